@@ -1,0 +1,40 @@
+#pragma once
+// LayerCache: a bitmap of an object's drawing, kept while nothing it depends on changes.
+// It is drawn at its device scale and rotation and reused while only the whole-pixel part
+// of the translation changes, so a reused bitmap gives exactly the bytes a fresh one would.
+#include "ColorTransform.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace kit {
+
+struct LayerKey {
+    std::uint64_t version = 0;
+    std::uint64_t extra = 0;  // e.g. a bitmap's pixel version
+    double a = 0, b = 0, c = 0, d = 0;
+    double fracX = 0, fracY = 0;
+    ColorTransform ct;
+    bool operator==(const LayerKey&) const = default;
+};
+
+struct LayerCache {
+    cairo_surface_t* surface = nullptr;
+    int originX = 0, originY = 0;  // device position of the surface's top-left pixel
+    double wholeX = 0, wholeY = 0; // the whole-pixel translation it was drawn at
+    LayerKey key;
+    bool valid = false;
+
+    LayerCache() = default;
+    LayerCache(const LayerCache&) = delete;
+    LayerCache& operator=(const LayerCache&) = delete;
+    ~LayerCache() { reset(); }
+    void reset() {
+        if (surface) cairo_surface_destroy(surface);
+        surface = nullptr;
+        valid = false;
+    }
+};
+
+} // namespace kit

@@ -1,0 +1,28 @@
+// The generator's command line. Paths to fonts and licences come from the build system,
+// which finds them at configure time; nothing machine-specific is compiled in.
+//
+//   baize-assetgen --out DIR [--args-file FILE] [--font ROLE=PATH]... [--licence PKG=PATH]...
+//                  [--jobs N] [--no-contact-sheet]
+//
+// An args file holds further arguments, one per line, so paths may contain spaces.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace baize::assetgen {
+
+struct GeneratorOptions {
+    std::filesystem::path outDir;
+    std::map<std::string, std::filesystem::path> fonts;     // role -> file
+    std::map<std::string, std::filesystem::path> licences;  // package -> copyright file
+    int jobs = 0;                                           // 0: one per core
+    bool contactSheet = true;
+};
+
+// Throws std::invalid_argument with a usage hint on a bad command line.
+GeneratorOptions parseGeneratorOptions(const std::vector<std::string>& args);
+
+}  // namespace baize::assetgen
