@@ -145,6 +145,11 @@ LayerCache& DisplayObject::ensureLayerCache() {
     return *cache_;
 }
 
+LayerCache& DisplayObject::ensureContentCache() {
+    if (!contentCache_) contentCache_ = std::make_unique<LayerCache>();
+    return *contentCache_;
+}
+
 void DisplayObject::onListenerCountChanged(const std::string& type, std::size_t count) {
     if (type != Event::ENTER_FRAME) return;
     if (count == 0) Scheduler::instance().forgetEnterFrame(this);

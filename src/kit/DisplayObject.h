@@ -115,8 +115,11 @@ public:
     // Marks only the ancestors (the object's own transform, visibility or alpha changed).
     void invalidateParent();
 
+    // The bitmap of the whole subtree (filters, unchanged subtrees) and the bitmap of the own
+    // content (text); a filtered text field uses both.
     LayerCache* layerCache() const { return cache_.get(); }
     LayerCache& ensureLayerCache();
+    LayerCache& ensureContentCache();
 
 protected:
     void onListenerCountChanged(const std::string& type, std::size_t count) override;
@@ -136,6 +139,7 @@ private:
     DisplayObjectContainer* parent_ = nullptr;
     std::uint64_t version_ = 1;
     std::unique_ptr<LayerCache> cache_;
+    std::unique_ptr<LayerCache> contentCache_;
 };
 
 // InteractiveObject: can be the target of mouse and keyboard events.

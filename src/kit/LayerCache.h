@@ -25,6 +25,9 @@ struct LayerCache {
     double wholeX = 0, wholeY = 0; // the whole-pixel translation it was drawn at
     LayerKey key;
     bool valid = false;
+    // How long the subtree has stayed unchanged, for deciding whether it earns a layer.
+    std::uint64_t seenVersion = 0;
+    int stableFrames = 0;
 
     LayerCache() = default;
     LayerCache(const LayerCache&) = delete;

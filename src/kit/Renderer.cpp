@@ -129,7 +129,8 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
         cairo_push_group(cr);
     }
 
-    if (!maskMode && !obj.filterList().empty()) drawFiltered(obj, cr, device, ct);
+    if (!maskMode && !obj.filterList().empty()) drawLayered(obj, cr, device, ct);
+    else if (!maskMode && worthALayer(obj)) drawLayered(obj, cr, device, ct);
     else drawContentAndChildren(obj, cr, device, ct, maskMode);
 
     if (masked) {
@@ -171,7 +172,7 @@ void Renderer::drawCachedContent(DisplayObject& obj, cairo_t* cr, const Matrix& 
     splitTranslation(device.ty, wholeY, key.fracY);
     key.ct = ct;
 
-    LayerCache& cache = obj.ensureLayerCache();
+    LayerCache& cache = obj.ensureContentCache();
     if (!caching_ || !cache.valid || !(cache.key == key)) {
         cache.reset();
         BoundsBox bb = obj.contentBounds();
@@ -205,9 +206,39 @@ void Renderer::drawCachedContent(DisplayObject& obj, cairo_t* cr, const Matrix& 
     cairo_restore(cr);
 }
 
-// -- 4. filtered subtrees -------------------------------------------------------------------------------
+// -- 4. layers: filtered subtrees and unchanged costly subtrees --------------------------------------
 
-void Renderer::drawFiltered(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct) {
+namespace {
+int descendantsUpTo(const DisplayObject& obj, int limit) {
+    if (!obj.isContainer()) return 0;
+    int n = 0;
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(obj).children()) {
+        n += 1 + descendantsUpTo(*c, limit - n);
+        if (n >= limit) break;
+    }
+    return n;
+}
+} // namespace
+
+bool Renderer::worthALayer(DisplayObject& obj) {
+    // A subtree earns a bitmap once it has stayed unchanged for a couple of frames and has
+    // enough inside it that one copy beats drawing each part. The decision does not depend on
+    // whether caching is on, so a frame looks the same either way.
+    if (!obj.isContainer() || dynamic_cast<Stage*>(&obj)) return false;
+    LayerCache& c = obj.ensureLayerCache();
+    if (c.seenVersion != obj.version()) {
+        c.seenVersion = obj.version();
+        c.stableFrames = 0;
+        return false;
+    }
+    if (c.stableFrames < kStableFramesForLayer) {
+        ++c.stableFrames;
+        return false;
+    }
+    return descendantsUpTo(obj, kDescendantsForLayer) >= kDescendantsForLayer;
+}
+
+void Renderer::drawLayered(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct) {
     LayerKey key;
     key.version = obj.version();
     key.a = device.a; key.b = device.b; key.c = device.c; key.d = device.d;

@@ -42,7 +42,11 @@ private:
     void drawContentAndChildren(DisplayObject& obj, cairo_t* cr, const Matrix& device,
                                 const ColorTransform& ct, bool maskMode);
     void drawCachedContent(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct);
-    void drawFiltered(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct);
+    void drawLayered(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct);
+    bool worthALayer(DisplayObject& obj);
+
+    static constexpr int kStableFramesForLayer = 2;
+    static constexpr int kDescendantsForLayer = 3;
     bool applyMask(DisplayObject& obj, cairo_t* cr, const Matrix& objectDevice);
 
     bool caching_ = true;

@@ -161,7 +161,18 @@ TEST_F(RenderTest, CachedFramesEqualUncachedFrames) {
         std::shared_ptr<BitmapData> pixels = BitmapData::create(8, 8, true, 0xFF2040A0);
         std::shared_ptr<Bitmap> pic = Bitmap::create(pixels);
         std::shared_ptr<Shape> maskShape = rect(0, 0, 60, 80, 0);
+        std::shared_ptr<Sprite> panel = Sprite::create();   // earns a layer while unchanged
+        std::shared_ptr<Sprite> inner = Sprite::create();
+        std::shared_ptr<BitmapData> innerPixels = BitmapData::create(6, 6, true, 0x8000FF00);
         Scene() {
+            panel->setX(70.5);
+            panel->setY(5);
+            panel->addChild(rect(0, 0, 40, 30, 0x404040));
+            panel->addChild(rect(2, 2, 10, 10, 0xFF00FF, 0.5));
+            inner->addChild(Bitmap::create(innerPixels));
+            inner->setX(20);
+            panel->addChild(inner);
+            stage->addChild(panel);
             stage->setColor(0x102030);
             label->graphics().beginFill(0xFFCC00);
             label->graphics().drawRoundRect(0, 0, 40, 16, 8);
@@ -193,6 +204,19 @@ TEST_F(RenderTest, CachedFramesEqualUncachedFrames) {
         [](Scene& s) { s.ring->setRotation(30); s.ring->setAlpha(0.5); },
         [](Scene& s) { s.label->setFilters({}); },
         [](Scene& s) { s.maskShape->setX(20); s.pic->setX(55.5); },
+        [](Scene&) {},
+        [](Scene&) {},
+        [](Scene& s) { s.innerPixels->setPixel32(1, 1, 0xFFFFFFFF); },  // deep change
+        [](Scene&) {},
+        [](Scene&) {},
+        [](Scene& s) { s.inner->setY(3.25); },
+        [](Scene&) {},
+        [](Scene&) {},
+        [](Scene& s) { s.panel->setX(80.5); },  // whole-pixel move of a layered subtree
+        [](Scene& s) { s.panel->setAlpha(0.6); },
+        [](Scene&) {},
+        [](Scene&) {},
+        [](Scene& s) { s.panel->getChildAt(0)->setVisible(false); },
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         steps[i](cached);
