@@ -8,11 +8,11 @@ namespace baize::assetgen {
 namespace {
 
 struct FontRole {
-    const char* role;         // --font ROLE=PATH
-    const char* package;      // Debian package that ships the usual source file
-    const char* usualFile;    // its file name there, for the error message
-    const char* destination;  // asset path
-    const char* name;         // registered or descriptive font name
+    const char* role;          // --font ROLE=PATH
+    const char* package;       // Debian package that ships the usual source file
+    const char* usualFile;     // its file name there, for the error message
+    const char* destination;   // asset path
+    const char* name;          // registered or descriptive font name
     std::optional<Face> face;  // face of the baked text, if the pictures use it
 };
 
@@ -40,7 +40,7 @@ const FontRole kRoles[] = {
     {"opensans-semibold", "fonts-open-sans", "OpenSans-Semibold.ttf",
      "fonts/system/OpenSans-Semibold.ttf", "Open Sans Semibold", std::nullopt},
     {"opensans-extrabold", "fonts-open-sans", "OpenSans-ExtraBold.ttf",
-     "fonts/system/OpenSans-ExtraBold.ttf", "Open Sans ExtraBold", Face::Heavy},
+     "fonts/system/OpenSans-ExtraBold.ttf", "Open Sans ExtraBold", std::nullopt},
 };
 
 const FontRole& roleNamed(const std::string& role) {
@@ -50,7 +50,9 @@ const FontRole& roleNamed(const std::string& role) {
     throw std::logic_error("no font role " + role);
 }
 
-std::string destinationOf(const char* role) { return roleNamed(role).destination; }
+std::string destinationOf(const char* role) {
+    return roleNamed(role).destination;
+}
 
 nlohmann::ordered_json styles(const char* regular, const char* bold, const char* italic,
                               const char* boldItalic) {
@@ -76,9 +78,9 @@ void FontInstaller::validate() const {
             problems += std::string("  no --font ") + r.role + "=PATH given (usually " +
                         r.usualFile + " from the Debian package " + r.package + ")\n";
         } else if (!std::filesystem::is_regular_file(it->second)) {
-            problems += std::string("  font file for ") + r.role + " not found: " +
-                        it->second.string() + " (install the Debian package " + r.package +
-                        ")\n";
+            problems += std::string("  font file for ") + r.role +
+                        " not found: " + it->second.string() + " (install the Debian package " +
+                        r.package + ")\n";
         }
     }
     for (const auto& [role, path] : sources_) {

@@ -51,9 +51,13 @@ GeneratorOptions parseGeneratorOptions(const std::vector<std::string>& input) {
         if (a == "--out") {
             options.outDir = value();
         } else if (a == "--font") {
-            options.fonts.insert(splitKeyValue(a, value()));
+            // A later --font for the same role wins, so a command line can override the
+            // build's args file.
+            auto [role, path] = splitKeyValue(a, value());
+            options.fonts.insert_or_assign(role, path);
         } else if (a == "--licence") {
-            options.licences.insert(splitKeyValue(a, value()));
+            auto [package, path] = splitKeyValue(a, value());
+            options.licences.insert_or_assign(package, path);
         } else if (a == "--jobs") {
             options.jobs = std::stoi(value());
         } else if (a == "--no-contact-sheet") {

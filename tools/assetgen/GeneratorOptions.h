@@ -1,10 +1,11 @@
 // The generator's command line. Paths to fonts and licences come from the build system,
-// which finds them at configure time; nothing machine-specific is compiled in.
+// which finds them at configure time; nothing that depends on the machine is compiled in.
 //
 //   baize-assetgen --out DIR [--args-file FILE] [--font ROLE=PATH]... [--licence PKG=PATH]...
 //                  [--jobs N] [--no-contact-sheet]
 //
-// An args file holds further arguments, one per line, so paths may contain spaces.
+// An args file holds further arguments, one per line, so paths may contain spaces. Later
+// arguments override earlier ones.
 #pragma once
 
 #include <filesystem>

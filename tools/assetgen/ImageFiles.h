@@ -1,5 +1,5 @@
-// Writes pictures as PNG (cairo's writer: no timestamps, so bytes repeat run to run) or as
-// baseline JPEG (stb, opaque pictures only).
+// Writes pictures as PNG (libpng: no timestamps or other chunks that vary, so bytes repeat run
+// to run) or as baseline JPEG (stb, opaque pictures only).
 #pragma once
 
 #include <filesystem>
@@ -8,7 +8,11 @@
 
 namespace baize::assetgen {
 
-void writePng(const Raster& raster, const std::filesystem::path& file);
+// zlib level: the assets use the default; the large contact sheet trades size for speed.
+enum class PngCompression { Default = 6, Fast = 1 };
+
+void writePng(const Raster& raster, const std::filesystem::path& file,
+              PngCompression compression = PngCompression::Default);
 void writeJpeg(const Raster& raster, const std::filesystem::path& file, int quality);
 
 }  // namespace baize::assetgen

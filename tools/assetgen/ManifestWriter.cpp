@@ -5,14 +5,14 @@
 
 namespace baize::assetgen {
 
-std::string manifestText(const std::vector<PictureSpec>& pictures,
-                         const std::vector<AliasSpec>& aliases,
-                         const std::vector<SoundSpec>& sounds,
+std::string manifestText(const std::vector<PictureEntry>& pictures,
+                         const std::vector<AliasEntry>& aliases,
+                         const std::vector<SoundEntry>& sounds,
                          const std::vector<nlohmann::ordered_json>& fontEntries,
                          const nlohmann::ordered_json& deviceFonts) {
     std::vector<nlohmann::ordered_json> entries;
-    std::map<std::string, const PictureSpec*> byId;
-    for (const PictureSpec& p : pictures) {
+    std::map<std::string, const PictureEntry*> byId;
+    for (const PictureEntry& p : pictures) {
         nlohmann::ordered_json e;
         e["id"] = p.id;
         e["path"] = p.path;
@@ -22,7 +22,7 @@ std::string manifestText(const std::vector<PictureSpec>& pictures,
         entries.push_back(std::move(e));
         byId[p.id] = &p;
     }
-    for (const AliasSpec& a : aliases) {
+    for (const AliasEntry& a : aliases) {
         const auto it = byId.find(a.targetId);
         if (it == byId.end()) throw std::logic_error("alias of unknown id " + a.targetId);
         nlohmann::ordered_json e;
@@ -35,7 +35,7 @@ std::string manifestText(const std::vector<PictureSpec>& pictures,
         entries.push_back(std::move(e));
     }
     for (const nlohmann::ordered_json& f : fontEntries) entries.push_back(f);
-    for (const SoundSpec& s : sounds) {
+    for (const SoundEntry& s : sounds) {
         nlohmann::ordered_json e;
         e["id"] = s.id;
         e["path"] = s.id;

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AssetSpecs.h"
+#include "AssetEntries.h"
 
 namespace baize::assetgen {
 
-std::string manifestText(const std::vector<PictureSpec>& pictures,
-                         const std::vector<AliasSpec>& aliases,
-                         const std::vector<SoundSpec>& sounds,
+std::string manifestText(const std::vector<PictureEntry>& pictures,
+                         const std::vector<AliasEntry>& aliases,
+                         const std::vector<SoundEntry>& sounds,
                          const std::vector<nlohmann::ordered_json>& fontEntries,
                          const nlohmann::ordered_json& deviceFonts);
 

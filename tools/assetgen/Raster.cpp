@@ -25,7 +25,9 @@ Raster::Raster(int width, int height)
     }
 }
 
-cairo_t* Raster::newContext() const { return cairo_create(surface_.get()); }
+cairo_t* Raster::newContext() const {
+    return cairo_create(surface_.get());
+}
 
 std::uint32_t* Raster::rowPointer(int y) const {
     unsigned char* data = cairo_image_surface_get_data(surface_.get());
@@ -33,9 +35,9 @@ std::uint32_t* Raster::rowPointer(int y) const {
     return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
 }
 
-Pixel Raster::pixel(int x, int y) const {
-    cairo_surface_flush(surface_.get());
-    const std::uint32_t v = rowPointer(y)[x];
+namespace {
+
+Pixel unpremultiplied(std::uint32_t v) {
     const std::uint8_t a = v >> 24;
     if (a == 0) return {};
     auto unpremultiply = [a](std::uint32_t c) {
@@ -43,6 +45,19 @@ Pixel Raster::pixel(int x, int y) const {
     };
     return {unpremultiply((v >> 16) & 0xFF), unpremultiply((v >> 8) & 0xFF),
             unpremultiply(v & 0xFF), a};
+}
+
+}  // namespace
+
+Pixel Raster::pixel(int x, int y) const {
+    cairo_surface_flush(surface_.get());
+    return unpremultiplied(rowPointer(y)[x]);
+}
+
+void Raster::readRow(int y, Pixel* out) const {
+    cairo_surface_flush(surface_.get());
+    const std::uint32_t* row = rowPointer(y);
+    for (int x = 0; x < width_; ++x) out[x] = unpremultiplied(row[x]);
 }
 
 void Raster::setPixel(int x, int y, Rgb colour, double alpha) {

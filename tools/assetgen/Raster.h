@@ -35,6 +35,8 @@ public:
     cairo_t* newContext() const;
 
     Pixel pixel(int x, int y) const;
+    // A whole row at once, for writers (one flush instead of one per pixel).
+    void readRow(int y, Pixel* out) const;
     // Writes an unpremultiplied colour with alpha in 0..1.
     void setPixel(int x, int y, Rgb colour, double alpha = 1.0);
     // Composites colour with alpha coverage over the existing pixel.

@@ -27,8 +27,8 @@ struct PocketCentre {
     double x;
     double y;
 };
-inline constexpr PocketCentre kPocketCentres[6] = {
-    {23, 25}, {379, 10}, {736, 25}, {736, 387}, {379, 402}, {23, 387}};
+inline constexpr PocketCentre kPocketCentres[6] = {{23, 25},   {379, 10},  {736, 25},
+                                                   {736, 387}, {379, 402}, {23, 387}};
 
 // Cushion noses in screen units.
 inline constexpr double kCushionLeft = 29;

@@ -40,9 +40,8 @@ struct TextPainter::Impl {
         pango_font_description_free(desc);
         if (style.letterSpacing != 0) {
             PangoAttrList* attrs = pango_attr_list_new();
-            pango_attr_list_insert(
-                attrs, pango_attr_letter_spacing_new(
-                           static_cast<int>(style.letterSpacing * PANGO_SCALE)));
+            pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(
+                                              static_cast<int>(style.letterSpacing * PANGO_SCALE)));
             pango_layout_set_attributes(layout, attrs);
             pango_attr_list_unref(attrs);
         }
@@ -175,6 +174,13 @@ TextBox TextPainter::inkBounds(cairo_t* cr, std::string_view text, const TextSty
     g_object_unref(layout);
     return {ink.x / double(PANGO_SCALE), ink.y / double(PANGO_SCALE),
             ink.width / double(PANGO_SCALE), ink.height / double(PANGO_SCALE)};
+}
+
+void TextPainter::pathAtOrigin(cairo_t* cr, std::string_view text, const TextStyle& style) const {
+    PangoLayout* layout = impl_->makeLayout(cr, text, style, style.size);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_layout_path(cr, layout);
+    g_object_unref(layout);
 }
 
 }  // namespace baize::assetgen

@@ -16,12 +16,11 @@ namespace baize::assetgen {
 
 // The typefaces the pictures use, named by their role in the look.
 enum class Face {
-    Condensed,   // heavy condensed sans: button labels, headings
-    Script,      // the title script
+    Condensed,  // heavy condensed sans: button labels, headings
+    Script,     // the title script
     ScriptBold,
-    Sans,        // plain sans for captions
-    SansBold,
-    Heavy,       // extra-bold sans for numbers on balls and badges
+    Sans,      // plain sans for captions
+    SansBold,  // also the digits on the balls
 };
 
 struct FaceFile {
@@ -70,6 +69,10 @@ public:
 
     // Ink bounds of the text at the style's size, relative to the layout's top-left.
     TextBox inkBounds(cairo_t* cr, std::string_view text, const TextStyle& style) const;
+
+    // Adds the text outline at the style's size with the layout's top-left at (0, 0), for
+    // callers that place and scale glyphs themselves (numbers on balls).
+    void pathAtOrigin(cairo_t* cr, std::string_view text, const TextStyle& style) const;
 
 private:
     struct Impl;

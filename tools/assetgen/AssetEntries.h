@@ -18,7 +18,7 @@ struct ArtContext {
 
 using PicturePainter = std::function<Raster(const ArtContext&, int width, int height)>;
 
-struct PictureSpec {
+struct PictureEntry {
     std::string id;
     std::string path;  // relative to the asset root; ".jpg" files are written as JPEG
     int width;
@@ -27,13 +27,13 @@ struct PictureSpec {
 };
 
 // A second id for an existing picture file.
-struct AliasSpec {
+struct AliasEntry {
     std::string id;
     std::string targetId;
 };
 
-struct SoundSpec {
-    std::string id;  // also its path
+struct SoundEntry {
+    std::string id;                                  // also its path
     std::function<std::vector<float>()> synthesize;  // mono, 44.1 kHz, -1..1
 };
 

@@ -1,0 +1,23 @@
+// Buttons: light rounded faces with the label baked in (dark ink), a brighter face with a
+// gold edge on hover, grey when inactive. Accents mark the button's kind with a thin
+// coloured base strip, so every button still reads as the same family.
+#pragma once
+
+#include <string>
+
+#include "AssetEntries.h"
+
+namespace baize::assetgen {
+
+enum class ButtonLook { Normal, Hover, Inactive };
+enum class ButtonAccent { Plain, Gold, Green, Blue };
+
+Raster paintLabelButton(const ArtContext& context, int width, int height, const std::string& label,
+                        ButtonLook look, ButtonAccent accent);
+
+// The face alone: the game stretches it and draws the label itself.
+Raster paintPlainButton(const ArtContext& context, int width, int height, ButtonLook look);
+
+Raster paintStoreTab(const ArtContext& context, int width, int height, bool hover);
+
+}  // namespace baize::assetgen

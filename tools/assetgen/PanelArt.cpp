@@ -1,0 +1,501 @@
+// Panels and large pictures. Sections: shared pieces (title lettering, plain coloured balls),
+// title and banner, help sheet, lobby rows and panels, pop-ups, share icons.
+#include "PanelArt.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "BallRenderer.h"
+#include "BallSurface.h"
+#include "HandShapes.h"
+#include "TableArt.h"
+#include "TableScene.h"
+#include "UiStyle.h"
+
+namespace baize::assetgen {
+
+namespace {
+
+// "Baizeline" in the script face, filled gold with a dark rim and a drop shadow.
+void drawTitleLettering(const ArtContext& context, cairo_t* cr, const TextBox& box, double size) {
+    TextStyle style;
+    style.face = Face::ScriptBold;
+    style.size = size;
+    cairo_save(cr);
+    for (int k = 3; k >= 1; --k) {
+        cairo_save(cr);
+        cairo_translate(cr, size * 0.012 * k, size * 0.02 * k);
+        cairo_new_path(cr);
+        context.text.path(cr, "Baizeline", style, box);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_new_path(cr);
+    context.text.path(cr, "Baizeline", style, box);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setSource(cr, hexRgb(0x3B2506));
+    cairo_set_line_width(cr, size * 0.05);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = goldGradient(box.y + box.h * 0.15, box.y + box.h * 0.85);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+}
+
+void drawBall(const ArtContext& context, Raster& target, double x, double y, double r,
+              const BallSurface::Design& design, double turn = 0.0) {
+    const BallSurface surface(design, context.text);
+    const Rotation view = compose(frontFacingNumber(), rotationAbout({0, 1, 0}, turn));
+    renderBall(target, x, y, r, surface, view);
+}
+
+BallSurface::Design plainBall(Rgb colour) {
+    BallSurface::Design d;
+    d.base = colour;
+    return d;
+}
+
+TextStyle captionStyle(double size, Rgb colour = ui::kPaper) {
+    TextStyle s;
+    s.face = Face::Sans;
+    s.size = size;
+    s.colour = colour;
+    return s;
+}
+
+TextStyle headingStyle(double size, Rgb colour = ui::kPaper) {
+    TextStyle s;
+    s.face = Face::Condensed;
+    s.size = size;
+    s.colour = colour;
+    return s;
+}
+
+}  // namespace
+
+// ---- title and banner --------------------------------------------------------------------------
+
+Raster paintTitlePage(const ArtContext& context, int width, int height) {
+    const Raster frame = paintTableFrame(context, 1024, 512);
+    const Raster cloth = paintTableCloth(context, 1024, 512);
+    const int tableW = 900;
+    const int tableH = static_cast<int>(std::lround(tableW * 414.2 / 760.0));
+    const Raster table = paintTableScene(frame, cloth, tableW, tableH, 3, rackedBalls(0x7171E),
+                                         texturedBallSurfaces(context.text));
+    Raster out(width, height);
+    ContextPtr cr = makeContext(out);
+    cairo_t* c = cr.get();
+    // A dark room with a lamp over the table.
+    cairo_rectangle(c, 0, 0, width, height);
+    cairo_pattern_t* room = cairo_pattern_create_radial(width / 2.0, height * 0.62, 40, width / 2.0,
+                                                        height * 0.55, width * 0.75);
+    addStop(room, 0, hexRgb(0x2C3A48));
+    addStop(room, 0.6, hexRgb(0x141B23));
+    addStop(room, 1, hexRgb(0x07090C));
+    cairo_set_source(c, room);
+    cairo_fill(c);
+    cairo_pattern_destroy(room);
+    const double tx = (width - tableW) / 2.0, ty = height - tableH - 28.0;
+    // The table's own shadow on the floor.
+    roundedRect(c, tx + 6, ty + 14, tableW - 4, tableH, 18);
+    cairo_set_source_rgba(c, 0, 0, 0, 0.55);
+    cairo_fill(c);
+    cairo_set_source_surface(c, table.surface(), tx, ty);
+    cairo_paint(c);
+    // Lamp light pooled on the table.
+    cairo_pattern_t* lamp = cairo_pattern_create_radial(
+        width / 2.0, ty + tableH * 0.45, 30, width / 2.0, ty + tableH * 0.45, tableW * 0.6);
+    cairo_pattern_add_color_stop_rgba(lamp, 0, 1, 0.97, 0.85, 0.10);
+    cairo_pattern_add_color_stop_rgba(lamp, 1, 1, 0.97, 0.85, 0.0);
+    cairo_rectangle(c, tx, ty, tableW, tableH);
+    cairo_set_source(c, lamp);
+    cairo_fill(c);
+    cairo_pattern_destroy(lamp);
+    drawTitleLettering(context, c, {150, 60, width - 300.0, 160}, 150);
+    return out;
+}
+
+Raster paintLobbyBanner(const ArtContext& context, int width, int height) {
+    Raster out = paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, height);
+        addStop(g, 0, ui::kSlateRaised);
+        addStop(g, 1, ui::kSlateDeep);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        // A band of cloth behind the title.
+        cairo_rectangle(cr, 0, height * 0.16, width, height * 0.68);
+        cairo_pattern_t* felt = cairo_pattern_create_radial(width / 2.0, height / 2.0, 20,
+                                                            width / 2.0, height / 2.0, width / 2.0);
+        addStop(felt, 0, hexRgb(0x2468C2));
+        addStop(felt, 1, hexRgb(0x153E78));
+        cairo_set_source(cr, felt);
+        cairo_fill(cr);
+        cairo_pattern_destroy(felt);
+        for (double y : {height * 0.16, height * 0.84}) {
+            cairo_rectangle(cr, 0, y - 2, width, 4);
+            cairo_pattern_t* line = goldGradient(y - 2, y + 2);
+            cairo_set_source(cr, line);
+            cairo_fill(cr);
+            cairo_pattern_destroy(line);
+        }
+        drawTitleLettering(context, cr, {280, 22, width - 560.0, height - 44.0}, 104);
+    });
+    const double r = height * 0.2;
+    drawBall(context, out, 110, height / 2.0 + 4, r, BallSurface::designFor(0, false));
+    drawBall(context, out, 190, height / 2.0 - 6, r, BallSurface::designFor(8, true), 0.3);
+    drawBall(context, out, width - 190.0, height / 2.0 - 4, r, BallSurface::designFor(9, true),
+             -0.3);
+    drawBall(context, out, width - 110.0, height / 2.0 + 6, r, BallSurface::designFor(1, true),
+             0.2);
+    return out;
+}
+
+// ---- help sheet -----------------------------------------------------------------------------
+
+Raster paintThreeStepHelp(const ArtContext& context, int width, int height) {
+    // The game lays a title over the top 30 px and a subtitle over the bottom 30 px, so both
+    // strips stay one flat colour.
+    constexpr double kStrip = 30;
+    const double cardW = (width - 4 * 15.0) / 3, cardTop = kStrip + 10,
+                 cardH = height - 2 * kStrip - 20;
+    Raster out = paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, width, height);
+        setSource(cr, ui::kSlate);
+        cairo_fill(cr);
+        const char* titles[] = {"AIM", "POWER", "STRIKE"};
+        const char* captions[] = {"Move the mouse to aim", "Drag back to set power",
+                                  "Let go to strike"};
+        for (int i = 0; i < 3; ++i) {
+            const double x = 15 + i * (cardW + 15);
+            fillPanel(cr, x, cardTop, cardW, cardH, 10);
+            cairo_arc(cr, x + 24, cardTop + 24, 14, 0, 2 * std::numbers::pi);
+            cairo_pattern_t* g = goldGradient(cardTop + 10, cardTop + 38);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            context.text.draw(cr, std::to_string(i + 1), headingStyle(20, ui::kInk),
+                              {x + 10, cardTop + 10, 28, 28});
+            TextStyle heading = headingStyle(24);
+            heading.align = Align::Left;
+            context.text.draw(cr, titles[i], heading, {x + 46, cardTop + 10, cardW - 56, 28});
+            // Illustration well.
+            roundedRect(cr, x + 12, cardTop + 48, cardW - 24, 160, 8);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+            cairo_fill(cr);
+            context.text.draw(cr, captions[i], captionStyle(14),
+                              {x + 8, cardTop + cardH - 40, cardW - 16, 26});
+        }
+        // 1: aim line from the cue ball to a ghost ball beside the object ball.
+        {
+            const double x = 15 + 12, y = cardTop + 48, w = cardW - 24, h = 160.0;
+            roundedRect(cr, x + 8, y + 10, w - 16, h - 20, 6);
+            setSource(cr, ui::kCloth);
+            cairo_fill(cr);
+            const double dash[] = {5, 4};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_move_to(cr, x + 40, y + 118);
+            cairo_line_to(cr, x + 112, y + 58);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            cairo_arc(cr, x + 112, y + 58, 9, 0, 2 * std::numbers::pi);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+            cairo_stroke(cr);
+            // Cue behind the cue ball.
+            cairo_move_to(cr, x + 30, y + 127);
+            cairo_line_to(cr, x - 10, y + 160);
+            cairo_set_line_width(cr, 5);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            setSource(cr, hexRgb(0xE3C893));
+            cairo_stroke(cr);
+        }
+        // 2: the power bar with a hand dragging down.
+        {
+            const double x = 15 + cardW + 15 + 12, y = cardTop + 48, w = cardW - 24;
+            const double bx = x + w / 2 - 30, by = y + 16, bh = 128;
+            cairo_rectangle(cr, bx, by, 16, bh);
+            cairo_pattern_t* bar = cairo_pattern_create_linear(0, by + bh, 0, by);
+            addStop(bar, 0, hexRgb(0x2DBE4E));
+            addStop(bar, 0.5, hexRgb(0xF4D03F));
+            addStop(bar, 1, hexRgb(0xE0352B));
+            cairo_set_source(cr, bar);
+            cairo_fill(cr);
+            cairo_pattern_destroy(bar);
+            cairo_rectangle(cr, bx, by, 16, bh);
+            setSource(cr, ui::kSlateEdge);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            cairo_move_to(cr, bx + 44, by + 30);
+            cairo_line_to(cr, bx + 44, by + 104);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            cairo_move_to(cr, bx + 36, by + 98);
+            cairo_line_to(cr, bx + 44, by + 112);
+            cairo_line_to(cr, bx + 52, by + 98);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            drawHand(cr, HandPose::Pointing, bx + 68, by + 40, 58, 0, 2);
+        }
+        // 3: the cue strikes the ball.
+        {
+            const double x = 15 + 2 * (cardW + 15) + 12, y = cardTop + 48;
+            roundedRect(cr, x + 8, y + 10, cardW - 40, 140, 6);
+            setSource(cr, ui::kCloth);
+            cairo_fill(cr);
+            cairo_move_to(cr, x + 10, y + 80);
+            cairo_line_to(cr, x + 86, y + 80);
+            cairo_set_line_width(cr, 7);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            setSource(cr, hexRgb(0xE3C893));
+            cairo_stroke(cr);
+            cairo_move_to(cr, x + 86, y + 80);
+            cairo_line_to(cr, x + 92, y + 80);
+            setSource(cr, hexRgb(0x3A6FD6));
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 2);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_move_to(cr, x + 128, y + 80 + k * 10);
+                cairo_line_to(cr, x + 146, y + 80 + k * 13);
+            }
+            cairo_stroke(cr);
+        }
+    });
+    const double cueY = cardTop + 48;
+    drawBall(context, out, 15 + 12 + 40, cueY + 118, 9, BallSurface::designFor(0, false));
+    drawBall(context, out, 15 + 12 + 124, cueY + 48, 9, BallSurface::designFor(3, false));
+    drawBall(context, out, 15 + 2 * (cardW + 15) + 12 + 106, cueY + 80, 12,
+             BallSurface::designFor(0, false));
+    return out;
+}
+
+// ---- lobby rows and panels ----------------------------------------------------------------------
+
+Raster paintTableRow(const ArtContext&, int width, int height) {
+    return paintDirect(width, height, [&](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, height);
+        addStop(g, 0, ui::kSlateRaised);
+        addStop(g, 1, ui::kSlate);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_rectangle(cr, 0, 0, width, 1);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, height - 1, width, 1);
+        setSource(cr, ui::kSlateDeep);
+        cairo_fill(cr);
+        roundedRect(cr, 1, 3, 39, height - 6, 5);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
+        cairo_fill(cr);
+    });
+}
+
+Raster paintPlayerRow(const ArtContext&, int width, int height) {
+    return paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        fillPanel(cr, 1, 1, width - 2, height - 2, 6);
+        roundedRect(cr, 6, 6, height - 12, height - 12, 4);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        cairo_fill(cr);
+    });
+}
+
+Raster paintProfilePanel(const ArtContext&, int width, int height) {
+    return paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        fillPanel(cr, 1, 1, width - 2, height - 2, 12);
+        goldTrim(cr, 6, 6, width - 12, height - 12, 9);
+        cairo_rectangle(cr, 7, 46, width - 14, 1);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+        cairo_fill(cr);
+    });
+}
+
+Raster paintLevelBox(const ArtContext&, int width, int height) {
+    return paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        fillPanel(cr, 1, 1, width - 2, height - 2, 10);
+        // Badge behind the level number, which the game draws at (W-53, 6).
+        const double cx = width - 53 + 22, cy = 6 + 22;
+        starPath(cr, cx, cy, 25, 20, 12, 0);
+        cairo_pattern_t* g = goldGradient(cy - 25, cy + 25);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_arc(cr, cx, cy, 16, 0, 2 * std::numbers::pi);
+        setSource(cr, hexRgb(0x8A5F12));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    });
+}
+
+Raster paintFriendCard(const ArtContext&, int width, int height) {
+    return paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        fillPanel(cr, 1, 1, width - 2, height - 2, 6);
+        roundedRect(cr, 8, 6, width - 16, height - 26, 4);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        cairo_fill(cr);
+    });
+}
+
+// ---- pop-ups ------------------------------------------------------------------------------------
+
+Raster paintNewsPanel(const ArtContext&, int width, int height) {
+    return paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        fillPanel(cr, 1, 1, width - 2, height - 2, 14);
+        goldTrim(cr, 7, 7, width - 14, height - 14, 10);
+        for (double x : {24.0, width - 24.0}) {
+            starPath(cr, x, 24, 6, 2.5, 4, 0);
+            setSource(cr, ui::kGold);
+            cairo_fill(cr);
+        }
+    });
+}
+
+Raster paintSharePanel(const ArtContext&, int width, int height) {
+    return paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        fillPanel(cr, 1, 1, width - 2, height - 2, 14);
+        goldTrim(cr, 7, 7, width - 14, height - 14, 10);
+        cairo_rectangle(cr, 8, height - 64, width - 16, 1);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.1);
+        cairo_fill(cr);
+    });
+}
+
+Raster paintSnookerBanner(const ArtContext& context, int width, int height) {
+    Raster out = paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        roundedRect(cr, 1, 1, width - 2, height - 2, 10);
+        setSource(cr, hexRgb(0x5A2E14));
+        cairo_fill(cr);
+        roundedRect(cr, 7, 7, width - 14, height - 14, 6);
+        cairo_pattern_t* felt = cairo_pattern_create_radial(width * 0.6, height / 2.0, 10,
+                                                            width * 0.6, height / 2.0, width * 0.6);
+        addStop(felt, 0, hexRgb(0x23A04A));
+        addStop(felt, 1, hexRgb(0x0E5A27));
+        cairo_set_source(cr, felt);
+        cairo_fill(cr);
+        cairo_pattern_destroy(felt);
+        TextStyle title = headingStyle(44, {1, 1, 1});
+        title.shadowOffset = 2;
+        title.align = Align::Left;
+        context.text.draw(cr, "Play Snooker", title, {150, 12, width - 168.0, 48});
+        TextStyle sub = captionStyle(15, ui::kGoldLight);
+        sub.align = Align::Left;
+        context.text.draw(cr, "Reds, colours and long pots", sub, {152, 58, width - 168.0, 20});
+    });
+    // A triangle of reds and two colours.
+    const double r = 8.5;
+    for (int row = 0; row < 4; ++row) {
+        for (int k = 0; k <= row; ++k) {
+            drawBall(context, out, 40 + row * r * 1.75, height / 2.0 + (k - row / 2.0) * r * 2.05,
+                     r, plainBall(hexRgb(0xC8141C)));
+        }
+    }
+    drawBall(context, out, 118, height / 2.0 - 20, r, plainBall(hexRgb(0x1F1F1F)));
+    drawBall(context, out, 122, height / 2.0 + 20, r, plainBall(hexRgb(0xF06BB0)));
+    return out;
+}
+
+// ---- share icons -------------------------------------------------------------------------------
+
+Raster paintShareIcon(const ArtContext& context, int width, int height, int type) {
+    const double cx = width / 2.0, cy = height / 2.0;
+    Raster out = paintSupersampled(width, height, 2, [&](cairo_t* cr) {
+        cairo_arc(cr, cx, cy, width / 2.0 - 2, 0, 2 * std::numbers::pi);
+        cairo_pattern_t* rim = goldGradient(0, height);
+        cairo_set_source(cr, rim);
+        cairo_fill(cr);
+        cairo_pattern_destroy(rim);
+        cairo_arc(cr, cx, cy, width / 2.0 - 6, 0, 2 * std::numbers::pi);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, height);
+        addStop(g, 0, ui::kSlateRaised);
+        addStop(g, 1, ui::kSlateDeep);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        auto flame = [&](double fx, double fy, double s) {
+            cairo_move_to(cr, fx, fy + 20 * s);
+            cairo_curve_to(cr, fx - 17 * s, fy + 18 * s, fx - 16 * s, fy - 2 * s, fx - 4 * s,
+                           fy - 10 * s);
+            cairo_curve_to(cr, fx - 4 * s, fy - 2 * s, fx + 2 * s, fy - 2 * s, fx + 2 * s,
+                           fy - 8 * s);
+            cairo_curve_to(cr, fx + 2 * s, fy - 16 * s, fx + 6 * s, fy - 22 * s, fx + 6 * s,
+                           fy - 24 * s);
+            cairo_curve_to(cr, fx + 18 * s, fy - 12 * s, fx + 18 * s, fy + 18 * s, fx, fy + 20 * s);
+            cairo_close_path(cr);
+            cairo_pattern_t* f = cairo_pattern_create_linear(0, fy - 24 * s, 0, fy + 20 * s);
+            addStop(f, 0, hexRgb(0xFFE066));
+            addStop(f, 0.5, hexRgb(0xFF8A00));
+            addStop(f, 1, hexRgb(0xD2261A));
+            cairo_set_source(cr, f);
+            cairo_fill(cr);
+            cairo_pattern_destroy(f);
+        };
+        switch (type) {
+            case 0: {  // emblem: the title's initial over a ring of cloth
+                cairo_arc(cr, cx, cy, 24, 0, 2 * std::numbers::pi);
+                setSource(cr, ui::kCloth);
+                cairo_fill(cr);
+                TextStyle s;
+                s.face = Face::ScriptBold;
+                s.size = 44;
+                s.colour = ui::kGoldLight;
+                s.outlineWidth = 1.2;
+                s.outlineColour = hexRgb(0x3B2506);
+                context.text.draw(cr, "B", s, {cx - 22, cy - 22, 44, 44});
+                break;
+            }
+            case 1: {  // level up: a gold arrow and star
+                starPath(cr, cx, cy + 4, 24, 11, 5, 0);
+                cairo_pattern_t* s = goldGradient(cy - 20, cy + 28);
+                cairo_set_source(cr, s);
+                cairo_fill(cr);
+                cairo_pattern_destroy(s);
+                cairo_move_to(cr, cx, cy - 27);
+                cairo_line_to(cr, cx + 11, cy - 13);
+                cairo_line_to(cr, cx + 4, cy - 13);
+                cairo_line_to(cr, cx + 4, cy + 2);
+                cairo_line_to(cr, cx - 4, cy + 2);
+                cairo_line_to(cr, cx - 4, cy - 13);
+                cairo_line_to(cr, cx - 11, cy - 13);
+                cairo_close_path(cr);
+                setSource(cr, ui::kGreen);
+                cairo_fill_preserve(cr);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_set_line_width(cr, 1.5);
+                cairo_stroke(cr);
+                break;
+            }
+            case 2:  // streak
+                flame(cx, cy + 2, 1.2);
+                break;
+            case 4:  // streak and run-out
+                flame(cx - 11, cy - 2, 0.9);
+                break;
+            default:
+                break;
+        }
+    });
+    // Run-outs show a small rack of balls.
+    if (type == 3 || type == 4) {
+        const double r = type == 3 ? 6.5 : 5.5;
+        const double ox = type == 3 ? cx : cx + 10, oy = type == 3 ? cy - 10 : cy - 2;
+        const int numbers[] = {1, 2, 3, 4, 8, 6};
+        int i = 0;
+        for (int row = 0; row < 3; ++row) {
+            for (int k = 0; k <= row; ++k) {
+                drawBall(context, out, ox + (k - row / 2.0) * 2 * r, oy + row * r * 1.75, r,
+                         BallSurface::designFor(numbers[i++], false));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace baize::assetgen
