@@ -1,0 +1,188 @@
+#pragma once
+// Console: the play controller of the table screen. It owns the sixteen balls, the table
+// boundary (ObstacleCourse), the pockets (PocketCtrl) and the cushion-error band; it racks
+// the balls from the server's seed, steps the physics nine times a frame and reports the end
+// of a shot, replays relayed strikes, computes the aim error and predicts the shot being
+// aimed.
+//
+// Created once by the table-screen controller and kept for the run. Everything outside the
+// simulation (the table registry, the rules, the protocol, the aiming widgets, the table
+// view) is reached through the SimHost it is given, and the balls' pictures, spheres and
+// sounds through its BallView; with neither, it runs headless on a HeadlessHost of its own.
+//
+// Determinism is a contract between clients: every client runs nine sub-steps per frame,
+// moves the balls in index order with the pocket test right after each move, then tests
+// every ordered pair for contact, and racks from the same seed with the same jitter table.
+//
+// Sections of Console.cpp: construction and set-up; the frame step and the end of a shot;
+// relayed strikes; racks; aim error; shot prediction.
+#include "Ball.h"
+#include "CCushionError.h"
+#include "ContactTable.h"
+#include "ObstacleCourse.h"
+#include "PocketCtrl.h"
+#include "RelayedStrike.h"
+#include "app/CRandom.h"
+#include "app/CVector.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BallView;
+class HeadlessHost;
+class SimHost;
+
+class Console {
+public:
+    static constexpr int kMaxBalls = 16;
+
+    // -- aim and strike ----------------------------------------------------------------------
+    double m_cueError = 0;                  // aim error of the current aim, degrees
+    double CUE_POWER_PERCENTAGE_SHIFT = 0.08;
+    double CUE_POWER_MAX = 1600;
+    bool bFirstTime = true;
+    bool bGhostBallLegal = true;
+    // Slot k holds ball number k; index 0 is the cue ball.
+    std::vector<std::unique_ptr<Ball>> balls;
+    double _fObjectBallLineAngle = 0;
+    double _fSightLineAngle = 0;
+    std::unique_ptr<ObstacleCourse> m_ObstacleCourse;
+    std::unique_ptr<PocketCtrl> m_PocketCtrl;
+    // Balls taking part in play; the loops run below it. Racks reuse it as a counter while
+    // they place balls.
+    std::int32_t ball_count = 0;
+    bool bNothingPotted = false;            // per shot: no ball dropped or left the table yet
+    std::int32_t m_dominoHit1st = 0;        // per shot: number of the first ball struck, -1 none
+    bool bBallInHand = false;
+    double frate = 60;
+    double frateCurrent = 60;
+    std::int32_t lastExitFrameMillis = 0;
+    std::int32_t lastFrameMillis = 0;
+    std::int32_t frateagg = 0;
+    std::int32_t frate_count = 0;
+    std::int32_t playRateSFX = 0;           // click throttle: +20 a click, -1 a frame
+    bool bInitialized = false;
+    std::unique_ptr<Ball> m_testBall;       // the prediction's ball, never on the table
+    std::int32_t SimStage = 0;              // 0 aiming, 1 simulating, 2 rest reported
+    static constexpr double DEG2RAD = 3.1415926 / 180;
+    static constexpr double RAD2DEG = 180 / 3.1415926;
+    static constexpr double BALL_RADIUS = 31;
+    std::array<std::int32_t, 15> rack_arr{};   // 8-ball: the group each rack position holds
+    std::array<std::int32_t, 15> rack{};       // the number on each rack position, -1 none
+    CVector t_Vector3D;
+    bool bAddBallEventListenersAdded = false;
+    std::unique_ptr<CCushionError> cushionError;
+    std::int32_t JustReRackedCounter = 0;   // sub-steps still to run after a re-rack
+    std::unique_ptr<CRandom> nRand;
+    bool bFirstTimeSetup = true;
+    std::int32_t diff = 0;
+    bool bReady = false;                    // after the first frame step
+    bool m_bTestBallFinished = true;
+    std::int32_t m_TestBallCollideObjColour = 0;
+    CVector m_TestBallCollideObjPos;
+    CVector m_TestBallCollideVA;
+    CVector m_TestBallCollideVB;
+    double m_strikeDist = 0;                // cue ball to predicted contact, 0 for none
+    CVector StartPos, EndPos;
+    bool bActiveTestBall = false;
+    bool bActiveSim = false;                // the last sub-step of the frame still moved
+    CVector p1, p2, Dist, vec, nvec, dist;
+    double ErrorObjectLineAngle = 0;
+    double oldmousex = 0, oldmousey = 0;
+    std::int32_t m_collidedWithBallIdx = -1;
+    double cushionErr = 0;
+    bool _bMotionLessBalls = true;          // no active ball moved at the start of the frame
+    std::array<std::int32_t, 20> rand_lut{};
+    std::int32_t rIdx = 0;
+
+    explicit Console(SimHost* host = nullptr, BallView* view = nullptr);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    SimHost& host() { return *host_; }
+    const SimHost& host() const { return *host_; }
+    // The view hooks, or null when nothing draws (headless).
+    BallView* ballView() const { return view_; }
+
+    // -- set-up ------------------------------------------------------------------------------
+    // The first call builds the table (balls, boundary, pockets, cushion-error band and the
+    // widgets through the host); later calls only rebuild the 3D balls while 3D is on.
+    void Setup();
+    void Init();
+    void InitTable();
+    void InitBalls();
+    void CreateBalls();
+    void DestroyBalls();
+    void Init3DBalls();
+    void Set2DActive(bool flag);
+    void AddBallEventListeners();
+    void RemoveBallEventListeners();
+
+    double S2Vx(double v) const;
+    double S2Vy(double v) const;
+    double V2Sx(double v) const;
+    double V2Sy(double v) const;
+
+    // -- the frame step ----------------------------------------------------------------------
+    void ProcessEnterFrame();
+    // One physics sub-step; true when something moved.
+    bool ProcessBalls();
+    void SimEndReceive(std::int32_t unused = -1);
+    void HitCushionBallsInit();
+    void DrawBalls();
+    void ProcessBallsTriggered();
+    void DisplayText();
+
+    // -- relayed strikes ---------------------------------------------------------------------
+    // Applies a strike relayed by the server to the ball it names. A strike that arrives
+    // while balls still move, names another rest state or a ball that is not in play, or
+    // carries a value no client could have sent (not finite, or out of range) is ignored with
+    // a trace line, and false is returned; nothing on the table changes.
+    bool ReplayStrike(const RelayedStrike& strike);
+
+    // -- racks -------------------------------------------------------------------------------
+    void ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType);
+    void RandomizePack(bool layout, std::int32_t gameType);
+    void RandomizePack8Ball(bool layout);
+    void RandomizePack9Ball();
+    void RandomizePack6Ball();
+    void RandomizePack15Ball();
+    double GetRandFromLut();
+    void RackUp8Ball();
+    void RackUp9Ball();
+    void RackUp6Ball();
+    void RackUpTestBalls();
+    void RemoveBalls();
+    void SetCueBall(double x, double y);
+    bool ColideWithObjectBall(std::int32_t idx);
+    bool CueBallColideWithObjectBall();
+
+    // -- aim error ---------------------------------------------------------------------------
+    void ProcessMouseMove();
+    void CalculateError();
+    void CalculateErrorNew();
+
+    // -- shot prediction ---------------------------------------------------------------------
+    void TestBall(double x, double y, bool force = false, bool screenPoint = true);
+    double GetObjectBallExitAngle(const CVector& aim, const CVector& ballPos, std::int32_t struck,
+                                  std::int32_t target, double error);
+
+    // The object-ball line's colour for the ball touched, by the picture set in force.
+    static std::int32_t ObjectBallLineColour(std::int32_t number, bool ownColours);
+
+    // The ball at index i when it exists, else null.
+    Ball* ball(std::int32_t i) const;
+
+private:
+    // Puts `count` rack positions on the table from rack[], one jitter read per position.
+    void placeRack(const double* rowX, const int* rowSizes, int rows);
+    void takeTestBallState(const Ball& from, std::int32_t idx);
+
+    std::unique_ptr<HeadlessHost> ownHost_;
+    SimHost* host_ = nullptr;
+    BallView* view_ = nullptr;
+    std::unique_ptr<ContactTable> contacts_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// HeadlessHost: the play controller's surroundings when there is no game around it (tests,
+// benchmarks, the development server): one table with its game type, simulation index and
+// practice flag, a rules stand-in that racks the table's own game, and a local player who
+// watches unless given a seat. It counts the rest reports it would have sent.
+#include "SimHost.h"
+
+class HeadlessHost : public SimHost {
+public:
+    int tableIdx = 0;        // the table the play controller serves; -1 puts it in the lobby
+    int gameType = 0;        // the table's game type
+    int seatIdx = -1;        // the local user's seat; -1 watches and never reports
+    bool gameStarted = false;
+    bool hasPractice = true;
+    int practice = 1;
+    int simEndIdx = 0;
+    int rulesGameType = -1;  // what the rules were last set to
+    int ballsSent = 0;       // rest reports made
+    int timer = 0;           // the millisecond clock the frame-rate text reads
+
+    int MyTableIdx() const override { return tableIdx; }
+    int LocalUserTableIdx() const override { return seatIdx == -1 ? -1 : tableIdx; }
+    int LocalUserSeatIdx() const override { return seatIdx; }
+    int TableGameType(int) const override { return gameType; }
+    bool GameStarted(int) const override { return gameStarted; }
+    bool TablePractice(int, int& value) const override {
+        value = practice;
+        return hasPractice;
+    }
+    int GetSimEndIdx(int) const override { return simEndIdx; }
+    void IncrementSimEndIdx(int) override { ++simEndIdx; }
+    int RulesGameType() const override { return rulesGameType; }
+    void SetGameType(int type) override { rulesGameType = type; }
+    // Each game's rules rack their own game.
+    int RulesType() const override { return rulesGameType; }
+    void SendServerBalls() override { ++ballsSent; }
+    int GetTimer() const override { return timer; }
+};

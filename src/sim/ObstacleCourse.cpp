@@ -1,0 +1,176 @@
+#include "ObstacleCourse.h"
+
+#include "SimGlobals.h"
+#include "SimMath.h"
+
+#include <cmath>
+
+namespace {
+
+// The boundary in screen units of the 700 x 350 cloth layout; y grows downwards. Traced
+// clockwise on screen, so every normal points into the playing area or into a pocket mouth.
+constexpr double kBoundary[24][4] = {
+    {27, 4, 51, 32},      // top-left pocket, jaw of the top cushion
+    {51, 32, 362, 32},    // top cushion, left half
+    {362, 32, 367, 2},    // top middle pocket, left jaw
+    {367, 2, 393, 2},     // top middle pocket, back
+    {393, 2, 398, 32},    // top middle pocket, right jaw
+    {398, 32, 708, 32},   // top cushion, right half
+    {708, 32, 733, 6},    // top-right pocket, jaw of the top cushion
+    {733, 6, 758, 30},    // top-right pocket, back
+    {758, 30, 731, 56},   // top-right pocket, jaw of the right cushion
+    {731, 56, 731, 359},  // right cushion
+    {731, 359, 758, 388}, // bottom-right pocket, jaw of the right cushion
+    {758, 388, 735, 410}, // bottom-right pocket, back
+    {735, 410, 708, 383}, // bottom-right pocket, jaw of the bottom cushion
+    {708, 383, 397, 383}, // bottom cushion, right half
+    {397, 383, 393, 414}, // bottom middle pocket, right jaw
+    {393, 414, 367, 414}, // bottom middle pocket, back
+    {367, 414, 362, 383}, // bottom middle pocket, left jaw
+    {362, 383, 52, 383},  // bottom cushion, left half
+    {52, 383, 26, 409},   // bottom-left pocket, jaw of the bottom cushion
+    {26, 409, 3, 385},    // bottom-left pocket, back
+    {3, 385, 29, 359},    // bottom-left pocket, jaw of the left cushion
+    {29, 359, 29, 55},    // left cushion
+    {29, 55, 4, 33},      // top-left pocket, jaw of the left cushion
+    {4, 33, 27, 4},       // top-left pocket, back
+};
+
+} // namespace
+
+ObstacleCourse::ObstacleCourse(Console* owner) : MyApp(owner) {
+    obstacleLine.reserve(24);
+    for (const auto& row : kBoundary) {
+        obstacleLine.emplace_back(this, CVector(row[0], row[1], 0), CVector(row[2], row[3], 0));
+    }
+    total_obstaclesLines = 24;
+    // Each point is the start of its line taken back to screen units and converted again;
+    // at the start-up ratios that round trip gives back the very same doubles.
+    obstaclePoint.reserve(24);
+    for (std::int32_t i = 0; i < total_obstaclesLines; ++i) {
+        const CVector& s = obstacleLine[i].m_start;
+        obstaclePoint.emplace_back(this, CVector(s.x * SimGlobals::kStartVPToScreen,
+                                                 s.y * SimGlobals::kStartVPToScreenHeight, 0));
+    }
+    total_obstaclesPoints = static_cast<std::int32_t>(obstaclePoint.size());
+    for (std::size_t i = 0; i < obstacleLine.size() && i < static_cast<std::size_t>(kLines); ++i) {
+        const ObstacleLine& l = obstacleLine[i];
+        sx_[i] = l.m_start.x;
+        sy_[i] = l.m_start.y;
+        sz_[i] = l.m_start.z;
+        ex_[i] = l.m_end.x;
+        ey_[i] = l.m_end.y;
+        ez_[i] = l.m_end.z;
+        nx_[i] = l.m_normal.x;
+        ny_[i] = l.m_normal.y;
+        nz_[i] = l.m_normal.z;
+        const double lx = ex_[i] - sx_[i], ly = ey_[i] - sy_[i], lz = ez_[i] - sz_[i];
+        len2_[i] = (lx * lx + ly * ly) + lz * lz;
+    }
+    for (std::size_t i = 0; i < obstaclePoint.size() && i < static_cast<std::size_t>(kLines); ++i) {
+        px_[i] = obstaclePoint[i].m_start.x;
+        py_[i] = obstaclePoint[i].m_start.y;
+    }
+}
+
+double ObstacleCourse::S2Vx(double v) const { return v * SimGlobals::ScreenToVPTableWidth; }
+double ObstacleCourse::S2Vy(double v) const { return v * SimGlobals::ScreenToVPTableWidth; }
+double ObstacleCourse::V2Sx(double v) const { return v * SimGlobals::VPToScreenTableWidth; }
+double ObstacleCourse::V2Sy(double v) const { return v * SimGlobals::VPToScreenTableHeight; }
+
+bool ObstacleCourse::Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
+    if (DetectLine(P, V, R)) return true;
+    return DetectPoint(P, V, R);
+}
+
+bool ObstacleCourse::DetectLine(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
+    using namespace simmath;
+    // Worked on locals and the packed copy of the lines: the sums are the ones written
+    // below, term for term, so the results are the same to the bit. The member vectors get
+    // the values of the line that was hit, for whoever looks at them.
+    //
+    // First the signed distances of the contact point before and after the move, for every
+    // line at once (a plain loop the compiler can run two lines at a time); then the lines
+    // it touches or crosses, in table order.
+    const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
+    double s1[kLines], s2[kLines];
+    for (int i = 0; i < kLines; ++i) {
+        // The point of the ball nearest the line, before and after the move.
+        const double stx = P.x - R * nx_[i], sty = P.y - R * ny_[i], stz = P.z - R * nz_[i];
+        const double enx = stx + V.x, eny = sty + V.y, enz = stz + V.z;
+        s1[i] = ((stx - sx_[i]) * nx_[i] + (sty - sy_[i]) * ny_[i]) + (stz - sz_[i]) * nz_[i];
+        s2[i] = ((enx - sx_[i]) * nx_[i] + (eny - sy_[i]) * ny_[i]) + (enz - sz_[i]) * nz_[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        const double sign = s1[i] * s2[i];
+        // Both on the same side (or a NaN): the contact point neither touches nor crosses.
+        if (sign > 0 || std::isnan(sign)) continue;
+        const double stx = P.x - R * nx_[i], sty = P.y - R * ny_[i], stz = P.z - R * nz_[i];
+        const double vn = (V.x * nx_[i] + V.y * ny_[i]) + V.z * nz_[i];
+        const double t = std::fabs(s1[i]) / std::fabs(vn);
+        const double hx = stx + t * V.x, hy = sty + t * V.y;
+        const double d1x = hx - sx_[i], d1y = hy - sy_[i], d1z = 0 - sz_[i];
+        const double d2x = hx - ex_[i], d2y = hy - ey_[i], d2z = 0 - ez_[i];
+        const double m1 = (d1x * d1x + d1y * d1y) + d1z * d1z;
+        const double m2 = (d2x * d2x + d2y * d2y) + d2z * d2z;
+        if (m1 <= len2_[i] && m2 <= len2_[i]) {
+            const ObstacleLine& ol = obstacleLine[static_cast<std::size_t>(i)];
+            copy(Ls, ol.m_start);
+            copy(Le, ol.m_end);
+            copy(Normal, ol.m_normal);
+            set(start, stx, sty, stz);
+            set(end, stx + V.x, sty + V.y, stz + V.z);
+            sub(SLs, start, Ls);
+            sub(SLe, end, Ls);
+            set(d1, d1x, d1y, d1z);
+            set(d2, d2x, d2y, d2z);
+            sub(line, Le, Ls);
+            set(m_obstacleData_hitpos, hx + R * nx_[i], hy + R * ny_[i], 0 + R * nz_[i]);
+            set(m_obstacleData_normal, nx_[i], ny_[i], 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ObstacleCourse::DetectPoint(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
+    const double R2 = R * R;
+    const double a = V.x * V.x + V.y * V.y;
+    // The quadratic's coefficients for every point at once, then the points in order.
+    double sx[kLines], sy[kLines], b[kLines], c[kLines], disc[kLines];
+    for (int i = 0; i < kLines; ++i) {
+        sx[i] = P.x - px_[i];
+        sy[i] = P.y - py_[i];
+        b[i] = 2 * sx[i] * V.x + 2 * sy[i] * V.y;
+        c[i] = sx[i] * sx[i] + sy[i] * sy[i] - R2;
+        disc[i] = b[i] * b[i] - (a * 4) * c[i];
+    }
+    const int n = total_obstaclesPoints < kLines ? total_obstaclesPoints : kLines;
+    for (int i = 0; i < n; ++i) {
+        // No real roots: the quadratic would be left unsolved, its last roots kept.
+        if (disc[i] < 0 || a == 0) continue;
+        if (!SolveQuadratic(a, b[i], c[i])) continue;
+        if (g_s1 >= 0 && g_s2 <= 1) {
+            simmath::copy(Ps, obstaclePoint[static_cast<std::size_t>(i)].m_start);
+            start.x = sx[i];
+            start.y = sy[i];
+            // Taken at the smaller root: a ball already overlapping the point at the start
+            // of the move is put back to where it first touched.
+            simmath::set(m_obstacleData_hitpos, P.x + g_s2 * V.x, P.y + g_s2 * V.y, 0);
+            simmath::set(m_obstacleData_normal, sx[i] + g_s2 * V.x, sy[i] + g_s2 * V.y, 0);
+            m_obstacleData_normal.normalize();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ObstacleCourse::SolveQuadratic(double a, double b, double c) {
+    const double disc = b * b - (a * 4) * c;
+    if (disc < 0) return false;
+    if (a == 0) return false;
+    const double r = std::sqrt(disc);
+    g_s1 = (r - b) / (2 * a);
+    g_s2 = (-b - r) / (2 * a);
+    return true;
+}

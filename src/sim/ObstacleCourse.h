@@ -1,0 +1,58 @@
+#pragma once
+// ObstacleCourse: the table boundary: 24 lines that trace the cushion noses, the jaws and the
+// pocket backs as one closed polygon, and 24 corner points, one at the start of each line,
+// that stop a ball on the jaw tips. Built once by the play controller's set-up and never
+// changed; the ball physics asks Detect after each move of a ball near the edge.
+//
+// A test leaves its results (and, after a contact, its working vectors) in the course's
+// members, so they stay valid only until the next call and the tests are not re-entrant; the
+// physics tests one ball at a time and reads the results at once. The lines and points are
+// fixed once built: the tests run on a packed copy made by the constructor.
+#include "ObstacleLine.h"
+#include "ObstaclePoint.h"
+#include "app/CVector.h"
+
+#include <cstdint>
+#include <vector>
+
+class Console;
+
+class ObstacleCourse {
+public:
+    std::vector<ObstacleLine> obstacleLine;     // in test order
+    std::vector<ObstaclePoint> obstaclePoint;   // point i lies at the start of line i
+    std::int32_t total_obstaclesLines = 0;
+    std::int32_t total_obstaclesPoints = 0;
+    Console* MyApp = nullptr;
+    CVector m_obstacleData_hitpos;   // after a true test: the ball centre at contact
+    CVector m_obstacleData_normal;   // after a true test: the unit contact normal
+    double g_s1 = 0, g_s2 = 0;       // the larger and the smaller root of the last quadratic
+    CVector Ps, start, Ls, Le, Normal, end, SLs, SLe, d1, d2, line;
+
+    explicit ObstacleCourse(Console* owner);
+
+    // Screen units of the table view to table units and back, at the ratios in force.
+    double S2Vx(double v) const;
+    double S2Vy(double v) const;
+    double V2Sx(double v) const;
+    double V2Sy(double v) const;
+
+    // A disc of radius R moving from P by V: the first line it meets in table order, else
+    // the first point; on true, m_obstacleData_hitpos and m_obstacleData_normal are set.
+    bool Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R);
+    bool DetectLine(const kit::Vector3D& P, const kit::Vector3D& V, double R);
+    bool DetectPoint(const kit::Vector3D& P, const kit::Vector3D& V, double R);
+    // Real roots of a·s² + b·s + c into g_s1 ≥ g_s2 (for a > 0); false, with the roots
+    // untouched, when there are none or a is 0.
+    bool SolveQuadratic(double a, double b, double c);
+
+private:
+    // The lines and points packed for the tests, which run for every ball near the edge in
+    // every sub-step; built once with the course and never changed.
+    static constexpr int kLines = 24;
+    double sx_[kLines] = {}, sy_[kLines] = {}, sz_[kLines] = {};
+    double ex_[kLines] = {}, ey_[kLines] = {}, ez_[kLines] = {};
+    double nx_[kLines] = {}, ny_[kLines] = {}, nz_[kLines] = {};
+    double len2_[kLines] = {};
+    double px_[kLines] = {}, py_[kLines] = {};  // the corner points
+};

@@ -1,0 +1,27 @@
+#include "PocketCtrl.h"
+
+#include "SimGlobals.h"
+
+namespace {
+
+// Centres in screen units of the 700 x 350 cloth layout, in pocket order: top left, top
+// middle, top right, bottom right, bottom middle, bottom left.
+constexpr double kCentres[6][2] = {{23, 25}, {379, 10}, {736, 25}, {736, 387}, {379, 402}, {23, 387}};
+constexpr double kRadius = 12;
+constexpr double kSuctionRadius = 21;
+constexpr double kSuctionFactor = 0.035;
+
+} // namespace
+
+PocketCtrl::PocketCtrl(Console* owner) : MyApp(owner) {
+    m_pocket.reserve(6);
+    for (const auto& c : kCentres) {
+        m_pocket.emplace_back(this, CVector(c[0], c[1], 0), kRadius, kSuctionRadius, kSuctionFactor);
+        ++total_pockets;
+    }
+}
+
+double PocketCtrl::S2Vx(double v) const { return v * SimGlobals::ScreenToVPTableWidth; }
+double PocketCtrl::S2Vy(double v) const { return v * SimGlobals::ScreenToVPTableHeight; }
+double PocketCtrl::V2Sx(double v) const { return v * SimGlobals::VPToScreenTableWidth; }
+double PocketCtrl::V2Sy(double v) const { return v * SimGlobals::VPToScreenTableHeight; }
