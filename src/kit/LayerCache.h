@@ -16,6 +16,10 @@ struct LayerKey {
     double a = 0, b = 0, c = 0, d = 0;
     double fracX = 0, fracY = 0;
     ColorTransform ct;
+    // Set when only the visible part was drawn: reuse needs the same place and visible area.
+    bool clipped = false;
+    double anchorX = 0, anchorY = 0;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
     bool operator==(const LayerKey&) const = default;
 };
 

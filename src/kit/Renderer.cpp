@@ -164,6 +164,22 @@ void Renderer::drawContentAndChildren(DisplayObject& obj, cairo_t* cr, const Mat
 // -- 3. cached content --------------------------------------------------------------------------------
 
 void Renderer::drawCachedContent(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct) {
+    drawThroughCache(obj, obj.ensureContentCache(), cr, device, ct, 0,
+                     [&obj](const Matrix& m) { return m.transformBounds(obj.contentBounds().rect()); },
+                     [&obj](cairo_t* lc, const Matrix& local, const ColorTransform& lct) {
+                         setCairoMatrix(lc, local);
+                         DrawContext ctx;
+                         ctx.cr = lc;
+                         ctx.device = local;
+                         ctx.ct = lct;
+                         obj.drawContent(ctx);
+                     });
+}
+
+void Renderer::drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* cr, const Matrix& device,
+                                const ColorTransform& ct, int pad,
+                                const std::function<BoundsBox(const Matrix&)>& boundsAt,
+                                const std::function<void(cairo_t*, const Matrix&, const ColorTransform&)>& draw) {
     LayerKey key;
     key.version = obj.version();
     key.a = device.a; key.b = device.b; key.c = device.c; key.d = device.d;
@@ -171,27 +187,36 @@ void Renderer::drawCachedContent(DisplayObject& obj, cairo_t* cr, const Matrix& 
     splitTranslation(device.tx, wholeX, key.fracX);
     splitTranslation(device.ty, wholeY, key.fracY);
     key.ct = ct;
+    if (std::fabs(wholeX) > 1e8 || std::fabs(wholeY) > 1e8) return;  // far off any surface
 
-    LayerCache& cache = obj.ensureContentCache();
+    Matrix atOrigin = device;
+    atOrigin.tx = key.fracX;
+    atOrigin.ty = key.fracY;
+    PixelBox box = pixelBoxOf(boundsAt(atOrigin), pad);
+    if (box.empty()) return;
+    // A bitmap never needs to be larger than what can be seen. When the drawing reaches
+    // beyond the visible area the bitmap holds only the visible part, and is then reused only
+    // at the same position and with the same visible area.
+    PixelBox visible = clipBoxOf(cr);
+    PixelBox visibleHere{visible.x - int(wholeX), visible.y - int(wholeY), visible.w, visible.h};
+    PixelBox inside = intersect(box, visibleHere);
+    if (inside.empty()) return;
+    if (inside.x != box.x || inside.y != box.y || inside.w != box.w || inside.h != box.h) {
+        box = inside;
+        key.clipped = true;
+        key.anchorX = wholeX;
+        key.anchorY = wholeY;
+        key.clipX = visible.x; key.clipY = visible.y; key.clipW = visible.w; key.clipH = visible.h;
+    }
+
     if (!caching_ || !cache.valid || !(cache.key == key)) {
         cache.reset();
-        BoundsBox bb = obj.contentBounds();
-        Matrix atOrigin = device;
-        atOrigin.tx = key.fracX;
-        atOrigin.ty = key.fracY;
-        PixelBox box = pixelBoxOf(atOrigin.transformBounds(bb.rect()), 0);
-        if (bb.empty || box.empty()) return;
         cache.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
         cairo_t* lc = cairo_create(cache.surface);
         Matrix local = atOrigin;
         local.tx -= box.x;
         local.ty -= box.y;
-        setCairoMatrix(lc, local);
-        DrawContext ctx;
-        ctx.cr = lc;
-        ctx.device = local;
-        ctx.ct = ct;
-        obj.drawContent(ctx);
+        draw(lc, local, ct);
         cairo_destroy(lc);
         cairo_surface_flush(cache.surface);
         cache.originX = box.x;
@@ -239,43 +264,16 @@ bool Renderer::worthALayer(DisplayObject& obj) {
 }
 
 void Renderer::drawLayered(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct) {
-    LayerKey key;
-    key.version = obj.version();
-    key.a = device.a; key.b = device.b; key.c = device.c; key.d = device.d;
-    double wholeX, wholeY;
-    splitTranslation(device.tx, wholeX, key.fracX);
-    splitTranslation(device.ty, wholeY, key.fracY);
-    key.ct = ct;
-
-    LayerCache& cache = obj.ensureLayerCache();
-    if (!caching_ || !cache.valid || !(cache.key == key)) {
-        cache.reset();
-        int pad = 0;
-        for (const auto& f : obj.filterList()) pad += f->padding();
-        Matrix atOrigin = device;
-        atOrigin.tx = key.fracX;
-        atOrigin.ty = key.fracY;
-        PixelBox box = pixelBoxOf(obj.subtreeBounds(atOrigin), pad);
-        if (box.empty()) return;
-        cache.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
-        cairo_t* lc = cairo_create(cache.surface);
-        Matrix local = atOrigin;
-        local.tx -= box.x;
-        local.ty -= box.y;
-        drawContentAndChildren(obj, lc, local, ct, false);
-        cairo_destroy(lc);
-        cairo_surface_flush(cache.surface);
-        for (const auto& f : obj.filterList()) f->applyToSurface(cache.surface);
-        cache.originX = box.x;
-        cache.originY = box.y;
-        cache.key = key;
-        cache.valid = true;
-    }
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, cache.surface, cache.originX + wholeX, cache.originY + wholeY);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    int pad = 0;
+    for (const auto& f : obj.filterList()) pad += f->padding();
+    drawThroughCache(obj, obj.ensureLayerCache(), cr, device, ct, pad,
+                     [&obj](const Matrix& m) { return obj.subtreeBounds(m); },
+                     [this, &obj](cairo_t* lc, const Matrix& local, const ColorTransform& lct) {
+                         drawContentAndChildren(obj, lc, local, lct, false);
+                         cairo_surface_t* s = cairo_get_target(lc);
+                         cairo_surface_flush(s);
+                         for (const auto& f : obj.filterList()) f->applyToSurface(s);
+                     });
 }
 
 // -- 5. masks ---------------------------------------------------------------------------------------

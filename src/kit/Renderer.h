@@ -17,7 +17,9 @@ namespace kit {
 class DisplayObject;
 class DrawContext;
 class Stage;
+struct BoundsBox;
 struct ColorTransform;
+struct LayerCache;
 
 class Renderer {
 public:
@@ -43,6 +45,10 @@ private:
                                 const ColorTransform& ct, bool maskMode);
     void drawCachedContent(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct);
     void drawLayered(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct);
+    void drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* cr, const Matrix& device,
+                          const ColorTransform& ct, int pad,
+                          const std::function<BoundsBox(const Matrix&)>& boundsAt,
+                          const std::function<void(cairo_t*, const Matrix&, const ColorTransform&)>& draw);
     bool worthALayer(DisplayObject& obj);
 
     static constexpr int kStableFramesForLayer = 2;

@@ -1,6 +1,7 @@
 // The renderer: what reaches the frame, masks, filters, colour transforms, and the bitmap
 // caches (a cached frame must equal a freshly drawn one byte for byte).
 #include "kit/Bitmap.h"
+#include "kit/LayerCache.h"
 #include "kit/BitmapData.h"
 #include "kit/BitmapFilter.h"
 #include "kit/Renderer.h"
@@ -225,4 +226,36 @@ TEST_F(RenderTest, CachedFramesEqualUncachedFrames) {
         rf.render(*fresh.stage, ff.s);
         EXPECT_TRUE(fc.sameBytes(ff)) << "after step " << i;
     }
+}
+
+// A drawing far larger than the frame is kept only for its visible part; moving it must
+// still show what a fresh drawing would.
+TEST_F(RenderTest, HugeCachedDrawingsKeepOnlyTheVisiblePart) {
+    auto build = [] {
+        auto stage = Stage::create(60, 40);
+        auto huge = Shape::create();
+        huge->graphics().beginFill(0x00FF00);
+        huge->graphics().drawRect(0, 0, 1e6, 30);
+        huge->graphics().beginFill(0xFF0000);
+        for (int i = 0; i < 50; ++i) huge->graphics().drawRect(i * 10, 5, 4, 4);
+        huge->setFilters({std::make_shared<GlowFilter>(0x0000FF, 1, 2, 2, 2)});
+        huge->setX(-5);
+        stage->addChild(huge);
+        return std::make_pair(stage, huge);
+    };
+    auto [cachedStage, cachedShape] = build();
+    auto [freshStage, freshShape] = build();
+    Renderer rc, rf;
+    rf.setCaching(false);
+    Frame fc(60, 40), ff(60, 40);
+    for (int step = 0; step < 4; ++step) {
+        for (auto* s : {cachedShape.get(), freshShape.get()}) s->setX(s->x() - 7);
+        rc.render(*cachedStage, fc.s);
+        rf.render(*freshStage, ff.s);
+        EXPECT_TRUE(fc.sameBytes(ff)) << "step " << step;
+    }
+    auto* cache = cachedShape->layerCache();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache->surface, nullptr);
+    EXPECT_LE(cairo_image_surface_get_width(cache->surface), 60);
 }

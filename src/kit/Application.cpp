@@ -1,0 +1,220 @@
+// Application
+//
+//  1. life: init, start, run
+//  2. one frame: step and its phases
+//  3. asset root
+#include "Application.h"
+
+#include "Assets.h"
+#include "Scheduler.h"
+#include "Trace.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace kit {
+
+namespace {
+Application* currentApp = nullptr;
+}
+
+Application* Application::current() { return currentApp; }
+
+// -- 1. life: init, start, run ------------------------------------------------------------------
+
+Application::Application(std::unique_ptr<Backend> backend, CommandLine commandLine)
+    : backend_(std::move(backend)), commandLine_(std::move(commandLine)) {}
+
+Application::~Application() {
+    if (currentApp == this) {
+        // The hook calls into this application's router; a later application set its own.
+        Scheduler::instance().setLeftStageHook(nullptr);
+        currentApp = nullptr;
+    }
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+bool Application::init() {
+    if (opened_) return true;
+    if (!backend_) {
+        error_ = "no backend";
+    } else if (!backend_->open(commandLine_.window)) {
+        error_ = backend_->lastError().empty() ? "the window could not be opened" : backend_->lastError();
+    }
+    if (!error_.empty()) {
+        std::fprintf(stderr, "kit: %s\n", error_.c_str());
+        KIT_TRACE("Application", "init", error_);
+        return false;
+    }
+    opened_ = true;
+    currentApp = this;
+
+    int w = 0, h = 0;
+    backend_->windowSize(w, h);
+    stage_ = Stage::create(w, h);
+    if (commandLine_.window.fullscreen) stage_->applyDisplayState(Stage::FULL_SCREEN_INTERACTIVE);
+    root_ = MovieClip::create();
+    stage_->addChild(root_);
+    router_ = std::make_unique<InputRouter>(*stage_);
+    router_->setCursorListener([this](InteractiveObject::Cursor c) { backend_->setCursor(c); });
+    Scheduler::instance().setLeftStageHook([this](DisplayObject* d) {
+        if (router_) router_->objectLeftStage(d);
+    });
+    Scheduler::instance().setNow(backend_->clockMs());
+    return true;
+}
+
+void Application::start(const std::function<void(Stage&)>& onStart) {
+    if (!opened_) {
+        KIT_TRACE("Application", "start", "start before a successful init; ignored");
+        return;
+    }
+    // A missing or broken asset folder is traced by Assets and leaves the library empty; the
+    // game still starts and shows placeholders.
+    try {
+        Assets::init(assetRoot());
+    } catch (const std::exception& ex) {
+        KIT_TRACE("Application", "start", std::string("asset start-up failed: ") + ex.what());
+    }
+    if (onStart) {
+        try {
+            onStart(*stage_);
+        } catch (const std::exception& ex) {
+            KIT_TRACE("Application", "start", std::string("start threw: ") + ex.what());
+        } catch (...) {
+            KIT_TRACE("Application", "start", "start threw");
+        }
+    }
+    stage_->dispatchEvent(Event(Event::RESIZE));
+    if (stage_->displayState() != Stage::NORMAL) stage_->dispatchEvent(Event(Event::FULLSCREEN));
+}
+
+void Application::runFrames(int n) {
+    for (int i = 0; i < n; ++i) step();
+}
+
+int Application::run() {
+    if (!opened_) return 1;
+    while (!closeRequested_) step();
+    stage_->dispatchEvent(Event(Event::EXIT));
+    return 0;
+}
+
+// -- 2. one frame ---------------------------------------------------------------------------------
+
+void Application::step() {
+    if (!opened_) {
+        KIT_TRACE("Application", "step", "no window; init first");
+        return;
+    }
+    if (stepping_) {
+        KIT_TRACE("Application", "step", "a frame cannot run inside another; ignored");
+        return;
+    }
+    stepping_ = true;
+    Scheduler& s = Scheduler::instance();
+    s.setNow(backend_->clockMs());
+    inputPhase();
+    networkPhase();
+    s.fireDueTimers();
+    s.broadcastEnterFrame();
+    s.releaseDeferred();
+    renderPhase();
+    ++frames_;
+    stepping_ = false;
+}
+
+void Application::takeSize(int width, int height, bool& changed) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == stage_->stageWidth() && height == stage_->stageHeight()) return;
+    stage_->setSize(width, height);
+    changed = true;
+}
+
+void Application::inputPhase() {
+    bool sizeChanged = false, stateChanged = false;
+
+    // A switch the game asked for last frame; its size arrives with it.
+    int wanted = stage_->requestedDisplayState();
+    if (wanted != stage_->displayState()) {
+        int w = 0, h = 0;
+        if (backend_->setDisplayState(wanted, w, h)) {
+            stage_->applyDisplayState(wanted);
+            takeSize(w, h, sizeChanged);
+            stateChanged = true;
+        } else {
+            KIT_TRACE("Application", "step", "display state switch refused; the window stays as it is");
+            stage_->applyDisplayState(stage_->displayState());
+        }
+    }
+
+    events_.clear();
+    backend_->poll(events_);
+    for (const auto& e : events_) {
+        switch (e.kind) {
+        case InputEvent::Kind::WindowResize:
+            takeSize(e.width, e.height, sizeChanged);
+            break;
+        case InputEvent::Kind::DisplayStateChange:
+            if (e.displayState >= Stage::FULL_SCREEN && e.displayState <= Stage::NORMAL &&
+                e.displayState != stage_->displayState()) {
+                stage_->applyDisplayState(e.displayState);
+                stateChanged = true;
+            }
+            takeSize(e.width, e.height, sizeChanged);
+            break;
+        case InputEvent::Kind::Close:
+            closeRequested_ = true;
+            break;
+        default:
+            router_->handle(e);
+            break;
+        }
+    }
+    events_.clear();
+
+    if (sizeChanged || stateChanged) stage_->dispatchEvent(Event(Event::RESIZE));
+    if (stateChanged) stage_->dispatchEvent(Event(Event::FULLSCREEN));
+    router_->recheckHover();
+}
+
+void Application::networkPhase() {
+    // A handler that throws must not take the window down; the rest of this phase waits for
+    // the next frame.
+    try {
+        NetworkPhase::instance().poll();
+    } catch (const std::exception& ex) {
+        KIT_TRACE("Application", "step", std::string("network phase threw: ") + ex.what());
+    } catch (...) {
+        KIT_TRACE("Application", "step", "network phase threw");
+    }
+}
+
+void Application::renderPhase() {
+    // A minimised window may report 0×0; the surface keeps at least one pixel.
+    int w = std::max(stage_->stageWidth(), 1), h = std::max(stage_->stageHeight(), 1);
+    if (!surface_ || cairo_image_surface_get_width(surface_) != w || cairo_image_surface_get_height(surface_) != h) {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        KIT_TRACE("Application", "step", "no frame surface; frame skipped");
+    } else {
+        renderer_.render(*stage_, surface_);
+        backend_->present(surface_);
+    }
+    backend_->pace();
+}
+
+// -- 3. asset root --------------------------------------------------------------------------------
+
+std::string Application::assetRoot() const {
+    if (auto it = commandLine_.parameters.find("rootPath"); it != commandLine_.parameters.end()) return it->second;
+    if (const char* env = std::getenv("BAIZE_ASSET_ROOT"); env && *env) return env;
+    return Assets::programDirectory();
+}
+
+} // namespace kit

@@ -1,0 +1,59 @@
+#pragma once
+// Assets: the asset library "default", described by <root>/manifest/default.json.
+//
+// init() reads the manifest and registers its fonts (in manifest order) with the font
+// registry; pictures and sounds are then read and decoded on first request and cached by
+// id, so a cached picture is one shared object that every caller sees.
+//
+// Ids are the manifest's ids, compared exactly (case matters); several ids may name one
+// file. An id the manifest lacks raises AssetError, with a trace line: the avatar picker
+// probes ids this way. Everything else that can go wrong with the folder is reported by a
+// trace line and never thrown: an unreadable or malformed manifest leaves the library empty,
+// a malformed entry is skipped, a missing or corrupt picture becomes a placeholder of the
+// entry's w×h (16×16 when not given), a missing or corrupt sound plays silently.
+//
+// Who calls it: start-up (init), every game class that shows a picture or plays a sound,
+// TextFormat users through getFont.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+class BitmapData;
+class Sound;
+
+struct AssetFont {
+    std::string id;
+    std::string fontName;  // what a TextFormat names to draw with this font
+};
+
+struct AssetLibrary {
+    std::string name;
+    std::vector<std::string> ids;  // manifest order
+};
+
+class Assets {
+public:
+    // rootPath is used unchanged (it normally ends in "/"); empty means programDirectory().
+    // False when no usable manifest was found; the library is then empty.
+    static bool init(const std::string& rootPath = "");
+
+    static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    static AssetFont getFont(const std::string& id);
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+    // Music and effects are the same kind of Sound here.
+    static std::shared_ptr<Sound> getMusic(const std::string& id, bool useCache = true);
+    static bool exists(const std::string& id);
+    // The library of that name once its manifest has been read, else null.
+    static std::shared_ptr<const AssetLibrary> getLibrary(const std::string& name);
+
+    static const std::string& rootPath();
+    // The directory of the running program, with a trailing "/".
+    static std::string programDirectory();
+
+    // Forgets the library and every cached asset (tests).
+    static void reset();
+};
+
+} // namespace kit

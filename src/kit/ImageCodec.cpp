@@ -1,0 +1,185 @@
+// ImageCodec: PNG/JPEG decoding through stb_image, PNG encoding through cairo.
+//
+//  1. signature sniffing
+//  2. decoding (header check first, then pixels, then premultiplication)
+//  3. PNG encoding to a file or to memory
+//  4. the placeholder picture
+#include "ImageCodec.h"
+
+#include "BitmapData.h"
+#include "Trace.h"
+
+#include <stb/stb_image.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+// Exact round(v / 255) for v in [0, 255 * 255]; the same rounding BitmapData uses, without
+// a division per channel on pictures of up to sixteen million pixels.
+inline std::uint32_t div255(std::uint32_t v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+void setError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+// -- 1. signature sniffing ------------------------------------------------------------------------
+
+ImageFormat sniffImageFormat(const unsigned char* bytes, std::size_t size) {
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes && size >= sizeof png && std::memcmp(bytes, png, sizeof png) == 0) return ImageFormat::Png;
+    if (bytes && size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ImageFormat::Jpeg;
+    return ImageFormat::Unknown;
+}
+
+// -- 2. decoding ----------------------------------------------------------------------------------
+
+std::shared_ptr<BitmapData> decodeImage(const unsigned char* bytes, std::size_t size,
+                                        std::string* error) {
+    ImageFormat format = sniffImageFormat(bytes, size);
+    if (format == ImageFormat::Unknown) {
+        setError(error, "not a PNG or JPEG picture");
+        return nullptr;
+    }
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        setError(error, "picture file too large");
+        return nullptr;
+    }
+    const int len = static_cast<int>(size);
+
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes, len, &w, &h, &comp)) {
+        const char* why = stbi_failure_reason();
+        setError(error, std::string("unreadable picture header: ") + (why ? why : "unknown"));
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > MAX_DECODED_SIDE || h > MAX_DECODED_SIDE) {
+        setError(error, "picture size " + std::to_string(w) + "x" + std::to_string(h) +
+                            " outside 1.." + std::to_string(MAX_DECODED_SIDE));
+        return nullptr;
+    }
+
+    int dw = 0, dh = 0;
+    unsigned char* rgba = stbi_load_from_memory(bytes, len, &dw, &dh, &comp, 4);
+    if (!rgba) {
+        const char* why = stbi_failure_reason();
+        setError(error, std::string("corrupt picture: ") + (why ? why : "unknown"));
+        return nullptr;
+    }
+    // The header was checked, but the decoder is the authority on what it produced.
+    if (dw != w || dh != h) {
+        stbi_image_free(rgba);
+        setError(error, "picture size changed while decoding");
+        return nullptr;
+    }
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        stbi_image_free(rgba);
+        setError(error, "out of memory for the picture");
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const bool opaque = format == ImageFormat::Jpeg;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* s = rgba + static_cast<std::size_t>(y) * w * 4;
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < w; ++x, s += 4) {
+            std::uint32_t a = opaque ? 255 : s[3];
+            std::uint32_t r = s[0], g = s[1], b = s[2];
+            if (a == 0) {
+                row[x] = 0;
+            } else if (a == 255) {
+                row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+            } else {
+                row[x] = (a << 24) | (div255(r * a) << 16) | (div255(g * a) << 8) | div255(b * a);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    stbi_image_free(rgba);
+
+    try {
+        return std::make_shared<BitmapData>(surface, !opaque);
+    } catch (const std::exception& e) {  // the constructor destroys the surface it refuses
+        setError(error, e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<BitmapData> decodeImage(const std::vector<unsigned char>& bytes, std::string* error) {
+    return decodeImage(bytes.data(), bytes.size(), error);
+}
+
+// -- 3. PNG encoding ------------------------------------------------------------------------------
+
+bool writePng(cairo_surface_t* surface, const std::string& path) {
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        KIT_TRACE("ImageCodec", "writePng", "no picture to write to " + path);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
+    if (st != CAIRO_STATUS_SUCCESS) {
+        KIT_TRACE("ImageCodec", "writePng",
+                  "cannot write " + path + ": " + cairo_status_to_string(st));
+        return false;
+    }
+    return true;
+}
+
+bool savePng(const BitmapData& data, const std::string& path) {
+    if (data.disposed()) {
+        KIT_TRACE("ImageCodec", "savePng", "disposed picture not written to " + path);
+        return false;
+    }
+    return writePng(data.surface(), path);
+}
+
+std::vector<unsigned char> encodePng(const BitmapData& data) {
+    std::vector<unsigned char> out;
+    if (data.disposed()) return out;
+    cairo_surface_flush(data.surface());
+    if (cairo_surface_write_to_png_stream(data.surface(), appendToVector, &out) != CAIRO_STATUS_SUCCESS)
+        out.clear();
+    return out;
+}
+
+// -- 4. placeholder -------------------------------------------------------------------------------
+
+std::shared_ptr<BitmapData> placeholderImage(int width, int height) {
+    auto clampSide = [](int v) { return v < 1 ? 1 : (v > MAX_DECODED_SIDE ? MAX_DECODED_SIDE : v); };
+    const int w = clampSide(width), h = clampSide(height);
+    auto bd = std::make_shared<BitmapData>(w, h, true, 0xFF000000u);
+    cairo_surface_t* surface = bd->surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if (((x / 8) + (y / 8)) % 2 == 0) row[x] = 0xFFFF00FFu;
+    }
+    bd->markDirty();
+    return bd;
+}
+
+} // namespace kit

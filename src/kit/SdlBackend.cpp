@@ -1,0 +1,297 @@
+// SdlBackend
+//
+//  1. opening and closing
+//  2. clock and pacing
+//  3. events
+//  4. presenting, cursor, full screen, local time
+//  5. error box
+#include "SdlBackend.h"
+
+#include "KeyCodes.h"
+#include "Scheduler.h"
+#include "Trace.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace kit {
+
+namespace {
+constexpr Uint32 sdlParts = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+
+int cursorIndex(InteractiveObject::Cursor c) {
+    switch (c) {
+    case InteractiveObject::Cursor::Hand: return 1;
+    case InteractiveObject::Cursor::IBeam: return 2;
+    default: return 0;
+    }
+}
+
+Modifiers modifiersOf(Uint16 mod) {
+    Modifiers m;
+    m.shift = (mod & KMOD_SHIFT) != 0;
+    m.ctrl = (mod & KMOD_CTRL) != 0;
+    m.alt = (mod & KMOD_ALT) != 0;
+    return m;
+}
+} // namespace
+
+// -- 1. opening and closing ---------------------------------------------------------------------
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() { close(); }
+
+bool SdlBackend::fail(const std::string& what) {
+    error_ = what + ": " + SDL_GetError();
+    close();
+    return false;
+}
+
+bool SdlBackend::open(const WindowOptions& options) {
+    close();
+    error_.clear();
+    // The first click into a window that is not focused is a real click for the game.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(sdlParts) != 0) return fail("SDL could not start");
+    sdlStarted_ = true;
+
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
+    if (!window_) return fail("the window could not be created");
+
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail("no renderer for the window");
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    // Missing system cursors (the dummy driver has none) leave the default one in place.
+    cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+
+    SDL_StartTextInput();
+    fullScreen_ = options.fullscreen;
+    startTicks_ = SDL_GetTicks64();
+    nextFrameCounter_ = 0;
+    lastPaceCounter_ = 0;
+    fastFrames_ = 0;
+    buttonsHeld_ = 0;
+    return true;
+}
+
+void SdlBackend::close() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureW_ = textureH_ = 0;
+    for (auto*& c : cursors_) {
+        if (c) SDL_FreeCursor(c);
+        c = nullptr;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) {
+        if (buttonsHeld_) SDL_CaptureMouse(SDL_FALSE);
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+    }
+    window_ = nullptr;
+    buttonsHeld_ = 0;
+    if (sdlStarted_) SDL_QuitSubSystem(sdlParts);
+    sdlStarted_ = false;
+}
+
+void SdlBackend::windowSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GetWindowSize(window_, &width, &height);
+}
+
+// -- 2. clock and pacing --------------------------------------------------------------------------
+
+std::int64_t SdlBackend::clockMs() {
+    if (!sdlStarted_) return 0;
+    return static_cast<std::int64_t>(SDL_GetTicks64() - startTicks_);
+}
+
+void SdlBackend::pace() {
+    if (!sdlStarted_) return;
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 period = freq / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (vsync_) {
+        // Some renderers claim vsync and return at once (software rendering, some remote
+        // displays). Several frames in a row far shorter than a refresh give that away, and the
+        // timer takes over rather than spinning a core.
+        bool tooFast = lastPaceCounter_ != 0 && now - lastPaceCounter_ < period / 2;
+        fastFrames_ = tooFast ? fastFrames_ + 1 : 0;
+        lastPaceCounter_ = now;
+        if (fastFrames_ < 3) return;  // the present already waited for the display
+        vsync_ = false;
+        KIT_TRACE("SdlBackend", "pace", "vsync does not wait here; pacing by timer");
+    }
+    if (nextFrameCounter_ == 0) nextFrameCounter_ = now;
+    nextFrameCounter_ += period;
+    if (now >= nextFrameCounter_) {
+        // Late: start the next slot now rather than rushing frames to catch up.
+        nextFrameCounter_ = now;
+        return;
+    }
+    auto ms = static_cast<Uint32>((nextFrameCounter_ - now) * 1000 / freq);
+    if (ms > 0) SDL_Delay(ms);
+}
+
+// -- 3. events ------------------------------------------------------------------------------------
+
+void SdlBackend::poll(std::vector<InputEvent>& out) {
+    if (!sdlStarted_) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) translate(ev, out);
+}
+
+void SdlBackend::updateCapture() {
+    // Failure (a driver without capture) only loses moves outside the window.
+    SDL_CaptureMouse(buttonsHeld_ ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlBackend::translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
+    auto stamp = [&](InputEvent e, Modifiers m) {
+        std::int64_t t = static_cast<std::int64_t>(ev.common.timestamp) - static_cast<std::int64_t>(startTicks_);
+        e.timeMs = t < 0 ? 0 : t;
+        e.modifiers = m;
+        out.push_back(std::move(e));
+    };
+    Modifiers mods = modifiersOf(static_cast<Uint16>(SDL_GetModState()));
+
+    switch (ev.type) {
+    case SDL_QUIT:
+        stamp(InputEvent::simple(InputEvent::Kind::Close), mods);
+        break;
+    case SDL_WINDOWEVENT:
+        if (!window_ || ev.window.windowID != SDL_GetWindowID(window_)) break;
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int w = ev.window.data1, h = ev.window.data2;
+            stamp(InputEvent::resize(w, h), mods);
+            // The window manager may switch full screen on its own (a key of its own).
+            bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            if (full != fullScreen_) {
+                fullScreen_ = full;
+                stamp(InputEvent::displayStateChange(full ? 1 : 2, w, h), mods);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT_LEAVE:
+            stamp(InputEvent::simple(InputEvent::Kind::PointerLeft), mods);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            stamp(InputEvent::simple(InputEvent::Kind::Close), mods);
+            break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        stamp(InputEvent::mouseMove(ev.motion.x, ev.motion.y), mods);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+        MouseButton b;
+        if (ev.button.button == SDL_BUTTON_LEFT) b = MouseButton::Left;
+        else if (ev.button.button == SDL_BUTTON_RIGHT) b = MouseButton::Right;
+        else if (ev.button.button == SDL_BUTTON_MIDDLE) b = MouseButton::Middle;
+        else break;
+        unsigned bit = 1u << ev.button.button;
+        buttonsHeld_ = down ? (buttonsHeld_ | bit) : (buttonsHeld_ & ~bit);
+        updateCapture();
+        stamp(InputEvent::mouseButton(down, b, ev.button.x, ev.button.y), mods);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        double d = ev.wheel.preciseY;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) d = -d;
+        if (d != 0) stamp(InputEvent::wheel(d), mods);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        SDL_Keycode sym = ev.key.keysym.sym;
+        Modifiers km = modifiersOf(ev.key.keysym.mod);
+        InputEvent e = InputEvent::key(ev.type == SDL_KEYDOWN, keyCodeFromSdl(sym), charCodeFromSdl(sym, km.shift),
+                                       ev.key.repeat != 0);
+        stamp(std::move(e), km);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        stamp(InputEvent::textInput(ev.text.text), mods);
+        break;
+    default: break;
+    }
+}
+
+// -- 4. presenting, cursor, full screen, local time -----------------------------------------------
+
+void SdlBackend::present(cairo_surface_t* frame) {
+    if (!renderer_ || !frame || cairo_surface_get_type(frame) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    cairo_surface_flush(frame);
+    int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
+    if (w <= 0 || h <= 0) return;
+    if (!texture_ || w != textureW_ || h != textureH_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        // cairo's ARGB32 is a native-endian 32-bit word, which is exactly ARGB8888: no conversion.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!texture_) {
+            textureW_ = textureH_ = 0;
+            KIT_TRACE("SdlBackend", "present", std::string("cannot create the frame texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        textureW_ = w;
+        textureH_ = h;
+    }
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Top-left, unscaled: the stage is as large as the window's client area.
+    SDL_Rect dst{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::setCursor(InteractiveObject::Cursor cursor) {
+    if (SDL_Cursor* c = cursors_[cursorIndex(cursor)]) SDL_SetCursor(c);
+}
+
+bool SdlBackend::setDisplayState(int state, int& width, int& height) {
+    if (!window_ || state < 0 || state > 2) return false;
+    Uint32 flags = state == 2 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, flags) != 0) {
+        KIT_TRACE("SdlBackend", "setDisplayState", std::string("full screen switch failed: ") + SDL_GetError());
+        return false;
+    }
+    fullScreen_ = state != 2;
+    SDL_GetWindowSize(window_, &width, &height);
+    return true;
+}
+
+LocalTime SdlBackend::localTime() {
+    std::time_t secs = static_cast<std::time_t>(Scheduler::instance().wallClockMs() / 1000);
+    std::tm tm{};
+    if (!localtime_r(&secs, &tm)) return {};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
+
+// -- 5. error box ---------------------------------------------------------------------------------
+
+void showErrorBox(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+} // namespace kit

@@ -1,0 +1,169 @@
+// Picture decoding and encoding: the PNG round trip, JPEG, the format gate, the size cap,
+// the placeholder.
+#include "kit/BitmapData.h"
+#include "kit/ImageCodec.h"
+#include "support/assets_fixture.h"
+#include "support/core_fixture.h"
+
+#include <stb/stb_image.h>
+
+#include <cstring>
+
+using namespace kit;
+using kit::test::Bytes;
+using kit::test::CoreTest;
+using kit::test::TempFolder;
+
+class ImageCodecTest : public CoreTest {};
+
+namespace {
+
+int channelOf(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+
+// A 1×1 GIF and a 1×1 BMP that stb_image itself would decode: the gate, not the decoder,
+// must be what refuses them.
+const Bytes kGif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                    '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+Bytes bmp1x1() {
+    Bytes b = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+               1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0,
+               0, 0, 0, 0, 0x00, 0x00, 0xFF, 0};
+    return b;
+}
+
+bool stbWouldDecode(const Bytes& b) {
+    int w = 0, h = 0, c = 0;
+    unsigned char* p = stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &w, &h, &c, 4);
+    if (p) stbi_image_free(p);
+    return p != nullptr;
+}
+
+} // namespace
+
+TEST_F(ImageCodecTest, SavedPngDecodesToTheSamePixels) {
+    struct Case { int x; std::uint32_t argb; int tolerance; };
+    // Opaque pixels are exact; partly transparent ones lose at most one step per channel
+    // through premultiplication on both sides; transparent ones are 0 whatever their colour.
+    const Case cases[] = {
+        {0, 0xFF123456, 0}, {1, 0xFFFFFFFF, 0}, {2, 0xFF000000, 0},
+        {3, 0x80FF8040, 1}, {4, 0x7F3366CC, 1}, {5, 0xC0010203, 1},
+        {6, 0x00000000, 0},
+    };
+    BitmapData src(7, 1, true, 0);
+    for (const auto& c : cases) src.setPixel32(c.x, 0, c.argb);
+
+    TempFolder dir;
+    ASSERT_TRUE(savePng(src, dir.path("round.png")));
+    std::string error;
+    auto back = decodeImage(dir.read("round.png"), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width(), 7);
+    EXPECT_EQ(back->height(), 1);
+    EXPECT_TRUE(back->transparent());
+    for (const auto& c : cases) {
+        std::uint32_t got = back->getPixel32(c.x, 0);
+        EXPECT_EQ(got >> 24, c.argb >> 24) << "x=" << c.x;
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(channelOf(got, shift), channelOf(src.getPixel32(c.x, 0), shift), c.tolerance)
+                << "x=" << c.x << " shift=" << shift;
+    }
+    // The in-memory encoder produces the same picture.
+    auto again = decodeImage(encodePng(src), nullptr);
+    ASSERT_TRUE(again);
+    for (const auto& c : cases) EXPECT_EQ(again->getPixel32(c.x, 0), back->getPixel32(c.x, 0));
+}
+
+TEST_F(ImageCodecTest, JpegDecodesAsAnOpaquePicture) {
+    std::string error;
+    auto bd = decodeImage(kit::test::jpegBytes(16, 8, 0x3366CC), &error);
+    ASSERT_TRUE(bd) << error;
+    EXPECT_EQ(bd->width(), 16);
+    EXPECT_EQ(bd->height(), 8);
+    EXPECT_FALSE(bd->transparent());
+    for (auto [x, y] : {std::pair{0, 0}, {15, 7}, {8, 4}}) {
+        std::uint32_t p = bd->getPixel32(x, y);
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_NEAR(channelOf(p, 16), 0x33, 6);
+        EXPECT_NEAR(channelOf(p, 8), 0x66, 6);
+        EXPECT_NEAR(channelOf(p, 0), 0xCC, 6);
+    }
+}
+
+TEST_F(ImageCodecTest, OnlyPngAndJpegSignaturesAreDecoded) {
+    ASSERT_TRUE(stbWouldDecode(kGif));
+    ASSERT_TRUE(stbWouldDecode(bmp1x1()));
+    Bytes png = kit::test::pngBytes(2, 2, [](int, int) { return 0xFF00FF00u; });
+    Bytes truncatedPng(png.begin(), png.begin() + 40);
+    Bytes pngSignatureOnly(png.begin(), png.begin() + 8);
+    Bytes jpegJunk = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 5};
+    Bytes pngJunk(png.begin(), png.begin() + 8);
+    for (int i = 0; i < 64; ++i) pngJunk.push_back(static_cast<unsigned char>(i * 37));
+
+    struct Case { const char* name; Bytes bytes; };
+    const Case cases[] = {
+        {"empty", {}},
+        {"gif", kGif},
+        {"bmp", bmp1x1()},
+        {"text", Bytes{'<', 's', 'v', 'g', '>'}},
+        {"short png signature", Bytes{0x89, 'P', 'N'}},
+        {"png signature only", pngSignatureOnly},
+        {"truncated png", truncatedPng},
+        {"png signature then junk", pngJunk},
+        {"jpeg marker then junk", jpegJunk},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(decodeImage(c.bytes, &error), nullptr) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(decodeImage(c.bytes, nullptr), nullptr) << c.name;  // no error slot is fine
+    }
+}
+
+TEST_F(ImageCodecTest, SidesAbove4096AreRefusedBeforeDecoding) {
+    auto solid = [](int, int) { return 0xFF808080u; };
+    struct Case { int w, h; bool ok; };
+    const Case cases[] = {{4096, 1, true}, {1, 4096, true}, {4097, 1, false}, {1, 4097, false}};
+    for (const auto& c : cases) {
+        std::string error;
+        auto bd = decodeImage(kit::test::pngBytes(c.w, c.h, solid), &error);
+        EXPECT_EQ(bd != nullptr, c.ok) << c.w << "x" << c.h << " " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("4096"), std::string::npos) << error;
+        }
+    }
+    // A header that claims 100000×100000 over one pixel of data: refused from the header,
+    // never allocated.
+    Bytes hostile = kit::test::pngBytes(1, 1, solid);
+    const unsigned char big[4] = {0x00, 0x01, 0x86, 0xA0};
+    std::memcpy(&hostile[16], big, 4);  // IHDR width
+    std::memcpy(&hostile[20], big, 4);  // IHDR height
+    std::string error;
+    EXPECT_EQ(decodeImage(hostile, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ImageCodecTest, WritingFailuresAreReportedNotThrown) {
+    BitmapData bd(2, 2);
+    EXPECT_FALSE(savePng(bd, "/nonexistent-folder/for/sure/x.png"));
+    EXPECT_TRUE(trace.contains("cannot write"));
+
+    bd.dispose();
+    EXPECT_FALSE(savePng(bd, "/tmp/never-written.png"));
+    EXPECT_TRUE(encodePng(bd).empty());
+    EXPECT_FALSE(writePng(nullptr, "/tmp/never-written.png"));
+}
+
+TEST_F(ImageCodecTest, PlaceholderIsACheckerOfAnySafeSize) {
+    struct Case { int w, h, expectW, expectH; };
+    const Case cases[] = {{16, 16, 16, 16}, {20, 10, 20, 10}, {0, -5, 1, 1}, {100000, 3, 4096, 3}};
+    for (const auto& c : cases) {
+        auto bd = placeholderImage(c.w, c.h);
+        ASSERT_TRUE(bd);
+        EXPECT_EQ(bd->width(), c.expectW);
+        EXPECT_EQ(bd->height(), c.expectH);
+        EXPECT_EQ(bd->getPixel32(0, 0), 0xFFFF00FFu);
+    }
+    auto bd = placeholderImage(16, 16);
+    EXPECT_EQ(bd->getPixel32(8, 0), 0xFF000000u);
+    EXPECT_EQ(bd->getPixel32(8, 8), 0xFFFF00FFu);
+}
