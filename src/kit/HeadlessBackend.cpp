@@ -6,6 +6,8 @@
 //  4. frames
 #include "HeadlessBackend.h"
 
+#include "HttpClient.h"
+
 #include "Scheduler.h"
 #include "Trace.h"
 
@@ -39,14 +41,28 @@ HeadlessBackend::HeadlessBackend() : clock_(std::make_shared<Clock>()) {
     previousOpener_ = setBrowserOpener([this](const std::string& url, const std::string& window) {
         browserOpens_.push_back({url, window, clock_->frame});
     });
+    // No headless run touches the network: requests are answered from the canned table, and
+    // an address without an answer fails on the next poll.
+    setHttpInterceptor([this](const URLRequest& r) -> std::optional<CannedResponse> {
+        auto it = httpAnswers_.find(r.url);
+        if (it == httpAnswers_.end()) return std::nullopt;
+        return it->second;
+    });
 }
 
 HeadlessBackend::~HeadlessBackend() {
     // The recorders refer to this backend: hand the services back what they had.
     AudioDevice::setPlayRecorder(std::move(previousRecorder_));
     setBrowserOpener(std::move(previousOpener_));
+    setHttpInterceptor(nullptr);
     if (frame_) cairo_surface_destroy(frame_);
 }
+
+void HeadlessBackend::answerHttp(const std::string& url, CannedResponse answer) {
+    httpAnswers_[url] = std::move(answer);
+}
+
+const std::vector<RecordedRequest>& HeadlessBackend::httpRequests() const { return recordedHttpRequests(); }
 
 bool HeadlessBackend::open(const WindowOptions& options) {
     normalWidth_ = clampSide(options.width);

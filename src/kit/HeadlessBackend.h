@@ -20,12 +20,14 @@
 // by the network phase's own interceptor.
 #include "AudioDevice.h"
 #include "Backend.h"
+#include "HttpClient.h"
 #include "Browser.h"
 
 #include <cairo.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +106,10 @@ public:
     // Each play with `frame` set to the frame it happened in.
     const std::vector<SoundPlay>& soundPlays() const { return soundPlays_; }
     const std::vector<BrowserOpenRecord>& browserOpens() const { return browserOpens_; }
+    // HTTP: the answer for an address (status, body, delay in polls, or a failure), and every
+    // request made while this backend lives.
+    void answerHttp(const std::string& url, CannedResponse answer);
+    const std::vector<RecordedRequest>& httpRequests() const;
 
 private:
     // Shared with the wall-clock source installed in the Scheduler, which may outlive us.
@@ -137,6 +143,7 @@ private:
     std::vector<BrowserOpenRecord> browserOpens_;
     PlayRecorder previousRecorder_;
     BrowserOpener previousOpener_;
+    std::map<std::string, CannedResponse> httpAnswers_;
 };
 
 } // namespace kit
