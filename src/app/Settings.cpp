@@ -54,6 +54,9 @@ const std::vector<Row>& table() {
         {"AMODE_WORD", std::string("admin")},
         // Whole-request limit of web requests, so that none can hang.
         {"LOAD_TIMEOUT_MS", std::int32_t{30000}, 1, kIntMax},
+        // Where the share panel's post points: the game's page and its logo picture.
+        {"APP_PAGE_URL", std::string("https://www.baizeline.com/play/")},
+        {"LOGO_URL", std::string("https://www.baizeline.com/images/logo.png")},
     };
     return rows;
 }

@@ -212,6 +212,7 @@ void Application::renderPhase() {
 // -- 3. asset root --------------------------------------------------------------------------------
 
 std::string Application::assetRoot() const {
+    if (!assetRoot_.empty()) return assetRoot_;
     if (auto it = commandLine_.parameters.find("rootPath"); it != commandLine_.parameters.end()) return it->second;
     if (const char* env = std::getenv("BAIZE_ASSET_ROOT"); env && *env) return env;
     return Assets::programDirectory();

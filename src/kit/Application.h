@@ -91,6 +91,8 @@ public:
     // The "rootPath" parameter when given (used unchanged), else BAIZE_ASSET_ROOT, else the
     // program's directory with a trailing "/".
     std::string assetRoot() const;
+    // A root chosen by the program (used unchanged); it wins over the rules above.
+    void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
     LocalTime localTime() { return backend_->localTime(); }
     std::int64_t frameCount() const { return frames_; }
     cairo_surface_t* frameSurface() const { return surface_; }
@@ -113,6 +115,7 @@ private:
     void renderPhase();
 
     std::unique_ptr<Backend> backend_;
+    std::string assetRoot_;
     CommandLine commandLine_;
     std::string error_;
     std::shared_ptr<Stage> stage_;

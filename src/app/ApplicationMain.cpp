@@ -1,0 +1,71 @@
+#include "app/ApplicationMain.h"
+
+#include "app/DocumentClass.h"
+#include "app/Main.h"
+#include "app/ManifestResources.h"
+#include "app/Settings.h"
+#include "kit/HttpClient.h"
+#include "kit/Sprite.h"
+#include "kit/SdlBackend.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+
+const std::vector<std::pair<std::string, std::string>>& ApplicationMain::meta() {
+    static const std::vector<std::pair<std::string, std::string>> values = {
+        {"build", "12607"},
+        {"company", "kovrak"},
+        {"file", "baizelinegame"},
+        {"name", "baizeline game"},
+        {"packageName", "com.kovrak.baizelinegamerelease"},
+        {"version", "1.6.024"},
+    };
+    return values;
+}
+
+kit::WindowOptions ApplicationMain::windowOptions() {
+    kit::WindowOptions w;
+    w.width = 950;
+    w.height = 700;
+    w.resizable = true;
+    w.vsync = true;
+    w.fullscreen = false;
+    w.title = "baizeline game";
+    return w;
+}
+
+std::unique_ptr<kit::Application> ApplicationMain::create(std::unique_ptr<kit::Backend> backend,
+                                                          kit::CommandLine commandLine, std::string* error) {
+    Settings::load(Settings::programDirectory());
+    kit::setRequestTimeoutMs(Settings::instance().getInt("LOAD_TIMEOUT_MS"));
+    ManifestResources::init();
+    auto app = std::make_unique<kit::Application>(std::move(backend), std::move(commandLine));
+    app->setAssetRoot(ManifestResources::rootPath);
+    if (!app->init()) {
+        if (error) *error = app->error();
+        return nullptr;
+    }
+    app->start([](kit::Stage& stage) { ApplicationMain::start(stage); });
+    return app;
+}
+
+void ApplicationMain::start(kit::Stage& stage) {
+    std::shared_ptr<kit::DisplayObjectContainer> container;
+    if (stage.numChildren() > 0)
+        container = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(stage.getChildAt(0));
+    if (!container) {
+        auto clip = kit::MovieClip::create();
+        stage.addChildAt(clip, 0);
+        container = clip;
+    }
+    DocumentClass::create(*container);
+}
+
+int ApplicationMain::main(int argc, char** argv) {
+    std::string error;
+    auto app = create(std::make_unique<kit::SdlBackend>(), kit::CommandLine::parse(argc, argv, windowOptions()), &error);
+    if (!app) {
+        kit::showErrorBox("Error", error.empty() ? "The window could not be opened." : error);
+        return 1;
+    }
+    return app->run();
+}

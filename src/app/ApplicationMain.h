@@ -1,0 +1,29 @@
+#pragma once
+// ApplicationMain: the program's entry. Builds the application and its window on a backend, runs
+// the start-up (ManifestResources, the root object on the stage) and the frame loop.
+#include "kit/Application.h"
+#include "kit/Backend.h"
+#include "kit/CommandLine.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ApplicationMain {
+public:
+    // The application's meta values, in the order they are set.
+    static const std::vector<std::pair<std::string, std::string>>& meta();
+    // The window attributes of the client: 950×700, resizable, vsync, its title.
+    static kit::WindowOptions windowOptions();
+
+    // The desktop client: a real window; returns the exit code.
+    static int main(int argc, char** argv);
+    // Builds the application on a backend and opens its window. Null, with the reason in
+    // `error`, when the backend cannot start.
+    static std::unique_ptr<kit::Application> create(std::unique_ptr<kit::Backend> backend,
+                                                    kit::CommandLine commandLine, std::string* error);
+    // Once the assets are read: the root object on the stage's first child.
+    static void start(kit::Stage& stage);
+};

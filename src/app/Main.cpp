@@ -1,0 +1,373 @@
+// Main: program-wide state, the start-up sequence and the frame loop.
+//
+//  1. program-wide state: UpdateScale, InitScreenSize, ResetStatics
+//  2. start-up: the constructor, init, checkReady, Init, createDebugger, start, initializeFB
+//  3. frame loop: Process
+//  4. the stage's input: AddEventListeners and the handlers
+//  5. screen switching and the share panel
+//  6. the browser-page bridge (inert on the desktop)
+#include "app/Main.h"
+
+#include "app/CConfig.h"
+#include "app/CScreenDisplay.h"
+#include "app/CUtils.h"
+#include "app/Constants.h"
+#include "app/DebugConsole.h"
+#include "app/Debugger.h"
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "comms/Shell.h"
+#include "game/CGameCtrl.h"
+#include "game/CTableCtrl.h"
+#include "kit/Application.h"
+#include "kit/ExternalInterface.h"
+#include "kit/Security.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+#include "lobby/CLobbyCtrl.h"
+#include "session/CPostPopUp.h"
+#include "session/CTitlePage.h"
+#include "session/FBSession.h"
+#include "session/Profile.h"
+#include "sim/SimGlobals.h"
+#include "ui/CCommonCtrl.h"
+
+namespace {
+Main* g_root = nullptr;
+void trace(const char* method, const std::string& text) { KIT_TRACE("Main", method, text); }
+} // namespace
+
+// -- 1. program-wide state ----------------------------------------------------------------------
+
+void Main::UpdateScale() {
+    kit::Application* app = kit::Application::current();
+    kit::Stage* s = app ? app->stage().get() : (g_root ? g_root->stage() : nullptr);
+    double w = s ? s->stageWidth() : 0, h = s ? s->stageHeight() : 0;
+    stageWidth = w;
+    _screenWidth = stageWidth;
+    stageHeight = h;
+    _screenHeight = stageHeight;
+    gameScaleX = w / baseGameWidth;
+    gameScaleY = h / baseGameHeight;
+    trace("UpdateScale", "UpdateScale Lib.current.stage.stageHeight: " + NumberText::realToText(h) +
+                             ", baseGameHeight: " + std::to_string(baseGameHeight));
+    gameScale = gameScaleX;
+}
+
+void Main::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
+                          bool fullScreen, double s, double scaleX, double scaleY) {
+    trace("InitScreenSize", "&&&&&&&&&&&&&&&&&&&&&&& InitScreenSize ScaleY: " + NumberText::realToText(scaleY));
+    _bFullScreenMode = fullScreen;
+    TABLE_XOS = s * 47;
+    TABLE_YOS = s * 35;
+    _scaleFactor = s;
+    VPTableWidth = 2400;
+    VPTableHeight = 1200;
+    VPToScreenTableWidth = (s * 700) / 2400;
+    VPToScreenTableHeight = (s * 350) / 1200;
+    gameScaleX = scaleX;
+    gameScaleY = scaleY;
+    gameScale = scaleX;
+    _screenWidth = screenWidth;
+    _screenHeight = screenHeight;
+    _tableWidth = tableWidth;
+    _tableHeight = tableHeight;
+    TABLE_CLOTH_WIDTH = s * 700;
+    TABLE_CLOTH_HEIGHT = s * 350;
+    ScreenToVPTableWidth = 2400 / (s * 700);
+    ScreenToVPTableHeight = 1200 / (s * 350);
+    // The simulation reads the same values under the same names.
+    SimGlobals::ApplyTableScale(s);
+}
+
+void Main::ResetStatics() {
+    VPTableWidth = 2400; VPTableHeight = 1200;
+    TABLE_CLOTH_WIDTH = 700; TABLE_CLOTH_HEIGHT = 350; TABLE_XOS = 47; TABLE_YOS = 35;
+    VPToScreenTableWidth = 700.0 / 2400.0; VPToScreenTableHeight = 350.0 / 1200.0;
+    ScreenToVPTableWidth = 2400.0 / 700.0; ScreenToVPTableHeight = 1200.0 / 350.0;
+    stageWidth = stageHeight = 0;
+    _screenWidth = 760; _screenHeight = 650; _tableWidth = 760; _tableHeight = 414; _scaleFactor = 1;
+    gameScaleX = gameScaleY = gameScale = 1;
+    _bFullScreenMode = false;
+    g_antiAlias = 0; g_graphicsDetail = 2; g_graphicsTextures = false; g_shadowType = 0;
+    g_bContrlType = CONTROL_TYPE_MOBILE; g_bCueBallGrab = false; b3D = false;
+    msgType = "Lobby"; msgImIdx = -1;
+    _addedToStage = _started = bLocal = _bPostTest = false;
+    EXTERNAL_INTERFACE = true; PLATFORM = "FLASH";
+    _bAutoSize = _bOverlayChatMode = _bSoftKeyBoardActive = false; _softKeyBoardHeight = 0;
+    _contentLayer.reset(); _debugLayer.reset(); _loaderInfo.clear(); flashServerBase.clear();
+    _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset();
+    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); _fbSession.reset();
+    clientSocket.reset(); postPopup.reset();
+    Debugger::console.reset();
+    SimGlobals::reset();
+}
+
+std::optional<std::string> Main::sessionSecret() const {
+    if (auto it = _loaderInfo.find("apiSessionSecret"); it != _loaderInfo.end()) return it->second;
+    if (auto it = _loaderInfo.find("fb_sig_ss"); it != _loaderInfo.end()) return it->second;
+    return std::nullopt;
+}
+
+Main* Main::instance() { return g_root; }
+
+// -- 2. start-up --------------------------------------------------------------------------------
+
+Main::Main() {
+    g_root = this;
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &Main::init);
+}
+
+Main::~Main() {
+    if (g_root == this) g_root = nullptr;
+}
+
+void Main::init(kit::Event&) {
+    UpdateScale();
+    kit::Security::allowDomain("*");
+    kit::Security::allowInsecureDomain("*");
+    utils = std::make_shared<CUtils>();
+    trace("init", std::string("versionNumber: ") + kit::Application::versionText());
+    trace("init", std::string("Platform: ") + kit::Application::platform());
+    trace("init", "Major version: 1");
+    trace("init", "Minor version: 0.1");
+    trace("init", "Build number: 1.01");
+    if (kit::Application* app = kit::Application::current()) _loaderInfo = app->parameters();
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &Main::init);
+    b3D = false;
+    bLocal = blocal;
+    Constants constants(_loaderInfo, blocal);
+    _bPostTest = Constants::_postTest;
+    kit::Stage* s = stage();
+    if (s) {
+        s->scaleMode = "noScale";
+        s->align = "topLeft";
+    }
+    _contentLayer = kit::Sprite::create();
+    addChild(_contentLayer);
+    _debugLayer = kit::Sprite::create();
+    addChild(_debugLayer);
+    createDebugger();
+    auto fsb = _loaderInfo.find("flashServerBase");
+    flashServerBase = fsb != _loaderInfo.end() ? fsb->second : "";
+    _config = std::make_shared<CConfig>(flashServerBase + "config.xml");
+    _config->setLocal(blocal);
+    if (s) s->quality = "medium";
+    _addedToStage = true;
+    if (s) s->setColor(0x000000);
+    checkReady();
+    if (s) processToken_ = s->addEventListener(kit::Event::ENTER_FRAME, [this](kit::Event& e) { Process(e); });
+    AddEventListeners();
+}
+
+void Main::createDebugger() {
+    trace("createDebugger", std::string("Constants.enableConsole: ") + (Constants::enableConsole() ? "true" : "false"));
+    auto console = std::make_shared<DebugConsole>(Constants::enableConsole(), true, Debugger::FLAGS_TRACE);
+    _debugLayer->addChild(console);
+    Debugger::console = console;
+    Debugger::print("Debugger...");
+}
+
+void Main::checkReady() {
+    fbProfileData = std::make_shared<Profile>();
+    trace("checkReady", "1");
+    CreateTitle();
+    trace("checkReady", "2");
+    Init();
+    trace("checkReady", "3");
+    trace("checkReady", "4");
+}
+
+void Main::Init() {
+    if (!_addedToStage || !_config || !_config->ready() || _started) return;
+    trace("Init", "Init - 1");
+    commonCtrl = std::make_shared<CCommonCtrl>();
+    trace("Init", "Init - 2");
+    gameCtrl = std::make_shared<CGameCtrl>();
+    trace("Init", "Init - 3");
+    lobbyCtrl = std::make_shared<CLobbyCtrl>();
+    trace("Init", "Init - 4");
+}
+
+void Main::start() {
+    if (_started || !_contentLayer || !commonCtrl) {
+        trace("start", "start refused: start-up has not finished or has already started");
+        return;
+    }
+    if (titlePage) titlePage->UpdateDebugInfo("==============Starting==============", true);
+    DeInitTitle();
+    _contentLayer->addChild(lobbyCtrl);
+    _contentLayer->addChild(commonCtrl);
+    tableCtrl = std::make_shared<CTableCtrl>();
+    clientShell = std::make_shared<Shell>();
+    initializeFB();
+    commonCtrl->profileData->friendUID = fbProfileData ? fbProfileData->fbUID : "";
+    SetStarted();
+}
+
+void Main::initializeFB() { _fbSession = std::make_shared<FBSession>(_loaderInfo, _config && _config->local()); }
+
+// -- 3. frame loop --------------------------------------------------------------------------------
+
+void Main::Process(kit::Event&) {
+    if (titlePage) titlePage->Process();
+    if (!_started) return;
+    if (clientShell && clientShell->bLoggedIn) {
+        if (commonCtrl) commonCtrl->Process();
+        if (gameCtrl) gameCtrl->Process();
+        if (commonCtrl && commonCtrl->myTableIdx == -1 && lobbyCtrl) lobbyCtrl->Process();
+        if (postPopup && postPopup->bDone) {
+            if (_contentLayer && _contentLayer->contains(postPopup)) _contentLayer->removeChild(postPopup);
+            postPopup.reset();
+        }
+    }
+    // The lobby-selection window steps whether or not the login has been accepted.
+    (void)commonCtrl;
+}
+
+// -- 4. the stage's input -------------------------------------------------------------------------
+
+void Main::AddEventListeners() {
+    kit::Stage* s = stage();
+    if (!s) return;
+    s->addEventListener(kit::MouseEvent::MOUSE_MOVE, this, &Main::OnMouseMove);
+    s->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &Main::OnMouseDown);
+    s->addEventListener(kit::MouseEvent::MOUSE_UP, this, &Main::OnMouseUp);
+    s->addEventListener(kit::MouseEvent::MOUSE_WHEEL, this, &Main::OnMouseWheel);
+    s->addEventListener(kit::MouseEvent::RIGHT_MOUSE_DOWN, this, &Main::OnRightMouseDown);
+    s->addEventListener(kit::MouseEvent::RIGHT_MOUSE_UP, this, &Main::OnRightMouseUp);
+    s->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &Main::OnMouseOver);
+    s->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &Main::OnMouseOut);
+    s->addEventListener(kit::Event::RESIZE, this, &Main::OnResize);
+}
+
+void Main::OnMouseMove(kit::MouseEvent& e) {
+    if (!_started) return;
+    if (commonCtrl && (g_bContrlType != CONTROL_TYPE_MOBILE || _bMouseDown)) commonCtrl->MouseMove(e);
+}
+
+void Main::OnMouseDown(kit::MouseEvent&) {
+    if (!_started) return;
+    _bMouseDown = true;
+    if (commonCtrl) commonCtrl->MouseDown();
+}
+
+void Main::OnMouseUp(kit::MouseEvent&) {
+    if (!_started) return;
+    _bMouseDown = false;
+    if (commonCtrl) commonCtrl->MouseUp();
+}
+
+void Main::OnMouseWheel(kit::MouseEvent& e) {
+    trace("OnMouseWheel", "MouseWheel delta: " + std::to_string(e.delta));
+    if (!_started) return;
+    if (commonCtrl) commonCtrl->MouseWheel(e.delta);
+}
+
+void Main::OnRightMouseDown(kit::MouseEvent&) {
+    if (!_started) return;
+    if (commonCtrl) commonCtrl->MouseRightDown();
+}
+
+void Main::OnRightMouseUp(kit::MouseEvent&) {
+    if (!_started) return;
+    if (commonCtrl) commonCtrl->MouseRightUp();
+}
+
+void Main::OnMouseOver(kit::MouseEvent&) {
+    if (kit::ExternalInterface::available) kit::ExternalInterface::call("DisableMouseWheel");
+}
+
+void Main::OnMouseOut(kit::MouseEvent&) {
+    if (kit::ExternalInterface::available) kit::ExternalInterface::call("EnableMouseWheel");
+}
+
+void Main::OnResize(kit::Event&) {
+    if (!_started) return;
+    Resize();
+}
+
+void Main::Resize() {
+    trace("Resize", "************************************ RESIZE *************************");
+    if (commonCtrl && commonCtrl->screenDisplay) commonCtrl->screenDisplay->Resize();
+    setX(0);
+    setY(0);
+}
+
+// -- 5. screen switching and the share panel ------------------------------------------------------
+
+void Main::CreateTitle() {
+    titlePage = std::make_shared<CTitlePage>();
+    if (_contentLayer) _contentLayer->addChild(titlePage);
+}
+
+void Main::DeInitTitle() {
+    if (!titlePage) return;
+    if (_contentLayer && _contentLayer->contains(titlePage)) _contentLayer->removeChild(titlePage);
+    titlePage.reset();
+}
+
+void Main::SetStarted() {
+    _started = true;
+    if (commonCtrl && commonCtrl->screenDisplay) commonCtrl->screenDisplay->Resize();
+}
+
+void Main::CreateGameShell() {
+    if (!_contentLayer || !lobbyCtrl || !gameCtrl || !commonCtrl) return;
+    lobbyCtrl->setMouseEnabled(false);
+    if (_contentLayer->contains(commonCtrl) && commonCtrl->parent() == _contentLayer.get())
+        _contentLayer->removeChild(commonCtrl);
+    gameCtrl->setVisible(false);
+    _contentLayer->addChild(gameCtrl);
+    _contentLayer->addChild(commonCtrl);
+}
+
+void Main::RemoveLobbyCtrl() {
+    if (gameCtrl) gameCtrl->setVisible(true);
+    if (lobbyCtrl) lobbyCtrl->setVisible(false);
+}
+
+void Main::JoinLobby() {
+    if (lobbyCtrl) lobbyCtrl->setVisible(true);
+    if (gameCtrl) gameCtrl->setVisible(false);
+    if (lobbyCtrl) lobbyCtrl->setMouseEnabled(true);
+}
+
+void Main::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
+    if (postPopup || !_contentLayer) return;
+    postPopup = std::make_shared<CPostPopUp>(title, description, "", "", pictureType);
+    postPopup->post_title = title;
+    postPopup->post_message = "";
+    postPopup->post_link = Settings::instance().getString("APP_PAGE_URL");
+    postPopup->post_desc = description;
+    postPopup->post_caption =
+        "The Best Pool Game on Facebook! 8-Ball & 9-Ball, Realistic Physics, Lobby System with Chat feature, Stats and more!";
+    postPopup->post_picture = Settings::instance().getString("LOGO_URL");
+    _contentLayer->addChild(postPopup);
+    postPopup->setX(_screenWidth * 0.5 - postPopup->width() * 0.5);
+    postPopup->setY(_scaleFactor * 150);
+}
+
+void Main::DestroyPostPopUp() {
+    if (!postPopup) return;
+    if (_contentLayer && postPopup->parent() == _contentLayer.get()) _contentLayer->removeChild(postPopup);
+    postPopup.reset();
+}
+
+// -- 6. the browser-page bridge -------------------------------------------------------------------
+
+void Main::UpdateLobbyPortJS(int port) {
+    if (bLocal || !EXTERNAL_INTERFACE) return;
+    if (kit::ExternalInterface::available) kit::ExternalInterface::call("UpdateLobby", port);
+}
+
+void Main::MouseWheel(int delta) {
+    if (commonCtrl) commonCtrl->MouseWheel(delta);
+}
+
+void Main::UpdateFacebookAccessToken(const std::string& token, bool flag) {
+    (void)token;
+    (void)flag;
+    // The token is a secret: the trace line names the call, never the token.
+    trace("UpdateFacebookAccessToken", "UpdateFacebookAccessToken: <hidden>");
+}

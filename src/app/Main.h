@@ -1,0 +1,178 @@
+#pragma once
+// Main: the root object and the program-wide state.
+//
+// Every value the whole program shares is a static of Main: the table geometry and the ratios
+// between table units and screen pixels, the screen sizes and scale factors, the display
+// options and control type, program-wide flags and constants, and the controllers that live
+// for the whole run. Other classes read and write them directly (Main::gameScale,
+// Main::commonCtrl->screenDisplay, ...). The controllers are only declared here, so every
+// folder can include this header without pulling in the others.
+//
+// The one Main instance is the document root: it runs the start-up sequence when it reaches the
+// stage (init → checkReady → Init), drives the frame loop (Process) and takes the stage's mouse
+// and resize events (AddEventListeners). Main::start brings up the lobby once the player has
+// chosen how to log in.
+//
+// Sections: geometry · screen and scale · display options · chat target · flags ·
+// references · constants · operations.
+#include "kit/Event.h"
+#include "kit/Sprite.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CCommonCtrl;
+class CConfig;
+class CGameCtrl;
+class CLobbyCtrl;
+class CPostPopUp;
+class CTableCtrl;
+class CTitlePage;
+class CUtils;
+class FBSession;
+class MySocket;
+class Profile;
+class Shell;
+
+class Main : public kit::Sprite {
+public:
+    // -- table geometry (table units and pixels of the table view) ---------------------------
+    static inline double VPTableWidth = 2400;
+    static inline double VPTableHeight = 1200;
+    static inline double TABLE_CLOTH_WIDTH = 700;
+    static inline double TABLE_CLOTH_HEIGHT = 350;
+    static inline double TABLE_XOS = 47;
+    static inline double TABLE_YOS = 35;
+    static inline double VPToScreenTableWidth = 700.0 / 2400.0;
+    static inline double VPToScreenTableHeight = 350.0 / 1200.0;
+    static inline double ScreenToVPTableWidth = 2400.0 / 700.0;
+    static inline double ScreenToVPTableHeight = 1200.0 / 350.0;
+
+    // -- screen sizes and scale factors --------------------------------------------------------
+    static inline double stageWidth = 0;
+    static inline double stageHeight = 0;
+    static inline double _screenWidth = 760;
+    static inline double _screenHeight = 650;
+    static inline double _tableWidth = 760;
+    static inline double _tableHeight = 414;
+    static inline double _scaleFactor = 1;
+    static inline const int baseGameWidth = 1024;
+    static inline const int baseGameHeight = 768;
+    static inline double gameScaleX = 1;
+    static inline double gameScaleY = 1;
+    static inline double gameScale = 1;
+    static inline bool _bFullScreenMode = false;
+
+    // -- display options and control type ------------------------------------------------------
+    static inline int g_antiAlias = 0;
+    static inline int g_graphicsDetail = 2;
+    static inline bool g_graphicsTextures = false;
+    static inline int g_shadowType = 0;
+    static inline const int CONTROL_TYPE_MOBILE = 0;
+    static inline const int CONTROL_TYPE_PC = 1;
+    static inline int g_bContrlType = 0;
+    static inline bool g_bCueBallGrab = false;
+    static inline bool b3D = false;
+
+    // -- chat input target ---------------------------------------------------------------------
+    static inline std::string msgType = "Lobby";
+    static inline int msgImIdx = -1;
+
+    // -- program-wide flags --------------------------------------------------------------------
+    static inline bool _addedToStage = false;
+    static inline bool _started = false;
+    static inline bool bLocal = false;
+    static inline bool _bPostTest = false;
+    static inline bool EXTERNAL_INTERFACE = true;
+    static inline std::string PLATFORM = "FLASH";
+    static inline bool _bAutoSize = false;
+    static inline bool _bOverlayChatMode = false;
+    static inline bool _bSoftKeyBoardActive = false;
+    static inline double _softKeyBoardHeight = 0;
+
+    // -- program-wide references ---------------------------------------------------------------
+    static inline std::shared_ptr<kit::Sprite> _contentLayer;
+    static inline std::shared_ptr<kit::Sprite> _debugLayer;
+    // The root's start-up parameters (its loader information).
+    static inline std::map<std::string, std::string> _loaderInfo;
+    static inline std::string flashServerBase;
+    static inline std::shared_ptr<CConfig> _config;
+    static inline std::shared_ptr<CUtils> utils;
+    static inline std::shared_ptr<Profile> fbProfileData;
+    static inline std::shared_ptr<CTitlePage> titlePage;
+    static inline std::shared_ptr<CCommonCtrl> commonCtrl;
+    static inline std::shared_ptr<CGameCtrl> gameCtrl;
+    static inline std::shared_ptr<CLobbyCtrl> lobbyCtrl;
+    static inline std::shared_ptr<CTableCtrl> tableCtrl;
+    static inline std::shared_ptr<Shell> clientShell;
+    static inline std::shared_ptr<FBSession> _fbSession;
+    static inline std::shared_ptr<MySocket> clientSocket;
+    static inline std::shared_ptr<CPostPopUp> postPopup;
+
+    // -- constants -----------------------------------------------------------------------------
+    static inline const std::string SOUND_EXTENSION = ".ogg";
+    static inline const std::string CLIENT_VERSION = "1.6.02";
+    static inline const std::string GAME_TITLE = "Baizeline";
+    static inline const std::string PACKAGE_ID = "com.kovrak.baizelinegamerelease";
+
+    // -- instance state ------------------------------------------------------------------------
+    bool blocal = false;
+    bool _bMouseDown = false;
+    // "apiSessionSecret", else "fb_sig_ss"; read by nothing, never written to any output.
+    std::optional<std::string> sessionSecret() const;
+
+    Main();
+    ~Main() override;
+
+    // -- program-wide state operations -----------------------------------------------------------
+    static void UpdateScale();
+    static void InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
+                               bool fullScreen, double scaleFactor, double scaleX, double scaleY);
+
+    // -- start-up --------------------------------------------------------------------------------
+    void init(kit::Event& e);
+    void checkReady();
+    static void Init();
+    void createDebugger();
+    static void start();
+    static void initializeFB();
+
+    // -- frame loop, input routing and screen switching ----------------------------------------------
+    void Process(kit::Event& e);
+    void AddEventListeners();
+    void OnMouseMove(kit::MouseEvent& e);
+    void OnMouseDown(kit::MouseEvent& e);
+    void OnMouseUp(kit::MouseEvent& e);
+    void OnMouseWheel(kit::MouseEvent& e);
+    void OnRightMouseDown(kit::MouseEvent& e);
+    void OnRightMouseUp(kit::MouseEvent& e);
+    void OnMouseOver(kit::MouseEvent& e);
+    void OnMouseOut(kit::MouseEvent& e);
+    void OnResize(kit::Event& e);
+    void Resize();
+    static void CreateTitle();
+    static void DeInitTitle();
+    static void SetStarted();
+    static void CreateGameShell();
+    static void RemoveLobbyCtrl();
+    static void JoinLobby();
+    static void PostPopUpNew(const std::string& title, const std::string& description, int pictureType = 0);
+    static void DestroyPostPopUp();
+    static bool GetStarted() { return _started; }
+    static void UpdateLobbyPortJS(int port);
+    // Browser-page bridge entry points; a desktop build has no page, so they are inert or nearly so.
+    void MouseWheel(int delta);
+    void UpdateFacebookAccessToken(const std::string& token, bool flag);
+    std::string exportScreenshot() { return ""; }
+
+    // The one root instance (null before start-up and after it is gone).
+    static Main* instance();
+    // Back to the start values of every static (tests run several start-ups in one process).
+    static void ResetStatics();
+
+private:
+    kit::ListenerToken processToken_ = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// CLobbyCtrl: the lobby screen controller. Built by Main::Init and put on the content layer by
+// Main::start; stepped once per frame while the player is in the lobby and logged in.
+#include "kit/Sprite.h"
+
+class CLobbyCtrl : public kit::Sprite {
+public:
+    CLobbyCtrl();
+    void Process();
+    void JoinLobby();
+    int processCount() const { return processCount_; }
+
+private:
+    int processCount_ = 0;
+};
