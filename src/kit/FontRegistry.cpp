@@ -214,7 +214,7 @@ FontRegistry::Face FontRegistry::resolve(const std::string& name, bool bold, boo
     const Entry* e = nullptr;
     if (auto it = entries_.find(k); it != entries_.end()) {
         e = &it->second;
-    } else if (!k.empty() && k.front() != '_' && k != key("Times New Roman")) {
+    } else if ((k.empty() || k.front() != '_') && k != key("Times New Roman")) {
         // Names beginning with "_" are the generic device names ("_sans"), and "Times New
         // Roman" is every field's initial format: both mean the default entry by design and
         // are not worth a line.

@@ -59,7 +59,7 @@ TEST_F(TextFontRegistry, EachUnknownNameIsTracedOnce) {
     resolved("NOPE", true);
     resolved("Other");
     resolved("_sans");
-    auto a = TextField::create();  // "Times New Roman" by default
+    auto a = TextField::create();  // "Times New Roman" by default: the default entry, silently
     a->setText("x");
     auto b = TextField::create();
     b->setText("y");
@@ -67,7 +67,7 @@ TEST_F(TextFontRegistry, EachUnknownNameIsTracedOnce) {
     b->textWidth();
     int lines = 0;
     for (const auto& l : trace.lines) lines += l.find("unknown font") != std::string::npos;
-    EXPECT_EQ(lines, 3) << "Nope, Other, Times New Roman";
+    EXPECT_EQ(lines, 2) << "Nope, Other";
 }
 
 TEST_F(TextFontRegistry, MissingFilesAndMalformedEntriesFallBackWithATrace) {
