@@ -1,0 +1,93 @@
+#include "ShellFixture.h"
+
+#include "app/ApplicationMain.h"
+#include "app/Main.h"
+#include "app/Settings.h"
+#include "kit/Assets.h"
+#include "kit/CommandLine.h"
+#include "kit/Event.h"
+#include "kit/NetworkPhase.h"
+#include "kit/Scheduler.h"
+#include "session/CTitlePage.h"
+
+#include <stdexcept>
+
+void ShellFixture::SetUp() { resetProgramState(); }
+
+void ShellFixture::TearDown() { stopClient(); }
+
+void ShellFixture::resetProgramState() {
+    Main::ResetStatics();
+    kit::Scheduler::instance().releaseDeferred();
+    kit::Scheduler::instance().reset();
+    kit::NetworkPhase::instance().reset();
+    kit::Assets::reset();
+    Settings::resetForTest();
+}
+
+void ShellFixture::startClient(int width, int height, const std::vector<std::string>& args) {
+    stopClient();
+    kit::WindowOptions window = ApplicationMain::windowOptions();
+    window.width = width;
+    window.height = height;
+    auto backend = std::make_unique<kit::HeadlessBackend>();
+    backend_ = backend.get();
+    std::string error;
+    app_ = ApplicationMain::create(std::move(backend), kit::CommandLine::parse(args, window), &error);
+    if (!app_) {
+        backend_ = nullptr;
+        FAIL() << "the headless client did not start: " << error;
+    }
+}
+
+void ShellFixture::stopClient() {
+    // The program-wide state refers into the display list the application owns: the
+    // application goes first, then everything that could still point into it.
+    app_.reset();
+    backend_ = nullptr;
+    resetProgramState();
+}
+
+void ShellFixture::step(int frames) {
+    if (!app_) {
+        ADD_FAILURE() << "step() before startClient()";
+        return;
+    }
+    app_->runFrames(frames);
+}
+
+bool ShellFixture::loginAsGuest() {
+    if (!app_) {
+        ADD_FAILURE() << "loginAsGuest() before startClient()";
+        return false;
+    }
+    if (Main::_started) return true;
+    if (!Main::titlePage) {
+        ADD_FAILURE() << "no title page to log in from";
+        return false;
+    }
+    if (auto button = Main::titlePage->guestButton(); button && button->stage() && button->visible()) {
+        kit::Rectangle r = button->getBounds(button->stage());
+        if (!r.isEmpty()) {
+            backend_->clickAt(r.x + r.width / 2, r.y + r.height / 2);
+            step();
+        }
+    }
+    if (!Main::_started && Main::titlePage) {
+        if (auto button = Main::titlePage->guestButton())
+            button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK, true));
+    }
+    return Main::_started;
+}
+
+kit::Application& ShellFixture::app() {
+    if (!app_) throw std::logic_error("ShellFixture: no client; call startClient() first");
+    return *app_;
+}
+
+kit::HeadlessBackend& ShellFixture::backend() {
+    if (!backend_) throw std::logic_error("ShellFixture: no client; call startClient() first");
+    return *backend_;
+}
+
+kit::Stage& ShellFixture::stage() { return *app().stage(); }

@@ -1,0 +1,255 @@
+// baize-drive run as a program, as scripts and CI run it: exit codes, the pictures it writes,
+// what it says on standard output and standard error.
+//
+// Each test runs the drive in a folder of its own under the working directory (a scratch
+// folder of the build tree) and reads what it left there.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DriveRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DriveEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::current_path() / (std::string("e2e_") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    void write(const std::string& name, const std::string& content) const {
+        std::ofstream out(path(name), std::ios::binary);
+        out << content;
+    }
+
+    // Runs the drive in this test's folder and waits for it.
+    DriveRun drive(const std::vector<std::string>& args) const {
+        std::vector<std::string> argvText{BAIZE_DRIVE_PROGRAM};
+        argvText.insert(argvText.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argvText) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const std::string out = path("stdout.txt"), err = path("stderr.txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        DriveRun r;
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0] << ": " << rc;
+            return r;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+// Width and height from a PNG's header, or {0, 0} when the file is not a PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& p) {
+    std::string bytes = readFile(p);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+// A decoded PNG for pixel checks.
+class Picture {
+public:
+    explicit Picture(const fs::path& p) : surface_(cairo_image_surface_create_from_png(p.c_str())) {}
+    ~Picture() { cairo_surface_destroy(surface_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface_); }
+    int height() const { return cairo_image_surface_get_height(surface_); }
+    // 0xRRGGBB (the frames are opaque).
+    std::uint32_t rgb(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        std::uint32_t px = 0;
+        std::memcpy(&px, row + 4 * x, 4);
+        return px & 0xFFFFFF;
+    }
+    bool light(int x, int y) const {
+        std::uint32_t c = rgb(x, y);
+        return (c >> 16 & 0xFF) >= 200 && (c >> 8 & 0xFF) >= 200 && (c & 0xFF) >= 200;
+    }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+bool assetsGenerated() {
+    return fs::exists(fs::path(BAIZE_DRIVE_PROGRAM).parent_path() / "manifest" / "default.json");
+}
+
+TEST_F(DriveEndToEnd, TitleScreenIsSavedAsA950By700PictureWithItsGuestButton) {
+    DriveRun r = drive({"--frames", "120", "--png", "120:title.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Drive.run: 120 frames run"), std::string::npos);
+    EXPECT_EQ(pngSize(path("title.png")), std::make_pair(950u, 700u));
+
+    if (!assetsGenerated()) GTEST_SKIP() << "no generated asset folder beside the drive: pixels not checked";
+    Picture title(path("title.png"));
+    ASSERT_TRUE(title.ok());
+    // The title page centres its light guest button on 80 % of the height; the picture around
+    // it is the dark cloth and the darker frame of the screen.
+    const int cx = title.width() / 2, cy = static_cast<int>(title.height() * 0.8);
+    int light = 0, total = 0;
+    for (int y = cy - 20; y <= cy + 20; ++y)
+        for (int x = cx - 100; x <= cx + 100; ++x, ++total) light += title.light(x, y);
+    EXPECT_GT(light, total * 2 / 5) << light << " light pixels of " << total;
+    EXPECT_FALSE(title.light(5, 5));
+    EXPECT_FALSE(title.light(cx, title.height() / 2));
+    // Not a blank picture: many colours over a coarse grid.
+    std::vector<std::uint32_t> colours;
+    for (int y = 0; y < title.height(); y += 25)
+        for (int x = 0; x < title.width(); x += 25) colours.push_back(title.rgb(x, y));
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 50);
+}
+
+TEST_F(DriveEndToEnd, PicturesFollowTheStageSizeAndAScriptedResize) {
+    write("resize.txt",
+          "# the window grows, then shrinks\n"
+          "2 png before.png\n"
+          "3 resize 1280 800\n"
+          "3 png grown.png\n"
+          "5 resize 800 600\n"
+          "6 png \"shrunk.png\"\n");
+    DriveRun r = drive({"--script", "resize.txt", "--guest"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Drive.run: 6 frames run"), std::string::npos) << "the script's last frame ends the run";
+    EXPECT_EQ(pngSize(path("before.png")), std::make_pair(950u, 700u));
+    EXPECT_EQ(pngSize(path("grown.png")), std::make_pair(1280u, 800u));
+    EXPECT_EQ(pngSize(path("shrunk.png")), std::make_pair(800u, 600u));
+
+    DriveRun small = drive({"--size", "640x480", "--png", "1:small.png"});
+    ASSERT_EQ(small.exitCode, 0) << small.err;
+    EXPECT_EQ(pngSize(path("small.png")), std::make_pair(640u, 480u));
+}
+
+TEST_F(DriveEndToEnd, GuestLoginIsTakenOnTheFirstFrame) {
+    DriveRun r = drive({"--guest", "--frames", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("CTitlePage.OnGuestLogin"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("guest login taken at frame 1"), std::string::npos) << r.out;
+}
+
+// Scripted input takes the real input road to the client's own listeners: the stage's wheel
+// listener of Main reports every notch it hears, title page or not.
+TEST_F(DriveEndToEnd, ScriptedInputReachesTheClient) {
+    write("wheel.txt", "2 move 475 350\n2 wheel 2\n4 wheel -3  # back\n");
+    DriveRun r = drive({"--script", "wheel.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto up = r.out.find("Main.OnMouseWheel: MouseWheel delta: 2");
+    auto down = r.out.find("Main.OnMouseWheel: MouseWheel delta: -3");
+    EXPECT_NE(up, std::string::npos) << r.out;
+    EXPECT_NE(down, std::string::npos) << r.out;
+    EXPECT_LT(up, down);
+}
+
+TEST_F(DriveEndToEnd, ABadScriptLineStopsTheDriveWithItsLineNumber) {
+    struct Case {
+        std::string script;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"1 move 10 10\n\n# comment\n4 jump 3 4\n", "bad.txt:4:"},
+        {"1 click 1\n", "bad.txt:1:"},
+        {"1 move 1 1\n2 text \"unclosed\n", "bad.txt:2:"},
+        {"0 png early.png\n", "bad.txt:1:"},
+    };
+    for (const auto& c : cases) {
+        write("bad.txt", c.script);
+        DriveRun r = drive({"--frames", "5", "--png", "1:never.png", "--script", "bad.txt"});
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.err.find(c.where), std::string::npos) << c.script << " -> " << r.err;
+        EXPECT_EQ(r.out.find("Drive.run"), std::string::npos) << "nothing may run after a bad line";
+        EXPECT_FALSE(fs::exists(path("never.png")));
+    }
+    DriveRun missing = drive({"--script", "no-such-script.txt"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("no-such-script.txt"), std::string::npos) << missing.err;
+}
+
+TEST_F(DriveEndToEnd, BadOptionsExitWithCode2AndTheUsage) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--frames", "many"},
+                                                 {"--size", "big"},
+                                                 {"--png", "title.png"},
+                                                 {"--fast"},
+                                                 {"--frames", "10", "--png", "20:late.png"}}) {
+        DriveRun r = drive(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.err.find("usage: baize-drive"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "the client must not start: " << r.out;
+    }
+}
+
+// Start-up parameters are the client's: unknown or malformed ones are ignored or traced, and
+// the run still reaches its last frame at the size it asked for.
+TEST_F(DriveEndToEnd, MalformedStartupParametersLeaveARunningClient) {
+    DriveRun r = drive({"--frames", "30", "--png", "30:last.png", "=x", "posttest", "a=b=c", "--window-width=abc",
+                   "--window-height=", "flashServerBase=\"unclosed", "debugger=", "--window-unknown=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("CommandLine.parse: bad value for window attribute width ignored"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Drive.run: 30 frames run"), std::string::npos);
+    EXPECT_EQ(pngSize(path("last.png")), std::make_pair(950u, 700u));
+}
+
+TEST_F(DriveEndToEnd, APictureThatCannotBeWrittenFailsTheRunAfterItsLastFrame) {
+    DriveRun r = drive({"--frames", "3", "--png", "2:missing-folder/x.png"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("could not be saved as missing-folder/x.png"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Drive.run: 3 frames run"), std::string::npos);
+}
+
+} // namespace

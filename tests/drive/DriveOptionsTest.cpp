@@ -1,0 +1,108 @@
+// DriveOptions: the drive's own options, what passes to the client, and bad options.
+#include "DriveOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(DriveOptions, DefaultsAreTheClientWindowAndNothingElse) {
+    DriveOptions o;
+    ASSERT_TRUE(o.parse({}));
+    EXPECT_FALSE(o.frames.has_value());
+    EXPECT_TRUE(o.pngs.empty());
+    EXPECT_TRUE(o.scriptPath.empty());
+    EXPECT_EQ(o.width, 950);
+    EXPECT_EQ(o.height, 700);
+    EXPECT_FALSE(o.guest);
+    EXPECT_TRUE(o.clientArgs.empty());
+}
+
+TEST(DriveOptions, ReadsEveryOptionInBothForms) {
+    for (const Args& args : {Args{"--frames", "120", "--png", "120:title.png", "--png", "3:a:b.png", "--script",
+                                  "s.txt", "--size", "1280x800", "--guest"},
+                             Args{"--guest", "--frames=120", "--png=120:title.png", "--png=3:a:b.png",
+                                  "--script=s.txt", "--size=1280x800"}}) {
+        DriveOptions o;
+        ASSERT_TRUE(o.parse(args)) << o.error();
+        EXPECT_EQ(o.frames, 120);
+        ASSERT_EQ(o.pngs.size(), 2u);
+        EXPECT_EQ(o.pngs[0].frame, 120);
+        EXPECT_EQ(o.pngs[0].file, "title.png");
+        EXPECT_EQ(o.pngs[1].frame, 3);
+        EXPECT_EQ(o.pngs[1].file, "a:b.png");  // only the first colon separates
+        EXPECT_EQ(o.scriptPath, "s.txt");
+        EXPECT_EQ(o.width, 1280);
+        EXPECT_EQ(o.height, 800);
+        EXPECT_TRUE(o.guest);
+        EXPECT_TRUE(o.clientArgs.empty());
+    }
+}
+
+// The client reads its own command line: whatever is not the drive's reaches it unchanged and
+// in order, malformed parameters included, for the client to ignore or report.
+TEST(DriveOptions, EverythingElseGoesToTheClientInOrder) {
+    DriveOptions o;
+    ASSERT_TRUE(o.parse({"posttest", "--frames", "5", "=x", "a=b=c", "--window-width=abc", "--window-fullscreen",
+                         "-odd=1", "--", "--frames", "--guest"}))
+        << o.error();
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_FALSE(o.guest);
+    EXPECT_EQ(o.clientArgs, (Args{"posttest", "=x", "a=b=c", "--window-width=abc", "--window-fullscreen", "-odd=1",
+                                  "--frames", "--guest"}));
+}
+
+TEST(DriveOptions, FramesZeroIsAllowed) {
+    DriveOptions o;
+    ASSERT_TRUE(o.parse({"--frames", "0"}));
+    EXPECT_EQ(o.frames, 0);
+}
+
+TEST(DriveOptions, BadOptionsAreRefusedWithAReason) {
+    struct Case {
+        Args args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "abc"}, "whole number"},
+        {{"--frames", "-1"}, "whole number"},
+        {{"--frames", "12x"}, "whole number"},
+        {{"--frames="}, "whole number"},
+        {{"--png", "120"}, "FRAME:FILE"},
+        {{"--png", "0:a.png"}, "FRAME:FILE"},
+        {{"--png", "5:"}, "FRAME:FILE"},
+        {{"--png", ":a.png"}, "FRAME:FILE"},
+        {{"--script"}, "needs a value"},
+        {{"--script="}, "needs a file"},
+        {{"--script", "a", "--script", "b"}, "given twice"},
+        {{"--size", "950"}, "WxH"},
+        {{"--size", "0x700"}, "WxH"},
+        {{"--size", "950x16385"}, "WxH"},
+        {{"--size", "950X700"}, "WxH"},
+        {{"--guest=yes"}, "takes no value"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-f"}, "unknown option -f"},
+        {{"--frames", "100", "--png", "120:late.png"}, "after the last frame (100)"},
+    };
+    for (const auto& c : cases) {
+        DriveOptions o;
+        EXPECT_FALSE(o.parse(c.args)) << c.args[0];
+        EXPECT_NE(o.error().find(c.says), std::string::npos) << c.args[0] << " -> " << o.error();
+    }
+}
+
+TEST(DriveOptions, ParseStartsAfresh) {
+    DriveOptions o;
+    ASSERT_TRUE(o.parse({"--guest", "--png", "1:a.png", "x=1"}));
+    ASSERT_TRUE(o.parse({"--frames", "2"}));
+    EXPECT_FALSE(o.guest);
+    EXPECT_TRUE(o.pngs.empty());
+    EXPECT_TRUE(o.clientArgs.empty());
+}
+
+} // namespace

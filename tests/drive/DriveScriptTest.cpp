@@ -1,0 +1,179 @@
+// DriveScript: each command read into its action, the order actions run in, and bad lines
+// refused with their line number.
+#include "DriveScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using K = DriveAction::Kind;
+
+DriveAction only(const std::string& text) {
+    DriveScript s;
+    EXPECT_TRUE(s.parse(text)) << text << " -> line " << s.error().line << ": " << s.error().message;
+    EXPECT_EQ(s.actions().size(), 1u) << text;
+    return s.actions().empty() ? DriveAction{} : s.actions().front();
+}
+
+TEST(DriveScript, PointerCommandsCarryTheirButtonAndPosition) {
+    struct Case {
+        const char* line;
+        K kind;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"3 move 10 20", K::Move, 10, 20},
+        {"3 down 1.5 -2", K::Down, 1.5, -2},
+        {"3 up 0 0", K::Up, 0, 0},
+        {"3 click 475 560", K::Click, 475, 560},
+        {"3 rdown 1e2 7", K::RightDown, 100, 7},
+        {"3\trup   8\t9", K::RightUp, 8, 9},
+    };
+    for (const auto& c : cases) {
+        DriveAction a = only(c.line);
+        EXPECT_EQ(a.frame, 3) << c.line;
+        EXPECT_EQ(a.kind, c.kind) << c.line;
+        EXPECT_EQ(a.x, c.x) << c.line;
+        EXPECT_EQ(a.y, c.y) << c.line;
+    }
+}
+
+TEST(DriveScript, WheelKeyResizeAndPngArguments) {
+    DriveAction wheel = only("1 wheel -2.5");
+    EXPECT_EQ(wheel.kind, K::Wheel);
+    EXPECT_EQ(wheel.delta, -2.5);
+
+    DriveAction key = only("2 key 13");
+    EXPECT_EQ(key.kind, K::Key);
+    EXPECT_EQ(key.keyCode, 13u);
+
+    DriveAction resize = only("4 resize 1280 800");
+    EXPECT_EQ(resize.kind, K::Resize);
+    EXPECT_EQ(resize.width, 1280);
+    EXPECT_EQ(resize.height, 800);
+
+    DriveAction bare = only("5 png shots/after.png");
+    EXPECT_EQ(bare.kind, K::Png);
+    EXPECT_EQ(bare.text, "shots/after.png");
+
+    DriveAction quoted = only("6 png \"with space#1.png\"");
+    EXPECT_EQ(quoted.text, "with space#1.png");
+}
+
+TEST(DriveScript, TextIsUnquotedWithItsEscapesAndKeepsHashes) {
+    struct Case {
+        const char* line;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {R"(1 text "hello")", "hello"},
+        {R"(1 text "")", ""},
+        {R"(1 text "say \"hi\" # not a comment")", "say \"hi\" # not a comment"},
+        {R"(1 text "a\\b\nc\td")", "a\\b\nc\td"},
+        {"1 text \"caf\xC3\xA9 \xE2\x82\xAC\"  # trailing comment", "caf\xC3\xA9 \xE2\x82\xAC"},
+    };
+    for (const auto& c : cases) {
+        DriveAction a = only(c.line);
+        EXPECT_EQ(a.kind, K::Text) << c.line;
+        EXPECT_EQ(a.text, c.typed) << c.line;
+    }
+}
+
+TEST(DriveScript, CommentsBlankLinesAndLineEndsAreSkipped) {
+    DriveScript s;
+    ASSERT_TRUE(s.parse("# a drive\n\n   \n2 move 1 1 # to the corner\r\n\t# indented comment\n3 key 65\r\n"));
+    ASSERT_EQ(s.actions().size(), 2u);
+    EXPECT_EQ(s.actions()[0].line, 4);
+    EXPECT_EQ(s.actions()[1].line, 6);
+    EXPECT_EQ(s.actions()[1].keyCode, 65u);
+
+    EXPECT_TRUE(s.parse(""));
+    EXPECT_TRUE(s.actions().empty());
+    EXPECT_EQ(s.lastFrame(), 0);
+}
+
+// Actions run by frame; the lines of one frame keep their script order even when the script
+// is not written in frame order.
+TEST(DriveScript, ActionsAreOrderedByFrameAndKeepScriptOrderWithinAFrame) {
+    DriveScript s;
+    ASSERT_TRUE(s.parse("9 png late.png\n"
+                        "2 move 5 5\n"
+                        "9 click 1 1\n"
+                        "2 down 5 5\n"
+                        "2 up 5 5\n"));
+    std::vector<std::pair<std::int64_t, int>> order;
+    for (const auto& a : s.actions()) order.emplace_back(a.frame, a.line);
+    EXPECT_EQ(order, (std::vector<std::pair<std::int64_t, int>>{{2, 2}, {2, 4}, {2, 5}, {9, 1}, {9, 3}}));
+    EXPECT_EQ(s.lastFrame(), 9);
+}
+
+TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
+    struct Case {
+        std::string script;
+        int line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"1 move 1 1\n\n# ok so far\n4 jump 3 4\n", 4, "unknown command \"jump\""},
+        {"0 move 1 1\n", 1, "frame number"},
+        {"-3 move 1 1\n", 1, "frame number"},
+        {"x move 1 1\n", 1, "frame number"},
+        {"2147483648 move 1 1\n", 1, "frame number"},
+        {"1\n", 1, "command must follow"},
+        {"1 \"move\" 1 1\n", 1, "command must follow"},
+        {"1 MOVE 1 1\n", 1, "unknown command"},
+        {"1 move 1\n", 1, "move takes 2 arguments"},
+        {"1 move 1 2 3\n", 1, "move takes 2 arguments"},
+        {"1 click 1 nan\n", 1, "finite numbers"},
+        {"1 click inf 1\n", 1, "finite numbers"},
+        {"1 click 1px 1\n", 1, "finite numbers"},
+        {"1 wheel up\n", 1, "wheel needs"},
+        {"1 key 0\n", 1, "key code from 1 to 255"},
+        {"1 key 256\n", 1, "key code from 1 to 255"},
+        {"1 key 13.0\n", 1, "key code"},
+        {"1 text hello\n", 1, "text needs a quoted string"},
+        {"1 text \"open\n", 1, "not closed"},
+        {"1 text \"bad \\q escape\"\n", 1, "unknown escape"},
+        {"1 text \"a\"b\n", 1, "runs into the next word"},
+        {"1 text \"\xC3\x28\"\n", 1, "not UTF-8"},
+        {"1 text \"\xED\xA0\x80\"\n", 1, "not UTF-8"},
+        {"1 resize 0 600\n", 1, "resize needs"},
+        {"1 resize 800 16385\n", 1, "resize needs"},
+        {"1 resize 800.5 600\n", 1, "resize needs"},
+        {"1 png \"\"\n", 1, "png needs a file name"},
+        {"1 png\n", 1, "png takes 1 argument"},
+        {"1 move 1 1\r\n2 move 2 2\r\n3 drag 1 1\r\n", 3, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        DriveScript s;
+        EXPECT_FALSE(s.parse(c.script)) << c.script;
+        EXPECT_EQ(s.error().line, c.line) << c.script;
+        EXPECT_NE(s.error().message.find(c.says), std::string::npos) << c.script << " -> " << s.error().message;
+        EXPECT_TRUE(s.actions().empty()) << c.script;
+    }
+}
+
+TEST(DriveScript, LoadReadsAFileAndReportsOneThatCannotBeRead) {
+    std::string path = ::testing::TempDir() + "drive_script_load.txt";
+    {
+        std::ofstream out(path);
+        out << "1 click 2 3\n2 png out.png";  // the last line has no line end
+    }
+    DriveScript s;
+    ASSERT_TRUE(s.load(path)) << s.error().message;
+    ASSERT_EQ(s.actions().size(), 2u);
+    EXPECT_EQ(s.actions()[1].text, "out.png");
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(s.load(path));
+    EXPECT_EQ(s.error().line, 0);
+    EXPECT_TRUE(s.actions().empty());
+    EXPECT_FALSE(s.load(::testing::TempDir()));
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "DriveOptions.h"
+
+#include <charconv>
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(std::string_view s, std::int64_t lo, std::int64_t hi) {
+    std::int64_t v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::string DriveOptions::usage() {
+    return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] "
+           "[name=value]...";
+}
+
+bool DriveOptions::parse(const std::vector<std::string>& args) {
+    *this = DriveOptions();
+    auto fail = [this](std::string message) {
+        error_ = std::move(message);
+        return false;
+    };
+    bool clientOnly = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (clientOnly || a.starts_with("--window-")) {
+            clientArgs.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            clientOnly = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            help = true;
+            continue;
+        }
+        // The drive's options, as "--option value" or "--option=value".
+        std::string name = a, value;
+        bool inlineValue = false;
+        if (a.starts_with("--")) {
+            if (auto eq = a.find('='); eq != std::string::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+                inlineValue = true;
+            }
+        }
+        const bool takesValue = name == "--frames" || name == "--png" || name == "--script" || name == "--size";
+        if (name == "--guest") {
+            if (inlineValue) return fail("--guest takes no value");
+            guest = true;
+            continue;
+        }
+        if (!takesValue) {
+            if (a.starts_with("-") && a.find('=') == std::string::npos) return fail("unknown option " + a);
+            clientArgs.push_back(a);
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail(name + " needs a value");
+            value = args[++i];
+        }
+        if (name == "--frames") {
+            auto n = wholeNumber(value, 0, maxFrames);
+            if (!n) return fail("--frames needs a whole number of frames, not \"" + value + "\"");
+            frames = *n;
+        } else if (name == "--png") {
+            auto colon = value.find(':');
+            auto n = colon == std::string::npos ? std::nullopt
+                                                : wholeNumber(std::string_view(value).substr(0, colon), 1, maxFrames);
+            if (!n || colon + 1 >= value.size())
+                return fail("--png needs FRAME:FILE with a frame from 1, not \"" + value + "\"");
+            pngs.push_back({*n, value.substr(colon + 1)});
+        } else if (name == "--script") {
+            if (value.empty()) return fail("--script needs a file");
+            if (!scriptPath.empty()) return fail("--script given twice");
+            scriptPath = value;
+        } else {
+            auto x = value.find('x');
+            auto w = x == std::string::npos ? std::nullopt : wholeNumber(std::string_view(value).substr(0, x), 1, maxSide);
+            auto h = x == std::string::npos ? std::nullopt : wholeNumber(std::string_view(value).substr(x + 1), 1, maxSide);
+            if (!w || !h)
+                return fail("--size needs WxH with sides from 1 to " + std::to_string(maxSide) + ", not \"" + value + "\"");
+            width = static_cast<int>(*w);
+            height = static_cast<int>(*h);
+        }
+    }
+    // A picture of a frame that will never run is a mistake the drive can see before it starts.
+    if (frames) {
+        for (const auto& p : pngs)
+            if (p.frame > *frames)
+                return fail("--png " + std::to_string(p.frame) + ":" + p.file + " is after the last frame (" +
+                            std::to_string(*frames) + ")");
+    }
+    return true;
+}

@@ -1,0 +1,278 @@
+// DriveScript
+//
+//  1. words of a line: bare words, quoted strings, comments
+//  2. numbers
+//  3. one line into one action
+//  4. the whole script
+#include "DriveScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+// -- 1. words of a line ---------------------------------------------------------------------------
+
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Accepts well-formed UTF-8 only (no overlong forms, no surrogates, nothing above U+10FFFF), so
+// the client never receives bytes a keyboard could not have typed.
+bool validUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+        else return false;
+        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// Splits a line into words; "#" outside quotes ends it. False, with `message`, on a quoted
+// string that is not closed, holds an unknown escape, or runs into the next word.
+bool splitWords(std::string_view line, std::vector<Word>& words, std::string& message) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (isBlank(c)) { ++i; continue; }
+        if (c == '#') break;
+        Word w;
+        if (c == '"') {
+            w.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char q = line[i++];
+                if (q == '"') { closed = true; break; }
+                if (q != '\\') { w.text += q; continue; }
+                if (i >= line.size()) break;
+                char e = line[i++];
+                switch (e) {
+                case '"': w.text += '"'; break;
+                case '\\': w.text += '\\'; break;
+                case 'n': w.text += '\n'; break;
+                case 't': w.text += '\t'; break;
+                default:
+                    message = std::string("unknown escape \\") + e + " in a quoted string";
+                    return false;
+                }
+            }
+            if (!closed) {
+                message = "quoted string is not closed";
+                return false;
+            }
+            if (i < line.size() && !isBlank(line[i]) && line[i] != '#') {
+                message = "quoted string runs into the next word";
+                return false;
+            }
+            if (!validUtf8(w.text)) {
+                message = "quoted string is not UTF-8";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !isBlank(line[i]) && line[i] != '#') w.text += line[i++];
+        }
+        words.push_back(std::move(w));
+    }
+    return true;
+}
+
+// -- 2. numbers -----------------------------------------------------------------------------------
+
+std::optional<std::int64_t> wholeNumber(const Word& w, std::int64_t lo, std::int64_t hi) {
+    if (w.quoted || w.text.empty()) return std::nullopt;
+    std::int64_t v = 0;
+    const char* end = w.text.data() + w.text.size();
+    auto [p, ec] = std::from_chars(w.text.data(), end, v);
+    if (ec != std::errc() || p != end || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<double> decimal(const Word& w) {
+    if (w.quoted || w.text.empty()) return std::nullopt;
+    double v = 0;
+    const char* end = w.text.data() + w.text.size();
+    auto [p, ec] = std::from_chars(w.text.data(), end, v);
+    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// -- 3. one line into one action ------------------------------------------------------------------
+
+struct Verb {
+    const char* name;
+    DriveAction::Kind kind;
+    int arguments;
+};
+
+constexpr Verb verbs[] = {
+    {"move", DriveAction::Kind::Move, 2},        {"down", DriveAction::Kind::Down, 2},
+    {"up", DriveAction::Kind::Up, 2},            {"click", DriveAction::Kind::Click, 2},
+    {"rdown", DriveAction::Kind::RightDown, 2},  {"rup", DriveAction::Kind::RightUp, 2},
+    {"wheel", DriveAction::Kind::Wheel, 1},      {"key", DriveAction::Kind::Key, 1},
+    {"text", DriveAction::Kind::Text, 1},        {"resize", DriveAction::Kind::Resize, 2},
+    {"png", DriveAction::Kind::Png, 1},
+};
+
+// Fills `a` from the words of a non-empty line; false with `message` otherwise.
+bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& message) {
+    auto frame = wholeNumber(words[0], 1, DriveScript::maxFrame);
+    if (!frame) {
+        message = "\"" + words[0].text + "\" is not a frame number (1 or more)";
+        return false;
+    }
+    a.frame = *frame;
+    if (words.size() < 2 || words[1].quoted) {
+        message = "a command must follow the frame number";
+        return false;
+    }
+    const Verb* verb = nullptr;
+    for (const auto& v : verbs)
+        if (words[1].text == v.name) verb = &v;
+    if (!verb) {
+        message = "unknown command \"" + words[1].text + "\"";
+        return false;
+    }
+    a.kind = verb->kind;
+    if (static_cast<int>(words.size()) - 2 != verb->arguments) {
+        message = std::string(verb->name) + " takes " + std::to_string(verb->arguments) + " argument" +
+                  (verb->arguments == 1 ? "" : "s");
+        return false;
+    }
+    const Word& first = words[2];
+    switch (a.kind) {
+    case DriveAction::Kind::Move:
+    case DriveAction::Kind::Down:
+    case DriveAction::Kind::Up:
+    case DriveAction::Kind::Click:
+    case DriveAction::Kind::RightDown:
+    case DriveAction::Kind::RightUp: {
+        auto x = decimal(first), y = decimal(words[3]);
+        if (!x || !y) {
+            message = std::string(verb->name) + " needs two finite numbers X Y";
+            return false;
+        }
+        a.x = *x;
+        a.y = *y;
+        return true;
+    }
+    case DriveAction::Kind::Wheel: {
+        auto d = decimal(first);
+        if (!d) {
+            message = "wheel needs a finite number of notches";
+            return false;
+        }
+        a.delta = *d;
+        return true;
+    }
+    case DriveAction::Kind::Key: {
+        auto code = wholeNumber(first, 1, 255);
+        if (!code) {
+            message = "key needs a key code from 1 to 255";
+            return false;
+        }
+        a.keyCode = static_cast<unsigned>(*code);
+        return true;
+    }
+    case DriveAction::Kind::Text:
+        if (!first.quoted) {
+            message = "text needs a quoted string";
+            return false;
+        }
+        a.text = first.text;
+        return true;
+    case DriveAction::Kind::Resize: {
+        auto w = wholeNumber(first, 1, DriveScript::maxSide), h = wholeNumber(words[3], 1, DriveScript::maxSide);
+        if (!w || !h) {
+            message = "resize needs a width and a height from 1 to " + std::to_string(DriveScript::maxSide);
+            return false;
+        }
+        a.width = static_cast<int>(*w);
+        a.height = static_cast<int>(*h);
+        return true;
+    }
+    case DriveAction::Kind::Png:
+        if (first.text.empty()) {
+            message = "png needs a file name";
+            return false;
+        }
+        a.text = first.text;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// -- 4. the whole script --------------------------------------------------------------------------
+
+bool DriveScript::parse(std::string_view text) {
+    actions_.clear();
+    error_ = {};
+    std::vector<DriveAction> actions;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        std::vector<Word> words;
+        std::string message;
+        if (!splitWords(line, words, message)) {
+            error_ = {lineNumber, message};
+            return false;
+        }
+        if (words.empty()) continue;
+        DriveAction a;
+        a.line = lineNumber;
+        if (!readAction(words, a, message)) {
+            error_ = {lineNumber, message};
+            return false;
+        }
+        actions.push_back(std::move(a));
+    }
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const DriveAction& a, const DriveAction& b) { return a.frame < b.frame; });
+    actions_ = std::move(actions);
+    return true;
+}
+
+bool DriveScript::load(const std::string& path) {
+    actions_.clear();
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
+        error_ = {0, "the script cannot be read"};
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return parse(content.str());
+}
