@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace kit {
 
@@ -365,19 +366,80 @@ cairo_t* scratch() {
 
 } // namespace
 
+// Exact bounds from the geometry itself: cairo's path extents are rounded to 1/256 of a
+// pixel, and layouts compute positions from these bounds.
+namespace {
+
+void addArcBounds(BoundsBox& bb, const Seg& s) {
+    const double cx = s.a, cy = s.b, rx = s.c, ry = s.d, a0 = s.e, a1 = s.f;
+    bb.add(cx + rx * std::cos(a0), cy + ry * std::sin(a0));
+    bb.add(cx + rx * std::cos(a1), cy + ry * std::sin(a1));
+    // The extreme points lie at multiples of a quarter turn.
+    const double quarter = std::numbers::pi / 2;
+    for (double k = std::ceil(a0 / quarter); k * quarter <= a1; k += 1) {
+        double t = k * quarter;
+        bb.add(cx + rx * std::cos(t), cy + ry * std::sin(t));
+    }
+}
+
+void addCurveBounds(BoundsBox& bb, double x0, double y0, const Seg& s) {
+    // A quadratic from (x0, y0) through control (s.a, s.b) to (s.c, s.d).
+    bb.add(s.c, s.d);
+    auto extreme = [](double p0, double c, double p1) -> std::optional<double> {
+        double den = p0 - 2 * c + p1;
+        if (den == 0) return std::nullopt;
+        double t = (p0 - c) / den;
+        if (!(t > 0 && t < 1)) return std::nullopt;
+        return t;
+    };
+    for (auto t : {extreme(x0, s.a, s.c), extreme(y0, s.b, s.d)}) {
+        if (!t) continue;
+        double u = 1 - *t;
+        bb.add(u * u * x0 + 2 * u * *t * s.a + *t * *t * s.c, u * u * y0 + 2 * u * *t * s.b + *t * *t * s.d);
+    }
+}
+
+BoundsBox pathBounds(const Path& path) {
+    BoundsBox bb;
+    double x = 0, y = 0;
+    bool drawn = false;  // a lone move adds nothing
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Seg& s = path[i];
+        switch (s.k) {
+        case Seg::Move:
+            x = s.a; y = s.b;
+            if (i + 1 < path.size() && path[i + 1].k != Seg::Move) bb.add(x, y);
+            break;
+        case Seg::Line: bb.add(s.a, s.b); x = s.a; y = s.b; drawn = true; break;
+        case Seg::Curve: addCurveBounds(bb, x, y, s); x = s.c; y = s.d; drawn = true; break;
+        case Seg::Arc:
+            if (s.c == 0 || s.d == 0) {
+                bb.add(s.a + s.c * std::cos(s.e), s.b + s.d * std::sin(s.e));
+                bb.add(s.a + s.c * std::cos(s.f), s.b + s.d * std::sin(s.f));
+            } else {
+                addArcBounds(bb, s);
+            }
+            x = s.a + s.c * std::cos(s.f);
+            y = s.b + s.d * std::sin(s.f);
+            drawn = true;
+            break;
+        case Seg::Close: break;
+        }
+    }
+    return drawn ? bb : BoundsBox{};
+}
+
+} // namespace
+
 BoundsBox Graphics::bounds() const {
     BoundsBox bb;
-    cairo_t* cr = scratch();
     for (const auto& op : compiled().ops) {
-        buildPath(cr, op.path);
-        double x1, y1, x2, y2;
-        cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-        if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0 && op.path.size() <= 1) continue;
+        BoundsBox pb = pathBounds(op.path);
+        if (pb.empty) continue;
         double pad = op.fill ? 0 : op.line.thickness / 2;
-        bb.add(x1 - pad, y1 - pad);
-        bb.add(x2 + pad, y2 + pad);
+        bb.add(pb.minX - pad, pb.minY - pad);
+        bb.add(pb.maxX + pad, pb.maxY + pad);
     }
-    cairo_new_path(cr);
     return bb;
 }
 

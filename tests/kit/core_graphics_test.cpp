@@ -4,6 +4,8 @@
 #include "kit/Sprite.h"
 #include "support/core_fixture.h"
 
+#include <functional>
+
 using namespace kit;
 using kit::test::CoreTest;
 
@@ -108,4 +110,25 @@ TEST_F(GraphicsTest, ClearAndCopyFrom) {
     EXPECT_FALSE(a->hitContent({5, 5}));
     EXPECT_TRUE(b->hitContent({5, 5}));
     EXPECT_TRUE(a->getBounds(a.get()).isEmpty());
+}
+
+TEST_F(GraphicsTest, BoundsAreExactNotRoundedToAFractionOfAPixel) {
+    struct Case { const char* what; std::function<void(Graphics&)> draw; Rectangle bounds; };
+    const double w = 374.3119266055048;
+    const Case cases[] = {
+        {"rectangle", [&](Graphics& g) { g.beginFill(0); g.drawRect(0.1, 0.2, w, 10); }, {0.1, 0.2, w, 10}},
+        {"circle", [](Graphics& g) { g.beginFill(0); g.drawCircle(10.3, 20.7, 7.77); }, {10.3 - 7.77, 20.7 - 7.77, 15.54, 15.54}},
+        {"quadratic bulge", [](Graphics& g) { g.beginFill(0); g.moveTo(0, 0); g.curveTo(50, 100, 100, 0); },
+         {0, 0, 100, 50}},
+        {"round rect", [](Graphics& g) { g.beginFill(0); g.drawRoundRect(1.5, 2.5, 30.25, 12.125, 6); }, {1.5, 2.5, 30.25, 12.125}},
+    };
+    for (const auto& c : cases) {
+        auto s = Shape::create();
+        c.draw(s->graphics());
+        Rectangle r = s->getBounds(s.get());
+        EXPECT_NEAR(r.x, c.bounds.x, 1e-9) << c.what;
+        EXPECT_NEAR(r.y, c.bounds.y, 1e-9) << c.what;
+        EXPECT_NEAR(r.width, c.bounds.width, 1e-9) << c.what;
+        EXPECT_NEAR(r.height, c.bounds.height, 1e-9) << c.what;
+    }
 }
