@@ -10,6 +10,8 @@
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 
+#include <optional>
+
 const std::vector<std::pair<std::string, std::string>>& ApplicationMain::meta() {
     static const std::vector<std::pair<std::string, std::string>> values = {
         {"build", "12607"},
@@ -37,7 +39,10 @@ std::unique_ptr<kit::Application> ApplicationMain::create(std::unique_ptr<kit::B
                                                           kit::CommandLine commandLine, std::string* error) {
     Settings::load(Settings::programDirectory());
     kit::setRequestTimeoutMs(Settings::instance().getInt("LOAD_TIMEOUT_MS"));
-    ManifestResources::init();
+    std::optional<ManifestResources::Config> assets;
+    if (auto it = commandLine.parameters.find("rootPath"); it != commandLine.parameters.end())
+        assets = ManifestResources::Config{it->second};
+    ManifestResources::init(assets);
     auto app = std::make_unique<kit::Application>(std::move(backend), std::move(commandLine));
     app->setAssetRoot(ManifestResources::rootPath);
     if (!app->init()) {
@@ -60,9 +65,23 @@ void ApplicationMain::start(kit::Stage& stage) {
     DocumentClass::create(*container);
 }
 
+kit::CommandLine ApplicationMain::parseCommandLine(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.starts_with("--window-")) continue;
+        if (a.size() < 2 || a.find('=', 1) == std::string::npos)
+            KIT_TRACE("ApplicationMain", "parseCommandLine",
+                      "argument " + std::to_string(i + 1) + " is not name=value; ignored");
+    }
+    return kit::CommandLine::parse(args, windowOptions());
+}
+
 int ApplicationMain::main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i]) args.emplace_back(argv[i]);
     std::string error;
-    auto app = create(std::make_unique<kit::SdlBackend>(), kit::CommandLine::parse(argc, argv, windowOptions()), &error);
+    auto app = create(std::make_unique<kit::SdlBackend>(), parseCommandLine(args), &error);
     if (!app) {
         kit::showErrorBox("Error", error.empty() ? "The window could not be opened." : error);
         return 1;

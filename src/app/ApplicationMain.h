@@ -18,10 +18,16 @@ public:
     // The window attributes of the client: 950×700, resizable, vsync, its title.
     static kit::WindowOptions windowOptions();
 
+    // The start-up parameters and window attributes of the command line (args without the
+    // program's name). An argument that is neither name=value nor a window attribute is
+    // ignored with a trace line naming its position (never its text, which may hold a secret).
+    static kit::CommandLine parseCommandLine(const std::vector<std::string>& args);
+
     // The desktop client: a real window; returns the exit code.
     static int main(int argc, char** argv);
     // Builds the application on a backend and opens its window. Null, with the reason in
-    // `error`, when the backend cannot start.
+    // `error`, when the backend cannot start. A "rootPath" parameter names the asset folder,
+    // used unchanged.
     static std::unique_ptr<kit::Application> create(std::unique_ptr<kit::Backend> backend,
                                                     kit::CommandLine commandLine, std::string* error);
     // Once the assets are read: the root object on the stage's first child.

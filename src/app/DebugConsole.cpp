@@ -1,5 +1,6 @@
 #include "app/DebugConsole.h"
 
+#include "app/Debugger.h"
 #include "kit/BitmapData.h"
 #include "kit/Stage.h"
 
@@ -50,7 +51,7 @@ void DebugConsole::send(const std::string& text, int flags) {
     ++_lines;
 }
 
-void DebugConsole::feed(const std::string& text) { send(text, 1); }
+void DebugConsole::feed(const std::string& text) { send(text, Debugger::FLAGS_TRACE); }
 
 void DebugConsole::clear() {
     _text.clear();

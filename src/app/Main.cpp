@@ -24,6 +24,7 @@
 #include "kit/Security.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
 #include "session/CPostPopUp.h"
 #include "session/CTitlePage.h"
@@ -32,9 +33,26 @@
 #include "sim/SimGlobals.h"
 #include "ui/CCommonCtrl.h"
 
+#include <array>
+#include <string_view>
+
 namespace {
 Main* g_root = nullptr;
 void trace(const char* method, const std::string& text) { KIT_TRACE("Main", method, text); }
+
+// The start-up parameters the program reads (the asset root is read before Main exists).
+constexpr std::array<std::string_view, 8> knownParameters = {
+    "posttest", "flashServerBase", "debugger", "forceContent", "amode", "apiSessionSecret", "fb_sig_ss", "rootPath"};
+
+// Names only: a parameter's value may be a secret (a session secret, a token).
+void traceUnknownParameters(const std::map<std::string, std::string>& parameters) {
+    for (const auto& [name, value] : parameters) {
+        (void)value;
+        bool known = false;
+        for (auto k : knownParameters) known = known || name == k;
+        if (!known) trace("init", "unknown start-up parameter ignored: " + name);
+    }
+}
 } // namespace
 
 // -- 1. program-wide state ----------------------------------------------------------------------
@@ -123,9 +141,19 @@ Main::~Main() {
 }
 
 void Main::init(kit::Event&) {
+    // No soft keyboard is asked for: the desktop has none (the kit's keyboard rectangle is always empty).
     UpdateScale();
+    // Cross-domain policies bind only a sandboxed player; the kit accepts and ignores them.
+    // The game server's policy file is the one that names a host of ours; the social
+    // network's picture hosts are left out.
     kit::Security::allowDomain("*");
     kit::Security::allowInsecureDomain("*");
+    kit::Security::loadPolicyFile(Settings::instance().getString("WEB_BASE") + "crossdomain.xml");
+    if (kit::ExternalInterface::available) {
+        kit::ExternalInterface::addCallback("MouseWheelFromJS", [this](int delta) { MouseWheel(delta); });
+        kit::ExternalInterface::addCallback("UpdateFacebookAccessToken",
+                                            [this](const std::string& t, bool f) { UpdateFacebookAccessToken(t, f); });
+    }
     utils = std::make_shared<CUtils>();
     trace("init", std::string("versionNumber: ") + kit::Application::versionText());
     trace("init", std::string("Platform: ") + kit::Application::platform());
@@ -133,9 +161,11 @@ void Main::init(kit::Event&) {
     trace("init", "Minor version: 0.1");
     trace("init", "Build number: 1.01");
     if (kit::Application* app = kit::Application::current()) _loaderInfo = app->parameters();
+    traceUnknownParameters(_loaderInfo);
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &Main::init);
     b3D = false;
     bLocal = blocal;
+    if (!blocal && EXTERNAL_INTERFACE) kit::ExternalInterface::call("HideLoadImage");
     Constants constants(_loaderInfo, blocal);
     _bPostTest = Constants::_postTest;
     kit::Stage* s = stage();
@@ -153,10 +183,13 @@ void Main::init(kit::Event&) {
     _config = std::make_shared<CConfig>(flashServerBase + "config.xml");
     _config->setLocal(blocal);
     if (s) s->quality = "medium";
+    if (!blocal && EXTERNAL_INTERFACE)
+        kit::ExternalInterface::addCallback("exportScreenshot", [this] { return exportScreenshot(); });
     _addedToStage = true;
     if (s) s->setColor(0x000000);
     checkReady();
-    if (s) processToken_ = s->addEventListener(kit::Event::ENTER_FRAME, [this](kit::Event& e) { Process(e); });
+    // Member form: the stage holds the root weakly, so a root that is gone is never called.
+    if (s) s->addEventListener(kit::Event::ENTER_FRAME, this, &Main::Process);
     AddEventListeners();
 }
 
@@ -194,6 +227,7 @@ void Main::start() {
         trace("start", "start refused: start-up has not finished or has already started");
         return;
     }
+    if (kit::ExternalInterface::available) kit::ExternalInterface::call("ShowFacebookLoginBtn(false)");
     if (titlePage) titlePage->UpdateDebugInfo("==============Starting==============", true);
     DeInitTitle();
     _contentLayer->addChild(lobbyCtrl);
@@ -222,7 +256,7 @@ void Main::Process(kit::Event&) {
         }
     }
     // The lobby-selection window steps whether or not the login has been accepted.
-    (void)commonCtrl;
+    if (commonCtrl && commonCtrl->gatewaylayer) commonCtrl->gatewaylayer->Process();
 }
 
 // -- 4. the stage's input -------------------------------------------------------------------------
@@ -366,8 +400,10 @@ void Main::MouseWheel(int delta) {
 }
 
 void Main::UpdateFacebookAccessToken(const std::string& token, bool flag) {
-    (void)token;
-    (void)flag;
     // The token is a secret: the trace line names the call, never the token.
     trace("UpdateFacebookAccessToken", "UpdateFacebookAccessToken: <hidden>");
+    // The social-network login object arrives with the login-type switch of the shared
+    // controller; until then there is nobody to hand the token to.
+    (void)token;
+    (void)flag;
 }

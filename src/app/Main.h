@@ -172,7 +172,4 @@ public:
     static Main* instance();
     // Back to the start values of every static (tests run several start-ups in one process).
     static void ResetStatics();
-
-private:
-    kit::ListenerToken processToken_ = 0;
 };

@@ -1,8 +1,17 @@
 #include "app/ManifestResources.h"
 
 #include "kit/Assets.h"
+#include "kit/FontRegistry.h"
 
 #include <cstdlib>
+
+const std::vector<ManifestResources::FontAsset>& ManifestResources::fontAssets() {
+    static const std::vector<FontAsset> fonts = {
+        {"fonts/BaccaratUpright Regular.ttf", "BaccaratUpright Regular"},
+        {"fonts/GarrisonBD.ttf", "Garrison ExtraBold Sans BOLD"},
+    };
+    return fonts;
+}
 
 void ManifestResources::init(const std::optional<Config>& config) {
     preloadLibraries.clear();
@@ -15,10 +24,15 @@ void ManifestResources::init(const std::optional<Config>& config) {
     } else {
         rootPath = kit::Assets::programDirectory();
     }
-    // The two fonts of the asset folder, script first; the kit registers them from the
-    // manifest under these names when the library is read.
-    registeredFonts = {"BaccaratUpright Regular", "Garrison ExtraBold Sans BOLD"};
+    // Registered now, so text can name them from the first frame; a missing file is traced by
+    // the registry and its name then draws with the default face. The manifest, read later,
+    // registers them again with their bold files.
+    for (const auto& f : fontAssets()) {
+        kit::FontRegistry::instance().registerFont(f.fontName, rootPath + f.path);
+        registeredFonts.emplace_back(f.fontName);
+    }
+    // Joined directly: a root without a trailing "/" is the caller's choice.
     defaultLibraryPath = rootPath + "manifest/default.json";
-    if (kit::Assets::getLibrary("default")) preloadLibraries.push_back("default");
+    if (auto library = kit::Assets::getLibrary("default")) preloadLibraries.push_back(library);
     else preloadLibraryNames.push_back("default");
 }

@@ -1,23 +1,42 @@
 #pragma once
-// ManifestResources: where the asset folder is and what the start-up must load before the game.
-// init runs once, before the window opens.
+// ManifestResources: where the asset folder is, the two fonts of the game, and what start-up
+// must load before the game. init runs once, before the window opens.
+//
+// Reading the manifest, decoding and caching are the kit's (kit::Assets, loaded by the
+// application at start); this class only fixes the root and the library path, registers the
+// two asset fonts at once, and lists the library to load.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace kit {
+struct AssetLibrary;
+}
 
 class ManifestResources {
 public:
     struct Config {
         std::optional<std::string> rootPath;
     };
-    static inline std::vector<std::string> preloadLibraries;
+    // One asset font of the folder: its file under the root and the name formats use.
+    struct FontAsset {
+        const char* path;
+        const char* fontName;
+    };
+    // In registration order.
+    static const std::vector<FontAsset>& fontAssets();
+
+    // Libraries already registered when init ran, and names of those still to be loaded.
+    static inline std::vector<std::shared_ptr<const kit::AssetLibrary>> preloadLibraries;
     static inline std::vector<std::string> preloadLibraryNames;
     static inline std::string rootPath;
     static inline std::string defaultLibraryPath;
     // The registered font names, in registration order.
     static inline std::vector<std::string> registeredFonts;
 
-    // The root is config.rootPath unchanged when given, else the BAIZE_ASSET_ROOT setting when
-    // set, else the program's directory with a trailing "/".
+    // The root is config.rootPath unchanged when given, else the BAIZE_ASSET_ROOT environment
+    // variable when set (tests and the development run), else the program's directory with a
+    // trailing "/" (wherever the program was started from).
     static void init(const std::optional<Config>& config = std::nullopt);
 };

@@ -44,6 +44,9 @@ const std::vector<Row>& table() {
         {"WEB_BASE", std::string()},
         // The checksum addend shared with the game server; below 65536 by the frame format.
         {"FRAME_ADDEND", std::int32_t{0}, 0, 65535},
+        // The longest frame taken from the server; a longer length field means the stream is
+        // corrupt, and it is dropped like a bad checksum. At least a header, id and code.
+        {"MAX_FRAME_BYTES", std::int32_t{1 << 20}, 16, kIntMax},
         // The fixed code every message carries.
         {"MESSAGE_CODE", std::int32_t{0}},
         {"ADMIN_IDS", std::vector<std::int32_t>{}},

@@ -1,18 +1,287 @@
 #pragma once
-// Shell: the one protocol object of the run (created by Main::start, kept in Main::clientShell).
-// It owns the room's user table and the logged-in flag that lets the controllers run.
+// Shell: the one protocol object of the run (created by Main::start, kept in
+// Main::clientShell). It owns the room's user table and the logged-in flag that lets the
+// controllers run, builds every message the client sends and takes every message the
+// server sends.
+//
+// A payload, both directions: int32 message id, int32 code, then the message's fields
+// (forms in MyByteArray). The client writes mSG_CODE into every message; incoming codes are
+// traced, never compared here. The two directions number their messages independently:
+// id 1 out is the login, id 1 in is the login result.
+//
+// Sections: message ids · construction · encoding · outgoing messages · table join and
+// seat checks · administrator chat commands · chat-log lines · incoming dispatch.
+//
+// Everything goes out through Main::clientSocket->ShellSendToQueue; with no connection the
+// transport drops the message without a word and no sender retries. What the senders read
+// outside comms that has no home of its own yet comes through CommsHost.
+#include "comms/MyByteArray.h"
 #include "kit/EventDispatcher.h"
+#include "kit/Geom.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+class CommsHost;
 class Users;
+struct User;
+namespace kit {
+struct LocalTime;
+}
 
 class Shell : public kit::EventDispatcher {
 public:
+    // ---- message ids, client to server ----------------------------------------------------
+    static constexpr std::int32_t mSG_LOGIN_DETAILS = 1;
+    static constexpr std::int32_t mSG_MSGROOM_SEND = 2;
+    static constexpr std::int32_t mSG_MSGIM_SEND = 3;
+    static constexpr std::int32_t mSG_CHANGE_ROOM = 4;
+    static constexpr std::int32_t mSG_TEXTCOLOR_CHANGE = 5;
+    static constexpr std::int32_t mSG_RANK_DATA_SEND = 10;
+    static constexpr std::int32_t mSG_TABLE_JOIN_SEND = 160;
+    static constexpr std::int32_t mSG_TABLE_EXIT_SEND = 161;
+    static constexpr std::int32_t mSG_TABLE_SIT_SEND = 162;
+    static constexpr std::int32_t mSG_TABLE_STAND_SEND = 163;
+    static constexpr std::int32_t mSG_TABLE_DETAILS_SEND = 166;
+    static constexpr std::int32_t mSG_PRESSED_START_SEND = 168;
+    static constexpr std::int32_t mSG_PRESSED_CONCEDE_SEND = 169;
+    static constexpr std::int32_t mSG_GAMEOVER_SEND = 170;
+    static constexpr std::int32_t mSG_GAME_BET_SEND = 171;
+    static constexpr std::int32_t mSG_GAME_STRIKE_SEND = 176;
+    static constexpr std::int32_t mSG_GAME_BALLS_SEND = 177;
+    static constexpr std::int32_t mSG_GAME_CUEBALL_SEND = 178;
+    static constexpr std::int32_t mSG_GAME_CUE_SEND = 179;
+    static constexpr std::int32_t mSG_GAME_PROPOSEBET_SEND = 180;
+    static constexpr std::int32_t mSG_GAME_UPDATE_STATS = 181;
+    static constexpr std::int32_t mSG_GAME_CHANGE_CUE_SEND = 182;
+    static constexpr std::int32_t mSG_GAME_LEVEL_UP_SEND = 183;
+    static constexpr std::int32_t mSG_GAME_TIME_UP_SEND = 184;
+    static constexpr std::int32_t mSG_GAME_SETUP_SEND = 185;
+    static constexpr std::int32_t mSG_GAME_CANCEL_SHOT_SEND = 186;
+    static constexpr std::int32_t mSG_GAME_CHANGE_CLOTH_SEND = 187;
+    static constexpr std::int32_t mSG_GAME_PUSHSHOT_SEND = 188;
+    static constexpr std::int32_t mSG_GAME_PLAYERTURN_SEND = 189;
+    static constexpr std::int32_t mSG_PRESSED_PRACTICE_SEND = 193;
+    static constexpr std::int32_t mSG_GAME_SEARCH_SEND = 195;
+    static constexpr std::int32_t mSG_GAME_FINDMATCH_SEND = 196;
+    static constexpr std::int32_t mSG_FRIENDS_RATING_REQUEST = 209;
+    static constexpr std::int32_t mSG_DEBUG_TEST = 210;
+    static constexpr std::int32_t mSG_CLEAR_TABLE = 225;
+    static constexpr std::int32_t mSG_BROADCAST = 226;
+    static constexpr std::int32_t mSG_BAN = 227;
+    static constexpr std::int32_t mSG_UNBAN = 228;
+    static constexpr std::int32_t mSG_KICK = 229;
+    static constexpr std::int32_t mSG_LOGS_ON = 240;
+    static constexpr std::int32_t mSG_LOGS_OFF = 241;
+    static constexpr std::int32_t mSG_MESSAGE_LOG = 242;
+    static constexpr std::int32_t mSG_PERFORMANCE = 243;
+    static constexpr std::int32_t mSG_LOCK = 244;
+    static constexpr std::int32_t mSG_UNLOCK = 245;
+    static constexpr std::int32_t mSG_RANK_ENDGAME_ON = 246;
+    static constexpr std::int32_t mSG_RANK_ENDGAME_OFF = 247;
+    static constexpr std::int32_t mSG_AVATAR_DATA_SEND = 248;
+
+    // ---- message ids, server to client ----------------------------------------------------
+    static constexpr std::int32_t mSG_LOGIN_RESULT = 1;
+    static constexpr std::int32_t mSG_USER_LOGIN = 2;
+    static constexpr std::int32_t mSG_USER_LOGOUT = 3;
+    static constexpr std::int32_t mSG_MSGROOM_RECEIVE = 4;
+    static constexpr std::int32_t mSG_USER_DETAILS = 5;
+    static constexpr std::int32_t mSG_MSGIM_RECEIVE = 6;
+    static constexpr std::int32_t mSG_ROOM_DATA = 7;
+    static constexpr std::int32_t mSG_USER_CHANGED_ROOM = 8;
+    static constexpr std::int32_t mSG_USER_DETAILS_GRP = 9;
+    static constexpr std::int32_t mSG_RANK_DATA_RECEIEVE = 10;
+    static constexpr std::int32_t mSG_DAILYRUNOUTS_DATA_RECEIEVE = 11;
+    static constexpr std::int32_t mSG_TABLE_JOIN_RECEIVE = 160;
+    static constexpr std::int32_t mSG_TABLE_EXIT_RECEIVE = 161;
+    static constexpr std::int32_t mSG_TABLE_SIT_RECEIVE = 162;
+    static constexpr std::int32_t mSG_TABLE_STAND_RECEIVE = 163;
+    static constexpr std::int32_t mSG_TABLE_JOINFAIL_RECEIVE = 164;
+    static constexpr std::int32_t mSG_TABLE_SITFAIL_RECEIVE = 165;
+    static constexpr std::int32_t mSG_TABLE_DETAILS_RECEIVE = 166;
+    static constexpr std::int32_t mSG_TABLE_DETAILS_GROUP_RECEIVE = 167;
+    static constexpr std::int32_t mSG_PRESSED_START_RECEIVE = 168;
+    static constexpr std::int32_t mSG_PRESSED_CONCEDE_RECEIVE = 169;
+    static constexpr std::int32_t mSG_GAMEOVER_RECEIVE = 170;
+    static constexpr std::int32_t mSG_GAME_STRIKE_RECEIVE = 176;
+    static constexpr std::int32_t mSG_GAME_BALLS_RECEIVE = 177;
+    static constexpr std::int32_t mSG_GAME_CUEBALL_RECEIVE = 178;
+    static constexpr std::int32_t mSG_GAME_CUE_RECEIVE = 179;
+    static constexpr std::int32_t mSG_GAME_PROPOSEBET_RECEIVE = 180;
+    static constexpr std::int32_t mSG_GAME_CHANGE_CUE_RECEIVE = 182;
+    static constexpr std::int32_t mSG_GAME_TIME_UP_RECEIVE = 184;
+    static constexpr std::int32_t mSG_GAME_CANCEL_SHOT_RECEIVE = 186;
+    static constexpr std::int32_t mSG_GAME_CHANGE_CLOTH_RECEIVE = 187;
+    static constexpr std::int32_t mSG_GAME_PUSHSHOT_RECEIVE = 188;
+    static constexpr std::int32_t mSG_GAME_PLAYERTURN_RECEIVE = 189;
+    static constexpr std::int32_t mSG_GAME_SEARCH_RECEIVE = 195;
+    static constexpr std::int32_t mSG_GAME_MATCHINVITE_RECEIVE = 196;
+    static constexpr std::int32_t mSG_FRIENDS_RATING_RECEIVE = 209;
+    static constexpr std::int32_t mSG_INVITES_RECEIVE = 210;
+    static constexpr std::int32_t mSG_ACCESSTOKEN_RECEIVE = 211;
+    static constexpr std::int32_t mSG_AVATAR_DATA_RECEIVE = 248;
+
+    // ---- construction ---------------------------------------------------------------------
     Shell();
     ~Shell() override;
 
+    // The code written into every outgoing message (the setting MESSAGE_CODE), fixed for the
+    // object's life. The table-screen controller compares buffered table messages with it.
+    const std::int32_t mSG_CODE;
     // Set when the server has accepted the login; the frame loop drives the controllers only then.
     bool bLoggedIn = false;
     std::shared_ptr<Users> m_users;
+    // Stored by SendServerFriendsRatingsRequest; nothing reads them.
+    std::vector<std::string> friendRequestRatingUIDs;
+    int friendRequestRatingUIDs_offset = 0;
+
+    // The controllers outside comms (CommsHost::standard() unless set).
+    void setHost(CommsHost* host);
+    CommsHost& host() const { return *host_; }
+    // Where the chat-log lines take the local date and time; by default the running
+    // application's local time, else the system's.
+    void SetLocalTimeSource(std::function<kit::LocalTime()> source) { localTime_ = std::move(source); }
+
+    // ---- encoding -------------------------------------------------------------------------
+    // A new message holding its id and mSG_CODE, ready for its fields.
+    MyByteArray NewMessage(std::int32_t id) const;
+    // Hands a built message to the transport (Main::clientSocket); lost without one.
+    static void SendMessage(const kit::ByteArray& message);
+
+    // ---- outgoing messages ------------------------------------------------------------------
+    void SendServerLoginDetails(const std::string& name, const std::string& password, const std::string& uid,
+                                const std::string& sex, int loginType);
+    // An administrator command (ProcessServerMessage) is not sent as chat.
+    void SendServerMsgRoom(const std::string& text, int room, const std::optional<std::string>& colour);
+    void SendServerMsgIM(const std::string& text, const std::string& uid, const std::optional<std::string>& colour);
+    void SendServerChangeRoom(int number, const std::string& text);
+    void SendServerTextColorChange(int colour);
+    // Only for a user in the room whose login type is not 0.
+    void SendServerRankDataRequest(const std::string& uid);
+    void SendServerTableExit();
+    void SendServerTableStand(int seat, int table);
+    void SendServerTableDetails(int table, bool callShots, int raceTo, int gameType);
+    void SendServerStartPressed(int seat, int table, int pressed);
+    void SendServerConcedePressed(int seat, int table);
+    // Guarded: only while at a table (myTableIdx not -1).
+    void SendServerBet(int answer);
+    void SendServerCue(double cueAngle, double power, double tipX, int cueIdx, int selectedBall);
+    void SendServerProposeBet(int amount);
+    void SendServerCancelShot();
+    // The local player's vcash and the games-remaining count the caller keeps.
+    void SendServerUpdateStats(int gamesRemaining);
+    void SendServerChangeCue(int cue, int price);
+    void SendServerTimeUp(int table);
+    // Display settings: bit 0 textures, bit 1 smoothing, bits 2-8 detail, bit 9 up shadows.
+    void SendServerSetup(int settings);
+    void SendServerChangeCloth(int cloth, int price);
+    void SendServerPushShot(int table);
+    void SendServerPlayerTurn(int table, bool turn1P);
+    // Not sent when start is true and slot 0's searchGameStatus is 2.
+    void SendServerPractice(int table, bool start);
+    void SendServerSearchStatus(int status);
+    void SendServerFindGame();
+    // Bit 0 male, the avatar's index from bit 1 up.
+    void SendServerAvatarData(int avatarData);
+    // Only the winner's client sends it.
+    void SendServerGameOver(int table, int winnerSeat, int conceded, int runout);
+    // P the target point, Q the cue ball, R the cue tip (x, y, raise); table units.
+    void SendServerGameStrike(int table, int ball, int simIdx, const kit::Vector3D& P, const kit::Vector3D& Q,
+                              const kit::Vector3D& R, double power);
+    // The rest positions of the local table; recipient "all" when none.
+    void SendServerBalls(const std::optional<std::string>& recipient = std::nullopt, bool rules = true);
+    void SendServerCueBall(const std::optional<std::string>& recipient = std::nullopt);
+    // Stores the list; no message is defined for it.
+    void SendServerFriendsRatingsRequest(const std::vector<std::string>& uids);
+
+    // ---- table join and seat checks -----------------------------------------------------------
+    // Money in their texts is cents × 0.01 in "%.15g" form: 250 reads 2.5, 1000 reads 10.
+    void SendServerTableJoin(int table, int seat, bool check = true);
+    void SendServerTableSit(int seat, int table, bool check = true);
+
+    // ---- administrator chat commands ------------------------------------------------------------
+    // The local uid is on the ADMIN_IDS list. Only a gate for the chat line: the server
+    // authorises every command itself.
+    bool MyselfIsAdmin() const;
+    // True when the text was a command, whatever came of it; false: send it as chat.
+    bool ProcessServerMessage(const std::string& text);
+
+    // ---- chat-log lines ---------------------------------------------------------------------------
+    // HH:MM:SS (DD-Mon-YYYY)
+    static std::string TimeFirstStamp(const kit::LocalTime& t);
+    // DD-Mon-YYYY HH:MM:SS
+    static std::string DateFirstStamp(const kit::LocalTime& t);
+    kit::LocalTime LocalNow() const;
+    std::string GetTimeStr() const;
+    std::string GetLoginStr(const std::string& name) const;
+    std::string GetLogoutStr(const std::string& name) const;
+    std::string GetChangedRoomStr(const std::string& name, const std::string& roomName) const;
+    // A user's change of table as the local player sees it; nothing when it does not concern him.
+    std::optional<std::string> GetJoinStr(const std::string& name, int table, int previousTable) const;
+
+    // ---- incoming dispatch --------------------------------------------------------------------------
+    // One payload, positioned at its first byte. Until the login is accepted only the login
+    // result and the access token get through. A message that ends before its fields do
+    // stops its handler with a trace line (what it already applied stays); afterwards the
+    // position is at the payload's end whatever the handler read.
+    void Receive(MyByteArray& payload);
+
+protected:
+    // The handlers, one per message. Each starts right after the id and the code; those that
+    // hand the whole message on are told where it starts. A read past the end throws
+    // kit::EOFError, which Receive reports.
+    virtual void ReceiveLoginResult(MyByteArray& msg);
+    virtual void ReceiveUserLogin(MyByteArray& msg);
+    virtual void ReceiveUserLogout(MyByteArray& msg);
+    virtual void ReceiveMsgRoom(MyByteArray& msg);
+    virtual void ReceiveUserDetails(MyByteArray& msg);
+    virtual void ReceiveMsgIM(MyByteArray& msg);
+    virtual void ReceiveUserDetailsGroup(MyByteArray& msg);
+    virtual void ReceiveRankData(MyByteArray& msg);
+    virtual void ReceiveDailyRunouts(MyByteArray& msg);
+    virtual void ReceiveTableJoin(MyByteArray& msg, std::size_t messageStart);
+    virtual void ReceiveTableExit(MyByteArray& msg);
+    virtual void ReceiveTableSit(MyByteArray& msg);
+    virtual void ReceiveTableStand(MyByteArray& msg);
+    virtual void ReceiveTableJoinFail(MyByteArray& msg);
+    virtual void ReceiveTableSitFail(MyByteArray& msg);
+    virtual void ReceiveTableDetails(MyByteArray& msg, std::size_t messageStart);
+    virtual void ReceiveTableDetailsGroup(MyByteArray& msg);
+    virtual void ReceivePressedStart(MyByteArray& msg, std::size_t messageStart);
+    virtual void ReceiveGameOver(MyByteArray& msg, std::size_t messageStart);
+    virtual void ReceiveGameStrike(MyByteArray& msg);
+    virtual void ReceiveGameBalls(MyByteArray& msg, std::size_t messageStart);
+    virtual void ReceiveGameCueBall(MyByteArray& msg, std::size_t messageStart);
+    virtual void ReceiveGameCue(MyByteArray& msg);
+    virtual void ReceiveProposeBet(MyByteArray& msg);
+    virtual void ReceiveChangeCue(MyByteArray& msg);
+    virtual void ReceiveTimeUp(MyByteArray& msg);
+    virtual void ReceiveCancelShot(MyByteArray& msg);
+    virtual void ReceiveChangeCloth(MyByteArray& msg);
+    virtual void ReceivePushShot(MyByteArray& msg);
+    virtual void ReceivePlayerTurn(MyByteArray& msg);
+    virtual void ReceiveSearchStatus(MyByteArray& msg);
+    virtual void ReceiveFriendsRating(MyByteArray& msg);
+    virtual void ReceiveInvites(MyByteArray& msg);
+    // Its token never goes into a trace line.
+    virtual void ReceiveAccessToken(MyByteArray& msg);
+    virtual void ReceiveAvatarData(MyByteArray& msg);
+
+private:
+    // The message's handler; false for an id nothing handles.
+    bool Dispatch(std::int32_t id, MyByteArray& msg, std::size_t messageStart);
+    int MyTableIdx() const;
+    const std::string& MyUid() const;
+    // Posts a line to the chat history with every other option at its default.
+    void PostLine(const std::string& text, const std::string& colour) const;
+    // The first occupied slot holding that uid, or null.
+    const User* FindUser(const std::string& uid) const;
+
+    CommsHost* host_;
+    std::function<kit::LocalTime()> localTime_;
 };

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CLevel;
 class Console;
 
 class CGameCtrl : public kit::Sprite {
@@ -14,6 +15,10 @@ public:
 
     std::shared_ptr<Console> console;  // the play controller; absent until a table is joined
     bool bGameReady = false;
+    // Table widgets the screen layout places; not built yet, so they stay null.
+    std::shared_ptr<kit::Sprite> betDlg;       // the bet controls
+    std::shared_ptr<CLevel> myLevel;           // the level badge below the table view
+    std::shared_ptr<kit::Sprite> standButton;  // placed where seat 0's sit button is
 
     void Process();
     void Resize(double tableViewWidth, double tableViewHeight);

@@ -3,9 +3,14 @@
 // Main::start; stepped once per frame while the player is in the lobby and logged in.
 #include "kit/Sprite.h"
 
+#include <memory>
+
+class CTableList;
+
 class CLobbyCtrl : public kit::Sprite {
 public:
     CLobbyCtrl();
+    std::shared_ptr<CTableList> lobbyTableList;  // the lobby's table list; not built yet
     void Process();
     void JoinLobby();
     int processCount() const { return processCount_; }

@@ -31,6 +31,15 @@
 #include <vector>
 
 class BallView;
+class CControlsHelper;
+class CGameButtons;
+class CPowerBar;
+class CRender3D;
+class Cue;
+class DrawAimFineTuner;
+class DrawMiniCam;
+class DrawSightLine;
+class DrawTable;
 class HeadlessHost;
 class SimHost;
 
@@ -96,6 +105,28 @@ public:
     bool _bMotionLessBalls = true;          // no active ball moved at the start of the frame
     std::array<std::int32_t, 20> rand_lut{};
     std::int32_t rIdx = 0;
+
+    // -- the table widgets the screen display lays out and aims with ------------------------
+    // Built by the table view and the shot-input code; each stays null until that code exists
+    // (and without a game around the play controller), so every user checks for null.
+    std::shared_ptr<DrawTable> drawTable;
+    std::shared_ptr<Cue> cue;
+    std::shared_ptr<DrawMiniCam> drawMiniCam;
+    std::shared_ptr<CControlsHelper> controlsHelper;
+    std::shared_ptr<DrawSightLine> drawSightLineCueBall;
+    std::shared_ptr<DrawSightLine> drawSightLineObjectBall;
+    std::shared_ptr<CPowerBar> powerBar;
+    std::shared_ptr<DrawAimFineTuner> drawAimFineTuner;  // null while the fine tuner is not shown
+    std::shared_ptr<CGameButtons> gameButtons;            // null while the dialog does not exist
+    std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
+    bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
+    bool CreatedButtons() const { return bCreatedButtonsDlg; }
+    // Re-lays the controller's own widgets after a screen change; none of them exists yet.
+    void ReSize() {}
+    // The strike prompt: nothing creates it yet, so hiding it has nothing to remove.
+    void ShowStrikeCueBallHelper(bool show) { (void)show; }
+    // A release at the table for every ball; the balls take no mouse yet.
+    void MouseUp() {}
 
     explicit Console(SimHost* host = nullptr, BallView* view = nullptr);
     ~Console();

@@ -31,6 +31,10 @@ public:
 
     explicit ObstacleCourse(Console* owner);
 
+    // After a re-layout of the screen. The lines stay in table units whatever the window
+    // size, and their debug picture is never shown, so nothing changes.
+    void Resize() {}
+
     // Screen units of the table view to table units and back, at the ratios in force.
     double S2Vx(double v) const;
     double S2Vy(double v) const;

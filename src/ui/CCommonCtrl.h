@@ -8,8 +8,16 @@
 #include <memory>
 #include <string>
 
+class CChatEdit;
+class CColorPicker;
+class CGameSerach;
+class CGatewayLayer;
+class CIMCtrl;
 class CLoadTest;
+class CMessageCtrl;
+class CPlayerList;
 class CScreenDisplay;
+class CSendEdit;
 
 // The profile shown on the lobby card.
 struct CProfile {
@@ -24,7 +32,17 @@ public:
     int myTableIdx = -1;  // the table the local player sits or watches at; -1 in the lobby
     std::string myLobbyName;
     std::shared_ptr<CScreenDisplay> screenDisplay;
-    std::shared_ptr<kit::Sprite> gatewaylayer;  // the open lobby-selection window, or null
+    std::shared_ptr<CGatewayLayer> gatewaylayer;  // the open lobby-selection window, or null
+    std::shared_ptr<CMessageCtrl> messageCtrl;    // the chat history
+    std::shared_ptr<CPlayerList> playerList;      // the online-player list
+    // Shared widgets the screen layout places; not built yet, so they stay null.
+    std::shared_ptr<kit::Sprite> playerListTab;    // the player list's sort tabs
+    std::shared_ptr<kit::Sprite> playerListTable;  // the player-list table panel, when shown
+    std::shared_ptr<CChatEdit> chatEdit;           // the chat history field
+    std::shared_ptr<CSendEdit> sendEdit;           // the chat input line
+    std::shared_ptr<CIMCtrl> imCtrl;               // the instant-message windows
+    std::shared_ptr<CColorPicker> colorPicker;     // the chat colour picker
+    std::shared_ptr<CGameSerach> gameSearch;       // the quick-match search panel
     std::shared_ptr<CProfile> profileData = std::make_shared<CProfile>();
     std::shared_ptr<CLoadTest> loadTest;
     bool cueBallGrab = false;
@@ -42,12 +60,22 @@ public:
     void Resize();
     void HelpDlgResize() {}
     void RakeItInDlgResize() {}
+    // Removes the player-list table panel when it is shown; every table layout calls it.
+    void RemovePlayerListTable();
 
     bool mouseDown() const { return mouseDown_; }
     bool rightMouseDown() const { return rightMouseDown_; }
+    // How many pointer moves Main has passed on (the routing rule of the control types).
+    int mouseMovesReceived() const { return mouseMovesReceived_; }
 
 private:
+    // At a table with a play controller, on the local player's turn (or practice turn).
+    bool aimingTurn() const;
+    // The pointer in stage coordinates.
+    void pointer(double& x, double& y) const;
+
     std::shared_ptr<kit::Timer> processTimer_;
     bool mouseDown_ = false;
     bool rightMouseDown_ = false;
+    int mouseMovesReceived_ = 0;
 };

@@ -1,0 +1,24 @@
+#pragma once
+// Cue: the cue of the table screen, held by the play controller (Console::cue).
+//
+// Only what the screen display's aiming reads and calls is here so far: the cue ball's stage
+// position while aiming (spos), the far end of the cue's line (epos), the cue's own position
+// and angle, and whether it is selected for a shot. The drawing, the animation and the
+// strike stroke come with the shot-input code.
+#include "app/CVector.h"
+#include "kit/Sprite.h"
+
+class Cue : public kit::Sprite {
+public:
+    int select = 0;         // 0 idle, 1 and 2 aiming, 3 striking; 1 while selected for a shot
+    CVector spos;           // x, y: the cue ball's stage position while aiming
+    CVector epos;           // the far end of the cue's line
+    double _x = 0, _y = 0;  // the cue's stage position (the cue ball's, after UpdateXY)
+    double cueAngle = 0;    // degrees
+
+    void ShowCue() {}
+    // Moves _x, _y to the cue ball's screen position.
+    void UpdateXY() {}
+    // Rescales the cue after a layout.
+    void Resize() {}
+};

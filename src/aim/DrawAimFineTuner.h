@@ -1,0 +1,9 @@
+#pragma once
+// DrawAimFineTuner: the aim fine tuner (Console::drawAimFineTuner, absent while not shown).
+// So far only the hover flag the aiming guards read.
+#include "kit/Sprite.h"
+
+class DrawAimFineTuner : public kit::Sprite {
+public:
+    bool bMouseOver = false;  // the pointer is over it
+};

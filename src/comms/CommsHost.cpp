@@ -1,0 +1,6 @@
+#include "comms/CommsHost.h"
+
+CommsHost& CommsHost::standard() {
+    static CommsHost host;
+    return host;
+}

@@ -1,0 +1,384 @@
+// MySocket: construction and the connection; sending; receiving; checksum; connection events.
+#include "comms/MySocket.h"
+
+#include "app/Main.h"
+#include "app/Settings.h"
+#include "chat/CMessageCtrl.h"
+#include "comms/CommsHost.h"
+#include "comms/KitSocketLink.h"
+#include "comms/Shell.h"
+#include "kit/Errors.h"
+#include "kit/Trace.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
+
+#include <algorithm>
+
+namespace {
+
+void traceLine(const char* method, const std::string& text) { KIT_TRACE("MySocket", method, text); }
+
+// Clears a busy flag however the step it guards ends, so that an escaping error cannot
+// leave the socket deaf for the rest of the run.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+// ---- construction and the connection -----------------------------------------------------
+
+std::shared_ptr<MySocket> MySocket::create(const std::string& host, int port) {
+    return create(std::make_shared<KitSocketLink>(), host, port);
+}
+
+std::shared_ptr<MySocket> MySocket::create(std::shared_ptr<SocketLink> link, const std::string& host, int port) {
+    return std::make_shared<MySocket>(std::move(link), host, port);
+}
+
+MySocket::MySocket(std::shared_ptr<SocketLink> link, const std::string& host, int port)
+    : link_(std::move(link)),
+      host_(&CommsHost::standard()),
+      m_frameAddend(Settings::instance().getInt("FRAME_ADDEND")),
+      m_maxFrameBytes(std::max(Settings::instance().getInt("MAX_FRAME_BYTES"), MIN_FRAME_BYTES)) {
+    traceLine("MySocket", "Created Socket - 1, host: " + host + ", port: " + std::to_string(port));
+    configureListeners();
+    link_->connect(host, port);
+    m_timer = kit::Timer::create(SEND_INTERVAL_MS);
+    m_timer->addEventListener(kit::TimerEvent::TIMER, this, &MySocket::OnTimer);
+    m_timer->start();
+}
+
+MySocket::~MySocket() {
+    m_timer->stop();
+    m_timer->removeEventListener(kit::TimerEvent::TIMER, this, &MySocket::OnTimer);
+    kit::EventDispatcher& events = link_->events();
+    events.removeEventListener(kit::Event::CLOSE, this, &MySocket::closeHandler);
+    events.removeEventListener(kit::Event::CONNECT, this, &MySocket::connectHandler);
+    events.removeEventListener(kit::IOErrorEvent::IO_ERROR, this, &MySocket::ioErrorHandler);
+    events.removeEventListener("securityError", this, &MySocket::securityErrorHandler);
+    events.removeEventListener(kit::ProgressEvent::SOCKET_DATA, this, &MySocket::socketDataHandler);
+    link_->close();
+}
+
+void MySocket::setHost(CommsHost* host) { host_ = host ? host : &CommsHost::standard(); }
+
+void MySocket::configureListeners() {
+    kit::EventDispatcher& events = link_->events();
+    events.addEventListener(kit::Event::CLOSE, this, &MySocket::closeHandler);
+    events.addEventListener(kit::Event::CONNECT, this, &MySocket::connectHandler);
+    events.addEventListener(kit::IOErrorEvent::IO_ERROR, this, &MySocket::ioErrorHandler);
+    events.addEventListener("securityError", this, &MySocket::securityErrorHandler);
+    events.addEventListener(kit::ProgressEvent::SOCKET_DATA, this, &MySocket::socketDataHandler);
+}
+
+void MySocket::connect(const std::string& host, int port) {
+    // Nothing of the old connection may leak into the new one: not the half-read frame, not
+    // a frame still waiting to leave ahead of the login.
+    ResetReceiveState();
+    m_sendQueue.clear();
+    // Our own close raises no "close", so the flag falls here; "connect" raises it again.
+    bConnected = false;
+    link_->connect(host, port);
+}
+
+void MySocket::close() {
+    ResetReceiveState();
+    m_sendQueue.clear();
+    bConnected = false;
+    link_->close();
+}
+
+void MySocket::SetReconnect() {
+    bReconnecting = true;
+    ResetReceiveState();
+}
+
+void MySocket::ResetReceiveState() {
+    m_receiveData.clear();
+    mode = HEADER;
+    packet_size = -1;
+    packet_crc = 0;
+    m_receiveQueue.clear();
+}
+
+// ---- sending -------------------------------------------------------------------------------
+
+void MySocket::ShellSendToQueue(const kit::ByteArray& message) {
+    if (!bConnected) return;
+    const auto size = static_cast<std::int32_t>(std::min<std::size_t>(message.length(), INT32_MAX));
+    SendToQueue(message, size);
+    SendFromQueue();
+    TakeOffReceive();
+}
+
+std::int32_t MySocket::PutOnQueue(bool bSend, const kit::ByteArray& bytes, std::int32_t size) {
+    if (!bConnected) return 0;
+    std::deque<CQueueData>& queue = bSend ? m_sendQueue : m_receiveQueue;
+    const auto before = static_cast<std::int32_t>(queue.size());
+    queue.emplace_back(bSend, bytes, size);
+    return before;
+}
+
+bool MySocket::SendFromQueue() {
+    if (!bConnected || m_bSocketBusy) return false;
+    bool written = false;
+    std::int32_t size = 0;
+    {
+        BusyFlag busy(m_bSocketBusy);
+        if (m_sendQueue.empty()) return false;
+        CQueueData node = std::move(m_sendQueue.front());
+        m_sendQueue.pop_front();
+        size = node.m_size;
+        // An empty node is dropped unsent; that still counts as the step's one frame.
+        written = size < 1 || sendBytes(node.m_data);
+    }
+    if (!written) traceLine("SendFromQueue", "a frame of " + std::to_string(size) + " bytes was not written; dropped");
+    return written;
+}
+
+bool MySocket::DeleteFromQueue(bool bSend) {
+    std::deque<CQueueData>& queue = bSend ? m_sendQueue : m_receiveQueue;
+    if (queue.empty()) return false;
+    queue.pop_front();
+    return true;
+}
+
+bool MySocket::sendBytes(const kit::ByteArray& payload) {
+    if (payload.length() > static_cast<std::size_t>(INT32_MAX) - HEADER_BYTES) {
+        traceLine("sendBytes", "a payload of " + std::to_string(payload.length()) + " bytes does not fit a frame");
+        return false;
+    }
+    const auto size = static_cast<std::int32_t>(payload.length());
+    m_crc = SocketDataToCRC(payload, size, 0);
+    m_ocrc = m_crc;
+    kit::ByteArray frame;
+    frame.writeInt(size + static_cast<std::int32_t>(HEADER_BYTES));
+    frame.writeInt(m_crc);
+    frame.writeRaw(payload.bytes().data(), payload.length());
+    try {
+        link_->writeBytes(frame, 0, frame.length());
+        link_->flush();
+    } catch (const kit::IOError& e) {
+        traceLine("sendBytes", std::string("sendBytes error: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void MySocket::SocketSend(const kit::ByteArray& payload) {
+    if (bConnected) sendBytes(payload);
+}
+
+bool MySocket::send(const kit::ByteArray& payload) {
+    const bool ok = sendBytes(payload);
+    try {
+        link_->flush();
+    } catch (const kit::IOError& e) {
+        traceLine("send", std::string("flush error: ") + e.what());
+    }
+    return ok;
+}
+
+bool MySocket::sendBytesDebug(const kit::ByteArray& payload) {
+    if (payload.length() > static_cast<std::size_t>(INT32_MAX) - 4) return false;
+    kit::ByteArray frame;
+    frame.writeInt(static_cast<std::int32_t>(payload.length()) + 4);
+    frame.writeRaw(payload.bytes().data(), payload.length());
+    try {
+        link_->writeBytes(frame, 0, frame.length());
+        link_->flush();
+    } catch (const kit::IOError& e) {
+        traceLine("sendBytesDebug", std::string("sendBytes error: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void MySocket::writeln(const std::string& text) {
+    if (text.empty()) return;
+    kit::ByteArray bytes;
+    bytes.writeUTFBytes(text);
+    try {
+        link_->writeBytes(bytes, 0, bytes.length());
+    } catch (const kit::IOError& e) {
+        traceLine("writeln", std::string("writeln error: ") + e.what());
+    }
+}
+
+void MySocket::sendRequest(const std::string& text) {
+    writeln(text);
+    try {
+        link_->flush();
+    } catch (const kit::IOError& e) {
+        traceLine("sendRequest", std::string("flush error: ") + e.what());
+    }
+}
+
+// ---- receiving -----------------------------------------------------------------------------
+
+void MySocket::socketDataHandler(kit::ProgressEvent&) { readResponse(); }
+
+void MySocket::readResponse() {
+    // A handler may drop the last reference to this socket while the step runs.
+    auto self = strongRef();
+    while (link_->bytesAvailable() > 0) {
+        kit::ByteArray chunk;
+        link_->readBytes(chunk, 0, 0);
+        m_receiveData.setEndian(kit::Endian::Big);
+        m_receiveData.append(chunk.bytes().data(), chunk.length());
+        TakeOffReceive();
+    }
+}
+
+void MySocket::TakeOffReceive() {
+    if (!bConnected || m_bSocketBusy) return;
+    auto self = strongRef();
+    BusyFlag busy(m_bSocketBusy);
+    while (Pump()) {
+    }
+    // Consumed frames are dropped here, so a stream that always ends mid-frame cannot make
+    // the buffer grow without end.
+    if (m_receiveData.position() > 0) m_receiveData.discardRead();
+    while (ReceiveFromQueue()) {
+    }
+}
+
+bool MySocket::Pump() {
+    if (mode == HEADER) {
+        if (m_receiveData.bytesAvailable() < HEADER_WAIT_BYTES) return false;
+        const std::int32_t length = m_receiveData.readInt();
+        packet_crc = m_receiveData.readInt();
+        if (length < MIN_FRAME_BYTES || length > m_maxFrameBytes) {
+            DropReceiveBuffer("frame length " + std::to_string(length) + " outside " +
+                              std::to_string(MIN_FRAME_BYTES) + ".." + std::to_string(m_maxFrameBytes));
+            return false;
+        }
+        packet_size = length - static_cast<std::int32_t>(HEADER_BYTES);
+        mode = DATA;
+        return true;
+    }
+
+    const auto size = static_cast<std::size_t>(packet_size);
+    if (m_receiveData.bytesAvailable() < size) return false;
+    kit::ByteArray payload;
+    payload.append(m_receiveData.bytes().data() + m_receiveData.position(), size);
+    const std::int32_t crc = SocketDataToCRC(payload, packet_size, 0);
+    if (crc != packet_crc) {
+        DropReceiveBuffer("checksum " + std::to_string(packet_crc) + " expected " + std::to_string(crc));
+        return false;
+    }
+    ReceiveToQueue(payload, packet_size);
+    m_receiveData.setPosition(m_receiveData.position() + size);
+    mode = HEADER;
+    if (m_receiveData.bytesAvailable() == 0) m_receiveData.clear();
+    return true;
+}
+
+void MySocket::DropReceiveBuffer(const std::string& why) {
+    traceLine("Pump", "bad frame (" + why + "); " + std::to_string(m_receiveData.length()) +
+                          " received bytes dropped");
+    mode = HEADER;
+    packet_size = -1;
+    m_receiveData.clear();
+}
+
+bool MySocket::ReceiveFromQueue() {
+    if (!bConnected || m_receiveQueue.empty()) return false;
+    CQueueData node = std::move(m_receiveQueue.front());
+    m_receiveQueue.pop_front();
+    MyByteArray message;
+    message.append(node.m_data.bytes().data(), static_cast<std::size_t>(node.m_size));
+    message.setPosition(0);
+    if (auto shell = Main::clientShell) shell->Receive(message);
+    return true;
+}
+
+// ---- checksum ------------------------------------------------------------------------------
+
+std::int32_t MySocket::SocketDataToCRC(const kit::ByteArray& bytes, std::int32_t count, std::int32_t start,
+                                       std::int32_t addend) {
+    // Unsigned arithmetic is the 32-bit two's-complement arithmetic the peer uses, without
+    // the undefined overflow of signed ints.
+    const auto n = std::min<std::size_t>(count > 0 ? static_cast<std::size_t>(count) : 0, bytes.length());
+    const auto& data = bytes.bytes();
+    auto c = static_cast<std::uint32_t>(start);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto s = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(data[i])));
+        const auto term = 2u * (s + static_cast<std::uint32_t>(i + 1)) + static_cast<std::uint32_t>(addend);
+        c = ((c * 2u) ^ term) & 0xFFFEu;
+    }
+    return static_cast<std::int32_t>(c);
+}
+
+// ---- connection events and the timer -------------------------------------------------------
+
+void MySocket::OnTimer(kit::TimerEvent&) { Process(); }
+
+void MySocket::Process() {
+    if (bBusy) return;
+    BusyFlag busy(bBusy);
+    if (bConnected) SendFromQueue();
+}
+
+void MySocket::connectHandler(kit::Event& e) {
+    bConnected = true;
+    // A close from now on is the server's, whatever a reconnect before announced.
+    bReconnecting = false;
+    traceLine("connectHandler", "connectHandler: " + e.toString());
+    if (auto shell = Main::clientShell) {
+        const auto profile = Main::fbProfileData;
+        const std::string none;
+        shell->SendServerLoginDetails(profile ? profile->fbName : none, profile ? profile->fbPass : none,
+                                      profile ? profile->fbUID : none, profile ? profile->fbSex : none,
+                                      host_->GetMyLoginType());
+    } else {
+        traceLine("connectHandler", "no protocol object; no login sent");
+    }
+    host_->CreateDisconnectCtrl();
+    host_->DisconnectCtrlConnect(true);
+    host_->DestroyDisconnectCtrl();
+}
+
+void MySocket::closeHandler(kit::Event& e) {
+    traceLine("closeHandler", "closeHandler: " + e.toString());
+    for (int slot : host_->OpenIMWindows()) host_->IMMessage(slot, "Logged Out!", "995500");
+    // Whatever comes next is a new connection: the half-read frame and the frames still
+    // queued for the old one go now.
+    ResetReceiveState();
+    m_sendQueue.clear();
+    if (bReconnecting) {
+        bReconnecting = false;
+        return;
+    }
+    bConnected = false;
+    const auto common = Main::commonCtrl;
+    if (!common || common->myTableIdx == -1) {
+        PostChatLine("Disconnected from Server (timeout), please rejoin a room", "995500");
+        host_->DestroyConnectStatus();
+        host_->CreateGatewayLayer(true);
+    } else {
+        host_->CreateDisconnectCtrl();
+        host_->DisconnectCtrlConnect(false);
+        PostChatLine("Disconnected from Server (timeout) - Click Anywhere to Reconnect.", "995500");
+    }
+}
+
+void MySocket::ioErrorHandler(kit::IOErrorEvent& e) {
+    traceLine("ioErrorHandler", "ioErrorHandler: " + e.toString() + (e.text.empty() ? "" : " " + e.text));
+}
+
+void MySocket::securityErrorHandler(kit::Event& e) {
+    traceLine("securityErrorHandler", "securityErrorHandler: " + e.toString());
+}
+
+void MySocket::PostChatLine(const std::string& text, const std::string& colour) {
+    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// MySocket: the client's one connection to a lobby server, with the game's framing.
+//
+// Created by the connection control on the first connection and kept in Main::clientSocket;
+// later connections reuse it. Every Shell::SendServer… ends in ShellSendToQueue.
+//
+// The frame, the same in both directions, big-endian:
+//   int32 length (payload + 8) | int32 checksum of the payload (16 bits, even) | payload
+// The payload (message id, code, fields) is Shell's business; this class never looks inside.
+//
+// Sending: a message is copied onto the send queue and the oldest queued frame is written at
+// once, unless a receive step is running; the 30 ms timer writes one more queued frame per
+// tick. So a message sent by a handler of an incoming message leaves on the next tick.
+// Receiving: every read is appended to m_receiveData and the receive step cuts it into
+// frames, checks each, queues the good payloads and then hands them, in order, to
+// Shell::Receive as a MyByteArray positioned at 0.
+//
+// A frame whose checksum does not match, or whose length field is below 16 or above
+// MAX_FRAME_BYTES, empties the receive buffer: the next byte to arrive is taken as the start
+// of a frame, which is how the server resynchronises too. A close, and every new connection,
+// empties the receive buffer and both queues, so no stale frame outlives its connection and
+// the login is always the first frame of a connection.
+//
+// One thread; re-entry is stopped by flags, not locks: m_bSocketBusy is shared by the
+// send-one-frame step and the receive step, bBusy guards the timer handler.
+#include "comms/CQueueData.h"
+#include "comms/MyByteArray.h"
+#include "comms/SocketLink.h"
+#include "kit/Event.h"
+#include "kit/EventDispatcher.h"
+#include "kit/Timer.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+class CommsHost;
+
+class MySocket : public kit::EventDispatcher {
+public:
+    static constexpr int HEADER = 0;
+    static constexpr int DATA = 1;
+    static constexpr double SEND_INTERVAL_MS = 30;
+    // A frame's header is 8 bytes, but the receiver waits for 12 before it reads one.
+    static constexpr std::size_t HEADER_BYTES = 8;
+    static constexpr std::size_t HEADER_WAIT_BYTES = 12;
+    // The shortest frame that can carry a message: a header, a message id and the code.
+    static constexpr std::int32_t MIN_FRAME_BYTES = 16;
+
+    // Starts connecting at once, over TCP.
+    static std::shared_ptr<MySocket> create(const std::string& host, int port);
+    // The same over another link (an in-memory stream in tests).
+    static std::shared_ptr<MySocket> create(std::shared_ptr<SocketLink> link, const std::string& host, int port);
+
+    MySocket(std::shared_ptr<SocketLink> link, const std::string& host, int port);
+    ~MySocket() override;
+
+    // The dialogs, overlays and windows the connection events reach (CommsHost::standard()
+    // unless set).
+    void setHost(CommsHost* host);
+    CommsHost& host() const { return *host_; }
+
+    // -- the connection ---------------------------------------------------------------------
+    // Connects again (closing an open connection first, without "close").
+    void connect(const std::string& host, int port);
+    // Ends the connection; no "close" event follows.
+    void close();
+    bool connected() const { return link_->connected(); }
+    SocketLink& link() const { return *link_; }
+
+    // -- sending ------------------------------------------------------------------------------
+    void ShellSendToQueue(const kit::ByteArray& message);
+    std::int32_t PutOnQueue(bool bSend, const kit::ByteArray& bytes, std::int32_t size);
+    std::int32_t SendToQueue(const kit::ByteArray& bytes, std::int32_t size) { return PutOnQueue(true, bytes, size); }
+    std::int32_t ReceiveToQueue(const kit::ByteArray& bytes, std::int32_t size) { return PutOnQueue(false, bytes, size); }
+    // Writes the oldest queued frame, at most one. False when nothing was written, or when
+    // the write failed (the frame is dropped all the same: there is no retry).
+    bool SendFromQueue();
+    bool DeleteFromQueue(bool bSend);
+    // Frames the payload and writes it; false (with a trace line) when the write failed.
+    bool sendBytes(const kit::ByteArray& payload);
+    void SocketSend(const kit::ByteArray& payload);
+    bool send(const kit::ByteArray& payload);
+    // An unchecked frame: length (payload + 4) and payload, without the checksum field.
+    bool sendBytesDebug(const kit::ByteArray& payload);
+    // The text's bytes as they are, without a line end and without flushing.
+    void writeln(const std::string& text);
+    void sendRequest(const std::string& text);
+
+    // -- receiving ----------------------------------------------------------------------------
+    void TakeOffReceive();
+    bool Pump();
+    bool ReceiveFromQueue();
+
+    // -- checksum ---------------------------------------------------------------------------
+    // Over the first `count` bytes of `bytes`, from `start`: for n = 1.. with s the n-th byte
+    // as a signed value, c = ((c × 2) XOR (2 × (s + n) + addend)) AND 0xFFFE.
+    static std::int32_t SocketDataToCRC(const kit::ByteArray& bytes, std::int32_t count, std::int32_t start,
+                                        std::int32_t addend);
+    std::int32_t SocketDataToCRC(const kit::ByteArray& bytes, std::int32_t count, std::int32_t start) const {
+        return SocketDataToCRC(bytes, count, start, m_frameAddend);
+    }
+    std::int32_t frameAddend() const { return m_frameAddend; }
+    std::int32_t maxFrameBytes() const { return m_maxFrameBytes; }
+
+    // -- connection events and the timer --------------------------------------------------------
+    void SetReconnect();
+    void OnTimer(kit::TimerEvent& e);
+    void Process();
+    void configureListeners();
+    void connectHandler(kit::Event& e);
+    void closeHandler(kit::Event& e);
+    void ioErrorHandler(kit::IOErrorEvent& e);
+    void securityErrorHandler(kit::Event& e);
+    void socketDataHandler(kit::ProgressEvent& e);
+    void readResponse();
+
+    // -- state ------------------------------------------------------------------------------
+    bool bConnected = false;
+    bool m_bSocketBusy = false;
+    kit::ByteArray m_receiveData;
+    std::int32_t m_crc = 0;
+    std::int32_t m_ocrc = 0;
+    bool bReconnecting = false;
+    std::shared_ptr<kit::Timer> m_timer;
+    bool bBusy = false;
+    int mode = HEADER;
+    std::int32_t packet_crc = 0;
+    std::int32_t packet_size = -1;
+    // Oldest first.
+    std::deque<CQueueData> m_sendQueue;
+    std::deque<CQueueData> m_receiveQueue;
+
+private:
+    // Back to "no frame started": empty buffer, HEADER, no size, no payload waiting.
+    void ResetReceiveState();
+    // The bad frame and everything after it are dropped.
+    void DropReceiveBuffer(const std::string& why);
+    void PostChatLine(const std::string& text, const std::string& colour);
+
+    std::shared_ptr<SocketLink> link_;
+    CommsHost* host_;
+    std::int32_t m_frameAddend;
+    std::int32_t m_maxFrameBytes;
+};

@@ -1,0 +1,5 @@
+#include "lobby/CGatewayLayer.h"
+
+CGatewayLayer::CGatewayLayer() = default;
+
+void CGatewayLayer::Process() { ++processCount_; }

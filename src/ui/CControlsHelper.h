@@ -1,0 +1,12 @@
+#pragma once
+// CControlsHelper: the controls tutorial overlay, held by the play controller
+// (Console::controlsHelper). So far only what the screen layout and the aiming call.
+#include "kit/Sprite.h"
+
+class CControlsHelper : public kit::Sprite {
+public:
+    // Repositions the tutorial for the table view.
+    void UpdateViewport() {}
+    // Restarts the tutorial's idle delay.
+    void OnMouseMove() {}
+};

@@ -1,0 +1,500 @@
+// The screen display's geometry: the table layout at several window sizes and in full screen,
+// where the table widgets land, the filler, a resize in the lobby, the full-screen icon and
+// switch, and a resize of the whole headless client relaying the table screen out.
+#include "CScreenDisplayTestSupport.h"
+#include "ShellFixture.h"
+#include "TraceCapture.h"
+
+#include "aim/CCallShots.h"
+#include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
+#include "chat/CSendEdit.h"
+#include "comms/MySocket.h"
+#include "comms/Shell.h"
+#include "comms/SocketLink.h"
+#include "lobby/CLevel.h"
+#include "lobby/CPlayerList.h"
+#include "session/CPostPopUp.h"
+#include "ui/CColorPicker.h"
+#include "view/DrawTable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Drawn bounds come from the renderer's path extents, which keep 1/256 of a pixel.
+constexpr double kBoundsPrecision = 1.0 / 256;
+
+std::shared_ptr<kit::Sprite> box(double x, double y, double w, double h) {
+    auto s = kit::Sprite::create();
+    s->graphics().beginFill(0x808080);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    s->setX(x);
+    s->setY(y);
+    return s;
+}
+
+// A connection that is there at once and keeps every byte the client writes, so a test can
+// see which messages left.
+class RecordingLink : public SocketLink, public kit::EventDispatcher {
+public:
+    kit::EventDispatcher& events() override { return *this; }
+    void connect(const std::string&, int) override {}
+    void close() override { open_ = false; }
+    bool connected() const override { return open_; }
+    std::size_t bytesAvailable() const override { return 0; }
+    void readBytes(kit::ByteArray&, std::size_t, std::size_t) override {}
+    void writeBytes(const kit::ByteArray& source, std::size_t offset, std::size_t len) override {
+        const auto& b = source.bytes();
+        const std::size_t end = len == 0 ? b.size() : std::min(b.size(), offset + len);
+        written_.insert(written_.end(), b.begin() + static_cast<std::ptrdiff_t>(offset),
+                        b.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    void flush() override {}
+
+    void accept() {
+        open_ = true;
+        kit::Event e(kit::Event::CONNECT);
+        dispatchEvent(e);
+    }
+    // The message id of every frame written: each frame is its length, a checksum, then the
+    // message's id and code.
+    std::vector<std::int32_t> messageIds() const {
+        std::vector<std::int32_t> ids;
+        for (std::size_t pos = 0; pos + 12 <= written_.size();) {
+            const std::int32_t length = readInt(pos);
+            ids.push_back(readInt(pos + 8));
+            if (length <= 0) break;
+            pos += static_cast<std::size_t>(length);
+        }
+        return ids;
+    }
+
+private:
+    std::int32_t readInt(std::size_t at) const {
+        return static_cast<std::int32_t>(std::uint32_t(written_[at]) << 24 | std::uint32_t(written_[at + 1]) << 16 |
+                                         std::uint32_t(written_[at + 2]) << 8 | std::uint32_t(written_[at + 3]));
+    }
+    bool open_ = false;
+    std::vector<std::uint8_t> written_;
+};
+
+// A protocol object on a connection that records what is sent.
+std::shared_ptr<RecordingLink> connectRecordingServer() {
+    if (!Main::clientShell) Main::clientShell = std::make_shared<Shell>();
+    auto link = std::make_shared<RecordingLink>();
+    Main::clientSocket = MySocket::create(link, "127.0.0.1", 1);
+    link->accept();
+    return link;
+}
+
+int exitMessagesSent(const RecordingLink& link) {
+    int n = 0;
+    for (std::int32_t id : link.messageIds()) n += id == Shell::mSG_TABLE_EXIT_SEND;
+    return n;
+}
+
+// -- the layout at several window sizes ------------------------------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    int width, height;
+    bool fullScreen;
+    double viewWidth, viewHeight, scale, sx, sy, gameCtrlX;
+    double fillerWidth;  // 0: no filler
+};
+
+const LayoutCase kLayouts[] = {
+    // The view takes the whole width: 950·0.545 = 517.75 stays under 700·0.78 = 546.
+    {"950x700 window", 950, 700, false, 950, 517.75, 1.25, 0.927734375, 0.9114583333333334, 0, 0},
+    // 1920·0.545 = 1046.4 exceeds 1080·0.78 = 842.4: the height limits the view.
+    {"1920x1080 window", 1920, 1080, false, 1545.6880733944952, 842.4, 2.0338000965717042, 1.875, 1.40625,
+     187.1559633027524, 374.3119266055048},
+    // Full screen: the same view, the interface at 70 % of the stage-to-base ratios.
+    {"full screen", 1920, 1080, true, 1545.6880733944952, 842.4, 2.0338000965717042, 1.875 * 0.7, 1.40625 * 0.7,
+     187.1559633027524, 374.3119266055048},
+    {"1024x768 window", 1024, 768, false, 1024, 1024 * 0.545, 1024 / 760.0, 1, 1, 0, 0},
+    // A tall window: the width rules and the view ends well above the bottom.
+    {"600x900 window", 600, 900, false, 600, 327, 600 / 760.0, 600 / 1024.0, 900 / 768.0, 0, 0},
+};
+
+TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
+    for (const LayoutCase& c : kLayouts) {
+        SCOPED_TRACE(c.name);
+        open(c.width, c.height, c.fullScreen);
+        Console& console = sitAtTable();
+        Main::commonCtrl->setX(5);  // left alone in full screen, back to 0 in a window
+
+        sd->UpdateScreenSizes(true);
+
+        EXPECT_EQ(sd->_screenWidth, c.width);
+        EXPECT_EQ(sd->_screenHeight, c.height);
+        EXPECT_DOUBLE_EQ(sd->_tableViewWidth, c.viewWidth);
+        EXPECT_DOUBLE_EQ(sd->_tableViewHeight, c.viewHeight);
+        EXPECT_EQ(sd->_bFullScreenMode, c.fullScreen);
+        // What Main::InitScreenSize received.
+        EXPECT_DOUBLE_EQ(Main::_tableWidth, c.viewWidth);
+        EXPECT_DOUBLE_EQ(Main::_tableHeight, c.viewHeight);
+        EXPECT_DOUBLE_EQ(Main::_scaleFactor, c.scale);
+        EXPECT_DOUBLE_EQ(Main::gameScaleX, c.sx);
+        EXPECT_DOUBLE_EQ(Main::gameScaleY, c.sy);
+        EXPECT_EQ(Main::gameScale, Main::gameScaleX);
+        EXPECT_EQ(Main::_bFullScreenMode, c.fullScreen);
+        EXPECT_EQ(Main::_screenWidth, c.width);
+        EXPECT_DOUBLE_EQ(Main::VPToScreenTableWidth, c.scale * 700 / 2400);
+        EXPECT_DOUBLE_EQ(Main::TABLE_CLOTH_WIDTH, c.scale * 700);
+
+        EXPECT_DOUBLE_EQ(Main::gameCtrl->x(), c.gameCtrlX);
+        EXPECT_EQ(Main::gameCtrl->y(), 0);
+        EXPECT_EQ(Main::commonCtrl->x(), c.fullScreen ? 5 : 0);
+        EXPECT_EQ(stage().color(), 0x333333u);
+
+        if (c.fillerWidth == 0) {
+            EXPECT_EQ(sd->borderSpr, nullptr);
+        } else {
+            ASSERT_NE(sd->borderSpr, nullptr);
+            EXPECT_NEAR(sd->borderSpr->width(), c.fillerWidth, kBoundsPrecision);
+            EXPECT_DOUBLE_EQ(sd->borderSpr->height(), c.height);
+            EXPECT_DOUBLE_EQ(sd->borderSpr->x(), c.width - c.fillerWidth);
+        }
+
+        // The close-up fills the strip below the table view.
+        const double strip = c.height - c.viewHeight - 2;
+        EXPECT_EQ(console.drawMiniCam->x(), 0);
+        EXPECT_DOUBLE_EQ(console.drawMiniCam->y(), c.viewHeight);
+        EXPECT_DOUBLE_EQ(console.drawMiniCam->_width, strip);
+        EXPECT_DOUBLE_EQ(console.drawMiniCam->_height, strip);
+
+        // Placed with the scale that InitScreenSize has just set, not the stage's own.
+        EXPECT_DOUBLE_EQ(sd->_fullScreenSpr->x(), 10 * c.sx);
+        EXPECT_DOUBLE_EQ(sd->zoneSpr->width(), 2 * 24 * c.sx);
+    }
+}
+
+TEST_F(ScreenDisplayTest, TheWindowExampleGivesACloseUpStripOf180_25) {
+    Console& console = sitAtTable();
+    sd->Resize();
+    EXPECT_EQ(sd->_tableViewWidth, 950);
+    EXPECT_EQ(sd->_tableViewHeight, 517.75);
+    EXPECT_EQ(Main::_scaleFactor, 1.25);
+    EXPECT_EQ(Main::gameScaleX, 0.927734375);
+    EXPECT_EQ(Main::gameScaleY, 0.9114583333333334);
+    EXPECT_EQ(console.drawMiniCam->_height, 180.25);
+}
+
+TEST_F(ScreenDisplayTest, TheLargeWindowExampleHoldsToTheLastDigit) {
+    open(1920, 1080);
+    sitAtTable();
+    sd->UpdateScreenSizes(true);
+    EXPECT_EQ(sd->_tableViewWidth, 1545.6880733944952);
+    EXPECT_EQ(sd->_tableViewHeight, 842.4);
+    EXPECT_EQ(Main::_scaleFactor, 2.0338000965717042);
+    EXPECT_EQ(Main::gameCtrl->x(), 187.1559633027524);
+    ASSERT_NE(sd->borderSpr, nullptr);
+    EXPECT_EQ(sd->borderSpr->x(), 1920 - 374.3119266055048);
+    EXPECT_NEAR(sd->borderSpr->width(), 374.3119266055048, kBoundsPrecision);
+}
+
+// -- where the table widgets land ------------------------------------------------------------------
+
+TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
+    open(1920, 1080);
+    Console& console = sitAtTable();
+    CCommonCtrl& common = *Main::commonCtrl;
+    CGameCtrl& game = *Main::gameCtrl;
+
+    common.playerListTab = box(0, 0, 100, 30);
+    common.playerListTable = box(0, 0, 50, 50);
+    common.addChild(common.playerListTable);
+    common.chatEdit = std::make_shared<CChatEdit>();
+    common.chatEdit->setX(7);
+    common.sendEdit = std::make_shared<CSendEdit>();
+    common.sendEdit->setX(3);
+    common.sendEdit->setY(490);
+    common.sendEdit->setWidth(469);
+    common.sendEdit->setHeight(50);
+    common.imCtrl = std::make_shared<CIMCtrl>();
+    common.colorPicker = std::make_shared<CColorPicker>();
+    common.colorPicker->setVisible(false);
+    game.betDlg = kit::Sprite::create();
+    game.myLevel = std::make_shared<CLevel>();
+    game.myLevel->background = box(0, 0, 200, 40);
+    game.standButton = kit::Sprite::create();
+    console.drawTable = std::make_shared<DrawTable>();
+    console.drawTable->callShotsCtrl = std::make_shared<CCallShots>();
+    console.drawTable->sit1PButton = box(300, 400, 80, 20);
+    Main::_bOverlayChatMode = true;
+
+    sd->Resize();
+
+    const double sx = 1.875, sy = 1.40625, viewW = 1545.6880733944952, viewH = 842.4;
+    EXPECT_DOUBLE_EQ(game.betDlg->x(), 90 * sx);
+    EXPECT_EQ(game.betDlg->y(), 0);
+
+    // The player list in the table view's bottom-right corner, sized at the new scale.
+    CPlayerList& list = *common.playerList;
+    EXPECT_EQ(list.m_mode, 3);
+    EXPECT_DOUBLE_EQ(list.m_width, 250 * sx);
+    EXPECT_DOUBLE_EQ(list.m_height, 148 * sy);
+    EXPECT_DOUBLE_EQ(list.x(), game.x() + viewW - 250 * sx);
+    EXPECT_DOUBLE_EQ(list.y(), viewH - 20);
+    EXPECT_DOUBLE_EQ(common.playerListTab->x(), list.x());
+    EXPECT_DOUBLE_EQ(common.playerListTab->y(), list.y() - 30);
+
+    EXPECT_EQ(common.playerListTable, nullptr);
+    EXPECT_FALSE(Main::_bOverlayChatMode);
+
+    // The instant-message bar right under the chat input line, the colour picker beside it.
+    EXPECT_EQ(common.imCtrl->x(), 7);
+    EXPECT_EQ(common.imCtrl->y(), 540);
+    EXPECT_EQ(common.colorPicker->x(), 472);
+    EXPECT_EQ(common.colorPicker->y(), 490);
+    EXPECT_TRUE(common.colorPicker->visible());
+
+    // The level badge centred below the table view, the stand button on seat 0's sit button.
+    EXPECT_DOUBLE_EQ(game.myLevel->x(), (viewW - 200) * 0.5);
+    EXPECT_DOUBLE_EQ(game.myLevel->y(), viewH - 40 - sy);
+    EXPECT_EQ(game.standButton->x(), 300);
+    EXPECT_EQ(game.standButton->y(), 400);
+}
+
+TEST_F(ScreenDisplayTest, LayoutWithoutTheTableWidgetsStillSetsTheScale) {
+    // At a table before the play controller exists: only what exists is laid out.
+    Main::commonCtrl->myTableIdx = 0;
+    resizeWindow(1920, 1080);
+    sd->Resize();
+    EXPECT_EQ(Main::_scaleFactor, 2.0338000965717042);
+    EXPECT_EQ(Main::gameCtrl->x(), 187.1559633027524);
+}
+
+// -- the filler ------------------------------------------------------------------------------------
+
+TEST_F(ScreenDisplayTest, FillerIsMadeOnceAndGoesWhenTheTableScreenIsLeft) {
+    open(1920, 1080);
+    sitAtTable();
+    sd->UpdateScreenSizes(true);
+    ASSERT_NE(sd->borderSpr, nullptr);
+    const auto filler = sd->borderSpr;
+    EXPECT_EQ(filler->parent(), sd.get());
+
+    // Drawn black right of the table view; the rest of the stage shows its table-screen grey.
+    app->step();
+    EXPECT_EQ(hb->framePixel(1900, 600), 0xFF000000u);
+    EXPECT_EQ(hb->framePixel(1000, 1070), 0xFF333333u);
+
+    // A wider window lays the table out again but keeps the filler as it was made.
+    resizeWindow(2000, 1080);
+    sd->UpdateScreenSizes(true);
+    EXPECT_EQ(sd->borderSpr, filler);
+    EXPECT_NEAR(filler->width(), 374.3119266055048, kBoundsPrecision);
+    EXPECT_EQ(filler->x(), 1920 - 374.3119266055048);
+
+    sd->UpdateScreenSizes(false);
+    EXPECT_EQ(sd->borderSpr, nullptr);
+    EXPECT_EQ(filler->parent(), nullptr);
+    EXPECT_EQ(stage().color(), 0xFFFFFFu);
+}
+
+// -- a resize in the lobby -------------------------------------------------------------------------
+
+TEST_F(ScreenDisplayTest, ResizeInTheLobbyRefreshesTheLobbyInsteadOfTheTable) {
+    Console& console = sitAtTable();
+    Main::commonCtrl->myTableIdx = -1;
+    Main::gameCtrl->setX(123);
+    // JoinLobby closes a share panel, which shows that the lobby was laid out again.
+    Main::postPopup = std::make_shared<CPostPopUp>("title", "text", "", "");
+    const auto colour = stage().color();
+
+    resizeWindow(1920, 1080);
+    sd->Resize();
+
+    EXPECT_EQ(Main::postPopup, nullptr);
+    EXPECT_EQ(sd->_screenWidth, 1920);
+    EXPECT_EQ(Main::gameScaleX, 1.875);  // the stage scale, through Main::UpdateScale
+    // No table widget moved and InitScreenSize did not run.
+    EXPECT_EQ(Main::gameCtrl->x(), 123);
+    EXPECT_EQ(console.drawMiniCam->_height, 0);
+    EXPECT_EQ(Main::_tableWidth, 760);
+    EXPECT_EQ(Main::_scaleFactor, 1);
+    EXPECT_EQ(sd->_tableViewWidth, 960);
+    EXPECT_EQ(stage().color(), colour);
+}
+
+// -- the full-screen icon and switch ---------------------------------------------------------------
+
+TEST_F(ScreenDisplayTest, FullScreenIconInstallsOnceAndSwapsItsPictureUnderThePointer) {
+    sd->ShowFullScreenIcon(true);
+    sd->ShowFullScreenIcon(true);
+    EXPECT_TRUE(sd->bFullScreenIcon);
+    EXPECT_EQ(sd->_fullScreenSpr->parent(), sd.get());
+    EXPECT_TRUE(sd->_fullScreenSpr->buttonMode());
+    int children = 0;
+    for (const auto& c : sd->children()) children += c == sd->_fullScreenSpr;
+    EXPECT_EQ(children, 1);
+
+    kit::MouseEvent over(kit::MouseEvent::MOUSE_OVER, true);
+    sd->_fullScreenSpr->dispatchEvent(over);
+    ASSERT_EQ(sd->_fullScreenSpr->numChildren(), 1);
+    EXPECT_EQ(sd->_fullScreenSpr->getChildAt(0), sd->_fullScreenMouseOverBmp);
+    kit::MouseEvent out(kit::MouseEvent::MOUSE_OUT, true);
+    sd->_fullScreenSpr->dispatchEvent(out);
+    ASSERT_EQ(sd->_fullScreenSpr->numChildren(), 1);
+    EXPECT_EQ(sd->_fullScreenSpr->getChildAt(0), sd->_fullScreenBmp);
+
+    // One removal takes the icon and all three listeners away.
+    sd->ShowFullScreenIcon(false);
+    EXPECT_FALSE(sd->bFullScreenIcon);
+    EXPECT_EQ(sd->_fullScreenSpr->parent(), nullptr);
+    for (const char* type : {kit::MouseEvent::MOUSE_OVER, kit::MouseEvent::MOUSE_OUT, kit::MouseEvent::CLICK})
+        EXPECT_FALSE(sd->_fullScreenSpr->hasEventListener(type)) << type;
+}
+
+TEST_F(ScreenDisplayTest, FullScreenIconOnlyUnderThisSystemsPlatformWord) {
+    Main::PLATFORM = "ANDROID";
+    sd->ShowFullScreenIcon(true);
+    EXPECT_FALSE(sd->bFullScreenIcon);
+    EXPECT_EQ(sd->_fullScreenSpr->parent(), nullptr);
+}
+
+TEST_F(ScreenDisplayTest, IconClickTogglesBetweenWindowAndFullScreen) {
+    sd->ShowFullScreenIcon(true);
+    kit::MouseEvent click(kit::MouseEvent::CLICK, true);
+    sd->_fullScreenSpr->dispatchEvent(click);
+    EXPECT_EQ(stage().requestedDisplayState(), kit::Stage::FULL_SCREEN_INTERACTIVE);
+    app->step();
+    EXPECT_EQ(stage().displayState(), kit::Stage::FULL_SCREEN_INTERACTIVE);
+    EXPECT_EQ(stage().stageWidth(), 1920);
+
+    click.resetDispatchState();
+    sd->_fullScreenSpr->dispatchEvent(click);
+    app->step();
+    EXPECT_EQ(stage().displayState(), kit::Stage::NORMAL);
+    EXPECT_EQ(stage().stageWidth(), 950);
+}
+
+struct FullScreenCase {
+    const char* name;
+    bool startFullScreen;
+    bool on;
+    std::optional<bool> exitAfter;
+    int requested;       // the display state asked of the stage afterwards
+    bool exitRequested;  // _bExitTableOnSizeChange afterwards
+};
+
+const FullScreenCase kFullScreenCases[] = {
+    {"on in a window", false, true, std::nullopt, kit::Stage::FULL_SCREEN_INTERACTIVE, false},
+    {"on while already in full screen", true, true, std::nullopt, kit::Stage::FULL_SCREEN_INTERACTIVE, false},
+    {"off in full screen, then exit", true, false, true, kit::Stage::NORMAL, true},
+    {"off and exit in a window: only the request", false, false, true, kit::Stage::NORMAL, true},
+    {"off in a window", false, false, false, kit::Stage::NORMAL, false},
+};
+
+TEST_F(ScreenDisplayTest, SetFullScreenCases) {
+    for (const FullScreenCase& c : kFullScreenCases) {
+        SCOPED_TRACE(c.name);
+        open(950, 700, c.startFullScreen);
+        CScreenDisplay::_bExitTableOnSizeChange = !c.exitRequested;  // always overwritten
+        const int before = stage().stageWidth();
+        if (c.exitAfter)
+            sd->SetFullScreen(c.on, *c.exitAfter);
+        else
+            sd->SetFullScreen(c.on);
+        EXPECT_EQ(stage().requestedDisplayState(), c.requested);
+        EXPECT_EQ(CScreenDisplay::_bExitTableOnSizeChange, c.exitRequested);
+        // Nothing changes inside the call: the new size arrives in the next input phase.
+        EXPECT_EQ(stage().stageWidth(), before);
+    }
+}
+
+TEST_F(ScreenDisplayTest, ExitRequestIsServedOnceByTheNextResize) {
+    sitAtTable();
+    auto server = connectRecordingServer();
+    sd->SetFullScreen(false, true);
+    EXPECT_EQ(exitMessagesSent(*server), 0);
+
+    sd->Resize();
+    EXPECT_FALSE(CScreenDisplay::_bExitTableOnSizeChange);
+    EXPECT_EQ(exitMessagesSent(*server), 1);
+
+    sd->Resize();
+    EXPECT_EQ(exitMessagesSent(*server), 1);
+}
+
+// -- construction without pictures -----------------------------------------------------------------
+
+TEST_F(ScreenDisplayTest, MissingIconPicturesLeaveAnEmptyIconAndATraceLine) {
+    kit::Assets::reset();  // no manifest: every id is unknown
+    TraceCapture traces;
+    auto display = std::make_shared<CScreenDisplay>();
+    EXPECT_TRUE(traces.contains("img/fullscreen.png"));
+    ASSERT_NE(display->_fullScreenBmp, nullptr);
+    EXPECT_EQ(display->_fullScreenBmp->bitmapData(), nullptr);
+    EXPECT_EQ(display->_fullScreenSpr->getChildAt(0), display->_fullScreenBmp);
+    // The aiming marker is there all the same: hidden, deaf to the mouse, radius 24.
+    EXPECT_FALSE(display->zoneSpr->visible());
+    EXPECT_FALSE(display->zoneSpr->mouseEnabled());
+    EXPECT_EQ(display->zoneSpr->width(), 48);
+}
+
+// -- the whole client ------------------------------------------------------------------------------
+
+// The real start-up on a headless window, the guest login taken: the stage's "resize" goes
+// through Main to the screen display, as in the running program.
+class ScreenDisplayClientTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        startClient(950, 700);
+        ASSERT_TRUE(loginAsGuest());
+    }
+    void TearDown() override {
+        ShellFixture::TearDown();
+        CScreenDisplay::_bExitTableOnSizeChange = false;
+    }
+};
+
+TEST_F(ScreenDisplayClientTest, AWindowResizeAtATableRelaysTheTableScreenOut) {
+    // In the lobby a resize lays out no table.
+    backend().resizeWindow(1280, 800);
+    step();
+    EXPECT_EQ(Main::_tableWidth, 760);
+    EXPECT_EQ(Main::gameScaleX, 1.25);
+
+    Main::commonCtrl->myTableIdx = 7;
+    backend().resizeWindow(1920, 1080);
+    step();
+
+    const CScreenDisplay& sd = *Main::commonCtrl->screenDisplay;
+    EXPECT_EQ(sd._tableViewWidth, 1545.6880733944952);
+    EXPECT_EQ(sd._tableViewHeight, 842.4);
+    EXPECT_EQ(Main::_tableWidth, 1545.6880733944952);
+    EXPECT_EQ(Main::_tableHeight, 842.4);
+    EXPECT_EQ(Main::_scaleFactor, 2.0338000965717042);
+    EXPECT_EQ(Main::gameScaleX, 1.875);
+    EXPECT_EQ(Main::gameScaleY, 1.40625);
+    EXPECT_EQ(Main::gameScale, 1.875);
+    EXPECT_EQ(Main::gameCtrl->x(), 187.1559633027524);
+    EXPECT_EQ(stage().color(), 0x333333u);
+}
+
+TEST_F(ScreenDisplayClientTest, LeavingFullScreenToExitSendsTheExitOnTheResize) {
+    Main::commonCtrl->myTableIdx = 7;
+    backend().changeDisplayState(kit::Stage::FULL_SCREEN_INTERACTIVE);
+    step();
+    ASSERT_TRUE(Main::_bFullScreenMode);
+
+    auto server = connectRecordingServer();
+    Main::commonCtrl->screenDisplay->SetFullScreen(false, true);
+    EXPECT_EQ(exitMessagesSent(*server), 0);
+    step();
+    EXPECT_EQ(stage().displayState(), kit::Stage::NORMAL);
+    EXPECT_EQ(exitMessagesSent(*server), 1);
+    EXPECT_FALSE(CScreenDisplay::_bExitTableOnSizeChange);
+    EXPECT_FALSE(Main::_bFullScreenMode);
+    EXPECT_EQ(Main::gameScaleX, 950 / 1024.0);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// Test support for the screen display: a headless application with the three screen
+// controllers of Main and the shared controller on the stage (so the screen display is on the
+// stage and has taken its size), and a play controller holding the table widgets the layout
+// and the aiming use. The stage's own "resize" reaches nobody here: the tests call the screen
+// display's operations themselves. Everything goes back to the start values at the end.
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "aim/DrawMiniCam.h"
+#include "app/CScreenDisplay.h"
+#include "app/Main.h"
+#include "game/CGameCtrl.h"
+#include "kit/Application.h"
+#include "kit/Assets.h"
+#include "kit/HeadlessBackend.h"
+#include "kit/Scheduler.h"
+#include "kit/Stage.h"
+#include "lobby/CLobbyCtrl.h"
+#include "sim/Console.h"
+#include "ui/CCommonCtrl.h"
+#include "ui/CControlsHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ScreenDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(950, 700); }
+
+    void TearDown() override { close(); }
+
+    // A fresh application with a stage of w×h (full screen when asked: 1920×1080 headless).
+    void open(int w, int h, bool fullScreen = false) {
+        close();
+        auto backend = std::make_unique<kit::HeadlessBackend>();
+        hb = backend.get();
+        kit::CommandLine cl;
+        cl.window.width = w;
+        cl.window.height = h;
+        cl.window.fullscreen = fullScreen;
+        app = std::make_unique<kit::Application>(std::move(backend), cl);
+        ASSERT_TRUE(app->init());
+        app->start([](kit::Stage&) {});
+        Main::commonCtrl = std::make_shared<CCommonCtrl>();
+        Main::gameCtrl = std::make_shared<CGameCtrl>();
+        Main::lobbyCtrl = std::make_shared<CLobbyCtrl>();
+        app->root()->addChild(Main::commonCtrl);
+        sd = Main::commonCtrl->screenDisplay;
+    }
+
+    void close() {
+        if (Main::commonCtrl && Main::commonCtrl->parent())
+            Main::commonCtrl->parent()->removeChild(Main::commonCtrl);
+        sd.reset();
+        Main::ResetStatics();
+        CScreenDisplay::_bExitTableOnSizeChange = false;
+        app.reset();
+        hb = nullptr;
+        kit::Assets::reset();
+        kit::Scheduler::instance().reset();
+    }
+
+    // Sits the player at a table whose play controller has a cue, a close-up, a power bar and
+    // the controls tutorial.
+    Console& sitAtTable(int table = 4) {
+        Main::commonCtrl->myTableIdx = table;
+        auto console = std::make_shared<Console>();
+        console->cue = std::make_shared<Cue>();
+        console->drawMiniCam = std::make_shared<DrawMiniCam>();
+        console->powerBar = std::make_shared<CPowerBar>();
+        console->controlsHelper = std::make_shared<CControlsHelper>();
+        Main::gameCtrl->console = console;
+        return *console;
+    }
+
+    // The window takes a new size in the next frame's input phase.
+    void resizeWindow(int w, int h) {
+        hb->resizeWindow(w, h);
+        app->step();
+    }
+
+    kit::Stage& stage() { return *app->stage(); }
+
+    std::unique_ptr<kit::Application> app;
+    kit::HeadlessBackend* hb = nullptr;
+    std::shared_ptr<CScreenDisplay> sd;
+};

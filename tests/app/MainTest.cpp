@@ -1,0 +1,424 @@
+// Main: the program-wide state, the frame loop's gates, the stage's input routing, the screen
+// switching and the share panel, on a whole headless client.
+//
+//  1. table geometry, ratios and scale factors
+//  2. sessionSecret, and secrets kept out of every trace line
+//  3. the frame loop
+//  4. the stage's mouse and resize events
+//  5. screen switching and the share panel
+#include "HeadlessClient.h"
+#include "TraceCapture.h"
+
+#include "app/CScreenDisplay.h"
+#include "app/Settings.h"
+#include "game/CGameCtrl.h"
+#include "kit/Stage.h"
+#include "lobby/CGatewayLayer.h"
+#include "lobby/CLobbyCtrl.h"
+#include "session/CPostPopUp.h"
+#include "session/CTitlePage.h"
+#include "ui/CCommonCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class MainState : public ::testing::Test {
+protected:
+    void SetUp() override { Main::ResetStatics(); }
+    void TearDown() override { Main::ResetStatics(); }
+};
+
+int countLines(const TraceCapture& t, const std::string& fragment) {
+    return int(std::count_if(t.lines.begin(), t.lines.end(),
+                             [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
+// -- 1. table geometry, ratios and scale factors --------------------------------------------------
+
+TEST_F(MainState, RatiosBeforeTheFirstLayoutConvertTheFullTable) {
+    EXPECT_DOUBLE_EQ(2400 * Main::VPToScreenTableWidth, 700);
+    EXPECT_DOUBLE_EQ(700 * Main::ScreenToVPTableWidth, 2400);
+    EXPECT_DOUBLE_EQ(1200 * Main::VPToScreenTableHeight, 350);
+    EXPECT_DOUBLE_EQ(350 * Main::ScreenToVPTableHeight, 1200);
+}
+
+TEST_F(MainState, LayoutAtScaleOneKeepsTheStartGeometry) {
+    const double before[] = {Main::TABLE_CLOTH_WIDTH,    Main::TABLE_CLOTH_HEIGHT,    Main::TABLE_XOS,
+                             Main::TABLE_YOS,            Main::VPToScreenTableWidth,  Main::VPToScreenTableHeight,
+                             Main::ScreenToVPTableWidth, Main::ScreenToVPTableHeight, Main::VPTableWidth,
+                             Main::VPTableHeight};
+    Main::InitScreenSize(950, 700, 760, 414, false, 1, 0.9, 0.8);
+    const double after[] = {Main::TABLE_CLOTH_WIDTH,    Main::TABLE_CLOTH_HEIGHT,    Main::TABLE_XOS,
+                            Main::TABLE_YOS,            Main::VPToScreenTableWidth,  Main::VPToScreenTableHeight,
+                            Main::ScreenToVPTableWidth, Main::ScreenToVPTableHeight, Main::VPTableWidth,
+                            Main::VPTableHeight};
+    for (std::size_t i = 0; i < std::size(before); ++i) EXPECT_EQ(before[i], after[i]) << "value " << i;
+}
+
+TEST_F(MainState, LayoutScalesTheTableViewAndOverwritesTheScaleFactors) {
+    Main::InitScreenSize(1400, 900, 1140, 621, true, 1.5, 1.25, 0.75);
+    EXPECT_DOUBLE_EQ(Main::TABLE_CLOTH_WIDTH, 1050);
+    EXPECT_DOUBLE_EQ(Main::TABLE_CLOTH_HEIGHT, 525);
+    EXPECT_DOUBLE_EQ(Main::TABLE_XOS, 70.5);
+    EXPECT_DOUBLE_EQ(Main::TABLE_YOS, 52.5);
+    EXPECT_DOUBLE_EQ(2400 * Main::VPToScreenTableWidth, 1050);
+    EXPECT_DOUBLE_EQ(1050 * Main::ScreenToVPTableWidth, 2400);
+    EXPECT_DOUBLE_EQ(Main::VPToScreenTableWidth, Main::VPToScreenTableHeight);
+    EXPECT_DOUBLE_EQ(Main::ScreenToVPTableWidth, Main::ScreenToVPTableHeight);
+    EXPECT_EQ(Main::_screenWidth, 1400);
+    EXPECT_EQ(Main::_screenHeight, 900);
+    EXPECT_EQ(Main::_tableWidth, 1140);
+    EXPECT_EQ(Main::_tableHeight, 621);
+    EXPECT_TRUE(Main::_bFullScreenMode);
+    EXPECT_EQ(Main::_scaleFactor, 1.5);
+    EXPECT_EQ(Main::gameScaleX, 1.25);
+    EXPECT_EQ(Main::gameScaleY, 0.75);
+    EXPECT_EQ(Main::gameScale, Main::gameScaleX);
+}
+
+struct StageCase {
+    int width, height;
+    double scaleX, scaleY;
+};
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
+class MainUpdateScale : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(MainUpdateScale, ScalesAgainstTheDesignSizeAndLeavesTheTableAlone) {
+    const StageCase c = GetParam();
+    HeadlessClient client({"--window-width=" + std::to_string(c.width), "--window-height=" + std::to_string(c.height)});
+    ASSERT_TRUE(client.running());
+    Main::InitScreenSize(800, 600, 700, 380, false, 2, 3, 4);
+    Main::UpdateScale();
+    EXPECT_EQ(Main::stageWidth, c.width);
+    EXPECT_EQ(Main::stageHeight, c.height);
+    EXPECT_EQ(Main::_screenWidth, c.width);
+    EXPECT_EQ(Main::_screenHeight, c.height);
+    EXPECT_DOUBLE_EQ(Main::gameScaleX, c.scaleX);
+    EXPECT_DOUBLE_EQ(Main::gameScaleY, c.scaleY);
+    EXPECT_EQ(Main::gameScale, Main::gameScaleX);
+    // The table view keeps what the last layout gave it.
+    EXPECT_EQ(Main::_scaleFactor, 2);
+    EXPECT_EQ(Main::TABLE_CLOTH_WIDTH, 1400);
+    EXPECT_EQ(Main::_tableWidth, 700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MainUpdateScale,
+                         ::testing::Values(StageCase{1024, 768, 1, 1}, StageCase{950, 700, 950.0 / 1024, 700.0 / 768},
+                                           StageCase{2048, 384, 2, 0.5}));
+
+// -- 2. sessionSecret, and secrets kept out of every trace line ----------------------------------
+
+struct SecretCase {
+    std::vector<std::string> args;
+    std::optional<std::string> expected;
+};
+void PrintTo(const SecretCase& c, std::ostream* os) { *os << c.args.size() << " arguments"; }
+
+class MainSessionSecret : public ::testing::TestWithParam<SecretCase> {};
+
+TEST_P(MainSessionSecret, PrefersTheApiParameter) {
+    HeadlessClient client(GetParam().args);
+    ASSERT_NE(Main::instance(), nullptr);
+    EXPECT_EQ(Main::instance()->sessionSecret(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, MainSessionSecret,
+    ::testing::Values(SecretCase{{}, std::nullopt}, SecretCase{{"fb_sig_ss=second"}, "second"},
+                      SecretCase{{"apiSessionSecret=first"}, "first"},
+                      SecretCase{{"fb_sig_ss=second", "apiSessionSecret=first"}, "first"},
+                      SecretCase{{"apiSessionSecret="}, ""}));
+
+TEST(MainSecrets, NoTraceLineCarriesASecretTokenOrPassword) {
+    Settings::overrideForTest("GUEST_PASSWORD", "Gu3stPassw0rd");
+    const std::vector<std::string> secrets = {"S3ssionSecretA", "S3ssionSecretB", "Acc3ssT0ken", "T0kenInAName",
+                                              "Gu3stPassw0rd", "L00seSecret"};
+    TraceCapture traces;
+    {
+        HeadlessClient client({"apiSessionSecret=S3ssionSecretA", "fb_sig_ss=S3ssionSecretB",
+                               "accessToken=T0kenInAName", "L00seSecret", "debugger=1"});
+        ASSERT_TRUE(client.running());
+        client.frames(3);
+        (void)Main::instance()->sessionSecret();
+        HeadlessClient::start();
+        HeadlessClient::acceptLogin();
+        Main::instance()->UpdateFacebookAccessToken("Acc3ssT0ken", true);
+        client.backend().wheel(1);
+        client.backend().resizeWindow(1024, 768);
+        client.frames(5);
+    }
+    Settings::resetForTest();
+    ASSERT_FALSE(traces.lines.empty());
+    // The calls still say what happened.
+    EXPECT_TRUE(traces.contains("UpdateFacebookAccessToken: <hidden>"));
+    EXPECT_TRUE(traces.contains("unknown start-up parameter ignored: accessToken"));
+    for (const auto& line : traces.lines)
+        for (const auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST(MainFlags, FixedFlagsKeepTheirStartValuesThroughARun) {
+    HeadlessClient client({"posttest=338"});
+    client.frames(2);
+    HeadlessClient::start();
+    HeadlessClient::acceptLogin();
+    client.backend().resizeWindow(1200, 800);
+    client.frames(5);
+    EXPECT_FALSE(Main::bLocal);
+    EXPECT_FALSE(Main::_bAutoSize);
+    EXPECT_FALSE(Main::_bOverlayChatMode);
+    EXPECT_FALSE(Main::_bSoftKeyBoardActive);
+    EXPECT_TRUE(Main::EXTERNAL_INTERFACE);
+    EXPECT_TRUE(Main::_bPostTest);
+}
+
+// -- 3. the frame loop ----------------------------------------------------------------------------
+
+TEST(MainFrameLoop, BeforeStartOnlyTheTitlePageIsStepped) {
+    HeadlessClient client;
+    ASSERT_TRUE(client.running());
+    auto gateway = std::make_shared<CGatewayLayer>();
+    Main::commonCtrl->gatewaylayer = gateway;
+    client.frames(1);
+    // The title page follows the window only through its own per-frame step.
+    client.backend().resizeWindow(640, 480);
+    client.frames(2);
+    ASSERT_TRUE(Main::titlePage);
+    EXPECT_NEAR(Main::titlePage->width(), 640, 1.0);
+    EXPECT_EQ(gateway->processCount(), 0);
+    EXPECT_EQ(Main::lobbyCtrl->processCount(), 0);
+}
+
+TEST(MainFrameLoop, ControllersRunOnlyWhileLoggedInAndTheLobbyOnlyAtNoTable) {
+    HeadlessClient client;
+    auto gateway = std::make_shared<CGatewayLayer>();
+    Main::commonCtrl->gatewaylayer = gateway;
+    HeadlessClient::start();
+
+    // Started, login not yet accepted: only the lobby-selection window runs.
+    client.frames(3);
+    EXPECT_EQ(gateway->processCount(), 3);
+    EXPECT_EQ(Main::lobbyCtrl->processCount(), 0);
+
+    HeadlessClient::acceptLogin();
+    client.frames(4);
+    EXPECT_EQ(Main::lobbyCtrl->processCount(), 4);
+    EXPECT_EQ(gateway->processCount(), 7);
+
+    Main::commonCtrl->myTableIdx = 12;
+    client.frames(2);
+    EXPECT_EQ(Main::lobbyCtrl->processCount(), 4);
+
+    Main::commonCtrl->myTableIdx = -1;
+    client.frames(1);
+    EXPECT_EQ(Main::lobbyCtrl->processCount(), 5);
+
+    // A change of lobby clears the login: the controllers pause, the window keeps running.
+    Main::clientShell->bLoggedIn = false;
+    client.frames(2);
+    EXPECT_EQ(Main::lobbyCtrl->processCount(), 5);
+    EXPECT_EQ(gateway->processCount(), 12);
+
+    Main::commonCtrl->gatewaylayer.reset();
+    client.frames(1);
+    EXPECT_EQ(gateway->processCount(), 12);
+}
+
+// -- 4. the stage's mouse and resize events -------------------------------------------------------
+
+struct RouteCase {
+    int controlType;
+    bool buttonDown;
+    bool reaches;
+};
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << "control type " << c.controlType << (c.buttonDown ? ", button down" : ", button up");
+}
+
+class MainMouseRouting : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(MainMouseRouting, MovesReachTheSharedControllerByControlTypeAndButton) {
+    const RouteCase c = GetParam();
+    HeadlessClient client;
+    HeadlessClient::start();
+    client.frames(1);
+    Main::g_bContrlType = c.controlType;
+    auto& input = client.backend();
+    input.move(100, 100);
+    if (c.buttonDown) input.press();
+    client.frames(1);
+    const int before = Main::commonCtrl->mouseMovesReceived();
+    input.move(140, 120);
+    client.frames(1);
+    EXPECT_EQ(Main::commonCtrl->mouseMovesReceived() - before, c.reaches ? 1 : 0);
+    EXPECT_EQ(Main::instance()->_bMouseDown, c.buttonDown);
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlTypes, MainMouseRouting,
+                         ::testing::Values(RouteCase{Main::CONTROL_TYPE_MOBILE, false, false},
+                                           RouteCase{Main::CONTROL_TYPE_MOBILE, true, true},
+                                           RouteCase{Main::CONTROL_TYPE_PC, false, true},
+                                           RouteCase{Main::CONTROL_TYPE_PC, true, true}));
+
+TEST(MainMouse, AButtonPressedBeforeStartIsNotADrag) {
+    HeadlessClient client;
+    auto& input = client.backend();
+    input.move(10, 10);
+    input.press();
+    client.frames(1);
+    EXPECT_FALSE(Main::instance()->_bMouseDown);
+    EXPECT_FALSE(Main::commonCtrl->mouseDown());
+
+    HeadlessClient::start();
+    input.move(30, 30);
+    client.frames(1);
+    EXPECT_FALSE(Main::instance()->_bMouseDown);
+    EXPECT_EQ(Main::commonCtrl->mouseMovesReceived(), 0);
+
+    input.release();
+    input.press();
+    client.frames(1);
+    EXPECT_TRUE(Main::instance()->_bMouseDown);
+    EXPECT_TRUE(Main::commonCtrl->mouseDown());
+    input.release();
+    client.frames(1);
+    EXPECT_FALSE(Main::instance()->_bMouseDown);
+}
+
+TEST(MainMouse, RightButtonAndWheelReachTheSharedControllerOnlyOnceStarted) {
+    TraceCapture traces;
+    HeadlessClient client;
+    auto& input = client.backend();
+    input.move(50, 50);
+    input.press(kit::MouseButton::Right);
+    input.wheel(2);
+    client.frames(1);
+    EXPECT_FALSE(Main::commonCtrl->rightMouseDown());
+    // Before the start the wheel only says so.
+    EXPECT_TRUE(traces.contains("MouseWheel delta: 2"));
+
+    input.release(kit::MouseButton::Right);
+    client.frames(1);
+    HeadlessClient::start();
+    input.press(kit::MouseButton::Right);
+    client.frames(1);
+    EXPECT_TRUE(Main::commonCtrl->rightMouseDown());
+    input.release(kit::MouseButton::Right);
+    client.frames(1);
+    EXPECT_FALSE(Main::commonCtrl->rightMouseDown());
+}
+
+TEST(MainResize, ResizesBeforeStartAreLeftToTheTitlePage) {
+    TraceCapture traces;
+    HeadlessClient client;
+    client.frames(1);
+    client.backend().resizeWindow(800, 600);
+    client.frames(1);
+    EXPECT_EQ(countLines(traces, "RESIZE"), 0);
+
+    HeadlessClient::start();
+    client.backend().resizeWindow(1000, 720);
+    client.frames(1);
+    EXPECT_EQ(countLines(traces, "RESIZE"), 1);
+    EXPECT_EQ(Main::instance()->x(), 0);
+    EXPECT_EQ(Main::instance()->y(), 0);
+    EXPECT_EQ(Main::stageWidth, 1000);
+}
+
+// -- 5. screen switching and the share panel ------------------------------------------------------
+
+TEST(MainScreens, ATableJoinPutsTheHiddenTableScreenUnderTheSharedControls) {
+    HeadlessClient client;
+    HeadlessClient::start();
+    using V = std::vector<kit::DisplayObject*>;
+    kit::DisplayObject *lobby = Main::lobbyCtrl.get(), *table = Main::gameCtrl.get(), *common = Main::commonCtrl.get();
+
+    Main::CreateGameShell();
+    Main::CreateGameShell();
+    EXPECT_EQ(HeadlessClient::contentLayer(), (V{lobby, table, common}));
+    EXPECT_FALSE(table->visible());
+    EXPECT_TRUE(lobby->visible());
+    EXPECT_FALSE(Main::lobbyCtrl->mouseEnabled());
+
+    Main::RemoveLobbyCtrl();
+    EXPECT_TRUE(table->visible());
+    EXPECT_FALSE(lobby->visible());
+
+    Main::JoinLobby();
+    EXPECT_EQ(HeadlessClient::contentLayer(), (V{lobby, table, common}));
+    EXPECT_FALSE(table->visible());
+    EXPECT_TRUE(lobby->visible());
+    EXPECT_TRUE(Main::lobbyCtrl->mouseEnabled());
+    EXPECT_TRUE(common->visible());
+}
+
+TEST(MainScreens, TheNextJoinMovesTheTableScreenAboveAPanelAddedSince) {
+    HeadlessClient client;
+    HeadlessClient::start();
+    Main::CreateGameShell();
+    Main::JoinLobby();
+    Main::PostPopUpNew("Title", "Description");
+    auto* panel = Main::postPopup.get();
+    Main::CreateGameShell();
+    using V = std::vector<kit::DisplayObject*>;
+    EXPECT_EQ(HeadlessClient::contentLayer(),
+              (V{Main::lobbyCtrl.get(), panel, Main::gameCtrl.get(), Main::commonCtrl.get()}));
+}
+
+TEST(MainSharePanel, ASecondPanelLeavesTheFirstAsItIs) {
+    HeadlessClient client;
+    HeadlessClient::start();
+    Main::InitScreenSize(950, 700, 760, 414, false, 1.2, 0.9, 0.9);
+    Main::PostPopUpNew("Level up", "You reached level 2", 1);
+    auto first = Main::postPopup;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->post_title, "Level up");
+    EXPECT_EQ(first->post_desc, "You reached level 2");
+    EXPECT_EQ(first->post_message, "");
+    EXPECT_EQ(first->post_link, Settings::instance().getString("APP_PAGE_URL"));
+    EXPECT_EQ(first->post_picture, Settings::instance().getString("LOGO_URL"));
+    EXPECT_EQ(first->m_pictureType, 1);
+    EXPECT_EQ(first->m_actionType, 0);
+    EXPECT_EQ(HeadlessClient::contentLayer().back(), first.get());
+    EXPECT_DOUBLE_EQ(first->x(), 950 * 0.5 - first->width() * 0.5);
+    EXPECT_DOUBLE_EQ(first->y(), 1.2 * 150);
+
+    Main::PostPopUpNew("Other", "Other text", 3);
+    EXPECT_EQ(Main::postPopup, first);
+    EXPECT_EQ(first->post_title, "Level up");
+    EXPECT_EQ(first->m_pictureType, 1);
+    EXPECT_EQ(Main::_contentLayer->numChildren(), 3);
+}
+
+TEST(MainSharePanel, AFinishedPanelGoesOnlyWhileLoggedIn) {
+    HeadlessClient client;
+    HeadlessClient::start();
+    Main::PostPopUpNew("Title", "Description");
+    auto panel = Main::postPopup;
+    panel->bDone = true;
+    client.frames(3);
+    EXPECT_EQ(Main::postPopup, panel);
+    EXPECT_EQ(panel->parent(), Main::_contentLayer.get());
+
+    HeadlessClient::acceptLogin();
+    client.frames(1);
+    EXPECT_FALSE(Main::postPopup);
+    EXPECT_EQ(panel->parent(), nullptr);
+}
+
+TEST(MainSharePanel, DestroyRemovesAPanelThatIsUpAndIgnoresNone) {
+    HeadlessClient client;
+    HeadlessClient::start();
+    Main::DestroyPostPopUp();
+    Main::PostPopUpNew("Title", "Description");
+    auto panel = Main::postPopup;
+    Main::DestroyPostPopUp();
+    EXPECT_FALSE(Main::postPopup);
+    EXPECT_EQ(panel->parent(), nullptr);
+    EXPECT_EQ(Main::_contentLayer->numChildren(), 2);
+}
+
+} // namespace

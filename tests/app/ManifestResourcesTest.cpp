@@ -1,0 +1,138 @@
+// ManifestResources: the asset root, the library path, what start-up must load, and the two
+// asset fonts registered at once.
+#include "HeadlessClient.h"
+#include "TraceCapture.h"
+
+#include "app/ManifestResources.h"
+#include "kit/Assets.h"
+#include "kit/FontRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// Runs a test with BAIZE_ASSET_ROOT set or unset, and the working directory elsewhere when
+// asked; both are put back.
+class ScopedSurroundings {
+public:
+    ScopedSurroundings(const std::optional<std::string>& assetRoot, const std::string& workingDir = "") {
+        if (const char* old = std::getenv("BAIZE_ASSET_ROOT")) oldRoot_ = old;
+        if (assetRoot) ::setenv("BAIZE_ASSET_ROOT", assetRoot->c_str(), 1);
+        else ::unsetenv("BAIZE_ASSET_ROOT");
+        oldDir_ = std::filesystem::current_path();
+        if (!workingDir.empty()) std::filesystem::current_path(workingDir);
+    }
+    ~ScopedSurroundings() {
+        if (oldRoot_) ::setenv("BAIZE_ASSET_ROOT", oldRoot_->c_str(), 1);
+        else ::unsetenv("BAIZE_ASSET_ROOT");
+        std::filesystem::current_path(oldDir_);
+    }
+
+private:
+    std::optional<std::string> oldRoot_;
+    std::filesystem::path oldDir_;
+};
+
+// The directory of this test program, as the shell sees it from where it was started.
+std::string testProgramDirectory() {
+    const auto& argv = ::testing::internal::GetArgvs();
+    return std::filesystem::absolute(std::filesystem::path(argv.at(0))).parent_path().lexically_normal().string() + "/";
+}
+
+class ManifestResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { kit::Assets::reset(); }
+    void TearDown() override { kit::Assets::reset(); }
+};
+
+struct RootCase {
+    std::optional<std::string> given;
+    std::string root;
+    std::string libraryPath;
+};
+void PrintTo(const RootCase& c, std::ostream* os) { *os << (c.given ? "\"" + *c.given + "\"" : "none"); }
+
+class ManifestResourcesRoot : public ManifestResourcesTest, public ::testing::WithParamInterface<RootCase> {};
+
+TEST_P(ManifestResourcesRoot, AGivenRootIsUsedUnchanged) {
+    ManifestResources::init(ManifestResources::Config{GetParam().given});
+    EXPECT_EQ(ManifestResources::rootPath, GetParam().root);
+    EXPECT_EQ(ManifestResources::defaultLibraryPath, GetParam().libraryPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roots, ManifestResourcesRoot,
+    ::testing::Values(RootCase{"/opt/baize/assets/", "/opt/baize/assets/", "/opt/baize/assets/manifest/default.json"},
+                      RootCase{"/opt/baize/assets", "/opt/baize/assets", "/opt/baize/assetsmanifest/default.json"},
+                      RootCase{"", "", "manifest/default.json"},
+                      RootCase{"relative/", "relative/", "relative/manifest/default.json"}));
+
+TEST_F(ManifestResourcesTest, WithoutARootTheProgramsDirectoryServesFromAnyWorkingDirectory) {
+    const std::string expected = testProgramDirectory();
+    ScopedSurroundings s(std::nullopt, std::filesystem::temp_directory_path().string());
+    for (const auto& config : {std::optional<ManifestResources::Config>{},
+                               std::optional<ManifestResources::Config>{ManifestResources::Config{}}}) {
+        ManifestResources::init(config);
+        EXPECT_EQ(std::filesystem::equivalent(ManifestResources::rootPath, expected), true);
+        EXPECT_EQ(ManifestResources::rootPath.back(), '/');
+        EXPECT_EQ(ManifestResources::defaultLibraryPath, ManifestResources::rootPath + "manifest/default.json");
+    }
+}
+
+TEST_F(ManifestResourcesTest, TheEnvironmentRootComesBeforeTheProgramsDirectory) {
+    ScopedSurroundings s(std::string("/srv/assets/"));
+    ManifestResources::init();
+    EXPECT_EQ(ManifestResources::rootPath, "/srv/assets/");
+    ManifestResources::init(ManifestResources::Config{"/given/"});
+    EXPECT_EQ(ManifestResources::rootPath, "/given/");
+}
+
+TEST_F(ManifestResourcesTest, TheDefaultLibraryIsLoadedByNameUnlessAlreadyRegistered) {
+    ManifestResources::init();
+    EXPECT_TRUE(ManifestResources::preloadLibraries.empty());
+    EXPECT_EQ(ManifestResources::preloadLibraryNames, std::vector<std::string>{"default"});
+
+    const char* root = std::getenv("BAIZE_ASSET_ROOT");
+    if (!root || !kit::Assets::init(root)) GTEST_SKIP() << "needs the generated asset folder";
+    ManifestResources::init();
+    ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
+    EXPECT_EQ(ManifestResources::preloadLibraries[0]->name, "default");
+    EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
+
+    // Each init starts its lists afresh.
+    kit::Assets::reset();
+    ManifestResources::init();
+    EXPECT_TRUE(ManifestResources::preloadLibraries.empty());
+    EXPECT_EQ(ManifestResources::preloadLibraryNames.size(), 1u);
+}
+
+TEST_F(ManifestResourcesTest, RegistersTheScriptFontBeforeTheTitleFont) {
+    const char* root = std::getenv("BAIZE_ASSET_ROOT");
+    if (!root) GTEST_SKIP() << "needs the generated asset folder";
+    TraceCapture traces;
+    ManifestResources::init(ManifestResources::Config{std::string(root)});
+    EXPECT_EQ(ManifestResources::registeredFonts,
+              (std::vector<std::string>{"BaccaratUpright Regular", "Garrison ExtraBold Sans BOLD"}));
+    auto& fonts = kit::FontRegistry::instance();
+    EXPECT_EQ(fonts.resolve("BaccaratUpright Regular", false, false).file,
+              std::string(root) + "fonts/BaccaratUpright Regular.ttf");
+    EXPECT_EQ(fonts.resolve("garrison extrabold sans bold", false, false).file, std::string(root) + "fonts/GarrisonBD.ttf");
+    EXPECT_FALSE(traces.contains("missing font file"));
+}
+
+TEST_F(ManifestResourcesTest, AMissingFontFileIsTracedAtRegistration) {
+    TempAssetRoot empty;
+    TraceCapture traces;
+    ManifestResources::init(ManifestResources::Config{empty.root()});
+    EXPECT_TRUE(traces.contains("missing font file " + empty.root() + "fonts/BaccaratUpright Regular.ttf"));
+    EXPECT_TRUE(traces.contains("missing font file " + empty.root() + "fonts/GarrisonBD.ttf"));
+    EXPECT_EQ(ManifestResources::registeredFonts.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// Every outgoing message's bytes for a fixed input, and the guards that send nothing.
+#include "support/CommsFixture.h"
+
+#include "app/CVector.h"
+#include "app/Main.h"
+#include "app/Settings.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "sim/Console.h"
+#include "ui/CCommonCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using namespace commstest;
+
+namespace {
+
+// The local player (uid 1001) sits in seat 1 at table 3 with $50; user 2002 is in the room.
+// The play controller holds a cue ball and the 9 ball.
+class CommsOutgoing : public CommsFixture {
+protected:
+    void SetUp() override {
+        CommsFixture::SetUp();
+        open();
+        shell->bLoggedIn = true;
+        Main::commonCtrl->myTableIdx = 3;
+        User& me = shell->m_users->users[0];
+        me.idx = 0;
+        me.uid = "1001";
+        me.tableIdx = 3;
+        me.seatIdx = 1;
+        me.vcash = 5000;
+        User& other = shell->m_users->users[1];
+        other.idx = 9;
+        other.uid = "2002";
+        other.loginType = 1;
+
+        Main::gameCtrl = std::make_shared<CGameCtrl>();
+        console = std::make_shared<Console>();
+        Main::gameCtrl->console = console;
+        console->m_cueError = 0.25;
+        console->m_dominoHit1st = 5;
+        addBall(0, Ball::Flg_BALL_ACTIVE, 0, -1, 600, 600);
+        addBall(9, Ball::Flg_BALL_ACTIVE | Ball::Flg_BALL_POTTED, 2, 4, 1200.5, 300.25);
+        console->ball_count = 2;
+
+        host.simEndIdx[3] = 6;
+        host.racks[3] = 2;
+        host.turn1P[3] = true;
+        host.calledPocket = 2;
+    }
+    void addBall(int colour, int flags, int cushions, int pocket, double x, double y) {
+        auto b = std::make_unique<Ball>(console.get(), x, y, 0, colour, static_cast<int>(console->balls.size()));
+        b->m_flags = flags;
+        b->m_hitCushion = cushions;
+        b->m_InsidePocketIdx = pocket;
+        console->balls.push_back(std::move(b));
+    }
+    // The payloads one call sends.
+    std::vector<Bytes> sentBy(const std::function<void(Shell&)>& send) {
+        sentPayloads();
+        send(*shell);
+        return sentPayloads();
+    }
+    std::shared_ptr<Console> console;
+};
+
+struct Expected {
+    const char* what;
+    std::function<void(Shell&)> send;
+    std::int32_t id;
+    Bytes fields;
+};
+
+} // namespace
+
+TEST_F(CommsOutgoing, EveryMessageCarriesItsIdTheCodeAndItsFieldsInOrder) {
+    const Bytes f600 = hex("44160000"), f1200 = hex("44960000"), f0 = hex("00000000");
+    const Expected cases[] = {
+        {"login", [](Shell& s) { s.SendServerLoginDetails("Ann", "pw", "1001", "male", 0); },
+         Shell::mSG_LOGIN_DETAILS, concat({str("1.6.02"), str("Ann"), str("pw"), str("1001"), str("male"), i32(0)})},
+        {"room chat", [](Shell& s) { s.SendServerMsgRoom("hello", 7, "ff0000"); },
+         Shell::mSG_MSGROOM_SEND, concat({i32(7), str("hello"), str("ff0000")})},
+        {"room chat without colour", [](Shell& s) { s.SendServerMsgRoom("hi", 1, std::nullopt); },
+         Shell::mSG_MSGROOM_SEND, concat({i32(1), str("hi"), str("000000")})},
+        {"a slash naming no command is chat", [](Shell& s) { s.SendServerMsgRoom("/lok x", 1, "abcdef"); },
+         Shell::mSG_MSGROOM_SEND, concat({i32(1), str("/lok x"), str("abcdef")})},
+        {"instant message without colour", [](Shell& s) { s.SendServerMsgIM("yo", "2002", std::nullopt); },
+         Shell::mSG_MSGIM_SEND, concat({str("2002"), str("yo"), str("000000")})},
+        {"change room", [](Shell& s) { s.SendServerChangeRoom(2, "Lobby 2"); }, Shell::mSG_CHANGE_ROOM,
+         concat({i32(2), str("Lobby 2")})},
+        {"text colour", [](Shell& s) { s.SendServerTextColorChange(0x00ff00); }, Shell::mSG_TEXTCOLOR_CHANGE,
+         i32(0x00ff00)},
+        {"rank data", [](Shell& s) { s.SendServerRankDataRequest("2002"); }, Shell::mSG_RANK_DATA_SEND,
+         str("2002")},
+        {"table exit", [](Shell& s) { s.SendServerTableExit(); }, Shell::mSG_TABLE_EXIT_SEND,
+         concat({str("1001"), i32(3)})},
+        {"table stand", [](Shell& s) { s.SendServerTableStand(1, 3); }, Shell::mSG_TABLE_STAND_SEND,
+         concat({str("1001"), i32(3), i32(1)})},
+        {"table details", [](Shell& s) { s.SendServerTableDetails(3, true, 5, 1); }, Shell::mSG_TABLE_DETAILS_SEND,
+         concat({i32(3), i32(1), i32(5), i32(1)})},
+        {"start pressed", [](Shell& s) { s.SendServerStartPressed(1, 3, 1); }, Shell::mSG_PRESSED_START_SEND,
+         concat({i32(3), i32(1), i32(1)})},
+        {"concede", [](Shell& s) { s.SendServerConcedePressed(0, 3); }, Shell::mSG_PRESSED_CONCEDE_SEND,
+         concat({i32(3), i32(0)})},
+        {"bet declined", [](Shell& s) { s.SendServerBet(-1); }, Shell::mSG_GAME_BET_SEND,
+         concat({i32(3), i32(1), i32(-1)})},
+        {"live cue", [](Shell& s) { s.SendServerCue(90, 50, -0.5, 4, 0); }, Shell::mSG_GAME_CUE_SEND,
+         concat({i32(3), hex("42b40000"), hex("42480000"), hex("bf000000"), i32(4), i32(0)})},
+        {"propose bet", [](Shell& s) { s.SendServerProposeBet(500); }, Shell::mSG_GAME_PROPOSEBET_SEND,
+         concat({i32(3), i32(1), i32(500)})},
+        {"update stats", [](Shell& s) { s.SendServerUpdateStats(7); }, Shell::mSG_GAME_UPDATE_STATS,
+         concat({i32(5000), i32(7)})},
+        {"change cue", [](Shell& s) { s.SendServerChangeCue(2, 1500); }, Shell::mSG_GAME_CHANGE_CUE_SEND,
+         concat({i32(2), i32(1500)})},
+        {"time up", [](Shell& s) { s.SendServerTimeUp(3); }, Shell::mSG_GAME_TIME_UP_SEND, i32(3)},
+        {"set-up: textures, detail 3, shadows 2", [](Shell& s) { s.SendServerSetup(1037); },
+         Shell::mSG_GAME_SETUP_SEND, i32(1037)},
+        {"cancel shot", [](Shell& s) { s.SendServerCancelShot(); }, Shell::mSG_GAME_CANCEL_SHOT_SEND, i32(3)},
+        {"change cloth", [](Shell& s) { s.SendServerChangeCloth(1, 0); }, Shell::mSG_GAME_CHANGE_CLOTH_SEND,
+         concat({i32(1), i32(0)})},
+        {"push shot", [](Shell& s) { s.SendServerPushShot(3); }, Shell::mSG_GAME_PUSHSHOT_SEND, i32(3)},
+        {"player turn", [](Shell& s) { s.SendServerPlayerTurn(3, false); }, Shell::mSG_GAME_PLAYERTURN_SEND,
+         concat({i32(3), i32(0)})},
+        {"practice", [](Shell& s) { s.SendServerPractice(99, true); }, Shell::mSG_PRESSED_PRACTICE_SEND,
+         concat({i32(99), i32(1)})},
+        {"search status", [](Shell& s) { s.SendServerSearchStatus(1); }, Shell::mSG_GAME_SEARCH_SEND, i32(1)},
+        {"find game: no fields", [](Shell& s) { s.SendServerFindGame(); }, Shell::mSG_GAME_FINDMATCH_SEND, {}},
+        {"avatar 5, male", [](Shell& s) { s.SendServerAvatarData(11); }, Shell::mSG_AVATAR_DATA_SEND, i32(11)},
+        {"game over from the winner", [](Shell& s) { s.SendServerGameOver(3, 1, 0, 1); }, Shell::mSG_GAMEOVER_SEND,
+         concat({i32(3), i32(1), i32(0), i32(1)})},
+        {"strike",
+         [](Shell& s) {
+             s.SendServerGameStrike(3, 0, 7, CVector(1200, 600, 0), CVector(600, 600, 0), CVector(0.5, -1.5, 0), 75);
+         },
+         Shell::mSG_GAME_STRIKE_SEND,
+         concat({str("1001"), i32(3), i32(0), i32(7), f1200, f600, f0, f600, f600, f0, hex("3f000000"),
+                 hex("bfc00000"), f0, hex("3e800000"), hex("42960000"), i32(2)})},
+        {"cue ball", [](Shell& s) { s.SendServerCueBall(); }, Shell::mSG_GAME_CUEBALL_SEND,
+         concat({i32(3), str("all"), f600, f600})},
+        {"table join", [](Shell& s) { s.SendServerTableJoin(7, 0); }, Shell::mSG_TABLE_JOIN_SEND,
+         concat({str("1001"), i32(7), i32(0)})},
+        {"table sit", [](Shell& s) { s.SendServerTableSit(1, 7); }, Shell::mSG_TABLE_SIT_SEND,
+         concat({str("1001"), i32(7), i32(1)})},
+    };
+    for (const Expected& c : cases) {
+        const auto sent = sentBy(c.send);
+        ASSERT_EQ(sent.size(), 1u) << c.what;
+        EXPECT_EQ(toHex(sent[0]), toHex(message(c.id, CODE, c.fields))) << c.what;
+    }
+}
+
+TEST_F(CommsOutgoing, TheBallsMessageCarriesTheTableTheRulesAndEveryBall) {
+    const Bytes header9 = concat({i32(6), i32(2), i32(3), i32(1)});
+    const Bytes balls = concat({i32(0), i32(0), i32(1), i32(0), i32(-1), hex("44160000"), hex("44160000"),
+                                i32(1), i32(9), i32(65), i32(2), i32(4), hex("44961000"), hex("43962000")});
+    host.p1Spots = 8;
+    host.nextBall = 3;
+
+    host.rulesType = 1;  // 9-ball: the next ball to hit
+    auto sent = sentBy([](Shell& s) { s.SendServerBalls(); });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(toHex(sent[0]), toHex(message(Shell::mSG_GAME_BALLS_SEND, CODE,
+                                            concat({header9, i32(1), str("all"), i32(2), i32(1), i32(5), i32(3),
+                                                    balls}))));
+    EXPECT_EQ(sent[0].size(), 44u + 4u + 28u * 2u);
+
+    host.rulesType = 0;  // 8-ball: the spots of seat 0; a named recipient and no rules
+    sent = sentBy([](Shell& s) { s.SendServerBalls("2002", false); });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(toHex(sent[0]), toHex(message(Shell::mSG_GAME_BALLS_SEND, CODE,
+                                            concat({header9, i32(0), str("2002"), i32(2), i32(1), i32(5), i32(8),
+                                                    balls}))));
+
+    // A counter beyond the balls that exist sends only the balls that exist.
+    console->ball_count = 16;
+    sent = sentBy([](Shell& s) { s.SendServerBalls(); });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 44u + 4u + 28u * 2u);
+}
+
+namespace {
+
+struct GuardCase {
+    const char* what;
+    std::function<void(Shell&)> arrange;
+    std::function<void(Shell&)> send;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.what; }
+
+void inLobby(Shell&) { Main::commonCtrl->myTableIdx = -1; }
+void asIs(Shell&) {}
+
+const GuardCase guardCases[] = {
+    {"bet in the lobby", inLobby, [](Shell& s) { s.SendServerBet(100); }},
+    {"cue in the lobby", inLobby, [](Shell& s) { s.SendServerCue(1, 2, 3, 4, 5); }},
+    {"propose bet in the lobby", inLobby, [](Shell& s) { s.SendServerProposeBet(100); }},
+    {"cancel shot in the lobby", inLobby, [](Shell& s) { s.SendServerCancelShot(); }},
+    {"cue ball in the lobby", inLobby, [](Shell& s) { s.SendServerCueBall(); }},
+    {"balls in the lobby", inLobby, [](Shell& s) { s.SendServerBalls(); }},
+    {"game over from the loser", asIs, [](Shell& s) { s.SendServerGameOver(3, 0, 0, 0); }},
+    {"game over from a watcher", [](Shell& s) { s.m_users->users[0].seatIdx = -1; },
+     [](Shell& s) { s.SendServerGameOver(3, 0, 0, 0); }},
+    {"practice while searching for a match", [](Shell& s) { s.m_users->users[0].searchGameStatus = 2; },
+     [](Shell& s) { s.SendServerPractice(99, true); }},
+    {"rank data for a uid not in the room", asIs, [](Shell& s) { s.SendServerRankDataRequest("3003"); }},
+    {"rank data for a user of login type 0", [](Shell& s) { s.m_users->users[1].loginType = 0; },
+     [](Shell& s) { s.SendServerRankDataRequest("2002"); }},
+    {"rank data for a slot that was freed", [](Shell& s) { s.m_users->users[1].idx = -1; },
+     [](Shell& s) { s.SendServerRankDataRequest("2002"); }},
+    {"a command typed as chat", asIs, [](Shell& s) { s.SendServerMsgRoom("/logson", 1, "000000"); }},
+    {"friends' ratings", asIs, [](Shell& s) { s.SendServerFriendsRatingsRequest({"2002", "3003"}); }},
+    {"join before the login", [](Shell& s) { s.bLoggedIn = false; }, [](Shell& s) { s.SendServerTableJoin(7, 0); }},
+    {"sit before the login", [](Shell& s) { s.bLoggedIn = false; }, [](Shell& s) { s.SendServerTableSit(0, 7); }},
+};
+
+class CommsOutgoingGuard : public CommsOutgoing, public ::testing::WithParamInterface<GuardCase> {};
+
+} // namespace
+
+TEST_P(CommsOutgoingGuard, SendsNothing) {
+    GetParam().arrange(*shell);
+    EXPECT_TRUE(sentBy(GetParam().send).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommsOutgoingGuard, ::testing::ValuesIn(guardCases));
+
+TEST_F(CommsOutgoing, SideEffectsOfTheSendersThatSendNothing) {
+    shell->SendServerFriendsRatingsRequest({"2002", "3003"});
+    EXPECT_EQ(shell->friendRequestRatingUIDs, (std::vector<std::string>{"2002", "3003"}));
+
+    Main::commonCtrl->myTableIdx = -1;
+    trace.lines.clear();
+    shell->SendServerBalls();
+    EXPECT_TRUE(trace.contains("Shell.SendServerBalls: SendServerBalls"));
+
+    // Ending a practice is always sent, searching or not.
+    shell->m_users->users[0].searchGameStatus = 2;
+    EXPECT_EQ(sentBy([](Shell& s) { s.SendServerPractice(99, false); }).size(), 1u);
+}

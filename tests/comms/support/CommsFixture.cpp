@@ -1,0 +1,196 @@
+#include "support/CommsFixture.h"
+
+#include "app/Main.h"
+#include "app/Settings.h"
+#include "chat/CMessageCtrl.h"
+#include "kit/Scheduler.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
+
+#include <cctype>
+
+namespace commstest {
+
+Bytes hex(std::string_view text) {
+    Bytes out;
+    int pending = -1;
+    for (char c : text) {
+        if (c == ' ') continue;
+        const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+        if (pending < 0) {
+            pending = v;
+        } else {
+            out.push_back(static_cast<std::uint8_t>(pending * 16 + v));
+            pending = -1;
+        }
+    }
+    EXPECT_LT(pending, 0) << "odd number of hex digits in " << text;
+    return out;
+}
+
+std::string toHex(const Bytes& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && i % 4 == 0) s += ' ';
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+    return s;
+}
+
+static void putInt(Bytes& out, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(u >> shift));
+}
+
+Bytes i32(std::int32_t v) {
+    Bytes out;
+    putInt(out, v);
+    return out;
+}
+
+Bytes str(std::string_view text) {
+    Bytes out(text.begin(), text.end());
+    out.push_back(0);
+    return out;
+}
+
+Bytes message(std::int32_t id, std::int32_t code, const Bytes& fields) {
+    Bytes out;
+    putInt(out, id);
+    putInt(out, code);
+    out.insert(out.end(), fields.begin(), fields.end());
+    return out;
+}
+
+Bytes header(std::int32_t length, std::int32_t checksum) {
+    Bytes out;
+    putInt(out, length);
+    putInt(out, checksum);
+    return out;
+}
+
+Bytes frame(const Bytes& payload, std::int32_t addend) {
+    const std::int32_t crc = MySocket::SocketDataToCRC(kit::ByteArray(payload), static_cast<std::int32_t>(payload.size()), 0, addend);
+    Bytes out = header(static_cast<std::int32_t>(payload.size()) + 8, crc);
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<Frame> frames(const Bytes& stream) {
+    std::vector<Frame> out;
+    std::size_t at = 0;
+    auto readInt = [&](std::size_t p) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(stream[p]) << 24 | stream[p + 1] << 16 |
+                                         stream[p + 2] << 8 | stream[p + 3]);
+    };
+    while (at < stream.size()) {
+        if (stream.size() - at < 8) {
+            ADD_FAILURE() << "a partial frame header at byte " << at;
+            break;
+        }
+        Frame f;
+        f.length = readInt(at);
+        f.checksum = readInt(at + 4);
+        if (f.length < 8 || static_cast<std::size_t>(f.length) > stream.size() - at) {
+            ADD_FAILURE() << "a frame length of " << f.length << " at byte " << at;
+            break;
+        }
+        f.payload.assign(stream.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                         stream.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(f.length)));
+        out.push_back(std::move(f));
+        at += static_cast<std::size_t>(out.back().length);
+    }
+    return out;
+}
+
+TraceLog::TraceLog() {
+    previous_ = kit::setTraceSink([this](const kit::TraceLine& l) { lines.push_back(l.cls + "." + l.method + ": " + l.text); });
+}
+
+TraceLog::~TraceLog() { kit::setTraceSink(previous_); }
+
+bool TraceLog::contains(const std::string& fragment) const {
+    for (const auto& l : lines)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+void CommsFixture::SetUp() {
+    kit::Scheduler::instance().reset();
+    Settings::resetForTest();
+    ASSERT_TRUE(Settings::overrideForTest("FRAME_ADDEND", std::to_string(K)));
+    ASSERT_TRUE(Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE)));
+    Main::ResetStatics();
+    auto profile = std::make_shared<Profile>();
+    profile->fbName = "Ann";
+    profile->fbPass = "pw-secret";
+    profile->fbUID = "1001";
+    profile->fbSex = "female";
+    Main::fbProfileData = profile;
+    Main::commonCtrl = std::make_shared<CCommonCtrl>();
+    shell = std::make_shared<RecordingShell>();
+    shell->setHost(&host);
+    Main::clientShell = shell;
+    recreateSocket();
+}
+
+void CommsFixture::recreateSocket() {
+    link = std::make_shared<MemoryLink>();
+    socket = MySocket::create(link, "127.0.0.1", 1722);
+    socket->setHost(&host);
+    Main::clientSocket = socket;
+}
+
+void CommsFixture::TearDown() {
+    Main::ResetStatics();
+    socket.reset();
+    shell.reset();
+    link.reset();
+    Settings::resetForTest();
+    kit::Scheduler::instance().releaseDeferred();
+    kit::Scheduler::instance().reset();
+}
+
+void CommsFixture::open(bool keepLogin) {
+    link->accept();
+    if (!keepLogin) link->written.clear();
+}
+
+std::vector<Bytes> CommsFixture::sentPayloads() {
+    std::vector<Bytes> out;
+    for (const Frame& f : frames(link->written)) {
+        EXPECT_EQ(static_cast<std::size_t>(f.length), f.payload.size() + 8);
+        EXPECT_EQ(f.checksum, MySocket::SocketDataToCRC(kit::ByteArray(f.payload),
+                                                        static_cast<std::int32_t>(f.payload.size()), 0, K));
+        out.push_back(f.payload);
+    }
+    link->written.clear();
+    return out;
+}
+
+std::vector<std::string> CommsFixture::chatLines() const {
+    std::vector<std::string> out;
+    if (Main::commonCtrl && Main::commonCtrl->messageCtrl)
+        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text + "|" + l.colour);
+    return out;
+}
+
+void CommsFixture::deliverMessage(std::int32_t id, const Bytes& fields) {
+    link->deliver(frame(message(id, CODE, fields), K));
+}
+
+void CommsFixture::tick() {
+    auto& scheduler = kit::Scheduler::instance();
+    scheduler.setNow(scheduler.now() + static_cast<std::int64_t>(MySocket::SEND_INTERVAL_MS));
+    scheduler.fireDueTimers();
+}
+
+} // namespace commstest
