@@ -4,6 +4,7 @@
 // starts afresh with each client and is cleared again when it goes.
 //
 // TempAssetRoot: a throw-away asset folder, for start-ups with a broken or missing manifest.
+#include "ShellFixture.h"
 #include "app/ApplicationMain.h"
 #include "app/CMouseWheelTrap.h"
 #include "app/Main.h"
@@ -63,14 +64,8 @@ public:
     }
 
 private:
-    static void resetProgramState() {
-        Main::ResetStatics();
-        CMouseWheelTrap::ResetStatics();
-        kit::Scheduler::instance().releaseDeferred();
-        kit::Scheduler::instance().reset();
-        kit::NetworkPhase::instance().reset();
-        kit::Assets::reset();
-    }
+    // One definition of a fresh program for every whole-client test.
+    static void resetProgramState() { ShellFixture::resetProgramState(); }
 
     kit::HeadlessBackend* backend_ = nullptr;
     std::unique_ptr<kit::Application> app_;

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "app/ApplicationMain.h"
+#include "app/CMouseWheelTrap.h"
 #include "app/Main.h"
 #include "app/Settings.h"
 #include "kit/Assets.h"
@@ -18,6 +19,7 @@ void ShellFixture::TearDown() { stopClient(); }
 
 void ShellFixture::resetProgramState() {
     Main::ResetStatics();
+    CMouseWheelTrap::ResetStatics();
     kit::Scheduler::instance().releaseDeferred();
     kit::Scheduler::instance().reset();
     kit::NetworkPhase::instance().reset();

@@ -51,6 +51,7 @@ protected:
     kit::HeadlessBackend& backend();
     kit::Stage& stage();
 
+public:
     // Back to a fresh program without a client: Main's statics, the kit's scheduler, network
     // phase and assets, and the settings' test overrides.
     static void resetProgramState();
