@@ -40,6 +40,11 @@ const std::vector<Row>& table() {
         // Local (development) mode: connect to this machine instead of asking the gateway.
         {"LOCAL", false},
         {"LOCAL_PORT", std::int32_t{1722}, 1, 65535},
+        // The game's fixed server: the lost-connection overlay reconnects to it, the
+        // administrator login goes to it.
+        {"SERVER_HOST", std::string()},
+        {"SERVER_RECONNECT_PORT", std::int32_t{1731}, 1, 65534},
+        {"SERVER_ADMIN_PORT", std::int32_t{1806}, 1, 65534},
         // The game web server that serves the gateway page and the pictures.
         {"WEB_BASE", std::string()},
         // The checksum addend shared with the game server; below 65536 by the frame format.

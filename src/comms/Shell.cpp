@@ -1,11 +1,16 @@
 // Shell: construction and encoding; outgoing messages; table join and seat checks;
-// administrator chat commands; chat-log lines; incoming dispatch and its handler stubs.
+// administrator chat commands; chat-log lines; incoming dispatch; room and login messages;
+// table and game messages.
 #include "comms/Shell.h"
 
 #include "app/Main.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "chat/CMessageCtrl.h"
+#include "game/CTableCtrl.h"
+#include "lobby/CPlayerList.h"
+#include "aim/Cue.h"
+#include "sim/RelayedStrike.h"
 #include "comms/CommsHost.h"
 #include "comms/MySocket.h"
 #include "comms/Users.h"
@@ -22,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -717,40 +724,652 @@ bool Shell::Dispatch(std::int32_t id, MyByteArray& msg, std::size_t messageStart
     }
 }
 
-// The handlers of the room, login and table messages are filled in with the controllers
-// they drive; until then each message is routed here and has no effect.
-void Shell::ReceiveLoginResult(MyByteArray&) {}
-void Shell::ReceiveUserLogin(MyByteArray&) {}
-void Shell::ReceiveUserLogout(MyByteArray&) {}
-void Shell::ReceiveMsgRoom(MyByteArray&) {}
-void Shell::ReceiveUserDetails(MyByteArray&) {}
-void Shell::ReceiveMsgIM(MyByteArray&) {}
-void Shell::ReceiveUserDetailsGroup(MyByteArray&) {}
-void Shell::ReceiveRankData(MyByteArray&) {}
-void Shell::ReceiveDailyRunouts(MyByteArray&) {}
-void Shell::ReceiveTableJoin(MyByteArray&, std::size_t) {}
-void Shell::ReceiveTableExit(MyByteArray&) {}
-void Shell::ReceiveTableSit(MyByteArray&) {}
-void Shell::ReceiveTableStand(MyByteArray&) {}
-void Shell::ReceiveTableJoinFail(MyByteArray&) {}
-void Shell::ReceiveTableSitFail(MyByteArray&) {}
-void Shell::ReceiveTableDetails(MyByteArray&, std::size_t) {}
-void Shell::ReceiveTableDetailsGroup(MyByteArray&) {}
-void Shell::ReceivePressedStart(MyByteArray&, std::size_t) {}
-void Shell::ReceiveGameOver(MyByteArray&, std::size_t) {}
-void Shell::ReceiveGameStrike(MyByteArray&) {}
-void Shell::ReceiveGameBalls(MyByteArray&, std::size_t) {}
-void Shell::ReceiveGameCueBall(MyByteArray&, std::size_t) {}
-void Shell::ReceiveGameCue(MyByteArray&) {}
-void Shell::ReceiveProposeBet(MyByteArray&) {}
-void Shell::ReceiveChangeCue(MyByteArray&) {}
-void Shell::ReceiveTimeUp(MyByteArray&) {}
-void Shell::ReceiveCancelShot(MyByteArray&) {}
-void Shell::ReceiveChangeCloth(MyByteArray&) {}
-void Shell::ReceivePushShot(MyByteArray&) {}
-void Shell::ReceivePlayerTurn(MyByteArray&) {}
-void Shell::ReceiveSearchStatus(MyByteArray&) {}
-void Shell::ReceiveFriendsRating(MyByteArray&) {}
-void Shell::ReceiveInvites(MyByteArray&) {}
-void Shell::ReceiveAccessToken(MyByteArray&) {}
-void Shell::ReceiveAvatarData(MyByteArray&) {}
+// ---- room and login messages -----------------------------------------------------------------------
+
+namespace {
+
+// Sums the peer computes in 32-bit arithmetic wrap the same way here instead of overflowing.
+std::int32_t wrappingAdd(std::int32_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
+}
+
+bool validTable(std::int32_t table) { return table >= 0 && table < CTableCtrl::NUM_TABLES; }
+bool validSeat(std::int32_t seat) { return seat >= -1 && seat <= 1; }
+
+std::optional<std::string> emptyAsNull(std::string text) {
+    if (text == "empty") return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+Shell::UserRecord Shell::ReadUserRecord(MyByteArray& msg) {
+    UserRecord r;
+    r.idx = msg.readInt();
+    r.name = msg.ReadStrField();
+    r.uid = msg.ReadStrField();
+    r.sex = msg.ReadStrField();
+    for (std::int32_t* field :
+         {&r.tableIdx, &r.seatIdx, &r.rating, &r.vcash, &r.runouts, &r.streak, &r.wins, &r.losses, &r.highestStreak,
+          &r.invites_sent, &r.level, &r.level_progress, &r.cueIdx, &r.clothIdx, &r.inventory, &r.highestRating,
+          &r.dailyRunouts, &r.highestDailyRunouts, &r.searchGameStatus, &r.loginType, &r.avatarData})
+        *field = msg.readInt();
+    return r;
+}
+
+bool Shell::InLobby() const { return MyTableIdx() == -1; }
+
+bool Shell::AtMyTable(std::int32_t table) const { return validTable(table) && table == MyTableIdx(); }
+
+void Shell::StoreUserRecord(const UserRecord& r) {
+    // A record that changed replaces the one already held, in the users table and in the
+    // player list, so neither keeps a stale copy nor fills up with repeats.
+    m_users->UpdateUser(r.name, r.idx, r.uid, r.tableIdx, r.seatIdx, r.rating, r.vcash, r.runouts, r.streak, r.wins,
+                        r.losses, r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx,
+                        r.inventory, r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus,
+                        r.loginType, r.avatarData);
+    if (CPlayerList* list = PlayerList()) {
+        const auto& rows = list->rows();
+        if (std::any_of(rows.begin(), rows.end(), [&](const CPlayerListRow& row) { return row.uid == r.uid; }))
+            list->Remove(r.uid);
+        list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
+    }
+}
+
+CPlayerList* Shell::PlayerList() const { return Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr; }
+
+CMessageCtrl* Shell::History() const { return Main::commonCtrl ? Main::commonCtrl->messageCtrl.get() : nullptr; }
+
+void Shell::ReceiveLoginResult(MyByteArray& msg) {
+    const std::int32_t idx = msg.readInt();
+    if (idx == -1) {
+        const std::string reason = msg.ReadStrField();
+        PostLine(reason, "994400");
+        host_->DestroyDisconnectCtrl();
+        host_->DestroyConnectStatus();
+        return;
+    }
+    const std::string name = msg.ReadStrField();
+    const std::string uid = msg.ReadStrField();
+    const std::int32_t colour = msg.readInt();
+    std::int32_t rating, vcash, runouts, streak, wins, losses, highestStreak, invites_sent, level, level_progress,
+        cueIdx, clothIdx;
+    for (std::int32_t* field : {&rating, &vcash, &runouts, &streak, &wins, &losses, &highestStreak, &invites_sent,
+                                &level, &level_progress, &cueIdx, &clothIdx})
+        *field = msg.readInt();
+    // The first cue and the first cloth are always owned, whatever the server says.
+    const std::int32_t inventory = msg.readInt() | 0x10001;
+    const std::int32_t highestRating = msg.readInt();
+    const std::int32_t dailyRunouts = msg.readInt();
+    const std::int32_t highestDailyRunouts = msg.readInt();
+    const std::int32_t loginType = msg.readInt();
+    traceLine("ReceiveLoginResult", "loginType: " + std::to_string(loginType));
+    if (loginType == 3) {
+        // The login finishes only when the access token comes back (id 211).
+        host_->LoginGetAccessToken(idx);
+        return;
+    }
+    PostLine("loginType: " + std::to_string(loginType), "994400");
+    const std::int32_t avatarData = msg.readInt();
+    const std::int32_t newUser = msg.readInt();
+    const std::int32_t memberId = msg.readInt();
+    const std::int32_t bonus = msg.readInt();
+    const std::int32_t settings = msg.readInt();
+
+    Main::g_shadowType = (settings >> 9) & 3;
+    Main::g_antiAlias = (settings >> 1) & 1;
+    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+    Main::g_graphicsDetail = (settings >> 2) & 63;
+    Main::g_graphicsTextures = (settings & 1) != 0;
+    if (Main::gameCtrl)
+        host_->ResetSetupDialog(Main::g_graphicsDetail, Main::g_shadowType, Main::g_antiAlias,
+                                Main::g_graphicsTextures);
+
+    if (Main::commonCtrl) Main::commonCtrl->myLobbyName = "Lobby";
+    const std::string lobbyName = msg.ReadStrField();
+    if (Main::commonCtrl) Main::commonCtrl->myLobbyName = lobbyName;
+    host_->UpdateLobbyName(lobbyName);
+    host_->UpdateChatColour(colour);
+
+    const int slot = m_users->AddUser(name, idx, uid, -1, -1, rating, vcash, runouts, streak, wins, losses,
+                                      highestStreak, invites_sent, level, level_progress, cueIdx, clothIdx, inventory,
+                                      highestRating, dailyRunouts, highestDailyRunouts, 0, loginType, avatarData);
+    const std::string& imageUrl = Main::fbProfileData ? Main::fbProfileData->fbImageURL : noText();
+    traceLine("ReceiveLoginResult", "Update Image URL: uid: " + uid + ", fbImageURL: " + imageUrl);
+    if (CPlayerList* list = PlayerList())
+        list->Add(uid, idx, name, rating, vcash, level, Main::fbProfileData ? Main::fbProfileData->fbSex : "", -1);
+    host_->UpdateImageUrl(uid, imageUrl, imageUrl);
+
+    PostLine("Welcome to Baizeline Game v" + Main::CLIENT_VERSION, "994400");
+    PostLine("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");
+    PostLine("Receive $1.00 vCash for each invite sent and $5.00 vCash for each accepted invite!", "885E85");
+    if (bonus >= 1)
+        PostLine("You received $" + money(bonus) + " vCash. Your next bonus will be in 12 hours.", "BB5E25");
+    if (Main::PLATFORM == "FLASH") host_->CreateRakeItInDlg(invites_sent, 0);
+    PostLine(GetLoginStr(name), "DD2222");
+    host_->AddPlayer(uid);
+    bLoggedIn = true;
+
+    // The social-network share offer of a new member has nothing to reach on the desktop.
+    if (newUser != -1) {
+        PostLine("You are user number " + std::to_string(memberId), "DD7722");
+    } else if (Main::_bPostTest) {
+        Main::PostPopUpNew("Baizeline New User",
+                           "Congratulations!! You are user number " + std::to_string(memberId) + " on Baizeline", 0);
+    }
+    host_->UpdateVCash();
+    host_->UpdateFriendsStats();
+    host_->SetDefaultCue(cueIdx);
+    host_->SetDefaultCloth(clothIdx);
+    // The cloth belongs to the slot the local player was just stored in, not to the server's
+    // index of him (the two only agree by chance).
+    if (slot != -1) m_users->ChangeCloth(slot, clothIdx);
+    host_->UpdateAllTables();
+    host_->ShowGameSearch(true);
+    host_->ShowPractice(true);
+    host_->DestroyConnectStatus();
+}
+
+void Shell::ReceiveUserLogin(MyByteArray& msg) {
+    traceLine("ReceiveUserLogin", "mSG_USER_LOGIN");
+    const UserRecord r = ReadUserRecord(msg);
+    traceLine("ReceiveUserLogin", "avatarData: " + std::to_string(r.avatarData));
+    m_users->AddUser(r.name, r.idx, r.uid, -1, -1, r.rating, r.vcash, r.runouts, r.streak, r.wins, r.losses,
+                     r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx, r.inventory,
+                     r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus, r.loginType,
+                     r.avatarData);
+    if (CPlayerList* list = PlayerList())
+        list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
+    const std::string line = GetLoginStr(r.name);
+    if (InLobby())
+        if (CMessageCtrl* history = History()) history->Message(line, "990000", true, false, false, 13);
+    const int window = host_->IMWindowOf(r.uid);
+    if (window != -1) host_->IMMessage(window, line, "990000");
+}
+
+void Shell::ReceiveUserLogout(MyByteArray& msg) {
+    const std::int32_t idx = msg.readInt();
+    const std::string name = msg.ReadStrField();
+    const std::string uid = msg.ReadStrField();
+    if (uid == MyUid()) return;
+    m_users->RemoveUser(idx);
+    if (CPlayerList* list = PlayerList()) list->Remove(uid);
+    const std::string line = GetLogoutStr(name);
+    if (InLobby()) PostLine(line, "990000");
+    const int window = host_->IMWindowOf(uid);
+    if (window != -1) host_->IMMessage(window, line, "990000");
+}
+
+void Shell::ReceiveMsgRoom(MyByteArray& msg) {
+    const std::int32_t channel = msg.readInt();
+    const std::string uid = msg.ReadStrField();
+    const std::string text = msg.ReadStrField();
+    const std::string colour = msg.ReadStrField();
+    if (CMessageCtrl* history = History()) history->MessageRoom(channel, uid, text, colour);
+}
+
+namespace {
+// In a details record an avatar of 1024 is the server's way of writing the first avatar.
+int detailsAvatar(int avatarData) { return avatarData == 1024 ? 1 : avatarData; }
+} // namespace
+
+void Shell::ReceiveUserDetails(MyByteArray& msg) {
+    UserRecord r = ReadUserRecord(msg);
+    r.avatarData = detailsAvatar(r.avatarData);
+    traceLine("ReceiveUserDetails",
+              "Add User - uid: " + r.uid + ", name: " + r.name + ", loginType: " + std::to_string(r.loginType));
+    StoreUserRecord(r);
+}
+
+void Shell::ReceiveMsgIM(MyByteArray& msg) {
+    const std::string from = msg.ReadStrField();
+    const std::string to = msg.ReadStrField();
+    const std::string text = msg.ReadStrField();
+    const std::string colour = msg.ReadStrField();
+    if (CMessageCtrl* history = History()) history->MessageIM(from, to, text, colour);
+}
+
+void Shell::ReceiveUserDetailsGroup(MyByteArray& msg) {
+    traceLine("ReceiveUserDetailsGroup", "mSG_USER_DETAILS_GRP");
+    const std::int32_t count = msg.readInt();
+    // Each record is read whole before it is stored; a cut record ends the group there.
+    for (std::int32_t i = 0; i < count; ++i) {
+        UserRecord r = ReadUserRecord(msg);
+        r.avatarData = detailsAvatar(r.avatarData);
+        StoreUserRecord(r);
+    }
+}
+
+void Shell::ReceiveRankData(MyByteArray& msg) {
+    const std::int32_t first = msg.readInt();
+    const std::int32_t mine = msg.readInt();
+    const std::int32_t count = msg.readInt();
+    traceLine("ReceiveRankData", "mSG_RANK_DATA_RECEIEVE");
+    host_->CreateRankingsDlg();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string name = msg.ReadStrField();
+        const std::int32_t value = msg.readInt();
+        const std::int32_t rank = wrappingAdd(first, static_cast<std::int64_t>(i) + 1);
+        host_->RankingsAdd(rank, name, value, rank == mine);
+    }
+}
+
+void Shell::ReceiveDailyRunouts(MyByteArray& msg) {
+    const std::int32_t count = msg.readInt();
+    const std::int32_t announce = msg.readInt();
+    std::vector<std::string> names;
+    std::vector<int> runouts;
+    for (std::int32_t i = 0; i < count; ++i) {
+        names.push_back(msg.ReadStrField());
+        runouts.push_back(msg.readInt());
+    }
+    if (announce == 1 && !names.empty())
+        PostLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
+    host_->UpdateLeaderBoard(names, runouts);
+}
+
+void Shell::ReceiveFriendsRating(MyByteArray& msg) {
+    const std::int32_t total = msg.readInt();
+    const std::int32_t offset = msg.readInt();
+    for (std::int32_t i = 0; i < total; ++i) {
+        const std::int32_t rating = msg.readInt();
+        if (rating == 0) continue;
+        const std::int64_t friendIdx = static_cast<std::int64_t>(offset) + i;
+        if (friendIdx < 0 || friendIdx > INT32_MAX) {
+            traceLine("ReceiveFriendsRating", "friend index " + std::to_string(friendIdx) + " ignored");
+            continue;
+        }
+        host_->UpdateRatingByIdx(static_cast<int>(friendIdx), rating);
+    }
+}
+
+void Shell::ReceiveInvites(MyByteArray& msg) {
+    const std::string uid = msg.ReadStrField();
+    const std::int32_t vcash = msg.readInt();
+    const std::int32_t invited = msg.readInt();
+    const std::int32_t invitesSent = msg.readInt();
+    const int slot = m_users->GetUserIdxFromUID(uid);
+    User* user = m_users->slot(slot);
+    if (slot == -1 || !user) return;
+    user->invites_sent = invitesSent;
+    user->vcash = vcash;
+    if (slot == 0) {
+        PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" + std::to_string(invited) +
+                     " vCash",
+                 "a75e00");
+        PostLine("You now have $" + money(vcash) + " vCash", "a75e00");
+    }
+    host_->UpdateVCash();
+    host_->UpdateFriendsStats();
+    if (Main::commonCtrl && Main::commonCtrl->profileData && Main::commonCtrl->profileData->friendUID == uid)
+        host_->UpdateProfileStats();
+}
+
+void Shell::ReceiveAccessToken(MyByteArray& msg) {
+    const std::string uid = msg.ReadStrField();
+    const std::string token = msg.ReadStrField();
+    traceLine("ReceiveAccessToken", "mSG_ACCESSTOKEN_RECEIVE - uid: " + uid + ", accesstoken: <hidden>");
+    host_->JoinWithFacebook(token, true);
+}
+
+void Shell::ReceiveAvatarData(MyByteArray& msg) {
+    const std::string uid = msg.ReadStrField();
+    const std::int32_t avatarData = msg.readInt();
+    traceLine("ReceiveAvatarData",
+              "Updating Avatar Data - uid: " + uid + ", avatarData: " + std::to_string(avatarData));
+    m_users->UpdateAvatar(uid, avatarData);
+    host_->UpdatePlayerAvatar(uid);
+}
+
+// ---- table and game messages ---------------------------------------------------------------------
+
+namespace {
+CGameCtrl::Payload wholeMessage(const MyByteArray& msg, std::size_t messageStart) {
+    const auto& bytes = msg.bytes();
+    const std::size_t from = std::min(messageStart, bytes.size());
+    return CGameCtrl::Payload(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
+}
+
+bool noGameCtrl(const char* method) {
+    if (Main::gameCtrl) return false;
+    traceLine(method, "no table-screen controller; the message is dropped");
+    return true;
+}
+} // namespace
+
+void Shell::ReceiveTableJoin(MyByteArray& msg, std::size_t messageStart) {
+    const std::string uid = msg.ReadStrField();
+    const bool ownJoin = uid == MyUid();
+    if (ownJoin) {
+        Main::CreateGameShell();
+        host_->DestroyJoinTableDlg();
+        host_->DestroyNoticeDlg();
+        host_->DestroyProposeBetDlg();
+        host_->LevelInit();
+    }
+    if (noGameCtrl("ReceiveTableJoin")) return;
+    Main::gameCtrl->JoinTableReceive(wholeMessage(msg, messageStart), ownJoin);
+}
+
+void Shell::ReceiveTableExit(MyByteArray& msg) {
+    const std::string uid = msg.ReadStrField();
+    const std::optional<std::string> hostUid = emptyAsNull(msg.ReadStrField());
+    host_->JoinTableReceived(uid, -1, -1, hostUid);
+    if (uid == MyUid()) host_->ExitTableReceived(uid);
+}
+
+void Shell::ReceiveTableSit(MyByteArray& msg) {
+    const std::string uid = msg.ReadStrField();
+    const std::int32_t table = msg.readInt();
+    const std::int32_t seat = msg.readInt();
+    if (!validTable(table) || seat < 0 || seat > 1) {
+        traceLine("ReceiveTableSit", "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
+        return;
+    }
+    host_->SitTableReceived(uid, table, seat);
+    host_->UpdateTableList(table);
+}
+
+void Shell::ReceiveTableStand(MyByteArray& msg) {
+    const std::string uid = msg.ReadStrField();
+    const std::int32_t table = msg.readInt();
+    const std::int32_t seat = msg.readInt();
+    if (!validTable(table) || !validSeat(seat)) {
+        traceLine("ReceiveTableStand",
+                  "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
+        return;
+    }
+    const User& me = m_users->users[0];
+    if (me.idx != -1 && me.uid == uid && me.seatIdx != -1) {
+        host_->ToggleBallInHand(false, true);
+        host_->ShowBallInHandRegion(false);
+        host_->ShowEndPracticeButton(false);
+        if (me.searchGameStatus != 0) host_->StopSearch();
+    }
+    host_->UpdatePractice(table, 0);
+    host_->StandTableReceived(uid, table, seat);
+    host_->UpdateTableList(table);
+}
+
+void Shell::ReceiveTableJoinFail(MyByteArray& msg) {
+    msg.ReadStrField();
+    const std::int32_t reason = msg.readInt();
+    static const char* const texts[] = {
+        "Seat already taken", "Table is full", "Join Table failed.",
+        "Sorry, there are no available tables. Try again or Change Room (Lobby Select)"};
+    if (reason >= 0 && reason < 4) PostLine(texts[reason], "994400");
+}
+
+void Shell::ReceiveTableSitFail(MyByteArray& msg) {
+    msg.ReadStrField();
+    msg.readInt();
+}
+
+void Shell::ReceiveTableDetails(MyByteArray& msg, std::size_t messageStart) {
+    if (noGameCtrl("ReceiveTableDetails")) return;
+    Main::gameCtrl->TableDetailsReceive(wholeMessage(msg, messageStart));
+}
+
+void Shell::ReceiveTableDetailsGroup(MyByteArray& msg) {
+    const std::int32_t count = msg.readInt();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t table = msg.readInt();
+        const std::int32_t practice = msg.readInt();
+        const std::int32_t callShots = msg.readInt();
+        const std::int32_t raceTo = msg.readInt();
+        const std::int32_t racksP1 = msg.readInt();
+        const std::int32_t racksP2 = msg.readInt();
+        const std::int32_t gameType = msg.readInt();
+        const std::int32_t turn1P = msg.readInt();
+        const std::int32_t started1 = msg.readInt();
+        const std::int32_t started2 = msg.readInt();
+        const std::optional<std::string> seat1 = emptyAsNull(msg.ReadStrField());
+        const std::optional<std::string> seat2 = emptyAsNull(msg.ReadStrField());
+        const std::optional<std::string> hostUid = emptyAsNull(msg.ReadStrField());
+        const std::optional<std::string> name1 = emptyAsNull(msg.ReadStrField());
+        const std::optional<std::string> name2 = emptyAsNull(msg.ReadStrField());
+        const std::int32_t inPlay = msg.readInt();
+        const std::int32_t bet = msg.readInt();
+        (void)seat1;
+        (void)seat2;
+
+        // The bet control takes every record; it looks the table up itself.
+        host_->UpdateBet(table, bet, -1);
+        if (!validTable(table)) {
+            traceLine("ReceiveTableDetailsGroup", "table " + std::to_string(table) + "; record ignored");
+            continue;
+        }
+        host_->SetTableRecord(table, callShots == 1, raceTo, racksP1, racksP2, gameType);
+        host_->UpdateStartNames(table, name1, name2);
+        host_->UpdateStarted(table, started1, started2);
+        host_->UpdatePractice(table, practice);
+        host_->SetTurn1P(table, turn1P == 1);
+        host_->UpdateHost(table, hostUid);
+        host_->UpdateTableList(table);
+
+        // The sit buttons belong to the table the local player is at; another table's seats
+        // must not switch them.
+        if (AtMyTable(table)) {
+            if (practice == 1) {
+                host_->ShowSitButton(0, false);
+                host_->ShowSitButton(1, false);
+            } else {
+                if (!host_->SeatUid(table, 0)) host_->ShowSitButton(0, true);
+                if (!host_->SeatUid(table, 1)) host_->ShowSitButton(1, true);
+            }
+        }
+
+        const User& me = m_users->users[0];
+        if (inPlay == 1 && me.idx != -1 && me.tableIdx == table) {
+            if (me.seatIdx != -1) host_->ToggleBallInHand(false, false);
+            if (Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr) {
+                console->ReRack(turn1P == 1, 0, gameType);
+                host_->SetSimEnd(table, true);
+                console->SimStage = 0;
+            } else {
+                host_->SetSimEnd(table, true);
+            }
+        }
+    }
+}
+
+void Shell::ReceivePressedStart(MyByteArray& msg, std::size_t messageStart) {
+    if (noGameCtrl("ReceivePressedStart")) return;
+    Main::gameCtrl->ReadPressedStartReceive(wholeMessage(msg, messageStart));
+}
+
+void Shell::ReceiveGameOver(MyByteArray& msg, std::size_t messageStart) {
+    if (noGameCtrl("ReceiveGameOver")) return;
+    Main::gameCtrl->ReadGameOverReceive(wholeMessage(msg, messageStart));
+}
+
+void Shell::ReceiveGameBalls(MyByteArray& msg, std::size_t messageStart) {
+    if (noGameCtrl("ReceiveGameBalls")) return;
+    Main::gameCtrl->ReadBallsReceive(wholeMessage(msg, messageStart));
+}
+
+void Shell::ReceiveGameCueBall(MyByteArray& msg, std::size_t messageStart) {
+    if (noGameCtrl("ReceiveGameCueBall")) return;
+    Main::gameCtrl->ReadCueBallReceive(wholeMessage(msg, messageStart));
+}
+
+void Shell::ReceiveGameStrike(MyByteArray& msg) {
+    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (!console) {
+        traceLine("ReceiveGameStrike", "no play controller; strike ignored");
+        return;
+    }
+    // A strike that arrives while a shot still runs is lost, not queued.
+    if (console->bActiveSim) {
+        traceLine("ReceiveGameStrike", "a shot is running; strike ignored");
+        return;
+    }
+    RelayedStrike s;
+    s.tableIdx = msg.readInt();
+    s.ballIdx = msg.readInt();
+    s.simEndIdx = msg.readInt();
+    // Only the local table's shots, or a table-less one, may move this table's balls.
+    if (s.tableIdx != -1 && !AtMyTable(s.tableIdx)) {
+        traceLine("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
+        return;
+    }
+    if (s.tableIdx != -1 && s.simEndIdx != host_->GetSimEndIdx(s.tableIdx)) {
+        traceLine("ReceiveGameStrike", "strike from simulation index " + std::to_string(s.simEndIdx) +
+                                           ", table at " + std::to_string(host_->GetSimEndIdx(s.tableIdx)) +
+                                           "; ignored");
+        return;
+    }
+    // The reals travel as single precision; narrowing the widened value back is exact.
+    for (float* v : {&s.P[0], &s.P[1], &s.P[2], &s.Q[0], &s.Q[1], &s.Q[2], &s.R[0], &s.R[1], &s.R[2], &s.aimError,
+                     &s.power, &s.errorFactor})
+        *v = static_cast<float>(msg.ReadReal());
+    s.calledPocket = msg.readInt();
+
+    // The play controller refuses a ball out of play and any value no client could send.
+    if (!console->ReplayStrike(s)) {
+        traceLine("ReceiveGameStrike", "strike refused by the play controller");
+        return;
+    }
+    // Every client writes the called pocket whatever its phase, so all judge the shot alike.
+    host_->CallPocketReceived(s.calledPocket);
+    if (console->cue) console->cue->select = 3;
+    const double P[3] = {s.P[0], s.P[1], s.P[2]};
+    const double Q[3] = {s.Q[0], s.Q[1], s.Q[2]};
+    const double R[3] = {s.R[0], s.R[1], s.R[2]};
+    host_->StrikeReplayed(P, Q, R, s.power);
+    host_->SetSimEnd(s.tableIdx, false);
+}
+
+void Shell::ReceiveGameCue(MyByteArray& msg) {
+    const std::int32_t table = msg.readInt();
+    const double angle = msg.ReadReal();
+    const double power = msg.ReadReal();
+    const double side = msg.ReadReal();
+    msg.readInt();  // the cue's skin: the opponent's live cue is drawn with the table's own
+    const std::int32_t ball = msg.readInt();
+    if (!AtMyTable(table)) {
+        traceLine("ReceiveGameCue", "cue for table " + std::to_string(table) + " ignored");
+        return;
+    }
+    if (host_->MyTurn()) return;
+    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (!console || ball < 0 || ball >= console->ball_count) {
+        traceLine("ReceiveGameCue", "cue on ball " + std::to_string(ball) + " ignored");
+        return;
+    }
+    if (!std::isfinite(angle) || !std::isfinite(power) || !std::isfinite(side)) {
+        traceLine("ReceiveGameCue", "cue with a value that is not a number ignored");
+        return;
+    }
+    traceLine("ReceiveGameCue", "ServerUpdate Cue");
+    host_->ServerUpdateCue(angle, power, side, ball);
+}
+
+void Shell::ReceiveProposeBet(MyByteArray& msg) {
+    const std::int32_t table = msg.readInt();
+    const std::int32_t seat = msg.readInt();
+    const std::int32_t amount = msg.readInt();
+    const std::int32_t kind = msg.readInt();
+    if (!validTable(table) || !validSeat(seat)) {
+        traceLine("ReceiveProposeBet",
+                  "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
+        return;
+    }
+    const double scaled = 16.0 * Main::gameScale;
+    const int size = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 1000.0)) : 16;
+    if (kind == 0) {
+        host_->ProposeBet(table, amount, seat);
+    } else if (amount != -1) {
+        host_->UpdateBet(table, amount, seat);
+        if (AtMyTable(table)) {
+            host_->UpdateStatusInfo(host_->SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
+            host_->UpdateStatusInfoSub("", size);
+        }
+    } else if (AtMyTable(table) && m_users->users[0].seatIdx == 1 - seat) {
+        host_->UpdateStatusInfo("Bet Declined.", size);
+        host_->UpdateStatusInfoSub("", size);
+    }
+    host_->UpdateTableList(table);
+}
+
+void Shell::ReceiveChangeItem(MyByteArray& msg, bool cloth) {
+    const char* method = cloth ? "ReceiveChangeCloth" : "ReceiveChangeCue";
+    const std::string uid = msg.ReadStrField();
+    const std::int32_t index = msg.readInt();
+    const std::int32_t price = msg.readInt();
+    const std::int32_t inventory = msg.readInt();
+    const int slot = m_users->GetUserIdxFromUID(uid);
+    User* user = m_users->slot(slot);
+    if (slot == -1 || !user) return;
+    // A negative index only means something as the server's refusal of a purchase.
+    if (index < 0 && price < 1) {
+        traceLine(method, "choice of item " + std::to_string(index) + " ignored");
+        return;
+    }
+    if (price >= 1 && index >= 0) {
+        user->inventory = inventory;
+        user->vcash = wrappingAdd(user->vcash, -static_cast<std::int64_t>(price));
+    }
+    if (cloth) m_users->ChangeCloth(slot, index);
+    else m_users->ChangeCue(slot, index);
+    if (slot != 0 || user->tableIdx != MyTableIdx()) return;
+
+    const char* kind = cloth ? " cloth" : " cue";
+    // A refusal names the item at the index's absolute value, never a negative one.
+    const std::int64_t shown = index < 0 ? -static_cast<std::int64_t>(index) : index;
+    const int named = shown > INT32_MAX ? -1 : static_cast<int>(shown);
+    const std::string name = named < 0 ? "" : (cloth ? host_->ClothName(named) : host_->CueName(named));
+    const auto select = [&] {
+        if (cloth) host_->SelectCloth(index);
+        else host_->SelectCue(index);
+    };
+    if (price <= 0) {
+        select();
+        PostLine(name + kind + " Selected", "DD4400");
+    } else if (index < 0) {
+        PostLine("You don't have enough Virtual Cash ($" + money(price) + " vCash is required to purchase " + name +
+                     kind + ")",
+                 "DD4400");
+    } else {
+        const int listPrice = cloth ? host_->ClothPrice(index) : host_->CuePrice(index);
+        PostLine(name + kind + " Purchased for $" + money(listPrice) + " vCash. You now have $" + money(user->vcash) +
+                     " vCash",
+                 "DD4400");
+        host_->UpdateVCash();
+        select();
+        if (!cloth) PostLine(name + kind + " Selected", "DD4400");
+    }
+}
+
+void Shell::ReceiveChangeCue(MyByteArray& msg) { ReceiveChangeItem(msg, false); }
+
+void Shell::ReceiveChangeCloth(MyByteArray& msg) { ReceiveChangeItem(msg, true); }
+
+void Shell::ReceiveTimeUp(MyByteArray& msg) {
+    if (AtMyTable(msg.readInt())) host_->SimEndShotTimeExpired();
+}
+
+void Shell::ReceiveCancelShot(MyByteArray& msg) {
+    const std::int32_t table = msg.readInt();
+    if (!AtMyTable(table)) {
+        traceLine("ReceiveCancelShot", "cancel for table " + std::to_string(table) + " ignored");
+        return;
+    }
+    if (!host_->MyTurn()) host_->HideCue();
+}
+
+void Shell::ReceivePushShot(MyByteArray& msg) {
+    if (AtMyTable(msg.readInt())) host_->UpdatePushShot(true);
+}
+
+void Shell::ReceivePlayerTurn(MyByteArray& msg) {
+    const std::int32_t table = msg.readInt();
+    const std::int32_t answer = msg.readInt();
+    if (AtMyTable(table)) host_->UpdateTurn(answer == 1);
+}
+
+void Shell::ReceiveSearchStatus(MyByteArray& msg) {
+    const std::string uid = msg.ReadStrField();
+    const std::int32_t status = msg.readInt();
+    if (User* user = m_users->slot(m_users->GetUserIdxFromUID(uid))) user->searchGameStatus = status;
+}

@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+class CMessageCtrl;
 class CommsHost;
+class CPlayerList;
 class Users;
 struct User;
 namespace kit {
@@ -273,6 +275,26 @@ protected:
     virtual void ReceiveAvatarData(MyByteArray& msg);
 
 private:
+    // The 25 fields that the user login, user details and user details group messages share.
+    struct UserRecord {
+        std::int32_t idx = -1;
+        std::string name, uid, sex;
+        std::int32_t tableIdx = -1, seatIdx = -1, rating = 0, vcash = 0, runouts = 0, streak = 0, wins = 0,
+                     losses = 0, highestStreak = 0, invites_sent = 0, level = 0, level_progress = 0, cueIdx = 0,
+                     clothIdx = 0, inventory = 0, highestRating = 0, dailyRunouts = 0, highestDailyRunouts = 0,
+                     searchGameStatus = 0, loginType = 0, avatarData = 0;
+    };
+    static UserRecord ReadUserRecord(MyByteArray& msg);
+    // Updates the slot and the player-list row already holding the uid; adds both when absent.
+    void StoreUserRecord(const UserRecord& record);
+    // The cue and cloth messages differ only in their changer, texts and one line.
+    void ReceiveChangeItem(MyByteArray& msg, bool cloth);
+    bool InLobby() const;
+    // A valid table index that is the local player's table.
+    bool AtMyTable(std::int32_t table) const;
+    CPlayerList* PlayerList() const;
+    CMessageCtrl* History() const;
+
     // The message's handler; false for an id nothing handles.
     bool Dispatch(std::int32_t id, MyByteArray& msg, std::size_t messageStart);
     int MyTableIdx() const;

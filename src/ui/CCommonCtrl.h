@@ -9,6 +9,8 @@
 #include <string>
 
 class CChatEdit;
+class CConnectCtrl;
+class CDisconnectCtrl;
 class CColorPicker;
 class CGameSerach;
 class CGatewayLayer;
@@ -18,6 +20,9 @@ class CMessageCtrl;
 class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
+namespace kit {
+class TextField;
+}
 
 // The profile shown on the lobby card.
 struct CProfile {
@@ -32,6 +37,8 @@ public:
     int myTableIdx = -1;  // the table the local player sits or watches at; -1 in the lobby
     std::string myLobbyName;
     std::shared_ptr<CScreenDisplay> screenDisplay;
+    std::shared_ptr<CConnectCtrl> mConnectCtrl;        // the connection control
+    std::shared_ptr<CDisconnectCtrl> mDisconnectCtrl;  // the lost-connection overlay, or null
     std::shared_ptr<CGatewayLayer> gatewaylayer;  // the open lobby-selection window, or null
     std::shared_ptr<CMessageCtrl> messageCtrl;    // the chat history
     std::shared_ptr<CPlayerList> playerList;      // the online-player list
@@ -62,6 +69,26 @@ public:
     void RakeItInDlgResize() {}
     // Removes the player-list table panel when it is shown; every table layout calls it.
     void RemovePlayerListTable();
+
+    // ---- connect status, lobby-selection window, lost-connection overlay ------------------
+    // Shows the text in the connect-status display (made if absent). The first time, a 500 ms
+    // timer starts that adds a cycle of zero to five dots and, at its 16th tick of the whole
+    // run, gives up waiting: the display goes and the lobby-selection window opens. A
+    // stopped timer is not started again, so later attempts only show their text.
+    void UpdateConnectStatus(const std::string& text);
+    void DestroyConnectStatus();
+    void OnConnectStatusTimer(kit::TimerEvent& e);
+    // Replaces any open lobby-selection window with a new one.
+    void CreateGatewayLayer(bool force);
+    // Replaces any overlay (its listeners first) with a new one on top of everything.
+    void CreateDisconnectCtrl();
+    // CDisconnectCtrl::Connect on the overlay, when there is one.
+    void DisconnectCtrlConnect(bool connected);
+    void DestroyDisconnectCtrl();
+    std::string connectMessage;                       // the status text last shown
+    std::shared_ptr<kit::TextField> connectStatus;    // the connect-status display, or null
+    std::shared_ptr<kit::Timer> connectStatusTimer;   // kept once made, even stopped
+    int connectStatusTicks = 0;                       // over the whole run
 
     bool mouseDown() const { return mouseDown_; }
     bool rightMouseDown() const { return rightMouseDown_; }

@@ -194,9 +194,12 @@ TEST(MainFrameLoop, BeforeStartOnlyTheTitlePageIsStepped) {
 
 TEST(MainFrameLoop, ControllersRunOnlyWhileLoggedInAndTheLobbyOnlyAtNoTable) {
     HeadlessClient client;
+    HeadlessClient::start();
+    // The start's login asks for the gateway page, which this client cannot reach: it opens a
+    // lobby-selection window of its own a frame later. The test's window takes its place.
+    client.frames(2);
     auto gateway = std::make_shared<CGatewayLayer>();
     Main::commonCtrl->gatewaylayer = gateway;
-    HeadlessClient::start();
 
     // Started, login not yet accepted: only the lobby-selection window runs.
     client.frames(3);

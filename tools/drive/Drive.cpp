@@ -22,6 +22,7 @@
 #include "ui/CCommonCtrl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 namespace {
@@ -70,6 +71,10 @@ int Drive::run() {
     kit::CommandLine commandLine = kit::CommandLine::parse(options_.clientArgs, window);
 
     auto backend = std::make_unique<kit::HeadlessBackend>();
+    // The frame clock stays manual, but the wall clock starts at the real time: a guest's id
+    // comes from it, and drives started one after another must not share one.
+    backend->setWallClock(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count());
     backend_ = backend.get();
     std::string error;
     app_ = ApplicationMain::create(std::move(backend), std::move(commandLine), &error);

@@ -1,0 +1,104 @@
+#pragma once
+// CConnectCtrl: decides which lobby server the client talks to and (re)connects the transport
+// (Main::clientSocket) to it. One exists, made by the shared controller and kept in
+// CCommonCtrl::mConnectCtrl.
+//
+// Callers: FBSession::Login (AutoConnect, or ConnectToServer in local mode), the
+// lobby-selection window (a row's host and port), the lost-connection overlay (the fixed
+// server's reconnect port) and the social-network login (the last lobby).
+//
+// The gateway page lists the lobbies, one row per line, each row seven cells:
+//   <tr><td>…</td><td>name</td><td>description</td><td>host:port</td><td>…</td><td>players</td><td>locked</td>
+// preceded by a line with the table's opening and the header row. The page comes over plain
+// HTTP, so what it names is checked before the login goes there: a row whose host holds
+// anything but letters, digits, "." and "-" is skipped, and no connection is made to a port
+// outside 1..65534. A page that fails, times out or names no eligible lobby opens the
+// lobby-selection window, so the player is never left without a way in.
+//
+// Sections: the gateway page (pure) · connection control.
+#include "kit/Event.h"
+#include "kit/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MySocket;
+namespace kit {
+class URLLoader;
+}
+
+// One lobby row of the gateway page, as the automatic choice reads it.
+struct GatewayLobby {
+    std::string name;
+    std::string description;
+    std::string address;  // "host:port" as written
+    int players = 0;
+    std::string locked;   // "false" for an open lobby
+    std::string host;
+    int port = 0;
+};
+
+class CConnectCtrl : public kit::Object {
+public:
+    // Ports a connection may go to.
+    static constexpr int MIN_PORT = 1;
+    static constexpr int MAX_PORT = 65534;
+
+    CConnectCtrl();
+    ~CConnectCtrl() override;
+
+    std::optional<std::string> m_gHost;  // the lobby last asked for, whether or not it answered
+    int m_gPort = 0;
+    int m_gLobbyMaxPlayers = 80;  // the automatic choice keeps 15 of these places free
+    std::shared_ptr<kit::URLLoader> loader;
+    bool bFirst = true;  // until the first connection creates the socket
+
+    // ---- the gateway page ----------------------------------------------------------------------
+    // The lobby rows of a page, in page order. The text before the first "<tr>" and the header
+    // row are not rows; a row with fewer than seven cells, a cell without "</td>", or a host
+    // with other characters than letters, digits, "." and "-" is skipped with a trace line.
+    static std::vector<GatewayLobby> ParseGatewayPage(std::string_view page);
+    // The automatic choice: among open lobbies (every lobby for an administrator) with fewer
+    // than maxPlayers - 15 players, the one with most players; a tie goes to the later row.
+    static std::optional<GatewayLobby> ChooseLobby(const std::vector<GatewayLobby>& rows, int maxPlayers,
+                                                   bool admin);
+    // Host: the text before the first ":". Port: the digits right after that colon, 0 when
+    // there are none or there is no colon; saturates at INT32_MAX.
+    static std::string AddressHost(std::string_view address);
+    static int AddressPort(std::string_view address);
+    // Letters, digits, "." and "-" only, and not empty.
+    static bool SafeHost(std::string_view host);
+    // The gateway page's address: WEB_BASE (in local mode this machine's web server unless
+    // WEB_BASE names one) + the page path + "?time=" + the wall clock in ms.
+    static std::string GatewayUrl(bool local, std::string_view webBase, std::int64_t nowMs);
+
+    // ---- connection control -------------------------------------------------------------------
+    // Shows "Connecting To Gateway" and asks the gateway page for the busiest lobby.
+    void AutoConnect();
+    void ConnectBusiestLobby();
+    void OnLoadComplete(kit::Event& e);
+    void OnLoadError(kit::IOErrorEvent& e);
+    // Leaves the lobby the client is logged in to (its table, users, lists and table records
+    // go), then connects the transport to host:port; the login follows the transport's
+    // "connect". Nothing at all happens before the local player's uid is known, and an unsafe
+    // host or a port outside MIN_PORT..MAX_PORT is refused with a trace line.
+    void ConnectToServer(const std::string& host, int port);
+    void UpdateLobbyInfo(const std::string& host, int port);
+    // Closes Main::clientSocket's connection if it has one.
+    static void CloseSocket();
+
+    // How the first connection makes its socket: MySocket over TCP unless a test puts its own
+    // link in place.
+    using SocketFactory = std::function<std::shared_ptr<MySocket>(const std::string& host, int port)>;
+    static inline SocketFactory socketFactory;
+
+private:
+    // No lobby to go to: the player chooses one in the lobby-selection window.
+    void OpenLobbyWindow(const std::string& why);
+    void DetachLoader();
+};

@@ -1,0 +1,155 @@
+// The lost-connection overlay: what a player at a table sees when the server ends the
+// connection, how a click reconnects through the fixed server, and how a regained
+// connection clears it.
+#include "support/CommsFixture.h"
+#include "support/MemoryLink.h"
+
+#include "app/Main.h"
+#include "app/Settings.h"
+#include "chat/CMessageCtrl.h"
+#include "comms/CConnectCtrl.h"
+#include "comms/CDisconnectCtrl.h"
+#include "comms/MySocket.h"
+#include "comms/Shell.h"
+#include "kit/Scheduler.h"
+#include "lobby/CGatewayLayer.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LostConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::Scheduler::instance().reset();
+        Settings::resetForTest();
+        ASSERT_TRUE(Settings::overrideForTest("SERVER_HOST", "fixed.example"));
+        Main::ResetStatics();
+        auto profile = std::make_shared<Profile>();
+        profile->fbUID = "1001";
+        Main::fbProfileData = profile;
+        Main::commonCtrl = std::make_shared<CCommonCtrl>();
+        Main::clientShell = std::make_shared<Shell>();
+        CConnectCtrl::socketFactory = [this](const std::string& host, int port) {
+            link = std::make_shared<MemoryLink>();
+            return MySocket::create(link, host, port);
+        };
+        Main::commonCtrl->mConnectCtrl->ConnectToServer("lobby.example", 1722);
+        ASSERT_TRUE(link);
+        link->accept();
+    }
+    void TearDown() override {
+        CConnectCtrl::socketFactory = {};
+        Main::ResetStatics();
+        Settings::resetForTest();
+        kit::Scheduler::instance().releaseDeferred();
+        kit::Scheduler::instance().reset();
+    }
+    void frame() { kit::Scheduler::instance().broadcastEnterFrame(); }
+    std::shared_ptr<CDisconnectCtrl> overlay() const { return Main::commonCtrl->mDisconnectCtrl; }
+    std::vector<std::string> chat() const {
+        std::vector<std::string> out;
+        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text);
+        return out;
+    }
+    static bool shows(const CDisconnectCtrl& o) {
+        return o.numChildren() == 3 && o.getChildAt(0) == o.mOverlaySpr && o.getChildAt(1) == o.title &&
+               o.getChildAt(2) == o.subTitle;
+    }
+
+    commstest::TraceLog trace;
+    std::shared_ptr<MemoryLink> link;
+};
+
+TEST_F(LostConnection, AtATableTheCoverAndItsTextsShowInTheNextFrame) {
+    Main::commonCtrl->myTableIdx = 3;
+    link->peerClose();
+    auto o = overlay();
+    ASSERT_TRUE(o);
+    EXPECT_EQ(Main::commonCtrl->getChildAt(Main::commonCtrl->numChildren() - 1), o) << "on top of everything";
+    EXPECT_EQ(o->numChildren(), 0);
+    frame();
+    EXPECT_TRUE(shows(*o));
+    EXPECT_DOUBLE_EQ(o->alpha(), 1) << "a new overlay shows without a fade";
+    EXPECT_DOUBLE_EQ(o->mOverlaySpr->alpha(), 0.7);
+    EXPECT_EQ(o->title->text(), "click anywhere to login");
+    EXPECT_EQ(o->subTitle->text(), "You have lost connection from Baizeline Server!");
+    EXPECT_DOUBLE_EQ(o->title->y() - o->subTitle->y(), 20);
+    const auto lines = chat();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Disconnected from Server (timeout) - Click Anywhere to Reconnect.");
+}
+
+TEST_F(LostConnection, AClickReconnectsThroughTheFixedServerAndTheConnectionClearsTheOverlay) {
+    Main::commonCtrl->myTableIdx = 3;
+    link->peerClose();
+    frame();
+    ASSERT_TRUE(overlay());
+    const int connectsBefore = link->connects;
+    for (int click = 1; click <= 2; ++click) {
+        kit::MouseEvent e(kit::MouseEvent::CLICK, true);
+        overlay()->dispatchEvent(e);
+        EXPECT_EQ(link->connects, connectsBefore + click) << "every click is another attempt";
+        EXPECT_EQ(link->lastHost, "fixed.example");
+        EXPECT_EQ(link->lastPort, 1731);
+        ASSERT_TRUE(overlay()) << "the overlay waits for the connection";
+    }
+    link->accept();
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(LostConnection, InTheLobbyNoOverlayButTheLobbyWindow) {
+    link->peerClose();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(Main::commonCtrl->gatewaylayer);
+    EXPECT_EQ(chat().back(), "Disconnected from Server (timeout), please rejoin a room");
+}
+
+TEST_F(LostConnection, ARegainedConnectionFadesTheCoverOut) {
+    Main::commonCtrl->CreateDisconnectCtrl();
+    auto o = overlay();
+    o->Connect(false);
+    frame();
+    ASSERT_TRUE(shows(*o));
+    o->Connect(true);
+    double last = o->alpha();
+    int frames = 0;
+    while (o->numChildren() > 0 && frames < 30) {
+        frame();
+        ++frames;
+        EXPECT_LE(o->alpha(), last);
+        last = o->alpha();
+    }
+    EXPECT_EQ(o->numChildren(), 0);
+    EXPECT_GE(frames, 10);
+    EXPECT_LE(frames, 12);
+    EXPECT_FALSE(o->bOverlaySprAdded);
+
+    // Lost again: it comes back and brightens in steps of 0.1 to 0.7, no further.
+    o->Connect(false);
+    frame();
+    EXPECT_TRUE(shows(*o));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_NEAR(o->alpha(), 0.7, 0.1 + 1e-9);
+    EXPECT_GE(o->alpha(), 0.7 - 1e-9);
+}
+
+TEST_F(LostConnection, ReplacingTheOverlayStopsTheOldOne) {
+    Main::commonCtrl->CreateDisconnectCtrl();
+    auto old = overlay();
+    old->Connect(false);
+    Main::commonCtrl->CreateDisconnectCtrl();
+    EXPECT_NE(overlay(), old);
+    EXPECT_EQ(old->parent(), nullptr);
+    frame();
+    EXPECT_EQ(old->numChildren(), 0) << "its listeners went with it";
+    Main::commonCtrl->DestroyDisconnectCtrl();
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+} // namespace

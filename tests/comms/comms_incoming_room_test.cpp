@@ -1,0 +1,410 @@
+// Incoming room messages: the login result and what it restores, the login-type-3 road and
+// its access token, users arriving, changing and leaving, room chat and instant messages,
+// rankings, run-outs, friends' ratings, invitations, avatars, and cut or malformed payloads.
+#include "comms_incoming_support.h"
+
+#include "chat/CMessageCtrl.h"
+#include "game/CGameCtrl.h"
+#include "lobby/CPlayerList.h"
+
+#include <gtest/gtest.h>
+
+using namespace commstest;
+
+namespace {
+
+struct LoginFields {
+    std::int32_t idx = 42;
+    std::string name = "Ann", uid = "1001";
+    std::int32_t colour = 0x336699;
+    std::int32_t rating = 1250, vcash = 2500, cue = 2, cloth = 1, inventory = 0, loginType = 1;
+    std::int32_t avatar = 5, newUser = -1, member = 777, bonus = 0, settings = 0;
+    std::string lobby = "Green Room";
+    Bytes bytes() const {
+        return concat({i32(idx), str(name), str(uid), i32(colour), i32(rating), i32(vcash), i32(1), i32(2), i32(3),
+                       i32(4), i32(5), i32(6), i32(7), i32(8), i32(cue), i32(cloth), i32(inventory), i32(1300),
+                       i32(0), i32(0), i32(loginType), i32(avatar), i32(newUser), i32(member), i32(bonus),
+                       i32(settings), str(lobby)});
+    }
+};
+
+class IncomingRoom : public IncomingFixture {
+protected:
+    const CMessageCtrl& history() const { return *Main::commonCtrl->messageCtrl; }
+    const std::vector<CPlayerListRow>& rows() const { return Main::commonCtrl->playerList->rows(); }
+    int occupiedSlotsOf(const std::string& uid) const {
+        int n = 0;
+        for (const User& u : real->m_users->users) n += u.idx != -1 && u.uid == uid;
+        return n;
+    }
+};
+
+} // namespace
+
+// ---- login result ----------------------------------------------------------------------------------
+
+TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) {
+    Main::gameCtrl = std::make_shared<CGameCtrl>();
+    LoginFields f;
+    f.settings = 1039;  // 0x40F
+    receive(Shell::mSG_LOGIN_RESULT, f.bytes());
+
+    EXPECT_TRUE(real->bLoggedIn);
+    const User& me = slot(0);
+    EXPECT_EQ(me.idx, 42);
+    EXPECT_EQ(me.uid, "1001");
+    EXPECT_EQ(me.tableIdx, -1);
+    EXPECT_EQ(me.vcash, 2500);
+    EXPECT_EQ(me.avatarData, 5);
+    // The first cue and cloth are owned even when the server sends an empty inventory.
+    EXPECT_EQ(me.inventory & 0x10001, 0x10001);
+    EXPECT_EQ(Main::g_shadowType, 2);
+    EXPECT_EQ(Main::g_antiAlias, 1);
+    EXPECT_EQ(Main::g_graphicsDetail, 3);
+    EXPECT_TRUE(Main::g_graphicsTextures);
+    EXPECT_EQ(Main::g_bContrlType, Main::CONTROL_TYPE_PC);
+    EXPECT_EQ(Main::commonCtrl->myLobbyName, "Green Room");
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].sex, "female");  // from the local profile, not the message
+
+    const auto lines = chatLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "loginType: 1|994400");
+    EXPECT_EQ(lines[1], "Welcome to Baizeline Game v1.6.02|994400");
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 7), "|005E85");
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 7), "|885E85");
+    EXPECT_EQ(lines[4].rfind("Ann logged in Green Room at ", 0), 0u) << lines[4];
+    EXPECT_EQ(lines.size(), 5u);
+
+    const std::vector<std::string> expected = {
+        "ResetSetupDialog(3,2,1,true)", "UpdateLobbyName(Green Room)", "UpdateChatColour(3368601)",
+        "UpdateImageUrl(1001,,)", "CreateRakeItInDlg(6,0)", "AddPlayer(1001)", "UpdateVCash", "UpdateFriendsStats",
+        "SetDefaultCue(2)", "SetDefaultCloth(1)", "UpdateAllTables", "ShowGameSearch(true)", "ShowPractice(true)",
+        "DestroyConnectStatus"};
+    EXPECT_EQ(calls.calls, expected);
+    Main::gameCtrl.reset();
+}
+
+TEST_F(IncomingRoom, LoginExtrasFollowTheBonusAndTheNewMemberMark) {
+    struct Case {
+        const char* what;
+        std::int32_t bonus, newUser;
+        std::vector<std::string> extra;  // lines beyond the five every login posts
+    };
+    const Case cases[] = {
+        {"no bonus, old member", 0, -1, {}},
+        {"150 cents", 150, -1, {"You received $1.5 vCash. Your next bonus will be in 12 hours.|BB5E25"}},
+        {"whole dollars", 300, -1, {"You received $3 vCash. Your next bonus will be in 12 hours.|BB5E25"}},
+        {"new member", 0, 1, {"You are user number 777|DD7722"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        LoginFields f;
+        f.bonus = c.bonus;
+        f.newUser = c.newUser;
+        receive(Shell::mSG_LOGIN_RESULT, f.bytes());
+        auto lines = chatLines();
+        ASSERT_EQ(lines.size(), 5u + c.extra.size());
+        std::vector<std::string> extra;
+        for (const auto& l : lines)
+            if (l.find("BB5E25") != std::string::npos || l.find("DD7722") != std::string::npos) extra.push_back(l);
+        EXPECT_EQ(extra, c.extra);
+    }
+}
+
+TEST_F(IncomingRoom, AFailedLoginShowsTheReasonAndStaysLoggedOut) {
+    receive(Shell::mSG_LOGIN_RESULT, concat({i32(-1), str("Lobby is full")}));
+    EXPECT_FALSE(real->bLoggedIn);
+    EXPECT_EQ(chatLines(), std::vector<std::string>{"Lobby is full|994400"});
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"DestroyDisconnectCtrl", "DestroyConnectStatus"}));
+    EXPECT_EQ(slot(0).idx, -1);
+}
+
+TEST_F(IncomingRoom, LoginTypeThreeWaitsForTheAccessTokenWhichGetsThroughBeforeLogin) {
+    LoginFields f;
+    f.loginType = 3;
+    receive(Shell::mSG_LOGIN_RESULT, f.bytes());
+    EXPECT_FALSE(real->bLoggedIn);
+    EXPECT_EQ(calls.calls, std::vector<std::string>{"LoginGetAccessToken(42)"});
+    EXPECT_EQ(slot(0).idx, -1);
+    EXPECT_TRUE(chatLines().empty());
+
+    receive(Shell::mSG_ACCESSTOKEN_RECEIVE, concat({str("1001"), str("tok-SECRET-123")}));
+    EXPECT_TRUE(calls.called("JoinWithFacebook(tok-SECRET-123,true)"));
+    for (const auto& line : trace.lines) EXPECT_EQ(line.find("tok-SECRET-123"), std::string::npos) << line;
+    EXPECT_TRUE(trace.contains("mSG_ACCESSTOKEN_RECEIVE - uid: 1001, accesstoken: <hidden>"));
+}
+
+TEST_F(IncomingRoom, ALoginResultCutShortKeepsWhatItAppliedAndTraces) {
+    // Cut after the login type: the login-type line is posted, nothing after it.
+    LoginFields f;
+    Bytes b = f.bytes();
+    b.resize(b.size() - 5 * 4 - f.lobby.size() - 1);
+    receive(Shell::mSG_LOGIN_RESULT, b);
+    EXPECT_FALSE(real->bLoggedIn);
+    EXPECT_EQ(chatLines(), std::vector<std::string>{"loginType: 1|994400"});
+    EXPECT_TRUE(trace.contains("message 1 ends before its fields do"));
+
+    // A name without its closing zero: nothing at all happens beyond the trace line.
+    trace.lines.clear();
+    receive(Shell::mSG_LOGIN_RESULT, concat({i32(3), Bytes{'A', 'n', 'n'}}));
+    EXPECT_FALSE(real->bLoggedIn);
+    EXPECT_TRUE(trace.contains("message 1 ends before its fields do"));
+}
+
+// ---- users arriving, changing, leaving ------------------------------------------------------------
+
+TEST_F(IncomingRoom, UserDetailsUpdateTheSlotAndRowAlreadyHoldingTheUid) {
+    loggedInAs();
+    UserFields bob;
+    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    const int first = real->m_users->GetUserIdxFromUID("2002");
+    ASSERT_NE(first, -1);
+    bob.vcash = 900;
+    bob.table = 4;
+    bob.seat = 1;
+    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    EXPECT_EQ(occupiedSlotsOf("2002"), 1);
+    EXPECT_EQ(real->m_users->GetUserIdxFromUID("2002"), first);
+    EXPECT_EQ(slot(first).vcash, 900);
+    EXPECT_EQ(slot(first).tableIdx, 4);
+    EXPECT_EQ(slot(first).seatIdx, 1);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].vcash, 900);
+    EXPECT_EQ(rows()[0].tableIdx, 4);
+}
+
+TEST_F(IncomingRoom, DetailsAvatarOf1024IsTheFirstAvatar) {
+    loggedInAs();
+    const std::pair<std::int32_t, int> cases[] = {{1024, 1}, {1025, 1025}, {3, 3}};
+    for (const auto& [sent, stored] : cases) {
+        UserFields u;
+        u.avatar = sent;
+        receive(Shell::mSG_USER_DETAILS, u.bytes());
+        EXPECT_EQ(real->m_users->AvatarData("2002"), stored) << sent;
+    }
+    // The same value in a login message is kept as sent.
+    UserFields carl;
+    carl.uid = "3003";
+    carl.avatar = 1024;
+    receive(Shell::mSG_USER_LOGIN, carl.bytes());
+    EXPECT_EQ(real->m_users->AvatarData("3003"), 1024);
+}
+
+TEST_F(IncomingRoom, DetailsGroupStoresEachRecordAndStopsAtACutOne) {
+    loggedInAs();
+    UserFields a, b, c;
+    b.uid = "3003";
+    b.name = "Cy";
+    c.uid = "4004";
+    Bytes cut = c.bytes();
+    cut.resize(cut.size() - 2);
+    receive(Shell::mSG_USER_DETAILS_GRP, concat({i32(3), a.bytes(), b.bytes(), cut}));
+    EXPECT_NE(real->m_users->GetUserIdxFromUID("2002"), -1);
+    EXPECT_NE(real->m_users->GetUserIdxFromUID("3003"), -1);
+    EXPECT_EQ(real->m_users->GetUserIdxFromUID("4004"), -1);
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_TRUE(trace.contains("message 9 ends before its fields do"));
+
+    // A count below 1 carries nothing, whatever follows.
+    for (std::int32_t count : {0, -5}) {
+        UserFields d;
+        d.uid = "5005";
+        receive(Shell::mSG_USER_DETAILS_GRP, concat({i32(count), d.bytes()}));
+        EXPECT_EQ(real->m_users->GetUserIdxFromUID("5005"), -1) << count;
+    }
+}
+
+TEST_F(IncomingRoom, AUserLoginLineGoesToTheLobbyHistoryAndAlwaysToAnOpenWindow) {
+    struct Case {
+        int myTable;
+        int window;
+        bool inHistory;
+    };
+    const Case cases[] = {{-1, -1, true}, {3, -1, false}, {3, 2, false}, {-1, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("table " + std::to_string(c.myTable) + ", window " + std::to_string(c.window));
+        TearDown();
+        SetUp();
+        loggedInAs(c.myTable, c.myTable == -1 ? -1 : 0);
+        calls.imWindow = c.window;
+        UserFields bob;
+        bob.table = 6;
+        bob.seat = 1;
+        receive(Shell::mSG_USER_LOGIN, bob.bytes());
+        const int s = real->m_users->GetUserIdxFromUID("2002");
+        ASSERT_NE(s, -1);
+        // The login message places the user in the lobby; only the list shows his table.
+        EXPECT_EQ(slot(s).tableIdx, -1);
+        EXPECT_EQ(slot(s).seatIdx, -1);
+        ASSERT_EQ(rows().size(), 1u);
+        EXPECT_EQ(rows()[0].tableIdx, 6);
+        const auto& lines = history().lines();
+        ASSERT_EQ(lines.size(), c.inHistory ? 1u : 0u);
+        if (c.inHistory) {
+            EXPECT_EQ(lines[0].text.rfind("Bob logged in ", 0), 0u);
+            EXPECT_EQ(lines[0].colour, "990000");
+            EXPECT_FALSE(lines[0].scroll);
+            EXPECT_EQ(lines[0].fontSize, 13);
+        }
+        ASSERT_EQ(calls.imLines.size(), c.window == -1 ? 0u : 1u);
+        if (c.window != -1) {
+            EXPECT_EQ(calls.imLines[0].first, c.window);
+        }
+    }
+}
+
+TEST_F(IncomingRoom, ALogoutRemovesTheUserUnlessItNamesTheLocalPlayer) {
+    loggedInAs();
+    UserFields bob;
+    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    Main::commonCtrl->playerList->Add("1001", 1, "Ann", 1200, 0, 1);
+
+    receive(Shell::mSG_USER_LOGOUT, concat({i32(1), str("Ann"), str("1001")}));
+    EXPECT_EQ(slot(0).idx, 1);
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_TRUE(chatLines().empty());
+
+    receive(Shell::mSG_USER_LOGOUT, concat({i32(7), str("Bob"), str("2002")}));
+    EXPECT_EQ(real->m_users->GetUserIdxFromUID("2002"), -1);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].uid, "1001");
+    const auto lines = chatLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Bob signed out at ", 0), 0u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 7), "|990000");
+}
+
+// ---- room chat and instant messages ------------------------------------------------------------------
+
+TEST_F(IncomingRoom, RoomChatIsDroppedBeforeTheLoginAndShownAfterIt) {
+    const Bytes chat = concat({i32(0), str("2002"), str("hello"), str("ff0000")});
+    receive(Shell::mSG_MSGROOM_RECEIVE, chat);
+    EXPECT_TRUE(chatLines().empty());
+    loggedInAs();
+    UserFields bob;
+    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    receive(Shell::mSG_MSGROOM_RECEIVE, chat);
+    EXPECT_EQ(chatLines(), (std::vector<std::string>{"Bob says:|666666", " - hello|ff0000"}));
+}
+
+TEST_F(IncomingRoom, RoomChatHeadingsAndServerChannels) {
+    loggedInAs();
+    UserFields bob;
+    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    const auto chat = [&](std::int32_t channel, const std::string& uid, const std::string& text) {
+        receive(Shell::mSG_MSGROOM_RECEIVE, concat({i32(channel), str(uid), str(text), str("123456")}));
+    };
+    chat(0, "2002", "one");
+    chat(0, "2002", "two");       // same speaker: no new heading
+    chat(0, "1001", "mine");      // the local player's own line scrolls the history
+    chat(999, "", "restart soon");
+    chat(998, "", "notice");
+    chat(0, "1001", "again");     // any line in between brings the heading back
+    chat(5, "2002", "elsewhere"); // another room: nothing
+    chat(0, "9999", "stranger");  // a uid not in the room: an empty name
+    EXPECT_EQ(chatLines(), (std::vector<std::string>{
+                               "Bob says:|666666", " - one|123456", " - two|123456", "Ann says:|666666",
+                               " - mine|123456", "** Server Broadcast: restart soon **|555555", "** notice **|555555",
+                               "Ann says:|666666", " - again|123456", " says:|666666", " - stranger|123456"}));
+    const auto& lines = history().lines();
+    EXPECT_FALSE(lines[0].scroll);
+    EXPECT_TRUE(lines[4].scroll);
+}
+
+TEST_F(IncomingRoom, ChatMarkupIsEscapedAndOnlyLinksBecomeAnchors) {
+    const std::pair<std::string, std::string> table[] = {
+        {"<b>hi</b> & \"q\" 'a'", "&lt;b&gt;hi&lt;/b&gt; &amp; &quot;q&quot; &#39;a&#39;\n"},
+        {"see http://x.io/a now", "see <a target='_new' href='http://x.io/a'>http://x.io/a</a> now\n"},
+        {"go www.x.io", "go <a target='_new' href='http://www.x.io'>www.x.io</a>\n"},
+        {"http://x.io/?a=1&b='2'",
+         "<a target='_new' href='http://x.io/?a=1&amp;b=&#39;2&#39;'>http://x.io/?a=1&amp;b=&#39;2&#39;</a>\n"},
+        // A quote in a linked word cannot close the href and add an attribute.
+        {"www.x.io'onclick='y", "<a target='_new' href='http://www.x.io&#39;onclick=&#39;y'>www.x.io&#39;onclick=&#39;y</a>\n"},
+        {"ww www", "ww www\n"},  // words of three characters or fewer never link
+    };
+    for (const auto& [text, html] : table) {
+        Main::commonCtrl->messageCtrl->Message(text, "000000");
+        EXPECT_EQ(history().lines().back().html, html) << text;
+        EXPECT_EQ(history().lines().back().text, text);
+    }
+}
+
+TEST_F(IncomingRoom, InstantMessagesGoToTheOtherPartyOnly) {
+    loggedInAs();
+    receive(Shell::mSG_MSGIM_RECEIVE, concat({str("2002"), str("1001"), str("hi Ann"), str("00ff00")}));
+    receive(Shell::mSG_MSGIM_RECEIVE, concat({str("1001"), str("3003"), str("hi Cy"), str("0000ff")}));
+    receive(Shell::mSG_MSGIM_RECEIVE, concat({str("2002"), str("3003"), str("not mine"), str("0000ff")}));
+    const auto& im = history().imLines();
+    ASSERT_EQ(im.size(), 2u);
+    EXPECT_EQ(im[0].otherUid, "2002");
+    EXPECT_EQ(im[0].text, "hi Ann");
+    EXPECT_EQ(im[1].otherUid, "3003");
+    EXPECT_EQ(im[1].colour, "0000ff");
+}
+
+// ---- rankings, run-outs, friends, invitations, avatars ------------------------------------------------
+
+TEST_F(IncomingRoom, RankRowsCountFromTheFirstRankAndHighlightMine) {
+    loggedInAs();
+    receive(Shell::mSG_RANK_DATA_RECEIEVE,
+            concat({i32(10), i32(12), i32(3), str("a"), i32(90), str("b"), i32(80), str("c"), i32(70)}));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"CreateRankingsDlg", "RankingsAdd(11,a,90,false)",
+                                                     "RankingsAdd(12,b,80,true)", "RankingsAdd(13,c,70,false)"}));
+    // A first rank at the top of the range wraps as the server's arithmetic does, no overflow.
+    calls.calls.clear();
+    receive(Shell::mSG_RANK_DATA_RECEIEVE, concat({i32(INT32_MAX), i32(0), i32(1), str("z"), i32(1)}));
+    EXPECT_EQ(calls.calls.back(), "RankingsAdd(-2147483648,z,1,false)");
+}
+
+TEST_F(IncomingRoom, DailyRunoutsAnnounceOnlyTheFirstRow) {
+    loggedInAs();
+    receive(Shell::mSG_DAILYRUNOUTS_DATA_RECEIEVE,
+            concat({i32(3), i32(1), str("Ed"), i32(9), str("Flo"), i32(7), str("Gus"), i32(2)}));
+    EXPECT_EQ(chatLines(), std::vector<std::string>{"Ed has the most Run-Outs today of '9'|C66B00"});
+    EXPECT_EQ(calls.calls, std::vector<std::string>{"UpdateLeaderBoard(Ed=9;Flo=7;Gus=2;)"});
+    receive(Shell::mSG_DAILYRUNOUTS_DATA_RECEIEVE, concat({i32(1), i32(0), str("Ed"), i32(9)}));
+    EXPECT_EQ(chatLines().size(), 1u);
+}
+
+TEST_F(IncomingRoom, FriendsRatingsSkipZeroAndNegativeIndexes) {
+    loggedInAs();
+    receive(Shell::mSG_FRIENDS_RATING_RECEIVE, concat({i32(3), i32(4), i32(1500), i32(0), i32(1600)}));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateRatingByIdx(4,1500)", "UpdateRatingByIdx(6,1600)"}));
+    calls.calls.clear();
+    receive(Shell::mSG_FRIENDS_RATING_RECEIVE, concat({i32(2), i32(-1), i32(1500), i32(1700)}));
+    EXPECT_EQ(calls.calls, std::vector<std::string>{"UpdateRatingByIdx(0,1700)"});
+}
+
+TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {
+    loggedInAs();
+    UserFields bob;
+    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    Main::commonCtrl->profileData->friendUID = "2002";
+
+    receive(Shell::mSG_INVITES_RECEIVE, concat({str("9999"), i32(1), i32(1), i32(1)}));
+    EXPECT_TRUE(calls.calls.empty());
+
+    receive(Shell::mSG_INVITES_RECEIVE, concat({str("2002"), i32(800), i32(2), i32(12)}));
+    const User& b = slot(real->m_users->GetUserIdxFromUID("2002"));
+    EXPECT_EQ(b.vcash, 800);
+    EXPECT_EQ(b.invites_sent, 12);
+    EXPECT_TRUE(chatLines().empty());
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateVCash", "UpdateFriendsStats", "UpdateProfileStats"}));
+
+    receive(Shell::mSG_INVITES_RECEIVE, concat({str("1001"), i32(1250), i32(3), i32(4)}));
+    EXPECT_EQ(chatLines(), (std::vector<std::string>{"Thanks for inviting 3 friends. Received $3 vCash|a75e00",
+                                                     "You now have $12.5 vCash|a75e00"}));
+}
+
+TEST_F(IncomingRoom, AvatarDataReachesTheRecordAndTheList) {
+    loggedInAs();
+    UserFields bob;
+    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    receive(Shell::mSG_AVATAR_DATA_RECEIVE, concat({str("2002"), i32(12)}));
+    EXPECT_EQ(real->m_users->AvatarData("2002"), 12);
+    EXPECT_TRUE(calls.called("UpdatePlayerAvatar(2002)"));
+    EXPECT_TRUE(trace.contains("Updating Avatar Data - uid: 2002, avatarData: 12"));
+}

@@ -1,0 +1,198 @@
+#pragma once
+// The fixture of the incoming-message tests: a real Shell (not the recording one) in
+// Main::clientShell, with a host that notes every controller call it receives by name and
+// arguments, and helpers that build the server's payloads field by field.
+#include "support/CommsFixture.h"
+
+#include "app/Main.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "ui/CCommonCtrl.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace commstest {
+
+class IncomingHost : public RecordingHost {
+public:
+    std::vector<std::string> calls;
+    int imWindow = -1;
+    bool myTurn = false;
+    bool seatAvailable = true;
+    std::map<int, std::optional<std::string>> seat0, seat1;
+
+    bool called(const std::string& call) const {
+        for (const auto& c : calls)
+            if (c == call) return true;
+        return false;
+    }
+    bool calledStartingWith(const std::string& prefix) const {
+        for (const auto& c : calls)
+            if (c.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+
+    int IMWindowOf(const std::string&) override { return imWindow; }
+    void LoginGetAccessToken(int idx) override { note("LoginGetAccessToken(" + std::to_string(idx) + ")"); }
+    void JoinWithFacebook(const std::string& token, bool flag) override {
+        note("JoinWithFacebook(" + token + "," + b(flag) + ")");
+    }
+    void ResetSetupDialog(int d, int s, int a, bool t) override {
+        note("ResetSetupDialog(" + std::to_string(d) + "," + std::to_string(s) + "," + std::to_string(a) + "," + b(t) +
+             ")");
+    }
+    void UpdateChatColour(int c) override { note("UpdateChatColour(" + std::to_string(c) + ")"); }
+    void UpdateLobbyName(const std::string& n) override { note("UpdateLobbyName(" + n + ")"); }
+    void CreateRakeItInDlg(int i, int t) override {
+        note("CreateRakeItInDlg(" + std::to_string(i) + "," + std::to_string(t) + ")");
+    }
+    void AddPlayer(const std::string& uid) override { note("AddPlayer(" + uid + ")"); }
+    void SetDefaultCue(int c) override { note("SetDefaultCue(" + std::to_string(c) + ")"); }
+    void SetDefaultCloth(int c) override { note("SetDefaultCloth(" + std::to_string(c) + ")"); }
+    void UpdateAllTables() override { note("UpdateAllTables"); }
+    void ShowGameSearch(bool s) override { note("ShowGameSearch(" + b(s) + ")"); }
+    void ShowPractice(bool s) override { note("ShowPractice(" + b(s) + ")"); }
+    void UpdateImageUrl(const std::string& uid, const std::string& u, const std::string& s) override {
+        note("UpdateImageUrl(" + uid + "," + u + "," + s + ")");
+    }
+    void UpdatePlayerAvatar(const std::string& uid) override { note("UpdatePlayerAvatar(" + uid + ")"); }
+    void UpdateVCash() override { note("UpdateVCash"); }
+    void UpdateFriendsStats() override { note("UpdateFriendsStats"); }
+    void UpdateProfileStats() override { note("UpdateProfileStats"); }
+    void CreateRankingsDlg() override { note("CreateRankingsDlg"); }
+    void RankingsAdd(int rank, const std::string& name, int value, bool hl) override {
+        note("RankingsAdd(" + std::to_string(rank) + "," + name + "," + std::to_string(value) + "," + b(hl) + ")");
+    }
+    void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& counts) override {
+        std::string s = "UpdateLeaderBoard(";
+        for (std::size_t i = 0; i < names.size(); ++i) s += names[i] + "=" + std::to_string(counts[i]) + ";";
+        note(s + ")");
+    }
+    void UpdateRatingByIdx(int i, int r) override {
+        note("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(r) + ")");
+    }
+    void DestroyJoinTableDlg() override { note("DestroyJoinTableDlg"); }
+    void DestroyNoticeDlg() override { note("DestroyNoticeDlg"); }
+    void DestroyProposeBetDlg() override { note("DestroyProposeBetDlg"); }
+    void LevelInit() override { note("LevelInit"); }
+    void JoinTableReceived(const std::string& uid, int t, int s, const std::optional<std::string>& h) override {
+        note("JoinTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + "," + opt(h) + ")");
+    }
+    void ExitTableReceived(const std::string& uid) override { note("ExitTableReceived(" + uid + ")"); }
+    void SitTableReceived(const std::string& uid, int t, int s) override {
+        note("SitTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + ")");
+    }
+    void StandTableReceived(const std::string& uid, int t, int s) override {
+        note("StandTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + ")");
+    }
+    void UpdateTableList(int t) override { note("UpdateTableList(" + std::to_string(t) + ")"); }
+    std::optional<std::string> SeatUid(int table, int seat) override {
+        auto& m = seat == 0 ? seat0 : seat1;
+        auto it = m.find(table);
+        return it == m.end() ? std::nullopt : it->second;
+    }
+    void UpdatePractice(int t, int p) override {
+        note("UpdatePractice(" + std::to_string(t) + "," + std::to_string(p) + ")");
+    }
+    void SetTableRecord(int t, bool cs, int race, int r1, int r2, int gt) override {
+        note("SetTableRecord(" + std::to_string(t) + "," + b(cs) + "," + std::to_string(race) + "," +
+             std::to_string(r1) + "," + std::to_string(r2) + "," + std::to_string(gt) + ")");
+    }
+    void UpdateStartNames(int t, const std::optional<std::string>& a, const std::optional<std::string>& c) override {
+        note("UpdateStartNames(" + std::to_string(t) + "," + opt(a) + "," + opt(c) + ")");
+    }
+    void UpdateHost(int t, const std::optional<std::string>& h) override {
+        note("UpdateHost(" + std::to_string(t) + "," + opt(h) + ")");
+    }
+    void SetSimEnd(int t, bool r) override { note("SetSimEnd(" + std::to_string(t) + "," + b(r) + ")"); }
+    bool SeatAvailable(int) override { return seatAvailable; }
+    void ToggleBallInHand(bool on, bool send) override { note("ToggleBallInHand(" + b(on) + "," + b(send) + ")"); }
+    void ShowSitButton(int seat, bool show) override {
+        note("ShowSitButton(" + std::to_string(seat) + "," + b(show) + ")");
+    }
+    void StopSearch() override { note("StopSearch"); }
+    void CallPocketReceived(int p) override { note("CallPocketReceived(" + std::to_string(p) + ")"); }
+    void StrikeReplayed(const double (&)[3], const double (&)[3], const double (&)[3], double power) override {
+        note("StrikeReplayed(" + std::to_string(static_cast<int>(power)) + ")");
+    }
+    void ServerUpdateCue(double, double, double, int ball) override {
+        note("ServerUpdateCue(" + std::to_string(ball) + ")");
+    }
+    void HideCue() override { note("HideCue"); }
+    bool MyTurn() override { return myTurn; }
+    void SimEndShotTimeExpired() override { note("SimEndShotTimeExpired"); }
+    void UpdatePushShot(bool p) override { note("UpdatePushShot(" + b(p) + ")"); }
+    void UpdateTurn(bool a) override { note("UpdateTurn(" + b(a) + ")"); }
+    void ProposeBet(int t, int a, int s) override {
+        note("ProposeBet(" + std::to_string(t) + "," + std::to_string(a) + "," + std::to_string(s) + ")");
+    }
+    void UpdateBet(int t, int a, int s) override {
+        note("UpdateBet(" + std::to_string(t) + "," + std::to_string(a) + "," + std::to_string(s) + ")");
+    }
+    void UpdateStatusInfo(const std::string& text, int) override { note("UpdateStatusInfo(" + text + ")"); }
+    std::string CueName(int cue) override { return cue >= 0 && cue < 16 ? "Cue" + std::to_string(cue) : ""; }
+    int CuePrice(int cue) override { return cue * 100 + 50; }
+    std::string ClothName(int c) override { return c >= 0 && c < 16 ? "Cloth" + std::to_string(c) : ""; }
+    int ClothPrice(int c) override { return c * 200; }
+    void SelectCue(int c) override { note("SelectCue(" + std::to_string(c) + ")"); }
+    void SelectCloth(int c) override { note("SelectCloth(" + std::to_string(c) + ")"); }
+    void DestroyDisconnectCtrl() override { note("DestroyDisconnectCtrl"); }
+    void DestroyConnectStatus() override { note("DestroyConnectStatus"); }
+
+private:
+    void note(std::string s) { calls.push_back(std::move(s)); }
+    static std::string b(bool v) { return v ? "true" : "false"; }
+    static std::string opt(const std::optional<std::string>& s) { return s ? *s : "null"; }
+};
+
+// The 25 fields of a user-details record.
+struct UserFields {
+    std::int32_t idx = 7;
+    std::string name = "Bob", uid = "2002", sex = "male";
+    std::int32_t table = -1, seat = -1, rating = 1300, vcash = 500, runouts = 1, streak = 2, wins = 3, losses = 4,
+                 highestStreak = 5, invites = 6, level = 9, progress = 10, cue = 1, cloth = 0, inventory = 0x10003,
+                 highestRating = 1400, daily = 0, highestDaily = 0, search = 0, loginType = 1, avatar = 3;
+    Bytes bytes() const {
+        return concat({i32(idx), str(name), str(uid), str(sex), i32(table), i32(seat), i32(rating), i32(vcash),
+                       i32(runouts), i32(streak), i32(wins), i32(losses), i32(highestStreak), i32(invites),
+                       i32(level), i32(progress), i32(cue), i32(cloth), i32(inventory), i32(highestRating),
+                       i32(daily), i32(highestDaily), i32(search), i32(loginType), i32(avatar)});
+    }
+};
+
+class IncomingFixture : public CommsFixture {
+protected:
+    void SetUp() override {
+        CommsFixture::SetUp();
+        calls = IncomingHost();
+        real = std::make_shared<Shell>();
+        real->setHost(&calls);
+        Main::clientShell = real;
+    }
+    void TearDown() override {
+        real.reset();
+        CommsFixture::TearDown();
+    }
+    // One payload through Receive; the payload is always consumed to its end.
+    void receive(std::int32_t id, const Bytes& fields) {
+        MyByteArray m(message(id, CODE, fields));
+        real->Receive(m);
+        EXPECT_EQ(m.position(), m.length());
+    }
+    // The local player in slot 0, logged in, at a table (or -1) and seat.
+    void loggedInAs(int table = -1, int seat = -1) {
+        real->m_users->AddUser("Ann", 1, "1001", table, seat, 1200, 1000, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001,
+                               1200, 0, 0, 0, 1, 1);
+        real->bLoggedIn = true;
+        Main::commonCtrl->myTableIdx = table;
+    }
+    const User& slot(int s) const { return real->m_users->users[static_cast<std::size_t>(s)]; }
+
+    IncomingHost calls;
+    std::shared_ptr<Shell> real;
+};
+
+} // namespace commstest

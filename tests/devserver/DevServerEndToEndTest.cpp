@@ -1,0 +1,161 @@
+// End to end: baize-devserver on a free loopback port and two headless clients (baize-drive
+// --guest, local mode) that log in to it, see each other, and pass a room chat line.
+//
+// Every process writes its output to a file in a scratch folder of its own; the checks read
+// the server's log and the clients' trace lines (the drive prints every trace line).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Process {
+    pid_t pid = -1;
+    fs::path output;
+};
+
+// Starts `argv` with its stdout and stderr in `output` and `extraEnv` added to the environment.
+Process spawn(const std::vector<std::string>& argv, const fs::path& output, const std::vector<std::string>& extraEnv,
+              const fs::path& workDir) {
+    Process p;
+    p.output = output;
+    p.pid = fork();
+    if (p.pid == 0) {
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        if (chdir(workDir.c_str()) != 0) _exit(126);
+        for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return p;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Waits for the process to end; kills it after `seconds`. Its exit status, or -1 if killed.
+int waitFor(Process& p, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
+            p.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(p.pid, SIGKILL);
+    waitpid(p.pid, nullptr, 0);
+    p.pid = -1;
+    return -1;
+}
+
+void stop(Process& p) {
+    if (p.pid <= 0) return;
+    kill(p.pid, SIGTERM);
+    waitFor(p, 5);
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class DevServerEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = fs::path(BAIZE_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(work);
+        fs::create_directories(work);
+        server = spawn({BAIZE_DEVSERVER_PROGRAM, "--port", "0", "--http-port", "0", "--seed", "5"},
+                       work / "server.log", {}, work);
+        // The server prints the ports it bound before it serves.
+        for (int i = 0; i < 100 && gamePort == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::istringstream line(readAll(work / "server.log"));
+            std::string word;
+            while (line >> word)
+                if (word == "game") line >> gamePort;
+        }
+        ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
+    }
+    void TearDown() override {
+        stop(server);
+        for (auto& d : drives) stop(d);
+    }
+
+    Process startDrive(const std::string& name, const std::string& script) {
+        const fs::path scriptFile = work / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--frames", "20000", "--script", scriptFile.string()},
+                     work / (name + ".log"),
+                     {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
+                      "SDL_AUDIODRIVER=dummy"},
+                     BAIZE_BUILD_DIR);
+    }
+
+    fs::path work;
+    Process server;
+    std::vector<Process> drives;
+    int gamePort = 0;
+};
+
+} // namespace
+
+TEST_F(DevServerEndToEnd, TwoGuestsLogInSeeEachOtherAndChat) {
+    const std::string line = "hello from the second guest";
+    drives.push_back(startDrive("first", "# watches the room\n"));
+    // Apart in time, so the two guests' clock-made ids differ.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A click on the chat input line gives it the keyboard; the line is typed and sent with Enter.
+    drives.push_back(startDrive("second", "1999 click 100 510\n2000 text \"" + line + "\"\n2001 key 13\n"));
+    for (auto& d : drives) EXPECT_EQ(waitFor(d, 240), 0) << readAll(d.output).substr(0, 4000);
+
+    const std::string serverLog = readAll(work / "server.log");
+    const std::string first = readAll(work / "first.log");
+    const std::string second = readAll(work / "second.log");
+
+    // Both logins accepted: the server says so, and each client took its login result.
+    EXPECT_EQ(countOf(serverLog, "logged in as"), 2u) << serverLog;
+    EXPECT_NE(first.find("ReceiveLoginResult: loginType:"), std::string::npos);
+    EXPECT_NE(second.find("ReceiveLoginResult: loginType:"), std::string::npos);
+    for (const std::string* log : {&first, &second, &serverLog})
+        EXPECT_EQ(log->find("secret"), std::string::npos) << "no password in any output";
+
+    // Each sees the other: the first hears the second arrive; the second, logged in while the
+    // first was in the room, is given the room's users.
+    const std::size_t firstIn = serverLog.find("logged in as"), firstOut = serverLog.find("logged out");
+    EXPECT_LT(serverLog.find("logged in as", firstIn + 1), firstOut) << "the two were never in the room together";
+    EXPECT_NE(first.find("mSG_USER_LOGIN"), std::string::npos) << "the first client never heard of the second";
+    EXPECT_NE(second.find("mSG_USER_DETAILS_GRP"), std::string::npos) << "the second client never got the room";
+
+    // The chat line went through the server and into the first client's history.
+    EXPECT_NE(serverLog.find("room chat on"), std::string::npos) << "no room chat line reached the server";
+    EXPECT_NE(first.find(line), std::string::npos) << "the chat line never reached the first client";
+}

@@ -1,0 +1,305 @@
+// The development server's room: logins, users, chat, instant messages, bad frames.
+#include "DevServerFixture.h"
+
+#include <cmath>
+
+using DevServerRoom = DevServerFixture;
+
+TEST_F(DevServerRoom, LoginIsAnsweredWithTheFullLoginResult) {
+    Login(1, "Alice", "1001");
+    auto results = Received(1, Shell::mSG_LOGIN_RESULT);
+    ASSERT_EQ(results.size(), 1u);
+    MyByteArray& m = results[0];
+    EXPECT_GE(m.readInt(), 0);
+    EXPECT_EQ(m.ReadStrField(), "Alice");
+    EXPECT_EQ(m.ReadStrField(), "1001");
+    m.readInt();  // colour
+    for (int i = 0; i < 12; ++i) m.readInt();
+    EXPECT_EQ(m.readInt() & 0x10001, 0x10001) << "first cue and cloth owned";
+    m.readInt();
+    m.readInt();
+    m.readInt();
+    EXPECT_EQ(m.readInt(), 1) << "login type";
+    m.readInt();                  // avatar
+    EXPECT_EQ(m.readInt(), -1) << "not a new member";
+    m.readInt();                  // member number
+    EXPECT_EQ(m.readInt(), 0) << "no bonus";
+    m.readInt();                  // display settings
+    EXPECT_FALSE(m.ReadStrField().empty()) << "lobby name";
+    EXPECT_EQ(m.bytesAvailable(), 0u);
+    EXPECT_EQ(server->userCount(), 1);
+    for (const auto& line : log) EXPECT_EQ(line.find("secret-password"), std::string::npos) << line;
+}
+
+TEST_F(DevServerRoom, TwoUsersSeeEachOther) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+
+    // The newcomer gets the room without itself; the room gets the newcomer.
+    auto group = Received(2, Shell::mSG_USER_DETAILS_GRP);
+    ASSERT_EQ(group.size(), 1u);
+    ASSERT_EQ(group[0].readInt(), 1);
+    const UserRecord alice = UserRecord::Read(group[0]);
+    EXPECT_EQ(alice.uid, "1001");
+    EXPECT_EQ(alice.name, "Alice");
+    EXPECT_EQ(alice.tableIdx, -1);
+    EXPECT_EQ(group[0].bytesAvailable(), 0u);
+
+    auto arrivals = Received(1, Shell::mSG_USER_LOGIN);
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(UserRecord::Read(arrivals[0]).uid, "1002");
+    EXPECT_TRUE(Received(2, Shell::mSG_USER_LOGIN).empty()) << "nobody is told of their own arrival";
+
+    // Every table's state reaches the newcomer.
+    auto tables = Received(2, Shell::mSG_TABLE_DETAILS_GROUP_RECEIVE);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].readInt(), DevServer::TABLE_COUNT);
+
+    Clear();
+    server->Disconnected(2);
+    auto gone = Received(1, Shell::mSG_USER_LOGOUT);
+    ASSERT_EQ(gone.size(), 1u);
+    gone[0].readInt();
+    EXPECT_EQ(gone[0].ReadStrField(), "Bob");
+    EXPECT_EQ(gone[0].ReadStrField(), "1002");
+    EXPECT_EQ(server->userCount(), 1);
+}
+
+TEST_F(DevServerRoom, UidsAreUniqueInTheRoom) {
+    Login(1, "", "");
+    Login(2, "Bob", "1002");
+    Login(3, "Impostor", "1002");
+    const auto first = server->uidOf(1), third = server->uidOf(3);
+    ASSERT_TRUE(first && third);
+    EXPECT_FALSE(first->empty());
+    EXPECT_NE(*third, "1002");
+    EXPECT_NE(*first, *third);
+}
+
+TEST_F(DevServerRoom, LoginsThatAreRefused) {
+    struct Case {
+        const char* what;
+        std::int32_t loginType;
+        int usersBefore;
+    };
+    for (const Case& c : {Case{"social-network login", 3, 0}, Case{"full lobby", 1, 2}}) {
+        DevServer::Options o = options();
+        o.maxUsers = 2;
+        server = std::make_unique<DevServer>(o, sendFn(), logFn());
+        Clear();
+        for (int i = 0; i < c.usersBefore; ++i) Login(10 + i, "u", "u" + std::to_string(i));
+        Login(1, "Late", "2000", c.loginType);
+        auto results = Received(1, Shell::mSG_LOGIN_RESULT);
+        ASSERT_EQ(results.size(), 1u) << c.what;
+        EXPECT_EQ(results[0].readInt(), -1) << c.what;
+        EXPECT_FALSE(results[0].ReadStrField().empty()) << c.what;
+        EXPECT_FALSE(server->uidOf(1)) << c.what;
+    }
+}
+
+TEST_F(DevServerRoom, NothingButTheLoginIsHeardBeforeTheLogin) {
+    server->Connected(1);
+    Login(2, "Bob", "1002");
+    Chat(1, 0, "hello", "000000");
+    EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty());
+    EXPECT_TRUE(Logged("not logged in"));
+}
+
+TEST_F(DevServerRoom, RoomChatReachesEveryoneWithTheSendersUid) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    Clear();
+    Chat(1, 3, "hello <b>all</b>", "00FF00");
+    for (int conn : {1, 2}) {
+        auto lines = Received(conn, Shell::mSG_MSGROOM_RECEIVE);
+        ASSERT_EQ(lines.size(), 1u) << conn;
+        EXPECT_EQ(lines[0].readInt(), 3);
+        EXPECT_EQ(lines[0].ReadStrField(), "1001");
+        EXPECT_EQ(lines[0].ReadStrField(), "hello <b>all</b>") << "escaping is the receiving client's";
+        EXPECT_EQ(lines[0].ReadStrField(), "00FF00");
+    }
+}
+
+TEST_F(DevServerRoom, RoomChatThatIsMendedOrIgnored) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    struct Case {
+        std::int32_t room;
+        std::string text, colour;
+        bool relayed;
+        std::string textSeen, colourSeen;
+    };
+    const Case cases[] = {
+        {0, "x", "red", true, "x", "000000"},                  // not six hex digits
+        {0, "a\nb\x01" "c", "123abc", true, "abc", "123abc"},  // control characters dropped
+        {0, std::string(2000, 'z'), "000000", true, std::string(512, 'z'), "000000"},
+        {999, "fake broadcast", "000000", false, "", ""},      // the server's own channels
+        {998, "fake notice", "000000", false, "", ""},
+        {0, "", "000000", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        Chat(1, c.room, c.text, c.colour);
+        auto lines = Received(2, Shell::mSG_MSGROOM_RECEIVE);
+        ASSERT_EQ(lines.size(), c.relayed ? 1u : 0u) << c.text.substr(0, 20);
+        if (!c.relayed) continue;
+        lines[0].readInt();
+        lines[0].ReadStrField();
+        EXPECT_EQ(lines[0].ReadStrField(), c.textSeen);
+        EXPECT_EQ(lines[0].ReadStrField(), c.colourSeen);
+    }
+}
+
+TEST_F(DevServerRoom, InstantMessagesGoToTheTwoPartiesOnly) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    Login(3, "Carol", "1003");
+    Clear();
+    MyByteArray m = Msg(Shell::mSG_MSGIM_SEND);
+    m.WriteStr("1002");
+    m.WriteStr("psst");
+    m.WriteStr("000000");
+    Send(1, m);
+    for (int conn : {1, 2}) {
+        auto ims = Received(conn, Shell::mSG_MSGIM_RECEIVE);
+        ASSERT_EQ(ims.size(), 1u) << conn;
+        EXPECT_EQ(ims[0].ReadStrField(), "1001");
+        EXPECT_EQ(ims[0].ReadStrField(), "1002");
+        EXPECT_EQ(ims[0].ReadStrField(), "psst");
+    }
+    EXPECT_TRUE(inbox[3].empty());
+
+    Clear();
+    MyByteArray nobody = Msg(Shell::mSG_MSGIM_SEND);
+    nobody.WriteStr("4242");
+    nobody.WriteStr("anyone?");
+    nobody.WriteStr("000000");
+    Send(1, nobody);
+    EXPECT_TRUE(inbox.empty());
+    EXPECT_TRUE(Logged("no such user"));
+}
+
+// -- frames ----------------------------------------------------------------------------------
+
+TEST_F(DevServerRoom, FramesSplitOrJoinedAreAllHeard) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    Clear();
+    std::vector<std::uint8_t> stream;
+    for (const char* text : {"one", "two", "three"}) {
+        MyByteArray m = Msg(Shell::mSG_MSGROOM_SEND);
+        m.writeInt(0);
+        m.WriteStr(text);
+        m.WriteStr("000000");
+        const auto f = FrameCodec::frame(m, kAddend);
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    // Byte by byte, then all at once: the same three lines either way.
+    for (bool byteByByte : {true, false}) {
+        Clear();
+        if (byteByByte)
+            for (std::uint8_t b : stream) server->Received(1, &b, 1);
+        else
+            server->Received(1, stream.data(), stream.size());
+        auto lines = Received(2, Shell::mSG_MSGROOM_RECEIVE);
+        ASSERT_EQ(lines.size(), 3u) << byteByByte;
+        lines[2].readInt();
+        lines[2].ReadStrField();
+        EXPECT_EQ(lines[2].ReadStrField(), "three");
+    }
+}
+
+TEST_F(DevServerRoom, BadFramesAreDroppedAndTheStreamRecovers) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    MyByteArray hello = Msg(Shell::mSG_MSGROOM_SEND);
+    hello.writeInt(0);
+    hello.WriteStr("hello");
+    hello.WriteStr("000000");
+    const auto good = FrameCodec::frame(hello, kAddend);
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> frame;
+        const char* logPart;
+    };
+    auto withLength = [&](std::int32_t length) {
+        auto f = good;
+        f[0] = static_cast<std::uint8_t>(length >> 24);
+        f[1] = static_cast<std::uint8_t>(length >> 16);
+        f[2] = static_cast<std::uint8_t>(length >> 8);
+        f[3] = static_cast<std::uint8_t>(length);
+        return f;
+    };
+    auto badSum = good;
+    badSum[7] ^= 2;
+    const Case cases[] = {
+        {"checksum", badSum, "checksum"},
+        {"length below a header, id and code", withLength(15), "out of bounds"},
+        {"negative length", withLength(-8), "out of bounds"},
+        {"length above the cap", withLength((1 << 20) + 1), "out of bounds"},
+        {"another addend", FrameCodec::frame(hello, kAddend + 2), "checksum"},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        server->Received(1, c.frame.data(), c.frame.size());
+        EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty()) << c.what;
+        EXPECT_TRUE(Logged(c.logPart)) << c.what;
+        server->Received(1, good.data(), good.size());
+        EXPECT_EQ(Received(2, Shell::mSG_MSGROOM_RECEIVE).size(), 1u) << c.what << ": the next good frame is heard";
+    }
+}
+
+TEST_F(DevServerRoom, MessagesThatAreCutOrForeignAreIgnored) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    struct Case {
+        const char* what;
+        MyByteArray payload;
+        const char* logPart;
+    };
+    MyByteArray cut = Msg(Shell::mSG_MSGROOM_SEND);
+    cut.writeInt(0);
+    cut.writeUTFBytes("no zero");
+    MyByteArray foreign = Msg(Shell::mSG_MSGROOM_SEND, kCode + 1);
+    foreign.writeInt(0);
+    foreign.WriteStr("hi");
+    foreign.WriteStr("000000");
+    const Case cases[] = {
+        {"string without its zero", cut, "ends before its fields"},
+        {"another message code", foreign, "not ours"},
+        {"unknown id", Msg(4242), "not served"},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        Send(1, c.payload);
+        EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty()) << c.what;
+        EXPECT_TRUE(Logged(c.logPart)) << c.what;
+    }
+    EXPECT_EQ(server->userCount(), 2) << "nobody is dropped for a bad message";
+}
+
+TEST_F(DevServerRoom, AdminCommandsNeedAnAdministrator) {
+    Login(1, "Alice", "1001");
+    Login(2, "Root", "900");
+    MyByteArray bc = Msg(Shell::mSG_BROADCAST);
+    bc.WriteStr("maintenance soon");
+
+    Clear();
+    Send(1, bc);
+    EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty());
+    EXPECT_TRUE(Logged("not an administrator"));
+
+    Clear();
+    Send(2, bc);
+    auto lines = Received(1, Shell::mSG_MSGROOM_RECEIVE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].readInt(), 999);
+
+    // A lock keeps everyone but administrators out.
+    Send(2, Msg(Shell::mSG_LOCK));
+    Login(3, "Late", "1003");
+    auto refused = Received(3, Shell::mSG_LOGIN_RESULT);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].readInt(), -1);
+}

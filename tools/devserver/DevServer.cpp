@@ -1,0 +1,1066 @@
+// DevServer
+//
+//  1. records
+//  2. connections
+//  3. encoding
+//  4. dispatch
+//  5. login and room
+//  6. chat
+//  7. tables
+//  8. game
+//  9. shop and misc
+// 10. admin
+#include "DevServer.h"
+
+#include "FrameCodec.h"
+#include "comms/Shell.h"
+#include "kit/Errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// Longest texts the server keeps or relays; a longer one is cut, never refused, so a chat
+// line still arrives.
+constexpr std::size_t kMaxNameBytes = 32;
+constexpr std::size_t kMaxChatBytes = 512;
+// The client takes "empty" for "nobody" in table messages.
+const std::string kNobody = "empty";
+// Textures, smoothing, detail 3, shadow mode 2: what a new player's tables look like.
+constexpr std::int32_t kDefaultDisplaySettings = 1 | 2 | (3 << 2) | (2 << 9);
+constexpr int kShopItems = 16;
+
+bool isHexColour(const std::string& s) {
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char ch) {
+               return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+           });
+}
+
+// Control characters would let one user's text rearrange another's chat history.
+std::string cleanText(const std::string& text, std::size_t maxBytes) {
+    std::string out;
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) < 0x20) continue;
+        out.push_back(ch);
+    }
+    if (out.size() > maxBytes) {
+        out.resize(maxBytes);
+        // Never leave half a UTF-8 sequence at the end.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+        if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0x80)) out.pop_back();
+    }
+    return out;
+}
+
+bool allFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+} // namespace
+
+// -- 1. records ---------------------------------------------------------------------------------
+
+struct DevServer::User {
+    std::int32_t idx = 0;
+    std::string name, uid, sex = "male";
+    std::int32_t tableIdx = -1, seatIdx = -1;
+    std::int32_t rating = 1200, vcash = 0, runouts = 0, streak = 0, wins = 0, losses = 0, highestStreak = 0;
+    std::int32_t invites_sent = 0, level = 1, level_progress = 0, cueIdx = 0, clothIdx = 0;
+    // The first cue and the first cloth are always owned.
+    std::int32_t inventory = 0x10001;
+    std::int32_t highestRating = 1200, dailyRunouts = 0, highestDailyRunouts = 0, searchGameStatus = 0;
+    std::int32_t loginType = 0, avatarData = 1, colour = 0, displaySettings = kDefaultDisplaySettings;
+};
+
+struct DevServer::Conn {
+    int id = 0;
+    std::unique_ptr<FrameCodec> codec;
+    std::optional<User> user;
+};
+
+DevServer::DevServer(Options options, SendFn send, LogFn log)
+    : options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
+      random_(options_.seed ? options_.seed : 1) {
+    for (Table& t : tables_) t.rackIdx = static_cast<int>(NextRandom() % 1000);
+}
+
+DevServer::~DevServer() = default;
+
+// -- 2. connections -----------------------------------------------------------------------------
+
+void DevServer::Connected(int conn) {
+    auto c = std::make_unique<Conn>();
+    c->id = conn;
+    c->codec = std::make_unique<FrameCodec>(options_.frameAddend, options_.maxFrameBytes);
+    conns_[conn] = std::move(c);
+    Log(conn, "connected");
+}
+
+void DevServer::Received(int conn, const std::uint8_t* data, std::size_t n) {
+    auto it = conns_.find(conn);
+    if (it == conns_.end()) return;
+    auto payloads = it->second->codec->feed(data, n, [&](const std::string& why) { Log(conn, "bad frame: " + why); });
+    for (auto& bytes : payloads) {
+        // A handler may end this very connection (a kick); the rest of its frames go with it.
+        if (!conns_.count(conn)) return;
+        MyByteArray payload(std::move(bytes));
+        payload.setEndian(kit::Endian::Big);
+        Handle(conn, payload);
+    }
+}
+
+void DevServer::Disconnected(int conn) {
+    auto it = conns_.find(conn);
+    if (it == conns_.end()) return;
+    Conn& c = *it->second;
+    if (c.user) {
+        LeaveTable(c);
+        MyByteArray m = NewMessage(Shell::mSG_USER_LOGOUT);
+        m.writeInt(c.user->idx);
+        m.WriteStr(c.user->name);
+        m.WriteStr(c.user->uid);
+        const std::string uid = c.user->uid;
+        c.user.reset();
+        SendToRoom(m, conn);
+        Log(conn, "logged out: " + uid);
+    }
+    conns_.erase(it);
+    Log(conn, "disconnected");
+}
+
+int DevServer::userCount() const {
+    return static_cast<int>(std::count_if(conns_.begin(), conns_.end(), [](const auto& p) { return p.second->user.has_value(); }));
+}
+
+std::optional<std::string> DevServer::uidOf(int conn) const {
+    auto it = conns_.find(conn);
+    if (it == conns_.end() || !it->second->user) return std::nullopt;
+    return it->second->user->uid;
+}
+
+// -- 3. encoding --------------------------------------------------------------------------------
+
+MyByteArray DevServer::NewMessage(std::int32_t id) const {
+    MyByteArray m;
+    m.setEndian(kit::Endian::Big);
+    m.writeInt(id);
+    m.writeInt(options_.messageCode);
+    return m;
+}
+
+void DevServer::SendTo(int conn, const MyByteArray& message) {
+    if (send_) send_(conn, FrameCodec::frame(message, options_.frameAddend));
+}
+
+void DevServer::SendToRoom(const MyByteArray& message, int except) {
+    for (const auto& [id, c] : conns_)
+        if (c->user && id != except) SendTo(id, message);
+}
+
+void DevServer::SendToTable(int t, const MyByteArray& message, int except) {
+    for (const auto& [id, c] : conns_)
+        if (c->user && c->user->tableIdx == t && id != except) SendTo(id, message);
+}
+
+void DevServer::WriteUserRecord(MyByteArray& m, const User& u) const {
+    m.writeInt(u.idx);
+    m.WriteStr(u.name);
+    m.WriteStr(u.uid);
+    m.WriteStr(u.sex);
+    for (std::int32_t v : {u.tableIdx, u.seatIdx, u.rating, u.vcash, u.runouts, u.streak, u.wins, u.losses,
+                           u.highestStreak, u.invites_sent, u.level, u.level_progress, u.cueIdx, u.clothIdx,
+                           u.inventory, u.highestRating, u.dailyRunouts, u.highestDailyRunouts, u.searchGameStatus,
+                           u.loginType, u.avatarData})
+        m.writeInt(v);
+}
+
+std::string DevServer::UidOrEmpty(int conn) const {
+    if (conn < 0) return kNobody;
+    auto uid = uidOf(conn);
+    return uid ? *uid : kNobody;
+}
+
+void DevServer::WriteTableDetails(MyByteArray& m, int t, bool setupChanged) const {
+    const Table& tb = table(t);
+    auto startName = [&](int seat) {
+        const int conn = tb.seat[static_cast<std::size_t>(seat)];
+        if (conn < 0 || !tb.started[static_cast<std::size_t>(seat)]) return kNobody;
+        auto it = conns_.find(conn);
+        return it != conns_.end() && it->second->user ? it->second->user->name : kNobody;
+    };
+    m.writeInt(t);
+    m.writeInt(tb.rackIdx);
+    m.writeInt(tb.practice ? 1 : 0);
+    m.writeInt(tb.callShots ? 1 : 0);
+    m.writeInt(tb.raceTo);
+    m.writeInt(tb.racksP1);
+    m.writeInt(tb.racksP2);
+    m.writeInt(tb.gameType);
+    m.writeInt(tb.turn1P ? 1 : 0);
+    m.writeInt(tb.started[0] ? 1 : 0);
+    m.writeInt(tb.started[1] ? 1 : 0);
+    m.WriteStr(UidOrEmpty(tb.seat[0]));
+    m.WriteStr(UidOrEmpty(tb.seat[1]));
+    m.WriteStr(UidOrEmpty(tb.host));
+    m.WriteStr(startName(0));
+    m.WriteStr(startName(1));
+    m.writeInt(tb.simEnd ? 1 : 0);
+    m.writeInt(setupChanged ? 1 : 0);
+    m.writeInt(tb.bet);
+}
+
+void DevServer::Log(int conn, const std::string& text) const {
+    if (!log_) return;
+    std::string who = "#" + std::to_string(conn);
+    auto it = conns_.find(conn);
+    if (it != conns_.end() && it->second->user) who += " " + it->second->user->uid;
+    log_(who + ": " + text);
+}
+
+std::uint32_t DevServer::NextRandom() {
+    // xorshift64*: small, and the same sequence on every machine for a given seed.
+    random_ ^= random_ >> 12;
+    random_ ^= random_ << 25;
+    random_ ^= random_ >> 27;
+    return static_cast<std::uint32_t>((random_ * 2685821657736338717ULL) >> 32);
+}
+
+float DevServer::NextErrorFactor() { return 0.5f + static_cast<float>(NextRandom() >> 8) / 16777216.0f; }
+
+// -- 4. dispatch --------------------------------------------------------------------------------
+
+void DevServer::Handle(int conn, MyByteArray& payload) {
+    Conn& c = *conns_.at(conn);
+    std::int32_t id = 0;
+    try {
+        id = payload.readInt();
+        const std::int32_t code = payload.readInt();
+        if (code != options_.messageCode) {
+            Log(conn, "message " + std::to_string(id) + " ignored: code " + std::to_string(code) + " is not ours");
+            return;
+        }
+        if (!c.user && id != Shell::mSG_LOGIN_DETAILS) {
+            Log(conn, "message " + std::to_string(id) + " ignored: not logged in");
+            return;
+        }
+        Dispatch(c, id, payload);
+    } catch (const kit::EOFError&) {
+        Log(conn, "message " + std::to_string(id) + " ignored: it ends before its fields do");
+    }
+}
+
+void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
+    switch (id) {
+    case Shell::mSG_LOGIN_DETAILS: return OnLogin(c, m);
+    case Shell::mSG_MSGROOM_SEND: return OnRoomChat(c, m);
+    case Shell::mSG_MSGIM_SEND: return OnInstantMessage(c, m);
+    case Shell::mSG_TEXTCOLOR_CHANGE: c.user->colour = m.readInt() & 0xFFFFFF; return;
+    case Shell::mSG_RANK_DATA_SEND: return OnRankRequest(c, m);
+    case Shell::mSG_TABLE_JOIN_SEND: return OnTableJoin(c, m);
+    case Shell::mSG_TABLE_EXIT_SEND: return OnTableExit(c, m);
+    case Shell::mSG_TABLE_SIT_SEND: return OnTableSit(c, m);
+    case Shell::mSG_TABLE_STAND_SEND: return OnTableStand(c, m);
+    case Shell::mSG_TABLE_DETAILS_SEND: return OnTableDetails(c, m);
+    case Shell::mSG_PRESSED_START_SEND: return OnPressedStart(c, m);
+    case Shell::mSG_PRESSED_CONCEDE_SEND: return OnConcede(c, m);
+    case Shell::mSG_GAMEOVER_SEND: return OnGameOver(c, m);
+    case Shell::mSG_GAME_BET_SEND: return OnBetAnswer(c, m);
+    case Shell::mSG_GAME_STRIKE_SEND: return OnStrike(c, m);
+    case Shell::mSG_GAME_BALLS_SEND: return OnBalls(c, m);
+    case Shell::mSG_GAME_CUEBALL_SEND: return OnCueBall(c, m);
+    case Shell::mSG_GAME_CUE_SEND: return OnCue(c, m);
+    case Shell::mSG_GAME_PROPOSEBET_SEND: return OnProposeBet(c, m);
+    case Shell::mSG_GAME_CHANGE_CUE_SEND:
+    case Shell::mSG_GAME_CHANGE_CLOTH_SEND: return OnChangeItem(c, m, id);
+    case Shell::mSG_GAME_TIME_UP_SEND: return OnTableOnly(c, m, Shell::mSG_GAME_TIME_UP_RECEIVE, true);
+    case Shell::mSG_GAME_CANCEL_SHOT_SEND: return OnTableOnly(c, m, Shell::mSG_GAME_CANCEL_SHOT_RECEIVE, true);
+    case Shell::mSG_GAME_PUSHSHOT_SEND: return OnTableOnly(c, m, Shell::mSG_GAME_PUSHSHOT_RECEIVE, false);
+    case Shell::mSG_GAME_PLAYERTURN_SEND: return OnPlayerTurn(c, m);
+    case Shell::mSG_GAME_SETUP_SEND: c.user->displaySettings = m.readInt() & 0x7FF; return;
+    case Shell::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
+    case Shell::mSG_GAME_SEARCH_SEND: return OnSearchStatus(c, m);
+    case Shell::mSG_AVATAR_DATA_SEND: return OnAvatar(c, m);
+    default: break;
+    }
+    if (id >= Shell::mSG_CLEAR_TABLE && id <= Shell::mSG_RANK_ENDGAME_OFF) return OnAdmin(c, id, m);
+    // Cash, stats and levels are the server's to keep; matchmaking is not served here.
+    Log(c.id, "message " + std::to_string(id) + " ignored: not served");
+}
+
+// -- 5. login and room --------------------------------------------------------------------------
+
+void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
+    MyByteArray m = NewMessage(Shell::mSG_LOGIN_RESULT);
+    m.writeInt(-1);
+    m.WriteStr(reason);
+    SendTo(c.id, m);
+    Log(c.id, "login refused: " + reason);
+}
+
+void DevServer::OnLogin(Conn& c, MyByteArray& m) {
+    const std::string version = m.ReadStrField();
+    std::string name = cleanText(m.ReadStrField(), kMaxNameBytes);
+    m.ReadStrField();  // the password: there are no accounts here, and it is never logged
+    std::string uid = cleanText(m.ReadStrField(), kMaxNameBytes);
+    const std::string sex = m.ReadStrField();
+    const std::int32_t loginType = m.readInt();
+    if (c.user) {
+        Log(c.id, "second login on one connection ignored");
+        return;
+    }
+    if (loginType == 3) return RefuseLogin(c, "Only guest logins are served by the development server");
+    if (userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
+    if (std::find(banned_.begin(), banned_.end(), uid) != banned_.end()) return RefuseLogin(c, "You are banned");
+
+    User u;
+    u.idx = nextUserIdx_++;
+    if (name.empty()) name = "Guest" + std::to_string(nextGuest_);
+    // Every uid in the room names one user: a guest without one, or with one already in use,
+    // gets a fresh one.
+    auto taken = [&](const std::string& id) {
+        return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->uid == id; });
+    };
+    if (uid.empty() || taken(uid)) {
+        std::string fresh;
+        do fresh = "guest" + std::to_string(nextGuest_++);
+        while (taken(fresh));
+        Log(c.id, "uid \"" + uid + "\" is " + (uid.empty() ? "empty" : "in use") + "; given " + fresh);
+        uid = fresh;
+    }
+    u.name = name;
+    u.uid = uid;
+    u.sex = sex == "female" ? "female" : "male";
+    u.loginType = loginType & 15;
+    u.vcash = options_.startingCash;
+    c.user = u;
+    if (locked_ && !IsAdmin(c)) {
+        c.user.reset();
+        return RefuseLogin(c, "The lobby is locked");
+    }
+
+    MyByteArray r = NewMessage(Shell::mSG_LOGIN_RESULT);
+    r.writeInt(u.idx);
+    r.WriteStr(u.name);
+    r.WriteStr(u.uid);
+    r.writeInt(u.colour);
+    for (std::int32_t v : {u.rating, u.vcash, u.runouts, u.streak, u.wins, u.losses, u.highestStreak, u.invites_sent,
+                           u.level, u.level_progress, u.cueIdx, u.clothIdx, u.inventory, u.highestRating,
+                           u.dailyRunouts, u.highestDailyRunouts, u.loginType, u.avatarData})
+        r.writeInt(v);
+    r.writeInt(-1);  // not a new member: the share panel stays shut
+    r.writeInt(u.idx);
+    r.writeInt(0);   // no daily bonus
+    r.writeInt(u.displaySettings);
+    r.WriteStr(options_.lobbyName);
+    SendTo(c.id, r);
+    Log(c.id, "logged in as \"" + u.name + "\" (client " + version + ")");
+
+    // The newcomer learns the room; the room learns the newcomer.
+    MyByteArray group = NewMessage(Shell::mSG_USER_DETAILS_GRP);
+    std::vector<const User*> others;
+    for (const auto& [id, other] : conns_)
+        if (other->user && id != c.id) others.push_back(&*other->user);
+    group.writeInt(static_cast<std::int32_t>(others.size()));
+    for (const User* o : others) WriteUserRecord(group, *o);
+    SendTo(c.id, group);
+
+    MyByteArray arrival = NewMessage(Shell::mSG_USER_LOGIN);
+    WriteUserRecord(arrival, u);
+    SendToRoom(arrival, c.id);
+
+    MyByteArray tablesMsg = NewMessage(Shell::mSG_TABLE_DETAILS_GROUP_RECEIVE);
+    tablesMsg.writeInt(TABLE_COUNT);
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        const Table& tb = table(t);
+        auto startName = [&](int seat) {
+            const int conn = tb.seat[static_cast<std::size_t>(seat)];
+            if (conn < 0 || !tb.started[static_cast<std::size_t>(seat)]) return kNobody;
+            return conns_.at(conn)->user->name;
+        };
+        for (std::int32_t v : {t, tb.practice ? 1 : 0, tb.callShots ? 1 : 0, tb.raceTo, tb.racksP1, tb.racksP2,
+                               tb.gameType, tb.turn1P ? 1 : 0, tb.started[0] ? 1 : 0, tb.started[1] ? 1 : 0})
+            tablesMsg.writeInt(v);
+        tablesMsg.WriteStr(UidOrEmpty(tb.seat[0]));
+        tablesMsg.WriteStr(UidOrEmpty(tb.seat[1]));
+        tablesMsg.WriteStr(UidOrEmpty(tb.host));
+        tablesMsg.WriteStr(startName(0));
+        tablesMsg.WriteStr(startName(1));
+        tablesMsg.writeInt(tb.inPlay ? 1 : 0);
+        tablesMsg.writeInt(tb.bet);
+    }
+    SendTo(c.id, tablesMsg);
+}
+
+void DevServer::OnRankRequest(Conn& c, MyByteArray& m) {
+    const std::string uid = m.ReadStrField();
+    (void)uid;  // the room's ranking is the same whoever it is asked about
+    std::vector<const User*> users;
+    for (const auto& [id, other] : conns_)
+        if (other->user) users.push_back(&*other->user);
+    std::stable_sort(users.begin(), users.end(), [](const User* a, const User* b) { return a->rating > b->rating; });
+    std::int32_t mine = 0;
+    for (std::size_t i = 0; i < users.size(); ++i)
+        if (users[i]->uid == c.user->uid) mine = static_cast<std::int32_t>(i + 1);
+    const std::size_t count = std::min<std::size_t>(users.size(), 10);
+    MyByteArray r = NewMessage(Shell::mSG_RANK_DATA_RECEIEVE);
+    r.writeInt(0);
+    r.writeInt(mine);
+    r.writeInt(static_cast<std::int32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        r.WriteStr(users[i]->name);
+        r.writeInt(users[i]->rating);
+    }
+    SendTo(c.id, r);
+}
+
+// -- 6. chat ------------------------------------------------------------------------------------
+
+void DevServer::OnRoomChat(Conn& c, MyByteArray& m) {
+    const std::int32_t room = m.readInt();
+    const std::string text = cleanText(m.ReadStrField(), kMaxChatBytes);
+    std::string colour = m.ReadStrField();
+    // The server's own channels (broadcast, notice) are not the users' to speak on.
+    if (room == 999 || room == 998) {
+        Log(c.id, "room chat on the server's channel " + std::to_string(room) + " ignored");
+        return;
+    }
+    if (text.empty()) {
+        Log(c.id, "empty room chat ignored");
+        return;
+    }
+    if (!isHexColour(colour)) colour = "000000";
+    MyByteArray r = NewMessage(Shell::mSG_MSGROOM_RECEIVE);
+    r.writeInt(room);
+    r.WriteStr(c.user->uid);
+    r.WriteStr(text);
+    r.WriteStr(colour);
+    SendToRoom(r);
+    Log(c.id, "room chat on " + std::to_string(room) + " relayed");
+}
+
+void DevServer::OnInstantMessage(Conn& c, MyByteArray& m) {
+    const std::string to = m.ReadStrField();
+    const std::string text = cleanText(m.ReadStrField(), kMaxChatBytes);
+    std::string colour = m.ReadStrField();
+    if (!isHexColour(colour)) colour = "000000";
+    auto target = std::find_if(conns_.begin(), conns_.end(),
+                               [&](const auto& p) { return p.second->user && p.second->user->uid == to; });
+    if (target == conns_.end() || text.empty()) {
+        Log(c.id, "instant message ignored: " + std::string(text.empty() ? "empty" : "no such user in the room"));
+        return;
+    }
+    MyByteArray r = NewMessage(Shell::mSG_MSGIM_RECEIVE);
+    r.WriteStr(c.user->uid);
+    r.WriteStr(to);
+    r.WriteStr(text);
+    r.WriteStr(colour);
+    SendTo(target->first, r);
+    if (target->first != c.id) SendTo(c.id, r);
+}
+
+// -- 7. tables ----------------------------------------------------------------------------------
+
+bool DevServer::TableInRange(Conn& c, int t, const char* what) const {
+    if (t >= 0 && t < TABLE_COUNT) return true;
+    Log(c.id, std::string(what) + " ignored: table " + std::to_string(t) + " out of range");
+    return false;
+}
+
+bool DevServer::NamesSelf(Conn& c, const std::string& uid, const char* what) const {
+    if (uid == c.user->uid) return true;
+    Log(c.id, std::string(what) + " ignored: it names another user");
+    return false;
+}
+
+void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
+    const std::string uid = m.ReadStrField();
+    const std::int32_t t = m.readInt();
+    const std::int32_t seat = m.readInt();
+    if (!NamesSelf(c, uid, "table join") || !TableInRange(c, t, "table join")) return;
+    if (seat < -1 || seat > 1) {
+        Log(c.id, "table join ignored: seat " + std::to_string(seat) + " out of range");
+        return;
+    }
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    auto fail = [&](std::int32_t reason, const std::string& why) {
+        MyByteArray r = NewMessage(Shell::mSG_TABLE_JOINFAIL_RECEIVE);
+        r.WriteStr(uid);
+        r.writeInt(reason);
+        SendTo(c.id, r);
+        Log(c.id, "table join refused: " + why);
+    };
+    if (c.user->tableIdx == t && c.user->seatIdx == seat) {
+        Log(c.id, "table join ignored: already there");
+        return;
+    }
+    if (seat != -1) {
+        if (tb.seat[static_cast<std::size_t>(seat)] != -1) return fail(0, "seat taken");
+        if (tb.practice) return fail(1, "a practice table");
+        if (tb.bet > c.user->vcash) return fail(2, "cash below the table's bet");
+    }
+    LeaveTable(c);
+    if (seat != -1) tb.seat[static_cast<std::size_t>(seat)] = c.id;
+    else tb.watchers.push_back(c.id);
+    if (tb.host == -1) tb.host = c.id;
+    c.user->tableIdx = t;
+    c.user->seatIdx = seat;
+
+    MyByteArray r = NewMessage(Shell::mSG_TABLE_JOIN_RECEIVE);
+    r.WriteStr(uid);
+    r.writeInt(t);
+    r.writeInt(seat);
+    r.WriteStr(UidOrEmpty(tb.host));
+    r.writeInt(tb.started[0] ? 1 : 0);
+    r.writeInt(tb.started[1] ? 1 : 0);
+    SendToRoom(r);
+    MyByteArray details = NewMessage(Shell::mSG_TABLE_DETAILS_RECEIVE);
+    WriteTableDetails(details, t, false);
+    SendTo(c.id, details);
+    Log(c.id, "joined table " + std::to_string(t) + " seat " + std::to_string(seat));
+}
+
+void DevServer::FreeSeat(int t, int seat) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    tb.seat[static_cast<std::size_t>(seat)] = -1;
+    tb.started[static_cast<std::size_t>(seat)] = false;
+    // A game cannot go on with one player; a practice table was that one player's.
+    if (tb.inPlay || tb.practice) ResetGame(t);
+}
+
+void DevServer::ResetGame(int t) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    tb.inPlay = tb.practice = false;
+    tb.started = {{false, false}};
+    tb.racksP1 = tb.racksP2 = 0;
+    tb.simEnd = true;
+    tb.bet = 0;
+}
+
+void DevServer::LeaveTable(Conn& c) {
+    if (!c.user || c.user->tableIdx == -1) return;
+    const int t = c.user->tableIdx;
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    for (int s = 0; s < 2; ++s)
+        if (tb.seat[static_cast<std::size_t>(s)] == c.id) FreeSeat(t, s);
+    std::erase(tb.watchers, c.id);
+    if (tb.host == c.id) {
+        tb.host = tb.seat[0] != -1 ? tb.seat[0] : tb.seat[1] != -1 ? tb.seat[1] : tb.watchers.empty() ? -1 : tb.watchers.front();
+    }
+    c.user->tableIdx = -1;
+    c.user->seatIdx = -1;
+    MyByteArray r = NewMessage(Shell::mSG_TABLE_EXIT_RECEIVE);
+    r.WriteStr(c.user->uid);
+    r.WriteStr(UidOrEmpty(tb.host));
+    SendToRoom(r);
+    Log(c.id, "left table " + std::to_string(t));
+}
+
+void DevServer::OnTableExit(Conn& c, MyByteArray& m) {
+    const std::string uid = m.ReadStrField();
+    const std::int32_t t = m.readInt();
+    if (!NamesSelf(c, uid, "table exit")) return;
+    if (c.user->tableIdx == -1 || c.user->tableIdx != t) {
+        Log(c.id, "table exit ignored: not at table " + std::to_string(t));
+        return;
+    }
+    LeaveTable(c);
+}
+
+void DevServer::OnTableSit(Conn& c, MyByteArray& m) {
+    const std::string uid = m.ReadStrField();
+    const std::int32_t t = m.readInt();
+    const std::int32_t seat = m.readInt();
+    if (!NamesSelf(c, uid, "table sit") || !TableInRange(c, t, "table sit")) return;
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    auto fail = [&](const std::string& why) {
+        MyByteArray r = NewMessage(Shell::mSG_TABLE_SITFAIL_RECEIVE);
+        r.WriteStr(uid);
+        r.writeInt(t);
+        SendTo(c.id, r);
+        Log(c.id, "table sit refused: " + why);
+    };
+    if (seat != 0 && seat != 1) return fail("seat " + std::to_string(seat) + " out of range");
+    if (c.user->tableIdx != t || c.user->seatIdx != -1) return fail("not watching that table");
+    if (tb.seat[static_cast<std::size_t>(seat)] != -1) return fail("seat taken");
+    if (tb.practice) return fail("a practice table");
+    if (tb.bet > c.user->vcash) return fail("cash below the table's bet");
+    std::erase(tb.watchers, c.id);
+    tb.seat[static_cast<std::size_t>(seat)] = c.id;
+    c.user->seatIdx = seat;
+    MyByteArray r = NewMessage(Shell::mSG_TABLE_SIT_RECEIVE);
+    r.WriteStr(uid);
+    r.writeInt(t);
+    r.writeInt(seat);
+    SendToRoom(r);
+}
+
+void DevServer::OnTableStand(Conn& c, MyByteArray& m) {
+    const std::string uid = m.ReadStrField();
+    const std::int32_t t = m.readInt();
+    const std::int32_t seat = m.readInt();
+    if (!NamesSelf(c, uid, "table stand") || !TableInRange(c, t, "table stand")) return;
+    if (c.user->tableIdx != t || c.user->seatIdx != seat || seat == -1) {
+        Log(c.id, "table stand ignored: not in that seat");
+        return;
+    }
+    FreeSeat(t, seat);
+    tables_[static_cast<std::size_t>(t)].watchers.push_back(c.id);
+    c.user->seatIdx = -1;
+    MyByteArray r = NewMessage(Shell::mSG_TABLE_STAND_RECEIVE);
+    r.WriteStr(uid);
+    r.writeInt(t);
+    r.writeInt(seat);
+    SendToRoom(r);
+}
+
+void DevServer::BroadcastTableDetails(int t, bool setupChanged) {
+    MyByteArray r = NewMessage(Shell::mSG_TABLE_DETAILS_RECEIVE);
+    WriteTableDetails(r, t, setupChanged);
+    SendToRoom(r);
+}
+
+void DevServer::OnTableDetails(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const bool callShots = m.ReadFlag();
+    const std::int32_t raceTo = m.readInt();
+    const std::int32_t gameType = m.readInt();
+    if (!TableInRange(c, t, "table set-up")) return;
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (tb.host != c.id) return Log(c.id, "table set-up ignored: not the table's host");
+    if (tb.inPlay) return Log(c.id, "table set-up ignored: a game is on");
+    if (raceTo < 1 || raceTo > 99 || gameType < 0 || gameType > 3)
+        return Log(c.id, "table set-up ignored: race-to or game type out of range");
+    const bool changed = tb.raceTo != raceTo || tb.callShots != callShots || tb.gameType != gameType;
+    tb.callShots = callShots;
+    tb.raceTo = raceTo;
+    tb.gameType = gameType;
+    BroadcastTableDetails(t, changed);
+}
+
+void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const std::int32_t seat = m.readInt();
+    const std::int32_t pressed = m.readInt();
+    if (!TableInRange(c, t, "start") || !Seated(c, t, false, "start")) return;
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (seat != c.user->seatIdx) return Log(c.id, "start ignored: not the sender's seat");
+    if (tb.inPlay) return Log(c.id, "start ignored: a game is on");
+    tb.started[static_cast<std::size_t>(seat)] = pressed != 0;
+    const bool begins = tb.started[0] && tb.started[1] && tb.seat[0] != -1 && tb.seat[1] != -1;
+    if (begins) {
+        // The rack and the breaker come from the server's seeded generator, so both clients
+        // set up the same rack and a run with the same seed replays the same games.
+        tb.inPlay = true;
+        tb.simEnd = true;
+        tb.rackIdx = static_cast<int>(NextRandom() % 1000);
+        tb.turn1P = (NextRandom() & 1) == 0;
+        tb.racksP1 = tb.racksP2 = 0;
+    }
+    MyByteArray r = NewMessage(Shell::mSG_PRESSED_START_RECEIVE);
+    r.writeInt(t);
+    r.writeInt(seat);
+    r.writeInt(tb.turn1P ? 1 : 0);
+    r.writeInt(pressed != 0 ? 1 : 0);
+    r.writeInt(tb.rackIdx);
+    SendToRoom(r);
+    if (begins) Log(c.id, "game starts at table " + std::to_string(t) + ", rack " + std::to_string(tb.rackIdx));
+}
+
+void DevServer::OnPractice(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const bool start = m.ReadFlag();
+    if (!TableInRange(c, t, "practice")) return;
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (c.user->tableIdx != t || c.user->seatIdx == -1) return Log(c.id, "practice ignored: not seated at that table");
+    if (start && (tb.inPlay || tb.seat[1 - static_cast<std::size_t>(c.user->seatIdx)] != -1))
+        return Log(c.id, "practice ignored: the table is not the sender's alone");
+    tb.practice = start;
+    tb.turn1P = c.user->seatIdx == 0;
+    tb.simEnd = true;
+    BroadcastTableDetails(t, false);
+}
+
+// -- 8. game ------------------------------------------------------------------------------------
+
+bool DevServer::Seated(Conn& c, int t, bool onTurn, const char* what) const {
+    if (c.user->tableIdx != t || c.user->seatIdx == -1) {
+        Log(c.id, std::string(what) + " ignored: not seated at table " + std::to_string(t));
+        return false;
+    }
+    if (!onTurn) return true;
+    const Table& tb = table(t);
+    if (!tb.inPlay && !tb.practice) {
+        Log(c.id, std::string(what) + " ignored: no game at table " + std::to_string(t));
+        return false;
+    }
+    const int toPlay = tb.turn1P ? 0 : 1;
+    if (!tb.practice && c.user->seatIdx != toPlay) {
+        Log(c.id, std::string(what) + " ignored: not the sender's turn");
+        return false;
+    }
+    return true;
+}
+
+void DevServer::OnStrike(Conn& c, MyByteArray& m) {
+    const std::string uid = m.ReadStrField();
+    const std::int32_t t = m.readInt();
+    const std::int32_t ball = m.readInt();
+    const std::int32_t simIdx = m.readInt();
+    double v[11];
+    for (double& x : v) x = m.ReadReal();
+    const std::int32_t pocket = m.readInt();
+    if (!NamesSelf(c, uid, "strike") || !TableInRange(c, t, "strike") || !Seated(c, t, true, "strike")) return;
+    if (ball < 0 || ball >= BALL_COUNT) return Log(c.id, "strike ignored: ball " + std::to_string(ball) + " out of range");
+    if (!std::all_of(std::begin(v), std::end(v), [](double x) { return std::isfinite(x); }))
+        return Log(c.id, "strike ignored: a real is not finite");
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (!tb.simEnd) return Log(c.id, "strike ignored: the balls are still rolling");
+    tb.simEnd = false;
+    MyByteArray r = NewMessage(Shell::mSG_GAME_STRIKE_RECEIVE);
+    r.writeInt(t);
+    r.writeInt(ball);
+    r.writeInt(simIdx);
+    for (int i = 0; i < 11; ++i) {
+        r.WriteReal(v[i]);
+        // The factor follows the power, the last of the sender's reals.
+        if (i == 10) r.WriteReal(NextErrorFactor());
+    }
+    r.writeInt(pocket);
+    // The striker waits for this relay too: every client replays the same shot.
+    SendToTable(t, r);
+}
+
+void DevServer::OnBalls(Conn& c, MyByteArray& m) {
+    const std::size_t fieldsFrom = m.position();
+    const std::int32_t simEndIdx = m.readInt();
+    m.readInt();  // rack number
+    const std::int32_t t = m.readInt();
+    m.readInt();  // always 1
+    const bool rules = m.ReadFlag();
+    const std::string target = m.ReadStrField();
+    const std::int32_t count = m.readInt();
+    const std::int32_t turn1P = m.readInt();
+    m.readInt();  // first ball hit
+    m.readInt();  // the rules' state
+    if (!TableInRange(c, t, "balls") || !Seated(c, t, false, "balls")) return;
+    if (count < 0 || count > BALL_COUNT) return Log(c.id, "balls ignored: count " + std::to_string(count) + " out of range");
+    if (turn1P != 0 && turn1P != 1) return Log(c.id, "balls ignored: turn flag is not 0 or 1");
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t index = m.readInt();
+        m.readInt();
+        m.readInt();
+        m.readInt();
+        m.readInt();
+        const double x = m.ReadReal(), y = m.ReadReal();
+        if (index < 0 || index >= BALL_COUNT || !allFinite({x, y}))
+            return Log(c.id, "balls ignored: a ball entry is out of range");
+    }
+    const std::size_t fieldsTo = m.position();
+    MyByteArray r = NewMessage(Shell::mSG_GAME_BALLS_RECEIVE);
+    r.append(m.bytes().data() + fieldsFrom, fieldsTo - fieldsFrom);
+
+    if (target != "all") {
+        // Positions for one newcomer at the table (from its host), outside the turn order.
+        auto to = std::find_if(conns_.begin(), conns_.end(), [&](const auto& p) {
+            return p.second->user && p.second->user->uid == target && p.second->user->tableIdx == t;
+        });
+        if (to == conns_.end() || rules) return Log(c.id, "balls ignored: addressed to nobody at the table");
+        SendTo(to->first, r);
+        return;
+    }
+    // The rest state after a shot is the striker's to report; the other player's copy is
+    // the same positions and is not relayed twice.
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (!Seated(c, t, true, "balls")) return;
+    tb.simEnd = true;
+    tb.simEndIdx = simEndIdx;
+    tb.turn1P = turn1P == 1;
+    SendToTable(t, r, c.id);
+}
+
+void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const std::string target = m.ReadStrField();
+    const double x = m.ReadReal(), y = m.ReadReal();
+    if (!TableInRange(c, t, "cue ball") || !Seated(c, t, true, "cue ball")) return;
+    if (!allFinite({x, y})) return Log(c.id, "cue ball ignored: a real is not finite");
+    MyByteArray r = NewMessage(Shell::mSG_GAME_CUEBALL_RECEIVE);
+    r.writeInt(t);
+    r.WriteStr("all");
+    r.WriteReal(x);
+    r.WriteReal(y);
+    SendToTable(t, r, c.id);
+}
+
+void DevServer::OnCue(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const double angle = m.ReadReal(), power = m.ReadReal(), tip = m.ReadReal();
+    const std::int32_t cueIdx = m.readInt();
+    const std::int32_t selected = m.readInt();
+    if (!TableInRange(c, t, "cue") || !Seated(c, t, true, "cue")) return;
+    if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
+        return Log(c.id, "cue ignored: a field out of range");
+    MyByteArray r = NewMessage(Shell::mSG_GAME_CUE_RECEIVE);
+    r.writeInt(t);
+    r.WriteReal(angle);
+    r.WriteReal(power);
+    r.WriteReal(tip);
+    r.writeInt(cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0);
+    r.writeInt(selected);
+    SendToTable(t, r, c.id);
+}
+
+void DevServer::OnTableOnly(Conn& c, MyByteArray& m, std::int32_t id, bool onTurn) {
+    const std::int32_t t = m.readInt();
+    const char* what = id == Shell::mSG_GAME_TIME_UP_RECEIVE     ? "time up"
+                       : id == Shell::mSG_GAME_CANCEL_SHOT_RECEIVE ? "cancel shot"
+                                                                  : "push shot";
+    if (!TableInRange(c, t, what) || !Seated(c, t, onTurn, what)) return;
+    MyByteArray r = NewMessage(id);
+    r.writeInt(t);
+    if (id == Shell::mSG_GAME_TIME_UP_RECEIVE) {
+        // The clock ran out on the player to play: every client, the sender's included,
+        // passes the turn on this message.
+        Table& tb = tables_[static_cast<std::size_t>(t)];
+        if (!tb.practice) tb.turn1P = !tb.turn1P;
+        SendToTable(t, r);
+        return;
+    }
+    SendToTable(t, r, c.id);
+}
+
+void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const bool turn1P = m.ReadFlag();
+    if (!TableInRange(c, t, "player turn") || !Seated(c, t, true, "player turn")) return;
+    tables_[static_cast<std::size_t>(t)].turn1P = turn1P;
+    MyByteArray r = NewMessage(Shell::mSG_GAME_PLAYERTURN_RECEIVE);
+    r.writeInt(t);
+    r.writeInt(turn1P ? 1 : 0);
+    SendToTable(t, r, c.id);
+}
+
+void DevServer::OnGameOver(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const std::int32_t winSeat = m.readInt();
+    const std::int32_t conceded = m.readInt();
+    const std::int32_t runout = m.readInt();
+    if (!TableInRange(c, t, "game over") || !Seated(c, t, false, "game over")) return;
+    if (winSeat != c.user->seatIdx) return Log(c.id, "game over ignored: only the winner reports a win");
+    if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "game over ignored: no game at the table");
+    FinishRack(t, winSeat, conceded != 0, runout != 0);
+}
+
+void DevServer::OnConcede(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const std::int32_t seat = m.readInt();
+    if (!TableInRange(c, t, "concede") || !Seated(c, t, false, "concede")) return;
+    if (seat != c.user->seatIdx) return Log(c.id, "concede ignored: not the sender's seat");
+    if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "concede ignored: no game at the table");
+    FinishRack(t, 1 - seat, true, false);
+}
+
+void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    User* players[2] = {nullptr, nullptr};
+    for (int s = 0; s < 2; ++s) {
+        auto it = conns_.find(tb.seat[static_cast<std::size_t>(s)]);
+        if (it != conns_.end() && it->second->user) players[s] = &*it->second->user;
+    }
+    (winSeat == 0 ? tb.racksP1 : tb.racksP2) += 1;
+    const bool matchOver = tb.racksP1 >= tb.raceTo || tb.racksP2 >= tb.raceTo;
+    if (User* w = players[winSeat]) {
+        w->wins += 1;
+        w->streak += 1;
+        w->highestStreak = std::max(w->highestStreak, w->streak);
+        w->rating += 10;
+        w->highestRating = std::max(w->highestRating, w->rating);
+        if (runout) w->runouts += 1, w->dailyRunouts += 1;
+        w->highestDailyRunouts = std::max(w->highestDailyRunouts, w->dailyRunouts);
+    }
+    if (User* l = players[1 - winSeat]) {
+        l->losses += 1;
+        l->streak = 0;
+        l->rating = std::max(0, l->rating - 10);
+    }
+    if (matchOver && tb.bet > 0 && players[0] && players[1]) {
+        const std::int32_t stake = std::min(tb.bet, players[1 - winSeat]->vcash);
+        players[1 - winSeat]->vcash -= stake;
+        players[winSeat]->vcash += stake;
+    }
+    tb.rackIdx = static_cast<int>(NextRandom() % 1000);
+    // The winner of a rack breaks the next one.
+    tb.turn1P = winSeat == 0;
+    tb.simEnd = true;
+
+    MyByteArray r = NewMessage(Shell::mSG_GAMEOVER_RECEIVE);
+    for (std::int32_t v : {t, winSeat, conceded ? 1 : 0, runout ? 1 : 0, tb.racksP1, tb.racksP2, tb.raceTo,
+                           tb.rackIdx, tb.turn1P ? 1 : 0})
+        r.writeInt(v);
+    for (User* p : players) {
+        if (!p) {
+            r.WriteStr("null");
+            continue;
+        }
+        r.WriteStr(p->uid);
+        r.WriteStr(p->name);
+        for (std::int32_t v : {p->rating, p->vcash, p->runouts, p->streak, p->wins, p->losses, p->highestStreak,
+                               p->level, p->level_progress, p->dailyRunouts})
+            r.writeInt(v);
+    }
+    SendToRoom(r);
+    Log(tb.seat[static_cast<std::size_t>(winSeat)], "wins a rack at table " + std::to_string(t));
+    if (matchOver) {
+        tb.inPlay = false;
+        tb.started = {{false, false}};
+        tb.racksP1 = tb.racksP2 = 0;
+        tb.bet = 0;
+    }
+}
+
+void DevServer::OnProposeBet(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const std::int32_t seat = m.readInt();
+    const std::int32_t amount = m.readInt();
+    if (!TableInRange(c, t, "bet") || !Seated(c, t, false, "bet")) return;
+    if (seat != c.user->seatIdx) return Log(c.id, "bet ignored: not the sender's seat");
+    if (tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "bet ignored: a game is on");
+    if (amount < 0 || amount > c.user->vcash) return Log(c.id, "bet ignored: the amount is not covered");
+    MyByteArray r = NewMessage(Shell::mSG_GAME_PROPOSEBET_RECEIVE);
+    for (std::int32_t v : {t, seat, amount, 0}) r.writeInt(v);
+    SendToRoom(r);
+}
+
+void DevServer::OnBetAnswer(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    const std::int32_t seat = m.readInt();
+    const std::int32_t answer = m.readInt();
+    if (!TableInRange(c, t, "bet answer") || !Seated(c, t, false, "bet answer")) return;
+    if (seat != c.user->seatIdx) return Log(c.id, "bet answer ignored: not the sender's seat");
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (tb.inPlay) return Log(c.id, "bet answer ignored: a game is on");
+    if (answer != -1) {
+        // Both players must be able to pay what they agree to play for.
+        for (int s : {0, 1}) {
+            auto it = conns_.find(tb.seat[static_cast<std::size_t>(s)]);
+            if (it != conns_.end() && it->second->user && it->second->user->vcash < answer)
+                return Log(c.id, "bet answer ignored: a player cannot cover it");
+        }
+        if (answer < 0) return Log(c.id, "bet answer ignored: a negative amount");
+        tb.bet = answer;
+    }
+    MyByteArray r = NewMessage(Shell::mSG_GAME_PROPOSEBET_RECEIVE);
+    for (std::int32_t v : {t, seat, answer, 1}) r.writeInt(v);
+    SendToRoom(r);
+}
+
+// -- 9. shop and misc ---------------------------------------------------------------------------
+
+void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
+    const std::int32_t item = m.readInt();
+    std::int32_t price = m.readInt();
+    const bool cue = id == Shell::mSG_GAME_CHANGE_CUE_SEND;
+    const char* what = cue ? "cue change" : "cloth change";
+    if (item < 0 || item >= kShopItems) return Log(c.id, std::string(what) + " ignored: item out of range");
+    User& u = *c.user;
+    const std::int32_t bit = 1 << (item + (cue ? 0 : 16));
+    const bool owned = (u.inventory & bit) != 0;
+    std::int32_t sentItem = item;
+    if (owned) {
+        price = 0;
+    } else if (price <= 0) {
+        return Log(c.id, std::string(what) + " ignored: the item is not owned");
+    } else if (price > u.vcash) {
+        // The client names the refused item by the index's absolute value.
+        sentItem = -item;
+    } else {
+        u.vcash -= price;
+        u.inventory |= bit;
+    }
+    if (sentItem >= 0) (cue ? u.cueIdx : u.clothIdx) = item;
+    MyByteArray r = NewMessage(cue ? Shell::mSG_GAME_CHANGE_CUE_RECEIVE : Shell::mSG_GAME_CHANGE_CLOTH_RECEIVE);
+    r.WriteStr(u.uid);
+    r.writeInt(sentItem);
+    r.writeInt(price);
+    r.writeInt(u.inventory);
+    // A refusal is the buyer's business only.
+    if (sentItem < 0) SendTo(c.id, r);
+    else SendToRoom(r);
+}
+
+void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
+    const std::int32_t data = m.readInt();
+    if (data < 0 || data > 1023) return Log(c.id, "avatar ignored: out of range");
+    c.user->avatarData = data;
+    MyByteArray r = NewMessage(Shell::mSG_AVATAR_DATA_RECEIVE);
+    r.WriteStr(c.user->uid);
+    r.writeInt(data);
+    SendToRoom(r);
+}
+
+void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
+    const std::int32_t status = m.readInt();
+    if (status != 0 && status != 1) return Log(c.id, "search status ignored: out of range");
+    c.user->searchGameStatus = status;
+    MyByteArray r = NewMessage(Shell::mSG_GAME_SEARCH_RECEIVE);
+    r.WriteStr(c.user->uid);
+    r.writeInt(status);
+    SendToRoom(r);
+}
+
+// -- 10. admin ----------------------------------------------------------------------------------
+
+bool DevServer::IsAdmin(const Conn& c) const {
+    if (!c.user) return false;
+    return std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
+                       [&](std::int32_t id) { return c.user->uid == std::to_string(id); });
+}
+
+void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
+    // The client's check is only a gate for its chat line; this one is the authority.
+    if (!IsAdmin(c)) return Log(c.id, "admin command " + std::to_string(id) + " ignored: not an administrator");
+    auto findUser = [&](const std::string& who) -> Conn* {
+        for (auto& [cid, other] : conns_)
+            if (other->user && (other->user->uid == who || other->user->name == who)) return other.get();
+        return nullptr;
+    };
+    switch (id) {
+    case Shell::mSG_CLEAR_TABLE: {
+        const std::int32_t t = m.readInt();
+        if (!TableInRange(c, t, "clear table")) return;
+        std::vector<Conn*> there;
+        for (auto& [cid, other] : conns_)
+            if (other->user && other->user->tableIdx == t) there.push_back(other.get());
+        for (Conn* o : there) LeaveTable(*o);
+        ResetGame(t);
+        break;
+    }
+    case Shell::mSG_BROADCAST: {
+        MyByteArray r = NewMessage(Shell::mSG_MSGROOM_RECEIVE);
+        r.writeInt(999);
+        r.WriteStr(c.user->uid);
+        r.WriteStr(cleanText(m.ReadStrField(), kMaxChatBytes));
+        r.WriteStr("FF0000");
+        SendToRoom(r);
+        break;
+    }
+    case Shell::mSG_BAN:
+    case Shell::mSG_KICK: {
+        const std::string who = m.ReadStrField();
+        if (id == Shell::mSG_BAN) banned_.push_back(who);
+        Conn* target = findUser(who);
+        if (!target || target == &c) return Log(c.id, "kick ignored: no such other user");
+        const int conn = target->id;
+        Disconnected(conn);
+        if (close_) close_(conn);
+        break;
+    }
+    case Shell::mSG_UNBAN: std::erase(banned_, m.ReadStrField()); break;
+    case Shell::mSG_LOCK: locked_ = true; break;
+    case Shell::mSG_UNLOCK: locked_ = false; break;
+    default: break;  // logs, performance and rankings switches: nothing here keeps such state
+    }
+    Log(c.id, "admin command " + std::to_string(id) + " done");
+}

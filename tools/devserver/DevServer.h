@@ -1,0 +1,162 @@
+#pragma once
+// DevServer: the development lobby server's rules, free of sockets. PosixServer (or a test)
+// feeds it the bytes of each connection and carries its frames back; all state is in memory
+// and lives as long as the object.
+//
+// What it serves: guest logins and their result; the room's users, arrivals and departures;
+// room chat and instant messages; the 50 tables (join, exit, sit, stand, set-up, start, and
+// the game's strikes, balls, cue ball, cue, time-up, push, turn and game-over messages);
+// cue, cloth and avatar choices with cash kept per connection; rankings of the room.
+//
+// The client is not trusted. Every message is checked as a real server must (sender logged
+// in, the uid it names is its own, tables and seats and balls in range, reals finite, the
+// sender seated at that table and on turn for the shot messages, admin ids for the admin
+// commands, cash for purchases and bets); whatever fails is ignored with a log line and
+// never answered in a way that leaks state.
+//
+// Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
+// tables · game · shop and misc · admin.
+#include "comms/MyByteArray.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FrameCodec;
+
+class DevServer {
+public:
+    struct Options {
+        std::int32_t frameAddend = 0;
+        std::int32_t messageCode = 0;
+        std::int32_t maxFrameBytes = 1 << 20;
+        std::vector<std::int32_t> adminIds;
+        std::uint32_t seed = 1;
+        std::string lobbyName = "Development Lobby";
+        // The login result's cash for a new guest, cents.
+        std::int32_t startingCash = 100000;
+        // More logins than this are refused, as a full lobby refuses them.
+        int maxUsers = 64;
+    };
+    // A frame to write to connection `conn`.
+    using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
+    using LogFn = std::function<void(const std::string& line)>;
+
+    static constexpr int TABLE_COUNT = 50;
+    static constexpr int BALL_COUNT = 16;
+
+    DevServer(Options options, SendFn send, LogFn log);
+    // How the server ends a connection itself (kick, ban); without one those commands only
+    // take the user out of the room.
+    void setCloser(std::function<void(int conn)> close) { close_ = std::move(close); }
+    ~DevServer();
+
+    // -- the transport's calls ----------------------------------------------------------------
+    void Connected(int conn);
+    void Received(int conn, const std::uint8_t* data, std::size_t n);
+    // The peer is gone (or the transport gave up on it): its user leaves the room.
+    void Disconnected(int conn);
+
+    // -- what the gateway page and tests read ---------------------------------------------------
+    int userCount() const;
+    struct Table {
+        std::array<int, 2> seat{{-1, -1}};  // connection ids
+        std::vector<int> watchers;           // connection ids
+        int host = -1;
+        bool practice = false, callShots = false, inPlay = false, turn1P = true, simEnd = true;
+        std::array<bool, 2> started{{false, false}};
+        int raceTo = 1, racksP1 = 0, racksP2 = 0, gameType = 0, rackIdx = 0, simEndIdx = 0;
+        std::int32_t bet = 0;
+    };
+    const Table& table(int idx) const { return tables_.at(static_cast<std::size_t>(idx)); }
+    // The uid a connection logged in with, or nothing.
+    std::optional<std::string> uidOf(int conn) const;
+
+    // The next random error factor of a strike, in [0.5, 1.5): a shot never lands exactly
+    // where it was aimed, and both clients must apply the same error, so the server picks it.
+    float NextErrorFactor();
+
+private:
+    struct User;
+    struct Conn;
+
+    // -- encoding --
+    MyByteArray NewMessage(std::int32_t id) const;
+    void SendTo(int conn, const MyByteArray& message);
+    void SendToRoom(const MyByteArray& message, int except = -1);
+    void SendToTable(int table, const MyByteArray& message, int except = -1);
+    void WriteUserRecord(MyByteArray& m, const User& u) const;
+    void WriteTableDetails(MyByteArray& m, int t, bool setupChanged) const;
+    void Log(int conn, const std::string& text) const;
+    std::uint32_t NextRandom();
+
+    // -- dispatch --
+    void Handle(int conn, MyByteArray& payload);
+    void Dispatch(Conn& c, std::int32_t id, MyByteArray& m);
+
+    // -- login and room --
+    void OnLogin(Conn& c, MyByteArray& m);
+    void RefuseLogin(Conn& c, const std::string& reason);
+    void OnRankRequest(Conn& c, MyByteArray& m);
+
+    // -- chat --
+    void OnRoomChat(Conn& c, MyByteArray& m);
+    void OnInstantMessage(Conn& c, MyByteArray& m);
+
+    // -- tables --
+    bool TableInRange(Conn& c, int t, const char* what) const;
+    bool NamesSelf(Conn& c, const std::string& uid, const char* what) const;
+    void OnTableJoin(Conn& c, MyByteArray& m);
+    void OnTableExit(Conn& c, MyByteArray& m);
+    void OnTableSit(Conn& c, MyByteArray& m);
+    void OnTableStand(Conn& c, MyByteArray& m);
+    void OnTableDetails(Conn& c, MyByteArray& m);
+    void OnPressedStart(Conn& c, MyByteArray& m);
+    void OnPractice(Conn& c, MyByteArray& m);
+    void LeaveTable(Conn& c);
+    void FreeSeat(int t, int seat);
+    void ResetGame(int t);
+    void BroadcastTableDetails(int t, bool setupChanged);
+    std::string UidOrEmpty(int conn) const;
+
+    // -- game --
+    // The sender sits at table t; with `onTurn`, it is also the seat to play (practice: alone).
+    bool Seated(Conn& c, int t, bool onTurn, const char* what) const;
+    void OnStrike(Conn& c, MyByteArray& m);
+    void OnBalls(Conn& c, MyByteArray& m);
+    void OnCueBall(Conn& c, MyByteArray& m);
+    void OnCue(Conn& c, MyByteArray& m);
+    void OnTableOnly(Conn& c, MyByteArray& m, std::int32_t id, bool onTurn);
+    void OnPlayerTurn(Conn& c, MyByteArray& m);
+    void OnGameOver(Conn& c, MyByteArray& m);
+    void OnConcede(Conn& c, MyByteArray& m);
+    void OnBetAnswer(Conn& c, MyByteArray& m);
+    void OnProposeBet(Conn& c, MyByteArray& m);
+    void FinishRack(int t, int winSeat, bool conceded, bool runout);
+
+    // -- shop and misc --
+    void OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id);
+    void OnAvatar(Conn& c, MyByteArray& m);
+    void OnSearchStatus(Conn& c, MyByteArray& m);
+
+    // -- admin --
+    bool IsAdmin(const Conn& c) const;
+    void OnAdmin(Conn& c, std::int32_t id, MyByteArray& m);
+
+    Options options_;
+    SendFn send_;
+    LogFn log_;
+    std::function<void(int)> close_;
+    std::vector<std::string> banned_;
+    std::map<int, std::unique_ptr<Conn>> conns_;
+    std::array<Table, TABLE_COUNT> tables_{};
+    std::uint64_t random_;
+    int nextUserIdx_ = 1;
+    int nextGuest_ = 1;
+    bool locked_ = false;
+};

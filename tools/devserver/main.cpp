@@ -1,0 +1,57 @@
+// baize-devserver: the development lobby server on loopback. See DevServer.h for what it
+// serves and PosixServer.h for how.
+#include "DevServerOptions.h"
+#include "PosixServer.h"
+#include "app/Settings.h"
+#include "kit/Trace.h"
+
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int) { stopRequested = 1; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const DevServerOptions opts = DevServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (opts.help) {
+        std::cout << DevServerOptions::usage() << "\n";
+        return 0;
+    }
+    if (!opts.error.empty()) {
+        std::cerr << "baize-devserver: " << opts.error << "\n" << DevServerOptions::usage() << "\n";
+        return 2;
+    }
+    // Settings speak through trace lines; this program's output is its own log.
+    kit::setTraceSink([](const kit::TraceLine& l) { std::cerr << l.cls << "." << l.method << ": " << l.text << "\n"; });
+    // The protocol constants come from the same settings as the client's, so both ends agree.
+    Settings::load(Settings::programDirectory());
+    const Settings& settings = Settings::instance();
+    DevServer::Options options;
+    options.frameAddend = settings.getInt("FRAME_ADDEND");
+    options.messageCode = settings.getInt("MESSAGE_CODE");
+    options.maxFrameBytes = settings.getInt("MAX_FRAME_BYTES");
+    options.adminIds = settings.getIntList("ADMIN_IDS");
+    options.seed = opts.seed;
+
+    PosixServer server(options, [](const std::string& line) { std::cout << "devserver " << line << std::endl; });
+    std::string error;
+    const int port = opts.port >= 0 ? opts.port : settings.getInt("LOCAL_PORT");
+    if (!server.Listen(port, opts.httpPort, error)) {
+        std::cerr << "baize-devserver: cannot listen: " << error << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Tests and ./run read this line for the ports actually bound.
+    std::cout << "baize-devserver listening on 127.0.0.1 game " << server.gamePort() << " http " << server.httpPort()
+              << " seed " << opts.seed << std::endl;
+    server.Run(stopRequested);
+    std::cout << "baize-devserver stopped" << std::endl;
+    return 0;
+}
