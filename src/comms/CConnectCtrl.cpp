@@ -26,33 +26,6 @@ namespace {
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CConnectCtrl", method, text); }
 
-// -- the transport's view of the shared controller ----------------------------------------------
-// The socket announces lost and regained connections through its host; the overlay, the
-// status display and the lobby-selection window it names all belong to the shared controller.
-class SharedControllerHost : public CommsHost {
-public:
-    void CreateDisconnectCtrl() override {
-        if (Main::commonCtrl) Main::commonCtrl->CreateDisconnectCtrl();
-    }
-    void DisconnectCtrlConnect(bool connected) override {
-        if (Main::commonCtrl) Main::commonCtrl->DisconnectCtrlConnect(connected);
-    }
-    void DestroyDisconnectCtrl() override {
-        if (Main::commonCtrl) Main::commonCtrl->DestroyDisconnectCtrl();
-    }
-    void DestroyConnectStatus() override {
-        if (Main::commonCtrl) Main::commonCtrl->DestroyConnectStatus();
-    }
-    void CreateGatewayLayer(bool force) override {
-        if (Main::commonCtrl) Main::commonCtrl->CreateGatewayLayer(force);
-    }
-};
-
-SharedControllerHost& sharedControllerHost() {
-    static SharedControllerHost host;
-    return host;
-}
-
 // The text of `cell` up to its first "</td>", or nothing when it has none.
 std::optional<std::string> cellValue(std::string_view cell) {
     const auto end = cell.find("</td>");
@@ -276,8 +249,6 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
         trace("ConnectToServer", "C3");
         trace("ConnectToServer", "Creating Socket, host:" + host + ", port: " + std::to_string(port));
         Main::clientSocket = socketFactory ? socketFactory(host, port) : MySocket::create(host, port);
-        if (Main::clientSocket && &Main::clientSocket->host() == &CommsHost::standard())
-            Main::clientSocket->setHost(&sharedControllerHost());
     } else {
         Main::clientSocket->connect(host, port);
     }

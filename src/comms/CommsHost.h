@@ -46,12 +46,14 @@ public:
     virtual void CreateNoticeDlg(const std::string& /*text*/, int /*type*/, double /*x*/, double /*y*/) {}
     // joinType 0: its Yes sends the join; 1: the sit.
     virtual void CreateJoinTableDlg(int /*table*/, int /*seat*/, const std::string& /*text*/, int /*joinType*/) {}
-    virtual void CreateDisconnectCtrl() {}
+    // The overlay, the status display and the lobby-selection window belong to the shared
+    // controller (Main::commonCtrl); without one these do nothing.
+    virtual void CreateDisconnectCtrl();
     // CDisconnectCtrl.Connect on the overlay just created: true when the connection is back.
-    virtual void DisconnectCtrlConnect(bool /*connected*/) {}
-    virtual void DestroyDisconnectCtrl() {}
-    virtual void DestroyConnectStatus() {}
-    virtual void CreateGatewayLayer(bool /*force*/) {}
+    virtual void DisconnectCtrlConnect(bool connected);
+    virtual void DestroyDisconnectCtrl();
+    virtual void DestroyConnectStatus();
+    virtual void CreateGatewayLayer(bool force);
 
     // -- instant-message windows (CIMCtrl) ------------------------------------------------
     // The slot numbers of the open windows.
