@@ -2,8 +2,8 @@
 // physics with all sixteen balls moving, as a share of the 16.7 ms frame budget. The
 // simulation must leave almost the whole frame to drawing: the nine sub-steps should stay
 // under 0.01 of the budget and a break should reach rest in under 2 ms.
+#include "app/Main.h"
 #include "sim/HeadlessTable.h"
-#include "sim/SimGlobals.h"
 #include "kit/Trace.h"
 
 #include <benchmark/benchmark.h>
@@ -17,8 +17,8 @@ constexpr double kFrameBudgetSeconds = 1.0 / 60;
 
 // Every client runs with the 3D view on; the traces of each shot's end stay quiet.
 void quietTable() {
-    SimGlobals::reset();
-    SimGlobals::b3D = true;
+    Main::ResetStatics();
+    Main::b3D = true;
     kit::setTraceSink([](const kit::TraceLine&) {});
 }
 

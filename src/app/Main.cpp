@@ -30,7 +30,6 @@
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"
-#include "sim/SimGlobals.h"
 #include "ui/CCommonCtrl.h"
 
 #include <array>
@@ -94,8 +93,6 @@ void Main::InitScreenSize(double screenWidth, double screenHeight, double tableW
     TABLE_CLOTH_HEIGHT = s * 350;
     ScreenToVPTableWidth = 2400 / (s * 700);
     ScreenToVPTableHeight = 1200 / (s * 350);
-    // The simulation reads the same values under the same names.
-    SimGlobals::ApplyTableScale(s);
 }
 
 void Main::ResetStatics() {
@@ -118,7 +115,6 @@ void Main::ResetStatics() {
     gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); _fbSession.reset();
     clientSocket.reset(); postPopup.reset();
     Debugger::console.reset();
-    SimGlobals::reset();
 }
 
 std::optional<std::string> Main::sessionSecret() const {

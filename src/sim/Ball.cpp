@@ -6,9 +6,9 @@
 #include "Console.h"
 #include "ObstacleCourse.h"
 #include "PocketCtrl.h"
-#include "SimGlobals.h"
 #include "SimHost.h"
 #include "SimMath.h"
+#include "app/Main.h"
 #include "kit/Trace.h"
 
 #include <cmath>
@@ -26,8 +26,8 @@ constexpr double kOutLow = 93;
 constexpr double kOutMargin = 124;
 
 bool insideInnerRect(const kit::Vector3D& p) {
-    return p.x >= kInnerEdge && p.x <= SimGlobals::VPTableWidth && p.y >= kInnerEdge &&
-           p.y <= SimGlobals::VPTableHeight;
+    return p.x >= kInnerEdge && p.x <= Main::VPTableWidth && p.y >= kInnerEdge &&
+           p.y <= Main::VPTableHeight;
 }
 
 // Contact sounds grow with the speed: 0.1 to 0.4.
@@ -50,7 +50,7 @@ Ball::Ball(Console* owner, double x, double y, double z, std::int32_t colour, st
     set(m_PSpot, x, y, 0);
     set(m_POld, x, y, 0);
     set(m_P, x, y, z);
-    if (SimGlobals::b3D) Init3D();
+    if (Main::b3D) Init3D();
 }
 
 void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t flags,
@@ -58,13 +58,13 @@ void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t 
     BallView* view = MyApp->ballView();
     if (TestFlag(flags, Flg_BALL_ACTIVE)) {
         sprVisible = true;
-        if (SimGlobals::b3D) {
+        if (Main::b3D) {
             if (view) view->ShowSphere(m_idx, true);
             m_b3DBallVisible = true;
         }
     }
     setSprAlpha(1.0);
-    if (SimGlobals::b3D) {
+    if (Main::b3D) {
         alpha3D = 1.0;
         if (view) view->SetSphereAlpha(m_idx, 1.0);
     }
@@ -104,7 +104,7 @@ void Ball::setSprAlpha(double a) {
 
 bool Ball::view3DReady() const {
     const BallView* view = MyApp->ballView();
-    return SimGlobals::b3D && view != nullptr && view->Render3DReady();
+    return Main::b3D && view != nullptr && view->Render3DReady();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,8 +310,8 @@ bool Ball::SideSpinFriction() {
 }
 
 bool Ball::CheckOutOfBounds(bool testOnly) {
-    const bool out = m_P.x < kOutLow || m_P.x > SimGlobals::VPTableWidth + kOutMargin || m_P.y < kOutLow ||
-                     m_P.y > SimGlobals::VPTableHeight + kOutMargin;
+    const bool out = m_P.x < kOutLow || m_P.x > Main::VPTableWidth + kOutMargin || m_P.y < kOutLow ||
+                     m_P.y > Main::VPTableHeight + kOutMargin;
     if (testOnly) return out;
     if (!out) return false;
     RemoveBall();
@@ -677,7 +677,7 @@ void Ball::Init3D() {
 }
 
 void Ball::Set2DActive(bool on) {
-    if (!SimGlobals::b3D) return;
+    if (!Main::b3D) return;
     if (!on) {
         sprVisible = false;
         return;
@@ -718,8 +718,8 @@ void Ball::ProcessTriggered() {
     BallView* view = MyApp->ballView();
     double x = 0, y = 0;
     if (view == nullptr || !view->DraggedPictureCentre(*this, x, y)) return;
-    m_P.x = SimGlobals::ScreenToVPTableWidth * x;
-    m_P.y = SimGlobals::ScreenToVPTableHeight * y;
+    m_P.x = Main::ScreenToVPTableWidth * x;
+    m_P.y = Main::ScreenToVPTableHeight * y;
     if (view3DReady()) view->UpdateSphereTransform(m_idx, m_P);
 }
 

@@ -2,6 +2,7 @@
 
 #include "SimGlobals.h"
 #include "SimMath.h"
+#include "app/Main.h"
 
 namespace {
 
@@ -16,14 +17,14 @@ CCushionError::CCushionError(double len) : errorLen(len) { ReSize(); }
 void CCushionError::ReSize() {
     // At the start-up scale, like the boundary and the pockets: a resized window changes
     // nothing of the table (2400 × 29 / 700 and 1200 × 32 / 350).
-    offx = SimGlobals::VPTableWidth * kBandLeft / SimGlobals::kStartClothWidth;
-    offy = SimGlobals::VPTableHeight * kBandTop / SimGlobals::kStartClothHeight;
+    offx = Main::VPTableWidth * kBandLeft / SimGlobals::kStartClothWidth;
+    offy = Main::VPTableHeight * kBandTop / SimGlobals::kStartClothHeight;
 }
 
 double CCushionError::GetError(const kit::Vector3D& P, const kit::Vector3D& D) const {
     using simmath::dot;
-    const double W = SimGlobals::VPTableWidth;
-    const double H = SimGlobals::VPTableHeight;
+    const double W = Main::VPTableWidth;
+    const double H = Main::VPTableHeight;
     const double x = P.x - offx;
     const double y = P.y - offy;
     double e = 0;

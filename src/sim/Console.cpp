@@ -4,10 +4,10 @@
 
 #include "BallView.h"
 #include "HeadlessHost.h"
-#include "SimGlobals.h"
 #include "SimHost.h"
 #include "SimMath.h"
 #include "app/FloatUtil.h"
+#include "app/Main.h"
 #include "kit/Trace.h"
 
 #include <bit>
@@ -75,7 +75,7 @@ Ball* Console::ball(std::int32_t i) const {
 void Console::Setup() {
     KIT_TRACE("Console", "Setup", "Console Setup");
     if (!bFirstTimeSetup) {
-        if (SimGlobals::b3D) Init3DBalls();
+        if (Main::b3D) Init3DBalls();
         return;
     }
     bFirstTimeSetup = false;
@@ -119,8 +119,8 @@ void Console::InitBalls() {
 
 void Console::CreateBalls() {
     const double R = BALL_RADIUS;
-    const double S2VW = SimGlobals::ScreenToVPTableWidth;
-    const double S2VH = SimGlobals::ScreenToVPTableHeight;
+    const double S2VW = Main::ScreenToVPTableWidth;
+    const double S2VH = Main::ScreenToVPTableHeight;
     balls.resize(kMaxBalls);
     ball_count = 0;
     nRand = std::make_unique<CRandom>(0);
@@ -153,7 +153,7 @@ void Console::Init3DBalls() {
         for (int i = 10; i <= 15; ++i) {
             if (Ball* b = ball(i)) {
                 b->PotBall();
-                if (SimGlobals::b3D && view_) view_->ShowSphere(i, false);
+                if (Main::b3D && view_) view_->ShowSphere(i, false);
             }
         }
     }
@@ -161,7 +161,7 @@ void Console::Init3DBalls() {
         Ball* b = ball(i);
         if (b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED)) {
             b->PotBall();
-            if (SimGlobals::b3D && view_) view_->ShowSphere(i, false);
+            if (Main::b3D && view_) view_->ShowSphere(i, false);
         }
     }
     if (view_) view_->RefreshSpheres();
@@ -187,10 +187,10 @@ void Console::RemoveBallEventListeners() {
     bAddBallEventListenersAdded = false;
 }
 
-double Console::S2Vx(double v) const { return v * SimGlobals::ScreenToVPTableWidth; }
-double Console::S2Vy(double v) const { return v * SimGlobals::ScreenToVPTableHeight; }
-double Console::V2Sx(double v) const { return v * SimGlobals::VPToScreenTableWidth; }
-double Console::V2Sy(double v) const { return v * SimGlobals::VPToScreenTableHeight; }
+double Console::S2Vx(double v) const { return v * Main::ScreenToVPTableWidth; }
+double Console::S2Vy(double v) const { return v * Main::ScreenToVPTableHeight; }
+double Console::V2Sx(double v) const { return v * Main::VPToScreenTableWidth; }
+double Console::V2Sy(double v) const { return v * Main::VPToScreenTableHeight; }
 
 // ---------------------------------------------------------------------------------------------
 // The frame step and the end of a shot
@@ -283,7 +283,7 @@ void Console::SimEndReceive(std::int32_t) {
     host_->IncrementSimEndIdx(t);
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 2");
     host_->SendServerBalls();
-    if (SimGlobals::g_bContrlType == SimGlobals::CONTROL_TYPE_PC) host_->MouseCtrlResetClick();
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) host_->MouseCtrlResetClick();
 }
 
 void Console::HitCushionBallsInit() {
@@ -409,7 +409,7 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     default: break;
     }
     if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(rulesType, bTurn1P);
-    if (SimGlobals::b3D && view_) view_->InitAdjustOrientation();
+    if (Main::b3D && view_) view_->InitAdjustOrientation();
     host_->RenderFirstFrames();
 }
 
@@ -596,8 +596,8 @@ void Console::RackUpTestBalls() {
 
 void Console::SetCueBall(double x, double y) {
     if (Ball* cue = ball(0))
-        cue->Init((x - host_->GameCtrlX()) * SimGlobals::ScreenToVPTableWidth,
-                  (y - host_->GameCtrlY()) * SimGlobals::ScreenToVPTableHeight, 0, 0);
+        cue->Init((x - host_->GameCtrlX()) * Main::ScreenToVPTableWidth,
+                  (y - host_->GameCtrlY()) * Main::ScreenToVPTableHeight, 0, 0);
 }
 
 bool Console::ColideWithObjectBall(std::int32_t idx) {
@@ -770,8 +770,8 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     HitCushionBallsInit();
     copy(p1, addressed->m_P);
     if (screenPoint)
-        set(p2, (x - host_->GameCtrlX()) * SimGlobals::ScreenToVPTableWidth,
-            (y - host_->GameCtrlY()) * SimGlobals::ScreenToVPTableHeight, 0);
+        set(p2, (x - host_->GameCtrlX()) * Main::ScreenToVPTableWidth,
+            (y - host_->GameCtrlY()) * Main::ScreenToVPTableHeight, 0);
     // The shot runs from the aim point through the ball and beyond.
     sub(t_Vector3D, p2, p1);
     sub(p2, p1, t_Vector3D);
@@ -827,8 +827,8 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     }
     // The marker's centre stands 60 units back from the object ball's centre along its
     // path: where the cue ball's centre is at contact.
-    const double W = SimGlobals::VPToScreenTableWidth;
-    const double H = SimGlobals::VPToScreenTableHeight;
+    const double W = Main::VPToScreenTableWidth;
+    const double H = Main::VPToScreenTableHeight;
     host_->ShowGhostBall(EndPos.x * W - nvec.x * W * 60, EndPos.y * H - nvec.y * H * 60);
 
     _fObjectBallLineAngle = lineAngle(vec.x, vec.y);
@@ -839,7 +839,7 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     if (ErrorObjectLineAngle > 50) ErrorObjectLineAngle = 50;
     set(t_Vector3D, EndPos.x * W, EndPos.y * H, 0);
     const Ball* touched = ball(m_collidedWithBallIdx);
-    const bool ownColours = (SimGlobals::b3D && SimGlobals::g_graphicsTextures) || gameType == 1;
+    const bool ownColours = (Main::b3D && Main::g_graphicsTextures) || gameType == 1;
     const std::int32_t colour = ObjectBallLineColour(touched ? touched->m_colour : -1, ownColours);
     if (k == 0)
         host_->UpdateObjectBallLine(t_Vector3D, _fObjectBallLineAngle, host_->ScreenWidth(), colour,

@@ -4,7 +4,7 @@
 // allows. The tests, the benchmarks and the development server use it to compute the rest
 // state a client would reach.
 //
-// The 3D switch is program-wide (SimGlobals::b3D) and decides how a potted ball leaves the
+// The 3D switch is program-wide (Main::b3D) and decides how a potted ball leaves the
 // table; every client runs with it on, so whoever drives a HeadlessTable sets it first.
 #include "Console.h"
 #include "HeadlessHost.h"

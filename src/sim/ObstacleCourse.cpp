@@ -2,6 +2,7 @@
 
 #include "SimGlobals.h"
 #include "SimMath.h"
+#include "app/Main.h"
 
 #include <cmath>
 
@@ -73,10 +74,10 @@ ObstacleCourse::ObstacleCourse(Console* owner) : MyApp(owner) {
     }
 }
 
-double ObstacleCourse::S2Vx(double v) const { return v * SimGlobals::ScreenToVPTableWidth; }
-double ObstacleCourse::S2Vy(double v) const { return v * SimGlobals::ScreenToVPTableWidth; }
-double ObstacleCourse::V2Sx(double v) const { return v * SimGlobals::VPToScreenTableWidth; }
-double ObstacleCourse::V2Sy(double v) const { return v * SimGlobals::VPToScreenTableHeight; }
+double ObstacleCourse::S2Vx(double v) const { return v * Main::ScreenToVPTableWidth; }
+double ObstacleCourse::S2Vy(double v) const { return v * Main::ScreenToVPTableWidth; }
+double ObstacleCourse::V2Sx(double v) const { return v * Main::VPToScreenTableWidth; }
+double ObstacleCourse::V2Sy(double v) const { return v * Main::VPToScreenTableHeight; }
 
 bool ObstacleCourse::Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
     if (DetectLine(P, V, R)) return true;

@@ -1,6 +1,6 @@
 #include "PocketCtrl.h"
 
-#include "SimGlobals.h"
+#include "app/Main.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ PocketCtrl::PocketCtrl(Console* owner) : MyApp(owner) {
     }
 }
 
-double PocketCtrl::S2Vx(double v) const { return v * SimGlobals::ScreenToVPTableWidth; }
-double PocketCtrl::S2Vy(double v) const { return v * SimGlobals::ScreenToVPTableHeight; }
-double PocketCtrl::V2Sx(double v) const { return v * SimGlobals::VPToScreenTableWidth; }
-double PocketCtrl::V2Sy(double v) const { return v * SimGlobals::VPToScreenTableHeight; }
+double PocketCtrl::S2Vx(double v) const { return v * Main::ScreenToVPTableWidth; }
+double PocketCtrl::S2Vy(double v) const { return v * Main::ScreenToVPTableHeight; }
+double PocketCtrl::V2Sx(double v) const { return v * Main::VPToScreenTableWidth; }
+double PocketCtrl::V2Sy(double v) const { return v * Main::VPToScreenTableHeight; }

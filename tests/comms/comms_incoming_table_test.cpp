@@ -11,7 +11,6 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/HeadlessHost.h"
-#include "sim/SimGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +37,11 @@ protected:
     }
     void TearDown() override {
         Main::gameCtrl.reset();
-        SimGlobals::reset();
         IncomingFixture::TearDown();
     }
     // A racked 9-ball table in the play controller, at rest.
     Console& withConsole() {
-        SimGlobals::b3D = true;
+        Main::b3D = true;
         auto console = std::make_shared<Console>(&simHost);
         console->Init();
         console->Setup();

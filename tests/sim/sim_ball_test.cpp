@@ -380,7 +380,7 @@ TEST_F(PocketTest, CapturedBallFadesForTwoHundredStepsWithTheView) {
 }
 
 TEST_F(PocketTest, WithoutTheViewACapturedBallLeavesRightAfterItsSound) {
-    SimGlobals::b3D = false;
+    Main::b3D = false;
     HeadlessTable flat(&sounds);
     clearTable(flat);
     const Pocket& p = flat.console.m_PocketCtrl->m_pocket[2];

@@ -509,8 +509,8 @@ TEST_F(PredictionTest, StraightShotPutsTheGhostBallSixtyUnitsShortOfTheObjectBal
     EXPECT_EQ(c.m_strikeDist, 600);
     EXPECT_TRUE(c.m_bTestBallFinished);
     EXPECT_EQ(host.ghostShown, 1);
-    EXPECT_NEAR(host.ghostX, (1400 - 60) * SimGlobals::VPToScreenTableWidth, 1e-9);
-    EXPECT_NEAR(host.ghostY, 600 * SimGlobals::VPToScreenTableHeight, 1e-9);
+    EXPECT_NEAR(host.ghostX, (1400 - 60) * Main::VPToScreenTableWidth, 1e-9);
+    EXPECT_NEAR(host.ghostY, 600 * Main::VPToScreenTableHeight, 1e-9);
     // Both lines point back along the shot: the opposite of +x.
     EXPECT_NEAR(c._fSightLineAngle, -180, 1e-5);
     EXPECT_NEAR(c._fObjectBallLineAngle, -180, 1e-5);

@@ -239,7 +239,7 @@ TEST_F(DeterminismTest, FlatViewRemovesAPottedBallSoonerAndEndsElsewhere) {
     HeadlessTable view;
     const Outcome with3D = play(view, *pot);
 
-    SimGlobals::b3D = false;
+    Main::b3D = false;
     HeadlessTable flat;
     const Outcome without = play(flat, *pot);
 

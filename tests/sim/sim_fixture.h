@@ -6,7 +6,7 @@
 #include "sim/BallView.h"
 #include "sim/Console.h"
 #include "sim/HeadlessTable.h"
-#include "sim/SimGlobals.h"
+#include "app/Main.h"
 #include "kit/Trace.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +37,13 @@ struct SoundLog : BallView {
 class SimTest : public ::testing::Test {
 protected:
     SimTest() {
-        SimGlobals::reset();
-        SimGlobals::b3D = true;
+        Main::ResetStatics();
+        Main::b3D = true;
         previous_ = kit::setTraceSink([this](const kit::TraceLine& l) { traces.push_back(l.text); });
     }
     ~SimTest() override {
         kit::setTraceSink(previous_);
-        SimGlobals::reset();
+        Main::ResetStatics();
     }
     bool traced(std::string_view needle) const {
         for (const auto& t : traces)

@@ -75,7 +75,8 @@ TEST_F(GeometryTest, TableStaysTheSameWhateverTheWindowSizeAtSetUp) {
     PocketCtrl pocketsBefore(&reference);
     CCushionError bandBefore(250);
 
-    SimGlobals::ApplyTableScale(1.37);
+    // The layout step of a window 1.37 times the start size.
+    Main::InitScreenSize(760 * 1.37, 650 * 1.37, 760 * 1.37, 414 * 1.37, false, 1.37, 1.37, 1.37);
     ObstacleCourse after(&reference);
     PocketCtrl pocketsAfter(&reference);
     CCushionError bandAfter(250);
