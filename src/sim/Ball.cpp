@@ -1,5 +1,5 @@
 // Ball: construction and placement; the motion step; cushion contact; ball-to-ball contact;
-// pocket capture; the strike; drawing and placing.
+// pocket capture; the strike; drawing; pointer input and ball in hand.
 #include "Ball.h"
 
 #include "BallView.h"
@@ -9,9 +9,18 @@
 #include "SimHost.h"
 #include "SimMath.h"
 #include "app/Main.h"
+#include "comms/Shell.h"
+#include "game/CGameCtrl.h"
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
+#include "kit/Scheduler.h"
+#include "kit/Sprite.h"
 #include "kit/Trace.h"
+#include "ui/CCommonCtrl.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace simmath;
 
@@ -32,6 +41,27 @@ bool insideInnerRect(const kit::Vector3D& p) {
 
 // Contact sounds grow with the speed: 0.1 to 0.4.
 double impactVolume(double speed) { return 0.3 * minOf(5, speed) / 5 + 0.1; }
+
+// Truncation toward zero; a value no int can hold (never a real table position) gives 0.
+std::int32_t truncToInt(double v) {
+    if (!std::isfinite(v) || v <= std::numeric_limits<std::int32_t>::min() - 1.0 ||
+        v >= std::numeric_limits<std::int32_t>::max() + 1.0)
+        return 0;
+    return static_cast<std::int32_t>(v);
+}
+
+// A ball picture from the asset store, or null (nothing drawn) with a trace line when the
+// store has no such picture: a missing file must not stop the table.
+std::shared_ptr<kit::BitmapData> ballPicture(const std::string& id) {
+    if (kit::Assets::exists(id)) return kit::Assets::getBitmapData(id);
+    KIT_TRACE("Ball", "ballPicture", "no picture \"" + id + "\"");
+    return nullptr;
+}
+
+// The shared controller's "held for placement" state; it has no setter of its own.
+void setCueBallHeld(bool held) {
+    if (Main::commonCtrl) Main::commonCtrl->cueBallGrab = held;
+}
 
 } // namespace
 
@@ -95,6 +125,7 @@ void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t 
     zero(m_V);
     bForceDraw = true;
     AdjustOrientation();
+    syncSprite();
 }
 
 void Ball::setSprAlpha(double a) {
@@ -583,6 +614,9 @@ void Ball::RemoveBall() {
     m_b3DBallVisible = false;
     if (view3DReady()) MyApp->ballView()->ShowSphere(m_idx, false);
     sprVisible = false;
+    // A ball that leaves play at rest is not drawn again, so its picture goes now; a
+    // headless table has none, and this happens once per ball, not per sub-step.
+    syncSprite();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,8 +676,40 @@ void Ball::Strike(double aimX, double aimY, double aimZ, double ballX, double ba
 }
 
 // ---------------------------------------------------------------------------------------------
-// Drawing and placing
+// Drawing
 // ---------------------------------------------------------------------------------------------
+
+Ball::~Ball() {
+    if (!spr) return;
+    // The table layer may keep the sprite alive after the ball is gone: it must not reach
+    // back into a dead ball, nor stay dragged.
+    removeListeners();
+    if (g_CubBallGrab) spr->stopDrag();
+}
+
+kit::Sprite& Ball::display() {
+    if (spr) return *spr;
+    spr = kit::Sprite::create();
+    bmp = kit::Bitmap::create(ballPicture(bmpName));
+    spr->addChild(bmp);
+    syncSprite();
+    if (m_bListening) installListeners();
+    return *spr;
+}
+
+void Ball::syncSprite() {
+    if (!spr) return;
+    spr->setVisible(sprVisible);
+    spr->setAlpha(sprAlpha);
+}
+
+void Ball::placePicture(double sx, double sy) {
+    kit::Sprite& s = display();
+    s.setX(sx);
+    s.setY(sy);
+    s.setX(s.x() - bmp->width() * 0.5);
+    s.setY(s.y() - bmp->height() * 0.5);
+}
 
 void Ball::Draw() {
     BallView* view = MyApp->ballView();
@@ -652,10 +718,15 @@ void Ball::Draw() {
             AdjustOrientation();
             view->UpdateSphereTransform(m_idx, m_P);
         }
-        if (sprVisible && !g_CubBallGrab && view) view->PlacePicture(*this);
+        syncSprite();
+        // While dragged, the picture leads and m_P follows it (ProcessTriggered).
+        if (spr && sprVisible && !g_CubBallGrab)
+            placePicture(Main::VPToScreenTableWidth * m_P.x, Main::VPToScreenTableHeight * m_P.y);
     } else if (m_b3DBallVisible) {
         // A sphere still shown for a ball that left play.
         RemoveBall();
+    } else {
+        syncSprite();
     }
 }
 
@@ -674,17 +745,29 @@ void Ball::Init3D() {
     alpha3D = 1.0;
     // Only the cue ball keeps its (nearly transparent) picture, to take the pointer.
     if (m_colour != 0) sprVisible = false;
+    syncSprite();
 }
 
 void Ball::Set2DActive(bool on) {
     if (!Main::b3D) return;
     if (!on) {
         sprVisible = false;
-        return;
+    } else {
+        sprVisible = m_colour == 0;
+        setSprAlpha(0.01);
+        alpha3D = 1.0;
     }
-    sprVisible = m_colour == 0;
-    setSprAlpha(0.01);
-    alpha3D = 1.0;
+    syncSprite();
+}
+
+void Ball::Resize() {
+    display();
+    double scale = Main::_scaleFactor * 0.49;
+    // The cue ball's picture is drawn at half size.
+    if (m_colour == 0) scale *= 2;
+    bmp->setScaleX(scale);
+    bmp->setScaleY(scale);
+    placePicture(Main::VPToScreenTableWidth * m_P.x, Main::VPToScreenTableHeight * m_P.y);
 }
 
 std::string Ball::PictureFor(int mode, std::int32_t colour) {
@@ -708,27 +791,157 @@ void Ball::ResetBallsNoTex(int mode) {
     const std::string name = PictureFor(mode, m_colour);
     if (name.empty() || name == bmpName) return;
     bmpName = name;
-    if (BallView* view = MyApp->ballView()) view->PictureChanged(*this);
+    if (!bmp) return;
+    // A missing picture keeps the one shown.
+    if (auto data = ballPicture(bmpName)) bmp->setBitmapData(data);
 }
 
-void Ball::ProcessTriggered() {
-    if (m_colour != 0 || !TestFlag(m_flags, Flg_BALL_ACTIVE) || TestFlag(m_flags, Flg_BALL_POTTED) ||
-        !g_CubBallGrab)
-        return;
-    BallView* view = MyApp->ballView();
-    double x = 0, y = 0;
-    if (view == nullptr || !view->DraggedPictureCentre(*this, x, y)) return;
-    m_P.x = Main::ScreenToVPTableWidth * x;
-    m_P.y = Main::ScreenToVPTableHeight * y;
-    if (view3DReady()) view->UpdateSphereTransform(m_idx, m_P);
+// ---------------------------------------------------------------------------------------------
+// Pointer input and ball in hand
+// ---------------------------------------------------------------------------------------------
+
+void Ball::installListeners() {
+    if (!spr || downToken_ != 0) return;
+    downToken_ = spr->addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_DOWN,
+                                                       [this](kit::MouseEvent& e) { OnMouseDown(e); });
+    upToken_ = spr->addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_UP,
+                                                     [this](kit::MouseEvent& e) { OnMouseUp(e); });
+}
+
+void Ball::removeListeners() {
+    if (!spr || downToken_ == 0) return;
+    spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, downToken_);
+    spr->removeEventListener(kit::MouseEvent::MOUSE_UP, upToken_);
+    downToken_ = upToken_ = 0;
 }
 
 void Ball::AddEventListeners() {
     m_bListening = true;
-    if (BallView* view = MyApp->ballView()) view->ListenersChanged(*this, true);
+    installListeners();
+    sprVisible = true;
+    syncSprite();
 }
 
 void Ball::RemoveEventListeners() {
     m_bListening = false;
-    if (BallView* view = MyApp->ballView()) view->ListenersChanged(*this, false);
+    removeListeners();
+    if (Main::b3D) {
+        sprVisible = false;
+        syncSprite();
+    }
+}
+
+void Ball::OnMouseDown(kit::MouseEvent&) {
+    KIT_TRACE("Ball", "OnMouseDown", "Ball OnMouseDown");
+    BallView* view = MyApp->ballView();
+    if (Main::gameCtrl) Main::gameCtrl->PlayerListDownSize();
+    if (view) view->ShopShow(false);
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) Click();
+    if (view) view->SetBallMouseDown(true);
+    // On a touch screen a press on a ball picks the cue ball up for placing instead.
+    setCueBallHeld(Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE);
+    MyApp->ProcessMouseMove();
+}
+
+void Ball::OnMouseUp(kit::MouseEvent&) { MouseUp(); }
+
+void Ball::MouseUp() {
+    setCueBallHeld(false);
+    if (BallView* view = MyApp->ballView()) view->SetBallMouseDown(false);
+}
+
+void Ball::OnMouseOver(kit::MouseEvent&) {
+    m_bMouseOver = true;
+    select_counter = 0;
+    if (m_idx == 0)
+        if (BallView* view = MyApp->ballView()) view->MouseOverCueBall();
+}
+
+void Ball::OnMouseOut(kit::MouseEvent&) {
+    m_bMouseOver = false;
+    if (m_idx == 0)
+        if (BallView* view = MyApp->ballView()) view->MouseOutCueBall();
+}
+
+void Ball::Click() {
+    KIT_TRACE("Ball", "Click", "Ball Click");
+    if (!Motionless()) return;
+    SimHost& host = MyApp->host();
+    const int t = host.LocalUserTableIdx();
+    if (t == -1) return;
+    int practice = 0;
+    const bool hasPractice = host.TablePractice(t, practice);
+    const bool turn = (!hasPractice || practice != 0) ? host.MyTurnPractice() : host.MyTurn();
+    if (!turn) return;
+    // Without a table screen there is no shot state to ask and no aiming to select for.
+    BallView* view = MyApp->ballView();
+    if (view == nullptr || !view->GetSimEnd(t)) return;
+    view->CueSetBallSelect(m_idx);
+    const kit::Point p = kit::Scheduler::instance().pointer();
+    view->MouseCtrlClick(p.x, p.y, true);
+}
+
+void Ball::SetPosition(int x, int y) {
+    BallView* view = MyApp->ballView();
+    if (view) view->MouseCtrlResetClick(true);
+    g_oldx = truncToInt(Main::VPToScreenTableWidth * m_P.x);
+    g_oldy = truncToInt(Main::VPToScreenTableHeight * m_P.y);
+    placePicture(x, y);
+    m_P.x = x * Main::ScreenToVPTableWidth;
+    m_P.y = y * Main::ScreenToVPTableHeight;
+    if (view3DReady()) view->UpdateSphereTransform(m_idx, m_P);
+}
+
+void Ball::CueBallGrab() {
+    g_CubBallGrab = true;
+    Main::g_bCueBallGrab = true;
+    const double w = Main::_tableWidth, h = Main::_tableHeight;
+    BallView* view = MyApp->ballView();
+    const kit::Rectangle region = view && view->IsBreak()
+                                      ? kit::Rectangle(w * 0.71, h * 0.063, w * 0.212, h * 0.797)
+                                      : kit::Rectangle(w * 0.032, h * 0.063, w * 0.889, h * 0.797);
+    display().startDrag(false, region);
+}
+
+void Ball::ProcessTriggered() {
+    if (m_colour != 0 || !TestFlag(m_flags, Flg_BALL_ACTIVE) || TestFlag(m_flags, Flg_BALL_POTTED) ||
+        !g_CubBallGrab || !spr)
+        return;
+    m_P.x = Main::ScreenToVPTableWidth * (bmp->width() * 0.5 + spr->x());
+    m_P.y = Main::ScreenToVPTableHeight * (bmp->height() * 0.5 + spr->y());
+    if (view3DReady()) MyApp->ballView()->UpdateSphereTransform(m_idx, m_P);
+}
+
+void Ball::CueBallRelease() {
+    if (!g_CubBallGrab) return;
+    if (spr) spr->stopDrag();
+    g_CubBallGrab = false;
+    Main::g_bCueBallGrab = false;
+    BallView* view = MyApp->ballView();
+    if (MyApp->CueBallColideWithObjectBall()) {
+        if (view) {
+            TableText t;
+            t.text = kPlacementRefused;
+            t.x = 380;
+            t.y = 235;
+            t.size = truncToInt(Main::gameScale * 18);
+            t.colour = 0xAACCAA;
+            t.fade = true;
+            t.fadeDelay = 1000;
+            t.centred = true;
+            view->ShowTableInfoTextSub(t);
+        }
+        // Back to where it lay before it was last put under the pointer; nothing is sent.
+        SetPosition(g_oldx, g_oldy);
+        return;
+    }
+    if (Main::clientShell) Main::clientShell->SendServerCueBall();
+    if (view) view->CueBallPlaced(*this);
+}
+
+bool Ball::CheckHitTest(double x, double y, double radius) {
+    const kit::Sprite& s = display();
+    dx = s.x() + bmp->width() * 0.5 - x;
+    dy = s.y() + bmp->height() * 0.5 - y;
+    return dx * dx + dy * dy < radius * radius;
 }

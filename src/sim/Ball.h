@@ -13,16 +13,28 @@
 // z), products before the sums that use them. The drawing and the sounds go out through the
 // play controller's BallView and never feed back into the physics.
 //
+// The flat picture (bmp inside spr) is made the first time something shows the ball or takes
+// its pointer input (display()); a headless table never makes it, and the sub-steps only
+// write the plain display fields below, which Draw hands on to the sprite once a frame.
+//
 // Sections of Ball.cpp: construction and placement; the motion step; cushion contact;
 // ball-to-ball contact; pocket capture; the strike; drawing and placing.
 #include "CPocketStructure.h"
 #include "app/CVector.h"
 
+#include "kit/EventDispatcher.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Console;
+namespace kit {
+class Bitmap;
+class MouseEvent;
+class Sprite;
+}
 
 class Ball {
 public:
@@ -119,9 +131,19 @@ public:
     std::string bmpName;                // the flat picture, an asset id
     std::int32_t g_oldx = 0, g_oldy = 0;
 
+    double dx = 0, dy = 0;              // the last hit test's offsets from the picture's centre
+
     Console* MyApp = nullptr;
 
+    // The flat picture and the sprite that holds it and takes the pointer; null until
+    // display() first makes them. The table view adds spr to its layer.
+    std::shared_ptr<kit::Sprite> spr;
+    std::shared_ptr<kit::Bitmap> bmp;
+
     Ball(Console* owner, double x, double y, double z, std::int32_t colour, std::int32_t idx);
+    ~Ball();
+    Ball(const Ball&) = delete;
+    Ball& operator=(const Ball&) = delete;
 
     // Places the ball at (x + offset, y + offset) at rest, with these flags (every bit
     // replaced), its cushion count and pocket status; the pocket and ghost state it has
@@ -182,9 +204,31 @@ public:
     void Init3D();
     void Set2DActive(bool on);
     void ResetBallsNoTex(int mode);
+    void Resize();
+    // Makes the sprite and its picture when they do not exist yet, with the display state and
+    // listeners the ball already has.
+    kit::Sprite& display();
+
+    // -- pointer input and ball in hand -----------------------------------------------------
     void ProcessTriggered();
     void AddEventListeners();
     void RemoveEventListeners();
+    void OnMouseDown(kit::MouseEvent& e);
+    void OnMouseUp(kit::MouseEvent& e);
+    void MouseUp();
+    void OnMouseOver(kit::MouseEvent& e);
+    void OnMouseOut(kit::MouseEvent& e);
+    // Selects this ball for the cue when the player may shoot now.
+    void Click();
+    // Centres the picture on the table-view point (x, y) and takes the table position from it.
+    void SetPosition(int x, int y);
+    void CueBallGrab();
+    void CueBallRelease();
+    // Strictly within radius of the picture's centre (table-view pixels).
+    bool CheckHitTest(double x, double y, double radius);
+
+    // The text shown when a dropped cue ball would overlap another ball.
+    static constexpr const char* kPlacementRefused = "Cue-Ball cannot be placed there.";
 
     // The flat picture for a number, in the plain set (0) or the numbered set (1); empty
     // when that set leaves the picture as it is.
@@ -193,4 +237,13 @@ public:
 private:
     bool view3DReady() const;
     void setSprAlpha(double a);
+    // Centres the picture on the table-view point (sx, sy).
+    void placePicture(double sx, double sy);
+    // Hands sprVisible and sprAlpha on to the sprite, when there is one.
+    void syncSprite();
+    void installListeners();
+    void removeListeners();
+
+    kit::ListenerToken downToken_ = 0;
+    kit::ListenerToken upToken_ = 0;
 };

@@ -6,9 +6,25 @@
 // is drawn.
 //
 // Called by Ball and Console. One BallView serves all the balls of a play controller; the
-// ball's index (Ball::m_idx) names its sphere.
+// ball's index (Ball::m_idx) names its sphere. The ball's flat picture is its own sprite
+// (Ball::spr); the hooks below reach what surrounds it on the table screen: the aiming's
+// mouse control and cue, the table texts, the shop and the table registry's shot state.
+#include <cstdint>
+#include <string>
+
 class Ball;
 class CVector;
+
+// One text of the table's text pools, as the table view creates it.
+struct TableText {
+    std::string text;
+    double x = 0, y = 0;
+    int size = 0;
+    std::uint32_t colour = 0;
+    bool fade = false;
+    int fadeDelay = 0;
+    bool centred = false;
+};
 
 enum class BallSfx { CueStrike, Ball2Ball, Ball2Pocket };
 
@@ -34,14 +50,25 @@ public:
     // After the 3D balls are rebuilt: positions, smoothing and detail.
     virtual void RefreshSpheres() {}
 
-    // -- the flat picture -------------------------------------------------------------------
-    // Centre the ball's picture on m_P (table units through VPToScreenTable*).
-    virtual void PlacePicture(const Ball&) {}
-    // Ball::bmpName changed.
-    virtual void PictureChanged(const Ball&) {}
-    // The centre of the dragged cue ball's picture in table-view pixels, while it is dragged
-    // for ball in hand; false when the view has no picture to report.
-    virtual bool DraggedPictureCentre(const Ball&, double& /*x*/, double& /*y*/) { return false; }
-    // The ball's mouse listeners go on or off.
-    virtual void ListenersChanged(const Ball&, bool /*on*/) {}
+    // -- pointer input and ball in hand ------------------------------------------------------
+    // The shop panel opens or closes (a press on a ball closes it).
+    virtual void ShopShow(bool /*show*/) {}
+    // The table-screen controller's bBallMouseDown.
+    virtual void SetBallMouseDown(bool /*down*/) {}
+    // The aiming's mouse control: the pointer went over or off the cue ball, a click at a
+    // stage point, and the reset of its click state.
+    virtual void MouseOverCueBall() {}
+    virtual void MouseOutCueBall() {}
+    virtual void MouseCtrlClick(double /*x*/, double /*y*/, bool /*ball*/) {}
+    virtual void MouseCtrlResetClick(bool /*force*/) {}
+    // The cue aims at this ball from now on (Cue.SetBallSelect).
+    virtual void CueSetBallSelect(int /*idx*/) {}
+    // The table's last shot has ended (the table registry's GetSimEnd).
+    virtual bool GetSimEnd(int /*table*/) const { return true; }
+    // The next shot is the break, so ball in hand is kept behind the head string.
+    virtual bool IsBreak() const { return false; }
+    // The play controller's secondary table text (TableInfoTextSub) shows this.
+    virtual void ShowTableInfoTextSub(const TableText&) {}
+    // A dropped cue ball was accepted, and its position reported to the server.
+    virtual void CueBallPlaced(const Ball&) {}
 };

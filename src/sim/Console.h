@@ -125,8 +125,11 @@ public:
     void ReSize() {}
     // The strike prompt: nothing creates it yet, so hiding it has nothing to remove.
     void ShowStrikeCueBallHelper(bool show) { (void)show; }
-    // A release at the table for every ball; the balls take no mouse yet.
-    void MouseUp() {}
+    // A release anywhere on the stage ends every ball's press.
+    void MouseUp() {
+        for (auto& b : balls)
+            if (b) b->MouseUp();
+    }
 
     explicit Console(SimHost* host = nullptr, BallView* view = nullptr);
     ~Console();

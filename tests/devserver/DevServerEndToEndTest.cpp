@@ -110,10 +110,10 @@ protected:
         for (auto& d : drives) stop(d);
     }
 
-    Process startDrive(const std::string& name, const std::string& script) {
+    Process startDrive(const std::string& name, const std::string& script, int frames) {
         const fs::path scriptFile = work / (name + ".script");
         std::ofstream(scriptFile) << script;
-        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--frames", "20000", "--script", scriptFile.string()},
+        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--frames", std::to_string(frames), "--script", scriptFile.string()},
                      work / (name + ".log"),
                      {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
                       "SDL_AUDIODRIVER=dummy"},
@@ -130,11 +130,13 @@ protected:
 
 TEST_F(DevServerEndToEnd, TwoGuestsLogInSeeEachOtherAndChat) {
     const std::string line = "hello from the second guest";
-    drives.push_back(startDrive("first", "# watches the room\n"));
+    // The watcher runs many more frames than the speaker needs, so it is still in the room
+    // when the line arrives even if the machine is busy.
+    drives.push_back(startDrive("first", "# watches the room\n", 30000));
     // Apart in time, so the two guests' clock-made ids differ.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // A click on the chat input line gives it the keyboard; the line is typed and sent with Enter.
-    drives.push_back(startDrive("second", "1999 click 100 510\n2000 text \"" + line + "\"\n2001 key 13\n"));
+    drives.push_back(startDrive("second", "1999 click 100 510\n2000 text \"" + line + "\"\n2001 key 13\n", 2600));
     for (auto& d : drives) EXPECT_EQ(waitFor(d, 240), 0) << readAll(d.output).substr(0, 4000);
 
     const std::string serverLog = readAll(work / "server.log");

@@ -1,0 +1,181 @@
+// A ball's drawing: the flat picture's place, scale and set in the 2D view; in the 3D view
+// the spheres, with only the cue ball's nearly transparent picture kept to take the pointer;
+// and no display objects at all for a table simulated headless.
+#include "sim_fixture.h"
+
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Sprite.h"
+
+using namespace simtest;
+
+namespace {
+
+struct SphereLog : BallView {
+    bool ready = true;
+    std::vector<int> transforms, orientations;
+    std::vector<CVector> positions;
+    bool Render3DReady() const override { return ready; }
+    void UpdateSphereTransform(int idx, const CVector& p) override {
+        transforms.push_back(idx);
+        positions.push_back(p);
+    }
+    void AdjustSphereOrientation(const Ball& b) override { orientations.push_back(b.m_idx); }
+};
+
+class BallDrawTest : public SimTest {
+protected:
+    SphereLog view;
+    HeadlessTable t{&view};
+    Console& c = t.console;
+
+    BallDrawTest() {
+        clearTable(t);
+        view.transforms.clear();
+        view.orientations.clear();
+    }
+    Ball& put(int idx, double x, double y) {
+        Ball& b = place(t, idx, x, y);
+        b.display();
+        b.bmp->setBitmapData(kit::BitmapData::create(20, 20));
+        return b;
+    }
+};
+
+} // namespace
+
+TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
+    Main::b3D = false;
+    struct Case {
+        int colour;
+        double scaleFactor;
+        double x, y;
+        double scale;  // the picture's scale
+    } cases[] = {
+        {3, 1, 1200, 600, 0.49}, {0, 1, 1200, 600, 0.98}, {8, 2, 400, 900, 0.98},
+        {0, 2, 2000, 300, 1.96}, {15, 0.5, 155, 155, 0.245},
+    };
+    for (const auto& k : cases) {
+        Main::_scaleFactor = k.scaleFactor;
+        Ball& b = put(k.colour, k.x, k.y);
+        b.Resize();
+        EXPECT_DOUBLE_EQ(b.bmp->scaleX(), k.scale) << k.colour;
+        EXPECT_DOUBLE_EQ(b.bmp->scaleY(), k.scale) << k.colour;
+        const double half = 20 * k.scale * 0.5;
+        EXPECT_DOUBLE_EQ(b.spr->x(), Main::VPToScreenTableWidth * k.x - half) << k.colour;
+        EXPECT_DOUBLE_EQ(b.spr->y(), Main::VPToScreenTableHeight * k.y - half) << k.colour;
+        EXPECT_TRUE(b.spr->visible());
+        // The ball moves; the next Draw follows it, and touches no sphere in the flat view.
+        b.m_P.x += 100;
+        b.Draw();
+        b.AdjustOrientation();
+        EXPECT_DOUBLE_EQ(b.spr->x(), Main::VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
+    }
+    EXPECT_TRUE(view.transforms.empty());
+    EXPECT_TRUE(view.orientations.empty());
+}
+
+TEST_F(BallDrawTest, ABallOutOfPlayIsTakenAwayByTheNextDraw) {
+    for (bool threeD : {false, true}) {
+        Main::b3D = threeD;
+        Ball& b = put(6, 1000, 600);
+        b.m_b3DBallVisible = true;
+        b.m_flags = 0;
+        b.Draw();
+        EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) << threeD;
+        EXPECT_FALSE(b.m_b3DBallVisible);
+        EXPECT_FALSE(b.spr->visible()) << threeD;
+    }
+}
+
+TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
+    Main::b3D = true;
+    for (int i : {0, 4, 9}) put(i, 600 + 200 * i, 600).Init3D();
+    for (int i : {0, 4, 9}) {
+        Ball& b = *c.ball(i);
+        EXPECT_EQ(b.spr->visible(), i == 0) << i;
+        EXPECT_DOUBLE_EQ(b.spr->alpha(), 0.01) << i;
+        EXPECT_EQ(b.alpha3D, 1.0);
+    }
+    // Draw rolls and moves every sphere; an object ball's hidden picture is left alone.
+    view.transforms.clear();
+    view.positions.clear();
+    view.orientations.clear();
+    Ball& four = *c.ball(4);
+    const double fourX = four.spr->x();
+    four.m_P.x += 50;
+    for (int i : {0, 4, 9}) c.ball(i)->Draw();
+    EXPECT_EQ(view.orientations, (std::vector<int>{0, 4, 9}));
+    EXPECT_EQ(view.transforms, (std::vector<int>{0, 4, 9}));
+    EXPECT_EQ(view.positions[1].x, 1450);
+    EXPECT_EQ(four.spr->x(), fourX);
+    EXPECT_FALSE(four.spr->visible());
+
+    struct Case {
+        bool on;
+        bool cueVisible;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& k : cases) {
+        for (int i : {0, 4}) c.ball(i)->Set2DActive(k.on);
+        EXPECT_EQ(c.ball(0)->spr->visible(), k.cueVisible) << k.on;
+        EXPECT_FALSE(c.ball(4)->spr->visible()) << k.on;
+    }
+    // The flat view ignores the switch.
+    Main::b3D = false;
+    c.ball(4)->Set2DActive(true);
+    EXPECT_FALSE(c.ball(4)->spr->visible());
+}
+
+TEST_F(BallDrawTest, TheDraggedCueBallsSphereFollowsThePointerNotItsPicture) {
+    Main::b3D = true;
+    Ball& cue = put(0, 1200, 600);
+    cue.Init3D();
+    cue.SetPosition(300, 150);
+    cue.CueBallGrab();
+    cue.spr->setX(400 - 10);
+    cue.spr->setY(100 - 10);
+    view.transforms.clear();
+    view.positions.clear();
+    cue.ProcessTriggered();
+    ASSERT_EQ(view.positions.size(), 1u);
+    EXPECT_DOUBLE_EQ(view.positions[0].x, Main::ScreenToVPTableWidth * 400);
+    EXPECT_DOUBLE_EQ(view.positions[0].y, Main::ScreenToVPTableHeight * 100);
+    cue.Draw();
+    EXPECT_EQ(cue.spr->x(), 390);
+    EXPECT_DOUBLE_EQ(view.positions.back().x, Main::ScreenToVPTableWidth * 400);
+    cue.CueBallRelease();
+}
+
+TEST_F(BallDrawTest, PictureSetsReplaceTheBitmapFromTheAssetStore) {
+    struct Case {
+        int colour, mode;
+        const char* picture;  // the picture afterwards
+    } cases[] = {
+        {5, 1, "5ball.png"}, {5, 0, "1ball.png"}, {9, 1, "9ball.png"}, {12, 1, "3ball.png"},
+        {12, 7, "3ball.png"}, {0, 1, "cueball.png"},
+    };
+    for (const auto& k : cases) {
+        Ball& b = *c.ball(k.colour);
+        b.ResetBallsNoTex(0);
+        b.display();
+        const auto before = b.bmp->bitmapData();
+        b.ResetBallsNoTex(k.mode);
+        const std::string id = std::string("img/ball_notex/") + k.picture;
+        EXPECT_EQ(b.bmpName, id) << k.colour << "/" << k.mode;
+        // Without the asset folder the picture shown stays (with a trace line).
+        const auto expected = kit::Assets::exists(id) ? kit::Assets::getBitmapData(id) : before;
+        EXPECT_EQ(b.bmp->bitmapData(), expected) << k.colour << "/" << k.mode;
+        if (id == Ball::PictureFor(0, k.colour)) {
+            EXPECT_EQ(b.bmp->bitmapData(), before);
+        }
+    }
+}
+
+TEST_F(BallDrawTest, AHeadlessShotMakesNoDisplayObjects) {
+    HeadlessTable headless;
+    headless.Rack(0, 12345);
+    ASSERT_TRUE(headless.Strike(strikeAt(headless, 1200, 600, 1800, 600, 80)));
+    ASSERT_GT(headless.RunToRest(), 0);
+    for (int i = 0; i < Console::kMaxBalls; ++i) EXPECT_EQ(headless.console.ball(i)->spr, nullptr) << i;
+}

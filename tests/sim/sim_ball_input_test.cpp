@@ -1,0 +1,269 @@
+// A ball's pointer input: the press that selects it for the cue, and ball in hand (the drag
+// region, the drop refused over another ball or reported to the server), the hit test and
+// the overlap test that placements use.
+#include "sim_fixture.h"
+
+#include "kit/BitmapData.h"
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
+#include "kit/Scheduler.h"
+#include "kit/Sprite.h"
+#include "ui/CCommonCtrl.h"
+
+using namespace simtest;
+
+namespace {
+
+// The table screen around the balls, as far as their input reaches it.
+struct InputLog : BallView {
+    bool simEnd = true;
+    bool isBreak = false;
+    int selected = -1;
+    std::vector<kit::Point> clicks;
+    std::vector<TableText> texts;
+    int placed = 0;
+    bool ballMouseDown = false;
+    bool GetSimEnd(int) const override { return simEnd; }
+    bool IsBreak() const override { return isBreak; }
+    void CueSetBallSelect(int idx) override { selected = idx; }
+    void MouseCtrlClick(double x, double y, bool) override { clicks.push_back({x, y}); }
+    void ShowTableInfoTextSub(const TableText& t) override { texts.push_back(t); }
+    void CueBallPlaced(const Ball&) override { ++placed; }
+    void SetBallMouseDown(bool down) override { ballMouseDown = down; }
+};
+
+struct TurnHost : HeadlessHost {
+    bool myTurn = true, practiceTurn = true;
+    bool MyTurn() const override { return myTurn; }
+    bool MyTurnPractice() const override { return practiceTurn; }
+};
+
+class BallInputTest : public SimTest {
+protected:
+    InputLog view;
+    TurnHost host;
+    Console c{&host, &view};
+
+    BallInputTest() {
+        kit::Scheduler::instance().reset();
+        Main::b3D = false;
+        c.Init();
+        c.Setup();
+        for (int i = 0; i < Console::kMaxBalls; ++i) c.ball(i)->Init(1200, 600, 0, i, 0);
+        host.seatIdx = 0;
+        traces.clear();
+    }
+    ~BallInputTest() override { kit::Scheduler::instance().reset(); }
+
+    // An active ball with a 20 x 20 picture at scale 1, so pixel sums stay exact.
+    Ball& put(int idx, double x, double y) {
+        Ball& b = *c.ball(idx);
+        b.Init(x, y, 0, idx);
+        b.display();
+        b.bmp->setBitmapData(kit::BitmapData::create(20, 20));
+        return b;
+    }
+    // Picks the cue ball up at its own place and drags its picture's centre to (sx, sy).
+    Ball& dragCueTo(double sx, double sy) {
+        Ball& cue = *c.ball(0);
+        cue.SetPosition(int(Main::VPToScreenTableWidth * cue.m_P.x), int(Main::VPToScreenTableHeight * cue.m_P.y));
+        cue.CueBallGrab();
+        cue.spr->setX(sx - 10);
+        cue.spr->setY(sy - 10);
+        cue.ProcessTriggered();
+        return cue;
+    }
+};
+
+} // namespace
+
+TEST_F(BallInputTest, OverlapNeedsTwoActiveNonGhostBallsCloserThanTwoRadii) {
+    struct Case {
+        double apart;
+        int ghost;
+        bool otherActive;
+        bool over;
+    } cases[] = {
+        {61.9, 0, true, true}, {62, 0, true, false}, {0, 0, true, true},
+        {30, 1, true, false},  {30, 0, false, false},
+    };
+    for (const auto& k : cases) {
+        Ball& a = put(1, 1000, 600);
+        Ball& b = put(2, 1000 + k.apart, 600);
+        a.m_ghost = k.ghost;
+        if (!k.otherActive) b.m_flags = 0;
+        EXPECT_EQ(a.OverBall(b), k.over) << k.apart << " ghost " << k.ghost;
+        EXPECT_EQ(b.OverBall(a), k.over) << k.apart << " ghost " << k.ghost;
+    }
+}
+
+TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
+    struct Case {
+        double apart;  // from the dropped cue ball to ball 5, table units; < 0: no ball 5
+        bool refused;
+    } cases[] = {{61.9, true}, {0, true}, {62, false}, {300, false}, {-1, false}};
+    for (const auto& k : cases) {
+        view.texts.clear();
+        view.placed = 0;
+        put(5, 1200, 600).m_flags = 0;
+        Ball& cue = put(0, 700, 500);
+        const int oldX = int(Main::VPToScreenTableWidth * 700), oldY = int(Main::VPToScreenTableHeight * 500);
+        dragCueTo(400, 200);
+        EXPECT_DOUBLE_EQ(cue.m_P.x, Main::ScreenToVPTableWidth * 400);
+        EXPECT_DOUBLE_EQ(cue.m_P.y, Main::ScreenToVPTableHeight * 200);
+        EXPECT_TRUE(Main::g_bCueBallGrab);
+        if (k.apart >= 0) {
+            Ball& other = put(5, 0, 0);
+            other.m_P.x = cue.m_P.x + k.apart;
+            other.m_P.y = cue.m_P.y;
+        }
+        const double droppedX = cue.m_P.x;
+        cue.CueBallRelease();
+        EXPECT_FALSE(cue.g_CubBallGrab);
+        EXPECT_FALSE(Main::g_bCueBallGrab);
+        if (k.refused) {
+            ASSERT_EQ(view.texts.size(), 1u) << k.apart;
+            const TableText& t = view.texts[0];
+            EXPECT_EQ(t.text, "Cue-Ball cannot be placed there.");
+            EXPECT_EQ(t.x, 380);
+            EXPECT_EQ(t.y, 235);
+            EXPECT_EQ(t.size, 18);
+            EXPECT_EQ(t.colour, 0xAACCAAu);
+            EXPECT_TRUE(t.fade);
+            EXPECT_EQ(t.fadeDelay, 1000);
+            EXPECT_TRUE(t.centred);
+            EXPECT_EQ(view.placed, 0);
+            // Back on the pixel it lay on before the pick-up.
+            EXPECT_DOUBLE_EQ(cue.m_P.x, oldX * Main::ScreenToVPTableWidth);
+            EXPECT_DOUBLE_EQ(cue.m_P.y, oldY * Main::ScreenToVPTableHeight);
+            EXPECT_DOUBLE_EQ(cue.spr->x(), oldX - 10);
+        } else {
+            EXPECT_TRUE(view.texts.empty()) << k.apart;
+            EXPECT_EQ(view.placed, 1) << k.apart;
+            EXPECT_EQ(cue.m_P.x, droppedX);
+        }
+        // A second release without a grab does nothing and sends nothing.
+        cue.CueBallRelease();
+        EXPECT_EQ(view.placed, k.refused ? 0 : 1);
+        EXPECT_EQ(view.texts.size(), k.refused ? 1u : 0u);
+    }
+    EXPECT_EQ(tracedCount("cannot be placed"), 0);  // a table text, never a chat or trace line
+}
+
+TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
+    Main::_tableWidth = 760;
+    Main::_tableHeight = 414;
+    const double w = 760, h = 414;
+    struct Case {
+        bool isBreak;
+        kit::Point to;  // where the pointer goes, stage pixels
+        double x, y;    // the sprite's place after the move
+    } cases[] = {
+        {true, {-500, -500}, w * 0.71, h * 0.063},
+        {true, {5000, 5000}, w * 0.71 + w * 0.212, h * 0.063 + h * 0.797},
+        {true, {600, 200}, 600, 200},
+        {false, {-500, -500}, w * 0.032, h * 0.063},
+        {false, {5000, 5000}, w * 0.032 + w * 0.889, h * 0.063 + h * 0.797},
+        {false, {100, 300}, 100, 300},
+    };
+    for (const auto& k : cases) {
+        view.isBreak = k.isBreak;
+        Ball& cue = put(0, 2000, 600);
+        cue.SetPosition(600, 200);
+        // Pointer on the picture's top-left corner, so the sprite lands on the pointer.
+        kit::Scheduler::instance().setPointer({590, 190});
+        cue.CueBallGrab();
+        kit::Scheduler::instance().applyDrag(k.to);
+        EXPECT_DOUBLE_EQ(cue.spr->x(), k.x) << k.isBreak << " " << k.to.x;
+        EXPECT_DOUBLE_EQ(cue.spr->y(), k.y) << k.isBreak << " " << k.to.x;
+        // Draw leaves a dragged picture where the pointer put it.
+        cue.Draw();
+        EXPECT_DOUBLE_EQ(cue.spr->x(), k.x);
+        cue.CueBallRelease();
+        EXPECT_EQ(kit::Scheduler::instance().dragTarget(), nullptr);
+    }
+}
+
+TEST_F(BallInputTest, APressSelectsTheBallOnlyWhenThePlayerMayShootNow) {
+    struct Case {
+        const char* name;
+        bool moving;
+        int seat;
+        int practice;
+        bool myTurn, practiceTurn, simEnd;
+        bool selects;
+    } cases[] = {
+        {"may shoot", false, 0, 1, false, true, true, true},
+        {"moving", true, 0, 1, true, true, true, false},
+        {"not seated", false, -1, 1, true, true, true, false},
+        {"not the practice turn", false, 0, 1, true, false, true, false},
+        {"match turn", false, 0, 0, true, false, true, true},
+        {"not the match turn", false, 0, 0, false, true, true, false},
+        {"last shot running", false, 0, 1, true, true, false, false},
+    };
+    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+    kit::Scheduler::instance().setPointer({123, 45});
+    for (const auto& k : cases) {
+        view.selected = -1;
+        view.clicks.clear();
+        host.seatIdx = k.seat;
+        host.practice = k.practice;
+        host.myTurn = k.myTurn;
+        host.practiceTurn = k.practiceTurn;
+        view.simEnd = k.simEnd;
+        Ball& b = put(3, 1000, 600);
+        if (k.moving) b.m_V.x = 2;
+        b.AddEventListeners();
+        b.spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
+        EXPECT_EQ(view.selected, k.selects ? 3 : -1) << k.name;
+        ASSERT_EQ(view.clicks.size(), k.selects ? 1u : 0u) << k.name;
+        if (k.selects) {
+            EXPECT_EQ(view.clicks[0].x, 123);
+        }
+        EXPECT_TRUE(view.ballMouseDown) << k.name;
+        b.spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_UP));
+        EXPECT_FALSE(view.ballMouseDown) << k.name;
+        b.RemoveEventListeners();
+    }
+    EXPECT_EQ(tracedCount("Ball OnMouseDown"), 7);
+}
+
+TEST_F(BallInputTest, OnATouchScreenAPressHoldsTheCueBallInsteadOfClicking) {
+    Main::commonCtrl = std::make_shared<CCommonCtrl>();
+    Ball& cue = put(0, 1000, 600);
+    cue.AddEventListeners();
+    struct Case {
+        int control;
+        bool clicks, held;
+    } cases[] = {{Main::CONTROL_TYPE_MOBILE, false, true}, {Main::CONTROL_TYPE_PC, true, false}};
+    for (const auto& k : cases) {
+        Main::g_bContrlType = k.control;
+        view.clicks.clear();
+        cue.spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
+        EXPECT_EQ(!view.clicks.empty(), k.clicks) << k.control;
+        EXPECT_EQ(Main::commonCtrl->cueBallGrab, k.held) << k.control;
+        // Held for placement is not dragging: the drag flags stay down.
+        EXPECT_FALSE(cue.g_CubBallGrab);
+        EXPECT_FALSE(Main::g_bCueBallGrab);
+        // Any release on the stage lets go.
+        c.MouseUp();
+        EXPECT_FALSE(Main::commonCtrl->cueBallGrab);
+    }
+}
+
+TEST_F(BallInputTest, HitTestIsStrictlyInsideTheRadiusAroundThePictureCentre) {
+    Ball& b = put(4, 0, 0);
+    b.SetPosition(300, 200);  // picture centre (300, 200)
+    struct Case {
+        double x, y, radius;
+        bool hit;
+    } cases[] = {
+        {300, 200, 0, false}, {300, 200, 1, true}, {310, 200, 10, false},
+        {310, 200, 10.01, true}, {306, 208, 10, false}, {306, 207.9, 10, true},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(b.CheckHitTest(k.x, k.y, k.radius), k.hit) << k.x << "," << k.y << " r " << k.radius;
+    b.CheckHitTest(290, 205, 1);
+    EXPECT_EQ(b.dx, 10);
+    EXPECT_EQ(b.dy, -5);
+}
