@@ -7,4 +7,6 @@ class CCallShots : public kit::Sprite {
 public:
     // The table scale (table-view width / 760).
     void ReSize(double scale) { (void)scale; }
+    // Builds one marker per pocket; the markers come with the call-shot code.
+    void Init() {}
 };

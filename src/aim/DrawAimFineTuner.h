@@ -6,4 +6,7 @@
 class DrawAimFineTuner : public kit::Sprite {
 public:
     bool bMouseOver = false;  // the pointer is over it
+    void RemoveEventListeners() {}
+    // Re-lays the tuner out after a screen change; the controller then places it.
+    void Resize() {}
 };

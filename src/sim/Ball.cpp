@@ -760,6 +760,12 @@ void Ball::Set2DActive(bool on) {
     syncSprite();
 }
 
+void Ball::ShowFlat() {
+    sprVisible = true;
+    setSprAlpha(1);
+    syncSprite();
+}
+
 void Ball::Resize() {
     display();
     double scale = Main::_scaleFactor * 0.49;

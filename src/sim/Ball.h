@@ -205,6 +205,8 @@ public:
     void Set2DActive(bool on);
     void ResetBallsNoTex(int mode);
     void Resize();
+    // Back to the flat view: the picture visible and opaque.
+    void ShowFlat();
     // Makes the sprite and its picture when they do not exist yet, with the display state and
     // listeners the ball already has.
     kit::Sprite& display();

@@ -5,6 +5,12 @@
 // controller's set-up with a band of 250.
 #include "app/CVector.h"
 
+#include <memory>
+
+namespace kit {
+class Bitmap;
+}
+
 class CCushionError {
 public:
     double errorLen = 0;
@@ -16,6 +22,17 @@ public:
     // The factor for a cue ball at P shot along D (D taken as it is, not normalised).
     double GetError(const kit::Vector3D& P, const kit::Vector3D& D) const;
     // After a re-layout. The offsets come from the table as first laid out, so they never
-    // move with the window (the band's picture, never shown, is left to the table view).
+    // move with the window; a debug picture already made is repainted at the new scale.
     void ReSize();
+
+    // The four bands painted in translucent red over the cloth, for whoever tunes the band.
+    // Made on first request (a headless table makes none), hidden, never put in a container.
+    kit::Bitmap& cushionErrorBmp();
+    bool HasDebugPicture() const { return bmp_ != nullptr; }
+    void ShowError(bool show);
+
+private:
+    void paintBands();
+
+    std::shared_ptr<kit::Bitmap> bmp_;
 };

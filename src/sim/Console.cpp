@@ -8,7 +8,18 @@
 #include "SimMath.h"
 #include "app/FloatUtil.h"
 #include "app/Main.h"
+#include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "aim/DrawAimFineTuner.h"
+#include "aim/DrawMiniCam.h"
+#include "aim/DrawSightLine.h"
+#include "kit/Sprite.h"
 #include "kit/Trace.h"
+#include "ui/CControlsHelper.h"
+#include "ui/CGameButtons.h"
+#include "view/DrawTable.h"
+#include "view/display3D/CRender3D.h"
 
 #include <bit>
 #include <cmath>
@@ -79,16 +90,143 @@ void Console::Setup() {
         return;
     }
     bFirstTimeSetup = false;
+    setupTableLayer();
     host_->SetupTableLayer();
     InitTable();
     m_ObstacleCourse = std::make_unique<ObstacleCourse>(this);
     m_PocketCtrl = std::make_unique<PocketCtrl>(this);
+    setupWidgets();
     host_->SetupWidgets();
     Init();
     bFirstTime = false;
     bNothingPotted = true;
+    setupLabels();
     host_->SetupLabels();
     cushionError = std::make_unique<CCushionError>(250);
+    if (display_) {
+        // The end-practice button; its pictures and listeners come with the practice code.
+        gameEndpractice_spr = kit::Sprite::create();
+        gameEndpractice_spr->setScaleX(Main::gameScale);
+        gameEndpractice_spr->setScaleY(Main::gameScale);
+        gameEndpractice_spr->setX(200);
+        gameEndpractice_spr->setY(385);
+        gameEndpractice_spr->setVisible(false);
+        adopt(gameEndpractice_spr);
+        gameEndpractice_spr->setButtonMode(true);
+    }
+}
+
+void Console::adopt(const std::shared_ptr<kit::Sprite>& child) {
+    if (display_ && child) display_->addChild(child);
+}
+
+void Console::setupTableLayer() {
+    if (!display_) return;
+    drawTable = std::make_shared<DrawTable>();
+    adopt(drawTable);
+}
+
+void Console::setupWidgets() {
+    if (!display_) return;
+    if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Init();
+    cue = std::make_shared<Cue>();
+    adopt(cue);
+    // A fine tuner left over from before the set-up goes, as closing it would.
+    if (drawAimFineTuner) {
+        drawAimFineTuner->RemoveEventListeners();
+        if (auto* p = drawAimFineTuner->parent()) p->removeChild(drawAimFineTuner.get());
+        drawAimFineTuner.reset();
+    }
+    drawMiniCam = std::make_shared<DrawMiniCam>();
+    adopt(drawMiniCam);
+    controlsHelper = std::make_shared<CControlsHelper>();
+    adopt(controlsHelper);
+    powerBar = std::make_shared<CPowerBar>();
+    adopt(powerBar);
+    for (auto* line : {&drawSightLineCueBall, &drawSightLineObjectBall}) {
+        *line = std::make_shared<DrawSightLine>();
+        adopt(*line);
+        (*line)->setVisible(false);
+    }
+}
+
+void Console::setupLabels() {
+    if (!display_) return;
+    // Order matters: later pools draw above earlier ones.
+    for (auto* pool : {&GameText, &CuePowerText, &CueInfoText, &TableInfoText, &TableInfoTextSub, &FineTunerInfoText}) {
+        *pool = kit::Sprite::create();
+        adopt(*pool);
+    }
+}
+
+kit::Sprite& Console::CreateDisplay() {
+    if (!display_) display_ = kit::Sprite::create();
+    return *display_;
+}
+
+void Console::onStage() {
+    if (!display_ || !display_->stage() || !bFirstTime || render3D) return;
+    render3D = std::make_shared<CRender3D>();
+    adopt(render3D);
+}
+
+void Console::OnContext3DCreated(bool hardware) {
+    // The 3D view owns the switch: on with a hardware context, off for good with a software
+    // one (the balls then leave the table the flat view's way).
+    Main::b3D = hardware;
+    Setup();
+    if (!hardware) Disable3D();
+    Enable3D(Main::b3D);
+}
+
+void Console::Enable3D(bool flag) {
+    kit::Sprite* flat = drawTable ? drawTable->table_spr.get() : nullptr;
+    if (flag) {
+        if (flat) flat->setVisible(false);
+        return;
+    }
+    if (flat) flat->setVisible(true);
+    const int t = host_->MyTableIdx();
+    for (int i = 0; i < kMaxBalls; ++i) {
+        Ball* b = ball(i);
+        if (!b) continue;
+        b->ShowFlat();
+        if (t != -1) host_->SetDrawBallStats(host_->TableGameType(t));
+    }
+}
+
+void Console::Disable3D() {
+    if (render3D)
+        if (auto* p = render3D->parent()) p->removeChild(render3D.get());
+    if (drawTable && drawTable->table_spr) drawTable->table_spr->setVisible(true);
+}
+
+void Console::Show3D(bool flag) {
+    if (!flag && Main::b3D && render3D) render3D->Clear();
+}
+
+void Console::ReSize() {
+    for (int i = 0; i < kMaxBalls; ++i)
+        if (Ball* b = ball(i)) b->Resize();
+    if (controlsHelper) controlsHelper->Resize();
+    if (drawAimFineTuner) {
+        drawAimFineTuner->Resize();
+        drawAimFineTuner->setX(15);
+        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
+    }
+    if (gameEndpractice_spr) {
+        gameEndpractice_spr->setScaleX(Main::_scaleFactor * 0.7);
+        gameEndpractice_spr->setScaleY(Main::_scaleFactor * 0.7);
+    }
+    if (gameButtons) {
+        gameButtons->setY(Main::_scaleFactor * 150);
+        gameButtons->setX(Main::_scaleFactor * 380 - gameButtons->m_width * 0.5);
+    }
+}
+
+void Console::MouseUp() {
+    for (int i = 0; i < kMaxBalls; ++i)
+        if (Ball* b = ball(i)) b->MouseUp();
 }
 
 void Console::Init() {
@@ -138,10 +276,24 @@ void Console::CreateBalls() {
             ++ball_count;
         }
     }
+    if (display_) {
+        // The cue ball goes in last so it draws above the object balls.
+        for (int k = 1; k <= kMaxBalls; ++k) {
+            Ball* b = ball(k % kMaxBalls);
+            if (!b) continue;
+            b->display();
+            display_->addChild(b->spr);
+        }
+    }
 }
 
 void Console::DestroyBalls() {
-    for (std::size_t i = 0; i < balls.size() && i < static_cast<std::size_t>(kMaxBalls); ++i) balls[i].reset();
+    for (std::size_t i = 0; i < balls.size() && i < static_cast<std::size_t>(kMaxBalls); ++i) {
+        Ball* b = balls[i].get();
+        if (b && b->spr)
+            if (auto* p = b->spr->parent()) p->removeChild(b->spr.get());
+        balls[i].reset();
+    }
 }
 
 void Console::Init3DBalls() {

@@ -31,6 +31,10 @@
 #include <vector>
 
 class BallView;
+namespace kit {
+class Sprite;
+}
+
 class CControlsHelper;
 class CGameButtons;
 class CPowerBar;
@@ -121,15 +125,36 @@ public:
     std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
     bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
     bool CreatedButtons() const { return bCreatedButtonsDlg; }
-    // Re-lays the controller's own widgets after a screen change; none of them exists yet.
-    void ReSize() {}
+    // The text pools of the table (outlined labels); plain containers until the text engine
+    // fills them.
+    std::shared_ptr<kit::Sprite> GameText, CuePowerText, CueInfoText, TableInfoText, TableInfoTextSub,
+        FineTunerInfoText;
+    std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
+
+    // Re-lays the controller's own widgets after a screen change.
+    void ReSize();
     // The strike prompt: nothing creates it yet, so hiding it has nothing to remove.
     void ShowStrikeCueBallHelper(bool show) { (void)show; }
     // A release anywhere on the stage ends every ball's press.
-    void MouseUp() {
-        for (auto& b : balls)
-            if (b) b->MouseUp();
-    }
+    void MouseUp();
+
+    // -- the display ---------------------------------------------------------------------------
+    // The controller's display layer: every table object it builds becomes a child of it.
+    // A headless controller has none, and then set-up builds only the simulation's objects.
+    // The table screen calls CreateDisplay before it puts the controller on the stage.
+    kit::Sprite& CreateDisplay();
+    kit::Sprite* display() const { return display_.get(); }
+    // The controller reached the stage: builds the 3D view once, before the first set-up.
+    void onStage();
+    // The 3D view's context exists: set-up, then the view mode that context allows.
+    void OnContext3DCreated(bool hardware);
+    // true: the 3D view draws the cloth, so the flat table picture hides; false: the flat
+    // picture and the balls' flat pictures show again, with the potted-balls board.
+    void Enable3D(bool flag);
+    // The context is software only: the 3D view leaves the display for good.
+    void Disable3D();
+    // A false flag hides every 3D ball while the 3D view is on.
+    void Show3D(bool flag);
 
     explicit Console(SimHost* host = nullptr, BallView* view = nullptr);
     ~Console();
@@ -142,8 +167,10 @@ public:
     BallView* ballView() const { return view_; }
 
     // -- set-up ------------------------------------------------------------------------------
-    // The first call builds the table (balls, boundary, pockets, cushion-error band and the
-    // widgets through the host); later calls only rebuild the 3D balls while 3D is on.
+    // The first call builds the table: balls, boundary, pockets and cushion-error band, and,
+    // when the controller has a display, the table layer, cue, close-up, tutorial, power bar,
+    // sight lines, text pools and end-practice button as its children (the host adds what it
+    // owns). Later calls only rebuild the 3D balls while 3D is on.
     void Setup();
     void Init();
     void InitTable();
@@ -211,6 +238,12 @@ public:
     Ball* ball(std::int32_t i) const;
 
 private:
+    // The table objects of the first set-up that only a displayed controller needs.
+    void setupTableLayer();
+    void setupWidgets();
+    void setupLabels();
+    // Adds a table object to the display layer.
+    void adopt(const std::shared_ptr<kit::Sprite>& child);
     // Puts `count` rack positions on the table from rack[], one jitter read per position.
     void placeRack(const double* rowX, const int* rowSizes, int rows);
     void takeTestBallState(const Ball& from, std::int32_t idx);
@@ -219,4 +252,5 @@ private:
     SimHost* host_ = nullptr;
     BallView* view_ = nullptr;
     std::unique_ptr<ContactTable> contacts_;
+    std::shared_ptr<kit::Sprite> display_;
 };

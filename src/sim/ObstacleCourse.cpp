@@ -175,3 +175,38 @@ bool ObstacleCourse::SolveQuadratic(double a, double b, double c) {
     g_s2 = (-b - r) / (2 * a);
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The debug pictures
+// ---------------------------------------------------------------------------------------------
+
+void ObstacleCourse::Resize() {
+    for (std::int32_t i = 0; i < total_obstaclesLines; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (k < obstacleLine.size()) obstacleLine[k].Refresh();
+        if (k < obstaclePoint.size()) obstaclePoint[k].Refresh();
+    }
+}
+
+void ObstacleCourse::ShowLines() {
+    for (auto& l : obstacleLine) l.SetDebugVisible(true);
+}
+
+void ObstacleCourse::HideLines() {
+    for (auto& l : obstacleLine) l.SetDebugVisible(false);
+}
+
+void ObstacleCourse::ShowPoints() {
+    for (std::int32_t i = 0; i < total_obstaclesPoints && i < static_cast<std::int32_t>(obstaclePoint.size()); ++i)
+        obstaclePoint[static_cast<std::size_t>(i)].SetDebugVisible(true);
+}
+
+void ObstacleCourse::HidePoints() {
+    for (std::int32_t i = 0; i < total_obstaclesPoints && i < static_cast<std::int32_t>(obstaclePoint.size()); ++i)
+        obstaclePoint[static_cast<std::size_t>(i)].SetDebugVisible(false);
+}
+
+void ObstacleCourse::Hide() {
+    HideLines();
+    HidePoints();
+}

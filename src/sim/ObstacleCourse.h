@@ -32,8 +32,15 @@ public:
     explicit ObstacleCourse(Console* owner);
 
     // After a re-layout of the screen. The lines stay in table units whatever the window
-    // size, and their debug picture is never shown, so nothing changes.
-    void Resize() {}
+    // size; only the debug pictures already made are redrawn at the new scale.
+    void Resize();
+    // The debug pictures' visibility, for whoever debugs the boundary; nothing in the game
+    // calls them. Showing makes the pictures that do not exist yet.
+    void ShowLines();
+    void HideLines();
+    void ShowPoints();
+    void HidePoints();
+    void Hide();
 
     // Screen units of the table view to table units and back, at the ratios in force.
     double S2Vx(double v) const;

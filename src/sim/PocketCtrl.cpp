@@ -25,3 +25,13 @@ double PocketCtrl::S2Vx(double v) const { return v * Main::ScreenToVPTableWidth;
 double PocketCtrl::S2Vy(double v) const { return v * Main::ScreenToVPTableHeight; }
 double PocketCtrl::V2Sx(double v) const { return v * Main::VPToScreenTableWidth; }
 double PocketCtrl::V2Sy(double v) const { return v * Main::VPToScreenTableHeight; }
+
+void PocketCtrl::ShowPockets() {
+    for (std::int32_t i = 0; i < total_pockets && i < static_cast<std::int32_t>(m_pocket.size()); ++i)
+        m_pocket[static_cast<std::size_t>(i)].SetDebugVisible(true);
+}
+
+void PocketCtrl::HidePockets() {
+    for (std::int32_t i = 0; i < total_pockets && i < static_cast<std::int32_t>(m_pocket.size()); ++i)
+        m_pocket[static_cast<std::size_t>(i)].SetDebugVisible(false);
+}

@@ -9,4 +9,6 @@ public:
     void UpdateViewport() {}
     // Restarts the tutorial's idle delay.
     void OnMouseMove() {}
+    // Re-lays the tutorial out after a screen change.
+    void Resize() {}
 };

@@ -5,5 +5,6 @@
 
 class CGameButtons : public kit::Sprite {
 public:
+    double m_width = 0;  // the dialog's width, which centres it over the table
     void Resize() {}
 };

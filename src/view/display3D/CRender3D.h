@@ -10,4 +10,6 @@ public:
         (void)tableViewWidth;
         (void)tableViewHeight;
     }
+    // Hides every 3D ball; the spheres come with the 3D view.
+    void Clear() {}
 };
