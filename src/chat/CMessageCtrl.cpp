@@ -3,26 +3,11 @@
 #include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "kit/HtmlText.h"
 #include "kit/Trace.h"
 #include "session/Profile.h"
 
 namespace {
-
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string linked(const std::string& word) {
     if (word.size() <= 3) return word;
@@ -45,7 +30,7 @@ CMessageCtrl::CMessageCtrl() = default;
 std::string CMessageCtrl::ToHtml(const std::string& text) {
     // Word by word rather than replacing occurrences in the line, so an anchor already made
     // is never matched again by a later word.
-    const std::string escaped = escapeHtml(text);
+    const std::string escaped = kit::HtmlText::escape(std::string_view(text));
     std::string out;
     std::size_t from = 0;
     while (true) {

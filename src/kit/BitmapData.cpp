@@ -17,9 +17,7 @@
 
 namespace kit {
 
-namespace {
-
-std::uint32_t unpremultiply(std::uint32_t p) {
+std::uint32_t unpremultiplyPixel(std::uint32_t p) {
     std::uint32_t a = p >> 24;
     if (a == 0) return 0;
     if (a == 255) return p;
@@ -30,7 +28,7 @@ std::uint32_t unpremultiply(std::uint32_t p) {
     return (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
-std::uint32_t premultiply(std::uint32_t p) {
+std::uint32_t premultiplyPixel(std::uint32_t p) {
     std::uint32_t a = p >> 24;
     if (a == 255) return p;
     if (a == 0) return 0;
@@ -40,6 +38,8 @@ std::uint32_t premultiply(std::uint32_t p) {
     };
     return (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
+
+namespace {
 
 struct PixelRect {
     int x0, y0, x1, y1;
@@ -72,7 +72,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
         throw ArgumentError("BitmapData: cannot allocate " + std::to_string(width) + "x" + std::to_string(height));
     }
     std::uint32_t fill = transparent ? fillColor : (fillColor | 0xFF000000u);
-    std::uint32_t pre = premultiply(fill);
+    std::uint32_t pre = premultiplyPixel(fill);
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
@@ -140,7 +140,7 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    return unpremultiply(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]);
+    return unpremultiplyPixel(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]);
 }
 
 std::uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
@@ -151,7 +151,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = premultiply(argb);
+    reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = premultiplyPixel(argb);
     markDirty();
 }
 
@@ -168,7 +168,7 @@ void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
     PixelRect pr = clipRect(r, width_, height_);
     if (pr.empty()) return;
     if (!transparent_) argb |= 0xFF000000u;
-    std::uint32_t pre = premultiply(argb);
+    std::uint32_t pre = premultiplyPixel(argb);
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
@@ -234,13 +234,13 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
     for (int y = pr.y0; y < pr.y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
         for (int x = pr.x0; x < pr.x1; ++x) {
-            std::uint32_t p = unpremultiply(row[x]);
+            std::uint32_t p = unpremultiplyPixel(row[x]);
             std::uint32_t a = ColorTransform::channel(p >> 24, ct.alphaMultiplier, ct.alphaOffset);
             if (!transparent_) a = 255;
             std::uint32_t rr = ColorTransform::channel((p >> 16) & 0xFF, ct.redMultiplier, ct.redOffset);
             std::uint32_t gg = ColorTransform::channel((p >> 8) & 0xFF, ct.greenMultiplier, ct.greenOffset);
             std::uint32_t bb = ColorTransform::channel(p & 0xFF, ct.blueMultiplier, ct.blueOffset);
-            row[x] = premultiply((a << 24) | (rr << 16) | (gg << 8) | bb);
+            row[x] = premultiplyPixel((a << 24) | (rr << 16) | (gg << 8) | bb);
         }
     }
     markDirty();

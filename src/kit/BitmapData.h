@@ -19,6 +19,10 @@ namespace kit {
 class BitmapFilter;
 class DisplayObject;
 
+// One pixel between premultiplied storage and straight 0xAARRGGBB, rounded half up.
+std::uint32_t unpremultiplyPixel(std::uint32_t premultiplied);
+std::uint32_t premultiplyPixel(std::uint32_t straight);
+
 class BitmapData : public std::enable_shared_from_this<BitmapData> {
 public:
     static constexpr int MAX_SIDE = 8192;

@@ -48,6 +48,17 @@ struct ColorTransform {
     }
     bool operator==(const ColorTransform&) const = default;
 
+    // A colour's RGB bytes through the transform.
+    std::uint32_t applyToRgb(std::uint32_t rgb) const {
+        return (std::uint32_t(channel((rgb >> 16) & 0xFF, redMultiplier, redOffset)) << 16) |
+               (std::uint32_t(channel((rgb >> 8) & 0xFF, greenMultiplier, greenOffset)) << 8) |
+               std::uint32_t(channel(rgb & 0xFF, blueMultiplier, blueOffset));
+    }
+    // An alpha in [0, 1] through the transform, clamped.
+    double applyToAlpha(double a) const {
+        return std::clamp(a * alphaMultiplier + alphaOffset / 255.0, 0.0, 1.0);
+    }
+
     // Applies to one un-premultiplied channel value, clamped and rounded half up.
     static std::uint8_t channel(double v, double mult, double off) {
         double r = v * mult + off;

@@ -1,6 +1,8 @@
 // ColorMatrixFilter and GlowFilter.
 #include "BitmapFilter.h"
 
+#include "BitmapData.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -50,26 +52,15 @@ ColorMatrixFilter::ColorMatrixFilter()
     : matrix_{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0} {}
 
 std::uint32_t ColorMatrixFilter::applyToPixel(std::uint32_t p) const {
-    double a = p >> 24;
-    double r = 0, g = 0, b = 0;
-    if (a > 0) {
-        // Un-premultiply.
-        r = std::min(255.0, std::round(((p >> 16) & 0xFF) * 255.0 / a));
-        g = std::min(255.0, std::round(((p >> 8) & 0xFF) * 255.0 / a));
-        b = std::min(255.0, std::round((p & 0xFF) * 255.0 / a));
-    }
+    const std::uint32_t straight = unpremultiplyPixel(p);
+    double a = straight >> 24;
+    double r = (straight >> 16) & 0xFF, g = (straight >> 8) & 0xFF, b = straight & 0xFF;
     const auto& m = matrix_;
     std::uint32_t nr = clampRound(m[0] * r + m[1] * g + m[2] * b + m[3] * a + m[4]);
     std::uint32_t ng = clampRound(m[5] * r + m[6] * g + m[7] * b + m[8] * a + m[9]);
     std::uint32_t nb = clampRound(m[10] * r + m[11] * g + m[12] * b + m[13] * a + m[14]);
     std::uint32_t na = clampRound(m[15] * r + m[16] * g + m[17] * b + m[18] * a + m[19]);
-    if (na == 0) return 0;
-    if (na < 255) {
-        nr = (nr * na + 127) / 255;
-        ng = (ng * na + 127) / 255;
-        nb = (nb * na + 127) / 255;
-    }
-    return (na << 24) | (nr << 16) | (ng << 8) | nb;
+    return premultiplyPixel((na << 24) | (nr << 16) | (ng << 8) | nb);
 }
 
 void ColorMatrixFilter::applyToSurface(cairo_surface_t* surface) const {

@@ -9,6 +9,7 @@
 #include "BitmapData.h"
 #include "ColorTransform.h"
 #include "DisplayObject.h"
+#include "Renderer.h"
 
 #include <cairo.h>
 
@@ -481,24 +482,15 @@ void Graphics::appendFillPath(cairo_t* cr) const {
 
 namespace {
 
-void setColor(cairo_t* cr, std::uint32_t rgb, double alpha, const ColorTransform& ct) {
-    double r = ColorTransform::channel((rgb >> 16) & 0xFF, ct.redMultiplier, ct.redOffset);
-    double g = ColorTransform::channel((rgb >> 8) & 0xFF, ct.greenMultiplier, ct.greenOffset);
-    double b = ColorTransform::channel(rgb & 0xFF, ct.blueMultiplier, ct.blueOffset);
-    double a = std::clamp(alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0, 0.0, 1.0);
-    cairo_set_source_rgba(cr, r / 255.0, g / 255.0, b / 255.0, a);
-}
 
 cairo_pattern_t* gradientPattern(const Graphics::Command& c, const ColorTransform& ct) {
     cairo_pattern_t* pat = c.text == "radial" ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
                                               : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
     std::size_t n = std::min({c.colors.size(), c.alphas.size(), c.ratios.size()});
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t rgb = c.colors[i];
-        double r = ColorTransform::channel((rgb >> 16) & 0xFF, ct.redMultiplier, ct.redOffset);
-        double g = ColorTransform::channel((rgb >> 8) & 0xFF, ct.greenMultiplier, ct.greenOffset);
-        double b = ColorTransform::channel(rgb & 0xFF, ct.blueMultiplier, ct.blueOffset);
-        double a = std::clamp(c.alphas[i] * ct.alphaMultiplier + ct.alphaOffset / 255.0, 0.0, 1.0);
+        std::uint32_t rgb = ct.applyToRgb(c.colors[i]);
+        double r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        double a = ct.applyToAlpha(c.alphas[i]);
         double offset = std::clamp(std::isfinite(c.ratios[i]) ? c.ratios[i] / 255.0 : 0.0, 0.0, 1.0);
         cairo_pattern_add_color_stop_rgba(pat, offset, r / 255.0, g / 255.0, b / 255.0, a);
     }
@@ -522,8 +514,8 @@ void Graphics::draw(cairo_t* cr, const ColorTransform& ct) const {
             cairo_pattern_t* pat = nullptr;
             double paintAlpha = 1;
             if (c.kind == Command::BeginFill) {
-                if (c.alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0 <= 0) continue;
-                setColor(cr, c.color, c.alpha, ct);
+                if (ct.applyToAlpha(c.alpha) <= 0) continue;
+                setCairoColor(cr, c.color, c.alpha, ct);
             } else if (c.kind == Command::BeginGradient) {
                 pat = gradientPattern(c, ct);
                 cairo_set_source(cr, pat);
@@ -553,8 +545,8 @@ void Graphics::draw(cairo_t* cr, const ColorTransform& ct) const {
             if (pat) cairo_pattern_destroy(pat);
         } else {
             const LineSpec& ls = op.line;
-            if (ls.alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0 <= 0) continue;
-            setColor(cr, ls.color, ls.alpha, ct);
+            if (ct.applyToAlpha(ls.alpha) <= 0) continue;
+            setCairoColor(cr, ls.color, ls.alpha, ct);
             buildPath(cr, op.path);
             cairo_set_line_cap(cr, ls.cap);
             cairo_set_line_join(cr, ls.join);

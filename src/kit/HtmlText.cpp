@@ -400,12 +400,14 @@ std::string HtmlText::escape(std::u32string_view text) {
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '\'': out += "&#39;"; break;
         default: out += codePointsToUtf8(std::u32string_view(&c, 1));
         }
     }
     return out;
 }
+
+std::string HtmlText::escape(std::string_view utf8) { return escape(utf8ToCodePoints(utf8)); }
 
 std::string HtmlText::serialize(const std::vector<HtmlRun>& runs) {
     std::string out;

@@ -39,6 +39,7 @@ public:
 
     // &, <, >, " and ' as entities.
     static std::string escape(std::u32string_view text);
+    static std::string escape(std::string_view utf8);
 };
 
 // Malformed bytes become U+FFFD each; the result never holds surrogates.

@@ -23,6 +23,12 @@ void setCairoMatrix(cairo_t* cr, const Matrix& m) {
     cairo_set_matrix(cr, &cm);
 }
 
+void setCairoColor(cairo_t* cr, std::uint32_t rgb, double alpha, const ColorTransform& ct) {
+    std::uint32_t c = ct.applyToRgb(rgb);
+    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                          ct.applyToAlpha(alpha));
+}
+
 namespace {
 
 // The device pixels a subtree may touch, widened by one pixel for anti-aliasing.

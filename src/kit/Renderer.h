@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -62,5 +63,7 @@ private:
 
 // Sets a cairo context's matrix from ours.
 void setCairoMatrix(cairo_t* cr, const Matrix& m);
+// Sets a solid source: a colour and alpha through a colour transform.
+void setCairoColor(cairo_t* cr, std::uint32_t rgb, double alpha, const ColorTransform& ct);
 
 } // namespace kit

@@ -14,6 +14,7 @@
 #include "Errors.h"
 #include "FontRegistry.h"
 #include "HtmlText.h"
+#include "Renderer.h"
 #include "Scheduler.h"
 #include "Stage.h"
 #include "Trace.h"
@@ -73,13 +74,6 @@ std::u32string normalised(const std::u32string& s) {
     return out;
 }
 
-void setSource(cairo_t* cr, std::uint32_t rgb, double alpha, const ColorTransform& ct) {
-    double r = ColorTransform::channel((rgb >> 16) & 0xFF, ct.redMultiplier, ct.redOffset);
-    double g = ColorTransform::channel((rgb >> 8) & 0xFF, ct.greenMultiplier, ct.greenOffset);
-    double b = ColorTransform::channel(rgb & 0xFF, ct.blueMultiplier, ct.blueOffset);
-    double a = std::clamp(alpha * ct.alphaMultiplier + ct.alphaOffset / 255.0, 0.0, 1.0);
-    cairo_set_source_rgba(cr, r / 255.0, g / 255.0, b / 255.0, a);
-}
 
 void requireLine(int i, std::size_t lines, const char* method) {
     if (i < 0 || std::size_t(i) >= lines) {
@@ -724,7 +718,7 @@ void TextField::drawContent(DrawContext& ctx) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, boxW_, boxH_);
     if (background_) {
-        setSource(cr, backgroundColor_, 1, ct);
+        setCairoColor(cr, backgroundColor_, 1, ct);
         cairo_fill_preserve(cr);
     }
     cairo_clip(cr);
@@ -737,7 +731,7 @@ void TextField::drawContent(DrawContext& ctx) {
     // The selection shows only while an input field has the focus.
     const int selB = selectionBeginIndex(), selE = selectionEndIndex();
     if (editable() && focused && selB < selE) {
-        setSource(cr, 0xA8C8F0, 1, ct);
+        setCairoColor(cr, 0xA8C8F0, 1, ct);
         for (std::size_t i = 0; i < L.lines.size(); ++i) {
             const auto& line = L.lines[i];
             int b = std::max(selB, line.start), e = std::min(selE, line.end);
@@ -766,7 +760,7 @@ void TextField::drawContent(DrawContext& ctx) {
             double w = double(pango_glyph_string_get_width(run->glyphs)) / PANGO_SCALE;
             int ci = std::clamp(para.start + para.charOfByte(run->item->offset), 0, std::max(0, length() - 1));
             const TextFormat& f = length() > 0 ? formats_[fmt_[std::size_t(ci)]] : default_;
-            setSource(cr, f.color.value_or(0), 1, ct);
+            setCairoColor(cr, f.color.value_or(0), 1, ct);
             cairo_move_to(cr, x, baseline);
             pango_cairo_show_glyph_string(cr, run->item->analysis.font, run->glyphs);
             if (f.underline.value_or(false)) {
@@ -788,14 +782,14 @@ void TextField::drawContent(DrawContext& ctx) {
         const auto& line = L.lines[std::size_t(li)];
         double top = kGutter + line.top - offset;
         double cx = std::floor(caretX(caret_));
-        setSource(cr, default_.color.value_or(0), 1, ct);
+        setCairoColor(cr, default_.color.value_or(0), 1, ct);
         cairo_rectangle(cr, cx, top, 1, line.ascent + line.descent);
         cairo_fill(cr);
     }
     cairo_restore(cr);
 
     if (border_) {
-        setSource(cr, borderColor_, 1, ct);
+        setCairoColor(cr, borderColor_, 1, ct);
         cairo_set_line_width(cr, 1);
         cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, boxW_ - 1), std::max(0.0, boxH_ - 1));
         cairo_stroke(cr);
