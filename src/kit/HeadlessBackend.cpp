@@ -9,6 +9,7 @@
 #include "HttpClient.h"
 
 #include "Scheduler.h"
+#include "Stage3D.h"
 #include "Trace.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ int clampSide(int v) { return std::clamp(v, 0, maxSide); }
 // -- 1. life, window stand-in, display state ----------------------------------------------------
 
 HeadlessBackend::HeadlessBackend() : clock_(std::make_shared<Clock>()) {
+    // Each run starts from the kit rasterizer's own outcome, whatever an earlier test scripted.
+    Stage3D::setOutcome(Context3DOutcome::hardware());
     clock_->wallAtSet = defaultWallClockMs;
     std::shared_ptr<Clock> c = clock_;
     Scheduler::instance().setWallClockSource([c] { return c->wall(); });
@@ -55,6 +58,7 @@ HeadlessBackend::~HeadlessBackend() {
     AudioDevice::setPlayRecorder(std::move(previousRecorder_));
     setBrowserOpener(std::move(previousOpener_));
     setHttpInterceptor(nullptr);
+    Stage3D::setOutcome(Context3DOutcome::hardware());
     if (frame_) cairo_surface_destroy(frame_);
 }
 
@@ -63,6 +67,10 @@ void HeadlessBackend::answerHttp(const std::string& url, CannedResponse answer) 
 }
 
 const std::vector<RecordedRequest>& HeadlessBackend::httpRequests() const { return recordedHttpRequests(); }
+
+void HeadlessBackend::scriptContext3D(const Context3DOutcome& outcome) { Stage3D::setOutcome(outcome); }
+
+void HeadlessBackend::loseContext3D() { Stage3D::loseContexts(); }
 
 bool HeadlessBackend::open(const WindowOptions& options) {
     normalWidth_ = clampSide(options.width);

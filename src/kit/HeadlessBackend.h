@@ -17,11 +17,12 @@
 // state the application asked for are recorded. While a HeadlessBackend lives it is the
 // sound service's play recorder and the browser opener: no sound reaches a device and no
 // page opens; both are recorded with the frame they happened in. HTTP requests are answered
-// by the network phase's own interceptor.
+// by the network phase's own interceptor. The 3D context outcome is scripted here too.
 #include "AudioDevice.h"
 #include "Backend.h"
 #include "HttpClient.h"
 #include "Browser.h"
+#include "Context3DOutcome.h"
 
 #include <cairo.h>
 
@@ -110,6 +111,14 @@ public:
     // request made while this backend lives.
     void answerHttp(const std::string& url, CannedResponse answer);
     const std::vector<RecordedRequest>& httpRequests() const;
+
+    // -- 3D context outcomes ------------------------------------------------------------------
+    // What later context requests produce (hardware, a "Software" text, or none); a new
+    // backend starts with the kit rasterizer's hardware outcome. See Stage3D.
+    void scriptContext3D(const Context3DOutcome& outcome);
+    // Every live context is lost in the next network phase ("Disposed") and recreated, with
+    // a new "context3DCreate", in the network phase after that.
+    void loseContext3D();
 
 private:
     // Shared with the wall-clock source installed in the Scheduler, which may outlive us.

@@ -1,6 +1,6 @@
 // Renderer: the display list into one surface.
 //
-//  1. the frame: stage colour, underlay, children
+//  1. the frame: stage colour, 3D layers, underlay, children
 //  2. one object: visibility, transforms, colour, mask, filters
 //  3. cached content (LayerCache)
 //  4. filtered subtrees
@@ -13,6 +13,7 @@
 #include "DrawContext.h"
 #include "LayerCache.h"
 #include "Stage.h"
+#include "View3D.h"
 
 #include <cmath>
 
@@ -85,6 +86,8 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // The 3D layers lie beneath the whole 2D list, wherever their views sit in it.
+    View3D::drawLayers(stage, cr);
     if (underlay_) {
         cairo_save(cr);
         underlay_(cr);

@@ -1,7 +1,8 @@
 #pragma once
 // Renderer: draws a stage into one cairo ARGB32 surface.
 //
-// Each frame: the stage colour, then the underlays (the 3D layer), then the display list
+// Each frame: the stage colour, then the 3D layers of the View3Ds on the stage (see
+// View3D::drawLayers), then the underlay, then the display list
 // depth first with colour transforms, masks and filters. Objects whose content is costly
 // (text, filtered subtrees) are drawn from a LayerCache while unchanged; with caching
 // forced off the same bitmaps are redrawn every frame, so both give identical bytes.
@@ -24,7 +25,7 @@ struct LayerCache;
 
 class Renderer {
 public:
-    // Drawn after the stage colour and before the display list (the 3D view's layer).
+    // Drawn after the stage colour and the 3D layers, before the display list.
     using Underlay = std::function<void(cairo_t*)>;
 
     void render(Stage& stage, cairo_surface_t* target);

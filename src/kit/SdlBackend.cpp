@@ -9,6 +9,7 @@
 
 #include "KeyCodes.h"
 #include "Scheduler.h"
+#include "Stage3D.h"
 #include "Trace.h"
 
 #include <SDL2/SDL.h>
@@ -40,7 +41,8 @@ Modifiers modifiersOf(Uint16 mod) {
 
 // -- 1. opening and closing ---------------------------------------------------------------------
 
-SdlBackend::SdlBackend() = default;
+// A real window always draws with the kit rasterizer and reports it as such.
+SdlBackend::SdlBackend() { Stage3D::setOutcome(Context3DOutcome::hardware()); }
 
 SdlBackend::~SdlBackend() { close(); }
 

@@ -1,6 +1,7 @@
 #include "Stage.h"
 
 #include "Scheduler.h"
+#include "Stage3D.h"
 
 namespace kit {
 
@@ -56,6 +57,11 @@ double Stage::width() const {
 double Stage::height() const {
     BoundsBox bb = DisplayObjectContainer::subtreeBounds(Matrix());
     return bb.empty ? 0 : bb.maxY - bb.minY;
+}
+
+const std::vector<std::shared_ptr<Stage3D>>& Stage::stage3Ds() const {
+    if (stage3Ds_.empty()) stage3Ds_.push_back(Stage3D::create());
+    return stage3Ds_;
 }
 
 } // namespace kit

@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kit {
 
 class InteractiveObject;
+class Stage3D;
 
 class Stage : public DisplayObjectContainer {
 public:
@@ -59,6 +61,9 @@ public:
 
     bool softKeyboardRectEmpty() const { return true; }
 
+    // The 3D layer slots (one); made on first use.
+    const std::vector<std::shared_ptr<Stage3D>>& stage3Ds() const;
+
 private:
     int width_, height_;
     std::uint32_t color_ = 0xFFFFFF;
@@ -67,6 +72,7 @@ private:
     double mouseX_ = 0, mouseY_ = 0;
     InteractiveObject* focus_ = nullptr;
     std::weak_ptr<void> focusLife_;
+    mutable std::vector<std::shared_ptr<Stage3D>> stage3Ds_;
 };
 
 } // namespace kit

@@ -1,0 +1,631 @@
+// SphereRasterizer
+//
+//  1. texel access: unpacking, bilinear sampling
+//  2. the background: the stretched copy and restoring it under last frame's meshes
+//  3. meshes reduced to flat records (Item)
+//  4. spheres, per pixel
+//  5. planes, per pixel
+//  6. the frame: order of drawing
+#include "SphereRasterizer.h"
+
+#include "Mesh.h"
+#include "PlaneGeometry.h"
+#include "SphereGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace kit {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kInv255 = 1.0f / 255.0f;
+constexpr float kInvTwoPi = float(0.5 / M_PI);
+constexpr float kInvPi = float(1.0 / M_PI);
+
+// -- 1. texel access ------------------------------------------------------------------------------
+// Pixels stay packed (premultiplied ARGB32) wherever no lighting is computed: sampling,
+// fading and blending work on two channels at a time in integers. Lit pixels are unpacked
+// to floats once, shaded, and packed again.
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0;  // premultiplied, 0..1
+};
+
+inline Rgba unpack(std::uint32_t p) {
+    return {float((p >> 16) & 0xFF) * kInv255, float((p >> 8) & 0xFF) * kInv255, float(p & 0xFF) * kInv255,
+            float(p >> 24) * kInv255};
+}
+
+inline std::uint32_t pack(const Rgba& c) {
+    auto byte = [](float v) -> std::uint32_t {
+        if (!(v > 0)) return 0;  // NaN and negatives
+        if (v >= 1) return 255;
+        return std::uint32_t(v * 255.0f + 0.5f);
+    };
+    std::uint32_t a = byte(c.a);
+    // Premultiplied storage never holds a channel above its alpha.
+    std::uint32_t r = std::min(byte(c.r), a), g = std::min(byte(c.g), a), b = std::min(byte(c.b), a);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+inline Rgba rgbOf(std::uint32_t rgb) { return unpack(0xFF000000u | rgb); }
+
+// p × s/256 on every channel, s in 0..256.
+inline std::uint32_t scalePacked(std::uint32_t p, std::uint32_t s) {
+    std::uint32_t rb = (((p & 0x00FF00FFu) * s) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * s) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// a·(256 − w) + b·w, over 256, per channel; w in 0..256.
+inline std::uint32_t lerpPacked(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    std::uint32_t iw = 256 - w;
+    std::uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Source over destination, both premultiplied.
+inline void blendOver(std::uint32_t& dst, std::uint32_t src) {
+    std::uint32_t sa = src >> 24;
+    if (sa == 255) {
+        dst = src;
+        return;
+    }
+    if (src == 0) return;
+    std::uint32_t k = 255 - sa;
+    dst = src + scalePacked(dst, k + (k >> 7));
+}
+
+// Bilinear sampling with texel centres at half-integers; u wraps around (sphere seams) or
+// clamps, v always clamps. Out-of-range and NaN coordinates clamp to the edge.
+struct Sampler {
+    const std::uint32_t* px = nullptr;
+    int w = 0, h = 0, stride = 0;
+    bool wrapU = false;
+
+    explicit Sampler(const TexelView& v, bool wrap) : px(v.pixels), w(v.width), h(v.height), stride(v.stride), wrapU(wrap) {}
+    bool empty() const { return px == nullptr || w <= 0 || h <= 0; }
+
+    [[gnu::always_inline]] std::uint32_t sample(float u, float v) const {
+        float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
+        if (!(x >= -1.0f)) x = -1.0f;
+        if (!(x <= float(w))) x = float(w);
+        if (!(y >= -1.0f)) y = -1.0f;
+        if (!(y <= float(h))) y = float(h);
+        // x, y ≥ −1 here, so truncation after a shift of one is floor.
+        int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
+        std::uint32_t fx = std::uint32_t((x - float(x0)) * 256.0f), fy = std::uint32_t((y - float(y0)) * 256.0f);
+        fx = std::min(fx, 256u);
+        fy = std::min(fy, 256u);
+        int x1 = x0 + 1, y1 = y0 + 1;
+        if (wrapU) {
+            if (x0 < 0) x0 += w;
+            if (x0 >= w) x0 -= w;
+            if (x1 >= w) x1 -= w;
+            if (x1 < 0) x1 += w;
+        } else {
+            x0 = std::clamp(x0, 0, w - 1);
+            x1 = std::clamp(x1, 0, w - 1);
+        }
+        y0 = std::clamp(y0, 0, h - 1);
+        y1 = std::clamp(y1, 0, h - 1);
+        const std::uint32_t* r0 = px + std::size_t(y0) * std::size_t(stride);
+        const std::uint32_t* r1 = px + std::size_t(y1) * std::size_t(stride);
+        return lerpPacked(lerpPacked(r0[x0], r0[x1], fx), lerpPacked(r1[x0], r1[x1], fx), fy);
+    }
+};
+
+// Polynomial arc functions, within 1e-4 rad: far finer than a texel of any ball picture,
+// and several times cheaper than the library's.
+inline float fastAtan2(float y, float x) {
+    float ax = std::fabs(x), ay = std::fabs(y);
+    float mx = std::max(ax, ay), mn = std::min(ax, ay);
+    if (!(mx > 0)) return 0;
+    float a = mn / mx, s = a * a;
+    float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+    if (ay > ax) r = 1.57079637f - r;
+    if (x < 0) r = 3.14159274f - r;
+    return y < 0 ? -r : r;
+}
+
+inline float fastAcos(float x) {
+    x = std::clamp(x, -1.0f, 1.0f);
+    float ax = std::fabs(x);
+    float r = ((-0.0187293f * ax + 0.0742610f) * ax - 0.2121144f) * ax + 1.5707288f;
+    r *= std::sqrt(1.0f - ax);
+    return x < 0 ? 3.14159274f - r : r;
+}
+
+} // namespace
+
+SphereRasterizer::~SphereRasterizer() = default;
+
+void SphereRasterizer::reset() {
+    w_ = h_ = 0;
+    depth_.clear();
+    bg_.clear();
+    bgValid_ = false;
+    bgSource_.reset();
+    lastTarget_ = nullptr;
+    dirty_.clear();
+}
+
+// -- 2. the background ------------------------------------------------------------------------------
+
+void SphereRasterizer::prepareBackground(const BitmapTexture* bg, int w, int h) {
+    std::shared_ptr<BitmapData> data = bg ? bg->bitmapData() : nullptr;
+    if (data && data->disposed()) data.reset();
+    std::uint64_t version = data ? data->version() : 0;
+    bool same = bgValid_ && int(bg_.size()) == w * h && version == bgVersion_ &&
+                ((!data && bgSource_.expired()) || (data && bgSource_.lock() == data));
+    if (same) return;
+
+    bgValid_ = true;
+    bgSource_ = data;
+    bgVersion_ = version;
+    bg_.assign(std::size_t(w) * std::size_t(h), 0);
+    dirty_.clear();
+    lastTarget_ = nullptr;  // forces a full restore
+    bgOpaque_ = false;
+    if (!data || w <= 0 || h <= 0) return;
+
+    Sampler s(bg->texels(), false);
+    if (s.empty()) return;
+    bool opaque = true;
+    const bool exact = s.w == w && s.h == h;
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = bg_.data() + std::size_t(y) * std::size_t(w);
+        if (exact) {
+            std::memcpy(row, s.px + std::size_t(y) * std::size_t(s.stride), std::size_t(w) * 4);
+        } else {
+            float v = (float(y) + 0.5f) / float(h);
+            for (int x = 0; x < w; ++x) row[x] = s.sample((float(x) + 0.5f) / float(w), v);
+        }
+        for (int x = 0; x < w; ++x) opaque = opaque && (row[x] >> 24) == 0xFF;
+    }
+    bgOpaque_ = opaque;
+}
+
+void SphereRasterizer::restore(std::uint32_t* dst, int stride, int w, int h, bool full) {
+    auto restoreBox = [&](const Box& b) {
+        for (int y = b.y0; y < b.y1; ++y) {
+            std::memcpy(dst + std::size_t(y) * std::size_t(stride) + b.x0,
+                        bg_.data() + std::size_t(y) * std::size_t(w) + b.x0, std::size_t(b.x1 - b.x0) * 4);
+            std::fill_n(depth_.data() + std::size_t(y) * std::size_t(w) + b.x0, b.x1 - b.x0, kInf);
+        }
+    };
+    if (full) {
+        restoreBox({0, 0, w, h});
+    } else {
+        for (const Box& b : dirty_) restoreBox(b);
+    }
+}
+
+// -- 3. meshes as flat records ----------------------------------------------------------------------
+
+struct SphereRasterizer::Item {
+    enum class Kind { Sphere, Plane } kind = Kind::Sphere;
+    const TextureMaterial* material = nullptr;
+    Box box{0, 0, 0, 0};
+    double centreDepth = 0;
+    bool blended = false;
+    // spheres
+    double sx = 0, sy = 0, R = 0, rWorld = 0;
+    double inv[9]{};  // inverse of the linear part, row-major
+    bool yUp = true;
+    // planes
+    double s0x = 0, s0y = 0, sux = 0, suy = 0, svx = 0, svy = 0, det = 0;
+    double d0 = 0, du = 0, dv = 0;  // depth at (0, 0) and its steps along u and v
+    double lenU = 0, lenV = 0;       // screen lengths of the two sides
+    Vector3D planeNormal;            // facing the camera
+};
+
+namespace {
+
+// Shading constants of one material, computed once per mesh and frame.
+struct Shade {
+    bool lit = false;
+    float alpha = 1;
+    Rgba colour;  // the diffuse colour when there is no texture
+    float ambient[3]{};
+    struct Light {
+        float L[3], H[3];
+        float diffuse[3];
+        float specular[3];
+    };
+    Light lights[8];
+    int lightCount = 0;
+    float gloss = 50;
+    float specThreshold = 0;
+    std::uint32_t alpha256 = 256;
+    std::uint32_t colourPacked = 0xFF000000;
+
+    explicit Shade(const TextureMaterial& m) {
+        alpha = float(m.alpha());
+        alpha256 = std::uint32_t(std::lround(m.alpha() * 256));
+        colour = rgbOf(m.color());
+        colourPacked = 0xFF000000u | m.color();
+        auto picker = m.lightPicker();
+        if (!picker) return;
+        lit = true;
+        gloss = std::isfinite(m.gloss()) ? float(m.gloss()) : 0.0f;
+        Rgba mAmb = rgbOf(m.ambientColor()), mSpec = rgbOf(m.specularColor());
+        float ma = float(m.ambient()), ms = float(m.specular());
+        float ambSum[3]{};
+        for (const auto& light : picker->lights()) {
+            if (!light) continue;
+            Rgba la = rgbOf(light->ambientColor()), lc = rgbOf(light->color());
+            float lam = float(light->ambient());
+            ambSum[0] += lam * la.r;
+            ambSum[1] += lam * la.g;
+            ambSum[2] += lam * la.b;
+            if (lightCount == int(std::size(lights))) continue;
+            Vector3D dir = light->direction();
+            double len = dir.length();
+            if (!(len > 0) || !std::isfinite(len)) continue;
+            Light& l = lights[lightCount++];
+            Vector3D L(-dir.x / len, -dir.y / len, -dir.z / len);
+            Vector3D H(L.x, L.y, L.z - 1);
+            double hl = H.length();
+            if (hl > 0) H.scaleBy(1 / hl);
+            l.L[0] = float(L.x); l.L[1] = float(L.y); l.L[2] = float(L.z);
+            l.H[0] = float(H.x); l.H[1] = float(H.y); l.H[2] = float(H.z);
+            float d = float(light->diffuse()), s = float(light->specular());
+            l.diffuse[0] = d * lc.r; l.diffuse[1] = d * lc.g; l.diffuse[2] = d * lc.b;
+            l.specular[0] = ms * mSpec.r * s * lc.r;
+            l.specular[1] = ms * mSpec.g * s * lc.g;
+            l.specular[2] = ms * mSpec.b * s * lc.b;
+        }
+        // nh^gloss < 1/2560 below this.
+        specThreshold = gloss > 0 ? float(std::exp(std::log(1.0 / 2560) / gloss)) : 0.0f;
+        ambient[0] = ma * mAmb.r * ambSum[0];
+        ambient[1] = ma * mAmb.g * ambSum[1];
+        ambient[2] = ma * mAmb.b * ambSum[2];
+    }
+
+    // The premultiplied colour of a surface point with world normal n and base texel t
+    // (packed, premultiplied), faded by coverage s (0..256).
+    [[gnu::always_inline]] std::uint32_t apply(std::uint32_t texel, float nx, float ny, float nz, std::uint32_t cover) const {
+        if (!lit) return scalePacked(texel, (alpha256 * cover) >> 8);
+        if ((texel >> 24) == 0) return 0;
+        Rgba t = unpack(texel);
+        float inv = (texel >> 24) == 255 ? 1.0f : 1 / t.a;
+        float br = t.r * inv, bg = t.g * inv, bb = t.b * inv;
+        float sr = ambient[0], sg = ambient[1], sb = ambient[2];
+        float pr = 0, pg = 0, pb = 0;
+        for (int i = 0; i < lightCount; ++i) {
+            const Light& l = lights[i];
+            float nl = nx * l.L[0] + ny * l.L[1] + nz * l.L[2];
+            if (nl > 0) {
+                sr += l.diffuse[0] * nl;
+                sg += l.diffuse[1] * nl;
+                sb += l.diffuse[2] * nl;
+            }
+            float nh = nx * l.H[0] + ny * l.H[1] + nz * l.H[2];
+            // Below the threshold the highlight adds less than a tenth of a level.
+            if (nh > specThreshold) {
+                float p = std::pow(nh, gloss);
+                pr += l.specular[0] * p;
+                pg += l.specular[1] * p;
+                pb += l.specular[2] * p;
+            }
+        }
+        float a = t.a * alpha * float(cover) * (1.0f / 256.0f);
+        auto ch = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
+        return pack({ch(br * sr + pr) * a, ch(bg * sg + pg) * a, ch(bb * sb + pb) * a, a});
+    }
+};
+
+struct View {
+    int w, h;
+    double k, camX, camY, camZ, near, far;
+    double toScreenX(double X) const { return w * 0.5 + (X - camX) * k; }
+    double toScreenY(double Y) const { return h * 0.5 - (Y - camY) * k; }
+};
+
+bool finite(double v) { return std::isfinite(v); }
+
+// The pixels a screen-space rectangle may touch, widened by one for anti-aliasing.
+bool clipBox(double x0, double y0, double x1, double y1, int w, int h, int& bx0, int& by0, int& bx1, int& by1) {
+    if (!finite(x0) || !finite(y0) || !finite(x1) || !finite(y1)) return false;
+    double fx0 = std::max(std::floor(x0) - 1, 0.0), fy0 = std::max(std::floor(y0) - 1, 0.0);
+    double fx1 = std::min(std::ceil(x1) + 1, double(w)), fy1 = std::min(std::ceil(y1) + 1, double(h));
+    if (fx1 <= fx0 || fy1 <= fy0) return false;
+    bx0 = int(fx0); by0 = int(fy0); bx1 = int(fx1); by1 = int(fy1);
+    return true;
+}
+
+} // namespace
+
+// -- 4. spheres -------------------------------------------------------------------------------------
+
+namespace {
+
+void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double* inv, bool yUp, double sx, double sy,
+                double R, double rWorld, double centreDepth, int bx0, int by0, int bx1, int by1,
+                const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth) {
+    Shade shade(mat);
+    auto tex = mat.texture();
+    Sampler sampler(tex ? tex->texels() : TexelView{}, true);
+    const bool textured = tex != nullptr;
+    if (textured && sampler.empty()) return;
+    const bool aa = f.antiAlias > 0;
+    const float invR = float(1 / R), fR = float(R);
+    // A turn with a uniform scale (every ball) maps unit normals to normals of one length:
+    // fold that length into the inverse and skip normalising each pixel's.
+    double rowLen[3], dots[3];
+    for (int r = 0; r < 3; ++r) rowLen[r] = std::sqrt(inv[r * 3] * inv[r * 3] + inv[r * 3 + 1] * inv[r * 3 + 1] + inv[r * 3 + 2] * inv[r * 3 + 2]);
+    dots[0] = inv[0] * inv[3] + inv[1] * inv[4] + inv[2] * inv[5];
+    dots[1] = inv[0] * inv[6] + inv[1] * inv[7] + inv[2] * inv[8];
+    dots[2] = inv[3] * inv[6] + inv[4] * inv[7] + inv[5] * inv[8];
+    const double l0 = rowLen[0];
+    const bool unitInverse = l0 > 0 && std::fabs(rowLen[1] - l0) < 1e-6 * l0 && std::fabs(rowLen[2] - l0) < 1e-6 * l0 &&
+                             std::fabs(dots[0]) < 1e-6 * l0 * l0 && std::fabs(dots[1]) < 1e-6 * l0 * l0 &&
+                             std::fabs(dots[2]) < 1e-6 * l0 * l0;
+    const double k = unitInverse ? 1 / l0 : 1;
+    const float i00 = float(inv[0] * k), i01 = float(inv[1] * k), i02 = float(inv[2] * k);
+    const float i10 = float(inv[3] * k), i11 = float(inv[4] * k), i12 = float(inv[5] * k);
+    const float i20 = float(inv[6] * k), i21 = float(inv[7] * k), i22 = float(inv[8] * k);
+    const float near = float(view.near), far = float(view.far);
+    const float cd = float(centreDepth), rw = float(rWorld);
+    // Pixels this far inside the rim are wholly covered: no coverage to work out.
+    const float inner = fR > 1 ? (fR - 0.5f) * invR : 0.0f;
+    const float inner2 = inner * inner;
+    const float limit = aa ? (fR + 0.5f) * invR : 1.0f;
+    const float limit2 = limit * limit;
+    const float fsx = float(sx), fsy = float(sy);
+
+    for (int py = by0; py < by1; ++py) {
+        const float dy = (float(py) + 0.5f - fsy) * invR;
+        const float dy2 = dy * dy;
+        if (dy2 > limit2) continue;
+        std::uint32_t* row = dst + std::size_t(py) * std::size_t(stride);
+        float* zrow = depth + std::size_t(py) * std::size_t(view.w);
+        for (int px = bx0; px < bx1; ++px) {
+            float dx = (float(px) + 0.5f - fsx) * invR;
+            float d2 = dx * dx + dy2;
+            if (d2 > limit2) continue;
+            std::uint32_t cover = 256;
+            float ndx = dx, ndy = dy, nz2 = 1 - d2;
+            if (aa && d2 > inner2) {
+                float dist = std::sqrt(d2);
+                float c = fR - dist * fR + 0.5f;
+                if (c <= 0) continue;
+                if (c < 1) cover = std::uint32_t(c * 256.0f);
+                if (d2 > 1) {
+                    float s = 1 / dist;
+                    ndx *= s;
+                    ndy *= s;
+                    nz2 = 0;
+                }
+            }
+            // World normal: x right, y up, z away from the viewer; the visible half faces −z.
+            float nx = ndx, ny = -ndy, nz = -std::sqrt(nz2 > 0 ? nz2 : 0);
+            float z = cd + nz * rw;
+            if (z < near || z > far) continue;
+            if (!(z < zrow[px])) continue;
+            std::uint32_t texel;
+            if (textured) {
+                float ox = i00 * nx + i01 * ny + i02 * nz;
+                float oy = i10 * nx + i11 * ny + i12 * nz;
+                float oz = i20 * nx + i21 * ny + i22 * nz;
+                if (!unitInverse) {
+                    float ol2 = ox * ox + oy * oy + oz * oz;
+                    if (ol2 > 0) {
+                        float s = 1 / std::sqrt(ol2);
+                        ox *= s; oy *= s; oz *= s;
+                    }
+                }
+                if (!yUp) {  // poles on z, the top toward −z: turn them onto y
+                    float t = oy;
+                    oy = -oz;
+                    oz = t;
+                }
+                float u = 0.5f + fastAtan2(ox, -oz) * kInvTwoPi;
+                float v = fastAcos(oy) * kInvPi;
+                texel = sampler.sample(u, v);
+            } else {
+                texel = shade.colourPacked;
+            }
+            std::uint32_t c = shade.apply(texel, nx, ny, nz, cover);
+            blendOver(row[px], c);
+            if (!blended && cover >= 128) zrow[px] = z;
+        }
+    }
+}
+
+// -- 5. planes --------------------------------------------------------------------------------------
+
+void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, double s0y, double sux, double suy,
+               double svx, double svy, double det, double d0, double du, double dv, double lenU, double lenV,
+               const Vector3D& normal, int bx0, int by0, int bx1, int by1, const TextureMaterial& mat, bool blended,
+               std::uint32_t* dst, int stride, float* depth) {
+    Shade shade(mat);
+    auto tex = mat.texture();
+    Sampler sampler(tex ? tex->texels() : TexelView{}, false);
+    const bool textured = tex != nullptr;
+    if (textured && sampler.empty()) return;
+    if (!shade.lit && shade.alpha256 == 0) return;
+    const bool aa = f.antiAlias > 0;
+    const double invDet = 1 / det;
+    const double absDet = std::fabs(det);
+    // Pixel distances to the edges: u·|det|/|Sv| from the u = 0 side, and so on.
+    const double pxPerU = absDet / lenV, pxPerV = absDet / lenU;
+    // u and v are affine in the pixel position: step them along each row.
+    const double dudx = svy * invDet, dvdx = -suy * invDet;
+    const float nx = float(normal.x), ny = float(normal.y), nz = float(normal.z);
+    for (int py = by0; py < by1; ++py) {
+        std::uint32_t* row = dst + std::size_t(py) * std::size_t(stride);
+        float* zrow = depth + std::size_t(py) * std::size_t(view.w);
+        const double ry = py + 0.5 - s0y;
+        const double rx0 = bx0 + 0.5 - s0x;
+        double u = (rx0 * svy - ry * svx) * invDet;
+        double v = (sux * ry - suy * rx0) * invDet;
+        for (int px = bx0; px < bx1; ++px, u += dudx, v += dvdx) {
+            double edge = std::min(std::min(u, 1 - u) * pxPerU, std::min(v, 1 - v) * pxPerV);
+            std::uint32_t cover = 256;
+            if (aa) {
+                double c = edge + 0.5;
+                if (c <= 0) continue;
+                if (c < 1) cover = std::uint32_t(c * 256.0);
+            } else if (edge < 0) {
+                continue;
+            }
+            double zd = d0 + u * du + v * dv;
+            if (zd < view.near || zd > view.far) continue;
+            float z = float(zd);
+            if (!(z < zrow[px])) continue;
+            std::uint32_t texel = textured ? sampler.sample(float(std::clamp(u, 0.0, 1.0)), float(std::clamp(v, 0.0, 1.0)))
+                                           : shade.colourPacked;
+            if (texel == 0) continue;
+            blendOver(row[px], shade.apply(texel, nx, ny, nz, cover));
+            if (!blended && cover >= 128) zrow[px] = z;
+        }
+    }
+}
+
+// The inverse of a 3×3 matrix (row-major); false when singular or not finite.
+bool invert3(const double m[9], double out[9]) {
+    double c00 = m[4] * m[8] - m[5] * m[7], c01 = m[5] * m[6] - m[3] * m[8], c02 = m[3] * m[7] - m[4] * m[6];
+    double det = m[0] * c00 + m[1] * c01 + m[2] * c02;
+    if (det == 0 || !std::isfinite(det)) return false;
+    double id = 1 / det;
+    out[0] = c00 * id;
+    out[1] = (m[2] * m[7] - m[1] * m[8]) * id;
+    out[2] = (m[1] * m[5] - m[2] * m[4]) * id;
+    out[3] = c01 * id;
+    out[4] = (m[0] * m[8] - m[2] * m[6]) * id;
+    out[5] = (m[2] * m[3] - m[0] * m[5]) * id;
+    out[6] = c02 * id;
+    out[7] = (m[1] * m[6] - m[0] * m[7]) * id;
+    out[8] = (m[0] * m[4] - m[1] * m[3]) * id;
+    for (int i = 0; i < 9; ++i)
+        if (!std::isfinite(out[i])) return false;
+    return true;
+}
+
+} // namespace
+
+// -- 6. the frame -----------------------------------------------------------------------------------
+
+bool SphereRasterizer::draw(const Frame& f) {
+    if (!f.target || cairo_surface_status(f.target) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_format(f.target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(f.target);
+    const int w = cairo_image_surface_get_width(f.target), h = cairo_image_surface_get_height(f.target);
+    const int stride = cairo_image_surface_get_stride(f.target) / 4;
+    auto* dst = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(f.target));
+    if (!dst || w <= 0 || h <= 0) return false;
+
+    if (w != w_ || h != h_) {
+        w_ = w;
+        h_ = h;
+        depth_.assign(std::size_t(w) * std::size_t(h), kInf);
+        bgValid_ = false;
+        dirty_.clear();
+    }
+    prepareBackground(f.background, w, h);
+    restore(dst, stride, w, h, lastTarget_ != f.target);
+    lastTarget_ = f.target;
+    nextDirty_.clear();
+
+    const OrthographicLens* lens = f.camera ? f.camera->lens().get() : nullptr;
+    if (f.scene && f.camera && lens && lens->projectionHeight() > 0 && std::isfinite(lens->projectionHeight())) {
+        Vector3D cam = f.camera->position();
+        View view{w, h, h / lens->projectionHeight(), cam.x, cam.y, cam.z, lens->near(), lens->far()};
+        if (finite(view.k) && finite(cam.x) && finite(cam.y) && finite(cam.z)) {
+            std::vector<Item> opaque, blended;
+            for (const auto& child : f.scene->children()) {
+                Mesh* mesh = child ? child->asMesh() : nullptr;
+                if (!mesh || !mesh->visible()) continue;
+                const Geometry* geo = mesh->geometry().get();
+                const TextureMaterial* mat = mesh->material().get();
+                if (!geo || !mat) continue;
+                const Matrix3D& M = mesh->transformRef();
+                if (!M.isFinite()) continue;
+                Item it;
+                it.material = mat;
+                it.blended = mat->blended();
+                Vector3D C = M.position();
+                it.centreDepth = C.z - view.camZ;
+                double lin[9] = {M.at(0, 0), M.at(0, 1), M.at(0, 2), M.at(1, 0), M.at(1, 1),
+                                 M.at(1, 2), M.at(2, 0), M.at(2, 1), M.at(2, 2)};
+                if (geo->kind() == Geometry::Kind::Sphere) {
+                    const auto* sg = static_cast<const SphereGeometry*>(geo);
+                    if (!invert3(lin, it.inv)) continue;
+                    double scale = (std::sqrt(lin[0] * lin[0] + lin[3] * lin[3] + lin[6] * lin[6]) +
+                                    std::sqrt(lin[1] * lin[1] + lin[4] * lin[4] + lin[7] * lin[7]) +
+                                    std::sqrt(lin[2] * lin[2] + lin[5] * lin[5] + lin[8] * lin[8])) / 3;
+                    it.kind = Item::Kind::Sphere;
+                    it.rWorld = std::fabs(sg->radius()) * scale;
+                    it.R = it.rWorld * view.k;
+                    it.sx = view.toScreenX(C.x);
+                    it.sy = view.toScreenY(C.y);
+                    it.yUp = sg->yUp();
+                    if (!(it.R > 0) || !finite(it.R) || !finite(it.rWorld)) continue;
+                    if (!clipBox(it.sx - it.R, it.sy - it.R, it.sx + it.R, it.sy + it.R, w, h, it.box.x0,
+                                 it.box.y0, it.box.x1, it.box.y1))
+                        continue;
+                } else {
+                    const auto* pg = static_cast<const PlaneGeometry*>(geo);
+                    double pw = pg->width(), ph = pg->height();
+                    // P(u, v) = corner + u·eu + v·ev in object space.
+                    Vector3D corner, eu(pw, 0, 0), ev;
+                    if (!pg->yUp()) { corner = {-pw / 2, ph / 2, 0}; ev = {0, -ph, 0}; }
+                    else { corner = {-pw / 2, 0, -ph / 2}; ev = {0, 0, ph}; }
+                    Vector3D q0 = M.transformVector(corner), Eu = M.deltaTransformVector(eu),
+                             Ev = M.deltaTransformVector(ev);
+                    it.kind = Item::Kind::Plane;
+                    it.s0x = view.toScreenX(q0.x);
+                    it.s0y = view.toScreenY(q0.y);
+                    it.sux = Eu.x * view.k; it.suy = -Eu.y * view.k;
+                    it.svx = Ev.x * view.k; it.svy = -Ev.y * view.k;
+                    it.det = it.sux * it.svy - it.suy * it.svx;
+                    it.d0 = q0.z - view.camZ; it.du = Eu.z; it.dv = Ev.z;
+                    it.lenU = std::hypot(it.sux, it.suy);
+                    it.lenV = std::hypot(it.svx, it.svy);
+                    if (!finite(it.det) || std::fabs(it.det) < 1e-9 || !(it.lenU > 0) || !(it.lenV > 0)) continue;
+                    if (it.det < 0 && !pg->doubleSided()) continue;  // seen from behind
+                    Vector3D n = Eu.crossProduct(Ev);
+                    if (n.z > 0) n.scaleBy(-1);  // light the side that faces the viewer
+                    n.normalize();
+                    it.planeNormal = n;
+                    double xs[4] = {it.s0x, it.s0x + it.sux, it.s0x + it.svx, it.s0x + it.sux + it.svx};
+                    double ys[4] = {it.s0y, it.s0y + it.suy, it.s0y + it.svy, it.s0y + it.suy + it.svy};
+                    if (!clipBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                                 *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4), w, h, it.box.x0,
+                                 it.box.y0, it.box.x1, it.box.y1))
+                        continue;
+                }
+                (it.blended ? blended : opaque).push_back(it);
+            }
+            // Far to near; equal depths keep scene order.
+            std::stable_sort(blended.begin(), blended.end(),
+                             [](const Item& a, const Item& b) { return a.centreDepth > b.centreDepth; });
+
+            auto drawItem = [&](const Item& it) {
+                if (it.kind == Item::Kind::Sphere)
+                    drawSphere(f, view, it.inv, it.yUp, it.sx, it.sy, it.R, it.rWorld, it.centreDepth, it.box.x0,
+                               it.box.y0, it.box.x1, it.box.y1, *it.material, it.blended, dst, stride, depth_.data());
+                else
+                    drawPlane(f, view, it.s0x, it.s0y, it.sux, it.suy, it.svx, it.svy, it.det, it.d0, it.du, it.dv,
+                              it.lenU, it.lenV, it.planeNormal, it.box.x0, it.box.y0, it.box.x1, it.box.y1,
+                              *it.material, it.blended, dst, stride, depth_.data());
+                nextDirty_.push_back(it.box);
+            };
+            for (const Item& it : opaque) drawItem(it);
+            for (const Item& it : blended) drawItem(it);
+        }
+    }
+    dirty_.swap(nextDirty_);
+    cairo_surface_mark_dirty(f.target);
+    return bgOpaque_;
+}
+
+} // namespace kit
