@@ -97,6 +97,54 @@ protected:
         return m;
     }
 
+    // A rest-state report as the client builds it: one cue-ball entry after the header.
+    static MyByteArray Balls(std::int32_t table, std::int32_t simEndIdx, bool turn1P, bool rules = true,
+                             const std::string& target = "all") {
+        MyByteArray m = Msg(Shell::mSG_GAME_BALLS_SEND);
+        for (std::int32_t v : {simEndIdx, 0, table, 1, rules ? 1 : 0}) m.writeInt(v);
+        m.WriteStr(target);
+        m.writeInt(1);
+        m.writeInt(turn1P ? 1 : 0);
+        m.writeInt(-1);  // nothing hit first
+        m.writeInt(1);   // the rules' state
+        for (std::int32_t v : {0, 0, 0, 0, -1}) m.writeInt(v);
+        m.WriteReal(100.0);
+        m.WriteReal(50.0);
+        return m;
+    }
+    // A message whose only field is a table index (time up, push shot, cancel shot).
+    static MyByteArray TableOnly(std::int32_t id, std::int32_t table) {
+        MyByteArray m = Msg(id);
+        m.writeInt(table);
+        return m;
+    }
+    static MyByteArray PlayerTurn(std::int32_t table, bool turn1P) {
+        MyByteArray m = Msg(Shell::mSG_GAME_PLAYERTURN_SEND);
+        m.writeInt(table);
+        m.writeInt(turn1P ? 1 : 0);
+        return m;
+    }
+    static MyByteArray GameOver(std::int32_t table, std::int32_t winSeat, std::int32_t conceded = 0,
+                                std::int32_t runout = 0) {
+        MyByteArray m = Msg(Shell::mSG_GAMEOVER_SEND);
+        for (std::int32_t v : {table, winSeat, conceded, runout}) m.writeInt(v);
+        return m;
+    }
+    static MyByteArray Concede(std::int32_t table, std::int32_t seat) {
+        MyByteArray m = Msg(Shell::mSG_PRESSED_CONCEDE_SEND);
+        m.writeInt(table);
+        m.writeInt(seat);
+        return m;
+    }
+    static MyByteArray Setup(std::int32_t table, bool callShots, std::int32_t raceTo, std::int32_t gameType) {
+        MyByteArray m = Msg(Shell::mSG_TABLE_DETAILS_SEND);
+        m.writeInt(table);
+        m.writeInt(callShots ? 1 : 0);
+        m.writeInt(raceTo);
+        m.writeInt(gameType);
+        return m;
+    }
+
     // -- what came back -------------------------------------------------------------------------
     // The messages of one id that reached `conn`, each positioned after its id and code.
     std::vector<MyByteArray> Received(int conn, std::int32_t id) {

@@ -145,25 +145,19 @@ TEST_F(DevServerTable, TheNextStrikeWaitsForTheStrikersRestState) {
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
     EXPECT_TRUE(Received(offTurn, Shell::mSG_GAME_STRIKE_RECEIVE).empty());
 
-    // The striker's rest state hands the turn over; it is relayed to the others only.
-    MyByteArray balls = Msg(Shell::mSG_GAME_BALLS_SEND);
-    for (std::int32_t v : {4, 0, 5, 1, 1}) balls.writeInt(v);
-    balls.WriteStr("all");
-    balls.writeInt(1);
-    balls.writeInt(onTurn == 1 ? 0 : 1);  // the other seat plays next
-    balls.writeInt(0);
-    balls.writeInt(1);
-    for (std::int32_t v : {0, 0, 0, 0, -1}) balls.writeInt(v);
-    balls.WriteReal(100.0);
-    balls.WriteReal(50.0);
+    // The striker's rest state is relayed to everyone at the table, the striker included:
+    // each client judges the shot on it.
+    MyByteArray balls = Balls(5, 4, onTurn == 1);
     Clear();
     Send(onTurn, balls);
-    EXPECT_TRUE(Received(onTurn, Shell::mSG_GAME_BALLS_RECEIVE).empty());
-    auto relayed = Received(offTurn, Shell::mSG_GAME_BALLS_RECEIVE);
-    ASSERT_EQ(relayed.size(), 1u);
-    EXPECT_EQ(relayed[0].readInt(), 4);
-    EXPECT_EQ(relayed[0].length(), balls.length()) << "the same layout both ways";
+    for (int conn : {1, 2, 3}) {
+        auto relayed = Received(conn, Shell::mSG_GAME_BALLS_RECEIVE);
+        ASSERT_EQ(relayed.size(), 1u) << conn;
+        EXPECT_EQ(relayed[0].readInt(), 4);
+        EXPECT_EQ(relayed[0].length(), balls.length()) << "the same layout both ways";
+    }
 
+    // Who plays next is the clients' verdict: the first seated player to strike takes it.
     Clear();
     Send(offTurn, Strike(UidOf(offTurn), 5, 0));
     EXPECT_EQ(Received(onTurn, Shell::mSG_GAME_STRIKE_RECEIVE).size(), 1u) << "now the other player is on turn";
@@ -186,6 +180,8 @@ TEST_F(DevServerTable, TheSameSeedGivesTheSameErrorFactors) {
 TEST_F(DevServerTable, OnlyTheWinnerReportsAWin) {
     StartGame();
     const int winSeat = onTurn == 1 ? 0 : 1;
+    Send(onTurn, Strike(UidOf(onTurn), 5, 0));
+    Send(onTurn, Balls(5, 1, onTurn == 1));
     MyByteArray loserClaim = Msg(Shell::mSG_GAMEOVER_SEND);
     for (std::int32_t v : {5, 1 - winSeat, 0, 0}) loserClaim.writeInt(v);
     Send(onTurn, loserClaim);

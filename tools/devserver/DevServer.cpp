@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -56,6 +57,16 @@ std::string cleanText(const std::string& text, std::size_t maxBytes) {
 
 bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// A short fingerprint of a rest state's bytes for the log, so two clients' reports of one
+// shot can be compared by eye or by a test (FNV-1a).
+std::string fingerprint(const std::uint8_t* data, std::size_t n) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 1099511628211ULL;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
 }
 
 } // namespace
@@ -274,9 +285,9 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
     case Shell::mSG_GAME_PROPOSEBET_SEND: return OnProposeBet(c, m);
     case Shell::mSG_GAME_CHANGE_CUE_SEND:
     case Shell::mSG_GAME_CHANGE_CLOTH_SEND: return OnChangeItem(c, m, id);
-    case Shell::mSG_GAME_TIME_UP_SEND: return OnTableOnly(c, m, Shell::mSG_GAME_TIME_UP_RECEIVE, true);
-    case Shell::mSG_GAME_CANCEL_SHOT_SEND: return OnTableOnly(c, m, Shell::mSG_GAME_CANCEL_SHOT_RECEIVE, true);
-    case Shell::mSG_GAME_PUSHSHOT_SEND: return OnTableOnly(c, m, Shell::mSG_GAME_PUSHSHOT_RECEIVE, false);
+    case Shell::mSG_GAME_TIME_UP_SEND: return OnTimeUp(c, m);
+    case Shell::mSG_GAME_CANCEL_SHOT_SEND: return OnCancelShot(c, m);
+    case Shell::mSG_GAME_PUSHSHOT_SEND: return OnPushShot(c, m);
     case Shell::mSG_GAME_PLAYERTURN_SEND: return OnPlayerTurn(c, m);
     case Shell::mSG_GAME_SETUP_SEND: c.user->displaySettings = m.readInt() & 0x7FF; return;
     case Shell::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
@@ -524,7 +535,11 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
 void DevServer::FreeSeat(int t, int seat) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.seat[static_cast<std::size_t>(seat)] = -1;
-    tb.started[static_cast<std::size_t>(seat)] = false;
+    // Every client resets the table's match when a player stands, both Start presses
+    // included; the server forgets them too, or the next press would start a game here that
+    // the clients still wait for.
+    tb.started = {{false, false}};
+    tb.racksP1 = tb.racksP2 = 0;
     // A game cannot go on with one player; a practice table was that one player's.
     if (tb.inPlay || tb.practice) ResetGame(t);
 }
@@ -534,16 +549,25 @@ void DevServer::ResetGame(int t) {
     tb.inPlay = tb.practice = false;
     tb.started = {{false, false}};
     tb.racksP1 = tb.racksP2 = 0;
-    tb.simEnd = true;
     tb.bet = 0;
+    NewRack(t);
 }
 
 void DevServer::LeaveTable(Conn& c) {
     if (!c.user || c.user->tableIdx == -1) return;
     const int t = c.user->tableIdx;
     Table& tb = tables_[static_cast<std::size_t>(t)];
-    for (int s = 0; s < 2; ++s)
-        if (tb.seat[static_cast<std::size_t>(s)] == c.id) FreeSeat(t, s);
+    const int seat = c.user->seatIdx;
+    if (seat == 0 || seat == 1) {
+        FreeSeat(t, seat);
+        // The exit message names no seat, and a client keeps a seat's player until a stand
+        // clears it: the room hears the stand first, as if the player had stood up.
+        MyByteArray stand = NewMessage(Shell::mSG_TABLE_STAND_RECEIVE);
+        stand.WriteStr(c.user->uid);
+        stand.writeInt(t);
+        stand.writeInt(seat);
+        SendToRoom(stand);
+    }
     std::erase(tb.watchers, c.id);
     if (tb.host == c.id) {
         tb.host = tb.seat[0] != -1 ? tb.seat[0] : tb.seat[1] != -1 ? tb.seat[1] : tb.watchers.empty() ? -1 : tb.watchers.front();
@@ -554,6 +578,7 @@ void DevServer::LeaveTable(Conn& c) {
     r.WriteStr(c.user->uid);
     r.WriteStr(UidOrEmpty(tb.host));
     SendToRoom(r);
+    if (seat == 0 || seat == 1) BroadcastTableDetails(t, false);
     Log(c.id, "left table " + std::to_string(t));
 }
 
@@ -589,6 +614,7 @@ void DevServer::OnTableSit(Conn& c, MyByteArray& m) {
     std::erase(tb.watchers, c.id);
     tb.seat[static_cast<std::size_t>(seat)] = c.id;
     c.user->seatIdx = seat;
+    Log(c.id, "sat at table " + std::to_string(t) + " seat " + std::to_string(seat));
     MyByteArray r = NewMessage(Shell::mSG_TABLE_SIT_RECEIVE);
     r.WriteStr(uid);
     r.writeInt(t);
@@ -613,6 +639,8 @@ void DevServer::OnTableStand(Conn& c, MyByteArray& m) {
     r.writeInt(t);
     r.writeInt(seat);
     SendToRoom(r);
+    // The match is reset; the room learns the table's state as the server now holds it.
+    BroadcastTableDetails(t, false);
 }
 
 void DevServer::BroadcastTableDetails(int t, bool setupChanged) {
@@ -636,6 +664,10 @@ void DevServer::OnTableDetails(Conn& c, MyByteArray& m) {
     tb.callShots = callShots;
     tb.raceTo = raceTo;
     tb.gameType = gameType;
+    // A Start pressed under the old settings does not agree to the new ones.
+    if (changed) tb.started = {{false, false}};
+    Log(c.id, "table " + std::to_string(t) + " set up: game type " + std::to_string(gameType) + ", race to " +
+                  std::to_string(raceTo) + ", call shots " + (callShots ? "on" : "off"));
     BroadcastTableDetails(t, changed);
 }
 
@@ -653,10 +685,10 @@ void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
         // The rack and the breaker come from the server's seeded generator, so both clients
         // set up the same rack and a run with the same seed replays the same games.
         tb.inPlay = true;
-        tb.simEnd = true;
         tb.rackIdx = static_cast<int>(NextRandom() % 1000);
         tb.turn1P = (NextRandom() & 1) == 0;
         tb.racksP1 = tb.racksP2 = 0;
+        NewRack(t);
     }
     MyByteArray r = NewMessage(Shell::mSG_PRESSED_START_RECEIVE);
     r.writeInt(t);
@@ -665,7 +697,9 @@ void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
     r.writeInt(pressed != 0 ? 1 : 0);
     r.writeInt(tb.rackIdx);
     SendToRoom(r);
-    if (begins) Log(c.id, "game starts at table " + std::to_string(t) + ", rack " + std::to_string(tb.rackIdx));
+    if (begins)
+        Log(c.id, "game starts at table " + std::to_string(t) + ", rack " + std::to_string(tb.rackIdx) + ", seat " +
+                      std::to_string(tb.turn1P ? 0 : 1) + " breaks");
 }
 
 void DevServer::OnPractice(Conn& c, MyByteArray& m) {
@@ -678,7 +712,7 @@ void DevServer::OnPractice(Conn& c, MyByteArray& m) {
         return Log(c.id, "practice ignored: the table is not the sender's alone");
     tb.practice = start;
     tb.turn1P = c.user->seatIdx == 0;
-    tb.simEnd = true;
+    NewRack(t);
     BroadcastTableDetails(t, false);
 }
 
@@ -696,11 +730,35 @@ bool DevServer::Seated(Conn& c, int t, bool onTurn, const char* what) const {
         return false;
     }
     const int toPlay = tb.turn1P ? 0 : 1;
-    if (!tb.practice && c.user->seatIdx != toPlay) {
+    if (!tb.practice && tb.turnKnown && c.user->seatIdx != toPlay) {
         Log(c.id, std::string(what) + " ignored: not the sender's turn");
         return false;
     }
     return true;
+}
+
+bool DevServer::OnTurn(Conn& c, int t, const char* what) {
+    if (!Seated(c, t, true, what)) return false;
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (!tb.simEnd) {
+        Log(c.id, std::string(what) + " ignored: the balls are still rolling");
+        return false;
+    }
+    if (!tb.practice && !tb.turnKnown) {
+        tb.turnKnown = true;
+        tb.turn1P = c.user->seatIdx == 0;
+        Log(c.id, "seat " + std::to_string(c.user->seatIdx) + " plays at table " + std::to_string(t));
+    }
+    return true;
+}
+
+void DevServer::NewRack(int t) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    tb.simEnd = true;
+    tb.turnKnown = true;
+    tb.shooter = -1;
+    tb.shots = 0;
+    tb.push = Push::None;
 }
 
 void DevServer::OnStrike(Conn& c, MyByteArray& m) {
@@ -711,13 +769,15 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     double v[11];
     for (double& x : v) x = m.ReadReal();
     const std::int32_t pocket = m.readInt();
-    if (!NamesSelf(c, uid, "strike") || !TableInRange(c, t, "strike") || !Seated(c, t, true, "strike")) return;
+    if (!NamesSelf(c, uid, "strike") || !TableInRange(c, t, "strike")) return;
     if (ball < 0 || ball >= BALL_COUNT) return Log(c.id, "strike ignored: ball " + std::to_string(ball) + " out of range");
     if (!std::all_of(std::begin(v), std::end(v), [](double x) { return std::isfinite(x); }))
         return Log(c.id, "strike ignored: a real is not finite");
+    // The turn is taken last, so a malformed strike never claims it.
+    if (!OnTurn(c, t, "strike")) return;
     Table& tb = tables_[static_cast<std::size_t>(t)];
-    if (!tb.simEnd) return Log(c.id, "strike ignored: the balls are still rolling");
     tb.simEnd = false;
+    tb.shooter = c.user->seatIdx;
     MyByteArray r = NewMessage(Shell::mSG_GAME_STRIKE_RECEIVE);
     r.writeInt(t);
     r.writeInt(ball);
@@ -730,6 +790,7 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     r.writeInt(pocket);
     // The striker waits for this relay too: every client replays the same shot.
     SendToTable(t, r);
+    Log(c.id, "strike at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::OnBalls(Conn& c, MyByteArray& m) {
@@ -740,11 +801,12 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     m.readInt();  // always 1
     const bool rules = m.ReadFlag();
     const std::string target = m.ReadStrField();
+    const std::size_t restFrom = m.position();
     const std::int32_t count = m.readInt();
     const std::int32_t turn1P = m.readInt();
     m.readInt();  // first ball hit
     m.readInt();  // the rules' state
-    if (!TableInRange(c, t, "balls") || !Seated(c, t, false, "balls")) return;
+    if (!TableInRange(c, t, "balls")) return;
     if (count < 0 || count > BALL_COUNT) return Log(c.id, "balls ignored: count " + std::to_string(count) + " out of range");
     if (turn1P != 0 && turn1P != 1) return Log(c.id, "balls ignored: turn flag is not 0 or 1");
     for (std::int32_t i = 0; i < count; ++i) {
@@ -760,32 +822,50 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     const std::size_t fieldsTo = m.position();
     MyByteArray r = NewMessage(Shell::mSG_GAME_BALLS_RECEIVE);
     r.append(m.bytes().data() + fieldsFrom, fieldsTo - fieldsFrom);
+    Table& tb = tables_[static_cast<std::size_t>(t)];
 
     if (target != "all") {
-        // Positions for one newcomer at the table (from its host), outside the turn order.
+        // The host's positions for one newcomer at the table, outside the turn order: they
+        // only show the table as it is, so they may not be judged.
+        if (c.user->tableIdx != t || tb.host != c.id) return Log(c.id, "balls ignored: not the table's host");
+        if (rules) return Log(c.id, "balls ignored: positions for a newcomer are not judged");
+        if (!tb.simEnd) return Log(c.id, "balls ignored: the balls are still rolling");
         auto to = std::find_if(conns_.begin(), conns_.end(), [&](const auto& p) {
             return p.second->user && p.second->user->uid == target && p.second->user->tableIdx == t;
         });
-        if (to == conns_.end() || rules) return Log(c.id, "balls ignored: addressed to nobody at the table");
+        if (to == conns_.end()) return Log(c.id, "balls ignored: addressed to nobody at the table");
         SendTo(to->first, r);
         return;
     }
-    // The rest state after a shot is the striker's to report; the other player's copy is
-    // the same positions and is not relayed twice.
-    Table& tb = tables_[static_cast<std::size_t>(t)];
-    if (!Seated(c, t, true, "balls")) return;
+    if (!Seated(c, t, false, "balls")) return;
+    Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " reported by seat " +
+                  std::to_string(c.user->seatIdx) + ": " + fingerprint(m.bytes().data() + restFrom, fieldsTo - restFrom));
+    // Both seated clients report the same rest state; the striker's is the one relayed.
+    if (tb.simEnd || tb.shooter != c.user->seatIdx) {
+        Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
+        return;
+    }
+    if (!rules) return Log(c.id, "balls ignored: a shot's rest state is judged");
+    if (!tb.practice && (turn1P == 1) != (tb.shooter == 0))
+        return Log(c.id, "balls ignored: the turn flag names the seat that did not strike");
     tb.simEnd = true;
     tb.simEndIdx = simEndIdx;
-    tb.turn1P = turn1P == 1;
-    SendToTable(t, r, c.id);
+    tb.shooter = -1;
+    tb.shots += 1;
+    tb.push = tb.push == Push::Called ? Push::Played : Push::None;
+    // The clients now judge the shot; who plays next is theirs to say (see the header).
+    if (!tb.practice) tb.turnKnown = false;
+    SendToTable(t, r);
+    Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     const std::int32_t t = m.readInt();
     const std::string target = m.ReadStrField();
     const double x = m.ReadReal(), y = m.ReadReal();
-    if (!TableInRange(c, t, "cue ball") || !Seated(c, t, true, "cue ball")) return;
+    if (!TableInRange(c, t, "cue ball")) return;
     if (!allFinite({x, y})) return Log(c.id, "cue ball ignored: a real is not finite");
+    if (!OnTurn(c, t, "cue ball")) return;
     MyByteArray r = NewMessage(Shell::mSG_GAME_CUEBALL_RECEIVE);
     r.writeInt(t);
     r.WriteStr("all");
@@ -799,9 +879,10 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     const double angle = m.ReadReal(), power = m.ReadReal(), tip = m.ReadReal();
     const std::int32_t cueIdx = m.readInt();
     const std::int32_t selected = m.readInt();
-    if (!TableInRange(c, t, "cue") || !Seated(c, t, true, "cue")) return;
+    if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
+    if (!OnTurn(c, t, "cue")) return;
     MyByteArray r = NewMessage(Shell::mSG_GAME_CUE_RECEIVE);
     r.writeInt(t);
     r.WriteReal(angle);
@@ -812,45 +893,77 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     SendToTable(t, r, c.id);
 }
 
-void DevServer::OnTableOnly(Conn& c, MyByteArray& m, std::int32_t id, bool onTurn) {
+void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
     const std::int32_t t = m.readInt();
-    const char* what = id == Shell::mSG_GAME_TIME_UP_RECEIVE     ? "time up"
-                       : id == Shell::mSG_GAME_CANCEL_SHOT_RECEIVE ? "cancel shot"
-                                                                  : "push shot";
-    if (!TableInRange(c, t, what) || !Seated(c, t, onTurn, what)) return;
-    MyByteArray r = NewMessage(id);
+    if (!TableInRange(c, t, "time up") || !OnTurn(c, t, "time up")) return;
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    // The clock ran out on the player to play: every client, the sender's included, passes
+    // the turn on this message.
+    if (!tb.practice) tb.turn1P = !tb.turn1P;
+    MyByteArray r = NewMessage(Shell::mSG_GAME_TIME_UP_RECEIVE);
     r.writeInt(t);
-    if (id == Shell::mSG_GAME_TIME_UP_RECEIVE) {
-        // The clock ran out on the player to play: every client, the sender's included,
-        // passes the turn on this message.
-        Table& tb = tables_[static_cast<std::size_t>(t)];
-        if (!tb.practice) tb.turn1P = !tb.turn1P;
-        SendToTable(t, r);
-        return;
-    }
+    SendToTable(t, r);
+    Log(c.id, "time up at table " + std::to_string(t) + " relayed");
+}
+
+void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot")) return;
+    MyByteArray r = NewMessage(Shell::mSG_GAME_CANCEL_SHOT_RECEIVE);
+    r.writeInt(t);
     SendToTable(t, r, c.id);
+}
+
+void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
+    const std::int32_t t = m.readInt();
+    if (!TableInRange(c, t, "push shot")) return;
+    const Table& tb = table(t);
+    // The question is asked after the break of a 9-ball rack only, of the player then on turn.
+    if (tb.practice || tb.gameType != 1) return Log(c.id, "push shot ignored: not a 9-ball game");
+    if (tb.shots != 1 || tb.push != Push::None) return Log(c.id, "push shot ignored: only the shot after the break");
+    if (!OnTurn(c, t, "push shot")) return;
+    tables_[static_cast<std::size_t>(t)].push = Push::Called;
+    MyByteArray r = NewMessage(Shell::mSG_GAME_PUSHSHOT_RECEIVE);
+    r.writeInt(t);
+    // The pusher's own rules must know the coming shot is a push, like everyone else's.
+    SendToTable(t, r);
+    Log(c.id, "push shot at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     const std::int32_t t = m.readInt();
     const bool turn1P = m.ReadFlag();
-    if (!TableInRange(c, t, "player turn") || !Seated(c, t, true, "player turn")) return;
-    tables_[static_cast<std::size_t>(t)].turn1P = turn1P;
+    if (!TableInRange(c, t, "player turn")) return;
+    const Table& tb = table(t);
+    // The answer to "Put Opponent In Play?": only after a push shot, and it can only hand
+    // the shot back to the player who pushed.
+    if (tb.push != Push::Played) return Log(c.id, "player turn ignored: no push shot to answer");
+    if (!OnTurn(c, t, "player turn")) return;
+    if (turn1P != (c.user->seatIdx == 1)) return Log(c.id, "player turn ignored: it must hand the shot to the other seat");
+    Table& w = tables_[static_cast<std::size_t>(t)];
+    w.turn1P = turn1P;
+    w.push = Push::None;
     MyByteArray r = NewMessage(Shell::mSG_GAME_PLAYERTURN_RECEIVE);
     r.writeInt(t);
     r.writeInt(turn1P ? 1 : 0);
-    SendToTable(t, r, c.id);
+    SendToTable(t, r);
+    Log(c.id, "player turn at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::OnGameOver(Conn& c, MyByteArray& m) {
     const std::int32_t t = m.readInt();
     const std::int32_t winSeat = m.readInt();
-    const std::int32_t conceded = m.readInt();
+    m.readInt();  // conceded: a concession is the loser's own message, never the winner's word
     const std::int32_t runout = m.readInt();
-    if (!TableInRange(c, t, "game over") || !Seated(c, t, false, "game over")) return;
+    if (!TableInRange(c, t, "game over")) return;
+    Log(c.id, "game over received: seat " + std::to_string(winSeat) + " wins at table " + std::to_string(t));
+    if (!Seated(c, t, false, "game over")) return;
     if (winSeat != c.user->seatIdx) return Log(c.id, "game over ignored: only the winner reports a win");
-    if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "game over ignored: no game at the table");
-    FinishRack(t, winSeat, conceded != 0, runout != 0);
+    const Table& tb = table(t);
+    if (!tb.inPlay) return Log(c.id, "game over ignored: no game at the table");
+    // A rack is won on a shot's rest state, and only once.
+    if (!tb.simEnd || tb.shots == 0) return Log(c.id, "game over ignored: no shot of this rack has ended");
+    FinishRack(t, winSeat, false, runout == 1);
 }
 
 void DevServer::OnConcede(Conn& c, MyByteArray& m) {
@@ -859,6 +972,7 @@ void DevServer::OnConcede(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "concede") || !Seated(c, t, false, "concede")) return;
     if (seat != c.user->seatIdx) return Log(c.id, "concede ignored: not the sender's seat");
     if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "concede ignored: no game at the table");
+    if (!tables_[static_cast<std::size_t>(t)].simEnd) return Log(c.id, "concede ignored: the balls are still rolling");
     FinishRack(t, 1 - seat, true, false);
 }
 
@@ -893,7 +1007,7 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
     tb.rackIdx = static_cast<int>(NextRandom() % 1000);
     // The winner of a rack breaks the next one.
     tb.turn1P = winSeat == 0;
-    tb.simEnd = true;
+    NewRack(t);
 
     MyByteArray r = NewMessage(Shell::mSG_GAMEOVER_RECEIVE);
     for (std::int32_t v : {t, winSeat, conceded ? 1 : 0, runout ? 1 : 0, tb.racksP1, tb.racksP2, tb.raceTo,
@@ -911,7 +1025,10 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
             r.writeInt(v);
     }
     SendToRoom(r);
-    Log(tb.seat[static_cast<std::size_t>(winSeat)], "wins a rack at table " + std::to_string(t));
+    Log(tb.seat[static_cast<std::size_t>(winSeat)],
+        std::string(conceded ? "wins a conceded rack" : "wins a rack") + " at table " + std::to_string(t) + ": " +
+            std::to_string(tb.racksP1) + "-" + std::to_string(tb.racksP2) + " (race to " + std::to_string(tb.raceTo) +
+            ")" + (matchOver ? ", match over" : ", next rack " + std::to_string(tb.rackIdx)));
     if (matchOver) {
         tb.inPlay = false;
         tb.started = {{false, false}};

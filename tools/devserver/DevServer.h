@@ -10,9 +10,24 @@
 //
 // The client is not trusted. Every message is checked as a real server must (sender logged
 // in, the uid it names is its own, tables and seats and balls in range, reals finite, the
-// sender seated at that table and on turn for the shot messages, admin ids for the admin
-// commands, cash for purchases and bets); whatever fails is ignored with a log line and
-// never answered in a way that leaks state.
+// sender seated at that table and on turn for the shot messages, the host for the table's
+// settings, admin ids for the admin commands, cash for purchases and bets); whatever fails
+// is ignored with a log line, is not relayed, and is never answered in a way that leaks state.
+//
+// Whose turn it is. The clients judge every shot themselves on the rest state the server
+// relays, and the server does not repeat that judgement, so after a shot has come to rest it
+// does not know who plays next. It knows the turn at the start of every rack (it chose the
+// breaker), after a time-up (the turn passes) and after a player-turn answer; between a rest
+// state and the next turn-bound message (strike, cue, cue ball, cancel, time up, push,
+// player turn) the first seated player to send one takes the turn, and from then on the other
+// seat's turn-bound messages are refused until the next rest state. Honest clients agree on
+// the verdict, so only the player on turn ever sends one.
+//
+// One rest state per shot. Both seated clients report the positions when a shot ends; the
+// striker's report is relayed to everyone at the table, the striker included, because every
+// client judges the shot on the relayed positions; any other report of the same shot is
+// dropped, so no client judges a shot twice. Time-up, push-shot and player-turn messages
+// also reach their sender, whose rules apply them like everyone else's.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin.
@@ -64,13 +79,23 @@ public:
 
     // -- what the gateway page and tests read ---------------------------------------------------
     int userCount() const;
+    // A 9-ball push-out as the server follows it: called (the next strike is the push shot),
+    // played and at rest (the incoming player may hand the shot back), or none.
+    enum class Push { None, Called, Played };
     struct Table {
         std::array<int, 2> seat{{-1, -1}};  // connection ids
         std::vector<int> watchers;           // connection ids
         int host = -1;
         bool practice = false, callShots = false, inPlay = false, turn1P = true, simEnd = true;
+        // false between a rest state and the next turn-bound message (see the header).
+        bool turnKnown = true;
         std::array<bool, 2> started{{false, false}};
         int raceTo = 1, racksP1 = 0, racksP2 = 0, gameType = 0, rackIdx = 0, simEndIdx = 0;
+        // The seat whose strike is rolling, -1 while the balls rest.
+        int shooter = -1;
+        // Shots of this rack whose rest state was relayed; the first is the break.
+        int shots = 0;
+        Push push = Push::None;
         std::int32_t bet = 0;
     };
     const Table& table(int idx) const { return tables_.at(static_cast<std::size_t>(idx)); }
@@ -127,11 +152,18 @@ private:
     // -- game --
     // The sender sits at table t; with `onTurn`, it is also the seat to play (practice: alone).
     bool Seated(Conn& c, int t, bool onTurn, const char* what) const;
+    // A turn-bound message: the sender sits at table t, a game (or practice) is on, the balls
+    // rest, and the sender is the seat to play, or takes the turn while nobody holds it.
+    bool OnTurn(Conn& c, int t, const char* what);
+    // The shot state of a new rack, with the breaker known.
+    void NewRack(int t);
     void OnStrike(Conn& c, MyByteArray& m);
     void OnBalls(Conn& c, MyByteArray& m);
     void OnCueBall(Conn& c, MyByteArray& m);
     void OnCue(Conn& c, MyByteArray& m);
-    void OnTableOnly(Conn& c, MyByteArray& m, std::int32_t id, bool onTurn);
+    void OnTimeUp(Conn& c, MyByteArray& m);
+    void OnCancelShot(Conn& c, MyByteArray& m);
+    void OnPushShot(Conn& c, MyByteArray& m);
     void OnPlayerTurn(Conn& c, MyByteArray& m);
     void OnGameOver(Conn& c, MyByteArray& m);
     void OnConcede(Conn& c, MyByteArray& m);
