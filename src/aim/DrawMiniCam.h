@@ -2,7 +2,9 @@
 // DrawMiniCam: the cue-ball close-up below the table view, held by the play controller
 // (Console::drawMiniCam). So far only what the screen layout and the aiming call: Init places
 // and sizes it (the picture, tip marker and slider come with the shot-input code).
+#include "kit/ColorTransform.h"
 #include "kit/Sprite.h"
+#include "view/HueColorMatrixFilter.h"
 
 class DrawMiniCam : public kit::Sprite {
 public:
@@ -19,4 +21,12 @@ public:
     void Show(bool show) { (void)show; }
     // Its handling of a release.
     void MouseUp() {}
+    // Tints the close-up's cloth as the table's. Its picture comes with the shot-input code;
+    // until then only the cloth is remembered.
+    void SetTableColour(int clothType, const HueColorMatrixFilter& filter, const kit::ColorTransform& transform) {
+        (void)filter;
+        (void)transform;
+        _clothType = clothType;
+    }
+    int _clothType = 0;
 };

@@ -1,11 +1,13 @@
 #include "chat/CMessageCtrl.h"
 
 #include "app/Main.h"
+#include "chat/CChatEdit.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/HtmlText.h"
 #include "kit/Trace.h"
 #include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
 
 namespace {
 
@@ -26,6 +28,12 @@ const std::string& localUid() {
 } // namespace
 
 CMessageCtrl::CMessageCtrl() = default;
+
+void CMessageCtrl::ShowChat(int delay) {
+    showDelay = delay;
+    setAlpha(1);
+    if (Main::commonCtrl && Main::commonCtrl->chatEdit) Main::commonCtrl->chatEdit->setAlpha(1);
+}
 
 std::string CMessageCtrl::ToHtml(const std::string& text) {
     // Word by word rather than replacing occurrences in the line, so an anchor already made

@@ -53,6 +53,12 @@ public:
     void MessageIM(const std::string& uidFirst, const std::string& uidSecond, const std::string& text,
                    const std::optional<std::string>& colour);
     void Refresh() {}
+    // Scrolls the history to its end; the history shows its last lines already.
+    void UpdateScrollBar(bool toEnd) { (void)toEnd; }
+    // Brings the history and the shared controller's chat field to full opacity and keeps
+    // them so for `delay` steps of the history (the table's chat button passes 240).
+    void ShowChat(int delay);
+    int showDelay = 0;
 
     // The text as markup: & < > " ' escaped, then every word longer than three characters that
     // holds "http://" or "www" becomes a link.

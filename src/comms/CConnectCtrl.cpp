@@ -12,6 +12,7 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
+#include "game/CTableCtrl.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "kit/URLLoader.h"
@@ -235,6 +236,9 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
             common->myTableIdx = -1;
             if (shell->m_users) shell->m_users->UpdateTable(Main::fbProfileData->fbUID, -1);
             Main::JoinLobby();
+            // The table screen lets go of the old table too: its texts, set-up dialog and the
+            // messages still held for it.
+            Main::gameCtrl->ExitTableReceived(Main::fbProfileData->fbUID);
         }
         shell->bLoggedIn = false;
         if (shell->m_users) shell->m_users->RemoveAllUsers();
@@ -243,6 +247,9 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
         CloseSocket();
     }
     trace("ConnectToServer", "************ ConnectToServer [1]");
+    // The server re-sends every table's seats and settings after a login; nothing of the old
+    // connection's tables may survive into the new one.
+    if (Main::tableCtrl) Main::tableCtrl->ResetAll();
 
     if (bFirst || !Main::clientSocket) {
         bFirst = false;

@@ -23,23 +23,23 @@ public:
 
     // -- the table registry and the rules (CTableCtrl, CRulesCtrl) ------------------------
     // Bet in cents and race-to; 0 for a table outside 0..49.
-    virtual int GetBet(int /*table*/) { return 0; }
-    virtual int GetRaceTo(int /*table*/) { return 0; }
-    virtual int GetSimEndIdx(int /*table*/) { return 0; }
+    virtual int GetBet(int table);
+    virtual int GetRaceTo(int table);
+    virtual int GetSimEndIdx(int table);
     // racksP1 + racksP2 of the table's record.
-    virtual int GetRacks(int /*table*/) { return 0; }
+    virtual int GetRacks(int table);
     // bTurn1P: seat 0 is to play.
-    virtual bool GetTurn1P(int /*table*/) { return false; }
+    virtual bool GetTurn1P(int table);
     // The rules object's m_rulesType (0 8-ball, 1 9-ball, 2 6-ball, 3 15-ball) and its state.
-    virtual int RulesType() { return 0; }
-    virtual int RulesP1Spots() { return 0; }
-    virtual int RulesNextBall() { return 0; }
+    virtual int RulesType();
+    virtual int RulesP1Spots();
+    virtual int RulesNextBall();
 
     // -- the table view -------------------------------------------------------------------
     // CCallShots._pocketIdx: the pocket the shooter called, -1 for none.
-    virtual int CalledPocketIdx() { return -1; }
+    virtual int CalledPocketIdx();
     // The sit button of seat 0 or 1 (its x, y and width); false when there is none.
-    virtual bool SitButton(int /*seat*/, double& /*x*/, double& /*y*/, double& /*width*/) { return false; }
+    virtual bool SitButton(int seat, double& x, double& y, double& width);
 
     // -- the shared controller's dialogs and overlays (CCommonCtrl) ------------------------
     // x and y -1: the notice's default place.
@@ -77,9 +77,9 @@ public:
     virtual void UpdateChatColour(int /*colour*/) {}
     // The lobby's daily run-outs board heading.
     virtual void UpdateLobbyName(const std::string& /*name*/) {}
-    virtual void CreateRakeItInDlg(int /*invitesSent*/, int /*type*/) {}
+    virtual void CreateRakeItInDlg(int invitesSent, int type);
     // The table-screen controller's list of players (CGameCtrl.AddPlayer).
-    virtual void AddPlayer(const std::string& /*uid*/) {}
+    virtual void AddPlayer(const std::string& uid);
     // The shop's cue and cloth changers take the record's choices.
     virtual void SetDefaultCue(int /*cue*/) {}
     virtual void SetDefaultCloth(int /*cloth*/) {}
@@ -106,48 +106,46 @@ public:
     virtual void UpdateRatingByIdx(int /*friendIdx*/, int /*rating*/) {}
 
     // -- the table screen (CGameCtrl, CTableCtrl, the lobby's table list) ----------------------
-    virtual void DestroyJoinTableDlg() {}
-    virtual void DestroyNoticeDlg() {}
-    virtual void DestroyProposeBetDlg() {}
+    virtual void DestroyJoinTableDlg();
+    virtual void DestroyNoticeDlg();
+    virtual void DestroyProposeBetDlg();
     // The level badge below the table view.
     virtual void LevelInit() {}
     // A user moved to a table and seat (-1 -1: left), with the table's host uid.
-    virtual void JoinTableReceived(const std::string& /*uid*/, int /*table*/, int /*seat*/,
-                                   const std::optional<std::string>& /*hostUid*/) {}
-    virtual void ExitTableReceived(const std::string& /*uid*/) {}
-    virtual void SitTableReceived(const std::string& /*uid*/, int /*table*/, int /*seat*/) {}
-    virtual void StandTableReceived(const std::string& /*uid*/, int /*table*/, int /*seat*/) {}
+    virtual void JoinTableReceived(const std::string& uid, int table, int seat,
+                                   const std::optional<std::string>& hostUid);
+    virtual void ExitTableReceived(const std::string& uid);
+    virtual void SitTableReceived(const std::string& uid, int table, int seat);
+    virtual void StandTableReceived(const std::string& uid, int table, int seat);
     // The lobby's row of that table, from the table's own seat uids.
-    virtual void UpdateTableList(int /*table*/) {}
+    virtual void UpdateTableList(int table);
     // The seat's uid in the table's record; nothing when the seat is free or the table unknown.
-    virtual std::optional<std::string> SeatUid(int /*table*/, int /*seat*/) { return std::nullopt; }
-    virtual void UpdatePractice(int /*table*/, int /*practice*/) {}
+    virtual std::optional<std::string> SeatUid(int table, int seat);
+    virtual void UpdatePractice(int table, int practice);
     // One table's settings and score (the table's record).
-    virtual void SetTableRecord(int /*table*/, bool /*callShots*/, int /*raceTo*/, int /*racksP1*/, int /*racksP2*/,
-                                int /*gameType*/) {}
-    virtual void UpdateStartNames(int /*table*/, const std::optional<std::string>& /*name1*/,
-                                  const std::optional<std::string>& /*name2*/) {}
-    virtual void UpdateStarted(int /*table*/, int /*started1*/, int /*started2*/) {}
-    // bTurn1P, then the record's two seats refreshed (UpdateSit).
-    virtual void SetTurn1P(int /*table*/, bool /*turn1P*/) {}
-    virtual void UpdateHost(int /*table*/, const std::optional<std::string>& /*hostUid*/) {}
-    virtual void SetSimEnd(int /*table*/, bool /*atRest*/) {}
+    virtual void SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2, int gameType);
+    virtual void UpdateStartNames(int table, const std::optional<std::string>& name1,
+                                  const std::optional<std::string>& name2);
+    virtual void UpdateStarted(int table, int started1, int started2);
+    // bTurn1P of the table's record.
+    virtual void SetTurn1P(int table, bool turn1P);
+    virtual void UpdateHost(int table, const std::optional<std::string>& hostUid);
+    virtual void SetSimEnd(int table, bool atRest);
     // Whether a seat of that table is still free.
-    virtual bool SeatAvailable(int /*table*/) { return true; }
+    virtual bool SeatAvailable(int table);
 
     // -- the table view and the aiming widgets ----------------------------------------------------
-    virtual void ToggleBallInHand(bool /*on*/, bool /*send*/) {}
-    virtual void ShowBallInHandRegion(bool /*show*/) {}
-    virtual void ShowEndPracticeButton(bool /*show*/) {}
+    virtual void ToggleBallInHand(bool on, bool send);
+    virtual void ShowBallInHandRegion(bool show);
+    virtual void ShowEndPracticeButton(bool show);
     // Shows or hides the table view's sit button of that seat.
     virtual void ShowSitButton(int /*seat*/, bool /*show*/) {}
-    virtual void StopSearch() {}
+    virtual void StopSearch();
     // The called pocket of a relayed strike, written whatever the phase (markers follow).
     virtual void CallPocketReceived(int /*pocket*/) {}
     // The shooter's cue, power bar, sight lines and chalk after a relayed strike was applied:
     // P the target point, Q the cue ball, R the cue tip.
-    virtual void StrikeReplayed(const double (&/*P*/)[3], const double (&/*Q*/)[3], const double (&/*R*/)[3],
-                                double /*power*/) {}
+    virtual void StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power);
     // The opponent's live cue.
     virtual void ServerUpdateCue(double /*angle*/, double /*power*/, double /*side*/, int /*ball*/) {}
     virtual void HideCue() {}
@@ -155,13 +153,13 @@ public:
     // -- the rules controller (CRulesCtrl) -------------------------------------------------------
     // The table registry's own answer where it exists.
     virtual bool MyTurn();
-    virtual void SimEndShotTimeExpired() {}
-    virtual void UpdatePushShot(bool /*push*/) {}
-    virtual void UpdateTurn(bool /*answer*/) {}
+    virtual void SimEndShotTimeExpired();
+    virtual void UpdatePushShot(bool push);
+    virtual void UpdateTurn(bool answer);
 
     // -- bets and the shop (CBet, CShop) -----------------------------------------------------------
     virtual void ProposeBet(int /*table*/, int /*amount*/, int /*seat*/) {}
-    virtual void UpdateBet(int /*table*/, int /*amount*/, int /*seat*/) {}
+    virtual void UpdateBet(int table, int amount, int seat);
     virtual void UpdateStatusInfo(const std::string& /*text*/, int /*size*/) {}
     virtual void UpdateStatusInfoSub(const std::string& /*text*/, int /*size*/) {}
     // The shop changer's name and price (cents) of a cue or cloth; "" and 0 outside its list.

@@ -1199,6 +1199,7 @@ void Shell::ReceiveGameStrike(MyByteArray& msg) {
         traceLine("ReceiveGameStrike", "no play controller; strike ignored");
         return;
     }
+    Main::gameCtrl->ApplyHeldMessages();
     // A strike that arrives while a shot still runs is lost, not queued.
     if (console->bActiveSim) {
         traceLine("ReceiveGameStrike", "a shot is running; strike ignored");

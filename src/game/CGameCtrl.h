@@ -1,47 +1,185 @@
 #pragma once
-// CGameCtrl: the table-screen controller. Built by Main::Init, put on the content layer by
-// Main::CreateGameShell; steps the table once per frame while logged in.
+// CGameCtrl: the table screen. One instance for the run (Main::gameCtrl), made by Main::Init
+// after the shared controller and before the lobby; Main::CreateGameShell brings it to the
+// front when the player joins a table and Main::JoinLobby hides it again.
+//
+// It owns the play controller (Console, given a GameSimHost so that the simulation reaches
+// the registry, the rules, the protocol and the widgets), the shot clock, the bet controls,
+// the shop, the level and games-remaining panels, the stand button, the player-list size
+// toggle, the roster of 128 CPlayer entries and the six receive buffers of the table
+// messages. Once per frame (Main::Process, once logged in) it applies the buffered table
+// messages, then steps the play controller and the panels.
+//
+// Callers: the protocol object (Shell) hands it the six buffered table messages
+// (JoinTableReceive … ReadPressedStartReceive) and, through CommsHost, the leaves, sits and
+// stands it applies at once; the screen display lays it out (PlayerListDownSize, SetupUpSize,
+// Resize, UpdateTableText); the table registry refreshes its status text; the 3D renderer
+// marks it ready (SetGameReady); the table layer's buttons call the On…Pressed operations.
+//
+// Sections of CGameCtrl.cpp: construction · the frame step · buttons and the set-up dialog ·
+// the player-list toggle and layout · the status text · incoming table messages · joining
+// and leaving · game start · rack and match end.
+#include "app/CVector.h"
+#include "game/TableMessageBuffer.h"
 #include "kit/Sprite.h"
+// The widgets the screen display places through this controller's fields.
+#include "lobby/CLevel.h"
+#include "money/CBetCtrl.h"
+#include "ui/CButton.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-class CLevel;
+class CGamesRemaining;
 class Console;
+class CPlayer;
+class CShop;
+class CShotTimer;
+class CTableSetup;
+class GameSimHost;
+namespace kit {
+class Bitmap;
+class Event;
+class MouseEvent;
+}
 
 class CGameCtrl : public kit::Sprite {
 public:
+    static constexpr int MAX_PLAYERS = 128;
+
     CGameCtrl();
     ~CGameCtrl() override;
 
-    std::shared_ptr<Console> console;  // the play controller; absent until a table is joined
+    // ---- what the table screen owns -----------------------------------------------------------
+    std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced
+    std::vector<std::shared_ptr<CPlayer>> m_player;           // the roster, MAX_PLAYERS entries
+    // The six receive buffers (IncomingTableMessages): whole messages, id and code first.
+    TableMessageBuffer ballsReceiveBuf, cueballReceiveBuf, gameoverReceiveBuf, pressedStartReceiveBuf,
+        joinTableReceiveBuf, tableDetailsReceiveBuf;
+    CVector m_P;                                              // a ball position while a message is read
+    std::int32_t myTableIdx = -1;                             // the local player's table, -1 in the lobby
+    std::shared_ptr<kit::Sprite> upsize_spr;                  // the player-list size icon
+    std::shared_ptr<kit::Bitmap> upsizeUp_bmp, upsizeDn_bmp;
+    bool bUpSized = false;
+    std::shared_ptr<CGamesRemaining> gamesremaining;
+    std::shared_ptr<CLevel> myLevel;
+    std::shared_ptr<CBetCtrl> betDlg;
+    std::shared_ptr<CShop> shopDlg;
+    std::shared_ptr<CShotTimer> shotTimer;
+    std::shared_ptr<CTableSetup> tableSetupDlg;
+    bool bAddedSetupDlg = false;
+    std::int32_t _tableInfoTextDefaultX = 380, _tableInfoTextDefaultY = 295;
+    std::int32_t _tableInfoTextSubDefaultX = 380, _tableInfoTextSubDefaultY = 315;
+    std::int32_t _tableInfoTextSubWinDefaultX = 380, _tableInfoTextSubWinDefaultY = 270;
+    bool bfirstTime = true;
+    std::shared_ptr<CButton> standButton;
     bool bGameReady = false;
-    // Table widgets the screen layout places; not built yet, so they stay null.
-    std::shared_ptr<kit::Sprite> betDlg;       // the bet controls
-    std::shared_ptr<CLevel> myLevel;           // the level badge below the table view
-    std::shared_ptr<kit::Sprite> standButton;  // placed where seat 0's sit button is
+    bool bJoiningTable = false;
+    double tableSetupX = 0, tableSetupY = 0;
 
-    // -- table messages held for the next step --------------------------------------------
-    // Each takes one whole server message (id and code first). Whatever is already held is
-    // applied before the new one is appended, so the kinds keep their order.
-    using Payload = std::vector<std::uint8_t>;
-    struct JoinMessage {
-        Payload payload;
-        bool ownJoin = false;  // the local player's own join
-    };
-    void JoinTableReceive(Payload payload, bool ownJoin);
-    void TableDetailsReceive(Payload payload);
-    void ReadPressedStartReceive(Payload payload);
-    void ReadGameOverReceive(Payload payload);
-    void ReadBallsReceive(Payload payload);
-    void ReadCueBallReceive(Payload payload);
-    std::vector<JoinMessage> joinBuffer;
-    std::vector<Payload> detailsBuffer, startBuffer, gameOverBuffer, ballsBuffer, cueBallBuffer;
+    // The host the play controller was given; it lives as long as this controller.
+    GameSimHost& simHost() { return *simHost_; }
 
+    // ---- the frame step -------------------------------------------------------------------------
     void Process();
-    void Resize(double tableViewWidth, double tableViewHeight);
-    void PlayerListDownSize() {}
-    void SetupUpSize() {}
-    void UpdateTableText() {}
+    void Process60FPS();
+    // Applies the held table messages without stepping the table. A relayed strike is replayed
+    // the moment it arrives, so the rest state and the Start presses held before it must be
+    // in force first: else the strike meets a stale simulation index, or a re-rack lands on
+    // top of the break.
+    void ApplyHeldMessages();
+    void onStage(kit::Event& e);
+
+    // ---- readiness --------------------------------------------------------------------------------
+    bool GameReady() const { return bGameReady; }
+    void SetGameReady(bool ready) { bGameReady = ready; }
+
+    // ---- the play controller ------------------------------------------------------------------------
+    void CreateConsole();
+    // The frame-rate switch: takes the play controller's display off the table screen.
+    void Debug();
+
+    // ---- the roster -----------------------------------------------------------------------------------
+    bool AddPlayer(const std::string& uid, bool unused = false);
+    bool RemovePlayer(const std::string& uid);
+
+    // ---- buttons ----------------------------------------------------------------------------------------
+    void OnClickStand(kit::MouseEvent& e);
+    void OnTableStartPressed();
+    void OnTableExitPressed();
+    void OnTableSetupPressed();
+    void OnTableConcede();
+    void OnTableStandPressed();
+    void UpdateStandButtonPosition() {}
+
+    // ---- the set-up dialog --------------------------------------------------------------------------------
+    void CreateSetupDlg();
+    void ShowSetupDlg(bool show);
+    void DestroySetupDlg();
+
+    // ---- the player-list size toggle and layout ----------------------------------------------------------
+    void AddEventListeners();
+    void RemoveEventListeners();
+    void OnUpSizeClick(kit::MouseEvent& e);
+    void PlayerListUpSize();
+    void PlayerListDownSize();
+    void SetupUpSize();
+    void ProcessPlayerListSize();
+    void Resize(double width, double height);
+
+    // ---- the status text ------------------------------------------------------------------------------------
+    void UpdateTableText();
+
+    // ---- incoming table messages ------------------------------------------------------------------------------
+    // Each takes one whole server message (id and code first). The frame step runs first, so
+    // whatever is held and can be applied is applied before the new message lands.
+    using Payload = std::vector<std::uint8_t>;
+    void JoinTableReceive(const Payload& message, bool ownJoin);
+    void TableDetailsReceive(const Payload& message);
+    void ReadBallsReceive(const Payload& message);
+    void ReadCueBallReceive(const Payload& message);
+    void ReadGameOverReceive(const Payload& message);
+    void ReadPressedStartReceive(const Payload& message);
+    void ProcessJoinTableReceive();
+    void ProcessTableDetailsReceive();
+    void ProcessBallsReceive();
+    void ProcessCueBallReceive();
+    void ProcessGameOverReceive();
+    void ProcessPressedStartReceive();
+    // Empties the balls, cue-ball, pressed-start and game-over buffers.
+    void ClearAllBuffers();
+
+    // ---- joining and leaving ---------------------------------------------------------------------------------------
+    // tableIdx -1 and seatIdx -1: a leave (the table-exit message). Always true.
+    bool JoinTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
+                           const std::optional<std::string>& host_uid);
+    void ExitTableReceived(const std::string& uid);
+    void SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx);
+    void StandTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx);
+
+    // ---- game start -----------------------------------------------------------------------------------------------
+    void TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, bool turn1P, std::int32_t state,
+                           std::int32_t rackIdx);
+    void StartGame(std::int32_t tableIdx, std::int32_t rackIdx);
+
+    // ---- rack and match end -----------------------------------------------------------------------------------------
+    void GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded, std::int32_t runout,
+                         std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo, const std::string& name1,
+                         const std::string& name2, std::int32_t rackIdx);
+    void MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded, std::int32_t runout,
+                          std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo, const std::string& name1,
+                          const std::string& name2);
+
+private:
+    // The whole frame step runs from the frame loop and from every Read…Receive; a message
+    // that arrives while a step is already running (a send inside the step can poll the
+    // socket) is only appended, so the step never re-enters itself.
+    void runFrameStep();
+    void applyBuffers();
+    bool processing_ = false;
+    std::unique_ptr<GameSimHost> simHost_;
 };

@@ -7,4 +7,7 @@
 class CGameSerach : public kit::Sprite {
 public:
     void Resize() {}
+    // Ends a quick-match search: the box hides, the local user's search status and the
+    // server's go back to 0. The search's own timer and the game buttons are not built yet.
+    void StopSearch();
 };

@@ -7,3 +7,6 @@ CLobbyCtrl::CLobbyCtrl() = default;
 void CLobbyCtrl::Process() { ++processCount_; }
 
 void CLobbyCtrl::JoinLobby() { Main::DestroyPostPopUp(); }
+
+// The lobby's views are not built yet, so there is nothing to take down.
+void CLobbyCtrl::ExitLobby() {}

@@ -13,6 +13,8 @@ public:
     std::shared_ptr<CTableList> lobbyTableList;  // the lobby's table list; not built yet
     void Process();
     void JoinLobby();
+    // The player went to a table: the lobby view is left.
+    void ExitLobby();
     int processCount() const { return processCount_; }
 
 private:

@@ -6,6 +6,7 @@
 // pointer is over it, and lays it out with Init. Created by the shared controller.
 #include "kit/Sprite.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ public:
     bool RemoveByIdx(int idx);
     void RemoveAll();
     void Init(int mode, double width, double height);
+    // A user's table changed: the row's table column follows ("" for -1, else "tbl " and the
+    // table counted from 1, "*" behind it for the table's host) and the list re-sorts.
+    void UpdateTable(const std::string& uid, int tableIdx);
+    // The row's rating or level follows the user table.
+    void UpdateRating(const std::string& uid, int tableIdx);
+    void UpdateLevel(const std::string& uid, int tableIdx);
+    // The table column of that user's row as last drawn; "" without a row.
+    std::string TableText(const std::string& uid) const;
+    bool bNeedsSort = false;  // a column changed since the rows were last ordered
 
     const std::vector<CPlayerListRow>& rows() const { return rows_; }
 
@@ -47,4 +57,5 @@ private:
     void OnRollOut(kit::MouseEvent& e);
 
     std::vector<CPlayerListRow> rows_;
+    std::map<std::string, std::string> tableTexts_;  // the table column by uid, as last drawn
 };

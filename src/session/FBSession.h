@@ -18,6 +18,9 @@ public:
     FBSession(const std::map<std::string, std::string>& parameters, bool local);
     void Login();
     bool local() const { return local_; }
+    // The administrator mode: exactly "admin" puts the session in it. No login path sets it;
+    // the table screen posts each rack's index to the chat while it holds that value.
+    std::string adminMode;
 
     // The guest id of a login at that wall-clock time: the low 32 bits of the milliseconds,
     // as a signed decimal.

@@ -717,6 +717,11 @@ void Ball::Draw() {
         if (view3DReady()) {
             AdjustOrientation();
             view->UpdateSphereTransform(m_idx, m_P);
+            // The sphere is the ball now. A rack's Init shows every flat picture at full
+            // opacity, which would cover the spheres: only the cue ball keeps its picture,
+            // nearly transparent, where it takes the pointer.
+            if (m_colour != 0) sprVisible = false;
+            else if (sprAlpha > 0.01) setSprAlpha(0.01);
         }
         syncSprite();
         // While dragged, the picture leads and m_P follows it (ProcessTriggered).

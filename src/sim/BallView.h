@@ -10,9 +10,11 @@
 // (Ball::spr); the hooks below reach what surrounds it on the table screen: the aiming's
 // mouse control and cue, the table texts, the shop and the table registry's shot state.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Ball;
+class CRender3D;
 class CVector;
 
 // One text of the table's text pools, as the table view creates it.
@@ -36,19 +38,23 @@ public:
     virtual void PlaySound(const Ball&, BallSfx, double /*volume*/) {}
 
     // -- the 3D spheres ---------------------------------------------------------------------
+    // The play controller's 3D renderer, set when the controller builds it. The hooks below
+    // drive its spheres (slot = ball number) and do nothing without it or without a sphere
+    // in the slot named; a view that draws elsewhere overrides them.
+    std::weak_ptr<CRender3D> renderer;
     // The renderer has its context and its spheres (its bReady); only then are the sphere
     // hooks below worth calling. The physics never depends on it.
-    virtual bool Render3DReady() const { return false; }
-    virtual void CreateSphere(const Ball&) {}
-    virtual void ShowSphere(int /*idx*/, bool /*show*/) {}
-    virtual void SetSphereAlpha(int /*idx*/, double /*alpha*/) {}
-    virtual void UpdateSphereTransform(int /*idx*/, const CVector& /*position*/) {}
+    virtual bool Render3DReady() const;
+    virtual void CreateSphere(const Ball&);
+    virtual void ShowSphere(int idx, bool show);
+    virtual void SetSphereAlpha(int idx, double alpha);
+    virtual void UpdateSphereTransform(int idx, const CVector& position);
     // Roll the sphere from the ball's last move and spin (m_P, m_POld, m_W, m_wSide, 31).
-    virtual void AdjustSphereOrientation(const Ball&) {}
+    virtual void AdjustSphereOrientation(const Ball&);
     // After a re-rack: every sphere re-aims its texture.
-    virtual void InitAdjustOrientation() {}
+    virtual void InitAdjustOrientation();
     // After the 3D balls are rebuilt: positions, smoothing and detail.
-    virtual void RefreshSpheres() {}
+    virtual void RefreshSpheres();
 
     // -- pointer input and ball in hand ------------------------------------------------------
     // The shop panel opens or closes (a press on a ball closes it).

@@ -9,6 +9,7 @@
 #include "app/FloatUtil.h"
 #include "app/Main.h"
 #include "aim/CCallShots.h"
+#include "aim/MouseCtrl.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "aim/DrawAimFineTuner.h"
@@ -18,6 +19,7 @@
 #include "kit/Trace.h"
 #include "ui/CControlsHelper.h"
 #include "ui/CGameButtons.h"
+#include "view/FontEngine.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
 
@@ -122,7 +124,7 @@ void Console::adopt(const std::shared_ptr<kit::Sprite>& child) {
 
 void Console::setupTableLayer() {
     if (!display_) return;
-    drawTable = std::make_shared<DrawTable>();
+    drawTable = std::make_shared<DrawTable>(this);
     adopt(drawTable);
 }
 
@@ -131,6 +133,7 @@ void Console::setupWidgets() {
     if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Init();
     cue = std::make_shared<Cue>();
     adopt(cue);
+    mouseCtrl = std::make_shared<MouseCtrl>();
     // A fine tuner left over from before the set-up goes, as closing it would.
     if (drawAimFineTuner) {
         drawAimFineTuner->RemoveEventListeners();
@@ -153,10 +156,18 @@ void Console::setupWidgets() {
 void Console::setupLabels() {
     if (!display_) return;
     // Order matters: later pools draw above earlier ones.
-    for (auto* pool : {&GameText, &CuePowerText, &CueInfoText, &TableInfoText, &TableInfoTextSub, &FineTunerInfoText}) {
+    GameText = std::make_shared<FontEngine>(this, 16);
+    adopt(GameText);
+    for (auto* pool : {&CuePowerText, &CueInfoText}) {
         *pool = kit::Sprite::create();
         adopt(*pool);
     }
+    TableInfoText = std::make_shared<FontEngine>(this, 1);
+    adopt(TableInfoText);
+    TableInfoTextSub = std::make_shared<FontEngine>(this, 1);
+    adopt(TableInfoTextSub);
+    FineTunerInfoText = kit::Sprite::create();
+    adopt(FineTunerInfoText);
 }
 
 kit::Sprite& Console::CreateDisplay() {
@@ -166,7 +177,14 @@ kit::Sprite& Console::CreateDisplay() {
 
 void Console::onStage() {
     if (!display_ || !display_->stage() || !bFirstTime || render3D) return;
-    render3D = std::make_shared<CRender3D>();
+    render3D = std::make_shared<CRender3D>(Main::_tableWidth, Main::_tableHeight, true, this);
+    // The balls drive their spheres through the view hooks; a controller shown without a
+    // view of its own still gets one, so its balls have spheres.
+    if (!view_) {
+        ownView_ = std::make_unique<BallView>();
+        view_ = ownView_.get();
+    }
+    view_->renderer = render3D;
     adopt(render3D);
 }
 
@@ -181,6 +199,8 @@ void Console::OnContext3DCreated(bool hardware) {
 
 void Console::Enable3D(bool flag) {
     kit::Sprite* flat = drawTable ? drawTable->table_spr.get() : nullptr;
+    // The flat picture is attached only while the 3D view does not draw the cloth.
+    if (drawTable) drawTable->InitTableSpr();
     if (flag) {
         if (flat) flat->setVisible(false);
         return;
@@ -222,6 +242,17 @@ void Console::ReSize() {
         gameButtons->setY(Main::_scaleFactor * 150);
         gameButtons->setX(Main::_scaleFactor * 380 - gameButtons->m_width * 0.5);
     }
+}
+
+void Console::CreateButtonsDlg() {
+    if (gameButtons) return;
+    gameButtons = std::make_shared<CGameButtons>();
+    bCreatedButtonsDlg = true;
+    adopt(gameButtons);
+}
+
+void Console::ShowEndPracticeButton(bool show) {
+    if (gameEndpractice_spr) gameEndpractice_spr->setVisible(show);
 }
 
 void Console::MouseUp() {
@@ -365,6 +396,8 @@ void Console::ProcessEnterFrame() {
     for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls();
     DrawBalls();
     host_->ProcessTableWidgets(bActiveSim);
+    for (FontEngine* labels : {GameText.get(), TableInfoText.get(), TableInfoTextSub.get()})
+        if (labels) labels->Process();
     DisplayText();
     bReady = true;
 }

@@ -24,6 +24,7 @@
 #include "RelayedStrike.h"
 #include "app/CRandom.h"
 #include "app/CVector.h"
+#include "view/FontEngine.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,7 @@ class DrawMiniCam;
 class DrawSightLine;
 class DrawTable;
 class HeadlessHost;
+class MouseCtrl;
 class SimHost;
 
 class Console {
@@ -115,6 +117,7 @@ public:
     // (and without a game around the play controller), so every user checks for null.
     std::shared_ptr<DrawTable> drawTable;
     std::shared_ptr<Cue> cue;
+    std::shared_ptr<MouseCtrl> mouseCtrl;  // the aiming input
     std::shared_ptr<DrawMiniCam> drawMiniCam;
     std::shared_ptr<CControlsHelper> controlsHelper;
     std::shared_ptr<DrawSightLine> drawSightLineCueBall;
@@ -125,10 +128,16 @@ public:
     std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
     bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
     bool CreatedButtons() const { return bCreatedButtonsDlg; }
-    // The text pools of the table (outlined labels); plain containers until the text engine
-    // fills them.
-    std::shared_ptr<kit::Sprite> GameText, CuePowerText, CueInfoText, TableInfoText, TableInfoTextSub,
-        FineTunerInfoText;
+    // The table's game buttons (start, search, practice), made once on the first table that
+    // waits for its players; later calls keep the bar there is.
+    void CreateButtonsDlg();
+    // Shows or hides the end-practice button.
+    void ShowEndPracticeButton(bool show);
+    // The text engines of the table: the 16 name labels (GameText) and the two status lines,
+    // one slot each, so a new status text replaces the last. The other pools stay plain
+    // containers until their widgets fill them.
+    std::shared_ptr<FontEngine> GameText, TableInfoText, TableInfoTextSub;
+    std::shared_ptr<kit::Sprite> CuePowerText, CueInfoText, FineTunerInfoText;
     std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
 
     // Re-lays the controller's own widgets after a screen change.
@@ -250,6 +259,7 @@ private:
 
     std::unique_ptr<HeadlessHost> ownHost_;
     SimHost* host_ = nullptr;
+    std::unique_ptr<BallView> ownView_;  // only when shown without a view of its own
     BallView* view_ = nullptr;
     std::unique_ptr<ContactTable> contacts_;
     std::shared_ptr<kit::Sprite> display_;

@@ -1,6 +1,7 @@
 #include "ui/CCommonCtrl.h"
 
 #include "aim/Cue.h"
+#include "aim/DrawMiniCam.h"
 #include "app/CLoadTest.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
@@ -13,10 +14,14 @@
 #include "kit/Application.h"
 #include "kit/Stage.h"
 #include "kit/TextField.h"
+#include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CPlayerList.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
+#include "view/DrawTable.h"
+#include "view/display3D/CRender3D.h"
+#include "ui/CNoticeDlg.h"
 
 CCommonCtrl::CCommonCtrl() {
     screenDisplay = std::make_shared<CScreenDisplay>();
@@ -176,4 +181,115 @@ void CCommonCtrl::DestroyDisconnectCtrl() {
     mDisconnectCtrl->RemoveEventListeners();
     if (contains(mDisconnectCtrl)) removeChild(mDisconnectCtrl);
     mDisconnectCtrl.reset();
+}
+
+// -- the table flow's dialogs and panels ----------------------------------------------------------
+
+void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
+    chatInLobby = lobby;
+    KIT_TRACE("CCommonCtrl", "UpdateChildChatInLobby", lobby ? "lobby" : "table");
+}
+void CCommonCtrl::DestroyInviteBonusDlg() {}
+void CCommonCtrl::DestroyJoinTableDlg() {}
+void CCommonCtrl::DestroyProposeBetDlg() {}
+void CCommonCtrl::DestroyRankingsDlg() {}
+void CCommonCtrl::DestroyListProfileDisp() {}
+void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
+void CCommonCtrl::CreateHelpDlg(bool) { KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog"); }
+void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
+    KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
+              "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
+}
+void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY) {
+    KIT_TRACE("CCommonCtrl", "CreateBetAward",
+              "bet award " + std::to_string(bet) + " from " + std::to_string(fromX) + "," + std::to_string(fromY) +
+                  " to " + std::to_string(toX) + "," + std::to_string(toY));
+}
+
+std::string CCommonCtrl::VCashFormat(long long cents) {
+    const unsigned long long a =
+        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+    std::string digits = std::to_string(a / 100);
+    std::string grouped;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    std::string text = (cents < 0 ? "-$" : "$") + grouped;
+    if (a < 100000) {
+        const unsigned long long c = a % 100;
+        text += '.';
+        text += static_cast<char>('0' + c / 10);
+        text += static_cast<char>('0' + c % 10);
+    }
+    return text;
+}
+
+// -- the notice dialog -----------------------------------------------------------------------
+
+void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
+    DestroyNoticeDlg();
+    noticeDlg = std::make_shared<CNoticeDlg>(text, type, x, y);
+    addChild(noticeDlg);
+    KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
+}
+
+void CCommonCtrl::DestroyNoticeDlg() {
+    if (!noticeDlg) return;
+    if (kit::DisplayObjectContainer* parent = noticeDlg->parent()) parent->removeChild(noticeDlg);
+    noticeDlg.reset();
+}
+
+// -- the cloth's tint --------------------------------------------------------------------------
+
+void CCommonCtrl::SetClothType(int clothType, bool apply) {
+    // Every cloth starts from the plain blue picture, so only the last tint is ever seen.
+    _clothFilter.reset();
+    _clothColorTransform.redMultiplier = _clothColorTransform.greenMultiplier = _clothColorTransform.blueMultiplier = 1;
+    _clothColorTransform.redOffset = _clothColorTransform.greenOffset = _clothColorTransform.blueOffset = 0;
+    switch (clothType) {
+    case 0:
+    case 1:
+        _clothColorTransform.redOffset = 50;
+        _clothColorTransform.greenOffset = 50;
+        break;
+    case 2: _clothFilter.setHue(-50); break;
+    case 3:
+        _clothFilter.setHue(-90);
+        _clothColorTransform.redOffset = 25;
+        _clothColorTransform.greenOffset = 25;
+        break;
+    case 4: _clothFilter.setHue(-175); break;
+    case 5:
+        _clothFilter.setHue(160);
+        _clothColorTransform.redMultiplier = 0.9;
+        _clothColorTransform.greenMultiplier = 0.7;
+        _clothColorTransform.blueMultiplier = 0.25;
+        _clothFilter.setSaturation(0.4);
+        break;
+    case 6: _clothFilter.setHue(45); break;
+    case 7:
+        _clothFilter.setHue(80);
+        _clothFilter.setSaturation(0.6);
+        break;
+    case 8:
+        _clothFilter.setHue(150);
+        _clothFilter.setSaturation(0.6);
+        break;
+    case 9:
+        _clothFilter.setHue(0);
+        _clothFilter.setSaturation(0.4);
+        break;
+    default: break;  // an unknown cloth shows plain
+    }
+    if (!apply) return;
+    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (!console) return;
+    if (!Main::b3D) {
+        if (console->drawTable) console->drawTable->SetTableColour(clothType);
+    } else if (console->render3D) {
+        console->render3D->InitBackground(clothType);
+    }
+    if (console->drawMiniCam) console->drawMiniCam->SetTableColour(clothType, _clothFilter, _clothColorTransform);
 }

@@ -2,8 +2,10 @@
 // CCommonCtrl: the shared controller. It holds the widgets shared by every screen, the screen
 // display (geometry and aiming) and the connection control, takes the stage's mouse events from
 // Main and routes them on, and steps its widgets once per frame while logged in.
+#include "kit/ColorTransform.h"
 #include "kit/Sprite.h"
 #include "kit/Timer.h"
+#include "view/HueColorMatrixFilter.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@ class CGatewayLayer;
 class CIMCtrl;
 class CLoadTest;
 class CMessageCtrl;
+class CNoticeDlg;
 class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
@@ -54,6 +57,15 @@ public:
     std::shared_ptr<CLoadTest> loadTest;
     bool cueBallGrab = false;
 
+    // ---- the cloth's tint --------------------------------------------------------------
+    // Rewritten in place by every SetClothType, never replaced: the table view, the 3D
+    // background, the close-up and the cloth chooser read them.
+    HueColorMatrixFilter _clothFilter;
+    kit::ColorTransform _clothColorTransform;
+    // Sets the tint of cloth `clothType` (0 to 9; any other value leaves the plain cloth);
+    // with `apply` the table view and the close-up are recoloured too.
+    void SetClothType(int clothType, bool apply = true);
+
     void OnAddedToStage(kit::Event& e);
     void OnProcessTimer(kit::TimerEvent& e);
     void Process();
@@ -89,6 +101,37 @@ public:
     std::shared_ptr<kit::TextField> connectStatus;    // the connect-status display, or null
     std::shared_ptr<kit::Timer> connectStatusTimer;   // kept once made, even stopped
     int connectStatusTicks = 0;                       // over the whole run
+
+    // ---- the table flow's dialogs and panels ----------------------------------------------
+    // Stand-ins until the dialogs are built: each closes or opens nothing yet and writes a
+    // trace line, so the flow around it runs and can be followed. A Destroy… with no dialog
+    // open does nothing.
+    void UpdateMyTableIdx(int table) { myTableIdx = table; }
+    // true: the chat goes into the lobby; false: beside the table.
+    void UpdateChildChatInLobby(bool lobby);
+    bool chatInLobby = true;
+    void DestroyInviteBonusDlg();
+    void DestroyJoinTableDlg();
+    void DestroyProposeBetDlg();
+    void DestroyRankingsDlg();
+    void DestroyListProfileDisp();
+    void CreateExitTableDlg();
+    void CreateHelpDlg(bool flag);
+    void CreateRakeItInDlg(int invitesSent, int type);
+    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY).
+    void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
+    // The money text: "$" ("-$" when negative), the dollars with "," between groups of
+    // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
+    // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.
+    static std::string VCashFormat(long long cents);
+
+    // ---- the notice dialog (yes/no questions of the rules) ------------------------------
+    // Replaces any open notice with a new one showing text; type 1 and 2 are the 9-ball
+    // push-shot questions (CNoticeDlg). x and y -1: the default place.
+    void CreateNoticeDlg(const std::string& text, int type, double x = -1, double y = -1);
+    // Closes the notice dialog; nothing when none is open.
+    void DestroyNoticeDlg();
+    std::shared_ptr<CNoticeDlg> noticeDlg;  // the open notice, or null
 
     bool mouseDown() const { return mouseDown_; }
     bool rightMouseDown() const { return rightMouseDown_; }

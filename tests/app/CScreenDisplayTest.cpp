@@ -219,13 +219,12 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     common.imCtrl = std::make_shared<CIMCtrl>();
     common.colorPicker = std::make_shared<CColorPicker>();
     common.colorPicker->setVisible(false);
-    game.betDlg = kit::Sprite::create();
+    game.betDlg = std::make_shared<CBetCtrl>();
     game.myLevel = std::make_shared<CLevel>();
     game.myLevel->background = box(0, 0, 200, 40);
-    game.standButton = kit::Sprite::create();
+    game.standButton = std::make_shared<CButton>("Stand");
     console.drawTable = std::make_shared<DrawTable>();
     console.drawTable->callShotsCtrl = std::make_shared<CCallShots>();
-    console.drawTable->sit1PButton = box(300, 400, 80, 20);
     Main::_bOverlayChatMode = true;
 
     sd->Resize();
@@ -234,13 +233,15 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     EXPECT_DOUBLE_EQ(game.betDlg->x(), 90 * sx);
     EXPECT_EQ(game.betDlg->y(), 0);
 
-    // The player list in the table view's bottom-right corner, sized at the new scale.
+    // The player list in the table view's right-hand corner; the table screen's small form
+    // (CGameCtrl::PlayerListDownSize, run after the layout) gives it the room under the view.
     CPlayerList& list = *common.playerList;
-    EXPECT_EQ(list.m_mode, 3);
+    const double below = Main::_screenHeight - Main::_tableHeight;
+    EXPECT_EQ(list.m_mode, static_cast<int>(below / (sy * 60)));
     EXPECT_DOUBLE_EQ(list.m_width, 250 * sx);
-    EXPECT_DOUBLE_EQ(list.m_height, 148 * sy);
+    EXPECT_DOUBLE_EQ(list.m_height, below);
     EXPECT_DOUBLE_EQ(list.x(), game.x() + viewW - 250 * sx);
-    EXPECT_DOUBLE_EQ(list.y(), viewH - 20);
+    EXPECT_DOUBLE_EQ(list.y(), Main::_tableHeight);
     EXPECT_DOUBLE_EQ(common.playerListTab->x(), list.x());
     EXPECT_DOUBLE_EQ(common.playerListTab->y(), list.y() - 30);
 
@@ -257,8 +258,10 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     // The level badge centred below the table view, the stand button on seat 0's sit button.
     EXPECT_DOUBLE_EQ(game.myLevel->x(), (viewW - 200) * 0.5);
     EXPECT_DOUBLE_EQ(game.myLevel->y(), viewH - 40 - sy);
-    EXPECT_EQ(game.standButton->x(), 300);
-    EXPECT_EQ(game.standButton->y(), 400);
+    // The table layer lays its sit button out itself (DrawTable::Resize).
+    EXPECT_EQ(game.standButton->x(), console.drawTable->sit1PButton->x());
+    EXPECT_EQ(game.standButton->y(), console.drawTable->sit1PButton->y());
+    EXPECT_GT(console.drawTable->sit1PButton->y(), 0);
 }
 
 TEST_F(ScreenDisplayTest, LayoutWithoutTheTableWidgetsStillSetsTheScale) {

@@ -77,18 +77,18 @@ TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
     CGameCtrl& g = *Main::gameCtrl;
     struct Case {
         std::int32_t id;
-        const std::vector<CGameCtrl::Payload>* buffer;
+        const TableMessageBuffer* buffer;
     };
-    const Case cases[] = {{Shell::mSG_TABLE_DETAILS_RECEIVE, &g.detailsBuffer},
-                          {Shell::mSG_PRESSED_START_RECEIVE, &g.startBuffer},
-                          {Shell::mSG_GAMEOVER_RECEIVE, &g.gameOverBuffer},
-                          {Shell::mSG_GAME_BALLS_RECEIVE, &g.ballsBuffer},
-                          {Shell::mSG_GAME_CUEBALL_RECEIVE, &g.cueBallBuffer}};
+    const Case cases[] = {{Shell::mSG_TABLE_DETAILS_RECEIVE, &g.tableDetailsReceiveBuf},
+                          {Shell::mSG_PRESSED_START_RECEIVE, &g.pressedStartReceiveBuf},
+                          {Shell::mSG_GAMEOVER_RECEIVE, &g.gameoverReceiveBuf},
+                          {Shell::mSG_GAME_BALLS_RECEIVE, &g.ballsReceiveBuf},
+                          {Shell::mSG_GAME_CUEBALL_RECEIVE, &g.cueballReceiveBuf}};
     for (const Case& c : cases) {
         const Bytes fields = concat({i32(3), str("x"), i32(9)});
         receive(c.id, fields);
-        ASSERT_EQ(c.buffer->size(), 1u) << c.id;
-        EXPECT_EQ(c.buffer->back(), message(c.id, CODE, fields)) << c.id;
+        ASSERT_EQ(c.buffer->MessageCount(), 1u) << c.id;
+        EXPECT_EQ(c.buffer->bytes(), message(c.id, CODE, fields)) << c.id;
     }
     // Without a table-screen controller the message is dropped with a trace line.
     Main::gameCtrl.reset();
@@ -100,11 +100,12 @@ TEST_F(IncomingTable, TheLocalPlayersOwnJoinSwitchesScreensOthersOnlyBuffer) {
     loggedInAs();
     receive(Shell::mSG_TABLE_JOIN_RECEIVE, concat({str("2002"), i32(5), i32(1)}));
     receive(Shell::mSG_TABLE_JOIN_RECEIVE, concat({str("1001"), i32(5), i32(0)}));
-    const auto& joins = Main::gameCtrl->joinBuffer;
-    ASSERT_EQ(joins.size(), 2u);
-    EXPECT_FALSE(joins[0].ownJoin);
-    EXPECT_TRUE(joins[1].ownJoin);
-    EXPECT_EQ(joins[1].payload, message(Shell::mSG_TABLE_JOIN_RECEIVE, CODE, concat({str("1001"), i32(5), i32(0)})));
+    // The other user's join was taken up when the next arrived; the own join waits for the
+    // table screen's 3D view.
+    const auto& joins = Main::gameCtrl->joinTableReceiveBuf;
+    ASSERT_EQ(joins.MessageCount(), 1u);
+    EXPECT_EQ(joins.Message(0).bytes(),
+              message(Shell::mSG_TABLE_JOIN_RECEIVE, CODE, concat({str("1001"), i32(5), i32(0)})));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"DestroyJoinTableDlg", "DestroyNoticeDlg",
                                                      "DestroyProposeBetDlg", "LevelInit"}));
 }
@@ -288,6 +289,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
 
 TEST_F(IncomingTable, AStrikeWithoutAPlayControllerIsIgnored) {
     loggedInAs(3, 0);
+    Main::gameCtrl->console.reset();  // the table screen makes one; this test takes it away
     receive(Shell::mSG_GAME_STRIKE_RECEIVE, StrikeFields{}.bytes());
     EXPECT_TRUE(trace.contains("no play controller; strike ignored"));
     EXPECT_TRUE(calls.calls.empty());

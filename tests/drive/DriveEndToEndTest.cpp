@@ -196,6 +196,21 @@ TEST_F(DriveEndToEnd, ScriptedInputReachesTheClient) {
     EXPECT_LT(up, down);
 }
 
+// Without a login the table verbs wait for one: input still runs, nothing is sent, and the
+// run reports every verb still waiting at its last frame and fails.
+TEST_F(DriveEndToEnd, TableVerbsWaitForTheirMomentAndFailTheRunWhenItNeverComes) {
+    write("table.txt", "1 join 5\n2 sit 0\n3 strike 0 50 0 0 0\n4 answer yes\n4 quit\n5 wheel 2\n");
+    DriveRun r = drive({"--script", "table.txt", "--frames", "6"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    for (int line = 1; line <= 5; ++line)
+        EXPECT_NE(r.err.find("script line " + std::to_string(line) + " was still waiting at the last frame"),
+                  std::string::npos)
+            << line << "\n" << r.err;
+    EXPECT_EQ(r.out.find("Drive.tableAction"), std::string::npos) << "nothing may be sent: " << r.out;
+    EXPECT_NE(r.out.find("Main.OnMouseWheel: MouseWheel delta: 2"), std::string::npos) << "input does not wait";
+    EXPECT_NE(r.out.find("Drive.run: 6 frames run"), std::string::npos);
+}
+
 TEST_F(DriveEndToEnd, ABadScriptLineStopsTheDriveWithItsLineNumber) {
     struct Case {
         std::string script;

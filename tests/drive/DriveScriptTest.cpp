@@ -84,6 +84,55 @@ TEST(DriveScript, TextIsUnquotedWithItsEscapesAndKeepsHashes) {
     }
 }
 
+TEST(DriveScript, TableVerbsCarryTheirTableSeatSetUpAndAnswer) {
+    DriveAction join = only("10 join 49");
+    EXPECT_EQ(join.kind, K::Join);
+    EXPECT_EQ(join.table, 49);
+
+    DriveAction sit = only("11 sit 1");
+    EXPECT_EQ(sit.kind, K::Sit);
+    EXPECT_EQ(sit.seat, 1);
+
+    EXPECT_EQ(only("12 start").kind, K::Start);
+
+    DriveAction setup = only("13 setup 1 3 1");
+    EXPECT_EQ(setup.kind, K::Setup);
+    EXPECT_EQ(setup.gameType, 1);
+    EXPECT_EQ(setup.raceTo, 3);
+    EXPECT_TRUE(setup.flag);
+    EXPECT_FALSE(only("13 setup 0 1 0").flag);
+
+    EXPECT_EQ(only("15 quit").kind, K::Quit);
+
+    EXPECT_TRUE(only("14 answer yes").flag);
+    DriveAction no = only("14 answer no");
+    EXPECT_EQ(no.kind, K::Answer);
+    EXPECT_FALSE(no.flag);
+}
+
+// The strike takes what the close-up can set: a tip offset within its reach and a raise up to
+// 0.8; the direction is any finite angle.
+TEST(DriveScript, StrikeCarriesItsShotWithinWhatTheCloseUpCanSet) {
+    struct Case {
+        const char* line;
+        double angle, power, spinX, spinY, raise;
+    };
+    const Case cases[] = {
+        {"20 strike 0 60 0 0 0", 0, 60, 0, 0, 0},
+        {"20 strike -135.5 100 0.3 -0.5 0.8", -135.5, 100, 0.3, -0.5, 0.8},
+        {"20 strike 720 0 -0.5928 0 0", 720, 0, -0.5928, 0, 0},
+    };
+    for (const auto& c : cases) {
+        DriveAction a = only(c.line);
+        EXPECT_EQ(a.kind, K::Strike) << c.line;
+        EXPECT_EQ(a.angle, c.angle) << c.line;
+        EXPECT_EQ(a.power, c.power) << c.line;
+        EXPECT_EQ(a.spinX, c.spinX) << c.line;
+        EXPECT_EQ(a.spinY, c.spinY) << c.line;
+        EXPECT_EQ(a.raise, c.raise) << c.line;
+    }
+}
+
 TEST(DriveScript, CommentsBlankLinesAndLineEndsAreSkipped) {
     DriveScript s;
     ASSERT_TRUE(s.parse("# a drive\n\n   \n2 move 1 1 # to the corner\r\n\t# indented comment\n3 key 65\r\n"));
@@ -148,6 +197,27 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 png \"\"\n", 1, "png needs a file name"},
         {"1 png\n", 1, "png takes 1 argument"},
         {"1 move 1 1\r\n2 move 2 2\r\n3 drag 1 1\r\n", 3, "unknown command"},
+        {"1 join 50\n", 1, "join needs a table from 0 to 49"},
+        {"1 join -1\n", 1, "join needs a table"},
+        {"1 join 5 0\n", 1, "join takes 1 argument"},
+        {"1 sit 2\n", 1, "sit needs seat 0 or 1"},
+        {"1 sit -1\n", 1, "sit needs seat"},
+        {"1 start now\n", 1, "start takes 0 arguments"},
+        {"1 quit 5\n", 1, "quit takes 0 arguments"},
+        {"1 setup 4 1 0\n", 1, "setup needs"},
+        {"1 setup 1 0 0\n", 1, "setup needs"},
+        {"1 setup 1 100 0\n", 1, "setup needs"},
+        {"1 setup 1 3 2\n", 1, "setup needs"},
+        {"1 answer maybe\n", 1, "answer needs yes or no"},
+        {"1 answer \"yes\"\n", 1, "answer needs yes or no"},
+        {"1 strike 0 60 0 0\n", 1, "strike takes 5 arguments"},
+        {"1 strike nan 60 0 0 0\n", 1, "five finite numbers"},
+        {"1 strike 0 60 0 inf 0\n", 1, "five finite numbers"},
+        {"1 strike 0 100.5 0 0 0\n", 1, "power must be from 0 to 100"},
+        {"1 strike 0 -1 0 0 0\n", 1, "power must be"},
+        {"1 strike 0 60 0.5 0.5 0\n", 1, "spin must be at most 0.5928"},
+        {"1 strike 0 60 0 0 0.81\n", 1, "raise must be from 0 to 0.8"},
+        {"1 strike 0 60 0 0 -0.1\n", 1, "raise must be"},
     };
     for (const auto& c : cases) {
         DriveScript s;

@@ -3,12 +3,19 @@
 //  1. life and frame count
 //  2. the run
 //  3. script actions
-//  4. the guest login
-//  5. pictures and shut-down
+//  4. the table verbs
+//  5. the guest login
+//  6. pictures and shut-down
 #include "Drive.h"
 
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
+#include "comms/CommsHost.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "game/CShotTimer.h"
+#include "game/CTableCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
@@ -19,11 +26,15 @@
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "session/CTitlePage.h"
+#include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
+#include "ui/CNoticeDlg.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
+#include <numbers>
 
 namespace {
 
@@ -90,6 +101,7 @@ int Drive::run() {
     const auto& actions = script_.actions();
     std::size_t next = 0;
     bool picturesWritten = true;
+    std::int64_t ran = 0;
     for (std::int64_t f = 1; f <= frames; ++f) {
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
@@ -97,19 +109,29 @@ int Drive::run() {
             if (actions[next].kind == DriveAction::Kind::Png) pictures.push_back(&actions[next]);
             else queueAction(actions[next]);
         }
+        const bool goOn = runTableVerbs();
         app_->step();
         confirmGuestLogin(f);
         for (const auto& p : options_.pngs)
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
         for (const DriveAction* p : pictures) picturesWritten = savePicture(f, p->text) && picturesWritten;
+        ran = f;
+        if (!goOn) {
+            note("run", "quit after frame " + std::to_string(f));
+            next = actions.size();
+            break;
+        }
     }
+    for (const DriveAction& a : waiting_)
+        std::cerr << "baize-drive: script line " << a.line << " was still waiting at the last frame; not run\n";
     for (; next < actions.size(); ++next)
         std::cerr << "baize-drive: script line " << actions[next].line << " is for frame " << actions[next].frame
                   << ", after the last frame (" << frames << "); not run\n";
     if (guest_ == Guest::Waiting) note("run", "the title page never allowed the guest login");
-    note("run", std::to_string(frames) + " frames run");
+    note("run", std::to_string(ran) + " frames run");
+    const bool allRan = waiting_.empty();
     shutDown();
-    return picturesWritten ? 0 : 1;
+    return picturesWritten && allRan ? 0 : 1;
 }
 
 // -- 3. script actions ----------------------------------------------------------------------------
@@ -132,10 +154,142 @@ void Drive::queueAction(const DriveAction& a) {
     case K::Text: b.typeText(a.text); break;
     case K::Resize: b.resizeWindow(a.width, a.height); break;
     case K::Png: break;  // saved after the frame runs
+    case K::Join:
+    case K::Sit:
+    case K::Start:
+    case K::Setup:
+    case K::Answer:
+    case K::Strike:
+    case K::Quit: waiting_.push_back(a); break;
     }
 }
 
-// -- 4. the guest login ---------------------------------------------------------------------------
+// -- 4. the table verbs ---------------------------------------------------------------------------
+
+namespace {
+constexpr std::chrono::milliseconds kAimTime{500};
+// A quit lingers this long after the match, so the other clients at the table still reach
+// the server with the last shot's rest state before this player's departure resets the table.
+constexpr std::chrono::milliseconds kLingerTime{1000};
+} // namespace
+
+bool Drive::runTableVerbs() {
+    const Shell* shell = Main::clientShell.get();
+    if (shell && shell->bLoggedIn && Main::tableCtrl && shell->m_users && !shell->m_users->users.empty()) {
+        const int t = shell->m_users->users[0].tableIdx;
+        sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
+    }
+    if (!waiting_.empty() && !canRun(waiting_.front())) aimingSince_.reset();
+    while (!waiting_.empty() && canRun(waiting_.front())) {
+        const DriveAction a = waiting_.front();
+        if (a.kind == DriveAction::Kind::Strike || a.kind == DriveAction::Kind::Quit) {
+            // A player aims before he strikes. The pause lets the other clients apply what
+            // gave him the turn (the start of the game, the last rest state), which they hold
+            // for their next frame, before his strike reaches them: a relayed strike is
+            // applied at once.
+            const auto now = std::chrono::steady_clock::now();
+            if (!aimingSince_) aimingSince_ = now;
+            if (now - *aimingSince_ < (a.kind == DriveAction::Kind::Quit ? kLingerTime : kAimTime)) break;
+        }
+        aimingSince_.reset();
+        waiting_.pop_front();
+        if (a.kind == DriveAction::Kind::Quit) return false;
+        tableAction(a);
+    }
+    return true;
+}
+
+bool Drive::canRun(const DriveAction& a) const {
+    const Shell* shell = Main::clientShell.get();
+    if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty()) return false;
+    const User& me = shell->m_users->users[0];
+    const bool atTable = me.tableIdx != -1 && Main::gameCtrl && Main::tableCtrl;
+    using K = DriveAction::Kind;
+    switch (a.kind) {
+    case K::Join: return true;
+    case K::Sit:
+    case K::Setup: return atTable;
+    case K::Start: return atTable && (me.seatIdx == 0 || me.seatIdx == 1);
+    case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
+    case K::Strike: {
+        if (!atTable) return false;
+        const Console* console = Main::gameCtrl->console.get();
+        // The last shot has stopped and its rest state has been judged here: only then does
+        // the turn say who plays next.
+        return console && !console->bActiveSim && Main::tableCtrl->GetSimEnd(me.tableIdx) &&
+               (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice());
+    }
+    case K::Quit:
+        return sawGame_ && atTable && !Main::tableCtrl->GameStarted(me.tableIdx) && Main::gameCtrl->console &&
+               !Main::gameCtrl->console->bActiveSim;
+    default: return true;
+    }
+}
+
+void Drive::tableAction(const DriveAction& a) {
+    const std::string at = "line " + std::to_string(a.line) + ", frame " + std::to_string(a.frame) + ": ";
+    Shell* shell = Main::clientShell.get();
+    if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
+        return note("tableAction", at + "not logged in; nothing sent");
+    const User& me = shell->m_users->users[0];
+    using K = DriveAction::Kind;
+    switch (a.kind) {
+    case K::Join:
+        note("tableAction", at + "join table " + std::to_string(a.table));
+        shell->SendServerTableJoin(a.table, -1, true);
+        return;
+    case K::Sit:
+        if (me.tableIdx == -1) return note("tableAction", at + "at no table; no seat asked for");
+        note("tableAction", at + "sit in seat " + std::to_string(a.seat) + " of table " + std::to_string(me.tableIdx));
+        shell->SendServerTableSit(a.seat, me.tableIdx, true);
+        return;
+    case K::Start:
+        if (!Main::gameCtrl) return note("tableAction", at + "no table screen; Start not pressed");
+        note("tableAction", at + "Start pressed");
+        Main::gameCtrl->OnTableStartPressed();
+        return;
+    case K::Setup:
+        if (me.tableIdx == -1) return note("tableAction", at + "at no table; no set-up sent");
+        note("tableAction", at + "set-up of table " + std::to_string(me.tableIdx) + ": game type " +
+                                std::to_string(a.gameType) + ", race to " + std::to_string(a.raceTo));
+        shell->SendServerTableDetails(me.tableIdx, a.flag, a.raceTo, a.gameType);
+        return;
+    case K::Answer: {
+        auto notice = Main::commonCtrl ? Main::commonCtrl->noticeDlg : nullptr;
+        if (!notice) return note("tableAction", at + "no notice open; nothing answered");
+        note("tableAction", at + "\"" + notice->text() + "\" answered " + (a.flag ? "yes" : "no"));
+        if (a.flag) notice->OnOptionYes();
+        else notice->OnOptionNo();
+        return;
+    }
+    case K::Strike: return strike(a);
+    default: return;
+    }
+}
+
+void Drive::strike(const DriveAction& a) {
+    const std::string at = "line " + std::to_string(a.line) + ", frame " + std::to_string(a.frame) + ": ";
+    Shell& shell = *Main::clientShell;
+    const int t = shell.m_users->users[0].tableIdx;
+    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    const Ball* cueBall = console ? console->ball(0) : nullptr;
+    if (t == -1 || !cueBall) return note("strike", at + "at no table or no cue ball; no strike sent");
+    // The close-up sends the aim point mirrored through the cue ball, at the power's share of
+    // 4000 table units; the cue reads the power back from that distance.
+    const double radians = a.angle * std::numbers::pi / 180;
+    const double distance = a.power / 100 * 4000;
+    const kit::Vector3D C(cueBall->m_P.x, cueBall->m_P.y, cueBall->m_P.z);
+    const kit::Vector3D P(C.x + std::cos(radians) * distance, C.y + std::sin(radians) * distance, 0);
+    const kit::Vector3D R(a.spinX, a.spinY, a.raise);
+    // A scripted aim is exact, so the server's random error factor cannot move the shot.
+    console->m_cueError = 0;
+    if (Main::gameCtrl->shotTimer) Main::gameCtrl->shotTimer->Stop();
+    note("strike", at + "strike at table " + std::to_string(t) + ": angle " + std::to_string(a.angle) + ", power " +
+                       std::to_string(a.power));
+    shell.SendServerGameStrike(t, 0, shell.host().GetSimEndIdx(t), P, C, R, a.power);
+}
+
+// -- 5. the guest login ---------------------------------------------------------------------------
 
 void Drive::offerGuestLogin(std::int64_t frame) {
     if (guest_ != Guest::Waiting) return;
@@ -172,7 +326,7 @@ void Drive::confirmGuestLogin(std::int64_t frame) {
                                              : "the guest login did not start the game");
 }
 
-// -- 5. pictures and shut-down --------------------------------------------------------------------
+// -- 6. pictures and shut-down --------------------------------------------------------------------
 
 bool Drive::savePicture(std::int64_t frame, const std::string& file) {
     if (backend_ && backend_->savePng(file)) {

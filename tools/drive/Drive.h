@@ -10,12 +10,18 @@
 //  4. a guest click that did not start the game is followed by a click dispatched on the
 //     button itself (the button may be covered, or drawn empty without its picture);
 //  5. the pictures asked for frame f (--png, then the script's png lines) are saved.
+// The script's table verbs (join, sit, start, setup, answer, strike, quit) join a queue at
+// their frame in step 2; the queue's verbs that can run then do, in order, before the frame
+// runs (DriveScript.h says when each can). A quit that runs ends the run after that frame.
 // Trace lines go wherever the trace sink sends them (standard output by default); the drive's
 // own notes (the guest login, saved pictures, the end) are trace lines of class "Drive".
 #include "DriveOptions.h"
 #include "DriveScript.h"
 
+#include <chrono>
+#include <deque>
 #include <memory>
+#include <optional>
 
 namespace kit {
 class Application;
@@ -30,7 +36,8 @@ public:
     Drive& operator=(const Drive&) = delete;
 
     // Runs every frame and returns the process exit code: 0 when done, 1 when the client could
-    // not start or a picture could not be written (the run still goes to its last frame).
+    // not start, a picture could not be written or a table verb was still waiting at the last
+    // frame (the run still goes to its last frame, or to its quit).
     int run();
 
     // The number of frames run() steps: --frames, else the last frame a --png or the script
@@ -41,6 +48,11 @@ private:
     enum class Guest { Off, Waiting, Clicked, Done };
 
     void queueAction(const DriveAction& a);
+    // Runs the waiting table verbs that can run now, in order; false once a quit ran.
+    bool runTableVerbs();
+    bool canRun(const DriveAction& a) const;
+    void tableAction(const DriveAction& a);
+    void strike(const DriveAction& a);
     void offerGuestLogin(std::int64_t frame);
     void confirmGuestLogin(std::int64_t frame);
     bool savePicture(std::int64_t frame, const std::string& file);
@@ -51,4 +63,8 @@ private:
     std::unique_ptr<kit::Application> app_;
     kit::HeadlessBackend* backend_ = nullptr;
     Guest guest_ = Guest::Off;
+    std::deque<DriveAction> waiting_;  // table verbs in script order
+    bool sawGame_ = false;             // a game has run at the player's table (for quit)
+    // When the waiting strike could first run, for the aiming pause (real time).
+    std::optional<std::chrono::steady_clock::time_point> aimingSince_;
 };

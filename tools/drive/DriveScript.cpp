@@ -135,7 +135,10 @@ constexpr Verb verbs[] = {
     {"rdown", DriveAction::Kind::RightDown, 2},  {"rup", DriveAction::Kind::RightUp, 2},
     {"wheel", DriveAction::Kind::Wheel, 1},      {"key", DriveAction::Kind::Key, 1},
     {"text", DriveAction::Kind::Text, 1},        {"resize", DriveAction::Kind::Resize, 2},
-    {"png", DriveAction::Kind::Png, 1},
+    {"png", DriveAction::Kind::Png, 1},          {"join", DriveAction::Kind::Join, 1},
+    {"sit", DriveAction::Kind::Sit, 1},          {"strike", DriveAction::Kind::Strike, 5},
+    {"start", DriveAction::Kind::Start, 0},      {"setup", DriveAction::Kind::Setup, 3},
+    {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -163,6 +166,7 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
                   (verb->arguments == 1 ? "" : "s");
         return false;
     }
+    if (verb->arguments == 0) return true;
     const Word& first = words[2];
     switch (a.kind) {
     case DriveAction::Kind::Move:
@@ -222,6 +226,71 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         }
         a.text = first.text;
         return true;
+    case DriveAction::Kind::Join: {
+        auto table = wholeNumber(first, 0, 49);
+        if (!table) {
+            message = "join needs a table from 0 to 49";
+            return false;
+        }
+        a.table = static_cast<int>(*table);
+        return true;
+    }
+    case DriveAction::Kind::Sit: {
+        auto seat = wholeNumber(first, 0, 1);
+        if (!seat) {
+            message = "sit needs seat 0 or 1";
+            return false;
+        }
+        a.seat = static_cast<int>(*seat);
+        return true;
+    }
+    case DriveAction::Kind::Start:
+    case DriveAction::Kind::Quit: return true;
+    case DriveAction::Kind::Setup: {
+        auto type = wholeNumber(first, 0, 3), race = wholeNumber(words[3], 1, 99),
+             callShots = wholeNumber(words[4], 0, 1);
+        if (!type || !race || !callShots) {
+            message = "setup needs a game type 0 to 3, a race-to 1 to 99 and call shots 0 or 1";
+            return false;
+        }
+        a.gameType = static_cast<int>(*type);
+        a.raceTo = static_cast<int>(*race);
+        a.flag = *callShots == 1;
+        return true;
+    }
+    case DriveAction::Kind::Answer:
+        if (first.quoted || (first.text != "yes" && first.text != "no")) {
+            message = "answer needs yes or no";
+            return false;
+        }
+        a.flag = first.text == "yes";
+        return true;
+    case DriveAction::Kind::Strike: {
+        auto angle = decimal(first), power = decimal(words[3]), spinX = decimal(words[4]),
+             spinY = decimal(words[5]), raise = decimal(words[6]);
+        if (!angle || !power || !spinX || !spinY || !raise) {
+            message = "strike needs five finite numbers ANGLE POWER SPINX SPINY RAISE";
+            return false;
+        }
+        if (*power < 0 || *power > 100) {
+            message = "strike power must be from 0 to 100";
+            return false;
+        }
+        if (std::hypot(*spinX, *spinY) > DriveScript::maxSpin) {
+            message = "strike spin must be at most 0.5928 from the ball's centre";
+            return false;
+        }
+        if (*raise < 0 || *raise > DriveScript::maxRaise) {
+            message = "strike raise must be from 0 to 0.8";
+            return false;
+        }
+        a.angle = *angle;
+        a.power = *power;
+        a.spinX = *spinX;
+        a.spinY = *spinY;
+        a.raise = *raise;
+        return true;
+    }
     }
     return false;
 }

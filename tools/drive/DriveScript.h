@@ -5,12 +5,45 @@
 //     FRAME move X Y      FRAME down X Y      FRAME up X Y       FRAME click X Y
 //     FRAME rdown X Y     FRAME rup X Y       FRAME wheel DELTA  FRAME key CODE
 //     FRAME text "..."    FRAME resize W H    FRAME png FILE
+//     FRAME join TABLE    FRAME sit SEAT      FRAME start        FRAME answer yes|no
+//     FRAME setup GAMETYPE RACETO CALLSHOTS   FRAME strike ANGLE POWER SPINX SPINY RAISE
+//     FRAME quit
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
 // wheel notches), CODE a kit key code 1..255, W and H whole pixels 1..16384. Text is quoted,
 // with the escapes \" \\ \n \t, and must be UTF-8; FILE is one word or quoted like text.
 // "#" outside quotes starts a comment; blank lines are ignored.
+//
+// The table verbs act as the player would, through the client's own requests. They form one
+// queue in script order: each waits, from its frame on, for the moment the player could do it
+// (logged in; at a table; seated; a notice open; for a strike, the player's turn with the
+// last shot at rest and judged), runs just before the first frame where it can, and holds
+// back the table verbs after it. So two drives at one table need no common clock: each
+// player's shots wait for his turn.
+//   join TABLE   watches table 0..49, as the lobby's table list does (the join request with
+//                its checks);
+//   sit SEAT     takes seat 0 or 1 of the table the player is at, as the table's seat buttons
+//                do (the sit request with its checks: a bet or race-to asks first);
+//   start        presses the table's Start button;
+//   setup ...    confirms the table set-up with game type 0..3 (8-, 9-, 6-, 15-ball), race-to
+//                1..99 and call shots 0 or 1; the server takes it from the host alone;
+//   answer WORD  presses Yes or No on the open notice (the push-out questions among them);
+//   strike ...   plays the cue ball as the cue-ball close-up does once a shot is aimed: the
+//                shot clock stops and the strike goes to the server, and the ball moves when
+//                the server relays it back, as for any shot. ANGLE is the direction the cue
+//                ball is sent, in degrees clockwise from the table's +x (y down), any finite
+//                value; POWER 0..100 percent; SPINX and SPINY the cue tip's offset from the
+//                ball's centre (right and up positive) within the close-up's reach, a length
+//                of at most 0.5928; RAISE the cue's raise 0..0.8. The aim is exact: the
+//                strike carries no aiming error, so a script's shots land where they are aimed.
+//                Once the player may strike, the drive waits 0.5 s of real time, as a player
+//                aims, so the other clients have taken in his turn before the shot arrives;
+//   quit         ends the run (exit code 0) once a game has run at the player's table and
+//                the match is over, the balls at rest, after 1 s of real time that lets the
+//                other clients report the last shot before this player leaves.
+// Each table verb writes a trace line of class "Drive" when it runs; one still waiting at the
+// drive's last frame is reported on standard error and fails the run.
 //
 // The first bad line stops the parse: error() gives its number and what is wrong, and no
 // action of the script is kept, so a drive never runs half a script.
@@ -20,7 +53,7 @@
 #include <vector>
 
 struct DriveAction {
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit };
 
     std::int64_t frame = 0;
     Kind kind = Kind::Move;
@@ -30,6 +63,11 @@ struct DriveAction {
     unsigned keyCode = 0;        // key
     int width = 0, height = 0;   // resize
     std::string text;            // text: what is typed; png: the file
+    int table = 0, seat = 0;     // join, sit
+    int gameType = 0, raceTo = 1;  // setup
+    bool flag = false;           // setup: call shots; answer: yes
+    // strike: direction (degrees), power (percent), cue tip offset and raise
+    double angle = 0, power = 0, spinX = 0, spinY = 0, raise = 0;
 };
 
 class DriveScript {
@@ -41,6 +79,9 @@ public:
 
     static constexpr std::int64_t maxFrame = 2147483647;
     static constexpr int maxSide = 16384;
+    // What the cue-ball close-up can set: the tip offset's length and the cue's raise.
+    static constexpr double maxSpin = 0.5928;
+    static constexpr double maxRaise = 0.8;
 
     // Replaces the actions with those of `text`. False on the first bad line (see error()).
     bool parse(std::string_view text);

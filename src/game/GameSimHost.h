@@ -1,0 +1,68 @@
+#pragma once
+// GameSimHost: the play controller's surroundings inside the table screen. The table-screen
+// controller (CGameCtrl) makes one and gives it to its Console, so that the simulation asks
+// the real game: where the local player is (the shared controller and the users table), the
+// table registry (Main::tableCtrl), the rules (its rules controller), the protocol
+// (Main::clientShell) and the table's widgets (the console's own table layer, cue, close-up,
+// 3D view, and this controller's shot clock).
+//
+// Every program-wide object it reads may be absent (before the login there is no registry
+// nor protocol, a test may build the table screen alone): each hook then answers what the
+// headless stand-in would, so the play controller never stops on a missing neighbour.
+#include "sim/SimHost.h"
+
+class CGameCtrl;
+class Console;
+class CRulesCtrl;
+class CTable;
+class Shell;
+struct User;
+
+class GameSimHost : public SimHost {
+public:
+    explicit GameSimHost(CGameCtrl& owner) : owner_(owner) {}
+
+    // -- where the local player is ---------------------------------------------------------
+    int MyTableIdx() const override;
+    int LocalUserTableIdx() const override;
+    int LocalUserSeatIdx() const override;
+    bool MyTurn() const override;
+    bool MyTurnPractice() const override;
+    bool GameReady() const override;
+    double GameCtrlX() const override;
+    double GameCtrlY() const override;
+
+    // -- the table registry --------------------------------------------------------------------
+    int TableGameType(int table) const override;
+    bool GameStarted(int table) const override;
+    bool TablePractice(int table, int& practice) const override;
+    int GetSimEndIdx(int table) const override;
+    void IncrementSimEndIdx(int table) override;
+
+    // -- the rules -------------------------------------------------------------------------------
+    int RulesGameType() const override;
+    void SetGameType(int gameType) override;
+    int RulesType() const override;
+    void RulesReRack(int rulesType, bool bTurn1P) override;
+    bool IsTargetLegal(int ballIdx) const override;
+
+    // -- the protocol ----------------------------------------------------------------------------
+    void SendServerBalls() override;
+
+    // -- the table view and its widgets -----------------------------------------------------------
+    void SetDrawBallStats(int gameType) override;
+    void ClearChalkLines() override;
+    void RenderFirstFrames() override;
+    void ControlsHelperResetHelpDelay() override;
+    void MouseCtrlResetClick() override;
+    void RealStrikeStarted() override;
+    int GetTimer() const override;
+
+private:
+    Console* console() const;
+    CRulesCtrl* rules() const;
+    CTable* table(int idx) const;
+    const User* localUser() const;
+
+    CGameCtrl& owner_;
+};

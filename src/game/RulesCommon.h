@@ -1,0 +1,160 @@
+#pragma once
+// RulesCommon: what the four games' rules classes share. The rules controller (CRulesCtrl)
+// holds exactly one of them and reaches it only through this interface.
+//
+// Every client at a table (both players and every watcher) judges each shot on the same
+// inputs, the balls message relayed by the server, so the judgement may read nothing that
+// differs between clients except to decide who acts on it: only the shooter's client gets
+// ball in hand and questions, and only the winner's client reports a won rack.
+//
+// Balls are addressed by index in the play controller's list (Main::gameCtrl->console):
+// index 0 is the cue ball, index n object ball n. A game covers balls 0..LastBall(); its key
+// ball (the 8, 9, 6 or 15) decides the rack.
+//
+// Sections of RulesCommon.cpp: the surroundings (table record, turn, widgets, chat);
+// potted-ball bookkeeping; the shared steps of a judgement; re-spots; reporting a won rack;
+// the shot-clock foul.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Ball;
+class CTable;
+
+class RulesCommon {
+public:
+    // The rules' own copies of the ball flag masks.
+    static constexpr std::int32_t Flg_BALL_ACTIVE = 1;
+    static constexpr std::int32_t Flg_BALL_HITCUSHION = 4;
+    static constexpr std::int32_t Flg_BALL_POTTED = 64;
+    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = 256;
+    // Used only to place a re-spotted key ball; deliberately not the ball's own radius (31):
+    // every client places the key ball at the same spot with this value.
+    static constexpr double BALL_RADIUS = 28.0;
+
+    // Where a scratched cue ball goes back, and how far it may be pushed along y.
+    static constexpr double CUEBALL_SPOT_X = 1961;
+    static constexpr double CUEBALL_SPOT_Y = 617;
+    static constexpr int RESPOT_TRIES = 150;
+
+    // The colours of the chat lines.
+    static inline const std::string COLOUR_FOUL = "994400";
+    static inline const std::string COLOUR_PUSH = "442200";
+
+    virtual ~RulesCommon();
+    RulesCommon(const RulesCommon&) = delete;
+    RulesCommon& operator=(const RulesCommon&) = delete;
+
+    // -- state -------------------------------------------------------------------------------
+    // Per ball of the rack range: -1 until an earlier shot of the rack recorded the ball as
+    // potted, then its pot code. The cue ball and the key ball are never recorded.
+    std::vector<std::int32_t> m_PottedBalls;
+    // During a judgement: the pot code of each ball that went down on this shot, -1 for the
+    // rest; all -1 between judgements.
+    std::vector<std::int32_t> m_JustPottedBalls;
+    std::int32_t m_FirstBallPotted = 0;  // first ball to drop on this shot, among the unrecorded; -1 none
+    bool m_bBreak = false;               // the next shot judged is the rack's break
+    bool m_bTurn1P = false;              // seat 0 is to shoot
+    bool m_bFouled = false;              // the shot being judged is a foul
+    // The lowest object ball still to be potted (the lowest-ball games); the balls message
+    // carries the sender's value, which overwrites it before each judgement. 8-ball leaves
+    // it at 0.
+    std::int32_t m_NextBall = 0;
+    const std::int32_t m_rulesType;      // 0 8-ball, 1 9-ball, 2 6-ball, 3 15-ball
+
+    std::int32_t KeyBall() const { return keyBall_; }
+    std::int32_t LastBall() const { return lastBall_; }
+
+    // -- the rules interface -----------------------------------------------------------------
+    virtual void ReRack(bool bTurn1P) = 0;
+    // Judges a shot at rest in a game / on a practice table. tableIdx must be 0..49.
+    virtual void SimEnd(std::int32_t tableIdx) = 0;
+    virtual void SimEndPractice(std::int32_t tableIdx) = 0;
+    // The shooter's clock ran out at the player's own table.
+    virtual void SimEndShotTimeExpired();
+    virtual void UpdateTurn(bool bTurn1P) { m_bTurn1P = bTurn1P; }
+    // Moves the balls that went down on the judged shot into m_PottedBalls.
+    void UpdatePottedBalls();
+    virtual bool BallPotted() const;
+    // Some ball of the rack range, the cue ball included, touched a cushion after the first
+    // ball contact.
+    bool HitCushion() const;
+    // The object balls still on the table.
+    virtual std::int32_t NumberOfBalls() const;
+    virtual bool IsTargetLegal(std::int32_t ballIdx) const;
+
+    // A client that joins mid-rack builds fresh rules: every ball it sees already potted is
+    // recorded as the clients that watched the shots recorded it, so the next judgement does
+    // not take earlier pots for pots of that shot.
+    void MarkPottedBallsRecorded();
+
+    // -- the lowest-ball games ---------------------------------------------------------------
+    // The lowest n from 1 to the key ball not yet recorded; 1 when there is none.
+    std::int32_t NextBallToPot() const;
+    // The key ball went down on this shot (and was the first to drop).
+    bool PottedKeyBall() const;
+    bool PottedKeyBallFirst() const;
+
+protected:
+    RulesCommon(std::int32_t rulesType, std::int32_t keyBall, std::int32_t lastBall);
+
+    // The value a potted ball leaves in the arrays: its number, or 8-ball's group code.
+    virtual std::int32_t PotCode(std::int32_t colour) const { return colour; }
+    // 8-, 6- and 15-ball show the new shooter's cue whenever the turn changes; 9-ball does not.
+    virtual bool ShowsPlayersCue() const { return true; }
+
+    // -- the shared steps of a judgement (see RulesCommon.cpp) ------------------------------
+    // Steps 1 to 3: turn in, fresh state, scan of the balls not yet recorded. Returns the
+    // shot's first contact (the play controller's m_dominoHit1st).
+    std::int32_t BeginJudgement(std::int32_t tableIdx);
+    // Entry i of m_JustPottedBalls went down (entry exists and is not -1).
+    bool JustPotted(std::int32_t i) const;
+    bool CueBallPotted() const { return JustPotted(0); }
+    void PostFoulScratch();
+    void PostNoCushion();
+    // The shooter's "... has fouled! - Ball In Hand" line.
+    void PostFoulLine(std::int32_t tableIdx) const;
+    // Step 9: the turn passes when endOfTurn; the table record takes m_bTurn1P either way.
+    void TurnOut(std::int32_t tableIdx, bool endOfTurn);
+    // Step 10 up to the shot clock: potted records, break over, ball in hand for the new
+    // shooter after a foul (practice: on the practice turn), shot clock reset and started.
+    void CloseJudgement(bool practice);
+    // No object ball left on a practice table: the server ends the practice.
+    void SendPracticeOverWhenCleared(std::int32_t tableIdx) const;
+
+    // -- re-spots ----------------------------------------------------------------------------
+    // The cue ball back at (1961, 617), pushed down in y one unit a try until it overlaps
+    // no ball; after 150 tries it stays at the last place. `trace` writes "respot cueball"
+    // for each placement.
+    void RespotCueBall(bool trace = false) const;
+    // The key ball back at its spot, tried toward x = 0 one screen pixel at a time (a scaled
+    // pixel when scaledStep); true when a free place was found. The arrays are not touched.
+    bool RespotKeyBallAt(std::int32_t k, bool scaledStep) const;
+    // The lowest-ball games: on success the key ball counts as not potted on this shot.
+    bool RespotKeyBall(bool scaledStep = false);
+
+    // -- a won rack --------------------------------------------------------------------------
+    // Only the winner's client sends the game-over message; true when this client did.
+    bool ReportWonGame(std::int32_t tableIdx, std::int32_t winnerSeat, std::int32_t runout) const;
+
+    // -- the surroundings --------------------------------------------------------------------
+    static Ball* BallAt(std::int32_t i);
+    static CTable* Table(std::int32_t tableIdx);
+    static std::int32_t MyTableIdx();
+    static bool AtATable() { return MyTableIdx() != -1; }
+    static bool MyTurn();
+    static bool MyTurnPractice();
+    static void Message(const std::string& text, const std::string& colour);
+    static void ShowPlayersCue();
+    static void ResetClick();
+    static void GiveBallInHand();
+    static void BallInHandOff();
+    static void RestartShotClock();
+    // Whether the player's table is a practice table (its practice flag is 1).
+    static bool PracticeTable();
+
+private:
+    const std::int32_t keyBall_;
+    const std::int32_t lastBall_;
+};

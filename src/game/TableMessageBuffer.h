@@ -1,0 +1,41 @@
+#pragma once
+// TableMessageBuffer: one receive buffer of the table-screen controller. It holds whole
+// server messages back to back, exactly as they arrived (message id, the fixed code, the
+// fields), and also remembers where each one starts.
+//
+// The boundaries are what keep one bad message from costing the others: a message with a
+// wrong code or cut-off fields is skipped alone, and the reader of one message can never run
+// into the next. The checksum of the transport has already passed, so a bad message is a
+// server fault, not a lost byte stream to resynchronise.
+#include "comms/MyByteArray.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TableMessageBuffer {
+public:
+    // Appends one whole message; an empty one is not kept.
+    void Append(const std::vector<std::uint8_t>& message);
+    // Length and read position 0, no messages.
+    void clear();
+
+    bool empty() const { return starts_.empty(); }
+    // Bytes held, over every message.
+    std::size_t length() const { return bytes_.size(); }
+    std::size_t MessageCount() const { return starts_.size(); }
+    // Bytes from the start of message i to the end of the buffer.
+    std::size_t RestFrom(std::size_t i) const;
+    // Message i alone, positioned at its first byte; reading past its end raises
+    // kit::EOFError rather than reading the next message.
+    MyByteArray Message(std::size_t i) const;
+    // Drops the first n messages (all of them when n reaches the count).
+    void DropFront(std::size_t n);
+
+    // The raw bytes, every message in arrival order.
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::size_t> starts_;
+};

@@ -1,0 +1,90 @@
+#include "ui/CButton.h"
+
+#include "kit/Assets.h"
+#include "kit/BitmapData.h"
+#include "kit/Errors.h"
+#include "kit/TextFormat.h"
+#include "kit/Trace.h"
+
+namespace {
+
+constexpr std::uint32_t kLabelColour = 0x000000;
+constexpr std::uint32_t kInactiveLabelColour = 0x666666;
+
+// A face missing from the asset folder leaves an empty picture: the label still shows and
+// the button still takes clicks through its hit area.
+std::shared_ptr<kit::Bitmap> face(const char* id, double w, double h) {
+    std::shared_ptr<kit::BitmapData> data;
+    try {
+        data = kit::Assets::getBitmapData(id);
+    } catch (const kit::AssetError&) {
+        KIT_TRACE("CButton", "CButton", std::string("no picture ") + id);
+    }
+    auto bmp = kit::Bitmap::create(data, "auto", true);
+    bmp->setWidth(w);
+    bmp->setHeight(h);
+    return bmp;
+}
+
+} // namespace
+
+CButton::CButton(const std::string& label, double width, double height, int fontSize)
+    : width_(width), height_(height) {
+    active_ = face("img/button_active.png", width, height);
+    hover_ = face("img/button_mo.png", width, height);
+    inactive_ = face("img/button_inactive.png", width, height);
+    // The hit area is the whole button, whatever its pictures.
+    graphics().beginFill(0, 0);
+    graphics().drawRect(0, 0, width, height);
+    graphics().endFill();
+
+    label_ = kit::TextField::create();
+    kit::TextFormat f;
+    const char* font = "fonts/GarrisonBD.ttf";
+    if (kit::Assets::exists(font)) f.font = kit::Assets::getFont(font).fontName;
+    f.size = fontSize;
+    f.color = kLabelColour;
+    f.align = "center";
+    label_->setDefaultTextFormat(f);
+    label_->setSelectable(false);
+    label_->setMouseEnabled(false);
+    label_->setWidth(width);
+    label_->setHeight(height);
+    showFace(active_);
+    addChild(label_);
+    UpdateLabel(label);
+    setButtonMode(true);
+    addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CButton::OnMouseOver);
+    addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CButton::OnMouseOut);
+}
+
+std::string CButton::Label() const { return label_->text(); }
+
+void CButton::UpdateLabel(const std::string& text) {
+    label_->setText(text);
+    // Centred vertically on the face.
+    label_->setY((height_ - label_->textHeight()) * 0.5 - 2);
+}
+
+void CButton::SetActive(bool on) {
+    _bActive = on;
+    showFace(on ? active_ : inactive_);
+    label_->setTextColor(on ? kLabelColour : kInactiveLabelColour);
+    setMouseEnabled(on);
+    setMouseChildren(on);
+    setVisible(on);
+}
+
+void CButton::OnMouseOver(kit::MouseEvent&) {
+    if (_bActive) showFace(hover_);
+}
+
+void CButton::OnMouseOut(kit::MouseEvent&) {
+    if (_bActive) showFace(active_);
+}
+
+void CButton::showFace(const std::shared_ptr<kit::Bitmap>& f) {
+    for (const auto& b : {active_, hover_, inactive_})
+        if (b->parent() == this) removeChild(b.get());
+    addChildAt(f, 0);
+}

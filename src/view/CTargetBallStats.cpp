@@ -1,0 +1,63 @@
+#include "view/CTargetBallStats.h"
+
+#include "app/Main.h"
+#include "sim/Ball.h"
+
+#include <cmath>
+
+CTargetBallStats::CTargetBallStats(DrawTable* owner, int type, int count, double scale)
+    : CBallStatsBoard(owner), gameType(type), ballCount(count), pictureScale(scale) {
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTargetBallStats::OnAddedToStage);
+}
+
+void CTargetBallStats::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CTargetBallStats::OnAddedToStage);
+    tex = kit::Bitmap::create(loadPicture(ATLAS, CELL * 15, CELL), "auto", true);
+    pottedBalls_bmp.clear();
+    for (int i = 0; i < ballCount; ++i) pottedBalls_bmp.push_back(cutBall(i));
+    const double scale = pictureScale * Main::_scaleFactor;
+    for (int i = 0; i < ballCount; ++i) {
+        auto& pic = pottedBalls_bmp[std::size_t(i)];
+        pic->setScaleX(scale);
+        pic->setScaleY(scale);
+        pic->setX(pottedBalls_x + pic->width() * i);
+        pic->setY(pottedBalls_y);
+        addChild(pic);
+    }
+    target_spr = kit::Sprite::create();
+    const kit::Bitmap& first = *pottedBalls_bmp.front();
+    target_spr->graphics().beginFill(0xFFFFFF, 0.7);
+    target_spr->graphics().drawRect(0, 0, std::trunc(first.width()), 1);
+    target_spr->graphics().endFill();
+    addChild(target_spr);
+    target_spr->setVisible(true);
+    placeTarget(first);
+    addEventListener(kit::MouseEvent::MOUSE_DOWN, static_cast<CBallStatsBoard*>(this), &CBallStatsBoard::OnMouseDown);
+}
+
+void CTargetBallStats::placeTarget(const kit::Bitmap& under) {
+    target_spr->setX(under.x());
+    target_spr->setY(under.y() + under.height() + 4 * Main::gameScaleY);
+}
+
+void CTargetBallStats::UpdateStats() {
+    ensureGameType(gameType);
+    std::size_t n = 0;
+    for (int i = 0; i <= ballCount; ++i) {
+        const Ball* b = ballAt(i);
+        if (b && b->m_colour >= 1 && b->m_colour <= ballCount) stepFade(BallsStatus, n++, onTable(*b));
+    }
+    if (!target_spr) return;  // not built yet
+    target_spr->setVisible(false);
+    bool marked = false;
+    for (std::size_t i = 0; i < pottedBalls_bmp.size(); ++i) {
+        const double fade = fadeAt(BallsStatus, i);
+        pottedBalls_bmp[i]->setAlpha(fade);
+        if (!marked && fade > 0) {
+            placeTarget(*pottedBalls_bmp[i]);
+            target_spr->setAlpha(fade);
+            target_spr->setVisible(true);
+            marked = true;
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// CTargetBallStats: the board of a lowest-ball game (9-ball, 6-ball, 15-ball): N ball
+// pictures from the atlas and a white bar under the lowest-numbered ball still shown, the
+// target marker. These boards keep the scale they were built with.
+#include "view/CBallStatsBoard.h"
+
+class CTargetBallStats : public CBallStatsBoard {
+public:
+    // gameType 1, 2 or 3; ballCount N; scale the picture scale before the table scale.
+    CTargetBallStats(DrawTable* owner, int gameType, int ballCount, double scale);
+
+    void OnAddedToStage(kit::Event& e);
+    void UpdateStats();
+
+    std::vector<double> BallsStatus;  // ball i+1 at index i
+    std::shared_ptr<kit::Sprite> target_spr;
+
+    const int gameType;
+    const int ballCount;
+    const double pictureScale;
+
+private:
+    void placeTarget(const kit::Bitmap& under);
+};

@@ -1,0 +1,111 @@
+#include "view/Draw8BallStats.h"
+
+#include "app/Main.h"
+#include "game/CRulesCtrl.h"
+#include "game/Rules8Ball.h"
+#include "sim/Ball.h"
+
+namespace {
+
+constexpr int PICTURES = 15;
+constexpr int EIGHT = 7;          // the 8-ball's picture
+constexpr int FIRST_STRIPE = 8;   // stripe j is picture 8 + j
+constexpr int FLAT_SIDE = 37;     // the flat ball pictures' side, for a stand-in
+
+} // namespace
+
+Draw8BallStats::Draw8BallStats(DrawTable* owner) : CBallStatsBoard(owner) {
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &Draw8BallStats::OnAddedToStage);
+}
+
+void Draw8BallStats::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &Draw8BallStats::OnAddedToStage);
+    const double scale = SCALE * Main::_scaleFactor;
+    atlasMode = Main::b3D && Main::g_graphicsTextures;
+    pottedBalls_bmp.clear();
+    if (atlasMode) {
+        tex = kit::Bitmap::create(loadPicture(ATLAS, CELL * PICTURES, CELL), "auto", true);
+        for (int i = 0; i < PICTURES; ++i) {
+            auto pic = cutBall(i);
+            pic->setScaleX(scale);
+            pic->setScaleY(scale);
+            pottedBalls_bmp.push_back(pic);
+        }
+        for (int i = 0; i < PICTURES; ++i) {
+            auto& pic = pottedBalls_bmp[std::size_t(i)];
+            pic->setX(pottedBalls_x + pic->width() * i * Main::gameScaleX);
+            pic->setY(pottedBalls_y);
+            addChild(pic);
+        }
+    } else {
+        // Flat balls carry no numbers: plain yellow for the spots, plain red for the stripes.
+        for (int i = 0; i < PICTURES; ++i) {
+            const std::string& id = i < EIGHT ? FLAT_SPOT : i == EIGHT ? FLAT_EIGHT : FLAT_STRIPE;
+            auto pic = kit::Bitmap::create(loadPicture(id, FLAT_SIDE, FLAT_SIDE));
+            pic->setScaleX(scale);
+            pic->setScaleY(scale);
+            pottedBalls_bmp.push_back(pic);
+        }
+        for (int i = 0; i < PICTURES; ++i) {
+            auto& pic = pottedBalls_bmp[std::size_t(i)];
+            pic->setX(pottedBalls_x + pic->width() * i);
+            pic->setY(pottedBalls_y);
+            addChild(pic);
+        }
+    }
+    addEventListener(kit::MouseEvent::MOUSE_DOWN, static_cast<CBallStatsBoard*>(this), &CBallStatsBoard::OnMouseDown);
+}
+
+void Draw8BallStats::Resize(double scale) {
+    // Each picture overlaps its neighbour by one pixel once the row is re-laid.
+    for (std::size_t i = 0; i < pottedBalls_bmp.size(); ++i) {
+        auto& pic = pottedBalls_bmp[i];
+        pic->setScaleX(SCALE * scale);
+        pic->setScaleY(SCALE * scale);
+        pic->setX(pottedBalls_x + (pic->width() - 1) * double(i));
+    }
+}
+
+void Draw8BallStats::UpdateStats() {
+    Resize(Main::_scaleFactor);
+    ensureGameType(0);
+
+    std::size_t l = 0, j = 0;
+    for (int i = 0; i < 16; ++i) {
+        const Ball* b = ballAt(i);
+        if (b && b->m_colour >= 1 && b->m_colour <= 7) stepFade(BallsStatusSpots, l++, onTable(*b));
+    }
+    for (int i = 0; i < 16; ++i) {
+        const Ball* b = ballAt(i);
+        if (b && b->m_colour >= 9 && b->m_colour <= 15) stepFade(BallsStatusStripes, j++, onTable(*b));
+    }
+    for (int i = 0; i < 16; ++i) {
+        const Ball* b = ballAt(i);
+        if (!b || b->m_colour != 8) continue;
+        if (onTable(*b))
+            BallsStatus8Ball = 1;
+        else if (BallsStatus8Ball > 0)
+            BallsStatus8Ball -= FADE_STEP;
+        break;
+    }
+
+    if (pottedBalls_bmp.size() < std::size_t(PICTURES)) return;  // not built yet
+    pottedBalls_bmp[EIGHT]->setAlpha(BallsStatus8Ball);
+
+    CRulesCtrl* rc = rulesCtrl();
+    const auto* rules = rc ? dynamic_cast<const Rules8Ball*>(rc->rules.get()) : nullptr;
+    if (!rules) return;
+    double spot = 1, stripe = 1;
+    if (rules->m_P1Spots == -1) {
+    } else if (rules->m_P1Spots == 1) {
+        (rules->m_bTurn1P ? stripe : spot) = DIMMED;
+    } else if (rules->m_P1Spots == 0) {
+        (rules->m_bTurn1P ? spot : stripe) = DIMMED;
+    } else {
+        return;
+    }
+    for (std::size_t i = 0; i < 7; ++i) {
+        pottedBalls_bmp[i]->setAlpha(fadeAt(BallsStatusSpots, i) * spot);
+        pottedBalls_bmp[FIRST_STRIPE + i]->setAlpha(fadeAt(BallsStatusStripes, i) * stripe);
+    }
+}

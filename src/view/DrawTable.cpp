@@ -1,0 +1,887 @@
+// DrawTable: construction · table picture · layout (Resize) · boards · timer tick · seats and
+// names · racks and turn arrows · ball in hand · table buttons.
+#include "view/DrawTable.h"
+
+#include "aim/CCallShots.h"
+#include "aim/Cue.h"
+#include "aim/MouseCtrl.h"
+#include "app/CScreenDisplay.h"
+#include "app/Main.h"
+#include "app/NumberText.h"
+#include "chat/CMessageCtrl.h"
+#include "chat/CSendEdit.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "game/CRulesCtrl.h"
+#include "game/CShotTimer.h"
+#include "game/CTable.h"
+#include "game/CTableCtrl.h"
+#include "kit/Assets.h"
+#include "kit/BitmapData.h"
+#include "kit/BitmapFilter.h"
+#include "kit/Errors.h"
+#include "kit/Scheduler.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "ui/CButton.h"
+#include "ui/CCommonCtrl.h"
+#include "view/CChalkLines.h"
+#include "view/Draw15BallStats.h"
+#include "view/Draw6BallStats.h"
+#include "view/Draw8BallStats.h"
+#include "view/Draw9BallStats.h"
+#include "view/FontEngine.h"
+#include "view/HueColorMatrixFilter.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// The table picture is composed in a 512 by 512 canvas and shown stretched to 960 by 524.
+constexpr int kCanvasSide = 512;
+constexpr double kBreakStripWidth = 189;
+constexpr double kRegionAlphaStep = 0.02;
+constexpr double kRegionAlphaTarget = 0.15;
+constexpr std::uint32_t kLabelColour = 0xEEEEFF;
+
+// A picture from the asset folder; a missing one leaves an empty bitmap (nothing drawn) and a
+// trace line, so a broken folder never stops the table screen.
+std::shared_ptr<kit::BitmapData> picture(const std::string& id) {
+    try {
+        return kit::Assets::getBitmapData(id);
+    } catch (const kit::AssetError&) {
+        KIT_TRACE("DrawTable", "picture", "no picture \"" + id + "\"");
+        return nullptr;
+    }
+}
+
+std::shared_ptr<kit::Bitmap> pictureBitmap(const std::string& id, bool smoothing = false) {
+    return kit::Bitmap::create(picture(id), "auto", smoothing);
+}
+
+int truncInt(double v) { return std::isfinite(v) ? static_cast<int>(v) : 0; }
+
+// Draws a whole picture into the square canvas. The frame and cloth files are made for the
+// 3D background (1024 by 512); drawn unscaled, only their left half would land in the
+// canvas and the flat view would show half a table under the balls. A picture already of
+// the canvas's size is drawn unscaled.
+void drawWhole(kit::BitmapData& canvas, const kit::BitmapData& src) {
+    if (src.disposed() || src.width() < 1 || src.height() < 1) return;
+    const double sx = double(canvas.width()) / src.width(), sy = double(canvas.height()) / src.height();
+    if (sx == 1 && sy == 1) canvas.draw(src);
+    else canvas.draw(src, kit::Matrix(sx, 0, 0, sy, 0, 0), std::nullopt, std::nullopt, true);
+}
+
+// -- reads of the game's state, each safe without the controller it asks --------------------
+
+CCommonCtrl* common() { return Main::commonCtrl.get(); }
+CGameCtrl* gameCtrl() { return Main::gameCtrl.get(); }
+CTableCtrl* tableCtrl() { return Main::tableCtrl.get(); }
+
+// Table index of the local player as the shared controller knows it; -1 in the lobby.
+int myTableIdx() { return common() ? common()->myTableIdx : -1; }
+
+// Entry 0 of the user table: the local player.
+User* localUser() {
+    if (!Main::clientShell || !Main::clientShell->m_users) return nullptr;
+    return Main::clientShell->m_users->slot(0);
+}
+
+// The local user's table; -1 without a user record.
+int localTableIdx() {
+    User* u = localUser();
+    return u ? u->tableIdx : -1;
+}
+
+// The local user's seat: 0 or 1 seated, anything else watching. A missing record counts as
+// seated, as an absent seat does where the pointer is concerned.
+int localSeatIdx(int absent) {
+    User* u = localUser();
+    return u ? u->seatIdx : absent;
+}
+
+// The record of table t, or null for an index no table has (a message from the network or a
+// stale index must not reach outside the registry).
+CTable* tableRecord(int t) {
+    CTableCtrl* tc = tableCtrl();
+    if (!tc || t < 0 || t >= tc->MAX_TABLES) return nullptr;
+    return &tc->m_tables[static_cast<std::size_t>(t)];
+}
+
+bool gameStarted(int t) {
+    CTableCtrl* tc = tableCtrl();
+    return tc && tc->GameStarted(t);
+}
+
+bool isPractice(const CTable* rec) { return rec && rec->practice == 1; }
+
+CRulesCtrl* rules() {
+    CTableCtrl* tc = tableCtrl();
+    return tc ? tc->rulesCtrl.get() : nullptr;
+}
+
+kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------------------------
+
+DrawTable::DrawTable(Console* owner) : MyApp(owner) {
+    const double gs = Main::gameScale;
+
+    bgSurf = kit::Sprite::create();
+    imgArrow = kit::Sprite::create();
+    imgHandGrab = kit::Sprite::create();
+
+    // Table picture.
+    table_spr = kit::Sprite::create();
+    _tableBmp = kit::Bitmap::create(kit::BitmapData::create(kCanvasSide, kCanvasSide));
+    _tableFrameBmp = pictureBitmap("img/tableframe1024x512.png");
+    _tableClothBlue = pictureBitmap("img/tablecloth1024x512.png");
+    SetTableColour(0);
+    table_spr->addChild(_tableBmp);
+    addChild(bgSurf);
+    _tableWidth = table_spr->width();
+    _tableHeight = table_spr->height();
+
+    chalkLines = std::make_shared<CChalkLines>();
+    chalkLines->setMouseEnabled(false);
+    addChild(chalkLines);
+    callShotsCtrl = std::make_shared<CCallShots>();
+    addChild(callShotsCtrl);
+
+    // Sit buttons, on the stand button's line.
+    const double standY = (gameCtrl() && gameCtrl()->standButton) ? gameCtrl()->standButton->y() : 0;
+    sit1PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
+    sit2PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
+    sit1PButton->setX(_tableWidth / 2 - 170);
+    sit2PButton->setX(_tableWidth / 2 + 120);
+    sit1PButton->setY(standY);
+    sit2PButton->setY(standY);
+    addChild(sit1PButton);
+    addChild(sit2PButton);
+    sit1PButton->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnClickSitP1);
+    sit2PButton->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnClickSitP2);
+
+    // Turn arrows.
+    imgTurnP1_bmp = pictureBitmap("img/turn_p1.png");
+    imgTurnP2_bmp = pictureBitmap("img/turn_p2.png");
+    turn1P_xpos = 50;
+    imgTurnP1_bmp->setX(turn1P_xpos);
+    imgTurnP1_bmp->setY(_tableHeight - 25);
+    turn2P_xpos = 680;
+    imgTurnP2_bmp->setX(turn2P_xpos);
+    imgTurnP2_bmp->setY(_tableHeight - 25);
+    bounce_vy = 0;
+    bounce_ystart = bounce_y = imgTurnP1_bmp->y();
+    addChild(imgTurnP1_bmp);
+    addChild(imgTurnP2_bmp);
+    imgTurnP1_bmp->setVisible(false);
+    imgTurnP2_bmp->setVisible(false);
+    counter = kit::Scheduler::instance().random() * 1000 / 500;
+
+    ballInHandDone_bmp = pictureBitmap("img/ballinhanddone.png");
+    ballInHandMove_bmp = pictureBitmap("img/ballinhandmove.png");
+
+    breakoffregion_bmp = pictureBitmap("img/ballinhand_region.png");
+    breakoffregion_bmp->setX(table_spr->x() + 20);
+    breakoffregion_bmp->setY(table_spr->y() + 20);
+    breakoffregion_bmp->setAlpha(0);
+    breakoffregion_bmp->setVisible(false);
+    addChild(breakoffregion_bmp);
+
+    breakMaskRect = kit::Bitmap::create(
+        kit::BitmapData::create(static_cast<int>(kBreakStripWidth), std::max(1, truncInt(_tableHeight)), false));
+    breakMaskRect->setX(552);
+    breakMaskRect->setY(32);
+
+    // Racks texts.
+    for (auto* text : {&racksP1Text, &racksP2Text}) {
+        *text = std::make_shared<FontEngine>(this, 1);
+        (*text)->Create(0, 0, "win 0", truncInt(14 * gs), kLabelColour, 450, 30, false, 0, true, 1.2, 15);
+    }
+    racksP1Text->setX(35);
+    racksP1Text->setY(_tableHeight - 18);
+    racksP2Text->setX(710);
+    racksP2Text->setY(_tableHeight - 18);
+    racksP1Text->setVisible(false);
+    racksP2Text->setVisible(false);
+    addChild(racksP1Text);
+    addChild(racksP2Text);
+
+    // Boards.
+    draw8BallStats = std::make_shared<Draw8BallStats>(this);
+    draw9BallStats = std::make_shared<Draw9BallStats>(this);
+    draw6BallStats = std::make_shared<Draw6BallStats>(this);
+    draw15BallStats = std::make_shared<Draw15BallStats>(this);
+    _gameType = 0;
+    drawBallStats = kit::Sprite::create();
+    addChild(drawBallStats);
+    drawBallStats->removeChildren();
+    drawBallStats->addChild(draw8BallStats);
+    placeBallStats();
+
+    crossPressBorder = 30 * gs;
+
+    // Exit cross, with an invisible margin that makes it easy to hit.
+    cross_spr = kit::Sprite::create();
+    cross_bmp = pictureBitmap("img/cross_new.png", true);
+    cross_mo_bmp = pictureBitmap("img/cross_new_mo.png", true);
+    cross_bmp->setX(crossPressBorder);
+    cross_mo_bmp->setX(crossPressBorder);
+    cross_spr->graphics().beginFill(0x000000, 0);
+    cross_spr->graphics().drawRect(0, 0, cross_bmp->width() + crossPressBorder, cross_bmp->height() + crossPressBorder);
+    cross_spr->graphics().endFill();
+    cross_spr->addChild(cross_bmp);
+    addChild(cross_spr);
+    cross_spr->setScaleX(gs);
+    cross_spr->setScaleY(gs);
+    cross_spr->setX(_tableWidth - cross_spr->width() - 400);
+    cross_spr->setY(0);
+    cross_spr->setButtonMode(true);
+    cross_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &DrawTable::OnCrossMouseOver);
+    cross_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &DrawTable::OnCrossMouseOut);
+    cross_spr->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnCrossClick);
+
+    // Pointer and hand over the cue ball.
+    HandGrab_bmp = pictureBitmap("img/bih_hand.png");
+    ArrowCueBall_bmp = pictureBitmap("img/arrowcueball.png");
+    imgArrow->addChild(ArrowCueBall_bmp);
+    addChild(imgArrow);
+    imgArrow_typ = 0;
+    imgHandGrab->addChild(HandGrab_bmp);
+    imgHandGrab->setAlpha(1);
+    addChild(imgHandGrab);
+
+    // Chat bubble.
+    speech_spr = kit::Sprite::create();
+    speech_bmp = pictureBitmap("img/menu/speech.png", true);
+    speech_spr->addChild(speech_bmp);
+    speech_spr->setScaleX(0.35 * gs);
+    speech_spr->setScaleY(0.35 * gs);
+    speech_spr->setX(0);
+    speech_spr->setY(60 * Main::gameScaleY);
+    speech_spr->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnChatClick);
+    addChild(speech_spr);
+    speech_spr->setButtonMode(true);
+
+    // Options cog; its hover picture is the same cog.
+    options_spr = kit::Sprite::create();
+    options_bmp = pictureBitmap("img/menu/settings.png", true);
+    options_mo_bmp = pictureBitmap("img/menu/settings.png", true);
+    options_spr->addChild(options_bmp);
+    options_spr->setScaleX(0.35 * Main::gameScaleY);
+    options_spr->setScaleY(0.35 * Main::gameScaleY);
+    options_spr->setX(10 * gs);
+    options_spr->setY(0);
+    options_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &DrawTable::OnOptionsMouseOver);
+    options_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &DrawTable::OnOptionsMouseOut);
+    options_spr->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnOptionsClick);
+    options_spr->setButtonMode(true);
+    addChild(options_spr);
+
+    // Without it the flat view would show balls on no table at all.
+    InitTableSpr();
+
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &DrawTable::OnAddedToStage);
+}
+
+DrawTable::~DrawTable() {
+    // The kit keeps a running timer alive; a layer that is gone must not leave it ticking.
+    if (timer) timer->stop();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table picture
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::SetTableColour(std::int32_t clothType) {
+    table_spr->removeChildren();
+    _tableBmp = kit::Bitmap::create(kit::BitmapData::create(kCanvasSide, kCanvasSide, true, 0x00000000));
+    _tableCBmp = kit::Bitmap::create(kit::BitmapData::create(kCanvasSide, kCanvasSide, true, 0x00000000));
+    kit::BitmapData& cloth = *_tableCBmp->bitmapData();
+    if (auto blue = _tableClothBlue ? _tableClothBlue->bitmapData() : nullptr) drawWhole(cloth, *blue);
+
+    if (clothType != 0) {
+        CCommonCtrl* cc = common();
+        if (cc) {
+            cloth.applyFilter(cloth, cloth.rect(), {0, 0}, *cc->_clothFilter.Filter());
+            cloth.colorTransform({0, 0, double(kCanvasSide), double(kCanvasSide)}, cc->_clothColorTransform);
+        } else {
+            KIT_TRACE("DrawTable", "SetTableColour", "no shared controller; cloth " + std::to_string(clothType) + " untinted");
+        }
+    }
+
+    kit::BitmapData& table = *_tableBmp->bitmapData();
+    if (auto frame = _tableFrameBmp ? _tableFrameBmp->bitmapData() : nullptr) drawWhole(table, *frame);
+    table.draw(cloth);
+
+    _tableBmp->setSmoothing(true);
+    _tableBmp->setWidth(TABLE_PICTURE_WIDTH);
+    _tableBmp->setHeight(TABLE_PICTURE_HEIGHT);
+    table_spr->addChild(_tableBmp);
+}
+
+void DrawTable::InitTableSpr() {
+    if (!Main::b3D && !bAddedTableSpr) {
+        bgSurf->addChild(table_spr);
+        table_spr->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnTableClick);
+        table_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawTable::OnTableMouseDown);
+        table_spr->addEventListener(kit::MouseEvent::MOUSE_UP, this, &DrawTable::OnTableMouseUp);
+        bAddedTableSpr = true;
+    } else if (Main::b3D && bAddedTableSpr) {
+        table_spr->removeEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnTableClick);
+        table_spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawTable::OnTableMouseDown);
+        table_spr->removeEventListener(kit::MouseEvent::MOUSE_UP, this, &DrawTable::OnTableMouseUp);
+        if (table_spr->parent() == bgSurf.get()) bgSurf->removeChild(table_spr.get());
+        bAddedTableSpr = false;
+    }
+}
+
+void DrawTable::OnTableClick(kit::MouseEvent&) {
+    if (!MyApp || !MyApp->mouseCtrl) return;
+    kit::Stage* s = stageOf(*this);
+    if (!s) return;
+    MyApp->mouseCtrl->Click(s->stageMouseX(), s->stageMouseY());
+}
+
+void DrawTable::OnTableMouseDown(kit::MouseEvent&) {
+    bMouseDown = true;
+    if (gameCtrl()) gameCtrl()->PlayerListDownSize();
+    if (Main::g_bContrlType == 0 || !MyApp || !MyApp->mouseCtrl) return;
+    if (kit::Stage* s = stageOf(*this)) MyApp->mouseCtrl->MouseDown(s->stageMouseX(), s->stageMouseY());
+}
+
+void DrawTable::OnTableMouseUp(kit::MouseEvent&) {
+    bMouseDown = false;
+    if (Main::g_bContrlType == 0 || !MyApp || !MyApp->mouseCtrl) return;
+    if (kit::Stage* s = stageOf(*this)) MyApp->mouseCtrl->MouseUp(s->stageMouseX(), s->stageMouseY());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::Resize(double scale, bool scaled) {
+    (void)scale;
+    const CScreenDisplay* sd = common() ? common()->screenDisplay.get() : nullptr;
+    const double viewWidth = sd ? sd->_tableViewWidth : Main::_tableWidth;
+    if (!std::isfinite(viewWidth) || viewWidth < 0) {
+        KIT_TRACE("DrawTable", "Resize", "table view width " + NumberText::realToText(viewWidth) + " ignored");
+        return;
+    }
+    const double t = viewWidth / TABLE_PICTURE_WIDTH;
+    const double k = viewWidth / 760;
+    KIT_TRACE("DrawTable", "Resize", "tableScaleFactor: " + NumberText::realToText(t));
+
+    table_spr->setScaleX(t);
+    table_spr->setScaleY(t);
+    _tableWidth = table_spr->width();
+    _tableHeight = table_spr->height();
+
+    breakoffregion_bmp->setScaleX(k);
+    breakoffregion_bmp->setScaleY(k);
+
+    // A mask picture cannot be smaller than one pixel; a zero-width view keeps a sliver.
+    if (auto old = breakMaskRect->bitmapData()) old->dispose();
+    breakMaskRect->setBitmapData(kit::BitmapData::create(std::clamp(truncInt(k * kBreakStripWidth), 1, kit::BitmapData::MAX_SIDE),
+                                                         std::clamp(truncInt(_tableHeight), 1, kit::BitmapData::MAX_SIDE),
+                                                         false));
+    const double gx = gameCtrl() ? gameCtrl()->x() : 0;
+    const double gy = gameCtrl() ? gameCtrl()->y() : 0;
+    breakMaskRect->setX(gx + table_spr->x() + _tableWidth * 0.73);
+    breakMaskRect->setY(gy + table_spr->y());
+
+    breakoffregion_bmp->setX(table_spr->x() + 20 * k);
+    breakoffregion_bmp->setY(table_spr->y() + 20 * k);
+
+    if (Main::_bFullScreenMode) {
+        drawBallStats->setX(_tableWidth / 2 + 50);
+        drawBallStats->setY(4);
+    } else {
+        drawBallStats->setX(_tableWidth / 2 + 30);
+        drawBallStats->setY(0);
+    }
+
+    const int racksSize = truncInt(15 * Main::gameScale);
+    racksP1Text->SetFontSize(racksSize, 0);
+    racksP2Text->SetFontSize(racksSize, 0);
+    racksP1Text->setX(60 * Main::gameScaleX);
+    racksP1Text->setY(_tableHeight - 14 * k);
+    racksP2Text->setX(_tableWidth - 110 * Main::gameScaleX);
+    racksP2Text->setY(_tableHeight - 14 * k);
+
+    UpdateDrawBallStats();
+
+    cross_spr->setX(_tableWidth - cross_spr->width());
+    cross_spr->setY(0);
+
+    options_spr->setX(60 * Main::gameScaleX);
+    options_spr->setY(0);
+    options_spr->setScaleX(0.35 * Main::gameScaleY);
+    options_spr->setScaleY(0.35 * Main::gameScaleY);
+    speech_spr->setX(0);
+    speech_spr->setY(60 * Main::gameScaleY);
+
+    resetArrows(k, scaled);
+
+    sit1PButton->setX(_tableWidth / 2 - sit1PButton->width() - 50 * Main::gameScaleX);
+    sit1PButton->setY(_namePlayer1Ypos);
+    sit2PButton->setX(_tableWidth / 2 + 50 * Main::gameScaleX);
+    sit2PButton->setY(_namePlayer2Ypos);
+
+    const int table = myTableIdx();
+    if (table != -1) {
+        if (destroyNameLabel(tableTextP1_id)) KIT_TRACE("DrawTable", "Resize", "tableTextP1_id = -1 (a)");
+        destroyNameLabel(tableTextP2_id);
+        UpdateTableNames(table);
+    }
+}
+
+void DrawTable::resetArrows(double k, bool scaled) {
+    if (scaled) {
+        for (const auto& a : {imgTurnP1_bmp, imgTurnP2_bmp}) {
+            a->setScaleX(0.8 * k);
+            a->setScaleY(0.8 * k);
+        }
+        turn1P_xpos = 50 * k;
+        imgTurnP1_bmp->setX(turn1P_xpos);
+        imgTurnP1_bmp->setY(_tableHeight - 25 * k);
+        turn2P_xpos = 680 * k;
+        imgTurnP2_bmp->setX(turn2P_xpos + 5 * k);
+        imgTurnP2_bmp->setY(_tableHeight - 25 * k);
+        _namePlayer1Ypos = _namePlayer2Ypos = _tableHeight - 29 * k;
+        _namePlayer1Xpos = Main::_tableWidth * 0.2;
+        _namePlayer2Xpos = Main::_tableWidth * 0.67;
+        _playerNameFontSize = truncInt(16 * k);
+    } else {
+        for (const auto& a : {imgTurnP1_bmp, imgTurnP2_bmp}) {
+            a->setScaleX(1);
+            a->setScaleY(1);
+        }
+        turn1P_xpos = 50;
+        imgTurnP1_bmp->setX(50);
+        imgTurnP1_bmp->setY(_tableHeight - 25);
+        turn2P_xpos = 680;
+        imgTurnP2_bmp->setX(685);
+        imgTurnP2_bmp->setY(_tableHeight - 25);
+        _namePlayer1Xpos = 175;
+        _namePlayer1Ypos = 383;
+        _namePlayer2Xpos = 480;
+        _namePlayer2Ypos = 383;
+        _playerNameFontSize = 16;
+    }
+    bounce_vy = 0;
+    bounce_ystart = bounce_y = imgTurnP1_bmp->y();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boards
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::placeBallStats() {
+    drawBallStats->setX(_tableWidth / 2 + 20 * Main::gameScaleX);
+    drawBallStats->setY(Main::_bAutoSize && Main::_bFullScreenMode ? 4 : 0);
+}
+
+void DrawTable::SetDrawBallStats(std::int32_t gameType) {
+    _gameType = gameType;
+    drawBallStats->removeChildren();
+    switch (gameType) {
+    case 0: drawBallStats->addChild(draw8BallStats); break;
+    case 1: drawBallStats->addChild(draw9BallStats); break;
+    case 2: drawBallStats->addChild(draw6BallStats); break;
+    case 3: drawBallStats->addChild(draw15BallStats); break;
+    default: KIT_TRACE("DrawTable", "SetDrawBallStats", "no board for game type " + std::to_string(gameType)); break;
+    }
+    placeBallStats();
+}
+
+void DrawTable::UpdateDrawBallStats() {
+    switch (_gameType) {
+    case 0: if (draw8BallStats) draw8BallStats->UpdateStats(); break;
+    case 1: if (draw9BallStats) draw9BallStats->UpdateStats(); break;
+    case 2: if (draw6BallStats) draw6BallStats->UpdateStats(); break;
+    case 3: if (draw15BallStats) draw15BallStats->UpdateStats(); break;
+    default: break;
+    }
+}
+
+void DrawTable::UpdateStatsTimerReset() { _updateStatsTimer = STATS_REFRESH_TICKS; }
+
+// ---------------------------------------------------------------------------------------------
+// Timer tick
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &DrawTable::OnAddedToStage);
+    timer = kit::Timer::create(20, 0);
+    timer->addEventListener(kit::TimerEvent::TIMER, this, &DrawTable::OnTimer);
+    timer->start();
+}
+
+void DrawTable::OnTimer(kit::TimerEvent&) { Process(); }
+
+void DrawTable::Process() {
+    const bool simulating = MyApp && MyApp->bActiveSim;
+    if (simulating && !bProcessArrowExtra) {
+        imgArrow->setVisible(false);
+        return;
+    }
+    counter += 0.15;
+    regionFadeTick();
+    if (ticker == 0 && simulating) return;
+    offset = std::cos(counter);
+    if (offset > 0) offset = -offset;
+    turnArrowBounceTick();
+    if (myTableIdx() == -1) return;
+    cueBallPointerTick();
+    ProcessTurnArrows();
+    if (!simulating && drawBallStats && _updateStatsTimer > 0) {
+        UpdateDrawBallStats();
+        --_updateStatsTimer;
+    }
+}
+
+void DrawTable::turnArrowBounceTick() {
+    const double s = Main::_scaleFactor;
+    bProcessArrowExtra = bounce_vy * bounce_vy >= 0.02;
+    if (++ticker >= ARROW_KICK_TICKS) {
+        ticker = 0;
+        if (bounce_y == bounce_ystart) bounce_vy = -2.5 * s;
+    }
+    bounce_vy = (0.5 * s + bounce_vy) * 0.9;
+    bounce_y += bounce_vy;
+    if (bounce_y >= bounce_ystart) {
+        bounce_y = bounce_ystart;
+        bounce_vy = -bounce_vy;
+    }
+    imgTurnP1_bmp->setY(bounce_y);
+    imgTurnP2_bmp->setY(bounce_y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seats and names
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::UpdateTableButtons() {
+    const int t = localTableIdx();
+    if (t == -1) return;
+    if (!tableRecord(t)) {
+        KIT_TRACE("DrawTable", "UpdateTableButtons", "no table " + std::to_string(t));
+        return;
+    }
+    CButton* stand = gameCtrl() ? gameCtrl()->standButton.get() : nullptr;
+    for (const auto& b : {sit1PButton, sit2PButton}) {
+        b->UpdateLabel("Sit");
+        b->setVisible(false);
+    }
+    if (stand) stand->SetActive(false);
+
+    const int s = localSeatIdx(-1);
+    if (s == 0 || s == 1) {
+        if (!gameStarted(t) && stand) {
+            stand->SetActive(true);
+            stand->setX(Main::_tableWidth * (s == 0 ? 0.35 : 0.54));
+            stand->setY(s == 0 ? _namePlayer1Ypos : _namePlayer2Ypos);
+        }
+    } else {
+        const CTable* rec = tableRecord(t);
+        if (rec && rec->practice == 0) {
+            CTableCtrl* tc = tableCtrl();
+            if (!tc->Seated(t, 0)) {
+                if (stand) stand->SetActive(false);
+                sit1PButton->setVisible(true);
+                destroyNameLabel(tableTextP1_id);
+            }
+            if (!tc->Seated(t, 1)) {
+                if (stand) stand->SetActive(false);
+                sit2PButton->setVisible(true);
+                destroyNameLabel(tableTextP2_id);
+            }
+        }
+    }
+    UpdateTableNames(t);
+}
+
+void DrawTable::OnClickSitP1(kit::MouseEvent&) {
+    const int t = localTableIdx();
+    if (t == -1 || !Main::clientShell) return;
+    Main::clientShell->SendServerTableSit(0, t);
+}
+
+void DrawTable::OnClickSitP2(kit::MouseEvent&) {
+    const int t = localTableIdx();
+    if (t == -1 || !Main::clientShell) return;
+    Main::clientShell->SendServerTableSit(1, t);
+}
+
+std::string DrawTable::ShortName(const std::string& name) {
+    // Count whole UTF-8 characters, so a cut never leaves half a character behind.
+    std::size_t chars = 0, i = 0;
+    for (; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+        if (chars == MAX_NAME_CHARS) return name.substr(0, i) + "..";
+        ++chars;
+    }
+    return name;
+}
+
+bool DrawTable::destroyNameLabel(std::int32_t& slot) {
+    if (slot == -1) return false;
+    if (MyApp && MyApp->GameText) MyApp->GameText->Destroy(slot);
+    slot = -1;
+    return true;
+}
+
+void DrawTable::UpdateTableNames(std::int32_t tableIdx) {
+    const CTable* rec = tableRecord(tableIdx);
+    if (!rec) {
+        KIT_TRACE("DrawTable", "UpdateTableNames", "no table " + std::to_string(tableIdx));
+        return;
+    }
+    FontEngine* labels = MyApp ? MyApp->GameText.get() : nullptr;
+    auto nameOf = [](const std::optional<std::string>& uid) {
+        std::string name;
+        if (Main::clientShell && Main::clientShell->m_users) name = Main::clientShell->m_users->GetUserFromUID(*uid);
+        return ShortName(name);
+    };
+    auto create = [&](double x, double y, const std::string& name) -> std::int32_t {
+        if (!labels) return -1;
+        return labels->Create(x, y, name, _playerNameFontSize, kLabelColour, 200 * Main::_scaleFactor, 30, false, 0,
+                              true, 1.3, 10, 0, false);
+    };
+
+    // Seat 0.
+    KIT_TRACE("DrawTable", "UpdateTableNames", "UpdateTableNames - tableTextP1_id: " + std::to_string(tableTextP1_id));
+    KIT_TRACE("DrawTable", "UpdateTableNames", "UpdateTableNames - uid: " + rec->seat1P_uid.value_or("null"));
+    if (tableTextP1_id == -1) {
+        if (rec->seat1P_uid) {
+            const std::string name = nameOf(rec->seat1P_uid);
+            KIT_TRACE("DrawTable", "UpdateTableNames", "UpdateTableNames PlayerName1: " + name);
+            tableTextP1_id = create(_namePlayer1Xpos, _namePlayer1Ypos, name);
+            KIT_TRACE("DrawTable", "UpdateTableNames", "UpdateTableNames tableTextP1_id: " + std::to_string(tableTextP1_id));
+        }
+    } else if (!rec->seat1P_uid) {
+        KIT_TRACE("DrawTable", "UpdateTableNames", "UpdateTableNames Destroy");
+        destroyNameLabel(tableTextP1_id);
+        KIT_TRACE("DrawTable", "UpdateTableNames", "tableTextP1_id = -1 (f)");
+    }
+    KIT_TRACE("DrawTable", "UpdateTableNames", "a");
+
+    // Seat 1.
+    KIT_TRACE("DrawTable", "UpdateTableNames", "b");
+    if (tableTextP2_id == -1) {
+        KIT_TRACE("DrawTable", "UpdateTableNames", "a10");
+        if (rec->seat2P_uid) {
+            const std::string name = nameOf(rec->seat2P_uid);
+            KIT_TRACE("DrawTable", "UpdateTableNames", "UpdateTableNames PlayerName2: " + name);
+            tableTextP2_id = create(_namePlayer2Xpos, _namePlayer2Ypos, name);
+            KIT_TRACE("DrawTable", "UpdateTableNames", "a0");
+        }
+    } else if (!rec->seat2P_uid) {
+        KIT_TRACE("DrawTable", "UpdateTableNames", "a1");
+        destroyNameLabel(tableTextP2_id);
+        KIT_TRACE("DrawTable", "UpdateTableNames", "a2");
+    }
+    KIT_TRACE("DrawTable", "UpdateTableNames", "a done");
+}
+
+void DrawTable::RemoveTableNames() {
+    destroyNameLabel(tableTextP1_id);
+    destroyNameLabel(tableTextP2_id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Racks and turn arrows
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::UpdateRacksInfo() {
+    const int t = myTableIdx();
+    if (t == -1) return;
+    const CTable* rec = tableRecord(t);
+    if (!rec) {
+        KIT_TRACE("DrawTable", "UpdateRacksInfo", "no table " + std::to_string(t));
+        return;
+    }
+    const std::int32_t r = rec->raceTo;
+    if (r <= 1) {
+        racksP1Text->setVisible(false);
+        racksP2Text->setVisible(false);
+        return;
+    }
+    const int size = truncInt(14 * Main::gameScale);
+    const std::string race = " (" + std::to_string(r) + ")";
+    racksP1Text->Create(0, 0, "win " + std::to_string(rec->racksP1) + race, size, kLabelColour, 450, 30, false, 0, true,
+                        1.2, 15);
+    racksP2Text->Create(0, 0, "win " + std::to_string(rec->racksP2) + race, size, kLabelColour, 450, 30, false, 0, true,
+                        1.2, 15);
+    racksP1Text->setVisible(true);
+    racksP2Text->setVisible(true);
+}
+
+void DrawTable::ProcessTurnArrows() {
+    const int t = myTableIdx();
+    if (t == -1) return;
+    const CTable* rec = tableRecord(t);
+    if (!rec) return;
+    bool turn1P;
+    if (!isPractice(rec)) {
+        if (!gameStarted(t)) {
+            imgTurnP1_bmp->setVisible(false);
+            imgTurnP2_bmp->setVisible(false);
+            return;
+        }
+        CRulesCtrl* r = rules();
+        turn1P = r ? r->IsTurn1P() : rec->bTurn1P;
+    } else {
+        turn1P = rec->bTurn1P;
+    }
+    imgTurnP1_bmp->setVisible(turn1P);
+    imgTurnP2_bmp->setVisible(!turn1P);
+    const double x = turn1P ? 2 : 735;
+    if (CGameCtrl* g = gameCtrl(); g && g->shotTimer) {
+        g->shotTimer->setX(x);
+        g->shotTimer->setX(g->shotTimer->x() * Main::_scaleFactor);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ball in hand
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::ToggleBallInHand(bool flag, bool off) {
+    (void)flag;
+    if (!off) {
+        if (MyApp) MyApp->bBallInHand = true;
+        if (MyApp && MyApp->mouseCtrl) MyApp->mouseCtrl->ResetClick(true);
+    } else if (MyApp) {
+        MyApp->bBallInHand = false;
+    }
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE && MyApp && MyApp->mouseCtrl) MyApp->mouseCtrl->SelectCueBall();
+}
+
+void DrawTable::BallInHandOff() {
+    if (MyApp) {
+        if (Ball* cueBall = MyApp->ball(0)) {
+            if (cueBall->spr) cueBall->spr->stopDrag();
+            cueBall->g_CubBallGrab = false;
+        }
+        MyApp->bBallInHand = false;
+    }
+    Main::g_bCueBallGrab = false;
+    bBreakoffregionOn = false;
+}
+
+void DrawTable::ShowBallIHandRegion(bool show) {
+    if (show) {
+        CRulesCtrl* r = rules();
+        breakoffregion_bmp->setMask(r && r->IsBreak() ? breakMaskRect : nullptr);
+        bBreakoffregionOn = true;
+    } else {
+        bBreakoffregionOn = false;
+    }
+}
+
+void DrawTable::regionFadeTick() {
+    kit::Bitmap& region = *breakoffregion_bmp;
+    if (bBreakoffregionOn) {
+        if (!region.visible()) region.setVisible(true);
+        if (region.alpha() < kRegionAlphaTarget) region.setAlpha(region.alpha() + kRegionAlphaStep);
+    } else if (region.alpha() > 0) {
+        region.setAlpha(region.alpha() - kRegionAlphaStep);
+    } else {
+        region.setVisible(false);
+    }
+}
+
+void DrawTable::cueBallPointerTick() {
+    bool pointer = false;
+    Ball* cueBall = MyApp ? MyApp->ball(0) : nullptr;
+    const int select = (MyApp && MyApp->cue) ? MyApp->cue->select : 0;
+    CTableCtrl* tc = tableCtrl();
+    const bool considered = MyApp && MyApp->SimStage == 0 && localSeatIdx(0) != -1 && cueBall &&
+                            (cueBall->m_flags & Flg_BALL_ACTIVE) != 0 && select <= 1 && tc &&
+                            (tc->MyTurn() || tc->MyTurnPractice());
+    if (considered) {
+        const double sx = MyApp->V2Sx(cueBall->m_P.x);
+        const double sy = MyApp->V2Sy(cueBall->m_P.y);
+        if (MyApp->bBallInHand) {
+            imgHandGrab->setVisible(true);
+            imgArrow->setVisible(false);
+            if (Main::g_bCueBallGrab) {
+                imgHandGrab->setX(sx - 14);
+                imgHandGrab->setY(sy - 18);
+                imgHandGrab->setAlpha(0.5);
+            } else {
+                imgHandGrab->setX(sx - 4 * offset);
+                imgHandGrab->setY(sy - 36 + 4 * offset);
+                imgHandGrab->setAlpha(1);
+            }
+            return;
+        }
+        if (select == 0) {
+            imgArrow->setX(sx + 8 - 6 * offset);
+            imgArrow->setY(sy - 36 + 6 * offset);
+            pointer = true;
+        }
+    }
+    imgArrow->setVisible(pointer);
+    imgHandGrab->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table buttons
+// ---------------------------------------------------------------------------------------------
+
+void DrawTable::OnCrossMouseOver(kit::MouseEvent&) {
+    cross_spr->removeChildren();
+    cross_spr->addChild(cross_mo_bmp);
+}
+
+void DrawTable::OnCrossMouseOut(kit::MouseEvent&) {
+    cross_spr->removeChildren();
+    cross_spr->addChild(cross_bmp);
+}
+
+void DrawTable::OnCrossClick(kit::MouseEvent&) {
+    const int t = myTableIdx();
+    if (t == -1) return;
+    CGameCtrl* g = gameCtrl();
+    if (localSeatIdx(-1) == -1 || (!gameStarted(t) && !isPractice(tableRecord(t)))) {
+        if (g) g->OnTableExitPressed();
+        return;
+    }
+    if (common()) common()->CreateExitTableDlg();
+}
+
+void DrawTable::OnOptionsMouseOver(kit::MouseEvent&) {
+    options_spr->removeChildren();
+    options_spr->addChild(options_mo_bmp);
+}
+
+void DrawTable::OnOptionsMouseOut(kit::MouseEvent&) {
+    options_spr->removeChildren();
+    options_spr->addChild(options_bmp);
+}
+
+void DrawTable::OnOptionsClick(kit::MouseEvent&) {
+    if (myTableIdx() == -1) return;
+    if (CGameCtrl* g = gameCtrl()) g->OnTableSetupPressed();
+}
+
+void DrawTable::OnChatClick(kit::MouseEvent&) {
+    CCommonCtrl* cc = common();
+    if (!cc) return;
+    if (cc->sendEdit) {
+        cc->sendEdit->setVisible(true);
+        if (kit::Stage* s = stageOf(*this)) s->setFocus(cc->sendEdit.get());
+    }
+    if (cc->messageCtrl) cc->messageCtrl->ShowChat(240);
+}

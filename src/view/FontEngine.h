@@ -1,0 +1,88 @@
+#pragma once
+// FontEngine: a pool of numbered text labels with an optional fade-out.
+//
+// The owner creates a label with Create, keeps the slot index it returns, and later changes
+// the text (Update), moves it (SetPosition), resizes it (SetFontSize) or removes it
+// (Destroy, DestroyAll). Process, run once per frame (a few owners run it from a timer),
+// counts down the fade delay of fading labels, then lowers their alpha by 0.02 a call and
+// removes them once invisible: a label with delay d stays opaque for d calls, fades over the
+// next 50 and is gone on the call after.
+//
+// Two modes, fixed by the slot count:
+//  - one slot (MAX_FONTS below 2): every Create reuses slot 0 and returns 0; the text is in
+//    one of the two asset fonts (font choice 0 or any other value);
+//  - several slots: each Create takes the lowest free slot (-1 when all are taken) and the
+//    text is in the device font "Arial Bold".
+// The engine takes no mouse input. Its glow settings are kept but attached to nothing, so
+// labels carry no outline: the table's labels have always been drawn plain.
+//
+// Who calls it: the play controller (its status lines and the name labels), the table layer,
+// the table-screen controller and many dialogs; each engine is a child of its owner.
+#include "kit/BitmapFilter.h"
+#include "kit/Sprite.h"
+#include "kit/TextField.h"
+#include "kit/TextFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One slot of a FontEngine.
+struct FontEngineObj {
+    FontEngineObj();
+
+    bool bFade = false;
+    std::shared_ptr<kit::TextField> str;
+    int fadeDelayMS = 0;      // calls of Process before the fade starts (not milliseconds)
+    double startTime = 0;     // wall-clock ms at creation; kept for diagnostics
+    int size = 0;
+    std::int32_t color = 0;   // 0xRRGGBB
+    bool status = false;      // never set by the engine
+};
+
+class FontEngine : public kit::Sprite {
+public:
+    static inline const std::string GARRISON_FONT = "fonts/GarrisonBD.ttf";
+    static inline const std::string BACCARAT_FONT = "fonts/BaccaratUpright Regular.ttf";
+    static inline const std::string MULTI_SLOT_FONT = "Arial Bold";
+
+    // `owner` is kept only for reference; it may be null.
+    explicit FontEngine(const void* owner = nullptr, int maxFonts = 1);
+    static std::shared_ptr<FontEngine> create(const void* owner = nullptr, int maxFonts = 1) {
+        return std::make_shared<FontEngine>(owner, maxFonts);
+    }
+
+    // Returns the slot index, or -1 when a multi-slot engine is full. The sixth, seventh and
+    // fourteenth arguments are accepted and ignored, as callers have always passed them.
+    int Create(double x, double y, const std::string& text, int size, std::int32_t colour,
+               double unused1 = 0, double unused2 = 0, bool fade = false, int fadeDelay = 0,
+               bool centred = false, double glowBlur = 2, double glowStrength = 15,
+               std::int32_t glowColour = 0, bool unused3 = false, int fontChoice = 0);
+    // False (and nothing changes) when the slot does not exist. Only the text changes.
+    bool Update(const std::string& text, int index);
+    void SetPosition(double x, double y, int index);
+    void SetFontSize(int size, int index);
+    void Destroy(int index = 0);
+    void DestroyAll();
+    void Process();
+
+    // The slot's text field, or null when the slot does not exist.
+    kit::TextField* field(int index) const;
+    // Whether index names an occupied slot (negative indexes never do).
+    bool exists(int index) const;
+
+    std::vector<std::unique_ptr<FontEngineObj>> obj;  // null entries are empty slots
+    const void* MyApp = nullptr;
+    int MAX_FONTS = 1;
+    std::shared_ptr<kit::GlowFilter> outline;
+    std::vector<std::shared_ptr<kit::BitmapFilter>> filterArray;
+    kit::TextFormat format;  // shared by every slot, rewritten by Create and SetFontSize
+    bool bFirstTime = true;
+    bool bCentered = false;  // the centring of the most recent Create; SetPosition uses it
+
+private:
+    // The font name of an asset font, or its documented name when the store lacks it.
+    static std::string assetFontName(const std::string& id, const std::string& fallback);
+    void place(kit::TextField& f, double x, double y) const;
+};

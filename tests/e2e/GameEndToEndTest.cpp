@@ -1,0 +1,283 @@
+// End to end: baize-devserver on a free loopback port and two headless clients (baize-drive
+// --guest, local mode) that sit at table 5 and play a whole game with scripted strikes.
+//
+// The server's seed fixes the rack and the breaker, and a scripted strike has no aiming
+// error, so every shot below ends where it ended when the strikes were chosen (offline, with
+// the simulation library and the server's rack): each game ends in a few shots. Each drive's
+// shots wait for its turn, so the two processes need no common clock.
+//
+// What is checked, from the server's log and the drives' trace output:
+//  - both clients report the same rest state after every shot (the server logs a fingerprint
+//    of each report);
+//  - the strikes come from the players the rules gave the turn to, in order;
+//  - both clients post the same verdict lines (fouls, push-out, the winner);
+//  - the game-over message reaches the server once, from the winner's client.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The seed whose table 5 starts with rack 571 and seat 1 breaking.
+constexpr const char* kSeed = "5";
+// A drive ends with its quit once the match is over; this many frames is only the limit.
+constexpr int kMaxFrames = 20000;
+constexpr int kTimeoutSeconds = 120;
+
+struct Process {
+    pid_t pid = -1;
+    fs::path output;
+};
+
+Process spawn(const std::vector<std::string>& argv, const fs::path& output, const std::vector<std::string>& extraEnv,
+              const fs::path& workDir) {
+    Process p;
+    p.output = output;
+    p.pid = fork();
+    if (p.pid == 0) {
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        if (chdir(workDir.c_str()) != 0) _exit(126);
+        for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return p;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Waits for the process to end; kills it after `seconds`. Its exit status, or -1 if killed.
+int waitFor(Process& p, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
+            p.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(p.pid, SIGKILL);
+    waitpid(p.pid, nullptr, 0);
+    p.pid = -1;
+    return -1;
+}
+
+void stop(Process& p) {
+    if (p.pid <= 0) return;
+    kill(p.pid, SIGTERM);
+    waitFor(p, 5);
+}
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(part) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+// The connection a server log line is about: its "#N" prefix.
+std::string connOf(const std::string& serverLine) {
+    std::smatch m;
+    return std::regex_search(serverLine, m, std::regex("#[0-9]+")) ? m.str() : "";
+}
+
+// The chat lines that carry the rules' verdicts, in order.
+std::vector<std::string> verdicts(const std::string& driveLog) {
+    std::vector<std::string> out;
+    for (const std::string& line : linesWith(driveLog, "CMessageCtrl.Message: ")) {
+        const std::string text = line.substr(line.find("CMessageCtrl.Message: ") + 22);
+        for (const char* word : {"Foul", "fouled", "Wins", "Push Shot called", "ran out of Time", "Conceded"})
+            if (text.find(word) != std::string::npos) {
+                out.push_back(text);
+                break;
+            }
+    }
+    return out;
+}
+
+class GameEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = fs::path(BAIZE_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(work);
+        fs::create_directories(work);
+        server = spawn({BAIZE_DEVSERVER_PROGRAM, "--port", "0", "--http-port", "0", "--seed", kSeed},
+                       work / "server.log", {}, work);
+        // The server prints the ports it bound before it serves.
+        for (int i = 0; i < 100 && gamePort == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::istringstream line(readAll(work / "server.log"));
+            std::string word;
+            while (line >> word)
+                if (word == "game") line >> gamePort;
+        }
+        ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
+    }
+    void TearDown() override {
+        stop(server);
+        for (auto& d : drives) stop(d);
+    }
+
+    Process startDrive(const std::string& name, const std::string& script) {
+        const fs::path scriptFile = work / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--frames", std::to_string(kMaxFrames), "--script",
+                      scriptFile.string()},
+                     work / (name + ".log"),
+                     {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
+                      "SDL_AUDIODRIVER=dummy"},
+                     BAIZE_BUILD_DIR);
+    }
+
+    // Seat 0 joins first and hosts; seat 1 follows, apart in time so the guests' clock-made
+    // ids differ and the host is known.
+    void Play(const std::string& seat0Script, const std::string& seat1Script) {
+        drives.push_back(startDrive("seat0", seat0Script));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        drives.push_back(startDrive("seat1", seat1Script));
+        for (auto& d : drives) EXPECT_EQ(waitFor(d, kTimeoutSeconds), 0) << tail(d.output);
+        serverLog = readAll(work / "server.log");
+        seat0Log = readAll(work / "seat0.log");
+        seat1Log = readAll(work / "seat1.log");
+        const auto sat0 = linesWith(serverLog, "sat at table 5 seat 0");
+        const auto sat1 = linesWith(serverLog, "sat at table 5 seat 1");
+        ASSERT_EQ(sat0.size(), 1u) << serverLog;
+        ASSERT_EQ(sat1.size(), 1u) << serverLog;
+        seat[0] = connOf(sat0[0]);
+        seat[1] = connOf(sat1[0]);
+    }
+
+    static std::string tail(const fs::path& file) {
+        const std::string all = readAll(file);
+        return all.size() > 4000 ? all.substr(all.size() - 4000) : all;
+    }
+
+    // Every shot's rest state was reported by both seats with one fingerprint, and relayed once.
+    void ExpectAgreedRestStates(std::size_t shots) {
+        std::map<std::string, std::map<std::string, std::string>> reports;  // rest state -> seat -> print
+        const std::regex report("rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)");
+        for (const std::string& line : linesWith(serverLog, "reported by seat")) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(line, m, report)) << line;
+            reports[m[1]][m[2]] = m[3];
+        }
+        EXPECT_EQ(reports.size(), shots) << serverLog;
+        for (const auto& [index, bySeat] : reports) {
+            ASSERT_EQ(bySeat.size(), 2u) << "rest state " << index << " was not reported by both players";
+            EXPECT_EQ(bySeat.at("0"), bySeat.at("1")) << "the clients disagree on rest state " << index;
+        }
+        std::size_t relayed = 0;
+        for (const std::string& line : linesWith(serverLog, " at table 5 relayed"))
+            relayed += std::regex_search(line, std::regex("rest state [0-9]+ at table 5 relayed"));
+        EXPECT_EQ(relayed, shots) << "one rest state relayed per shot";
+    }
+
+    // The seats whose strikes the server relayed, in order.
+    std::vector<int> Strikers() {
+        std::vector<int> out;
+        for (const std::string& line : linesWith(serverLog, "strike at table 5 relayed"))
+            out.push_back(connOf(line) == seat[0] ? 0 : connOf(line) == seat[1] ? 1 : -1);
+        return out;
+    }
+
+    void ExpectTheWinnersClientAloneReportedTheGame(int winSeat) {
+        const auto received = linesWith(serverLog, "game over received");
+        ASSERT_EQ(received.size(), 1u) << serverLog;
+        EXPECT_EQ(connOf(received[0]), seat[winSeat]) << received[0];
+        EXPECT_NE(received[0].find("seat " + std::to_string(winSeat) + " wins at table 5"), std::string::npos);
+        const auto won = linesWith(serverLog, "wins a rack at table 5");
+        ASSERT_EQ(won.size(), 1u);
+        EXPECT_EQ(connOf(won[0]), seat[winSeat]);
+        EXPECT_NE(won[0].find("match over"), std::string::npos) << won[0];
+    }
+
+    fs::path work;
+    Process server;
+    std::vector<Process> drives;
+    int gamePort = 0;
+    std::string serverLog, seat0Log, seat1Log;
+    std::string seat[2];
+};
+
+} // namespace
+
+// 8-ball, race to 1: seat 1 breaks and pots nothing; seat 0, on turn, sends the 8-ball down
+// off the 15 on the open table and so loses the rack.
+TEST_F(GameEndToEnd, EightBallRackPlayedToItsEnd) {
+    Play("1 join 5\n1 sit 0\n1 start\n"
+         "1 strike -169.59 74.6 0 0 0\n"
+         "1 quit\n",
+         "1 join 5\n1 sit 1\n1 start\n"
+         "1 strike 182.98 98 0 0 0\n"
+         "1 quit\n");
+    EXPECT_EQ(linesWith(serverLog, "game starts at table 5, rack 571, seat 1 breaks").size(), 1u) << serverLog;
+    EXPECT_EQ(Strikers(), (std::vector<int>{1, 0}));
+    ExpectAgreedRestStates(2);
+    ExpectTheWinnersClientAloneReportedTheGame(1);
+
+    const auto seen0 = verdicts(seat0Log), seen1 = verdicts(seat1Log);
+    EXPECT_EQ(seen0, seen1) << "both clients judge every shot alike";
+    ASSERT_FALSE(seen1.empty()) << seat1Log.substr(0, 4000);
+    EXPECT_EQ(seen1.back().rfind("Game Over - ", 0), 0u) << seen1.back();
+}
+
+// 9-ball, race to 1, set up by the host: seat 1 breaks and pots nothing; seat 0 pushes out;
+// seat 1 hands the shot back; seat 0 plays the 1 and drops the 9 to win.
+TEST_F(GameEndToEnd, NineBallRackWithAPushOutPlayedToItsEnd) {
+    Play("1 join 5\n1 setup 1 1 0\n1 sit 0\n1 start\n"
+         "1 answer yes\n"                  // Play Push Shot?
+         "1 strike 192.04 19.4 0 0 0\n"    // the push
+         "1 strike 149.65 86.9 0 0 0\n"
+         "1 quit\n",
+         "1 join 5\n1 sit 1\n1 start\n"
+         "1 strike 178.57 76.9 0 0 0\n"
+         "1 answer yes\n"                  // Put Opponent In Play?
+         "1 quit\n");
+    EXPECT_EQ(linesWith(serverLog, "set up: game type 1, race to 1").size(), 1u) << serverLog;
+    EXPECT_EQ(linesWith(serverLog, "game starts at table 5, rack 571, seat 1 breaks").size(), 1u);
+    EXPECT_EQ(Strikers(), (std::vector<int>{1, 0, 0}));
+    ExpectAgreedRestStates(3);
+    const auto push = linesWith(serverLog, "push shot at table 5 relayed");
+    ASSERT_EQ(push.size(), 1u) << serverLog;
+    EXPECT_EQ(connOf(push[0]), seat[0]);
+    const auto turn = linesWith(serverLog, "player turn at table 5 relayed");
+    ASSERT_EQ(turn.size(), 1u) << serverLog;
+    EXPECT_EQ(connOf(turn[0]), seat[1]);
+    ExpectTheWinnersClientAloneReportedTheGame(0);
+
+    const auto seen0 = verdicts(seat0Log), seen1 = verdicts(seat1Log);
+    EXPECT_EQ(seen0, seen1) << "both clients judge every shot alike";
+    EXPECT_EQ(std::count(seen0.begin(), seen0.end(), "Push Shot called"), 1);
+    ASSERT_FALSE(seen0.empty()) << seat0Log.substr(0, 4000);
+    EXPECT_EQ(seen0.back().rfind("Game Over - ", 0), 0u) << seen0.back();
+}

@@ -1,0 +1,175 @@
+// The end of a rack and of a match: the result lines and the score, the next rack racked at
+// once below the race-to, the table back to waiting at it, the players' standing lines, the
+// bet award and the invitation pop-up; and the money text those lines use.
+#include "support/flow_fixture.h"
+
+#include "app/Main.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "game/CShotTimer.h"
+#include "game/CTableCtrl.h"
+#include "kit/TextField.h"
+#include "sim/Console.h"
+#include "ui/CCommonCtrl.h"
+#include "view/FontEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace flowtest;
+
+namespace {
+
+class FlowRackEnd : public FlowFixture {
+protected:
+    // The local player in seat 0 against Bob, a match of `raceTo` under way.
+    void match(std::int32_t raceTo, std::int32_t seat = 0) {
+        if (seat == -1) {
+            receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, CAT));
+            joinAsSeat(-1, 1);
+        } else {
+            joinAsSeat(seat, 1 - seat);
+        }
+        table().raceTo = raceTo;
+        startGame(5);
+    }
+    GameOver result(std::int32_t winSeat, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo) const {
+        GameOver g;
+        g.winSeat = winSeat;
+        g.racksP1 = racksP1;
+        g.racksP2 = racksP2;
+        g.raceTo = raceTo;
+        g.rackIdx = 9;
+        g.p1 = {table().seat1P_uid.value_or("null"), table().seat1P_uid == myUid() ? "Me" : "Cat"};
+        g.p2 = {BOB, "Bob"};
+        return g;
+    }
+    std::string subText() const {
+        auto* e = dynamic_cast<FontEngine*>(console().TableInfoTextSub.get());
+        const kit::TextField* f = e ? e->field(0) : nullptr;
+        return f ? f->text() : "";
+    }
+    // The chat lines posted by the last step, in order.
+    std::vector<std::string> newLines(std::size_t from) const {
+        const auto all = chat();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    }
+};
+
+TEST_F(FlowRackEnd, BelowTheRaceToTheNextRackStartsAtOnce) {
+    match(3);
+    const auto from = chat().size();
+    receive(Shell::mSG_GAMEOVER_RECEIVE, result(0, 1, 0, 3).fields());
+    frames();
+    EXPECT_EQ(newLines(from), (std::vector<std::string>{"Me Wins rack 1 (Race To 3)|994400"}));
+    EXPECT_EQ(subText(), "Me 1 (3) 0 Bob");
+    EXPECT_EQ(table().racksP1, 1);
+    EXPECT_EQ(table().racksP2, 0);
+    EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_EQ(console().rack, rackOf(9, 0));
+    EXPECT_NE(rackOf(9, 0), rackOf(5, 0));
+    EXPECT_TRUE(game().shotTimer->visible());
+}
+
+TEST_F(FlowRackEnd, AtTheRaceToTheMatchEnds) {
+    struct Case {
+        std::int32_t winSeat, racksP1, racksP2, raceTo;
+        std::vector<std::string> lines;  // before the standing lines
+        std::string tableLine;
+    };
+    const Case cases[] = {
+        {1, 1, 3, 3, {"Bob Wins rack 4 (Race To 3)|994400"}, "Bob Wins the Match 3 - 1"},
+        {0, 3, 2, 3, {"Me Wins rack 5 (Race To 3)|994400"}, "Me Wins the Match 3 - 2"},
+        {0, 1, 0, 1, {"Game Over - Me Wins!|994400"}, "Me Wins the Game!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tableLine);
+        TearDown();
+        SetUp();
+        match(c.raceTo);
+        const auto from = chat().size();
+        receive(Shell::mSG_GAMEOVER_RECEIVE, result(c.winSeat, c.racksP1, c.racksP2, c.raceTo).fields());
+        frames();
+        const auto lines = newLines(from);
+        ASSERT_GE(lines.size(), c.lines.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.lines.size())),
+                  c.lines);
+        EXPECT_EQ(subText(), c.tableLine);
+        EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
+        EXPECT_EQ(table().racksP1, 0);
+        EXPECT_EQ(table().racksP2, 0);
+        EXPECT_FALSE(game().shotTimer->visible());
+        EXPECT_FALSE(console().bBallInHand);
+    }
+}
+
+TEST_F(FlowRackEnd, TheStandingLinesCompareWithTheRecordsBefore) {
+    match(1);
+    Users& users = *Main::clientShell->m_users;
+    const int bob = users.GetUserIdxFromUID(BOB);
+    users.users[0].vcash = 1000;
+    users.users[static_cast<std::size_t>(bob)].vcash = 1000;
+    GameOver g = result(0, 1, 0, 1);
+    g.conceded = 1;
+    g.p1.rating = 1216;
+    g.p1.vcash = 1250;
+    g.p2.rating = 1190;
+    g.p2.vcash = 750;
+    const auto from = chat().size();
+    receive(Shell::mSG_GAMEOVER_RECEIVE, g.fields());
+    frames();
+    EXPECT_EQ(newLines(from), (std::vector<std::string>{
+                                  "Bob has Conceded...|994400",
+                                  "Game Over - Me Wins!|994400",
+                                  "Me -> Rating: 1216 & vCash: $12.50 (+16 pts, +$2.50)|994400",
+                                  "Bob -> Rating: 1190 & vCash: $7.50 (-10 pts, +-$2.50)|994400",
+                              }));
+}
+
+TEST_F(FlowRackEnd, TheBetAwardAndTheInvitationFollowTheSeat) {
+    struct Case {
+        std::int32_t seat;
+        bool invitation;
+    };
+    for (const Case c : {Case{0, true}, Case{-1, false}}) {
+        SCOPED_TRACE(c.seat);
+        TearDown();
+        SetUp();
+        match(1, c.seat);
+        trace.lines.clear();
+        receive(Shell::mSG_GAMEOVER_RECEIVE, result(1, 0, 1, 1).fields());
+        frames();
+        EXPECT_TRUE(trace.contains("bet award 10")) << "watchers see the payout too";
+        EXPECT_EQ(trace.contains("invitation reward: 0, 1"), c.invitation);
+        EXPECT_TRUE(chatHas("Game Over - Bob Wins!|994400"));
+    }
+}
+
+TEST_F(FlowRackEnd, ARunOutIsPostedForEveryTable) {
+    match(3);
+    GameOver g = result(0, 1, 0, 3);
+    g.runout = 1;
+    const auto from = chat().size();
+    receive(Shell::mSG_GAMEOVER_RECEIVE, g.fields());
+    frames();
+    const auto lines = newLines(from);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Me just Run-Out the rack on tbl 5|AA7722");
+}
+
+TEST(FlowMoney, VCashFormat) {
+    const struct {
+        long long cents;
+        const char* text;
+    } cases[] = {
+        {0, "$0.00"},          {5, "$0.05"},           {105, "$1.05"},
+        {99999, "$999.99"},    {100000, "$1,000"},     {100500, "$1,005"},
+        {123456789, "$1,234,567"}, {100000500, "$1,000,005"}, {-5, "-$0.05"},
+        {-250, "-$2.50"},      {INT_MIN, "-$21,474,836"}, {static_cast<long long>(INT_MAX) - INT_MIN, "$42,949,672"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CCommonCtrl::VCashFormat(c.cents), c.text) << c.cents;
+}
+
+} // namespace

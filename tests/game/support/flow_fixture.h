@@ -1,0 +1,116 @@
+#pragma once
+// FlowFixture: a whole client logged in as a guest (ShellFixture), with the test as its game
+// server. Server messages go straight into the protocol object (Shell::Receive), already
+// past the transport; what the client sends is read back from an in-memory connection.
+// The table screen is made ready the way the 3D view makes it ready, so the buffered table
+// messages flow as they do in play.
+//
+// The local player is "Me" (his guest uid); two other users are in the room: "2002" Bob and
+// "3003" Cat.
+#include "support/ShellFixture.h"
+#include "support/TraceCapture.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGameCtrl;
+class CTable;
+class Console;
+class MemoryLink;
+struct User;
+
+namespace flowtest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes i32(std::int32_t v);
+Bytes f32(float v);
+Bytes str(const std::string& text);
+Bytes concat(std::initializer_list<Bytes> parts);
+
+// The fields of a table-details message (166), server defaults for a quiet 8-ball table.
+struct Details {
+    std::int32_t table = 4, rackIdx = 0, practice = 0, callShots = 0, raceTo = 1, racksP1 = 0, racksP2 = 0,
+                 gameType = 0, turn1P = 1, start1 = 0, start2 = 0;
+    std::string seat1 = "empty", seat2 = "empty", host = "empty", name1 = "empty", name2 = "empty";
+    std::int32_t simEnd = 0, setupChanged = 0, bet = 10;
+    Bytes fields() const;
+};
+
+// One player's block of a game-over message; uid "null" writes no block.
+struct PlayerResult {
+    std::string uid = "null", name;
+    std::int32_t rating = 1200, vcash = 0, runouts = 0, streak = 0, wins = 0, losses = 0, highestStreak = 0,
+                 level = 1, level_progress = 0, dailyRunouts = 0;
+};
+
+struct GameOver {
+    std::int32_t table = 4, winSeat = 0, conceded = 0, runout = 0, racksP1 = 1, racksP2 = 0, raceTo = 1,
+                 rackIdx = 7, turn1P = 1;
+    PlayerResult p1, p2;
+    Bytes fields() const;
+};
+
+class FlowFixture : public ShellFixture {
+protected:
+    static constexpr std::int32_t TABLE = 4;
+    static inline const std::string BOB = "2002";
+    static inline const std::string CAT = "3003";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // -- the server's side ---------------------------------------------------------------------
+    // The protocol's fixed message code, as the client's protocol object holds it.
+    static std::int32_t code();
+    void receive(std::int32_t id, const Bytes& fields);
+    void receive(std::int32_t id, const Bytes& fields, std::int32_t code);
+    static Bytes joinFields(const std::string& uid, std::int32_t table, std::int32_t seat, const std::string& host,
+                            std::int32_t start1 = 0, std::int32_t start2 = 0);
+    static Bytes pressFields(std::int32_t table, std::int32_t seat, std::int32_t turn1P, std::int32_t state,
+                             std::int32_t rackIdx);
+    static Bytes cueBallFields(std::int32_t table, float x, float y);
+    // A balls message of the table from the play controller's own balls as they are now.
+    Bytes ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P, std::int32_t simEndIdx = 1,
+                      std::int32_t domino = -1) const;
+
+    // The payloads the client sent since the last call (the send queue drained first).
+    std::vector<Bytes> sent();
+    // The ids of those payloads.
+    std::vector<std::int32_t> sentIds();
+    // The chat lines as "text|colour", every line since the start.
+    std::vector<std::string> chat() const;
+    bool chatHas(const std::string& line) const;
+
+    // -- scenarios -----------------------------------------------------------------------------
+    // The local player joins the table (seat -1 watches) and the join is applied, with both
+    // opponents where given: Bob in seat 0 or 1 as asked.
+    void joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobSeat = std::nullopt);
+    // Both seated players press Start: the game begins with that rack index.
+    void startGame(std::int32_t rackIdx = 5, bool seat0Breaks = true);
+    void frames(int n = 1) { step(n); }
+
+    // The rack a play controller of its own builds from that rack index: what every client
+    // of the table must have built.
+    static std::array<std::int32_t, 15> rackOf(std::int32_t rackIdx, std::int32_t gameType);
+
+    CGameCtrl& game() const;
+    Console& console() const;
+    CTable& table(std::int32_t idx = TABLE) const;
+    User& me() const;
+    const std::string& myUid() const;
+
+    TraceCapture trace;
+
+private:
+    void makeTableReady();
+    std::shared_ptr<MemoryLink> link_;
+    std::size_t readUpTo_ = 0;
+};
+
+} // namespace flowtest
