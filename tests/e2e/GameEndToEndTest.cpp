@@ -128,7 +128,9 @@ std::vector<std::string> verdicts(const std::string& driveLog) {
 class GameEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = fs::path(BAIZE_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // One folder per test and process, so copies of this program may run side by side.
+        work = fs::path(BAIZE_E2E_WORK_DIR) / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                               "-" + std::to_string(::getpid()));
         fs::remove_all(work);
         fs::create_directories(work);
         server = spawn({BAIZE_DEVSERVER_PROGRAM, "--port", "0", "--http-port", "0", "--seed", kSeed},

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <iostream>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -73,6 +74,10 @@ std::int64_t Drive::frameCount() const {
 
 // -- 2. the run -----------------------------------------------------------------------------------
 
+namespace {
+constexpr std::chrono::microseconds kMinFrameWhileWaiting{4167};  // a 60 Hz frame / 4
+} // namespace
+
 int Drive::run() {
     kit::WindowOptions window = ApplicationMain::windowOptions();
     window.width = options_.width;
@@ -109,8 +114,14 @@ int Drive::run() {
             if (actions[next].kind == DriveAction::Kind::Png) pictures.push_back(&actions[next]);
             else queueAction(actions[next]);
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         const bool goOn = runTableVerbs();
         app_->step();
+        // While a table verb waits on other players, the manual clock may run at most four
+        // times faster than real time: else the shot clock and the connection's timers run
+        // out in kit time while the other client and the server are merely slow (a loaded
+        // machine), and the game takes a turn the script never meant.
+        if (!waiting_.empty()) std::this_thread::sleep_until(frameStart + kMinFrameWhileWaiting);
         confirmGuestLogin(f);
         for (const auto& p : options_.pngs)
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
