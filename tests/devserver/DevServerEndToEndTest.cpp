@@ -3,10 +3,11 @@
 //
 // Every process writes its output to a file in a scratch folder of its own; the checks read
 // the server's log and the clients' trace lines (the drive prints every trace line).
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,72 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Process {
-    pid_t pid = -1;
-    fs::path output;
-};
-
-// Starts `argv` with its stdout and stderr in `output` and `extraEnv` added to the environment.
-Process spawn(const std::vector<std::string>& argv, const fs::path& output, const std::vector<std::string>& extraEnv,
-              const fs::path& workDir) {
-    Process p;
-    p.output = output;
-    p.pid = fork();
-    if (p.pid == 0) {
-        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        if (chdir(workDir.c_str()) != 0) _exit(126);
-        for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return p;
-}
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Waits for the process to end; kills it after `seconds`. Its exit status, or -1 if killed.
-int waitFor(Process& p, int seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
-            p.pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(p.pid, SIGKILL);
-    waitpid(p.pid, nullptr, 0);
-    p.pid = -1;
-    return -1;
-}
-
-void stop(Process& p) {
-    if (p.pid <= 0) return;
-    kill(p.pid, SIGTERM);
-    waitFor(p, 5);
-}
+using childprocess::Process;
+using childprocess::readAll;
+using childprocess::spawn;
+using childprocess::stop;
+using childprocess::waitFor;
 
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t n = 0;

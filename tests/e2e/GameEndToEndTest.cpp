@@ -12,10 +12,11 @@
 //  - the strikes come from the players the rules gave the turn to, in order;
 //  - both clients post the same verdict lines (fouls, push-out, the winner);
 //  - the game-over message reaches the server once, from the winner's client.
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,8 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -39,63 +38,11 @@ constexpr const char* kSeed = "5";
 constexpr int kMaxFrames = 20000;
 constexpr int kTimeoutSeconds = 120;
 
-struct Process {
-    pid_t pid = -1;
-    fs::path output;
-};
-
-Process spawn(const std::vector<std::string>& argv, const fs::path& output, const std::vector<std::string>& extraEnv,
-              const fs::path& workDir) {
-    Process p;
-    p.output = output;
-    p.pid = fork();
-    if (p.pid == 0) {
-        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        if (chdir(workDir.c_str()) != 0) _exit(126);
-        for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return p;
-}
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Waits for the process to end; kills it after `seconds`. Its exit status, or -1 if killed.
-int waitFor(Process& p, int seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
-            p.pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(p.pid, SIGKILL);
-    waitpid(p.pid, nullptr, 0);
-    p.pid = -1;
-    return -1;
-}
-
-void stop(Process& p) {
-    if (p.pid <= 0) return;
-    kill(p.pid, SIGTERM);
-    waitFor(p, 5);
-}
+using childprocess::Process;
+using childprocess::readAll;
+using childprocess::spawn;
+using childprocess::stop;
+using childprocess::waitFor;
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
     std::vector<std::string> out;

@@ -1,0 +1,79 @@
+#pragma once
+// ChildProcess: the end-to-end tests' programs (the development server, headless drives) run
+// as child processes with their output in a file, waited for with a deadline.
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace childprocess {
+
+struct Process {
+    pid_t pid = -1;
+    std::filesystem::path output;
+};
+
+// Starts `argv` in `workDir` with its stdout and stderr in `output` and `extraEnv` added to
+// the environment.
+inline Process spawn(const std::vector<std::string>& argv, const std::filesystem::path& output,
+                     const std::vector<std::string>& extraEnv, const std::filesystem::path& workDir) {
+    Process p;
+    p.output = output;
+    p.pid = fork();
+    if (p.pid == 0) {
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+        if (chdir(workDir.c_str()) != 0) _exit(126);
+        for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return p;
+}
+
+inline std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Waits for the process to end; kills it after `seconds`. Its exit status, or -1 if killed.
+inline int waitFor(Process& p, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
+            p.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(p.pid, SIGKILL);
+    waitpid(p.pid, nullptr, 0);
+    p.pid = -1;
+    return -1;
+}
+
+inline void stop(Process& p) {
+    if (p.pid <= 0) return;
+    kill(p.pid, SIGTERM);
+    waitFor(p, 5);
+}
+
+} // namespace childprocess
