@@ -4,6 +4,7 @@
 // Every run starts from a fresh program (Main's statics, the kit's registries and the asset
 // library with its decoded pictures), as a new process would; only the loading of the program
 // itself is left out. The reported time is the median of 10 runs.
+#include "BenchSupport.h"
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
 #include "app/Settings.h"
@@ -26,14 +27,7 @@ namespace {
 
 constexpr int kRuns = 10;
 
-void freshProgram() {
-    Main::ResetStatics();
-    kit::Scheduler::instance().releaseDeferred();
-    kit::Scheduler::instance().reset();
-    kit::NetworkPhase::instance().reset();
-    kit::Assets::reset();
-    Settings::resetForTest();
-}
+using bench::freshProgram;
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     // The start-up's trace lines would flood the report; they are not what is measured.

@@ -4,6 +4,7 @@
 // balls' drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D
 // render, the 2D render and the present). Reported: the median frame over 600 frames and
 // budget_ratio = median / 16.7 ms.
+#include "BenchSupport.h"
 #include "app/ApplicationMain.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
@@ -37,14 +38,7 @@ namespace {
 constexpr int kFrames = 600;
 constexpr double kFrameBudgetMs = 16.7;
 
-void freshProgram() {
-    Main::ResetStatics();
-    kit::Scheduler::instance().releaseDeferred();
-    kit::Scheduler::instance().reset();
-    kit::NetworkPhase::instance().reset();
-    kit::Assets::reset();
-    Settings::resetForTest();
-}
+using bench::freshProgram;
 
 // Every ball on the table struck in its own direction, so all sixteen roll at once.
 void strikeAll(Console& c, int round) {

@@ -23,18 +23,11 @@ void CTable::ResetMatch() {
     racksP2 = 0;
 }
 
+// A match's end, and the table's settings back to their first values (host and bet stay).
 void CTable::Clear() {
-    bPressedStart = {false, false};
-    bTurn1P = bTurn1PStart;
-    bSimEnd = true;
-    bGameStarted = false;
-    SimEndIdx = 0;
-    P1StartName.reset();
-    P2StartName.reset();
+    ResetMatch();
     bCallShots = false;
     raceTo = 1;
-    racksP1 = 0;
-    racksP2 = 0;
     gameType = gameTypeDefault;
 }
 

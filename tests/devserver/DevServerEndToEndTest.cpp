@@ -38,16 +38,7 @@ protected:
         work = fs::path(BAIZE_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(work);
         fs::create_directories(work);
-        server = spawn({BAIZE_DEVSERVER_PROGRAM, "--port", "0", "--http-port", "0", "--seed", "5"},
-                       work / "server.log", {}, work);
-        // The server prints the ports it bound before it serves.
-        for (int i = 0; i < 100 && gamePort == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::istringstream line(readAll(work / "server.log"));
-            std::string word;
-            while (line >> word)
-                if (word == "game") line >> gamePort;
-        }
+        gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "5", server);
         ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
     }
     void TearDown() override {

@@ -80,16 +80,7 @@ protected:
                                                "-" + std::to_string(::getpid()));
         fs::remove_all(work);
         fs::create_directories(work);
-        server = spawn({BAIZE_DEVSERVER_PROGRAM, "--port", "0", "--http-port", "0", "--seed", kSeed},
-                       work / "server.log", {}, work);
-        // The server prints the ports it bound before it serves.
-        for (int i = 0; i < 100 && gamePort == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::istringstream line(readAll(work / "server.log"));
-            std::string word;
-            while (line >> word)
-                if (word == "game") line >> gamePort;
-        }
+        gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server);
         ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
     }
     void TearDown() override {

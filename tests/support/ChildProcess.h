@@ -76,4 +76,21 @@ inline void stop(Process& p) {
     waitFor(p, 5);
 }
 
+// Starts the development server in `work` (its log there as server.log) with the given seed
+// on free loopback ports. The game port it bound, or 0 when it never said.
+inline int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
+                          Process& server) {
+    server = spawn({program, "--port", "0", "--http-port", "0", "--seed", seed}, work / "server.log", {}, work);
+    // The server prints the ports it bound before it serves.
+    int gamePort = 0;
+    for (int i = 0; i < 100 && gamePort == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::istringstream line(readAll(work / "server.log"));
+        std::string word;
+        while (line >> word)
+            if (word == "game") line >> gamePort;
+    }
+    return gamePort;
+}
+
 } // namespace childprocess
