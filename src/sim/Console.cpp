@@ -189,8 +189,8 @@ void Console::onStage() {
 }
 
 void Console::OnContext3DCreated(bool hardware) {
-    // The 3D view owns the switch: on with a hardware context, off for good with a software
-    // one (the balls then leave the table the flat view's way).
+    // Called by the 3D view once its context is known: on with a hardware context, off for
+    // good with a software one or none (the balls then leave the table the flat view's way).
     Main::b3D = hardware;
     Setup();
     if (!hardware) Disable3D();

@@ -246,23 +246,17 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
         KIT_TRACE("CRender3D", "onContext3DCreate",
                   "driver: " + context->driverInfo() + (software ? " (software: flat balls)" : " (3D balls)"));
     }
-    if (!software) {
-        bSupports3D = true;
-        Main::b3D = true;
-        initObjects();
-        if (console) console->Setup();
+    bSupports3D = !software;
+    Main::b3D = bSupports3D;
+    if (bSupports3D) initObjects();
+    // The play controller's own half: set-up, then the view mode this context allows.
+    if (console) console->OnContext3DCreated(bSupports3D);
+    if (bSupports3D) {
         initListeners();
     } else {
-        bSupports3D = false;
-        Main::b3D = false;
-        if (console) {
-            console->Setup();
-            console->Disable3D();
-        }
         deinitObjects();
         Destroy();
     }
-    if (console) console->Enable3D(bSupports3D);
     bReady = true;
     // Balls at rest are drawn only when asked; the set-up drew them before the spheres were
     // ready, with their flat pictures showing. One forced draw puts each sphere in charge.
