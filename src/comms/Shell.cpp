@@ -1214,19 +1214,14 @@ void Shell::ReceiveGameStrike(MyByteArray& msg) {
         traceLine("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
         return;
     }
-    if (s.tableIdx != -1 && s.simEndIdx != host_->GetSimEndIdx(s.tableIdx)) {
-        traceLine("ReceiveGameStrike", "strike from simulation index " + std::to_string(s.simEndIdx) +
-                                           ", table at " + std::to_string(host_->GetSimEndIdx(s.tableIdx)) +
-                                           "; ignored");
-        return;
-    }
     // The reals travel as single precision; narrowing the widened value back is exact.
     for (float* v : {&s.P[0], &s.P[1], &s.P[2], &s.Q[0], &s.Q[1], &s.Q[2], &s.R[0], &s.R[1], &s.R[2], &s.aimError,
                      &s.power, &s.errorFactor})
         *v = static_cast<float>(msg.ReadReal());
     s.calledPocket = msg.readInt();
 
-    // The play controller refuses a ball out of play and any value no client could send.
+    // The play controller refuses a strike made on another rest state than the table's, a ball
+    // out of play and any value no client could send.
     if (!console->ReplayStrike(s)) {
         traceLine("ReceiveGameStrike", "strike refused by the play controller");
         return;
