@@ -4,7 +4,7 @@
 // Every run starts from a fresh program (Main's statics, the kit's registries and the asset
 // library with its decoded pictures), as a new process would; only the loading of the program
 // itself is left out. The reported time is the median of 10 runs.
-#include "BenchSupport.h"
+#include "support/ProgramReset.h"
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
 #include "app/Settings.h"
@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kRuns = 10;
 
-using bench::freshProgram;
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     // The start-up's trace lines would flood the report; they are not what is measured.
@@ -36,7 +35,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         times.clear();
         for (int run = 0; run < kRuns; ++run) {
-            freshProgram();
+            resetWholeProgram();
             auto begin = std::chrono::steady_clock::now();
             auto backend = std::make_unique<kit::HeadlessBackend>();
             kit::HeadlessBackend* headless = backend.get();
@@ -70,7 +69,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         state.counters["min_ms"] = times.front();
         state.counters["max_ms"] = times.back();
     }
-    freshProgram();
+    resetWholeProgram();
     kit::setTraceSink(previous);
 }
 

@@ -4,7 +4,7 @@
 // balls' drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D
 // render, the 2D render and the present). Reported: the median frame over 600 frames and
 // budget_ratio = median / 16.7 ms.
-#include "BenchSupport.h"
+#include "support/ProgramReset.h"
 #include "app/ApplicationMain.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
@@ -38,7 +38,6 @@ namespace {
 constexpr int kFrames = 600;
 constexpr double kFrameBudgetMs = 16.7;
 
-using bench::freshProgram;
 
 // Every ball on the table struck in its own direction, so all sixteen roll at once.
 void strikeAll(Console& c, int round) {
@@ -55,7 +54,7 @@ void strikeAll(Console& c, int round) {
 
 void tableFrame(benchmark::State& state, int width, int height) {
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
-    freshProgram();
+    resetWholeProgram();
     kit::WindowOptions window = ApplicationMain::windowOptions();
     window.width = width;
     window.height = height;
@@ -109,7 +108,7 @@ void tableFrame(benchmark::State& state, int width, int height) {
         state.counters["restrikes"] = round;
     }
     app.reset();
-    freshProgram();
+    resetWholeProgram();
     kit::setTraceSink(previous);
 }
 

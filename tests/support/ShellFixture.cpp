@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "ProgramReset.h"
 
 #include "app/ApplicationMain.h"
 #include "app/CMouseWheelTrap.h"
@@ -17,15 +18,7 @@ void ShellFixture::SetUp() { resetProgramState(); }
 
 void ShellFixture::TearDown() { stopClient(); }
 
-void ShellFixture::resetProgramState() {
-    Main::ResetStatics();
-    CMouseWheelTrap::ResetStatics();
-    kit::Scheduler::instance().releaseDeferred();
-    kit::Scheduler::instance().reset();
-    kit::NetworkPhase::instance().reset();
-    kit::Assets::reset();
-    Settings::resetForTest();
-}
+void ShellFixture::resetProgramState() { resetWholeProgram(); }
 
 void ShellFixture::startClient(int width, int height, const std::vector<std::string>& args) {
     stopClient();
