@@ -10,6 +10,8 @@
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 
+#include <csignal>
+#include <iostream>
 #include <optional>
 
 const std::vector<std::pair<std::string, std::string>>& ApplicationMain::meta() {
@@ -38,6 +40,7 @@ kit::WindowOptions ApplicationMain::windowOptions() {
 std::unique_ptr<kit::Application> ApplicationMain::create(std::unique_ptr<kit::Backend> backend,
                                                           kit::CommandLine commandLine, std::string* error) {
     Settings::load(Settings::programDirectory());
+    kit::setTraceEnabled(Settings::instance().getBool("TRACE"));
     kit::setRequestTimeoutMs(Settings::instance().getInt("LOAD_TIMEOUT_MS"));
     std::optional<ManifestResources::Config> assets;
     if (auto it = commandLine.parameters.find("rootPath"); it != commandLine.parameters.end())
@@ -76,15 +79,57 @@ kit::CommandLine ApplicationMain::parseCommandLine(const std::vector<std::string
     return kit::CommandLine::parse(args, windowOptions());
 }
 
+std::string ApplicationMain::usage() {
+    return "usage: baize [name=value]... [--window-ATTRIBUTE=value]...\n"
+           "  name=value                  a start-up parameter (rootPath=DIR names the asset folder)\n"
+           "  --window-ATTRIBUTE=value    a window attribute (width, height, title, ...)\n"
+           "  --help                      this text\n"
+           "Settings come from settings.json beside the program and BAIZE_<NAME> variables;\n"
+           "BAIZE_TRACE=1 writes the trace lines to standard error.";
+}
+
+bool ApplicationMain::isArgument(const std::string& arg) {
+    return arg.starts_with("--window-") || (arg.size() >= 2 && arg.find('=', 1) != std::string::npos);
+}
+
+namespace {
+
+volatile std::sig_atomic_t closeSignal = 0;
+
+void onCloseSignal(int) { closeSignal = 1; }
+
+} // namespace
+
 int ApplicationMain::main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         if (argv[i]) args.emplace_back(argv[i]);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << usage() << std::endl;
+            return 0;
+        }
+        // The argument's position, never its text: a mistyped parameter may hold a secret.
+        if (!isArgument(args[i])) {
+            std::cerr << "baize: argument " << i + 1 << " is neither an option nor name=value\n" << usage() << std::endl;
+            return 2;
+        }
+    }
+    // Ctrl-C in the terminal and a polite kill end the client as closing its window does: the
+    // frame that sees the request completes and the stage hears its exit.
+    std::signal(SIGINT, onCloseSignal);
+    std::signal(SIGTERM, onCloseSignal);
     std::string error;
     auto app = create(std::make_unique<kit::SdlBackend>(), parseCommandLine(args), &error);
     if (!app) {
         kit::showErrorBox("Error", error.empty() ? "The window could not be opened." : error);
         return 1;
     }
-    return app->run();
+    kit::Application* running = app.get();
+    const auto poller = kit::Application::addNetworkPoller([running] {
+        if (closeSignal) running->requestClose();
+    });
+    const int code = app->run();
+    kit::Application::removeNetworkPoller(poller);
+    return code;
 }

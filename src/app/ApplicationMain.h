@@ -23,7 +23,13 @@ public:
     // ignored with a trace line naming its position (never its text, which may hold a secret).
     static kit::CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-    // The desktop client: a real window; returns the exit code.
+    // What the client's command line takes, for --help and a refused argument.
+    static std::string usage();
+    // Whether the client takes `arg`: name=value with a name, or a window attribute.
+    static bool isArgument(const std::string& arg);
+
+    // The desktop client: a real window; returns the exit code (0 after the window closed or
+    // SIGINT or SIGTERM asked it to, 2 for an argument it does not take, after the usage).
     static int main(int argc, char** argv);
     // Builds the application on a backend and opens its window. Null, with the reason in
     // `error`, when the backend cannot start. A "rootPath" parameter names the asset folder,

@@ -65,6 +65,9 @@ const std::vector<Row>& table() {
         // Where the share panel's post points: the game's page and its logo picture.
         {"APP_PAGE_URL", std::string("https://www.baizeline.com/play/")},
         {"LOGO_URL", std::string("https://www.baizeline.com/images/logo.png")},
+        // Trace lines on standard error, for whoever studies the program; errors and what the
+        // player needs to know are written either way.
+        {"TRACE", false},
     };
     return rows;
 }
@@ -89,7 +92,9 @@ const char* kindName(Settings::Kind k) {
     return "?";
 }
 
-void traceLine(const char* method, const std::string& text) { KIT_TRACE("Settings", method, text); }
+// Every line of this class reports a setting that could not be taken: the person running the
+// program needs it whether or not tracing is on.
+void traceLine(const char* method, const std::string& text) { KIT_NOTICE("Settings", method, text); }
 
 // Malformed values are quoted in trace lines, shortened: they may be long or binary junk.
 std::string shownText(std::string_view text) {

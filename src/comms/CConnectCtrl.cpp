@@ -26,6 +26,8 @@
 namespace {
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CConnectCtrl", method, text); }
+// The server the client connects to, and why none could be reached, are the player's to know.
+void notice(const char* method, const std::string& text) { KIT_NOTICE("CConnectCtrl", method, text); }
 
 // The text of `cell` up to its first "</td>", or nothing when it has none.
 std::optional<std::string> cellValue(std::string_view cell) {
@@ -208,7 +210,7 @@ void CConnectCtrl::OnLoadError(kit::IOErrorEvent& e) {
 }
 
 void CConnectCtrl::OpenLobbyWindow(const std::string& why) {
-    trace("OpenLobbyWindow", why);
+    notice("OpenLobbyWindow", why);
     if (!Main::commonCtrl) return;
     Main::commonCtrl->DestroyConnectStatus();
     Main::commonCtrl->CreateGatewayLayer(true);
@@ -218,11 +220,11 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
     if (!Main::fbProfileData || Main::fbProfileData->fbUID.empty()) return;
     // The address may come from a plain-HTTP page; the login (with its password) goes there.
     if (!SafeHost(host)) {
-        trace("ConnectToServer", "refused: the host is not a plain host name");
+        notice("ConnectToServer", "refused: the host is not a plain host name");
         return;
     }
     if (port < MIN_PORT || port > MAX_PORT) {
-        trace("ConnectToServer", "refused: port " + std::to_string(port) + " is outside 1-65534");
+        notice("ConnectToServer", "refused: port " + std::to_string(port) + " is outside 1-65534");
         return;
     }
     const auto common = Main::commonCtrl;
@@ -251,6 +253,7 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
     // connection's tables may survive into the new one.
     if (Main::tableCtrl) Main::tableCtrl->ResetAll();
 
+    notice("ConnectToServer", "connecting to " + host + ":" + std::to_string(port));
     if (bFirst || !Main::clientSocket) {
         bFirst = false;
         trace("ConnectToServer", "C3");

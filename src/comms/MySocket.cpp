@@ -17,6 +17,8 @@
 namespace {
 
 void traceLine(const char* method, const std::string& text) { KIT_TRACE("MySocket", method, text); }
+// A connection that fails or ends is the player's to know.
+void noticeLine(const char* method, const std::string& text) { KIT_NOTICE("MySocket", method, text); }
 
 // Clears a busy flag however the step it guards ends, so that an escaping error cannot
 // leave the socket deaf for the rest of the run.
@@ -348,7 +350,7 @@ void MySocket::connectHandler(kit::Event& e) {
 }
 
 void MySocket::closeHandler(kit::Event& e) {
-    traceLine("closeHandler", "closeHandler: " + e.toString());
+    noticeLine("closeHandler", "closeHandler: " + e.toString());
     for (int slot : host_->OpenIMWindows()) host_->IMMessage(slot, "Logged Out!", "995500");
     // Whatever comes next is a new connection: the half-read frame and the frames still
     // queued for the old one go now.
@@ -372,11 +374,11 @@ void MySocket::closeHandler(kit::Event& e) {
 }
 
 void MySocket::ioErrorHandler(kit::IOErrorEvent& e) {
-    traceLine("ioErrorHandler", "ioErrorHandler: " + e.toString() + (e.text.empty() ? "" : " " + e.text));
+    noticeLine("ioErrorHandler", "ioErrorHandler: " + e.toString() + (e.text.empty() ? "" : " " + e.text));
 }
 
 void MySocket::securityErrorHandler(kit::Event& e) {
-    traceLine("securityErrorHandler", "securityErrorHandler: " + e.toString());
+    noticeLine("securityErrorHandler", "securityErrorHandler: " + e.toString());
 }
 
 void MySocket::PostChatLine(const std::string& text, const std::string& colour) {

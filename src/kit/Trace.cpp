@@ -4,26 +4,59 @@
 
 namespace kit {
 namespace {
-void writeToStdout(const TraceLine& l) {
-    std::printf("%s.%s: %s\n", l.cls.c_str(), l.method.c_str(), l.text.c_str());
-    std::fflush(stdout);
+bool& enabled() {
+    static bool on = false;
+    return on;
+}
+void writeToStderr(const TraceLine& l) {
+    if (!l.notice && !enabled()) return;
+    const std::string text = escapeControls(l.text);
+    std::fprintf(stderr, "%s.%s: %s\n", l.cls.c_str(), l.method.c_str(), text.c_str());
+    std::fflush(stderr);
 }
 TraceSink& sink() {
-    static TraceSink s = writeToStdout;
+    static TraceSink s = writeToStderr;
     return s;
 }
 } // namespace
 
 TraceSink setTraceSink(TraceSink s) {
     TraceSink old = std::move(sink());
-    sink() = s ? std::move(s) : TraceSink(writeToStdout);
+    sink() = s ? std::move(s) : TraceSink(writeToStderr);
     return old;
 }
 
+void setTraceEnabled(bool on) { enabled() = on; }
+bool traceEnabled() { return enabled(); }
+
 void trace(std::string_view cls, std::string_view method, std::string_view file, int line,
-           std::string text) {
-    TraceLine l{std::string(cls), std::string(method), std::string(file), line, std::move(text)};
+           std::string text, bool notice) {
+    TraceLine l{std::string(cls), std::string(method), std::string(file), line, std::move(text), notice};
     sink()(l);
+}
+
+std::string escapeControls(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
 } // namespace kit

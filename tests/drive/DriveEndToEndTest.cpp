@@ -40,6 +40,8 @@ std::string readFile(const fs::path& p) {
 class DriveEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The checks read the client's trace lines.
+        setenv("BAIZE_TRACE", "1", 1);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::current_path() / (std::string("e2e_") + info->name());
         fs::remove_all(dir_);
@@ -133,7 +135,7 @@ bool assetsGenerated() {
 TEST_F(DriveEndToEnd, TitleScreenIsSavedAsA950By700PictureWithItsGuestButton) {
     DriveRun r = drive({"--frames", "120", "--png", "120:title.png"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("Drive.run: 120 frames run"), std::string::npos);
+    EXPECT_NE(r.err.find("Drive.run: 120 frames run"), std::string::npos);
     EXPECT_EQ(pngSize(path("title.png")), std::make_pair(950u, 700u));
 
     if (!assetsGenerated()) GTEST_SKIP() << "no generated asset folder beside the drive: pixels not checked";
@@ -166,7 +168,7 @@ TEST_F(DriveEndToEnd, PicturesFollowTheStageSizeAndAScriptedResize) {
           "6 png \"shrunk.png\"\n");
     DriveRun r = drive({"--script", "resize.txt", "--guest"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("Drive.run: 6 frames run"), std::string::npos) << "the script's last frame ends the run";
+    EXPECT_NE(r.err.find("Drive.run: 6 frames run"), std::string::npos) << "the script's last frame ends the run";
     EXPECT_EQ(pngSize(path("before.png")), std::make_pair(950u, 700u));
     EXPECT_EQ(pngSize(path("grown.png")), std::make_pair(1280u, 800u));
     EXPECT_EQ(pngSize(path("shrunk.png")), std::make_pair(800u, 600u));
@@ -179,8 +181,8 @@ TEST_F(DriveEndToEnd, PicturesFollowTheStageSizeAndAScriptedResize) {
 TEST_F(DriveEndToEnd, GuestLoginIsTakenOnTheFirstFrame) {
     DriveRun r = drive({"--guest", "--frames", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("CTitlePage.OnGuestLogin"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("guest login taken at frame 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("CTitlePage.OnGuestLogin"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("guest login taken at frame 1"), std::string::npos) << r.err;
 }
 
 // Scripted input takes the real input road to the client's own listeners: the stage's wheel
@@ -189,10 +191,10 @@ TEST_F(DriveEndToEnd, ScriptedInputReachesTheClient) {
     write("wheel.txt", "2 move 475 350\n2 wheel 2\n4 wheel -3  # back\n");
     DriveRun r = drive({"--script", "wheel.txt"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto up = r.out.find("Main.OnMouseWheel: MouseWheel delta: 2");
-    auto down = r.out.find("Main.OnMouseWheel: MouseWheel delta: -3");
-    EXPECT_NE(up, std::string::npos) << r.out;
-    EXPECT_NE(down, std::string::npos) << r.out;
+    auto up = r.err.find("Main.OnMouseWheel: MouseWheel delta: 2");
+    auto down = r.err.find("Main.OnMouseWheel: MouseWheel delta: -3");
+    EXPECT_NE(up, std::string::npos) << r.err;
+    EXPECT_NE(down, std::string::npos) << r.err;
     EXPECT_LT(up, down);
 }
 
@@ -202,13 +204,35 @@ TEST_F(DriveEndToEnd, TableVerbsWaitForTheirMomentAndFailTheRunWhenItNeverComes)
     write("table.txt", "1 join 5\n2 sit 0\n3 strike 0 50 0 0 0\n4 answer yes\n4 quit\n5 wheel 2\n");
     DriveRun r = drive({"--script", "table.txt", "--frames", "6"});
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    for (int line = 1; line <= 5; ++line)
-        EXPECT_NE(r.err.find("script line " + std::to_string(line) + " was still waiting at the last frame"),
+    const std::pair<int, std::string> verbs[] = {{1, "join"}, {2, "sit"}, {3, "strike"}, {4, "answer"}, {5, "quit"}};
+    for (const auto& [line, verb] : verbs) {
+        const auto at = r.err.find("script line " + std::to_string(line) + " (" + verb + ") was still waiting for ");
+        ASSERT_NE(at, std::string::npos) << line << "\n" << r.err;
+        EXPECT_NE(r.err.substr(at, r.err.find('\n', at) - at).find("at the last frame (frame 6); not run"),
                   std::string::npos)
-            << line << "\n" << r.err;
-    EXPECT_EQ(r.out.find("Drive.tableAction"), std::string::npos) << "nothing may be sent: " << r.out;
-    EXPECT_NE(r.out.find("Main.OnMouseWheel: MouseWheel delta: 2"), std::string::npos) << "input does not wait";
-    EXPECT_NE(r.out.find("Drive.run: 6 frames run"), std::string::npos);
+            << r.err;
+    }
+    EXPECT_EQ(r.err.find("Drive.tableAction"), std::string::npos) << "nothing may be sent: " << r.err;
+    EXPECT_NE(r.err.find("Main.OnMouseWheel: MouseWheel delta: 2"), std::string::npos) << "input does not wait";
+    EXPECT_NE(r.err.find("Drive.run: 6 frames run"), std::string::npos);
+}
+
+// Without BAIZE_TRACE the client's trace lines stay unsaid; the drive's own lines, which its
+// user asked for, are written either way.
+TEST_F(DriveEndToEnd, TraceLinesOnlyWhenTheSettingAsksForThem) {
+    write("wheel.txt", "2 wheel 2\n");
+    unsetenv("BAIZE_TRACE");
+    DriveRun quiet = drive({"--script", "wheel.txt"});
+    setenv("BAIZE_TRACE", "1", 1);
+    DriveRun traced = drive({"--script", "wheel.txt"});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    ASSERT_EQ(traced.exitCode, 0) << traced.err;
+    for (const DriveRun* r : {&quiet, &traced}) {
+        EXPECT_NE(r->err.find("Drive.run: 2 frames run"), std::string::npos) << r->err;
+        EXPECT_TRUE(r->out.empty()) << "standard output stays the program's own: " << r->out;
+    }
+    EXPECT_EQ(quiet.err.find("Main.OnMouseWheel"), std::string::npos) << quiet.err;
+    EXPECT_NE(traced.err.find("Main.OnMouseWheel: MouseWheel delta: 2"), std::string::npos) << traced.err;
 }
 
 TEST_F(DriveEndToEnd, ABadScriptLineStopsTheDriveWithItsLineNumber) {
@@ -227,7 +251,7 @@ TEST_F(DriveEndToEnd, ABadScriptLineStopsTheDriveWithItsLineNumber) {
         DriveRun r = drive({"--frames", "5", "--png", "1:never.png", "--script", "bad.txt"});
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.where), std::string::npos) << c.script << " -> " << r.err;
-        EXPECT_EQ(r.out.find("Drive.run"), std::string::npos) << "nothing may run after a bad line";
+        EXPECT_EQ(r.err.find("Drive.run"), std::string::npos) << "nothing may run after a bad line";
         EXPECT_FALSE(fs::exists(path("never.png")));
     }
     DriveRun missing = drive({"--script", "no-such-script.txt"});
@@ -240,23 +264,27 @@ TEST_F(DriveEndToEnd, BadOptionsExitWithCode2AndTheUsage) {
                                                  {"--size", "big"},
                                                  {"--png", "title.png"},
                                                  {"--fast"},
+                                                 {"posttest"},
+                                                 {"=x"},
+                                                 {"--frames", "3", "--", "plain"},
                                                  {"--frames", "10", "--png", "20:late.png"}}) {
         DriveRun r = drive(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.err.find("usage: baize-drive"), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << "the client must not start: " << r.out;
+        EXPECT_EQ(r.err.find("Drive.run"), std::string::npos) << "the client must not start: " << r.err;
     }
 }
 
 // Start-up parameters are the client's: unknown or malformed ones are ignored or traced, and
 // the run still reaches its last frame at the size it asked for.
 TEST_F(DriveEndToEnd, MalformedStartupParametersLeaveARunningClient) {
-    DriveRun r = drive({"--frames", "30", "--png", "30:last.png", "=x", "posttest", "a=b=c", "--window-width=abc",
+    DriveRun r = drive({"--frames", "30", "--png", "30:last.png", "a=b=c", "--window-width=abc",
                    "--window-height=", "flashServerBase=\"unclosed", "debugger=", "--window-unknown=1"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("CommandLine.parse: bad value for window attribute width ignored"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("Drive.run: 30 frames run"), std::string::npos);
+    EXPECT_NE(r.err.find("CommandLine.parse: bad value for window attribute width ignored"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Drive.run: 30 frames run"), std::string::npos);
     EXPECT_EQ(pngSize(path("last.png")), std::make_pair(950u, 700u));
 }
 
@@ -264,7 +292,7 @@ TEST_F(DriveEndToEnd, APictureThatCannotBeWrittenFailsTheRunAfterItsLastFrame) {
     DriveRun r = drive({"--frames", "3", "--png", "2:missing-folder/x.png"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("could not be saved as missing-folder/x.png"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("Drive.run: 3 frames run"), std::string::npos);
+    EXPECT_NE(r.err.find("Drive.run: 3 frames run"), std::string::npos);
 }
 
 } // namespace

@@ -47,13 +47,13 @@ TEST(DriveOptions, ReadsEveryOptionInBothForms) {
 // in order, malformed parameters included, for the client to ignore or report.
 TEST(DriveOptions, EverythingElseGoesToTheClientInOrder) {
     DriveOptions o;
-    ASSERT_TRUE(o.parse({"posttest", "--frames", "5", "=x", "a=b=c", "--window-width=abc", "--window-fullscreen",
-                         "-odd=1", "--", "--frames", "--guest"}))
+    ASSERT_TRUE(o.parse({"a=b=c", "--frames", "5", "--window-width=abc", "--window-fullscreen", "-odd=1", "x=",
+                         "--", "--frames=2", "--window-title=t"}))
         << o.error();
     EXPECT_EQ(o.frames, 5);
     EXPECT_FALSE(o.guest);
-    EXPECT_EQ(o.clientArgs, (Args{"posttest", "=x", "a=b=c", "--window-width=abc", "--window-fullscreen", "-odd=1",
-                                  "--frames", "--guest"}));
+    EXPECT_EQ(o.clientArgs,
+              (Args{"a=b=c", "--window-width=abc", "--window-fullscreen", "-odd=1", "x=", "--frames=2", "--window-title=t"}));
 }
 
 TEST(DriveOptions, FramesZeroIsAllowed) {
@@ -85,6 +85,11 @@ TEST(DriveOptions, BadOptionsAreRefusedWithAReason) {
         {{"--size", "950x16385"}, "WxH"},
         {{"--size", "950X700"}, "WxH"},
         {{"--guest=yes"}, "takes no value"},
+        {{"--hold-quit=1"}, "takes no value"},
+        // The client takes name=value and window attributes only; anything else is a mistake.
+        {{"posttest"}, "argument 1 is neither an option nor name=value"},
+        {{"--frames", "3", "=x"}, "argument 3 is neither an option nor name=value"},
+        {{"--", "--guest"}, "client argument 2 is neither a window attribute nor name=value"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"-f"}, "unknown option -f"},
         {{"--frames", "100", "--png", "120:late.png"}, "after the last frame (100)"},

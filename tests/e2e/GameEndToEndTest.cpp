@@ -4,7 +4,11 @@
 // The server's seed fixes the rack and the breaker, and a scripted strike has no aiming
 // error, so every shot below ends where it ended when the strikes were chosen (offline, with
 // the simulation library and the server's rack): each game ends in a few shots. Each drive's
-// shots wait for its turn, so the two processes need no common clock.
+// shots wait for its turn, so the processes need no common clock, and nothing here waits on a
+// share of real time: the drives wait on messages, the test on lines in the logs. Each drive
+// holds its quit until every drive at the table is done (--hold-quit), so no player leaves
+// while another client still replays the last shot. Time-outs are a generous last resort and
+// name what was waited for.
 //
 // What is checked, from the server's log and the drives' trace output:
 //  - both clients report the same rest state after every shot (the server logs a fingerprint
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,15 +39,17 @@ namespace fs = std::filesystem;
 
 // The seed whose table 5 starts with rack 571 and seat 1 breaking.
 constexpr const char* kSeed = "5";
-// A drive ends with its quit once the match is over; this many frames is only the limit.
-constexpr int kMaxFrames = 20000;
-constexpr int kTimeoutSeconds = 120;
+// Last resorts, far beyond what a loaded machine takes.
+constexpr int kTimeoutSeconds = 600;
 
+using childprocess::closeInput;
 using childprocess::Process;
 using childprocess::readAll;
+using childprocess::running;
 using childprocess::spawn;
 using childprocess::stop;
 using childprocess::waitFor;
+using childprocess::waitForText;
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
     std::vector<std::string> out;
@@ -88,24 +95,54 @@ protected:
         for (auto& d : drives) stop(d);
     }
 
-    Process startDrive(const std::string& name, const std::string& script) {
+    Process startDrive(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path scriptFile = work / (name + ".script");
         std::ofstream(scriptFile) << script;
-        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--frames", std::to_string(kMaxFrames), "--script",
-                      scriptFile.string()},
-                     work / (name + ".log"),
+        std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--guest", "--hold-quit", "--script", scriptFile.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        names.push_back(name);
+        return spawn(argv, work / (name + ".log"),
                      {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
                       "SDL_AUDIODRIVER=dummy"},
-                     BAIZE_BUILD_DIR);
+                     BAIZE_BUILD_DIR, true);
     }
 
-    // Seat 0 joins first and hosts; seat 1 follows, apart in time so the guests' clock-made
-    // ids differ and the host is known.
-    void Play(const std::string& seat0Script, const std::string& seat1Script) {
+    // Waits until the server's log holds `text`; fails the test naming what it waited for.
+    void AwaitServer(const std::string& text, int times = 1) {
+        ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds, times))
+            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\"\n"
+            << tail(work / "server.log");
+    }
+    void AwaitDrive(std::size_t i, const std::string& text) {
+        ASSERT_TRUE(waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
+            << "drive " << names[i] << " did not log \"" << text << "\""
+            << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended") << "\n"
+            << tail(drives[i].output);
+    }
+
+    // Seat 0 sits first and hosts; seat 1 starts once the server has seated seat 0, so the
+    // guests' clock-made ids differ and the host is known. `seat1Extra` are more options of
+    // seat 1's drive.
+    void Play(const std::string& seat0Script, const std::string& seat1Script, std::vector<std::string> seat1Extra = {}) {
         drives.push_back(startDrive("seat0", seat0Script));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        drives.push_back(startDrive("seat1", seat1Script));
-        for (auto& d : drives) EXPECT_EQ(waitFor(d, kTimeoutSeconds), 0) << tail(d.output);
+        AwaitServer("sat at table 5 seat 0");
+        drives.push_back(startDrive("seat1", seat1Script, std::move(seat1Extra)));
+        Finish();
+    }
+
+    // Every drive ready to quit, then all let go together; each must end well.
+    void Finish() {
+        for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "held until standard input ends");
+        for (auto& d : drives) closeInput(d);
+        for (std::size_t i = 0; i < drives.size(); ++i)
+            EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
+        ReadLogs();
+    }
+
+    void PlayTheEightBallRack(const std::string& seat1Window);
+    void ExpectTheEightBallRackPlayedToItsEnd();
+
+    void ReadLogs() {
         serverLog = readAll(work / "server.log");
         seat0Log = readAll(work / "seat0.log");
         seat1Log = readAll(work / "seat1.log");
@@ -164,22 +201,27 @@ protected:
     fs::path work;
     Process server;
     std::vector<Process> drives;
+    std::vector<std::string> names;  // of the drives, in order
     int gamePort = 0;
     std::string serverLog, seat0Log, seat1Log;
     std::string seat[2];
 };
 
-} // namespace
-
 // 8-ball, race to 1: seat 1 breaks and pots nothing; seat 0, on turn, sends the 8-ball down
-// off the 15 on the open table and so loses the rack.
-TEST_F(GameEndToEnd, EightBallRackPlayedToItsEnd) {
+// off the 15 on the open table and so loses the rack. Seat 1's client plays it at the size
+// given, set before it joins: the window's size changes what is drawn, never where a ball
+// comes to rest.
+void GameEndToEnd::PlayTheEightBallRack(const std::string& seat1Window) {
     Play("1 join 5\n1 sit 0\n1 start\n"
-         "1 strike -169.59 74.6 0 0 0\n"
-         "1 quit\n",
-         "1 join 5\n1 sit 1\n1 start\n"
-         "1 strike 182.98 98 0 0 0\n"
-         "1 quit\n");
+              "1 strike -169.59 74.6 0 0 0\n"
+              "1 quit\n",
+              seat1Window +
+                  "2 join 5\n2 sit 1\n2 start\n"
+                  "2 strike 182.98 98 0 0 0\n"
+                  "2 quit\n");
+}
+
+void GameEndToEnd::ExpectTheEightBallRackPlayedToItsEnd() {
     EXPECT_EQ(linesWith(serverLog, "game starts at table 5, rack 571, seat 1 breaks").size(), 1u) << serverLog;
     EXPECT_EQ(Strikers(), (std::vector<int>{1, 0}));
     ExpectAgreedRestStates(2);
@@ -189,6 +231,58 @@ TEST_F(GameEndToEnd, EightBallRackPlayedToItsEnd) {
     EXPECT_EQ(seen0, seen1) << "both clients judge every shot alike";
     ASSERT_FALSE(seen1.empty()) << seat1Log.substr(0, 4000);
     EXPECT_EQ(seen1.back().rfind("Game Over - ", 0), 0u) << seen1.back();
+}
+
+} // namespace
+
+TEST_F(GameEndToEnd, EightBallRackPlayedToItsEnd) {
+    PlayTheEightBallRack("");
+    ExpectTheEightBallRackPlayedToItsEnd();
+}
+
+TEST_F(GameEndToEnd, AClientResizedBeforeItJoinsAgreesOnEveryRestState) {
+    const fs::path picture = work / "seat1.png";
+    PlayTheEightBallRack("1 resize 1920 1080\n2 png \"" + picture.string() + "\"\n");
+    // The PNG header's width and height: the client did play at the new size.
+    const std::string png = readAll(picture);
+    ASSERT_GE(png.size(), 24u) << "no picture of seat 1's window";
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    EXPECT_EQ(be32(16), 1920u);
+    EXPECT_EQ(be32(20), 1080u);
+    ExpectTheEightBallRackPlayedToItsEnd();
+}
+
+// Seat 1, on the break, never shoots: its client's shot clock runs out (the drive runs its
+// frames freely while nothing of its own waits), the time-up goes round, every client at the
+// table (a watcher among them) posts the same foul, and seat 0 plays on with the ball in hand.
+TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHandForTheNewShooter) {
+    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 0 10 0 0 0\n1 quit\n"));
+    AwaitServer("sat at table 5 seat 0");
+    drives.push_back(startDrive("watcher", "1 join 5\n1 quit\n"));
+    AwaitServer("joined table 5 seat -1", 2);
+    // The quit only keeps the breaker's drive alive after its shot clock ran out: it joins
+    // the queue long after the clock's 51 s (3060 frames) and can never run.
+    drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n5000 quit\n"));
+    for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "ran out of Time");
+    AwaitDrive(0, "strike at table 5 with the ball in hand");
+    for (auto& d : drives) stop(d);
+    ReadLogs();
+
+    const auto timeUp = linesWith(serverLog, "time up at table 5 relayed");
+    ASSERT_EQ(timeUp.size(), 1u) << serverLog;
+    EXPECT_EQ(connOf(timeUp[0]), seat[1]) << "the shooter's own client reports its time-up";
+    EXPECT_EQ(Strikers(), (std::vector<int>{0})) << "the breaker never struck; the new shooter did";
+    std::vector<std::string> fouls[3];
+    for (std::size_t i = 0; i < 3; ++i)
+        for (const std::string& v : verdicts(readAll(drives[i].output)))
+            if (v.find("ran out of Time") != std::string::npos) fouls[i].push_back(v);
+    ASSERT_EQ(fouls[0].size(), 1u) << "seat 0 saw the foul once";
+    EXPECT_EQ(fouls[1], fouls[0]) << "the watcher saw the same foul";
+    EXPECT_EQ(fouls[2], fouls[0]) << "the breaker saw the same foul";
 }
 
 // 9-ball, race to 1, set up by the host: seat 1 breaks and pots nothing; seat 0 pushes out;

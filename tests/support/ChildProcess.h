@@ -19,14 +19,31 @@ namespace childprocess {
 struct Process {
     pid_t pid = -1;
     std::filesystem::path output;
+    int input = -1;  // the write end of its standard input, when it was given a pipe
+    int exitCode = -1;  // once it has ended: its exit status, or -1 if a signal ended it
 };
 
+// Whether the process still runs; once it has ended, exitCode says how.
+inline bool running(Process& p) {
+    if (p.pid <= 0) return false;
+    int status = 0;
+    if (waitpid(p.pid, &status, WNOHANG) != p.pid) return true;
+    p.pid = -1;
+    p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+}
+
 // Starts `argv` in `workDir` with its stdout and stderr in `output` and `extraEnv` added to
-// the environment.
+// the environment. The programs' trace lines are on (BAIZE_TRACE=1): the tests read them.
+// With `pipeInput` its standard input is a pipe that stays open until closeInput().
 inline Process spawn(const std::vector<std::string>& argv, const std::filesystem::path& output,
-                     const std::vector<std::string>& extraEnv, const std::filesystem::path& workDir) {
+                     const std::vector<std::string>& extraEnv, const std::filesystem::path& workDir,
+                     bool pipeInput = false) {
     Process p;
     p.output = output;
+    int ends[2] = {-1, -1};
+    // Close-on-exec, so no other child holds this one's input open.
+    if (pipeInput && pipe2(ends, O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
     p.pid = fork();
     if (p.pid == 0) {
         const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -35,6 +52,8 @@ inline Process spawn(const std::vector<std::string>& argv, const std::filesystem
             dup2(fd, 2);
             close(fd);
         }
+        if (ends[0] >= 0) dup2(ends[0], 0);
+        putenv(const_cast<char*>("BAIZE_TRACE=1"));
         if (chdir(workDir.c_str()) != 0) _exit(126);
         for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> args;
@@ -43,7 +62,15 @@ inline Process spawn(const std::vector<std::string>& argv, const std::filesystem
         execv(args[0], args.data());
         _exit(127);
     }
+    if (ends[0] >= 0) close(ends[0]);
+    p.input = ends[1];
     return p;
+}
+
+// Ends the process's standard input (a drive's held quit then goes).
+inline void closeInput(Process& p) {
+    if (p.input >= 0) close(p.input);
+    p.input = -1;
 }
 
 inline std::string readAll(const std::filesystem::path& file) {
@@ -53,15 +80,30 @@ inline std::string readAll(const std::filesystem::path& file) {
     return s.str();
 }
 
+// Waits until `file` holds `text` (`times` times), up to `seconds`, or until `writer` (the
+// process that writes the file, if given) has ended; whether the text came.
+inline bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times = 1,
+                        Process* writer = nullptr) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    do {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string all = s.str();
+        int found = 0;
+        for (auto at = all.find(text); at != std::string::npos && found < times; at = all.find(text, at + 1)) ++found;
+        if (found >= times) return true;
+        if (writer && !running(*writer)) return readAll(file).find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 // Waits for the process to end; kills it after `seconds`. Its exit status, or -1 if killed.
 inline int waitFor(Process& p, int seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
-            p.pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        if (!running(p)) return p.exitCode;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     kill(p.pid, SIGKILL);
@@ -71,6 +113,7 @@ inline int waitFor(Process& p, int seconds) {
 }
 
 inline void stop(Process& p) {
+    closeInput(p);
     if (p.pid <= 0) return;
     kill(p.pid, SIGTERM);
     waitFor(p, 5);
@@ -81,14 +124,20 @@ inline void stop(Process& p) {
 inline int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
                           Process& server) {
     server = spawn({program, "--port", "0", "--http-port", "0", "--seed", seed}, work / "server.log", {}, work);
-    // The server prints the ports it bound before it serves.
+    // The server prints the ports it bound before it serves; a busy machine may take a while.
     int gamePort = 0;
-    for (int i = 0; i < 100 && gamePort == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (gamePort == 0 && std::chrono::steady_clock::now() < until) {
         std::istringstream line(readAll(work / "server.log"));
         std::string word;
         while (line >> word)
             if (word == "game") line >> gamePort;
+        if (gamePort != 0) break;
+        if (waitpid(server.pid, nullptr, WNOHANG) == server.pid) {
+            server.pid = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return gamePort;
 }

@@ -10,7 +10,9 @@
 
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
+#include "app/Settings.h"
 #include "comms/CommsHost.h"
+#include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
@@ -33,13 +35,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <numbers>
-#include <thread>
+#include <string_view>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
-void note(const char* method, const std::string& text) { KIT_TRACE("Drive", method, text); }
+// The drive's own lines are what its user asked for: they go out whether or not tracing is on.
+void note(const char* method, const std::string& text) { KIT_NOTICE("Drive", method, text); }
 
 // The character a scripted key stroke types, as a US keyboard would report it: the control
 // codes of Backspace, Tab, Enter, Esc and Delete, digits and lower-case letters, the space;
@@ -65,20 +72,55 @@ Drive::Drive(DriveOptions options, DriveScript script)
 
 Drive::~Drive() { shutDown(); }
 
-std::int64_t Drive::frameCount() const {
-    if (options_.frames) return *options_.frames;
+std::int64_t Drive::lastNamedFrame() const {
     std::int64_t last = std::max<std::int64_t>(script_.lastFrame(), 1);
     for (const auto& p : options_.pngs) last = std::max(last, p.frame);
     return last;
 }
 
+std::int64_t Drive::frameLimit() const {
+    if (options_.frames) return *options_.frames;
+    return std::max(lastNamedFrame(), DriveOptions::defaultVerbFrames);
+}
+
 // -- 2. the run -----------------------------------------------------------------------------------
 
 namespace {
-constexpr std::chrono::microseconds kMinFrameWhileWaiting{4167};  // a 60 Hz frame / 4
+// How long one wait for the server may block before the frame runs anyway: the client's own
+// timers (the outbox's flush among them) still move, at a fraction of real time.
+constexpr int kNetworkWaitMs = 100;
+// A table verb that has waited this long for its moment gives up: the last resort of a run
+// whose other players are gone, never a pace.
+constexpr std::chrono::seconds kVerbGiveUp{300};
+
+// Blocks until one of the process's sockets (or standard input) has something to read, or
+// `ms` have passed.
+// The client's connection is one of them; the others (none in local mode) only end the
+// wait early.
+void waitForAnySocket(int ms, bool andStandardInput) {
+    std::vector<pollfd> fds;
+    if (andStandardInput) fds.push_back({0, POLLIN, 0});
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        const std::string target = std::filesystem::read_symlink(entry.path(), linkError).string();
+        if (linkError || !target.starts_with("socket:")) continue;
+        fds.push_back({std::stoi(entry.path().filename().string()), POLLIN, 0});
+    }
+    if (fds.empty()) {
+        ::poll(nullptr, 0, ms);
+        return;
+    }
+    ::poll(fds.data(), fds.size(), ms);
+}
+
 } // namespace
 
 int Drive::run() {
+    // The client's own start-up reads the settings again; the trace switch is wanted before,
+    // for what reading the command line says.
+    Settings::load(Settings::programDirectory());
+    kit::setTraceEnabled(Settings::instance().getBool("TRACE"));
     kit::WindowOptions window = ApplicationMain::windowOptions();
     window.width = options_.width;
     window.height = options_.height;
@@ -102,26 +144,30 @@ int Drive::run() {
         return 1;
     }
 
-    const std::int64_t frames = frameCount();
+    const std::int64_t named = lastNamedFrame();
+    const std::int64_t limit = frameLimit();
     const auto& actions = script_.actions();
     std::size_t next = 0;
     bool picturesWritten = true;
+    bool gaveUp = false;
     std::int64_t ran = 0;
-    for (std::int64_t f = 1; f <= frames; ++f) {
+    for (std::int64_t f = 1; f <= limit; ++f) {
+        // Without --frames the run lasts to its last named frame and on until every table
+        // verb has run.
+        if (!options_.frames && f > named && waiting_.empty()) break;
+        frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
         for (; next < actions.size() && actions[next].frame == f; ++next) {
             if (actions[next].kind == DriveAction::Kind::Png) pictures.push_back(&actions[next]);
             else queueAction(actions[next]);
         }
-        const auto frameStart = std::chrono::steady_clock::now();
+        // A verb that waits on the other players waits for their messages, not for frames: the
+        // client's clock (the shot clock with it) stands nearly still meanwhile, however slow
+        // the others are.
+        if (waitingOnOthers()) waitForAnySocket(kNetworkWaitMs, quitHeldNoted_ && !stdinEnded_);
         const bool goOn = runTableVerbs();
         app_->step();
-        // While a table verb waits on other players, the manual clock may run at most four
-        // times faster than real time: else the shot clock and the connection's timers run
-        // out in kit time while the other client and the server are merely slow (a loaded
-        // machine), and the game takes a turn the script never meant.
-        if (!waiting_.empty()) std::this_thread::sleep_until(frameStart + kMinFrameWhileWaiting);
         confirmGuestLogin(f);
         for (const auto& p : options_.pngs)
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
@@ -132,17 +178,51 @@ int Drive::run() {
             next = actions.size();
             break;
         }
+        if (!waiting_.empty() && waitingSince_ && std::chrono::steady_clock::now() - *waitingSince_ > kVerbGiveUp) {
+            gaveUp = true;
+            break;
+        }
     }
     for (const DriveAction& a : waiting_)
-        std::cerr << "baize-drive: script line " << a.line << " was still waiting at the last frame; not run\n";
+        std::cerr << "baize-drive: script line " << a.line << " (" << verbName(a) << ") was still waiting for "
+                  << waitsFor(a) << (gaveUp ? " after " + std::to_string(kVerbGiveUp.count()) + " s; gave up" : " at the last frame")
+                  << " (frame " << ran << "); not run\n";
     for (; next < actions.size(); ++next)
         std::cerr << "baize-drive: script line " << actions[next].line << " is for frame " << actions[next].frame
-                  << ", after the last frame (" << frames << "); not run\n";
+                  << ", after the last frame (" << ran << "); not run\n";
     if (guest_ == Guest::Waiting) note("run", "the title page never allowed the guest login");
     note("run", std::to_string(ran) + " frames run");
     const bool allRan = waiting_.empty();
     shutDown();
     return picturesWritten && allRan ? 0 : 1;
+}
+
+bool Drive::quitReleased() {
+    if (stdinEnded_) return true;
+    if (!quitHeldNoted_) {
+        quitHeldNoted_ = true;
+        note("run", "ready to quit at frame " + std::to_string(frame_) + "; held until standard input ends");
+    }
+    pollfd in{0, POLLIN, 0};
+    char buffer[256];
+    while (::poll(&in, 1, 0) > 0) {
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) return stdinEnded_ = true;
+    }
+    return false;
+}
+
+bool Drive::waitingOnOthers() const {
+    if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
+    // A held quit waits on the harness, and so on standard input as well as on the server.
+    if (quitHeldNoted_ && !stdinEnded_) return true;
+    if (canRun(waiting_.front())) return false;
+    // Work of the client's own goes on at full speed: a shot rolling, requests still queued.
+    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (console && console->bActiveSim) return false;
+    if (Main::clientSocket && (!Main::clientSocket->m_sendQueue.empty() || Main::clientSocket->m_receiveData.length() > 0))
+        return false;
+    return true;
 }
 
 // -- 3. script actions ----------------------------------------------------------------------------
@@ -177,36 +257,30 @@ void Drive::queueAction(const DriveAction& a) {
 
 // -- 4. the table verbs ---------------------------------------------------------------------------
 
-namespace {
-constexpr std::chrono::milliseconds kAimTime{500};
-// A quit lingers this long after the match, so the other clients at the table still reach
-// the server with the last shot's rest state before this player's departure resets the table.
-constexpr std::chrono::milliseconds kLingerTime{1000};
-} // namespace
-
 bool Drive::runTableVerbs() {
     const Shell* shell = Main::clientShell.get();
     if (shell && shell->bLoggedIn && Main::tableCtrl && shell->m_users && !shell->m_users->users.empty()) {
         const int t = shell->m_users->users[0].tableIdx;
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
-    if (!waiting_.empty() && !canRun(waiting_.front())) aimingSince_.reset();
+    // A strike needs no pause for the others to catch up: the server sends them what gave
+    // this player the turn before his strike, and a client applies what it holds before it
+    // replays a relayed strike.
     while (!waiting_.empty() && canRun(waiting_.front())) {
         const DriveAction a = waiting_.front();
-        if (a.kind == DriveAction::Kind::Strike || a.kind == DriveAction::Kind::Quit) {
-            // A player aims before he strikes. The pause lets the other clients apply what
-            // gave him the turn (the start of the game, the last rest state), which they hold
-            // for their next frame, before his strike reaches them: a relayed strike is
-            // applied at once.
-            const auto now = std::chrono::steady_clock::now();
-            if (!aimingSince_) aimingSince_ = now;
-            if (now - *aimingSince_ < (a.kind == DriveAction::Kind::Quit ? kLingerTime : kAimTime)) break;
-        }
-        aimingSince_.reset();
         waiting_.pop_front();
-        if (a.kind == DriveAction::Kind::Quit) return false;
+        waitingSince_.reset();
+        if (a.kind == DriveAction::Kind::Quit) {
+            if (options_.holdQuit && !quitReleased()) {
+                waiting_.push_front(a);
+                break;
+            }
+            note("tableAction", at(a) + "quit");
+            return false;
+        }
         tableAction(a);
     }
+    if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -227,6 +301,11 @@ bool Drive::canRun(const DriveAction& a) const {
         const Console* console = Main::gameCtrl->console.get();
         // The last shot has stopped and its rest state has been judged here: only then does
         // the turn say who plays next.
+        // A strike sent is answered by the server's relay and then its rest state: until
+        // that arrives the turn still reads as this player's, and the next strike waits.
+        if (sentStrike_ && sentStrike_->table == me.tableIdx &&
+            sentStrike_->simEndIdx == Main::tableCtrl->GetSimEndIdx(me.tableIdx))
+            return false;
         return console && !console->bActiveSim && Main::tableCtrl->GetSimEnd(me.tableIdx) &&
                (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice());
     }
@@ -237,8 +316,41 @@ bool Drive::canRun(const DriveAction& a) const {
     }
 }
 
+std::string Drive::at(const DriveAction& a) const {
+    return "line " + std::to_string(a.line) + " (frame " + std::to_string(a.frame) + ") ran at frame " +
+           std::to_string(frame_) + ": ";
+}
+
+const char* Drive::verbName(const DriveAction& a) {
+    using K = DriveAction::Kind;
+    switch (a.kind) {
+    case K::Join: return "join";
+    case K::Sit: return "sit";
+    case K::Start: return "start";
+    case K::Setup: return "setup";
+    case K::Answer: return "answer";
+    case K::Strike: return "strike";
+    case K::Quit: return "quit";
+    default: return "input";
+    }
+}
+
+const char* Drive::waitsFor(const DriveAction& a) {
+    using K = DriveAction::Kind;
+    switch (a.kind) {
+    case K::Join: return "the login";
+    case K::Sit:
+    case K::Setup: return "the player to be at a table";
+    case K::Start: return "a seat at the table";
+    case K::Answer: return "a notice to answer";
+    case K::Strike: return "the player's turn with the balls at rest";
+    case K::Quit: return "the end of a match at the player's table";
+    default: return "its frame";
+    }
+}
+
 void Drive::tableAction(const DriveAction& a) {
-    const std::string at = "line " + std::to_string(a.line) + ", frame " + std::to_string(a.frame) + ": ";
+    const std::string at = this->at(a);
     Shell* shell = Main::clientShell.get();
     if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
         return note("tableAction", at + "not logged in; nothing sent");
@@ -279,7 +391,7 @@ void Drive::tableAction(const DriveAction& a) {
 }
 
 void Drive::strike(const DriveAction& a) {
-    const std::string at = "line " + std::to_string(a.line) + ", frame " + std::to_string(a.frame) + ": ";
+    const std::string at = this->at(a);
     Shell& shell = *Main::clientShell;
     const int t = shell.m_users->users[0].tableIdx;
     Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
@@ -295,9 +407,11 @@ void Drive::strike(const DriveAction& a) {
     // A scripted aim is exact, so the server's random error factor cannot move the shot.
     console->m_cueError = 0;
     if (Main::gameCtrl->shotTimer) Main::gameCtrl->shotTimer->Stop();
-    note("strike", at + "strike at table " + std::to_string(t) + ": angle " + std::to_string(a.angle) + ", power " +
-                       std::to_string(a.power));
-    shell.SendServerGameStrike(t, 0, shell.host().GetSimEndIdx(t), P, C, R, a.power);
+    note("strike", at + "strike at table " + std::to_string(t) + (console->bBallInHand ? " with the ball in hand" : "") +
+                       ": angle " + std::to_string(a.angle) + ", power " + std::to_string(a.power));
+    const int simEndIdx = shell.host().GetSimEndIdx(t);
+    shell.SendServerGameStrike(t, 0, simEndIdx, P, C, R, a.power);
+    sentStrike_ = SentStrike{t, simEndIdx};
 }
 
 // -- 5. the guest login ---------------------------------------------------------------------------

@@ -13,8 +13,19 @@
 // The script's table verbs (join, sit, start, setup, answer, strike, quit) join a queue at
 // their frame in step 2; the queue's verbs that can run then do, in order, before the frame
 // runs (DriveScript.h says when each can). A quit that runs ends the run after that frame.
-// Trace lines go wherever the trace sink sends them (standard output by default); the drive's
-// own notes (the guest login, saved pictures, the end) are trace lines of class "Drive".
+//
+// Waiting is on events, never on real time: while the first waiting verb waits for the other
+// players (nothing of the client's own is rolling or queued to send), each frame first waits
+// for the server to send something, up to a tenth of a second. The manual clock, and the shot
+// clock with it, so stands nearly still however slow the others are, and a slow machine
+// makes a run slower, never different. The run's length: --frames if given; else the last
+// frame the script or a --png names, and on until every table verb has run. A verb that
+// waits 5 minutes of real time gives up (the last resort of a game whose other players are
+// gone), and the run fails naming it and what it waited for.
+//
+// Trace lines go wherever the trace sink sends them (standard error while BAIZE_TRACE=1);
+// the drive's own notes (the guest login, each table verb with the frame it ran at, saved
+// pictures, the end) are notices of class "Drive", written either way.
 #include "DriveOptions.h"
 #include "DriveScript.h"
 
@@ -35,14 +46,15 @@ public:
     Drive(const Drive&) = delete;
     Drive& operator=(const Drive&) = delete;
 
-    // Runs every frame and returns the process exit code: 0 when done, 1 when the client could
-    // not start, a picture could not be written or a table verb was still waiting at the last
-    // frame (the run still goes to its last frame, or to its quit).
+    // Runs the frames and returns the process exit code: 0 when done, 1 when the client could
+    // not start, a picture could not be written or a table verb never ran (it was still
+    // waiting at the last frame, or gave up).
     int run();
 
-    // The number of frames run() steps: --frames, else the last frame a --png or the script
-    // names, and at least 1.
-    std::int64_t frameCount() const;
+    // The last frame --png or the script names, at least 1.
+    std::int64_t lastNamedFrame() const;
+    // The most frames run() steps: --frames, else the built-in limit of a run that waits.
+    std::int64_t frameLimit() const;
 
 private:
     enum class Guest { Off, Waiting, Clicked, Done };
@@ -51,6 +63,14 @@ private:
     // Runs the waiting table verbs that can run now, in order; false once a quit ran.
     bool runTableVerbs();
     bool canRun(const DriveAction& a) const;
+    // The first waiting verb waits on the server or the other players, not on the client.
+    bool waitingOnOthers() const;
+    // With --hold-quit: whether standard input has ended (notes the hold once).
+    bool quitReleased();
+    // "line L (frame F) ran at frame N: ", for the verbs' notes.
+    std::string at(const DriveAction& a) const;
+    static const char* verbName(const DriveAction& a);
+    static const char* waitsFor(const DriveAction& a);
     void tableAction(const DriveAction& a);
     void strike(const DriveAction& a);
     void offerGuestLogin(std::int64_t frame);
@@ -65,6 +85,14 @@ private:
     Guest guest_ = Guest::Off;
     std::deque<DriveAction> waiting_;  // table verbs in script order
     bool sawGame_ = false;             // a game has run at the player's table (for quit)
-    // When the waiting strike could first run, for the aiming pause (real time).
-    std::optional<std::chrono::steady_clock::time_point> aimingSince_;
+    std::int64_t frame_ = 0;           // the frame being run
+    // The last strike sent: its table and the rest state it was struck from.
+    struct SentStrike {
+        int table = -1;
+        int simEndIdx = -1;
+    };
+    std::optional<SentStrike> sentStrike_;
+    bool quitHeldNoted_ = false, stdinEnded_ = false;
+    // Since when the first waiting verb has waited (real time, for the last-resort give-up).
+    std::optional<std::chrono::steady_clock::time_point> waitingSince_;
 };

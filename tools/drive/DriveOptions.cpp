@@ -12,11 +12,27 @@ std::optional<std::int64_t> wholeNumber(std::string_view s, std::int64_t lo, std
     return v;
 }
 
+// What the client's own command line takes (the client refuses anything else).
+bool clientArgument(const std::string& a) {
+    return a.starts_with("--window-") || (a.size() >= 2 && a.find('=', 1) != std::string::npos);
+}
+
 } // namespace
 
 std::string DriveOptions::usage() {
-    return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] "
-           "[name=value]...";
+    return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
+           "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
+           "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
+           "                  --png or the script names, and on until the script's table verbs\n"
+           "                  have run (at most " + std::to_string(defaultVerbFrames) + " frames)\n"
+           "  --png N:FILE    save frame N as a PNG picture\n"
+           "  --script FILE   timed input and table verbs (tools/drive/DriveScript.h)\n"
+           "  --size WxH      the stage's size (950x700)\n"
+           "  --guest         log in as a guest from the title page\n"
+           "  --hold-quit     a quit that could run also waits for standard input to end\n"
+           "  --help          this text\n"
+           "Other arguments go to the client: start-up parameters name=value and window attributes.\n"
+           "BAIZE_TRACE=1 writes the client's trace lines to standard error.";
 }
 
 bool DriveOptions::parse(const std::vector<std::string>& args) {
@@ -29,6 +45,8 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (clientOnly || a.starts_with("--window-")) {
+            if (!clientArgument(a))
+                return fail("client argument " + std::to_string(i + 1) + " is neither a window attribute nor name=value");
             clientArgs.push_back(a);
             continue;
         }
@@ -51,13 +69,15 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
             }
         }
         const bool takesValue = name == "--frames" || name == "--png" || name == "--script" || name == "--size";
-        if (name == "--guest") {
-            if (inlineValue) return fail("--guest takes no value");
-            guest = true;
+        if (name == "--guest" || name == "--hold-quit") {
+            if (inlineValue) return fail(name + " takes no value");
+            (name == "--guest" ? guest : holdQuit) = true;
             continue;
         }
         if (!takesValue) {
-            if (a.starts_with("-") && a.find('=') == std::string::npos) return fail("unknown option " + a);
+            if (!clientArgument(a))
+                return fail(a.starts_with("-") ? "unknown option " + a
+                                               : "argument " + std::to_string(i + 1) + " is neither an option nor name=value");
             clientArgs.push_back(a);
             continue;
         }

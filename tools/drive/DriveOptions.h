@@ -1,15 +1,14 @@
 #pragma once
 // DriveOptions: the command line of baize-drive.
 //
-//     baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest]
+//     baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]
 //                 [name=value | --window-attribute=value | --] ...
 //
 // The drive's own options may also be written --option=value. Everything else goes to the
 // client unchanged, to be read as the client reads its own command line (start-up parameters
-// and window attributes; it ignores what it does not know), so a malformed parameter is the
-// client's to report, not the drive's. After "--" every argument is the client's. An
-// argument that starts with "-", is not one of the drive's options and holds no "=" is taken
-// for a mistyped option and refused.
+// name=value and window attributes), so a malformed value is the client's to report, not the
+// drive's. After "--" every argument is the client's. An argument that is neither one of the
+// drive's options, nor name=value, nor a window attribute is refused, as the client refuses it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,12 +23,18 @@ class DriveOptions {
 public:
     static constexpr std::int64_t maxFrames = 2147483647;
     static constexpr int maxSide = 16384;
+    // Without --frames, a script's table verbs may wait this many frames at most (a guard
+    // against a run that never ends, not a pace: the drive waits on events, see Drive.h).
+    static constexpr std::int64_t defaultVerbFrames = 1000000;
 
     std::optional<std::int64_t> frames;  // absent: up to the last frame a --png or the script names
     std::vector<DrivePng> pngs;          // in command-line order
     std::string scriptPath;              // empty: no script
     int width = 950, height = 700;       // the stage (--size)
     bool guest = false;
+    // A quit that could run also waits for standard input to end, so a harness can let the
+    // drives at one table leave together once every one of them is done.
+    bool holdQuit = false;
     bool help = false;
     std::vector<std::string> clientArgs;
 

@@ -37,13 +37,13 @@
 //                ball's centre (right and up positive) within the close-up's reach, a length
 //                of at most 0.5928; RAISE the cue's raise 0..0.8. The aim is exact: the
 //                strike carries no aiming error, so a script's shots land where they are aimed.
-//                Once the player may strike, the drive waits 0.5 s of real time, as a player
-//                aims, so the other clients have taken in his turn before the shot arrives;
+//                The strike goes the moment the player may strike;
 //   quit         ends the run (exit code 0) once a game has run at the player's table and
-//                the match is over, the balls at rest, after 1 s of real time that lets the
-//                other clients report the last shot before this player leaves.
-// Each table verb writes a trace line of class "Drive" when it runs; one still waiting at the
-// drive's last frame is reported on standard error and fails the run.
+//                the match is over, the balls at rest.
+// Each table verb writes a line of class "Drive" naming the frame it ran at; one that never
+// ran (still waiting at the drive's last frame, or given up) is reported on standard error,
+// with what it waited for, and fails the run. Without --frames a drive runs until its table
+// verbs have run, so a script that ends with `quit` needs no frame count.
 //
 // The first bad line stops the parse: error() gives its number and what is wrong, and no
 // action of the script is kept, so a drive never runs half a script.
