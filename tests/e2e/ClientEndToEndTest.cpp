@@ -1,0 +1,146 @@
+// The client program itself (baize, under the dummy video and audio drivers): its command
+// line, its ending on a signal, and what it writes to standard error.
+#include "support/ChildProcess.h"
+
+#include "kit/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace childprocess;
+
+constexpr int kTimeoutSeconds = 300;  // a last resort
+
+class ClientEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = fs::path(BAIZE_E2E_WORK_DIR) /
+               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work);
+    }
+    void TearDown() override { stop(client); }
+
+    // The client with `args`; its standard output and error in a log of this start's own.
+    void Start(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+        log = work / ("client-" + std::to_string(++starts) + ".log");
+        std::vector<std::string> argv{BAIZE_CLIENT_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        env.push_back("SDL_VIDEODRIVER=dummy");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        client = spawn(argv, log, env, work);
+    }
+    int Exit() { return waitFor(client, kTimeoutSeconds); }
+    std::string Log() { return readAll(log); }
+
+    fs::path work, log;
+    int starts = 0;
+    Process client;
+};
+
+TEST_F(ClientEndToEnd, HelpPrintsTheUsageAndExits0) {
+    for (const char* help : {"--help", "-h"}) {
+        Start({"width=3", help});
+        EXPECT_EQ(Exit(), 0) << help;
+        const std::string log = Log();
+        EXPECT_EQ(log.rfind("usage: baize", 0), 0u) << log;
+        EXPECT_EQ(log.find("Main."), std::string::npos) << "the game must not start: " << log;
+    }
+}
+
+// Anything that is neither an option nor name=value is a mistake: the usage and exit code 2,
+// naming the argument by its place only (it may be a mistyped secret).
+TEST_F(ClientEndToEnd, AStrayArgumentIsRefusedWithTheUsage) {
+    const std::vector<std::string> cases[] = {{"hunter2"}, {"a=1", "=x"}, {"--fullscreen"}, {"a=1", "b=2", "-"}};
+    for (const auto& args : cases) {
+        Start(args);
+        EXPECT_EQ(Exit(), 2) << args.back();
+        const std::string log = Log();
+        EXPECT_NE(log.find("baize: argument " + std::to_string(args.size()) + " is neither an option nor name=value"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("usage: baize"), std::string::npos) << log;
+        EXPECT_EQ(log.find("hunter2"), std::string::npos) << "the argument's text is never repeated";
+        EXPECT_EQ(log.find("Main."), std::string::npos) << "the game must not start: " << log;
+    }
+}
+
+// Ctrl-C and a polite kill end the client as closing its window does, exit code 0, whatever
+// the video layer does with signals (here it is told to leave them alone).
+TEST_F(ClientEndToEnd, SigintAndSigtermCloseTheClientCleanly) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        Start({}, {"SDL_NO_SIGNAL_HANDLERS=1"});
+        // Running its frames: the game's start-up has finished.
+        ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+        ASSERT_TRUE(running(client)) << Log();
+        kill(client.pid, signal);
+        EXPECT_EQ(Exit(), 0) << "signal " << signal << "\n" << Log();
+    }
+}
+
+// Without BAIZE_TRACE the client says only what its user needs (here: a setting it could not
+// take); with it, its trace lines too.
+TEST_F(ClientEndToEnd, TraceLinesOnlyWhenTheSettingAsksForThem) {
+    for (const char* trace : {"BAIZE_TRACE=0", "BAIZE_TRACE=1"}) {
+        Start({}, {trace, "BAIZE_LOCAL_PORT=abc"});
+        ASSERT_TRUE(waitForText(log, "Settings.load: BAIZE_LOCAL_PORT needs a valid", kTimeoutSeconds, 1, &client)) << Log();
+        if (trace[12] == '1') {
+            ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+        }
+        kill(client.pid, SIGTERM);
+        EXPECT_EQ(Exit(), 0);
+        EXPECT_EQ(Log().find("Main.") != std::string::npos, trace[12] == '1') << trace << "\n" << Log();
+    }
+}
+
+// Text from outside (a server's chat line, a name) can neither break a line of the trace
+// output nor forge one, nor reach the terminal as a control sequence.
+TEST(TraceOutput, ControlCharactersAreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text", "plain text"},
+        {"two\nlines", "two\\nlines"},
+        {"tab\there\r", "tab\\there\\r"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"\x1b[2Jclear", "\\x1b[2Jclear"},
+        {"del\x7f", "del\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 passes unchanged
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(kit::escapeControls(text), shown) << shown;
+
+    // Through the default sink: one line on standard error, for a notice and, while tracing
+    // is on, a trace line; nothing for a trace line while tracing is off.
+    const fs::path file = fs::path(BAIZE_E2E_WORK_DIR) / ("trace-" + std::to_string(::getpid()) + ".txt");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    dup2(fd, 2);
+    close(fd);
+    const kit::TraceSink previous = kit::setTraceSink(nullptr);
+    kit::setTraceEnabled(false);
+    KIT_TRACE("Chat", "Receive", "hidden");
+    KIT_NOTICE("Chat", "Receive", "line one\nChat.Forged: line two");
+    kit::setTraceEnabled(true);
+    KIT_TRACE("Chat", "Receive", "shown\x1b[31m");
+    kit::setTraceEnabled(false);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    kit::setTraceSink(previous);
+    EXPECT_EQ(readAll(file), "Chat.Receive: line one\\nChat.Forged: line two\nChat.Receive: shown\\x1b[31m\n");
+}
+
+} // namespace
