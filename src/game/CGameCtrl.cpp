@@ -29,6 +29,7 @@
 #include "session/Profile.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/RestCheck.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CGameButtons.h"
 #include "ui/CTableSetup.h"
@@ -857,10 +858,20 @@ void CGameCtrl::ProcessBallsReceive() {
         const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
         const auto bad = std::find_if(entries.begin(), entries.end(), [&](const BallEntry& e) {
             return e.index < 0 || e.index >= inPlay || e.colour < 0 || e.colour >= Console::kMaxBalls ||
-                   !std::isfinite(e.x) || !std::isfinite(e.y) || !console->ball(e.index);
+                   !console->ball(e.index);
         });
         if (bad != entries.end()) {
             trace("ProcessBallsReceive", "ball " + std::to_string(bad->index) + " out of range; balls skipped");
+            continue;
+        }
+        std::string misplaced;
+        for (const BallEntry& e : entries)
+            if (misplaced.empty()) {
+                misplaced = restcheck::BallProblem(e.flags, e.x, e.y);
+                if (!misplaced.empty()) misplaced = "ball " + std::to_string(e.index) + " out of range: " + misplaced;
+            }
+        if (!misplaced.empty()) {
+            trace("ProcessBallsReceive", misplaced + "; balls skipped");
             continue;
         }
 

@@ -22,6 +22,7 @@ protected:
         o.frameAddend = kAddend;
         o.messageCode = kCode;
         o.adminIds = {900};
+        o.adminPassword = "secret-password";
         o.seed = 7;
         return o;
     }
@@ -54,12 +55,13 @@ protected:
         const auto frame = FrameCodec::frame(payload, kAddend);
         server->Received(conn, frame.data(), frame.size());
     }
-    void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 1) {
+    void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 1,
+               const std::string& password = "secret-password", const std::string& version = "1.6.02") {
         server->Connected(conn);
         MyByteArray m = Msg(Shell::mSG_LOGIN_DETAILS);
-        m.WriteStr("1.6.02");
+        m.WriteStr(version);
         m.WriteStr(name);
-        m.WriteStr("secret-password");
+        m.WriteStr(password);
         m.WriteStr(uid);
         m.WriteStr("male");
         m.writeInt(loginType);

@@ -57,6 +57,15 @@ public:
         std::int32_t startingCash = 100000;
         // More logins than this are refused, as a full lobby refuses them.
         int maxUsers = 64;
+        // The password that makes a login on the administrator list an administrator; empty:
+        // nobody is one. Compared on login and never logged.
+        std::string adminPassword;
+        // The server's own shot clock: a seated game's shot runs out this long after the balls
+        // came to rest (the clients' clock plus a grace), and the server sends the time-up the
+        // shooter's client did not. 0: the server keeps no clock.
+        std::int64_t shotClockMs = 0;
+        // Milliseconds on a clock that never goes back; the server's clock, never a client's.
+        std::function<std::int64_t()> now;
     };
     // A frame to write to connection `conn`.
     using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
@@ -76,6 +85,8 @@ public:
     void Received(int conn, const std::uint8_t* data, std::size_t n);
     // The peer is gone (or the transport gave up on it): its user leaves the room.
     void Disconnected(int conn);
+    // Sends the time-ups whose shot clock ran out; the transport calls it every turn.
+    void Tick();
 
     // -- what the gateway page and tests read ---------------------------------------------------
     int userCount() const;
@@ -97,10 +108,17 @@ public:
         int shots = 0;
         Push push = Push::None;
         std::int32_t bet = 0;
+        // When the server's shot clock runs out for the seat to play; -1 while it stands.
+        std::int64_t clockDeadline = -1;
+        // The server called time while nobody held the turn: a client's time-up is then the
+        // late one of that very shot until a seat takes the turn with another message.
+        bool serverCalledTime = false;
     };
     const Table& table(int idx) const { return tables_.at(static_cast<std::size_t>(idx)); }
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
+    // The bytes a connection's frame reader holds for a frame not yet whole.
+    std::size_t heldInput(int conn) const;
 
     // The next random error factor of a strike, in [0.5, 1.5): a shot never lands exactly
     // where it was aimed, and both clients must apply the same error, so the server picks it.
@@ -162,6 +180,10 @@ private:
     void OnCueBall(Conn& c, MyByteArray& m);
     void OnCue(Conn& c, MyByteArray& m);
     void OnTimeUp(Conn& c, MyByteArray& m);
+    // Passes the turn at table t on a run-out clock, whoever noticed it.
+    void RelayTimeUp(int t);
+    void StartShotClock(int t);
+    std::int64_t Now() const;
     void OnCancelShot(Conn& c, MyByteArray& m);
     void OnPushShot(Conn& c, MyByteArray& m);
     void OnPlayerTurn(Conn& c, MyByteArray& m);
@@ -178,6 +200,7 @@ private:
 
     // -- admin --
     bool IsAdmin(const Conn& c) const;
+    bool PasswordOpens(const std::string& given) const;
     void OnAdmin(Conn& c, std::int32_t id, MyByteArray& m);
 
     Options options_;
