@@ -185,6 +185,9 @@ TEST_F(DevServerSockets, TheHttpPortFollowsTheGamePortUnlessGiven) {
         ASSERT_TRUE(page.connected());
         const std::string get = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
         page.SendRaw(std::vector<std::uint8_t>(get.begin(), get.end()));
+        // A deadline for the answer, should another program hold the port.
+        timeval patience{30, 0};
+        setsockopt(page.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         std::string response;
         char buf[4096];
         for (ssize_t n; (n = recv(page.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));

@@ -80,7 +80,10 @@ inline void stop(Process& p) {
 // on free loopback ports. The game port it bound, or 0 when it never said.
 inline int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
                           Process& server) {
-    server = spawn({program, "--port", "0", "--http-port", "0", "--seed", seed}, work / "server.log", {}, work);
+    // The server's own shot clock runs on real time and the drives' on frames: a busy machine
+    // must not let the server call time on a shot the script is about to play.
+    server = spawn({program, "--port", "0", "--http-port", "0", "--seed", seed, "--shot-clock-grace", "3600"},
+                   work / "server.log", {}, work);
     // The server prints the ports it bound before it serves.
     int gamePort = 0;
     for (int i = 0; i < 100 && gamePort == 0; ++i) {
