@@ -24,12 +24,9 @@ protected:
         Login(2, "Bob", "1002");
         Join(1, "1001", kTable, 0);
         Join(2, "1002", kTable, 1);
-        PressStart(1, kTable, 0);
-        PressStart(2, kTable, 1);
-        ASSERT_TRUE(server->table(kTable).inPlay);
-        breaker = server->table(kTable).turn1P ? 1 : 2;
+        breaker = StartBothSeats(kTable);
+        ASSERT_NE(breaker, 0);
         other = 3 - breaker;
-        Clear();
     }
     // A rest-state report with one entry: ball `index` with `flags` at (x, y).
     static MyByteArray BallsAt(std::int32_t simEndIdx, bool turn1P, std::int32_t index, std::int32_t flags, double x,
@@ -192,8 +189,6 @@ TEST_F(DevServerAbuse, ARestStateOffTheTableIsNeitherRelayedNorTheEndOfTheShot) 
             Send(breaker, BallsAt(simEndIdx, breaker == 1, 3, active, 1200, 600));
             EXPECT_EQ(Received(other, Shell::mSG_GAME_BALLS_RECEIVE).size(), 1u) << c.what;
         }
-        // The breaker keeps the table for the next case.
-        Send(breaker, Msg(Shell::mSG_GAME_CUE_SEND));
     }
 }
 
@@ -255,7 +250,6 @@ TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
 
 TEST_F(DevServerAbuse, NoClockRunsWithoutAGameBetweenTwoSeats) {
     StartGame();
-    Send(other, Msg(Shell::mSG_PRESSED_CONCEDE_SEND));
     MyByteArray concede = Concede(kTable, other - 1);
     Send(other, concede);
     ASSERT_FALSE(server->table(kTable).inPlay);

@@ -88,6 +88,15 @@ protected:
         m.writeInt(1);
         Send(conn, m);
     }
+    // Conns 1 (seat 0) and 2 (seat 1), seated at `table`, both press Start; the game is on,
+    // the inboxes are cleared, and the breaker's conn comes back (0 when no game began).
+    int StartBothSeats(std::int32_t table) {
+        PressStart(1, table, 0);
+        PressStart(2, table, 1);
+        if (!server->table(table).inPlay) return 0;
+        Clear();
+        return server->table(table).turn1P ? 1 : 2;
+    }
     MyByteArray Strike(const std::string& uid, std::int32_t table, std::int32_t ball, double aimError = 2.0) {
         MyByteArray m = Msg(Shell::mSG_GAME_STRIKE_SEND);
         m.WriteStr(uid);
