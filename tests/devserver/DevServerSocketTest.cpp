@@ -252,6 +252,20 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
 
 // -- a flood ------------------------------------------------------------------------------------------
 
+// `lines` room chat lines of `text`, framed back to back for one write.
+std::vector<std::uint8_t> chatFlood(const LoopbackClient& from, int lines, const std::string& text) {
+    std::vector<std::uint8_t> flood;
+    for (int i = 0; i < lines; ++i) {
+        MyByteArray m = from.Msg(Shell::mSG_MSGROOM_SEND);
+        m.writeInt(0);
+        m.WriteStr(text);
+        m.WriteStr("000000");
+        const auto f = from.Frame(m);
+        flood.insert(flood.end(), f.begin(), f.end());
+    }
+    return flood;
+}
+
 TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
     const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
     ASSERT_NE(s.game, 0) << Log(s);
@@ -268,15 +282,7 @@ TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
     // every reader, more than a connection may hold unsent.
     constexpr int kLines = 20000;
     const std::string text(500, 'f');
-    std::vector<std::uint8_t> flood;
-    for (int i = 0; i < kLines; ++i) {
-        MyByteArray m = clients[0]->Msg(Shell::mSG_MSGROOM_SEND);
-        m.writeInt(0);
-        m.WriteStr(text);
-        m.WriteStr("000000");
-        const auto f = clients[0]->Frame(m);
-        flood.insert(flood.end(), f.begin(), f.end());
-    }
+    const std::vector<std::uint8_t> flood = chatFlood(*clients[0], kLines, text);
     bool written = false;
     std::thread sender([&] { written = clients[0]->SendRaw(flood); });
     // Every client reads, the flooder its own echoes too, until the readers have every line.
@@ -302,6 +308,41 @@ TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
                                                             << Log(s).substr(0, 2000);
     }
     EXPECT_EQ(Log(s).find("unread; dropped"), std::string::npos);
+}
+
+TEST_F(DevServerSockets, APeerThatDoesNotReadIsDroppedAndOnlyIt) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    auto sender = Connect(s), reader = Connect(s), sleeper = Connect(s);
+    ASSERT_GE(sender->Login("Sender", "1001").value_or(-1), 0);
+    ASSERT_GE(reader->Login("Reader", "1002").value_or(-1), 0);
+    ASSERT_GE(sleeper->Login("Sleeper", "1003").value_or(-1), 0);
+    // More than the sleeper's socket buffers and the server's cap on its unsent output.
+    constexpr int kLines = 60000;
+    const std::string text(500, 's');
+    const auto flood = chatFlood(*sender, kLines, text);
+    bool written = false;
+    std::thread write([&] { written = sender->SendRaw(flood); });
+    std::size_t got = 0;
+    const auto until = Clock::now() + std::chrono::seconds(180);
+    while (got < static_cast<std::size_t>(kLines) && Clock::now() < until) {
+        sender->Pump(0);
+        sender->Clear();
+        if (!reader->Pump(5)) break;
+        got += reader->Count(Shell::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
+            m.readInt();
+            m.ReadStrField();
+            return m.ReadStrField() == text;
+        });
+        reader->Clear();
+    }
+    write.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(got, static_cast<std::size_t>(kLines));
+    EXPECT_TRUE(WaitForLog(s, "unread; dropped"));
+    EXPECT_TRUE(WaitForLog(s, "logged out: 1003")) << "the sleeper is gone";
+    EXPECT_EQ(Log(s).find("logged out: 1002"), std::string::npos);
+    EXPECT_EQ(Log(s).find("logged out: 1001"), std::string::npos);
 }
 
 // -- administrators ---------------------------------------------------------------------------------

@@ -11,8 +11,15 @@
 // The client is not trusted. Every message is checked as a real server must (sender logged
 // in, the uid it names is its own, tables and seats and balls in range, reals finite, the
 // sender seated at that table and on turn for the shot messages, the host for the table's
-// settings, admin ids for the admin commands, cash for purchases and bets); whatever fails
-// is ignored with a log line, is not relayed, and is never answered in a way that leaks state.
+// settings, an administrator's uid logged in with the administrator password for the admin
+// commands, cash for purchases and bets, a ball in play within the table for a rest state,
+// text as UTF-8 without control characters); whatever fails is ignored with a log line, is not
+// relayed, and is never answered in a way that leaks state.
+//
+// The shot clock. With Options::shotClockMs set, the server times each shot of a game between
+// two seats itself, from the rest (or the start, or a time-up, or a player-turn answer) to the
+// strike, and sends the time-up a frozen shooter's client never sent: the same message a
+// client's time-up is relayed as, once per shot whoever noticed first.
 //
 // Whose turn it is. The clients judge every shot themselves on the rest state the server
 // relays, and the server does not repeat that judgement, so after a shot has come to rest it
