@@ -4,6 +4,7 @@
 
 #include "BallView.h"
 #include "HeadlessHost.h"
+#include "SimGlobals.h"
 #include "SimHost.h"
 #include "SimMath.h"
 #include "app/FloatUtil.h"
@@ -288,8 +289,9 @@ void Console::InitBalls() {
 
 void Console::CreateBalls() {
     const double R = BALL_RADIUS;
-    const double S2VW = Main::ScreenToVPTableWidth;
-    const double S2VH = Main::ScreenToVPTableHeight;
+    // Balls stand in table units, the same on every client whatever its window at set-up.
+    const double S2VW = SimGlobals::kStartScreenToVP;
+    const double S2VH = SimGlobals::kStartScreenToVPHeight;
     balls.resize(kMaxBalls);
     ball_count = 0;
     nRand = std::make_unique<CRandom>(0);
