@@ -596,6 +596,12 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     default: break;
     }
     if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(rulesType, bTurn1P);
+    // The potted-ball board refreshes only after a rest state; a new rack must bring back
+    // the balls the last one faded out, at once and through the usual refreshes.
+    if (drawTable) {
+        drawTable->UpdateStatsTimerReset();
+        drawTable->UpdateDrawBallStats();
+    }
     if (Main::b3D && view_) view_->InitAdjustOrientation();
     host_->RenderFirstFrames();
 }
