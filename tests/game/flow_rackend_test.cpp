@@ -35,15 +35,7 @@ protected:
         } else {
             joinAsSeat(seat, 1 - seat);
         }
-        if (gameType != 0) {
-            Details d;
-            d.gameType = gameType;
-            d.seat1 = table().seat1P_uid.value_or("empty");
-            d.seat2 = table().seat2P_uid.value_or("empty");
-            d.host = BOB;
-            receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-            frames(2);
-        }
+        if (gameType != 0) setGameType(gameType);
         table().raceTo = raceTo;
         startGame(5);
     }

@@ -64,13 +64,7 @@ protected:
         backend().resizeWindow(size.width, size.height);
         frames(2);
         joinAsSeat(0, 1);
-        Details d;
-        d.gameType = gameType;
-        d.seat1 = myUid();
-        d.seat2 = BOB;
-        d.host = BOB;
-        receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-        frames(2);
+        setGameType(gameType);
         startGame(5);
         frames(3);
     }

@@ -188,6 +188,16 @@ void FlowFixture::joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobS
     ASSERT_TRUE(game().joinTableReceiveBuf.empty());
 }
 
+void FlowFixture::setGameType(std::int32_t gameType) {
+    Details d;
+    d.gameType = gameType;
+    d.seat1 = table().seat1P_uid.value_or("empty");
+    d.seat2 = table().seat2P_uid.value_or("empty");
+    d.host = BOB;
+    receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    frames(2);
+}
+
 void FlowFixture::startGame(std::int32_t rackIdx, bool seat0Breaks) {
     receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, seat0Breaks ? 1 : 0, 1, rackIdx));
     receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, seat0Breaks ? 1 : 0, 1, rackIdx));

@@ -91,6 +91,8 @@ protected:
     // The local player joins the table (seat -1 watches) and the join is applied, with both
     // opponents where given: Bob in seat 0 or 1 as asked.
     void joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobSeat = std::nullopt);
+    // The host (Bob) sets the table's game; the details keep the seats as they stand.
+    void setGameType(std::int32_t gameType);
     // Both seated players press Start: the game begins with that rack index.
     void startGame(std::int32_t rackIdx = 5, bool seat0Breaks = true);
     void frames(int n = 1) { step(n); }
