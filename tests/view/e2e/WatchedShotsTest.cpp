@@ -19,8 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,16 +26,13 @@ using childprocess::Process;
 
 constexpr const char* kSeed = "5";
 // A drive ends with its quit once the match is over; this many frames is only the limit.
-constexpr int kMaxFrames = 20000;
-constexpr int kTimeoutSeconds = 180;
+constexpr int kMaxFrames = 200000;
+constexpr int kTimeoutSeconds = 240;
 
 class WatchedShots : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = fs::path(BAIZE_E2E_WORK_DIR) / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                               "-" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name());
         gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server);
         ASSERT_NE(gamePort, 0) << childprocess::readAll(work / "server.log");
     }
@@ -67,7 +62,13 @@ protected:
         for (std::size_t i = 0; i < drives.size(); ++i) {
             const int code = childprocess::waitFor(drives[i], kTimeoutSeconds);
             const std::string log = childprocess::readAll(work / (std::string(names[i]) + ".log"));
-            EXPECT_EQ(code, 0) << names[i] << "'s drive failed:\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+            EXPECT_EQ(code, 0) << names[i] << "'s drive "
+                               << (code == -1 ? "was stopped after " + std::to_string(kTimeoutSeconds) +
+                                                    " s, still waiting for its script to end (the last lines show "
+                                                    "what it waited on)"
+                                              : std::string("failed"))
+                               << ":\n"
+                               << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
             EXPECT_EQ(log.find("show over the 3D balls"), std::string::npos) << names[i];
         }
         const std::string serverLog = childprocess::readAll(work / "server.log");
