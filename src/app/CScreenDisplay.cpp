@@ -324,6 +324,8 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
         borderSpr.reset();
     }
     if (Main::commonCtrl && Main::commonCtrl->imCtrl) Main::commonCtrl->imCtrl->Resize(false);
+    // The chat input line leaves its table place under the table view.
+    if (Main::commonCtrl && Main::commonCtrl->sendEdit) Main::commonCtrl->sendEdit->Resize();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
 }
 

@@ -213,6 +213,15 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             EXPECT_TRUE(backend().savePng((screenshotDir() / "table_seated_950x700.png").string()));
         }
     }
+
+    // Back in the lobby the line returns to the lobby's place.
+    receive(Shell::mSG_TABLE_EXIT_RECEIVE, concat({str(myUid()), str(BOB)}));
+    frames(3);
+    ASSERT_EQ(Main::commonCtrl->myTableIdx, -1);
+    const CSendEdit& line = *Main::commonCtrl->sendEdit;
+    EXPECT_EQ(line.x(), 0);
+    EXPECT_EQ(line.y(), 490);
+    EXPECT_EQ(line.width(), 469);
 }
 
 } // namespace
