@@ -20,15 +20,7 @@ namespace {
 class FlowTurnOrder : public FlowFixture {};
 
 TEST_F(FlowTurnOrder, APlayerTurnAfterAHeldRestStateHasTheLastWord) {
-    joinAsSeat(0, 1);
-    Details d;
-    d.gameType = 1;
-    d.seat1 = myUid();
-    d.seat2 = BOB;
-    d.host = BOB;
-    receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-    frames(2);
-    startGame(5);
+    nineBallGame();
 
     struct Case {
         std::int32_t restTurn1P, answerTurn1P;

@@ -195,6 +195,18 @@ void FlowFixture::startGame(std::int32_t rackIdx, bool seat0Breaks) {
     ASSERT_TRUE(Main::tableCtrl->GameStarted(TABLE));
 }
 
+void FlowFixture::nineBallGame() {
+    joinAsSeat(0, 1);
+    Details d;
+    d.gameType = 1;
+    d.seat1 = myUid();
+    d.seat2 = BOB;
+    d.host = BOB;
+    receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    frames(2);
+    startGame(5);
+}
+
 std::array<std::int32_t, 15> FlowFixture::rackOf(std::int32_t rackIdx, std::int32_t gameType) {
     HeadlessHost host;
     host.gameType = gameType;
