@@ -30,12 +30,6 @@ protected:
         return g.joinTableReceiveBuf.empty() && g.tableDetailsReceiveBuf.empty() && g.ballsReceiveBuf.empty() &&
                g.cueballReceiveBuf.empty() && g.gameoverReceiveBuf.empty() && g.pressedStartReceiveBuf.empty();
     }
-    // A game of 9-ball under way at the table, the local player in seat 0 against Bob.
-    void nineBallGame() {
-        joinAsSeat(0, 1);
-        setGameType(1);
-        startGame(5);
-    }
 };
 
 TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {

@@ -205,6 +205,12 @@ void FlowFixture::startGame(std::int32_t rackIdx, bool seat0Breaks) {
     ASSERT_TRUE(Main::tableCtrl->GameStarted(TABLE));
 }
 
+void FlowFixture::nineBallGame() {
+    joinAsSeat(0, 1);
+    setGameType(1);
+    startGame(5);
+}
+
 std::array<std::int32_t, 15> FlowFixture::rackOf(std::int32_t rackIdx, std::int32_t gameType) {
     HeadlessHost host;
     host.gameType = gameType;

@@ -95,6 +95,9 @@ protected:
     void setGameType(std::int32_t gameType);
     // Both seated players press Start: the game begins with that rack index.
     void startGame(std::int32_t rackIdx = 5, bool seat0Breaks = true);
+    // A game of 9-ball under way at the table, the local player in seat 0 against Bob, the
+    // host who set it up.
+    void nineBallGame();
     void frames(int n = 1) { step(n); }
 
     // The rack a play controller of its own builds from that rack index: what every client
