@@ -953,6 +953,11 @@ void Ball::CueBallRelease() {
         SetPosition(g_oldx, g_oldy);
         return;
     }
+    // The cue-ball message carries single-precision reals; the placing client keeps the same
+    // rounded place, so its replay of the next strike starts where every other client's does.
+    m_P.x = static_cast<float>(m_P.x);
+    m_P.y = static_cast<float>(m_P.y);
+    if (view3DReady()) view->UpdateSphereTransform(m_idx, m_P);
     if (Main::clientShell) Main::clientShell->SendServerCueBall();
     if (view) view->CueBallPlaced(*this);
 }
