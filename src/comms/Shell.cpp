@@ -1361,7 +1361,11 @@ void Shell::ReceivePushShot(MyByteArray& msg) {
 void Shell::ReceivePlayerTurn(MyByteArray& msg) {
     const std::int32_t table = msg.readInt();
     const std::int32_t answer = msg.readInt();
-    if (AtMyTable(table)) host_->UpdateTurn(answer == 1);
+    if (!AtMyTable(table)) return;
+    // The answer follows the rest state it answers; one still held for the frame step would
+    // otherwise be applied after it and give the turn back.
+    if (Main::gameCtrl) Main::gameCtrl->ApplyHeldMessages();
+    host_->UpdateTurn(answer == 1);
 }
 
 void Shell::ReceiveSearchStatus(MyByteArray& msg) {

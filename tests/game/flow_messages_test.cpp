@@ -30,18 +30,6 @@ protected:
         return g.joinTableReceiveBuf.empty() && g.tableDetailsReceiveBuf.empty() && g.ballsReceiveBuf.empty() &&
                g.cueballReceiveBuf.empty() && g.gameoverReceiveBuf.empty() && g.pressedStartReceiveBuf.empty();
     }
-    // A game of 9-ball under way at the table, the local player in seat 0 against Bob.
-    void nineBallGame() {
-        joinAsSeat(0, 1);
-        Details d;
-        d.gameType = 1;
-        d.seat1 = myUid();
-        d.seat2 = BOB;
-        d.host = BOB;
-        receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-        frames(2);
-        startGame(5);
-    }
 };
 
 TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {

@@ -76,6 +76,15 @@ inline void stop(Process& p) {
     waitFor(p, 5);
 }
 
+// An empty folder under `base` for the running test of this process, so copies of a test
+// program may run side by side.
+inline std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName) {
+    const std::filesystem::path dir = base / (testName + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 // Starts the development server in `work` (its log there as server.log) with the given seed
 // on free loopback ports. The game port it bound, or 0 when it never said.
 inline int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,

@@ -56,6 +56,8 @@ private:
     void offerGuestLogin(std::int64_t frame);
     void confirmGuestLogin(std::int64_t frame);
     bool savePicture(std::int64_t frame, const std::string& file);
+    // --no-flat-balls: reports a frame whose flat ball pictures show over the 3D balls.
+    void checkFlatBalls(std::int64_t frame);
     void shutDown();
 
     DriveOptions options_;
@@ -65,6 +67,7 @@ private:
     Guest guest_ = Guest::Off;
     std::deque<DriveAction> waiting_;  // table verbs in script order
     bool sawGame_ = false;             // a game has run at the player's table (for quit)
+    std::int64_t flatBallFrames_ = 0;  // frames that showed flat balls over the 3D view
     // When the waiting strike could first run, for the aiming pause (real time).
     std::optional<std::chrono::steady_clock::time_point> aimingSince_;
 };

@@ -16,7 +16,7 @@ std::optional<std::int64_t> wholeNumber(std::string_view s, std::int64_t lo, std
 
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] "
-           "[name=value]...";
+           "[--no-flat-balls] [name=value]...";
 }
 
 bool DriveOptions::parse(const std::vector<std::string>& args) {
@@ -54,6 +54,11 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
         if (name == "--guest") {
             if (inlineValue) return fail("--guest takes no value");
             guest = true;
+            continue;
+        }
+        if (name == "--no-flat-balls") {
+            if (inlineValue) return fail("--no-flat-balls takes no value");
+            noFlatBalls = true;
             continue;
         }
         if (!takesValue) {
