@@ -45,15 +45,6 @@ Box stageBox(const kit::DisplayObject& o) {
     return {r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
-// What a one-line label shows: its text from its top-left corner, one line of its size high.
-// (Its box is not used: the kit's line metrics of a label laid out again after a resize can
-// be far off.)
-Box labelBox(const kit::TextField& f) {
-    const Box b = stageBox(f);
-    const double size = f.getTextFormat().size.value_or(12);
-    return {b.left, b.top, b.left + f.textWidth() + 4, b.top + 1.5 * size};
-}
-
 struct Size {
     int w, h;
 };
@@ -194,8 +185,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             {"the player list", common.playerList.get()},
         };
         for (const Widget& w : widgets) {
-            const auto* label = dynamic_cast<const kit::TextField*>(w.object);
-            const Box b = label ? labelBox(*label) : w.object ? stageBox(*w.object) : tableView();
+            const Box b = w.object ? stageBox(*w.object) : tableView();
             EXPECT_FALSE(line.overlaps(b)) << "the input line " << line << " covers " << w.name << " " << b;
         }
         EXPECT_NE(widgets[1].object, nullptr) << "seat 0's name is shown";
