@@ -261,6 +261,37 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->controlsHelper) con->controlsHelper->UpdateViewport();
         if (con->CreatedButtons() && con->gameButtons) con->gameButtons->Resize();
     }
+    PlaceFiller();
+}
+
+void CScreenDisplay::PlaceFiller() {
+    // It starts where the table view ends, so it never covers the table whatever the window's
+    // proportion, and it is placed again by every layout: one kept from an older layout would
+    // cover the table or leave a gap. Made the first time a layout leaves a strip.
+    // In stage coordinates first: the table screen and this sprite need not share a parent,
+    // and the shared controller keeps its own offset in full screen.
+    const double tableRight = Main::gameCtrl ? Main::gameCtrl->localToGlobal({_tableViewWidth, 0}).x
+                                             : (_screenWidth + _tableViewWidth) * 0.5;
+    // To the stage's edge, which the table screen's own place is taken from.
+    const kit::Stage* stage = theStage();
+    const kit::Point from = globalToLocal({tableRight, 0});
+    const kit::Point to = globalToLocal({stage ? double(stage->stageWidth()) : _screenWidth,
+                                         stage ? double(stage->stageHeight()) : _screenHeight});
+    const double width = to.x - from.x;
+    if (!borderSpr) {
+        if (width <= 0) return;
+        borderSpr = kit::Sprite::create();
+        addChild(borderSpr);
+    }
+    kit::Graphics& g = borderSpr->graphics();
+    g.clear();
+    if (width > 0) {
+        g.beginFill(0x000000, 1);
+        g.drawRect(0, 0, width, to.y - from.y);
+        g.endFill();
+    }
+    borderSpr->setX(from.x);
+    borderSpr->setY(from.y);
 }
 
 // -- 3. Resize and UpdateScreenSizes ---------------------------------------------------------------
@@ -284,20 +315,6 @@ void CScreenDisplay::Resize() {
 void CScreenDisplay::UpdateScreenSizes(bool show) {
     if (show) {
         ReSizeObjectsTable();
-        // Made once and not resized by later layouts: it goes only with UpdateScreenSizes(false).
-        if (_screenWidth > _tableViewWidth && !borderSpr) {
-            // It covers the strip right of the table view: its x is the screen width less its
-            // width (taken from the rectangle itself, since drawn bounds are only as exact as
-            // the renderer's path extents).
-            const double fillerWidth = _screenWidth - _tableViewWidth;
-            borderSpr = kit::Sprite::create();
-            kit::Graphics& g = borderSpr->graphics();
-            g.beginFill(0x000000, 1);
-            g.drawRect(0, 0, fillerWidth, _screenHeight);
-            g.endFill();
-            borderSpr->setX(_screenWidth - fillerWidth);
-            addChild(borderSpr);
-        }
         Console* con = console();
         if (atTable() && con && con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
         return;
@@ -307,6 +324,8 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
         borderSpr.reset();
     }
     if (Main::commonCtrl && Main::commonCtrl->imCtrl) Main::commonCtrl->imCtrl->Resize(false);
+    // The chat input line leaves its table place under the table view.
+    if (Main::commonCtrl && Main::commonCtrl->sendEdit) Main::commonCtrl->sendEdit->Resize();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
 }
 

@@ -45,7 +45,9 @@ public:
     std::shared_ptr<kit::Sprite> _fullScreenSpr;  // the full-screen icon: one of the two bitmaps
     bool _bFullScreenMode = false;  // not in the normal window state, as the last table layout found
     double _tableViewWidth = 960, _tableViewHeight = 523.2;
-    std::shared_ptr<kit::Sprite> borderSpr;  // the black filler right of the table view, while needed
+    // The black filler over the strip right of the table view: made by the first table layout
+    // that leaves such a strip, placed again by every layout, gone when the table is left.
+    std::shared_ptr<kit::Sprite> borderSpr;
     bool bFullScreenIcon = false;            // the icon and its three listeners are installed
     // When set, the next Resize sends the table-exit message (the exit controls in full screen
     // leave full screen first and exit once the window is back).
@@ -89,6 +91,7 @@ public:
 
 private:
     void UpdateStageSize();
+    void PlaceFiller();
     void DrawZone(double radius);
     // This sprite's stage, or the running application's while it is off the stage.
     kit::Stage* theStage() const;

@@ -1,10 +1,16 @@
 #include "chat/CSendEdit.h"
 
+#include "aim/DrawMiniCam.h"
 #include "app/Main.h"
 #include "comms/Shell.h"
+#include "game/CGameCtrl.h"
 #include "kit/Trace.h"
+#include "lobby/CPlayerList.h"
+#include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
+
+#include <algorithm>
 
 CSendEdit::CSendEdit(int x, int y, int width, int height, bool noFocusEvents, bool editable) {
     setBorder(true);
@@ -26,10 +32,39 @@ CSendEdit::CSendEdit(int x, int y, int width, int height, bool noFocusEvents, bo
         addEventListener(kit::FocusEvent::FOCUS_IN, this, &CSendEdit::OnFocusIn);
         addEventListener(kit::FocusEvent::FOCUS_OUT, this, &CSendEdit::OnFocusOut);
     }
-    oldx = x;
-    oldy = y;
-    oldwidth = width;
-    oldHeight = height;
+    oldx = lobbyX_ = x;
+    oldy = lobbyY_ = y;
+    oldwidth = lobbyWidth_ = width;
+    oldHeight = lobbyHeight_ = height;
+}
+
+void CSendEdit::Resize() {
+    const CCommonCtrl* common = Main::commonCtrl.get();
+    const CGameCtrl* game = Main::gameCtrl.get();
+    if (!common || common->myTableIdx == -1 || !game) {
+        setX(lobbyX_);
+        setY(lobbyY_);
+        setWidth(lobbyWidth_);
+        setHeight(lobbyHeight_);
+    } else {
+        // The chat history's table place: its left edge at the close-up's right, its top at
+        // the table view's bottom, its width up to the player list; the line lies under it.
+        const Console* con = game->console.get();
+        const double closeUp = con && con->drawMiniCam ? con->drawMiniCam->_width : 0;
+        const double list = common->playerList ? common->playerList->m_width : 0;
+        const double historyX = game->x() + closeUp;
+        const double historyY = Main::_tableHeight + game->y();
+        const double historyHeight = Main::_screenHeight - historyY - 80 * Main::gameScaleY;
+        const double historyWidth = Main::_tableWidth - list - (Main::_screenHeight - Main::_tableHeight);
+        setX(historyX);
+        setY(historyY + historyHeight);
+        setWidth(std::max(0.0, historyWidth));
+        setHeight(lobbyHeight_);
+    }
+    oldx = x();
+    oldy = y();
+    oldwidth = width();
+    oldHeight = height();
 }
 
 void CSendEdit::Init(const std::string& type, int roomIdx, int imIdx) {

@@ -20,8 +20,11 @@ public:
     void OnFocusOut(kit::FocusEvent& e);
     void SetTextColor(std::uint32_t colour);
     void SetOverlay(bool b);
-    // Lays the input line out for the current screen.
-    void Resize() {}
+    // Lays the input line out for the current screen. At a table it lies where the shared
+    // chat's table layout puts it: under the table view, right of the cue-ball close-up and
+    // left of the player list, its bottom 80 × gameScaleY above the screen's, so it covers no
+    // seat widget and no ball. In the lobby it keeps the place it was made at.
+    void Resize();
 
     std::string _type;
     int _room_idx = 0;
@@ -29,4 +32,7 @@ public:
     kit::TextFormat format;
     bool bOverlay = false;
     double oldx = 0, oldy = 0, oldwidth = 0, oldHeight = 0;
+
+private:
+    double lobbyX_ = 0, lobbyY_ = 0, lobbyWidth_ = 0, lobbyHeight_ = 0;  // as constructed
 };

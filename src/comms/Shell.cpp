@@ -1362,8 +1362,8 @@ void Shell::ReceivePlayerTurn(MyByteArray& msg) {
     const std::int32_t table = msg.readInt();
     const std::int32_t answer = msg.readInt();
     if (!AtMyTable(table)) return;
-    // The answer follows the rest state it answers, which may still be held for this frame:
-    // judged after the answer, that rest state would take the turn back.
+    // The answer follows the rest state it answers; one still held for the frame step would
+    // otherwise be applied after it and give the turn back.
     if (Main::gameCtrl) Main::gameCtrl->ApplyHeldMessages();
     host_->UpdateTurn(answer == 1);
 }

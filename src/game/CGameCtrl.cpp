@@ -29,6 +29,7 @@
 #include "session/Profile.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/RestCheck.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CGameButtons.h"
 #include "ui/CTableSetup.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 // Sections: helpers · construction · the frame step · roster · buttons and the set-up dialog ·
 // the player-list toggle and layout · the status text · incoming table messages (appending,
@@ -103,6 +105,26 @@ CScreenDisplay* screenDisplay() { return Main::commonCtrl ? Main::commonCtrl->sc
 // The console's text pools become text engines with the table view; until then they are
 // plain sprites and the status lines are not shown.
 FontEngine* engine(const std::shared_ptr<kit::Sprite>& pool) { return dynamic_cast<FontEngine*>(pool.get()); }
+
+// A label's old place and its new one.
+struct LabelMove {
+    double fromX, fromY, toX, toY;
+};
+
+// Moves each label of `labels` that lies at one of the moves' old places to that move's new
+// place; a label moves once, whatever the new places are.
+void followTable(FontEngine* labels, std::initializer_list<LabelMove> moves) {
+    if (!labels) return;
+    for (int i = 0; i < static_cast<int>(labels->obj.size()); ++i) {
+        const FontEngineObj* slot = labels->obj[std::size_t(i)].get();
+        if (!slot) continue;
+        for (const LabelMove& m : moves)
+            if (slot->anchorX == m.fromX && slot->anchorY == m.fromY) {
+                labels->SetPosition(m.toX, m.toY, i);
+                break;
+            }
+    }
+}
 
 std::optional<std::string> emptyAsNull(std::string text) {
     if (text == "empty") return std::nullopt;
@@ -490,10 +512,23 @@ void CGameCtrl::Resize(double width, double height) {
         shopDlg->setX(width * 0.5 - shopDlg->width() * 0.5 - 80 * Main::gameScaleX);
         shopDlg->setY(0);
     }
+    const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
+    const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;
+    const std::int32_t winX = _tableInfoTextSubWinDefaultX, winY = _tableInfoTextSubWinDefaultY;
     _tableInfoTextDefaultX = _tableInfoTextSubDefaultX = _tableInfoTextSubWinDefaultX = truncated(width * 0.5);
     _tableInfoTextSubDefaultY = truncated(height - 90 * Main::gameScaleY);
     _tableInfoTextDefaultY = truncated(height - 120 * Main::gameScaleY);
     _tableInfoTextSubWinDefaultY = truncated(height - 150 * Main::gameScaleY);
+    // The centre texts already shown ("Game Starting", "... has just clicked Start", a win)
+    // move with the table; a text placed anywhere else stays where its owner put it.
+    if (console) {
+        followTable(engine(console->TableInfoText), {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
+                                                      double(_tableInfoTextDefaultY)}});
+        followTable(engine(console->TableInfoTextSub),
+                    {{double(subX), double(subY), double(_tableInfoTextSubDefaultX), double(_tableInfoTextSubDefaultY)},
+                     {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
+                      double(_tableInfoTextSubWinDefaultY)}});
+    }
     if (gamesremaining) {
         gamesremaining->setX(760 * Main::_scaleFactor - gamesremaining->width() - 2);
         gamesremaining->setY(30 * Main::_scaleFactor);
@@ -857,10 +892,20 @@ void CGameCtrl::ProcessBallsReceive() {
         const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
         const auto bad = std::find_if(entries.begin(), entries.end(), [&](const BallEntry& e) {
             return e.index < 0 || e.index >= inPlay || e.colour < 0 || e.colour >= Console::kMaxBalls ||
-                   !std::isfinite(e.x) || !std::isfinite(e.y) || !console->ball(e.index);
+                   !console->ball(e.index);
         });
         if (bad != entries.end()) {
             trace("ProcessBallsReceive", "ball " + std::to_string(bad->index) + " out of range; balls skipped");
+            continue;
+        }
+        std::string misplaced;
+        for (const BallEntry& e : entries)
+            if (misplaced.empty()) {
+                misplaced = restcheck::BallProblem(e.flags, e.x, e.y);
+                if (!misplaced.empty()) misplaced = "ball " + std::to_string(e.index) + " out of range: " + misplaced;
+            }
+        if (!misplaced.empty()) {
+            trace("ProcessBallsReceive", misplaced + "; balls skipped");
             continue;
         }
 

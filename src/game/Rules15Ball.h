@@ -1,8 +1,7 @@
 #pragma once
 // Rules15Ball: 15-ball (game type 3), the 6-ball game on a full rack with the 15 as key
-// ball. Two differences beyond the rack: the key ball's re-spot steps by a scaled screen
-// pixel, and the run-out survives visits that end while all fifteen object balls are still
-// on the table (a dry break leaves the opponent a run-out).
+// ball. One difference beyond the rack: the run-out survives visits that end while all
+// fifteen object balls are still on the table (a dry break leaves the opponent a run-out).
 #include "game/Rules6Ball.h"
 
 class Rules15Ball : public Rules6Ball {
@@ -18,6 +17,5 @@ public:
 
 protected:
     const char* GameName() const override { return "15-Ball"; }
-    bool ScaledRespotStep() const override { return true; }
     void UpdateRunout(bool endOfTurn) override;
 };

@@ -42,14 +42,14 @@ void Rules6Ball::SimEnd(std::int32_t tableIdx) {
     if (CueBallPotted()) {
         PostFoulScratch();
         RespotCueBall();
-        if (PottedKeyBall()) RespotKeyBall(ScaledRespotStep());
+        if (PottedKeyBall()) RespotKeyBall();
     }
     if (!m_bFouled && !BallPotted() && !PottedKeyBallFirst() && !HitCushion()) PostNoCushion();
 
     // A wrong first contact (or none) is a foul with no line of its own.
     if (contact != m_NextBall) {
         m_bFouled = true;
-        if (PottedKeyBall()) RespotKeyBall(ScaledRespotStep());
+        if (PottedKeyBall()) RespotKeyBall();
     }
 
     if (contact == m_NextBall && !m_bFouled && PottedKeyBall()) {
@@ -88,7 +88,7 @@ void Rules6Ball::SimEndPractice(std::int32_t tableIdx) {
 
     if (contact != m_NextBall) {
         m_bFouled = true;
-        if (PottedKeyBall()) RespotKeyBall(ScaledRespotStep());
+        if (PottedKeyBall()) RespotKeyBall();
     } else if (PottedKeyBall()) {
         if (m_bBreak) Debugger::print("Goilden Break!");
         if (NumberOfBalls() > 0) m_runout = 0;

@@ -26,9 +26,6 @@ protected:
 
     // The entry diagnostic's game name ("6-Ball").
     virtual const char* GameName() const { return "6-Ball"; }
-    // Whether the key ball's re-spot steps by a scaled screen pixel (15-ball) or by one
-    // screen pixel of the unscaled view (6-ball).
-    virtual bool ScaledRespotStep() const { return false; }
     // The run-out test at the end of a game judgement.
     virtual void UpdateRunout(bool endOfTurn);
 };

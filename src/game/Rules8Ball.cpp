@@ -140,7 +140,7 @@ void Rules8Ball::SimEnd(std::int32_t tableIdx) {
     if (Potted8Ball()) {
         if (m_P1Spots == -1 && m_bBreak) {
             // An 8 on the break goes back and the breaker shoots again, even after a foul.
-            RespotKeyBallAt(8, false);
+            RespotKeyBallAt(8);
             endOfTurn = false;
         } else {
             bool shooterWins = false;
@@ -204,7 +204,7 @@ void Rules8Ball::SimEndPractice(std::int32_t tableIdx) {
     }
 
     if (Potted8Ball()) {
-        if (m_P1Spots == -1 && m_bBreak) RespotKeyBallAt(8, false);
+        if (m_P1Spots == -1 && m_bBreak) RespotKeyBallAt(8);
     } else if (!m_bFouled) {
         if (group == GROUP_SPOTS && !PottedSpotsFirst()) {
             if ((NumberOfSpots() > 0 && contact > 7) || (NumberOfSpots() == 0 && contact != 8)) m_bFouled = true;

@@ -14,6 +14,7 @@
 #include "kit/Trace.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/SimGlobals.h"
 #include "ui/CCommonCtrl.h"
 #include "view/DrawTable.h"
 
@@ -238,22 +239,23 @@ void RulesCommon::RespotCueBall(bool trace) const {
     }
 }
 
-bool RulesCommon::RespotKeyBallAt(std::int32_t k, bool scaledStep) const {
+bool RulesCommon::RespotKeyBallAt(std::int32_t k) const {
     Console* con = console();
     Ball* ball = BallAt(k);
     if (!con || !ball) return false;
-    const double s = Main::_scaleFactor;
-    const double y = con->S2Vy(210 * s);
+    // Every client at the table places the ball itself, so the place must not depend on the
+    // window: the tries lie on the pixel grid of the start-up table, whatever the table's
+    // scale now.
+    const double y = SPOT_Y_PIXELS * SimGlobals::kStartScreenToVPHeight;
     for (int t = 0; t < RESPOT_TRIES; ++t) {
-        const double sx = scaledStep ? (225 - t) * s : 225 * s - t;
-        ball->Init(con->S2Vx(sx) - 3.5 * BALL_RADIUS, y, 0, k);
+        ball->Init((SPOT_X_PIXELS - t) * SimGlobals::kStartScreenToVP - 3.5 * BALL_RADIUS, y, 0, k);
         if (!con->ColideWithObjectBall(k)) return true;
     }
     return false;
 }
 
-bool RulesCommon::RespotKeyBall(bool scaledStep) {
-    if (!RespotKeyBallAt(keyBall_, scaledStep)) return false;
+bool RulesCommon::RespotKeyBall() {
+    if (!RespotKeyBallAt(keyBall_)) return false;
     if (keyBall_ < static_cast<std::int32_t>(m_PottedBalls.size())) m_PottedBalls[at(keyBall_)] = -1;
     if (keyBall_ < static_cast<std::int32_t>(m_JustPottedBalls.size())) m_JustPottedBalls[at(keyBall_)] = -1;
     return true;

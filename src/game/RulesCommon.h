@@ -36,6 +36,10 @@ public:
     // Where a scratched cue ball goes back, and how far it may be pushed along y.
     static constexpr double CUEBALL_SPOT_X = 1961;
     static constexpr double CUEBALL_SPOT_Y = 617;
+    // Where a re-spotted key ball is tried first, in pixels of the start-up table (700 by 350);
+    // it goes down 3.5 radii left of that, at (673.43, 720) in table units.
+    static constexpr double SPOT_X_PIXELS = 225;
+    static constexpr double SPOT_Y_PIXELS = 210;
     static constexpr int RESPOT_TRIES = 150;
 
     // The colours of the chat lines.
@@ -128,11 +132,11 @@ protected:
     // no ball; after 150 tries it stays at the last place. `trace` writes "respot cueball"
     // for each placement.
     void RespotCueBall(bool trace = false) const;
-    // The key ball back at its spot, tried toward x = 0 one screen pixel at a time (a scaled
-    // pixel when scaledStep); true when a free place was found. The arrays are not touched.
-    bool RespotKeyBallAt(std::int32_t k, bool scaledStep) const;
+    // The key ball back at its spot, tried toward x = 0 one start-up pixel (24/7 units) at a
+    // time; true when a free place was found. The arrays are not touched.
+    bool RespotKeyBallAt(std::int32_t k) const;
     // The lowest-ball games: on success the key ball counts as not potted on this shot.
-    bool RespotKeyBall(bool scaledStep = false);
+    bool RespotKeyBall();
 
     // -- a won rack --------------------------------------------------------------------------
     // Only the winner's client sends the game-over message; true when this client did.

@@ -75,6 +75,33 @@ std::u32string normalised(const std::u32string& s) {
 }
 
 
+// Pango (1.50) leaves the baseline shift and the start and end offsets of a run that has no
+// font uninitialised. With no face registered at all every run is such a run, and its line
+// extents, its drawing and its caret positions would then read garbage. Zero is what pango
+// gives every other run here (the kit asks for no baseline shifts), so fontless runs get
+// that. The lines are taken for writing, which also keeps pango from caching extents it
+// computed before.
+void zeroOffsetsOfFontlessRuns(PangoLayout* pl) {
+    auto fontless = [](GSList* lines) {
+        for (GSList* l = lines; l; l = l->next) {
+            for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+                if (!static_cast<PangoLayoutRun*>(r->data)->item->analysis.font) return true;
+            }
+        }
+        return false;
+    };
+    if (!fontless(pango_layout_get_lines_readonly(pl))) return;
+    for (GSList* l = pango_layout_get_lines(pl); l; l = l->next) {
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            auto* run = static_cast<PangoLayoutRun*>(r->data);
+            if (run->item->analysis.font) continue;
+            run->y_offset = 0;
+            run->start_x_offset = 0;
+            run->end_x_offset = 0;
+        }
+    }
+}
+
 void requireLine(int i, std::size_t lines, const char* method) {
     if (i < 0 || std::size_t(i) >= lines) {
         throw ArgumentError(std::string("TextField.") + method + ": line " + std::to_string(i) + " out of range");
@@ -464,6 +491,7 @@ const TextField::Layout& TextField::layout() const {
             pango_layout_set_attributes(pl, attrs);
             pango_attr_list_unref(attrs);
             pango_layout_set_text(pl, utf8.data(), int(utf8.size()));
+            zeroOffsetsOfFontlessRuns(pl);
             fresh->byKey.emplace(key, pl);
         }
         para.pango = pl;

@@ -86,14 +86,14 @@ Ball::Ball(Console* owner, double x, double y, double z, std::int32_t colour, st
 void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t flags,
                 std::int32_t hitCushion, double offset, std::int32_t pocketIdx) {
     BallView* view = MyApp->ballView();
+    setSprAlpha(1.0);
     if (TestFlag(flags, Flg_BALL_ACTIVE)) {
-        sprVisible = true;
+        showPicture();
         if (Main::b3D) {
             if (view) view->ShowSphere(m_idx, true);
             m_b3DBallVisible = true;
         }
     }
-    setSprAlpha(1.0);
     if (Main::b3D) {
         alpha3D = 1.0;
         if (view) view->SetSphereAlpha(m_idx, 1.0);
@@ -131,6 +131,15 @@ void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t 
 void Ball::setSprAlpha(double a) {
     // Display alphas are clamped on every write.
     sprAlpha = a < 0 ? 0 : (a > 1 ? 1 : a);
+}
+
+void Ball::showPicture() {
+    if (!Main::b3D) {
+        sprVisible = true;
+        return;
+    }
+    sprVisible = m_colour == 0;
+    if (sprVisible && sprAlpha > kPointerCatcherAlpha) setSprAlpha(kPointerCatcherAlpha);
 }
 
 bool Ball::view3DReady() const {
@@ -717,11 +726,8 @@ void Ball::Draw() {
         if (view3DReady()) {
             AdjustOrientation();
             view->UpdateSphereTransform(m_idx, m_P);
-            // The sphere is the ball now. A rack's Init shows every flat picture at full
-            // opacity, which would cover the spheres: only the cue ball keeps its picture,
-            // nearly transparent, where it takes the pointer.
-            if (m_colour != 0) sprVisible = false;
-            else if (sprAlpha > 0.01) setSprAlpha(0.01);
+            // The sphere is the ball now.
+            showPicture();
         }
         syncSprite();
         // While dragged, the picture leads and m_P follows it (ProcessTriggered).
@@ -745,11 +751,9 @@ void Ball::Init3D() {
         view->CreateSphere(*this);
         view->UpdateSphereTransform(m_colour, m_P);
     }
-    sprVisible = true;
-    setSprAlpha(0.01);
+    setSprAlpha(kPointerCatcherAlpha);
     alpha3D = 1.0;
-    // Only the cue ball keeps its (nearly transparent) picture, to take the pointer.
-    if (m_colour != 0) sprVisible = false;
+    showPicture();
     syncSprite();
 }
 
@@ -758,9 +762,9 @@ void Ball::Set2DActive(bool on) {
     if (!on) {
         sprVisible = false;
     } else {
-        sprVisible = m_colour == 0;
-        setSprAlpha(0.01);
+        setSprAlpha(kPointerCatcherAlpha);
         alpha3D = 1.0;
+        showPicture();
     }
     syncSprite();
 }
@@ -829,7 +833,10 @@ void Ball::removeListeners() {
 void Ball::AddEventListeners() {
     m_bListening = true;
     installListeners();
-    sprVisible = true;
+    // At every rest and re-rack: under the 3D view a resting ball is not drawn again until it
+    // moves, so a picture shown here would stay over the sphere, at the place it was last
+    // drawn, until the next rest state.
+    showPicture();
     syncSprite();
 }
 
@@ -946,6 +953,11 @@ void Ball::CueBallRelease() {
         SetPosition(g_oldx, g_oldy);
         return;
     }
+    // The cue-ball message carries single-precision reals; the placing client keeps the same
+    // rounded place, so its replay of the next strike starts where every other client's does.
+    m_P.x = static_cast<float>(m_P.x);
+    m_P.y = static_cast<float>(m_P.y);
+    if (view3DReady()) view->UpdateSphereTransform(m_idx, m_P);
     if (Main::clientShell) Main::clientShell->SendServerCueBall();
     if (view) view->CueBallPlaced(*this);
 }

@@ -229,6 +229,10 @@ public:
     // Strictly within radius of the picture's centre (table-view pixels).
     bool CheckHitTest(double x, double y, double radius);
 
+    // The opacity of the cue ball's flat picture under the 3D view: it takes the pointer there,
+    // and nobody sees it.
+    static constexpr double kPointerCatcherAlpha = 0.01;
+
     // The text shown when a dropped cue ball would overlap another ball.
     static constexpr const char* kPlacementRefused = "Cue-Ball cannot be placed there.";
 
@@ -239,6 +243,10 @@ public:
 private:
     bool view3DReady() const;
     void setSprAlpha(double a);
+    // Shows the flat picture as the view allows: whole in the flat view; under the 3D view,
+    // where the sphere is the ball, only the cue ball's, nearly transparent, to take the
+    // pointer. Every path that shows a ball goes through here.
+    void showPicture();
     // Centres the picture on the table-view point (sx, sy).
     void placePicture(double sx, double sy);
     // Hands sprVisible and sprAlpha on to the sprite, when there is one.

@@ -4,6 +4,7 @@
 
 #include "BallView.h"
 #include "HeadlessHost.h"
+#include "SimGlobals.h"
 #include "SimHost.h"
 #include "SimMath.h"
 #include "app/FloatUtil.h"
@@ -288,8 +289,9 @@ void Console::InitBalls() {
 
 void Console::CreateBalls() {
     const double R = BALL_RADIUS;
-    const double S2VW = Main::ScreenToVPTableWidth;
-    const double S2VH = Main::ScreenToVPTableHeight;
+    // Balls stand in table units, the same on every client whatever its window at set-up.
+    const double S2VW = SimGlobals::kStartScreenToVP;
+    const double S2VH = SimGlobals::kStartScreenToVPHeight;
     balls.resize(kMaxBalls);
     ball_count = 0;
     nRand = std::make_unique<CRandom>(0);
@@ -594,6 +596,12 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     default: break;
     }
     if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(rulesType, bTurn1P);
+    // The potted-ball board refreshes only after a rest state; a new rack must bring back
+    // the balls the last one faded out, at once and through the usual refreshes.
+    if (drawTable) {
+        drawTable->UpdateStatsTimerReset();
+        drawTable->UpdateDrawBallStats();
+    }
     if (Main::b3D && view_) view_->InitAdjustOrientation();
     host_->RenderFirstFrames();
 }

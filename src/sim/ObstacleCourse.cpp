@@ -4,6 +4,7 @@
 #include "SimMath.h"
 #include "app/Main.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,21 @@ constexpr double kBoundary[24][4] = {
 };
 
 } // namespace
+
+ObstacleCourse::Extent ObstacleCourse::BoundaryExtent() {
+    // Converted as the lines are (see ObstacleLine): both axes with the width ratio.
+    const double k = SimGlobals::kStartScreenToVP;
+    Extent e{kBoundary[0][0] * k, kBoundary[0][1] * k, kBoundary[0][0] * k, kBoundary[0][1] * k};
+    for (const auto& row : kBoundary)
+        for (int end = 0; end < 2; ++end) {
+            const double x = row[2 * end] * k, y = row[2 * end + 1] * k;
+            e.minX = std::min(e.minX, x);
+            e.maxX = std::max(e.maxX, x);
+            e.minY = std::min(e.minY, y);
+            e.maxY = std::max(e.maxY, y);
+        }
+    return e;
+}
 
 ObstacleCourse::ObstacleCourse(Console* owner) : MyApp(owner) {
     obstacleLine.reserve(24);

@@ -31,6 +31,13 @@ public:
 
     explicit ObstacleCourse(Console* owner);
 
+    // The smallest box, in table units, that holds the whole boundary, pocket backs
+    // included: no ball of the table can rest outside it.
+    struct Extent {
+        double minX, minY, maxX, maxY;
+    };
+    static Extent BoundaryExtent();
+
     // After a re-layout of the screen. The lines stay in table units whatever the window
     // size; only the debug pictures already made are redrawn at the new scale.
     void Resize();

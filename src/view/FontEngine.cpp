@@ -86,6 +86,8 @@ int FontEngine::Create(double x, double y, const std::string& text, int size, st
         slot.color = colour;
         f.setEmbedFonts(true);
         place(f, x, y);
+        slot.anchorX = x;
+        slot.anchorY = y;
         slot.startTime = double(kit::Scheduler::instance().wallClockMs());
         return 0;
     }
@@ -110,6 +112,8 @@ int FontEngine::Create(double x, double y, const std::string& text, int size, st
     // Measured before the format is applied: the label is centred by its text in the
     // field's initial face, as these labels always have been.
     place(f, x, y);
+    slot.anchorX = x;
+    slot.anchorY = y;
     format.font = MULTI_SLOT_FONT;
     f.setEmbedFonts(false);
     format.color = rgb;
@@ -133,7 +137,11 @@ bool FontEngine::Update(const std::string& text, int index) {
 }
 
 void FontEngine::SetPosition(double x, double y, int index) {
-    if (kit::TextField* f = field(index)) place(*f, x, y);
+    kit::TextField* f = field(index);
+    if (!f) return;
+    place(*f, x, y);
+    obj[std::size_t(index)]->anchorX = x;
+    obj[std::size_t(index)]->anchorY = y;
 }
 
 void FontEngine::SetFontSize(int size, int index) {

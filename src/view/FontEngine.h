@@ -39,6 +39,9 @@ struct FontEngineObj {
     int size = 0;
     std::int32_t color = 0;   // 0xRRGGBB
     bool status = false;      // never set by the engine
+    // The point the label was last placed at (Create, SetPosition), before any centring: an
+    // owner that lays its labels out again finds them by it.
+    double anchorX = 0, anchorY = 0;
 };
 
 class FontEngine : public kit::Sprite {

@@ -104,7 +104,7 @@ struct LayoutCase {
     int width, height;
     bool fullScreen;
     double viewWidth, viewHeight, scale, sx, sy, gameCtrlX;
-    double fillerWidth;  // 0: no filler
+    double fillerWidth;  // 0: no filler; else the strip from the table view's right edge to the screen's
 };
 
 const LayoutCase kLayouts[] = {
@@ -112,10 +112,10 @@ const LayoutCase kLayouts[] = {
     {"950x700 window", 950, 700, false, 950, 517.75, 1.25, 0.927734375, 0.9114583333333334, 0, 0},
     // 1920·0.545 = 1046.4 exceeds 1080·0.78 = 842.4: the height limits the view.
     {"1920x1080 window", 1920, 1080, false, 1545.6880733944952, 842.4, 2.0338000965717042, 1.875, 1.40625,
-     187.1559633027524, 374.3119266055048},
+     187.1559633027524, 187.1559633027524},
     // Full screen: the same view, the interface at 70 % of the stage-to-base ratios.
     {"full screen", 1920, 1080, true, 1545.6880733944952, 842.4, 2.0338000965717042, 1.875 * 0.7, 1.40625 * 0.7,
-     187.1559633027524, 374.3119266055048},
+     187.1559633027524, 187.1559633027524},
     {"1024x768 window", 1024, 768, false, 1024, 1024 * 0.545, 1024 / 760.0, 1, 1, 0, 0},
     // A tall window: the width rules and the view ends well above the bottom.
     {"600x900 window", 600, 900, false, 600, 327, 600 / 760.0, 600 / 1024.0, 900 / 768.0, 0, 0},
@@ -158,7 +158,8 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
             ASSERT_NE(sd->borderSpr, nullptr);
             EXPECT_NEAR(sd->borderSpr->width(), c.fillerWidth, kBoundsPrecision);
             EXPECT_DOUBLE_EQ(sd->borderSpr->height(), c.height);
-            EXPECT_DOUBLE_EQ(sd->borderSpr->x(), c.width - c.fillerWidth);
+            // On the stage, whatever offset the shared controller keeps in full screen.
+            EXPECT_DOUBLE_EQ(sd->borderSpr->localToGlobal({0, 0}).x, c.gameCtrlX + c.viewWidth);
         }
 
         // The close-up fills the strip below the table view.
@@ -194,8 +195,8 @@ TEST_F(ScreenDisplayTest, TheLargeWindowExampleHoldsToTheLastDigit) {
     EXPECT_EQ(Main::_scaleFactor, 2.0338000965717042);
     EXPECT_EQ(Main::gameCtrl->x(), 187.1559633027524);
     ASSERT_NE(sd->borderSpr, nullptr);
-    EXPECT_EQ(sd->borderSpr->x(), 1920 - 374.3119266055048);
-    EXPECT_NEAR(sd->borderSpr->width(), 374.3119266055048, kBoundsPrecision);
+    EXPECT_EQ(sd->borderSpr->x(), 187.1559633027524 + 1545.6880733944952);
+    EXPECT_NEAR(sd->borderSpr->width(), 187.1559633027524, kBoundsPrecision);
 }
 
 // -- where the table widgets land ------------------------------------------------------------------
@@ -248,11 +249,16 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     EXPECT_EQ(common.playerListTable, nullptr);
     EXPECT_FALSE(Main::_bOverlayChatMode);
 
-    // The instant-message bar right under the chat input line, the colour picker beside it.
+    // The chat input line under the table view, right of the close-up and left of the player
+    // list; the instant-message bar right under it, the colour picker beside it.
+    const double closeUp = Main::_screenHeight - viewH - 2;
+    EXPECT_DOUBLE_EQ(common.sendEdit->x(), game.x() + closeUp);
+    EXPECT_DOUBLE_EQ(common.sendEdit->y(), Main::_screenHeight - 80 * sy);
+    EXPECT_DOUBLE_EQ(common.sendEdit->width(), viewW - 250 * sx - (Main::_screenHeight - viewH));
     EXPECT_EQ(common.imCtrl->x(), 7);
-    EXPECT_EQ(common.imCtrl->y(), 540);
-    EXPECT_EQ(common.colorPicker->x(), 472);
-    EXPECT_EQ(common.colorPicker->y(), 490);
+    EXPECT_EQ(common.imCtrl->y(), common.sendEdit->y() + 50);
+    EXPECT_EQ(common.colorPicker->x(), common.sendEdit->x() + common.sendEdit->width());
+    EXPECT_EQ(common.colorPicker->y(), common.sendEdit->y());
     EXPECT_TRUE(common.colorPicker->visible());
 
     // The level badge centred below the table view, the stand button on seat 0's sit button.
@@ -275,7 +281,7 @@ TEST_F(ScreenDisplayTest, LayoutWithoutTheTableWidgetsStillSetsTheScale) {
 
 // -- the filler ------------------------------------------------------------------------------------
 
-TEST_F(ScreenDisplayTest, FillerIsMadeOnceAndGoesWhenTheTableScreenIsLeft) {
+TEST_F(ScreenDisplayTest, FillerFollowsEveryLayoutAndGoesWhenTheTableScreenIsLeft) {
     open(1920, 1080);
     sitAtTable();
     sd->UpdateScreenSizes(true);
@@ -288,12 +294,14 @@ TEST_F(ScreenDisplayTest, FillerIsMadeOnceAndGoesWhenTheTableScreenIsLeft) {
     EXPECT_EQ(hb->framePixel(1900, 600), 0xFF000000u);
     EXPECT_EQ(hb->framePixel(1000, 1070), 0xFF333333u);
 
-    // A wider window lays the table out again but keeps the filler as it was made.
+    // A wider window lays the table out again, and the filler with it: still from the table
+    // view's right edge (the view centred, 1545.688… wide) to the screen's.
     resizeWindow(2000, 1080);
     sd->UpdateScreenSizes(true);
     EXPECT_EQ(sd->borderSpr, filler);
-    EXPECT_NEAR(filler->width(), 374.3119266055048, kBoundsPrecision);
-    EXPECT_EQ(filler->x(), 1920 - 374.3119266055048);
+    const double right = (2000 - 1545.6880733944952) * 0.5 + 1545.6880733944952;
+    EXPECT_NEAR(filler->x(), right, 1e-9);
+    EXPECT_NEAR(filler->width(), 2000 - right, kBoundsPrecision);
 
     sd->UpdateScreenSizes(false);
     EXPECT_EQ(sd->borderSpr, nullptr);

@@ -22,6 +22,7 @@ protected:
         o.frameAddend = kAddend;
         o.messageCode = kCode;
         o.adminIds = {900};
+        o.adminPassword = "secret-password";
         o.seed = 7;
         return o;
     }
@@ -54,12 +55,13 @@ protected:
         const auto frame = FrameCodec::frame(payload, kAddend);
         server->Received(conn, frame.data(), frame.size());
     }
-    void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 1) {
+    void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 1,
+               const std::string& password = "secret-password", const std::string& version = "1.6.02") {
         server->Connected(conn);
         MyByteArray m = Msg(Shell::mSG_LOGIN_DETAILS);
-        m.WriteStr("1.6.02");
+        m.WriteStr(version);
         m.WriteStr(name);
-        m.WriteStr("secret-password");
+        m.WriteStr(password);
         m.WriteStr(uid);
         m.WriteStr("male");
         m.writeInt(loginType);
@@ -85,6 +87,15 @@ protected:
         m.writeInt(seat);
         m.writeInt(1);
         Send(conn, m);
+    }
+    // Conns 1 (seat 0) and 2 (seat 1), seated at `table`, both press Start; the game is on,
+    // the inboxes are cleared, and the breaker's conn comes back (0 when no game began).
+    int StartBothSeats(std::int32_t table) {
+        PressStart(1, table, 0);
+        PressStart(2, table, 1);
+        if (!server->table(table).inPlay) return 0;
+        Clear();
+        return server->table(table).turn1P ? 1 : 2;
     }
     MyByteArray Strike(const std::string& uid, std::int32_t table, std::int32_t ball, double aimError = 2.0) {
         MyByteArray m = Msg(Shell::mSG_GAME_STRIKE_SEND);

@@ -24,12 +24,9 @@ protected:
     void StartGame(std::int32_t raceTo = 1, std::int32_t gameType = 0) {
         SeatEveryone();
         Send(1, Setup(kTable, false, raceTo, gameType));
-        PressStart(1, kTable, 0);
-        PressStart(2, kTable, 1);
-        ASSERT_TRUE(server->table(kTable).inPlay);
-        breaker = server->table(kTable).turn1P ? 1 : 2;
+        breaker = StartBothSeats(kTable);
+        ASSERT_NE(breaker, 0);
         other = 3 - breaker;
-        Clear();
     }
     static int SeatOf(int conn) { return conn - 1; }
     std::string UidOf(int conn) { return *server->uidOf(conn); }

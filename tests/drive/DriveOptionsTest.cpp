@@ -19,13 +19,14 @@ TEST(DriveOptions, DefaultsAreTheClientWindowAndNothingElse) {
     EXPECT_EQ(o.width, 950);
     EXPECT_EQ(o.height, 700);
     EXPECT_FALSE(o.guest);
+    EXPECT_FALSE(o.noFlatBalls);
     EXPECT_TRUE(o.clientArgs.empty());
 }
 
 TEST(DriveOptions, ReadsEveryOptionInBothForms) {
     for (const Args& args : {Args{"--frames", "120", "--png", "120:title.png", "--png", "3:a:b.png", "--script",
-                                  "s.txt", "--size", "1280x800", "--guest"},
-                             Args{"--guest", "--frames=120", "--png=120:title.png", "--png=3:a:b.png",
+                                  "s.txt", "--size", "1280x800", "--guest", "--no-flat-balls"},
+                             Args{"--no-flat-balls", "--guest", "--frames=120", "--png=120:title.png", "--png=3:a:b.png",
                                   "--script=s.txt", "--size=1280x800"}}) {
         DriveOptions o;
         ASSERT_TRUE(o.parse(args)) << o.error();
@@ -39,6 +40,7 @@ TEST(DriveOptions, ReadsEveryOptionInBothForms) {
         EXPECT_EQ(o.width, 1280);
         EXPECT_EQ(o.height, 800);
         EXPECT_TRUE(o.guest);
+        EXPECT_TRUE(o.noFlatBalls);
         EXPECT_TRUE(o.clientArgs.empty());
     }
 }
@@ -85,6 +87,7 @@ TEST(DriveOptions, BadOptionsAreRefusedWithAReason) {
         {{"--size", "950x16385"}, "WxH"},
         {{"--size", "950X700"}, "WxH"},
         {{"--guest=yes"}, "takes no value"},
+        {{"--no-flat-balls=1"}, "takes no value"},
         {{"--hold-quit=1"}, "takes no value"},
         // The client takes name=value and window attributes only; anything else is a mistake.
         {{"posttest"}, "argument 1 is neither an option nor name=value"},

@@ -30,18 +30,6 @@ protected:
         return g.joinTableReceiveBuf.empty() && g.tableDetailsReceiveBuf.empty() && g.ballsReceiveBuf.empty() &&
                g.cueballReceiveBuf.empty() && g.gameoverReceiveBuf.empty() && g.pressedStartReceiveBuf.empty();
     }
-    // A game of 9-ball under way at the table, the local player in seat 0 against Bob.
-    void nineBallGame() {
-        joinAsSeat(0, 1);
-        Details d;
-        d.gameType = 1;
-        d.seat1 = myUid();
-        d.seat2 = BOB;
-        d.host = BOB;
-        receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-        frames(2);
-        startGame(5);
-    }
 };
 
 TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
@@ -166,6 +154,23 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
              return b;
          },
          "out of range"},
+        {"balls with a ball in play far off the table", Shell::mSG_GAME_BALLS_RECEIVE,
+         [this] {
+             Bytes b = ballsFields(TABLE, 1, 1, 9);
+             const Bytes x = f32(1e30f), y = f32(-1e30f);
+             std::copy(x.begin(), x.end(), b.end() - 8);
+             std::copy(y.begin(), y.end(), b.end() - 4);
+             return b;
+         },
+         "lies outside the table"},
+        {"balls with a ball in play just past the pocket backs", Shell::mSG_GAME_BALLS_RECEIVE,
+         [this] {
+             Bytes b = ballsFields(TABLE, 1, 1, 9);
+             const Bytes x = f32(2700.0f);
+             std::copy(x.begin(), x.end(), b.end() - 8);
+             return b;
+         },
+         "lies outside the table"},
         {"cue ball at infinity", Shell::mSG_GAME_CUEBALL_RECEIVE,
          [] { return cueBallFields(TABLE, std::numeric_limits<float>::infinity(), 3); }, "not finite"},
         {"game over of table 77", Shell::mSG_GAMEOVER_RECEIVE,

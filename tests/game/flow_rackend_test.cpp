@@ -11,7 +11,10 @@
 #include "game/CTableCtrl.h"
 #include "kit/TextField.h"
 #include "sim/Console.h"
+#include "sim/Ball.h"
 #include "ui/CCommonCtrl.h"
+#include "view/CBallStatsBoard.h"
+#include "view/DrawTable.h"
 #include "view/FontEngine.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +28,34 @@ namespace {
 class FlowRackEnd : public FlowFixture {
 protected:
     // The local player in seat 0 against Bob, a match of `raceTo` under way.
-    void match(std::int32_t raceTo, std::int32_t seat = 0) {
+    void match(std::int32_t raceTo, std::int32_t seat = 0, std::int32_t gameType = 0) {
         if (seat == -1) {
             receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, CAT));
             joinAsSeat(-1, 1);
         } else {
             joinAsSeat(seat, 1 - seat);
         }
+        if (gameType != 0) setGameType(gameType);
         table().raceTo = raceTo;
         startGame(5);
+    }
+    // The potted-ball board on show, a character per picture in ball order: '#' shown, '.'
+    // faded out, '?' part way.
+    std::string board() const {
+        DrawTable* dt = console().drawTable.get();
+        if (!dt || dt->drawBallStats->numChildren() != 1) return "no board";
+        const auto* b = dynamic_cast<const CBallStatsBoard*>(dt->drawBallStats->getChildAt(0).get());
+        if (!b) return "no board";
+        std::string out;
+        for (const auto& pic : b->pottedBalls_bmp) out += pic->alpha() >= 0.999 ? '#' : pic->alpha() <= 0.001 ? '.' : '?';
+        return out;
+    }
+    // Frames until the board has run through its refreshes (a generous bound for a board
+    // that never stops).
+    void untilTheBoardRests() {
+        DrawTable* dt = console().drawTable.get();
+        for (int i = 0; i < 1000 && dt && dt->_updateStatsTimer > 0; ++i) frames();
+        EXPECT_EQ(dt ? dt->_updateStatsTimer : -1, 0) << "the board never finished its refreshes";
     }
     GameOver result(std::int32_t winSeat, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo) const {
         GameOver g;
@@ -71,6 +93,35 @@ TEST_F(FlowRackEnd, BelowTheRaceToTheNextRackStartsAtOnce) {
     EXPECT_EQ(console().rack, rackOf(9, 0));
     EXPECT_NE(rackOf(9, 0), rackOf(5, 0));
     EXPECT_TRUE(game().shotTimer->visible());
+}
+
+TEST_F(FlowRackEnd, TheNextRackStartsWithEveryBallBackOnTheBoard) {
+    struct Case {
+        std::int32_t gameType;
+        std::size_t pictures;
+    };
+    for (const Case c : {Case{0, 15}, Case{1, 9}, Case{2, 6}, Case{3, 15}}) {
+        SCOPED_TRACE("game type " + std::to_string(c.gameType));
+        TearDown();
+        SetUp();
+        match(3, 0, c.gameType);
+        // A shot of the rack puts balls 1 to 3 down; the board fades them out.
+        for (int b = 1; b <= 3; ++b)
+            console().ball(b)->Init(60, 60, 0, b, Ball::Flg_BALL_POTTED | (b == 1 ? Ball::Flg_BALL_POTTED_FIRST : 0),
+                                    0, 0.0, 0);
+        receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 1, 1));
+        frames();
+        untilTheBoardRests();
+        ASSERT_EQ(board(), "..." + std::string(c.pictures - 3, '#'));
+
+        receive(Shell::mSG_GAMEOVER_RECEIVE, result(0, 1, 0, 3).fields());
+        frames();
+        ASSERT_EQ(console().rack, rackOf(9, c.gameType));
+        const std::string full(c.pictures, '#');
+        EXPECT_EQ(board(), full) << "right after the re-rack";
+        untilTheBoardRests();
+        EXPECT_EQ(board(), full) << "once the board has settled";
+    }
 }
 
 TEST_F(FlowRackEnd, AtTheRaceToTheMatchEnds) {

@@ -106,6 +106,10 @@ const Shot kShots[] = {
      range(1, 7), 10, {}, true, {}, {}, false, kP1Spots, {}},
     {"a scratch passes the turn with ball in hand", false, kP1Spots, {}, 2, {0}, true, {},
      {kScratch, kAnnFouls}, false, kP1Spots, {}},
+    {"on the 8, the 8 down with a scratch loses the rack", false, kP1Spots, range(1, 7), 8, {8, 0}, true, {},
+     {kScratch, kAnnFouls}, false, kP1Spots, GameOver{3, 1, 0, 0}},
+    {"on the 8, a scratch before the 8 drops loses the rack too", false, kP1Stripes, range(9, 15), 8, {0, 8}, true,
+     {}, {kScratch, kAnnFouls}, false, kP1Stripes, GameOver{3, 1, 0, 0}},
 };
 
 }  // namespace

@@ -158,13 +158,15 @@ TEST_F(RulesRotation, A15BallBreakerWhoPotsThenMissesLosesTheRunOut) {
     EXPECT_FALSE(table().bTurn1P);
 }
 
-TEST_F(RulesRotation, TheKeyBallRespotStepsOneScreenPixelScaledOnlyIn15Ball) {
+TEST_F(RulesRotation, TheKeyBallRespotStepsOneStartUpPixelAtAnyTableScale) {
     struct Case {
         int game;
         double scale;
         double step;  // table units per try
     };
-    const Case cases[] = {{SIX, 1, 24.0 / 7}, {SIX, 2, 12.0 / 7}, {FIFTEEN, 1, 24.0 / 7}, {FIFTEEN, 2, 24.0 / 7}};
+    // Clients at other window sizes must find the same place, so the table scale counts
+    // for nothing.
+    const Case cases[] = {{SIX, 1, 24.0 / 7}, {SIX, 2, 24.0 / 7}, {FIFTEEN, 1, 24.0 / 7}, {FIFTEEN, 2, 24.0 / 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE("game " + std::to_string(c.game) + " at scale " + std::to_string(c.scale));
         startRack(c.game, 0);

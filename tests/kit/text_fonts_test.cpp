@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace kit::test {
 namespace {
@@ -165,6 +167,111 @@ TEST_F(TextFontRegistry, StylesAreNeverSynthesised) {
     EXPECT_EQ(draw(false, true), regular);
     EXPECT_EQ(draw(true, true), regular);
     EXPECT_NE(std::count(regular.begin(), regular.end(), 0u), std::ptrdiff_t(regular.size()));
+}
+
+// Fills freed blocks of a layout run's size with a pattern: a run field that pango leaves
+// unset then starts from the pattern, not from whatever the allocator last held there.
+void dirtyRunAllocations() {
+    std::vector<gpointer> blocks;
+    for (int i = 0; i < 256; ++i) {
+        gpointer p = g_slice_alloc(sizeof(PangoLayoutRun));
+        std::memset(p, 0x55, sizeof(PangoLayoutRun));
+        blocks.push_back(p);
+    }
+    for (gpointer p : blocks) g_slice_free1(sizeof(PangoLayoutRun), p);
+}
+
+// A label laid out again after what a window resize changes (its size, its format, its box,
+// the fonts registered) measures exactly as a label made fresh in its final state, with or
+// without any face at all. Without a face every glyph is the missing-glyph box: the metrics
+// are still those of a line of boxes, and the boxes are drawn on it, inside the box.
+TEST_F(TextFontRegistry, ALabelLaidOutAgainMeasuresAsAFreshOneWithOrWithoutFaces) {
+    const std::string root = TextFonts::get().root();
+    struct Case {
+        const char* what;
+        bool faces;
+        const char* text;
+        std::function<void(TextField&)> change;
+        std::function<void()> alsoInTheRegistry;
+    };
+    auto format = [](double size) {
+        TextFormat f;
+        f.font = "Arial Bold";
+        f.size = size;
+        f.color = 0xFFFFFF;
+        return f;
+    };
+    const Case cases[] = {
+        {"a larger size", true, "Me", [&](TextField& f) { f.setTextFormat(format(32)); }, {}},
+        {"a larger size, no face", false, "Me", [&](TextField& f) { f.setTextFormat(format(32)); }, {}},
+        {"a smaller size", true, "Me", [&](TextField& f) { f.setTextFormat(format(20)); }, {}},
+        {"a smaller size, no face", false, "Me", [&](TextField& f) { f.setTextFormat(format(20)); }, {}},
+        {"the same text again", false, "Me", [&](TextField& f) { f.setText("Me"); f.setTextFormat(format(21)); }, {}},
+        {"a narrower wrapping box", true, "two words", [&](TextField& f) { f.setWordWrap(true); f.setWidth(30); }, {}},
+        {"a narrower wrapping box, no face", false, "two words",
+         [&](TextField& f) { f.setWordWrap(true); f.setWidth(30); }, {}},
+        {"a name registered", true, "Me", [](TextField&) {},
+         [] { FontRegistry::instance().registerFont("Later", "/nonexistent/later.ttf"); }},
+        {"a name registered, no face", false, "Me", [](TextField&) {},
+         [] { FontRegistry::instance().registerFont("Later", "/nonexistent/later.ttf"); }},
+        {"a face registered", true, "Me", [](TextField&) {},
+         [&] { FontRegistry::instance().registerFont("Later", root + "fonts/Condensed.ttf"); }},
+        {"an empty field, no face", false, "", [&](TextField& f) { f.setDefaultTextFormat(format(32)); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontRegistry::instance().reset();
+        if (c.faces) FontRegistry::instance().loadManifest(root, TextFonts::get().manifest());
+        else FontRegistry::instance().registerFont("Ghost", root + "fonts/ghost.ttf");
+        ASSERT_EQ(FontRegistry::instance().hasFaces(), c.faces);
+
+        auto label = TextField::create();
+        label->setAutoSize("left");
+        dirtyRunAllocations();
+        label->setText(c.text);
+        label->setTextFormat(format(21));
+        label->setDefaultTextFormat(format(21));
+        label->getLineMetrics(0);
+        if (c.alsoInTheRegistry) c.alsoInTheRegistry();
+        dirtyRunAllocations();
+        c.change(*label);
+
+        auto fresh = TextField::create();
+        fresh->setAutoSize("left");
+        fresh->setWordWrap(label->wordWrap());
+        fresh->setWidth(label->boxWidth());
+        fresh->setDefaultTextFormat(label->defaultTextFormat());
+        dirtyRunAllocations();
+        fresh->setText(c.text);
+        if (label->length() > 0) fresh->setTextFormat(label->getTextFormat());
+
+        ASSERT_EQ(label->numLines(), fresh->numLines());
+        const double size = label->getTextFormat().size.value_or(12);
+        for (int i = 0; i < label->numLines(); ++i) {
+            const TextLineMetrics m = label->getLineMetrics(i), n = fresh->getLineMetrics(i);
+            EXPECT_EQ(m.ascent, n.ascent) << "line " << i;
+            EXPECT_EQ(m.descent, n.descent) << "line " << i;
+            EXPECT_EQ(m.width, n.width) << "line " << i;
+            EXPECT_GE(m.ascent, 0) << "line " << i;
+            EXPECT_GE(m.descent, 0) << "line " << i;
+            if (label->length() > 0) {
+                EXPECT_GT(m.ascent, 0) << "line " << i;
+            }
+            EXPECT_LE(m.ascent + m.descent, 2 * size) << "line " << i;
+        }
+        EXPECT_EQ(label->textHeight(), fresh->textHeight());
+        EXPECT_EQ(label->boxHeight(), label->textHeight() + 4);
+        EXPECT_EQ(label->boxHeight(), fresh->boxHeight());
+
+        if (label->length() > 0) {
+            auto bmp = BitmapData::create(200, 120, true, 0);
+            bmp->draw(*label);
+            const InkCount ink = countInk(bmp->surface(), 0, 0, int(std::ceil(label->boxWidth())),
+                                          int(std::ceil(label->boxHeight())));
+            EXPECT_GT(ink.inside, 0);
+            EXPECT_EQ(ink.outside, 0);
+        }
+    }
 }
 
 } // namespace

@@ -140,7 +140,8 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
         } else {
             EXPECT_TRUE(view.texts.empty()) << k.apart;
             EXPECT_EQ(view.placed, 1) << k.apart;
-            EXPECT_EQ(cue.m_P.x, droppedX);
+            // Where the cue-ball message puts it on every other client: single precision.
+            EXPECT_EQ(cue.m_P.x, static_cast<double>(static_cast<float>(droppedX)));
         }
         // A second release without a grab does nothing and sends nothing.
         cue.CueBallRelease();

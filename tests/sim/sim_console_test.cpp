@@ -5,7 +5,11 @@
 #include "sim/HeadlessHost.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 using namespace simtest;
 
@@ -254,6 +258,83 @@ TEST_F(ConsoleTest, EightBallRacksKeepTheGroupsInPlace) {
             EXPECT_EQ(group(c.rack[p]), c.rack_arr[p]) << "position " << p;
         }
         EXPECT_NE(group(c.rack[10]), group(c.rack[14]));
+    }
+}
+
+namespace {
+
+// Racks every client must build alike from the server's seed: the ball on each rack position
+// and the hash of every ball's position bits and flags as racked. Seeds below 40 read the
+// jitter table, the rest stand unjittered. Frozen once; after a deliberate change of the
+// racks, BAIZE_PRINT_GOLDEN=1 prints the table to review and paste.
+struct GoldenRack {
+    int gameType;
+    std::int32_t seed;
+    const char* rack;  // ball numbers by rack position
+    std::uint64_t hash;
+};
+
+// clang-format off
+const GoldenRack kGoldenRacks[] = {
+    {0, 0,   "3 13 7 6 8 9 14 2 12 1 4 15 5 11 10", 0x8b4c759975a21211ull},
+    {0, 1,   "7 9 3 1 8 12 14 2 13 4 5 10 6 15 11", 0x18b2ea4fd6612ff6ull},
+    {0, 10,  "14 6 12 9 8 3 7 11 5 15 13 2 10 4 1", 0xb08a758fb9be7fd3ull},
+    {0, 38,  "9 2 12 10 8 5 6 13 4 14 15 3 11 1 7", 0x3b343d3e1565eb5eull},
+    {0, 999, "10 7 11 14 8 6 3 13 2 15 9 4 12 1 5", 0x24f38939cc764971ull},
+    {1, 0,   "1 3 5 7 9 8 6 2 4", 0x2a107ee8c01071bbull},
+    {1, 1,   "1 7 3 8 9 5 4 6 2", 0x037f7425395415d3ull},
+    {1, 7,   "1 4 5 7 9 6 3 2 8", 0xeada187452a6769cull},
+    {1, 12,  "1 5 4 7 9 3 2 8 6", 0x722e874b9be04f69ull},
+    {1, 19,  "1 6 4 2 9 5 7 3 8", 0x96273306000c7da1ull},
+    {1, 38,  "1 2 4 5 9 8 6 7 3", 0x10d68269b20f1a57ull},
+    {1, 523, "1 5 8 2 9 3 4 6 7", 0x3aeca00983bc7d27ull},
+    {1, 999, "1 2 7 3 9 6 8 5 4", 0x9c75d1a7fd668affull},
+    {2, 0,   "1 5 2 4 6 3", 0x116d7ab9f5c94e2cull},
+    {2, 1,   "1 3 5 4 6 2", 0x45b69b7510061b64ull},
+    {2, 7,   "1 4 2 3 6 5", 0xcb8b8b0cf59c27d5ull},
+    {2, 12,  "1 2 3 5 6 4", 0x28b22e5add2fac23ull},
+    {2, 19,  "1 4 5 3 6 2", 0x5e1cbf01f8bcd2f1ull},
+    {2, 38,  "1 4 2 3 6 5", 0x2229674f64064b12ull},
+    {2, 523, "1 5 2 3 6 4", 0x06960d489604742eull},
+    {2, 999, "1 4 3 5 6 2", 0xc056d0b13d3964d2ull},
+    {3, 0,   "1 7 5 2 15 12 13 4 3 8 9 14 6 11 10", 0x2d43ce3d60e2c1edull},
+    {3, 1,   "1 4 6 8 15 10 3 14 13 9 5 2 11 7 12", 0x29ada40fe52f4e6aull},
+    {3, 7,   "1 7 2 4 15 5 14 3 10 13 6 8 11 9 12", 0xcb248269bd2ec6e6ull},
+    {3, 12,  "1 13 2 12 15 6 14 4 3 8 9 10 5 11 7", 0x9b8b9cbbb6a2e07aull},
+    {3, 19,  "1 13 10 11 15 6 14 8 2 4 3 9 12 7 5", 0x7de691d7316cc7d6ull},
+    {3, 38,  "1 4 7 5 15 10 9 8 3 11 6 13 2 14 12", 0x620a2abc3385cc6aull},
+    {3, 523, "1 8 6 2 15 12 7 3 14 10 9 13 4 11 5", 0x0b7425698ddb64ddull},
+    {3, 999, "1 4 6 5 15 3 10 13 12 11 14 8 7 2 9", 0x1592d5e7806ea835ull},
+};
+// clang-format on
+
+std::string rackText(const Console& c, int positions) {
+    std::string out;
+    for (int p = 0; p < positions; ++p) out += (p ? " " : "") + std::to_string(c.rack[static_cast<std::size_t>(p)]);
+    return out;
+}
+
+int rackPositions(int gameType) { return gameType == 1 ? 9 : gameType == 2 ? 6 : 15; }
+
+} // namespace
+
+TEST_F(ConsoleTest, RacksFromSeedsStayFrozen) {
+    const bool print = std::getenv("BAIZE_PRINT_GOLDEN") != nullptr;
+    for (const GoldenRack& g : kGoldenRacks) {
+        SCOPED_TRACE("game " + std::to_string(g.gameType) + " seed " + std::to_string(g.seed));
+        // A table of its own, so no row depends on the racks before it.
+        HeadlessTable t;
+        t.host.gameType = g.gameType;
+        t.console.ReRack(true, g.seed, g.gameType);
+        const std::string rack = rackText(t.console, rackPositions(g.gameType));
+        const std::uint64_t hash = t.RestHash();
+        if (print) {
+            const std::string seed = std::to_string(g.seed) + ",";
+            std::printf("    {%d, %-4s \"%s\", 0x%016" PRIx64 "ull},\n", g.gameType, seed.c_str(), rack.c_str(), hash);
+            continue;
+        }
+        EXPECT_EQ(rack, g.rack);
+        EXPECT_EQ(hash, g.hash);
     }
 }
 

@@ -119,11 +119,23 @@ inline void stop(Process& p) {
     waitFor(p, 5);
 }
 
+// An empty folder under `base` for the running test of this process, so copies of a test
+// program may run side by side.
+inline std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName) {
+    const std::filesystem::path dir = base / (testName + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 // Starts the development server in `work` (its log there as server.log) with the given seed
 // on free loopback ports. The game port it bound, or 0 when it never said.
 inline int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
                           Process& server) {
-    server = spawn({program, "--port", "0", "--http-port", "0", "--seed", seed}, work / "server.log", {}, work);
+    // The server's own shot clock runs on real time and the drives' on frames: a busy machine
+    // must not let the server call time on a shot the script is about to play.
+    server = spawn({program, "--port", "0", "--http-port", "0", "--seed", seed, "--shot-clock-grace", "3600"},
+                   work / "server.log", {}, work);
     // The server prints the ports it bound before it serves; a busy machine may take a while.
     int gamePort = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -4,22 +4,11 @@
 
 #include "kit/Context3DOutcome.h"
 #include "kit/HeadlessBackend.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "support/ScreenshotDir.h"
 
 namespace {
 
 class DtScreenshotTest : public DrawTableFixture {};
-
-std::filesystem::path screenshotDir() {
-    const char* assets = std::getenv("BAIZE_ASSET_ROOT");
-    std::filesystem::path dir = assets && *assets ? std::filesystem::path(assets).parent_path().parent_path()
-                                                  : std::filesystem::current_path();
-    dir /= "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST_F(DtScreenshotTest, TwoSeatedPlayersInARaceToThree) {
     backend().scriptContext3D(kit::Context3DOutcome::software());

@@ -15,8 +15,10 @@
 #include "FrameCodec.h"
 #include "comms/Shell.h"
 #include "kit/Errors.h"
+#include "sim/RestCheck.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -39,12 +41,43 @@ bool isHexColour(const std::string& s) {
            });
 }
 
-// Control characters would let one user's text rearrange another's chat history.
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there
+// (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut).
+std::size_t utf8Sequence(const std::string& text, std::size_t i, std::uint32_t& code) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = b(i);
+    std::size_t n = 0;
+    if (lead < 0x80) n = 1, code = lead;
+    else if (lead >= 0xC2 && lead <= 0xDF) n = 2, code = lead & 0x1Fu;
+    else if (lead >= 0xE0 && lead <= 0xEF) n = 3, code = lead & 0x0Fu;
+    else if (lead >= 0xF0 && lead <= 0xF4) n = 4, code = lead & 0x07u;
+    else return 0;
+    if (i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (b(i + k) & 0x3Fu);
+    }
+    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// Text a user sends to others, made safe to show: every byte that is not well-formed UTF-8
+// becomes U+FFFD (the line still arrives, as a long one arrives cut) and control characters
+// go, since they would let one user's text rearrange another's chat history.
 std::string cleanText(const std::string& text, std::size_t maxBytes) {
     std::string out;
-    for (char ch : text) {
-        if (static_cast<unsigned char>(ch) < 0x20) continue;
-        out.push_back(ch);
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t code = 0;
+        const std::size_t n = utf8Sequence(text, i, code);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            i += 1;
+            continue;
+        }
+        if (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F)) out.append(text, i, n);
+        i += n;
     }
     if (out.size() > maxBytes) {
         out.resize(maxBytes);
@@ -52,6 +85,28 @@ std::string cleanText(const std::string& text, std::size_t maxBytes) {
         while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
         if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0x80)) out.pop_back();
     }
+    return out;
+}
+
+// A client's text in a log line: on one line, bounded, and never mistaken for a line of
+// the server's own. Control characters and bytes outside UTF-8 are written as \xNN.
+std::string logField(const std::string& text, std::size_t maxBytes = 64) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < maxBytes;) {
+        std::uint32_t code = 0;
+        const std::size_t n = utf8Sequence(text, i, code);
+        if (n > 1 || (n == 1 && code >= 0x20 && code != 0x7F && code != '\\')) {
+            out.append(text, i, n);
+            i += n;
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
+        out += hex;
+        i += 1;
+    }
+    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
 }
 
@@ -89,6 +144,8 @@ struct DevServer::Conn {
     int id = 0;
     std::unique_ptr<FrameCodec> codec;
     std::optional<User> user;
+    // Logged in with the administrator password and an administrator's uid.
+    bool admin = false;
 };
 
 DevServer::DevServer(Options options, SendFn send, LogFn log)
@@ -143,6 +200,11 @@ void DevServer::Disconnected(int conn) {
 
 int DevServer::userCount() const {
     return static_cast<int>(std::count_if(conns_.begin(), conns_.end(), [](const auto& p) { return p.second->user.has_value(); }));
+}
+
+std::size_t DevServer::heldInput(int conn) const {
+    auto it = conns_.find(conn);
+    return it == conns_.end() ? 0 : it->second->codec->buffered();
 }
 
 std::optional<std::string> DevServer::uidOf(int conn) const {
@@ -313,7 +375,8 @@ void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
 void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     const std::string version = m.ReadStrField();
     std::string name = cleanText(m.ReadStrField(), kMaxNameBytes);
-    m.ReadStrField();  // the password: there are no accounts here, and it is never logged
+    // There are no accounts here: the password only proves an administrator. Never logged.
+    const std::string password = m.ReadStrField();
     std::string uid = cleanText(m.ReadStrField(), kMaxNameBytes);
     const std::string sex = m.ReadStrField();
     const std::int32_t loginType = m.readInt();
@@ -337,7 +400,7 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
         std::string fresh;
         do fresh = "guest" + std::to_string(nextGuest_++);
         while (taken(fresh));
-        Log(c.id, "uid \"" + uid + "\" is " + (uid.empty() ? "empty" : "in use") + "; given " + fresh);
+        Log(c.id, "uid \"" + logField(uid) + "\" is " + (uid.empty() ? "empty" : "in use") + "; given " + fresh);
         uid = fresh;
     }
     u.name = name;
@@ -346,6 +409,9 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     u.loginType = loginType & 15;
     u.vcash = options_.startingCash;
     c.user = u;
+    c.admin = PasswordOpens(password) &&
+              std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
+                          [&](std::int32_t id) { return u.uid == std::to_string(id); });
     if (locked_ && !IsAdmin(c)) {
         c.user.reset();
         return RefuseLogin(c, "The lobby is locked");
@@ -366,7 +432,8 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     r.writeInt(u.displaySettings);
     r.WriteStr(options_.lobbyName);
     SendTo(c.id, r);
-    Log(c.id, "logged in as \"" + u.name + "\" (client " + version + ")");
+    Log(c.id, "logged in as \"" + logField(u.name) + "\" (client " + logField(version) + ")" +
+                  (c.admin ? " as an administrator" : ""));
 
     // The newcomer learns the room; the room learns the newcomer.
     MyByteArray group = NewMessage(Shell::mSG_USER_DETAILS_GRP);
@@ -746,6 +813,7 @@ bool DevServer::OnTurn(Conn& c, int t, const char* what) {
     }
     if (!tb.practice && !tb.turnKnown) {
         tb.turnKnown = true;
+        tb.serverCalledTime = false;
         tb.turn1P = c.user->seatIdx == 0;
         Log(c.id, "seat " + std::to_string(c.user->seatIdx) + " plays at table " + std::to_string(t));
     }
@@ -756,6 +824,8 @@ void DevServer::NewRack(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.simEnd = true;
     tb.turnKnown = true;
+    tb.serverCalledTime = false;
+    StartShotClock(t);
     tb.shooter = -1;
     tb.shots = 0;
     tb.push = Push::None;
@@ -778,6 +848,7 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.simEnd = false;
     tb.shooter = c.user->seatIdx;
+    tb.clockDeadline = -1;
     MyByteArray r = NewMessage(Shell::mSG_GAME_STRIKE_RECEIVE);
     r.writeInt(t);
     r.writeInt(ball);
@@ -812,12 +883,13 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t index = m.readInt();
         m.readInt();
-        m.readInt();
+        const std::int32_t flags = m.readInt();
         m.readInt();
         m.readInt();
         const double x = m.ReadReal(), y = m.ReadReal();
-        if (index < 0 || index >= BALL_COUNT || !allFinite({x, y}))
-            return Log(c.id, "balls ignored: a ball entry is out of range");
+        if (index < 0 || index >= BALL_COUNT) return Log(c.id, "balls ignored: a ball entry is out of range");
+        if (const std::string why = restcheck::BallProblem(flags, x, y); !why.empty())
+            return Log(c.id, "balls ignored: ball " + std::to_string(index) + ": " + why);
     }
     const std::size_t fieldsTo = m.position();
     MyByteArray r = NewMessage(Shell::mSG_GAME_BALLS_RECEIVE);
@@ -856,6 +928,7 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     // The clients now judge the shot; who plays next is theirs to say (see the header).
     if (!tb.practice) tb.turnKnown = false;
     SendToTable(t, r);
+    StartShotClock(t);
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
 }
 
@@ -895,15 +968,56 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
 
 void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
     const std::int32_t t = m.readInt();
-    if (!TableInRange(c, t, "time up") || !OnTurn(c, t, "time up")) return;
+    if (!TableInRange(c, t, "time up")) return;
+    if (table(t).serverCalledTime && !table(t).turnKnown)
+        return Log(c.id, "time up ignored: the server already called time on this shot");
+    if (!OnTurn(c, t, "time up")) return;
+    RelayTimeUp(t);
+    Log(c.id, "time up at table " + std::to_string(t) + " relayed");
+}
+
+void DevServer::RelayTimeUp(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     // The clock ran out on the player to play: every client, the sender's included, passes
-    // the turn on this message.
-    if (!tb.practice) tb.turn1P = !tb.turn1P;
+    // the turn on this message. While nobody holds the turn the server cannot pass it; the
+    // clients know whose it was, and the next turn-bound message settles it here.
+    if (!tb.practice && tb.turnKnown) tb.turn1P = !tb.turn1P;
     MyByteArray r = NewMessage(Shell::mSG_GAME_TIME_UP_RECEIVE);
     r.writeInt(t);
     SendToTable(t, r);
-    Log(c.id, "time up at table " + std::to_string(t) + " relayed");
+    StartShotClock(t);
+}
+
+std::int64_t DevServer::Now() const {
+    if (options_.now) return options_.now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void DevServer::StartShotClock(int t) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    tb.clockDeadline = options_.shotClockMs > 0 ? Now() + options_.shotClockMs : -1;
+}
+
+void DevServer::Tick() {
+    if (options_.shotClockMs <= 0) return;
+    const std::int64_t now = Now();
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        Table& tb = tables_[static_cast<std::size_t>(t)];
+        if (tb.clockDeadline < 0) continue;
+        // Only a game between two seated players is held up by a silent shooter.
+        if (!tb.inPlay || tb.practice || tb.seat[0] == -1 || tb.seat[1] == -1 || !tb.simEnd) {
+            tb.clockDeadline = -1;
+            continue;
+        }
+        if (now < tb.clockDeadline) continue;
+        const std::string who = tb.turnKnown ? "seat " + std::to_string(tb.turn1P ? 0 : 1) : "the seat to play";
+        const int shooter = tb.turnKnown ? tb.seat[tb.turn1P ? 0u : 1u] : -1;
+        tb.serverCalledTime = !tb.turnKnown;
+        RelayTimeUp(t);
+        Log(shooter, "time up at table " + std::to_string(t) + " called by the server: " + who +
+                         " sent no shot within " + std::to_string(options_.shotClockMs) + " ms");
+    }
 }
 
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
@@ -947,6 +1061,7 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     r.writeInt(t);
     r.writeInt(turn1P ? 1 : 0);
     SendToTable(t, r);
+    StartShotClock(t);
     Log(c.id, "player turn at table " + std::to_string(t) + " relayed");
 }
 
@@ -1129,10 +1244,15 @@ void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
 
 // -- 10. admin ----------------------------------------------------------------------------------
 
-bool DevServer::IsAdmin(const Conn& c) const {
-    if (!c.user) return false;
-    return std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
-                       [&](std::int32_t id) { return c.user->uid == std::to_string(id); });
+bool DevServer::IsAdmin(const Conn& c) const { return c.user && c.admin; }
+
+bool DevServer::PasswordOpens(const std::string& given) const {
+    const std::string& secret = options_.adminPassword;
+    if (secret.empty()) return false;
+    // Every byte is compared whatever the first difference, so the time taken tells nothing.
+    unsigned char diff = given.size() == secret.size() ? 0 : 1;
+    for (std::size_t i = 0; i < secret.size(); ++i) diff |= static_cast<unsigned char>(secret[i] ^ (i < given.size() ? given[i] : 0));
+    return diff == 0;
 }
 
 void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {

@@ -11,8 +11,15 @@
 // The client is not trusted. Every message is checked as a real server must (sender logged
 // in, the uid it names is its own, tables and seats and balls in range, reals finite, the
 // sender seated at that table and on turn for the shot messages, the host for the table's
-// settings, admin ids for the admin commands, cash for purchases and bets); whatever fails
-// is ignored with a log line, is not relayed, and is never answered in a way that leaks state.
+// settings, an administrator's uid logged in with the administrator password for the admin
+// commands, cash for purchases and bets, a ball in play within the table for a rest state,
+// text as UTF-8 without control characters); whatever fails is ignored with a log line, is not
+// relayed, and is never answered in a way that leaks state.
+//
+// The shot clock. With Options::shotClockMs set, the server times each shot of a game between
+// two seats itself, from the rest (or the start, or a time-up, or a player-turn answer) to the
+// strike, and sends the time-up a frozen shooter's client never sent: the same message a
+// client's time-up is relayed as, once per shot whoever noticed first.
 //
 // Whose turn it is. The clients judge every shot themselves on the rest state the server
 // relays, and the server does not repeat that judgement, so after a shot has come to rest it
@@ -57,6 +64,15 @@ public:
         std::int32_t startingCash = 100000;
         // More logins than this are refused, as a full lobby refuses them.
         int maxUsers = 64;
+        // The password that makes a login on the administrator list an administrator; empty:
+        // nobody is one. Compared on login and never logged.
+        std::string adminPassword;
+        // The server's own shot clock: a seated game's shot runs out this long after the balls
+        // came to rest (the clients' clock plus a grace), and the server sends the time-up the
+        // shooter's client did not. 0: the server keeps no clock.
+        std::int64_t shotClockMs = 0;
+        // Milliseconds on a clock that never goes back; the server's clock, never a client's.
+        std::function<std::int64_t()> now;
     };
     // A frame to write to connection `conn`.
     using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
@@ -76,6 +92,8 @@ public:
     void Received(int conn, const std::uint8_t* data, std::size_t n);
     // The peer is gone (or the transport gave up on it): its user leaves the room.
     void Disconnected(int conn);
+    // Sends the time-ups whose shot clock ran out; the transport calls it every turn.
+    void Tick();
 
     // -- what the gateway page and tests read ---------------------------------------------------
     int userCount() const;
@@ -97,10 +115,17 @@ public:
         int shots = 0;
         Push push = Push::None;
         std::int32_t bet = 0;
+        // When the server's shot clock runs out for the seat to play; -1 while it stands.
+        std::int64_t clockDeadline = -1;
+        // The server called time while nobody held the turn: a client's time-up is then the
+        // late one of that very shot until a seat takes the turn with another message.
+        bool serverCalledTime = false;
     };
     const Table& table(int idx) const { return tables_.at(static_cast<std::size_t>(idx)); }
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
+    // The bytes a connection's frame reader holds for a frame not yet whole.
+    std::size_t heldInput(int conn) const;
 
     // The next random error factor of a strike, in [0.5, 1.5): a shot never lands exactly
     // where it was aimed, and both clients must apply the same error, so the server picks it.
@@ -162,6 +187,10 @@ private:
     void OnCueBall(Conn& c, MyByteArray& m);
     void OnCue(Conn& c, MyByteArray& m);
     void OnTimeUp(Conn& c, MyByteArray& m);
+    // Passes the turn at table t on a run-out clock, whoever noticed it.
+    void RelayTimeUp(int t);
+    void StartShotClock(int t);
+    std::int64_t Now() const;
     void OnCancelShot(Conn& c, MyByteArray& m);
     void OnPushShot(Conn& c, MyByteArray& m);
     void OnPlayerTurn(Conn& c, MyByteArray& m);
@@ -178,6 +207,7 @@ private:
 
     // -- admin --
     bool IsAdmin(const Conn& c) const;
+    bool PasswordOpens(const std::string& given) const;
     void OnAdmin(Conn& c, std::int32_t id, MyByteArray& m);
 
     Options options_;

@@ -1,7 +1,6 @@
 #include "DevServerOptions.h"
 
 #include <charconv>
-#include <optional>
 
 namespace {
 
@@ -12,9 +11,31 @@ std::optional<std::uint64_t> whole(const std::string& text, std::uint64_t max) {
     return v;
 }
 
+struct Numeric {
+    const char* name;
+    std::uint64_t max;
+    const char* needs;
+};
+
+constexpr Numeric kNumeric[] = {
+    {"--port", 65535, "a port from 0 to 65535"},
+    {"--http-port", 65535, "a port from 0 to 65535"},
+    {"--seed", 0xFFFFFFFFull, "a whole number below 2^32"},
+    {"--shot-clock", 3600, "whole seconds from 0 to 3600"},
+    {"--shot-clock-grace", 3600, "whole seconds from 0 to 3600"},
+    {"--login-timeout", 3600, "whole seconds from 0 to 3600"},
+    {"--max-connections", 100000, "a count from 0 to 100000"},
+};
+
 } // namespace
 
-std::string DevServerOptions::usage() { return "usage: baize-devserver [--port P] [--http-port H] [--seed S]"; }
+std::string DevServerOptions::usage() {
+    return "usage: baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]\n"
+           "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS]\n"
+           "                       [--login-timeout SECONDS] [--max-connections N]\n"
+           "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
+           "  the administrator password may also come from BAIZE_ADMIN_PASSWORD";
+}
 
 DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
     DevServerOptions o;
@@ -30,7 +51,10 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
-        if (name != "--port" && name != "--http-port" && name != "--seed") {
+        const Numeric* numeric = nullptr;
+        for (const Numeric& n : kNumeric)
+            if (name == n.name) numeric = &n;
+        if (!numeric && name != "--admin-password") {
             o.error = "unknown option \"" + name + "\"";
             return o;
         }
@@ -41,15 +65,23 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
             }
             value = args[++i];
         }
-        const auto v = whole(value, name == "--seed" ? 0xFFFFFFFFull : 65535);
+        if (!numeric) {
+            o.adminPassword = value;
+            continue;
+        }
+        const auto v = whole(value, numeric->max);
         if (!v) {
-            o.error = name + (name == "--seed" ? " needs a whole number below 2^32" : " needs a port from 0 to 65535") +
-                      ", not \"" + value + "\"";
+            o.error = name + " needs " + numeric->needs + ", not \"" + value + "\"";
             return o;
         }
-        if (name == "--port") o.port = static_cast<int>(*v);
-        else if (name == "--http-port") o.httpPort = static_cast<int>(*v);
-        else o.seed = static_cast<std::uint32_t>(*v);
+        const int n = static_cast<int>(*v);
+        if (name == "--port") o.port = n;
+        else if (name == "--http-port") o.httpPort = n;
+        else if (name == "--seed") o.seed = static_cast<std::uint32_t>(*v);
+        else if (name == "--shot-clock") o.shotClockSeconds = n;
+        else if (name == "--shot-clock-grace") o.shotClockGraceSeconds = n;
+        else if (name == "--login-timeout") o.loginTimeoutSeconds = n;
+        else o.maxConnections = n;
     }
     return o;
 }

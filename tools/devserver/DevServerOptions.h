@@ -1,16 +1,28 @@
 #pragma once
 // DevServerOptions: baize-devserver's command line.
-//   baize-devserver [--port P] [--http-port H] [--seed S]
-// P and H are 0 (a free port, printed at start) to 65535; S is any unsigned 32-bit number.
-// Options take "--name value" or "--name=value".
+//   baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]
+//                   [--shot-clock S] [--shot-clock-grace S] [--login-timeout S]
+//                   [--max-connections N]
+// P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
+// after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
+// number; the other S are whole seconds. Options take "--name value" or "--name=value".
+// The administrator password may come from BAIZE_ADMIN_PASSWORD instead, which keeps it out
+// of the process list; the option wins.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct DevServerOptions {
     int port = -1;      // -1: the LOCAL_PORT setting, the port the client's local mode uses
-    int httpPort = 8722;
+    int httpPort = -1;  // -1: follows the game port
     std::uint32_t seed = 1;
+    std::optional<std::string> adminPassword;
+    // The clients' shot clock and the server's grace after it, seconds.
+    int shotClockSeconds = 50;
+    int shotClockGraceSeconds = 30;
+    int loginTimeoutSeconds = 30;
+    int maxConnections = 256;
     bool help = false;
     std::string error;  // set when the line could not be read
 

@@ -16,22 +16,23 @@ std::vector<std::vector<std::uint8_t>> FrameCodec::feed(const std::uint8_t* data
                                                         const std::function<void(const std::string&)>& dropped) {
     std::vector<std::vector<std::uint8_t>> payloads;
     buffer_.insert(buffer_.end(), data, data + n);
+    std::size_t consumed = 0;
     auto drop = [&](const std::string& why) {
-        if (dropped) dropped(why + "; " + std::to_string(buffered()) + " buffered bytes dropped");
+        if (dropped) dropped(why + "; " + std::to_string(buffer_.size() - consumed) + " buffered bytes dropped");
         buffer_.clear();
-        consumed_ = 0;
+        consumed = 0;
     };
     // The client waits for 12 bytes before it reads a header; the server may read one at 8,
     // since a frame always has at least its id and code behind the header.
-    while (buffered() >= MySocket::HEADER_BYTES) {
-        const std::uint8_t* head = buffer_.data() + consumed_;
+    while (buffer_.size() - consumed >= MySocket::HEADER_BYTES) {
+        const std::uint8_t* head = buffer_.data() + consumed;
         const std::int32_t length = bigEndianInt(head);
         const std::int32_t crc = bigEndianInt(head + 4);
         if (length < MySocket::MIN_FRAME_BYTES || length > maxFrameBytes_) {
             drop("frame length " + std::to_string(length) + " out of bounds");
             break;
         }
-        if (buffered() < static_cast<std::size_t>(length)) break;
+        if (buffer_.size() - consumed < static_cast<std::size_t>(length)) break;
         kit::ByteArray payload(std::vector<std::uint8_t>(head + MySocket::HEADER_BYTES, head + length));
         const std::int32_t sum =
             MySocket::SocketDataToCRC(payload, length - static_cast<std::int32_t>(MySocket::HEADER_BYTES), 0, addend_);
@@ -40,12 +41,11 @@ std::vector<std::vector<std::uint8_t>> FrameCodec::feed(const std::uint8_t* data
             break;
         }
         payloads.push_back(payload.bytes());
-        consumed_ += static_cast<std::size_t>(length);
+        consumed += static_cast<std::size_t>(length);
     }
-    if (consumed_ == buffer_.size()) {
-        buffer_.clear();
-        consumed_ = 0;
-    }
+    // Handled frames go now: a peer whose every write ends inside a frame would otherwise
+    // keep all it ever sent. What stays is at most one frame, not yet whole.
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(consumed));
     return payloads;
 }
 

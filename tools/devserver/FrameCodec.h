@@ -30,11 +30,11 @@ public:
     // length (payload + 8) | checksum | payload, big-endian.
     static std::vector<std::uint8_t> frame(const kit::ByteArray& payload, std::int32_t addend);
 
-    std::size_t buffered() const { return buffer_.size() - consumed_; }
+    // The bytes held for a frame not yet whole.
+    std::size_t buffered() const { return buffer_.size(); }
 
 private:
     std::int32_t addend_;
     std::int32_t maxFrameBytes_;
     std::vector<std::uint8_t> buffer_;
-    std::size_t consumed_ = 0;
 };

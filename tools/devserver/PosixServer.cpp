@@ -1,5 +1,6 @@
 #include "PosixServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -12,8 +13,13 @@
 
 namespace {
 
-constexpr std::size_t kMaxPendingOutput = 8u << 20;
 constexpr std::size_t kMaxHttpHead = 8192;
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t msSince(Clock::time_point then, Clock::time_point now) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - then).count();
+}
 
 bool setNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL, 0);
@@ -46,14 +52,22 @@ int listenOn(int port, int& bound, std::string& error) {
 
 } // namespace
 
-PosixServer::PosixServer(DevServer::Options options, DevServer::LogFn log) : log_(std::move(log)) {
+PosixServer::PosixServer(DevServer::Options options, DevServer::LogFn log, Limits limits)
+    : log_(std::move(log)), limits_(limits) {
     server_ = std::make_unique<DevServer>(
         std::move(options),
         [this](int conn, const std::vector<std::uint8_t>& frame) {
             auto it = sockets_.find(conn);
-            if (it == sockets_.end()) return;
-            it->second.out.insert(it->second.out.end(), frame.begin(), frame.end());
-            if (it->second.out.size() > kMaxPendingOutput) it->second.closing = true, it->second.out.clear();
+            if (it == sockets_.end() || it->second.closing) return;
+            Socket& s = it->second;
+            s.out.insert(s.out.end(), frame.begin(), frame.end());
+            if (s.out.size() > limits_.maxPendingOutput) {
+                // Its output stays unread: the peer is gone in all but name.
+                s.closing = true;
+                s.out.clear();
+                if (log_) log_("#" + std::to_string(conn) + ": more than " + std::to_string(limits_.maxPendingOutput) +
+                               " bytes unread; dropped");
+            }
         },
         log_);
     server_->setCloser([this](int conn) {
@@ -71,19 +85,31 @@ PosixServer::~PosixServer() {
 bool PosixServer::Listen(int gamePort, int httpPort, std::string& error) {
     gameFd_ = listenOn(gamePort, gamePort_, error);
     if (gameFd_ < 0) return false;
-    httpFd_ = listenOn(httpPort, httpPort_, error);
+    if (httpPort < 0) {
+        // Beside another server the next port may be taken; any free one serves as well,
+        // since the ports bound are printed.
+        if (gamePort_ < 65535) httpFd_ = listenOn(gamePort_ + 1, httpPort_, error);
+        if (httpFd_ < 0) httpFd_ = listenOn(0, httpPort_, error);
+    } else {
+        httpFd_ = listenOn(httpPort, httpPort_, error);
+    }
     return httpFd_ >= 0;
 }
 
 void PosixServer::Run(const volatile std::sig_atomic_t& stop) {
-    while (!stop) RunOnce(200);
+    while (!stop) RunOnce(100);
 }
 
 void PosixServer::RunOnce(int timeoutMs) {
+    const auto now = Clock::now();
+    if (acceptPaused_ && now >= acceptPausedUntil_) acceptPaused_ = false;
     std::vector<pollfd> fds;
     std::vector<int> ids;
-    fds.push_back({gameFd_, POLLIN, 0});
-    fds.push_back({httpFd_, POLLIN, 0});
+    // While accepting is paused the listening sockets sit out: they stay ready, and poll
+    // would return at once every time.
+    fds.push_back({acceptPaused_ ? -1 : gameFd_, POLLIN, 0});
+    fds.push_back({acceptPaused_ ? -1 : httpFd_, POLLIN, 0});
+    if (acceptPaused_) timeoutMs = std::min<int>(timeoutMs, static_cast<int>(msSince(now, acceptPausedUntil_)) + 1);
     for (const auto& [id, s] : sockets_) {
         short events = s.closing ? 0 : POLLIN;
         if (!s.out.empty()) events |= POLLOUT;
@@ -98,20 +124,48 @@ void PosixServer::RunOnce(int timeoutMs) {
         const short re = fds[i + 2].revents;
         if (!sockets_.count(id)) continue;
         if (re & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
-        if (sockets_.count(id) && (re & POLLOUT)) WriteTo(id);
     }
-    // Whatever the handlers wrote to other connections goes out on their next POLLOUT;
-    // those with nothing left to say and marked for closing go now.
+    server_->Tick();
+    DropSilentLogins();
+    // What this turn produced goes out now, before the next slice of anyone's input is read;
+    // a peer that cannot take it all keeps the rest for its next POLLOUT.
+    std::vector<int> pending;
+    for (const auto& [id, s] : sockets_)
+        if (!s.out.empty()) pending.push_back(id);
+    for (int id : pending)
+        if (sockets_.count(id)) WriteTo(id);
     std::vector<int> done;
     for (const auto& [id, s] : sockets_)
         if (s.closing && s.out.empty()) done.push_back(id);
     for (int id : done) Drop(id, "closed by the server");
 }
 
+void PosixServer::DropSilentLogins() {
+    const auto now = Clock::now();
+    std::vector<int> silent;
+    for (const auto& [id, s] : sockets_)
+        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs && !server_->uidOf(id))
+            silent.push_back(id);
+    for (int id : silent) Drop(id, "no login within " + std::to_string(limits_.loginTimeoutMs) + " ms");
+}
+
 void PosixServer::Accept(int listenFd, bool http) {
     while (true) {
         const int fd = accept(listenFd, nullptr, nullptr);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                acceptPaused_ = true;
+                acceptPausedUntil_ = Clock::now() + std::chrono::milliseconds(limits_.acceptPauseMs);
+                if (log_) log_(std::string("accept: ") + std::strerror(errno) + "; not accepting for " +
+                               std::to_string(limits_.acceptPauseMs) + " ms");
+            }
+            return;
+        }
+        if (sockets_.size() >= static_cast<std::size_t>(std::max(0, limits_.maxConnections))) {
+            close(fd);
+            if (log_) log_("connection refused: " + std::to_string(sockets_.size()) + " connections open");
+            continue;
+        }
         if (!setNonBlocking(fd)) {
             close(fd);
             continue;
@@ -122,17 +176,21 @@ void PosixServer::Accept(int listenFd, bool http) {
         Socket s;
         s.fd = fd;
         s.http = http;
+        s.opened = Clock::now();
         sockets_[id] = std::move(s);
         if (!http) server_->Connected(id);
     }
 }
 
 void PosixServer::ReadFrom(int id) {
-    Socket& s = sockets_.at(id);
     std::uint8_t buf[16384];
-    while (true) {
-        const ssize_t n = recv(s.fd, buf, sizeof buf, 0);
+    std::size_t taken = 0;
+    while (taken < limits_.readPerTurn) {
+        Socket& s = sockets_.at(id);
+        const std::size_t want = std::min(sizeof buf, limits_.readPerTurn - taken);
+        const ssize_t n = recv(s.fd, buf, want, 0);
         if (n > 0) {
+            taken += static_cast<std::size_t>(n);
             if (s.http) {
                 s.in.insert(s.in.end(), buf, buf + n);
                 const std::string_view head(reinterpret_cast<const char*>(s.in.data()), s.in.size());
@@ -151,7 +209,8 @@ void PosixServer::ReadFrom(int id) {
                 continue;
             }
             server_->Received(id, buf, static_cast<std::size_t>(n));
-            if (!sockets_.count(id)) return;
+            // A handler may have ended this connection (a kick, its own output over the cap).
+            if (!sockets_.count(id) || sockets_.at(id).closing) return;
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;

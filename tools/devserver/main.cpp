@@ -6,6 +6,7 @@
 #include "kit/Trace.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -37,8 +38,15 @@ int main(int argc, char** argv) {
     options.maxFrameBytes = settings.getInt("MAX_FRAME_BYTES");
     options.adminIds = settings.getIntList("ADMIN_IDS");
     options.seed = opts.seed;
+    if (opts.adminPassword) options.adminPassword = *opts.adminPassword;
+    else if (const char* fromEnv = std::getenv("BAIZE_ADMIN_PASSWORD")) options.adminPassword = fromEnv;
+    options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
+    PosixServer::Limits limits;
+    limits.loginTimeoutMs = std::int64_t{opts.loginTimeoutSeconds} * 1000;
+    limits.maxConnections = opts.maxConnections;
 
-    PosixServer server(options, [](const std::string& line) { std::cout << "devserver " << line << std::endl; });
+    PosixServer server(
+        options, [](const std::string& line) { std::cout << "devserver " << line << std::endl; }, limits);
     std::string error;
     const int port = opts.port >= 0 ? opts.port : settings.getInt("LOCAL_PORT");
     if (!server.Listen(port, opts.httpPort, error)) {
@@ -50,7 +58,9 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Tests and ./run read this line for the ports actually bound.
     std::cout << "baize-devserver listening on 127.0.0.1 game " << server.gamePort() << " http " << server.httpPort()
-              << " seed " << opts.seed << std::endl;
+              << " seed " << opts.seed << "; shot clock " << opts.shotClockSeconds << " s + "
+              << opts.shotClockGraceSeconds << " s grace; administrators "
+              << (options.adminPassword.empty() ? "off" : "on") << std::endl;
     server.Run(stopRequested);
     std::cout << "baize-devserver stopped" << std::endl;
     return 0;

@@ -6,6 +6,7 @@
 //  4. the table verbs
 //  5. the guest login
 //  6. pictures and shut-down
+//  7. the flat-ball check
 #include "Drive.h"
 
 #include "app/ApplicationMain.h"
@@ -31,6 +32,7 @@
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CNoticeDlg.h"
+#include "view/BallPictures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -168,6 +170,7 @@ int Drive::run() {
         if (waitingOnOthers()) waitForAnySocket(kNetworkWaitMs, quitHeldNoted_ && !stdinEnded_);
         const bool goOn = runTableVerbs();
         app_->step();
+        if (options_.noFlatBalls) checkFlatBalls(f);
         confirmGuestLogin(f);
         for (const auto& p : options_.pngs)
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
@@ -193,8 +196,10 @@ int Drive::run() {
     if (guest_ == Guest::Waiting) note("run", "the title page never allowed the guest login");
     note("run", std::to_string(ran) + " frames run");
     const bool allRan = waiting_.empty();
+    if (flatBallFrames_ > 0)
+        std::cerr << "baize-drive: flat ball pictures showed over the 3D balls in " << flatBallFrames_ << " frames\n";
     shutDown();
-    return picturesWritten && allRan ? 0 : 1;
+    return picturesWritten && allRan && flatBallFrames_ == 0 ? 0 : 1;
 }
 
 bool Drive::quitReleased() {
@@ -471,4 +476,19 @@ void Drive::shutDown() {
     kit::Scheduler::instance().reset();
     kit::NetworkPhase::instance().reset();
     kit::Assets::reset();
+}
+
+// -- 7. the flat-ball check -----------------------------------------------------------------------
+
+void Drive::checkFlatBalls(std::int64_t frame) {
+    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (!console) return;
+    const std::vector<int> seen = BallPictures::VisibleOver3D(*console);
+    if (seen.empty()) return;
+    // The first few frames name the balls; the count at the end gives the rest.
+    if (++flatBallFrames_ > 10) return;
+    std::string balls;
+    for (int i : seen) balls += " " + std::to_string(i);
+    std::cerr << "baize-drive: frame " << frame << ": the flat pictures of balls" << balls
+              << " show over the 3D balls\n";
 }

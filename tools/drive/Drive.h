@@ -76,6 +76,8 @@ private:
     void offerGuestLogin(std::int64_t frame);
     void confirmGuestLogin(std::int64_t frame);
     bool savePicture(std::int64_t frame, const std::string& file);
+    // --no-flat-balls: reports a frame whose flat ball pictures show over the 3D balls.
+    void checkFlatBalls(std::int64_t frame);
     void shutDown();
 
     DriveOptions options_;
@@ -95,4 +97,5 @@ private:
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
+    std::int64_t flatBallFrames_ = 0;  // frames that showed flat balls over the 3D view
 };

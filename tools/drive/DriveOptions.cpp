@@ -21,6 +21,7 @@ bool clientArgument(const std::string& a) {
 
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
+           "                   [--no-flat-balls]\n"
            "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
            "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
            "                  --png or the script names, and on until the script's table verbs\n"
@@ -30,6 +31,7 @@ std::string DriveOptions::usage() {
            "  --size WxH      the stage's size (950x700)\n"
            "  --guest         log in as a guest from the title page\n"
            "  --hold-quit     a quit that could run also waits for standard input to end\n"
+           "  --no-flat-balls fail the run when a flat ball picture shows over the 3D balls\n"
            "  --help          this text\n"
            "Other arguments go to the client: start-up parameters name=value and window attributes.\n"
            "BAIZE_TRACE=1 writes the client's trace lines to standard error.";
@@ -72,6 +74,11 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
         if (name == "--guest" || name == "--hold-quit") {
             if (inlineValue) return fail(name + " takes no value");
             (name == "--guest" ? guest : holdQuit) = true;
+            continue;
+        }
+        if (name == "--no-flat-balls") {
+            if (inlineValue) return fail("--no-flat-balls takes no value");
+            noFlatBalls = true;
             continue;
         }
         if (!takesValue) {

@@ -2,7 +2,11 @@
 // DriveOptions: the command line of baize-drive.
 //
 //     baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]
-//                 [name=value | --window-attribute=value | --] ...
+//                 [--no-flat-balls] [name=value | --window-attribute=value | --] ...
+//
+// --no-flat-balls fails the run (exit 1; the first offending frames and their count on
+// standard error) when, after any frame, a flat ball picture can be seen while the 3D view
+// shows the balls.
 //
 // The drive's own options may also be written --option=value. Everything else goes to the
 // client unchanged, to be read as the client reads its own command line (start-up parameters
@@ -35,6 +39,7 @@ public:
     // A quit that could run also waits for standard input to end, so a harness can let the
     // drives at one table leave together once every one of them is done.
     bool holdQuit = false;
+    bool noFlatBalls = false;
     bool help = false;
     std::vector<std::string> clientArgs;
 

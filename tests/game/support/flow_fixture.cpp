@@ -188,11 +188,27 @@ void FlowFixture::joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobS
     ASSERT_TRUE(game().joinTableReceiveBuf.empty());
 }
 
+void FlowFixture::setGameType(std::int32_t gameType) {
+    Details d;
+    d.gameType = gameType;
+    d.seat1 = table().seat1P_uid.value_or("empty");
+    d.seat2 = table().seat2P_uid.value_or("empty");
+    d.host = BOB;
+    receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    frames(2);
+}
+
 void FlowFixture::startGame(std::int32_t rackIdx, bool seat0Breaks) {
     receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, seat0Breaks ? 1 : 0, 1, rackIdx));
     receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, seat0Breaks ? 1 : 0, 1, rackIdx));
     step();
     ASSERT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+}
+
+void FlowFixture::nineBallGame() {
+    joinAsSeat(0, 1);
+    setGameType(1);
+    startGame(5);
 }
 
 std::array<std::int32_t, 15> FlowFixture::rackOf(std::int32_t rackIdx, std::int32_t gameType) {

@@ -91,8 +91,13 @@ protected:
     // The local player joins the table (seat -1 watches) and the join is applied, with both
     // opponents where given: Bob in seat 0 or 1 as asked.
     void joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobSeat = std::nullopt);
+    // The host (Bob) sets the table's game; the details keep the seats as they stand.
+    void setGameType(std::int32_t gameType);
     // Both seated players press Start: the game begins with that rack index.
     void startGame(std::int32_t rackIdx = 5, bool seat0Breaks = true);
+    // A game of 9-ball under way at the table, the local player in seat 0 against Bob, the
+    // host who set it up.
+    void nineBallGame();
     void frames(int n = 1) { step(n); }
 
     // The rack a play controller of its own builds from that rack index: what every client

@@ -1,0 +1,261 @@
+// The development server against clients that lie or misbehave, through in-memory
+// connections: administrator rights, the text that enters the room, the log's fields, rest
+// states no table could hold, and the server's own shot clock on a clock the test moves.
+#include "DevServerFixture.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int kTable = 3;
+constexpr std::int64_t kShotClockMs = 60000;
+
+class DevServerAbuse : public DevServerFixture {
+protected:
+    void SetUp() override {
+        DevServer::Options o = options();
+        o.shotClockMs = kShotClockMs;
+        o.now = [this] { return now; };
+        server = std::make_unique<DevServer>(o, sendFn(), logFn());
+    }
+    // Alice (seat 0, conn 1) and Bob (seat 1, conn 2) in a game at kTable.
+    void StartGame() {
+        Login(1, "Alice", "1001");
+        Login(2, "Bob", "1002");
+        Join(1, "1001", kTable, 0);
+        Join(2, "1002", kTable, 1);
+        breaker = StartBothSeats(kTable);
+        ASSERT_NE(breaker, 0);
+        other = 3 - breaker;
+    }
+    // A rest-state report with one entry: ball `index` with `flags` at (x, y).
+    static MyByteArray BallsAt(std::int32_t simEndIdx, bool turn1P, std::int32_t index, std::int32_t flags, double x,
+                               double y) {
+        MyByteArray m = Msg(Shell::mSG_GAME_BALLS_SEND);
+        for (std::int32_t v : {simEndIdx, 0, kTable, 1, 1}) m.writeInt(v);
+        m.WriteStr("all");
+        m.writeInt(1);
+        m.writeInt(turn1P ? 1 : 0);
+        m.writeInt(-1);
+        m.writeInt(1);
+        for (std::int32_t v : {index, index, flags, 0, -1}) m.writeInt(v);
+        m.WriteReal(x);
+        m.WriteReal(y);
+        return m;
+    }
+    std::size_t TimeUps(int conn) { return Received(conn, Shell::mSG_GAME_TIME_UP_RECEIVE).size(); }
+    void Advance(std::int64_t ms) {
+        now += ms;
+        server->Tick();
+    }
+
+    std::int64_t now = 1000;
+    int breaker = 0, other = 0;
+};
+
+// -- administrators -------------------------------------------------------------------------------
+
+TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) {
+    struct Case {
+        const char* what;
+        std::string uid, password;
+        bool admin;
+    };
+    const Case cases[] = {
+        {"guest with an administrator's uid", "900", "", false},
+        {"administrator's uid, wrong password", "900", "secret-passwore", false},
+        {"administrator's uid, the password and more", "900", "secret-password!", false},
+        {"the password, but not an administrator's uid", "1005", "secret-password", false},
+        {"administrator's uid and the password", "900", "secret-password", true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Clear();
+        Login(1, "Alice", "1001", 1, "");
+        Login(2, "Bob", "1002", 1, "");
+        Login(3, "Root", c.uid, 1, c.password);
+        ASSERT_EQ(server->uidOf(3), c.uid) << c.what;
+        MyByteArray broadcast = Msg(Shell::mSG_BROADCAST);
+        broadcast.WriteStr("maintenance soon");
+        Send(3, broadcast);
+        EXPECT_EQ(Received(1, Shell::mSG_MSGROOM_RECEIVE).size(), c.admin ? 1u : 0u) << c.what;
+        MyByteArray kick = Msg(Shell::mSG_KICK);
+        kick.WriteStr("1002");
+        Send(3, kick);
+        EXPECT_EQ(server->uidOf(2).has_value(), !c.admin) << c.what;
+        Send(3, Msg(Shell::mSG_LOCK));
+        Login(4, "Late", "1004", 1, "");
+        EXPECT_EQ(server->uidOf(4).has_value(), !c.admin) << c.what;
+        for (const auto& line : log) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
+}
+
+TEST_F(DevServerAbuse, WithoutAnAdministratorPasswordNobodyIsAnAdministrator) {
+    DevServer::Options o = options();
+    o.adminPassword.clear();
+    server = std::make_unique<DevServer>(o, sendFn(), logFn());
+    Login(1, "Alice", "1001");
+    Login(2, "Root", "900", 1, "");
+    MyByteArray broadcast = Msg(Shell::mSG_BROADCAST);
+    broadcast.WriteStr("hello");
+    Send(2, broadcast);
+    EXPECT_TRUE(Received(1, Shell::mSG_MSGROOM_RECEIVE).empty());
+    EXPECT_TRUE(Logged("not an administrator"));
+}
+
+// -- text and the log -------------------------------------------------------------------------------
+
+TEST_F(DevServerAbuse, ChatAndNamesReachOthersAsValidUtf8WithoutControls) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    struct Case {
+        const char* what;
+        std::string sent, relayed;
+    };
+    const std::string bad = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"plain and accented text passes", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB1", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB1"},
+        {"a stray continuation byte", "a\x80z", "a" + bad + "z"},
+        {"a lead byte cut short", "a\xC3", "a" + bad},
+        {"an overlong slash", "a\xC0\xAFz", "a" + bad + bad + "z"},
+        {"an encoded surrogate", "a\xED\xA0\x80z", "a" + bad + bad + bad + "z"},
+        {"past U+10FFFF", "a\xF4\x90\x80\x80z", "a" + bad + bad + bad + bad + "z"},
+        {"C0, DEL and C1 controls", "a\nb\x7F" "c\xC2\x85" "d", "abcd"},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        Chat(1, 0, c.sent, "000000");
+        auto lines = Received(2, Shell::mSG_MSGROOM_RECEIVE);
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        lines[0].readInt();
+        lines[0].ReadStrField();
+        EXPECT_EQ(lines[0].ReadStrField(), c.relayed) << c.what;
+    }
+    // A name is cleaned the same way before the room hears of it.
+    Clear();
+    Login(3, "Ev\xFF" "e", "1003");
+    auto arrivals = Received(1, Shell::mSG_USER_LOGIN);
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(UserRecord::Read(arrivals[0]).name, "Ev" + bad + "e");
+}
+
+TEST_F(DevServerAbuse, TheClientVersionIsLoggedOnOneLineAndBounded) {
+    const std::string version = "1.6\nfake: #9 admin logged in\r\x1B[2J" + std::string(100000, 'v');
+    Login(1, "Alice", "1001", 1, "", version);
+    ASSERT_TRUE(server->uidOf(1));
+    const auto line = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("logged in as") != std::string::npos; });
+    ASSERT_NE(line, log.end());
+    EXPECT_EQ(line->find('\n'), std::string::npos);
+    EXPECT_EQ(line->find('\r'), std::string::npos);
+    EXPECT_EQ(line->find('\x1B'), std::string::npos);
+    EXPECT_NE(line->find("1.6\\x0Afake"), std::string::npos) << *line;
+    EXPECT_LT(line->size(), 300u);
+    EXPECT_NE(line->find(std::to_string(version.size()) + " bytes"), std::string::npos) << "the cut says how long it was";
+}
+
+// -- rest states --------------------------------------------------------------------------------------
+
+TEST_F(DevServerAbuse, ARestStateOffTheTableIsNeitherRelayedNorTheEndOfTheShot) {
+    StartGame();
+    const std::int32_t active = 1, potted = 64;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::int32_t flags;
+        double x, y;
+        bool relayed;
+    };
+    const Case cases[] = {
+        {"ball in play at (1e30, -1e30)", active, 1e30, -1e30, false},
+        {"ball in play left of the table", active, -5, 600, false},
+        {"ball in play below the table", active, 1200, 1500, false},
+        {"ball in play at infinity", active, inf, 600, false},
+        {"potted ball at no place", potted, std::nan(""), 0, false},
+        {"potted ball off the cloth", potted, -300, -300, true},
+        {"ball in play on the cloth", active, 1200, 600, true},
+        {"ball in play in a corner pocket's mouth", active, 40, 40, true},
+    };
+    std::int32_t simEndIdx = 0;
+    for (const Case& c : cases) {
+        Clear();
+        Send(breaker, Strike(*server->uidOf(breaker), kTable, 0));
+        ASSERT_FALSE(server->table(kTable).simEnd) << c.what;
+        Send(breaker, BallsAt(++simEndIdx, breaker == 1, 3, c.flags, c.x, c.y));
+        EXPECT_EQ(Received(other, Shell::mSG_GAME_BALLS_RECEIVE).size(), c.relayed ? 1u : 0u) << c.what;
+        if (!c.relayed) {
+            EXPECT_TRUE(Logged("balls ignored: ball 3")) << c.what;
+            EXPECT_FALSE(server->table(kTable).simEnd) << c.what << ": the shot is still waiting for its rest";
+            // The striker's true rest still ends the shot.
+            Send(breaker, BallsAt(simEndIdx, breaker == 1, 3, active, 1200, 600));
+            EXPECT_EQ(Received(other, Shell::mSG_GAME_BALLS_RECEIVE).size(), 1u) << c.what;
+        }
+    }
+}
+
+// -- the server's shot clock ----------------------------------------------------------------------------
+
+TEST_F(DevServerAbuse, TheServerCallsTimeOnASilentShooterOnceAndPassesTheTurn) {
+    StartGame();
+    const bool breakerIsSeat0 = breaker == 1;
+    Advance(kShotClockMs - 1);
+    EXPECT_EQ(TimeUps(breaker), 0u) << "not before the clock runs out";
+    Advance(1);
+    for (int conn : {1, 2}) EXPECT_EQ(TimeUps(conn), 1u) << "conn " << conn;
+    EXPECT_EQ(server->table(kTable).turn1P, !breakerIsSeat0) << "the turn passed";
+    EXPECT_TRUE(Logged("called by the server"));
+    // The frozen shooter's own time-up comes late: the same shot's, refused.
+    Clear();
+    Send(breaker, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
+    EXPECT_EQ(TimeUps(other), 0u);
+    // The next shooter has a whole clock of his own.
+    Advance(kShotClockMs - 1);
+    EXPECT_EQ(TimeUps(other), 0u);
+    Advance(1);
+    EXPECT_EQ(TimeUps(other), 1u);
+    EXPECT_EQ(server->table(kTable).turn1P, breakerIsSeat0);
+}
+
+TEST_F(DevServerAbuse, AClientsTimeUpRestartsTheServersClock) {
+    StartGame();
+    Advance(kShotClockMs / 2);
+    Send(breaker, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
+    ASSERT_EQ(TimeUps(other), 1u);
+    Clear();
+    // The first shot's deadline passes: that shot's time was called already.
+    Advance(kShotClockMs / 2);
+    EXPECT_EQ(TimeUps(other), 0u);
+    Advance(kShotClockMs / 2);
+    EXPECT_EQ(TimeUps(other), 1u);
+}
+
+TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
+    StartGame();
+    Advance(kShotClockMs - 10);
+    Send(breaker, Strike(*server->uidOf(breaker), kTable, 0));
+    Advance(kShotClockMs * 3);
+    EXPECT_EQ(TimeUps(other), 0u) << "no clock while the balls roll";
+    Send(breaker, Balls(kTable, 1, breaker == 1));
+    ASSERT_EQ(Received(other, Shell::mSG_GAME_BALLS_RECEIVE).size(), 1u);
+    Advance(kShotClockMs - 1);
+    EXPECT_EQ(TimeUps(other), 0u);
+    Advance(1);
+    EXPECT_EQ(TimeUps(other), 1u);
+    // Nobody held the turn after the rest, so neither seat's late time-up is that shot's
+    // second, until a seat takes the turn with a shot message.
+    Clear();
+    for (int conn : {breaker, other}) Send(conn, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
+    EXPECT_EQ(TimeUps(other), 0u);
+    EXPECT_TRUE(Logged("already called time"));
+}
+
+TEST_F(DevServerAbuse, NoClockRunsWithoutAGameBetweenTwoSeats) {
+    StartGame();
+    MyByteArray concede = Concede(kTable, other - 1);
+    Send(other, concede);
+    ASSERT_FALSE(server->table(kTable).inPlay);
+    Clear();
+    Advance(kShotClockMs * 2);
+    EXPECT_EQ(TimeUps(breaker), 0u);
+}
+
+} // namespace

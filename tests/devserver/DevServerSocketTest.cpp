@@ -1,0 +1,501 @@
+// The development server on real loopback sockets, under abuse: its ports beside another
+// server, a reader that must not keep handled frames, a flood from one sender, verified
+// administrators, rest states off the table, its own shot clock, idle connections, a
+// connection cap and a process out of descriptors.
+//
+// Most tests run baize-devserver as a child process and read its log; the frame reader's
+// memory is measured on a PosixServer in this process, since only there can it be asked.
+#include "LoopbackClient.h"
+#include "PosixServer.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int32_t kAddend = 4321;
+constexpr std::int32_t kCode = 77;
+
+// A port nothing listens on now.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// A socket listening on `port`, or -1.
+int listenOn(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 4) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The server's CPU time so far, user and system, in seconds.
+double cpuSeconds(pid_t pid) {
+    const std::string stat = childprocess::readAll("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string f;
+    long ticks = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i >= 14) ticks += std::stol(f);
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct RunningServer {
+    childprocess::Process process;
+    fs::path log;
+    int game = 0, http = 0;
+};
+
+class DevServerSockets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = fs::path(BAIZE_DEVSERVER_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(work);
+        fs::create_directories(work);
+    }
+    void TearDown() override {
+        for (auto& s : servers) childprocess::stop(s.process);
+    }
+
+    // Starts baize-devserver with `args` (through /bin/sh when `shellPrefix` is given, to
+    // set a limit first) and waits for its listening line; game == 0 when it never came.
+    RunningServer& Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                         const std::string& shellPrefix = "") {
+        RunningServer s;
+        s.log = work / ("server" + std::to_string(servers.size()) + ".log");
+        std::vector<std::string> argv{BAIZE_DEVSERVER_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        if (!shellPrefix.empty()) {
+            std::string line = shellPrefix + "; exec";
+            for (const auto& a : argv) line += " '" + a + "'";
+            argv = {"/bin/sh", "-c", line};
+        }
+        std::vector<std::string> fullEnv{"BAIZE_FRAME_ADDEND=" + std::to_string(kAddend),
+                                         "BAIZE_MESSAGE_CODE=" + std::to_string(kCode)};
+        fullEnv.insert(fullEnv.end(), env.begin(), env.end());
+        s.process = childprocess::spawn(argv, s.log, fullEnv, work);
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < until && s.game == 0) {
+            std::istringstream words(childprocess::readAll(s.log));
+            for (std::string w; words >> w;) {
+                if (w == "game") words >> s.game;
+                if (w == "http") words >> s.http;
+            }
+            int status = 0;
+            if (s.game == 0 && waitpid(s.process.pid, &status, WNOHANG) == s.process.pid) {
+                s.process.pid = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        servers.push_back(std::move(s));
+        return servers.back();
+    }
+    std::string Log(const RunningServer& s) const { return childprocess::readAll(s.log); }
+    // Waits until the server's log holds `part`.
+    bool WaitForLog(const RunningServer& s, const std::string& part, int seconds = 60) const {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            if (Log(s).find(part) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::unique_ptr<LoopbackClient> Connect(const RunningServer& s) {
+        return std::make_unique<LoopbackClient>(s.game, kAddend, kCode);
+    }
+    // Two guests seated at table 0 with a game started; `breaker` is the one to play.
+    void StartGame(const RunningServer& s, std::unique_ptr<LoopbackClient>& a, std::unique_ptr<LoopbackClient>& b,
+                   LoopbackClient*& breaker, LoopbackClient*& other, Clock::time_point* startSent = nullptr) {
+        a = Connect(s);
+        b = Connect(s);
+        ASSERT_GE(a->Login("Alice", "1001").value_or(-1), 0);
+        ASSERT_GE(b->Login("Bob", "1002").value_or(-1), 0);
+        int seat = 0;
+        for (auto* c : {a.get(), b.get()}) {
+            MyByteArray join = c->Msg(Shell::mSG_TABLE_JOIN_SEND);
+            join.WriteStr(seat == 0 ? "1001" : "1002");
+            join.writeInt(0);
+            join.writeInt(seat++);
+            c->Send(join);
+            ASSERT_TRUE(c->WaitFor(Shell::mSG_TABLE_DETAILS_RECEIVE));
+        }
+        seat = 0;
+        for (auto* c : {a.get(), b.get()}) {
+            if (startSent && seat == 1) *startSent = Clock::now();
+            MyByteArray start = c->Msg(Shell::mSG_PRESSED_START_SEND);
+            start.writeInt(0);
+            start.writeInt(seat++);
+            start.writeInt(1);
+            c->Send(start);
+        }
+        // The second press starts the game; its relay names the breaker.
+        auto started = a->WaitFor(Shell::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; });
+        ASSERT_TRUE(started);
+        started->readInt();
+        started->readInt();
+        const bool seat0Breaks = started->readInt() == 1;
+        breaker = seat0Breaks ? a.get() : b.get();
+        other = seat0Breaks ? b.get() : a.get();
+        ASSERT_TRUE(b->WaitFor(Shell::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; }));
+    }
+
+    fs::path work;
+    std::vector<RunningServer> servers;
+};
+
+// -- ports ---------------------------------------------------------------------------------------------
+
+TEST_F(DevServerSockets, TheHttpPortFollowsTheGamePortUnlessGiven) {
+    // Two servers side by side, each with only its game port: both listen, each on its own
+    // HTTP port, and each HTTP port serves that server's gateway page.
+    const RunningServer& one = Start({"--port", std::to_string(freePort())});
+    const RunningServer& two = Start({"--port", std::to_string(freePort())});
+    for (const RunningServer* s : {&one, &two}) {
+        ASSERT_NE(s->game, 0) << Log(*s);
+        EXPECT_NE(s->http, 0) << Log(*s);
+        EXPECT_NE(s->http, s->game);
+        LoopbackClient page(s->http, 0, 0);
+        ASSERT_TRUE(page.connected());
+        const std::string get = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
+        page.SendRaw(std::vector<std::uint8_t>(get.begin(), get.end()));
+        // A deadline for the answer, should another program hold the port.
+        timeval patience{30, 0};
+        setsockopt(page.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        std::string response;
+        char buf[4096];
+        for (ssize_t n; (n = recv(page.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
+        EXPECT_NE(response.find("127.0.0.1:" + std::to_string(s->game)), std::string::npos)
+            << "the page names its own game port: " << response;
+    }
+    EXPECT_NE(one.http, two.http);
+
+    // The port after the game port is taken: a free one serves, and the line says which.
+    int game = 0, blocker = -1;
+    for (int attempt = 0; attempt < 20 && blocker < 0; ++attempt) {
+        game = freePort();
+        if (game < 65535) blocker = listenOn(game + 1);
+    }
+    ASSERT_GE(blocker, 0);
+    const RunningServer& three = Start({"--port", std::to_string(game)});
+    close(blocker);
+    EXPECT_EQ(three.game, game) << Log(three);
+    EXPECT_NE(three.http, 0) << Log(three);
+    EXPECT_NE(three.http, game + 1);
+
+    // --http-port wins.
+    const int http = freePort();
+    const RunningServer& four = Start({"--port", "0", "--http-port", std::to_string(http)});
+    EXPECT_EQ(four.http, http) << Log(four);
+}
+
+// -- the frame reader --------------------------------------------------------------------------------
+
+TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    PosixServer server(options, {});
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    LoopbackClient client(server.gamePort(), kAddend, kCode);
+    ASSERT_TRUE(client.connected());
+    client.SendLogin("Alice", "1001");
+    for (int i = 0; i < 100 && !server.server().uidOf(1); ++i) server.RunOnce(50);
+    ASSERT_TRUE(server.server().uidOf(1));
+
+    // 20-byte frames (a colour change), sent so that every write ends halfway into one.
+    MyByteArray colour = client.Msg(Shell::mSG_TEXTCOLOR_CHANGE);
+    colour.writeInt(0x123456);
+    const std::vector<std::uint8_t> frame = client.Frame(colour);
+    ASSERT_EQ(frame.size(), 20u);
+    std::vector<std::uint8_t> stream;
+    for (int i = 0; i < 10001; ++i) stream.insert(stream.end(), frame.begin(), frame.end());
+    std::size_t most = 0;
+    for (std::size_t at = 0; at + 30 <= stream.size(); at += at == 0 ? 10 : 20) {
+        const std::size_t piece = at == 0 ? 10 : 20;
+        ASSERT_TRUE(client.SendRaw(std::vector<std::uint8_t>(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                                                             stream.begin() + static_cast<std::ptrdiff_t>(at + piece))));
+        // On loopback the piece is there at once; one turn reads it.
+        server.RunOnce(50);
+        most = std::max(most, server.server().heldInput(1));
+    }
+    EXPECT_TRUE(server.server().uidOf(1)) << "still connected";
+    EXPECT_LT(most, frame.size()) << "the reader holds no more than the frame not yet whole";
+}
+
+// -- a flood ------------------------------------------------------------------------------------------
+
+// `lines` room chat lines of `text`, framed back to back for one write.
+std::vector<std::uint8_t> chatFlood(const LoopbackClient& from, int lines, const std::string& text) {
+    std::vector<std::uint8_t> flood;
+    for (int i = 0; i < lines; ++i) {
+        MyByteArray m = from.Msg(Shell::mSG_MSGROOM_SEND);
+        m.writeInt(0);
+        m.WriteStr(text);
+        m.WriteStr("000000");
+        const auto f = from.Frame(m);
+        flood.insert(flood.end(), f.begin(), f.end());
+    }
+    return flood;
+}
+
+TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(Connect(s));
+        ASSERT_GE(clients.back()->Login("u" + std::to_string(i), std::to_string(1001 + i)).value_or(-1), 0);
+    }
+    // Everyone has heard of everyone before the flood starts.
+    for (auto& c : clients) ASSERT_TRUE(c->RoundTrip("ready"));
+    for (auto& c : clients) c->Clear();
+
+    // 20,000 lines of the longest length the server relays, in one write: over 10 MB to
+    // every reader, more than a connection may hold unsent.
+    constexpr int kLines = 20000;
+    const std::string text(500, 'f');
+    const std::vector<std::uint8_t> flood = chatFlood(*clients[0], kLines, text);
+    bool written = false;
+    std::thread sender([&] { written = clients[0]->SendRaw(flood); });
+    // Every client reads, the flooder its own echoes too, until the readers have every line.
+    std::vector<std::size_t> got(clients.size(), 0);
+    const auto until = Clock::now() + std::chrono::seconds(180);
+    auto readersDone = [&] { return got[1] >= kLines && got[2] >= kLines && got[3] >= kLines; };
+    while (!readersDone() && Clock::now() < until) {
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            if (!clients[i]->Pump(i == 0 ? 0 : 5)) continue;
+            got[i] += clients[i]->Count(Shell::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
+                m.readInt();
+                m.ReadStrField();
+                return m.ReadStrField() == text;
+            });
+            clients[i]->Clear();
+        }
+    }
+    sender.join();
+    EXPECT_TRUE(written);
+    for (std::size_t i = 1; i < clients.size(); ++i) {
+        EXPECT_FALSE(clients[i]->closedByServer()) << "reader " << i;
+        EXPECT_EQ(got[i], static_cast<std::size_t>(kLines)) << "reader " << i << "; server log:\n"
+                                                            << Log(s).substr(0, 2000);
+    }
+    EXPECT_EQ(Log(s).find("unread; dropped"), std::string::npos);
+}
+
+TEST_F(DevServerSockets, APeerThatDoesNotReadIsDroppedAndOnlyIt) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    auto sender = Connect(s), reader = Connect(s), sleeper = Connect(s);
+    ASSERT_GE(sender->Login("Sender", "1001").value_or(-1), 0);
+    ASSERT_GE(reader->Login("Reader", "1002").value_or(-1), 0);
+    ASSERT_GE(sleeper->Login("Sleeper", "1003").value_or(-1), 0);
+    // More than the sleeper's socket buffers and the server's cap on its unsent output.
+    constexpr int kLines = 60000;
+    const std::string text(500, 's');
+    const auto flood = chatFlood(*sender, kLines, text);
+    bool written = false;
+    std::thread write([&] { written = sender->SendRaw(flood); });
+    std::size_t got = 0;
+    const auto until = Clock::now() + std::chrono::seconds(180);
+    while (got < static_cast<std::size_t>(kLines) && Clock::now() < until) {
+        sender->Pump(0);
+        sender->Clear();
+        if (!reader->Pump(5)) break;
+        got += reader->Count(Shell::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
+            m.readInt();
+            m.ReadStrField();
+            return m.ReadStrField() == text;
+        });
+        reader->Clear();
+    }
+    write.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(got, static_cast<std::size_t>(kLines));
+    EXPECT_TRUE(WaitForLog(s, "unread; dropped"));
+    EXPECT_TRUE(WaitForLog(s, "logged out: 1003")) << "the sleeper is gone";
+    EXPECT_EQ(Log(s).find("logged out: 1002"), std::string::npos);
+    EXPECT_EQ(Log(s).find("logged out: 1001"), std::string::npos);
+}
+
+// -- administrators ---------------------------------------------------------------------------------
+
+TEST_F(DevServerSockets, AGuestWithAnAdministratorsUidIsNoAdministrator) {
+    const RunningServer& s =
+        Start({"--port", "0", "--http-port", "0"}, {"BAIZE_ADMIN_IDS=900,901", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    auto alice = Connect(s);
+    auto guest = Connect(s);
+    auto root = Connect(s);
+    ASSERT_GE(alice->Login("Alice", "1001").value_or(-1), 0);
+    ASSERT_GE(guest->Login("Mallory", "900").value_or(-1), 0);
+    ASSERT_GE(root->Login("Root", "901", "letmein-42").value_or(-1), 0);
+
+    auto broadcast = [](LoopbackClient& c, const std::string& text) {
+        MyByteArray m = c.Msg(Shell::mSG_BROADCAST);
+        m.WriteStr(text);
+        c.Send(m);
+    };
+    auto kick = [](LoopbackClient& c, const std::string& who) {
+        MyByteArray m = c.Msg(Shell::mSG_KICK);
+        m.WriteStr(who);
+        c.Send(m);
+    };
+    auto isBroadcast = [](const std::string& text) {
+        return [text](MyByteArray m) { return m.readInt() == 999 && (m.ReadStrField(), m.ReadStrField() == text); };
+    };
+    broadcast(*guest, "from the guest");
+    kick(*guest, "1001");
+    guest->Send(guest->Msg(Shell::mSG_LOCK));
+    // Whatever the guest's commands did is done before its own chat line comes back.
+    ASSERT_TRUE(guest->RoundTrip("after the guest"));
+    ASSERT_TRUE(alice->RoundTrip("alice is still here"));
+    EXPECT_FALSE(alice->WaitFor(Shell::mSG_MSGROOM_RECEIVE, 0, isBroadcast("from the guest")));
+    auto late = Connect(s);
+    EXPECT_GE(late->Login("Late", "1005").value_or(-1), 0) << "the lobby is not locked";
+
+    broadcast(*root, "from root");
+    EXPECT_TRUE(alice->WaitFor(Shell::mSG_MSGROOM_RECEIVE, 60, isBroadcast("from root")));
+    kick(*root, "1001");
+    EXPECT_TRUE(alice->WaitClosed(60));
+    EXPECT_NE(Log(s).find("as an administrator"), std::string::npos);
+    EXPECT_EQ(Log(s).find("letmein"), std::string::npos) << "the password is never logged";
+}
+
+// -- rest states ---------------------------------------------------------------------------------------
+
+TEST_F(DevServerSockets, ARestStateOffTheTableIsNotRelayed) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::unique_ptr<LoopbackClient> a, b;
+    LoopbackClient *breaker = nullptr, *other = nullptr;
+    StartGame(s, a, b, breaker, other);
+    const std::string uid = breaker == a.get() ? "1001" : "1002";
+    MyByteArray strike = breaker->Msg(Shell::mSG_GAME_STRIKE_SEND);
+    strike.WriteStr(uid);
+    for (std::int32_t v : {0, 0, 0}) strike.writeInt(v);
+    for (double v : {1200.0, 600.0, 0.0, 1961.0, 617.0, 0.0, 0.0, 0.0, 0.0, 0.0, 50.0}) strike.WriteReal(v);
+    strike.writeInt(-1);
+    breaker->Send(strike);
+    ASSERT_TRUE(other->WaitFor(Shell::mSG_GAME_STRIKE_RECEIVE));
+    auto balls = [&](double x, double y) {
+        MyByteArray m = breaker->Msg(Shell::mSG_GAME_BALLS_SEND);
+        for (std::int32_t v : {1, 0, 0, 1, 1}) m.writeInt(v);
+        m.WriteStr("all");
+        m.writeInt(1);
+        m.writeInt(breaker == a.get() ? 1 : 0);
+        m.writeInt(-1);
+        m.writeInt(1);
+        for (std::int32_t v : {0, 0, 1, 0, -1}) m.writeInt(v);  // the cue ball, in play
+        m.WriteReal(x);
+        m.WriteReal(y);
+        breaker->Send(m);
+    };
+    balls(1e30, -1e30);
+    ASSERT_TRUE(breaker->RoundTrip("after the bad rest"));
+    ASSERT_TRUE(other->RoundTrip("other after the bad rest"));
+    EXPECT_EQ(other->Count(Shell::mSG_GAME_BALLS_RECEIVE), 0u);
+    EXPECT_NE(Log(s).find("lies outside the table"), std::string::npos) << Log(s);
+    balls(1200, 600);
+    EXPECT_TRUE(other->WaitFor(Shell::mSG_GAME_BALLS_RECEIVE)) << "the true rest still ends the shot";
+}
+
+// -- the shot clock ------------------------------------------------------------------------------------
+
+TEST_F(DevServerSockets, TheServerCallsTimeOnItsOwnClockOncePerShot) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--shot-clock", "1", "--shot-clock-grace", "1"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::unique_ptr<LoopbackClient> a, b;
+    LoopbackClient *breaker = nullptr, *other = nullptr;
+    Clock::time_point startSent;
+    StartGame(s, a, b, breaker, other, &startSent);
+    // The breaker's client is frozen: the server calls time, to both, after its own 2 s.
+    for (LoopbackClient* c : {breaker, other}) ASSERT_TRUE(c->WaitFor(Shell::mSG_GAME_TIME_UP_RECEIVE, 120));
+    const auto firstCall = Clock::now();
+    EXPECT_GE(firstCall - startSent, std::chrono::seconds(2)) << "the server's clock, not sooner";
+    EXPECT_TRUE(WaitForLog(s, "called by the server"));
+
+    // The frozen client wakes and reports its run-out clock: that shot's time was called.
+    MyByteArray late = breaker->Msg(Shell::mSG_GAME_TIME_UP_SEND);
+    late.writeInt(0);
+    breaker->Send(late);
+    ASSERT_TRUE(breaker->RoundTrip("awake"));
+    ASSERT_TRUE(other->RoundTrip("still here"));
+    EXPECT_EQ(other->Count(Shell::mSG_GAME_TIME_UP_RECEIVE), 0u) << "no second time-up for one shot";
+
+    // The other player's turn runs a whole clock of its own.
+    ASSERT_TRUE(breaker->WaitFor(Shell::mSG_GAME_TIME_UP_RECEIVE, 120));
+    EXPECT_GE(Clock::now() - firstCall, std::chrono::seconds(2));
+}
+
+// -- idle connections, the cap, descriptors -----------------------------------------------------------
+
+TEST_F(DevServerSockets, SixtyFourIdleConnectionsLeaveTheLobbyOpen) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (int i = 0; i < 64; ++i) idle.push_back(Connect(s));
+    auto honest = Connect(s);
+    EXPECT_GE(honest->Login("Honest", "1001").value_or(-1), 0) << Log(s).substr(0, 2000);
+}
+
+TEST_F(DevServerSockets, IdleConnectionsAreClosedAndConnectionsOverTheCapRefused) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "1", "--max-connections", "4"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (int i = 0; i < 4; ++i) idle.push_back(Connect(s));
+    ASSERT_TRUE(WaitForLog(s, "#4: connected"));
+    auto over = Connect(s);
+    EXPECT_TRUE(over->WaitClosed(60)) << "refused at once";
+    EXPECT_TRUE(WaitForLog(s, "connection refused: 4 connections open"));
+    for (auto& c : idle) EXPECT_TRUE(c->WaitClosed(60)) << "closed after the login time-out";
+    EXPECT_TRUE(WaitForLog(s, "no login within 1000 ms"));
+    auto honest = Connect(s);
+    EXPECT_GE(honest->Login("Honest", "1001").value_or(-1), 0);
+}
+
+TEST_F(DevServerSockets, OutOfDescriptorsTheServerWaitsInsteadOfSpinningAndRecovers) {
+    // Three standard streams, two listening sockets and a few spare: the rest is soon used.
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"}, {}, "ulimit -n 16");
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> hogs;
+    for (int i = 0; i < 24; ++i) hogs.push_back(Connect(s));
+    ASSERT_TRUE(WaitForLog(s, "Too many open files")) << Log(s);
+    const double before = cpuSeconds(s.process.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double used = cpuSeconds(s.process.pid) - before;
+    EXPECT_LT(used, 0.5) << "CPU seconds in one second out of descriptors";
+
+    hogs.clear();
+    auto honest = Connect(s);
+    EXPECT_GE(honest->Login("Honest", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
+}
+
+} // namespace
