@@ -11,12 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -25,9 +23,8 @@ namespace fs = std::filesystem;
 using childprocess::Process;
 
 constexpr const char* kSeed = "5";
-// A drive ends with its quit once the match is over; this many frames is only the limit.
-constexpr int kMaxFrames = 200000;
-constexpr int kTimeoutSeconds = 240;
+// Only a last resort: the drives wait on the server and on each other, never on the clock.
+constexpr int kTimeoutSeconds = 600;
 
 class WatchedShots : public ::testing::Test {
 protected:
@@ -41,34 +38,40 @@ protected:
         for (auto& d : drives) childprocess::stop(d);
     }
 
+    // Each drive holds its quit until every drive at the table is ready, so nobody leaves while
+    // the other still replays the last shot.
     Process startDrive(const std::string& name, const std::string& script) {
         const fs::path scriptFile = work / (name + ".script");
         std::ofstream(scriptFile) << script;
-        return childprocess::spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--no-flat-balls", "--frames",
-                                    std::to_string(kMaxFrames), "--script", scriptFile.string()},
+        return childprocess::spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--no-flat-balls", "--hold-quit", "--script",
+                                    scriptFile.string()},
                                    work / (name + ".log"),
                                    {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
                                     "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
-                                   BAIZE_BUILD_DIR);
+                                   BAIZE_BUILD_DIR, true);
     }
 
-    // Seat 0 joins first and hosts; seat 1 follows, apart in time so the guests' clock-made
-    // ids differ. Both drives must end cleanly: a flat ball over the 3D view fails either.
+    // Seat 0 joins first and hosts; seat 1 starts once the server has seated seat 0, so the
+    // guests' clock-made ids differ. Both drives must end cleanly: a flat ball over the 3D view
+    // fails either.
     void Play(const std::string& seat0Script, const std::string& seat1Script) {
-        drives.push_back(startDrive("seat0", seat0Script));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        drives.push_back(startDrive("seat1", seat1Script));
         const char* names[] = {"seat0", "seat1"};
+        drives.push_back(startDrive(names[0], seat0Script));
+        ASSERT_TRUE(childprocess::waitForText(work / "server.log", "sat at table 5 seat 0", kTimeoutSeconds))
+            << "the server never seated seat 0\n" << childprocess::readAll(work / "server.log");
+        drives.push_back(startDrive(names[1], seat1Script));
+        for (std::size_t i = 0; i < drives.size(); ++i) {
+            const bool ready = childprocess::waitForText(drives[i].output, "held until standard input ends",
+                                                         kTimeoutSeconds, 1, &drives[i]);
+            const std::string log = childprocess::readAll(drives[i].output);
+            ASSERT_TRUE(ready) << names[i] << "'s drive never became ready to quit:\n"
+                               << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        }
+        for (auto& d : drives) childprocess::closeInput(d);
         for (std::size_t i = 0; i < drives.size(); ++i) {
             const int code = childprocess::waitFor(drives[i], kTimeoutSeconds);
-            const std::string log = childprocess::readAll(work / (std::string(names[i]) + ".log"));
-            EXPECT_EQ(code, 0) << names[i] << "'s drive "
-                               << (code == -1 ? "was stopped after " + std::to_string(kTimeoutSeconds) +
-                                                    " s, still waiting for its script to end (the last lines show "
-                                                    "what it waited on)"
-                                              : std::string("failed"))
-                               << ":\n"
-                               << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+            const std::string log = childprocess::readAll(drives[i].output);
+            EXPECT_EQ(code, 0) << names[i] << "'s drive failed:\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
             EXPECT_EQ(log.find("show over the 3D balls"), std::string::npos) << names[i];
         }
         const std::string serverLog = childprocess::readAll(work / "server.log");
