@@ -1355,17 +1355,28 @@ void Shell::ReceiveCancelShot(MyByteArray& msg) {
 }
 
 void Shell::ReceivePushShot(MyByteArray& msg) {
-    if (AtMyTable(msg.readInt())) host_->UpdatePushShot(true);
+    if (!AtMyTable(msg.readInt())) return;
+    // The call follows the rest state it was made at; judged after it, that rest state would
+    // be taken for the push and the push for an ordinary shot.
+    auto call = [this] { host_->UpdatePushShot(true); };
+    if (Main::gameCtrl)
+        Main::gameCtrl->AfterHeldRestState(call);
+    else
+        call();
 }
 
 void Shell::ReceivePlayerTurn(MyByteArray& msg) {
     const std::int32_t table = msg.readInt();
     const std::int32_t answer = msg.readInt();
     if (!AtMyTable(table)) return;
-    // The answer follows the rest state it answers; one still held for the frame step would
-    // otherwise be applied after it and give the turn back.
-    if (Main::gameCtrl) Main::gameCtrl->ApplyHeldMessages();
-    host_->UpdateTurn(answer == 1);
+    // The answer follows the rest state it answers; one still held (for the frame step, or
+    // while this client's replay runs) would otherwise be applied after it and give the turn
+    // back.
+    auto call = [this, answer] { host_->UpdateTurn(answer == 1); };
+    if (Main::gameCtrl)
+        Main::gameCtrl->AfterHeldRestState(call);
+    else
+        call();
 }
 
 void Shell::ReceiveSearchStatus(MyByteArray& msg) {

@@ -639,6 +639,7 @@ void CGameCtrl::ReadPressedStartReceive(const Payload& message) {
 }
 
 void CGameCtrl::ClearAllBuffers() {
+    callsAfterRestState_.clear();
     ballsReceiveBuf.clear();
     cueballReceiveBuf.clear();
     pressedStartReceiveBuf.clear();
@@ -944,6 +945,25 @@ void CGameCtrl::ProcessBallsReceive() {
         break;
     }
     buf.clear();
+    runCallsAfterRestState();
+}
+
+void CGameCtrl::AfterHeldRestState(std::function<void()> call) {
+    ApplyHeldMessages();
+    // Without a play controller no rest state is ever applied: nothing to wait for.
+    if (!console || (ballsReceiveBuf.empty() && callsAfterRestState_.empty())) {
+        call();
+        return;
+    }
+    trace("AfterHeldRestState", "a rest state is held; the call waits for it");
+    callsAfterRestState_.push_back(std::move(call));
+}
+
+void CGameCtrl::runCallsAfterRestState() {
+    // A call may itself receive messages (a send can poll the socket): take the list first.
+    std::vector<std::function<void()>> calls;
+    calls.swap(callsAfterRestState_);
+    for (auto& call : calls) call();
 }
 
 // ---------------------------------------------------------------------------------------------

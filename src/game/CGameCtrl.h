@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,8 +151,16 @@ public:
     void ProcessCueBallReceive();
     void ProcessGameOverReceive();
     void ProcessPressedStartReceive();
-    // Empties the balls, cue-ball, pressed-start and game-over buffers.
+    // Empties the balls, cue-ball, pressed-start and game-over buffers, and drops the calls
+    // still waiting for a held rest state.
     void ClearAllBuffers();
+    // A relayed call that the rules take on arrival (a push shot called, the answer to "Put
+    // Opponent In Play?") was made by a client that had judged the last rest state. Here that
+    // rest state may still be held: this client's replay still runs, or no frame step has
+    // applied it yet. The call runs once no rest state is held, right after the held one has
+    // been applied and judged, so the judgement of a shot never takes a call meant for the
+    // next one. Calls that wait run in arrival order.
+    void AfterHeldRestState(std::function<void()> call);
 
     // ---- joining and leaving ---------------------------------------------------------------------------------------
     // tableIdx -1 and seatIdx -1: a leave (the table-exit message). Always true.
@@ -180,6 +189,8 @@ private:
     // socket) is only appended, so the step never re-enters itself.
     void runFrameStep();
     void applyBuffers();
+    void runCallsAfterRestState();
     bool processing_ = false;
+    std::vector<std::function<void()>> callsAfterRestState_;
     std::unique_ptr<GameSimHost> simHost_;
 };

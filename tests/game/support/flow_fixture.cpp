@@ -82,6 +82,7 @@ void FlowFixture::SetUp() {
 
     // The connection the client sends on: accepted at once, read back by sent().
     link_ = std::make_shared<MemoryLink>();
+    readUpTo_ = 0;
     Main::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
     link_->accept();
 
