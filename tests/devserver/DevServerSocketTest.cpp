@@ -239,10 +239,10 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
     for (int i = 0; i < 10001; ++i) stream.insert(stream.end(), frame.begin(), frame.end());
     std::size_t most = 0;
     for (std::size_t at = 0; at + 30 <= stream.size(); at += at == 0 ? 10 : 20) {
-        const std::size_t piece = at == 0 ? 10 : 20;
+        const std::size_t chunk = at == 0 ? 10 : 20;
         ASSERT_TRUE(client.SendRaw(std::vector<std::uint8_t>(stream.begin() + static_cast<std::ptrdiff_t>(at),
-                                                             stream.begin() + static_cast<std::ptrdiff_t>(at + piece))));
-        // On loopback the piece is there at once; one turn reads it.
+                                                             stream.begin() + static_cast<std::ptrdiff_t>(at + chunk))));
+        // On loopback the chunk is there at once; one turn reads it.
         server.RunOnce(50);
         most = std::max(most, server.server().heldInput(1));
     }
