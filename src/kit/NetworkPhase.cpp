@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <poll.h>
+
 namespace kit {
 
 NetworkPhase& NetworkPhase::instance() {
@@ -42,6 +44,14 @@ void NetworkPhase::poll() {
         bool stillThere = std::any_of(pollers_.begin(), pollers_.end(), [&](const Poller& q) { return q.id == p.id; });
         if (stillThere) p.fn();
     }
+}
+
+void NetworkPhase::waitForData(int timeoutMs, int extraFd) const {
+    std::vector<pollfd> fds;
+    if (extraFd >= 0) fds.push_back({extraFd, POLLIN, 0});
+    for (const auto& e : sockets_)
+        if (auto s = e.socket.lock(); s && s->descriptor() >= 0) fds.push_back({s->descriptor(), POLLIN, 0});
+    ::poll(fds.data(), fds.size(), timeoutMs);
 }
 
 NetworkPhase::PollerId NetworkPhase::addPoller(std::function<void()> poller) {

@@ -33,6 +33,11 @@ public:
     PollerId addPoller(std::function<void()> poller);
     void removePoller(PollerId id);
 
+    // Blocks until a socket of the phase has data or its connection changes, `extraFd` (when
+    // not -1) is readable, or `timeoutMs` pass. It only waits: what arrived is delivered by
+    // the next poll(). For a headless run that has nothing to do until the network speaks.
+    void waitForData(int timeoutMs, int extraFd = -1) const;
+
     // Closes every socket without events, cancels every HTTP transfer, drops the pollers, the
     // HTTP interceptor and its record, and restores the request time limit (between tests).
     void reset();

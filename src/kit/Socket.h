@@ -79,6 +79,8 @@ public:
 
     // -- for NetworkPhase ---------------------------------------------------------------------
     void poll();
+    // The connection's descriptor while one is open or opening, else -1.
+    int descriptor() const { return fd_; }
 
 private:
     enum class State { Idle, Resolving, Connecting, Connected, Failing };

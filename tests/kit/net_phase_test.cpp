@@ -8,9 +8,12 @@
 #include "kit/URLLoader.h"
 #include "support/net_loopback.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace kit;
 using kit::test::NetTest;
@@ -172,4 +175,40 @@ TEST_F(NetworkPhaseTest, ResetEndsEverythingQuietly) {
     pollFor(20);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(socket->connected());
+}
+
+// A headless run with nothing to do waits on the network instead of spinning: the wait ends
+// as soon as a socket of the phase or the extra descriptor has something to read. Each wait
+// below would last a minute if the descriptor were not watched.
+TEST_F(NetworkPhaseTest, AWaitEndsWhenASocketOrTheExtraDescriptorHasData) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kLongMs = 60000;
+    const auto waitedLong = [](Clock::time_point from) { return Clock::now() - from > std::chrono::seconds(30); };
+
+    TcpPeer peer;
+    auto socket = Socket::create();
+    socket->connect("127.0.0.1", peer.port());
+    ASSERT_TRUE(peer.accept());
+    NetworkPhase::instance().poll();
+    ASSERT_TRUE(socket->connected());
+
+    peer.send("x");
+    auto from = Clock::now();
+    NetworkPhase::instance().waitForData(kLongMs);
+    EXPECT_FALSE(waitedLong(from)) << "the socket's data did not end the wait";
+    NetworkPhase::instance().poll();
+    EXPECT_EQ(socket->bytesAvailable(), 1u);
+    socket->readUTFBytes(1);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "y", 1), 1);
+    from = Clock::now();
+    NetworkPhase::instance().waitForData(kLongMs, ends[0]);
+    EXPECT_FALSE(waitedLong(from)) << "the extra descriptor did not end the wait";
+    ::close(ends[0]);
+    ::close(ends[1]);
+
+    // Nothing to read: the time-out ends it.
+    NetworkPhase::instance().waitForData(10);
 }

@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <numbers>
 #include <string_view>
@@ -95,26 +94,6 @@ constexpr int kNetworkWaitMs = 100;
 // whose other players are gone, never a pace.
 constexpr std::chrono::seconds kVerbGiveUp{300};
 
-// Blocks until one of the process's sockets (or standard input) has something to read, or
-// `ms` have passed.
-// The client's connection is one of them; the others (none in local mode) only end the
-// wait early.
-void waitForAnySocket(int ms, bool andStandardInput) {
-    std::vector<pollfd> fds;
-    if (andStandardInput) fds.push_back({0, POLLIN, 0});
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        std::error_code linkError;
-        const std::string target = std::filesystem::read_symlink(entry.path(), linkError).string();
-        if (linkError || !target.starts_with("socket:")) continue;
-        fds.push_back({std::stoi(entry.path().filename().string()), POLLIN, 0});
-    }
-    if (fds.empty()) {
-        ::poll(nullptr, 0, ms);
-        return;
-    }
-    ::poll(fds.data(), fds.size(), ms);
-}
 
 } // namespace
 
@@ -167,7 +146,8 @@ int Drive::run() {
         // A verb that waits on the other players waits for their messages, not for frames: the
         // client's clock (the shot clock with it) stands nearly still meanwhile, however slow
         // the others are.
-        if (waitingOnOthers()) waitForAnySocket(kNetworkWaitMs, quitHeldNoted_ && !stdinEnded_);
+        if (waitingOnOthers())
+            kit::NetworkPhase::instance().waitForData(kNetworkWaitMs, quitHeldNoted_ && !stdinEnded_ ? 0 : -1);
         const bool goOn = runTableVerbs();
         app_->step();
         if (options_.noFlatBalls) checkFlatBalls(f);
