@@ -1354,15 +1354,24 @@ void Shell::ReceiveCancelShot(MyByteArray& msg) {
     if (!host_->MyTurn()) host_->HideCue();
 }
 
+namespace {
+
+// A relayed call the rules take at once, run after the rest state it follows (see
+// CGameCtrl::AfterHeldRestState); with no play controller there is nothing to wait for.
+void afterHeldRestState(std::function<void()> call) {
+    if (Main::gameCtrl)
+        Main::gameCtrl->AfterHeldRestState(std::move(call));
+    else
+        call();
+}
+
+} // namespace
+
 void Shell::ReceivePushShot(MyByteArray& msg) {
     if (!AtMyTable(msg.readInt())) return;
     // The call follows the rest state it was made at; judged after it, that rest state would
     // be taken for the push and the push for an ordinary shot.
-    auto call = [this] { host_->UpdatePushShot(true); };
-    if (Main::gameCtrl)
-        Main::gameCtrl->AfterHeldRestState(call);
-    else
-        call();
+    afterHeldRestState([this] { host_->UpdatePushShot(true); });
 }
 
 void Shell::ReceivePlayerTurn(MyByteArray& msg) {
@@ -1372,11 +1381,7 @@ void Shell::ReceivePlayerTurn(MyByteArray& msg) {
     // The answer follows the rest state it answers; one still held (for the frame step, or
     // while this client's replay runs) would otherwise be applied after it and give the turn
     // back.
-    auto call = [this, answer] { host_->UpdateTurn(answer == 1); };
-    if (Main::gameCtrl)
-        Main::gameCtrl->AfterHeldRestState(call);
-    else
-        call();
+    afterHeldRestState([this, answer] { host_->UpdateTurn(answer == 1); });
 }
 
 void Shell::ReceiveSearchStatus(MyByteArray& msg) {

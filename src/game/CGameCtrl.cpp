@@ -900,11 +900,13 @@ void CGameCtrl::ProcessBallsReceive() {
             continue;
         }
         std::string misplaced;
-        for (const BallEntry& e : entries)
-            if (misplaced.empty()) {
-                misplaced = restcheck::BallProblem(e.flags, e.x, e.y);
-                if (!misplaced.empty()) misplaced = "ball " + std::to_string(e.index) + " out of range: " + misplaced;
+        for (const BallEntry& e : entries) {
+            misplaced = restcheck::BallProblem(e.flags, e.x, e.y);
+            if (!misplaced.empty()) {
+                misplaced = "ball " + std::to_string(e.index) + " out of range: " + misplaced;
+                break;
             }
+        }
         if (!misplaced.empty()) {
             trace("ProcessBallsReceive", misplaced + "; balls skipped");
             continue;

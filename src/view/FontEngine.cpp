@@ -44,9 +44,12 @@ kit::TextField* FontEngine::field(int index) const {
     return exists(index) ? obj[std::size_t(index)]->str.get() : nullptr;
 }
 
-void FontEngine::place(kit::TextField& f, double x, double y) const {
+void FontEngine::place(FontEngineObj& slot, double x, double y) const {
+    kit::TextField& f = *slot.str;
     f.setX(bCentered ? x - f.width() / 2 : x);
     f.setY(y);
+    slot.anchorX = x;
+    slot.anchorY = y;
 }
 
 int FontEngine::Create(double x, double y, const std::string& text, int size, std::int32_t colour, double, double,
@@ -85,9 +88,7 @@ int FontEngine::Create(double x, double y, const std::string& text, int size, st
         slot.fadeDelayMS = fadeDelay;
         slot.color = colour;
         f.setEmbedFonts(true);
-        place(f, x, y);
-        slot.anchorX = x;
-        slot.anchorY = y;
+        place(slot, x, y);
         slot.startTime = double(kit::Scheduler::instance().wallClockMs());
         return 0;
     }
@@ -111,9 +112,7 @@ int FontEngine::Create(double x, double y, const std::string& text, int size, st
     slot.color = colour;
     // Measured before the format is applied: the label is centred by its text in the
     // field's initial face, as these labels always have been.
-    place(f, x, y);
-    slot.anchorX = x;
-    slot.anchorY = y;
+    place(slot, x, y);
     format.font = MULTI_SLOT_FONT;
     f.setEmbedFonts(false);
     format.color = rgb;
@@ -137,11 +136,7 @@ bool FontEngine::Update(const std::string& text, int index) {
 }
 
 void FontEngine::SetPosition(double x, double y, int index) {
-    kit::TextField* f = field(index);
-    if (!f) return;
-    place(*f, x, y);
-    obj[std::size_t(index)]->anchorX = x;
-    obj[std::size_t(index)]->anchorY = y;
+    if (exists(index)) place(*obj[std::size_t(index)], x, y);
 }
 
 void FontEngine::SetFontSize(int size, int index) {

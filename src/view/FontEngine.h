@@ -87,5 +87,7 @@ public:
 private:
     // The font name of an asset font, or its documented name when the store lacks it.
     static std::string assetFontName(const std::string& id, const std::string& fallback);
-    void place(kit::TextField& f, double x, double y) const;
+    // Puts the slot's label at (x, y), centred there when the engine centres, and keeps the
+    // point as its anchor.
+    void place(FontEngineObj& slot, double x, double y) const;
 };

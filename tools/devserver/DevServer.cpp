@@ -15,6 +15,7 @@
 #include "FrameCodec.h"
 #include "comms/Shell.h"
 #include "kit/Errors.h"
+#include "kit/HtmlText.h"
 #include "sim/RestCheck.h"
 
 #include <algorithm>
@@ -41,72 +42,39 @@ bool isHexColour(const std::string& s) {
            });
 }
 
-// The length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there
-// (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut).
-std::size_t utf8Sequence(const std::string& text, std::size_t i, std::uint32_t& code) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = b(i);
-    std::size_t n = 0;
-    if (lead < 0x80) n = 1, code = lead;
-    else if (lead >= 0xC2 && lead <= 0xDF) n = 2, code = lead & 0x1Fu;
-    else if (lead >= 0xE0 && lead <= 0xEF) n = 3, code = lead & 0x0Fu;
-    else if (lead >= 0xF0 && lead <= 0xF4) n = 4, code = lead & 0x07u;
-    else return 0;
-    if (i + n > text.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (b(i + k) & 0x3Fu);
-    }
-    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 // Text a user sends to others, made safe to show: every byte that is not well-formed UTF-8
 // becomes U+FFFD (the line still arrives, as a long one arrives cut) and control characters
 // go, since they would let one user's text rearrange another's chat history.
 std::string cleanText(const std::string& text, std::size_t maxBytes) {
     std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t code = 0;
-        const std::size_t n = utf8Sequence(text, i, code);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            i += 1;
-            continue;
-        }
-        if (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F)) out.append(text, i, n);
-        i += n;
-    }
-    if (out.size() > maxBytes) {
-        out.resize(maxBytes);
-        // Never leave half a UTF-8 sequence at the end.
-        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
-        if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0x80)) out.pop_back();
+    for (const char32_t c : kit::utf8ToCodePoints(text)) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
+        const std::string bytes = kit::codePointsToUtf8(std::u32string_view(&c, 1));
+        // Cut between characters, never inside one.
+        if (out.size() + bytes.size() > maxBytes) break;
+        out += bytes;
     }
     return out;
 }
 
 // A client's text in a log line: on one line, bounded, and never mistaken for a line of
-// the server's own. Control characters and bytes outside UTF-8 are written as \xNN.
+// the server's own. Control characters and backslashes are written as \xNN; bytes outside
+// UTF-8 show as U+FFFD.
 std::string logField(const std::string& text, std::size_t maxBytes = 64) {
+    const std::u32string codes = kit::utf8ToCodePoints(text);
     std::string out;
-    std::size_t i = 0;
-    for (; i < text.size() && out.size() < maxBytes;) {
-        std::uint32_t code = 0;
-        const std::size_t n = utf8Sequence(text, i, code);
-        if (n > 1 || (n == 1 && code >= 0x20 && code != 0x7F && code != '\\')) {
-            out.append(text, i, n);
-            i += n;
+    std::size_t shown = 0;
+    for (; shown < codes.size() && out.size() < maxBytes; ++shown) {
+        const char32_t c = codes[shown];
+        if (c >= 0x20 && c != 0x7F && c != '\\') {
+            out += kit::codePointsToUtf8(std::u32string_view(&c, 1));
             continue;
         }
         char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(c));
         out += hex;
-        i += 1;
     }
-    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    if (shown < codes.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
 }
 
