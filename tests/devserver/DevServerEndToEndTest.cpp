@@ -35,9 +35,7 @@ std::size_t countOf(const std::string& text, const std::string& part) {
 class DevServerEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = fs::path(BAIZE_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(work);
-        fs::create_directories(work);
+        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name());
         gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "5", server);
         ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
     }

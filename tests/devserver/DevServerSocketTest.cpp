@@ -75,9 +75,7 @@ struct RunningServer {
 class DevServerSockets : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = fs::path(BAIZE_DEVSERVER_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(work);
-        fs::create_directories(work);
+        work = childprocess::freshTestFolder(BAIZE_DEVSERVER_WORK_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override {
         for (auto& s : servers) childprocess::stop(s.process);

@@ -3,6 +3,8 @@
 //
 // Each test runs the drive in a folder of its own under the working directory (a scratch
 // folder of the build tree) and reads what it left there.
+#include "support/ChildProcess.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -42,10 +44,7 @@ protected:
     void SetUp() override {
         // The checks read the client's trace lines.
         setenv("BAIZE_TRACE", "1", 1);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::current_path() / (std::string("e2e_") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = childprocess::freshTestFolder(fs::current_path(), std::string("e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     fs::path path(const std::string& name) const { return dir_ / name; }

@@ -25,11 +25,7 @@ constexpr int kTimeoutSeconds = 300;  // a last resort
 class ClientEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = fs::path(BAIZE_E2E_WORK_DIR) /
-               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override { stop(client); }
 

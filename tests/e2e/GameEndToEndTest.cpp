@@ -82,11 +82,7 @@ std::vector<std::string> verdicts(const std::string& driveLog) {
 class GameEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test and process, so copies of this program may run side by side.
-        work = fs::path(BAIZE_E2E_WORK_DIR) / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                               "-" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name());
         gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server);
         ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
     }

@@ -60,9 +60,7 @@ TEST(ReadmeExample, TheTwoDriveGameIsPlayedToItsEndAsWritten) {
         ASSERT_NE(s.find("quit"), std::string::npos) << s;
     }
 
-    const fs::path work = fs::path(BAIZE_E2E_WORK_DIR) / ("readme-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    const fs::path work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, "readme");
     Process server;
     const int port = startDevServer(BAIZE_DEVSERVER_PROGRAM, work, example.seed, server);
     ASSERT_NE(port, 0) << readAll(work / "server.log");
