@@ -7,7 +7,7 @@
 #include "support/ProgramReset.h"
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
 #include "kit/HeadlessBackend.h"

@@ -8,7 +8,7 @@
 #include "app/ApplicationMain.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "game/CGameCtrl.h"
 #include "game/CTableCtrl.h"
 #include "kit/Assets.h"

@@ -6,7 +6,7 @@
 // own position and angle, whether it is selected for a shot, the ball it addresses and whose
 // cue it shows. The drawing, the animation and the strike stroke come with the shot-input
 // code.
-#include "app/CVector.h"
+#include "base/CVector.h"
 #include "kit/Sprite.h"
 
 class Cue : public kit::Sprite {

@@ -3,7 +3,7 @@
 #include "app/DocumentClass.h"
 #include "app/Main.h"
 #include "app/ManifestResources.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "kit/HttpClient.h"
 #include "kit/Sprite.h"
 #include "kit/SdlBackend.h"

@@ -1,6 +1,6 @@
 #include "Constants.h"
 
-#include "Settings.h"
+#include "base/Settings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "comms/CConnectCtrl.h"
 
 #include "app/Main.h"
-#include "app/NumberText.h"
-#include "app/Settings.h"
+#include "base/NumberText.h"
+#include "base/Settings.h"
 #include "comms/CommsHost.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"

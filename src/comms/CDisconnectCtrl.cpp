@@ -1,7 +1,7 @@
 #include "comms/CDisconnectCtrl.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Stage.h"

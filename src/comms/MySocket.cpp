@@ -2,7 +2,7 @@
 #include "comms/MySocket.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CommsHost.h"
 #include "comms/KitSocketLink.h"

@@ -4,8 +4,8 @@
 #include "comms/Shell.h"
 
 #include "app/Main.h"
-#include "app/NumberText.h"
-#include "app/Settings.h"
+#include "base/NumberText.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "game/CTableCtrl.h"
 #include "lobby/CPlayerList.h"

@@ -6,7 +6,7 @@
 
 #include "app/Constants.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "kit/ExternalInterface.h"
 #include "ui/CCommonCtrl.h"

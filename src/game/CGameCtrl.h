@@ -19,7 +19,7 @@
 // Sections of CGameCtrl.cpp: construction · the frame step · buttons and the set-up dialog ·
 // the player-list toggle and layout · the status text · incoming table messages · joining
 // and leaving · game start · rack and match end.
-#include "app/CVector.h"
+#include "base/CVector.h"
 #include "game/TableMessageBuffer.h"
 #include "kit/Sprite.h"
 // The widgets the screen display places through this controller's fields.

@@ -1,7 +1,7 @@
 #include "session/FBSession.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"

@@ -20,7 +20,7 @@
 // Sections of Ball.cpp: construction and placement; the motion step; cushion contact;
 // ball-to-ball contact; pocket capture; the strike; drawing and placing.
 #include "CPocketStructure.h"
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 #include "kit/EventDispatcher.h"
 

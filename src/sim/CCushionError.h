@@ -3,7 +3,7 @@
 // units along each of the four, with the cue pointing into it, as a factor from 0 to
 // 0.970299 (0.99 cubed) that the aim error takes a share of. Built once by the play
 // controller's set-up with a band of 250.
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 #include <memory>
 

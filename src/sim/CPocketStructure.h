@@ -1,7 +1,7 @@
 #pragma once
 // CPocketStructure: one pocket as a ball sees it. Each ball copies the six pockets once, at
 // its first pocket test, and never looks at the pocket objects again.
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 struct CPocketStructure {
     CVector m_pos;            // centre, table units (z 0)

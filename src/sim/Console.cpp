@@ -7,7 +7,7 @@
 #include "SimGlobals.h"
 #include "SimHost.h"
 #include "SimMath.h"
-#include "app/FloatUtil.h"
+#include "base/FloatUtil.h"
 #include "app/Main.h"
 #include "aim/CCallShots.h"
 #include "aim/MouseCtrl.h"

@@ -22,8 +22,8 @@
 #include "ObstacleCourse.h"
 #include "PocketCtrl.h"
 #include "RelayedStrike.h"
-#include "app/CRandom.h"
-#include "app/CVector.h"
+#include "base/CRandom.h"
+#include "base/CVector.h"
 #include "view/FontEngine.h"
 
 #include <array>

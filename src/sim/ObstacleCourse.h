@@ -10,7 +10,7 @@
 // fixed once built: the tests run on a packed copy made by the constructor.
 #include "ObstacleLine.h"
 #include "ObstaclePoint.h"
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // ObstacleLine: one straight segment of the table boundary, in table units, with its unit
 // normal pointing to the side a ball may be on. Built once by ObstacleCourse.
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 #include <memory>
 

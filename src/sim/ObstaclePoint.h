@@ -1,7 +1,7 @@
 #pragma once
 // ObstaclePoint: a corner of the table boundary (the start of a line) that stops a ball on a
 // jaw tip. Built once by ObstacleCourse.
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 #include <memory>
 

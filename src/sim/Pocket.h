@@ -2,7 +2,7 @@
 // Pocket: one of the six pockets: its centre, the radius within which a ball drops and the
 // larger radius and factor of the suction that draws a ball in (table units), and its centre
 // in screen units for the call-shot markers. Built once by PocketCtrl; never changed.
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 #include <memory>
 

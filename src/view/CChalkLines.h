@@ -7,7 +7,7 @@
 // Who calls it: the table layer creates it (DrawTable::chalkLines, mouse off); the protocol's
 // strike replay calls CreateChalkLine; the play controller's re-rack calls ClearChalkLines.
 // A press on a mark is a press on the cloth: it goes to the aiming input.
-#include "app/CVector.h"
+#include "base/CVector.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // CChalkLinesObj: one chalk streak on the cloth, a filled quadrilateral in the table layer's
 // pixels, drawn in the chalk colour at the alpha it was made with.
-#include "app/CVector.h"
+#include "base/CVector.h"
 #include "kit/Shape.h"
 #include "kit/Sprite.h"
 

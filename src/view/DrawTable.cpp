@@ -7,7 +7,7 @@
 #include "aim/MouseCtrl.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "comms/Shell.h"

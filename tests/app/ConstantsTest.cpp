@@ -2,7 +2,7 @@
 // word taken from the settings.
 #include "app/Constants.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "kit/CommandLine.h"
 
 #include <gtest/gtest.h>

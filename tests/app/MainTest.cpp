@@ -10,7 +10,7 @@
 #include "TraceCapture.h"
 
 #include "app/CScreenDisplay.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "game/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "lobby/CGatewayLayer.h"

@@ -3,7 +3,7 @@
 #include "support/CommsFixture.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 

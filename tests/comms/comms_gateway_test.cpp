@@ -6,7 +6,7 @@
 #include "support/MemoryLink.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/MySocket.h"

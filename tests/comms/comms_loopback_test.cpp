@@ -7,7 +7,7 @@
 #include "support/net_loopback.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"

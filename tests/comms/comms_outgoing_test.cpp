@@ -1,9 +1,9 @@
 // Every outgoing message's bytes for a fixed input, and the guards that send nothing.
 #include "support/CommsFixture.h"
 
-#include "app/CVector.h"
+#include "base/CVector.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
 #include "sim/Console.h"

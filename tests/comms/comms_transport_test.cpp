@@ -4,7 +4,7 @@
 #include "support/CommsFixture.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "ui/CCommonCtrl.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The room's user table: look-ups that must find the live record and never a freed one, the
 // records' bests and bit sets, and the game results with the lines the local player reads.
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Users.h"
 #include "kit/Scheduler.h"

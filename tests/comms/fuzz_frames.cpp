@@ -13,7 +13,7 @@
 #include "support/MemoryLink.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "session/Profile.h"

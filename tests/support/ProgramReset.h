@@ -5,7 +5,7 @@
 // benchmarks, which run many clients in one process.
 #include "app/CMouseWheelTrap.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Scheduler.h"

@@ -4,7 +4,7 @@
 #include "app/ApplicationMain.h"
 #include "app/CMouseWheelTrap.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
 #include "kit/Event.h"

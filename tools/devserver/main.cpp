@@ -2,7 +2,7 @@
 // serves and PosixServer.h for how.
 #include "DevServerOptions.h"
 #include "PosixServer.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "kit/Trace.h"
 
 #include <csignal>

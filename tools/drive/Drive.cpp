@@ -11,7 +11,7 @@
 
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "comms/CommsHost.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"

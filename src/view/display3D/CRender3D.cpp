@@ -5,7 +5,7 @@
 #include "CSphere.h"
 #include "app/Debugger.h"
 #include "app/Main.h"
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 #include "game/CGameCtrl.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"

@@ -11,7 +11,7 @@
 //
 // World axes: origin at the centre of the table view, +x right, +y up (table y is negated),
 // +z away from the viewer.
-#include "app/CVector.h"
+#include "base/CVector.h"
 #include "kit/Matrix3D.h"
 
 #include <array>

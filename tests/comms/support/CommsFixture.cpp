@@ -1,7 +1,7 @@
 #include "support/CommsFixture.h"
 
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "kit/Scheduler.h"
 #include "session/Profile.h"

@@ -3,7 +3,7 @@
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "app/Main.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"

@@ -1,6 +1,6 @@
 // CRandom: the raw sequences of known seeds, the derived draws, the refused arguments and
 // the single shared sequence behind every kind of draw.
-#include "app/CRandom.h"
+#include "base/CRandom.h"
 
 #include "TraceCapture.h"
 

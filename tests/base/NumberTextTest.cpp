@@ -1,6 +1,6 @@
 // NumberText: reals and cents as the player reads them, half-up rounding, and reading the
 // integer at the start of a text.
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 
 #include <gtest/gtest.h>
 

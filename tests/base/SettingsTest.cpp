@@ -1,7 +1,7 @@
 // Settings: the built-in defaults, the order of the layers (default < settings.json <
 // environment < test override), how each kind of value is read, and every bad input reported
 // and survived.
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include "TraceCapture.h"
 

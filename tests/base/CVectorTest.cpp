@@ -1,5 +1,5 @@
 // CVector: the products in their fixed order, the scratch fields they leave, and rotation.
-#include "app/CVector.h"
+#include "base/CVector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // FloatUtil: rounding to decimal places, and the saturating conversion behind it.
-#include "app/FloatUtil.h"
+#include "base/FloatUtil.h"
 
 #include <gtest/gtest.h>
 
