@@ -81,7 +81,7 @@ RestState RestState::Read(MyByteArray& m) {
     RestState r;
     for (std::int32_t* v : {&r.simEndIdx, &r.rackIdx, &r.table, &r.one, &r.rules}) *v = m.readInt();
     r.target = m.ReadStrField();
-    const std::int32_t count = ReadCount(m, "ball record", kMaxBallRecords);
+    const std::int32_t count = ReadCount(m, "ball", kMaxBallRecords);
     for (std::int32_t* v : {&r.turn1P, &r.domino, &r.rulesValue}) *v = m.readInt();
     for (std::int32_t i = 0; i < count; ++i) {
         BallRecord b;
