@@ -21,10 +21,33 @@ struct LoginFields {
     std::int32_t avatar = 5, newUser = -1, member = 777, bonus = 0, settings = 0;
     std::string lobby = "Green Room";
     Bytes bytes() const {
-        return concat({i32(idx), str(name), str(uid), i32(colour), i32(rating), i32(vcash), i32(1), i32(2), i32(3),
-                       i32(4), i32(5), i32(6), i32(7), i32(8), i32(cue), i32(cloth), i32(inventory), i32(1300),
-                       i32(0), i32(0), i32(loginType), i32(avatar), i32(newUser), i32(member), i32(bonus),
-                       i32(settings), str(lobby)});
+        proto::LoginResult r;
+        r.idx = idx;
+        r.name = name;
+        r.uid = uid;
+        r.colour = colour;
+        r.rating = rating;
+        r.vcash = vcash;
+        r.runouts = 1;
+        r.streak = 2;
+        r.wins = 3;
+        r.losses = 4;
+        r.highestStreak = 5;
+        r.invites_sent = 6;
+        r.level = 7;
+        r.level_progress = 8;
+        r.cueIdx = cue;
+        r.clothIdx = cloth;
+        r.inventory = inventory;
+        r.highestRating = 1300;
+        r.loginType = loginType;
+        r.avatarData = avatar;
+        r.newUser = newUser;
+        r.memberId = member;
+        r.bonus = bonus;
+        r.settings = settings;
+        r.lobbyName = lobby;
+        return fieldsOf(r);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "kit/Scheduler.h"
+#include "proto/Message.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -57,11 +58,9 @@ Bytes str(std::string_view text) {
 }
 
 Bytes message(std::int32_t id, std::int32_t code, const Bytes& fields) {
-    Bytes out;
-    putInt(out, id);
-    putInt(out, code);
-    out.insert(out.end(), fields.begin(), fields.end());
-    return out;
+    MyByteArray m = proto::NewMessage(id, code);
+    m.append(fields.data(), fields.size());
+    return m.bytes();
 }
 
 Bytes header(std::int32_t length, std::int32_t checksum) {
