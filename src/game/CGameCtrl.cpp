@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 
 // Sections: helpers · construction · the frame step · roster · buttons and the set-up dialog ·
 // the player-list toggle and layout · the status text · incoming table messages (appending,
@@ -678,13 +679,8 @@ void CGameCtrl::ProcessJoinTableReceive() {
         std::int32_t t = 0, seat = 0, start1 = 0, start2 = 0;
         try {
             if (!readHeader(m, "ProcessJoinTableReceive")) continue;
-            const proto::TableJoin join = proto::TableJoin::Read(m);
-            uid = join.uid;
-            t = join.table;
-            seat = join.seat;
-            host = join.host;
-            start1 = join.start1;
-            start2 = join.start2;
+            const proto::TableJoin j = proto::TableJoin::Read(m);
+            std::tie(uid, t, seat, host, start1, start2) = std::tie(j.uid, j.table, j.seat, j.host, j.start1, j.start2);
         } catch (const kit::EOFError&) {
             trace("ProcessJoinTableReceive", "message cut short; skipped");
             continue;
@@ -744,25 +740,12 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         try {
             if (!readHeader(m, "ProcessTableDetailsReceive")) continue;
             const proto::TableDetails d = proto::TableDetails::Read(m);
-            t = d.table;
-            rackIdx = d.rackIdx;
-            practice = d.practice;
-            callShots = d.callShots;
-            raceTo = d.raceTo;
-            racksP1 = d.racksP1;
-            racksP2 = d.racksP2;
-            gameType = d.gameType;
-            turn1P = d.turn1P;
-            start1 = d.start1;
-            start2 = d.start2;
-            seat1 = emptyAsNull(d.seat1);
-            seat2 = emptyAsNull(d.seat2);
-            host = emptyAsNull(d.host);
-            name1 = emptyAsNull(d.name1);
-            name2 = emptyAsNull(d.name2);
-            simEnd = d.simEnd;
-            setupChanged = d.setupChanged;
-            bet = d.bet;
+            std::tie(t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2, simEnd,
+                     setupChanged, bet) = std::tie(d.table, d.rackIdx, d.practice, d.callShots, d.raceTo, d.racksP1,
+                                                   d.racksP2, d.gameType, d.turn1P, d.start1, d.start2, d.simEnd,
+                                                   d.setupChanged, d.bet);
+            std::tie(seat1, seat2, host, name1, name2) = std::make_tuple(
+                emptyAsNull(d.seat1), emptyAsNull(d.seat2), emptyAsNull(d.host), emptyAsNull(d.name1), emptyAsNull(d.name2));
         } catch (const kit::EOFError&) {
             trace("ProcessTableDetailsReceive", "message cut short; skipped");
             continue;
@@ -1027,18 +1010,9 @@ void CGameCtrl::ProcessGameOverReceive() {
         std::optional<PlayerBlock> p1, p2;
         try {
             proto::Header::Read(m);
-            const proto::GameOver over = proto::GameOver::Read(m);
-            t = over.table;
-            winSeat = over.winSeat;
-            conceded = over.conceded;
-            runout = over.runout;
-            racksP1 = over.racksP1;
-            racksP2 = over.racksP2;
-            raceTo = over.raceTo;
-            rackIdx = over.rackIdx;
-            turn1P = over.turn1P;
-            p1 = over.p1;
-            p2 = over.p2;
+            const proto::GameOver g = proto::GameOver::Read(m);
+            std::tie(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P, p1, p2) = std::tie(
+                g.table, g.winSeat, g.conceded, g.runout, g.racksP1, g.racksP2, g.raceTo, g.rackIdx, g.turn1P, g.p1, g.p2);
         } catch (const kit::EOFError&) {
             trace("ProcessGameOverReceive", "message cut short; skipped");
             continue;
@@ -1092,12 +1066,8 @@ void CGameCtrl::ProcessPressedStartReceive() {
         std::int32_t t, seat, turn1P, state, rackIdx;
         try {
             proto::Header::Read(m);
-            const proto::PressedStart press = proto::PressedStart::Read(m);
-            t = press.table;
-            seat = press.seat;
-            turn1P = press.turn1P;
-            state = press.state;
-            rackIdx = press.rackIdx;
+            const proto::PressedStart p = proto::PressedStart::Read(m);
+            std::tie(t, seat, turn1P, state, rackIdx) = std::tie(p.table, p.seat, p.turn1P, p.state, p.rackIdx);
         } catch (const kit::EOFError&) {
             trace("ProcessPressedStartReceive", "message cut short; skipped");
             continue;

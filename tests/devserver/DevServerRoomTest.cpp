@@ -32,8 +32,8 @@ TEST_F(DevServerRoom, TwoUsersSeeEachOther) {
     auto group = Received(2, proto::mSG_USER_DETAILS_GRP);
     ASSERT_EQ(group.size(), 1u);
     const proto::UserDetailsGroup room = proto::UserDetailsGroup::Read(group[0]);
-    ASSERT_EQ(room.users.size(), 1u);
-    const proto::UserRecord& alice = room.users[0];
+    ASSERT_EQ(room.records.size(), 1u);
+    const proto::UserRecord& alice = room.records[0];
     EXPECT_EQ(alice.uid, "1001");
     EXPECT_EQ(alice.name, "Alice");
     EXPECT_EQ(alice.tableIdx, -1);
@@ -47,7 +47,7 @@ TEST_F(DevServerRoom, TwoUsersSeeEachOther) {
     // Every table's state reaches the newcomer.
     auto tables = ReceivedAs<proto::TableDetailsGroup>(2, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE);
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].tables.size(), static_cast<std::size_t>(DevServer::TABLE_COUNT));
+    EXPECT_EQ(tables[0].records.size(), static_cast<std::size_t>(DevServer::TABLE_COUNT));
 
     Clear();
     server->Disconnected(2);

@@ -223,27 +223,25 @@ std::string DevServer::StartName(int t, int seat) const {
 
 proto::TableDetails DevServer::TableDetailsOf(int t, bool setupChanged) const {
     const Table& tb = table(t);
-    proto::TableDetails d;
-    d.table = t;
-    d.rackIdx = tb.rackIdx;
-    d.practice = tb.practice ? 1 : 0;
-    d.callShots = tb.callShots ? 1 : 0;
-    d.raceTo = tb.raceTo;
-    d.racksP1 = tb.racksP1;
-    d.racksP2 = tb.racksP2;
-    d.gameType = tb.gameType;
-    d.turn1P = tb.turn1P ? 1 : 0;
-    d.start1 = tb.started[0] ? 1 : 0;
-    d.start2 = tb.started[1] ? 1 : 0;
-    d.seat1 = UidOrEmpty(tb.seat[0]);
-    d.seat2 = UidOrEmpty(tb.seat[1]);
-    d.host = UidOrEmpty(tb.host);
-    d.name1 = StartName(t, 0);
-    d.name2 = StartName(t, 1);
-    d.simEnd = tb.simEnd ? 1 : 0;
-    d.setupChanged = setupChanged ? 1 : 0;
-    d.bet = tb.bet;
-    return d;
+    return {t,
+            tb.rackIdx,
+            tb.practice ? 1 : 0,
+            tb.callShots ? 1 : 0,
+            tb.raceTo,
+            tb.racksP1,
+            tb.racksP2,
+            tb.gameType,
+            tb.turn1P ? 1 : 0,
+            tb.started[0] ? 1 : 0,
+            tb.started[1] ? 1 : 0,
+            UidOrEmpty(tb.seat[0]),
+            UidOrEmpty(tb.seat[1]),
+            UidOrEmpty(tb.host),
+            StartName(t, 0),
+            StartName(t, 1),
+            tb.simEnd ? 1 : 0,
+            setupChanged ? 1 : 0,
+            tb.bet};
 }
 
 void DevServer::Log(int conn, const std::string& text) const {
@@ -380,34 +378,22 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
         return RefuseLogin(c, "The lobby is locked");
     }
 
-    proto::LoginResult r;
-    r.idx = u.idx;
-    r.name = u.name;
-    r.uid = u.uid;
-    r.colour = u.colour;
-    r.rating = u.rating;
-    r.vcash = u.vcash;
-    r.runouts = u.runouts;
-    r.streak = u.streak;
-    r.wins = u.wins;
-    r.losses = u.losses;
-    r.highestStreak = u.highestStreak;
-    r.invites_sent = u.invites_sent;
-    r.level = u.level;
-    r.level_progress = u.level_progress;
-    r.cueIdx = u.cueIdx;
-    r.clothIdx = u.clothIdx;
-    r.inventory = u.inventory;
-    r.highestRating = u.highestRating;
-    r.dailyRunouts = u.dailyRunouts;
-    r.highestDailyRunouts = u.highestDailyRunouts;
-    r.loginType = u.loginType;
-    r.avatarData = u.avatarData;
-    r.newUser = -1;  // not a new member: the share panel stays shut
-    r.memberId = u.idx;
-    r.bonus = 0;     // no daily bonus
-    r.settings = u.displaySettings;
-    r.lobbyName = options_.lobbyName;
+    // Not a new member (the share panel stays shut), the member number is the user's index,
+    // and there is no daily bonus.
+    const proto::LoginResult r{u.idx,           "",
+                               u.name,          u.uid,
+                               u.colour,        u.rating,
+                               u.vcash,         u.runouts,
+                               u.streak,        u.wins,
+                               u.losses,        u.highestStreak,
+                               u.invites_sent,  u.level,
+                               u.level_progress, u.cueIdx,
+                               u.clothIdx,      u.inventory,
+                               u.highestRating, u.dailyRunouts,
+                               u.highestDailyRunouts, u.loginType,
+                               u.avatarData,    -1,
+                               u.idx,           0,
+                               u.displaySettings, options_.lobbyName};
     SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
     Log(c.id, "logged in as \"" + logField(u.name) + "\" (client " + logField(version) + ")" +
                   (c.admin ? " as an administrator" : ""));
@@ -415,33 +401,19 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     // The newcomer learns the room; the room learns the newcomer.
     proto::UserDetailsGroup group;
     for (const auto& [id, other] : conns_)
-        if (other->user && id != c.id) group.users.push_back(*other->user);
+        if (other->user && id != c.id) group.records.push_back(*other->user);
     SendTo(c.id, Encode(proto::mSG_USER_DETAILS_GRP, group));
 
     SendToRoom(Encode(proto::mSG_USER_LOGIN, static_cast<const proto::UserRecord&>(u)), c.id);
 
+    // Each table's record is its details but for the rack and the set-up mark, with whether a
+    // game is on.
     proto::TableDetailsGroup tables;
     for (int t = 0; t < TABLE_COUNT; ++t) {
-        const Table& tb = table(t);
-        proto::TableRecord r;
-        r.table = t;
-        r.practice = tb.practice ? 1 : 0;
-        r.callShots = tb.callShots ? 1 : 0;
-        r.raceTo = tb.raceTo;
-        r.racksP1 = tb.racksP1;
-        r.racksP2 = tb.racksP2;
-        r.gameType = tb.gameType;
-        r.turn1P = tb.turn1P ? 1 : 0;
-        r.started1 = tb.started[0] ? 1 : 0;
-        r.started2 = tb.started[1] ? 1 : 0;
-        r.seat1 = UidOrEmpty(tb.seat[0]);
-        r.seat2 = UidOrEmpty(tb.seat[1]);
-        r.host = UidOrEmpty(tb.host);
-        r.name1 = StartName(t, 0);
-        r.name2 = StartName(t, 1);
-        r.inPlay = tb.inPlay ? 1 : 0;
-        r.bet = tb.bet;
-        tables.tables.push_back(std::move(r));
+        const proto::TableDetails d = TableDetailsOf(t, false);
+        tables.records.push_back({d.table, d.practice, d.callShots, d.raceTo, d.racksP1, d.racksP2, d.gameType,
+                                  d.turn1P, d.start1, d.start2, d.seat1, d.seat2, d.host, d.name1, d.name2,
+                                  table(t).inPlay ? 1 : 0, d.bet});
     }
     SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, tables));
 }
