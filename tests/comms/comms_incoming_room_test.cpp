@@ -21,33 +21,11 @@ struct LoginFields {
     std::int32_t avatar = 5, newUser = -1, member = 777, bonus = 0, settings = 0;
     std::string lobby = "Green Room";
     Bytes bytes() const {
-        proto::LoginResult r;
-        r.idx = idx;
-        r.name = name;
-        r.uid = uid;
-        r.colour = colour;
-        r.rating = rating;
-        r.vcash = vcash;
-        r.runouts = 1;
-        r.streak = 2;
-        r.wins = 3;
-        r.losses = 4;
-        r.highestStreak = 5;
-        r.invites_sent = 6;
-        r.level = 7;
-        r.level_progress = 8;
-        r.cueIdx = cue;
-        r.clothIdx = cloth;
-        r.inventory = inventory;
-        r.highestRating = 1300;
-        r.loginType = loginType;
-        r.avatarData = avatar;
-        r.newUser = newUser;
-        r.memberId = member;
-        r.bonus = bonus;
-        r.settings = settings;
-        r.lobbyName = lobby;
-        return fieldsOf(r);
+        // Run-outs 1, streak 2, wins 3, losses 4, best streak 5, invites 6, level 7 at 8%, best
+        // rating 1300, no daily run-outs.
+        return fieldsOf(proto::LoginResult{idx, "", name, uid, colour, rating, vcash, 1, 2, 3, 4, 5, 6, 7, 8, cue,
+                                           cloth, inventory, 1300, 0, 0, loginType, avatar, newUser, member, bonus,
+                                           settings, lobby});
     }
 };
 

@@ -131,17 +131,7 @@ Bytes FlowFixture::cueBallFields(std::int32_t table, float x, float y) {
 
 Bytes FlowFixture::strikeFields(std::int32_t table, std::int32_t simEndIdx, float px, float py, float qx, float qy,
                                 float power) {
-    RelayedStrike s;
-    s.tableIdx = table;
-    s.ballIdx = 0;
-    s.simEndIdx = simEndIdx;
-    s.P[0] = px;
-    s.P[1] = py;
-    s.Q[0] = qx;
-    s.Q[1] = qy;
-    s.power = power;
-    s.errorFactor = 1;
-    s.calledPocket = -1;
+    const RelayedStrike s{table, 0, simEndIdx, {px, py, 0}, {qx, qy, 0}, {0, 0, 0}, 0, power, 1, -1};
     return fieldsOf(s);
 }
 
@@ -149,13 +139,8 @@ Bytes FlowFixture::ballsFields(std::int32_t table, std::int32_t rulesFlag, std::
                                std::int32_t simEndIdx, std::int32_t domino) const {
     const Console& c = console();
     const CRulesCtrl& rules = *Main::tableCtrl->rulesCtrl;
-    proto::RestState rest;
-    rest.simEndIdx = simEndIdx;
-    rest.table = table;
-    rest.rules = rulesFlag;
-    rest.turn1P = turn1P;
-    rest.domino = domino;
-    rest.rulesValue = rules.RulesType() == 0 ? rules.GetP1Spots() : rules.GetNextBall();
+    const std::int32_t rulesValue = rules.RulesType() == 0 ? rules.GetP1Spots() : rules.GetNextBall();
+    proto::RestState rest{simEndIdx, 0, table, 1, rulesFlag, "all", turn1P, domino, rulesValue, {}};
     for (std::int32_t i = 0; i < c.ball_count; ++i) {
         const Ball& b = *c.balls[static_cast<std::size_t>(i)];
         rest.balls.push_back({i, b.m_colour, b.m_flags, b.m_hitCushion, b.m_InsidePocketIdx, b.m_P.x, b.m_P.y});
