@@ -53,7 +53,8 @@ struct Frame {
     std::int32_t checksum = 0;
     Bytes payload;
 };
-// Cuts a byte stream into frames by their length fields; a trailing partial frame fails the test.
+// Cuts a byte stream into frames as a server reads them (the addend in force); a bad or a
+// trailing partial frame fails the test.
 std::vector<Frame> frames(const Bytes& stream);
 
 // Collects trace lines while it lives.
