@@ -15,8 +15,10 @@
 //
 // Sections: geometry · screen and scale · display options · chat target · flags ·
 // references · constants · operations.
+#include "base/TableSpace.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "sim/SimConfig.h"
 
 #include <cstdint>
 #include <map>
@@ -40,16 +42,17 @@ class Shell;
 class Main : public kit::Sprite {
 public:
     // -- table geometry (table units and pixels of the table view) ---------------------------
-    static inline double VPTableWidth = 2400;
-    static inline double VPTableHeight = 1200;
-    static inline double TABLE_CLOTH_WIDTH = 700;
-    static inline double TABLE_CLOTH_HEIGHT = 350;
+    // The ratios are TableSpace's for the scale in force (InitScreenSize).
+    static inline double VPTableWidth = TableSpace::kTableWidth;
+    static inline double VPTableHeight = TableSpace::kTableHeight;
+    static inline double TABLE_CLOTH_WIDTH = TableSpace::kClothWidth;
+    static inline double TABLE_CLOTH_HEIGHT = TableSpace::kClothHeight;
     static inline double TABLE_XOS = 47;
     static inline double TABLE_YOS = 35;
-    static inline double VPToScreenTableWidth = 700.0 / 2400.0;
-    static inline double VPToScreenTableHeight = 350.0 / 1200.0;
-    static inline double ScreenToVPTableWidth = 2400.0 / 700.0;
-    static inline double ScreenToVPTableHeight = 1200.0 / 350.0;
+    static inline double VPToScreenTableWidth = TableSpace::kStartVPToScreen;
+    static inline double VPToScreenTableHeight = TableSpace::kStartVPToScreenHeight;
+    static inline double ScreenToVPTableWidth = TableSpace::kStartScreenToVP;
+    static inline double ScreenToVPTableHeight = TableSpace::kStartScreenToVPHeight;
 
     // -- screen sizes and scale factors --------------------------------------------------------
     static inline double stageWidth = 0;
@@ -131,6 +134,12 @@ public:
     static void UpdateScale();
     static void InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
                                bool fullScreen, double scaleFactor, double scaleX, double scaleY);
+    // The table space and the simulation's configuration as the program-wide values stand.
+    static TableSpace TableSpaceNow();
+    static SimConfig SimConfigNow();
+    // Hands SimConfigNow to the table screen's play controller. Whoever changes a value it
+    // holds (the scale, the 3D switch, the graphics textures) calls this after.
+    static void SyncSimConfig();
 
     // -- start-up --------------------------------------------------------------------------------
     void init(kit::Event& e);

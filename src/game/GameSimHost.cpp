@@ -1,5 +1,7 @@
 #include "game/GameSimHost.h"
 
+#include "game/TableViewCtrl.h"
+
 #include "aim/MouseCtrl.h"
 #include "aim/CCallShots.h"
 #include "app/Main.h"
@@ -103,34 +105,12 @@ void GameSimHost::SendServerBalls() {
     if (Main::clientShell) Main::clientShell->SendServerBalls();
 }
 
-// -- the table view and its widgets ---------------------------------------------------------
-
-void GameSimHost::SetDrawBallStats(int gameType) {
-    Console* c = console();
-    if (c && c->drawTable) c->drawTable->SetDrawBallStats(gameType);
-}
-
-void GameSimHost::ClearChalkLines() {
-    Console* c = console();
-    if (c && c->drawTable && c->drawTable->chalkLines) c->drawTable->chalkLines->ClearChalkLines();
-}
-
-void GameSimHost::RenderFirstFrames() {
-    Console* c = console();
-    if (c && c->render3D) c->render3D->RenderFirstFrames();
-}
-
-void GameSimHost::ControlsHelperResetHelpDelay() {}
-
-void GameSimHost::MouseCtrlResetClick() {
-    Console* c = console();
-    if (c && c->mouseCtrl) c->mouseCtrl->ResetClick();
-}
+// -- the shot and the clock ------------------------------------------------------------------
 
 void GameSimHost::RealStrikeStarted() {
     if (owner_.shotTimer) owner_.shotTimer->Stop();
-    Console* c = console();
-    if (c && c->drawTable && c->drawTable->callShotsCtrl) c->drawTable->callShotsCtrl->Hide();
+    TableViewCtrl* v = owner_.tableView.get();
+    if (v && v->drawTable && v->drawTable->callShotsCtrl) v->drawTable->callShotsCtrl->Hide();
 }
 
 int GameSimHost::GetTimer() const { return static_cast<int>(kit::Scheduler::instance().now()); }
