@@ -95,30 +95,6 @@ void Main::InitScreenSize(double screenWidth, double screenHeight, double tableW
     TABLE_CLOTH_HEIGHT = s * TableSpace::kClothHeight;
     ScreenToVPTableWidth = space.ScreenToVPTableWidth;
     ScreenToVPTableHeight = space.ScreenToVPTableHeight;
-    SyncSimConfig();
-}
-
-TableSpace Main::TableSpaceNow() {
-    TableSpace t;
-    t.VPTableWidth = VPTableWidth;
-    t.VPTableHeight = VPTableHeight;
-    t.VPToScreenTableWidth = VPToScreenTableWidth;
-    t.VPToScreenTableHeight = VPToScreenTableHeight;
-    t.ScreenToVPTableWidth = ScreenToVPTableWidth;
-    t.ScreenToVPTableHeight = ScreenToVPTableHeight;
-    return t;
-}
-
-SimConfig Main::SimConfigNow() {
-    SimConfig c;
-    c.space = TableSpaceNow();
-    c.view3D = b3D;
-    c.graphicsTextures = g_graphicsTextures;
-    return c;
-}
-
-void Main::SyncSimConfig() {
-    if (gameCtrl && gameCtrl->console) gameCtrl->console->Configure(SimConfigNow());
 }
 
 void Main::ResetStatics() {

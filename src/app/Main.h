@@ -42,17 +42,21 @@ class Shell;
 class Main : public kit::Sprite {
 public:
     // -- table geometry (table units and pixels of the table view) ---------------------------
-    // The ratios are TableSpace's for the scale in force (InitScreenSize).
-    static inline double VPTableWidth = TableSpace::kTableWidth;
-    static inline double VPTableHeight = TableSpace::kTableHeight;
+    // The table space and the switches the simulation reads live in one SimConfig, which the
+    // table screen's play controller is given to read (ShareConfig); the statics below name
+    // its fields, so whoever writes one changes what the simulation reads at once. The ratios
+    // are TableSpace's for the scale in force (InitScreenSize).
+    static inline SimConfig simConfig;
+    static inline double& VPTableWidth = simConfig.space.VPTableWidth;
+    static inline double& VPTableHeight = simConfig.space.VPTableHeight;
     static inline double TABLE_CLOTH_WIDTH = TableSpace::kClothWidth;
     static inline double TABLE_CLOTH_HEIGHT = TableSpace::kClothHeight;
     static inline double TABLE_XOS = 47;
     static inline double TABLE_YOS = 35;
-    static inline double VPToScreenTableWidth = TableSpace::kStartVPToScreen;
-    static inline double VPToScreenTableHeight = TableSpace::kStartVPToScreenHeight;
-    static inline double ScreenToVPTableWidth = TableSpace::kStartScreenToVP;
-    static inline double ScreenToVPTableHeight = TableSpace::kStartScreenToVPHeight;
+    static inline double& VPToScreenTableWidth = simConfig.space.VPToScreenTableWidth;
+    static inline double& VPToScreenTableHeight = simConfig.space.VPToScreenTableHeight;
+    static inline double& ScreenToVPTableWidth = simConfig.space.ScreenToVPTableWidth;
+    static inline double& ScreenToVPTableHeight = simConfig.space.ScreenToVPTableHeight;
 
     // -- screen sizes and scale factors --------------------------------------------------------
     static inline double stageWidth = 0;
@@ -72,13 +76,13 @@ public:
     // -- display options and control type ------------------------------------------------------
     static inline int g_antiAlias = 0;
     static inline int g_graphicsDetail = 2;
-    static inline bool g_graphicsTextures = false;
+    static inline bool& g_graphicsTextures = simConfig.graphicsTextures;
     static inline int g_shadowType = 0;
     static inline const int CONTROL_TYPE_MOBILE = 0;
     static inline const int CONTROL_TYPE_PC = 1;
     static inline int g_bContrlType = 0;
     static inline bool g_bCueBallGrab = false;
-    static inline bool b3D = false;
+    static inline bool& b3D = simConfig.view3D;
 
     // -- chat input target ---------------------------------------------------------------------
     static inline std::string msgType = "Lobby";
@@ -134,12 +138,6 @@ public:
     static void UpdateScale();
     static void InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
                                bool fullScreen, double scaleFactor, double scaleX, double scaleY);
-    // The table space and the simulation's configuration as the program-wide values stand.
-    static TableSpace TableSpaceNow();
-    static SimConfig SimConfigNow();
-    // Hands SimConfigNow to the table screen's play controller. Whoever changes a value it
-    // holds (the scale, the 3D switch, the graphics textures) calls this after.
-    static void SyncSimConfig();
 
     // -- start-up --------------------------------------------------------------------------------
     void init(kit::Event& e);

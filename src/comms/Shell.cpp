@@ -822,7 +822,6 @@ void Shell::ReceiveLoginResult(MyByteArray& msg) {
     Main::g_bContrlType = Main::CONTROL_TYPE_PC;
     Main::g_graphicsDetail = (settings >> 2) & 63;
     Main::g_graphicsTextures = (settings & 1) != 0;
-    Main::SyncSimConfig();
     if (Main::gameCtrl)
         host_->ResetSetupDialog(Main::g_graphicsDetail, Main::g_shadowType, Main::g_antiAlias,
                                 Main::g_graphicsTextures);

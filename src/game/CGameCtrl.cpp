@@ -241,7 +241,8 @@ void CGameCtrl::onStage(kit::Event&) { removeEventListener(kit::Event::ADDED_TO_
 
 void CGameCtrl::CreateConsole() {
     tableView = std::make_shared<TableViewCtrl>();
-    console = std::make_shared<Console>(simHost_.get(), tableView.get(), Main::SimConfigNow());
+    console = std::make_shared<Console>(simHost_.get(), tableView.get());
+    console->ShareConfig(Main::simConfig);
     tableView->SetConsole(console.get());
     kit::Sprite& display = tableView->CreateDisplay();
     addChild(std::static_pointer_cast<kit::Sprite>(display.shared_from_this()));

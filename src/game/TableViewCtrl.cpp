@@ -23,7 +23,11 @@
 
 TableViewCtrl::TableViewCtrl() = default;
 
-TableViewCtrl::~TableViewCtrl() = default;
+TableViewCtrl::~TableViewCtrl() {
+    // The widgets reach back to this controller: they leave the stage with it.
+    if (display_)
+        if (auto* p = display_->parent()) p->removeChild(display_.get());
+}
 
 void TableViewCtrl::adopt(const std::shared_ptr<kit::Sprite>& child) {
     if (display_ && child) display_->addChild(child);
@@ -147,7 +151,6 @@ void TableViewCtrl::OnContext3DCreated(bool hardware) {
     // Called by the 3D view once its context is known: on with a hardware context, off for
     // good with a software one or none (the balls then leave the table the flat view's way).
     Main::b3D = hardware;
-    Main::SyncSimConfig();
     if (console()) console()->Setup();
     if (!hardware) Disable3D();
     Enable3D(Main::b3D);

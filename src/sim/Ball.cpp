@@ -48,7 +48,7 @@ Ball::Ball(Console* owner, double x, double y, double z, std::int32_t colour, st
     set(m_PSpot, x, y, 0);
     set(m_POld, x, y, 0);
     set(m_P, x, y, z);
-    if (MyApp->config.view3D) Init3D();
+    if (MyApp->config().view3D) Init3D();
 }
 
 void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t flags,
@@ -57,12 +57,12 @@ void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t 
     setSprAlpha(1.0);
     if (TestFlag(flags, Flg_BALL_ACTIVE)) {
         showPicture();
-        if (MyApp->config.view3D) {
+        if (MyApp->config().view3D) {
             if (view) view->ShowSphere(m_idx, true);
             m_b3DBallVisible = true;
         }
     }
-    if (MyApp->config.view3D) {
+    if (MyApp->config().view3D) {
         alpha3D = 1.0;
         if (view) view->SetSphereAlpha(m_idx, 1.0);
     }
@@ -102,7 +102,7 @@ void Ball::setSprAlpha(double a) {
 }
 
 void Ball::showPicture() {
-    if (!MyApp->config.view3D) {
+    if (!MyApp->config().view3D) {
         sprVisible = true;
         return;
     }
@@ -112,7 +112,7 @@ void Ball::showPicture() {
 
 bool Ball::view3DReady() const {
     const SimView* view = MyApp->ballView();
-    return MyApp->config.view3D && view != nullptr && view->Render3DReady();
+    return MyApp->config().view3D && view != nullptr && view->Render3DReady();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,7 +318,7 @@ bool Ball::SideSpinFriction() {
 }
 
 bool Ball::CheckOutOfBounds(bool testOnly) {
-    const TableSpace& t = MyApp->config.space;
+    const TableSpace& t = MyApp->config().space;
     const bool out = m_P.x < kOutLow || m_P.x > t.VPTableWidth + kOutMargin || m_P.y < kOutLow ||
                      m_P.y > t.VPTableHeight + kOutMargin;
     if (testOnly) return out;
@@ -336,7 +336,7 @@ bool Ball::CheckOutOfBounds(bool testOnly) {
 // ---------------------------------------------------------------------------------------------
 
 bool Ball::CushionDetect() {
-    if (insideInnerRect(m_P, MyApp->config.space)) return false;
+    if (insideInnerRect(m_P, MyApp->config().space)) return false;
     ObstacleCourse* course = MyApp->m_ObstacleCourse.get();
     if (course == nullptr) return false;
     const kit::Vector3D intercept_vec(m_P.x - m_POld.x, m_P.y - m_POld.y, m_P.z - m_POld.z);
@@ -375,7 +375,7 @@ double Ball::ApplySideSpin(CVector& n, double k) {
     return m_wSide;
 }
 
-bool Ball::CushionProximity() const { return !insideInnerRect(m_P, MyApp->config.space); }
+bool Ball::CushionProximity() const { return !insideInnerRect(m_P, MyApp->config().space); }
 
 bool Ball::Proximity(double x, double y, double, double radius) const {
     if ((m_flags & Flg_BALL_ACTIVE) == 0) return false;
@@ -516,7 +516,7 @@ bool Ball::OverBall(const Ball& other) const {
 
 void Ball::CollideWithPocketsUK(bool skip) {
     if (skip || (m_flags & Flg_BALL_ACTIVE) == 0) return;
-    if (!m_bInsidePocketSuction && insideInnerRect(m_P, MyApp->config.space)) return;
+    if (!m_bInsidePocketSuction && insideInnerRect(m_P, MyApp->config().space)) return;
     const PocketCtrl* ctrl = MyApp->m_PocketCtrl.get();
     if (ctrl == nullptr) return;
     if (bfirst) {
@@ -698,7 +698,7 @@ void Ball::Init3D() {
 }
 
 void Ball::Set2DActive(bool on) {
-    if (!MyApp->config.view3D) return;
+    if (!MyApp->config().view3D) return;
     if (!on) {
         sprVisible = false;
     } else {
@@ -752,7 +752,7 @@ void Ball::AddEventListeners() {
 void Ball::RemoveEventListeners() {
     m_bListening = false;
     if (SimView* view = MyApp->ballView()) view->ListeningChanged(*this);
-    if (MyApp->config.view3D) {
+    if (MyApp->config().view3D) {
         sprVisible = false;
         syncSprite();
     }

@@ -54,7 +54,7 @@ bool inRange(double v, double limit) { return std::isfinite(v) && std::fabs(v) <
 // ---------------------------------------------------------------------------------------------
 
 Console::Console(SimHost* host, SimView* view, const SimConfig& cfg)
-    : config(cfg), view_(view), contacts_(std::make_unique<ContactTable>()) {
+    : own_(cfg), view_(view), contacts_(std::make_unique<ContactTable>()) {
     if (host == nullptr) {
         ownHost_ = std::make_unique<HeadlessHost>();
         host_ = ownHost_.get();
@@ -66,8 +66,9 @@ Console::Console(SimHost* host, SimView* view, const SimConfig& cfg)
 }
 
 Console::~Console() {
-    // The view keeps a picture per ball; it learns that the balls go.
+    // The view keeps a picture per ball and a way back here; it learns that both go.
     DestroyBalls();
+    if (view_) view_->ConsoleDestroyed();
 }
 
 Ball* Console::ball(std::int32_t i) const {
@@ -78,7 +79,7 @@ Ball* Console::ball(std::int32_t i) const {
 void Console::Setup() {
     KIT_TRACE("Console", "Setup", "Console Setup");
     if (!bFirstTimeSetup) {
-        if (config.view3D) Init3DBalls();
+        if (config().view3D) Init3DBalls();
         return;
     }
     bFirstTimeSetup = false;
@@ -162,7 +163,7 @@ void Console::Init3DBalls() {
         for (int i = 10; i <= 15; ++i) {
             if (Ball* b = ball(i)) {
                 b->PotBall();
-                if (config.view3D && view_) view_->ShowSphere(i, false);
+                if (config().view3D && view_) view_->ShowSphere(i, false);
             }
         }
     }
@@ -170,7 +171,7 @@ void Console::Init3DBalls() {
         Ball* b = ball(i);
         if (b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED)) {
             b->PotBall();
-            if (config.view3D && view_) view_->ShowSphere(i, false);
+            if (config().view3D && view_) view_->ShowSphere(i, false);
         }
     }
     if (view_) view_->RefreshSpheres();
@@ -196,10 +197,10 @@ void Console::RemoveBallEventListeners() {
     bAddBallEventListenersAdded = false;
 }
 
-double Console::S2Vx(double v) const { return config.space.S2Vx(v); }
-double Console::S2Vy(double v) const { return config.space.S2Vy(v); }
-double Console::V2Sx(double v) const { return config.space.V2Sx(v); }
-double Console::V2Sy(double v) const { return config.space.V2Sy(v); }
+double Console::S2Vx(double v) const { return config().space.S2Vx(v); }
+double Console::S2Vy(double v) const { return config().space.S2Vy(v); }
+double Console::V2Sx(double v) const { return config().space.V2Sx(v); }
+double Console::V2Sy(double v) const { return config().space.V2Sy(v); }
 
 // ---------------------------------------------------------------------------------------------
 // The frame step and the end of a shot
@@ -415,7 +416,7 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(rulesType, bTurn1P);
     if (view_) {
         view_->Reracked();
-        if (config.view3D) view_->InitAdjustOrientation();
+        if (config().view3D) view_->InitAdjustOrientation();
         view_->RenderFirstFrames();
     }
 }
@@ -603,8 +604,8 @@ void Console::RackUpTestBalls() {
 
 void Console::SetCueBall(double x, double y) {
     if (Ball* cue = ball(0))
-        cue->Init((x - host_->GameCtrlX()) * config.space.ScreenToVPTableWidth,
-                  (y - host_->GameCtrlY()) * config.space.ScreenToVPTableHeight, 0, 0);
+        cue->Init((x - host_->GameCtrlX()) * config().space.ScreenToVPTableWidth,
+                  (y - host_->GameCtrlY()) * config().space.ScreenToVPTableHeight, 0, 0);
 }
 
 bool Console::ColideWithObjectBall(std::int32_t idx) {
@@ -772,8 +773,8 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     HitCushionBallsInit();
     copy(p1, addressed->m_P);
     if (screenPoint)
-        set(p2, (x - host_->GameCtrlX()) * config.space.ScreenToVPTableWidth,
-            (y - host_->GameCtrlY()) * config.space.ScreenToVPTableHeight, 0);
+        set(p2, (x - host_->GameCtrlX()) * config().space.ScreenToVPTableWidth,
+            (y - host_->GameCtrlY()) * config().space.ScreenToVPTableHeight, 0);
     // The shot runs from the aim point through the ball and beyond.
     sub(t_Vector3D, p2, p1);
     sub(p2, p1, t_Vector3D);
@@ -829,8 +830,8 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     }
     // The marker's centre stands 60 units back from the object ball's centre along its
     // path: where the cue ball's centre is at contact.
-    const double W = config.space.VPToScreenTableWidth;
-    const double H = config.space.VPToScreenTableHeight;
+    const double W = config().space.VPToScreenTableWidth;
+    const double H = config().space.VPToScreenTableHeight;
     if (view_) view_->ShowGhostBall(EndPos.x * W - nvec.x * W * 60, EndPos.y * H - nvec.y * H * 60);
 
     _fObjectBallLineAngle = lineAngle(vec.x, vec.y);
@@ -841,7 +842,7 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     if (ErrorObjectLineAngle > 50) ErrorObjectLineAngle = 50;
     set(t_Vector3D, EndPos.x * W, EndPos.y * H, 0);
     const Ball* touched = ball(m_collidedWithBallIdx);
-    const bool ownColours = (config.view3D && config.graphicsTextures) || gameType == 1;
+    const bool ownColours = (config().view3D && config().graphicsTextures) || gameType == 1;
     const std::int32_t colour = ObjectBallLineColour(touched ? touched->m_colour : -1, ownColours);
     if (k == 0 && view_) view_->UpdateObjectBallLine(t_Vector3D, _fObjectBallLineAngle, colour, ErrorObjectLineAngle);
 }

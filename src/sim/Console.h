@@ -101,9 +101,17 @@ public:
     std::array<std::int32_t, 20> rand_lut{};
     std::int32_t rIdx = 0;
 
-    // What the program tells the simulation; see SimConfig.
-    SimConfig config;
-    void Configure(const SimConfig& c) { config = c; }
+    // What the program tells the simulation; see SimConfig. A console keeps its own copy
+    // (given when made, or later by Configure), unless it is told to read a configuration that
+    // the program keeps live for it (ShareConfig): the table screen's console reads the
+    // program's, so a resize or a new 3D context is in force at once. The shared one must
+    // outlive the console.
+    const SimConfig& config() const { return *config_; }
+    void Configure(const SimConfig& c) {
+        own_ = c;
+        config_ = &own_;
+    }
+    void ShareConfig(const SimConfig& live) { config_ = &live; }
 
     explicit Console(SimHost* host = nullptr, SimView* view = nullptr, const SimConfig& config = {});
     ~Console();
@@ -189,6 +197,8 @@ private:
     void placeRack(const double* rowX, const int* rowSizes, int rows);
     void takeTestBallState(const Ball& from, std::int32_t idx);
 
+    SimConfig own_;
+    const SimConfig* config_ = &own_;
     std::unique_ptr<HeadlessHost> ownHost_;
     SimHost* host_ = nullptr;
     SimView* view_ = nullptr;

@@ -35,6 +35,8 @@ public:
     // All sixteen table balls were made, and one is about to go.
     virtual void BallsCreated() {}
     virtual void BallDestroyed(const Ball&) {}
+    // The play controller goes (after its balls): the view must not reach it any more.
+    virtual void ConsoleDestroyed() {}
 
     // -- the 3D spheres ------------------------------------------------------------------------
     // The renderer has its context and its spheres; only then are the sphere hooks below

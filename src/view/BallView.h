@@ -59,6 +59,7 @@ public:
     void ListeningChanged(const Ball&) override;
     void BallsCreated() override;
     void BallDestroyed(const Ball&) override;
+    void ConsoleDestroyed() override { console_ = nullptr; }
     // Every ball's picture after a screen change: its scale and place.
     void ResizeBalls();
     // A dragged cue ball's table position follows its picture.

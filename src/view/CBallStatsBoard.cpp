@@ -66,7 +66,7 @@ void CBallStatsBoard::ensureGameType(int type) {
 
 void CBallStatsBoard::OnMouseDown(kit::MouseEvent&) {
     TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
-    if (!view) return;
+    if (!view || !view->console()) return;
     // Once the second click has set the shot, the board is no part of the aim.
     if (view->cue && view->cue->select == 2) return;
     if (!view->mouseCtrl || !stage()) return;

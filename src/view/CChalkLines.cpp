@@ -69,7 +69,7 @@ void CChalkLines::ClearChalkLines() {
 
 void CChalkLines::OnMouseDown(kit::MouseEvent&) {
     TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
-    if (!view) return;
+    if (!view || !view->console()) return;
     if (view->cue && view->cue->select == 2) return;
     if (!view->mouseCtrl || !stage()) return;
     view->mouseCtrl->Click(stage()->mouseX(), stage()->mouseY(), true);

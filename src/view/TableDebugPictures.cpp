@@ -113,8 +113,8 @@ void TableDebugPictures::paintBands() {
     const int w = std::isfinite(cw) && cw >= 1 && cw < 1e5 ? static_cast<int>(cw) : 1;
     const int h = std::isfinite(ch) && ch >= 1 && ch < 1e5 ? static_cast<int>(ch) : 1;
     auto data = kit::BitmapData::create(w, h, true, 0x00000000);
-    const double bw = w * errorLen / console_.config.space.VPTableWidth;
-    const double bh = h * errorLen / console_.config.space.VPTableHeight;
+    const double bw = w * errorLen / console_.config().space.VPTableWidth;
+    const double bh = h * errorLen / console_.config().space.VPTableHeight;
     constexpr std::uint32_t kBand = 0x55FF0000;
     data->fillRect(kit::Rectangle(0, 0, bw, h), kBand);
     data->fillRect(kit::Rectangle(0, 0, w, bh), kBand);

@@ -160,7 +160,6 @@ void CRender3D::ExitTable() {
     if (!(bSupports3D && Main::b3D)) return;
     Clear();
     Main::b3D = false;
-    Main::SyncSimConfig();
     bReady = false;
     deinitObjects();
     deinitListeners();
@@ -252,7 +251,6 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
     }
     bSupports3D = !software;
     Main::b3D = bSupports3D;
-    Main::SyncSimConfig();
     if (bSupports3D) initObjects();
     // The play controller's own half: set-up, then the view mode this context allows.
     if (tableView) tableView->OnContext3DCreated(bSupports3D);
@@ -494,8 +492,7 @@ void CRender3D::onEnterFrame(kit::Event&) {
         KIT_TRACE("CRender3D", "onEnterFrame", "the 3D context was lost: rebuilding the table view");
         bReady = false;
         Main::b3D = false;
-        Main::SyncSimConfig();
-        deinitObjects();
+            deinitObjects();
         deinitListeners();
         Destroy();
         bSetupAll = false;
