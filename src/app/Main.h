@@ -5,8 +5,10 @@
 // between table units and screen pixels, the screen sizes and scale factors, the display
 // options and control type, program-wide flags and constants, and the controllers that live
 // for the whole run. Other classes read and write them directly (Main::gameScale,
-// Main::commonCtrl->screenDisplay, ...). The controllers are only declared here, so every
-// folder can include this header without pulling in the others.
+// Main::commonCtrl->screenDisplay, ...), on the application floor only: the simulation below
+// it reads what it needs of them through the SimConfig it is given (simConfig). The
+// controllers are only declared here, so every folder can include this header without
+// pulling in the others.
 //
 // The one Main instance is the document root: it runs the start-up sequence when it reaches the
 // stage (init → checkReady → Init), drives the frame loop (Process) and takes the stage's mouse

@@ -185,10 +185,6 @@ public:
     // is hidden.
     void AddEventListeners();
     void RemoveEventListeners();
-    // Shows the flat picture as the view allows: whole in the flat view; under the 3D view,
-    // where the sphere is the ball, only the cue ball's, nearly transparent, to take the
-    // pointer. Every path that shows a ball goes through here.
-    void showPicture();
     // The view's sphere is ready to follow this ball.
     bool view3DReady() const;
 
@@ -202,6 +198,10 @@ public:
 
 private:
     void setSprAlpha(double a);
+    // Shows the flat picture as the view allows: whole in the flat view; under the 3D view,
+    // where the sphere is the ball, only the cue ball's, nearly transparent, to take the
+    // pointer. Every path that shows a ball goes through here.
+    void showPicture();
     // Hands sprVisible and sprAlpha on to the picture, when there is one.
     void syncSprite();
 };
