@@ -1,8 +1,5 @@
 #include "game/GameSimHost.h"
 
-#include "game/TableViewCtrl.h"
-
-#include "aim/MouseCtrl.h"
 #include "aim/CCallShots.h"
 #include "app/Main.h"
 #include "comms/Shell.h"
@@ -11,14 +8,11 @@
 #include "game/CRulesCtrl.h"
 #include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
-#include "view/CChalkLines.h"
 #include "view/DrawTable.h"
-#include "view/display3D/CRender3D.h"
-
-Console* GameSimHost::console() const { return owner_.console.get(); }
 
 CRulesCtrl* GameSimHost::rules() const { return Main::tableCtrl ? Main::tableCtrl->rulesCtrl.get() : nullptr; }
 

@@ -12,7 +12,6 @@
 #include "sim/SimHost.h"
 
 class CGameCtrl;
-class Console;
 class CRulesCtrl;
 class CTable;
 class Shell;
@@ -54,7 +53,6 @@ public:
     int GetTimer() const override;
 
 private:
-    Console* console() const;
     CRulesCtrl* rules() const;
     CTable* table(int idx) const;
     const User* localUser() const;
