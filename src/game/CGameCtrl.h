@@ -103,7 +103,7 @@ public:
 
     // ---- the play controller ------------------------------------------------------------------------
     void CreateConsole();
-    // The frame-rate switch: takes the play controller's display off the table screen.
+    // The frame-rate switch: takes the table view's display off the table screen.
     void Debug();
 
     // ---- the roster -----------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #pragma once
-// DrawTable: the 2D layer of the table screen, made once by the play controller's set-up and
+// DrawTable: the 2D layer of the table screen, made once by the table view's first set-up and
 // kept as TableViewCtrl::drawTable (everyone else reaches it as Main::gameCtrl->tableView->drawTable).
 //
 // It shows the composed table picture (frame under the tinted cloth), the two "Sit" buttons,
@@ -65,7 +65,7 @@ public:
     // The name labels cut longer names to this many characters and "..".
     static constexpr std::size_t MAX_NAME_CHARS = 20;
 
-    // owner: the play controller; null makes a layer that only lays itself out (tests of
+    // owner: the table view's controller; null makes a layer that only lays itself out (tests of
     // the screen layout).
     explicit DrawTable(TableViewCtrl* owner = nullptr);
     ~DrawTable() override;
@@ -131,7 +131,7 @@ public:
     // transform unless cloth 0) into the 512 by 512 picture shown 960 by 524.
     void SetTableColour(std::int32_t clothType);
     // Attaches table_spr under everything while the 3D view is off (it draws the cloth
-    // itself when on), and detaches it when the 3D view is on. Called by the play controller's
+    // itself when on), and detaches it when the 3D view is on. Called by the table view's
     // view switch and at construction.
     void InitTableSpr();
     // scale is ignored: the layout follows the screen display's table-view width.

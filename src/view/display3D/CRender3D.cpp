@@ -252,7 +252,7 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
     bSupports3D = !software;
     Main::b3D = bSupports3D;
     if (bSupports3D) initObjects();
-    // The play controller's own half: set-up, then the view mode this context allows.
+    // The table view's own half: set-up, then the view mode this context allows.
     if (tableView) tableView->OnContext3DCreated(bSupports3D);
     if (bSupports3D) {
         initListeners();
