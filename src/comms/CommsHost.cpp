@@ -10,6 +10,7 @@
 #include "lobby/CTableList.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "sim/Console.h"
 #include "ui/CButton.h"
 #include "ui/CCommonCtrl.h"
@@ -45,10 +46,9 @@ namespace {
 CTableCtrl* registry() { return Main::tableCtrl.get(); }
 CTable* record(int table) { return registry() ? registry()->GetTable(table) : nullptr; }
 CRulesCtrl* rules() { return registry() ? registry()->rulesCtrl.get() : nullptr; }
-Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
 DrawTable* drawTable() {
-    Console* c = console();
-    return c ? c->drawTable.get() : nullptr;
+    TableViewCtrl* v = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    return v ? v->drawTable.get() : nullptr;
 }
 CBet* betPanel() {
     return Main::gameCtrl && Main::gameCtrl->betDlg ? Main::gameCtrl->betDlg->_betDisp.get() : nullptr;
@@ -182,7 +182,7 @@ void CommsHost::ShowBallInHandRegion(bool show) {
     if (DrawTable* dt = drawTable()) dt->ShowBallIHandRegion(show);
 }
 void CommsHost::ShowEndPracticeButton(bool show) {
-    if (Console* c = console()) c->ShowEndPracticeButton(show);
+    if (TableViewCtrl* v = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr) v->ShowEndPracticeButton(show);
 }
 void CommsHost::StopSearch() {
     if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StopSearch();
@@ -210,8 +210,7 @@ void CommsHost::UpdateBet(int table, int amount, int seat) {
 
 void CommsHost::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power) {
     // Every client replays the same strike, so shooter and watchers get the same chalk mark.
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    if (console && console->drawTable && console->drawTable->chalkLines)
-        console->drawTable->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
+    if (DrawTable* table = drawTable(); table && table->chalkLines)
+        table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
                                                         CVector(R[0], R[1], R[2]), power);
 }

@@ -23,6 +23,7 @@
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
 #include "session/Profile.h"
+#include "game/TableViewCtrl.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
 
@@ -1070,7 +1071,7 @@ void Shell::ReceiveGameStrike(MyByteArray& msg) {
     }
     // Every client writes the called pocket whatever its phase, so all judge the shot alike.
     host_->CallPocketReceived(s.calledPocket);
-    if (console->cue) console->cue->select = 3;
+    if (TableViewCtrl* view = Main::gameCtrl->tableView.get(); view && view->cue) view->cue->select = 3;
     const double P[3] = {s.P[0], s.P[1], s.P[2]};
     const double Q[3] = {s.Q[0], s.Q[1], s.Q[2]};
     const double R[3] = {s.R[0], s.R[1], s.R[2]};
