@@ -24,13 +24,8 @@
 class Ball;
 class CTable;
 
-class RulesCommon {
+class RulesCommon : public BallFlags {
 public:
-    // The ball flag masks the rules read.
-    static constexpr std::int32_t Flg_BALL_ACTIVE = BallFlags::Flg_BALL_ACTIVE;
-    static constexpr std::int32_t Flg_BALL_HITCUSHION = BallFlags::Flg_BALL_HITCUSHION;
-    static constexpr std::int32_t Flg_BALL_POTTED = BallFlags::Flg_BALL_POTTED;
-    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = BallFlags::Flg_BALL_POTTED_FIRST;
     // Used only to place a re-spotted key ball; deliberately not the ball's own radius (31):
     // every client places the key ball at the same spot with this value.
     static constexpr double BALL_RADIUS = 28.0;

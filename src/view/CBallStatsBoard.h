@@ -24,11 +24,8 @@ class Ball;
 class CRulesCtrl;
 class DrawTable;
 
-class CBallStatsBoard : public kit::Sprite {
+class CBallStatsBoard : public kit::Sprite, public BallFlags {
 public:
-    static constexpr int Flg_BALL_ACTIVE = BallFlags::Flg_BALL_ACTIVE;
-    static constexpr int Flg_BALL_POTTED = BallFlags::Flg_BALL_POTTED;
-    static constexpr int Flg_BALL_POTTED_FIRST = BallFlags::Flg_BALL_POTTED_FIRST;
     static inline const std::string ATLAS = "img/poolballs_tex.png";
     static constexpr int CELL = 64;      // the atlas's cell side; cell k holds ball k+1
     static constexpr double FADE_STEP = 0.05;

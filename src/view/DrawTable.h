@@ -42,18 +42,8 @@ class Draw8BallStats;
 class Draw9BallStats;
 class FontEngine;
 
-class DrawTable : public kit::Sprite {
+class DrawTable : public kit::Sprite, public BallFlags {
 public:
-    // The ball flag masks, as the layer names them; only Flg_BALL_ACTIVE is read here.
-    static constexpr std::int32_t Flg_BALL_ACTIVE = BallFlags::Flg_BALL_ACTIVE;
-    static constexpr std::int32_t Flg_BALL_HITBALL = BallFlags::Flg_BALL_HITBALL;
-    static constexpr std::int32_t Flg_BALL_HITCUSHION = BallFlags::Flg_BALL_HITCUSHION;
-    static constexpr std::int32_t Flg_BALL_DOMINOHITLAST = BallFlags::Flg_BALL_DOMINOHITLAST;
-    static constexpr std::int32_t Flg_BALL_MOTIONLESS = BallFlags::Flg_BALL_MOTIONLESS;
-    static constexpr std::int32_t Flg_BALL_PUREROLL = BallFlags::Flg_BALL_PUREROLL;
-    static constexpr std::int32_t Flg_BALL_POTTED = BallFlags::Flg_BALL_POTTED;
-    static constexpr std::int32_t Flg_BALL_NOSTRIKE = BallFlags::Flg_BALL_NOSTRIKE;
-    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = BallFlags::Flg_BALL_POTTED_FIRST;
 
     // Base layout: a table picture of 960 by 524 pixels.
     static constexpr double TABLE_PICTURE_WIDTH = 960;
