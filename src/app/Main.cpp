@@ -8,6 +8,7 @@
 //  6. the browser-page bridge (inert on the desktop)
 #include "app/Main.h"
 
+#include "app/AppCommsHost.h"
 #include "app/CConfig.h"
 #include "app/CScreenDisplay.h"
 #include "app/CUtils.h"
@@ -95,7 +96,14 @@ void Main::InitScreenSize(double screenWidth, double screenHeight, double tableW
     ScreenToVPTableHeight = 1200 / (s * 350);
 }
 
+namespace {
+// The protocol reaches the controllers through the program's own host from the first message
+// on, in the client and in every program built on Main (the drive, the tests).
+[[maybe_unused]] const bool commsHostInstalled = (CommsHost::setStandard(&AppCommsHost::instance()), true);
+} // namespace
+
 void Main::ResetStatics() {
+    CommsHost::setStandard(&AppCommsHost::instance());
     VPTableWidth = 2400; VPTableHeight = 1200;
     TABLE_CLOTH_WIDTH = 700; TABLE_CLOTH_HEIGHT = 350; TABLE_XOS = 47; TABLE_YOS = 35;
     VPToScreenTableWidth = 700.0 / 2400.0; VPToScreenTableHeight = 350.0 / 1200.0;

@@ -2,13 +2,13 @@
 // RecordingHost: the controllers outside comms as a test scripts them: bets, races and
 // table records per table, the rules' state, a sit button, open IM windows; and a record of
 // every dialog, overlay and window call the protocol makes.
-#include "comms/CommsHost.h"
+#include "app/AppCommsHost.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-class RecordingHost : public CommsHost {
+class RecordingHost : public AppCommsHost {
 public:
     struct Notice {
         std::string text;
