@@ -1,4 +1,4 @@
-// MySocket: construction and the connection; sending; receiving; checksum; connection events.
+// MySocket: construction and the connection; sending; receiving; connection events.
 #include "comms/MySocket.h"
 
 #include "base/Settings.h"
@@ -44,8 +44,8 @@ std::shared_ptr<MySocket> MySocket::create(std::shared_ptr<SocketLink> link, con
 MySocket::MySocket(std::shared_ptr<SocketLink> link, const std::string& host, int port)
     : link_(std::move(link)),
       host_(&CommsHost::standard()),
-      m_frameAddend(Settings::instance().getInt("FRAME_ADDEND")),
-      m_maxFrameBytes(std::max(Settings::instance().getInt("MAX_FRAME_BYTES"), MIN_FRAME_BYTES)) {
+      reader_(Settings::instance().getInt("FRAME_ADDEND"), Settings::instance().getInt("MAX_FRAME_BYTES"),
+              HEADER_WAIT_BYTES) {
     traceLine("MySocket", "Created Socket - 1, host: " + host + ", port: " + std::to_string(port));
     configureListeners();
     link_->connect(host, port);
@@ -100,10 +100,7 @@ void MySocket::SetReconnect() {
 }
 
 void MySocket::ResetReceiveState() {
-    m_receiveData.clear();
-    mode = HEADER;
-    packet_size = -1;
-    packet_crc = 0;
+    reader_.Reset();
     m_receiveQueue.clear();
 }
 
@@ -150,17 +147,14 @@ bool MySocket::DeleteFromQueue(bool bSend) {
 }
 
 bool MySocket::sendBytes(const kit::ByteArray& payload) {
-    if (payload.length() > static_cast<std::size_t>(INT32_MAX) - HEADER_BYTES) {
+    const auto bytes = proto::EncodeFrame(payload, frameAddend());
+    if (!bytes) {
         traceLine("sendBytes", "a payload of " + std::to_string(payload.length()) + " bytes does not fit a frame");
         return false;
     }
-    const auto size = static_cast<std::int32_t>(payload.length());
-    m_crc = SocketDataToCRC(payload, size, 0);
+    m_crc = SocketDataToCRC(payload, static_cast<std::int32_t>(payload.length()), 0);
     m_ocrc = m_crc;
-    kit::ByteArray frame;
-    frame.writeInt(size + static_cast<std::int32_t>(HEADER_BYTES));
-    frame.writeInt(m_crc);
-    frame.writeRaw(payload.bytes().data(), payload.length());
+    const kit::ByteArray frame(*bytes);
     try {
         link_->writeBytes(frame, 0, frame.length());
         link_->flush();
@@ -183,21 +177,6 @@ bool MySocket::send(const kit::ByteArray& payload) {
         traceLine("send", std::string("flush error: ") + e.what());
     }
     return ok;
-}
-
-bool MySocket::sendBytesDebug(const kit::ByteArray& payload) {
-    if (payload.length() > static_cast<std::size_t>(INT32_MAX) - 4) return false;
-    kit::ByteArray frame;
-    frame.writeInt(static_cast<std::int32_t>(payload.length()) + 4);
-    frame.writeRaw(payload.bytes().data(), payload.length());
-    try {
-        link_->writeBytes(frame, 0, frame.length());
-        link_->flush();
-    } catch (const kit::IOError& e) {
-        traceLine("sendBytesDebug", std::string("sendBytes error: ") + e.what());
-        return false;
-    }
-    return true;
 }
 
 void MySocket::writeln(const std::string& text) {
@@ -230,8 +209,7 @@ void MySocket::readResponse() {
     while (link_->bytesAvailable() > 0) {
         kit::ByteArray chunk;
         link_->readBytes(chunk, 0, 0);
-        m_receiveData.setEndian(kit::Endian::Big);
-        m_receiveData.append(chunk.bytes().data(), chunk.length());
+        reader_.Append(chunk.bytes().data(), chunk.length());
         TakeOffReceive();
     }
 }
@@ -242,50 +220,21 @@ void MySocket::TakeOffReceive() {
     BusyFlag busy(m_bSocketBusy);
     while (Pump()) {
     }
-    // Consumed frames are dropped here, so a stream that always ends mid-frame cannot make
-    // the buffer grow without end.
-    if (m_receiveData.position() > 0) m_receiveData.discardRead();
+    reader_.DiscardRead();
     while (ReceiveFromQueue()) {
     }
 }
 
 bool MySocket::Pump() {
-    if (mode == HEADER) {
-        if (m_receiveData.bytesAvailable() < HEADER_WAIT_BYTES) return false;
-        const std::int32_t length = m_receiveData.readInt();
-        packet_crc = m_receiveData.readInt();
-        if (length < MIN_FRAME_BYTES || length > m_maxFrameBytes) {
-            DropReceiveBuffer("frame length " + std::to_string(length) + " outside " +
-                              std::to_string(MIN_FRAME_BYTES) + ".." + std::to_string(m_maxFrameBytes));
-            return false;
-        }
-        packet_size = length - static_cast<std::int32_t>(HEADER_BYTES);
-        mode = DATA;
-        return true;
+    std::optional<proto::FrameReader::Payload> payload;
+    const bool moved = reader_.Step(payload, [](const std::string& why, std::size_t dropped) {
+        traceLine("Pump", "bad frame (" + why + "); " + std::to_string(dropped) + " received bytes dropped");
+    });
+    if (payload) {
+        const kit::ByteArray bytes(std::move(*payload));
+        ReceiveToQueue(bytes, static_cast<std::int32_t>(bytes.length()));
     }
-
-    const auto size = static_cast<std::size_t>(packet_size);
-    if (m_receiveData.bytesAvailable() < size) return false;
-    kit::ByteArray payload;
-    payload.append(m_receiveData.bytes().data() + m_receiveData.position(), size);
-    const std::int32_t crc = SocketDataToCRC(payload, packet_size, 0);
-    if (crc != packet_crc) {
-        DropReceiveBuffer("checksum " + std::to_string(packet_crc) + " expected " + std::to_string(crc));
-        return false;
-    }
-    ReceiveToQueue(payload, packet_size);
-    m_receiveData.setPosition(m_receiveData.position() + size);
-    mode = HEADER;
-    if (m_receiveData.bytesAvailable() == 0) m_receiveData.clear();
-    return true;
-}
-
-void MySocket::DropReceiveBuffer(const std::string& why) {
-    traceLine("Pump", "bad frame (" + why + "); " + std::to_string(m_receiveData.length()) +
-                          " received bytes dropped");
-    mode = HEADER;
-    packet_size = -1;
-    m_receiveData.clear();
+    return moved;
 }
 
 bool MySocket::ReceiveFromQueue() {
@@ -297,23 +246,6 @@ bool MySocket::ReceiveFromQueue() {
     message.setPosition(0);
     if (Shell* shell = host_->ClientShell()) shell->Receive(message);
     return true;
-}
-
-// ---- checksum ------------------------------------------------------------------------------
-
-std::int32_t MySocket::SocketDataToCRC(const kit::ByteArray& bytes, std::int32_t count, std::int32_t start,
-                                       std::int32_t addend) {
-    // Unsigned arithmetic is the 32-bit two's-complement arithmetic the peer uses, without
-    // the undefined overflow of signed ints.
-    const auto n = std::min<std::size_t>(count > 0 ? static_cast<std::size_t>(count) : 0, bytes.length());
-    const auto& data = bytes.bytes();
-    auto c = static_cast<std::uint32_t>(start);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto s = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(data[i])));
-        const auto term = 2u * (s + static_cast<std::uint32_t>(i + 1)) + static_cast<std::uint32_t>(addend);
-        c = ((c * 2u) ^ term) & 0xFFFEu;
-    }
-    return static_cast<std::int32_t>(c);
 }
 
 // ---- connection events and the timer -------------------------------------------------------

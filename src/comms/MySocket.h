@@ -5,14 +5,13 @@
 // (CommsHost::ClientSocket); later connections reuse it. Every Shell::SendServer… ends in
 // ShellSendToQueue.
 //
-// The frame, the same in both directions, big-endian:
-//   int32 length (payload + 8) | int32 checksum of the payload (16 bits, even) | payload
-// The payload (message id, code, fields) is Shell's business; this class never looks inside.
+// The frame and its reassembly are the protocol's (proto/FrameCodec.h); the payload (message
+// id, code, fields) is Shell's business; this class never looks inside.
 //
 // Sending: a message is copied onto the send queue and the oldest queued frame is written at
 // once, unless a receive step is running; the 30 ms timer writes one more queued frame per
 // tick. So a message sent by a handler of an incoming message leaves on the next tick.
-// Receiving: every read is appended to m_receiveData and the receive step cuts it into
+// Receiving: every read is appended to the frame reader and the receive step cuts it into
 // frames, checks each, queues the good payloads and then hands them, in order, to
 // Shell::Receive as a MyByteArray positioned at 0.
 //
@@ -25,7 +24,8 @@
 // One thread; re-entry is stopped by flags, not locks: m_bSocketBusy is shared by the
 // send-one-frame step and the receive step, bBusy guards the timer handler.
 #include "comms/CQueueData.h"
-#include "comms/MyByteArray.h"
+#include "proto/FrameCodec.h"
+#include "proto/MyByteArray.h"
 #include "comms/SocketLink.h"
 #include "kit/Event.h"
 #include "kit/EventDispatcher.h"
@@ -40,14 +40,9 @@ class CommsHost;
 
 class MySocket : public kit::EventDispatcher {
 public:
-    static constexpr int HEADER = 0;
-    static constexpr int DATA = 1;
     static constexpr double SEND_INTERVAL_MS = 30;
     // A frame's header is 8 bytes, but the receiver waits for 12 before it reads one.
-    static constexpr std::size_t HEADER_BYTES = 8;
     static constexpr std::size_t HEADER_WAIT_BYTES = 12;
-    // The shortest frame that can carry a message: a header, a message id and the code.
-    static constexpr std::int32_t MIN_FRAME_BYTES = 16;
 
     // Starts connecting at once, over TCP.
     static std::shared_ptr<MySocket> create(const std::string& host, int port);
@@ -83,8 +78,6 @@ public:
     bool sendBytes(const kit::ByteArray& payload);
     void SocketSend(const kit::ByteArray& payload);
     bool send(const kit::ByteArray& payload);
-    // An unchecked frame: length (payload + 4) and payload, without the checksum field.
-    bool sendBytesDebug(const kit::ByteArray& payload);
     // The text's bytes as they are, without a line end and without flushing.
     void writeln(const std::string& text);
     void sendRequest(const std::string& text);
@@ -95,15 +88,14 @@ public:
     bool ReceiveFromQueue();
 
     // -- checksum ---------------------------------------------------------------------------
-    // Over the first `count` bytes of `bytes`, from `start`: for n = 1.. with s the n-th byte
-    // as a signed value, c = ((c × 2) XOR (2 × (s + n) + addend)) AND 0xFFFE.
-    static std::int32_t SocketDataToCRC(const kit::ByteArray& bytes, std::int32_t count, std::int32_t start,
-                                        std::int32_t addend);
+    // The frame checksum (proto::FrameChecksum) with this connection's addend.
     std::int32_t SocketDataToCRC(const kit::ByteArray& bytes, std::int32_t count, std::int32_t start) const {
-        return SocketDataToCRC(bytes, count, start, m_frameAddend);
+        return proto::FrameChecksum(bytes, count, start, frameAddend());
     }
-    std::int32_t frameAddend() const { return m_frameAddend; }
-    std::int32_t maxFrameBytes() const { return m_maxFrameBytes; }
+    std::int32_t frameAddend() const { return reader_.addend(); }
+    std::int32_t maxFrameBytes() const { return reader_.maxFrameBytes(); }
+    // The incoming stream's reassembly: what it holds and whether a frame is started.
+    const proto::FrameReader& reader() const { return reader_; }
 
     // -- connection events and the timer --------------------------------------------------------
     void SetReconnect();
@@ -120,28 +112,21 @@ public:
     // -- state ------------------------------------------------------------------------------
     bool bConnected = false;
     bool m_bSocketBusy = false;
-    kit::ByteArray m_receiveData;
     std::int32_t m_crc = 0;
     std::int32_t m_ocrc = 0;
     bool bReconnecting = false;
     std::shared_ptr<kit::Timer> m_timer;
     bool bBusy = false;
-    int mode = HEADER;
-    std::int32_t packet_crc = 0;
-    std::int32_t packet_size = -1;
     // Oldest first.
     std::deque<CQueueData> m_sendQueue;
     std::deque<CQueueData> m_receiveQueue;
 
 private:
-    // Back to "no frame started": empty buffer, HEADER, no size, no payload waiting.
+    // Back to "no frame started": nothing held, no payload waiting.
     void ResetReceiveState();
-    // The bad frame and everything after it are dropped.
-    void DropReceiveBuffer(const std::string& why);
     void PostChatLine(const std::string& text, const std::string& colour);
 
     std::shared_ptr<SocketLink> link_;
     CommsHost* host_;
-    std::int32_t m_frameAddend;
-    std::int32_t m_maxFrameBytes;
+    proto::FrameReader reader_;
 };

@@ -10,7 +10,6 @@
 #include "game/CTableCtrl.h"
 #include "lobby/CPlayerList.h"
 #include "aim/Cue.h"
-#include "sim/RelayedStrike.h"
 #include "comms/CommsHost.h"
 #include "comms/MySocket.h"
 #include "comms/Users.h"
@@ -20,6 +19,9 @@
 #include "kit/Errors.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
+#include "proto/GameMessages.h"
+#include "proto/RoomMessages.h"
+#include "proto/TableMessages.h"
 #include "session/Profile.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
@@ -43,6 +45,11 @@ const std::string& noText() {
     return empty;
 }
 
+template <class Body>
+void send(std::int32_t id, std::int32_t code, const Body& body) {
+    Shell::SendMessage(proto::Encode(id, code, body));
+}
+
 } // namespace
 
 // ---- construction and encoding ---------------------------------------------------------------
@@ -56,13 +63,7 @@ Shell::~Shell() = default;
 
 void Shell::setHost(CommsHost* host) { host_ = host ? host : &CommsHost::standard(); }
 
-MyByteArray Shell::NewMessage(std::int32_t id) const {
-    MyByteArray message;
-    message.setEndian(kit::Endian::Big);
-    message.writeInt(id);
-    message.writeInt(mSG_CODE);
-    return message;
-}
+MyByteArray Shell::NewMessage(std::int32_t id) const { return proto::NewMessage(id, mSG_CODE); }
 
 void Shell::SendMessage(const kit::ByteArray& message) {
     if (auto socket = Main::clientSocket) socket->ShellSendToQueue(message);
@@ -89,230 +90,141 @@ void Shell::SendServerLoginDetails(const std::string& name, const std::string& p
                                    const std::string& sex, int loginType) {
     // The password must reach the server, but never a log.
     traceLine("SendServerLoginDetails", "SendServerLoginDetails(" + name + ", <hidden>, " + uid);
-    MyByteArray m = NewMessage(mSG_LOGIN_DETAILS);
-    m.WriteStr(Main::CLIENT_VERSION);
-    m.WriteStr(name);
-    m.WriteStr(password);
-    m.WriteStr(uid);
-    m.WriteStr(sex);
-    m.writeInt(loginType);
-    SendMessage(m);
+    send(proto::mSG_LOGIN_DETAILS, mSG_CODE,
+         proto::LoginDetails{Main::CLIENT_VERSION, name, password, uid, sex, loginType});
 }
 
 void Shell::SendServerMsgRoom(const std::string& text, int room, const std::optional<std::string>& colour) {
     if (ProcessServerMessage(text)) return;
-    MyByteArray m = NewMessage(mSG_MSGROOM_SEND);
-    m.writeInt(room);
-    m.WriteStr(text);
-    m.WriteStr(colour.value_or("000000"));
-    SendMessage(m);
+    send(proto::mSG_MSGROOM_SEND, mSG_CODE, proto::RoomChatSend{room, text, colour.value_or("000000")});
 }
 
 void Shell::SendServerMsgIM(const std::string& text, const std::string& uid, const std::optional<std::string>& colour) {
-    MyByteArray m = NewMessage(mSG_MSGIM_SEND);
-    m.WriteStr(uid);
-    m.WriteStr(text);
-    m.WriteStr(colour.value_or("000000"));
-    SendMessage(m);
+    send(proto::mSG_MSGIM_SEND, mSG_CODE, proto::IMSend{uid, text, colour.value_or("000000")});
 }
 
 void Shell::SendServerChangeRoom(int number, const std::string& text) {
-    MyByteArray m = NewMessage(mSG_CHANGE_ROOM);
-    m.writeInt(number);
-    m.WriteStr(text);
-    SendMessage(m);
+    send(proto::mSG_CHANGE_ROOM, mSG_CODE, proto::ChangeRoom{number, text});
 }
 
 void Shell::SendServerTextColorChange(int colour) {
-    MyByteArray m = NewMessage(mSG_TEXTCOLOR_CHANGE);
-    m.writeInt(colour);
-    SendMessage(m);
+    send(proto::mSG_TEXTCOLOR_CHANGE, mSG_CODE, proto::OneNumber{colour});
 }
 
 void Shell::SendServerRankDataRequest(const std::string& uid) {
     const User* user = FindUser(uid);
     if (!user || user->loginType == 0) return;
-    MyByteArray m = NewMessage(mSG_RANK_DATA_SEND);
-    m.WriteStr(uid);
-    SendMessage(m);
+    send(proto::mSG_RANK_DATA_SEND, mSG_CODE, proto::OneText{uid});
 }
 
 void Shell::SendServerTableExit() {
     const User* me = FindUser(MyUid());
-    MyByteArray m = NewMessage(mSG_TABLE_EXIT_SEND);
-    m.WriteStr(MyUid());
-    m.writeInt(me ? me->tableIdx : -1);
-    SendMessage(m);
+    send(proto::mSG_TABLE_EXIT_SEND, mSG_CODE, proto::UserNumber{MyUid(), me ? me->tableIdx : -1});
 }
 
 void Shell::SendServerTableStand(int seat, int table) {
-    MyByteArray m = NewMessage(mSG_TABLE_STAND_SEND);
-    m.WriteStr(MyUid());
-    m.writeInt(table);
-    m.writeInt(seat);
-    SendMessage(m);
+    send(proto::mSG_TABLE_STAND_SEND, mSG_CODE, proto::TableSeat{MyUid(), table, seat});
 }
 
 void Shell::SendServerTableDetails(int table, bool callShots, int raceTo, int gameType) {
-    MyByteArray m = NewMessage(mSG_TABLE_DETAILS_SEND);
-    m.writeInt(table);
-    m.WriteFlag(callShots);
-    m.writeInt(raceTo);
-    m.writeInt(gameType);
-    SendMessage(m);
+    send(proto::mSG_TABLE_DETAILS_SEND, mSG_CODE, proto::TableSetup{table, callShots, raceTo, gameType});
 }
 
 void Shell::SendServerStartPressed(int seat, int table, int pressed) {
-    MyByteArray m = NewMessage(mSG_PRESSED_START_SEND);
-    m.writeInt(table);
-    m.writeInt(seat);
-    m.writeInt(pressed);
-    SendMessage(m);
+    send(proto::mSG_PRESSED_START_SEND, mSG_CODE, proto::SeatNumber{table, seat, pressed});
 }
 
 void Shell::SendServerConcedePressed(int seat, int table) {
-    MyByteArray m = NewMessage(mSG_PRESSED_CONCEDE_SEND);
-    m.writeInt(table);
-    m.writeInt(seat);
-    SendMessage(m);
+    send(proto::mSG_PRESSED_CONCEDE_SEND, mSG_CODE, proto::TableNumber{table, seat});
 }
 
 void Shell::SendServerBet(int answer) {
     const int table = MyTableIdx();
     if (table == -1) return;
-    MyByteArray m = NewMessage(mSG_GAME_BET_SEND);
-    m.writeInt(table);
-    m.writeInt(m_users->users[0].seatIdx);
-    m.writeInt(answer);
-    SendMessage(m);
+    send(proto::mSG_GAME_BET_SEND, mSG_CODE, proto::SeatNumber{table, m_users->users[0].seatIdx, answer});
 }
 
 void Shell::SendServerCue(double cueAngle, double power, double tipX, int cueIdx, int selectedBall) {
     const int table = MyTableIdx();
     if (table == -1) return;
-    MyByteArray m = NewMessage(mSG_GAME_CUE_SEND);
-    m.writeInt(table);
-    m.WriteReal(cueAngle);
-    m.WriteReal(power);
-    m.WriteReal(tipX);
-    m.writeInt(cueIdx);
-    m.writeInt(selectedBall);
-    SendMessage(m);
+    send(proto::mSG_GAME_CUE_SEND, mSG_CODE, proto::CueAim{table, cueAngle, power, tipX, cueIdx, selectedBall});
 }
 
 void Shell::SendServerProposeBet(int amount) {
     const int table = MyTableIdx();
     if (table == -1) return;
-    MyByteArray m = NewMessage(mSG_GAME_PROPOSEBET_SEND);
-    m.writeInt(table);
-    m.writeInt(m_users->users[0].seatIdx);
-    m.writeInt(amount);
-    SendMessage(m);
+    send(proto::mSG_GAME_PROPOSEBET_SEND, mSG_CODE, proto::SeatNumber{table, m_users->users[0].seatIdx, amount});
 }
 
 void Shell::SendServerCancelShot() {
     const int table = MyTableIdx();
     if (table == -1) return;
-    MyByteArray m = NewMessage(mSG_GAME_CANCEL_SHOT_SEND);
-    m.writeInt(table);
-    SendMessage(m);
+    send(proto::mSG_GAME_CANCEL_SHOT_SEND, mSG_CODE, proto::OneNumber{table});
 }
 
 void Shell::SendServerUpdateStats(int gamesRemaining) {
-    MyByteArray m = NewMessage(mSG_GAME_UPDATE_STATS);
-    m.writeInt(m_users->users[0].vcash);
-    m.writeInt(gamesRemaining);
-    SendMessage(m);
+    send(proto::mSG_GAME_UPDATE_STATS, mSG_CODE, proto::UpdateStats{m_users->users[0].vcash, gamesRemaining});
 }
 
 void Shell::SendServerChangeCue(int cue, int price) {
-    MyByteArray m = NewMessage(mSG_GAME_CHANGE_CUE_SEND);
-    m.writeInt(cue);
-    m.writeInt(price);
-    SendMessage(m);
+    send(proto::mSG_GAME_CHANGE_CUE_SEND, mSG_CODE, proto::ChangeItemSend{cue, price});
 }
 
-void Shell::SendServerTimeUp(int table) {
-    MyByteArray m = NewMessage(mSG_GAME_TIME_UP_SEND);
-    m.writeInt(table);
-    SendMessage(m);
-}
+void Shell::SendServerTimeUp(int table) { send(proto::mSG_GAME_TIME_UP_SEND, mSG_CODE, proto::OneNumber{table}); }
 
-void Shell::SendServerSetup(int settings) {
-    MyByteArray m = NewMessage(mSG_GAME_SETUP_SEND);
-    m.writeInt(settings);
-    SendMessage(m);
-}
+void Shell::SendServerSetup(int settings) { send(proto::mSG_GAME_SETUP_SEND, mSG_CODE, proto::OneNumber{settings}); }
 
 void Shell::SendServerChangeCloth(int cloth, int price) {
-    MyByteArray m = NewMessage(mSG_GAME_CHANGE_CLOTH_SEND);
-    m.writeInt(cloth);
-    m.writeInt(price);
-    SendMessage(m);
+    send(proto::mSG_GAME_CHANGE_CLOTH_SEND, mSG_CODE, proto::ChangeItemSend{cloth, price});
 }
 
-void Shell::SendServerPushShot(int table) {
-    MyByteArray m = NewMessage(mSG_GAME_PUSHSHOT_SEND);
-    m.writeInt(table);
-    SendMessage(m);
-}
+void Shell::SendServerPushShot(int table) { send(proto::mSG_GAME_PUSHSHOT_SEND, mSG_CODE, proto::OneNumber{table}); }
 
 void Shell::SendServerPlayerTurn(int table, bool turn1P) {
-    MyByteArray m = NewMessage(mSG_GAME_PLAYERTURN_SEND);
-    m.writeInt(table);
-    m.WriteFlag(turn1P);
-    SendMessage(m);
+    send(proto::mSG_GAME_PLAYERTURN_SEND, mSG_CODE, proto::TableNumber{table, turn1P ? 1 : 0});
 }
 
 void Shell::SendServerPractice(int table, bool start) {
     if (start && m_users->users[0].searchGameStatus == 2) return;
-    MyByteArray m = NewMessage(mSG_PRESSED_PRACTICE_SEND);
-    m.writeInt(table);
-    m.WriteFlag(start);
-    SendMessage(m);
+    send(proto::mSG_PRESSED_PRACTICE_SEND, mSG_CODE, proto::TableNumber{table, start ? 1 : 0});
 }
 
 void Shell::SendServerSearchStatus(int status) {
-    MyByteArray m = NewMessage(mSG_GAME_SEARCH_SEND);
-    m.writeInt(status);
-    SendMessage(m);
+    send(proto::mSG_GAME_SEARCH_SEND, mSG_CODE, proto::OneNumber{status});
 }
 
-void Shell::SendServerFindGame() { SendMessage(NewMessage(mSG_GAME_FINDMATCH_SEND)); }
+void Shell::SendServerFindGame() { SendMessage(NewMessage(proto::mSG_GAME_FINDMATCH_SEND)); }
 
 void Shell::SendServerAvatarData(int avatarData) {
-    MyByteArray m = NewMessage(mSG_AVATAR_DATA_SEND);
-    m.writeInt(avatarData);
-    SendMessage(m);
+    send(proto::mSG_AVATAR_DATA_SEND, mSG_CODE, proto::OneNumber{avatarData});
 }
 
 void Shell::SendServerGameOver(int table, int winnerSeat, int conceded, int runout) {
     if (m_users->users[0].seatIdx != winnerSeat) return;
-    MyByteArray m = NewMessage(mSG_GAMEOVER_SEND);
-    m.writeInt(table);
-    m.writeInt(winnerSeat);
-    m.writeInt(conceded);
-    m.writeInt(runout);
-    SendMessage(m);
+    send(proto::mSG_GAMEOVER_SEND, mSG_CODE, proto::GameOverSend{table, winnerSeat, conceded, runout});
 }
 
 void Shell::SendServerGameStrike(int table, int ball, int simIdx, const kit::Vector3D& P, const kit::Vector3D& Q,
                                  const kit::Vector3D& R, double power) {
     const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    MyByteArray m = NewMessage(mSG_GAME_STRIKE_SEND);
-    m.WriteStr(MyUid());
-    m.writeInt(table);
-    m.writeInt(ball);
-    m.writeInt(simIdx);
-    for (const kit::Vector3D* v : {&P, &Q, &R}) {
-        m.WriteReal(v->x);
-        m.WriteReal(v->y);
-        m.WriteReal(v->z);
+    proto::GameStrikeSend m;
+    m.uid = MyUid();
+    RelayedStrike& s = m.strike;
+    s.tableIdx = table;
+    s.ballIdx = ball;
+    s.simEndIdx = simIdx;
+    // Narrowed here as the wire narrows them: the same single-precision values either way.
+    for (int i = 0; const kit::Vector3D* v : {&P, &Q, &R}) {
+        float* to = i == 0 ? s.P : i == 1 ? s.Q : s.R;
+        to[0] = static_cast<float>(v->x);
+        to[1] = static_cast<float>(v->y);
+        to[2] = static_cast<float>(v->z);
+        ++i;
     }
-    m.WriteReal(console ? console->m_cueError : 0.0);
-    m.WriteReal(power);
-    m.writeInt(host_->CalledPocketIdx());
-    SendMessage(m);
+    s.aimError = static_cast<float>(console ? console->m_cueError : 0.0);
+    s.power = static_cast<float>(power);
+    s.calledPocket = host_->CalledPocketIdx();
+    send(proto::mSG_GAME_STRIKE_SEND, mSG_CODE, m);
 }
 
 void Shell::SendServerBalls(const std::optional<std::string>& recipient, bool rules) {
@@ -326,30 +238,23 @@ void Shell::SendServerBalls(const std::optional<std::string>& recipient, bool ru
     }
     // Never more records than there are balls, whatever the counter says.
     const int n = std::clamp<int>(console->ball_count, 0, static_cast<int>(console->balls.size()));
-    MyByteArray m = NewMessage(mSG_GAME_BALLS_SEND);
-    m.writeInt(host_->GetSimEndIdx(t));
-    m.writeInt(host_->GetRacks(t));
-    m.writeInt(t);
-    m.writeInt(1);
-    m.WriteFlag(rules);
-    m.WriteStr(recipient.value_or("all"));
+    proto::RestState m;
+    m.simEndIdx = host_->GetSimEndIdx(t);
+    m.rackIdx = host_->GetRacks(t);
+    m.table = t;
+    m.rules = rules ? 1 : 0;
+    m.target = recipient.value_or("all");
     traceLine("SendServerBalls", "SendServerBalls - 2");
-    m.writeInt(n);
-    m.WriteFlag(host_->GetTurn1P(t));
-    m.writeInt(console->m_dominoHit1st);
-    m.writeInt(host_->RulesType() == 0 ? host_->RulesP1Spots() : host_->RulesNextBall());
+    m.turn1P = host_->GetTurn1P(t) ? 1 : 0;
+    m.domino = console->m_dominoHit1st;
+    m.rulesValue = host_->RulesType() == 0 ? host_->RulesP1Spots() : host_->RulesNextBall();
     for (int i = 0; i < n; ++i) {
         const Ball* b = console->balls[static_cast<std::size_t>(i)].get();
-        m.writeInt(i);
-        m.writeInt(b ? b->m_colour : 0);
-        m.writeInt(b ? b->m_flags : 0);
-        m.writeInt(b ? b->m_hitCushion : 0);
-        m.writeInt(b ? b->m_InsidePocketIdx : -1);
-        m.WriteReal(b ? b->m_P.x : 0.0);
-        m.WriteReal(b ? b->m_P.y : 0.0);
+        m.balls.push_back({i, b ? b->m_colour : 0, b ? b->m_flags : 0, b ? b->m_hitCushion : 0,
+                           b ? b->m_InsidePocketIdx : -1, b ? b->m_P.x : 0.0, b ? b->m_P.y : 0.0});
     }
     traceLine("SendServerBalls", "ShellSendToQueue Balls");
-    SendMessage(m);
+    send(proto::mSG_GAME_BALLS_SEND, mSG_CODE, m);
 }
 
 void Shell::SendServerCueBall(const std::optional<std::string>& recipient) {
@@ -361,12 +266,8 @@ void Shell::SendServerCueBall(const std::optional<std::string>& recipient) {
         traceLine("SendServerCueBall", "no cue ball; nothing sent");
         return;
     }
-    MyByteArray m = NewMessage(mSG_GAME_CUEBALL_SEND);
-    m.writeInt(table);
-    m.WriteStr(recipient.value_or("all"));
-    m.WriteReal(cueBall->m_P.x);
-    m.WriteReal(cueBall->m_P.y);
-    SendMessage(m);
+    send(proto::mSG_GAME_CUEBALL_SEND, mSG_CODE,
+         proto::CueBallPlace{table, recipient.value_or("all"), cueBall->m_P.x, cueBall->m_P.y});
 }
 
 void Shell::SendServerFriendsRatingsRequest(const std::vector<std::string>& uids) { friendRequestRatingUIDs = uids; }
@@ -394,11 +295,7 @@ void Shell::SendServerTableJoin(int table, int seat, bool check) {
             return;
         }
     }
-    MyByteArray m = NewMessage(mSG_TABLE_JOIN_SEND);
-    m.WriteStr(MyUid());
-    m.writeInt(table);
-    m.writeInt(seat);
-    SendMessage(m);
+    send(proto::mSG_TABLE_JOIN_SEND, mSG_CODE, proto::TableSeat{MyUid(), table, seat});
 }
 
 void Shell::SendServerTableSit(int seat, int table, bool check) {
@@ -427,11 +324,7 @@ void Shell::SendServerTableSit(int seat, int table, bool check) {
             return;
         }
     }
-    MyByteArray m = NewMessage(mSG_TABLE_SIT_SEND);
-    m.WriteStr(MyUid());
-    m.writeInt(table);
-    m.writeInt(seat);
-    SendMessage(m);
+    send(proto::mSG_TABLE_SIT_SEND, mSG_CODE, proto::TableSeat{MyUid(), table, seat});
 }
 
 // ---- administrator chat commands -------------------------------------------------------------------
@@ -458,28 +351,28 @@ struct AdminCommand {
 
 const std::array<AdminCommand, 13>& adminCommands() {
     static const std::array<AdminCommand, 13> commands = {{
-        {"/cleartable", Words::Two, Argument::TableNumber, 0, "Clearing table: ", Shell::mSG_CLEAR_TABLE,
+        {"/cleartable", Words::Two, Argument::TableNumber, 0, "Clearing table: ", proto::mSG_CLEAR_TABLE,
          "usage: /cleartable [table number]"},
-        {"/bc", Words::TwoOrMore, Argument::Tail, 3, "broadcast: ", Shell::mSG_BROADCAST, "usage: /bc [message]"},
-        {"/ban", Words::TwoOrMore, Argument::Tail, 5, "ban: ", Shell::mSG_BAN, "usage: /ban [username or fbuid]"},
-        {"/unban", Words::TwoOrMore, Argument::Tail, 7, "unban: ", Shell::mSG_UNBAN,
+        {"/bc", Words::TwoOrMore, Argument::Tail, 3, "broadcast: ", proto::mSG_BROADCAST, "usage: /bc [message]"},
+        {"/ban", Words::TwoOrMore, Argument::Tail, 5, "ban: ", proto::mSG_BAN, "usage: /ban [username or fbuid]"},
+        {"/unban", Words::TwoOrMore, Argument::Tail, 7, "unban: ", proto::mSG_UNBAN,
          "usage: /unban [username or fbuid]"},
-        {"/kick", Words::TwoOrMore, Argument::Tail, 6, "kick: ", Shell::mSG_KICK, "usage: /kick [username]"},
-        {"/logson", Words::One, Argument::None, 0, "logs enabled", Shell::mSG_LOGS_ON,
+        {"/kick", Words::TwoOrMore, Argument::Tail, 6, "kick: ", proto::mSG_KICK, "usage: /kick [username]"},
+        {"/logson", Words::One, Argument::None, 0, "logs enabled", proto::mSG_LOGS_ON,
          "usage: /logson (enabled error logs)"},
-        {"/logsoff", Words::One, Argument::None, 0, "logs disabled", Shell::mSG_LOGS_OFF,
+        {"/logsoff", Words::One, Argument::None, 0, "logs disabled", proto::mSG_LOGS_OFF,
          "usage: /logsoff (disables error logs)"},
-        {"/messagelog", Words::TwoOrMore, Argument::FileName, 0, "messagelog: ", Shell::mSG_MESSAGE_LOG,
+        {"/messagelog", Words::TwoOrMore, Argument::FileName, 0, "messagelog: ", proto::mSG_MESSAGE_LOG,
          "usage: /messagelog [filename.xml]"},
-        {"/performance", Words::TwoOrMore, Argument::FileName, 0, "performance: ", Shell::mSG_PERFORMANCE,
+        {"/performance", Words::TwoOrMore, Argument::FileName, 0, "performance: ", proto::mSG_PERFORMANCE,
          "usage: /performance [filename.xml]"},
-        {"/lock", Words::One, Argument::None, 0, "lobby locked (only Admins can login)", Shell::mSG_LOCK,
+        {"/lock", Words::One, Argument::None, 0, "lobby locked (only Admins can login)", proto::mSG_LOCK,
          "usage: /lock (locks lobby so only admins can login)"},
-        {"/unlock", Words::One, Argument::None, 0, "lobby unlocked (anyone can login)", Shell::mSG_UNLOCK,
+        {"/unlock", Words::One, Argument::None, 0, "lobby unlocked (anyone can login)", proto::mSG_UNLOCK,
          "usage: /unlock (unlocks lobby so anyone can login)"},
-        {"/rankson", Words::One, Argument::None, 0, "rankings shown after each game", Shell::mSG_RANK_ENDGAME_ON,
+        {"/rankson", Words::One, Argument::None, 0, "rankings shown after each game", proto::mSG_RANK_ENDGAME_ON,
          "usage: /rankson (shows rankings after every game)"},
-        {"/ranksoff", Words::One, Argument::None, 0, "rankings not shown after games", Shell::mSG_RANK_ENDGAME_OFF,
+        {"/ranksoff", Words::One, Argument::None, 0, "rankings not shown after games", proto::mSG_RANK_ENDGAME_OFF,
          "usage: /ranksoff (doesn't show rankings after games)"},
     }};
     return commands;
@@ -554,13 +447,13 @@ bool Shell::ProcessServerMessage(const std::string& text) {
         const std::int32_t n = NumberText::parseLeadingInt(splitAtSpaces(text)[1]).value_or(0);
         PostLine(command->success + std::to_string(n), "994400");
         // The server counts tables from 0; n − 1 wraps like the peer's 32-bit arithmetic.
-        m.writeInt(static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - 1u));
+        proto::OneNumber{static_cast<std::int32_t>(static_cast<std::uint32_t>(n) - 1u)}.Write(m);
         break;
     }
     case Argument::Tail: {
         const std::string argument = text.size() > command->tailFrom ? text.substr(command->tailFrom) : "";
         PostLine(command->success + argument, "994400");
-        m.WriteStr(argument);
+        proto::OneText{argument}.Write(m);
         break;
     }
     case Argument::FileName: {
@@ -570,7 +463,7 @@ bool Shell::ProcessServerMessage(const std::string& text) {
             return true;
         }
         PostLine(command->success + argument, "994400");
-        m.WriteStr(argument);
+        proto::OneText{argument}.Write(m);
         break;
     }
     }
@@ -665,7 +558,7 @@ void Shell::Receive(MyByteArray& payload) {
     traceLine("Receive", "Shell Receive - message_id: " + std::to_string(id) + ", code: " + std::to_string(code));
 
     // Before the server has accepted the login only its answer and the access token count.
-    if (id != mSG_LOGIN_RESULT && id != mSG_ACCESSTOKEN_RECEIVE && !bLoggedIn) {
+    if (id != proto::mSG_LOGIN_RESULT && id != proto::mSG_ACCESSTOKEN_RECEIVE && !bLoggedIn) {
         payload.setPosition(end);
         return;
     }
@@ -680,46 +573,46 @@ void Shell::Receive(MyByteArray& payload) {
 
 bool Shell::Dispatch(std::int32_t id, MyByteArray& msg, std::size_t messageStart) {
     switch (id) {
-    case mSG_LOGIN_RESULT: ReceiveLoginResult(msg); return true;
-    case mSG_USER_LOGIN: ReceiveUserLogin(msg); return true;
-    case mSG_USER_LOGOUT: ReceiveUserLogout(msg); return true;
-    case mSG_MSGROOM_RECEIVE: ReceiveMsgRoom(msg); return true;
-    case mSG_USER_DETAILS: ReceiveUserDetails(msg); return true;
-    case mSG_MSGIM_RECEIVE: ReceiveMsgIM(msg); return true;
-    case mSG_USER_DETAILS_GRP: ReceiveUserDetailsGroup(msg); return true;
-    case mSG_RANK_DATA_RECEIEVE: ReceiveRankData(msg); return true;
-    case mSG_DAILYRUNOUTS_DATA_RECEIEVE: ReceiveDailyRunouts(msg); return true;
-    case mSG_TABLE_JOIN_RECEIVE: ReceiveTableJoin(msg, messageStart); return true;
-    case mSG_TABLE_EXIT_RECEIVE: ReceiveTableExit(msg); return true;
-    case mSG_TABLE_SIT_RECEIVE: ReceiveTableSit(msg); return true;
-    case mSG_TABLE_STAND_RECEIVE: ReceiveTableStand(msg); return true;
-    case mSG_TABLE_JOINFAIL_RECEIVE: ReceiveTableJoinFail(msg); return true;
-    case mSG_TABLE_SITFAIL_RECEIVE: ReceiveTableSitFail(msg); return true;
-    case mSG_TABLE_DETAILS_RECEIVE: ReceiveTableDetails(msg, messageStart); return true;
-    case mSG_TABLE_DETAILS_GROUP_RECEIVE: ReceiveTableDetailsGroup(msg); return true;
-    case mSG_PRESSED_START_RECEIVE: ReceivePressedStart(msg, messageStart); return true;
-    case mSG_GAMEOVER_RECEIVE: ReceiveGameOver(msg, messageStart); return true;
-    case mSG_GAME_STRIKE_RECEIVE: ReceiveGameStrike(msg); return true;
-    case mSG_GAME_BALLS_RECEIVE: ReceiveGameBalls(msg, messageStart); return true;
-    case mSG_GAME_CUEBALL_RECEIVE: ReceiveGameCueBall(msg, messageStart); return true;
-    case mSG_GAME_CUE_RECEIVE: ReceiveGameCue(msg); return true;
-    case mSG_GAME_PROPOSEBET_RECEIVE: ReceiveProposeBet(msg); return true;
-    case mSG_GAME_CHANGE_CUE_RECEIVE: ReceiveChangeCue(msg); return true;
-    case mSG_GAME_TIME_UP_RECEIVE: ReceiveTimeUp(msg); return true;
-    case mSG_GAME_CANCEL_SHOT_RECEIVE: ReceiveCancelShot(msg); return true;
-    case mSG_GAME_CHANGE_CLOTH_RECEIVE: ReceiveChangeCloth(msg); return true;
-    case mSG_GAME_PUSHSHOT_RECEIVE: ReceivePushShot(msg); return true;
-    case mSG_GAME_PLAYERTURN_RECEIVE: ReceivePlayerTurn(msg); return true;
-    case mSG_GAME_SEARCH_RECEIVE: ReceiveSearchStatus(msg); return true;
-    case mSG_FRIENDS_RATING_RECEIVE: ReceiveFriendsRating(msg); return true;
-    case mSG_INVITES_RECEIVE: ReceiveInvites(msg); return true;
-    case mSG_ACCESSTOKEN_RECEIVE: ReceiveAccessToken(msg); return true;
-    case mSG_AVATAR_DATA_RECEIVE: ReceiveAvatarData(msg); return true;
+    case proto::mSG_LOGIN_RESULT: ReceiveLoginResult(msg); return true;
+    case proto::mSG_USER_LOGIN: ReceiveUserLogin(msg); return true;
+    case proto::mSG_USER_LOGOUT: ReceiveUserLogout(msg); return true;
+    case proto::mSG_MSGROOM_RECEIVE: ReceiveMsgRoom(msg); return true;
+    case proto::mSG_USER_DETAILS: ReceiveUserDetails(msg); return true;
+    case proto::mSG_MSGIM_RECEIVE: ReceiveMsgIM(msg); return true;
+    case proto::mSG_USER_DETAILS_GRP: ReceiveUserDetailsGroup(msg); return true;
+    case proto::mSG_RANK_DATA_RECEIEVE: ReceiveRankData(msg); return true;
+    case proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE: ReceiveDailyRunouts(msg); return true;
+    case proto::mSG_TABLE_JOIN_RECEIVE: ReceiveTableJoin(msg, messageStart); return true;
+    case proto::mSG_TABLE_EXIT_RECEIVE: ReceiveTableExit(msg); return true;
+    case proto::mSG_TABLE_SIT_RECEIVE: ReceiveTableSit(msg); return true;
+    case proto::mSG_TABLE_STAND_RECEIVE: ReceiveTableStand(msg); return true;
+    case proto::mSG_TABLE_JOINFAIL_RECEIVE: ReceiveTableJoinFail(msg); return true;
+    case proto::mSG_TABLE_SITFAIL_RECEIVE: ReceiveTableSitFail(msg); return true;
+    case proto::mSG_TABLE_DETAILS_RECEIVE: ReceiveTableDetails(msg, messageStart); return true;
+    case proto::mSG_TABLE_DETAILS_GROUP_RECEIVE: ReceiveTableDetailsGroup(msg); return true;
+    case proto::mSG_PRESSED_START_RECEIVE: ReceivePressedStart(msg, messageStart); return true;
+    case proto::mSG_GAMEOVER_RECEIVE: ReceiveGameOver(msg, messageStart); return true;
+    case proto::mSG_GAME_STRIKE_RECEIVE: ReceiveGameStrike(msg); return true;
+    case proto::mSG_GAME_BALLS_RECEIVE: ReceiveGameBalls(msg, messageStart); return true;
+    case proto::mSG_GAME_CUEBALL_RECEIVE: ReceiveGameCueBall(msg, messageStart); return true;
+    case proto::mSG_GAME_CUE_RECEIVE: ReceiveGameCue(msg); return true;
+    case proto::mSG_GAME_PROPOSEBET_RECEIVE: ReceiveProposeBet(msg); return true;
+    case proto::mSG_GAME_CHANGE_CUE_RECEIVE: ReceiveChangeCue(msg); return true;
+    case proto::mSG_GAME_TIME_UP_RECEIVE: ReceiveTimeUp(msg); return true;
+    case proto::mSG_GAME_CANCEL_SHOT_RECEIVE: ReceiveCancelShot(msg); return true;
+    case proto::mSG_GAME_CHANGE_CLOTH_RECEIVE: ReceiveChangeCloth(msg); return true;
+    case proto::mSG_GAME_PUSHSHOT_RECEIVE: ReceivePushShot(msg); return true;
+    case proto::mSG_GAME_PLAYERTURN_RECEIVE: ReceivePlayerTurn(msg); return true;
+    case proto::mSG_GAME_SEARCH_RECEIVE: ReceiveSearchStatus(msg); return true;
+    case proto::mSG_FRIENDS_RATING_RECEIVE: ReceiveFriendsRating(msg); return true;
+    case proto::mSG_INVITES_RECEIVE: ReceiveInvites(msg); return true;
+    case proto::mSG_ACCESSTOKEN_RECEIVE: ReceiveAccessToken(msg); return true;
+    case proto::mSG_AVATAR_DATA_RECEIVE: ReceiveAvatarData(msg); return true;
     // The server sends these, and the client has nothing to do with them.
-    case mSG_ROOM_DATA:
-    case mSG_USER_CHANGED_ROOM:
-    case mSG_PRESSED_CONCEDE_RECEIVE:
-    case mSG_GAME_MATCHINVITE_RECEIVE: return true;
+    case proto::mSG_ROOM_DATA:
+    case proto::mSG_USER_CHANGED_ROOM:
+    case proto::mSG_PRESSED_CONCEDE_RECEIVE:
+    case proto::mSG_GAME_MATCHINVITE_RECEIVE: return true;
     default: return false;
     }
 }
@@ -743,25 +636,11 @@ std::optional<std::string> emptyAsNull(std::string text) {
 
 } // namespace
 
-Shell::UserRecord Shell::ReadUserRecord(MyByteArray& msg) {
-    UserRecord r;
-    r.idx = msg.readInt();
-    r.name = msg.ReadStrField();
-    r.uid = msg.ReadStrField();
-    r.sex = msg.ReadStrField();
-    for (std::int32_t* field :
-         {&r.tableIdx, &r.seatIdx, &r.rating, &r.vcash, &r.runouts, &r.streak, &r.wins, &r.losses, &r.highestStreak,
-          &r.invites_sent, &r.level, &r.level_progress, &r.cueIdx, &r.clothIdx, &r.inventory, &r.highestRating,
-          &r.dailyRunouts, &r.highestDailyRunouts, &r.searchGameStatus, &r.loginType, &r.avatarData})
-        *field = msg.readInt();
-    return r;
-}
-
 bool Shell::InLobby() const { return MyTableIdx() == -1; }
 
 bool Shell::AtMyTable(std::int32_t table) const { return validTable(table) && table == MyTableIdx(); }
 
-void Shell::StoreUserRecord(const UserRecord& r) {
+void Shell::StoreUserRecord(const proto::UserRecord& r) {
     // A record that changed replaces the one already held, in the users table and in the
     // player list, so neither keeps a stale copy nor fills up with repeats.
     m_users->UpdateUser(r.name, r.idx, r.uid, r.tableIdx, r.seatIdx, r.rating, r.vcash, r.runouts, r.streak, r.wins,
@@ -781,28 +660,26 @@ CPlayerList* Shell::PlayerList() const { return Main::commonCtrl ? Main::commonC
 CMessageCtrl* Shell::History() const { return Main::commonCtrl ? Main::commonCtrl->messageCtrl.get() : nullptr; }
 
 void Shell::ReceiveLoginResult(MyByteArray& msg) {
-    const std::int32_t idx = msg.readInt();
-    if (idx == -1) {
-        const std::string reason = msg.ReadStrField();
-        PostLine(reason, "994400");
+    proto::LoginResult r = proto::LoginResult::ReadHead(msg);
+    const std::int32_t idx = r.idx;
+    if (r.Refused()) {
+        PostLine(r.reason, "994400");
         host_->DestroyDisconnectCtrl();
         host_->DestroyConnectStatus();
         return;
     }
-    const std::string name = msg.ReadStrField();
-    const std::string uid = msg.ReadStrField();
-    const std::int32_t colour = msg.readInt();
-    std::int32_t rating, vcash, runouts, streak, wins, losses, highestStreak, invites_sent, level, level_progress,
-        cueIdx, clothIdx;
-    for (std::int32_t* field : {&rating, &vcash, &runouts, &streak, &wins, &losses, &highestStreak, &invites_sent,
-                                &level, &level_progress, &cueIdx, &clothIdx})
-        *field = msg.readInt();
+    const std::string& name = r.name;
+    const std::string& uid = r.uid;
+    const std::int32_t colour = r.colour;
+    const std::int32_t rating = r.rating, vcash = r.vcash, runouts = r.runouts, streak = r.streak, wins = r.wins,
+                       losses = r.losses, highestStreak = r.highestStreak, invites_sent = r.invites_sent,
+                       level = r.level, level_progress = r.level_progress, cueIdx = r.cueIdx, clothIdx = r.clothIdx;
     // The first cue and the first cloth are always owned, whatever the server says.
-    const std::int32_t inventory = msg.readInt() | 0x10001;
-    const std::int32_t highestRating = msg.readInt();
-    const std::int32_t dailyRunouts = msg.readInt();
-    const std::int32_t highestDailyRunouts = msg.readInt();
-    const std::int32_t loginType = msg.readInt();
+    const std::int32_t inventory = r.inventory | 0x10001;
+    const std::int32_t highestRating = r.highestRating;
+    const std::int32_t dailyRunouts = r.dailyRunouts;
+    const std::int32_t highestDailyRunouts = r.highestDailyRunouts;
+    const std::int32_t loginType = r.loginType;
     traceLine("ReceiveLoginResult", "loginType: " + std::to_string(loginType));
     if (loginType == 3) {
         // The login finishes only when the access token comes back (id 211).
@@ -810,11 +687,12 @@ void Shell::ReceiveLoginResult(MyByteArray& msg) {
         return;
     }
     PostLine("loginType: " + std::to_string(loginType), "994400");
-    const std::int32_t avatarData = msg.readInt();
-    const std::int32_t newUser = msg.readInt();
-    const std::int32_t memberId = msg.readInt();
-    const std::int32_t bonus = msg.readInt();
-    const std::int32_t settings = msg.readInt();
+    r.ReadTail(msg);
+    const std::int32_t avatarData = r.avatarData;
+    const std::int32_t newUser = r.newUser;
+    const std::int32_t memberId = r.memberId;
+    const std::int32_t bonus = r.bonus;
+    const std::int32_t settings = r.settings;
 
     Main::g_shadowType = (settings >> 9) & 3;
     Main::g_antiAlias = (settings >> 1) & 1;
@@ -825,8 +703,7 @@ void Shell::ReceiveLoginResult(MyByteArray& msg) {
         host_->ResetSetupDialog(Main::g_graphicsDetail, Main::g_shadowType, Main::g_antiAlias,
                                 Main::g_graphicsTextures);
 
-    if (Main::commonCtrl) Main::commonCtrl->myLobbyName = "Lobby";
-    const std::string lobbyName = msg.ReadStrField();
+    const std::string& lobbyName = r.lobbyName;
     if (Main::commonCtrl) Main::commonCtrl->myLobbyName = lobbyName;
     host_->UpdateLobbyName(lobbyName);
     host_->UpdateChatColour(colour);
@@ -872,7 +749,7 @@ void Shell::ReceiveLoginResult(MyByteArray& msg) {
 
 void Shell::ReceiveUserLogin(MyByteArray& msg) {
     traceLine("ReceiveUserLogin", "mSG_USER_LOGIN");
-    const UserRecord r = ReadUserRecord(msg);
+    const proto::UserRecord r = proto::UserRecord::Read(msg);
     traceLine("ReceiveUserLogin", "avatarData: " + std::to_string(r.avatarData));
     m_users->AddUser(r.name, r.idx, r.uid, -1, -1, r.rating, r.vcash, r.runouts, r.streak, r.wins, r.losses,
                      r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx, r.inventory,
@@ -888,9 +765,10 @@ void Shell::ReceiveUserLogin(MyByteArray& msg) {
 }
 
 void Shell::ReceiveUserLogout(MyByteArray& msg) {
-    const std::int32_t idx = msg.readInt();
-    const std::string name = msg.ReadStrField();
-    const std::string uid = msg.ReadStrField();
+    const proto::UserLogout m = proto::UserLogout::Read(msg);
+    const std::int32_t idx = m.idx;
+    const std::string& name = m.name;
+    const std::string& uid = m.uid;
     if (uid == MyUid()) return;
     m_users->RemoveUser(idx);
     if (CPlayerList* list = PlayerList()) list->Remove(uid);
@@ -901,11 +779,8 @@ void Shell::ReceiveUserLogout(MyByteArray& msg) {
 }
 
 void Shell::ReceiveMsgRoom(MyByteArray& msg) {
-    const std::int32_t channel = msg.readInt();
-    const std::string uid = msg.ReadStrField();
-    const std::string text = msg.ReadStrField();
-    const std::string colour = msg.ReadStrField();
-    if (CMessageCtrl* history = History()) history->MessageRoom(channel, uid, text, colour);
+    const proto::RoomChat m = proto::RoomChat::Read(msg);
+    if (CMessageCtrl* history = History()) history->MessageRoom(m.channel, m.uid, m.text, m.colour);
 }
 
 namespace {
@@ -914,7 +789,7 @@ int detailsAvatar(int avatarData) { return avatarData == 1024 ? 1 : avatarData; 
 } // namespace
 
 void Shell::ReceiveUserDetails(MyByteArray& msg) {
-    UserRecord r = ReadUserRecord(msg);
+    proto::UserRecord r = proto::UserRecord::Read(msg);
     r.avatarData = detailsAvatar(r.avatarData);
     traceLine("ReceiveUserDetails",
               "Add User - uid: " + r.uid + ", name: " + r.name + ", loginType: " + std::to_string(r.loginType));
@@ -922,59 +797,46 @@ void Shell::ReceiveUserDetails(MyByteArray& msg) {
 }
 
 void Shell::ReceiveMsgIM(MyByteArray& msg) {
-    const std::string from = msg.ReadStrField();
-    const std::string to = msg.ReadStrField();
-    const std::string text = msg.ReadStrField();
-    const std::string colour = msg.ReadStrField();
-    if (CMessageCtrl* history = History()) history->MessageIM(from, to, text, colour);
+    const proto::IM m = proto::IM::Read(msg);
+    if (CMessageCtrl* history = History()) history->MessageIM(m.from, m.to, m.text, m.colour);
 }
 
 void Shell::ReceiveUserDetailsGroup(MyByteArray& msg) {
     traceLine("ReceiveUserDetailsGroup", "mSG_USER_DETAILS_GRP");
-    const std::int32_t count = msg.readInt();
+    const std::int32_t count = proto::UserDetailsGroup::ReadCount(msg);
     // Each record is read whole before it is stored; a cut record ends the group there.
     for (std::int32_t i = 0; i < count; ++i) {
-        UserRecord r = ReadUserRecord(msg);
+        proto::UserRecord r = proto::UserRecord::Read(msg);
         r.avatarData = detailsAvatar(r.avatarData);
         StoreUserRecord(r);
     }
 }
 
 void Shell::ReceiveRankData(MyByteArray& msg) {
-    const std::int32_t first = msg.readInt();
-    const std::int32_t mine = msg.readInt();
-    const std::int32_t count = msg.readInt();
+    const proto::RankData m = proto::RankData::Read(msg);
     traceLine("ReceiveRankData", "mSG_RANK_DATA_RECEIEVE");
     host_->CreateRankingsDlg();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::string name = msg.ReadStrField();
-        const std::int32_t value = msg.readInt();
-        const std::int32_t rank = wrappingAdd(first, static_cast<std::int64_t>(i) + 1);
-        host_->RankingsAdd(rank, name, value, rank == mine);
+    for (std::size_t i = 0; i < m.rows.size(); ++i) {
+        const std::int32_t rank = wrappingAdd(m.first, static_cast<std::int64_t>(i) + 1);
+        host_->RankingsAdd(rank, m.rows[i].name, m.rows[i].value, rank == m.mine);
     }
 }
 
 void Shell::ReceiveDailyRunouts(MyByteArray& msg) {
-    const std::int32_t count = msg.readInt();
-    const std::int32_t announce = msg.readInt();
-    std::vector<std::string> names;
-    std::vector<int> runouts;
-    for (std::int32_t i = 0; i < count; ++i) {
-        names.push_back(msg.ReadStrField());
-        runouts.push_back(msg.readInt());
-    }
-    if (announce == 1 && !names.empty())
+    const proto::DailyRunouts m = proto::DailyRunouts::Read(msg);
+    const std::vector<std::string>& names = m.names;
+    const std::vector<int> runouts(m.runouts.begin(), m.runouts.end());
+    if (m.announce == 1 && !names.empty())
         PostLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
     host_->UpdateLeaderBoard(names, runouts);
 }
 
 void Shell::ReceiveFriendsRating(MyByteArray& msg) {
-    const std::int32_t total = msg.readInt();
-    const std::int32_t offset = msg.readInt();
-    for (std::int32_t i = 0; i < total; ++i) {
-        const std::int32_t rating = msg.readInt();
+    const proto::FriendsRating m = proto::FriendsRating::Read(msg);
+    for (std::size_t i = 0; i < m.ratings.size(); ++i) {
+        const std::int32_t rating = m.ratings[i];
         if (rating == 0) continue;
-        const std::int64_t friendIdx = static_cast<std::int64_t>(offset) + i;
+        const std::int64_t friendIdx = static_cast<std::int64_t>(m.offset) + static_cast<std::int64_t>(i);
         if (friendIdx < 0 || friendIdx > INT32_MAX) {
             traceLine("ReceiveFriendsRating", "friend index " + std::to_string(friendIdx) + " ignored");
             continue;
@@ -984,10 +846,9 @@ void Shell::ReceiveFriendsRating(MyByteArray& msg) {
 }
 
 void Shell::ReceiveInvites(MyByteArray& msg) {
-    const std::string uid = msg.ReadStrField();
-    const std::int32_t vcash = msg.readInt();
-    const std::int32_t invited = msg.readInt();
-    const std::int32_t invitesSent = msg.readInt();
+    const proto::Invites m = proto::Invites::Read(msg);
+    const std::string& uid = m.uid;
+    const std::int32_t vcash = m.vcash, invited = m.invited, invitesSent = m.invitesSent;
     const int slot = m_users->GetUserIdxFromUID(uid);
     User* user = m_users->slot(slot);
     if (slot == -1 || !user) return;
@@ -1006,15 +867,15 @@ void Shell::ReceiveInvites(MyByteArray& msg) {
 }
 
 void Shell::ReceiveAccessToken(MyByteArray& msg) {
-    const std::string uid = msg.ReadStrField();
-    const std::string token = msg.ReadStrField();
-    traceLine("ReceiveAccessToken", "mSG_ACCESSTOKEN_RECEIVE - uid: " + uid + ", accesstoken: <hidden>");
-    host_->JoinWithFacebook(token, true);
+    const proto::AccessToken m = proto::AccessToken::Read(msg);
+    traceLine("ReceiveAccessToken", "mSG_ACCESSTOKEN_RECEIVE - uid: " + m.uid + ", accesstoken: <hidden>");
+    host_->JoinWithFacebook(m.token, true);
 }
 
 void Shell::ReceiveAvatarData(MyByteArray& msg) {
-    const std::string uid = msg.ReadStrField();
-    const std::int32_t avatarData = msg.readInt();
+    const proto::UserNumber m = proto::UserNumber::Read(msg);
+    const std::string& uid = m.uid;
+    const std::int32_t avatarData = m.value;
     traceLine("ReceiveAvatarData",
               "Updating Avatar Data - uid: " + uid + ", avatarData: " + std::to_string(avatarData));
     m_users->UpdateAvatar(uid, avatarData);
@@ -1038,7 +899,7 @@ bool noGameCtrl(const char* method) {
 } // namespace
 
 void Shell::ReceiveTableJoin(MyByteArray& msg, std::size_t messageStart) {
-    const std::string uid = msg.ReadStrField();
+    const std::string uid = proto::TableJoin::ReadUid(msg);
     const bool ownJoin = uid == MyUid();
     if (ownJoin) {
         Main::CreateGameShell();
@@ -1052,16 +913,17 @@ void Shell::ReceiveTableJoin(MyByteArray& msg, std::size_t messageStart) {
 }
 
 void Shell::ReceiveTableExit(MyByteArray& msg) {
-    const std::string uid = msg.ReadStrField();
-    const std::optional<std::string> hostUid = emptyAsNull(msg.ReadStrField());
+    const proto::TableExit m = proto::TableExit::Read(msg);
+    const std::string& uid = m.uid;
+    const std::optional<std::string> hostUid = emptyAsNull(m.host);
     host_->JoinTableReceived(uid, -1, -1, hostUid);
     if (uid == MyUid()) host_->ExitTableReceived(uid);
 }
 
 void Shell::ReceiveTableSit(MyByteArray& msg) {
-    const std::string uid = msg.ReadStrField();
-    const std::int32_t table = msg.readInt();
-    const std::int32_t seat = msg.readInt();
+    const proto::TableSeat m = proto::TableSeat::Read(msg);
+    const std::string& uid = m.uid;
+    const std::int32_t table = m.table, seat = m.seat;
     if (!validTable(table) || seat < 0 || seat > 1) {
         traceLine("ReceiveTableSit", "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
         return;
@@ -1071,9 +933,9 @@ void Shell::ReceiveTableSit(MyByteArray& msg) {
 }
 
 void Shell::ReceiveTableStand(MyByteArray& msg) {
-    const std::string uid = msg.ReadStrField();
-    const std::int32_t table = msg.readInt();
-    const std::int32_t seat = msg.readInt();
+    const proto::TableSeat m = proto::TableSeat::Read(msg);
+    const std::string& uid = m.uid;
+    const std::int32_t table = m.table, seat = m.seat;
     if (!validTable(table) || !validSeat(seat)) {
         traceLine("ReceiveTableStand",
                   "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
@@ -1092,8 +954,7 @@ void Shell::ReceiveTableStand(MyByteArray& msg) {
 }
 
 void Shell::ReceiveTableJoinFail(MyByteArray& msg) {
-    msg.ReadStrField();
-    const std::int32_t reason = msg.readInt();
+    const std::int32_t reason = proto::UserNumber::Read(msg).value;
     static const char* const texts[] = {
         "Seat already taken", "Table is full", "Join Table failed.",
         "Sorry, there are no available tables. Try again or Change Room (Lobby Select)"};
@@ -1101,8 +962,7 @@ void Shell::ReceiveTableJoinFail(MyByteArray& msg) {
 }
 
 void Shell::ReceiveTableSitFail(MyByteArray& msg) {
-    msg.ReadStrField();
-    msg.readInt();
+    proto::UserNumber::Read(msg);
 }
 
 void Shell::ReceiveTableDetails(MyByteArray& msg, std::size_t messageStart) {
@@ -1111,27 +971,16 @@ void Shell::ReceiveTableDetails(MyByteArray& msg, std::size_t messageStart) {
 }
 
 void Shell::ReceiveTableDetailsGroup(MyByteArray& msg) {
-    const std::int32_t count = msg.readInt();
+    const std::int32_t count = proto::TableDetailsGroup::ReadCount(msg);
+    // Each record is read whole before it is applied; a cut record ends the group there.
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t table = msg.readInt();
-        const std::int32_t practice = msg.readInt();
-        const std::int32_t callShots = msg.readInt();
-        const std::int32_t raceTo = msg.readInt();
-        const std::int32_t racksP1 = msg.readInt();
-        const std::int32_t racksP2 = msg.readInt();
-        const std::int32_t gameType = msg.readInt();
-        const std::int32_t turn1P = msg.readInt();
-        const std::int32_t started1 = msg.readInt();
-        const std::int32_t started2 = msg.readInt();
-        const std::optional<std::string> seat1 = emptyAsNull(msg.ReadStrField());
-        const std::optional<std::string> seat2 = emptyAsNull(msg.ReadStrField());
-        const std::optional<std::string> hostUid = emptyAsNull(msg.ReadStrField());
-        const std::optional<std::string> name1 = emptyAsNull(msg.ReadStrField());
-        const std::optional<std::string> name2 = emptyAsNull(msg.ReadStrField());
-        const std::int32_t inPlay = msg.readInt();
-        const std::int32_t bet = msg.readInt();
-        (void)seat1;
-        (void)seat2;
+        const proto::TableRecord r = proto::TableRecord::Read(msg);
+        const std::int32_t table = r.table, practice = r.practice, callShots = r.callShots, raceTo = r.raceTo,
+                           racksP1 = r.racksP1, racksP2 = r.racksP2, gameType = r.gameType, turn1P = r.turn1P,
+                           started1 = r.started1, started2 = r.started2, inPlay = r.inPlay, bet = r.bet;
+        const std::optional<std::string> hostUid = emptyAsNull(r.host);
+        const std::optional<std::string> name1 = emptyAsNull(r.name1);
+        const std::optional<std::string> name2 = emptyAsNull(r.name2);
 
         // The bet control takes every record; it looks the table up itself.
         host_->UpdateBet(table, bet, -1);
@@ -1205,20 +1054,12 @@ void Shell::ReceiveGameStrike(MyByteArray& msg) {
         traceLine("ReceiveGameStrike", "a shot is running; strike ignored");
         return;
     }
-    RelayedStrike s;
-    s.tableIdx = msg.readInt();
-    s.ballIdx = msg.readInt();
-    s.simEndIdx = msg.readInt();
+    const RelayedStrike s = RelayedStrike::Read(msg);
     // Only the local table's shots, or a table-less one, may move this table's balls.
     if (s.tableIdx != -1 && !AtMyTable(s.tableIdx)) {
         traceLine("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
         return;
     }
-    // The reals travel as single precision; narrowing the widened value back is exact.
-    for (float* v : {&s.P[0], &s.P[1], &s.P[2], &s.Q[0], &s.Q[1], &s.Q[2], &s.R[0], &s.R[1], &s.R[2], &s.aimError,
-                     &s.power, &s.errorFactor})
-        *v = static_cast<float>(msg.ReadReal());
-    s.calledPocket = msg.readInt();
 
     // The play controller refuses a strike made on another rest state than the table's, a ball
     // out of play and any value no client could send.
@@ -1237,12 +1078,10 @@ void Shell::ReceiveGameStrike(MyByteArray& msg) {
 }
 
 void Shell::ReceiveGameCue(MyByteArray& msg) {
-    const std::int32_t table = msg.readInt();
-    const double angle = msg.ReadReal();
-    const double power = msg.ReadReal();
-    const double side = msg.ReadReal();
-    msg.readInt();  // the cue's skin: the opponent's live cue is drawn with the table's own
-    const std::int32_t ball = msg.readInt();
+    // The cue's skin is not used: the opponent's live cue is drawn with the table's own.
+    const proto::CueAim m = proto::CueAim::Read(msg);
+    const std::int32_t table = m.table, ball = m.ball;
+    const double angle = m.angle, power = m.power, side = m.tipX;
     if (!AtMyTable(table)) {
         traceLine("ReceiveGameCue", "cue for table " + std::to_string(table) + " ignored");
         return;
@@ -1262,10 +1101,8 @@ void Shell::ReceiveGameCue(MyByteArray& msg) {
 }
 
 void Shell::ReceiveProposeBet(MyByteArray& msg) {
-    const std::int32_t table = msg.readInt();
-    const std::int32_t seat = msg.readInt();
-    const std::int32_t amount = msg.readInt();
-    const std::int32_t kind = msg.readInt();
+    const proto::ProposeBet m = proto::ProposeBet::Read(msg);
+    const std::int32_t table = m.table, seat = m.seat, amount = m.amount, kind = m.kind;
     if (!validTable(table) || !validSeat(seat)) {
         traceLine("ReceiveProposeBet",
                   "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
@@ -1290,10 +1127,9 @@ void Shell::ReceiveProposeBet(MyByteArray& msg) {
 
 void Shell::ReceiveChangeItem(MyByteArray& msg, bool cloth) {
     const char* method = cloth ? "ReceiveChangeCloth" : "ReceiveChangeCue";
-    const std::string uid = msg.ReadStrField();
-    const std::int32_t index = msg.readInt();
-    const std::int32_t price = msg.readInt();
-    const std::int32_t inventory = msg.readInt();
+    const proto::ChangeItem m = proto::ChangeItem::Read(msg);
+    const std::string& uid = m.uid;
+    const std::int32_t index = m.index, price = m.price, inventory = m.inventory;
     const int slot = m_users->GetUserIdxFromUID(uid);
     User* user = m_users->slot(slot);
     if (slot == -1 || !user) return;
@@ -1342,11 +1178,11 @@ void Shell::ReceiveChangeCue(MyByteArray& msg) { ReceiveChangeItem(msg, false); 
 void Shell::ReceiveChangeCloth(MyByteArray& msg) { ReceiveChangeItem(msg, true); }
 
 void Shell::ReceiveTimeUp(MyByteArray& msg) {
-    if (AtMyTable(msg.readInt())) host_->SimEndShotTimeExpired();
+    if (AtMyTable(proto::OneNumber::Read(msg).value)) host_->SimEndShotTimeExpired();
 }
 
 void Shell::ReceiveCancelShot(MyByteArray& msg) {
-    const std::int32_t table = msg.readInt();
+    const std::int32_t table = proto::OneNumber::Read(msg).value;
     if (!AtMyTable(table)) {
         traceLine("ReceiveCancelShot", "cancel for table " + std::to_string(table) + " ignored");
         return;
@@ -1368,15 +1204,15 @@ void afterHeldRestState(std::function<void()> call) {
 } // namespace
 
 void Shell::ReceivePushShot(MyByteArray& msg) {
-    if (!AtMyTable(msg.readInt())) return;
+    if (!AtMyTable(proto::OneNumber::Read(msg).value)) return;
     // The call follows the rest state it was made at; judged after it, that rest state would
     // be taken for the push and the push for an ordinary shot.
     afterHeldRestState([this] { host_->UpdatePushShot(true); });
 }
 
 void Shell::ReceivePlayerTurn(MyByteArray& msg) {
-    const std::int32_t table = msg.readInt();
-    const std::int32_t answer = msg.readInt();
+    const proto::TableNumber m = proto::TableNumber::Read(msg);
+    const std::int32_t table = m.table, answer = m.value;
     if (!AtMyTable(table)) return;
     // The answer follows the rest state it answers; one still held (for the frame step, or
     // while this client's replay runs) would otherwise be applied after it and give the turn
@@ -1385,7 +1221,8 @@ void Shell::ReceivePlayerTurn(MyByteArray& msg) {
 }
 
 void Shell::ReceiveSearchStatus(MyByteArray& msg) {
-    const std::string uid = msg.ReadStrField();
-    const std::int32_t status = msg.readInt();
+    const proto::UserNumber m = proto::UserNumber::Read(msg);
+    const std::string& uid = m.uid;
+    const std::int32_t status = m.value;
     if (User* user = m_users->slot(m_users->GetUserIdxFromUID(uid))) user->searchGameStatus = status;
 }

@@ -4,18 +4,17 @@
 // controllers run, builds every message the client sends and takes every message the
 // server sends.
 //
-// A payload, both directions: int32 message id, int32 code, then the message's fields
-// (forms in MyByteArray). The client writes mSG_CODE into every message; incoming codes are
-// traced, never compared here. The two directions number their messages independently:
-// id 1 out is the login, id 1 in is the login result.
+// Every message is one of the protocol's types (src/proto), written and read there; the
+// client writes mSG_CODE into every message; incoming codes are traced, never compared here.
 //
-// Sections: message ids · construction · encoding · outgoing messages · table join and
+// Sections: construction · encoding · outgoing messages · table join and
 // seat checks · administrator chat commands · chat-log lines · incoming dispatch.
 //
 // Everything goes out through Main::clientSocket->ShellSendToQueue; with no connection the
 // transport drops the message without a word and no sender retries. What the senders read
 // outside comms that has no home of its own yet comes through CommsHost.
-#include "comms/MyByteArray.h"
+#include "proto/MessageIds.h"
+#include "proto/MyByteArray.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Geom.h"
 
@@ -27,6 +26,9 @@
 #include <vector>
 
 class CMessageCtrl;
+namespace proto {
+struct UserRecord;
+}
 class CommsHost;
 class CPlayerList;
 class Users;
@@ -37,97 +39,6 @@ struct LocalTime;
 
 class Shell : public kit::EventDispatcher {
 public:
-    // ---- message ids, client to server ----------------------------------------------------
-    static constexpr std::int32_t mSG_LOGIN_DETAILS = 1;
-    static constexpr std::int32_t mSG_MSGROOM_SEND = 2;
-    static constexpr std::int32_t mSG_MSGIM_SEND = 3;
-    static constexpr std::int32_t mSG_CHANGE_ROOM = 4;
-    static constexpr std::int32_t mSG_TEXTCOLOR_CHANGE = 5;
-    static constexpr std::int32_t mSG_RANK_DATA_SEND = 10;
-    static constexpr std::int32_t mSG_TABLE_JOIN_SEND = 160;
-    static constexpr std::int32_t mSG_TABLE_EXIT_SEND = 161;
-    static constexpr std::int32_t mSG_TABLE_SIT_SEND = 162;
-    static constexpr std::int32_t mSG_TABLE_STAND_SEND = 163;
-    static constexpr std::int32_t mSG_TABLE_DETAILS_SEND = 166;
-    static constexpr std::int32_t mSG_PRESSED_START_SEND = 168;
-    static constexpr std::int32_t mSG_PRESSED_CONCEDE_SEND = 169;
-    static constexpr std::int32_t mSG_GAMEOVER_SEND = 170;
-    static constexpr std::int32_t mSG_GAME_BET_SEND = 171;
-    static constexpr std::int32_t mSG_GAME_STRIKE_SEND = 176;
-    static constexpr std::int32_t mSG_GAME_BALLS_SEND = 177;
-    static constexpr std::int32_t mSG_GAME_CUEBALL_SEND = 178;
-    static constexpr std::int32_t mSG_GAME_CUE_SEND = 179;
-    static constexpr std::int32_t mSG_GAME_PROPOSEBET_SEND = 180;
-    static constexpr std::int32_t mSG_GAME_UPDATE_STATS = 181;
-    static constexpr std::int32_t mSG_GAME_CHANGE_CUE_SEND = 182;
-    static constexpr std::int32_t mSG_GAME_LEVEL_UP_SEND = 183;
-    static constexpr std::int32_t mSG_GAME_TIME_UP_SEND = 184;
-    static constexpr std::int32_t mSG_GAME_SETUP_SEND = 185;
-    static constexpr std::int32_t mSG_GAME_CANCEL_SHOT_SEND = 186;
-    static constexpr std::int32_t mSG_GAME_CHANGE_CLOTH_SEND = 187;
-    static constexpr std::int32_t mSG_GAME_PUSHSHOT_SEND = 188;
-    static constexpr std::int32_t mSG_GAME_PLAYERTURN_SEND = 189;
-    static constexpr std::int32_t mSG_PRESSED_PRACTICE_SEND = 193;
-    static constexpr std::int32_t mSG_GAME_SEARCH_SEND = 195;
-    static constexpr std::int32_t mSG_GAME_FINDMATCH_SEND = 196;
-    static constexpr std::int32_t mSG_FRIENDS_RATING_REQUEST = 209;
-    static constexpr std::int32_t mSG_DEBUG_TEST = 210;
-    static constexpr std::int32_t mSG_CLEAR_TABLE = 225;
-    static constexpr std::int32_t mSG_BROADCAST = 226;
-    static constexpr std::int32_t mSG_BAN = 227;
-    static constexpr std::int32_t mSG_UNBAN = 228;
-    static constexpr std::int32_t mSG_KICK = 229;
-    static constexpr std::int32_t mSG_LOGS_ON = 240;
-    static constexpr std::int32_t mSG_LOGS_OFF = 241;
-    static constexpr std::int32_t mSG_MESSAGE_LOG = 242;
-    static constexpr std::int32_t mSG_PERFORMANCE = 243;
-    static constexpr std::int32_t mSG_LOCK = 244;
-    static constexpr std::int32_t mSG_UNLOCK = 245;
-    static constexpr std::int32_t mSG_RANK_ENDGAME_ON = 246;
-    static constexpr std::int32_t mSG_RANK_ENDGAME_OFF = 247;
-    static constexpr std::int32_t mSG_AVATAR_DATA_SEND = 248;
-
-    // ---- message ids, server to client ----------------------------------------------------
-    static constexpr std::int32_t mSG_LOGIN_RESULT = 1;
-    static constexpr std::int32_t mSG_USER_LOGIN = 2;
-    static constexpr std::int32_t mSG_USER_LOGOUT = 3;
-    static constexpr std::int32_t mSG_MSGROOM_RECEIVE = 4;
-    static constexpr std::int32_t mSG_USER_DETAILS = 5;
-    static constexpr std::int32_t mSG_MSGIM_RECEIVE = 6;
-    static constexpr std::int32_t mSG_ROOM_DATA = 7;
-    static constexpr std::int32_t mSG_USER_CHANGED_ROOM = 8;
-    static constexpr std::int32_t mSG_USER_DETAILS_GRP = 9;
-    static constexpr std::int32_t mSG_RANK_DATA_RECEIEVE = 10;
-    static constexpr std::int32_t mSG_DAILYRUNOUTS_DATA_RECEIEVE = 11;
-    static constexpr std::int32_t mSG_TABLE_JOIN_RECEIVE = 160;
-    static constexpr std::int32_t mSG_TABLE_EXIT_RECEIVE = 161;
-    static constexpr std::int32_t mSG_TABLE_SIT_RECEIVE = 162;
-    static constexpr std::int32_t mSG_TABLE_STAND_RECEIVE = 163;
-    static constexpr std::int32_t mSG_TABLE_JOINFAIL_RECEIVE = 164;
-    static constexpr std::int32_t mSG_TABLE_SITFAIL_RECEIVE = 165;
-    static constexpr std::int32_t mSG_TABLE_DETAILS_RECEIVE = 166;
-    static constexpr std::int32_t mSG_TABLE_DETAILS_GROUP_RECEIVE = 167;
-    static constexpr std::int32_t mSG_PRESSED_START_RECEIVE = 168;
-    static constexpr std::int32_t mSG_PRESSED_CONCEDE_RECEIVE = 169;
-    static constexpr std::int32_t mSG_GAMEOVER_RECEIVE = 170;
-    static constexpr std::int32_t mSG_GAME_STRIKE_RECEIVE = 176;
-    static constexpr std::int32_t mSG_GAME_BALLS_RECEIVE = 177;
-    static constexpr std::int32_t mSG_GAME_CUEBALL_RECEIVE = 178;
-    static constexpr std::int32_t mSG_GAME_CUE_RECEIVE = 179;
-    static constexpr std::int32_t mSG_GAME_PROPOSEBET_RECEIVE = 180;
-    static constexpr std::int32_t mSG_GAME_CHANGE_CUE_RECEIVE = 182;
-    static constexpr std::int32_t mSG_GAME_TIME_UP_RECEIVE = 184;
-    static constexpr std::int32_t mSG_GAME_CANCEL_SHOT_RECEIVE = 186;
-    static constexpr std::int32_t mSG_GAME_CHANGE_CLOTH_RECEIVE = 187;
-    static constexpr std::int32_t mSG_GAME_PUSHSHOT_RECEIVE = 188;
-    static constexpr std::int32_t mSG_GAME_PLAYERTURN_RECEIVE = 189;
-    static constexpr std::int32_t mSG_GAME_SEARCH_RECEIVE = 195;
-    static constexpr std::int32_t mSG_GAME_MATCHINVITE_RECEIVE = 196;
-    static constexpr std::int32_t mSG_FRIENDS_RATING_RECEIVE = 209;
-    static constexpr std::int32_t mSG_INVITES_RECEIVE = 210;
-    static constexpr std::int32_t mSG_ACCESSTOKEN_RECEIVE = 211;
-    static constexpr std::int32_t mSG_AVATAR_DATA_RECEIVE = 248;
-
     // ---- construction ---------------------------------------------------------------------
     Shell();
     ~Shell() override;
@@ -275,18 +186,8 @@ protected:
     virtual void ReceiveAvatarData(MyByteArray& msg);
 
 private:
-    // The 25 fields that the user login, user details and user details group messages share.
-    struct UserRecord {
-        std::int32_t idx = -1;
-        std::string name, uid, sex;
-        std::int32_t tableIdx = -1, seatIdx = -1, rating = 0, vcash = 0, runouts = 0, streak = 0, wins = 0,
-                     losses = 0, highestStreak = 0, invites_sent = 0, level = 0, level_progress = 0, cueIdx = 0,
-                     clothIdx = 0, inventory = 0, highestRating = 0, dailyRunouts = 0, highestDailyRunouts = 0,
-                     searchGameStatus = 0, loginType = 0, avatarData = 0;
-    };
-    static UserRecord ReadUserRecord(MyByteArray& msg);
     // Updates the slot and the player-list row already holding the uid; adds both when absent.
-    void StoreUserRecord(const UserRecord& record);
+    void StoreUserRecord(const proto::UserRecord& record);
     // The cue and cloth messages differ only in their changer, texts and one line.
     void ReceiveChangeItem(MyByteArray& msg, bool cloth);
     bool InLobby() const;

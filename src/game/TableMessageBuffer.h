@@ -7,7 +7,7 @@
 // wrong code or cut-off fields is skipped alone, and the reader of one message can never run
 // into the next. The checksum of the transport has already passed, so a bad message is a
 // server fault, not a lost byte stream to resynchronise.
-#include "comms/MyByteArray.h"
+#include "proto/MyByteArray.h"
 
 #include <cstddef>
 #include <cstdint>

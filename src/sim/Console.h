@@ -21,7 +21,7 @@
 #include "ContactTable.h"
 #include "ObstacleCourse.h"
 #include "PocketCtrl.h"
-#include "RelayedStrike.h"
+#include "proto/RelayedStrike.h"
 #include "base/CRandom.h"
 #include "base/CVector.h"
 #include "view/FontEngine.h"

@@ -8,7 +8,7 @@
 // table; every client runs with it on, so whoever drives a HeadlessTable sets it first.
 #include "Console.h"
 #include "HeadlessHost.h"
-#include "RelayedStrike.h"
+#include "proto/RelayedStrike.h"
 
 #include <cstdint>
 

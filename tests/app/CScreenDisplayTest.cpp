@@ -93,7 +93,7 @@ std::shared_ptr<RecordingLink> connectRecordingServer() {
 
 int exitMessagesSent(const RecordingLink& link) {
     int n = 0;
-    for (std::int32_t id : link.messageIds()) n += id == Shell::mSG_TABLE_EXIT_SEND;
+    for (std::int32_t id : link.messageIds()) n += id == proto::mSG_TABLE_EXIT_SEND;
     return n;
 }
 

@@ -369,7 +369,7 @@ TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
     const auto sent = commstest::frames(link->written);
     ASSERT_EQ(sent.size(), 1u);
     MyByteArray login(sent[0].payload);
-    EXPECT_EQ(login.readInt(), Shell::mSG_LOGIN_DETAILS);
+    EXPECT_EQ(login.readInt(), proto::mSG_LOGIN_DETAILS);
     login.readInt();
     EXPECT_EQ(login.ReadStrField(), "1.6.02");
     EXPECT_EQ(login.ReadStrField(), "Guest");

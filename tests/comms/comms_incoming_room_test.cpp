@@ -47,7 +47,7 @@ TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) 
     Main::gameCtrl = std::make_shared<CGameCtrl>();
     LoginFields f;
     f.settings = 1039;  // 0x40F
-    receive(Shell::mSG_LOGIN_RESULT, f.bytes());
+    receive(proto::mSG_LOGIN_RESULT, f.bytes());
 
     EXPECT_TRUE(real->bLoggedIn);
     const User& me = slot(0);
@@ -104,7 +104,7 @@ TEST_F(IncomingRoom, LoginExtrasFollowTheBonusAndTheNewMemberMark) {
         LoginFields f;
         f.bonus = c.bonus;
         f.newUser = c.newUser;
-        receive(Shell::mSG_LOGIN_RESULT, f.bytes());
+        receive(proto::mSG_LOGIN_RESULT, f.bytes());
         auto lines = chatLines();
         ASSERT_EQ(lines.size(), 5u + c.extra.size());
         std::vector<std::string> extra;
@@ -115,7 +115,7 @@ TEST_F(IncomingRoom, LoginExtrasFollowTheBonusAndTheNewMemberMark) {
 }
 
 TEST_F(IncomingRoom, AFailedLoginShowsTheReasonAndStaysLoggedOut) {
-    receive(Shell::mSG_LOGIN_RESULT, concat({i32(-1), str("Lobby is full")}));
+    receive(proto::mSG_LOGIN_RESULT, concat({i32(-1), str("Lobby is full")}));
     EXPECT_FALSE(real->bLoggedIn);
     EXPECT_EQ(chatLines(), std::vector<std::string>{"Lobby is full|994400"});
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"DestroyDisconnectCtrl", "DestroyConnectStatus"}));
@@ -125,13 +125,13 @@ TEST_F(IncomingRoom, AFailedLoginShowsTheReasonAndStaysLoggedOut) {
 TEST_F(IncomingRoom, LoginTypeThreeWaitsForTheAccessTokenWhichGetsThroughBeforeLogin) {
     LoginFields f;
     f.loginType = 3;
-    receive(Shell::mSG_LOGIN_RESULT, f.bytes());
+    receive(proto::mSG_LOGIN_RESULT, f.bytes());
     EXPECT_FALSE(real->bLoggedIn);
     EXPECT_EQ(calls.calls, std::vector<std::string>{"LoginGetAccessToken(42)"});
     EXPECT_EQ(slot(0).idx, -1);
     EXPECT_TRUE(chatLines().empty());
 
-    receive(Shell::mSG_ACCESSTOKEN_RECEIVE, concat({str("1001"), str("tok-SECRET-123")}));
+    receive(proto::mSG_ACCESSTOKEN_RECEIVE, concat({str("1001"), str("tok-SECRET-123")}));
     EXPECT_TRUE(calls.called("JoinWithFacebook(tok-SECRET-123,true)"));
     for (const auto& line : trace.lines) EXPECT_EQ(line.find("tok-SECRET-123"), std::string::npos) << line;
     EXPECT_TRUE(trace.contains("mSG_ACCESSTOKEN_RECEIVE - uid: 1001, accesstoken: <hidden>"));
@@ -142,14 +142,14 @@ TEST_F(IncomingRoom, ALoginResultCutShortKeepsWhatItAppliedAndTraces) {
     LoginFields f;
     Bytes b = f.bytes();
     b.resize(b.size() - 5 * 4 - f.lobby.size() - 1);
-    receive(Shell::mSG_LOGIN_RESULT, b);
+    receive(proto::mSG_LOGIN_RESULT, b);
     EXPECT_FALSE(real->bLoggedIn);
     EXPECT_EQ(chatLines(), std::vector<std::string>{"loginType: 1|994400"});
     EXPECT_TRUE(trace.contains("message 1 ends before its fields do"));
 
     // A name without its closing zero: nothing at all happens beyond the trace line.
     trace.lines.clear();
-    receive(Shell::mSG_LOGIN_RESULT, concat({i32(3), Bytes{'A', 'n', 'n'}}));
+    receive(proto::mSG_LOGIN_RESULT, concat({i32(3), Bytes{'A', 'n', 'n'}}));
     EXPECT_FALSE(real->bLoggedIn);
     EXPECT_TRUE(trace.contains("message 1 ends before its fields do"));
 }
@@ -159,13 +159,13 @@ TEST_F(IncomingRoom, ALoginResultCutShortKeepsWhatItAppliedAndTraces) {
 TEST_F(IncomingRoom, UserDetailsUpdateTheSlotAndRowAlreadyHoldingTheUid) {
     loggedInAs();
     UserFields bob;
-    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    receive(proto::mSG_USER_DETAILS, bob.bytes());
     const int first = real->m_users->GetUserIdxFromUID("2002");
     ASSERT_NE(first, -1);
     bob.vcash = 900;
     bob.table = 4;
     bob.seat = 1;
-    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    receive(proto::mSG_USER_DETAILS, bob.bytes());
     EXPECT_EQ(occupiedSlotsOf("2002"), 1);
     EXPECT_EQ(real->m_users->GetUserIdxFromUID("2002"), first);
     EXPECT_EQ(slot(first).vcash, 900);
@@ -182,14 +182,14 @@ TEST_F(IncomingRoom, DetailsAvatarOf1024IsTheFirstAvatar) {
     for (const auto& [sent, stored] : cases) {
         UserFields u;
         u.avatar = sent;
-        receive(Shell::mSG_USER_DETAILS, u.bytes());
+        receive(proto::mSG_USER_DETAILS, u.bytes());
         EXPECT_EQ(real->m_users->AvatarData("2002"), stored) << sent;
     }
     // The same value in a login message is kept as sent.
     UserFields carl;
     carl.uid = "3003";
     carl.avatar = 1024;
-    receive(Shell::mSG_USER_LOGIN, carl.bytes());
+    receive(proto::mSG_USER_LOGIN, carl.bytes());
     EXPECT_EQ(real->m_users->AvatarData("3003"), 1024);
 }
 
@@ -201,7 +201,7 @@ TEST_F(IncomingRoom, DetailsGroupStoresEachRecordAndStopsAtACutOne) {
     c.uid = "4004";
     Bytes cut = c.bytes();
     cut.resize(cut.size() - 2);
-    receive(Shell::mSG_USER_DETAILS_GRP, concat({i32(3), a.bytes(), b.bytes(), cut}));
+    receive(proto::mSG_USER_DETAILS_GRP, concat({i32(3), a.bytes(), b.bytes(), cut}));
     EXPECT_NE(real->m_users->GetUserIdxFromUID("2002"), -1);
     EXPECT_NE(real->m_users->GetUserIdxFromUID("3003"), -1);
     EXPECT_EQ(real->m_users->GetUserIdxFromUID("4004"), -1);
@@ -212,7 +212,7 @@ TEST_F(IncomingRoom, DetailsGroupStoresEachRecordAndStopsAtACutOne) {
     for (std::int32_t count : {0, -5}) {
         UserFields d;
         d.uid = "5005";
-        receive(Shell::mSG_USER_DETAILS_GRP, concat({i32(count), d.bytes()}));
+        receive(proto::mSG_USER_DETAILS_GRP, concat({i32(count), d.bytes()}));
         EXPECT_EQ(real->m_users->GetUserIdxFromUID("5005"), -1) << count;
     }
 }
@@ -233,7 +233,7 @@ TEST_F(IncomingRoom, AUserLoginLineGoesToTheLobbyHistoryAndAlwaysToAnOpenWindow)
         UserFields bob;
         bob.table = 6;
         bob.seat = 1;
-        receive(Shell::mSG_USER_LOGIN, bob.bytes());
+        receive(proto::mSG_USER_LOGIN, bob.bytes());
         const int s = real->m_users->GetUserIdxFromUID("2002");
         ASSERT_NE(s, -1);
         // The login message places the user in the lobby; only the list shows his table.
@@ -259,15 +259,15 @@ TEST_F(IncomingRoom, AUserLoginLineGoesToTheLobbyHistoryAndAlwaysToAnOpenWindow)
 TEST_F(IncomingRoom, ALogoutRemovesTheUserUnlessItNamesTheLocalPlayer) {
     loggedInAs();
     UserFields bob;
-    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    receive(proto::mSG_USER_DETAILS, bob.bytes());
     Main::commonCtrl->playerList->Add("1001", 1, "Ann", 1200, 0, 1);
 
-    receive(Shell::mSG_USER_LOGOUT, concat({i32(1), str("Ann"), str("1001")}));
+    receive(proto::mSG_USER_LOGOUT, concat({i32(1), str("Ann"), str("1001")}));
     EXPECT_EQ(slot(0).idx, 1);
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_TRUE(chatLines().empty());
 
-    receive(Shell::mSG_USER_LOGOUT, concat({i32(7), str("Bob"), str("2002")}));
+    receive(proto::mSG_USER_LOGOUT, concat({i32(7), str("Bob"), str("2002")}));
     EXPECT_EQ(real->m_users->GetUserIdxFromUID("2002"), -1);
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].uid, "1001");
@@ -281,21 +281,21 @@ TEST_F(IncomingRoom, ALogoutRemovesTheUserUnlessItNamesTheLocalPlayer) {
 
 TEST_F(IncomingRoom, RoomChatIsDroppedBeforeTheLoginAndShownAfterIt) {
     const Bytes chat = concat({i32(0), str("2002"), str("hello"), str("ff0000")});
-    receive(Shell::mSG_MSGROOM_RECEIVE, chat);
+    receive(proto::mSG_MSGROOM_RECEIVE, chat);
     EXPECT_TRUE(chatLines().empty());
     loggedInAs();
     UserFields bob;
-    receive(Shell::mSG_USER_DETAILS, bob.bytes());
-    receive(Shell::mSG_MSGROOM_RECEIVE, chat);
+    receive(proto::mSG_USER_DETAILS, bob.bytes());
+    receive(proto::mSG_MSGROOM_RECEIVE, chat);
     EXPECT_EQ(chatLines(), (std::vector<std::string>{"Bob says:|666666", " - hello|ff0000"}));
 }
 
 TEST_F(IncomingRoom, RoomChatHeadingsAndServerChannels) {
     loggedInAs();
     UserFields bob;
-    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    receive(proto::mSG_USER_DETAILS, bob.bytes());
     const auto chat = [&](std::int32_t channel, const std::string& uid, const std::string& text) {
-        receive(Shell::mSG_MSGROOM_RECEIVE, concat({i32(channel), str(uid), str(text), str("123456")}));
+        receive(proto::mSG_MSGROOM_RECEIVE, concat({i32(channel), str(uid), str(text), str("123456")}));
     };
     chat(0, "2002", "one");
     chat(0, "2002", "two");       // same speaker: no new heading
@@ -334,9 +334,9 @@ TEST_F(IncomingRoom, ChatMarkupIsEscapedAndOnlyLinksBecomeAnchors) {
 
 TEST_F(IncomingRoom, InstantMessagesGoToTheOtherPartyOnly) {
     loggedInAs();
-    receive(Shell::mSG_MSGIM_RECEIVE, concat({str("2002"), str("1001"), str("hi Ann"), str("00ff00")}));
-    receive(Shell::mSG_MSGIM_RECEIVE, concat({str("1001"), str("3003"), str("hi Cy"), str("0000ff")}));
-    receive(Shell::mSG_MSGIM_RECEIVE, concat({str("2002"), str("3003"), str("not mine"), str("0000ff")}));
+    receive(proto::mSG_MSGIM_RECEIVE, concat({str("2002"), str("1001"), str("hi Ann"), str("00ff00")}));
+    receive(proto::mSG_MSGIM_RECEIVE, concat({str("1001"), str("3003"), str("hi Cy"), str("0000ff")}));
+    receive(proto::mSG_MSGIM_RECEIVE, concat({str("2002"), str("3003"), str("not mine"), str("0000ff")}));
     const auto& im = history().imLines();
     ASSERT_EQ(im.size(), 2u);
     EXPECT_EQ(im[0].otherUid, "2002");
@@ -349,52 +349,52 @@ TEST_F(IncomingRoom, InstantMessagesGoToTheOtherPartyOnly) {
 
 TEST_F(IncomingRoom, RankRowsCountFromTheFirstRankAndHighlightMine) {
     loggedInAs();
-    receive(Shell::mSG_RANK_DATA_RECEIEVE,
+    receive(proto::mSG_RANK_DATA_RECEIEVE,
             concat({i32(10), i32(12), i32(3), str("a"), i32(90), str("b"), i32(80), str("c"), i32(70)}));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"CreateRankingsDlg", "RankingsAdd(11,a,90,false)",
                                                      "RankingsAdd(12,b,80,true)", "RankingsAdd(13,c,70,false)"}));
     // A first rank at the top of the range wraps as the server's arithmetic does, no overflow.
     calls.calls.clear();
-    receive(Shell::mSG_RANK_DATA_RECEIEVE, concat({i32(INT32_MAX), i32(0), i32(1), str("z"), i32(1)}));
+    receive(proto::mSG_RANK_DATA_RECEIEVE, concat({i32(INT32_MAX), i32(0), i32(1), str("z"), i32(1)}));
     EXPECT_EQ(calls.calls.back(), "RankingsAdd(-2147483648,z,1,false)");
 }
 
 TEST_F(IncomingRoom, DailyRunoutsAnnounceOnlyTheFirstRow) {
     loggedInAs();
-    receive(Shell::mSG_DAILYRUNOUTS_DATA_RECEIEVE,
+    receive(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE,
             concat({i32(3), i32(1), str("Ed"), i32(9), str("Flo"), i32(7), str("Gus"), i32(2)}));
     EXPECT_EQ(chatLines(), std::vector<std::string>{"Ed has the most Run-Outs today of '9'|C66B00"});
     EXPECT_EQ(calls.calls, std::vector<std::string>{"UpdateLeaderBoard(Ed=9;Flo=7;Gus=2;)"});
-    receive(Shell::mSG_DAILYRUNOUTS_DATA_RECEIEVE, concat({i32(1), i32(0), str("Ed"), i32(9)}));
+    receive(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, concat({i32(1), i32(0), str("Ed"), i32(9)}));
     EXPECT_EQ(chatLines().size(), 1u);
 }
 
 TEST_F(IncomingRoom, FriendsRatingsSkipZeroAndNegativeIndexes) {
     loggedInAs();
-    receive(Shell::mSG_FRIENDS_RATING_RECEIVE, concat({i32(3), i32(4), i32(1500), i32(0), i32(1600)}));
+    receive(proto::mSG_FRIENDS_RATING_RECEIVE, concat({i32(3), i32(4), i32(1500), i32(0), i32(1600)}));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateRatingByIdx(4,1500)", "UpdateRatingByIdx(6,1600)"}));
     calls.calls.clear();
-    receive(Shell::mSG_FRIENDS_RATING_RECEIVE, concat({i32(2), i32(-1), i32(1500), i32(1700)}));
+    receive(proto::mSG_FRIENDS_RATING_RECEIVE, concat({i32(2), i32(-1), i32(1500), i32(1700)}));
     EXPECT_EQ(calls.calls, std::vector<std::string>{"UpdateRatingByIdx(0,1700)"});
 }
 
 TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {
     loggedInAs();
     UserFields bob;
-    receive(Shell::mSG_USER_DETAILS, bob.bytes());
+    receive(proto::mSG_USER_DETAILS, bob.bytes());
     Main::commonCtrl->profileData->friendUID = "2002";
 
-    receive(Shell::mSG_INVITES_RECEIVE, concat({str("9999"), i32(1), i32(1), i32(1)}));
+    receive(proto::mSG_INVITES_RECEIVE, concat({str("9999"), i32(1), i32(1), i32(1)}));
     EXPECT_TRUE(calls.calls.empty());
 
-    receive(Shell::mSG_INVITES_RECEIVE, concat({str("2002"), i32(800), i32(2), i32(12)}));
+    receive(proto::mSG_INVITES_RECEIVE, concat({str("2002"), i32(800), i32(2), i32(12)}));
     const User& b = slot(real->m_users->GetUserIdxFromUID("2002"));
     EXPECT_EQ(b.vcash, 800);
     EXPECT_EQ(b.invites_sent, 12);
     EXPECT_TRUE(chatLines().empty());
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateVCash", "UpdateFriendsStats", "UpdateProfileStats"}));
 
-    receive(Shell::mSG_INVITES_RECEIVE, concat({str("1001"), i32(1250), i32(3), i32(4)}));
+    receive(proto::mSG_INVITES_RECEIVE, concat({str("1001"), i32(1250), i32(3), i32(4)}));
     EXPECT_EQ(chatLines(), (std::vector<std::string>{"Thanks for inviting 3 friends. Received $3 vCash|a75e00",
                                                      "You now have $12.5 vCash|a75e00"}));
 }
@@ -402,8 +402,8 @@ TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {
 TEST_F(IncomingRoom, AvatarDataReachesTheRecordAndTheList) {
     loggedInAs();
     UserFields bob;
-    receive(Shell::mSG_USER_DETAILS, bob.bytes());
-    receive(Shell::mSG_AVATAR_DATA_RECEIVE, concat({str("2002"), i32(12)}));
+    receive(proto::mSG_USER_DETAILS, bob.bytes());
+    receive(proto::mSG_AVATAR_DATA_RECEIVE, concat({str("2002"), i32(12)}));
     EXPECT_EQ(real->m_users->AvatarData("2002"), 12);
     EXPECT_TRUE(calls.called("UpdatePlayerAvatar(2002)"));
     EXPECT_TRUE(trace.contains("Updating Avatar Data - uid: 2002, avatarData: 12"));

@@ -79,11 +79,11 @@ TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
         std::int32_t id;
         const TableMessageBuffer* buffer;
     };
-    const Case cases[] = {{Shell::mSG_TABLE_DETAILS_RECEIVE, &g.tableDetailsReceiveBuf},
-                          {Shell::mSG_PRESSED_START_RECEIVE, &g.pressedStartReceiveBuf},
-                          {Shell::mSG_GAMEOVER_RECEIVE, &g.gameoverReceiveBuf},
-                          {Shell::mSG_GAME_BALLS_RECEIVE, &g.ballsReceiveBuf},
-                          {Shell::mSG_GAME_CUEBALL_RECEIVE, &g.cueballReceiveBuf}};
+    const Case cases[] = {{proto::mSG_TABLE_DETAILS_RECEIVE, &g.tableDetailsReceiveBuf},
+                          {proto::mSG_PRESSED_START_RECEIVE, &g.pressedStartReceiveBuf},
+                          {proto::mSG_GAMEOVER_RECEIVE, &g.gameoverReceiveBuf},
+                          {proto::mSG_GAME_BALLS_RECEIVE, &g.ballsReceiveBuf},
+                          {proto::mSG_GAME_CUEBALL_RECEIVE, &g.cueballReceiveBuf}};
     for (const Case& c : cases) {
         const Bytes fields = concat({i32(3), str("x"), i32(9)});
         receive(c.id, fields);
@@ -92,20 +92,20 @@ TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
     }
     // Without a table-screen controller the message is dropped with a trace line.
     Main::gameCtrl.reset();
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, i32(1));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, i32(1));
     EXPECT_TRUE(trace.contains("no table-screen controller"));
 }
 
 TEST_F(IncomingTable, TheLocalPlayersOwnJoinSwitchesScreensOthersOnlyBuffer) {
     loggedInAs();
-    receive(Shell::mSG_TABLE_JOIN_RECEIVE, concat({str("2002"), i32(5), i32(1)}));
-    receive(Shell::mSG_TABLE_JOIN_RECEIVE, concat({str("1001"), i32(5), i32(0)}));
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, concat({str("2002"), i32(5), i32(1)}));
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, concat({str("1001"), i32(5), i32(0)}));
     // The other user's join was taken up when the next arrived; the own join waits for the
     // table screen's 3D view.
     const auto& joins = Main::gameCtrl->joinTableReceiveBuf;
     ASSERT_EQ(joins.MessageCount(), 1u);
     EXPECT_EQ(joins.Message(0).bytes(),
-              message(Shell::mSG_TABLE_JOIN_RECEIVE, CODE, concat({str("1001"), i32(5), i32(0)})));
+              message(proto::mSG_TABLE_JOIN_RECEIVE, CODE, concat({str("1001"), i32(5), i32(0)})));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"DestroyJoinTableDlg", "DestroyNoticeDlg",
                                                      "DestroyProposeBetDlg", "LevelInit"}));
 }
@@ -114,8 +114,8 @@ TEST_F(IncomingTable, TheLocalPlayersOwnJoinSwitchesScreensOthersOnlyBuffer) {
 
 TEST_F(IncomingTable, AnExitTakesEmptyAsNoHostAndSendsTheLocalPlayerBack) {
     loggedInAs(3, 0);
-    receive(Shell::mSG_TABLE_EXIT_RECEIVE, concat({str("2002"), str("empty")}));
-    receive(Shell::mSG_TABLE_EXIT_RECEIVE, concat({str("1001"), str("2002")}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, concat({str("2002"), str("empty")}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, concat({str("1001"), str("2002")}));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"JoinTableReceived(2002,-1,-1,null)",
                                                      "JoinTableReceived(1001,-1,-1,2002)", "ExitTableReceived(1001)"}));
 }
@@ -127,10 +127,10 @@ TEST_F(IncomingTable, SeatMessagesWithABadTableOrSeatAreIgnored) {
         bool applied;
     };
     const Case cases[] = {
-        {Shell::mSG_TABLE_SIT_RECEIVE, 49, 1, true},  {Shell::mSG_TABLE_SIT_RECEIVE, 50, 0, false},
-        {Shell::mSG_TABLE_SIT_RECEIVE, -1, 0, false}, {Shell::mSG_TABLE_SIT_RECEIVE, 4, 2, false},
-        {Shell::mSG_TABLE_SIT_RECEIVE, 4, -1, false}, {Shell::mSG_TABLE_STAND_RECEIVE, 0, -1, true},
-        {Shell::mSG_TABLE_STAND_RECEIVE, 50, 0, false}, {Shell::mSG_TABLE_STAND_RECEIVE, 4, -2, false},
+        {proto::mSG_TABLE_SIT_RECEIVE, 49, 1, true},  {proto::mSG_TABLE_SIT_RECEIVE, 50, 0, false},
+        {proto::mSG_TABLE_SIT_RECEIVE, -1, 0, false}, {proto::mSG_TABLE_SIT_RECEIVE, 4, 2, false},
+        {proto::mSG_TABLE_SIT_RECEIVE, 4, -1, false}, {proto::mSG_TABLE_STAND_RECEIVE, 0, -1, true},
+        {proto::mSG_TABLE_STAND_RECEIVE, 50, 0, false}, {proto::mSG_TABLE_STAND_RECEIVE, 4, -2, false},
     };
     for (const Case& c : cases) {
         calls.calls.clear();
@@ -147,12 +147,12 @@ TEST_F(IncomingTable, SeatMessagesWithABadTableOrSeatAreIgnored) {
 TEST_F(IncomingTable, TheSeatedLocalPlayerStandingLeavesBallInHandAndTheSearch) {
     loggedInAs(3, 1);
     real->m_users->users[0].searchGameStatus = 2;
-    receive(Shell::mSG_TABLE_STAND_RECEIVE, concat({str("1001"), i32(3), i32(1)}));
+    receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str("1001"), i32(3), i32(1)}));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"ToggleBallInHand(false,true)", "StopSearch", "UpdatePractice(3,0)",
                                                      "StandTableReceived(1001,3,1)", "UpdateTableList(3)"}));
     // Another user standing touches only the table.
     calls.calls.clear();
-    receive(Shell::mSG_TABLE_STAND_RECEIVE, concat({str("2002"), i32(3), i32(0)}));
+    receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str("2002"), i32(3), i32(0)}));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdatePractice(3,0)", "StandTableReceived(2002,3,0)",
                                                      "UpdateTableList(3)"}));
 }
@@ -169,7 +169,7 @@ TEST_F(IncomingTable, JoinFailureReasonsPickTheirLine) {
     };
     for (const auto& [reason, text] : cases) {
         Main::commonCtrl->messageCtrl = std::make_shared<CMessageCtrl>();
-        receive(Shell::mSG_TABLE_JOINFAIL_RECEIVE, concat({str("1001"), i32(reason)}));
+        receive(proto::mSG_TABLE_JOINFAIL_RECEIVE, concat({str("1001"), i32(reason)}));
         EXPECT_EQ(chatLines(), text ? std::vector<std::string>{std::string(text) + "|994400"}
                                     : std::vector<std::string>{})
             << reason;
@@ -188,7 +188,7 @@ Bytes detailsRecord(std::int32_t table, std::int32_t practice, std::int32_t inPl
 
 TEST_F(IncomingTable, ADetailsRecordOutsideTheTablesOnlyReachesTheBetControl) {
     loggedInAs(7, 0);
-    receive(Shell::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(2), detailsRecord(50, 0, 0), detailsRecord(-3, 0, 0)}));
+    receive(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(2), detailsRecord(50, 0, 0), detailsRecord(-3, 0, 0)}));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateBet(50,250,-1)", "UpdateBet(-3,250,-1)"}));
     EXPECT_TRUE(trace.contains("table 50; record ignored"));
 }
@@ -211,7 +211,7 @@ TEST_F(IncomingTable, ADetailsRecordSetsTheTableAndTheSitButtonsOfMyTable) {
         SetUp();
         loggedInAs(c.myTable, 0);
         calls.seat0[7] = "2002";
-        receive(Shell::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(1), detailsRecord(7, c.practice, 0, "2002")}));
+        receive(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(1), detailsRecord(7, c.practice, 0, "2002")}));
         std::vector<std::string> buttons;
         for (const auto& call : calls.calls)
             if (call.rfind("ShowSitButton", 0) == 0) buttons.push_back(call);
@@ -227,7 +227,7 @@ TEST_F(IncomingTable, AGameInPlayAtMyTableReRacksThePlayController) {
     loggedInAs(7, 0);
     Console& console = withConsole();
     console.SimStage = 2;
-    receive(Shell::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(1), detailsRecord(7, 0, 1)}));
+    receive(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(1), detailsRecord(7, 0, 1)}));
     EXPECT_TRUE(calls.called("ToggleBallInHand(false,false)"));
     EXPECT_TRUE(calls.called("SetSimEnd(7,true)"));
     EXPECT_EQ(console.SimStage, 0);
@@ -275,7 +275,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         f.P[0] = f.Q[0] - 500;
         f.P[1] = f.Q[1];
         c.spoil(f, console);
-        receive(Shell::mSG_GAME_STRIKE_RECEIVE, f.bytes());
+        receive(proto::mSG_GAME_STRIKE_RECEIVE, f.bytes());
         const bool moving = cue.m_V.x != 0 || cue.m_V.y != 0;
         EXPECT_EQ(moving, c.applied);
         EXPECT_EQ(calls.called("CallPocketReceived(2)"), c.applied);
@@ -290,7 +290,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
 TEST_F(IncomingTable, AStrikeWithoutAPlayControllerIsIgnored) {
     loggedInAs(3, 0);
     Main::gameCtrl->console.reset();  // the table screen makes one; this test takes it away
-    receive(Shell::mSG_GAME_STRIKE_RECEIVE, StrikeFields{}.bytes());
+    receive(proto::mSG_GAME_STRIKE_RECEIVE, StrikeFields{}.bytes());
     EXPECT_TRUE(trace.contains("no play controller; strike ignored"));
     EXPECT_TRUE(calls.calls.empty());
 }
@@ -317,7 +317,7 @@ TEST_F(IncomingTable, TheOpponentsCueIsShownOnlyAtMyTableWithAGoodBall) {
         loggedInAs(3, 0);
         withConsole();
         calls.myTurn = c.myTurn;
-        receive(Shell::mSG_GAME_CUE_RECEIVE, concat({i32(c.table), f32(c.angle), f32(50), f32(0), i32(99), i32(c.ball)}));
+        receive(proto::mSG_GAME_CUE_RECEIVE, concat({i32(c.table), f32(c.angle), f32(50), f32(0), i32(99), i32(c.ball)}));
         EXPECT_EQ(calls.calledStartingWith("ServerUpdateCue"), c.shown);
     }
 }
@@ -329,11 +329,11 @@ TEST_F(IncomingTable, ShotClockPushTurnAndCancelApplyOnlyToMyTable) {
         const char* call;
     };
     const Case cases[] = {
-        {Shell::mSG_GAME_TIME_UP_RECEIVE, {}, "SimEndShotTimeExpired"},
-        {Shell::mSG_GAME_PUSHSHOT_RECEIVE, {}, "UpdatePushShot(true)"},
-        {Shell::mSG_GAME_PLAYERTURN_RECEIVE, i32(1), "UpdateTurn(true)"},
-        {Shell::mSG_GAME_PLAYERTURN_RECEIVE, i32(0), "UpdateTurn(false)"},
-        {Shell::mSG_GAME_CANCEL_SHOT_RECEIVE, {}, "HideCue"},
+        {proto::mSG_GAME_TIME_UP_RECEIVE, {}, "SimEndShotTimeExpired"},
+        {proto::mSG_GAME_PUSHSHOT_RECEIVE, {}, "UpdatePushShot(true)"},
+        {proto::mSG_GAME_PLAYERTURN_RECEIVE, i32(1), "UpdateTurn(true)"},
+        {proto::mSG_GAME_PLAYERTURN_RECEIVE, i32(0), "UpdateTurn(false)"},
+        {proto::mSG_GAME_CANCEL_SHOT_RECEIVE, {}, "HideCue"},
     };
     loggedInAs(3, 0);
     for (const Case& c : cases) {
@@ -346,7 +346,7 @@ TEST_F(IncomingTable, ShotClockPushTurnAndCancelApplyOnlyToMyTable) {
     // On the local player's own turn a cancel leaves his cue alone.
     calls.calls.clear();
     calls.myTurn = true;
-    receive(Shell::mSG_GAME_CANCEL_SHOT_RECEIVE, i32(3));
+    receive(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, i32(3));
     EXPECT_TRUE(calls.calls.empty());
 }
 
@@ -378,7 +378,7 @@ TEST_F(IncomingTable, BetMessagesByKindAndAnswer) {
         SetUp();
         loggedInAs(3, c.mySeat);
         calls.seatAvailable = c.seatFree;
-        receive(Shell::mSG_GAME_PROPOSEBET_RECEIVE, concat({i32(c.table), i32(c.seat), i32(c.amount), i32(c.kind)}));
+        receive(proto::mSG_GAME_PROPOSEBET_RECEIVE, concat({i32(c.table), i32(c.seat), i32(c.amount), i32(c.kind)}));
         EXPECT_EQ(calls.calls, c.calls);
     }
 }
@@ -395,18 +395,18 @@ TEST_F(IncomingTable, CueAndClothChangesPostOnlyForTheLocalPlayerAtHisTable) {
         int vcashAfter;
     };
     const Case cases[] = {
-        {"a cue chosen", Shell::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", 0, 0, {"Cue0 cue Selected|DD4400"}, 1000},
-        {"a cue bought", Shell::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", 3, 350,
+        {"a cue chosen", proto::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", 0, 0, {"Cue0 cue Selected|DD4400"}, 1000},
+        {"a cue bought", proto::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", 3, 350,
          {"Cue3 cue Purchased for $3.5 vCash. You now have $6.5 vCash|DD4400", "Cue3 cue Selected|DD4400"}, 650},
-        {"a cloth bought: no selected line", Shell::mSG_GAME_CHANGE_CLOTH_RECEIVE, "1001", 2, 400,
+        {"a cloth bought: no selected line", proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, "1001", 2, 400,
          {"Cloth2 cloth Purchased for $4 vCash. You now have $6 vCash|DD4400"}, 600},
-        {"a refused cue names the absolute index", Shell::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", -5, 1250,
+        {"a refused cue names the absolute index", proto::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", -5, 1250,
          {"You don't have enough Virtual Cash ($12.5 vCash is required to purchase Cue5 cue)|DD4400"}, 1000},
-        {"a refusal beyond the list names nothing", Shell::mSG_GAME_CHANGE_CLOTH_RECEIVE, "1001", INT32_MIN, 100,
+        {"a refusal beyond the list names nothing", proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, "1001", INT32_MIN, 100,
          {"You don't have enough Virtual Cash ($1 vCash is required to purchase  cloth)|DD4400"}, 1000},
-        {"another player at my table", Shell::mSG_GAME_CHANGE_CUE_RECEIVE, "2002", 3, 350, {}, 1000},
-        {"a negative choice is ignored", Shell::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", -2, 0, {}, 1000},
-        {"an unknown user", Shell::mSG_GAME_CHANGE_CUE_RECEIVE, "9999", 3, 350, {}, 1000},
+        {"another player at my table", proto::mSG_GAME_CHANGE_CUE_RECEIVE, "2002", 3, 350, {}, 1000},
+        {"a negative choice is ignored", proto::mSG_GAME_CHANGE_CUE_RECEIVE, "1001", -2, 0, {}, 1000},
+        {"an unknown user", proto::mSG_GAME_CHANGE_CUE_RECEIVE, "9999", 3, 350, {}, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -421,7 +421,7 @@ TEST_F(IncomingTable, CueAndClothChangesPostOnlyForTheLocalPlayerAtHisTable) {
     }
     // The other player's record still takes his purchase.
     EXPECT_EQ(slot(1).vcash, 1000);
-    receive(Shell::mSG_GAME_CHANGE_CUE_RECEIVE, concat({str("2002"), i32(3), i32(350), i32(0x1000F)}));
+    receive(proto::mSG_GAME_CHANGE_CUE_RECEIVE, concat({str("2002"), i32(3), i32(350), i32(0x1000F)}));
     EXPECT_EQ(slot(1).vcash, 650);
     EXPECT_EQ(slot(1).inventory, 0x1000F);
     EXPECT_EQ(slot(1).cueIdx, 3);
@@ -429,8 +429,8 @@ TEST_F(IncomingTable, CueAndClothChangesPostOnlyForTheLocalPlayerAtHisTable) {
 
 TEST_F(IncomingTable, SearchStatusReachesAKnownUserOnly) {
     loggedInAs();
-    receive(Shell::mSG_GAME_SEARCH_RECEIVE, concat({str("1001"), i32(2)}));
-    receive(Shell::mSG_GAME_SEARCH_RECEIVE, concat({str("9999"), i32(1)}));
+    receive(proto::mSG_GAME_SEARCH_RECEIVE, concat({str("1001"), i32(2)}));
+    receive(proto::mSG_GAME_SEARCH_RECEIVE, concat({str("9999"), i32(1)}));
     EXPECT_EQ(slot(0).searchGameStatus, 2);
     EXPECT_EQ(real->m_users->GetUserIdxFromUID("9999"), -1);
 }

@@ -87,7 +87,7 @@ TEST_F(CommsJoin, ChecksDecideBetweenSendingANoticeAndAConfirmation) {
             EXPECT_TRUE(sent.empty()) << c.what;
         } else {
             ASSERT_EQ(sent.size(), 1u) << c.what;
-            const std::int32_t id = c.op == Op::Join ? Shell::mSG_TABLE_JOIN_SEND : Shell::mSG_TABLE_SIT_SEND;
+            const std::int32_t id = c.op == Op::Join ? proto::mSG_TABLE_JOIN_SEND : proto::mSG_TABLE_SIT_SEND;
             EXPECT_EQ(toHex(sent[0]), toHex(message(id, CODE, concat({str("1001"), i32(c.table), i32(c.seat)}))))
                 << c.what;
         }

@@ -28,10 +28,10 @@ std::string be32(std::int32_t v) {
 
 // A server's frame around a room chat message.
 std::string chatFrame(const std::string& text) {
-    std::string payload = be32(Shell::mSG_MSGROOM_RECEIVE) + be32(CODE) + be32(0) + std::string("2002", 5) + text +
+    std::string payload = be32(proto::mSG_MSGROOM_RECEIVE) + be32(CODE) + be32(0) + std::string("2002", 5) + text +
                           std::string(1, '\0') + std::string("000000", 7);
     kit::ByteArray bytes(std::vector<std::uint8_t>(payload.begin(), payload.end()));
-    const auto crc = MySocket::SocketDataToCRC(bytes, static_cast<std::int32_t>(payload.size()), 0, K);
+    const auto crc = proto::FrameChecksum(bytes, static_cast<std::int32_t>(payload.size()), 0, K);
     return be32(static_cast<std::int32_t>(payload.size()) + 8) + be32(crc) + payload;
 }
 
@@ -74,7 +74,7 @@ protected:
         const std::int32_t length = readBe32(head, 0);
         const std::string payload = peer.receive(static_cast<std::size_t>(length - 8), 3000, which);
         kit::ByteArray bytes(std::vector<std::uint8_t>(payload.begin(), payload.end()));
-        EXPECT_EQ(readBe32(head, 4), MySocket::SocketDataToCRC(bytes, length - 8, 0, K));
+        EXPECT_EQ(readBe32(head, 4), proto::FrameChecksum(bytes, length - 8, 0, K));
         return payload.size() >= 4 ? readBe32(payload, 0) : -1;
     }
 
@@ -92,7 +92,7 @@ TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
     Main::clientSocket = socket;
     ASSERT_TRUE(peer.accept());
     ASSERT_TRUE(pollUntil([&] { return socket->bConnected; }));
-    EXPECT_EQ(receiveFrameId(0), Shell::mSG_LOGIN_DETAILS);
+    EXPECT_EQ(receiveFrameId(0), proto::mSG_LOGIN_DETAILS);
 
     // One frame in two sends, with polls between them.
     const std::string f = chatFrame("over a real connection");
@@ -104,11 +104,11 @@ TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
 
     // The server leaves in the middle of the next frame.
     peer.send(f.substr(0, 20));
-    ASSERT_TRUE(pollUntil([&] { return socket->mode == MySocket::DATA; }));
+    ASSERT_TRUE(pollUntil([&] { return socket->reader().readingPayload(); }));
     peer.closeClient();
     ASSERT_TRUE(pollUntil([&] { return !socket->bConnected; }));
-    EXPECT_EQ(socket->mode, MySocket::HEADER);
-    EXPECT_EQ(socket->m_receiveData.length(), 0u);
+    EXPECT_FALSE(socket->reader().readingPayload());
+    EXPECT_EQ(socket->reader().held(), 0u);
     ASSERT_EQ(Main::commonCtrl->messageCtrl->lines().size(), 1u);
     EXPECT_EQ(Main::commonCtrl->messageCtrl->lines()[0].text, "Disconnected from Server (timeout), please rejoin a room");
 
@@ -118,7 +118,7 @@ TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
     socket->connect("127.0.0.1", peer.port());
     ASSERT_TRUE(peer.accept());
     ASSERT_TRUE(pollUntil([&] { return socket->bConnected; }));
-    EXPECT_EQ(receiveFrameId(1), Shell::mSG_LOGIN_DETAILS);
+    EXPECT_EQ(receiveFrameId(1), proto::mSG_LOGIN_DETAILS);
     peer.send(chatFrame("after the reconnect"), 1);
     ASSERT_TRUE(pollUntil([&] { return shell->calls.size() == 2; }));
 }

@@ -32,12 +32,12 @@ TEST_F(CommsReceive, BeforeTheLoginOnlyTheLoginResultAndTheAccessTokenGetThrough
         Handlers before;
     };
     const Case cases[] = {
-        {Shell::mSG_LOGIN_RESULT, {"ReceiveLoginResult"}},
-        {Shell::mSG_ACCESSTOKEN_RECEIVE, {"ReceiveAccessToken"}},
-        {Shell::mSG_MSGROOM_RECEIVE, {}},
-        {Shell::mSG_USER_DETAILS, {}},
-        {Shell::mSG_TABLE_JOIN_RECEIVE, {}},
-        {Shell::mSG_GAME_STRIKE_RECEIVE, {}},
+        {proto::mSG_LOGIN_RESULT, {"ReceiveLoginResult"}},
+        {proto::mSG_ACCESSTOKEN_RECEIVE, {"ReceiveAccessToken"}},
+        {proto::mSG_MSGROOM_RECEIVE, {}},
+        {proto::mSG_USER_DETAILS, {}},
+        {proto::mSG_TABLE_JOIN_RECEIVE, {}},
+        {proto::mSG_GAME_STRIKE_RECEIVE, {}},
     };
     for (const Case& c : cases) {
         shell->bLoggedIn = false;
@@ -139,7 +139,7 @@ TEST_F(CommsReceive, AMessageEndingBeforeItsFieldsStopsItsHandlerAndKeepsWhatItD
         applied = 0;
         trace.lines.clear();
         shell->body = c.read;
-        EXPECT_EQ(receive(message(Shell::mSG_USER_DETAILS, CODE, c.fields)), Handlers{"ReceiveUserDetails"}) << c.what;
+        EXPECT_EQ(receive(message(proto::mSG_USER_DETAILS, CODE, c.fields)), Handlers{"ReceiveUserDetails"}) << c.what;
         EXPECT_EQ(applied, 5) << c.what;
         EXPECT_TRUE(trace.contains("message 5 ends before its fields do")) << c.what;
     }

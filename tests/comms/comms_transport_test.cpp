@@ -29,16 +29,16 @@ protected:
     void deliverBytes(const Bytes& bytes) { link->deliver(bytes); }
     // A room chat message with a text long enough to span several reads.
     Bytes chatFrame(const std::string& text) {
-        return frame(message(Shell::mSG_MSGROOM_RECEIVE, CODE, concat({i32(0), str("2002"), str(text), str("000000")})), K);
+        return frame(message(proto::mSG_MSGROOM_RECEIVE, CODE, concat({i32(0), str("2002"), str(text), str("000000")})), K);
     }
     // Every byte taken; the next one starts a frame.
     void expectBufferConsumed() {
-        EXPECT_EQ(socket->mode, MySocket::HEADER);
-        EXPECT_EQ(socket->m_receiveData.length(), 0u);
+        EXPECT_FALSE(socket->reader().readingPayload());
+        EXPECT_EQ(socket->reader().held(), 0u);
     }
     void expectNoFrameStarted() {
         expectBufferConsumed();
-        EXPECT_EQ(socket->packet_size, -1);
+        EXPECT_EQ(socket->reader().payloadSize(), -1);
     }
 };
 
@@ -51,8 +51,8 @@ TEST_F(CommsTransport, AMessageWithoutFieldsTravelsAsASixteenByteFrame) {
     const auto f = frames(link->written);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].length, 16);
-    EXPECT_EQ(toHex(f[0].payload), toHex(message(Shell::mSG_GAME_FINDMATCH_SEND, CODE)));
-    EXPECT_EQ(f[0].checksum, MySocket::SocketDataToCRC(kit::ByteArray(f[0].payload), 8, 0, K));
+    EXPECT_EQ(toHex(f[0].payload), toHex(message(proto::mSG_GAME_FINDMATCH_SEND, CODE)));
+    EXPECT_EQ(f[0].checksum, proto::FrameChecksum(kit::ByteArray(f[0].payload), 8, 0, K));
     EXPECT_EQ(socket->m_crc, f[0].checksum);
 }
 
@@ -65,7 +65,7 @@ TEST_F(CommsTransport, MessagesBeforeTheConnectionAreLostAndTheLoginLeavesFirst)
     open(/*keepLogin=*/true);
     const auto sent = sentPayloads();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(toHex(sent[0]), toHex(message(Shell::mSG_LOGIN_DETAILS, CODE,
+    EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_LOGIN_DETAILS, CODE,
                                             concat({str("1.6.02"), str("Ann"), str("pw-secret"), str("1001"),
                                                     str("female"), i32(3)}))));
     // Any lost-connection overlay is put up anew, told the connection is back, and taken down.
@@ -93,7 +93,7 @@ TEST_F(CommsTransport, AFrameSplitAcrossReadsIsDeliveredOnceComplete) {
             at += n;
             EXPECT_TRUE(shell->calls.empty()) << "delivered after " << at << " bytes";
             // Nothing is read before 12 bytes lie in the buffer, even with a whole header there.
-            EXPECT_EQ(socket->mode, at >= 12 ? MySocket::DATA : MySocket::HEADER) << at << " bytes";
+            EXPECT_EQ(socket->reader().readingPayload(), at >= 12) << at << " bytes";
         }
         deliverBytes(Bytes(f.begin() + static_cast<std::ptrdiff_t>(at), f.end()));
         EXPECT_EQ(handlers(), std::vector<std::string>{"ReceiveMsgRoom"});
@@ -103,9 +103,9 @@ TEST_F(CommsTransport, AFrameSplitAcrossReadsIsDeliveredOnceComplete) {
 
 TEST_F(CommsTransport, SeveralFramesInOneReadAreAllDeliveredInOrder) {
     open();
-    const Bytes third = frame(message(Shell::mSG_MSGIM_RECEIVE, CODE, concat({str("2002"), str("1001"), str("hi"), str("00ff00")})), K);
+    const Bytes third = frame(message(proto::mSG_MSGIM_RECEIVE, CODE, concat({str("2002"), str("1001"), str("hi"), str("00ff00")})), K);
     const std::size_t cut = third.size() / 2;
-    deliverBytes(concat({chatFrame("one"), frame(message(Shell::mSG_USER_DETAILS, CODE, i32(7)), K),
+    deliverBytes(concat({chatFrame("one"), frame(message(proto::mSG_USER_DETAILS, CODE, i32(7)), K),
                          Bytes(third.begin(), third.begin() + static_cast<std::ptrdiff_t>(cut))}));
     EXPECT_EQ(handlers(), (std::vector<std::string>{"ReceiveMsgRoom", "ReceiveUserDetails"}));
     // Each payload reached its handler on its own, right after its id and code.
@@ -114,26 +114,22 @@ TEST_F(CommsTransport, SeveralFramesInOneReadAreAllDeliveredInOrder) {
     EXPECT_EQ(handlers(), (std::vector<std::string>{"ReceiveMsgRoom", "ReceiveUserDetails", "ReceiveMsgIM"}));
 }
 
+// Which frames are bad is the codec's business (tests/proto); the socket traces the drop and
+// reads the next byte as the start of a frame.
 TEST_F(CommsTransport, ABadFrameDropsItselfAndEverythingAfterIt) {
     Settings::overrideForTest("MAX_FRAME_BYTES", "64");
     recreateSocket();
     shell->bLoggedIn = true;
     open();
-    const Bytes good = frame(message(Shell::mSG_USER_DETAILS, CODE, i32(7)), K);  // 20 bytes
-    const Bytes payload = message(Shell::mSG_USER_DETAILS, CODE, i32(7));
-    const std::int32_t crc = MySocket::SocketDataToCRC(kit::ByteArray(payload), 12, 0, K);
+    const Bytes good = frame(message(proto::mSG_USER_DETAILS, CODE, i32(7)), K);  // 20 bytes
+    const Bytes payload = message(proto::mSG_USER_DETAILS, CODE, i32(7));
+    const std::int32_t crc = proto::FrameChecksum(kit::ByteArray(payload), 12, 0, K);
     struct Case {
         const char* what;
         Bytes bad;
     };
     const Case cases[] = {
         {"wrong checksum", concat({header(20, crc ^ 2), payload})},
-        {"checksum with bits above 15", concat({header(20, crc | 0x10000), payload})},
-        {"length 15, below a header, id and code", concat({header(15, 0), Bytes(20, 0)})},
-        {"length 12", concat({header(12, 0), Bytes(8, 0)})},
-        {"length 0", concat({header(0, 0), Bytes(8, 0)})},
-        {"negative length", concat({header(-1, 0), Bytes(8, 0)})},
-        {"most negative length", concat({header(INT_MIN, 0), Bytes(8, 0)})},
         {"length above the cap", concat({header(65, 0), Bytes(57, 0)})},
     };
     for (const Case& c : cases) {
@@ -143,22 +139,16 @@ TEST_F(CommsTransport, ABadFrameDropsItselfAndEverythingAfterIt) {
         EXPECT_TRUE(shell->calls.empty()) << c.what;
         EXPECT_TRUE(trace.contains("MySocket.Pump: bad frame")) << c.what;
         expectNoFrameStarted();
-        // The next byte to arrive starts a frame again.
         deliverBytes(good);
         EXPECT_EQ(handlers(), std::vector<std::string>{"ReceiveUserDetails"}) << c.what;
     }
-    // The bounds themselves are frames.
-    shell->calls.clear();
-    deliverBytes(concat({frame(message(Shell::mSG_USER_DETAILS, CODE), K),
-                         frame(message(Shell::mSG_USER_DETAILS, CODE, Bytes(48, 1)), K)}));
-    EXPECT_EQ(shell->calls.size(), 2u);
 }
 
 TEST_F(CommsTransport, AServerClosingMidFrameLeavesNothingForTheNextConnection) {
     open();
     const Bytes f = chatFrame("cut off by the server");
     deliverBytes(Bytes(f.begin(), f.begin() + 20));
-    ASSERT_EQ(socket->mode, MySocket::DATA);
+    ASSERT_TRUE(socket->reader().readingPayload());
 
     link->peerClose();
     EXPECT_FALSE(socket->bConnected);
@@ -174,7 +164,7 @@ TEST_F(CommsTransport, AServerClosingMidFrameLeavesNothingForTheNextConnection) 
     link->accept();
     const auto sent = sentPayloads();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(toHex(Bytes(sent[0].begin(), sent[0].begin() + 4)), toHex(i32(Shell::mSG_LOGIN_DETAILS)));
+    EXPECT_EQ(toHex(Bytes(sent[0].begin(), sent[0].begin() + 4)), toHex(i32(proto::mSG_LOGIN_DETAILS)));
 
     // The new connection's first frame is read as a frame, not as the rest of the old one.
     deliverBytes(chatFrame("fresh"));
@@ -219,11 +209,11 @@ TEST_F(CommsTransport, AMessageSentByAHandlerLeavesOnTheNextTick) {
     tick();
     auto sent = sentPayloads();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(toHex(sent[0]), toHex(message(Shell::mSG_GAME_FINDMATCH_SEND, CODE)));
+    EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_GAME_FINDMATCH_SEND, CODE)));
     tick();
     sent = sentPayloads();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(toHex(sent[0]), toHex(message(Shell::mSG_GAME_SEARCH_SEND, CODE, i32(1))));
+    EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_GAME_SEARCH_SEND, CODE, i32(1))));
     tick();
     EXPECT_TRUE(link->written.empty());
 }
@@ -241,13 +231,13 @@ TEST_F(CommsTransport, FramesQueuedForAClosedConnectionNeverReachTheNextOne) {
     tick();
     const auto sent = sentPayloads();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(toHex(Bytes(sent[0].begin(), sent[0].begin() + 4)), toHex(i32(Shell::mSG_LOGIN_DETAILS)));
+    EXPECT_EQ(toHex(Bytes(sent[0].begin(), sent[0].begin() + 4)), toHex(i32(proto::mSG_LOGIN_DETAILS)));
 }
 
 TEST_F(CommsTransport, AFailedWriteIsReportedAndNotRetried) {
     open();
     link->failWrites = true;
-    const MyByteArray m = shell->NewMessage(Shell::mSG_GAME_FINDMATCH_SEND);
+    const MyByteArray m = shell->NewMessage(proto::mSG_GAME_FINDMATCH_SEND);
     socket->SendToQueue(m, static_cast<std::int32_t>(m.length()));
     EXPECT_FALSE(socket->SendFromQueue());
     EXPECT_TRUE(trace.contains("sendBytes error: "));
@@ -267,8 +257,8 @@ TEST_F(CommsTransport, SendFromQueueWritesAtMostOneFrameAndDropsEmptyOnes) {
     EXPECT_TRUE(socket->SendFromQueue());
     EXPECT_TRUE(link->written.empty());
 
-    const MyByteArray a = shell->NewMessage(Shell::mSG_GAME_FINDMATCH_SEND);
-    const MyByteArray b = shell->NewMessage(Shell::mSG_GAME_SEARCH_SEND);
+    const MyByteArray a = shell->NewMessage(proto::mSG_GAME_FINDMATCH_SEND);
+    const MyByteArray b = shell->NewMessage(proto::mSG_GAME_SEARCH_SEND);
     EXPECT_EQ(socket->SendToQueue(a, static_cast<std::int32_t>(a.length())), 0);
     EXPECT_EQ(socket->SendToQueue(b, static_cast<std::int32_t>(b.length())), 1);
     EXPECT_TRUE(socket->SendFromQueue());

@@ -10,6 +10,7 @@
 // stream, or with framing a run of [length byte][payload] records.
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
+#include "proto/FrameCodec.h"
 #include "support/MemoryLink.h"
 
 #include "app/Main.h"
@@ -36,12 +37,8 @@ Bytes framed(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
     while (at < size) {
         const std::size_t n = std::min<std::size_t>(data[at], size - at - 1);
-        kit::ByteArray payload(Bytes(data + at + 1, data + at + 1 + n));
-        kit::ByteArray frame;
-        frame.writeInt(static_cast<std::int32_t>(n) + 8);
-        frame.writeInt(MySocket::SocketDataToCRC(payload, static_cast<std::int32_t>(n), 0, kAddend));
-        frame.writeRaw(payload.bytes().data(), n);
-        out.insert(out.end(), frame.bytes().begin(), frame.bytes().end());
+        const Bytes frame = proto::EncodeFrame(kit::ByteArray(Bytes(data + at + 1, data + at + 1 + n)), kAddend).value();
+        out.insert(out.end(), frame.begin(), frame.end());
         at += n + 1;
     }
     return out;

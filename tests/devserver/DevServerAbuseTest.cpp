@@ -3,6 +3,7 @@
 // states no table could hold, and the server's own shot clock on a clock the test moves.
 #include "DevServerFixture.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,7 +32,7 @@ protected:
     // A rest-state report with one entry: ball `index` with `flags` at (x, y).
     static MyByteArray BallsAt(std::int32_t simEndIdx, bool turn1P, std::int32_t index, std::int32_t flags, double x,
                                double y) {
-        MyByteArray m = Msg(Shell::mSG_GAME_BALLS_SEND);
+        MyByteArray m = Msg(proto::mSG_GAME_BALLS_SEND);
         for (std::int32_t v : {simEndIdx, 0, kTable, 1, 1}) m.writeInt(v);
         m.WriteStr("all");
         m.writeInt(1);
@@ -43,7 +44,7 @@ protected:
         m.WriteReal(y);
         return m;
     }
-    std::size_t TimeUps(int conn) { return Received(conn, Shell::mSG_GAME_TIME_UP_RECEIVE).size(); }
+    std::size_t TimeUps(int conn) { return Received(conn, proto::mSG_GAME_TIME_UP_RECEIVE).size(); }
     void Advance(std::int64_t ms) {
         now += ms;
         server->Tick();
@@ -75,15 +76,15 @@ TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) 
         Login(2, "Bob", "1002", 1, "");
         Login(3, "Root", c.uid, 1, c.password);
         ASSERT_EQ(server->uidOf(3), c.uid) << c.what;
-        MyByteArray broadcast = Msg(Shell::mSG_BROADCAST);
+        MyByteArray broadcast = Msg(proto::mSG_BROADCAST);
         broadcast.WriteStr("maintenance soon");
         Send(3, broadcast);
-        EXPECT_EQ(Received(1, Shell::mSG_MSGROOM_RECEIVE).size(), c.admin ? 1u : 0u) << c.what;
-        MyByteArray kick = Msg(Shell::mSG_KICK);
+        EXPECT_EQ(Received(1, proto::mSG_MSGROOM_RECEIVE).size(), c.admin ? 1u : 0u) << c.what;
+        MyByteArray kick = Msg(proto::mSG_KICK);
         kick.WriteStr("1002");
         Send(3, kick);
         EXPECT_EQ(server->uidOf(2).has_value(), !c.admin) << c.what;
-        Send(3, Msg(Shell::mSG_LOCK));
+        Send(3, Msg(proto::mSG_LOCK));
         Login(4, "Late", "1004", 1, "");
         EXPECT_EQ(server->uidOf(4).has_value(), !c.admin) << c.what;
         for (const auto& line : log) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
@@ -96,10 +97,10 @@ TEST_F(DevServerAbuse, WithoutAnAdministratorPasswordNobodyIsAnAdministrator) {
     server = std::make_unique<DevServer>(o, sendFn(), logFn());
     Login(1, "Alice", "1001");
     Login(2, "Root", "900", 1, "");
-    MyByteArray broadcast = Msg(Shell::mSG_BROADCAST);
+    MyByteArray broadcast = Msg(proto::mSG_BROADCAST);
     broadcast.WriteStr("hello");
     Send(2, broadcast);
-    EXPECT_TRUE(Received(1, Shell::mSG_MSGROOM_RECEIVE).empty());
+    EXPECT_TRUE(Received(1, proto::mSG_MSGROOM_RECEIVE).empty());
     EXPECT_TRUE(Logged("not an administrator"));
 }
 
@@ -125,7 +126,7 @@ TEST_F(DevServerAbuse, ChatAndNamesReachOthersAsValidUtf8WithoutControls) {
     for (const Case& c : cases) {
         Clear();
         Chat(1, 0, c.sent, "000000");
-        auto lines = Received(2, Shell::mSG_MSGROOM_RECEIVE);
+        auto lines = Received(2, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), 1u) << c.what;
         lines[0].readInt();
         lines[0].ReadStrField();
@@ -134,7 +135,7 @@ TEST_F(DevServerAbuse, ChatAndNamesReachOthersAsValidUtf8WithoutControls) {
     // A name is cleaned the same way before the room hears of it.
     Clear();
     Login(3, "Ev\xFF" "e", "1003");
-    auto arrivals = Received(1, Shell::mSG_USER_LOGIN);
+    auto arrivals = Received(1, proto::mSG_USER_LOGIN);
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_EQ(UserRecord::Read(arrivals[0]).name, "Ev" + bad + "e");
 }
@@ -181,13 +182,13 @@ TEST_F(DevServerAbuse, ARestStateOffTheTableIsNeitherRelayedNorTheEndOfTheShot) 
         Send(breaker, Strike(*server->uidOf(breaker), kTable, 0));
         ASSERT_FALSE(server->table(kTable).simEnd) << c.what;
         Send(breaker, BallsAt(++simEndIdx, breaker == 1, 3, c.flags, c.x, c.y));
-        EXPECT_EQ(Received(other, Shell::mSG_GAME_BALLS_RECEIVE).size(), c.relayed ? 1u : 0u) << c.what;
+        EXPECT_EQ(Received(other, proto::mSG_GAME_BALLS_RECEIVE).size(), c.relayed ? 1u : 0u) << c.what;
         if (!c.relayed) {
             EXPECT_TRUE(Logged("balls ignored: ball 3")) << c.what;
             EXPECT_FALSE(server->table(kTable).simEnd) << c.what << ": the shot is still waiting for its rest";
             // The striker's true rest still ends the shot.
             Send(breaker, BallsAt(simEndIdx, breaker == 1, 3, active, 1200, 600));
-            EXPECT_EQ(Received(other, Shell::mSG_GAME_BALLS_RECEIVE).size(), 1u) << c.what;
+            EXPECT_EQ(Received(other, proto::mSG_GAME_BALLS_RECEIVE).size(), 1u) << c.what;
         }
     }
 }
@@ -205,7 +206,7 @@ TEST_F(DevServerAbuse, TheServerCallsTimeOnASilentShooterOnceAndPassesTheTurn) {
     EXPECT_TRUE(Logged("called by the server"));
     // The frozen shooter's own time-up comes late: the same shot's, refused.
     Clear();
-    Send(breaker, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
+    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
     EXPECT_EQ(TimeUps(other), 0u);
     // The next shooter has a whole clock of his own.
     Advance(kShotClockMs - 1);
@@ -218,7 +219,7 @@ TEST_F(DevServerAbuse, TheServerCallsTimeOnASilentShooterOnceAndPassesTheTurn) {
 TEST_F(DevServerAbuse, AClientsTimeUpRestartsTheServersClock) {
     StartGame();
     Advance(kShotClockMs / 2);
-    Send(breaker, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
+    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
     ASSERT_EQ(TimeUps(other), 1u);
     Clear();
     // The first shot's deadline passes: that shot's time was called already.
@@ -235,7 +236,7 @@ TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
     Advance(kShotClockMs * 3);
     EXPECT_EQ(TimeUps(other), 0u) << "no clock while the balls roll";
     Send(breaker, Balls(kTable, 1, breaker == 1));
-    ASSERT_EQ(Received(other, Shell::mSG_GAME_BALLS_RECEIVE).size(), 1u);
+    ASSERT_EQ(Received(other, proto::mSG_GAME_BALLS_RECEIVE).size(), 1u);
     Advance(kShotClockMs - 1);
     EXPECT_EQ(TimeUps(other), 0u);
     Advance(1);
@@ -243,7 +244,7 @@ TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
     // Nobody held the turn after the rest, so neither seat's late time-up is that shot's
     // second, until a seat takes the turn with a shot message.
     Clear();
-    for (int conn : {breaker, other}) Send(conn, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
+    for (int conn : {breaker, other}) Send(conn, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
     EXPECT_EQ(TimeUps(other), 0u);
     EXPECT_TRUE(Logged("already called time"));
 }

@@ -3,8 +3,8 @@
 // back into payloads by the same codec the server uses, so a test reads what a client would.
 // Client messages are built here field by field in the client's own layout.
 #include "DevServer.h"
-#include "FrameCodec.h"
-#include "comms/Shell.h"
+#include "proto/FrameCodec.h"
+#include "proto/MessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
     DevServer::SendFn sendFn() {
         return [this](int conn, const std::vector<std::uint8_t>& frame) {
             auto& codec = decoders.try_emplace(conn, kAddend, 1 << 20).first->second;
-            for (auto& p : codec.feed(frame.data(), frame.size())) {
+            for (auto& p : codec.Feed(frame.data(), frame.size())) {
                 MyByteArray m(std::move(p));
                 m.setEndian(kit::Endian::Big);
                 inbox[conn].push_back(std::move(m));
@@ -52,13 +52,13 @@ protected:
         return m;
     }
     void Send(int conn, const MyByteArray& payload) {
-        const auto frame = FrameCodec::frame(payload, kAddend);
+        const auto frame = proto::EncodeFrame(payload, kAddend).value();
         server->Received(conn, frame.data(), frame.size());
     }
     void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 1,
                const std::string& password = "secret-password", const std::string& version = "1.6.02") {
         server->Connected(conn);
-        MyByteArray m = Msg(Shell::mSG_LOGIN_DETAILS);
+        MyByteArray m = Msg(proto::mSG_LOGIN_DETAILS);
         m.WriteStr(version);
         m.WriteStr(name);
         m.WriteStr(password);
@@ -68,21 +68,21 @@ protected:
         Send(conn, m);
     }
     void Chat(int conn, std::int32_t room, const std::string& text, const std::string& colour) {
-        MyByteArray m = Msg(Shell::mSG_MSGROOM_SEND);
+        MyByteArray m = Msg(proto::mSG_MSGROOM_SEND);
         m.writeInt(room);
         m.WriteStr(text);
         m.WriteStr(colour);
         Send(conn, m);
     }
     void Join(int conn, const std::string& uid, std::int32_t table, std::int32_t seat) {
-        MyByteArray m = Msg(Shell::mSG_TABLE_JOIN_SEND);
+        MyByteArray m = Msg(proto::mSG_TABLE_JOIN_SEND);
         m.WriteStr(uid);
         m.writeInt(table);
         m.writeInt(seat);
         Send(conn, m);
     }
     void PressStart(int conn, std::int32_t table, std::int32_t seat) {
-        MyByteArray m = Msg(Shell::mSG_PRESSED_START_SEND);
+        MyByteArray m = Msg(proto::mSG_PRESSED_START_SEND);
         m.writeInt(table);
         m.writeInt(seat);
         m.writeInt(1);
@@ -98,7 +98,7 @@ protected:
         return server->table(table).turn1P ? 1 : 2;
     }
     MyByteArray Strike(const std::string& uid, std::int32_t table, std::int32_t ball, double aimError = 2.0) {
-        MyByteArray m = Msg(Shell::mSG_GAME_STRIKE_SEND);
+        MyByteArray m = Msg(proto::mSG_GAME_STRIKE_SEND);
         m.WriteStr(uid);
         m.writeInt(table);
         m.writeInt(ball);
@@ -111,7 +111,7 @@ protected:
     // A rest-state report as the client builds it: one cue-ball entry after the header.
     static MyByteArray Balls(std::int32_t table, std::int32_t simEndIdx, bool turn1P, bool rules = true,
                              const std::string& target = "all") {
-        MyByteArray m = Msg(Shell::mSG_GAME_BALLS_SEND);
+        MyByteArray m = Msg(proto::mSG_GAME_BALLS_SEND);
         for (std::int32_t v : {simEndIdx, 0, table, 1, rules ? 1 : 0}) m.writeInt(v);
         m.WriteStr(target);
         m.writeInt(1);
@@ -130,25 +130,25 @@ protected:
         return m;
     }
     static MyByteArray PlayerTurn(std::int32_t table, bool turn1P) {
-        MyByteArray m = Msg(Shell::mSG_GAME_PLAYERTURN_SEND);
+        MyByteArray m = Msg(proto::mSG_GAME_PLAYERTURN_SEND);
         m.writeInt(table);
         m.writeInt(turn1P ? 1 : 0);
         return m;
     }
     static MyByteArray GameOver(std::int32_t table, std::int32_t winSeat, std::int32_t conceded = 0,
                                 std::int32_t runout = 0) {
-        MyByteArray m = Msg(Shell::mSG_GAMEOVER_SEND);
+        MyByteArray m = Msg(proto::mSG_GAMEOVER_SEND);
         for (std::int32_t v : {table, winSeat, conceded, runout}) m.writeInt(v);
         return m;
     }
     static MyByteArray Concede(std::int32_t table, std::int32_t seat) {
-        MyByteArray m = Msg(Shell::mSG_PRESSED_CONCEDE_SEND);
+        MyByteArray m = Msg(proto::mSG_PRESSED_CONCEDE_SEND);
         m.writeInt(table);
         m.writeInt(seat);
         return m;
     }
     static MyByteArray Setup(std::int32_t table, bool callShots, std::int32_t raceTo, std::int32_t gameType) {
-        MyByteArray m = Msg(Shell::mSG_TABLE_DETAILS_SEND);
+        MyByteArray m = Msg(proto::mSG_TABLE_DETAILS_SEND);
         m.writeInt(table);
         m.writeInt(callShots ? 1 : 0);
         m.writeInt(raceTo);
@@ -179,7 +179,7 @@ protected:
     }
 
     std::unique_ptr<DevServer> server;
-    std::map<int, FrameCodec> decoders;
+    std::map<int, proto::FrameReader> decoders;
     std::map<int, std::vector<MyByteArray>> inbox;
     std::vector<std::string> log;
 };

@@ -68,7 +68,7 @@ TEST_F(DevServerGameFlow, OnlyTheStrikersRestStateIsRelayedAndOnlyOnce) {
     Clear();
     // The other player's copy of the same rest state, arriving first, is not relayed.
     Send(other, Balls(kTable, 1, SeatOf(breaker) == 0));
-    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, Shell::mSG_GAME_BALLS_RECEIVE), 0u) << conn;
+    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, proto::mSG_GAME_BALLS_RECEIVE), 0u) << conn;
     EXPECT_FALSE(server->table(kTable).simEnd);
 
     struct Case {
@@ -84,21 +84,21 @@ TEST_F(DevServerGameFlow, OnlyTheStrikersRestStateIsRelayedAndOnlyOnce) {
     for (Case& c : refused) {
         Clear();
         Send(breaker, c.balls);
-        EXPECT_EQ(Count(other, Shell::mSG_GAME_BALLS_RECEIVE), 0u) << c.what;
+        EXPECT_EQ(Count(other, proto::mSG_GAME_BALLS_RECEIVE), 0u) << c.what;
         EXPECT_TRUE(Logged(c.logPart)) << c.what;
     }
 
     Clear();
     Send(breaker, Balls(kTable, 1, SeatOf(breaker) == 0));
-    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, Shell::mSG_GAME_BALLS_RECEIVE), 1u) << conn;
-    EXPECT_EQ(Count(4, Shell::mSG_GAME_BALLS_RECEIVE), 0u) << "the lobby does not hear a table's shots";
+    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, proto::mSG_GAME_BALLS_RECEIVE), 1u) << conn;
+    EXPECT_EQ(Count(4, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "the lobby does not hear a table's shots";
     EXPECT_TRUE(server->table(kTable).simEnd);
     EXPECT_EQ(server->table(kTable).simEndIdx, 1);
 
     // A second report of the same shot would have every client judge it twice.
     Clear();
     Send(breaker, Balls(kTable, 1, SeatOf(breaker) == 0));
-    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, Shell::mSG_GAME_BALLS_RECEIVE), 0u) << conn;
+    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, proto::mSG_GAME_BALLS_RECEIVE), 0u) << conn;
 }
 
 TEST_F(DevServerGameFlow, TheHostsPositionsForANewcomerGoToHimAloneAndAreNeverJudged) {
@@ -107,14 +107,14 @@ TEST_F(DevServerGameFlow, TheHostsPositionsForANewcomerGoToHimAloneAndAreNeverJu
     Clear();
     // Alice hosts; Carol is the newcomer they are for.
     Send(2, Balls(kTable, 1, true, false, "1003"));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_BALLS_RECEIVE), 0u) << "only the host sends the table to a newcomer";
+    EXPECT_EQ(Count(3, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "only the host sends the table to a newcomer";
     Send(1, Balls(kTable, 1, true, true, "1003"));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_BALLS_RECEIVE), 0u) << "positions for a newcomer are never judged";
+    EXPECT_EQ(Count(3, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "positions for a newcomer are never judged";
     Send(1, Balls(kTable, 1, true, false, "1004"));
-    EXPECT_EQ(Count(4, Shell::mSG_GAME_BALLS_RECEIVE), 0u) << "Dave is not at the table";
+    EXPECT_EQ(Count(4, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "Dave is not at the table";
     Send(1, Balls(kTable, 1, true, false, "1003"));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_BALLS_RECEIVE), 1u);
-    EXPECT_EQ(Count(2, Shell::mSG_GAME_BALLS_RECEIVE), 0u);
+    EXPECT_EQ(Count(3, proto::mSG_GAME_BALLS_RECEIVE), 1u);
+    EXPECT_EQ(Count(2, proto::mSG_GAME_BALLS_RECEIVE), 0u);
 }
 
 // -- whose turn it is ------------------------------------------------------------------------------
@@ -122,25 +122,25 @@ TEST_F(DevServerGameFlow, TheHostsPositionsForANewcomerGoToHimAloneAndAreNeverJu
 TEST_F(DevServerGameFlow, AfterARestStateTheFirstTurnBoundMessageTakesTheTurn) {
     StartGame();
     Send(other, Strike(UidOf(other), kTable, 0));
-    EXPECT_EQ(Count(breaker, Shell::mSG_GAME_STRIKE_RECEIVE), 0u) << "the server chose the breaker";
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 0u) << "the server chose the breaker";
     Shot(breaker);
     EXPECT_FALSE(server->table(kTable).turnKnown);
 
     // The other player's ball-in-hand placement takes the turn; the breaker may not strike.
     Clear();
-    MyByteArray cueBall = Msg(Shell::mSG_GAME_CUEBALL_SEND);
+    MyByteArray cueBall = Msg(proto::mSG_GAME_CUEBALL_SEND);
     cueBall.writeInt(kTable);
     cueBall.WriteStr("all");
     cueBall.WriteReal(600.0);
     cueBall.WriteReal(600.0);
     Send(other, cueBall);
-    EXPECT_EQ(Count(breaker, Shell::mSG_GAME_CUEBALL_RECEIVE), 1u);
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUEBALL_RECEIVE), 1u);
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0);
     Send(breaker, Strike(UidOf(breaker), kTable, 0));
-    EXPECT_EQ(Count(other, Shell::mSG_GAME_STRIKE_RECEIVE), 0u);
+    EXPECT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
     EXPECT_TRUE(Logged("not the sender's turn"));
     Send(other, Strike(UidOf(other), kTable, 0));
-    EXPECT_EQ(Count(breaker, Shell::mSG_GAME_STRIKE_RECEIVE), 1u);
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u);
 }
 
 TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
@@ -152,11 +152,11 @@ TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
         std::int32_t relayedId;
     };
     Case cases[] = {
-        {"strike", Strike(UidOf(breaker), kTable, 0), Shell::mSG_GAME_STRIKE_RECEIVE},
-        {"time up", TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable), Shell::mSG_GAME_TIME_UP_RECEIVE},
-        {"cancel shot", TableOnly(Shell::mSG_GAME_CANCEL_SHOT_SEND, kTable), Shell::mSG_GAME_CANCEL_SHOT_RECEIVE},
-        {"concede", Concede(kTable, SeatOf(breaker)), Shell::mSG_GAMEOVER_RECEIVE},
-        {"game over", GameOver(kTable, SeatOf(breaker)), Shell::mSG_GAMEOVER_RECEIVE},
+        {"strike", Strike(UidOf(breaker), kTable, 0), proto::mSG_GAME_STRIKE_RECEIVE},
+        {"time up", TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable), proto::mSG_GAME_TIME_UP_RECEIVE},
+        {"cancel shot", TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable), proto::mSG_GAME_CANCEL_SHOT_RECEIVE},
+        {"concede", Concede(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE},
+        {"game over", GameOver(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE},
     };
     for (Case& c : cases) {
         Clear();
@@ -168,68 +168,68 @@ TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
 
 TEST_F(DevServerGameFlow, TimeUpReachesEveryoneAtTheTableAndPassesTheTurn) {
     StartGame();
-    Send(other, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_TIME_UP_RECEIVE), 0u) << "only the clock of the player to play runs out";
+    Send(other, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    EXPECT_EQ(Count(3, proto::mSG_GAME_TIME_UP_RECEIVE), 0u) << "only the clock of the player to play runs out";
 
-    Send(breaker, TableOnly(Shell::mSG_GAME_TIME_UP_SEND, kTable));
+    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
     for (int conn : {1, 2, 3}) {
-        auto up = Received(conn, Shell::mSG_GAME_TIME_UP_RECEIVE);
+        auto up = Received(conn, proto::mSG_GAME_TIME_UP_RECEIVE);
         ASSERT_EQ(up.size(), 1u) << conn;
         EXPECT_EQ(up[0].readInt(), kTable);
     }
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0);
     Clear();
     Send(breaker, Strike(UidOf(breaker), kTable, 0));
-    EXPECT_EQ(Count(other, Shell::mSG_GAME_STRIKE_RECEIVE), 0u) << "the turn passed";
+    EXPECT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u) << "the turn passed";
 }
 
 // -- the 9-ball push-out ---------------------------------------------------------------------------
 
 TEST_F(DevServerGameFlow, PushOutRunsOverTheServerForEveryClientTheSenderIncluded) {
     StartGame(1, 1);
-    Send(breaker, TableOnly(Shell::mSG_GAME_PUSHSHOT_SEND, kTable));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_PUSHSHOT_RECEIVE), 0u) << "only after the break";
+    Send(breaker, TableOnly(proto::mSG_GAME_PUSHSHOT_SEND, kTable));
+    EXPECT_EQ(Count(3, proto::mSG_GAME_PUSHSHOT_RECEIVE), 0u) << "only after the break";
     Shot(breaker);
 
     // After the break, say the other player is on turn and pushes.
     Clear();
     Send(other, PlayerTurn(kTable, SeatOf(breaker) == 0));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_PLAYERTURN_RECEIVE), 0u) << "no push shot to answer yet";
-    Send(other, TableOnly(Shell::mSG_GAME_PUSHSHOT_SEND, kTable));
-    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, Shell::mSG_GAME_PUSHSHOT_RECEIVE), 1u) << conn;
+    EXPECT_EQ(Count(3, proto::mSG_GAME_PLAYERTURN_RECEIVE), 0u) << "no push shot to answer yet";
+    Send(other, TableOnly(proto::mSG_GAME_PUSHSHOT_SEND, kTable));
+    for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, proto::mSG_GAME_PUSHSHOT_RECEIVE), 1u) << conn;
     Send(breaker, Strike(UidOf(breaker), kTable, 0));
-    EXPECT_EQ(Count(other, Shell::mSG_GAME_STRIKE_RECEIVE), 0u) << "the pusher holds the turn";
+    EXPECT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u) << "the pusher holds the turn";
     Shot(other);
 
     // The breaker, now on turn, may only hand the shot back to the pusher.
     Clear();
     Send(breaker, PlayerTurn(kTable, SeatOf(breaker) == 0));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_PLAYERTURN_RECEIVE), 0u);
+    EXPECT_EQ(Count(3, proto::mSG_GAME_PLAYERTURN_RECEIVE), 0u);
     EXPECT_TRUE(Logged("must hand the shot to the other seat"));
     Send(breaker, PlayerTurn(kTable, SeatOf(other) == 0));
     for (int conn : {1, 2, 3}) {
-        auto turn = Received(conn, Shell::mSG_GAME_PLAYERTURN_RECEIVE);
+        auto turn = Received(conn, proto::mSG_GAME_PLAYERTURN_RECEIVE);
         ASSERT_EQ(turn.size(), 1u) << conn;
         EXPECT_EQ(turn[0].readInt(), kTable);
         EXPECT_EQ(turn[0].readInt(), SeatOf(other) == 0 ? 1 : 0);
     }
     Clear();
     Send(other, Strike(UidOf(other), kTable, 0));
-    EXPECT_EQ(Count(breaker, Shell::mSG_GAME_STRIKE_RECEIVE), 1u) << "the pusher plays again";
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << "the pusher plays again";
     Send(other, Balls(kTable, ++simEndIdx, SeatOf(other) == 0));
 
     Clear();
-    Send(other, TableOnly(Shell::mSG_GAME_PUSHSHOT_SEND, kTable));
-    Send(breaker, TableOnly(Shell::mSG_GAME_PUSHSHOT_SEND, kTable));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_PUSHSHOT_RECEIVE), 0u) << "one push-out a rack, after the break only";
+    Send(other, TableOnly(proto::mSG_GAME_PUSHSHOT_SEND, kTable));
+    Send(breaker, TableOnly(proto::mSG_GAME_PUSHSHOT_SEND, kTable));
+    EXPECT_EQ(Count(3, proto::mSG_GAME_PUSHSHOT_RECEIVE), 0u) << "one push-out a rack, after the break only";
 }
 
 TEST_F(DevServerGameFlow, PushShotIsA9BallMove) {
     StartGame(1, 0);
     Shot(breaker);
     Clear();
-    Send(other, TableOnly(Shell::mSG_GAME_PUSHSHOT_SEND, kTable));
-    EXPECT_EQ(Count(3, Shell::mSG_GAME_PUSHSHOT_RECEIVE), 0u);
+    Send(other, TableOnly(proto::mSG_GAME_PUSHSHOT_SEND, kTable));
+    EXPECT_EQ(Count(3, proto::mSG_GAME_PUSHSHOT_RECEIVE), 0u);
     EXPECT_TRUE(Logged("not a 9-ball game"));
 }
 
@@ -241,7 +241,7 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     Shot(breaker);
     Clear();
     Send(breaker, GameOver(kTable, SeatOf(breaker), 1, 1));
-    auto over = Received(4, Shell::mSG_GAMEOVER_RECEIVE);
+    auto over = Received(4, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u) << "the whole room hears of a rack";
     GameOverMessage g = GameOverMessage::Read(over[0]);
     EXPECT_EQ(g.table, kTable);
@@ -266,17 +266,17 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     // The same win reported again (a client judging one shot twice) counts nothing.
     Clear();
     Send(breaker, GameOver(kTable, SeatOf(breaker)));
-    EXPECT_EQ(Count(4, Shell::mSG_GAMEOVER_RECEIVE), 0u);
+    EXPECT_EQ(Count(4, proto::mSG_GAMEOVER_RECEIVE), 0u);
 
     // The winner breaks; the other player wins the second rack; the third ends the match.
     Send(other, Strike(UidOf(other), kTable, 0));
-    EXPECT_EQ(Count(breaker, Shell::mSG_GAME_STRIKE_RECEIVE), 0u);
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
     Shot(breaker);
     Send(other, GameOver(kTable, SeatOf(other)));
     Shot(other);
     Clear();
     Send(other, GameOver(kTable, SeatOf(other)));
-    over = Received(3, Shell::mSG_GAMEOVER_RECEIVE);
+    over = Received(3, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u);
     g = GameOverMessage::Read(over[0]);
     EXPECT_EQ(g.racksP1, SeatOf(other) == 0 ? 2 : 1);
@@ -287,7 +287,7 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     EXPECT_EQ(tb.racksP1 + tb.racksP2, 0);
     Clear();
     Send(other, Strike(UidOf(other), kTable, 0));
-    EXPECT_EQ(Count(breaker, Shell::mSG_GAME_STRIKE_RECEIVE), 0u) << "no game after the match";
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 0u) << "no game after the match";
 }
 
 TEST_F(DevServerGameFlow, AConcessionGivesTheRackToTheOtherSeat) {
@@ -300,12 +300,12 @@ TEST_F(DevServerGameFlow, AConcessionGivesTheRackToTheOtherSeat) {
     for (const Case& c : {Case{"a watcher", 3, 0}, Case{"another seat than the sender's", breaker, SeatOf(other)}}) {
         Clear();
         Send(c.conn, Concede(kTable, c.seat));
-        EXPECT_EQ(Count(4, Shell::mSG_GAMEOVER_RECEIVE), 0u) << c.what;
+        EXPECT_EQ(Count(4, proto::mSG_GAMEOVER_RECEIVE), 0u) << c.what;
         EXPECT_TRUE(Logged("concede ignored")) << c.what;
     }
     Clear();
     Send(other, Concede(kTable, SeatOf(other)));
-    auto over = Received(4, Shell::mSG_GAMEOVER_RECEIVE);
+    auto over = Received(4, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u);
     GameOverMessage g = GameOverMessage::Read(over[0]);
     EXPECT_EQ(g.winSeat, SeatOf(breaker));
@@ -319,19 +319,19 @@ TEST_F(DevServerGameFlow, OnlyTheHostSetsTheTableUpAndOnlyBeforeTheGame) {
     SeatEveryone();
     Clear();
     Send(2, Setup(kTable, true, 3, 1));
-    EXPECT_EQ(Count(4, Shell::mSG_TABLE_DETAILS_RECEIVE), 0u);
+    EXPECT_EQ(Count(4, proto::mSG_TABLE_DETAILS_RECEIVE), 0u);
     EXPECT_TRUE(Logged("not the table's host"));
     for (auto [raceTo, gameType] : {std::pair{0, 0}, std::pair{100, 0}, std::pair{3, 4}, std::pair{3, -1}}) {
         Clear();
         Send(1, Setup(kTable, true, raceTo, gameType));
-        EXPECT_EQ(Count(4, Shell::mSG_TABLE_DETAILS_RECEIVE), 0u) << raceTo << " " << gameType;
+        EXPECT_EQ(Count(4, proto::mSG_TABLE_DETAILS_RECEIVE), 0u) << raceTo << " " << gameType;
     }
 
     // A press under the old settings does not hold under new ones.
     PressStart(2, kTable, 1);
     Clear();
     Send(1, Setup(kTable, true, 3, 1));
-    auto details = Received(4, Shell::mSG_TABLE_DETAILS_RECEIVE);
+    auto details = Received(4, proto::mSG_TABLE_DETAILS_RECEIVE);
     ASSERT_EQ(details.size(), 1u) << "the whole room sees a table's set-up";
     MyByteArray& d = details[0];
     EXPECT_EQ(d.readInt(), kTable);
@@ -351,7 +351,7 @@ TEST_F(DevServerGameFlow, OnlyTheHostSetsTheTableUpAndOnlyBeforeTheGame) {
 
     Clear();
     Send(1, Setup(kTable, true, 3, 1));
-    details = Received(4, Shell::mSG_TABLE_DETAILS_RECEIVE);
+    details = Received(4, proto::mSG_TABLE_DETAILS_RECEIVE);
     ASSERT_EQ(details.size(), 1u);
     for (int i = 0; i < 11; ++i) details[0].readInt();
     for (int i = 0; i < 5; ++i) details[0].ReadStrField();
@@ -363,7 +363,7 @@ TEST_F(DevServerGameFlow, OnlyTheHostSetsTheTableUpAndOnlyBeforeTheGame) {
     ASSERT_TRUE(server->table(kTable).inPlay);
     Clear();
     Send(1, Setup(kTable, false, 1, 0));
-    EXPECT_EQ(Count(4, Shell::mSG_TABLE_DETAILS_RECEIVE), 0u);
+    EXPECT_EQ(Count(4, proto::mSG_TABLE_DETAILS_RECEIVE), 0u);
     EXPECT_TRUE(Logged("a game is on"));
     EXPECT_EQ(server->table(kTable).gameType, 1);
 }
@@ -376,7 +376,7 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
     PressStart(2, kTable, 1);
     ASSERT_TRUE(server->table(kTable).inPlay);
     Clear();
-    MyByteArray exit = Msg(Shell::mSG_TABLE_EXIT_SEND);
+    MyByteArray exit = Msg(proto::mSG_TABLE_EXIT_SEND);
     exit.WriteStr("1002");
     exit.writeInt(kTable);
     Send(2, exit);
@@ -387,9 +387,9 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
         m.setPosition(0);
         order.push_back(m.readInt());
     }
-    EXPECT_EQ(order, (std::vector<std::int32_t>{Shell::mSG_TABLE_STAND_RECEIVE, Shell::mSG_TABLE_EXIT_RECEIVE,
-                                                Shell::mSG_TABLE_DETAILS_RECEIVE}));
-    auto stand = Received(4, Shell::mSG_TABLE_STAND_RECEIVE);
+    EXPECT_EQ(order, (std::vector<std::int32_t>{proto::mSG_TABLE_STAND_RECEIVE, proto::mSG_TABLE_EXIT_RECEIVE,
+                                                proto::mSG_TABLE_DETAILS_RECEIVE}));
+    auto stand = Received(4, proto::mSG_TABLE_STAND_RECEIVE);
     ASSERT_EQ(stand.size(), 1u);
     EXPECT_EQ(stand[0].ReadStrField(), "1002");
     EXPECT_EQ(stand[0].readInt(), kTable);

@@ -7,7 +7,7 @@ using DevServerRoom = DevServerFixture;
 
 TEST_F(DevServerRoom, LoginIsAnsweredWithTheFullLoginResult) {
     Login(1, "Alice", "1001");
-    auto results = Received(1, Shell::mSG_LOGIN_RESULT);
+    auto results = Received(1, proto::mSG_LOGIN_RESULT);
     ASSERT_EQ(results.size(), 1u);
     MyByteArray& m = results[0];
     EXPECT_GE(m.readInt(), 0);
@@ -36,7 +36,7 @@ TEST_F(DevServerRoom, TwoUsersSeeEachOther) {
     Login(2, "Bob", "1002");
 
     // The newcomer gets the room without itself; the room gets the newcomer.
-    auto group = Received(2, Shell::mSG_USER_DETAILS_GRP);
+    auto group = Received(2, proto::mSG_USER_DETAILS_GRP);
     ASSERT_EQ(group.size(), 1u);
     ASSERT_EQ(group[0].readInt(), 1);
     const UserRecord alice = UserRecord::Read(group[0]);
@@ -45,19 +45,19 @@ TEST_F(DevServerRoom, TwoUsersSeeEachOther) {
     EXPECT_EQ(alice.tableIdx, -1);
     EXPECT_EQ(group[0].bytesAvailable(), 0u);
 
-    auto arrivals = Received(1, Shell::mSG_USER_LOGIN);
+    auto arrivals = Received(1, proto::mSG_USER_LOGIN);
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_EQ(UserRecord::Read(arrivals[0]).uid, "1002");
-    EXPECT_TRUE(Received(2, Shell::mSG_USER_LOGIN).empty()) << "nobody is told of their own arrival";
+    EXPECT_TRUE(Received(2, proto::mSG_USER_LOGIN).empty()) << "nobody is told of their own arrival";
 
     // Every table's state reaches the newcomer.
-    auto tables = Received(2, Shell::mSG_TABLE_DETAILS_GROUP_RECEIVE);
+    auto tables = Received(2, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].readInt(), DevServer::TABLE_COUNT);
 
     Clear();
     server->Disconnected(2);
-    auto gone = Received(1, Shell::mSG_USER_LOGOUT);
+    auto gone = Received(1, proto::mSG_USER_LOGOUT);
     ASSERT_EQ(gone.size(), 1u);
     gone[0].readInt();
     EXPECT_EQ(gone[0].ReadStrField(), "Bob");
@@ -89,7 +89,7 @@ TEST_F(DevServerRoom, LoginsThatAreRefused) {
         Clear();
         for (int i = 0; i < c.usersBefore; ++i) Login(10 + i, "u", "u" + std::to_string(i));
         Login(1, "Late", "2000", c.loginType);
-        auto results = Received(1, Shell::mSG_LOGIN_RESULT);
+        auto results = Received(1, proto::mSG_LOGIN_RESULT);
         ASSERT_EQ(results.size(), 1u) << c.what;
         EXPECT_EQ(results[0].readInt(), -1) << c.what;
         EXPECT_FALSE(results[0].ReadStrField().empty()) << c.what;
@@ -101,7 +101,7 @@ TEST_F(DevServerRoom, NothingButTheLoginIsHeardBeforeTheLogin) {
     server->Connected(1);
     Login(2, "Bob", "1002");
     Chat(1, 0, "hello", "000000");
-    EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty());
+    EXPECT_TRUE(Received(2, proto::mSG_MSGROOM_RECEIVE).empty());
     EXPECT_TRUE(Logged("not logged in"));
 }
 
@@ -111,7 +111,7 @@ TEST_F(DevServerRoom, RoomChatReachesEveryoneWithTheSendersUid) {
     Clear();
     Chat(1, 3, "hello <b>all</b>", "00FF00");
     for (int conn : {1, 2}) {
-        auto lines = Received(conn, Shell::mSG_MSGROOM_RECEIVE);
+        auto lines = Received(conn, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), 1u) << conn;
         EXPECT_EQ(lines[0].readInt(), 3);
         EXPECT_EQ(lines[0].ReadStrField(), "1001");
@@ -140,7 +140,7 @@ TEST_F(DevServerRoom, RoomChatThatIsMendedOrIgnored) {
     for (const Case& c : cases) {
         Clear();
         Chat(1, c.room, c.text, c.colour);
-        auto lines = Received(2, Shell::mSG_MSGROOM_RECEIVE);
+        auto lines = Received(2, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), c.relayed ? 1u : 0u) << c.text.substr(0, 20);
         if (!c.relayed) continue;
         lines[0].readInt();
@@ -155,13 +155,13 @@ TEST_F(DevServerRoom, InstantMessagesGoToTheTwoPartiesOnly) {
     Login(2, "Bob", "1002");
     Login(3, "Carol", "1003");
     Clear();
-    MyByteArray m = Msg(Shell::mSG_MSGIM_SEND);
+    MyByteArray m = Msg(proto::mSG_MSGIM_SEND);
     m.WriteStr("1002");
     m.WriteStr("psst");
     m.WriteStr("000000");
     Send(1, m);
     for (int conn : {1, 2}) {
-        auto ims = Received(conn, Shell::mSG_MSGIM_RECEIVE);
+        auto ims = Received(conn, proto::mSG_MSGIM_RECEIVE);
         ASSERT_EQ(ims.size(), 1u) << conn;
         EXPECT_EQ(ims[0].ReadStrField(), "1001");
         EXPECT_EQ(ims[0].ReadStrField(), "1002");
@@ -170,7 +170,7 @@ TEST_F(DevServerRoom, InstantMessagesGoToTheTwoPartiesOnly) {
     EXPECT_TRUE(inbox[3].empty());
 
     Clear();
-    MyByteArray nobody = Msg(Shell::mSG_MSGIM_SEND);
+    MyByteArray nobody = Msg(proto::mSG_MSGIM_SEND);
     nobody.WriteStr("4242");
     nobody.WriteStr("anyone?");
     nobody.WriteStr("000000");
@@ -187,11 +187,11 @@ TEST_F(DevServerRoom, FramesSplitOrJoinedAreAllHeard) {
     Clear();
     std::vector<std::uint8_t> stream;
     for (const char* text : {"one", "two", "three"}) {
-        MyByteArray m = Msg(Shell::mSG_MSGROOM_SEND);
+        MyByteArray m = Msg(proto::mSG_MSGROOM_SEND);
         m.writeInt(0);
         m.WriteStr(text);
         m.WriteStr("000000");
-        const auto f = FrameCodec::frame(m, kAddend);
+        const auto f = proto::EncodeFrame(m, kAddend).value();
         stream.insert(stream.end(), f.begin(), f.end());
     }
     // Byte by byte, then all at once: the same three lines either way.
@@ -201,7 +201,7 @@ TEST_F(DevServerRoom, FramesSplitOrJoinedAreAllHeard) {
             for (std::uint8_t b : stream) server->Received(1, &b, 1);
         else
             server->Received(1, stream.data(), stream.size());
-        auto lines = Received(2, Shell::mSG_MSGROOM_RECEIVE);
+        auto lines = Received(2, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), 3u) << byteByByte;
         lines[2].readInt();
         lines[2].ReadStrField();
@@ -212,11 +212,11 @@ TEST_F(DevServerRoom, FramesSplitOrJoinedAreAllHeard) {
 TEST_F(DevServerRoom, BadFramesAreDroppedAndTheStreamRecovers) {
     Login(1, "Alice", "1001");
     Login(2, "Bob", "1002");
-    MyByteArray hello = Msg(Shell::mSG_MSGROOM_SEND);
+    MyByteArray hello = Msg(proto::mSG_MSGROOM_SEND);
     hello.writeInt(0);
     hello.WriteStr("hello");
     hello.WriteStr("000000");
-    const auto good = FrameCodec::frame(hello, kAddend);
+    const auto good = proto::EncodeFrame(hello, kAddend).value();
 
     struct Case {
         const char* what;
@@ -238,15 +238,15 @@ TEST_F(DevServerRoom, BadFramesAreDroppedAndTheStreamRecovers) {
         {"length below a header, id and code", withLength(15), "out of bounds"},
         {"negative length", withLength(-8), "out of bounds"},
         {"length above the cap", withLength((1 << 20) + 1), "out of bounds"},
-        {"another addend", FrameCodec::frame(hello, kAddend + 2), "checksum"},
+        {"another addend", proto::EncodeFrame(hello, kAddend + 2).value(), "checksum"},
     };
     for (const Case& c : cases) {
         Clear();
         server->Received(1, c.frame.data(), c.frame.size());
-        EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty()) << c.what;
+        EXPECT_TRUE(Received(2, proto::mSG_MSGROOM_RECEIVE).empty()) << c.what;
         EXPECT_TRUE(Logged(c.logPart)) << c.what;
         server->Received(1, good.data(), good.size());
-        EXPECT_EQ(Received(2, Shell::mSG_MSGROOM_RECEIVE).size(), 1u) << c.what << ": the next good frame is heard";
+        EXPECT_EQ(Received(2, proto::mSG_MSGROOM_RECEIVE).size(), 1u) << c.what << ": the next good frame is heard";
     }
 }
 
@@ -258,10 +258,10 @@ TEST_F(DevServerRoom, MessagesThatAreCutOrForeignAreIgnored) {
         MyByteArray payload;
         const char* logPart;
     };
-    MyByteArray cut = Msg(Shell::mSG_MSGROOM_SEND);
+    MyByteArray cut = Msg(proto::mSG_MSGROOM_SEND);
     cut.writeInt(0);
     cut.writeUTFBytes("no zero");
-    MyByteArray foreign = Msg(Shell::mSG_MSGROOM_SEND, kCode + 1);
+    MyByteArray foreign = Msg(proto::mSG_MSGROOM_SEND, kCode + 1);
     foreign.writeInt(0);
     foreign.WriteStr("hi");
     foreign.WriteStr("000000");
@@ -273,7 +273,7 @@ TEST_F(DevServerRoom, MessagesThatAreCutOrForeignAreIgnored) {
     for (const Case& c : cases) {
         Clear();
         Send(1, c.payload);
-        EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty()) << c.what;
+        EXPECT_TRUE(Received(2, proto::mSG_MSGROOM_RECEIVE).empty()) << c.what;
         EXPECT_TRUE(Logged(c.logPart)) << c.what;
     }
     EXPECT_EQ(server->userCount(), 2) << "nobody is dropped for a bad message";
@@ -282,24 +282,24 @@ TEST_F(DevServerRoom, MessagesThatAreCutOrForeignAreIgnored) {
 TEST_F(DevServerRoom, AdminCommandsNeedAnAdministrator) {
     Login(1, "Alice", "1001");
     Login(2, "Root", "900");
-    MyByteArray bc = Msg(Shell::mSG_BROADCAST);
+    MyByteArray bc = Msg(proto::mSG_BROADCAST);
     bc.WriteStr("maintenance soon");
 
     Clear();
     Send(1, bc);
-    EXPECT_TRUE(Received(2, Shell::mSG_MSGROOM_RECEIVE).empty());
+    EXPECT_TRUE(Received(2, proto::mSG_MSGROOM_RECEIVE).empty());
     EXPECT_TRUE(Logged("not an administrator"));
 
     Clear();
     Send(2, bc);
-    auto lines = Received(1, Shell::mSG_MSGROOM_RECEIVE);
+    auto lines = Received(1, proto::mSG_MSGROOM_RECEIVE);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].readInt(), 999);
 
     // A lock keeps everyone but administrators out.
-    Send(2, Msg(Shell::mSG_LOCK));
+    Send(2, Msg(proto::mSG_LOCK));
     Login(3, "Late", "1003");
-    auto refused = Received(3, Shell::mSG_LOGIN_RESULT);
+    auto refused = Received(3, proto::mSG_LOGIN_RESULT);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].readInt(), -1);
 }

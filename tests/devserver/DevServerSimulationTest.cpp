@@ -49,7 +49,7 @@ protected:
         PressStart(2, kTable, 1);
         ASSERT_TRUE(server->table(kTable).inPlay);
         onTurn = server->table(kTable).turn1P ? 1 : 2;
-        auto starts = Received(onTurn, Shell::mSG_PRESSED_START_RECEIVE);
+        auto starts = Received(onTurn, proto::mSG_PRESSED_START_RECEIVE);
         ASSERT_FALSE(starts.empty());
         MyByteArray& last = starts.back();
         ASSERT_EQ(last.readInt(), kTable);
@@ -63,7 +63,7 @@ protected:
     // The striker's message, in the client's own field order: the target point, the cue
     // ball's place, the cue tip, the aim error and the power.
     MyByteArray StrikeMessage(const Shot& s, std::int32_t simIdx) {
-        MyByteArray m = Msg(Shell::mSG_GAME_STRIKE_SEND);
+        MyByteArray m = Msg(proto::mSG_GAME_STRIKE_SEND);
         m.WriteStr(*server->uidOf(onTurn));
         m.writeInt(kTable);
         m.writeInt(0);
@@ -116,8 +116,8 @@ TEST_F(DevServerSimulation, ServerAndClientReachTheSameRestStateForEachRelayedSt
         StartGame();
         const DevServer::Table& tb = server->table(kTable);
         Send(onTurn, StrikeMessage(shot, tb.simEndIdx));
-        auto atWatcher = Received(3, Shell::mSG_GAME_STRIKE_RECEIVE);
-        auto atStriker = Received(onTurn, Shell::mSG_GAME_STRIKE_RECEIVE);
+        auto atWatcher = Received(3, proto::mSG_GAME_STRIKE_RECEIVE);
+        auto atStriker = Received(onTurn, proto::mSG_GAME_STRIKE_RECEIVE);
         ASSERT_EQ(atWatcher.size(), 1u);
         ASSERT_EQ(atStriker.size(), 1u);
 
@@ -197,7 +197,7 @@ TEST_F(DevServerSimulation, TheServersCopyRefusesWhatAClientRefusesAndLeavesTheS
 TEST_F(DevServerSimulation, ARelayedStrikeCutShortIsNotRead) {
     StartGame();
     Send(onTurn, StrikeMessage({"tap", 695, 710, 0, 0, 0, 0, 10}, server->table(kTable).simEndIdx));
-    auto relayed = Received(3, Shell::mSG_GAME_STRIKE_RECEIVE);
+    auto relayed = Received(3, proto::mSG_GAME_STRIKE_RECEIVE);
     ASSERT_EQ(relayed.size(), 1u);
     MyByteArray whole = relayed[0];
     const std::size_t fieldsFrom = whole.position();

@@ -137,31 +137,31 @@ protected:
         ASSERT_GE(b->Login("Bob", "1002").value_or(-1), 0);
         int seat = 0;
         for (auto* c : {a.get(), b.get()}) {
-            MyByteArray join = c->Msg(Shell::mSG_TABLE_JOIN_SEND);
+            MyByteArray join = c->Msg(proto::mSG_TABLE_JOIN_SEND);
             join.WriteStr(seat == 0 ? "1001" : "1002");
             join.writeInt(0);
             join.writeInt(seat++);
             c->Send(join);
-            ASSERT_TRUE(c->WaitFor(Shell::mSG_TABLE_DETAILS_RECEIVE));
+            ASSERT_TRUE(c->WaitFor(proto::mSG_TABLE_DETAILS_RECEIVE));
         }
         seat = 0;
         for (auto* c : {a.get(), b.get()}) {
             if (startSent && seat == 1) *startSent = Clock::now();
-            MyByteArray start = c->Msg(Shell::mSG_PRESSED_START_SEND);
+            MyByteArray start = c->Msg(proto::mSG_PRESSED_START_SEND);
             start.writeInt(0);
             start.writeInt(seat++);
             start.writeInt(1);
             c->Send(start);
         }
         // The second press starts the game; its relay names the breaker.
-        auto started = a->WaitFor(Shell::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; });
+        auto started = a->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; });
         ASSERT_TRUE(started);
         started->readInt();
         started->readInt();
         const bool seat0Breaks = started->readInt() == 1;
         breaker = seat0Breaks ? a.get() : b.get();
         other = seat0Breaks ? b.get() : a.get();
-        ASSERT_TRUE(b->WaitFor(Shell::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; }));
+        ASSERT_TRUE(b->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; }));
     }
 
     fs::path work;
@@ -229,7 +229,7 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
     ASSERT_TRUE(server.server().uidOf(1));
 
     // 20-byte frames (a colour change), sent so that every write ends halfway into one.
-    MyByteArray colour = client.Msg(Shell::mSG_TEXTCOLOR_CHANGE);
+    MyByteArray colour = client.Msg(proto::mSG_TEXTCOLOR_CHANGE);
     colour.writeInt(0x123456);
     const std::vector<std::uint8_t> frame = client.Frame(colour);
     ASSERT_EQ(frame.size(), 20u);
@@ -254,7 +254,7 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
 std::vector<std::uint8_t> chatFlood(const LoopbackClient& from, int lines, const std::string& text) {
     std::vector<std::uint8_t> flood;
     for (int i = 0; i < lines; ++i) {
-        MyByteArray m = from.Msg(Shell::mSG_MSGROOM_SEND);
+        MyByteArray m = from.Msg(proto::mSG_MSGROOM_SEND);
         m.writeInt(0);
         m.WriteStr(text);
         m.WriteStr("000000");
@@ -290,7 +290,7 @@ TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
     while (!readersDone() && Clock::now() < until) {
         for (std::size_t i = 0; i < clients.size(); ++i) {
             if (!clients[i]->Pump(i == 0 ? 0 : 5)) continue;
-            got[i] += clients[i]->Count(Shell::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
+            got[i] += clients[i]->Count(proto::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
                 m.readInt();
                 m.ReadStrField();
                 return m.ReadStrField() == text;
@@ -327,7 +327,7 @@ TEST_F(DevServerSockets, APeerThatDoesNotReadIsDroppedAndOnlyIt) {
         sender->Pump(0);
         sender->Clear();
         if (!reader->Pump(5)) break;
-        got += reader->Count(Shell::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
+        got += reader->Count(proto::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
             m.readInt();
             m.ReadStrField();
             return m.ReadStrField() == text;
@@ -357,12 +357,12 @@ TEST_F(DevServerSockets, AGuestWithAnAdministratorsUidIsNoAdministrator) {
     ASSERT_GE(root->Login("Root", "901", "letmein-42").value_or(-1), 0);
 
     auto broadcast = [](LoopbackClient& c, const std::string& text) {
-        MyByteArray m = c.Msg(Shell::mSG_BROADCAST);
+        MyByteArray m = c.Msg(proto::mSG_BROADCAST);
         m.WriteStr(text);
         c.Send(m);
     };
     auto kick = [](LoopbackClient& c, const std::string& who) {
-        MyByteArray m = c.Msg(Shell::mSG_KICK);
+        MyByteArray m = c.Msg(proto::mSG_KICK);
         m.WriteStr(who);
         c.Send(m);
     };
@@ -371,16 +371,16 @@ TEST_F(DevServerSockets, AGuestWithAnAdministratorsUidIsNoAdministrator) {
     };
     broadcast(*guest, "from the guest");
     kick(*guest, "1001");
-    guest->Send(guest->Msg(Shell::mSG_LOCK));
+    guest->Send(guest->Msg(proto::mSG_LOCK));
     // Whatever the guest's commands did is done before its own chat line comes back.
     ASSERT_TRUE(guest->RoundTrip("after the guest"));
     ASSERT_TRUE(alice->RoundTrip("alice is still here"));
-    EXPECT_FALSE(alice->WaitFor(Shell::mSG_MSGROOM_RECEIVE, 0, isBroadcast("from the guest")));
+    EXPECT_FALSE(alice->WaitFor(proto::mSG_MSGROOM_RECEIVE, 0, isBroadcast("from the guest")));
     auto late = Connect(s);
     EXPECT_GE(late->Login("Late", "1005").value_or(-1), 0) << "the lobby is not locked";
 
     broadcast(*root, "from root");
-    EXPECT_TRUE(alice->WaitFor(Shell::mSG_MSGROOM_RECEIVE, 60, isBroadcast("from root")));
+    EXPECT_TRUE(alice->WaitFor(proto::mSG_MSGROOM_RECEIVE, 60, isBroadcast("from root")));
     kick(*root, "1001");
     EXPECT_TRUE(alice->WaitClosed(60));
     EXPECT_NE(Log(s).find("as an administrator"), std::string::npos);
@@ -396,15 +396,15 @@ TEST_F(DevServerSockets, ARestStateOffTheTableIsNotRelayed) {
     LoopbackClient *breaker = nullptr, *other = nullptr;
     StartGame(s, a, b, breaker, other);
     const std::string uid = breaker == a.get() ? "1001" : "1002";
-    MyByteArray strike = breaker->Msg(Shell::mSG_GAME_STRIKE_SEND);
+    MyByteArray strike = breaker->Msg(proto::mSG_GAME_STRIKE_SEND);
     strike.WriteStr(uid);
     for (std::int32_t v : {0, 0, 0}) strike.writeInt(v);
     for (double v : {1200.0, 600.0, 0.0, 1961.0, 617.0, 0.0, 0.0, 0.0, 0.0, 0.0, 50.0}) strike.WriteReal(v);
     strike.writeInt(-1);
     breaker->Send(strike);
-    ASSERT_TRUE(other->WaitFor(Shell::mSG_GAME_STRIKE_RECEIVE));
+    ASSERT_TRUE(other->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
     auto balls = [&](double x, double y) {
-        MyByteArray m = breaker->Msg(Shell::mSG_GAME_BALLS_SEND);
+        MyByteArray m = breaker->Msg(proto::mSG_GAME_BALLS_SEND);
         for (std::int32_t v : {1, 0, 0, 1, 1}) m.writeInt(v);
         m.WriteStr("all");
         m.writeInt(1);
@@ -419,10 +419,10 @@ TEST_F(DevServerSockets, ARestStateOffTheTableIsNotRelayed) {
     balls(1e30, -1e30);
     ASSERT_TRUE(breaker->RoundTrip("after the bad rest"));
     ASSERT_TRUE(other->RoundTrip("other after the bad rest"));
-    EXPECT_EQ(other->Count(Shell::mSG_GAME_BALLS_RECEIVE), 0u);
+    EXPECT_EQ(other->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u);
     EXPECT_NE(Log(s).find("lies outside the table"), std::string::npos) << Log(s);
     balls(1200, 600);
-    EXPECT_TRUE(other->WaitFor(Shell::mSG_GAME_BALLS_RECEIVE)) << "the true rest still ends the shot";
+    EXPECT_TRUE(other->WaitFor(proto::mSG_GAME_BALLS_RECEIVE)) << "the true rest still ends the shot";
 }
 
 // -- the shot clock ------------------------------------------------------------------------------------
@@ -435,21 +435,21 @@ TEST_F(DevServerSockets, TheServerCallsTimeOnItsOwnClockOncePerShot) {
     Clock::time_point startSent;
     StartGame(s, a, b, breaker, other, &startSent);
     // The breaker's client is frozen: the server calls time, to both, after its own 2 s.
-    for (LoopbackClient* c : {breaker, other}) ASSERT_TRUE(c->WaitFor(Shell::mSG_GAME_TIME_UP_RECEIVE, 120));
+    for (LoopbackClient* c : {breaker, other}) ASSERT_TRUE(c->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE, 120));
     const auto firstCall = Clock::now();
     EXPECT_GE(firstCall - startSent, std::chrono::seconds(2)) << "the server's clock, not sooner";
     EXPECT_TRUE(WaitForLog(s, "called by the server"));
 
     // The frozen client wakes and reports its run-out clock: that shot's time was called.
-    MyByteArray late = breaker->Msg(Shell::mSG_GAME_TIME_UP_SEND);
+    MyByteArray late = breaker->Msg(proto::mSG_GAME_TIME_UP_SEND);
     late.writeInt(0);
     breaker->Send(late);
     ASSERT_TRUE(breaker->RoundTrip("awake"));
     ASSERT_TRUE(other->RoundTrip("still here"));
-    EXPECT_EQ(other->Count(Shell::mSG_GAME_TIME_UP_RECEIVE), 0u) << "no second time-up for one shot";
+    EXPECT_EQ(other->Count(proto::mSG_GAME_TIME_UP_RECEIVE), 0u) << "no second time-up for one shot";
 
     // The other player's turn runs a whole clock of its own.
-    ASSERT_TRUE(breaker->WaitFor(Shell::mSG_GAME_TIME_UP_RECEIVE, 120));
+    ASSERT_TRUE(breaker->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE, 120));
     EXPECT_GE(Clock::now() - firstCall, std::chrono::seconds(2));
 }
 

@@ -33,7 +33,7 @@ TEST_F(DevServerTable, JoinIsToldToTheRoomAndATakenSeatIsRefused) {
     Login(2, "Bob", "1002");
     Clear();
     Join(1, "1001", 7, 0);
-    auto joins = Received(2, Shell::mSG_TABLE_JOIN_RECEIVE);
+    auto joins = Received(2, proto::mSG_TABLE_JOIN_RECEIVE);
     ASSERT_EQ(joins.size(), 1u);
     EXPECT_EQ(joins[0].ReadStrField(), "1001");
     EXPECT_EQ(joins[0].readInt(), 7);
@@ -42,11 +42,11 @@ TEST_F(DevServerTable, JoinIsToldToTheRoomAndATakenSeatIsRefused) {
 
     Clear();
     Join(2, "1002", 7, 0);
-    auto fails = Received(2, Shell::mSG_TABLE_JOINFAIL_RECEIVE);
+    auto fails = Received(2, proto::mSG_TABLE_JOINFAIL_RECEIVE);
     ASSERT_EQ(fails.size(), 1u);
     fails[0].ReadStrField();
     EXPECT_EQ(fails[0].readInt(), 0) << "seat already taken";
-    EXPECT_TRUE(Received(1, Shell::mSG_TABLE_JOIN_RECEIVE).empty());
+    EXPECT_TRUE(Received(1, proto::mSG_TABLE_JOIN_RECEIVE).empty());
 }
 
 TEST_F(DevServerTable, JoinsThatAreIgnored) {
@@ -60,7 +60,7 @@ TEST_F(DevServerTable, JoinsThatAreIgnored) {
                           Case{"seat 2", "1001", 3, 2}, Case{"another user's uid", "1002", 3, 0}}) {
         Clear();
         Join(1, c.uid, c.table, c.seat);
-        EXPECT_TRUE(Received(1, Shell::mSG_TABLE_JOIN_RECEIVE).empty()) << c.what;
+        EXPECT_TRUE(Received(1, proto::mSG_TABLE_JOIN_RECEIVE).empty()) << c.what;
         EXPECT_TRUE(Logged("ignored")) << c.what;
     }
 }
@@ -75,7 +75,7 @@ TEST_F(DevServerTable, BothStartsBeginTheGameWithTheSameRackForEveryone) {
     EXPECT_FALSE(server->table(5).inPlay);
     PressStart(2, 5, 1);
     EXPECT_TRUE(server->table(5).inPlay);
-    auto starts = Received(1, Shell::mSG_PRESSED_START_RECEIVE);
+    auto starts = Received(1, proto::mSG_PRESSED_START_RECEIVE);
     ASSERT_EQ(starts.size(), 2u);
     MyByteArray& last = starts[1];
     EXPECT_EQ(last.readInt(), 5);
@@ -89,7 +89,7 @@ TEST_F(DevServerTable, StrikeOnTurnReachesEveryoneAtTheTableWithAnErrorFactor) {
     StartGame();
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
     for (int conn : {1, 2, 3}) {
-        auto strikes = Received(conn, Shell::mSG_GAME_STRIKE_RECEIVE);
+        auto strikes = Received(conn, proto::mSG_GAME_STRIKE_RECEIVE);
         ASSERT_EQ(strikes.size(), 1u) << conn;
         MyByteArray& m = strikes[0];
         EXPECT_EQ(m.readInt(), 5);
@@ -129,13 +129,13 @@ TEST_F(DevServerTable, StrikesThatAreIgnored) {
         Clear();
         const int conn = c.conn == 0 ? onTurn : c.conn == -1 ? offTurn : c.conn;
         Send(conn, Strike(UidOf(conn), c.table, c.ball, c.aimError));
-        for (int k : {1, 2, 3}) EXPECT_TRUE(Received(k, Shell::mSG_GAME_STRIKE_RECEIVE).empty()) << c.what;
+        for (int k : {1, 2, 3}) EXPECT_TRUE(Received(k, proto::mSG_GAME_STRIKE_RECEIVE).empty()) << c.what;
         EXPECT_TRUE(Logged(c.logPart)) << c.what;
     }
     // A strike naming someone else's uid, even from the right seat.
     Clear();
     Send(onTurn, Strike(UidOf(offTurn), 5, 0));
-    EXPECT_TRUE(Received(offTurn, Shell::mSG_GAME_STRIKE_RECEIVE).empty());
+    EXPECT_TRUE(Received(offTurn, proto::mSG_GAME_STRIKE_RECEIVE).empty());
 }
 
 TEST_F(DevServerTable, TheNextStrikeWaitsForTheStrikersRestState) {
@@ -143,7 +143,7 @@ TEST_F(DevServerTable, TheNextStrikeWaitsForTheStrikersRestState) {
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
     Clear();
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
-    EXPECT_TRUE(Received(offTurn, Shell::mSG_GAME_STRIKE_RECEIVE).empty());
+    EXPECT_TRUE(Received(offTurn, proto::mSG_GAME_STRIKE_RECEIVE).empty());
 
     // The striker's rest state is relayed to everyone at the table, the striker included:
     // each client judges the shot on it.
@@ -151,7 +151,7 @@ TEST_F(DevServerTable, TheNextStrikeWaitsForTheStrikersRestState) {
     Clear();
     Send(onTurn, balls);
     for (int conn : {1, 2, 3}) {
-        auto relayed = Received(conn, Shell::mSG_GAME_BALLS_RECEIVE);
+        auto relayed = Received(conn, proto::mSG_GAME_BALLS_RECEIVE);
         ASSERT_EQ(relayed.size(), 1u) << conn;
         EXPECT_EQ(relayed[0].readInt(), 4);
         EXPECT_EQ(relayed[0].length(), balls.length()) << "the same layout both ways";
@@ -160,7 +160,7 @@ TEST_F(DevServerTable, TheNextStrikeWaitsForTheStrikersRestState) {
     // Who plays next is the clients' verdict: the first seated player to strike takes it.
     Clear();
     Send(offTurn, Strike(UidOf(offTurn), 5, 0));
-    EXPECT_EQ(Received(onTurn, Shell::mSG_GAME_STRIKE_RECEIVE).size(), 1u) << "now the other player is on turn";
+    EXPECT_EQ(Received(onTurn, proto::mSG_GAME_STRIKE_RECEIVE).size(), 1u) << "now the other player is on turn";
 }
 
 TEST_F(DevServerTable, TheSameSeedGivesTheSameErrorFactors) {
@@ -182,16 +182,16 @@ TEST_F(DevServerTable, OnlyTheWinnerReportsAWin) {
     const int winSeat = onTurn == 1 ? 0 : 1;
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
     Send(onTurn, Balls(5, 1, onTurn == 1));
-    MyByteArray loserClaim = Msg(Shell::mSG_GAMEOVER_SEND);
+    MyByteArray loserClaim = Msg(proto::mSG_GAMEOVER_SEND);
     for (std::int32_t v : {5, 1 - winSeat, 0, 0}) loserClaim.writeInt(v);
     Send(onTurn, loserClaim);
-    EXPECT_TRUE(Received(3, Shell::mSG_GAMEOVER_RECEIVE).empty());
+    EXPECT_TRUE(Received(3, proto::mSG_GAMEOVER_RECEIVE).empty());
     EXPECT_TRUE(server->table(5).inPlay);
 
-    MyByteArray win = Msg(Shell::mSG_GAMEOVER_SEND);
+    MyByteArray win = Msg(proto::mSG_GAMEOVER_SEND);
     for (std::int32_t v : {5, winSeat, 0, 1}) win.writeInt(v);
     Send(onTurn, win);
-    auto over = Received(3, Shell::mSG_GAMEOVER_RECEIVE);
+    auto over = Received(3, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(over[0].readInt(), 5);
     EXPECT_EQ(over[0].readInt(), winSeat);

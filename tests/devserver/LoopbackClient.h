@@ -1,10 +1,10 @@
 #pragma once
 // LoopbackClient: a bare client of the development server over a real loopback socket. It
-// frames and checks what it sends and reads exactly as the game client does (FrameCodec),
+// frames and checks what it sends and reads exactly as the game client does (proto/FrameCodec.h),
 // and every wait is for a message or a close, with a generous deadline as the last resort.
-#include "FrameCodec.h"
-#include "comms/MyByteArray.h"
-#include "comms/Shell.h"
+#include "proto/FrameCodec.h"
+#include "proto/MyByteArray.h"
+#include "proto/MessageIds.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -49,7 +49,7 @@ public:
         m.writeInt(code_);
         return m;
     }
-    std::vector<std::uint8_t> Frame(const MyByteArray& payload) const { return FrameCodec::frame(payload, addend_); }
+    std::vector<std::uint8_t> Frame(const MyByteArray& payload) const { return proto::EncodeFrame(payload, addend_).value(); }
     // Writes all of `bytes`, however long the server takes to read them.
     bool SendRaw(const std::vector<std::uint8_t>& bytes) {
         std::size_t at = 0;
@@ -63,7 +63,7 @@ public:
     bool Send(const MyByteArray& payload) { return SendRaw(Frame(payload)); }
 
     void SendLogin(const std::string& name, const std::string& uid, const std::string& password = "") {
-        MyByteArray m = Msg(Shell::mSG_LOGIN_DETAILS);
+        MyByteArray m = Msg(proto::mSG_LOGIN_DETAILS);
         m.WriteStr("test");
         m.WriteStr(name);
         m.WriteStr(password);
@@ -75,12 +75,12 @@ public:
     // The login result's user index (-1: refused), or nothing when none came.
     std::optional<std::int32_t> Login(const std::string& name, const std::string& uid, const std::string& password = "") {
         SendLogin(name, uid, password);
-        auto r = WaitFor(Shell::mSG_LOGIN_RESULT);
+        auto r = WaitFor(proto::mSG_LOGIN_RESULT);
         if (!r) return std::nullopt;
         return r->readInt();
     }
     void Chat(const std::string& text) {
-        MyByteArray m = Msg(Shell::mSG_MSGROOM_SEND);
+        MyByteArray m = Msg(proto::mSG_MSGROOM_SEND);
         m.writeInt(0);
         m.WriteStr(text);
         m.WriteStr("000000");
@@ -99,7 +99,7 @@ public:
             closed_ = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
             return !closed_;
         }
-        for (auto& p : codec_.feed(buf, static_cast<std::size_t>(n))) {
+        for (auto& p : codec_.Feed(buf, static_cast<std::size_t>(n))) {
             MyByteArray m(std::move(p));
             m.setEndian(kit::Endian::Big);
             inbox_.push_back(std::move(m));
@@ -139,7 +139,7 @@ public:
     // before the echo is in the inbox afterwards.
     bool RoundTrip(const std::string& marker) {
         Chat(marker);
-        return WaitFor(Shell::mSG_MSGROOM_RECEIVE, 60, [&](MyByteArray m) {
+        return WaitFor(proto::mSG_MSGROOM_RECEIVE, 60, [&](MyByteArray m) {
                    m.readInt();
                    m.ReadStrField();
                    return m.ReadStrField() == marker;
@@ -157,7 +157,7 @@ public:
 private:
     int fd_ = -1;
     std::int32_t addend_, code_;
-    FrameCodec codec_;
+    proto::FrameReader codec_;
     std::vector<MyByteArray> inbox_;
     bool closed_ = false;
 };

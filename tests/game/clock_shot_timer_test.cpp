@@ -85,7 +85,7 @@ protected:
                 ADD_FAILURE() << "a broken frame at byte " << at;
                 break;
             }
-            if (readInt(w, at + 8) == Shell::mSG_GAME_TIME_UP_SEND && length >= 20) tables.push_back(readInt(w, at + 16));
+            if (readInt(w, at + 8) == proto::mSG_GAME_TIME_UP_SEND && length >= 20) tables.push_back(readInt(w, at + 16));
             at += length;
         }
         link->written.clear();

@@ -56,7 +56,7 @@ protected:
     void relayBreak() {
         const Ball& cue = *console().balls[0];
         const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
-        receive(Shell::mSG_GAME_STRIKE_RECEIVE,
+        receive(proto::mSG_GAME_STRIKE_RECEIVE,
                 concat({i32(TABLE), i32(0), i32(0), f32(qx - 500), f32(qy), f32(0), f32(qx), f32(qy), f32(0), f32(0),
                         f32(0), f32(0), f32(0), f32(95), f32(1), i32(-1)}));
         ASSERT_EQ(console().SimStage, 1) << "the break was not replayed";
@@ -70,7 +70,7 @@ protected:
             step();
         }
         if (mySeat == -1) {
-            receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 1, BOB));
+            receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 1, BOB));
             joinAsSeat(-1, 0);
         } else {
             joinAsSeat(mySeat, 0);
@@ -81,7 +81,7 @@ protected:
         d.seat1 = BOB;
         d.seat2 = mySeat == 1 ? myUid() : CAT;
         d.host = BOB;
-        receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+        receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
         frames(2);
         startGame(5, true);
         ASSERT_TRUE(view3D()) << "the headless client has a hardware context: the balls are spheres";
@@ -113,7 +113,7 @@ TEST_F(FlowFlatBalls, AWatchingClientShowsNoFlatBallThroughABreak) {
         ASSERT_EQ(console().SimStage, 2) << "the break did not come to rest in " << shot << " frames";
         framesWithoutFlatBalls(c.framesBeforeShootersRest, "before the shooter's rest state");
 
-        receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0));
         framesWithoutFlatBalls(600, "after the shooter's rest state");
         EXPECT_EQ(console().SimStage, 0) << "the shooter's rest state was applied";
 
@@ -147,7 +147,7 @@ TEST_F(FlowFlatBalls, PicturesOfAWatchedBreak) {
         framesWithoutFlatBalls(3000, "the break", [&] { return console().SimStage == 2; });
         framesWithoutFlatBalls(30, "after the local rest");
         EXPECT_TRUE(backend().savePng((screenshotDir() / ("watched_break_" + size + "_rest.png")).string()));
-        receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0));
         framesWithoutFlatBalls(30, "after the shooter's rest state");
         EXPECT_TRUE(backend().savePng((screenshotDir() / ("watched_break_" + size + "_after_rest.png")).string()));
     }

@@ -52,7 +52,7 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     d.host = BOB;
     d.name1 = "Me";
     d.name2 = "Bob";
-    receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
     frames(2);
     EXPECT_EQ(table().gameType, 1);
     EXPECT_EQ(table().raceTo, 3);
@@ -70,7 +70,7 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     Ball& nine = *console().balls[9];
     const double x = nine.m_P.x + 40;
     nine.m_P.x = x;
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 3));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 3));
     frames();
     EXPECT_EQ(table().SimEndIdx, 3);
     EXPECT_TRUE(table().bSimEnd);
@@ -78,7 +78,7 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     EXPECT_TRUE(game().ballsReceiveBuf.empty());
 
     // Cue ball: the opponent places the cue ball.
-    receive(Shell::mSG_GAME_CUEBALL_RECEIVE, cueBallFields(TABLE, 500, 600));
+    receive(proto::mSG_GAME_CUEBALL_RECEIVE, cueBallFields(TABLE, 500, 600));
     frames();
     EXPECT_FLOAT_EQ(static_cast<float>(console().balls[0]->m_P.x), 500.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(console().balls[0]->m_P.y), 600.0f);
@@ -89,7 +89,7 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     g.rackIdx = 12;
     g.p1 = {myUid(), "Me"};
     g.p2 = {BOB, "Bob"};
-    receive(Shell::mSG_GAMEOVER_RECEIVE, g.fields());
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames();
     EXPECT_TRUE(chatHas("Me Wins rack 1 (Race To 3)|994400"));
     EXPECT_EQ(table().racksP1, 1);
@@ -109,28 +109,28 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
         const char* traced;
     };
     const Case cases[] = {
-        {"join to table 50", Shell::mSG_TABLE_JOIN_RECEIVE, [] { return joinFields(CAT, 50, 0, CAT); }, "join skipped"},
-        {"join to seat 2", Shell::mSG_TABLE_JOIN_RECEIVE, [] { return joinFields(CAT, TABLE, 2, BOB); },
+        {"join to table 50", proto::mSG_TABLE_JOIN_RECEIVE, [] { return joinFields(CAT, 50, 0, CAT); }, "join skipped"},
+        {"join to seat 2", proto::mSG_TABLE_JOIN_RECEIVE, [] { return joinFields(CAT, TABLE, 2, BOB); },
          "join skipped"},
-        {"details of table -1", Shell::mSG_TABLE_DETAILS_RECEIVE,
+        {"details of table -1", proto::mSG_TABLE_DETAILS_RECEIVE,
          [] {
              Details d;
              d.table = -1;
              return d.fields();
          },
          "details skipped"},
-        {"details with game type 9", Shell::mSG_TABLE_DETAILS_RECEIVE,
+        {"details with game type 9", proto::mSG_TABLE_DETAILS_RECEIVE,
          [] {
              Details d;
              d.gameType = 9;
              return d.fields();
          },
          "details skipped"},
-        {"details cut short", Shell::mSG_TABLE_DETAILS_RECEIVE, [] { return concat({i32(TABLE), i32(0), i32(0)}); },
+        {"details cut short", proto::mSG_TABLE_DETAILS_RECEIVE, [] { return concat({i32(TABLE), i32(0), i32(0)}); },
          "cut short"},
-        {"balls of another table", Shell::mSG_GAME_BALLS_RECEIVE, [this] { return ballsFields(7, 1, 1, 9); },
+        {"balls of another table", proto::mSG_GAME_BALLS_RECEIVE, [this] { return ballsFields(7, 1, 1, 9); },
          "balls of table 7 skipped"},
-        {"balls naming ball 12 of a 9-ball rack", Shell::mSG_GAME_BALLS_RECEIVE,
+        {"balls naming ball 12 of a 9-ball rack", proto::mSG_GAME_BALLS_RECEIVE,
          [this] {
              Bytes b = ballsFields(TABLE, 1, 1, 9);
              // The last entry's index, 28 bytes from the end.
@@ -139,14 +139,14 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
              return b;
          },
          "ball 12 out of range"},
-        {"balls with 99 entries", Shell::mSG_GAME_BALLS_RECEIVE,
+        {"balls with 99 entries", proto::mSG_GAME_BALLS_RECEIVE,
          [] {
              return concat({i32(9), i32(0), i32(TABLE), i32(1), i32(1), str("all"), i32(99), i32(1), i32(-1), i32(1)});
          },
          "ball count 99"},
-        {"balls with a turn of 2", Shell::mSG_GAME_BALLS_RECEIVE, [this] { return ballsFields(TABLE, 1, 2, 9); },
+        {"balls with a turn of 2", proto::mSG_GAME_BALLS_RECEIVE, [this] { return ballsFields(TABLE, 1, 2, 9); },
          "turn 2"},
-        {"balls at no place", Shell::mSG_GAME_BALLS_RECEIVE,
+        {"balls at no place", proto::mSG_GAME_BALLS_RECEIVE,
          [this] {
              Bytes b = ballsFields(TABLE, 1, 1, 9);
              const Bytes nan = f32(std::numeric_limits<float>::quiet_NaN());
@@ -154,7 +154,7 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
              return b;
          },
          "out of range"},
-        {"balls with a ball in play far off the table", Shell::mSG_GAME_BALLS_RECEIVE,
+        {"balls with a ball in play far off the table", proto::mSG_GAME_BALLS_RECEIVE,
          [this] {
              Bytes b = ballsFields(TABLE, 1, 1, 9);
              const Bytes x = f32(1e30f), y = f32(-1e30f);
@@ -163,7 +163,7 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
              return b;
          },
          "lies outside the table"},
-        {"balls with a ball in play just past the pocket backs", Shell::mSG_GAME_BALLS_RECEIVE,
+        {"balls with a ball in play just past the pocket backs", proto::mSG_GAME_BALLS_RECEIVE,
          [this] {
              Bytes b = ballsFields(TABLE, 1, 1, 9);
              const Bytes x = f32(2700.0f);
@@ -171,23 +171,23 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
              return b;
          },
          "lies outside the table"},
-        {"cue ball at infinity", Shell::mSG_GAME_CUEBALL_RECEIVE,
+        {"cue ball at infinity", proto::mSG_GAME_CUEBALL_RECEIVE,
          [] { return cueBallFields(TABLE, std::numeric_limits<float>::infinity(), 3); }, "not finite"},
-        {"game over of table 77", Shell::mSG_GAMEOVER_RECEIVE,
+        {"game over of table 77", proto::mSG_GAMEOVER_RECEIVE,
          [] {
              GameOver g;
              g.table = 77;
              return g.fields();
          },
          "game over skipped"},
-        {"game over won by seat 3", Shell::mSG_GAMEOVER_RECEIVE,
+        {"game over won by seat 3", proto::mSG_GAMEOVER_RECEIVE,
          [] {
              GameOver g;
              g.winSeat = 3;
              return g.fields();
          },
          "game over skipped"},
-        {"game over cut in a player block", Shell::mSG_GAMEOVER_RECEIVE,
+        {"game over cut in a player block", proto::mSG_GAMEOVER_RECEIVE,
          [] {
              Bytes b = concat({i32(TABLE), i32(0), i32(0), i32(0), i32(1), i32(0), i32(1), i32(3), i32(1), str("2002"),
                                str("Bob"), i32(1300)});
@@ -207,7 +207,7 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
         EXPECT_EQ(table().gameType, 1) << c.what;
     }
     // The client still plays: a good rest state after all of them is applied.
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 9));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 9));
     frames();
     EXPECT_EQ(table().SimEndIdx, 9);
 }
@@ -224,13 +224,13 @@ TEST_F(FlowMessages, AWrongCodeCostsOnlyItsOwnMessage) {
         return concat({i32(id), i32(code), fields});
     };
     // Three details held together: the middle one's code is not the protocol's.
-    game().tableDetailsReceiveBuf.Append(message(Shell::mSG_TABLE_DETAILS_RECEIVE, code(), details(10, 3)));
-    game().tableDetailsReceiveBuf.Append(message(Shell::mSG_TABLE_DETAILS_RECEIVE, code() + 1, details(11, 4)));
-    game().tableDetailsReceiveBuf.Append(message(Shell::mSG_TABLE_DETAILS_RECEIVE, code(), details(12, 5)));
+    game().tableDetailsReceiveBuf.Append(message(proto::mSG_TABLE_DETAILS_RECEIVE, code(), details(10, 3)));
+    game().tableDetailsReceiveBuf.Append(message(proto::mSG_TABLE_DETAILS_RECEIVE, code() + 1, details(11, 4)));
+    game().tableDetailsReceiveBuf.Append(message(proto::mSG_TABLE_DETAILS_RECEIVE, code(), details(12, 5)));
     // And three joins the same way.
-    game().joinTableReceiveBuf.Append(message(Shell::mSG_TABLE_JOIN_RECEIVE, code(), joinFields(BOB, 20, -1, BOB)));
-    game().joinTableReceiveBuf.Append(message(Shell::mSG_TABLE_JOIN_RECEIVE, 0, joinFields(CAT, 21, -1, CAT)));
-    game().joinTableReceiveBuf.Append(message(Shell::mSG_TABLE_JOIN_RECEIVE, code(), joinFields(CAT, 22, -1, CAT)));
+    game().joinTableReceiveBuf.Append(message(proto::mSG_TABLE_JOIN_RECEIVE, code(), joinFields(BOB, 20, -1, BOB)));
+    game().joinTableReceiveBuf.Append(message(proto::mSG_TABLE_JOIN_RECEIVE, 0, joinFields(CAT, 21, -1, CAT)));
+    game().joinTableReceiveBuf.Append(message(proto::mSG_TABLE_JOIN_RECEIVE, code(), joinFields(CAT, 22, -1, CAT)));
     game().Process();
     game().Process();
 
@@ -248,7 +248,7 @@ TEST_F(FlowMessages, AWrongCodeCostsOnlyItsOwnMessage) {
 TEST_F(FlowMessages, BallsWaitForTheTableScreenAndForTheBallsToStop) {
     nineBallGame();
     game().SetGameReady(false);
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 4));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 4));
     frames(3);
     EXPECT_FALSE(game().ballsReceiveBuf.empty());
     EXPECT_EQ(table().SimEndIdx, 0);
@@ -263,8 +263,8 @@ TEST_F(FlowMessages, OnlyTheFirstRestStateOfAFrameIsJudged) {
     nineBallGame();
     // Both seated clients report the same rest; held while the table screen is busy.
     game().SetGameReady(false);
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 4));
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 5));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 4));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 5));
     game().SetGameReady(true);
     frames();
     EXPECT_EQ(table().SimEndIdx, 4);
@@ -274,8 +274,8 @@ TEST_F(FlowMessages, OnlyTheFirstRestStateOfAFrameIsJudged) {
 TEST_F(FlowMessages, AnotherTablesBallsDoNotCostMine) {
     nineBallGame();
     game().SetGameReady(false);
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(7, 1, 0, 30));
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 6));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(7, 1, 0, 30));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, 6));
     game().SetGameReady(true);
     frames();
     EXPECT_EQ(table().SimEndIdx, 6);
@@ -284,8 +284,8 @@ TEST_F(FlowMessages, AnotherTablesBallsDoNotCostMine) {
 
 TEST_F(FlowMessages, TheOwnJoinForTheTableShownIsUsedUp) {
     joinAsSeat(0, 1);
-    receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(myUid(), TABLE, 0, BOB));
-    receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, -1, BOB));
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(myUid(), TABLE, 0, BOB));
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, -1, BOB));
     frames(2);
     EXPECT_TRUE(game().joinTableReceiveBuf.empty());
     EXPECT_TRUE(trace.contains("own join for the table already shown; consumed"));
@@ -295,8 +295,8 @@ TEST_F(FlowMessages, TheOwnJoinForTheTableShownIsUsedUp) {
 TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
     nineBallGame();
     // Another table's two presses arrive while the local game runs: they wait.
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 2));
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 2));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 2));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 2));
     frames();
     EXPECT_FALSE(Main::tableCtrl->GameStarted(9));
     EXPECT_EQ(game().pressedStartReceiveBuf.MessageCount(), 2u);
@@ -304,7 +304,7 @@ TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
     GameOver g;  // a single-rack match: the table is back to waiting
     g.p1 = {myUid(), "Me"};
     g.p2 = {BOB, "Bob"};
-    receive(Shell::mSG_GAMEOVER_RECEIVE, g.fields());
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames(2);
     EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
     EXPECT_TRUE(Main::tableCtrl->GameStarted(9));
@@ -319,7 +319,7 @@ TEST_F(FlowMessages, AGameOverForATableNobodyPlaysOnlyTouchesItsRecord) {
     g.runout = 1;
     g.racksP1 = 1;
     g.raceTo = 3;
-    receive(Shell::mSG_GAMEOVER_RECEIVE, g.fields());
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames();
     EXPECT_EQ(table(30).racksP1, 1);
     const auto lines = chat();
@@ -330,17 +330,17 @@ TEST_F(FlowMessages, AGameOverForATableNobodyPlaysOnlyTouchesItsRecord) {
 
 TEST_F(FlowMessages, TheHostSendsThePositionsToAJoinerOfARunningGame) {
     joinAsSeat(0);  // the local player hosts
-    receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(BOB, TABLE, 1, myUid()));
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(BOB, TABLE, 1, myUid()));
     frames();
     startGame(3);
     sent();
     // The join carries the table's start flags as the server holds them.
-    receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, -1, myUid(), 1, 1));
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, -1, myUid(), 1, 1));
     frames();
     const auto out = sent();
     ASSERT_EQ(out.size(), 1u);
     MyByteArray m(out[0]);
-    EXPECT_EQ(m.readInt(), Shell::mSG_GAME_BALLS_SEND);
+    EXPECT_EQ(m.readInt(), proto::mSG_GAME_BALLS_SEND);
     m.readInt();
     for (int i = 0; i < 4; ++i) m.readInt();
     const std::int32_t rulesFlag = m.readInt();
@@ -349,7 +349,7 @@ TEST_F(FlowMessages, TheHostSendsThePositionsToAJoinerOfARunningGame) {
 
     // A joiner gets the positions with rules flag 0: only the turn follows, nothing is judged.
     const auto chatBefore = chat().size();
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 0, 2));
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 0, 2));
     frames();
     EXPECT_FALSE(table().bTurn1P);
     EXPECT_EQ(chat().size(), chatBefore);

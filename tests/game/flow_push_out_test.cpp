@@ -43,7 +43,7 @@ protected:
         const Ball& cue = *console().balls[0];
         const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
         const float rad = degrees * 3.14159265f / 180.0f, far = power / 100.0f * 4000.0f;
-        receive(Shell::mSG_GAME_STRIKE_RECEIVE,
+        receive(proto::mSG_GAME_STRIKE_RECEIVE,
                 concat({i32(TABLE), i32(0), i32(simEndIdx), f32(qx + std::cos(rad) * far),
                         f32(qy + std::sin(rad) * far), f32(0), f32(qx), f32(qy), f32(0), f32(0), f32(0), f32(0), f32(0),
                         f32(power), f32(1), i32(-1)}));
@@ -64,7 +64,7 @@ protected:
     Bytes ownReport() {
         Bytes found;
         for (const Bytes& p : sent())
-            if (p.size() > 8 && p[3] == Shell::mSG_GAME_BALLS_SEND) found.assign(p.begin() + 8, p.end());
+            if (p.size() > 8 && p[3] == proto::mSG_GAME_BALLS_SEND) found.assign(p.begin() + 8, p.end());
         EXPECT_FALSE(found.empty()) << "this client reported no rest state";
         return found;
     }
@@ -91,19 +91,19 @@ protected:
         startGame(5, false);
         relayStrike(0, angleToBall1(), 95);
         framesToRest();
-        receive(Shell::mSG_GAME_BALLS_RECEIVE, ownReport());
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ownReport());
         if (!callWithHeldRest) {
             frames(1);
             ASSERT_TRUE(game().ballsReceiveBuf.empty());
         }
         const std::size_t chatFrom = chat().size();
-        receive(Shell::mSG_GAME_PUSHSHOT_RECEIVE, i32(TABLE));
+        receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, i32(TABLE));
         relayStrike(1, 90, 20);
         if (pushFrames == 0) {
             pushFrames_ = framesToRest();
             pushReport_ = ownReport();
             pushRestFrom_ = trace.lines.size();
-            receive(Shell::mSG_GAME_BALLS_RECEIVE, pushReport_);
+            receive(proto::mSG_GAME_BALLS_RECEIVE, pushReport_);
         } else {
             const int before = delivery == Delivery::kBefore ? pushFrames - 2
                                : delivery == Delivery::kAt  ? pushFrames - 1
@@ -112,7 +112,7 @@ protected:
             frames(before);
             pushRestFrom_ = trace.lines.size();
             EXPECT_EQ(console().SimStage, delivery == Delivery::kBefore || delivery == Delivery::kAt ? 1 : 2);
-            receive(Shell::mSG_GAME_BALLS_RECEIVE, bobsRest);
+            receive(proto::mSG_GAME_BALLS_RECEIVE, bobsRest);
             EXPECT_EQ(console().SimStage, delivery == Delivery::kBefore ? 1 : 2)
                 << "after the delivery's own frame step";
             for (int i = 0; i < 10 && console().SimStage == 1; ++i) frames(1);
@@ -198,18 +198,18 @@ TEST_F(FlowPushOut, ThePusherIsNeverAskedToPutTheOpponentInPlay) {
         startGame(5, true);
         relayStrike(0, angleToBall1(), 95);
         framesToRest();
-        receive(Shell::mSG_GAME_BALLS_RECEIVE, ownReport());
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ownReport());
         frames(2);
         ASSERT_EQ(traced(kPlayPush, from), 1u) << "the break potted a ball: the breaker may push";
         Main::commonCtrl->noticeDlg->OnOptionYes();
         const auto ids = sentIds();
-        ASSERT_NE(std::find(ids.begin(), ids.end(), Shell::mSG_GAME_PUSHSHOT_SEND), ids.end());
-        receive(Shell::mSG_GAME_PUSHSHOT_RECEIVE, i32(TABLE));
+        ASSERT_NE(std::find(ids.begin(), ids.end(), proto::mSG_GAME_PUSHSHOT_SEND), ids.end());
+        receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, i32(TABLE));
         relayStrike(Main::tableCtrl->GetSimEndIdx(TABLE), 90, 20);
         framesToRest();
         const Bytes report = ownReport();  // steps the frames the send queue needs
         if (d == Delivery::kLongAfter) frames(30);
-        receive(Shell::mSG_GAME_BALLS_RECEIVE, report);
+        receive(proto::mSG_GAME_BALLS_RECEIVE, report);
         frames(2);
         EXPECT_EQ(traced(kPutInPlay, from), 0u);
         EXPECT_FALSE(turn1P()) << "after the push the turn passes to Bob in seat 1";

@@ -30,7 +30,7 @@ protected:
     // The local player in seat 0 against Bob, a match of `raceTo` under way.
     void match(std::int32_t raceTo, std::int32_t seat = 0, std::int32_t gameType = 0) {
         if (seat == -1) {
-            receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, CAT));
+            receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, CAT));
             joinAsSeat(-1, 1);
         } else {
             joinAsSeat(seat, 1 - seat);
@@ -83,7 +83,7 @@ protected:
 TEST_F(FlowRackEnd, BelowTheRaceToTheNextRackStartsAtOnce) {
     match(3);
     const auto from = chat().size();
-    receive(Shell::mSG_GAMEOVER_RECEIVE, result(0, 1, 0, 3).fields());
+    receive(proto::mSG_GAMEOVER_RECEIVE, result(0, 1, 0, 3).fields());
     frames();
     EXPECT_EQ(newLines(from), (std::vector<std::string>{"Me Wins rack 1 (Race To 3)|994400"}));
     EXPECT_EQ(subText(), "Me 1 (3) 0 Bob");
@@ -109,12 +109,12 @@ TEST_F(FlowRackEnd, TheNextRackStartsWithEveryBallBackOnTheBoard) {
         for (int b = 1; b <= 3; ++b)
             console().ball(b)->Init(60, 60, 0, b, Ball::Flg_BALL_POTTED | (b == 1 ? Ball::Flg_BALL_POTTED_FIRST : 0),
                                     0, 0.0, 0);
-        receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 1, 1));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 1, 1));
         frames();
         untilTheBoardRests();
         ASSERT_EQ(board(), "..." + std::string(c.pictures - 3, '#'));
 
-        receive(Shell::mSG_GAMEOVER_RECEIVE, result(0, 1, 0, 3).fields());
+        receive(proto::mSG_GAMEOVER_RECEIVE, result(0, 1, 0, 3).fields());
         frames();
         ASSERT_EQ(console().rack, rackOf(9, c.gameType));
         const std::string full(c.pictures, '#');
@@ -141,7 +141,7 @@ TEST_F(FlowRackEnd, AtTheRaceToTheMatchEnds) {
         SetUp();
         match(c.raceTo);
         const auto from = chat().size();
-        receive(Shell::mSG_GAMEOVER_RECEIVE, result(c.winSeat, c.racksP1, c.racksP2, c.raceTo).fields());
+        receive(proto::mSG_GAMEOVER_RECEIVE, result(c.winSeat, c.racksP1, c.racksP2, c.raceTo).fields());
         frames();
         const auto lines = newLines(from);
         ASSERT_GE(lines.size(), c.lines.size());
@@ -169,7 +169,7 @@ TEST_F(FlowRackEnd, TheStandingLinesCompareWithTheRecordsBefore) {
     g.p2.rating = 1190;
     g.p2.vcash = 750;
     const auto from = chat().size();
-    receive(Shell::mSG_GAMEOVER_RECEIVE, g.fields());
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames();
     EXPECT_EQ(newLines(from), (std::vector<std::string>{
                                   "Bob has Conceded...|994400",
@@ -190,7 +190,7 @@ TEST_F(FlowRackEnd, TheBetAwardAndTheInvitationFollowTheSeat) {
         SetUp();
         match(1, c.seat);
         trace.lines.clear();
-        receive(Shell::mSG_GAMEOVER_RECEIVE, result(1, 0, 1, 1).fields());
+        receive(proto::mSG_GAMEOVER_RECEIVE, result(1, 0, 1, 1).fields());
         frames();
         EXPECT_TRUE(trace.contains("bet award 10")) << "watchers see the payout too";
         EXPECT_EQ(trace.contains("invitation reward: 0, 1"), c.invitation);
@@ -203,7 +203,7 @@ TEST_F(FlowRackEnd, ARunOutIsPostedForEveryTable) {
     GameOver g = result(0, 1, 0, 3);
     g.runout = 1;
     const auto from = chat().size();
-    receive(Shell::mSG_GAMEOVER_RECEIVE, g.fields());
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames();
     const auto lines = newLines(from);
     ASSERT_FALSE(lines.empty());

@@ -79,7 +79,7 @@ protected:
         Ball& key = *c.ball(r.key);
         key.Init(60, 60, 0, r.key, Ball::Flg_BALL_POTTED | Ball::Flg_BALL_POTTED_FIRST, 0, 0.0, 0);
         c.ball(0)->m_hitCushion = 1;
-        receive(Shell::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 1, r.contact));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 1, 1, r.contact));
         frames();
         EXPECT_TRUE(game().ballsReceiveBuf.empty()) << "the rest state was never judged";
         EXPECT_TRUE(key.m_flags & Ball::Flg_BALL_ACTIVE) << "the key ball stayed down";

@@ -49,7 +49,7 @@ TEST_F(FlowStart, TheSecondPressStartsTheGameForTheBreaker) {
         TearDown();
         SetUp();
         if (c.mySeat == -1) {
-            receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, CAT));
+            receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, CAT));
             joinAsSeat(-1, 1);
         } else {
             joinAsSeat(c.mySeat, 1 - c.mySeat);
@@ -70,15 +70,15 @@ TEST_F(FlowStart, TheSecondPressStartsTheGameForTheBreaker) {
 
 TEST_F(FlowStart, OnePressIsShownAndRecordedButStartsNothing) {
     joinAsSeat(0, 1);
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 4));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 4));
     frames();
     EXPECT_TRUE(table().bPressedStart[1]);
     EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(subText(), "Bob has just clicked Start");
     EXPECT_EQ(infoText(), "Click 'Start' to begin game");
 
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 4));
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 0, 4));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 4));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 0, 4));
     frames();
     // The second press started the game; the withdrawal behind it waits for the game's end.
     EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
@@ -87,10 +87,10 @@ TEST_F(FlowStart, OnePressIsShownAndRecordedButStartsNothing) {
 
 TEST_F(FlowStart, AWithdrawalIsWordedAndRedrawsTheText) {
     joinAsSeat(0, 1);
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 4));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 4));
     frames();
     EXPECT_EQ(infoText(), "Waiting for Bob to Click 'Start'");
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 0, 4));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 0, 4));
     frames();
     EXPECT_FALSE(table().bPressedStart[0]);
     EXPECT_EQ(subText(), "Me has just clicked cancelled Start");
@@ -100,8 +100,8 @@ TEST_F(FlowStart, AWithdrawalIsWordedAndRedrawsTheText) {
 TEST_F(FlowStart, APressAtAnotherTableOnlyChangesItsRecord) {
     joinAsSeat(0, 1);
     const std::string before = subText();
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 4));
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 4));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 4));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 4));
     frames();
     EXPECT_TRUE(Main::tableCtrl->GameStarted(9));
     EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
@@ -127,13 +127,13 @@ TEST_F(FlowStart, StartAndStandButtonsSendOnlyForASeatedPlayer) {
     game().standButton->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK));
     EXPECT_TRUE(sentIds().empty());
 
-    receive(Shell::mSG_TABLE_SIT_RECEIVE, concat({str(myUid()), i32(TABLE), i32(0)}));
+    receive(proto::mSG_TABLE_SIT_RECEIVE, concat({str(myUid()), i32(TABLE), i32(0)}));
     frames();
     ASSERT_EQ(me().seatIdx, 0);
     sent();
     game().OnTableStartPressed();
     game().standButton->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK));
-    EXPECT_EQ(sentIds(), (std::vector<std::int32_t>{Shell::mSG_PRESSED_START_SEND, Shell::mSG_TABLE_STAND_SEND}));
+    EXPECT_EQ(sentIds(), (std::vector<std::int32_t>{proto::mSG_PRESSED_START_SEND, proto::mSG_TABLE_STAND_SEND}));
 }
 
 TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
@@ -143,10 +143,10 @@ TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
     EXPECT_TRUE(chatHas("Click 'Setup' (top-left) to play 9-Ball, 6-Ball & 15-Ball|009933"));
     EXPECT_EQ(infoText(), "Click 'Start' to begin game");
 
-    receive(Shell::mSG_GAME_BALLS_RECEIVE, concat({i32(1)}));  // held: cut short
+    receive(proto::mSG_GAME_BALLS_RECEIVE, concat({i32(1)}));  // held: cut short
     // The server stands a seated player up before his exit.
-    receive(Shell::mSG_TABLE_STAND_RECEIVE, concat({str(myUid()), i32(TABLE), i32(0)}));
-    receive(Shell::mSG_TABLE_EXIT_RECEIVE, concat({str(myUid()), str(BOB)}));
+    receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str(myUid()), i32(TABLE), i32(0)}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, concat({str(myUid()), str(BOB)}));
     frames();
     EXPECT_EQ(game().myTableIdx, -1);
     EXPECT_EQ(Main::commonCtrl->myTableIdx, -1);
@@ -170,7 +170,7 @@ TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
 TEST_F(FlowStart, AStandResetsTheMatchAtOnce) {
     joinAsSeat(0, 1);
     startGame();
-    receive(Shell::mSG_TABLE_STAND_RECEIVE, concat({str(BOB), i32(TABLE), i32(1)}));
+    receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str(BOB), i32(TABLE), i32(1)}));
     EXPECT_EQ(table().seat2P_uid, std::nullopt);
     EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(table().seat1P_uid, myUid()) << "only the seat holding the id is cleared";
@@ -190,9 +190,9 @@ TEST_F(FlowStart, ABreakArrivingWithTheSecondPressIsPlayedOnTheNewRack) {
     rack.ReRack(true, 17, 0);
     const float qx = static_cast<float>(rack.balls[0]->m_P.x), qy = static_cast<float>(rack.balls[0]->m_P.y);
 
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 17));
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 17));
-    receive(Shell::mSG_GAME_STRIKE_RECEIVE,
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 17));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 17));
+    receive(proto::mSG_GAME_STRIKE_RECEIVE,
             concat({i32(TABLE), i32(0), i32(0), f32(qx + 500), f32(qy), f32(0), f32(qx), f32(qy), f32(0), f32(0), f32(0),
                     f32(0), f32(0), f32(60), f32(1), i32(-1)}));
     EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));

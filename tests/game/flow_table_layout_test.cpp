@@ -131,7 +131,7 @@ TEST_F(FlowTableLayout, TheFillerCoversOnlyTheStripRightOfTheTable) {
 // table through resizes to smaller and larger windows.
 TEST_F(FlowTableLayout, TheCentreTextsFollowTheTable) {
     joinAsSeat(0, 1);
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 5));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 5));
     frames(2);
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(sizeName(s));
@@ -140,7 +140,7 @@ TEST_F(FlowTableLayout, TheCentreTextsFollowTheTable) {
     }
 
     resizeTo({950, 700});
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 5));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 5));
     frames(2);
     ASSERT_EQ(dynamic_cast<FontEngine*>(console().TableInfoText.get())->field(0)->text(), "Game Starting");
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
@@ -205,7 +205,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
     }
 
     // Back in the lobby the line returns to the lobby's place.
-    receive(Shell::mSG_TABLE_EXIT_RECEIVE, concat({str(myUid()), str(BOB)}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, concat({str(myUid()), str(BOB)}));
     frames(3);
     ASSERT_EQ(Main::commonCtrl->myTableIdx, -1);
     const CSendEdit& line = *Main::commonCtrl->sendEdit;

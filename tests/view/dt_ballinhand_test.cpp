@@ -216,7 +216,7 @@ TEST_F(DtBallInHandTest, ExitCrossLeavesAtOnceOrAsksFirst) {
         link->written.clear();
         TraceCapture trace;
         dt->cross_spr->dispatchEvent(click);
-        const bool exitSent = sentIds() == std::vector<std::int32_t>{Shell::mSG_TABLE_EXIT_SEND};
+        const bool exitSent = sentIds() == std::vector<std::int32_t>{proto::mSG_TABLE_EXIT_SEND};
         EXPECT_EQ(exitSent, c.leavesAtOnce);
         EXPECT_EQ(trace.contains("exit-table dialog"), !c.leavesAtOnce);
     }

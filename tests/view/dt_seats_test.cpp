@@ -82,7 +82,7 @@ TEST_F(DtSeatsTest, SitButtonsAskTheServerForTheirSeat) {
     kit::MouseEvent click(kit::MouseEvent::CLICK, true);
     dt->sit2PButton->dispatchEvent(click);
     dt->OnClickSitP1(click);
-    EXPECT_EQ(sentIds(), (std::vector<std::int32_t>{Shell::mSG_TABLE_SIT_SEND, Shell::mSG_TABLE_SIT_SEND}));
+    EXPECT_EQ(sentIds(), (std::vector<std::int32_t>{proto::mSG_TABLE_SIT_SEND, proto::mSG_TABLE_SIT_SEND}));
 
     // From the lobby nothing is asked.
     link->written.clear();

@@ -12,8 +12,8 @@
 // 10. admin
 #include "DevServer.h"
 
-#include "FrameCodec.h"
-#include "comms/Shell.h"
+#include "proto/FrameCodec.h"
+#include "proto/MessageIds.h"
 #include "kit/Errors.h"
 #include "kit/HtmlText.h"
 #include "sim/RestCheck.h"
@@ -110,7 +110,7 @@ struct DevServer::User {
 
 struct DevServer::Conn {
     int id = 0;
-    std::unique_ptr<FrameCodec> codec;
+    std::unique_ptr<proto::FrameReader> reader;
     std::optional<User> user;
     // Logged in with the administrator password and an administrator's uid.
     bool admin = false;
@@ -129,7 +129,9 @@ DevServer::~DevServer() = default;
 void DevServer::Connected(int conn) {
     auto c = std::make_unique<Conn>();
     c->id = conn;
-    c->codec = std::make_unique<FrameCodec>(options_.frameAddend, options_.maxFrameBytes);
+    // The client waits for 12 bytes before it reads a header; the server may read one at 8,
+    // since a frame always has at least its id and code behind the header.
+    c->reader = std::make_unique<proto::FrameReader>(options_.frameAddend, options_.maxFrameBytes);
     conns_[conn] = std::move(c);
     Log(conn, "connected");
 }
@@ -137,7 +139,9 @@ void DevServer::Connected(int conn) {
 void DevServer::Received(int conn, const std::uint8_t* data, std::size_t n) {
     auto it = conns_.find(conn);
     if (it == conns_.end()) return;
-    auto payloads = it->second->codec->feed(data, n, [&](const std::string& why) { Log(conn, "bad frame: " + why); });
+    auto payloads = it->second->reader->Feed(data, n, [&](const std::string& why, std::size_t dropped) {
+        Log(conn, "bad frame: " + why + "; " + std::to_string(dropped) + " buffered bytes dropped");
+    });
     for (auto& bytes : payloads) {
         // A handler may end this very connection (a kick); the rest of its frames go with it.
         if (!conns_.count(conn)) return;
@@ -153,7 +157,7 @@ void DevServer::Disconnected(int conn) {
     Conn& c = *it->second;
     if (c.user) {
         LeaveTable(c);
-        MyByteArray m = NewMessage(Shell::mSG_USER_LOGOUT);
+        MyByteArray m = NewMessage(proto::mSG_USER_LOGOUT);
         m.writeInt(c.user->idx);
         m.WriteStr(c.user->name);
         m.WriteStr(c.user->uid);
@@ -172,7 +176,7 @@ int DevServer::userCount() const {
 
 std::size_t DevServer::heldInput(int conn) const {
     auto it = conns_.find(conn);
-    return it == conns_.end() ? 0 : it->second->codec->buffered();
+    return it == conns_.end() ? 0 : it->second->reader->held();
 }
 
 std::optional<std::string> DevServer::uidOf(int conn) const {
@@ -192,7 +196,9 @@ MyByteArray DevServer::NewMessage(std::int32_t id) const {
 }
 
 void DevServer::SendTo(int conn, const MyByteArray& message) {
-    if (send_) send_(conn, FrameCodec::frame(message, options_.frameAddend));
+    if (!send_) return;
+    if (auto frame = proto::EncodeFrame(message, options_.frameAddend)) send_(conn, *frame);
+    else Log(conn, "a message of " + std::to_string(message.length()) + " bytes does not fit a frame; not sent");
 }
 
 void DevServer::SendToRoom(const MyByteArray& message, int except) {
@@ -282,7 +288,7 @@ void DevServer::Handle(int conn, MyByteArray& payload) {
             Log(conn, "message " + std::to_string(id) + " ignored: code " + std::to_string(code) + " is not ours");
             return;
         }
-        if (!c.user && id != Shell::mSG_LOGIN_DETAILS) {
+        if (!c.user && id != proto::mSG_LOGIN_DETAILS) {
             Log(conn, "message " + std::to_string(id) + " ignored: not logged in");
             return;
         }
@@ -294,38 +300,38 @@ void DevServer::Handle(int conn, MyByteArray& payload) {
 
 void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
     switch (id) {
-    case Shell::mSG_LOGIN_DETAILS: return OnLogin(c, m);
-    case Shell::mSG_MSGROOM_SEND: return OnRoomChat(c, m);
-    case Shell::mSG_MSGIM_SEND: return OnInstantMessage(c, m);
-    case Shell::mSG_TEXTCOLOR_CHANGE: c.user->colour = m.readInt() & 0xFFFFFF; return;
-    case Shell::mSG_RANK_DATA_SEND: return OnRankRequest(c, m);
-    case Shell::mSG_TABLE_JOIN_SEND: return OnTableJoin(c, m);
-    case Shell::mSG_TABLE_EXIT_SEND: return OnTableExit(c, m);
-    case Shell::mSG_TABLE_SIT_SEND: return OnTableSit(c, m);
-    case Shell::mSG_TABLE_STAND_SEND: return OnTableStand(c, m);
-    case Shell::mSG_TABLE_DETAILS_SEND: return OnTableDetails(c, m);
-    case Shell::mSG_PRESSED_START_SEND: return OnPressedStart(c, m);
-    case Shell::mSG_PRESSED_CONCEDE_SEND: return OnConcede(c, m);
-    case Shell::mSG_GAMEOVER_SEND: return OnGameOver(c, m);
-    case Shell::mSG_GAME_BET_SEND: return OnBetAnswer(c, m);
-    case Shell::mSG_GAME_STRIKE_SEND: return OnStrike(c, m);
-    case Shell::mSG_GAME_BALLS_SEND: return OnBalls(c, m);
-    case Shell::mSG_GAME_CUEBALL_SEND: return OnCueBall(c, m);
-    case Shell::mSG_GAME_CUE_SEND: return OnCue(c, m);
-    case Shell::mSG_GAME_PROPOSEBET_SEND: return OnProposeBet(c, m);
-    case Shell::mSG_GAME_CHANGE_CUE_SEND:
-    case Shell::mSG_GAME_CHANGE_CLOTH_SEND: return OnChangeItem(c, m, id);
-    case Shell::mSG_GAME_TIME_UP_SEND: return OnTimeUp(c, m);
-    case Shell::mSG_GAME_CANCEL_SHOT_SEND: return OnCancelShot(c, m);
-    case Shell::mSG_GAME_PUSHSHOT_SEND: return OnPushShot(c, m);
-    case Shell::mSG_GAME_PLAYERTURN_SEND: return OnPlayerTurn(c, m);
-    case Shell::mSG_GAME_SETUP_SEND: c.user->displaySettings = m.readInt() & 0x7FF; return;
-    case Shell::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
-    case Shell::mSG_GAME_SEARCH_SEND: return OnSearchStatus(c, m);
-    case Shell::mSG_AVATAR_DATA_SEND: return OnAvatar(c, m);
+    case proto::mSG_LOGIN_DETAILS: return OnLogin(c, m);
+    case proto::mSG_MSGROOM_SEND: return OnRoomChat(c, m);
+    case proto::mSG_MSGIM_SEND: return OnInstantMessage(c, m);
+    case proto::mSG_TEXTCOLOR_CHANGE: c.user->colour = m.readInt() & 0xFFFFFF; return;
+    case proto::mSG_RANK_DATA_SEND: return OnRankRequest(c, m);
+    case proto::mSG_TABLE_JOIN_SEND: return OnTableJoin(c, m);
+    case proto::mSG_TABLE_EXIT_SEND: return OnTableExit(c, m);
+    case proto::mSG_TABLE_SIT_SEND: return OnTableSit(c, m);
+    case proto::mSG_TABLE_STAND_SEND: return OnTableStand(c, m);
+    case proto::mSG_TABLE_DETAILS_SEND: return OnTableDetails(c, m);
+    case proto::mSG_PRESSED_START_SEND: return OnPressedStart(c, m);
+    case proto::mSG_PRESSED_CONCEDE_SEND: return OnConcede(c, m);
+    case proto::mSG_GAMEOVER_SEND: return OnGameOver(c, m);
+    case proto::mSG_GAME_BET_SEND: return OnBetAnswer(c, m);
+    case proto::mSG_GAME_STRIKE_SEND: return OnStrike(c, m);
+    case proto::mSG_GAME_BALLS_SEND: return OnBalls(c, m);
+    case proto::mSG_GAME_CUEBALL_SEND: return OnCueBall(c, m);
+    case proto::mSG_GAME_CUE_SEND: return OnCue(c, m);
+    case proto::mSG_GAME_PROPOSEBET_SEND: return OnProposeBet(c, m);
+    case proto::mSG_GAME_CHANGE_CUE_SEND:
+    case proto::mSG_GAME_CHANGE_CLOTH_SEND: return OnChangeItem(c, m, id);
+    case proto::mSG_GAME_TIME_UP_SEND: return OnTimeUp(c, m);
+    case proto::mSG_GAME_CANCEL_SHOT_SEND: return OnCancelShot(c, m);
+    case proto::mSG_GAME_PUSHSHOT_SEND: return OnPushShot(c, m);
+    case proto::mSG_GAME_PLAYERTURN_SEND: return OnPlayerTurn(c, m);
+    case proto::mSG_GAME_SETUP_SEND: c.user->displaySettings = m.readInt() & 0x7FF; return;
+    case proto::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
+    case proto::mSG_GAME_SEARCH_SEND: return OnSearchStatus(c, m);
+    case proto::mSG_AVATAR_DATA_SEND: return OnAvatar(c, m);
     default: break;
     }
-    if (id >= Shell::mSG_CLEAR_TABLE && id <= Shell::mSG_RANK_ENDGAME_OFF) return OnAdmin(c, id, m);
+    if (id >= proto::mSG_CLEAR_TABLE && id <= proto::mSG_RANK_ENDGAME_OFF) return OnAdmin(c, id, m);
     // Cash, stats and levels are the server's to keep; matchmaking is not served here.
     Log(c.id, "message " + std::to_string(id) + " ignored: not served");
 }
@@ -333,7 +339,7 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
 // -- 5. login and room --------------------------------------------------------------------------
 
 void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
-    MyByteArray m = NewMessage(Shell::mSG_LOGIN_RESULT);
+    MyByteArray m = NewMessage(proto::mSG_LOGIN_RESULT);
     m.writeInt(-1);
     m.WriteStr(reason);
     SendTo(c.id, m);
@@ -385,7 +391,7 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
         return RefuseLogin(c, "The lobby is locked");
     }
 
-    MyByteArray r = NewMessage(Shell::mSG_LOGIN_RESULT);
+    MyByteArray r = NewMessage(proto::mSG_LOGIN_RESULT);
     r.writeInt(u.idx);
     r.WriteStr(u.name);
     r.WriteStr(u.uid);
@@ -404,7 +410,7 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
                   (c.admin ? " as an administrator" : ""));
 
     // The newcomer learns the room; the room learns the newcomer.
-    MyByteArray group = NewMessage(Shell::mSG_USER_DETAILS_GRP);
+    MyByteArray group = NewMessage(proto::mSG_USER_DETAILS_GRP);
     std::vector<const User*> others;
     for (const auto& [id, other] : conns_)
         if (other->user && id != c.id) others.push_back(&*other->user);
@@ -412,11 +418,11 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     for (const User* o : others) WriteUserRecord(group, *o);
     SendTo(c.id, group);
 
-    MyByteArray arrival = NewMessage(Shell::mSG_USER_LOGIN);
+    MyByteArray arrival = NewMessage(proto::mSG_USER_LOGIN);
     WriteUserRecord(arrival, u);
     SendToRoom(arrival, c.id);
 
-    MyByteArray tablesMsg = NewMessage(Shell::mSG_TABLE_DETAILS_GROUP_RECEIVE);
+    MyByteArray tablesMsg = NewMessage(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE);
     tablesMsg.writeInt(TABLE_COUNT);
     for (int t = 0; t < TABLE_COUNT; ++t) {
         const Table& tb = table(t);
@@ -450,7 +456,7 @@ void DevServer::OnRankRequest(Conn& c, MyByteArray& m) {
     for (std::size_t i = 0; i < users.size(); ++i)
         if (users[i]->uid == c.user->uid) mine = static_cast<std::int32_t>(i + 1);
     const std::size_t count = std::min<std::size_t>(users.size(), 10);
-    MyByteArray r = NewMessage(Shell::mSG_RANK_DATA_RECEIEVE);
+    MyByteArray r = NewMessage(proto::mSG_RANK_DATA_RECEIEVE);
     r.writeInt(0);
     r.writeInt(mine);
     r.writeInt(static_cast<std::int32_t>(count));
@@ -477,7 +483,7 @@ void DevServer::OnRoomChat(Conn& c, MyByteArray& m) {
         return;
     }
     if (!isHexColour(colour)) colour = "000000";
-    MyByteArray r = NewMessage(Shell::mSG_MSGROOM_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_MSGROOM_RECEIVE);
     r.writeInt(room);
     r.WriteStr(c.user->uid);
     r.WriteStr(text);
@@ -497,7 +503,7 @@ void DevServer::OnInstantMessage(Conn& c, MyByteArray& m) {
         Log(c.id, "instant message ignored: " + std::string(text.empty() ? "empty" : "no such user in the room"));
         return;
     }
-    MyByteArray r = NewMessage(Shell::mSG_MSGIM_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_MSGIM_RECEIVE);
     r.WriteStr(c.user->uid);
     r.WriteStr(to);
     r.WriteStr(text);
@@ -531,7 +537,7 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     }
     Table& tb = tables_[static_cast<std::size_t>(t)];
     auto fail = [&](std::int32_t reason, const std::string& why) {
-        MyByteArray r = NewMessage(Shell::mSG_TABLE_JOINFAIL_RECEIVE);
+        MyByteArray r = NewMessage(proto::mSG_TABLE_JOINFAIL_RECEIVE);
         r.WriteStr(uid);
         r.writeInt(reason);
         SendTo(c.id, r);
@@ -553,7 +559,7 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     c.user->tableIdx = t;
     c.user->seatIdx = seat;
 
-    MyByteArray r = NewMessage(Shell::mSG_TABLE_JOIN_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_TABLE_JOIN_RECEIVE);
     r.WriteStr(uid);
     r.writeInt(t);
     r.writeInt(seat);
@@ -561,7 +567,7 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     r.writeInt(tb.started[0] ? 1 : 0);
     r.writeInt(tb.started[1] ? 1 : 0);
     SendToRoom(r);
-    MyByteArray details = NewMessage(Shell::mSG_TABLE_DETAILS_RECEIVE);
+    MyByteArray details = NewMessage(proto::mSG_TABLE_DETAILS_RECEIVE);
     WriteTableDetails(details, t, false);
     SendTo(c.id, details);
     Log(c.id, "joined table " + std::to_string(t) + " seat " + std::to_string(seat));
@@ -597,7 +603,7 @@ void DevServer::LeaveTable(Conn& c) {
         FreeSeat(t, seat);
         // The exit message names no seat, and a client keeps a seat's player until a stand
         // clears it: the room hears the stand first, as if the player had stood up.
-        MyByteArray stand = NewMessage(Shell::mSG_TABLE_STAND_RECEIVE);
+        MyByteArray stand = NewMessage(proto::mSG_TABLE_STAND_RECEIVE);
         stand.WriteStr(c.user->uid);
         stand.writeInt(t);
         stand.writeInt(seat);
@@ -609,7 +615,7 @@ void DevServer::LeaveTable(Conn& c) {
     }
     c.user->tableIdx = -1;
     c.user->seatIdx = -1;
-    MyByteArray r = NewMessage(Shell::mSG_TABLE_EXIT_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_TABLE_EXIT_RECEIVE);
     r.WriteStr(c.user->uid);
     r.WriteStr(UidOrEmpty(tb.host));
     SendToRoom(r);
@@ -635,7 +641,7 @@ void DevServer::OnTableSit(Conn& c, MyByteArray& m) {
     if (!NamesSelf(c, uid, "table sit") || !TableInRange(c, t, "table sit")) return;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     auto fail = [&](const std::string& why) {
-        MyByteArray r = NewMessage(Shell::mSG_TABLE_SITFAIL_RECEIVE);
+        MyByteArray r = NewMessage(proto::mSG_TABLE_SITFAIL_RECEIVE);
         r.WriteStr(uid);
         r.writeInt(t);
         SendTo(c.id, r);
@@ -650,7 +656,7 @@ void DevServer::OnTableSit(Conn& c, MyByteArray& m) {
     tb.seat[static_cast<std::size_t>(seat)] = c.id;
     c.user->seatIdx = seat;
     Log(c.id, "sat at table " + std::to_string(t) + " seat " + std::to_string(seat));
-    MyByteArray r = NewMessage(Shell::mSG_TABLE_SIT_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_TABLE_SIT_RECEIVE);
     r.WriteStr(uid);
     r.writeInt(t);
     r.writeInt(seat);
@@ -669,7 +675,7 @@ void DevServer::OnTableStand(Conn& c, MyByteArray& m) {
     FreeSeat(t, seat);
     tables_[static_cast<std::size_t>(t)].watchers.push_back(c.id);
     c.user->seatIdx = -1;
-    MyByteArray r = NewMessage(Shell::mSG_TABLE_STAND_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_TABLE_STAND_RECEIVE);
     r.WriteStr(uid);
     r.writeInt(t);
     r.writeInt(seat);
@@ -679,7 +685,7 @@ void DevServer::OnTableStand(Conn& c, MyByteArray& m) {
 }
 
 void DevServer::BroadcastTableDetails(int t, bool setupChanged) {
-    MyByteArray r = NewMessage(Shell::mSG_TABLE_DETAILS_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_TABLE_DETAILS_RECEIVE);
     WriteTableDetails(r, t, setupChanged);
     SendToRoom(r);
 }
@@ -725,7 +731,7 @@ void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
         tb.racksP1 = tb.racksP2 = 0;
         NewRack(t);
     }
-    MyByteArray r = NewMessage(Shell::mSG_PRESSED_START_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_PRESSED_START_RECEIVE);
     r.writeInt(t);
     r.writeInt(seat);
     r.writeInt(tb.turn1P ? 1 : 0);
@@ -817,7 +823,7 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.simEnd = false;
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_STRIKE_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_STRIKE_RECEIVE);
     r.writeInt(t);
     r.writeInt(ball);
     r.writeInt(simIdx);
@@ -860,7 +866,7 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
             return Log(c.id, "balls ignored: ball " + std::to_string(index) + ": " + why);
     }
     const std::size_t fieldsTo = m.position();
-    MyByteArray r = NewMessage(Shell::mSG_GAME_BALLS_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_BALLS_RECEIVE);
     r.append(m.bytes().data() + fieldsFrom, fieldsTo - fieldsFrom);
     Table& tb = tables_[static_cast<std::size_t>(t)];
 
@@ -907,7 +913,7 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "cue ball")) return;
     if (!allFinite({x, y})) return Log(c.id, "cue ball ignored: a real is not finite");
     if (!OnTurn(c, t, "cue ball")) return;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_CUEBALL_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_CUEBALL_RECEIVE);
     r.writeInt(t);
     r.WriteStr("all");
     r.WriteReal(x);
@@ -924,7 +930,7 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
     if (!OnTurn(c, t, "cue")) return;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_CUE_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_CUE_RECEIVE);
     r.writeInt(t);
     r.WriteReal(angle);
     r.WriteReal(power);
@@ -950,7 +956,7 @@ void DevServer::RelayTimeUp(int t) {
     // the turn on this message. While nobody holds the turn the server cannot pass it; the
     // clients know whose it was, and the next turn-bound message settles it here.
     if (!tb.practice && tb.turnKnown) tb.turn1P = !tb.turn1P;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_TIME_UP_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_TIME_UP_RECEIVE);
     r.writeInt(t);
     SendToTable(t, r);
     StartShotClock(t);
@@ -991,7 +997,7 @@ void DevServer::Tick() {
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     const std::int32_t t = m.readInt();
     if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot")) return;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_CANCEL_SHOT_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_CANCEL_SHOT_RECEIVE);
     r.writeInt(t);
     SendToTable(t, r, c.id);
 }
@@ -1005,7 +1011,7 @@ void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
     if (tb.shots != 1 || tb.push != Push::None) return Log(c.id, "push shot ignored: only the shot after the break");
     if (!OnTurn(c, t, "push shot")) return;
     tables_[static_cast<std::size_t>(t)].push = Push::Called;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_PUSHSHOT_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_PUSHSHOT_RECEIVE);
     r.writeInt(t);
     // The pusher's own rules must know the coming shot is a push, like everyone else's.
     SendToTable(t, r);
@@ -1025,7 +1031,7 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     Table& w = tables_[static_cast<std::size_t>(t)];
     w.turn1P = turn1P;
     w.push = Push::None;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_PLAYERTURN_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_PLAYERTURN_RECEIVE);
     r.writeInt(t);
     r.writeInt(turn1P ? 1 : 0);
     SendToTable(t, r);
@@ -1092,7 +1098,7 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
     tb.turn1P = winSeat == 0;
     NewRack(t);
 
-    MyByteArray r = NewMessage(Shell::mSG_GAMEOVER_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAMEOVER_RECEIVE);
     for (std::int32_t v : {t, winSeat, conceded ? 1 : 0, runout ? 1 : 0, tb.racksP1, tb.racksP2, tb.raceTo,
                            tb.rackIdx, tb.turn1P ? 1 : 0})
         r.writeInt(v);
@@ -1128,7 +1134,7 @@ void DevServer::OnProposeBet(Conn& c, MyByteArray& m) {
     if (seat != c.user->seatIdx) return Log(c.id, "bet ignored: not the sender's seat");
     if (tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "bet ignored: a game is on");
     if (amount < 0 || amount > c.user->vcash) return Log(c.id, "bet ignored: the amount is not covered");
-    MyByteArray r = NewMessage(Shell::mSG_GAME_PROPOSEBET_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_PROPOSEBET_RECEIVE);
     for (std::int32_t v : {t, seat, amount, 0}) r.writeInt(v);
     SendToRoom(r);
 }
@@ -1151,7 +1157,7 @@ void DevServer::OnBetAnswer(Conn& c, MyByteArray& m) {
         if (answer < 0) return Log(c.id, "bet answer ignored: a negative amount");
         tb.bet = answer;
     }
-    MyByteArray r = NewMessage(Shell::mSG_GAME_PROPOSEBET_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_PROPOSEBET_RECEIVE);
     for (std::int32_t v : {t, seat, answer, 1}) r.writeInt(v);
     SendToRoom(r);
 }
@@ -1161,7 +1167,7 @@ void DevServer::OnBetAnswer(Conn& c, MyByteArray& m) {
 void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
     const std::int32_t item = m.readInt();
     std::int32_t price = m.readInt();
-    const bool cue = id == Shell::mSG_GAME_CHANGE_CUE_SEND;
+    const bool cue = id == proto::mSG_GAME_CHANGE_CUE_SEND;
     const char* what = cue ? "cue change" : "cloth change";
     if (item < 0 || item >= kShopItems) return Log(c.id, std::string(what) + " ignored: item out of range");
     User& u = *c.user;
@@ -1180,7 +1186,7 @@ void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
         u.inventory |= bit;
     }
     if (sentItem >= 0) (cue ? u.cueIdx : u.clothIdx) = item;
-    MyByteArray r = NewMessage(cue ? Shell::mSG_GAME_CHANGE_CUE_RECEIVE : Shell::mSG_GAME_CHANGE_CLOTH_RECEIVE);
+    MyByteArray r = NewMessage(cue ? proto::mSG_GAME_CHANGE_CUE_RECEIVE : proto::mSG_GAME_CHANGE_CLOTH_RECEIVE);
     r.WriteStr(u.uid);
     r.writeInt(sentItem);
     r.writeInt(price);
@@ -1194,7 +1200,7 @@ void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
     const std::int32_t data = m.readInt();
     if (data < 0 || data > 1023) return Log(c.id, "avatar ignored: out of range");
     c.user->avatarData = data;
-    MyByteArray r = NewMessage(Shell::mSG_AVATAR_DATA_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_AVATAR_DATA_RECEIVE);
     r.WriteStr(c.user->uid);
     r.writeInt(data);
     SendToRoom(r);
@@ -1204,7 +1210,7 @@ void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
     const std::int32_t status = m.readInt();
     if (status != 0 && status != 1) return Log(c.id, "search status ignored: out of range");
     c.user->searchGameStatus = status;
-    MyByteArray r = NewMessage(Shell::mSG_GAME_SEARCH_RECEIVE);
+    MyByteArray r = NewMessage(proto::mSG_GAME_SEARCH_RECEIVE);
     r.WriteStr(c.user->uid);
     r.writeInt(status);
     SendToRoom(r);
@@ -1232,7 +1238,7 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
         return nullptr;
     };
     switch (id) {
-    case Shell::mSG_CLEAR_TABLE: {
+    case proto::mSG_CLEAR_TABLE: {
         const std::int32_t t = m.readInt();
         if (!TableInRange(c, t, "clear table")) return;
         std::vector<Conn*> there;
@@ -1242,8 +1248,8 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
         ResetGame(t);
         break;
     }
-    case Shell::mSG_BROADCAST: {
-        MyByteArray r = NewMessage(Shell::mSG_MSGROOM_RECEIVE);
+    case proto::mSG_BROADCAST: {
+        MyByteArray r = NewMessage(proto::mSG_MSGROOM_RECEIVE);
         r.writeInt(999);
         r.WriteStr(c.user->uid);
         r.WriteStr(cleanText(m.ReadStrField(), kMaxChatBytes));
@@ -1251,10 +1257,10 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
         SendToRoom(r);
         break;
     }
-    case Shell::mSG_BAN:
-    case Shell::mSG_KICK: {
+    case proto::mSG_BAN:
+    case proto::mSG_KICK: {
         const std::string who = m.ReadStrField();
-        if (id == Shell::mSG_BAN) banned_.push_back(who);
+        if (id == proto::mSG_BAN) banned_.push_back(who);
         Conn* target = findUser(who);
         if (!target || target == &c) return Log(c.id, "kick ignored: no such other user");
         const int conn = target->id;
@@ -1262,9 +1268,9 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
         if (close_) close_(conn);
         break;
     }
-    case Shell::mSG_UNBAN: std::erase(banned_, m.ReadStrField()); break;
-    case Shell::mSG_LOCK: locked_ = true; break;
-    case Shell::mSG_UNLOCK: locked_ = false; break;
+    case proto::mSG_UNBAN: std::erase(banned_, m.ReadStrField()); break;
+    case proto::mSG_LOCK: locked_ = true; break;
+    case proto::mSG_UNLOCK: locked_ = false; break;
     default: break;  // logs, performance and rankings switches: nothing here keeps such state
     }
     Log(c.id, "admin command " + std::to_string(id) + " done");

@@ -38,7 +38,7 @@
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin.
-#include "comms/MyByteArray.h"
+#include "proto/MyByteArray.h"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +49,9 @@
 #include <string>
 #include <vector>
 
-class FrameCodec;
+namespace proto {
+class FrameReader;
+}
 
 class DevServer {
 public:

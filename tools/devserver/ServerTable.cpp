@@ -1,7 +1,7 @@
 #include "ServerTable.h"
 
 #include "app/Main.h"
-#include "comms/MyByteArray.h"
+#include "proto/MyByteArray.h"
 #include "kit/Errors.h"
 
 namespace {

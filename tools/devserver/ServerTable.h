@@ -8,7 +8,7 @@
 // leaves the table, so each operation here runs with it on and puts the program-wide
 // switch back afterwards (the server's own process never draws, but a test process may).
 #include "sim/HeadlessTable.h"
-#include "sim/RelayedStrike.h"
+#include "proto/RelayedStrike.h"
 
 #include <cstdint>
 #include <memory>

@@ -205,7 +205,7 @@ bool Drive::waitingOnOthers() const {
     // Work of the client's own goes on at full speed: a shot rolling, requests still queued.
     const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
     if (console && console->bActiveSim) return false;
-    if (Main::clientSocket && (!Main::clientSocket->m_sendQueue.empty() || Main::clientSocket->m_receiveData.length() > 0))
+    if (Main::clientSocket && (!Main::clientSocket->m_sendQueue.empty() || Main::clientSocket->reader().held() > 0))
         return false;
     return true;
 }

@@ -72,10 +72,7 @@ Bytes header(std::int32_t length, std::int32_t checksum) {
 }
 
 Bytes frame(const Bytes& payload, std::int32_t addend) {
-    const std::int32_t crc = MySocket::SocketDataToCRC(kit::ByteArray(payload), static_cast<std::int32_t>(payload.size()), 0, addend);
-    Bytes out = header(static_cast<std::int32_t>(payload.size()) + 8, crc);
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
+    return proto::EncodeFrame(kit::ByteArray(payload), addend).value();
 }
 
 Bytes concat(std::initializer_list<Bytes> parts) {
@@ -168,8 +165,8 @@ std::vector<Bytes> CommsFixture::sentPayloads() {
     std::vector<Bytes> out;
     for (const Frame& f : frames(link->written)) {
         EXPECT_EQ(static_cast<std::size_t>(f.length), f.payload.size() + 8);
-        EXPECT_EQ(f.checksum, MySocket::SocketDataToCRC(kit::ByteArray(f.payload),
-                                                        static_cast<std::int32_t>(f.payload.size()), 0, K));
+        EXPECT_EQ(f.checksum, proto::FrameChecksum(kit::ByteArray(f.payload),
+                                                   static_cast<std::int32_t>(f.payload.size()), 0, K));
         out.push_back(f.payload);
     }
     link->written.clear();

@@ -181,8 +181,8 @@ void FlowFixture::makeTableReady() {
 }
 
 void FlowFixture::joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobSeat) {
-    if (bobSeat) receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(BOB, TABLE, *bobSeat, BOB));
-    receive(Shell::mSG_TABLE_JOIN_RECEIVE, joinFields(myUid(), TABLE, seat, bobSeat ? BOB : myUid()));
+    if (bobSeat) receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(BOB, TABLE, *bobSeat, BOB));
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(myUid(), TABLE, seat, bobSeat ? BOB : myUid()));
     makeTableReady();
     for (int i = 0; i < 10 && (!game().joinTableReceiveBuf.empty() || game().bJoiningTable); ++i) step();
     ASSERT_EQ(game().myTableIdx, TABLE);
@@ -195,13 +195,13 @@ void FlowFixture::setGameType(std::int32_t gameType) {
     d.seat1 = table().seat1P_uid.value_or("empty");
     d.seat2 = table().seat2P_uid.value_or("empty");
     d.host = BOB;
-    receive(Shell::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
     frames(2);
 }
 
 void FlowFixture::startGame(std::int32_t rackIdx, bool seat0Breaks) {
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, seat0Breaks ? 1 : 0, 1, rackIdx));
-    receive(Shell::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, seat0Breaks ? 1 : 0, 1, rackIdx));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, seat0Breaks ? 1 : 0, 1, rackIdx));
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, seat0Breaks ? 1 : 0, 1, rackIdx));
     step();
     ASSERT_TRUE(Main::tableCtrl->GameStarted(TABLE));
 }

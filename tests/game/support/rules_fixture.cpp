@@ -171,7 +171,7 @@ std::vector<Sent> RulesFixture::sent() {
 std::vector<GameOver> RulesFixture::gameOvers() {
     std::vector<GameOver> out;
     for (const Sent& s : sent())
-        if (s.id == Shell::mSG_GAMEOVER_SEND && s.ints.size() == 4) out.push_back({s.ints[0], s.ints[1], s.ints[2], s.ints[3]});
+        if (s.id == proto::mSG_GAMEOVER_SEND && s.ints.size() == 4) out.push_back({s.ints[0], s.ints[1], s.ints[2], s.ints[3]});
     return out;
 }
 

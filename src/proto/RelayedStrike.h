@@ -1,8 +1,10 @@
 #pragma once
-// RelayedStrike: a shot as the server relays it to every client at the table. The reals
-// travel as 32-bit floats and are widened to double only when the strike is applied, so the
-// shooter (who simulates only the relayed strike too) and every watcher start from the very
-// same numbers.
+// RelayedStrike: a shot as the server relays it to every client at the table
+// (mSG_GAME_STRIKE_RECEIVE). The reals travel as 32-bit floats and are widened to double only
+// when the strike is applied, so the shooter (who simulates only the relayed strike too) and
+// every watcher start from the very same numbers.
+#include "proto/MyByteArray.h"
+
 #include <cstdint>
 
 struct RelayedStrike {
@@ -16,4 +18,8 @@ struct RelayedStrike {
     float power = 0;              // percent
     float errorFactor = 0;        // the server's random factor for this shot
     std::int32_t calledPocket = -1;
+
+    // table, ball, simulation index, P, Q, R, aim error, power, error factor, called pocket.
+    void Write(MyByteArray& m) const;
+    static RelayedStrike Read(MyByteArray& m);
 };

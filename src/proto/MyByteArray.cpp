@@ -1,4 +1,4 @@
-#include "comms/MyByteArray.h"
+#include "proto/MyByteArray.h"
 
 #include "kit/Errors.h"
 

@@ -1,8 +1,9 @@
 // The protocol's field forms and the frame checksum, checked against values worked out by
 // hand from their definitions.
-#include "comms/MyByteArray.h"
-#include "comms/MySocket.h"
-#include "support/CommsFixture.h"
+#include "WireBytes.h"
+
+#include "proto/FrameCodec.h"
+#include "proto/MyByteArray.h"
 
 #include "kit/Errors.h"
 
@@ -12,19 +13,19 @@
 #include <limits>
 #include <random>
 
-using commstest::Bytes;
-using commstest::hex;
-using commstest::toHex;
+using prototest::Bytes;
+using prototest::hex;
+using prototest::toHex;
 
 namespace {
 
 std::int32_t crc(const Bytes& bytes, std::int32_t addend) {
-    return MySocket::SocketDataToCRC(kit::ByteArray(bytes), static_cast<std::int32_t>(bytes.size()), 0, addend);
+    return proto::FrameChecksum(kit::ByteArray(bytes), static_cast<std::int32_t>(bytes.size()), 0, addend);
 }
 
 } // namespace
 
-TEST(CommsChecksum, WorkedExamples) {
+TEST(FrameChecksum, WorkedExamples) {
     struct Case {
         const char* bytes;
         std::int32_t addend;
@@ -45,7 +46,7 @@ TEST(CommsChecksum, WorkedExamples) {
     for (const Case& c : cases) EXPECT_EQ(crc(hex(c.bytes), c.addend), c.expected) << c.bytes << " K=" << c.addend;
 }
 
-TEST(CommsChecksum, IsEvenSixteenBitsAndForgetsAllButTheLastFifteenBytes) {
+TEST(FrameChecksum, IsEvenSixteenBitsAndForgetsAllButTheLastFifteenBytes) {
     std::mt19937 random(5);
     for (int round = 0; round < 50; ++round) {
         Bytes a(16 + random() % 40);
@@ -64,7 +65,7 @@ TEST(CommsChecksum, IsEvenSixteenBitsAndForgetsAllButTheLastFifteenBytes) {
     }
 }
 
-TEST(CommsFields, WrittenForms) {
+TEST(Fields, WrittenForms) {
     struct Case {
         const char* what;
         void (*write)(MyByteArray&);
@@ -93,7 +94,7 @@ TEST(CommsFields, WrittenForms) {
     }
 }
 
-TEST(CommsFields, RealsWidenFromSinglePrecision) {
+TEST(Fields, RealsWidenFromSinglePrecision) {
     MyByteArray m(hex("3dcccccd"));
     const double v = m.ReadReal();
     EXPECT_EQ(v, static_cast<double>(0.1f));
@@ -101,7 +102,7 @@ TEST(CommsFields, RealsWidenFromSinglePrecision) {
     EXPECT_NEAR(v, 0.100000001, 1e-9);
 }
 
-TEST(CommsFields, ReadStrStopsAtTheFirstZeroOrGivesNothing) {
+TEST(Fields, ReadStrStopsAtTheFirstZeroOrGivesNothing) {
     struct Case {
         const char* bytes;
         std::optional<std::string> first;
@@ -122,7 +123,7 @@ TEST(CommsFields, ReadStrStopsAtTheFirstZeroOrGivesNothing) {
     }
 }
 
-TEST(CommsFields, AMessageFieldWithoutItsZeroEndsTheReading) {
+TEST(Fields, AMessageFieldWithoutItsZeroEndsTheReading) {
     MyByteArray m(hex("61 00 62 63"));
     EXPECT_EQ(m.ReadStrField(), "a");
     EXPECT_THROW(m.ReadStrField(), kit::EOFError);

@@ -7,7 +7,7 @@
 //   string - UTF-8 bytes then one zero byte, no length;  flag - an int32, 1 or 0.
 //
 // Every read is bounds-checked. Running past the end raises kit::EOFError and leaves the
-// position where it was; Shell::Receive catches it, so a short or cut message ends its
+// position where it was; the message handlers catch it, so a short or cut message ends its
 // handler with a trace line instead of reading beyond the payload.
 #include "kit/ByteArray.h"
 

@@ -1,0 +1,190 @@
+#pragma once
+// The room's messages: the login and its result, the users of the room, chat and instant
+// messages, rankings, run-outs, friends' ratings, invitations, avatars, the search status
+// and the player's stats. Layouts after the id and the code (Message.h).
+#include "proto/Message.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace proto {
+
+// mSG_LOGIN_DETAILS. The password must reach the server, but never a log.
+struct LoginDetails {
+    std::string version, name, password, uid, sex;
+    std::int32_t loginType = 0;
+    void Write(MyByteArray& m) const;
+    static LoginDetails Read(MyByteArray& m);
+};
+
+// mSG_LOGIN_RESULT. idx -1 is a refusal that carries only its reason; a login of type 3 ends
+// after the login type (the login finishes with the access token). The client acts on the
+// head before it reads the tail, so a result cut in the tail keeps what the head did.
+struct LoginResult {
+    std::int32_t idx = -1;
+    std::string reason;  // a refusal's
+    std::string name, uid;
+    std::int32_t colour = 0, rating = 0, vcash = 0, runouts = 0, streak = 0, wins = 0, losses = 0, highestStreak = 0,
+                 invites_sent = 0, level = 0, level_progress = 0, cueIdx = 0, clothIdx = 0, inventory = 0,
+                 highestRating = 0, dailyRunouts = 0, highestDailyRunouts = 0, loginType = 0;
+    // The tail.
+    std::int32_t avatarData = 0, newUser = -1, memberId = 0, bonus = 0, settings = 0;
+    std::string lobbyName;
+
+    bool Refused() const { return idx == -1; }
+    bool HasTail() const { return !Refused() && loginType != 3; }
+    void Write(MyByteArray& m) const;
+    static LoginResult Read(MyByteArray& m);
+    // Up to the login type (or the reason).
+    static LoginResult ReadHead(MyByteArray& m);
+    void ReadTail(MyByteArray& m);
+};
+
+// The 25 fields that mSG_USER_LOGIN, mSG_USER_DETAILS and each record of
+// mSG_USER_DETAILS_GRP carry.
+struct UserRecord {
+    std::int32_t idx = -1;
+    std::string name, uid, sex;
+    std::int32_t tableIdx = -1, seatIdx = -1, rating = 0, vcash = 0, runouts = 0, streak = 0, wins = 0, losses = 0,
+                 highestStreak = 0, invites_sent = 0, level = 0, level_progress = 0, cueIdx = 0, clothIdx = 0,
+                 inventory = 0, highestRating = 0, dailyRunouts = 0, highestDailyRunouts = 0, searchGameStatus = 0,
+                 loginType = 0, avatarData = 0;
+    void Write(MyByteArray& m) const;
+    static UserRecord Read(MyByteArray& m);
+};
+
+// mSG_USER_DETAILS_GRP: a count, then the records. A count below 1 carries none; the client
+// stores each record as it is read, so a cut record ends the group there.
+struct UserDetailsGroup {
+    std::vector<UserRecord> users;
+    void Write(MyByteArray& m) const;
+    static UserDetailsGroup Read(MyByteArray& m);
+    // The count alone (below 0 read as 0); the records follow it.
+    static std::int32_t ReadCount(MyByteArray& m);
+};
+
+// mSG_USER_LOGOUT.
+struct UserLogout {
+    std::int32_t idx = -1;
+    std::string name, uid;
+    void Write(MyByteArray& m) const;
+    static UserLogout Read(MyByteArray& m);
+};
+
+// mSG_MSGROOM_SEND.
+struct RoomChatSend {
+    std::int32_t room = 0;
+    std::string text, colour;
+    void Write(MyByteArray& m) const;
+    static RoomChatSend Read(MyByteArray& m);
+};
+
+// mSG_MSGROOM_RECEIVE: channel 999 is the server's broadcast.
+struct RoomChat {
+    std::int32_t channel = 0;
+    std::string uid, text, colour;
+    void Write(MyByteArray& m) const;
+    static RoomChat Read(MyByteArray& m);
+};
+
+// mSG_MSGIM_SEND.
+struct IMSend {
+    std::string to, text, colour;
+    void Write(MyByteArray& m) const;
+    static IMSend Read(MyByteArray& m);
+};
+
+// mSG_MSGIM_RECEIVE.
+struct IM {
+    std::string from, to, text, colour;
+    void Write(MyByteArray& m) const;
+    static IM Read(MyByteArray& m);
+};
+
+// mSG_CHANGE_ROOM.
+struct ChangeRoom {
+    std::int32_t number = 0;
+    std::string text;
+    void Write(MyByteArray& m) const;
+    static ChangeRoom Read(MyByteArray& m);
+};
+
+// A message whose one field is a number: mSG_TEXTCOLOR_CHANGE (the colour), mSG_GAME_SETUP_SEND
+// (the display settings), mSG_GAME_SEARCH_SEND (the status), mSG_AVATAR_DATA_SEND (the avatar),
+// and the table's mSG_GAME_TIME_UP_*, mSG_GAME_CANCEL_SHOT_*, mSG_GAME_PUSHSHOT_* (the table).
+struct OneNumber {
+    std::int32_t value = 0;
+    void Write(MyByteArray& m) const;
+    static OneNumber Read(MyByteArray& m);
+};
+
+// A message whose one field is a text: mSG_RANK_DATA_SEND (the uid asked about) and the
+// administrator commands that take a name, a line or a file name.
+struct OneText {
+    std::string text;
+    void Write(MyByteArray& m) const;
+    static OneText Read(MyByteArray& m);
+};
+
+// mSG_RANK_DATA_RECEIEVE: rows ranked from first + 1 on; `mine` is the asker's rank.
+struct RankData {
+    struct Row {
+        std::string name;
+        std::int32_t value = 0;
+    };
+    std::int32_t first = 0, mine = 0;
+    std::vector<Row> rows;
+    void Write(MyByteArray& m) const;
+    static RankData Read(MyByteArray& m);
+};
+
+// mSG_DAILYRUNOUTS_DATA_RECEIEVE.
+struct DailyRunouts {
+    std::int32_t announce = 0;
+    std::vector<std::string> names;
+    std::vector<std::int32_t> runouts;
+    void Write(MyByteArray& m) const;
+    static DailyRunouts Read(MyByteArray& m);
+};
+
+// mSG_FRIENDS_RATING_RECEIVE: the ratings of the friends from `offset` on.
+struct FriendsRating {
+    std::int32_t offset = 0;
+    std::vector<std::int32_t> ratings;
+    void Write(MyByteArray& m) const;
+    static FriendsRating Read(MyByteArray& m);
+};
+
+// mSG_INVITES_RECEIVE.
+struct Invites {
+    std::string uid;
+    std::int32_t vcash = 0, invited = 0, invitesSent = 0;
+    void Write(MyByteArray& m) const;
+    static Invites Read(MyByteArray& m);
+};
+
+// mSG_ACCESSTOKEN_RECEIVE. Its token never goes into a log.
+struct AccessToken {
+    std::string uid, token;
+    void Write(MyByteArray& m) const;
+    static AccessToken Read(MyByteArray& m);
+};
+
+// A user's number: mSG_AVATAR_DATA_RECEIVE (the avatar) and mSG_GAME_SEARCH_RECEIVE (the
+// search status).
+struct UserNumber {
+    std::string uid;
+    std::int32_t value = 0;
+    void Write(MyByteArray& m) const;
+    static UserNumber Read(MyByteArray& m);
+};
+
+// mSG_GAME_UPDATE_STATS.
+struct UpdateStats {
+    std::int32_t vcash = 0, gamesRemaining = 0;
+    void Write(MyByteArray& m) const;
+    static UpdateStats Read(MyByteArray& m);
+};
+
+} // namespace proto
