@@ -13,9 +13,12 @@
 #include "app/CScreenDisplay.h"
 #include "app/CUtils.h"
 #include "app/Constants.h"
+#include "app/ControllerHooks.h"
 #include "app/DebugConsole.h"
 #include "app/Debugger.h"
+#include "app/MessageHandlers.h"
 #include "base/NumberText.h"
+#include "chat/CChatLog.h"
 #include "base/Settings.h"
 #include "comms/Shell.h"
 #include "game/CGameCtrl.h"
@@ -104,6 +107,7 @@ namespace {
 
 void Main::ResetStatics() {
     CommsHost::setStandard(&AppCommsHost::instance());
+    CChatLog::instance().SetLocalTimeSource({});
     VPTableWidth = 2400; VPTableHeight = 1200;
     TABLE_CLOTH_WIDTH = 700; TABLE_CLOTH_HEIGHT = 350; TABLE_XOS = 47; TABLE_YOS = 35;
     VPToScreenTableWidth = 700.0 / 2400.0; VPToScreenTableHeight = 350.0 / 1200.0;
@@ -238,6 +242,7 @@ void Main::start() {
     _contentLayer->addChild(commonCtrl);
     tableCtrl = std::make_shared<CTableCtrl>();
     clientShell = std::make_shared<Shell>();
+    RegisterMessageHandlers(*clientShell, ControllerHooks::standard());
     initializeFB();
     commonCtrl->profileData->friendUID = fbProfileData ? fbProfileData->fbUID : "";
     SetStarted();

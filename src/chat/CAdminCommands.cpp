@@ -4,7 +4,7 @@
 #include "base/NumberText.h"
 #include "base/Settings.h"
 #include "comms/Outbox.h"
-#include "comms/Shell.h"
+#include "proto/MessageIds.h"
 
 #include <algorithm>
 #include <array>
@@ -35,28 +35,28 @@ struct AdminCommand {
 
 const std::array<AdminCommand, 13>& adminCommands() {
     static const std::array<AdminCommand, 13> commands = {{
-        {"/cleartable", Words::Two, Argument::TableNumber, 0, "Clearing table: ", Shell::mSG_CLEAR_TABLE,
+        {"/cleartable", Words::Two, Argument::TableNumber, 0, "Clearing table: ", proto::mSG_CLEAR_TABLE,
          "usage: /cleartable [table number]"},
-        {"/bc", Words::TwoOrMore, Argument::Tail, 3, "broadcast: ", Shell::mSG_BROADCAST, "usage: /bc [message]"},
-        {"/ban", Words::TwoOrMore, Argument::Tail, 5, "ban: ", Shell::mSG_BAN, "usage: /ban [username or fbuid]"},
-        {"/unban", Words::TwoOrMore, Argument::Tail, 7, "unban: ", Shell::mSG_UNBAN,
+        {"/bc", Words::TwoOrMore, Argument::Tail, 3, "broadcast: ", proto::mSG_BROADCAST, "usage: /bc [message]"},
+        {"/ban", Words::TwoOrMore, Argument::Tail, 5, "ban: ", proto::mSG_BAN, "usage: /ban [username or fbuid]"},
+        {"/unban", Words::TwoOrMore, Argument::Tail, 7, "unban: ", proto::mSG_UNBAN,
          "usage: /unban [username or fbuid]"},
-        {"/kick", Words::TwoOrMore, Argument::Tail, 6, "kick: ", Shell::mSG_KICK, "usage: /kick [username]"},
-        {"/logson", Words::One, Argument::None, 0, "logs enabled", Shell::mSG_LOGS_ON,
+        {"/kick", Words::TwoOrMore, Argument::Tail, 6, "kick: ", proto::mSG_KICK, "usage: /kick [username]"},
+        {"/logson", Words::One, Argument::None, 0, "logs enabled", proto::mSG_LOGS_ON,
          "usage: /logson (enabled error logs)"},
-        {"/logsoff", Words::One, Argument::None, 0, "logs disabled", Shell::mSG_LOGS_OFF,
+        {"/logsoff", Words::One, Argument::None, 0, "logs disabled", proto::mSG_LOGS_OFF,
          "usage: /logsoff (disables error logs)"},
-        {"/messagelog", Words::TwoOrMore, Argument::FileName, 0, "messagelog: ", Shell::mSG_MESSAGE_LOG,
+        {"/messagelog", Words::TwoOrMore, Argument::FileName, 0, "messagelog: ", proto::mSG_MESSAGE_LOG,
          "usage: /messagelog [filename.xml]"},
-        {"/performance", Words::TwoOrMore, Argument::FileName, 0, "performance: ", Shell::mSG_PERFORMANCE,
+        {"/performance", Words::TwoOrMore, Argument::FileName, 0, "performance: ", proto::mSG_PERFORMANCE,
          "usage: /performance [filename.xml]"},
-        {"/lock", Words::One, Argument::None, 0, "lobby locked (only Admins can login)", Shell::mSG_LOCK,
+        {"/lock", Words::One, Argument::None, 0, "lobby locked (only Admins can login)", proto::mSG_LOCK,
          "usage: /lock (locks lobby so only admins can login)"},
-        {"/unlock", Words::One, Argument::None, 0, "lobby unlocked (anyone can login)", Shell::mSG_UNLOCK,
+        {"/unlock", Words::One, Argument::None, 0, "lobby unlocked (anyone can login)", proto::mSG_UNLOCK,
          "usage: /unlock (unlocks lobby so anyone can login)"},
-        {"/rankson", Words::One, Argument::None, 0, "rankings shown after each game", Shell::mSG_RANK_ENDGAME_ON,
+        {"/rankson", Words::One, Argument::None, 0, "rankings shown after each game", proto::mSG_RANK_ENDGAME_ON,
          "usage: /rankson (shows rankings after every game)"},
-        {"/ranksoff", Words::One, Argument::None, 0, "rankings not shown after games", Shell::mSG_RANK_ENDGAME_OFF,
+        {"/ranksoff", Words::One, Argument::None, 0, "rankings not shown after games", proto::mSG_RANK_ENDGAME_OFF,
          "usage: /ranksoff (doesn't show rankings after games)"},
     }};
     return commands;

@@ -5,7 +5,8 @@
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
-#include "comms/CommsHost.h"
+#include "app/ControllerHooks.h"
+#include "chat/CChatLog.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CPlayer.h"
@@ -1101,8 +1102,8 @@ void CGameCtrl::ProcessGameOverReceive() {
             if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
         const CProfile* shown = Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr;
         if (shown && !shown->friendUID.empty() &&
-            ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)) && Main::clientShell)
-            Main::clientShell->host().UpdateProfileStats();
+            ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
+            ControllerHooks::standard().UpdateProfileStats();
     }
     buf.clear();
 }
@@ -1218,7 +1219,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         if (seatIdx == -1 && betDlg && betDlg->_betDisp) betDlg->_betDisp->RemoveEventListeners();
     }
     if (Main::clientShell && u) {
-        if (auto line = Main::clientShell->GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(*line, "990000");
+        if (auto line = CChatLog::instance().GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(*line, "990000");
     }
     if (tableIdx != -1 && own && bfirstTime) {
         bfirstTime = false;
