@@ -124,7 +124,7 @@ void Main::ResetStatics() {
     _bAutoSize = _bOverlayChatMode = _bSoftKeyBoardActive = false; _softKeyBoardHeight = 0;
     _contentLayer.reset(); _debugLayer.reset(); _loaderInfo.clear(); flashServerBase.clear();
     _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset();
-    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); _fbSession.reset();
+    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset(); _fbSession.reset();
     clientSocket.reset(); postPopup.reset();
     Debugger::console.reset();
 }
@@ -136,6 +136,8 @@ std::optional<std::string> Main::sessionSecret() const {
 }
 
 Main* Main::instance() { return g_root; }
+
+Outbox* Main::outbox() { return clientOutbox ? clientOutbox.get() : clientShell.get(); }
 
 // -- 2. start-up --------------------------------------------------------------------------------
 

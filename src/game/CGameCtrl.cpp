@@ -7,6 +7,7 @@
 #include "chat/CMessageCtrl.h"
 #include "app/ControllerHooks.h"
 #include "chat/CChatLog.h"
+#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CPlayer.h"
@@ -341,19 +342,19 @@ bool CGameCtrl::RemovePlayer(const std::string& uid) {
 void CGameCtrl::OnClickStand(kit::MouseEvent&) {
     if (!standButton || !standButton->_bActive || commonTable() == -1) return;
     const User* me = localUser();
-    if (me && me->seatIdx != -1 && Main::clientShell) Main::clientShell->SendServerTableStand(me->seatIdx, commonTable());
+    if (me && me->seatIdx != -1 && Main::outbox()) Main::outbox()->SendServerTableStand(me->seatIdx, commonTable());
 }
 
 void CGameCtrl::OnTableStartPressed() {
     const User* me = localUser();
-    if (!me || !Main::clientShell) return;
-    if (me->seatIdx != -1 && myTableIdx != -1) Main::clientShell->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
+    if (!me || !Main::outbox()) return;
+    if (me->seatIdx != -1 && myTableIdx != -1) Main::outbox()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
 }
 
 void CGameCtrl::OnTableExitPressed() {
     kit::Stage* s = stage();
     if (!s || s->displayState() == kit::Stage::NORMAL) {
-        if (Main::clientShell) Main::clientShell->SendServerTableExit();
+        if (Main::outbox()) Main::outbox()->SendServerTableExit();
         return;
     }
     // The first press in full screen only brings the window back.
@@ -362,13 +363,13 @@ void CGameCtrl::OnTableExitPressed() {
 
 void CGameCtrl::OnTableConcede() {
     const User* me = localUser();
-    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Main::clientShell)
-        Main::clientShell->SendServerConcedePressed(me->seatIdx, me->tableIdx);
+    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Main::outbox())
+        Main::outbox()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::OnTableStandPressed() {
     const User* me = localUser();
-    if (me && Main::clientShell) Main::clientShell->SendServerTableStand(me->seatIdx, me->tableIdx);
+    if (me && Main::outbox()) Main::outbox()->SendServerTableStand(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::CreateSetupDlg() {
@@ -710,8 +711,8 @@ void CGameCtrl::ProcessJoinTableReceive() {
             if (console && console->drawTable) console->drawTable->UpdateTableButtons();
         } else {
             const CTable* rec = record(t);
-            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Main::clientShell)
-                Main::clientShell->SendServerBalls(uid, false);
+            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Main::outbox())
+                Main::outbox()->SendServerBalls(uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
         if (CTableList* list = tableList())

@@ -3,6 +3,7 @@
 #include "aim/MouseCtrl.h"
 #include "aim/CCallShots.h"
 #include "app/Main.h"
+#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
@@ -100,7 +101,7 @@ bool GameSimHost::IsTargetLegal(int ballIdx) const {
 // -- the protocol ---------------------------------------------------------------------------
 
 void GameSimHost::SendServerBalls() {
-    if (Main::clientShell) Main::clientShell->SendServerBalls();
+    if (Main::outbox()) Main::outbox()->SendServerBalls();
 }
 
 // -- the table view and its widgets ---------------------------------------------------------
