@@ -20,6 +20,7 @@ public:
     // The hooks the program's handlers use.
     static ControllerHooks& standard();
 
+    // -- instant-message windows (CIMCtrl) -------------------------------------------------
     // The slot of the open window with that user, -1 when none (CIMCtrl.GetIdx).
     virtual int IMWindowOf(const std::string& /*uid*/) { return -1; }
 

@@ -117,7 +117,7 @@ public:
     // joinType 0: its Yes sends the join; 1: the sit.
     virtual void CreateJoinTableDlg(int /*table*/, int /*seat*/, const std::string& /*text*/, int /*joinType*/) {}
     // The overlay, the status display and the lobby-selection window belong to the shared
-    // controller (Main::commonCtrl); without one these do nothing.
+    // controller; without one these do nothing.
     virtual void CreateDisconnectCtrl() {}
     // CDisconnectCtrl.Connect on the overlay just created: true when the connection is back.
     virtual void DisconnectCtrlConnect(bool /*connected*/) {}

@@ -1,6 +1,6 @@
 #pragma once
-// Shell: the one protocol object of the run (created by Main::start, kept in
-// Main::clientShell). It owns the room's user table and the logged-in flag that lets the
+// Shell: the one protocol object of the run (created and kept by the application at
+// start-up). It owns the room's user table and the logged-in flag that lets the
 // controllers run, is the program's outbox (it builds every message the client sends) and
 // hands every message the server sends to the handler registered for its id.
 //
