@@ -45,10 +45,8 @@ void AppCommsHost::SetClientSocket(std::shared_ptr<MySocket> socket) { Main::cli
 void AppCommsHost::PostLine(const std::string& text, const std::string& colour) {
     if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
 }
-bool AppCommsHost::ChatCommand(const std::string& text) {
-    Shell* shell = Main::clientShell.get();
-    if (!shell) return false;
-    return CAdminCommands::ProcessServerMessage(text, Login().uid, *shell,
+bool AppCommsHost::ChatCommand(const std::string& text, Outbox& out) {
+    return CAdminCommands::ProcessServerMessage(text, Login().uid, out,
                                                 [this](const std::string& line, const std::string& colour) {
                                                     PostLine(line, colour);
                                                 });

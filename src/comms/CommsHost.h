@@ -16,6 +16,7 @@
 
 class CConnectCtrl;
 class MySocket;
+class Outbox;
 class Shell;
 namespace proto {
 struct RestState;
@@ -59,8 +60,8 @@ public:
     virtual void OfferShare(const std::string& /*picture*/, const std::string& /*title*/,
                             const std::string& /*caption*/, const std::string& /*description*/) {}
     // A room chat line that is an administrator command: true when it was one (it is then
-    // not sent as chat).
-    virtual bool ChatCommand(const std::string& /*text*/) { return false; }
+    // not sent as chat); its own message, if any, goes out through `out`.
+    virtual bool ChatCommand(const std::string& /*text*/, Outbox& /*out*/) { return false; }
 
     // -- the connection control's screens (CConnectCtrl) --------------------------------------
     virtual bool LocalMode() { return false; }

@@ -76,7 +76,7 @@ void Shell::SendServerLoginDetails(const std::string& name, const std::string& p
 }
 
 void Shell::SendServerMsgRoom(const std::string& text, int room, const std::optional<std::string>& colour) {
-    if (host_->ChatCommand(text)) return;
+    if (host_->ChatCommand(text, *this)) return;
     send(*this, proto::mSG_MSGROOM_SEND, proto::RoomChatSend{room, text, colour.value_or("000000")});
 }
 

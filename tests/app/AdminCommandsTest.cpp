@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", "77, 1001"));
     }
     // A room chat line as the protocol hands it to the program before sending it.
-    static bool command(const std::string& text) { return AppCommsHost::instance().ChatCommand(text); }
+    bool command(const std::string& text) { return AppCommsHost::instance().ChatCommand(text, *shell); }
     static bool myselfIsAdmin() { return CAdminCommands::IsAdmin(Main::fbProfileData->fbUID); }
 };
 

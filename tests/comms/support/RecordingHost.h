@@ -80,7 +80,9 @@ public:
     void OfferShare(const std::string& p, const std::string& t, const std::string& c, const std::string& d) override {
         if (program) program->OfferShare(p, t, c, d);
     }
-    bool ChatCommand(const std::string& text) override { return program && program->ChatCommand(text); }
+    bool ChatCommand(const std::string& text, Outbox& out) override {
+        return program && program->ChatCommand(text, out);
+    }
     bool LocalMode() override { return program && program->LocalMode(); }
     bool MyselfIsAdmin() override { return program && program->MyselfIsAdmin(); }
     void UpdateConnectStatus(const std::string& text) override {
