@@ -58,7 +58,7 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     Main::g_graphicsTextures = (settings & 1) != 0;
     if (Main::gameCtrl)
         c.hooks.ResetSetupDialog(Main::g_graphicsDetail, Main::g_shadowType, Main::g_antiAlias,
-                                Main::g_graphicsTextures);
+                                 Main::g_graphicsTextures);
 
     const std::string& lobbyName = r.lobbyName;
     if (Main::commonCtrl) Main::commonCtrl->myLobbyName = lobbyName;
@@ -66,8 +66,8 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     c.hooks.UpdateChatColour(colour);
 
     const int slot = c.users().AddUser(name, idx, uid, -1, -1, rating, vcash, runouts, streak, wins, losses,
-                                      highestStreak, invites_sent, level, level_progress, cueIdx, clothIdx, inventory,
-                                      highestRating, dailyRunouts, highestDailyRunouts, 0, loginType, avatarData);
+                                       highestStreak, invites_sent, level, level_progress, cueIdx, clothIdx, inventory,
+                                       highestRating, dailyRunouts, highestDailyRunouts, 0, loginType, avatarData);
     const std::string& imageUrl = Main::fbProfileData ? Main::fbProfileData->fbImageURL : std::string();
     trace("ReceiveLoginResult", "Update Image URL: uid: " + uid + ", fbImageURL: " + imageUrl);
     if (CPlayerList* list = c.PlayerList())
@@ -78,7 +78,8 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     c.PostLine("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");
     c.PostLine("Receive $1.00 vCash for each invite sent and $5.00 vCash for each accepted invite!", "885E85");
     if (bonus >= 1)
-        c.PostLine("You received $" + Shell::MoneyText(bonus) + " vCash. Your next bonus will be in 12 hours.", "BB5E25");
+        c.PostLine("You received $" + Shell::MoneyText(bonus) + " vCash. Your next bonus will be in 12 hours.",
+                   "BB5E25");
     if (Main::PLATFORM == "FLASH") c.hooks.CreateRakeItInDlg(invites_sent, 0);
     c.PostLine(CChatLog::instance().GetLoginStr(name), "DD2222");
     c.hooks.AddPlayer(uid);

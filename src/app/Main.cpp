@@ -124,8 +124,8 @@ void Main::ResetStatics() {
     _bAutoSize = _bOverlayChatMode = _bSoftKeyBoardActive = false; _softKeyBoardHeight = 0;
     _contentLayer.reset(); _debugLayer.reset(); _loaderInfo.clear(); flashServerBase.clear();
     _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset();
-    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset(); _fbSession.reset();
-    clientSocket.reset(); postPopup.reset();
+    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset();
+    _fbSession.reset(); clientSocket.reset(); postPopup.reset();
     Debugger::console.reset();
 }
 

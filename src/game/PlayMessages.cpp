@@ -149,14 +149,14 @@ void ReceiveChangeItem(const MessageContext& c, MyByteArray& msg, bool cloth) {
         select();
         c.PostLine(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
-        c.PostLine("You don't have enough Virtual Cash ($" + Shell::MoneyText(price) + " vCash is required to purchase " + name +
-                     kind + ")",
-                 "DD4400");
+        c.PostLine("You don't have enough Virtual Cash ($" + Shell::MoneyText(price) +
+                       " vCash is required to purchase " + name + kind + ")",
+                   "DD4400");
     } else {
         const int listPrice = cloth ? c.hooks.ClothPrice(index) : c.hooks.CuePrice(index);
-        c.PostLine(name + kind + " Purchased for $" + Shell::MoneyText(listPrice) + " vCash. You now have $" + Shell::MoneyText(user->vcash) +
-                     " vCash",
-                 "DD4400");
+        c.PostLine(name + kind + " Purchased for $" + Shell::MoneyText(listPrice) + " vCash. You now have $" +
+                       Shell::MoneyText(user->vcash) + " vCash",
+                   "DD4400");
         c.hooks.UpdateVCash();
         select();
         if (!cloth) c.PostLine(name + kind + " Selected", "DD4400");

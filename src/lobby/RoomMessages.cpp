@@ -29,9 +29,9 @@ void StoreUserRecord(const MessageContext& c, const proto::UserRecord& r) {
     // A record that changed replaces the one already held, in the users table and in the
     // player list, so neither keeps a stale copy nor fills up with repeats.
     c.users().UpdateUser(r.name, r.idx, r.uid, r.tableIdx, r.seatIdx, r.rating, r.vcash, r.runouts, r.streak, r.wins,
-                        r.losses, r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx,
-                        r.inventory, r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus,
-                        r.loginType, r.avatarData);
+                         r.losses, r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx,
+                         r.inventory, r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus,
+                         r.loginType, r.avatarData);
     if (CPlayerList* list = c.PlayerList()) {
         const auto& rows = list->rows();
         if (std::any_of(rows.begin(), rows.end(), [&](const CPlayerListRow& row) { return row.uid == r.uid; }))
@@ -45,9 +45,9 @@ void ReceiveUserLogin(const MessageContext& c, MyByteArray& msg) {
     const proto::UserRecord r = proto::UserRecord::Read(msg);
     trace("ReceiveUserLogin", "avatarData: " + std::to_string(r.avatarData));
     c.users().AddUser(r.name, r.idx, r.uid, -1, -1, r.rating, r.vcash, r.runouts, r.streak, r.wins, r.losses,
-                     r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx, r.inventory,
-                     r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus, r.loginType,
-                     r.avatarData);
+                      r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx, r.inventory,
+                      r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus, r.loginType,
+                      r.avatarData);
     if (CPlayerList* list = c.PlayerList())
         list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
     const std::string line = CChatLog::instance().GetLoginStr(r.name);
@@ -133,9 +133,9 @@ void ReceiveInvites(const MessageContext& c, MyByteArray& msg) {
     user->invites_sent = invitesSent;
     user->vcash = vcash;
     if (slot == 0) {
-        c.PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" + std::to_string(invited) +
-                     " vCash",
-                 "a75e00");
+        c.PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
+                       std::to_string(invited) + " vCash",
+                   "a75e00");
         c.PostLine("You now have $" + Shell::MoneyText(vcash) + " vCash", "a75e00");
     }
     c.hooks.UpdateVCash();
