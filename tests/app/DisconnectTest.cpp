@@ -1,7 +1,7 @@
 // The lost-connection overlay: what a player at a table sees when the server ends the
 // connection, how a click reconnects through the fixed server, and how a regained
 // connection clears it.
-#include "ProgramCommsFixture.h"
+#include "support/CommsFixture.h"
 #include "support/MemoryLink.h"
 
 #include "app/Main.h"

@@ -2,7 +2,7 @@
 // automatic choice takes, what a page that fails leads to, that nothing unsafe is connected
 // to, that a change of lobby leaves the old one behind, and the guest login's road in local
 // mode up to the login message.
-#include "ProgramCommsFixture.h"
+#include "support/CommsFixture.h"
 #include "support/MemoryLink.h"
 
 #include "app/Main.h"
