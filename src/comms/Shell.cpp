@@ -311,8 +311,9 @@ void Shell::Receive(MyByteArray& payload) {
     std::int32_t id = 0;
     std::int32_t code = 0;
     try {
-        id = payload.readInt();
-        code = payload.readInt();
+        const proto::Header header = proto::Header::Read(payload);
+        id = header.id;
+        code = header.code;
     } catch (const kit::EOFError&) {
         traceLine("Receive", "a payload of " + std::to_string(end - std::min(start, end)) +
                                  " bytes has no message id and code; ignored");

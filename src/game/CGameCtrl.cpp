@@ -27,6 +27,8 @@
 #include "lobby/CTableList.h"
 #include "money/CBet.h"
 #include "money/CShop.h"
+#include "proto/GameMessages.h"
+#include "proto/TableMessages.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"
 #include "sim/Ball.h"
@@ -42,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 
 // Sections: helpers · construction · the frame step · roster · buttons and the set-up dialog ·
 // the player-list toggle and layout · the status text · incoming table messages (appending,
@@ -138,8 +141,7 @@ std::int32_t expectedCode() { return Main::clientShell ? Main::clientShell->mSG_
 // Reads the message id and the fixed code; false (with a trace line) when the code is not
 // the protocol's: only that message is skipped.
 bool readHeader(MyByteArray& m, const char* method) {
-    m.readInt();
-    const std::int32_t code = m.readInt();
+    const std::int32_t code = proto::Header::Read(m).code;
     if (code == expectedCode()) return true;
     trace(method, "wrong message code " + std::to_string(code) + "; message skipped");
     return false;
@@ -663,7 +665,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
         MyByteArray m = buf.Message(0);
         std::optional<std::string> uid;
         try {
-            if (readHeader(m, "ProcessJoinTableReceive")) uid = m.ReadStrField();
+            if (readHeader(m, "ProcessJoinTableReceive")) uid = proto::TableJoin::ReadUid(m);
         } catch (const kit::EOFError&) {
         }
         if (uid && *uid == myUid()) {
@@ -679,12 +681,8 @@ void CGameCtrl::ProcessJoinTableReceive() {
         std::int32_t t = 0, seat = 0, start1 = 0, start2 = 0;
         try {
             if (!readHeader(m, "ProcessJoinTableReceive")) continue;
-            uid = m.ReadStrField();
-            t = m.readInt();
-            seat = m.readInt();
-            host = m.ReadStrField();
-            start1 = m.readInt();
-            start2 = m.readInt();
+            const proto::TableJoin j = proto::TableJoin::Read(m);
+            std::tie(uid, t, seat, host, start1, start2) = std::tie(j.uid, j.table, j.seat, j.host, j.start1, j.start2);
         } catch (const kit::EOFError&) {
             trace("ProcessJoinTableReceive", "message cut short; skipped");
             continue;
@@ -743,25 +741,13 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         std::optional<std::string> seat1, seat2, host, name1, name2;
         try {
             if (!readHeader(m, "ProcessTableDetailsReceive")) continue;
-            t = m.readInt();
-            rackIdx = m.readInt();
-            practice = m.readInt();
-            callShots = m.readInt();
-            raceTo = m.readInt();
-            racksP1 = m.readInt();
-            racksP2 = m.readInt();
-            gameType = m.readInt();
-            turn1P = m.readInt();
-            start1 = m.readInt();
-            start2 = m.readInt();
-            seat1 = emptyAsNull(m.ReadStrField());
-            seat2 = emptyAsNull(m.ReadStrField());
-            host = emptyAsNull(m.ReadStrField());
-            name1 = emptyAsNull(m.ReadStrField());
-            name2 = emptyAsNull(m.ReadStrField());
-            simEnd = m.readInt();
-            setupChanged = m.readInt();
-            bet = m.readInt();
+            const proto::TableDetails d = proto::TableDetails::Read(m);
+            std::tie(t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2, simEnd,
+                     setupChanged, bet) = std::tie(d.table, d.rackIdx, d.practice, d.callShots, d.raceTo, d.racksP1,
+                                                   d.racksP2, d.gameType, d.turn1P, d.start1, d.start2, d.simEnd,
+                                                   d.setupChanged, d.bet);
+            std::tie(seat1, seat2, host, name1, name2) = std::make_tuple(
+                emptyAsNull(d.seat1), emptyAsNull(d.seat2), emptyAsNull(d.host), emptyAsNull(d.name1), emptyAsNull(d.name2));
         } catch (const kit::EOFError&) {
             trace("ProcessTableDetailsReceive", "message cut short; skipped");
             continue;
@@ -824,10 +810,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
 
 namespace {
 
-struct BallEntry {
-    std::int32_t index, colour, flags, hitCushion, pocket;
-    double x, y;
-};
+using BallEntry = proto::RestState::BallRecord;
 
 } // namespace
 
@@ -843,13 +826,13 @@ void CGameCtrl::ProcessBallsReceive() {
         const std::int32_t rulesType = rules ? rules->RulesType() : -1;
         try {
             if (!readHeader(m, "ProcessBallsReceive")) continue;
-            simEndIdx = m.readInt();
-            m.readInt();  // the sender's rack number
-            t = m.readInt();
-            m.readInt();
-            rulesFlag = m.readInt();
-            m.ReadStrField();  // the target: the server routes the message
-            count = m.readInt();
+            // The sender's rack number and the target (the server routes the message) are
+            // not used here.
+            proto::RestState rest = proto::RestState::Read(m);
+            simEndIdx = rest.simEndIdx;
+            t = rest.table;
+            rulesFlag = rest.rules;
+            count = static_cast<std::int32_t>(rest.balls.size());
             if (!myTable(t)) {
                 trace("ProcessBallsReceive", "balls of table " + std::to_string(t) + " skipped");
                 continue;
@@ -859,25 +842,18 @@ void CGameCtrl::ProcessBallsReceive() {
                 trace("ProcessBallsReceive", "no game at the table; balls skipped");
                 continue;
             }
-            turn1P = m.readInt();
-            domino = m.readInt();
-            if (rulesType >= 0 && rulesType <= 3) rulesValue = m.readInt();
+            turn1P = rest.turn1P;
+            domino = rest.domino;
+            if (rulesType >= 0 && rulesType <= 3) rulesValue = rest.rulesValue;
             const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
             if (count < 0 || count > inPlay) {
                 trace("ProcessBallsReceive", "ball count " + std::to_string(count) + "; balls skipped");
                 continue;
             }
-            for (std::int32_t k = 0; k < count; ++k) {
-                BallEntry e;
-                e.index = m.readInt();
-                e.colour = m.readInt();
-                e.flags = m.readInt();
-                e.hitCushion = m.readInt();
-                e.pocket = m.readInt();
-                e.x = m.ReadReal();
-                e.y = m.ReadReal();
-                entries.push_back(e);
-            }
+            entries = std::move(rest.balls);
+        } catch (const proto::CountError& e) {
+            trace("ProcessBallsReceive", std::string(e.what()) + "; balls skipped");
+            continue;
         } catch (const kit::EOFError&) {
             trace("ProcessBallsReceive", "message cut short; skipped");
             continue;
@@ -980,17 +956,16 @@ void CGameCtrl::ProcessCueBallReceive() {
     for (std::size_t i = 0; i < buf.MessageCount(); ++i) {
         MyByteArray m = buf.Message(i);
         try {
-            m.readInt();
-            m.readInt();
-            const std::int32_t t = m.readInt();
-            m.ReadStrField();
+            proto::Header::Read(m);
+            const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
+            const std::int32_t t = place.table;
             if (myTable(t)) {
                 if (!gameStarted(t) && practiceOf(t) != 1) {
                     trace("ProcessCueBallReceive", "no game at the table; cue ball skipped");
                     continue;
                 }
-                const double x = m.ReadReal();
-                const double y = m.ReadReal();
+                const double x = place.x;
+                const double y = place.y;
                 if (!std::isfinite(x) || !std::isfinite(y)) {
                     trace("ProcessCueBallReceive", "cue ball position not finite; skipped");
                     continue;
@@ -1014,29 +989,7 @@ void CGameCtrl::ProcessCueBallReceive() {
 
 namespace {
 
-struct PlayerBlock {
-    std::string uid, name;
-    std::int32_t rating, vcash, runouts, streak, wins, losses, highestStreak, level, level_progress, dailyRunouts;
-};
-
-// A seat's block, or nothing when the message names no player ("null").
-std::optional<PlayerBlock> readPlayerBlock(MyByteArray& m) {
-    PlayerBlock b;
-    b.uid = m.ReadStrField();
-    if (b.uid == "null") return std::nullopt;
-    b.name = m.ReadStrField();
-    b.rating = m.readInt();
-    b.vcash = m.readInt();
-    b.runouts = m.readInt();
-    b.streak = m.readInt();
-    b.wins = m.readInt();
-    b.losses = m.readInt();
-    b.highestStreak = m.readInt();
-    b.level = m.readInt();
-    b.level_progress = m.readInt();
-    b.dailyRunouts = m.readInt();
-    return b;
-}
+using PlayerBlock = proto::GameOver::Player;
 
 void applyPlayerBlock(const PlayerBlock& b, std::int32_t table, std::int32_t runout) {
     if (Users* u = users())
@@ -1058,19 +1011,10 @@ void CGameCtrl::ProcessGameOverReceive() {
         std::int32_t t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
         std::optional<PlayerBlock> p1, p2;
         try {
-            m.readInt();
-            m.readInt();
-            t = m.readInt();
-            winSeat = m.readInt();
-            conceded = m.readInt();
-            runout = m.readInt();
-            racksP1 = m.readInt();
-            racksP2 = m.readInt();
-            raceTo = m.readInt();
-            rackIdx = m.readInt();
-            turn1P = m.readInt();
-            p1 = readPlayerBlock(m);
-            p2 = readPlayerBlock(m);
+            proto::Header::Read(m);
+            const proto::GameOver g = proto::GameOver::Read(m);
+            std::tie(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P, p1, p2) = std::tie(
+                g.table, g.winSeat, g.conceded, g.runout, g.racksP1, g.racksP2, g.raceTo, g.rackIdx, g.turn1P, g.p1, g.p2);
         } catch (const kit::EOFError&) {
             trace("ProcessGameOverReceive", "message cut short; skipped");
             continue;
@@ -1123,13 +1067,9 @@ void CGameCtrl::ProcessPressedStartReceive() {
         MyByteArray m = buf.Message(i);
         std::int32_t t, seat, turn1P, state, rackIdx;
         try {
-            m.readInt();
-            m.readInt();
-            t = m.readInt();
-            seat = m.readInt();
-            turn1P = m.readInt();
-            state = m.readInt();
-            rackIdx = m.readInt();
+            proto::Header::Read(m);
+            const proto::PressedStart p = proto::PressedStart::Read(m);
+            std::tie(t, seat, turn1P, state, rackIdx) = std::tie(p.table, p.seat, p.turn1P, p.state, p.rackIdx);
         } catch (const kit::EOFError&) {
             trace("ProcessPressedStartReceive", "message cut short; skipped");
             continue;

@@ -14,6 +14,7 @@
 // Used by TextField (htmlText, appendHtml). Also here: the UTF-8 conversions every text
 // class shares.
 #include "TextFormat.h"
+#include "Utf8.h"
 
 #include <string>
 #include <string_view>
@@ -41,10 +42,5 @@ public:
     static std::string escape(std::u32string_view text);
     static std::string escape(std::string_view utf8);
 };
-
-// Malformed bytes become U+FFFD each; the result never holds surrogates.
-std::u32string utf8ToCodePoints(std::string_view utf8);
-// Code points that UTF-8 cannot carry become U+FFFD.
-std::string codePointsToUtf8(std::u32string_view text);
 
 } // namespace kit

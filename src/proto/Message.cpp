@@ -19,13 +19,6 @@ std::int32_t ReadRecordCount(MyByteArray& m, const char* what, std::size_t recor
     return count < 0 ? 0 : count;
 }
 
-Header Header::Read(MyByteArray& m) {
-    Header h;
-    h.id = m.readInt();
-    h.code = m.readInt();
-    return h;
-}
-
 MyByteArray NewMessage(std::int32_t id, std::int32_t code) {
     MyByteArray m;
     m.setEndian(kit::Endian::Big);

@@ -3,7 +3,7 @@
 // (mSG_GAME_STRIKE_RECEIVE). The reals travel as 32-bit floats and are widened to double only
 // when the strike is applied, so the shooter (who simulates only the relayed strike too) and
 // every watcher start from the very same numbers.
-#include "proto/MyByteArray.h"
+#include "proto/Message.h"
 
 #include <cstdint>
 
@@ -19,7 +19,5 @@ struct RelayedStrike {
     float errorFactor = 0;        // the server's random factor for this shot
     std::int32_t calledPocket = -1;
 
-    // table, ball, simulation index, P, Q, R, aim error, power, error factor, called pocket.
-    void Write(MyByteArray& m) const;
-    static RelayedStrike Read(MyByteArray& m);
+    PROTO_FIELDS(RelayedStrike, tableIdx, ballIdx, simEndIdx, P, Q, R, aimError, power, errorFactor, calledPocket)
 };

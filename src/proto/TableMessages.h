@@ -18,24 +18,21 @@ inline constexpr const char* kNobody = "empty";
 struct TableSeat {
     std::string uid;
     std::int32_t table = -1, seat = -1;
-    void Write(MyByteArray& m) const;
-    static TableSeat Read(MyByteArray& m);
+    PROTO_FIELDS(TableSeat, uid, table, seat)
 };
 
 // A table and one number: mSG_PRESSED_CONCEDE_SEND (the seat), mSG_PRESSED_PRACTICE_SEND
 // (1: start) and mSG_GAME_PLAYERTURN_* (1: seat 0 plays).
 struct TableNumber {
     std::int32_t table = -1, value = 0;
-    void Write(MyByteArray& m) const;
-    static TableNumber Read(MyByteArray& m);
+    PROTO_FIELDS(TableNumber, table, value)
 };
 
 // A table, a seat and one number: mSG_PRESSED_START_SEND (pressed), mSG_GAME_BET_SEND (the
 // answer) and mSG_GAME_PROPOSEBET_SEND (the amount).
 struct SeatNumber {
     std::int32_t table = -1, seat = -1, value = 0;
-    void Write(MyByteArray& m) const;
-    static SeatNumber Read(MyByteArray& m);
+    PROTO_FIELDS(SeatNumber, table, seat, value)
 };
 
 // mSG_TABLE_JOIN_RECEIVE.
@@ -44,18 +41,16 @@ struct TableJoin {
     std::int32_t table = -1, seat = -1;
     std::string host;
     std::int32_t start1 = 0, start2 = 0;
-    void Write(MyByteArray& m) const;
-    static TableJoin Read(MyByteArray& m);
+    PROTO_FIELDS(TableJoin, uid, table, seat, host, start1, start2)
     // The joiner alone: the protocol acts on it and hands the whole message to the table
     // screen, which reads the rest.
-    static std::string ReadUid(MyByteArray& m);
+    static std::string ReadUid(MyByteArray& m) { return m.ReadStrField(); }
 };
 
 // mSG_TABLE_EXIT_RECEIVE: who left, and the table's host now.
 struct TableExit {
     std::string uid, host;
-    void Write(MyByteArray& m) const;
-    static TableExit Read(MyByteArray& m);
+    PROTO_FIELDS(TableExit, uid, host)
 };
 
 // mSG_TABLE_DETAILS_SEND: the host's set-up of a table.
@@ -63,8 +58,7 @@ struct TableSetup {
     std::int32_t table = -1;
     bool callShots = false;
     std::int32_t raceTo = 1, gameType = 0;
-    void Write(MyByteArray& m) const;
-    static TableSetup Read(MyByteArray& m);
+    PROTO_FIELDS(TableSetup, table, callShots, raceTo, gameType)
 };
 
 // mSG_TABLE_DETAILS_RECEIVE: one table as the server holds it.
@@ -73,35 +67,29 @@ struct TableDetails {
                  gameType = 0, turn1P = 0, start1 = 0, start2 = 0;
     std::string seat1, seat2, host, name1, name2;
     std::int32_t simEnd = 0, setupChanged = 0, bet = 0;
-    void Write(MyByteArray& m) const;
-    static TableDetails Read(MyByteArray& m);
+    PROTO_FIELDS(TableDetails, table, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1,
+                 start2, seat1, seat2, host, name1, name2, simEnd, setupChanged, bet)
 };
 
 // One record of mSG_TABLE_DETAILS_GROUP_RECEIVE.
 struct TableRecord {
+    static constexpr const char* kName = "table record";
+    static constexpr std::size_t kMinBytes = 12 * 4 + 5;  // the ints, and the strings' zeros
     std::int32_t table = -1, practice = 0, callShots = 0, raceTo = 1, racksP1 = 0, racksP2 = 0, gameType = 0,
                  turn1P = 0, started1 = 0, started2 = 0;
     std::string seat1, seat2, host, name1, name2;
     std::int32_t inPlay = 0, bet = 0;
-    void Write(MyByteArray& m) const;
-    static TableRecord Read(MyByteArray& m);
+    PROTO_FIELDS(TableRecord, table, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, started1,
+                 started2, seat1, seat2, host, name1, name2, inPlay, bet)
 };
 
-// mSG_TABLE_DETAILS_GROUP_RECEIVE: a count, then the records. A count below 1 carries none;
-// the client applies each record as it is read, so a cut record ends the group there.
-struct TableDetailsGroup {
-    std::vector<TableRecord> tables;
-    void Write(MyByteArray& m) const;
-    static TableDetailsGroup Read(MyByteArray& m);
-    // The count alone (below 0 read as 0); the records follow it.
-    static std::int32_t ReadCount(MyByteArray& m);
-};
+// mSG_TABLE_DETAILS_GROUP_RECEIVE.
+using TableDetailsGroup = Group<TableRecord>;
 
 // mSG_PRESSED_START_RECEIVE.
 struct PressedStart {
     std::int32_t table = -1, seat = -1, turn1P = 0, state = 0, rackIdx = 0;
-    void Write(MyByteArray& m) const;
-    static PressedStart Read(MyByteArray& m);
+    PROTO_FIELDS(PressedStart, table, seat, turn1P, state, rackIdx)
 };
 
 } // namespace proto

@@ -6,6 +6,7 @@
 #include "TraceCapture.h"
 
 #include "aim/CCallShots.h"
+#include "base/Settings.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CSendEdit.h"
@@ -13,6 +14,8 @@
 #include "comms/Shell.h"
 #include "comms/SocketLink.h"
 #include "lobby/CLevel.h"
+#include "proto/FrameCodec.h"
+#include "proto/Message.h"
 #include "lobby/CPlayerList.h"
 #include "session/CPostPopUp.h"
 #include "ui/CColorPicker.h"
@@ -64,20 +67,15 @@ public:
     // message's id and code.
     std::vector<std::int32_t> messageIds() const {
         std::vector<std::int32_t> ids;
-        for (std::size_t pos = 0; pos + 12 <= written_.size();) {
-            const std::int32_t length = readInt(pos);
-            ids.push_back(readInt(pos + 8));
-            if (length <= 0) break;
-            pos += static_cast<std::size_t>(length);
+        proto::FrameReader frames(Settings::instance().getInt("FRAME_ADDEND"), Settings::instance().getInt("MAX_FRAME_BYTES"));
+        for (const auto& payload : frames.Feed(written_.data(), written_.size())) {
+            MyByteArray m(payload);
+            ids.push_back(proto::Header::Read(m).id);
         }
         return ids;
     }
 
 private:
-    std::int32_t readInt(std::size_t at) const {
-        return static_cast<std::int32_t>(std::uint32_t(written_[at]) << 24 | std::uint32_t(written_[at + 1]) << 16 |
-                                         std::uint32_t(written_[at + 2]) << 8 | std::uint32_t(written_[at + 3]));
-    }
     bool open_ = false;
     std::vector<std::uint8_t> written_;
 };

@@ -18,6 +18,7 @@
 #include "kit/TextField.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CPlayerList.h"
+#include "proto/RoomMessages.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
@@ -368,14 +369,14 @@ TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
     link->accept();
     const auto sent = commstest::frames(link->written);
     ASSERT_EQ(sent.size(), 1u);
-    MyByteArray login(sent[0].payload);
-    EXPECT_EQ(login.readInt(), proto::mSG_LOGIN_DETAILS);
-    login.readInt();
-    EXPECT_EQ(login.ReadStrField(), "1.6.02");
-    EXPECT_EQ(login.ReadStrField(), "Guest");
-    EXPECT_EQ(login.ReadStrField(), "246810");
-    EXPECT_EQ(login.ReadStrField(), profile->fbUID);
-    EXPECT_EQ(login.ReadStrField(), "male");
+    MyByteArray payload(sent[0].payload);
+    EXPECT_EQ(proto::Header::Read(payload).id, proto::mSG_LOGIN_DETAILS);
+    const proto::LoginDetails login = proto::LoginDetails::Read(payload);
+    EXPECT_EQ(login.version, "1.6.02");
+    EXPECT_EQ(login.name, "Guest");
+    EXPECT_EQ(login.password, "246810");
+    EXPECT_EQ(login.uid, profile->fbUID);
+    EXPECT_EQ(login.sex, "male");
     for (const auto& line : trace.lines) EXPECT_EQ(line.find("246810"), std::string::npos) << line;
 }
 

@@ -2,7 +2,7 @@
 // The fixture of the incoming-message tests: a real Shell (not the recording one) in
 // Main::clientShell with the program's handlers registered, hooks that note every controller
 // call they receive by name and arguments, and helpers that build the server's payloads
-// field by field.
+// with the protocol's types.
 #include "ProgramCommsFixture.h"
 
 #include "app/AppCommsHost.h"
@@ -11,6 +11,7 @@
 #include "app/MessageHandlers.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "proto/RoomMessages.h"
 #include "ui/CCommonCtrl.h"
 
 #include <map>
@@ -162,10 +163,9 @@ struct UserFields {
                  highestStreak = 5, invites = 6, level = 9, progress = 10, cue = 1, cloth = 0, inventory = 0x10003,
                  highestRating = 1400, daily = 0, highestDaily = 0, search = 0, loginType = 1, avatar = 3;
     Bytes bytes() const {
-        return concat({i32(idx), str(name), str(uid), str(sex), i32(table), i32(seat), i32(rating), i32(vcash),
-                       i32(runouts), i32(streak), i32(wins), i32(losses), i32(highestStreak), i32(invites),
-                       i32(level), i32(progress), i32(cue), i32(cloth), i32(inventory), i32(highestRating),
-                       i32(daily), i32(highestDaily), i32(search), i32(loginType), i32(avatar)});
+        return fieldsOf(proto::UserRecord{idx, name, uid, sex, table, seat, rating, vcash, runouts, streak, wins, losses,
+                                          highestStreak, invites, level, progress, cue, cloth, inventory,
+                                          highestRating, daily, highestDaily, search, loginType, avatar});
     }
 };
 

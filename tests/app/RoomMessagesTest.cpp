@@ -21,10 +21,11 @@ struct LoginFields {
     std::int32_t avatar = 5, newUser = -1, member = 777, bonus = 0, settings = 0;
     std::string lobby = "Green Room";
     Bytes bytes() const {
-        return concat({i32(idx), str(name), str(uid), i32(colour), i32(rating), i32(vcash), i32(1), i32(2), i32(3),
-                       i32(4), i32(5), i32(6), i32(7), i32(8), i32(cue), i32(cloth), i32(inventory), i32(1300),
-                       i32(0), i32(0), i32(loginType), i32(avatar), i32(newUser), i32(member), i32(bonus),
-                       i32(settings), str(lobby)});
+        // Run-outs 1, streak 2, wins 3, losses 4, best streak 5, invites 6, level 7 at 8%, best
+        // rating 1300, no daily run-outs.
+        return fieldsOf(proto::LoginResult{idx, "", name, uid, colour, rating, vcash, 1, 2, 3, 4, 5, 6, 7, 8, cue,
+                                           cloth, inventory, 1300, 0, 0, loginType, avatar, newUser, member, bonus,
+                                           settings, lobby});
     }
 };
 

@@ -32,17 +32,14 @@ protected:
     // A rest-state report with one entry: ball `index` with `flags` at (x, y).
     static MyByteArray BallsAt(std::int32_t simEndIdx, bool turn1P, std::int32_t index, std::int32_t flags, double x,
                                double y) {
-        MyByteArray m = Msg(proto::mSG_GAME_BALLS_SEND);
-        for (std::int32_t v : {simEndIdx, 0, kTable, 1, 1}) m.writeInt(v);
-        m.WriteStr("all");
-        m.writeInt(1);
-        m.writeInt(turn1P ? 1 : 0);
-        m.writeInt(-1);
-        m.writeInt(1);
-        for (std::int32_t v : {index, index, flags, 0, -1}) m.writeInt(v);
-        m.WriteReal(x);
-        m.WriteReal(y);
-        return m;
+        proto::RestState m;
+        m.simEndIdx = simEndIdx;
+        m.table = kTable;
+        m.turn1P = turn1P ? 1 : 0;
+        m.domino = -1;
+        m.rulesValue = 1;
+        m.balls = {{index, index, flags, 0, -1, x, y}};
+        return Msg(proto::mSG_GAME_BALLS_SEND, m);
     }
     std::size_t TimeUps(int conn) { return Received(conn, proto::mSG_GAME_TIME_UP_RECEIVE).size(); }
     void Advance(std::int64_t ms) {
@@ -76,13 +73,9 @@ TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) 
         Login(2, "Bob", "1002", 1, "");
         Login(3, "Root", c.uid, 1, c.password);
         ASSERT_EQ(server->uidOf(3), c.uid) << c.what;
-        MyByteArray broadcast = Msg(proto::mSG_BROADCAST);
-        broadcast.WriteStr("maintenance soon");
-        Send(3, broadcast);
+        Send(3, Msg(proto::mSG_BROADCAST, proto::OneText{"maintenance soon"}));
         EXPECT_EQ(Received(1, proto::mSG_MSGROOM_RECEIVE).size(), c.admin ? 1u : 0u) << c.what;
-        MyByteArray kick = Msg(proto::mSG_KICK);
-        kick.WriteStr("1002");
-        Send(3, kick);
+        Send(3, Msg(proto::mSG_KICK, proto::OneText{"1002"}));
         EXPECT_EQ(server->uidOf(2).has_value(), !c.admin) << c.what;
         Send(3, Msg(proto::mSG_LOCK));
         Login(4, "Late", "1004", 1, "");
@@ -97,9 +90,7 @@ TEST_F(DevServerAbuse, WithoutAnAdministratorPasswordNobodyIsAnAdministrator) {
     server = std::make_unique<DevServer>(o, sendFn(), logFn());
     Login(1, "Alice", "1001");
     Login(2, "Root", "900", 1, "");
-    MyByteArray broadcast = Msg(proto::mSG_BROADCAST);
-    broadcast.WriteStr("hello");
-    Send(2, broadcast);
+    Send(2, Msg(proto::mSG_BROADCAST, proto::OneText{"hello"}));
     EXPECT_TRUE(Received(1, proto::mSG_MSGROOM_RECEIVE).empty());
     EXPECT_TRUE(Logged("not an administrator"));
 }
@@ -126,18 +117,16 @@ TEST_F(DevServerAbuse, ChatAndNamesReachOthersAsValidUtf8WithoutControls) {
     for (const Case& c : cases) {
         Clear();
         Chat(1, 0, c.sent, "000000");
-        auto lines = Received(2, proto::mSG_MSGROOM_RECEIVE);
+        auto lines = ReceivedAs<proto::RoomChat>(2, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), 1u) << c.what;
-        lines[0].readInt();
-        lines[0].ReadStrField();
-        EXPECT_EQ(lines[0].ReadStrField(), c.relayed) << c.what;
+        EXPECT_EQ(lines[0].text, c.relayed) << c.what;
     }
     // A name is cleaned the same way before the room hears of it.
     Clear();
     Login(3, "Ev\xFF" "e", "1003");
-    auto arrivals = Received(1, proto::mSG_USER_LOGIN);
+    auto arrivals = ReceivedAs<proto::UserRecord>(1, proto::mSG_USER_LOGIN);
     ASSERT_EQ(arrivals.size(), 1u);
-    EXPECT_EQ(UserRecord::Read(arrivals[0]).name, "Ev" + bad + "e");
+    EXPECT_EQ(arrivals[0].name, "Ev" + bad + "e");
 }
 
 TEST_F(DevServerAbuse, TheClientVersionIsLoggedOnOneLineAndBounded) {

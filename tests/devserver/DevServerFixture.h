@@ -1,10 +1,12 @@
 #pragma once
 // DevServerFixture: a DevServer with in-memory connections. Each connection's frames are cut
 // back into payloads by the same codec the server uses, so a test reads what a client would.
-// Client messages are built here field by field in the client's own layout.
+// Client messages are the protocol's own types, as the client writes them.
 #include "DevServer.h"
 #include "proto/FrameCodec.h"
-#include "proto/MessageIds.h"
+#include "proto/GameMessages.h"
+#include "proto/RoomMessages.h"
+#include "proto/TableMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +46,10 @@ protected:
     }
 
     // -- client side --------------------------------------------------------------------------
-    static MyByteArray Msg(std::int32_t id, std::int32_t code = kCode) {
-        MyByteArray m;
-        m.setEndian(kit::Endian::Big);
-        m.writeInt(id);
-        m.writeInt(code);
-        return m;
+    static MyByteArray Msg(std::int32_t id, std::int32_t code = kCode) { return proto::NewMessage(id, code); }
+    template <class Body>
+    static MyByteArray Msg(std::int32_t id, const Body& body, std::int32_t code = kCode) {
+        return proto::Encode(id, code, body);
     }
     void Send(int conn, const MyByteArray& payload) {
         const auto frame = proto::EncodeFrame(payload, kAddend).value();
@@ -58,35 +58,16 @@ protected:
     void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 1,
                const std::string& password = "secret-password", const std::string& version = "1.6.02") {
         server->Connected(conn);
-        MyByteArray m = Msg(proto::mSG_LOGIN_DETAILS);
-        m.WriteStr(version);
-        m.WriteStr(name);
-        m.WriteStr(password);
-        m.WriteStr(uid);
-        m.WriteStr("male");
-        m.writeInt(loginType);
-        Send(conn, m);
+        Send(conn, Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{version, name, password, uid, "male", loginType}));
     }
     void Chat(int conn, std::int32_t room, const std::string& text, const std::string& colour) {
-        MyByteArray m = Msg(proto::mSG_MSGROOM_SEND);
-        m.writeInt(room);
-        m.WriteStr(text);
-        m.WriteStr(colour);
-        Send(conn, m);
+        Send(conn, Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{room, text, colour}));
     }
     void Join(int conn, const std::string& uid, std::int32_t table, std::int32_t seat) {
-        MyByteArray m = Msg(proto::mSG_TABLE_JOIN_SEND);
-        m.WriteStr(uid);
-        m.writeInt(table);
-        m.writeInt(seat);
-        Send(conn, m);
+        Send(conn, Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{uid, table, seat}));
     }
     void PressStart(int conn, std::int32_t table, std::int32_t seat) {
-        MyByteArray m = Msg(proto::mSG_PRESSED_START_SEND);
-        m.writeInt(table);
-        m.writeInt(seat);
-        m.writeInt(1);
-        Send(conn, m);
+        Send(conn, Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{table, seat, 1}));
     }
     // Conns 1 (seat 0) and 2 (seat 1), seated at `table`, both press Start; the game is on,
     // the inboxes are cleared, and the breaker's conn comes back (0 when no game began).
@@ -98,62 +79,49 @@ protected:
         return server->table(table).turn1P ? 1 : 2;
     }
     MyByteArray Strike(const std::string& uid, std::int32_t table, std::int32_t ball, double aimError = 2.0) {
-        MyByteArray m = Msg(proto::mSG_GAME_STRIKE_SEND);
-        m.WriteStr(uid);
-        m.writeInt(table);
-        m.writeInt(ball);
-        m.writeInt(3);
-        for (double v : {10.0, 20.0, 0.0, 1.0, 2.0, 0.0, 0.5, -0.25, 0.0, aimError, 80.0}) m.WriteReal(v);
-        m.writeInt(4);
-        return m;
+        proto::GameStrikeSend m{uid, {}};
+        RelayedStrike& s = m.strike;
+        s.tableIdx = table;
+        s.ballIdx = ball;
+        s.simEndIdx = 3;
+        const float P[3] = {10, 20, 0}, Q[3] = {1, 2, 0}, R[3] = {0.5f, -0.25f, 0};
+        std::copy(P, P + 3, s.P);
+        std::copy(Q, Q + 3, s.Q);
+        std::copy(R, R + 3, s.R);
+        s.aimError = static_cast<float>(aimError);
+        s.power = 80;
+        s.calledPocket = 4;
+        return Msg(proto::mSG_GAME_STRIKE_SEND, m);
     }
 
     // A rest-state report as the client builds it: one cue-ball entry after the header.
     static MyByteArray Balls(std::int32_t table, std::int32_t simEndIdx, bool turn1P, bool rules = true,
                              const std::string& target = "all") {
-        MyByteArray m = Msg(proto::mSG_GAME_BALLS_SEND);
-        for (std::int32_t v : {simEndIdx, 0, table, 1, rules ? 1 : 0}) m.writeInt(v);
-        m.WriteStr(target);
-        m.writeInt(1);
-        m.writeInt(turn1P ? 1 : 0);
-        m.writeInt(-1);  // nothing hit first
-        m.writeInt(1);   // the rules' state
-        for (std::int32_t v : {0, 0, 0, 0, -1}) m.writeInt(v);
-        m.WriteReal(100.0);
-        m.WriteReal(50.0);
-        return m;
+        proto::RestState m;
+        m.simEndIdx = simEndIdx;
+        m.table = table;
+        m.rules = rules ? 1 : 0;
+        m.target = target;
+        m.turn1P = turn1P ? 1 : 0;
+        m.domino = -1;     // nothing hit first
+        m.rulesValue = 1;  // the rules' state
+        m.balls = {{0, 0, 0, 0, -1, 100.0, 50.0}};
+        return Msg(proto::mSG_GAME_BALLS_SEND, m);
     }
     // A message whose only field is a table index (time up, push shot, cancel shot).
-    static MyByteArray TableOnly(std::int32_t id, std::int32_t table) {
-        MyByteArray m = Msg(id);
-        m.writeInt(table);
-        return m;
-    }
+    static MyByteArray TableOnly(std::int32_t id, std::int32_t table) { return Msg(id, proto::OneNumber{table}); }
     static MyByteArray PlayerTurn(std::int32_t table, bool turn1P) {
-        MyByteArray m = Msg(proto::mSG_GAME_PLAYERTURN_SEND);
-        m.writeInt(table);
-        m.writeInt(turn1P ? 1 : 0);
-        return m;
+        return Msg(proto::mSG_GAME_PLAYERTURN_SEND, proto::TableNumber{table, turn1P ? 1 : 0});
     }
     static MyByteArray GameOver(std::int32_t table, std::int32_t winSeat, std::int32_t conceded = 0,
                                 std::int32_t runout = 0) {
-        MyByteArray m = Msg(proto::mSG_GAMEOVER_SEND);
-        for (std::int32_t v : {table, winSeat, conceded, runout}) m.writeInt(v);
-        return m;
+        return Msg(proto::mSG_GAMEOVER_SEND, proto::GameOverSend{table, winSeat, conceded, runout});
     }
     static MyByteArray Concede(std::int32_t table, std::int32_t seat) {
-        MyByteArray m = Msg(proto::mSG_PRESSED_CONCEDE_SEND);
-        m.writeInt(table);
-        m.writeInt(seat);
-        return m;
+        return Msg(proto::mSG_PRESSED_CONCEDE_SEND, proto::TableNumber{table, seat});
     }
     static MyByteArray Setup(std::int32_t table, bool callShots, std::int32_t raceTo, std::int32_t gameType) {
-        MyByteArray m = Msg(proto::mSG_TABLE_DETAILS_SEND);
-        m.writeInt(table);
-        m.writeInt(callShots ? 1 : 0);
-        m.writeInt(raceTo);
-        m.writeInt(gameType);
-        return m;
+        return Msg(proto::mSG_TABLE_DETAILS_SEND, proto::TableSetup{table, callShots, raceTo, gameType});
     }
 
     // -- what came back -------------------------------------------------------------------------
@@ -162,10 +130,18 @@ protected:
         std::vector<MyByteArray> out;
         for (MyByteArray m : inbox[conn]) {
             m.setPosition(0);
-            if (m.readInt() != id) continue;
-            EXPECT_EQ(m.readInt(), kCode);
+            const proto::Header header = proto::Header::Read(m);
+            if (header.id != id) continue;
+            EXPECT_EQ(header.code, kCode);
             out.push_back(m);
         }
+        return out;
+    }
+    // The same, read as the message type T.
+    template <class T>
+    std::vector<T> ReceivedAs(int conn, std::int32_t id) {
+        std::vector<T> out;
+        for (MyByteArray& m : Received(conn, id)) out.push_back(T::Read(m));
         return out;
     }
     bool Logged(const std::string& part) const {
@@ -182,26 +158,4 @@ protected:
     std::map<int, proto::FrameReader> decoders;
     std::map<int, std::vector<MyByteArray>> inbox;
     std::vector<std::string> log;
-};
-
-// The 25 fields of a user record, as the client reads them.
-struct UserRecord {
-    std::int32_t idx = 0;
-    std::string name, uid, sex;
-    std::int32_t tableIdx = 0, seatIdx = 0, rating = 0, vcash = 0;
-    std::int32_t rest[17] = {};
-
-    static UserRecord Read(MyByteArray& m) {
-        UserRecord r;
-        r.idx = m.readInt();
-        r.name = m.ReadStrField();
-        r.uid = m.ReadStrField();
-        r.sex = m.ReadStrField();
-        r.tableIdx = m.readInt();
-        r.seatIdx = m.readInt();
-        r.rating = m.readInt();
-        r.vcash = m.readInt();
-        for (auto& v : r.rest) v = m.readInt();
-        return r;
-    }
 };

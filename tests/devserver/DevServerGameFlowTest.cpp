@@ -40,24 +40,6 @@ protected:
     std::int32_t simEndIdx = 0;
 };
 
-// What a game-over message says, up to the seat-1 block.
-struct GameOverMessage {
-    std::int32_t table, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
-    std::string uid1, name1;
-    std::int32_t rating1, vcash1, runouts1, streak1, wins1, losses1;
-
-    static GameOverMessage Read(MyByteArray& m) {
-        GameOverMessage g{};
-        for (std::int32_t* v : {&g.table, &g.winSeat, &g.conceded, &g.runout, &g.racksP1, &g.racksP2, &g.raceTo,
-                                &g.rackIdx, &g.turn1P})
-            *v = m.readInt();
-        g.uid1 = m.ReadStrField();
-        g.name1 = m.ReadStrField();
-        for (std::int32_t* v : {&g.rating1, &g.vcash1, &g.runouts1, &g.streak1, &g.wins1, &g.losses1}) *v = m.readInt();
-        return g;
-    }
-};
-
 } // namespace
 
 // -- one rest state per shot -----------------------------------------------------------------------
@@ -128,12 +110,7 @@ TEST_F(DevServerGameFlow, AfterARestStateTheFirstTurnBoundMessageTakesTheTurn) {
 
     // The other player's ball-in-hand placement takes the turn; the breaker may not strike.
     Clear();
-    MyByteArray cueBall = Msg(proto::mSG_GAME_CUEBALL_SEND);
-    cueBall.writeInt(kTable);
-    cueBall.WriteStr("all");
-    cueBall.WriteReal(600.0);
-    cueBall.WriteReal(600.0);
-    Send(other, cueBall);
+    Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 600.0, 600.0}));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUEBALL_RECEIVE), 1u);
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0);
     Send(breaker, Strike(UidOf(breaker), kTable, 0));
@@ -173,9 +150,9 @@ TEST_F(DevServerGameFlow, TimeUpReachesEveryoneAtTheTableAndPassesTheTurn) {
 
     Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
     for (int conn : {1, 2, 3}) {
-        auto up = Received(conn, proto::mSG_GAME_TIME_UP_RECEIVE);
+        auto up = ReceivedAs<proto::OneNumber>(conn, proto::mSG_GAME_TIME_UP_RECEIVE);
         ASSERT_EQ(up.size(), 1u) << conn;
-        EXPECT_EQ(up[0].readInt(), kTable);
+        EXPECT_EQ(up[0].value, kTable);
     }
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0);
     Clear();
@@ -208,10 +185,10 @@ TEST_F(DevServerGameFlow, PushOutRunsOverTheServerForEveryClientTheSenderInclude
     EXPECT_TRUE(Logged("must hand the shot to the other seat"));
     Send(breaker, PlayerTurn(kTable, SeatOf(other) == 0));
     for (int conn : {1, 2, 3}) {
-        auto turn = Received(conn, proto::mSG_GAME_PLAYERTURN_RECEIVE);
+        auto turn = ReceivedAs<proto::TableNumber>(conn, proto::mSG_GAME_PLAYERTURN_RECEIVE);
         ASSERT_EQ(turn.size(), 1u) << conn;
-        EXPECT_EQ(turn[0].readInt(), kTable);
-        EXPECT_EQ(turn[0].readInt(), SeatOf(other) == 0 ? 1 : 0);
+        EXPECT_EQ(turn[0].table, kTable);
+        EXPECT_EQ(turn[0].value, SeatOf(other) == 0 ? 1 : 0);
     }
     Clear();
     Send(other, Strike(UidOf(other), kTable, 0));
@@ -243,7 +220,8 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     Send(breaker, GameOver(kTable, SeatOf(breaker), 1, 1));
     auto over = Received(4, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u) << "the whole room hears of a rack";
-    GameOverMessage g = GameOverMessage::Read(over[0]);
+    proto::GameOver g = proto::GameOver::Read(over[0]);
+    ASSERT_TRUE(g.p1.has_value());
     EXPECT_EQ(g.table, kTable);
     EXPECT_EQ(g.winSeat, SeatOf(breaker));
     EXPECT_EQ(g.conceded, 0) << "only the loser concedes";
@@ -254,13 +232,13 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     EXPECT_EQ(g.turn1P, SeatOf(breaker) == 0 ? 1 : 0) << "the winner breaks the next rack";
     EXPECT_EQ(g.rackIdx, server->table(kTable).rackIdx);
     EXPECT_NE(g.rackIdx, firstRack);
-    EXPECT_EQ(g.uid1, "1001");
-    EXPECT_EQ(g.name1, "Alice");
+    EXPECT_EQ(g.p1->uid, "1001");
+    EXPECT_EQ(g.p1->name, "Alice");
     const bool aliceWon = breaker == 1;
-    EXPECT_EQ(g.wins1, aliceWon ? 1 : 0);
-    EXPECT_EQ(g.losses1, aliceWon ? 0 : 1);
-    EXPECT_EQ(g.rating1, aliceWon ? 1210 : 1190);
-    EXPECT_EQ(g.runouts1, aliceWon ? 1 : 0);
+    EXPECT_EQ(g.p1->wins, aliceWon ? 1 : 0);
+    EXPECT_EQ(g.p1->losses, aliceWon ? 0 : 1);
+    EXPECT_EQ(g.p1->rating, aliceWon ? 1210 : 1190);
+    EXPECT_EQ(g.p1->runouts, aliceWon ? 1 : 0);
     EXPECT_TRUE(server->table(kTable).inPlay) << "the next rack starts without a Start press";
 
     // The same win reported again (a client judging one shot twice) counts nothing.
@@ -278,7 +256,7 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     Send(other, GameOver(kTable, SeatOf(other)));
     over = Received(3, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u);
-    g = GameOverMessage::Read(over[0]);
+    g = proto::GameOver::Read(over[0]);
     EXPECT_EQ(g.racksP1, SeatOf(other) == 0 ? 2 : 1);
     EXPECT_EQ(g.racksP2, SeatOf(other) == 0 ? 1 : 2);
     const DevServer::Table& tb = server->table(kTable);
@@ -307,7 +285,7 @@ TEST_F(DevServerGameFlow, AConcessionGivesTheRackToTheOtherSeat) {
     Send(other, Concede(kTable, SeatOf(other)));
     auto over = Received(4, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u);
-    GameOverMessage g = GameOverMessage::Read(over[0]);
+    const proto::GameOver g = proto::GameOver::Read(over[0]);
     EXPECT_EQ(g.winSeat, SeatOf(breaker));
     EXPECT_EQ(g.conceded, 1);
     EXPECT_FALSE(server->table(kTable).inPlay) << "race to 1";
@@ -331,32 +309,23 @@ TEST_F(DevServerGameFlow, OnlyTheHostSetsTheTableUpAndOnlyBeforeTheGame) {
     PressStart(2, kTable, 1);
     Clear();
     Send(1, Setup(kTable, true, 3, 1));
-    auto details = Received(4, proto::mSG_TABLE_DETAILS_RECEIVE);
+    auto details = ReceivedAs<proto::TableDetails>(4, proto::mSG_TABLE_DETAILS_RECEIVE);
     ASSERT_EQ(details.size(), 1u) << "the whole room sees a table's set-up";
-    MyByteArray& d = details[0];
-    EXPECT_EQ(d.readInt(), kTable);
-    d.readInt();                      // rack
-    EXPECT_EQ(d.readInt(), 0);        // practice
-    EXPECT_EQ(d.readInt(), 1);        // call shots
-    EXPECT_EQ(d.readInt(), 3);        // race to
-    d.readInt();                      // racks
-    d.readInt();
-    EXPECT_EQ(d.readInt(), 1);        // 9-ball
-    d.readInt();                      // turn
-    EXPECT_EQ(d.readInt(), 0);        // seat 0 has not pressed
-    EXPECT_EQ(d.readInt(), 0) << "seat 1's press fell with the change";
-    for (int i = 0; i < 5; ++i) d.ReadStrField();
-    d.readInt();                      // at rest
-    EXPECT_EQ(d.readInt(), 1) << "set-up changed";
+    const proto::TableDetails& d = details[0];
+    EXPECT_EQ(d.table, kTable);
+    EXPECT_EQ(d.practice, 0);
+    EXPECT_EQ(d.callShots, 1);
+    EXPECT_EQ(d.raceTo, 3);
+    EXPECT_EQ(d.gameType, 1);  // 9-ball
+    EXPECT_EQ(d.start1, 0);    // seat 0 has not pressed
+    EXPECT_EQ(d.start2, 0) << "seat 1's press fell with the change";
+    EXPECT_EQ(d.setupChanged, 1) << "set-up changed";
 
     Clear();
     Send(1, Setup(kTable, true, 3, 1));
-    details = Received(4, proto::mSG_TABLE_DETAILS_RECEIVE);
+    details = ReceivedAs<proto::TableDetails>(4, proto::mSG_TABLE_DETAILS_RECEIVE);
     ASSERT_EQ(details.size(), 1u);
-    for (int i = 0; i < 11; ++i) details[0].readInt();
-    for (int i = 0; i < 5; ++i) details[0].ReadStrField();
-    details[0].readInt();
-    EXPECT_EQ(details[0].readInt(), 0) << "the same settings again change nothing";
+    EXPECT_EQ(details[0].setupChanged, 0) << "the same settings again change nothing";
 
     PressStart(1, kTable, 0);
     PressStart(2, kTable, 1);
@@ -376,24 +345,21 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
     PressStart(2, kTable, 1);
     ASSERT_TRUE(server->table(kTable).inPlay);
     Clear();
-    MyByteArray exit = Msg(proto::mSG_TABLE_EXIT_SEND);
-    exit.WriteStr("1002");
-    exit.writeInt(kTable);
-    Send(2, exit);
+    Send(2, Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{"1002", kTable}));
 
     // The room hears the stand, then the exit, then the table as it now is.
     std::vector<std::int32_t> order;
     for (MyByteArray m : inbox[4]) {
         m.setPosition(0);
-        order.push_back(m.readInt());
+        order.push_back(proto::Header::Read(m).id);
     }
     EXPECT_EQ(order, (std::vector<std::int32_t>{proto::mSG_TABLE_STAND_RECEIVE, proto::mSG_TABLE_EXIT_RECEIVE,
                                                 proto::mSG_TABLE_DETAILS_RECEIVE}));
-    auto stand = Received(4, proto::mSG_TABLE_STAND_RECEIVE);
+    auto stand = ReceivedAs<proto::TableSeat>(4, proto::mSG_TABLE_STAND_RECEIVE);
     ASSERT_EQ(stand.size(), 1u);
-    EXPECT_EQ(stand[0].ReadStrField(), "1002");
-    EXPECT_EQ(stand[0].readInt(), kTable);
-    EXPECT_EQ(stand[0].readInt(), 1);
+    EXPECT_EQ(stand[0].uid, "1002");
+    EXPECT_EQ(stand[0].table, kTable);
+    EXPECT_EQ(stand[0].seat, 1);
     const DevServer::Table& tb = server->table(kTable);
     EXPECT_FALSE(tb.inPlay);
     EXPECT_FALSE(tb.started[0]) << "clients reset the match on a stand, Alice's press included";

@@ -10,22 +10,15 @@ TEST_F(DevServerRoom, LoginIsAnsweredWithTheFullLoginResult) {
     auto results = Received(1, proto::mSG_LOGIN_RESULT);
     ASSERT_EQ(results.size(), 1u);
     MyByteArray& m = results[0];
-    EXPECT_GE(m.readInt(), 0);
-    EXPECT_EQ(m.ReadStrField(), "Alice");
-    EXPECT_EQ(m.ReadStrField(), "1001");
-    m.readInt();  // colour
-    for (int i = 0; i < 12; ++i) m.readInt();
-    EXPECT_EQ(m.readInt() & 0x10001, 0x10001) << "first cue and cloth owned";
-    m.readInt();
-    m.readInt();
-    m.readInt();
-    EXPECT_EQ(m.readInt(), 1) << "login type";
-    m.readInt();                  // avatar
-    EXPECT_EQ(m.readInt(), -1) << "not a new member";
-    m.readInt();                  // member number
-    EXPECT_EQ(m.readInt(), 0) << "no bonus";
-    m.readInt();                  // display settings
-    EXPECT_FALSE(m.ReadStrField().empty()) << "lobby name";
+    const proto::LoginResult r = proto::LoginResult::Read(m);
+    EXPECT_GE(r.idx, 0);
+    EXPECT_EQ(r.name, "Alice");
+    EXPECT_EQ(r.uid, "1001");
+    EXPECT_EQ(r.inventory & 0x10001, 0x10001) << "first cue and cloth owned";
+    EXPECT_EQ(r.loginType, 1);
+    EXPECT_EQ(r.newUser, -1) << "not a new member";
+    EXPECT_EQ(r.bonus, 0) << "no bonus";
+    EXPECT_FALSE(r.lobbyName.empty()) << "lobby name";
     EXPECT_EQ(m.bytesAvailable(), 0u);
     EXPECT_EQ(server->userCount(), 1);
     for (const auto& line : log) EXPECT_EQ(line.find("secret-password"), std::string::npos) << line;
@@ -38,30 +31,30 @@ TEST_F(DevServerRoom, TwoUsersSeeEachOther) {
     // The newcomer gets the room without itself; the room gets the newcomer.
     auto group = Received(2, proto::mSG_USER_DETAILS_GRP);
     ASSERT_EQ(group.size(), 1u);
-    ASSERT_EQ(group[0].readInt(), 1);
-    const UserRecord alice = UserRecord::Read(group[0]);
+    const proto::UserDetailsGroup room = proto::UserDetailsGroup::Read(group[0]);
+    ASSERT_EQ(room.records.size(), 1u);
+    const proto::UserRecord& alice = room.records[0];
     EXPECT_EQ(alice.uid, "1001");
     EXPECT_EQ(alice.name, "Alice");
     EXPECT_EQ(alice.tableIdx, -1);
     EXPECT_EQ(group[0].bytesAvailable(), 0u);
 
-    auto arrivals = Received(1, proto::mSG_USER_LOGIN);
+    auto arrivals = ReceivedAs<proto::UserRecord>(1, proto::mSG_USER_LOGIN);
     ASSERT_EQ(arrivals.size(), 1u);
-    EXPECT_EQ(UserRecord::Read(arrivals[0]).uid, "1002");
+    EXPECT_EQ(arrivals[0].uid, "1002");
     EXPECT_TRUE(Received(2, proto::mSG_USER_LOGIN).empty()) << "nobody is told of their own arrival";
 
     // Every table's state reaches the newcomer.
-    auto tables = Received(2, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE);
+    auto tables = ReceivedAs<proto::TableDetailsGroup>(2, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE);
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].readInt(), DevServer::TABLE_COUNT);
+    EXPECT_EQ(tables[0].records.size(), static_cast<std::size_t>(DevServer::TABLE_COUNT));
 
     Clear();
     server->Disconnected(2);
-    auto gone = Received(1, proto::mSG_USER_LOGOUT);
+    auto gone = ReceivedAs<proto::UserLogout>(1, proto::mSG_USER_LOGOUT);
     ASSERT_EQ(gone.size(), 1u);
-    gone[0].readInt();
-    EXPECT_EQ(gone[0].ReadStrField(), "Bob");
-    EXPECT_EQ(gone[0].ReadStrField(), "1002");
+    EXPECT_EQ(gone[0].name, "Bob");
+    EXPECT_EQ(gone[0].uid, "1002");
     EXPECT_EQ(server->userCount(), 1);
 }
 
@@ -89,10 +82,10 @@ TEST_F(DevServerRoom, LoginsThatAreRefused) {
         Clear();
         for (int i = 0; i < c.usersBefore; ++i) Login(10 + i, "u", "u" + std::to_string(i));
         Login(1, "Late", "2000", c.loginType);
-        auto results = Received(1, proto::mSG_LOGIN_RESULT);
+        auto results = ReceivedAs<proto::LoginResult>(1, proto::mSG_LOGIN_RESULT);
         ASSERT_EQ(results.size(), 1u) << c.what;
-        EXPECT_EQ(results[0].readInt(), -1) << c.what;
-        EXPECT_FALSE(results[0].ReadStrField().empty()) << c.what;
+        EXPECT_EQ(results[0].idx, -1) << c.what;
+        EXPECT_FALSE(results[0].reason.empty()) << c.what;
         EXPECT_FALSE(server->uidOf(1)) << c.what;
     }
 }
@@ -111,12 +104,12 @@ TEST_F(DevServerRoom, RoomChatReachesEveryoneWithTheSendersUid) {
     Clear();
     Chat(1, 3, "hello <b>all</b>", "00FF00");
     for (int conn : {1, 2}) {
-        auto lines = Received(conn, proto::mSG_MSGROOM_RECEIVE);
+        auto lines = ReceivedAs<proto::RoomChat>(conn, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), 1u) << conn;
-        EXPECT_EQ(lines[0].readInt(), 3);
-        EXPECT_EQ(lines[0].ReadStrField(), "1001");
-        EXPECT_EQ(lines[0].ReadStrField(), "hello <b>all</b>") << "escaping is the receiving client's";
-        EXPECT_EQ(lines[0].ReadStrField(), "00FF00");
+        EXPECT_EQ(lines[0].channel, 3);
+        EXPECT_EQ(lines[0].uid, "1001");
+        EXPECT_EQ(lines[0].text, "hello <b>all</b>") << "escaping is the receiving client's";
+        EXPECT_EQ(lines[0].colour, "00FF00");
     }
 }
 
@@ -140,13 +133,11 @@ TEST_F(DevServerRoom, RoomChatThatIsMendedOrIgnored) {
     for (const Case& c : cases) {
         Clear();
         Chat(1, c.room, c.text, c.colour);
-        auto lines = Received(2, proto::mSG_MSGROOM_RECEIVE);
+        auto lines = ReceivedAs<proto::RoomChat>(2, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), c.relayed ? 1u : 0u) << c.text.substr(0, 20);
         if (!c.relayed) continue;
-        lines[0].readInt();
-        lines[0].ReadStrField();
-        EXPECT_EQ(lines[0].ReadStrField(), c.textSeen);
-        EXPECT_EQ(lines[0].ReadStrField(), c.colourSeen);
+        EXPECT_EQ(lines[0].text, c.textSeen);
+        EXPECT_EQ(lines[0].colour, c.colourSeen);
     }
 }
 
@@ -155,26 +146,18 @@ TEST_F(DevServerRoom, InstantMessagesGoToTheTwoPartiesOnly) {
     Login(2, "Bob", "1002");
     Login(3, "Carol", "1003");
     Clear();
-    MyByteArray m = Msg(proto::mSG_MSGIM_SEND);
-    m.WriteStr("1002");
-    m.WriteStr("psst");
-    m.WriteStr("000000");
-    Send(1, m);
+    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"1002", "psst", "000000"}));
     for (int conn : {1, 2}) {
-        auto ims = Received(conn, proto::mSG_MSGIM_RECEIVE);
+        auto ims = ReceivedAs<proto::IM>(conn, proto::mSG_MSGIM_RECEIVE);
         ASSERT_EQ(ims.size(), 1u) << conn;
-        EXPECT_EQ(ims[0].ReadStrField(), "1001");
-        EXPECT_EQ(ims[0].ReadStrField(), "1002");
-        EXPECT_EQ(ims[0].ReadStrField(), "psst");
+        EXPECT_EQ(ims[0].from, "1001");
+        EXPECT_EQ(ims[0].to, "1002");
+        EXPECT_EQ(ims[0].text, "psst");
     }
     EXPECT_TRUE(inbox[3].empty());
 
     Clear();
-    MyByteArray nobody = Msg(proto::mSG_MSGIM_SEND);
-    nobody.WriteStr("4242");
-    nobody.WriteStr("anyone?");
-    nobody.WriteStr("000000");
-    Send(1, nobody);
+    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"4242", "anyone?", "000000"}));
     EXPECT_TRUE(inbox.empty());
     EXPECT_TRUE(Logged("no such user"));
 }
@@ -187,11 +170,7 @@ TEST_F(DevServerRoom, FramesSplitOrJoinedAreAllHeard) {
     Clear();
     std::vector<std::uint8_t> stream;
     for (const char* text : {"one", "two", "three"}) {
-        MyByteArray m = Msg(proto::mSG_MSGROOM_SEND);
-        m.writeInt(0);
-        m.WriteStr(text);
-        m.WriteStr("000000");
-        const auto f = proto::EncodeFrame(m, kAddend).value();
+        const auto f = proto::EncodeFrame(Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"}), kAddend).value();
         stream.insert(stream.end(), f.begin(), f.end());
     }
     // Byte by byte, then all at once: the same three lines either way.
@@ -201,21 +180,16 @@ TEST_F(DevServerRoom, FramesSplitOrJoinedAreAllHeard) {
             for (std::uint8_t b : stream) server->Received(1, &b, 1);
         else
             server->Received(1, stream.data(), stream.size());
-        auto lines = Received(2, proto::mSG_MSGROOM_RECEIVE);
+        auto lines = ReceivedAs<proto::RoomChat>(2, proto::mSG_MSGROOM_RECEIVE);
         ASSERT_EQ(lines.size(), 3u) << byteByByte;
-        lines[2].readInt();
-        lines[2].ReadStrField();
-        EXPECT_EQ(lines[2].ReadStrField(), "three");
+        EXPECT_EQ(lines[2].text, "three");
     }
 }
 
 TEST_F(DevServerRoom, BadFramesAreDroppedAndTheStreamRecovers) {
     Login(1, "Alice", "1001");
     Login(2, "Bob", "1002");
-    MyByteArray hello = Msg(proto::mSG_MSGROOM_SEND);
-    hello.writeInt(0);
-    hello.WriteStr("hello");
-    hello.WriteStr("000000");
+    const MyByteArray hello = Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, "hello", "000000"});
     const auto good = proto::EncodeFrame(hello, kAddend).value();
 
     struct Case {
@@ -258,13 +232,10 @@ TEST_F(DevServerRoom, MessagesThatAreCutOrForeignAreIgnored) {
         MyByteArray payload;
         const char* logPart;
     };
-    MyByteArray cut = Msg(proto::mSG_MSGROOM_SEND);
-    cut.writeInt(0);
-    cut.writeUTFBytes("no zero");
-    MyByteArray foreign = Msg(proto::mSG_MSGROOM_SEND, kCode + 1);
-    foreign.writeInt(0);
-    foreign.WriteStr("hi");
-    foreign.WriteStr("000000");
+    // The text's closing zero and the colour are cut off.
+    MyByteArray cut = Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, "no zero", "000000"});
+    cut = MyByteArray(std::vector<std::uint8_t>(cut.bytes().begin(), cut.bytes().end() - 8));
+    const MyByteArray foreign = Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, "hi", "000000"}, kCode + 1);
     const Case cases[] = {
         {"string without its zero", cut, "ends before its fields"},
         {"another message code", foreign, "not ours"},
@@ -282,8 +253,7 @@ TEST_F(DevServerRoom, MessagesThatAreCutOrForeignAreIgnored) {
 TEST_F(DevServerRoom, AdminCommandsNeedAnAdministrator) {
     Login(1, "Alice", "1001");
     Login(2, "Root", "900");
-    MyByteArray bc = Msg(proto::mSG_BROADCAST);
-    bc.WriteStr("maintenance soon");
+    const MyByteArray bc = Msg(proto::mSG_BROADCAST, proto::OneText{"maintenance soon"});
 
     Clear();
     Send(1, bc);
@@ -292,14 +262,14 @@ TEST_F(DevServerRoom, AdminCommandsNeedAnAdministrator) {
 
     Clear();
     Send(2, bc);
-    auto lines = Received(1, proto::mSG_MSGROOM_RECEIVE);
+    auto lines = ReceivedAs<proto::RoomChat>(1, proto::mSG_MSGROOM_RECEIVE);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].readInt(), 999);
+    EXPECT_EQ(lines[0].channel, 999);
 
     // A lock keeps everyone but administrators out.
     Send(2, Msg(proto::mSG_LOCK));
     Login(3, "Late", "1003");
-    auto refused = Received(3, proto::mSG_LOGIN_RESULT);
+    auto refused = ReceivedAs<proto::LoginResult>(3, proto::mSG_LOGIN_RESULT);
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].readInt(), -1);
+    EXPECT_EQ(refused[0].idx, -1);
 }

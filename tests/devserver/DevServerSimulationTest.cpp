@@ -49,43 +49,35 @@ protected:
         PressStart(2, kTable, 1);
         ASSERT_TRUE(server->table(kTable).inPlay);
         onTurn = server->table(kTable).turn1P ? 1 : 2;
-        auto starts = Received(onTurn, proto::mSG_PRESSED_START_RECEIVE);
+        auto starts = ReceivedAs<proto::PressedStart>(onTurn, proto::mSG_PRESSED_START_RECEIVE);
         ASSERT_FALSE(starts.empty());
-        MyByteArray& last = starts.back();
-        ASSERT_EQ(last.readInt(), kTable);
-        last.readInt();
-        clientTurn1P = last.readInt() == 1;
-        last.readInt();
-        clientSeed = last.readInt();
+        const proto::PressedStart& last = starts.back();
+        ASSERT_EQ(last.table, kTable);
+        clientTurn1P = last.turn1P == 1;
+        clientSeed = last.rackIdx;
         Clear();
     }
 
     // The striker's message, in the client's own field order: the target point, the cue
     // ball's place, the cue tip, the aim error and the power.
     MyByteArray StrikeMessage(const Shot& s, std::int32_t simIdx) {
-        MyByteArray m = Msg(proto::mSG_GAME_STRIKE_SEND);
-        m.WriteStr(*server->uidOf(onTurn));
-        m.writeInt(kTable);
-        m.writeInt(0);
-        m.writeInt(simIdx);
-        for (float v : {s.px, s.py, 0.0f, kCueX, kCueY, 0.0f, s.side, s.height, s.raise, s.aimError, s.power})
-            m.WriteReal(v);
-        m.writeInt(-1);
-        return m;
+        proto::GameStrikeSend m{*server->uidOf(onTurn), {}};
+        RelayedStrike& r = m.strike;
+        r.tableIdx = kTable;
+        r.ballIdx = 0;
+        r.simEndIdx = simIdx;
+        const float P[3] = {s.px, s.py, 0.0f}, Q[3] = {kCueX, kCueY, 0.0f}, R[3] = {s.side, s.height, s.raise};
+        std::copy(P, P + 3, r.P);
+        std::copy(Q, Q + 3, r.Q);
+        std::copy(R, R + 3, r.R);
+        r.aimError = s.aimError;
+        r.power = s.power;
+        r.calledPocket = -1;
+        return Msg(proto::mSG_GAME_STRIKE_SEND, m);
     }
 
-    // The relayed strike as the client reads it, field by field.
-    static RelayedStrike ClientReads(MyByteArray m) {
-        RelayedStrike s;
-        s.tableIdx = m.readInt();
-        s.ballIdx = m.readInt();
-        s.simEndIdx = m.readInt();
-        for (float* v : {&s.P[0], &s.P[1], &s.P[2], &s.Q[0], &s.Q[1], &s.Q[2], &s.R[0], &s.R[1], &s.R[2],
-                         &s.aimError, &s.power, &s.errorFactor})
-            *v = static_cast<float>(m.ReadReal());
-        s.calledPocket = m.readInt();
-        return s;
-    }
+    // The relayed strike as the client reads it.
+    static RelayedStrike ClientReads(MyByteArray m) { return RelayedStrike::Read(m); }
 
     static bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

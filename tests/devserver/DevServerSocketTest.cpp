@@ -6,6 +6,8 @@
 // Most tests run baize-devserver as a child process and read its log; the frame reader's
 // memory is measured on a PosixServer in this process, since only there can it be asked.
 #include "LoopbackClient.h"
+#include "proto/GameMessages.h"
+#include "proto/TableMessages.h"
 #include "PosixServer.h"
 #include "support/ChildProcess.h"
 
@@ -137,31 +139,26 @@ protected:
         ASSERT_GE(b->Login("Bob", "1002").value_or(-1), 0);
         int seat = 0;
         for (auto* c : {a.get(), b.get()}) {
-            MyByteArray join = c->Msg(proto::mSG_TABLE_JOIN_SEND);
-            join.WriteStr(seat == 0 ? "1001" : "1002");
-            join.writeInt(0);
-            join.writeInt(seat++);
-            c->Send(join);
+            c->Send(c->Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{seat == 0 ? "1001" : "1002", 0, seat}));
+            ++seat;
             ASSERT_TRUE(c->WaitFor(proto::mSG_TABLE_DETAILS_RECEIVE));
         }
         seat = 0;
         for (auto* c : {a.get(), b.get()}) {
             if (startSent && seat == 1) *startSent = Clock::now();
-            MyByteArray start = c->Msg(proto::mSG_PRESSED_START_SEND);
-            start.writeInt(0);
-            start.writeInt(seat++);
-            start.writeInt(1);
-            c->Send(start);
+            c->Send(c->Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{0, seat++, 1}));
         }
         // The second press starts the game; its relay names the breaker.
-        auto started = a->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; });
+        const auto secondPress = [](MyByteArray m) {
+            const proto::PressedStart p = proto::PressedStart::Read(m);
+            return p.table == 0 && p.seat == 1;
+        };
+        auto started = a->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60, secondPress);
         ASSERT_TRUE(started);
-        started->readInt();
-        started->readInt();
-        const bool seat0Breaks = started->readInt() == 1;
+        const bool seat0Breaks = proto::PressedStart::Read(*started).turn1P == 1;
         breaker = seat0Breaks ? a.get() : b.get();
         other = seat0Breaks ? b.get() : a.get();
-        ASSERT_TRUE(b->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) { return m.readInt() == 0 && m.readInt() == 1; }));
+        ASSERT_TRUE(b->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60, secondPress));
     }
 
     fs::path work;
@@ -229,9 +226,8 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
     ASSERT_TRUE(server.server().uidOf(1));
 
     // 20-byte frames (a colour change), sent so that every write ends halfway into one.
-    MyByteArray colour = client.Msg(proto::mSG_TEXTCOLOR_CHANGE);
-    colour.writeInt(0x123456);
-    const std::vector<std::uint8_t> frame = client.Frame(colour);
+    const std::vector<std::uint8_t> frame =
+        client.Frame(client.Msg(proto::mSG_TEXTCOLOR_CHANGE, proto::OneNumber{0x123456}));
     ASSERT_EQ(frame.size(), 20u);
     std::vector<std::uint8_t> stream;
     for (int i = 0; i < 10001; ++i) stream.insert(stream.end(), frame.begin(), frame.end());
@@ -254,11 +250,7 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
 std::vector<std::uint8_t> chatFlood(const LoopbackClient& from, int lines, const std::string& text) {
     std::vector<std::uint8_t> flood;
     for (int i = 0; i < lines; ++i) {
-        MyByteArray m = from.Msg(proto::mSG_MSGROOM_SEND);
-        m.writeInt(0);
-        m.WriteStr(text);
-        m.WriteStr("000000");
-        const auto f = from.Frame(m);
+        const auto f = from.Frame(from.Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"}));
         flood.insert(flood.end(), f.begin(), f.end());
     }
     return flood;
@@ -290,11 +282,8 @@ TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
     while (!readersDone() && Clock::now() < until) {
         for (std::size_t i = 0; i < clients.size(); ++i) {
             if (!clients[i]->Pump(i == 0 ? 0 : 5)) continue;
-            got[i] += clients[i]->Count(proto::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
-                m.readInt();
-                m.ReadStrField();
-                return m.ReadStrField() == text;
-            });
+            got[i] += clients[i]->Count(proto::mSG_MSGROOM_RECEIVE,
+                                        [&](MyByteArray m) { return proto::RoomChat::Read(m).text == text; });
             clients[i]->Clear();
         }
     }
@@ -327,11 +316,8 @@ TEST_F(DevServerSockets, APeerThatDoesNotReadIsDroppedAndOnlyIt) {
         sender->Pump(0);
         sender->Clear();
         if (!reader->Pump(5)) break;
-        got += reader->Count(proto::mSG_MSGROOM_RECEIVE, [&](MyByteArray m) {
-            m.readInt();
-            m.ReadStrField();
-            return m.ReadStrField() == text;
-        });
+        got += reader->Count(proto::mSG_MSGROOM_RECEIVE,
+                             [&](MyByteArray m) { return proto::RoomChat::Read(m).text == text; });
         reader->Clear();
     }
     write.join();
@@ -357,17 +343,16 @@ TEST_F(DevServerSockets, AGuestWithAnAdministratorsUidIsNoAdministrator) {
     ASSERT_GE(root->Login("Root", "901", "letmein-42").value_or(-1), 0);
 
     auto broadcast = [](LoopbackClient& c, const std::string& text) {
-        MyByteArray m = c.Msg(proto::mSG_BROADCAST);
-        m.WriteStr(text);
-        c.Send(m);
+        c.Send(c.Msg(proto::mSG_BROADCAST, proto::OneText{text}));
     };
     auto kick = [](LoopbackClient& c, const std::string& who) {
-        MyByteArray m = c.Msg(proto::mSG_KICK);
-        m.WriteStr(who);
-        c.Send(m);
+        c.Send(c.Msg(proto::mSG_KICK, proto::OneText{who}));
     };
     auto isBroadcast = [](const std::string& text) {
-        return [text](MyByteArray m) { return m.readInt() == 999 && (m.ReadStrField(), m.ReadStrField() == text); };
+        return [text](MyByteArray m) {
+            const proto::RoomChat chat = proto::RoomChat::Read(m);
+            return chat.channel == 999 && chat.text == text;
+        };
     };
     broadcast(*guest, "from the guest");
     kick(*guest, "1001");
@@ -396,25 +381,25 @@ TEST_F(DevServerSockets, ARestStateOffTheTableIsNotRelayed) {
     LoopbackClient *breaker = nullptr, *other = nullptr;
     StartGame(s, a, b, breaker, other);
     const std::string uid = breaker == a.get() ? "1001" : "1002";
-    MyByteArray strike = breaker->Msg(proto::mSG_GAME_STRIKE_SEND);
-    strike.WriteStr(uid);
-    for (std::int32_t v : {0, 0, 0}) strike.writeInt(v);
-    for (double v : {1200.0, 600.0, 0.0, 1961.0, 617.0, 0.0, 0.0, 0.0, 0.0, 0.0, 50.0}) strike.WriteReal(v);
-    strike.writeInt(-1);
-    breaker->Send(strike);
+    proto::GameStrikeSend strike{uid, {}};
+    strike.strike.tableIdx = 0;
+    strike.strike.P[0] = 1200;
+    strike.strike.P[1] = 600;
+    strike.strike.Q[0] = 1961;
+    strike.strike.Q[1] = 617;
+    strike.strike.power = 50;
+    strike.strike.calledPocket = -1;
+    breaker->Send(breaker->Msg(proto::mSG_GAME_STRIKE_SEND, strike));
     ASSERT_TRUE(other->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
     auto balls = [&](double x, double y) {
-        MyByteArray m = breaker->Msg(proto::mSG_GAME_BALLS_SEND);
-        for (std::int32_t v : {1, 0, 0, 1, 1}) m.writeInt(v);
-        m.WriteStr("all");
-        m.writeInt(1);
-        m.writeInt(breaker == a.get() ? 1 : 0);
-        m.writeInt(-1);
-        m.writeInt(1);
-        for (std::int32_t v : {0, 0, 1, 0, -1}) m.writeInt(v);  // the cue ball, in play
-        m.WriteReal(x);
-        m.WriteReal(y);
-        breaker->Send(m);
+        proto::RestState m;
+        m.simEndIdx = 1;
+        m.table = 0;
+        m.turn1P = breaker == a.get() ? 1 : 0;
+        m.domino = -1;
+        m.rulesValue = 1;
+        m.balls = {{0, 0, 1, 0, -1, x, y}};  // the cue ball, in play
+        breaker->Send(breaker->Msg(proto::mSG_GAME_BALLS_SEND, m));
     };
     balls(1e30, -1e30);
     ASSERT_TRUE(breaker->RoundTrip("after the bad rest"));
@@ -441,9 +426,7 @@ TEST_F(DevServerSockets, TheServerCallsTimeOnItsOwnClockOncePerShot) {
     EXPECT_TRUE(WaitForLog(s, "called by the server"));
 
     // The frozen client wakes and reports its run-out clock: that shot's time was called.
-    MyByteArray late = breaker->Msg(proto::mSG_GAME_TIME_UP_SEND);
-    late.writeInt(0);
-    breaker->Send(late);
+    breaker->Send(breaker->Msg(proto::mSG_GAME_TIME_UP_SEND, proto::OneNumber{0}));
     ASSERT_TRUE(breaker->RoundTrip("awake"));
     ASSERT_TRUE(other->RoundTrip("still here"));
     EXPECT_EQ(other->Count(proto::mSG_GAME_TIME_UP_RECEIVE), 0u) << "no second time-up for one shot";

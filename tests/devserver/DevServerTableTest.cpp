@@ -33,19 +33,18 @@ TEST_F(DevServerTable, JoinIsToldToTheRoomAndATakenSeatIsRefused) {
     Login(2, "Bob", "1002");
     Clear();
     Join(1, "1001", 7, 0);
-    auto joins = Received(2, proto::mSG_TABLE_JOIN_RECEIVE);
+    auto joins = ReceivedAs<proto::TableJoin>(2, proto::mSG_TABLE_JOIN_RECEIVE);
     ASSERT_EQ(joins.size(), 1u);
-    EXPECT_EQ(joins[0].ReadStrField(), "1001");
-    EXPECT_EQ(joins[0].readInt(), 7);
-    EXPECT_EQ(joins[0].readInt(), 0);
-    EXPECT_EQ(joins[0].ReadStrField(), "1001") << "the first at a table hosts it";
+    EXPECT_EQ(joins[0].uid, "1001");
+    EXPECT_EQ(joins[0].table, 7);
+    EXPECT_EQ(joins[0].seat, 0);
+    EXPECT_EQ(joins[0].host, "1001") << "the first at a table hosts it";
 
     Clear();
     Join(2, "1002", 7, 0);
-    auto fails = Received(2, proto::mSG_TABLE_JOINFAIL_RECEIVE);
+    auto fails = ReceivedAs<proto::UserNumber>(2, proto::mSG_TABLE_JOINFAIL_RECEIVE);
     ASSERT_EQ(fails.size(), 1u);
-    fails[0].ReadStrField();
-    EXPECT_EQ(fails[0].readInt(), 0) << "seat already taken";
+    EXPECT_EQ(fails[0].value, 0) << "seat already taken";
     EXPECT_TRUE(Received(1, proto::mSG_TABLE_JOIN_RECEIVE).empty());
 }
 
@@ -75,14 +74,14 @@ TEST_F(DevServerTable, BothStartsBeginTheGameWithTheSameRackForEveryone) {
     EXPECT_FALSE(server->table(5).inPlay);
     PressStart(2, 5, 1);
     EXPECT_TRUE(server->table(5).inPlay);
-    auto starts = Received(1, proto::mSG_PRESSED_START_RECEIVE);
+    auto starts = ReceivedAs<proto::PressedStart>(1, proto::mSG_PRESSED_START_RECEIVE);
     ASSERT_EQ(starts.size(), 2u);
-    MyByteArray& last = starts[1];
-    EXPECT_EQ(last.readInt(), 5);
-    EXPECT_EQ(last.readInt(), 1);
-    EXPECT_EQ(last.readInt(), server->table(5).turn1P ? 1 : 0);
-    EXPECT_EQ(last.readInt(), 1);
-    EXPECT_EQ(last.readInt(), server->table(5).rackIdx);
+    const proto::PressedStart& last = starts[1];
+    EXPECT_EQ(last.table, 5);
+    EXPECT_EQ(last.seat, 1);
+    EXPECT_EQ(last.turn1P, server->table(5).turn1P ? 1 : 0);
+    EXPECT_EQ(last.state, 1);
+    EXPECT_EQ(last.rackIdx, server->table(5).rackIdx);
 }
 
 TEST_F(DevServerTable, StrikeOnTurnReachesEveryoneAtTheTableWithAnErrorFactor) {
@@ -92,17 +91,16 @@ TEST_F(DevServerTable, StrikeOnTurnReachesEveryoneAtTheTableWithAnErrorFactor) {
         auto strikes = Received(conn, proto::mSG_GAME_STRIKE_RECEIVE);
         ASSERT_EQ(strikes.size(), 1u) << conn;
         MyByteArray& m = strikes[0];
-        EXPECT_EQ(m.readInt(), 5);
-        EXPECT_EQ(m.readInt(), 0);
-        EXPECT_EQ(m.readInt(), 3);
-        double v[12];
-        for (double& x : v) x = m.ReadReal();
-        EXPECT_EQ(v[0], 10.0);
-        EXPECT_EQ(v[9], 2.0) << "aim error";
-        EXPECT_EQ(v[10], 80.0) << "power";
-        EXPECT_GE(v[11], 0.5) << "error factor";
-        EXPECT_LT(v[11], 1.5) << "error factor";
-        EXPECT_EQ(m.readInt(), 4) << "called pocket";
+        const RelayedStrike s = RelayedStrike::Read(m);
+        EXPECT_EQ(s.tableIdx, 5);
+        EXPECT_EQ(s.ballIdx, 0);
+        EXPECT_EQ(s.simEndIdx, 3);
+        EXPECT_EQ(s.P[0], 10.0f);
+        EXPECT_EQ(s.aimError, 2.0f) << "aim error";
+        EXPECT_EQ(s.power, 80.0f) << "power";
+        EXPECT_GE(s.errorFactor, 0.5f) << "error factor";
+        EXPECT_LT(s.errorFactor, 1.5f) << "error factor";
+        EXPECT_EQ(s.calledPocket, 4) << "called pocket";
         EXPECT_EQ(m.bytesAvailable(), 0u);
     }
 }
@@ -153,8 +151,8 @@ TEST_F(DevServerTable, TheNextStrikeWaitsForTheStrikersRestState) {
     for (int conn : {1, 2, 3}) {
         auto relayed = Received(conn, proto::mSG_GAME_BALLS_RECEIVE);
         ASSERT_EQ(relayed.size(), 1u) << conn;
-        EXPECT_EQ(relayed[0].readInt(), 4);
         EXPECT_EQ(relayed[0].length(), balls.length()) << "the same layout both ways";
+        EXPECT_EQ(proto::RestState::Read(relayed[0]).simEndIdx, 4);
     }
 
     // Who plays next is the clients' verdict: the first seated player to strike takes it.
@@ -182,18 +180,14 @@ TEST_F(DevServerTable, OnlyTheWinnerReportsAWin) {
     const int winSeat = onTurn == 1 ? 0 : 1;
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
     Send(onTurn, Balls(5, 1, onTurn == 1));
-    MyByteArray loserClaim = Msg(proto::mSG_GAMEOVER_SEND);
-    for (std::int32_t v : {5, 1 - winSeat, 0, 0}) loserClaim.writeInt(v);
-    Send(onTurn, loserClaim);
+    Send(onTurn, GameOver(5, 1 - winSeat));
     EXPECT_TRUE(Received(3, proto::mSG_GAMEOVER_RECEIVE).empty());
     EXPECT_TRUE(server->table(5).inPlay);
 
-    MyByteArray win = Msg(proto::mSG_GAMEOVER_SEND);
-    for (std::int32_t v : {5, winSeat, 0, 1}) win.writeInt(v);
-    Send(onTurn, win);
-    auto over = Received(3, proto::mSG_GAMEOVER_RECEIVE);
+    Send(onTurn, GameOver(5, winSeat, 0, 1));
+    auto over = ReceivedAs<proto::GameOver>(3, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u);
-    EXPECT_EQ(over[0].readInt(), 5);
-    EXPECT_EQ(over[0].readInt(), winSeat);
+    EXPECT_EQ(over[0].table, 5);
+    EXPECT_EQ(over[0].winSeat, winSeat);
     EXPECT_FALSE(server->table(5).inPlay) << "race to 1: the match is over";
 }

@@ -3,8 +3,7 @@
 // frames and checks what it sends and reads exactly as the game client does (proto/FrameCodec.h),
 // and every wait is for a message or a close, with a generous deadline as the last resort.
 #include "proto/FrameCodec.h"
-#include "proto/MyByteArray.h"
-#include "proto/MessageIds.h"
+#include "proto/RoomMessages.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -42,12 +41,10 @@ public:
     int fd() const { return fd_; }
     bool closedByServer() const { return closed_; }
 
-    MyByteArray Msg(std::int32_t id) const {
-        MyByteArray m;
-        m.setEndian(kit::Endian::Big);
-        m.writeInt(id);
-        m.writeInt(code_);
-        return m;
+    MyByteArray Msg(std::int32_t id) const { return proto::NewMessage(id, code_); }
+    template <class Body>
+    MyByteArray Msg(std::int32_t id, const Body& body) const {
+        return proto::Encode(id, code_, body);
     }
     std::vector<std::uint8_t> Frame(const MyByteArray& payload) const { return proto::EncodeFrame(payload, addend_).value(); }
     // Writes all of `bytes`, however long the server takes to read them.
@@ -63,28 +60,17 @@ public:
     bool Send(const MyByteArray& payload) { return SendRaw(Frame(payload)); }
 
     void SendLogin(const std::string& name, const std::string& uid, const std::string& password = "") {
-        MyByteArray m = Msg(proto::mSG_LOGIN_DETAILS);
-        m.WriteStr("test");
-        m.WriteStr(name);
-        m.WriteStr(password);
-        m.WriteStr(uid);
-        m.WriteStr("male");
-        m.writeInt(0);
-        Send(m);
+        Send(Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"test", name, password, uid, "male", 0}));
     }
     // The login result's user index (-1: refused), or nothing when none came.
     std::optional<std::int32_t> Login(const std::string& name, const std::string& uid, const std::string& password = "") {
         SendLogin(name, uid, password);
         auto r = WaitFor(proto::mSG_LOGIN_RESULT);
         if (!r) return std::nullopt;
-        return r->readInt();
+        return proto::LoginResult::Read(*r).idx;
     }
     void Chat(const std::string& text) {
-        MyByteArray m = Msg(proto::mSG_MSGROOM_SEND);
-        m.writeInt(0);
-        m.WriteStr(text);
-        m.WriteStr("000000");
-        Send(m);
+        Send(Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"}));
     }
 
     // Reads what is there (waiting at most timeoutMs for the first byte) into the inbox.
@@ -115,8 +101,7 @@ public:
             for (std::size_t i = 0; i < inbox_.size(); ++i) {
                 MyByteArray m = inbox_[i];
                 m.setPosition(0);
-                if (m.readInt() != id) continue;
-                m.readInt();
+                if (proto::Header::Read(m).id != id) continue;
                 if (match && !match(m)) continue;
                 inbox_.erase(inbox_.begin() + static_cast<std::ptrdiff_t>(i));
                 return m;
@@ -129,8 +114,7 @@ public:
         std::size_t n = 0;
         for (MyByteArray m : inbox_) {
             m.setPosition(0);
-            if (m.readInt() != id) continue;
-            m.readInt();
+            if (proto::Header::Read(m).id != id) continue;
             if (!match || match(m)) ++n;
         }
         return n;
@@ -140,9 +124,7 @@ public:
     bool RoundTrip(const std::string& marker) {
         Chat(marker);
         return WaitFor(proto::mSG_MSGROOM_RECEIVE, 60, [&](MyByteArray m) {
-                   m.readInt();
-                   m.ReadStrField();
-                   return m.ReadStrField() == marker;
+                   return proto::RoomChat::Read(m).text == marker;
                }).has_value();
     }
     // Waits until the server closes the connection.

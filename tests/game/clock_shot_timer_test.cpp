@@ -10,6 +10,8 @@
 #include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
 #include "kit/Scheduler.h"
+#include "proto/FrameCodec.h"
+#include "proto/RoomMessages.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -24,10 +26,6 @@ namespace {
 
 constexpr int kTable = 7;
 
-std::int32_t readInt(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-                                     static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3]);
-}
 
 // The local player "me" sits or watches at table 7, where a game runs with seat 0 to shoot;
 // the client's socket is connected to a recording link.
@@ -79,14 +77,13 @@ protected:
     std::vector<std::int32_t> timeUpsSent() {
         std::vector<std::int32_t> tables;
         const auto& w = link->written;
-        for (std::size_t at = 0; at + 16 <= w.size();) {
-            const auto length = static_cast<std::size_t>(readInt(w, at));
-            if (length < 16 || at + length > w.size()) {
-                ADD_FAILURE() << "a broken frame at byte " << at;
-                break;
-            }
-            if (readInt(w, at + 8) == proto::mSG_GAME_TIME_UP_SEND && length >= 20) tables.push_back(readInt(w, at + 16));
-            at += length;
+        proto::FrameReader frames(Main::clientSocket->frameAddend(), Main::clientSocket->maxFrameBytes());
+        for (const auto& payload : frames.Feed(w.data(), w.size(), [](const std::string& why, std::size_t) {
+                 ADD_FAILURE() << "a broken frame: " << why;
+             })) {
+            MyByteArray m(payload);
+            if (proto::Header::Read(m).id == proto::mSG_GAME_TIME_UP_SEND && m.bytesAvailable() >= 4)
+                tables.push_back(proto::OneNumber::Read(m).value);
         }
         link->written.clear();
         return tables;

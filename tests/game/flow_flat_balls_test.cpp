@@ -56,9 +56,7 @@ protected:
     void relayBreak() {
         const Ball& cue = *console().balls[0];
         const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
-        receive(proto::mSG_GAME_STRIKE_RECEIVE,
-                concat({i32(TABLE), i32(0), i32(0), f32(qx - 500), f32(qy), f32(0), f32(qx), f32(qy), f32(0), f32(0),
-                        f32(0), f32(0), f32(0), f32(95), f32(1), i32(-1)}));
+        receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeFields(TABLE, 0, qx - 500, qy, qx, qy, 95));
         ASSERT_EQ(console().SimStage, 1) << "the break was not replayed";
     }
 

@@ -126,7 +126,7 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
              return d.fields();
          },
          "details skipped"},
-        {"details cut short", proto::mSG_TABLE_DETAILS_RECEIVE, [] { return concat({i32(TABLE), i32(0), i32(0)}); },
+        {"details cut short", proto::mSG_TABLE_DETAILS_RECEIVE, [] { return cut(Details().fields(), 12); },
          "cut short"},
         {"balls of another table", proto::mSG_GAME_BALLS_RECEIVE, [this] { return ballsFields(7, 1, 1, 9); },
          "balls of table 7 skipped"},
@@ -141,7 +141,12 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
          "ball 12 out of range"},
         {"balls with 99 entries", proto::mSG_GAME_BALLS_RECEIVE,
          [] {
-             return concat({i32(9), i32(0), i32(TABLE), i32(1), i32(1), str("all"), i32(99), i32(1), i32(-1), i32(1)});
+             proto::RestState rest;
+             rest.simEndIdx = 9;
+             rest.table = TABLE;
+             rest.domino = -1;
+             rest.balls.resize(99);
+             return fieldsOf(rest);
          },
          "ball count 99"},
         {"balls with a turn of 2", proto::mSG_GAME_BALLS_RECEIVE, [this] { return ballsFields(TABLE, 1, 2, 9); },
@@ -189,9 +194,13 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
          "game over skipped"},
         {"game over cut in a player block", proto::mSG_GAMEOVER_RECEIVE,
          [] {
-             Bytes b = concat({i32(TABLE), i32(0), i32(0), i32(0), i32(1), i32(0), i32(1), i32(3), i32(1), str("2002"),
-                               str("Bob"), i32(1300)});
-             return b;
+             GameOver g;
+             g.p1.uid = "2002";
+             g.p1.name = "Bob";
+             // Cut after the first player's rating.
+             const Bytes b = g.fields();
+             const std::size_t ratingEnds = 9 * 4 + std::string("2002").size() + 1 + std::string("Bob").size() + 1 + 4;
+             return cut(b, ratingEnds);
          },
          "cut short"},
     };
@@ -221,7 +230,9 @@ TEST_F(FlowMessages, AWrongCodeCostsOnlyItsOwnMessage) {
         return d.fields();
     };
     auto message = [](std::int32_t id, std::int32_t code, const Bytes& fields) {
-        return concat({i32(id), i32(code), fields});
+        MyByteArray m = proto::NewMessage(id, code);
+        m.append(fields.data(), fields.size());
+        return m.bytes();
     };
     // Three details held together: the middle one's code is not the protocol's.
     game().tableDetailsReceiveBuf.Append(message(proto::mSG_TABLE_DETAILS_RECEIVE, code(), details(10, 3)));
@@ -340,12 +351,10 @@ TEST_F(FlowMessages, TheHostSendsThePositionsToAJoinerOfARunningGame) {
     const auto out = sent();
     ASSERT_EQ(out.size(), 1u);
     MyByteArray m(out[0]);
-    EXPECT_EQ(m.readInt(), proto::mSG_GAME_BALLS_SEND);
-    m.readInt();
-    for (int i = 0; i < 4; ++i) m.readInt();
-    const std::int32_t rulesFlag = m.readInt();
-    EXPECT_EQ(m.ReadStrField(), CAT);
-    EXPECT_EQ(rulesFlag, 0);
+    EXPECT_EQ(proto::Header::Read(m).id, proto::mSG_GAME_BALLS_SEND);
+    const proto::RestState rest = proto::RestState::Read(m);
+    EXPECT_EQ(rest.target, CAT);
+    EXPECT_EQ(rest.rules, 0);
 
     // A joiner gets the positions with rules flag 0: only the turn follows, nothing is judged.
     const auto chatBefore = chat().size();

@@ -44,9 +44,7 @@ protected:
         const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
         const float rad = degrees * 3.14159265f / 180.0f, far = power / 100.0f * 4000.0f;
         receive(proto::mSG_GAME_STRIKE_RECEIVE,
-                concat({i32(TABLE), i32(0), i32(simEndIdx), f32(qx + std::cos(rad) * far),
-                        f32(qy + std::sin(rad) * far), f32(0), f32(qx), f32(qy), f32(0), f32(0), f32(0), f32(0), f32(0),
-                        f32(power), f32(1), i32(-1)}));
+                strikeFields(TABLE, simEndIdx, qx + std::cos(rad) * far, qy + std::sin(rad) * far, qx, qy, power));
         ASSERT_EQ(console().SimStage, 1) << "the strike was not replayed";
     }
 
@@ -97,7 +95,7 @@ protected:
             ASSERT_TRUE(game().ballsReceiveBuf.empty());
         }
         const std::size_t chatFrom = chat().size();
-        receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, i32(TABLE));
+        receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
         relayStrike(1, 90, 20);
         if (pushFrames == 0) {
             pushFrames_ = framesToRest();
@@ -204,7 +202,7 @@ TEST_F(FlowPushOut, ThePusherIsNeverAskedToPutTheOpponentInPlay) {
         Main::commonCtrl->noticeDlg->OnOptionYes();
         const auto ids = sentIds();
         ASSERT_NE(std::find(ids.begin(), ids.end(), proto::mSG_GAME_PUSHSHOT_SEND), ids.end());
-        receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, i32(TABLE));
+        receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
         relayStrike(Main::tableCtrl->GetSimEndIdx(TABLE), 90, 20);
         framesToRest();
         const Bytes report = ownReport();  // steps the frames the send queue needs

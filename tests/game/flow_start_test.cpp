@@ -127,7 +127,7 @@ TEST_F(FlowStart, StartAndStandButtonsSendOnlyForASeatedPlayer) {
     game().standButton->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK));
     EXPECT_TRUE(sentIds().empty());
 
-    receive(proto::mSG_TABLE_SIT_RECEIVE, concat({str(myUid()), i32(TABLE), i32(0)}));
+    receive(proto::mSG_TABLE_SIT_RECEIVE, fieldsOf(proto::TableSeat{myUid(), TABLE, 0}));
     frames();
     ASSERT_EQ(me().seatIdx, 0);
     sent();
@@ -143,10 +143,10 @@ TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
     EXPECT_TRUE(chatHas("Click 'Setup' (top-left) to play 9-Ball, 6-Ball & 15-Ball|009933"));
     EXPECT_EQ(infoText(), "Click 'Start' to begin game");
 
-    receive(proto::mSG_GAME_BALLS_RECEIVE, concat({i32(1)}));  // held: cut short
+    receive(proto::mSG_GAME_BALLS_RECEIVE, cut(ballsFields(TABLE, 1, 1), 4));  // held: cut short
     // The server stands a seated player up before his exit.
-    receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str(myUid()), i32(TABLE), i32(0)}));
-    receive(proto::mSG_TABLE_EXIT_RECEIVE, concat({str(myUid()), str(BOB)}));
+    receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{myUid(), TABLE, 0}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
     frames();
     EXPECT_EQ(game().myTableIdx, -1);
     EXPECT_EQ(Main::commonCtrl->myTableIdx, -1);
@@ -170,7 +170,7 @@ TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
 TEST_F(FlowStart, AStandResetsTheMatchAtOnce) {
     joinAsSeat(0, 1);
     startGame();
-    receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str(BOB), i32(TABLE), i32(1)}));
+    receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
     EXPECT_EQ(table().seat2P_uid, std::nullopt);
     EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(table().seat1P_uid, myUid()) << "only the seat holding the id is cleared";
@@ -192,9 +192,7 @@ TEST_F(FlowStart, ABreakArrivingWithTheSecondPressIsPlayedOnTheNewRack) {
 
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 17));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 17));
-    receive(proto::mSG_GAME_STRIKE_RECEIVE,
-            concat({i32(TABLE), i32(0), i32(0), f32(qx + 500), f32(qy), f32(0), f32(qx), f32(qy), f32(0), f32(0), f32(0),
-                    f32(0), f32(0), f32(60), f32(1), i32(-1)}));
+    receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeFields(TABLE, 0, qx + 500, qy, qx, qy, 60));
     EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(console().SimStage, 1);
     step(3);

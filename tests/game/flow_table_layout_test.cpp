@@ -205,7 +205,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
     }
 
     // Back in the lobby the line returns to the lobby's place.
-    receive(proto::mSG_TABLE_EXIT_RECEIVE, concat({str(myUid()), str(BOB)}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
     frames(3);
     ASSERT_EQ(Main::commonCtrl->myTableIdx, -1);
     const CSendEdit& line = *Main::commonCtrl->sendEdit;

@@ -30,7 +30,7 @@ TEST_F(FlowTurnOrder, APlayerTurnAfterAHeldRestStateHasTheLastWord) {
                      std::to_string(1 - c.answerTurn1P));
         // Both within one frame, in the server's order.
         receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, c.restTurn1P));
-        receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, concat({i32(TABLE), i32(c.answerTurn1P)}));
+        receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, fieldsOf(proto::TableNumber{TABLE, c.answerTurn1P}));
         frames(2);
         EXPECT_TRUE(game().ballsReceiveBuf.empty());
         EXPECT_EQ(table().bTurn1P, c.answerTurn1P == 1);

@@ -58,33 +58,8 @@ Bytes ints(std::initializer_list<std::int32_t> values) {
 }
 
 proto::UserRecord user(std::string uid) {
-    proto::UserRecord u;
-    u.idx = 3;
-    u.name = "Bob";
-    u.uid = std::move(uid);
-    u.sex = "male";
-    u.tableIdx = 4;
-    u.seatIdx = 1;
-    u.rating = 1300;
-    u.vcash = 2500;
-    u.runouts = 1;
-    u.streak = 2;
-    u.wins = 3;
-    u.losses = 4;
-    u.highestStreak = 5;
-    u.invites_sent = 6;
-    u.level = 7;
-    u.level_progress = 8;
-    u.cueIdx = 9;
-    u.clothIdx = 10;
-    u.inventory = 0x30001;
-    u.highestRating = 1400;
-    u.dailyRunouts = 11;
-    u.highestDailyRunouts = 12;
-    u.searchGameStatus = 1;
-    u.loginType = 2;
-    u.avatarData = 1024;
-    return u;
+    return {3, "Bob", std::move(uid), "male", 4, 1, 1300, 2500, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x30001, 1400, 11, 12, 1,
+            2, 1024};
 }
 
 Bytes userBytes(const std::string& uid) {
@@ -93,35 +68,8 @@ Bytes userBytes(const std::string& uid) {
 }
 
 proto::LoginResult login(std::int32_t loginType) {
-    proto::LoginResult r;
-    r.idx = 42;
-    r.name = "Ann";
-    r.uid = "1001";
-    r.colour = 0x336699;
-    r.rating = 1250;
-    r.vcash = 2500;
-    r.runouts = 1;
-    r.streak = 2;
-    r.wins = 3;
-    r.losses = 4;
-    r.highestStreak = 5;
-    r.invites_sent = 6;
-    r.level = 7;
-    r.level_progress = 8;
-    r.cueIdx = 2;
-    r.clothIdx = 1;
-    r.inventory = 0x10001;
-    r.highestRating = 1300;
-    r.dailyRunouts = 9;
-    r.highestDailyRunouts = 10;
-    r.loginType = loginType;
-    r.avatarData = 5;
-    r.newUser = -1;
-    r.memberId = 777;
-    r.bonus = 150;
-    r.settings = 1039;
-    r.lobbyName = "Green Room";
-    return r;
+    return {42, "", "Ann", "1001", 0x336699, 1250, 2500, 1, 2, 3, 4, 5, 6, 7, 8, 2, 1, 0x10001, 1300, 9, 10,
+            loginType, 5, -1, 777, 150, 1039, "Green Room"};
 }
 
 Bytes loginHead(std::int32_t loginType) {
@@ -130,21 +78,7 @@ Bytes loginHead(std::int32_t loginType) {
 }
 
 RelayedStrike strike() {
-    RelayedStrike s;
-    s.tableIdx = 4;
-    s.ballIdx = 0;
-    s.simEndIdx = 3;
-    const float values[] = {10, 20, 0, 1, 2, 0, 0.5f, -0.25f, 0.1f};
-    for (int i = 0; i < 3; ++i) {
-        s.P[i] = values[i];
-        s.Q[i] = values[3 + i];
-        s.R[i] = values[6 + i];
-    }
-    s.aimError = 2;
-    s.power = 80;
-    s.errorFactor = 1.25f;
-    s.calledPocket = 5;
-    return s;
+    return {4, 0, 3, {10, 20, 0}, {1, 2, 0}, {0.5f, -0.25f, 0.1f}, 2, 80, 1.25f, 5};
 }
 
 Bytes strikeBytes() {
@@ -152,17 +86,7 @@ Bytes strikeBytes() {
 }
 
 proto::RestState rest() {
-    proto::RestState r;
-    r.simEndIdx = 6;
-    r.rackIdx = 2;
-    r.table = 4;
-    r.rules = 0;
-    r.target = "2002";
-    r.turn1P = 1;
-    r.domino = 3;
-    r.rulesValue = 9;
-    r.balls = {{0, 0, 1, 2, -1, 100.5, 50.25}, {1, 8, 0, 0, 4, 0.1, -3}};
-    return r;
+    return {6, 2, 4, 1, 0, "2002", 1, 3, 9, {{0, 0, 1, 2, -1, 100.5, 50.25}, {1, 8, 0, 0, 4, 0.1, -3}}};
 }
 
 Bytes restBytes() {
@@ -171,49 +95,11 @@ Bytes restBytes() {
 }
 
 proto::TableDetails details() {
-    proto::TableDetails d;
-    d.table = 4;
-    d.rackIdx = 7;
-    d.practice = 0;
-    d.callShots = 1;
-    d.raceTo = 3;
-    d.racksP1 = 1;
-    d.racksP2 = 2;
-    d.gameType = 1;
-    d.turn1P = 1;
-    d.start1 = 1;
-    d.start2 = 0;
-    d.seat1 = "1001";
-    d.seat2 = "empty";
-    d.host = "1001";
-    d.name1 = "Ann";
-    d.name2 = "empty";
-    d.simEnd = 1;
-    d.setupChanged = 0;
-    d.bet = 250;
-    return d;
+    return {4, 7, 0, 1, 3, 1, 2, 1, 1, 1, 0, "1001", "empty", "1001", "Ann", "empty", 1, 0, 250};
 }
 
 proto::TableRecord tableRecord(std::int32_t table) {
-    proto::TableRecord r;
-    r.table = table;
-    r.practice = 1;
-    r.callShots = 0;
-    r.raceTo = 2;
-    r.racksP1 = 1;
-    r.racksP2 = 0;
-    r.gameType = 2;
-    r.turn1P = 0;
-    r.started1 = 1;
-    r.started2 = 1;
-    r.seat1 = "a";
-    r.seat2 = "b";
-    r.host = "a";
-    r.name1 = "A";
-    r.name2 = "B";
-    r.inPlay = 1;
-    r.bet = 30;
-    return r;
+    return {table, 1, 0, 2, 1, 0, 2, 0, 1, 1, "a", "b", "a", "A", "B", 1, 30};
 }
 
 Bytes tableRecordBytes(std::int32_t table) {
@@ -221,36 +107,15 @@ Bytes tableRecordBytes(std::int32_t table) {
 }
 
 proto::GameOver gameOver() {
-    proto::GameOver g;
-    g.table = 4;
-    g.winSeat = 1;
-    g.conceded = 0;
-    g.runout = 1;
-    g.racksP1 = 0;
-    g.racksP2 = 1;
-    g.raceTo = 1;
-    g.rackIdx = 77;
-    g.turn1P = 0;
-    g.p2 = proto::GameOver::Player{"2002", "Bob", 1310, 90, 1, 2, 3, 4, 5, 6, 7, 8};
-    return g;
+    return {4, 1, 0, 1, 0, 1, 1, 77, 0, std::nullopt, proto::GameOver::Player{"2002", "Bob", 1310, 90, 1, 2, 3, 4, 5, 6, 7, 8}};
 }
 
 std::vector<Case> cases() {
-    proto::UserDetailsGroup group;
-    group.users = {user("2002"), user("3003")};
-    proto::TableDetailsGroup tables;
-    tables.tables = {tableRecord(0), tableRecord(49)};
-    proto::RankData ranks;
-    ranks.first = 10;
-    ranks.mine = 12;
-    ranks.rows = {{"Ann", 1500}, {"Bob", 1400}};
-    proto::DailyRunouts runouts;
-    runouts.announce = 1;
-    runouts.names = {"Ann", "Bob"};
-    runouts.runouts = {4, 2};
-    proto::FriendsRating friends;
-    friends.offset = 20;
-    friends.ratings = {0, 1300, -1};
+    const proto::UserDetailsGroup group{{user("2002"), user("3003")}};
+    const proto::TableDetailsGroup tables{{tableRecord(0), tableRecord(49)}};
+    const proto::RankData ranks{10, 12, {{"Ann", 1500}, {"Bob", 1400}}};
+    const proto::DailyRunouts runouts{1, {"Ann", "Bob"}, {4, 2}};
+    const proto::FriendsRating friends{20, {0, 1300, -1}};
     proto::LoginResult refused;
     refused.reason = "Lobby is full";
     return {
@@ -281,6 +146,7 @@ std::vector<Case> cases() {
         layout("invites", proto::Invites{"1001", 900, 3, 12}, concat({str("1001"), ints({900, 3, 12})})),
         layout("access token", proto::AccessToken{"1001", "tok"}, concat({str("1001"), str("tok")})),
         layout("user number", proto::UserNumber{"2002", 513}, concat({str("2002"), i32(513)})),
+        layout("named number", proto::NamedNumber{"Ann", 4}, concat({str("Ann"), i32(4)})),
         layout("update stats", proto::UpdateStats{2500, 4}, ints({2500, 4})),
         // ---- tables ----
         layout("table seat", proto::TableSeat{"1001", 4, -1}, concat({str("1001"), ints({4, -1})})),
@@ -375,7 +241,7 @@ TEST(Messages, CountsBeyondWhatAMessageCarriesAreRefused) {
     m.setPosition(0);
     EXPECT_EQ(proto::RestState::Read(m).balls.size(), 16u);
     MyByteArray none(concat({i32(-4), userBytes("2002")}));
-    EXPECT_TRUE(proto::UserDetailsGroup::Read(none).users.empty());
+    EXPECT_TRUE(proto::UserDetailsGroup::Read(none).records.empty());
 }
 
 TEST(Messages, AWholeMessageIsIdCodeAndFields) {

@@ -13,9 +13,11 @@
 #include "DevServer.h"
 
 #include "proto/FrameCodec.h"
-#include "proto/MessageIds.h"
+#include "proto/GameMessages.h"
+#include "proto/RoomMessages.h"
+#include "proto/TableMessages.h"
 #include "kit/Errors.h"
-#include "kit/HtmlText.h"
+#include "kit/Utf8.h"
 #include "sim/RestCheck.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ namespace {
 constexpr std::size_t kMaxNameBytes = 32;
 constexpr std::size_t kMaxChatBytes = 512;
 // The client takes "empty" for "nobody" in table messages.
-const std::string kNobody = "empty";
+const std::string kNobody = proto::kNobody;
 // Textures, smoothing, detail 3, shadow mode 2: what a new player's tables look like.
 constexpr std::int32_t kDefaultDisplaySettings = 1 | 2 | (3 << 2) | (2 << 9);
 constexpr int kShopItems = 16;
@@ -84,9 +86,11 @@ bool allFinite(std::initializer_list<double> values) {
 
 // A short fingerprint of a rest state's bytes for the log, so two clients' reports of one
 // shot can be compared by eye or by a test (FNV-1a).
-std::string fingerprint(const std::uint8_t* data, std::size_t n) {
+std::string fingerprint(const proto::RestState& state) {
+    MyByteArray balls;
+    state.WriteBalls(balls);
     std::uint64_t h = 14695981039346656037ULL;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 1099511628211ULL;
+    for (std::uint8_t b : balls.bytes()) h = (h ^ b) * 1099511628211ULL;
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;
@@ -96,16 +100,19 @@ std::string fingerprint(const std::uint8_t* data, std::size_t n) {
 
 // -- 1. records ---------------------------------------------------------------------------------
 
-struct DevServer::User {
-    std::int32_t idx = 0;
-    std::string name, uid, sex = "male";
-    std::int32_t tableIdx = -1, seatIdx = -1;
-    std::int32_t rating = 1200, vcash = 0, runouts = 0, streak = 0, wins = 0, losses = 0, highestStreak = 0;
-    std::int32_t invites_sent = 0, level = 1, level_progress = 0, cueIdx = 0, clothIdx = 0;
-    // The first cue and the first cloth are always owned.
-    std::int32_t inventory = 0x10001;
-    std::int32_t highestRating = 1200, dailyRunouts = 0, highestDailyRunouts = 0, searchGameStatus = 0;
-    std::int32_t loginType = 0, avatarData = 1, colour = 0, displaySettings = kDefaultDisplaySettings;
+// What the room learns of a user is the record its messages carry; the chat colour and the
+// display settings only go back to the user in the login result.
+struct DevServer::User : proto::UserRecord {
+    User() {
+        idx = 0;
+        sex = "male";
+        rating = highestRating = 1200;
+        level = 1;
+        // The first cue and the first cloth are always owned.
+        inventory = 0x10001;
+        avatarData = 1;
+    }
+    std::int32_t colour = 0, displaySettings = kDefaultDisplaySettings;
 };
 
 struct DevServer::Conn {
@@ -157,10 +164,7 @@ void DevServer::Disconnected(int conn) {
     Conn& c = *it->second;
     if (c.user) {
         LeaveTable(c);
-        MyByteArray m = NewMessage(proto::mSG_USER_LOGOUT);
-        m.writeInt(c.user->idx);
-        m.WriteStr(c.user->name);
-        m.WriteStr(c.user->uid);
+        const MyByteArray m = Encode(proto::mSG_USER_LOGOUT, proto::UserLogout{c.user->idx, c.user->name, c.user->uid});
         const std::string uid = c.user->uid;
         c.user.reset();
         SendToRoom(m, conn);
@@ -187,14 +191,6 @@ std::optional<std::string> DevServer::uidOf(int conn) const {
 
 // -- 3. encoding --------------------------------------------------------------------------------
 
-MyByteArray DevServer::NewMessage(std::int32_t id) const {
-    MyByteArray m;
-    m.setEndian(kit::Endian::Big);
-    m.writeInt(id);
-    m.writeInt(options_.messageCode);
-    return m;
-}
-
 void DevServer::SendTo(int conn, const MyByteArray& message) {
     if (!send_) return;
     if (auto frame = proto::EncodeFrame(message, options_.frameAddend)) send_(conn, *frame);
@@ -211,51 +207,41 @@ void DevServer::SendToTable(int t, const MyByteArray& message, int except) {
         if (c->user && c->user->tableIdx == t && id != except) SendTo(id, message);
 }
 
-void DevServer::WriteUserRecord(MyByteArray& m, const User& u) const {
-    m.writeInt(u.idx);
-    m.WriteStr(u.name);
-    m.WriteStr(u.uid);
-    m.WriteStr(u.sex);
-    for (std::int32_t v : {u.tableIdx, u.seatIdx, u.rating, u.vcash, u.runouts, u.streak, u.wins, u.losses,
-                           u.highestStreak, u.invites_sent, u.level, u.level_progress, u.cueIdx, u.clothIdx,
-                           u.inventory, u.highestRating, u.dailyRunouts, u.highestDailyRunouts, u.searchGameStatus,
-                           u.loginType, u.avatarData})
-        m.writeInt(v);
-}
-
 std::string DevServer::UidOrEmpty(int conn) const {
     if (conn < 0) return kNobody;
     auto uid = uidOf(conn);
     return uid ? *uid : kNobody;
 }
 
-void DevServer::WriteTableDetails(MyByteArray& m, int t, bool setupChanged) const {
+std::string DevServer::StartName(int t, int seat) const {
     const Table& tb = table(t);
-    auto startName = [&](int seat) {
-        const int conn = tb.seat[static_cast<std::size_t>(seat)];
-        if (conn < 0 || !tb.started[static_cast<std::size_t>(seat)]) return kNobody;
-        auto it = conns_.find(conn);
-        return it != conns_.end() && it->second->user ? it->second->user->name : kNobody;
-    };
-    m.writeInt(t);
-    m.writeInt(tb.rackIdx);
-    m.writeInt(tb.practice ? 1 : 0);
-    m.writeInt(tb.callShots ? 1 : 0);
-    m.writeInt(tb.raceTo);
-    m.writeInt(tb.racksP1);
-    m.writeInt(tb.racksP2);
-    m.writeInt(tb.gameType);
-    m.writeInt(tb.turn1P ? 1 : 0);
-    m.writeInt(tb.started[0] ? 1 : 0);
-    m.writeInt(tb.started[1] ? 1 : 0);
-    m.WriteStr(UidOrEmpty(tb.seat[0]));
-    m.WriteStr(UidOrEmpty(tb.seat[1]));
-    m.WriteStr(UidOrEmpty(tb.host));
-    m.WriteStr(startName(0));
-    m.WriteStr(startName(1));
-    m.writeInt(tb.simEnd ? 1 : 0);
-    m.writeInt(setupChanged ? 1 : 0);
-    m.writeInt(tb.bet);
+    const int conn = tb.seat[static_cast<std::size_t>(seat)];
+    if (conn < 0 || !tb.started[static_cast<std::size_t>(seat)]) return kNobody;
+    auto it = conns_.find(conn);
+    return it != conns_.end() && it->second->user ? it->second->user->name : kNobody;
+}
+
+proto::TableDetails DevServer::TableDetailsOf(int t, bool setupChanged) const {
+    const Table& tb = table(t);
+    return {t,
+            tb.rackIdx,
+            tb.practice ? 1 : 0,
+            tb.callShots ? 1 : 0,
+            tb.raceTo,
+            tb.racksP1,
+            tb.racksP2,
+            tb.gameType,
+            tb.turn1P ? 1 : 0,
+            tb.started[0] ? 1 : 0,
+            tb.started[1] ? 1 : 0,
+            UidOrEmpty(tb.seat[0]),
+            UidOrEmpty(tb.seat[1]),
+            UidOrEmpty(tb.host),
+            StartName(t, 0),
+            StartName(t, 1),
+            tb.simEnd ? 1 : 0,
+            setupChanged ? 1 : 0,
+            tb.bet};
 }
 
 void DevServer::Log(int conn, const std::string& text) const {
@@ -282,8 +268,9 @@ void DevServer::Handle(int conn, MyByteArray& payload) {
     Conn& c = *conns_.at(conn);
     std::int32_t id = 0;
     try {
-        id = payload.readInt();
-        const std::int32_t code = payload.readInt();
+        const proto::Header header = proto::Header::Read(payload);
+        id = header.id;
+        const std::int32_t code = header.code;
         if (code != options_.messageCode) {
             Log(conn, "message " + std::to_string(id) + " ignored: code " + std::to_string(code) + " is not ours");
             return;
@@ -303,7 +290,7 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
     case proto::mSG_LOGIN_DETAILS: return OnLogin(c, m);
     case proto::mSG_MSGROOM_SEND: return OnRoomChat(c, m);
     case proto::mSG_MSGIM_SEND: return OnInstantMessage(c, m);
-    case proto::mSG_TEXTCOLOR_CHANGE: c.user->colour = m.readInt() & 0xFFFFFF; return;
+    case proto::mSG_TEXTCOLOR_CHANGE: c.user->colour = proto::OneNumber::Read(m).value & 0xFFFFFF; return;
     case proto::mSG_RANK_DATA_SEND: return OnRankRequest(c, m);
     case proto::mSG_TABLE_JOIN_SEND: return OnTableJoin(c, m);
     case proto::mSG_TABLE_EXIT_SEND: return OnTableExit(c, m);
@@ -325,13 +312,13 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
     case proto::mSG_GAME_CANCEL_SHOT_SEND: return OnCancelShot(c, m);
     case proto::mSG_GAME_PUSHSHOT_SEND: return OnPushShot(c, m);
     case proto::mSG_GAME_PLAYERTURN_SEND: return OnPlayerTurn(c, m);
-    case proto::mSG_GAME_SETUP_SEND: c.user->displaySettings = m.readInt() & 0x7FF; return;
+    case proto::mSG_GAME_SETUP_SEND: c.user->displaySettings = proto::OneNumber::Read(m).value & 0x7FF; return;
     case proto::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
     case proto::mSG_GAME_SEARCH_SEND: return OnSearchStatus(c, m);
     case proto::mSG_AVATAR_DATA_SEND: return OnAvatar(c, m);
     default: break;
     }
-    if (id >= proto::mSG_CLEAR_TABLE && id <= proto::mSG_RANK_ENDGAME_OFF) return OnAdmin(c, id, m);
+    if (id >= proto::kFirstAdminId && id <= proto::kLastAdminId) return OnAdmin(c, id, m);
     // Cash, stats and levels are the server's to keep; matchmaking is not served here.
     Log(c.id, "message " + std::to_string(id) + " ignored: not served");
 }
@@ -339,21 +326,21 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
 // -- 5. login and room --------------------------------------------------------------------------
 
 void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
-    MyByteArray m = NewMessage(proto::mSG_LOGIN_RESULT);
-    m.writeInt(-1);
-    m.WriteStr(reason);
-    SendTo(c.id, m);
+    proto::LoginResult r;
+    r.reason = reason;
+    SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
     Log(c.id, "login refused: " + reason);
 }
 
 void DevServer::OnLogin(Conn& c, MyByteArray& m) {
-    const std::string version = m.ReadStrField();
-    std::string name = cleanText(m.ReadStrField(), kMaxNameBytes);
+    const proto::LoginDetails login = proto::LoginDetails::Read(m);
+    const std::string& version = login.version;
+    std::string name = cleanText(login.name, kMaxNameBytes);
     // There are no accounts here: the password only proves an administrator. Never logged.
-    const std::string password = m.ReadStrField();
-    std::string uid = cleanText(m.ReadStrField(), kMaxNameBytes);
-    const std::string sex = m.ReadStrField();
-    const std::int32_t loginType = m.readInt();
+    const std::string& password = login.password;
+    std::string uid = cleanText(login.uid, kMaxNameBytes);
+    const std::string& sex = login.sex;
+    const std::int32_t loginType = login.loginType;
     if (c.user) {
         Log(c.id, "second login on one connection ignored");
         return;
@@ -391,63 +378,48 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
         return RefuseLogin(c, "The lobby is locked");
     }
 
-    MyByteArray r = NewMessage(proto::mSG_LOGIN_RESULT);
-    r.writeInt(u.idx);
-    r.WriteStr(u.name);
-    r.WriteStr(u.uid);
-    r.writeInt(u.colour);
-    for (std::int32_t v : {u.rating, u.vcash, u.runouts, u.streak, u.wins, u.losses, u.highestStreak, u.invites_sent,
-                           u.level, u.level_progress, u.cueIdx, u.clothIdx, u.inventory, u.highestRating,
-                           u.dailyRunouts, u.highestDailyRunouts, u.loginType, u.avatarData})
-        r.writeInt(v);
-    r.writeInt(-1);  // not a new member: the share panel stays shut
-    r.writeInt(u.idx);
-    r.writeInt(0);   // no daily bonus
-    r.writeInt(u.displaySettings);
-    r.WriteStr(options_.lobbyName);
-    SendTo(c.id, r);
+    // Not a new member (the share panel stays shut), the member number is the user's index,
+    // and there is no daily bonus.
+    const proto::LoginResult r{u.idx,           "",
+                               u.name,          u.uid,
+                               u.colour,        u.rating,
+                               u.vcash,         u.runouts,
+                               u.streak,        u.wins,
+                               u.losses,        u.highestStreak,
+                               u.invites_sent,  u.level,
+                               u.level_progress, u.cueIdx,
+                               u.clothIdx,      u.inventory,
+                               u.highestRating, u.dailyRunouts,
+                               u.highestDailyRunouts, u.loginType,
+                               u.avatarData,    -1,
+                               u.idx,           0,
+                               u.displaySettings, options_.lobbyName};
+    SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
     Log(c.id, "logged in as \"" + logField(u.name) + "\" (client " + logField(version) + ")" +
                   (c.admin ? " as an administrator" : ""));
 
     // The newcomer learns the room; the room learns the newcomer.
-    MyByteArray group = NewMessage(proto::mSG_USER_DETAILS_GRP);
-    std::vector<const User*> others;
+    proto::UserDetailsGroup group;
     for (const auto& [id, other] : conns_)
-        if (other->user && id != c.id) others.push_back(&*other->user);
-    group.writeInt(static_cast<std::int32_t>(others.size()));
-    for (const User* o : others) WriteUserRecord(group, *o);
-    SendTo(c.id, group);
+        if (other->user && id != c.id) group.records.push_back(*other->user);
+    SendTo(c.id, Encode(proto::mSG_USER_DETAILS_GRP, group));
 
-    MyByteArray arrival = NewMessage(proto::mSG_USER_LOGIN);
-    WriteUserRecord(arrival, u);
-    SendToRoom(arrival, c.id);
+    SendToRoom(Encode(proto::mSG_USER_LOGIN, static_cast<const proto::UserRecord&>(u)), c.id);
 
-    MyByteArray tablesMsg = NewMessage(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE);
-    tablesMsg.writeInt(TABLE_COUNT);
+    // Each table's record is its details but for the rack and the set-up mark, with whether a
+    // game is on.
+    proto::TableDetailsGroup tables;
     for (int t = 0; t < TABLE_COUNT; ++t) {
-        const Table& tb = table(t);
-        auto startName = [&](int seat) {
-            const int conn = tb.seat[static_cast<std::size_t>(seat)];
-            if (conn < 0 || !tb.started[static_cast<std::size_t>(seat)]) return kNobody;
-            return conns_.at(conn)->user->name;
-        };
-        for (std::int32_t v : {t, tb.practice ? 1 : 0, tb.callShots ? 1 : 0, tb.raceTo, tb.racksP1, tb.racksP2,
-                               tb.gameType, tb.turn1P ? 1 : 0, tb.started[0] ? 1 : 0, tb.started[1] ? 1 : 0})
-            tablesMsg.writeInt(v);
-        tablesMsg.WriteStr(UidOrEmpty(tb.seat[0]));
-        tablesMsg.WriteStr(UidOrEmpty(tb.seat[1]));
-        tablesMsg.WriteStr(UidOrEmpty(tb.host));
-        tablesMsg.WriteStr(startName(0));
-        tablesMsg.WriteStr(startName(1));
-        tablesMsg.writeInt(tb.inPlay ? 1 : 0);
-        tablesMsg.writeInt(tb.bet);
+        const proto::TableDetails d = TableDetailsOf(t, false);
+        tables.records.push_back({d.table, d.practice, d.callShots, d.raceTo, d.racksP1, d.racksP2, d.gameType,
+                                  d.turn1P, d.start1, d.start2, d.seat1, d.seat2, d.host, d.name1, d.name2,
+                                  table(t).inPlay ? 1 : 0, d.bet});
     }
-    SendTo(c.id, tablesMsg);
+    SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, tables));
 }
 
 void DevServer::OnRankRequest(Conn& c, MyByteArray& m) {
-    const std::string uid = m.ReadStrField();
-    (void)uid;  // the room's ranking is the same whoever it is asked about
+    proto::OneText::Read(m);  // the uid asked about: the room's ranking is the same whoever it is
     std::vector<const User*> users;
     for (const auto& [id, other] : conns_)
         if (other->user) users.push_back(&*other->user);
@@ -456,23 +428,20 @@ void DevServer::OnRankRequest(Conn& c, MyByteArray& m) {
     for (std::size_t i = 0; i < users.size(); ++i)
         if (users[i]->uid == c.user->uid) mine = static_cast<std::int32_t>(i + 1);
     const std::size_t count = std::min<std::size_t>(users.size(), 10);
-    MyByteArray r = NewMessage(proto::mSG_RANK_DATA_RECEIEVE);
-    r.writeInt(0);
-    r.writeInt(mine);
-    r.writeInt(static_cast<std::int32_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        r.WriteStr(users[i]->name);
-        r.writeInt(users[i]->rating);
-    }
-    SendTo(c.id, r);
+    proto::RankData r;
+    r.first = 0;
+    r.mine = mine;
+    for (std::size_t i = 0; i < count; ++i) r.rows.push_back({users[i]->name, users[i]->rating});
+    SendTo(c.id, Encode(proto::mSG_RANK_DATA_RECEIEVE, r));
 }
 
 // -- 6. chat ------------------------------------------------------------------------------------
 
 void DevServer::OnRoomChat(Conn& c, MyByteArray& m) {
-    const std::int32_t room = m.readInt();
-    const std::string text = cleanText(m.ReadStrField(), kMaxChatBytes);
-    std::string colour = m.ReadStrField();
+    const proto::RoomChatSend chat = proto::RoomChatSend::Read(m);
+    const std::int32_t room = chat.room;
+    const std::string text = cleanText(chat.text, kMaxChatBytes);
+    std::string colour = chat.colour;
     // The server's own channels (broadcast, notice) are not the users' to speak on.
     if (room == 999 || room == 998) {
         Log(c.id, "room chat on the server's channel " + std::to_string(room) + " ignored");
@@ -483,19 +452,15 @@ void DevServer::OnRoomChat(Conn& c, MyByteArray& m) {
         return;
     }
     if (!isHexColour(colour)) colour = "000000";
-    MyByteArray r = NewMessage(proto::mSG_MSGROOM_RECEIVE);
-    r.writeInt(room);
-    r.WriteStr(c.user->uid);
-    r.WriteStr(text);
-    r.WriteStr(colour);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{room, c.user->uid, text, colour}));
     Log(c.id, "room chat on " + std::to_string(room) + " relayed");
 }
 
 void DevServer::OnInstantMessage(Conn& c, MyByteArray& m) {
-    const std::string to = m.ReadStrField();
-    const std::string text = cleanText(m.ReadStrField(), kMaxChatBytes);
-    std::string colour = m.ReadStrField();
+    const proto::IMSend im = proto::IMSend::Read(m);
+    const std::string& to = im.to;
+    const std::string text = cleanText(im.text, kMaxChatBytes);
+    std::string colour = im.colour;
     if (!isHexColour(colour)) colour = "000000";
     auto target = std::find_if(conns_.begin(), conns_.end(),
                                [&](const auto& p) { return p.second->user && p.second->user->uid == to; });
@@ -503,11 +468,7 @@ void DevServer::OnInstantMessage(Conn& c, MyByteArray& m) {
         Log(c.id, "instant message ignored: " + std::string(text.empty() ? "empty" : "no such user in the room"));
         return;
     }
-    MyByteArray r = NewMessage(proto::mSG_MSGIM_RECEIVE);
-    r.WriteStr(c.user->uid);
-    r.WriteStr(to);
-    r.WriteStr(text);
-    r.WriteStr(colour);
+    const MyByteArray r = Encode(proto::mSG_MSGIM_RECEIVE, proto::IM{c.user->uid, to, text, colour});
     SendTo(target->first, r);
     if (target->first != c.id) SendTo(c.id, r);
 }
@@ -527,9 +488,7 @@ bool DevServer::NamesSelf(Conn& c, const std::string& uid, const char* what) con
 }
 
 void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
-    const std::string uid = m.ReadStrField();
-    const std::int32_t t = m.readInt();
-    const std::int32_t seat = m.readInt();
+    const auto [uid, t, seat] = proto::TableSeat::Read(m);
     if (!NamesSelf(c, uid, "table join") || !TableInRange(c, t, "table join")) return;
     if (seat < -1 || seat > 1) {
         Log(c.id, "table join ignored: seat " + std::to_string(seat) + " out of range");
@@ -537,10 +496,7 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     }
     Table& tb = tables_[static_cast<std::size_t>(t)];
     auto fail = [&](std::int32_t reason, const std::string& why) {
-        MyByteArray r = NewMessage(proto::mSG_TABLE_JOINFAIL_RECEIVE);
-        r.WriteStr(uid);
-        r.writeInt(reason);
-        SendTo(c.id, r);
+        SendTo(c.id, Encode(proto::mSG_TABLE_JOINFAIL_RECEIVE, proto::UserNumber{uid, reason}));
         Log(c.id, "table join refused: " + why);
     };
     if (c.user->tableIdx == t && c.user->seatIdx == seat) {
@@ -559,17 +515,9 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     c.user->tableIdx = t;
     c.user->seatIdx = seat;
 
-    MyByteArray r = NewMessage(proto::mSG_TABLE_JOIN_RECEIVE);
-    r.WriteStr(uid);
-    r.writeInt(t);
-    r.writeInt(seat);
-    r.WriteStr(UidOrEmpty(tb.host));
-    r.writeInt(tb.started[0] ? 1 : 0);
-    r.writeInt(tb.started[1] ? 1 : 0);
-    SendToRoom(r);
-    MyByteArray details = NewMessage(proto::mSG_TABLE_DETAILS_RECEIVE);
-    WriteTableDetails(details, t, false);
-    SendTo(c.id, details);
+    SendToRoom(Encode(proto::mSG_TABLE_JOIN_RECEIVE, proto::TableJoin{uid, t, seat, UidOrEmpty(tb.host),
+                                                                      tb.started[0] ? 1 : 0, tb.started[1] ? 1 : 0}));
+    SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, false)));
     Log(c.id, "joined table " + std::to_string(t) + " seat " + std::to_string(seat));
 }
 
@@ -603,11 +551,7 @@ void DevServer::LeaveTable(Conn& c) {
         FreeSeat(t, seat);
         // The exit message names no seat, and a client keeps a seat's player until a stand
         // clears it: the room hears the stand first, as if the player had stood up.
-        MyByteArray stand = NewMessage(proto::mSG_TABLE_STAND_RECEIVE);
-        stand.WriteStr(c.user->uid);
-        stand.writeInt(t);
-        stand.writeInt(seat);
-        SendToRoom(stand);
+        SendToRoom(Encode(proto::mSG_TABLE_STAND_RECEIVE, proto::TableSeat{c.user->uid, t, seat}));
     }
     std::erase(tb.watchers, c.id);
     if (tb.host == c.id) {
@@ -615,17 +559,13 @@ void DevServer::LeaveTable(Conn& c) {
     }
     c.user->tableIdx = -1;
     c.user->seatIdx = -1;
-    MyByteArray r = NewMessage(proto::mSG_TABLE_EXIT_RECEIVE);
-    r.WriteStr(c.user->uid);
-    r.WriteStr(UidOrEmpty(tb.host));
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_TABLE_EXIT_RECEIVE, proto::TableExit{c.user->uid, UidOrEmpty(tb.host)}));
     if (seat == 0 || seat == 1) BroadcastTableDetails(t, false);
     Log(c.id, "left table " + std::to_string(t));
 }
 
 void DevServer::OnTableExit(Conn& c, MyByteArray& m) {
-    const std::string uid = m.ReadStrField();
-    const std::int32_t t = m.readInt();
+    const auto [uid, t] = proto::UserNumber::Read(m);
     if (!NamesSelf(c, uid, "table exit")) return;
     if (c.user->tableIdx == -1 || c.user->tableIdx != t) {
         Log(c.id, "table exit ignored: not at table " + std::to_string(t));
@@ -635,16 +575,11 @@ void DevServer::OnTableExit(Conn& c, MyByteArray& m) {
 }
 
 void DevServer::OnTableSit(Conn& c, MyByteArray& m) {
-    const std::string uid = m.ReadStrField();
-    const std::int32_t t = m.readInt();
-    const std::int32_t seat = m.readInt();
+    const auto [uid, t, seat] = proto::TableSeat::Read(m);
     if (!NamesSelf(c, uid, "table sit") || !TableInRange(c, t, "table sit")) return;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     auto fail = [&](const std::string& why) {
-        MyByteArray r = NewMessage(proto::mSG_TABLE_SITFAIL_RECEIVE);
-        r.WriteStr(uid);
-        r.writeInt(t);
-        SendTo(c.id, r);
+        SendTo(c.id, Encode(proto::mSG_TABLE_SITFAIL_RECEIVE, proto::UserNumber{uid, t}));
         Log(c.id, "table sit refused: " + why);
     };
     if (seat != 0 && seat != 1) return fail("seat " + std::to_string(seat) + " out of range");
@@ -656,17 +591,11 @@ void DevServer::OnTableSit(Conn& c, MyByteArray& m) {
     tb.seat[static_cast<std::size_t>(seat)] = c.id;
     c.user->seatIdx = seat;
     Log(c.id, "sat at table " + std::to_string(t) + " seat " + std::to_string(seat));
-    MyByteArray r = NewMessage(proto::mSG_TABLE_SIT_RECEIVE);
-    r.WriteStr(uid);
-    r.writeInt(t);
-    r.writeInt(seat);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_TABLE_SIT_RECEIVE, proto::TableSeat{uid, t, seat}));
 }
 
 void DevServer::OnTableStand(Conn& c, MyByteArray& m) {
-    const std::string uid = m.ReadStrField();
-    const std::int32_t t = m.readInt();
-    const std::int32_t seat = m.readInt();
+    const auto [uid, t, seat] = proto::TableSeat::Read(m);
     if (!NamesSelf(c, uid, "table stand") || !TableInRange(c, t, "table stand")) return;
     if (c.user->tableIdx != t || c.user->seatIdx != seat || seat == -1) {
         Log(c.id, "table stand ignored: not in that seat");
@@ -675,26 +604,17 @@ void DevServer::OnTableStand(Conn& c, MyByteArray& m) {
     FreeSeat(t, seat);
     tables_[static_cast<std::size_t>(t)].watchers.push_back(c.id);
     c.user->seatIdx = -1;
-    MyByteArray r = NewMessage(proto::mSG_TABLE_STAND_RECEIVE);
-    r.WriteStr(uid);
-    r.writeInt(t);
-    r.writeInt(seat);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_TABLE_STAND_RECEIVE, proto::TableSeat{uid, t, seat}));
     // The match is reset; the room learns the table's state as the server now holds it.
     BroadcastTableDetails(t, false);
 }
 
 void DevServer::BroadcastTableDetails(int t, bool setupChanged) {
-    MyByteArray r = NewMessage(proto::mSG_TABLE_DETAILS_RECEIVE);
-    WriteTableDetails(r, t, setupChanged);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, setupChanged)));
 }
 
 void DevServer::OnTableDetails(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const bool callShots = m.ReadFlag();
-    const std::int32_t raceTo = m.readInt();
-    const std::int32_t gameType = m.readInt();
+    const auto [t, callShots, raceTo, gameType] = proto::TableSetup::Read(m);
     if (!TableInRange(c, t, "table set-up")) return;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     if (tb.host != c.id) return Log(c.id, "table set-up ignored: not the table's host");
@@ -713,9 +633,7 @@ void DevServer::OnTableDetails(Conn& c, MyByteArray& m) {
 }
 
 void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const std::int32_t seat = m.readInt();
-    const std::int32_t pressed = m.readInt();
+    const auto [t, seat, pressed] = proto::SeatNumber::Read(m);
     if (!TableInRange(c, t, "start") || !Seated(c, t, false, "start")) return;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     if (seat != c.user->seatIdx) return Log(c.id, "start ignored: not the sender's seat");
@@ -731,21 +649,17 @@ void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
         tb.racksP1 = tb.racksP2 = 0;
         NewRack(t);
     }
-    MyByteArray r = NewMessage(proto::mSG_PRESSED_START_RECEIVE);
-    r.writeInt(t);
-    r.writeInt(seat);
-    r.writeInt(tb.turn1P ? 1 : 0);
-    r.writeInt(pressed != 0 ? 1 : 0);
-    r.writeInt(tb.rackIdx);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_PRESSED_START_RECEIVE,
+                      proto::PressedStart{t, seat, tb.turn1P ? 1 : 0, pressed != 0 ? 1 : 0, tb.rackIdx}));
     if (begins)
         Log(c.id, "game starts at table " + std::to_string(t) + ", rack " + std::to_string(tb.rackIdx) + ", seat " +
                       std::to_string(tb.turn1P ? 0 : 1) + " breaks");
 }
 
 void DevServer::OnPractice(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const bool start = m.ReadFlag();
+    const proto::TableNumber practice = proto::TableNumber::Read(m);
+    const std::int32_t t = practice.table;
+    const bool start = practice.value != 0;
     if (!TableInRange(c, t, "practice")) return;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     if (c.user->tableIdx != t || c.user->seatIdx == -1) return Log(c.id, "practice ignored: not seated at that table");
@@ -806,16 +720,14 @@ void DevServer::NewRack(int t) {
 }
 
 void DevServer::OnStrike(Conn& c, MyByteArray& m) {
-    const std::string uid = m.ReadStrField();
-    const std::int32_t t = m.readInt();
-    const std::int32_t ball = m.readInt();
-    const std::int32_t simIdx = m.readInt();
-    double v[11];
-    for (double& x : v) x = m.ReadReal();
-    const std::int32_t pocket = m.readInt();
-    if (!NamesSelf(c, uid, "strike") || !TableInRange(c, t, "strike")) return;
+    const proto::GameStrikeSend sent = proto::GameStrikeSend::Read(m);
+    RelayedStrike s = sent.strike;
+    const std::int32_t t = s.tableIdx;
+    const std::int32_t ball = s.ballIdx;
+    if (!NamesSelf(c, sent.uid, "strike") || !TableInRange(c, t, "strike")) return;
     if (ball < 0 || ball >= BALL_COUNT) return Log(c.id, "strike ignored: ball " + std::to_string(ball) + " out of range");
-    if (!std::all_of(std::begin(v), std::end(v), [](double x) { return std::isfinite(x); }))
+    const float reals[] = {s.P[0], s.P[1], s.P[2], s.Q[0], s.Q[1], s.Q[2], s.R[0], s.R[1], s.R[2], s.aimError, s.power};
+    if (!std::all_of(std::begin(reals), std::end(reals), [](float x) { return std::isfinite(x); }))
         return Log(c.id, "strike ignored: a real is not finite");
     // The turn is taken last, so a malformed strike never claims it.
     if (!OnTurn(c, t, "strike")) return;
@@ -823,51 +735,33 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.simEnd = false;
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
-    MyByteArray r = NewMessage(proto::mSG_GAME_STRIKE_RECEIVE);
-    r.writeInt(t);
-    r.writeInt(ball);
-    r.writeInt(simIdx);
-    for (int i = 0; i < 11; ++i) {
-        r.WriteReal(v[i]);
-        // The factor follows the power, the last of the sender's reals.
-        if (i == 10) r.WriteReal(NextErrorFactor());
-    }
-    r.writeInt(pocket);
+    s.errorFactor = NextErrorFactor();
     // The striker waits for this relay too: every client replays the same shot.
-    SendToTable(t, r);
+    SendToTable(t, Encode(proto::mSG_GAME_STRIKE_RECEIVE, s));
     Log(c.id, "strike at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::OnBalls(Conn& c, MyByteArray& m) {
-    const std::size_t fieldsFrom = m.position();
-    const std::int32_t simEndIdx = m.readInt();
-    m.readInt();  // rack number
-    const std::int32_t t = m.readInt();
-    m.readInt();  // always 1
-    const bool rules = m.ReadFlag();
-    const std::string target = m.ReadStrField();
-    const std::size_t restFrom = m.position();
-    const std::int32_t count = m.readInt();
-    const std::int32_t turn1P = m.readInt();
-    m.readInt();  // first ball hit
-    m.readInt();  // the rules' state
-    if (!TableInRange(c, t, "balls")) return;
-    if (count < 0 || count > BALL_COUNT) return Log(c.id, "balls ignored: count " + std::to_string(count) + " out of range");
-    if (turn1P != 0 && turn1P != 1) return Log(c.id, "balls ignored: turn flag is not 0 or 1");
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t index = m.readInt();
-        m.readInt();
-        const std::int32_t flags = m.readInt();
-        m.readInt();
-        m.readInt();
-        const double x = m.ReadReal(), y = m.ReadReal();
-        if (index < 0 || index >= BALL_COUNT) return Log(c.id, "balls ignored: a ball entry is out of range");
-        if (const std::string why = restcheck::BallProblem(flags, x, y); !why.empty())
-            return Log(c.id, "balls ignored: ball " + std::to_string(index) + ": " + why);
+    proto::RestState state;
+    try {
+        state = proto::RestState::Read(m);
+    } catch (const proto::CountError& e) {
+        return Log(c.id, std::string("balls ignored: ") + e.what());
     }
-    const std::size_t fieldsTo = m.position();
-    MyByteArray r = NewMessage(proto::mSG_GAME_BALLS_RECEIVE);
-    r.append(m.bytes().data() + fieldsFrom, fieldsTo - fieldsFrom);
+    const std::int32_t simEndIdx = state.simEndIdx;
+    const std::int32_t t = state.table;
+    const bool rules = state.rules != 0;
+    const std::string& target = state.target;
+    const std::int32_t turn1P = state.turn1P;
+    if (!TableInRange(c, t, "balls")) return;
+    if (turn1P != 0 && turn1P != 1) return Log(c.id, "balls ignored: turn flag is not 0 or 1");
+    for (const proto::RestState::BallRecord& b : state.balls) {
+        if (b.index < 0 || b.index >= BALL_COUNT) return Log(c.id, "balls ignored: a ball entry is out of range");
+        if (const std::string why = restcheck::BallProblem(b.flags, b.x, b.y); !why.empty())
+            return Log(c.id, "balls ignored: ball " + std::to_string(b.index) + ": " + why);
+    }
+    // Relayed as it came: every client judges the shot on the very positions reported.
+    const MyByteArray r = Encode(proto::mSG_GAME_BALLS_RECEIVE, state);
     Table& tb = tables_[static_cast<std::size_t>(t)];
 
     if (target != "all") {
@@ -885,7 +779,7 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     }
     if (!Seated(c, t, false, "balls")) return;
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " reported by seat " +
-                  std::to_string(c.user->seatIdx) + ": " + fingerprint(m.bytes().data() + restFrom, fieldsTo - restFrom));
+                  std::to_string(c.user->seatIdx) + ": " + fingerprint(state));
     // Both seated clients report the same rest state; the striker's is the one relayed.
     if (tb.simEnd || tb.shooter != c.user->seatIdx) {
         Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
@@ -907,41 +801,33 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
 }
 
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const std::string target = m.ReadStrField();
-    const double x = m.ReadReal(), y = m.ReadReal();
+    const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
+    const std::int32_t t = place.table;
+    const double x = place.x, y = place.y;
     if (!TableInRange(c, t, "cue ball")) return;
     if (!allFinite({x, y})) return Log(c.id, "cue ball ignored: a real is not finite");
     if (!OnTurn(c, t, "cue ball")) return;
-    MyByteArray r = NewMessage(proto::mSG_GAME_CUEBALL_RECEIVE);
-    r.writeInt(t);
-    r.WriteStr("all");
-    r.WriteReal(x);
-    r.WriteReal(y);
-    SendToTable(t, r, c.id);
+    SendToTable(t, Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y}), c.id);
 }
 
 void DevServer::OnCue(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const double angle = m.ReadReal(), power = m.ReadReal(), tip = m.ReadReal();
-    const std::int32_t cueIdx = m.readInt();
-    const std::int32_t selected = m.readInt();
+    const proto::CueAim cue = proto::CueAim::Read(m);
+    const std::int32_t t = cue.table;
+    const double angle = cue.angle, power = cue.power, tip = cue.tipX;
+    const std::int32_t cueIdx = cue.cueIdx;
+    const std::int32_t selected = cue.ball;
     if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
     if (!OnTurn(c, t, "cue")) return;
-    MyByteArray r = NewMessage(proto::mSG_GAME_CUE_RECEIVE);
-    r.writeInt(t);
-    r.WriteReal(angle);
-    r.WriteReal(power);
-    r.WriteReal(tip);
-    r.writeInt(cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0);
-    r.writeInt(selected);
-    SendToTable(t, r, c.id);
+    SendToTable(t,
+                Encode(proto::mSG_GAME_CUE_RECEIVE,
+                       proto::CueAim{t, angle, power, tip, cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0, selected}),
+                c.id);
 }
 
 void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
+    const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "time up")) return;
     if (table(t).serverCalledTime && !table(t).turnKnown)
         return Log(c.id, "time up ignored: the server already called time on this shot");
@@ -956,9 +842,7 @@ void DevServer::RelayTimeUp(int t) {
     // the turn on this message. While nobody holds the turn the server cannot pass it; the
     // clients know whose it was, and the next turn-bound message settles it here.
     if (!tb.practice && tb.turnKnown) tb.turn1P = !tb.turn1P;
-    MyByteArray r = NewMessage(proto::mSG_GAME_TIME_UP_RECEIVE);
-    r.writeInt(t);
-    SendToTable(t, r);
+    SendToTable(t, Encode(proto::mSG_GAME_TIME_UP_RECEIVE, proto::OneNumber{t}));
     StartShotClock(t);
 }
 
@@ -995,15 +879,13 @@ void DevServer::Tick() {
 }
 
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
+    const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot")) return;
-    MyByteArray r = NewMessage(proto::mSG_GAME_CANCEL_SHOT_RECEIVE);
-    r.writeInt(t);
-    SendToTable(t, r, c.id);
+    SendToTable(t, Encode(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::OneNumber{t}), c.id);
 }
 
 void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
+    const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "push shot")) return;
     const Table& tb = table(t);
     // The question is asked after the break of a 9-ball rack only, of the player then on turn.
@@ -1011,16 +893,15 @@ void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
     if (tb.shots != 1 || tb.push != Push::None) return Log(c.id, "push shot ignored: only the shot after the break");
     if (!OnTurn(c, t, "push shot")) return;
     tables_[static_cast<std::size_t>(t)].push = Push::Called;
-    MyByteArray r = NewMessage(proto::mSG_GAME_PUSHSHOT_RECEIVE);
-    r.writeInt(t);
     // The pusher's own rules must know the coming shot is a push, like everyone else's.
-    SendToTable(t, r);
+    SendToTable(t, Encode(proto::mSG_GAME_PUSHSHOT_RECEIVE, proto::OneNumber{t}));
     Log(c.id, "push shot at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const bool turn1P = m.ReadFlag();
+    const proto::TableNumber turn = proto::TableNumber::Read(m);
+    const std::int32_t t = turn.table;
+    const bool turn1P = turn.value != 0;
     if (!TableInRange(c, t, "player turn")) return;
     const Table& tb = table(t);
     // The answer to "Put Opponent In Play?": only after a push shot, and it can only hand
@@ -1031,19 +912,18 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     Table& w = tables_[static_cast<std::size_t>(t)];
     w.turn1P = turn1P;
     w.push = Push::None;
-    MyByteArray r = NewMessage(proto::mSG_GAME_PLAYERTURN_RECEIVE);
-    r.writeInt(t);
-    r.writeInt(turn1P ? 1 : 0);
-    SendToTable(t, r);
+    SendToTable(t, Encode(proto::mSG_GAME_PLAYERTURN_RECEIVE, proto::TableNumber{t, turn1P ? 1 : 0}));
     StartShotClock(t);
     Log(c.id, "player turn at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::OnGameOver(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const std::int32_t winSeat = m.readInt();
-    m.readInt();  // conceded: a concession is the loser's own message, never the winner's word
-    const std::int32_t runout = m.readInt();
+    // Its conceded field is not taken: a concession is the loser's own message, never the
+    // winner's word.
+    const proto::GameOverSend over = proto::GameOverSend::Read(m);
+    const std::int32_t t = over.table;
+    const std::int32_t winSeat = over.winnerSeat;
+    const std::int32_t runout = over.runout;
     if (!TableInRange(c, t, "game over")) return;
     Log(c.id, "game over received: seat " + std::to_string(winSeat) + " wins at table " + std::to_string(t));
     if (!Seated(c, t, false, "game over")) return;
@@ -1056,8 +936,7 @@ void DevServer::OnGameOver(Conn& c, MyByteArray& m) {
 }
 
 void DevServer::OnConcede(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const std::int32_t seat = m.readInt();
+    const auto [t, seat] = proto::TableNumber::Read(m);
     if (!TableInRange(c, t, "concede") || !Seated(c, t, false, "concede")) return;
     if (seat != c.user->seatIdx) return Log(c.id, "concede ignored: not the sender's seat");
     if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "concede ignored: no game at the table");
@@ -1098,22 +977,16 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
     tb.turn1P = winSeat == 0;
     NewRack(t);
 
-    MyByteArray r = NewMessage(proto::mSG_GAMEOVER_RECEIVE);
-    for (std::int32_t v : {t, winSeat, conceded ? 1 : 0, runout ? 1 : 0, tb.racksP1, tb.racksP2, tb.raceTo,
-                           tb.rackIdx, tb.turn1P ? 1 : 0})
-        r.writeInt(v);
-    for (User* p : players) {
-        if (!p) {
-            r.WriteStr("null");
-            continue;
-        }
-        r.WriteStr(p->uid);
-        r.WriteStr(p->name);
-        for (std::int32_t v : {p->rating, p->vcash, p->runouts, p->streak, p->wins, p->losses, p->highestStreak,
-                               p->level, p->level_progress, p->dailyRunouts})
-            r.writeInt(v);
+    proto::GameOver r{t, winSeat, conceded ? 1 : 0, runout ? 1 : 0, tb.racksP1, tb.racksP2, tb.raceTo,
+                      tb.rackIdx, tb.turn1P ? 1 : 0, std::nullopt, std::nullopt};
+    for (int s = 0; s < 2; ++s) {
+        const User* p = players[s];
+        if (!p) continue;
+        (s == 0 ? r.p1 : r.p2) = proto::GameOver::Player{p->uid, p->name, p->rating, p->vcash, p->runouts,
+                                                         p->streak, p->wins, p->losses, p->highestStreak, p->level,
+                                                         p->level_progress, p->dailyRunouts};
     }
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_GAMEOVER_RECEIVE, r));
     Log(tb.seat[static_cast<std::size_t>(winSeat)],
         std::string(conceded ? "wins a conceded rack" : "wins a rack") + " at table " + std::to_string(t) + ": " +
             std::to_string(tb.racksP1) + "-" + std::to_string(tb.racksP2) + " (race to " + std::to_string(tb.raceTo) +
@@ -1127,22 +1000,16 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
 }
 
 void DevServer::OnProposeBet(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const std::int32_t seat = m.readInt();
-    const std::int32_t amount = m.readInt();
+    const auto [t, seat, amount] = proto::SeatNumber::Read(m);
     if (!TableInRange(c, t, "bet") || !Seated(c, t, false, "bet")) return;
     if (seat != c.user->seatIdx) return Log(c.id, "bet ignored: not the sender's seat");
     if (tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "bet ignored: a game is on");
     if (amount < 0 || amount > c.user->vcash) return Log(c.id, "bet ignored: the amount is not covered");
-    MyByteArray r = NewMessage(proto::mSG_GAME_PROPOSEBET_RECEIVE);
-    for (std::int32_t v : {t, seat, amount, 0}) r.writeInt(v);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::ProposeBet{t, seat, amount, 0}));
 }
 
 void DevServer::OnBetAnswer(Conn& c, MyByteArray& m) {
-    const std::int32_t t = m.readInt();
-    const std::int32_t seat = m.readInt();
-    const std::int32_t answer = m.readInt();
+    const auto [t, seat, answer] = proto::SeatNumber::Read(m);
     if (!TableInRange(c, t, "bet answer") || !Seated(c, t, false, "bet answer")) return;
     if (seat != c.user->seatIdx) return Log(c.id, "bet answer ignored: not the sender's seat");
     Table& tb = tables_[static_cast<std::size_t>(t)];
@@ -1157,16 +1024,15 @@ void DevServer::OnBetAnswer(Conn& c, MyByteArray& m) {
         if (answer < 0) return Log(c.id, "bet answer ignored: a negative amount");
         tb.bet = answer;
     }
-    MyByteArray r = NewMessage(proto::mSG_GAME_PROPOSEBET_RECEIVE);
-    for (std::int32_t v : {t, seat, answer, 1}) r.writeInt(v);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::ProposeBet{t, seat, answer, 1}));
 }
 
 // -- 9. shop and misc ---------------------------------------------------------------------------
 
 void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
-    const std::int32_t item = m.readInt();
-    std::int32_t price = m.readInt();
+    const proto::ChangeItemSend change = proto::ChangeItemSend::Read(m);
+    const std::int32_t item = change.item;
+    std::int32_t price = change.price;
     const bool cue = id == proto::mSG_GAME_CHANGE_CUE_SEND;
     const char* what = cue ? "cue change" : "cloth change";
     if (item < 0 || item >= kShopItems) return Log(c.id, std::string(what) + " ignored: item out of range");
@@ -1186,34 +1052,25 @@ void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
         u.inventory |= bit;
     }
     if (sentItem >= 0) (cue ? u.cueIdx : u.clothIdx) = item;
-    MyByteArray r = NewMessage(cue ? proto::mSG_GAME_CHANGE_CUE_RECEIVE : proto::mSG_GAME_CHANGE_CLOTH_RECEIVE);
-    r.WriteStr(u.uid);
-    r.writeInt(sentItem);
-    r.writeInt(price);
-    r.writeInt(u.inventory);
+    const MyByteArray r = Encode(cue ? proto::mSG_GAME_CHANGE_CUE_RECEIVE : proto::mSG_GAME_CHANGE_CLOTH_RECEIVE,
+                                 proto::ChangeItem{u.uid, sentItem, price, u.inventory});
     // A refusal is the buyer's business only.
     if (sentItem < 0) SendTo(c.id, r);
     else SendToRoom(r);
 }
 
 void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
-    const std::int32_t data = m.readInt();
+    const std::int32_t data = proto::OneNumber::Read(m).value;
     if (data < 0 || data > 1023) return Log(c.id, "avatar ignored: out of range");
     c.user->avatarData = data;
-    MyByteArray r = NewMessage(proto::mSG_AVATAR_DATA_RECEIVE);
-    r.WriteStr(c.user->uid);
-    r.writeInt(data);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_AVATAR_DATA_RECEIVE, proto::UserNumber{c.user->uid, data}));
 }
 
 void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
-    const std::int32_t status = m.readInt();
+    const std::int32_t status = proto::OneNumber::Read(m).value;
     if (status != 0 && status != 1) return Log(c.id, "search status ignored: out of range");
     c.user->searchGameStatus = status;
-    MyByteArray r = NewMessage(proto::mSG_GAME_SEARCH_RECEIVE);
-    r.WriteStr(c.user->uid);
-    r.writeInt(status);
-    SendToRoom(r);
+    SendToRoom(Encode(proto::mSG_GAME_SEARCH_RECEIVE, proto::UserNumber{c.user->uid, status}));
 }
 
 // -- 10. admin ----------------------------------------------------------------------------------
@@ -1239,7 +1096,7 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
     };
     switch (id) {
     case proto::mSG_CLEAR_TABLE: {
-        const std::int32_t t = m.readInt();
+        const std::int32_t t = proto::OneNumber::Read(m).value;
         if (!TableInRange(c, t, "clear table")) return;
         std::vector<Conn*> there;
         for (auto& [cid, other] : conns_)
@@ -1249,17 +1106,13 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
         break;
     }
     case proto::mSG_BROADCAST: {
-        MyByteArray r = NewMessage(proto::mSG_MSGROOM_RECEIVE);
-        r.writeInt(999);
-        r.WriteStr(c.user->uid);
-        r.WriteStr(cleanText(m.ReadStrField(), kMaxChatBytes));
-        r.WriteStr("FF0000");
-        SendToRoom(r);
+        const std::string text = cleanText(proto::OneText::Read(m).text, kMaxChatBytes);
+        SendToRoom(Encode(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{999, c.user->uid, text, "FF0000"}));
         break;
     }
     case proto::mSG_BAN:
     case proto::mSG_KICK: {
-        const std::string who = m.ReadStrField();
+        const std::string who = proto::OneText::Read(m).text;
         if (id == proto::mSG_BAN) banned_.push_back(who);
         Conn* target = findUser(who);
         if (!target || target == &c) return Log(c.id, "kick ignored: no such other user");
@@ -1268,7 +1121,7 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
         if (close_) close_(conn);
         break;
     }
-    case proto::mSG_UNBAN: std::erase(banned_, m.ReadStrField()); break;
+    case proto::mSG_UNBAN: std::erase(banned_, proto::OneText::Read(m).text); break;
     case proto::mSG_LOCK: locked_ = true; break;
     case proto::mSG_UNLOCK: locked_ = false; break;
     default: break;  // logs, performance and rankings switches: nothing here keeps such state

@@ -38,7 +38,7 @@
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin.
-#include "proto/MyByteArray.h"
+#include "proto/Message.h"
 
 #include <array>
 #include <cstdint>
@@ -51,6 +51,7 @@
 
 namespace proto {
 class FrameReader;
+struct TableDetails;
 }
 
 class DevServer {
@@ -138,12 +139,18 @@ private:
     struct Conn;
 
     // -- encoding --
-    MyByteArray NewMessage(std::int32_t id) const;
+    // A whole message of the server's: id, the message code, the fields of `body`.
+    template <class Body>
+    MyByteArray Encode(std::int32_t id, const Body& body) const {
+        return proto::Encode(id, options_.messageCode, body);
+    }
     void SendTo(int conn, const MyByteArray& message);
     void SendToRoom(const MyByteArray& message, int except = -1);
     void SendToTable(int table, const MyByteArray& message, int except = -1);
-    void WriteUserRecord(MyByteArray& m, const User& u) const;
-    void WriteTableDetails(MyByteArray& m, int t, bool setupChanged) const;
+    // Table t as its details message shows it.
+    proto::TableDetails TableDetailsOf(int t, bool setupChanged) const;
+    // The name shown for a seat's Start: the seated player's once pressed, else nobody.
+    std::string StartName(int t, int seat) const;
     void Log(int conn, const std::string& text) const;
     std::uint32_t NextRandom();
 

@@ -1,7 +1,6 @@
 #include "ServerTable.h"
 
 #include "app/Main.h"
-#include "proto/MyByteArray.h"
 #include "kit/Errors.h"
 
 namespace {
@@ -36,16 +35,7 @@ void ServerTable::Rack(std::int32_t gameType, std::int32_t seed, bool turn1P, st
 
 std::optional<RelayedStrike> ServerTable::ReadRelayed(MyByteArray& m) {
     try {
-        RelayedStrike s;
-        s.tableIdx = m.readInt();
-        s.ballIdx = m.readInt();
-        s.simEndIdx = m.readInt();
-        // Widened on the wire's way in and narrowed back here: exact, as on every client.
-        for (float* v : {&s.P[0], &s.P[1], &s.P[2], &s.Q[0], &s.Q[1], &s.Q[2], &s.R[0], &s.R[1], &s.R[2],
-                         &s.aimError, &s.power, &s.errorFactor})
-            *v = static_cast<float>(m.ReadReal());
-        s.calledPocket = m.readInt();
-        return s;
+        return RelayedStrike::Read(m);
     } catch (const kit::EOFError&) {
         return std::nullopt;
     }

@@ -14,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-class MyByteArray;
-
 class ServerTable {
 public:
     explicit ServerTable(std::int32_t tableIdx);

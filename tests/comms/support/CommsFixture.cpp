@@ -2,8 +2,11 @@
 
 #include "base/Settings.h"
 #include "kit/Scheduler.h"
+#include "proto/Message.h"
 
 #include <cctype>
+#include <climits>
+#include <optional>
 
 namespace commstest {
 
@@ -53,11 +56,9 @@ Bytes str(std::string_view text) {
 }
 
 Bytes message(std::int32_t id, std::int32_t code, const Bytes& fields) {
-    Bytes out;
-    putInt(out, id);
-    putInt(out, code);
-    out.insert(out.end(), fields.begin(), fields.end());
-    return out;
+    MyByteArray m = proto::NewMessage(id, code);
+    m.append(fields.data(), fields.size());
+    return m.bytes();
 }
 
 Bytes header(std::int32_t length, std::int32_t checksum) {
@@ -79,28 +80,23 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 
 std::vector<Frame> frames(const Bytes& stream) {
     std::vector<Frame> out;
-    std::size_t at = 0;
-    auto readInt = [&](std::size_t p) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(stream[p]) << 24 | stream[p + 1] << 16 |
-                                         stream[p + 2] << 8 | stream[p + 3]);
-    };
-    while (at < stream.size()) {
-        if (stream.size() - at < 8) {
-            ADD_FAILURE() << "a partial frame header at byte " << at;
-            break;
+    proto::FrameReader reader(Settings::instance().getInt("FRAME_ADDEND"), INT32_MAX);
+    reader.Append(stream.data(), stream.size());
+    std::optional<proto::FrameReader::Payload> payload;
+    Frame f;
+    const auto bad = [](const std::string& why, std::size_t) { ADD_FAILURE() << "a bad frame: " << why; };
+    while (reader.Step(payload, bad)) {
+        if (!payload) {
+            // A header: the frame's own length and checksum fields, as written.
+            f.length = reader.payloadSize() + static_cast<std::int32_t>(proto::HEADER_BYTES);
+            f.checksum = reader.headerChecksum();
+            continue;
         }
-        Frame f;
-        f.length = readInt(at);
-        f.checksum = readInt(at + 4);
-        if (f.length < 8 || static_cast<std::size_t>(f.length) > stream.size() - at) {
-            ADD_FAILURE() << "a frame length of " << f.length << " at byte " << at;
-            break;
-        }
-        f.payload.assign(stream.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                         stream.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(f.length)));
-        out.push_back(std::move(f));
-        at += static_cast<std::size_t>(out.back().length);
+        f.payload = std::move(*payload);
+        payload.reset();
+        out.push_back(f);
     }
+    if (reader.held() > 0) ADD_FAILURE() << "a partial frame at the end, " << reader.held() << " bytes";
     return out;
 }
 

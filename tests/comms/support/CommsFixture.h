@@ -35,6 +35,13 @@ Bytes str(std::string_view text);
 
 // id, code, then the fields already encoded.
 Bytes message(std::int32_t id, std::int32_t code, const Bytes& fields = {});
+// A message's fields as its protocol type writes them.
+template <class Body>
+Bytes fieldsOf(const Body& body) {
+    MyByteArray m;
+    body.Write(m);
+    return m.bytes();
+}
 // A frame as the server writes it: length, checksum with addend K, payload.
 Bytes frame(const Bytes& payload, std::int32_t addend);
 // A frame header with whatever length and checksum fields the test wants.
@@ -46,7 +53,8 @@ struct Frame {
     std::int32_t checksum = 0;
     Bytes payload;
 };
-// Cuts a byte stream into frames by their length fields; a trailing partial frame fails the test.
+// Cuts a byte stream into frames as a server reads them (the addend in force); a bad or a
+// trailing partial frame fails the test.
 std::vector<Frame> frames(const Bytes& stream);
 
 // Collects trace lines while it lives.

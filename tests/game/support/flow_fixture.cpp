@@ -11,6 +11,8 @@
 #include "game/CGameCtrl.h"
 #include "game/CRulesCtrl.h"
 #include "game/CTableCtrl.h"
+#include "proto/GameMessages.h"
+#include "proto/TableMessages.h"
 #include "session/Profile.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -46,31 +48,29 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-Bytes Details::fields() const {
-    return concat({i32(table), i32(rackIdx), i32(practice), i32(callShots), i32(raceTo), i32(racksP1), i32(racksP2),
-                   i32(gameType), i32(turn1P), i32(start1), i32(start2), str(seat1), str(seat2), str(host), str(name1),
-                   str(name2), i32(simEnd), i32(setupChanged), i32(bet)});
+namespace {
+
+std::optional<proto::GameOver::Player> block(const PlayerResult& p) {
+    if (p.uid == "null") return std::nullopt;
+    return proto::GameOver::Player{p.uid,  p.name,   p.rating,        p.vcash, p.runouts,        p.streak,
+                                   p.wins, p.losses, p.highestStreak, p.level, p.level_progress, p.dailyRunouts};
 }
 
-static Bytes block(const PlayerResult& p) {
-    if (p.uid == "null") return str("null");
-    return concat({str(p.uid), str(p.name), i32(p.rating), i32(p.vcash), i32(p.runouts), i32(p.streak), i32(p.wins),
-                   i32(p.losses), i32(p.highestStreak), i32(p.level), i32(p.level_progress), i32(p.dailyRunouts)});
+} // namespace
+
+Bytes Details::fields() const {
+    return fieldsOf(proto::TableDetails{table, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P,
+                                        start1, start2, seat1, seat2, host, name1, name2, simEnd, setupChanged, bet});
 }
 
 Bytes GameOver::fields() const {
-    return concat({i32(table), i32(winSeat), i32(conceded), i32(runout), i32(racksP1), i32(racksP2), i32(raceTo),
-                   i32(rackIdx), i32(turn1P), block(p1), block(p2)});
+    return fieldsOf(proto::GameOver{table, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P,
+                                    block(p1), block(p2)});
 }
 
 namespace {
 void addUser(Users& users, const std::string& name, int idx, const std::string& uid) {
     users.AddUser(name, idx, uid, -1, -1, 1200, 5000, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001, 1200, 0, 0, 0, 1, 1);
-}
-
-std::int32_t readInt(const Bytes& b, std::size_t at) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-                                     static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3]);
 }
 } // namespace
 
@@ -84,6 +84,7 @@ void FlowFixture::SetUp() {
     link_ = std::make_shared<MemoryLink>();
     readUpTo_ = 0;
     Main::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
+    sentFrames_ = std::make_unique<proto::FrameReader>(Main::clientSocket->frameAddend(), Main::clientSocket->maxFrameBytes());
     link_->accept();
 
     Shell& shell = *Main::clientShell;
@@ -108,56 +109,59 @@ std::int32_t FlowFixture::code() { return Main::clientShell->mSG_CODE; }
 void FlowFixture::receive(std::int32_t id, const Bytes& fields) { receive(id, fields, code()); }
 
 void FlowFixture::receive(std::int32_t id, const Bytes& fields, std::int32_t code) {
-    MyByteArray payload(concat({i32(id), i32(code), fields}));
+    MyByteArray payload = proto::NewMessage(id, code);
+    payload.append(fields.data(), fields.size());
+    payload.setPosition(0);
     Main::clientShell->Receive(payload);
 }
 
 Bytes FlowFixture::joinFields(const std::string& uid, std::int32_t table, std::int32_t seat, const std::string& host,
                               std::int32_t start1, std::int32_t start2) {
-    return concat({str(uid), i32(table), i32(seat), str(host), i32(start1), i32(start2)});
+    return fieldsOf(proto::TableJoin{uid, table, seat, host, start1, start2});
 }
 
 Bytes FlowFixture::pressFields(std::int32_t table, std::int32_t seat, std::int32_t turn1P, std::int32_t state,
                                std::int32_t rackIdx) {
-    return concat({i32(table), i32(seat), i32(turn1P), i32(state), i32(rackIdx)});
+    return fieldsOf(proto::PressedStart{table, seat, turn1P, state, rackIdx});
 }
 
 Bytes FlowFixture::cueBallFields(std::int32_t table, float x, float y) {
-    return concat({i32(table), str("all"), f32(x), f32(y)});
+    return fieldsOf(proto::CueBallPlace{table, "all", x, y});
+}
+
+Bytes FlowFixture::strikeFields(std::int32_t table, std::int32_t simEndIdx, float px, float py, float qx, float qy,
+                                float power) {
+    const RelayedStrike s{table, 0, simEndIdx, {px, py, 0}, {qx, qy, 0}, {0, 0, 0}, 0, power, 1, -1};
+    return fieldsOf(s);
 }
 
 Bytes FlowFixture::ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P,
                                std::int32_t simEndIdx, std::int32_t domino) const {
     const Console& c = console();
     const CRulesCtrl& rules = *Main::tableCtrl->rulesCtrl;
-    Bytes out = concat({i32(simEndIdx), i32(0), i32(table), i32(1), i32(rulesFlag), str("all"), i32(c.ball_count),
-                        i32(turn1P), i32(domino), i32(rules.RulesType() == 0 ? rules.GetP1Spots() : rules.GetNextBall())});
+    const std::int32_t rulesValue = rules.RulesType() == 0 ? rules.GetP1Spots() : rules.GetNextBall();
+    proto::RestState rest{simEndIdx, 0, table, 1, rulesFlag, "all", turn1P, domino, rulesValue, {}};
     for (std::int32_t i = 0; i < c.ball_count; ++i) {
         const Ball& b = *c.balls[static_cast<std::size_t>(i)];
-        out = concat({out, i32(i), i32(b.m_colour), i32(b.m_flags), i32(b.m_hitCushion), i32(b.m_InsidePocketIdx),
-                      f32(static_cast<float>(b.m_P.x)), f32(static_cast<float>(b.m_P.y))});
+        rest.balls.push_back({i, b.m_colour, b.m_flags, b.m_hitCushion, b.m_InsidePocketIdx, b.m_P.x, b.m_P.y});
     }
-    return out;
+    return fieldsOf(rest);
 }
 
 std::vector<Bytes> FlowFixture::sent() {
     step(6);  // the send queue leaves one frame per 30 ms tick
-    std::vector<Bytes> out;
     const Bytes& w = link_->written;
-    std::size_t at = readUpTo_;
-    while (w.size() - at >= 8) {
-        const auto length = static_cast<std::size_t>(readInt(w, at));
-        if (length < 8 || length > w.size() - at) break;
-        out.emplace_back(w.begin() + static_cast<std::ptrdiff_t>(at + 8), w.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    }
-    readUpTo_ = at;
+    const std::vector<Bytes> out = sentFrames_->Feed(w.data() + readUpTo_, w.size() - readUpTo_);
+    readUpTo_ = w.size();
     return out;
 }
 
 std::vector<std::int32_t> FlowFixture::sentIds() {
     std::vector<std::int32_t> ids;
-    for (const Bytes& p : sent()) ids.push_back(readInt(p, 0));
+    for (const Bytes& p : sent()) {
+        MyByteArray m(p);
+        ids.push_back(proto::Header::Read(m).id);
+    }
     return ids;
 }
 

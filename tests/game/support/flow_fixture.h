@@ -10,6 +10,11 @@
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
+#include "proto/FrameCodec.h"
+#include "proto/GameMessages.h"
+#include "proto/RoomMessages.h"
+#include "proto/TableMessages.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -32,6 +37,17 @@ Bytes i32(std::int32_t v);
 Bytes f32(float v);
 Bytes str(const std::string& text);
 Bytes concat(std::initializer_list<Bytes> parts);
+
+// The first n bytes of a message's fields: the message cut short.
+inline Bytes cut(const Bytes& fields, std::size_t n) { return Bytes(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(n)); }
+
+// A message's fields as its protocol type writes them.
+template <class Body>
+Bytes fieldsOf(const Body& body) {
+    MyByteArray m;
+    body.Write(m);
+    return m.bytes();
+}
 
 // The fields of a table-details message (166), server defaults for a quiet 8-ball table.
 struct Details {
@@ -75,6 +91,11 @@ protected:
     static Bytes pressFields(std::int32_t table, std::int32_t seat, std::int32_t turn1P, std::int32_t state,
                              std::int32_t rackIdx);
     static Bytes cueBallFields(std::int32_t table, float x, float y);
+    // A relayed strike of the cue ball from where it lies (qx, qy) towards (px, py), with no
+    // spin and no aiming error, and an error factor of 1.
+    static Bytes strikeFields(std::int32_t table, std::int32_t simEndIdx, float px, float py, float qx, float qy,
+                              float power);
+
     // A balls message of the table from the play controller's own balls as they are now.
     Bytes ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P, std::int32_t simEndIdx = 1,
                       std::int32_t domino = -1) const;
@@ -115,6 +136,8 @@ protected:
 private:
     void makeTableReady();
     std::shared_ptr<MemoryLink> link_;
+    // What the client wrote, cut back into payloads as a server would.
+    std::unique_ptr<proto::FrameReader> sentFrames_;
     std::size_t readUpTo_ = 0;
 };
 

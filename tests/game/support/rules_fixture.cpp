@@ -14,6 +14,7 @@
 #include "game/CTableCtrl.h"
 #include "game/RulesCommon.h"
 #include "kit/Scheduler.h"
+#include "proto/Message.h"
 #include "session/Profile.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -147,23 +148,17 @@ void RulesFixture::clearChat() { chatStart_ = Main::commonCtrl->messageCtrl->lin
 std::vector<Sent> RulesFixture::sent() {
     std::vector<Sent> out;
     const auto& w = link->written;
-    auto readInt = [&](std::size_t p) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(w[p]) << 24 | static_cast<std::uint32_t>(w[p + 1]) << 16 |
-                                         static_cast<std::uint32_t>(w[p + 2]) << 8 | static_cast<std::uint32_t>(w[p + 3]));
-    };
-    std::size_t at = 0;
-    while (at + 16 <= w.size()) {
-        const auto length = static_cast<std::size_t>(readInt(at));
-        if (length < 16 || at + length > w.size()) {
-            ADD_FAILURE() << "a frame of " << length << " bytes at " << at;
-            break;
-        }
-        Sent s{readInt(at + 8), {}};
+    proto::FrameReader frames(socket->frameAddend(), socket->maxFrameBytes());
+    for (const auto& payload : frames.Feed(w.data(), w.size(), [](const std::string& why, std::size_t) {
+             ADD_FAILURE() << "a bad frame from the client: " << why;
+         })) {
+        MyByteArray m(payload);
+        Sent s{proto::Header::Read(m).id, {}};
         // Only the messages the rules send matter here; they carry int32 fields alone.
-        for (std::size_t p = at + 16; p + 4 <= at + length; p += 4) s.ints.push_back(readInt(p));
+        while (m.bytesAvailable() >= 4) s.ints.push_back(m.readInt());
         out.push_back(std::move(s));
-        at += length;
     }
+    if (frames.held() > 0) ADD_FAILURE() << "a frame cut short at the end of what the client wrote";
     link->written.clear();
     return out;
 }
