@@ -113,7 +113,6 @@ void AppCommsHost::CreateGatewayLayer(bool force) {
 
 // -- the table registry and the rules ---------------------------------------------------------
 
-
 using namespace controllers;
 
 int AppCommsHost::GetBet(int table) { return registry() ? registry()->GetBet(table) : 0; }

@@ -1,12 +1,13 @@
 // The program's handlers: every message the server sends reaches one, and a controller sends
 // through whatever outbox is in the protocol object's place.
+#include "ProgramReset.h"
+
 #include "app/ControllerHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "kit/Scheduler.h"
 #include "lobby/CGameSerach.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +92,8 @@ private:
 
 class OutboxInPlace : public ::testing::Test {
 protected:
-    void SetUp() override { Main::ResetStatics(); }
-    void TearDown() override {
-        Main::ResetStatics();
-        kit::Scheduler::instance().releaseDeferred();
-        kit::Scheduler::instance().reset();
-    }
+    void SetUp() override { resetWholeProgram(); }
+    void TearDown() override { resetWholeProgram(); }
 };
 
 TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPlace) {
