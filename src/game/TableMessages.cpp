@@ -97,11 +97,6 @@ void ReceiveTableSitFail(const MessageContext&, MyByteArray& msg) {
     proto::UserNumber::Read(msg);
 }
 
-void ReceiveTableDetails(const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
-    if (noGameCtrl("ReceiveTableDetails")) return;
-    Main::gameCtrl->TableDetailsReceive(wholeMessage(msg, messageStart));
-}
-
 void ReceiveTableDetailsGroup(const MessageContext& c, MyByteArray& msg) {
     const std::int32_t count = proto::TableDetailsGroup::ReadCount(msg);
     // Each record is read whole before it is applied; a cut record ends the group there.
@@ -154,24 +149,13 @@ void ReceiveTableDetailsGroup(const MessageContext& c, MyByteArray& msg) {
     }
 }
 
-void ReceivePressedStart(const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
-    if (noGameCtrl("ReceivePressedStart")) return;
-    Main::gameCtrl->ReadPressedStartReceive(wholeMessage(msg, messageStart));
-}
-
-void ReceiveGameOver(const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
-    if (noGameCtrl("ReceiveGameOver")) return;
-    Main::gameCtrl->ReadGameOverReceive(wholeMessage(msg, messageStart));
-}
-
-void ReceiveGameBalls(const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
-    if (noGameCtrl("ReceiveGameBalls")) return;
-    Main::gameCtrl->ReadBallsReceive(wholeMessage(msg, messageStart));
-}
-
-void ReceiveGameCueBall(const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
-    if (noGameCtrl("ReceiveGameCueBall")) return;
-    Main::gameCtrl->ReadCueBallReceive(wholeMessage(msg, messageStart));
+// The messages the table-screen controller reads itself: handed on whole, from their start.
+void HandOnWhole(const MessageContext& context, std::int32_t id, const char* method,
+                 void (CGameCtrl::*read)(const CGameCtrl::Payload&)) {
+    context.OnWhole(id, [method, read](const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
+        if (noGameCtrl(method)) return;
+        (Main::gameCtrl.get()->*read)(wholeMessage(msg, messageStart));
+    });
 }
 
 } // namespace
@@ -183,10 +167,10 @@ void RegisterTableMessages(const MessageContext& context) {
     context.On(proto::mSG_TABLE_STAND_RECEIVE, ReceiveTableStand);
     context.On(proto::mSG_TABLE_JOINFAIL_RECEIVE, ReceiveTableJoinFail);
     context.On(proto::mSG_TABLE_SITFAIL_RECEIVE, ReceiveTableSitFail);
-    context.OnWhole(proto::mSG_TABLE_DETAILS_RECEIVE, ReceiveTableDetails);
+    HandOnWhole(context, proto::mSG_TABLE_DETAILS_RECEIVE, "ReceiveTableDetails", &CGameCtrl::TableDetailsReceive);
     context.On(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, ReceiveTableDetailsGroup);
-    context.OnWhole(proto::mSG_PRESSED_START_RECEIVE, ReceivePressedStart);
-    context.OnWhole(proto::mSG_GAMEOVER_RECEIVE, ReceiveGameOver);
-    context.OnWhole(proto::mSG_GAME_BALLS_RECEIVE, ReceiveGameBalls);
-    context.OnWhole(proto::mSG_GAME_CUEBALL_RECEIVE, ReceiveGameCueBall);
+    HandOnWhole(context, proto::mSG_PRESSED_START_RECEIVE, "ReceivePressedStart", &CGameCtrl::ReadPressedStartReceive);
+    HandOnWhole(context, proto::mSG_GAMEOVER_RECEIVE, "ReceiveGameOver", &CGameCtrl::ReadGameOverReceive);
+    HandOnWhole(context, proto::mSG_GAME_BALLS_RECEIVE, "ReceiveGameBalls", &CGameCtrl::ReadBallsReceive);
+    HandOnWhole(context, proto::mSG_GAME_CUEBALL_RECEIVE, "ReceiveGameCueBall", &CGameCtrl::ReadCueBallReceive);
 }
