@@ -2,7 +2,6 @@
 // physics with all sixteen balls moving, as a share of the 16.7 ms frame budget. The
 // simulation must leave almost the whole frame to drawing: the nine sub-steps should stay
 // under 0.01 of the budget and a break should reach rest in under 2 ms.
-#include "app/Main.h"
 #include "sim/HeadlessTable.h"
 #include "kit/Trace.h"
 
@@ -15,12 +14,9 @@ namespace {
 
 constexpr double kFrameBudgetSeconds = 1.0 / 60;
 
-// Every client runs with the 3D view on; the traces of each shot's end stay quiet.
-void quietTable() {
-    Main::ResetStatics();
-    Main::b3D = true;
-    kit::setTraceSink([](const kit::TraceLine&) {});
-}
+// The traces of each shot's end stay quiet. A headless table runs with the 3D view on, as
+// every client does.
+void quietTable() { kit::setTraceSink([](const kit::TraceLine&) {}); }
 
 RelayedStrike breakShot(const HeadlessTable& t) {
     RelayedStrike s;

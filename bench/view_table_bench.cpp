@@ -4,6 +4,7 @@
 // balls' drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D
 // render, the 2D render and the present). Reported: the median frame over 600 frames and
 // budget_ratio = median / 16.7 ms.
+#include "game/TableViewCtrl.h"
 #include "support/ProgramReset.h"
 #include "app/ApplicationMain.h"
 #include "app/CScreenDisplay.h"
@@ -77,13 +78,14 @@ void tableFrame(benchmark::State& state, int width, int height) {
     app->runFrames(2);
     Main::commonCtrl->screenDisplay->UpdateScreenSizes(true);
     Console& c = *Main::gameCtrl->console;
-    if (!Main::b3D || !c.render3D) {
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    if (!Main::b3D || !view.render3D) {
         kit::setTraceSink(previous);
         state.SkipWithError("no 3D view at the table");
         return;
     }
-    c.render3D->SetDetail(5, true);
-    c.render3D->UpdateShadowMode(2);
+    view.render3D->SetDetail(5, true);
+    view.render3D->UpdateShadowMode(2);
     c.ReRack(true, 7, 0);
 
     std::vector<double> times;

@@ -1,5 +1,5 @@
 #pragma once
-// CPowerBar: the shot power bar, held by the play controller (Console::powerBar).
+// CPowerBar: the shot power bar, held by the table view's controller (TableViewCtrl::powerBar).
 // So far only what the screen layout and the aiming guards use.
 #include "kit/Sprite.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Cue: the cue of the table screen, held by the play controller (Console::cue).
+// Cue: the cue of the table screen, held by the table view's controller (TableViewCtrl::cue).
 //
 // Only what the screen display's aiming and the rules read and call is here so far: the cue
 // ball's stage position while aiming (spos), the far end of the cue's line (epos), the cue's

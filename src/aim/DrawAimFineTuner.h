@@ -1,5 +1,5 @@
 #pragma once
-// DrawAimFineTuner: the aim fine tuner (Console::drawAimFineTuner, absent while not shown).
+// DrawAimFineTuner: the aim fine tuner (TableViewCtrl::drawAimFineTuner, absent while not shown).
 // So far only the hover flag the aiming guards read.
 #include "kit/Sprite.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// DrawMiniCam: the cue-ball close-up below the table view, held by the play controller
-// (Console::drawMiniCam). So far only what the screen layout and the aiming call: Init places
+// DrawMiniCam: the cue-ball close-up below the table view, held by the table view's controller
+// (TableViewCtrl::drawMiniCam). So far only what the screen layout and the aiming call: Init places
 // and sizes it (the picture, tip marker and slider come with the shot-input code).
 #include "kit/ColorTransform.h"
 #include "kit/Sprite.h"

@@ -1,5 +1,5 @@
 #pragma once
-// DrawSightLine: a sight line of the aiming (Console::drawSightLineCueBall and
+// DrawSightLine: a sight line of the aiming (TableViewCtrl::drawSightLineCueBall and
 // drawSightLineObjectBall). So far only the rescale the screen layout calls.
 #include "kit/Sprite.h"
 

@@ -3,6 +3,7 @@
 #include "aim/CCallShots.h"
 #include "aim/Cue.h"
 #include "app/Main.h"
+#include "game/TableViewCtrl.h"
 #include "game/CGameCtrl.h"
 #include "game/CTableCtrl.h"
 #include "kit/Trace.h"
@@ -10,7 +11,7 @@
 #include "view/DrawTable.h"
 
 namespace {
-Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
+TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
 }  // namespace
 
 bool MouseCtrl::OnTurn() {
@@ -21,7 +22,7 @@ void MouseCtrl::Click(double x, double y, bool flag) {
     (void)x;
     (void)y;
     (void)flag;
-    Console* con = console();
+    TableViewCtrl* con = tableView();
     if (!con || !con->cue || con->cue->select >= 2) return;
     ++clickCount;
     con->cue->select = clickCount;
@@ -33,7 +34,7 @@ void MouseCtrl::ResetClick(bool flag) {
     clickCount = 0;
     bMouseDown = false;
     bCueBallSelected = false;
-    if (Console* con = console()) {
+    if (TableViewCtrl* con = tableView()) {
         if (con->cue) con->cue->select = 0;
         if (con->drawTable && con->drawTable->callShotsCtrl) con->drawTable->callShotsCtrl->_pocketIdx = -1;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// MouseCtrl: the aiming input of the table screen (Console::mouseCtrl). It turns table
+// MouseCtrl: the aiming input of the table screen (TableViewCtrl::mouseCtrl). It turns table
 // clicks into the cue's aiming state (Cue::select) and readies the aiming for each new shot.
 //
 // So far only the state machine the rules, the table layer and the shared controller rely

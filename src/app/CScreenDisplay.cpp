@@ -20,6 +20,7 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "comms/Outbox.h"
+#include "game/TableViewCtrl.h"
 #include "game/CGameCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
@@ -54,8 +55,10 @@ bool atTable() { return Main::commonCtrl && Main::commonCtrl->myTableIdx != -1; 
 
 Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
 
+TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+
 Cue* cue() {
-    Console* c = console();
+    TableViewCtrl* c = tableView();
     return c ? c->cue.get() : nullptr;
 }
 
@@ -128,7 +131,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
     const bool windowState = !stage || stage->displayState() == kit::Stage::NORMAL;
     CCommonCtrl* common = Main::commonCtrl.get();
     CGameCtrl* game = Main::gameCtrl.get();
-    Console* con = console();
+    TableViewCtrl* con = tableView();
 
     _tableViewWidth = _screenWidth;
     _tableViewHeight = _screenWidth * kViewProportion;
@@ -248,8 +251,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->drawSightLineObjectBall) con->drawSightLineObjectBall->Resize();
         if (con->cue) con->cue->Resize();
         con->ReSize();
-        if (con->cushionError) con->cushionError->ReSize();
-        if (con->m_ObstacleCourse) con->m_ObstacleCourse->Resize();
+        if (Console* sim = console(); sim && sim->cushionError) sim->cushionError->ReSize();
     }
     if (common) {
         common->HelpDlgResize();
@@ -303,7 +305,7 @@ void CScreenDisplay::Resize() {
             Main::lobbyCtrl->JoinLobby();
             if (Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->RefreshAll();
         }
-    } else if (Console* con = console(); con && Main::b3D) {
+    } else if (TableViewCtrl* con = tableView(); con && Main::b3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }
     if (_bExitTableOnSizeChange) {
@@ -315,7 +317,7 @@ void CScreenDisplay::Resize() {
 void CScreenDisplay::UpdateScreenSizes(bool show) {
     if (show) {
         ReSizeObjectsTable();
-        Console* con = console();
+        TableViewCtrl* con = tableView();
         if (atTable() && con && con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
         return;
     }
@@ -384,9 +386,9 @@ kit::Point CScreenDisplay::stagePointer(const kit::MouseEvent& fallback) const {
 
 // Without a cue there is no cue ball to aim around, so both controls refuse every move.
 bool CScreenDisplay::dragRefused() const {
-    Console* con = console();
+    TableViewCtrl* con = tableView();
     if (!con || !con->cue) return true;
-    if (con->bActiveSim) return true;
+    if (console() && console()->bActiveSim) return true;
     if (Main::commonCtrl && Main::commonCtrl->CueBallGrab()) return true;
     if (Main::commonCtrl && Main::commonCtrl->playerList && Main::commonCtrl->playerList->bOnMouseOver) return true;
     if (con->powerBar && con->powerBar->g_mouseDown) return true;
@@ -395,9 +397,9 @@ bool CScreenDisplay::dragRefused() const {
 }
 
 bool CScreenDisplay::pointerRefused() const {
-    Console* con = console();
+    TableViewCtrl* con = tableView();
     if (!con || !con->cue) return true;
-    if (con->bActiveSim) return true;
+    if (console() && console()->bActiveSim) return true;
     if (Main::commonCtrl && Main::commonCtrl->CueBallGrab()) return true;
     if (Main::commonCtrl && Main::commonCtrl->playerList && Main::commonCtrl->playerList->bOnMouseOver) return true;
     if (con->powerBar && con->powerBar->bMouseOver) return true;
@@ -419,7 +421,7 @@ void CScreenDisplay::MouseMove(kit::MouseEvent& e) {
 // divided by the vertical scale and the vertical step by the horizontal one.
 void CScreenDisplay::MouseMoveControlA(kit::MouseEvent& e) {
     if (dragRefused()) return;
-    Console& con = *console();
+    TableViewCtrl& con = *tableView();
     const Cue& c = *con.cue;
     if (con.controlsHelper) con.controlsHelper->OnMouseMove();
     const double dx = e.stageX - refStageX;
@@ -456,7 +458,7 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
     oldx = ex;
     oldy = ey;
     if (pointerRefused()) return;
-    Console& con = *console();
+    TableViewCtrl& con = *tableView();
     const Cue& c = *con.cue;
     refStageX = ex;
     refStageY = ey;
@@ -470,7 +472,7 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
 // -- 6. aiming: press, release, reset, power distance, the frame step --------------------------------
 
 void CScreenDisplay::OnMouseDown(double x, double y) {
-    Console* con = console();
+    TableViewCtrl* con = tableView();
     if (Main::g_bContrlType == Main::CONTROL_TYPE_PC && (!con || !con->cue || con->cue->select != 1)) return;
     if (Main::commonCtrl && Main::commonCtrl->CueBallGrab()) return;
     if (con && con->powerBar && con->powerBar->g_mouseDown) return;
@@ -486,7 +488,7 @@ void CScreenDisplay::OnMouseDown(double x, double y) {
 void CScreenDisplay::MouseUp(double x, double y) {
     (void)x;
     (void)y;
-    Console* con = console();
+    TableViewCtrl* con = tableView();
     if (con && con->cue) con->cue->ShowCue();
     if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE && con && con->drawMiniCam) {
         con->drawMiniCam->bMouseDown = false;
@@ -494,7 +496,7 @@ void CScreenDisplay::MouseUp(double x, double y) {
         con->drawMiniCam->Show(true);
     }
     g_bShotAim = false;
-    if (con) con->ProcessMouseMove();
+    if (Console* sim = console()) sim->ProcessMouseMove();
 }
 
 void CScreenDisplay::InitMouseMove(std::optional<double> angle) {

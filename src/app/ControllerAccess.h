@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "game/CGameCtrl.h"
 #include "game/CTableCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "money/CBetCtrl.h"
 #include "sim/Console.h"
 
@@ -13,9 +14,10 @@ inline CTableCtrl* registry() { return Main::tableCtrl.get(); }
 inline CTable* record(int table) { return registry() ? registry()->GetTable(table) : nullptr; }
 inline CRulesCtrl* rules() { return registry() ? registry()->rulesCtrl.get() : nullptr; }
 inline Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
+inline TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
 inline DrawTable* drawTable() {
-    Console* c = console();
-    return c ? c->drawTable.get() : nullptr;
+    TableViewCtrl* v = tableView();
+    return v ? v->drawTable.get() : nullptr;
 }
 inline CBet* betPanel() {
     return Main::gameCtrl && Main::gameCtrl->betDlg ? Main::gameCtrl->betDlg->_betDisp.get() : nullptr;

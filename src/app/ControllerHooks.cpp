@@ -102,7 +102,7 @@ void ControllerHooks::ShowBallInHandRegion(bool show) {
     if (DrawTable* dt = drawTable()) dt->ShowBallIHandRegion(show);
 }
 void ControllerHooks::ShowEndPracticeButton(bool show) {
-    if (Console* c = console()) c->ShowEndPracticeButton(show);
+    if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
 }
 void ControllerHooks::StopSearch() {
     if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StopSearch();
@@ -133,8 +133,7 @@ void ControllerHooks::UpdateBet(int table, int amount, int seat) {
 void ControllerHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3],
                                      double power) {
     // Every client replays the same strike, so shooter and watchers get the same chalk mark.
-    Console* console = controllers::console();
-    if (console && console->drawTable && console->drawTable->chalkLines)
-        console->drawTable->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
-                                                        CVector(R[0], R[1], R[2]), power);
+    if (DrawTable* table = drawTable(); table && table->chalkLines)
+        table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
+                                           CVector(R[0], R[1], R[2]), power);
 }

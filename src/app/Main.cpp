@@ -34,6 +34,7 @@
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"
+#include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
 
 #include <array>
@@ -82,10 +83,11 @@ void Main::InitScreenSize(double screenWidth, double screenHeight, double tableW
     TABLE_XOS = s * 47;
     TABLE_YOS = s * 35;
     _scaleFactor = s;
-    VPTableWidth = 2400;
-    VPTableHeight = 1200;
-    VPToScreenTableWidth = (s * 700) / 2400;
-    VPToScreenTableHeight = (s * 350) / 1200;
+    const TableSpace space = TableSpace::AtScale(s);
+    VPTableWidth = space.VPTableWidth;
+    VPTableHeight = space.VPTableHeight;
+    VPToScreenTableWidth = space.VPToScreenTableWidth;
+    VPToScreenTableHeight = space.VPToScreenTableHeight;
     gameScaleX = scaleX;
     gameScaleY = scaleY;
     gameScale = scaleX;
@@ -93,10 +95,10 @@ void Main::InitScreenSize(double screenWidth, double screenHeight, double tableW
     _screenHeight = screenHeight;
     _tableWidth = tableWidth;
     _tableHeight = tableHeight;
-    TABLE_CLOTH_WIDTH = s * 700;
-    TABLE_CLOTH_HEIGHT = s * 350;
-    ScreenToVPTableWidth = 2400 / (s * 700);
-    ScreenToVPTableHeight = 1200 / (s * 350);
+    TABLE_CLOTH_WIDTH = s * TableSpace::kClothWidth;
+    TABLE_CLOTH_HEIGHT = s * TableSpace::kClothHeight;
+    ScreenToVPTableWidth = space.ScreenToVPTableWidth;
+    ScreenToVPTableHeight = space.ScreenToVPTableHeight;
 }
 
 namespace {
@@ -108,10 +110,12 @@ namespace {
 void Main::ResetStatics() {
     CommsHost::setStandard(&AppCommsHost::instance());
     CChatLog::instance().SetLocalTimeSource({});
-    VPTableWidth = 2400; VPTableHeight = 1200;
-    TABLE_CLOTH_WIDTH = 700; TABLE_CLOTH_HEIGHT = 350; TABLE_XOS = 47; TABLE_YOS = 35;
-    VPToScreenTableWidth = 700.0 / 2400.0; VPToScreenTableHeight = 350.0 / 1200.0;
-    ScreenToVPTableWidth = 2400.0 / 700.0; ScreenToVPTableHeight = 1200.0 / 350.0;
+    const TableSpace space;
+    VPTableWidth = space.VPTableWidth; VPTableHeight = space.VPTableHeight;
+    TABLE_CLOTH_WIDTH = TableSpace::kClothWidth; TABLE_CLOTH_HEIGHT = TableSpace::kClothHeight;
+    TABLE_XOS = 47; TABLE_YOS = 35;
+    VPToScreenTableWidth = space.VPToScreenTableWidth; VPToScreenTableHeight = space.VPToScreenTableHeight;
+    ScreenToVPTableWidth = space.ScreenToVPTableWidth; ScreenToVPTableHeight = space.ScreenToVPTableHeight;
     stageWidth = stageHeight = 0;
     _screenWidth = 760; _screenHeight = 650; _tableWidth = 760; _tableHeight = 414; _scaleFactor = 1;
     gameScaleX = gameScaleY = gameScale = 1;

@@ -5,8 +5,10 @@
 // between table units and screen pixels, the screen sizes and scale factors, the display
 // options and control type, program-wide flags and constants, and the controllers that live
 // for the whole run. Other classes read and write them directly (Main::gameScale,
-// Main::commonCtrl->screenDisplay, ...). The controllers are only declared here, so every
-// folder can include this header without pulling in the others.
+// Main::commonCtrl->screenDisplay, ...), on the application floor only: the simulation below
+// it reads what it needs of them through the SimConfig it is given (simConfig). The
+// controllers are only declared here, so every folder can include this header without
+// pulling in the others.
 //
 // The one Main instance is the document root: it runs the start-up sequence when it reaches the
 // stage (init → checkReady → Init), drives the frame loop (Process) and takes the stage's mouse
@@ -15,8 +17,10 @@
 //
 // Sections: geometry · screen and scale · display options · chat target · flags ·
 // references · constants · operations.
+#include "base/TableSpace.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "sim/SimConfig.h"
 
 #include <cstdint>
 #include <map>
@@ -41,16 +45,21 @@ class Shell;
 class Main : public kit::Sprite {
 public:
     // -- table geometry (table units and pixels of the table view) ---------------------------
-    static inline double VPTableWidth = 2400;
-    static inline double VPTableHeight = 1200;
-    static inline double TABLE_CLOTH_WIDTH = 700;
-    static inline double TABLE_CLOTH_HEIGHT = 350;
+    // The table space and the switches the simulation reads live in one SimConfig, which the
+    // table screen's play controller is given to read (ShareConfig); the statics below name
+    // its fields, so whoever writes one changes what the simulation reads at once. The ratios
+    // are TableSpace's for the scale in force (InitScreenSize).
+    static inline SimConfig simConfig;
+    static inline double& VPTableWidth = simConfig.space.VPTableWidth;
+    static inline double& VPTableHeight = simConfig.space.VPTableHeight;
+    static inline double TABLE_CLOTH_WIDTH = TableSpace::kClothWidth;
+    static inline double TABLE_CLOTH_HEIGHT = TableSpace::kClothHeight;
     static inline double TABLE_XOS = 47;
     static inline double TABLE_YOS = 35;
-    static inline double VPToScreenTableWidth = 700.0 / 2400.0;
-    static inline double VPToScreenTableHeight = 350.0 / 1200.0;
-    static inline double ScreenToVPTableWidth = 2400.0 / 700.0;
-    static inline double ScreenToVPTableHeight = 1200.0 / 350.0;
+    static inline double& VPToScreenTableWidth = simConfig.space.VPToScreenTableWidth;
+    static inline double& VPToScreenTableHeight = simConfig.space.VPToScreenTableHeight;
+    static inline double& ScreenToVPTableWidth = simConfig.space.ScreenToVPTableWidth;
+    static inline double& ScreenToVPTableHeight = simConfig.space.ScreenToVPTableHeight;
 
     // -- screen sizes and scale factors --------------------------------------------------------
     static inline double stageWidth = 0;
@@ -70,13 +79,13 @@ public:
     // -- display options and control type ------------------------------------------------------
     static inline int g_antiAlias = 0;
     static inline int g_graphicsDetail = 2;
-    static inline bool g_graphicsTextures = false;
+    static inline bool& g_graphicsTextures = simConfig.graphicsTextures;
     static inline int g_shadowType = 0;
     static inline const int CONTROL_TYPE_MOBILE = 0;
     static inline const int CONTROL_TYPE_PC = 1;
     static inline int g_bContrlType = 0;
     static inline bool g_bCueBallGrab = false;
-    static inline bool b3D = false;
+    static inline bool& b3D = simConfig.view3D;
 
     // -- chat input target ---------------------------------------------------------------------
     static inline std::string msgType = "Lobby";

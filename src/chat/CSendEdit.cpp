@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "chat/CSendEdit.h"
 
 #include "aim/DrawMiniCam.h"
@@ -49,7 +50,7 @@ void CSendEdit::Resize() {
     } else {
         // The chat history's table place: its left edge at the close-up's right, its top at
         // the table view's bottom, its width up to the player list; the line lies under it.
-        const Console* con = game->console.get();
+        const TableViewCtrl* con = game->tableView.get();
         const double closeUp = con && con->drawMiniCam ? con->drawMiniCam->_width : 0;
         const double list = common->playerList ? common->playerList->m_width : 0;
         const double historyX = game->x() + closeUp;

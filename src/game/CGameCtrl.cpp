@@ -15,6 +15,7 @@
 #include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
 #include "game/GameSimHost.h"
+#include "game/TableViewCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/Errors.h"
@@ -237,25 +238,28 @@ CGameCtrl::CGameCtrl() {
     trace("CGameCtrl", "CGameCtrl() - 8");
 }
 
-// The play controller holds a plain pointer to the host: it goes first.
+// The play controller holds plain pointers to the host and to the table view: it goes first.
 CGameCtrl::~CGameCtrl() { console.reset(); }
 
 void CGameCtrl::onStage(kit::Event&) { removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage); }
 
 void CGameCtrl::CreateConsole() {
-    console = std::make_shared<Console>(simHost_.get());
-    kit::Sprite& display = console->CreateDisplay();
+    tableView = std::make_shared<TableViewCtrl>();
+    console = std::make_shared<Console>(simHost_.get(), tableView.get());
+    console->ShareConfig(Main::simConfig);
+    tableView->SetConsole(console.get());
+    kit::Sprite& display = tableView->CreateDisplay();
     addChild(std::static_pointer_cast<kit::Sprite>(display.shared_from_this()));
-    // The play controller builds its 3D view when its display reaches the stage.
-    std::weak_ptr<Console> weak = console;
+    // The table view builds its 3D view when its display reaches the stage.
+    std::weak_ptr<TableViewCtrl> weak = tableView;
     display.addEventListener(kit::Event::ADDED_TO_STAGE, [weak](kit::Event&) {
-        if (auto c = weak.lock()) c->onStage();
+        if (auto v = weak.lock()) v->onStage();
     });
     console->Init();
 }
 
 void CGameCtrl::Debug() {
-    if (console && console->display() && console->display()->parent() == this) removeChild(console->display());
+    if (tableView && tableView->display() && tableView->display()->parent() == this) removeChild(tableView->display());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -526,9 +530,9 @@ void CGameCtrl::Resize(double width, double height) {
     // The centre texts already shown ("Game Starting", "... has just clicked Start", a win)
     // move with the table; a text placed anywhere else stays where its owner put it.
     if (console) {
-        followTable(engine(console->TableInfoText), {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
+        followTable(engine(tableView->TableInfoText), {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
                                                       double(_tableInfoTextDefaultY)}});
-        followTable(engine(console->TableInfoTextSub),
+        followTable(engine(tableView->TableInfoTextSub),
                     {{double(subX), double(subY), double(_tableInfoTextSubDefaultX), double(_tableInfoTextSubDefaultY)},
                      {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
                       double(_tableInfoTextSubWinDefaultY)}});
@@ -549,12 +553,12 @@ void CGameCtrl::UpdateTableText() {
     const CTable* rec = record(t);
     const bool started = gameStarted(t);
     const std::int32_t practice = rec ? rec->practice : 0;
-    if (!started && practice == 0 && !console->gameButtons) console->CreateButtonsDlg();
-    if (console->gameButtons) console->gameButtons->UpdateButtons();
+    if (!started && practice == 0 && !tableView->gameButtons) tableView->CreateButtonsDlg();
+    if (tableView->gameButtons) tableView->gameButtons->UpdateButtons();
     if (started && practice != 1) return;
     if (!rec) return;
 
-    FontEngine* info = engine(console->TableInfoText);
+    FontEngine* info = engine(tableView->TableInfoText);
     std::string text;
     const User* me = localUser();
     if (rec->seat1P_uid && rec->seat2P_uid) {
@@ -579,14 +583,14 @@ void CGameCtrl::UpdateTableText() {
             text = "Waiting for a Player to Click 'Sit'";
         } else {
             if (info) info->DestroyAll();
-            DrawTable* dt = console->drawTable.get();
-            if (console->gameEndpractice_spr && dt) {
+            DrawTable* dt = tableView->drawTable.get();
+            if (tableView->gameEndpractice_spr && dt) {
                 if (rec->seat1P_uid) {
-                    console->gameEndpractice_spr->setX(dt->_namePlayer2Xpos - 50 * Main::gameScaleX);
-                    console->gameEndpractice_spr->setY(dt->_namePlayer2Ypos);
+                    tableView->gameEndpractice_spr->setX(dt->_namePlayer2Xpos - 50 * Main::gameScaleX);
+                    tableView->gameEndpractice_spr->setY(dt->_namePlayer2Ypos);
                 } else {
-                    console->gameEndpractice_spr->setX(dt->_namePlayer1Xpos + 50 * Main::gameScaleX);
-                    console->gameEndpractice_spr->setY(dt->_namePlayer1Ypos);
+                    tableView->gameEndpractice_spr->setX(dt->_namePlayer1Xpos + 50 * Main::gameScaleX);
+                    tableView->gameEndpractice_spr->setY(dt->_namePlayer1Ypos);
                 }
             }
             return;
@@ -611,8 +615,8 @@ void CGameCtrl::UpdateTableText() {
 void CGameCtrl::JoinTableReceive(const Payload& message, bool ownJoin) {
     runFrameStep();
     joinTableReceiveBuf.Append(message);
-    if (ownJoin && console && console->render3D && console->render3D->bSupports3D) {
-        console->render3D->JoinTable();
+    if (ownJoin && console && tableView->render3D && tableView->render3D->bSupports3D) {
+        tableView->render3D->JoinTable();
         bJoiningTable = true;
     }
 }
@@ -669,7 +673,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
         } catch (const kit::EOFError&) {
         }
         if (uid && *uid == myUid()) {
-            if (!console || !console->render3D || !console->render3D->bReady) return;
+            if (!console || !tableView->render3D || !tableView->render3D->bReady) return;
             Main::RemoveLobbyCtrl();
         }
     }
@@ -706,7 +710,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
             }
             if (Main::lobbyCtrl) Main::lobbyCtrl->ExitLobby();
             AddEventListeners();
-            if (console && console->drawTable) console->drawTable->UpdateTableButtons();
+            if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
         } else {
             const CTable* rec = record(t);
             if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Main::outbox())
@@ -716,9 +720,9 @@ void CGameCtrl::ProcessJoinTableReceive() {
         if (CTableList* list = tableList())
             if (const CTable* rec = record(t)) list->UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);
         if (own) {
-            if (Main::b3D && console && console->render3D) {
-                console->render3D->SetDetail(Main::g_graphicsDetail, Main::g_graphicsTextures);
-                if (Main::g_antiAlias > 0) console->render3D->SetAntiAlias(true);
+            if (Main::b3D && console && tableView->render3D) {
+                tableView->render3D->SetDetail(Main::g_graphicsDetail, Main::g_graphicsTextures);
+                if (Main::g_antiAlias > 0) tableView->render3D->SetAntiAlias(true);
             }
             if (betDlg && betDlg->_betDisp) betDlg->_betDisp->Init(10);
         }
@@ -779,7 +783,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         registry()->UpdateHost(t, host);
         if (CTableList* list = tableList()) list->UpdateTableList(t, seat1, seat2);
 
-        DrawTable* dt = console ? console->drawTable.get() : nullptr;
+        DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
         if (myTable(t)) {
             if (tableSetupDlg) tableSetupDlg->Reset(rec->bCallShots, rec->raceTo, rec->gameType);
             if (dt) dt->UpdateRacksInfo();
@@ -792,7 +796,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
             if (simEnd == 1) {
                 if (me->seatIdx != -1) {
                     if (dt) dt->ToggleBallInHand(false, false);
-                    if (console) console->ShowEndPracticeButton(practice == 1);
+                    if (console) tableView->ShowEndPracticeButton(practice == 1);
                 }
                 registry()->SetSimEnd(t, true);
                 if (console) console->SimStage = 0;
@@ -907,7 +911,7 @@ void CGameCtrl::ProcessBallsReceive() {
             m_P.z = 0;
             console->ball(e.index)->Init(m_P.x, m_P.y, 0, e.colour, e.flags, e.hitCushion, 0.0, e.pocket);
         }
-        DrawTable* dt = console->drawTable.get();
+        DrawTable* dt = tableView->drawTable.get();
         if (dt && dt->callShotsCtrl) dt->callShotsCtrl->Show();
         registry()->SetSimEnd(t, true);
         registry()->SetSimEndIdx(t, simEndIdx);
@@ -978,7 +982,7 @@ void CGameCtrl::ProcessCueBallReceive() {
             trace("ProcessCueBallReceive", "message cut short; skipped");
             continue;
         }
-        if (console->render3D) console->render3D->RenderFirstFrames();
+        if (tableView->render3D) tableView->render3D->RenderFirstFrames();
     }
     buf.clear();
 }
@@ -1039,9 +1043,9 @@ void CGameCtrl::ProcessGameOverReceive() {
             GameOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, rackIdx);
         else
             MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2);
-        if (myTable(t) && console->drawTable) {
-            console->drawTable->UpdateRacksInfo();
-            console->drawTable->UpdateTableButtons();
+        if (myTable(t) && tableView->drawTable) {
+            tableView->drawTable->UpdateRacksInfo();
+            tableView->drawTable->UpdateTableButtons();
         }
         if (matchOver)
             if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
@@ -1139,16 +1143,16 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
             reg->UpdateTableSitData(uid, tableIdx, seatIdx);
     }
     if (own && tableIdx != -1 && console) {
-        console->Show3D(true);
+        tableView->Show3D(true);
         if (Main::commonCtrl) Main::commonCtrl->DestroyInviteBonusDlg();
         const CTable* rec = record(tableIdx);
         const std::int32_t g = rec ? rec->gameType : 0;
-        DrawTable* dt = console->drawTable.get();
+        DrawTable* dt = tableView->drawTable.get();
         if (dt) dt->SetDrawBallStats(g);
         if (CRulesCtrl* rules = rulesCtrl()) rules->SetGameType(g);
         console->ReRack(rec ? rec->bTurn1P : true, 0, g);
         if (!gameStarted(tableIdx) && practiceOf(tableIdx) == 0) {
-            console->CreateButtonsDlg();
+            tableView->CreateButtonsDlg();
             const User* me = localUser();
             if (me && me->wins == 0 && Main::commonCtrl) Main::commonCtrl->CreateHelpDlg(true);
         }
@@ -1175,9 +1179,9 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
 
 void CGameCtrl::ExitTableReceived(const std::string&) {
     if (console) {
-        if (FontEngine* info = engine(console->TableInfoText)) info->Destroy();
-        if (FontEngine* sub = engine(console->TableInfoTextSub)) sub->Destroy();
-        if (console->drawTable) console->drawTable->RemoveTableNames();
+        if (FontEngine* info = engine(tableView->TableInfoText)) info->Destroy();
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub)) sub->Destroy();
+        if (tableView->drawTable) tableView->drawTable->RemoveTableNames();
     }
     if (tableSetupDlg) {
         tableSetupDlg->Reset(false, 1, 0);
@@ -1193,7 +1197,7 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
     Main::JoinLobby();
     if (Main::lobbyCtrl) Main::lobbyCtrl->JoinLobby();
     ClearAllBuffers();
-    if (console) console->Show3D(false);
+    if (console) tableView->Show3D(false);
     RemoveEventListeners();
     if (CTableList* list = tableList()) list->RefreshAll();
 }
@@ -1218,7 +1222,7 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
     if (!myTable(tableIdx)) return;
     if (registry() && console) {
         if (auto name = registry()->GetPlayer(tableIdx, seatIdx)) {
-            if (FontEngine* sub = engine(console->TableInfoTextSub))
+            if (FontEngine* sub = engine(tableView->TableInfoTextSub))
                 sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
                             *name + (state == 1 ? " has just clicked Start" : " has just clicked cancelled Start"),
                             truncated(18 * Main::gameScale), 0xAACCAA, 0, 0, true, 120, true);
@@ -1238,7 +1242,7 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
     } else {
         UpdateTableText();
     }
-    if (console && console->drawTable) console->drawTable->UpdateTableButtons();
+    if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
 }
 
 void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
@@ -1254,7 +1258,7 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
         bAddedSetupDlg = false;
     }
     if (console)
-        if (FontEngine* info = engine(console->TableInfoText))
+        if (FontEngine* info = engine(tableView->TableInfoText))
             info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * Main::gameScale),
                          0xEEEEFF, 0, 0, true, 60, true);
     if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();
@@ -1269,7 +1273,7 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
         shotTimer->Reset();
         shotTimer->Start();
     }
-    DrawTable* dt = console ? console->drawTable.get() : nullptr;
+    DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (dt) dt->UpdateRacksInfo();
     if (registry()->MyTurn()) {
         if (dt) dt->ToggleBallInHand(false, false);
@@ -1312,9 +1316,9 @@ void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, 
     if (runout == 1) post(winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
     if (!myTable(tableIdx)) return;
 
-    if (console && console->mouseCtrl) console->mouseCtrl->ResetClick();
+    if (console && tableView->mouseCtrl) tableView->mouseCtrl->ResetClick();
     UpdateTableText();
-    DrawTable* dt = console ? console->drawTable.get() : nullptr;
+    DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (dt) {
         dt->ToggleBallInHand(false, false);
         dt->BallInHandOff();
@@ -1324,7 +1328,7 @@ void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, 
              std::to_string(raceTo) + ")",
          "994400");
     if (console)
-        if (FontEngine* sub = engine(console->TableInfoTextSub))
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
             sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
                         name1 + " " + std::to_string(racksP1) + " (" + std::to_string(raceTo) + ") " +
                             std::to_string(racksP2) + " " + name2,
@@ -1348,7 +1352,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
     rec->racksP1 = racksP1;
     rec->racksP2 = racksP2;
     const bool mine = myTable(tableIdx);
-    DrawTable* dt = console ? console->drawTable.get() : nullptr;
+    DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (mine) {
         CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
         if (localSeated()) {
@@ -1375,7 +1379,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
     if (runout == 1) post(winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
     if (!mine) return;
 
-    if (console && console->mouseCtrl) console->mouseCtrl->ResetClick();
+    if (console && tableView->mouseCtrl) tableView->mouseCtrl->ResetClick();
     UpdateTableText();
     if (dt) {
         dt->ToggleBallInHand(false, false);
@@ -1390,7 +1394,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                  std::to_string(raceTo) + ")",
              "994400");
     if (console)
-        if (FontEngine* sub = engine(console->TableInfoTextSub))
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
             sub->Create(_tableInfoTextSubWinDefaultX, _tableInfoTextSubWinDefaultY,
                         single ? winner + " Wins the Game!"
                                : winner + " Wins the Match " + std::to_string(std::max(racksP1, racksP2)) + " - " +

@@ -4,7 +4,7 @@
 // front when the player joins a table and Main::JoinLobby hides it again.
 //
 // It owns the play controller (Console, given a GameSimHost so that the simulation reaches
-// the registry, the rules, the protocol and the widgets), the shot clock, the bet controls,
+// the registry, the rules and the protocol, and a TableViewCtrl that shows it), the shot clock, the bet controls,
 // the shop, the level and games-remaining panels, the stand button, the player-list size
 // toggle, the roster of 128 CPlayer entries and the six receive buffers of the table
 // messages. Once per frame (Main::Process, once logged in) it applies the buffered table
@@ -42,6 +42,7 @@ class CShop;
 class CShotTimer;
 class CTableSetup;
 class GameSimHost;
+class TableViewCtrl;
 namespace kit {
 class Bitmap;
 class Event;
@@ -57,6 +58,7 @@ public:
 
     // ---- what the table screen owns -----------------------------------------------------------
     std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced
+    std::shared_ptr<TableViewCtrl> tableView;                 // the console's widgets, made with it
     std::vector<std::shared_ptr<CPlayer>> m_player;           // the roster, MAX_PLAYERS entries
     // The six receive buffers (IncomingTableMessages): whole messages, id and code first.
     TableMessageBuffer ballsReceiveBuf, cueballReceiveBuf, gameoverReceiveBuf, pressedStartReceiveBuf,
@@ -101,7 +103,7 @@ public:
 
     // ---- the play controller ------------------------------------------------------------------------
     void CreateConsole();
-    // The frame-rate switch: takes the play controller's display off the table screen.
+    // The frame-rate switch: takes the table view's display off the table screen.
     void Debug();
 
     // ---- the roster -----------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "game/CRulesCtrl.h"
 
 #include "aim/MouseCtrl.h"
@@ -19,9 +20,9 @@
 namespace {
 bool atATable() { return Main::commonCtrl && Main::commonCtrl->myTableIdx != -1; }
 bool onTurn() { return Main::tableCtrl && (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()); }
-Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
+TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
 void resetClick() {
-    if (Console* con = console(); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
+    if (TableViewCtrl* con = tableView(); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
 }
 }  // namespace
 
@@ -55,7 +56,7 @@ void CRulesCtrl::SimEnd(std::int32_t tableIdx, bool practice) {
     else
         rules->SimEnd(tableIdx);
     if (onTurn()) resetClick();
-    if (Console* con = console(); con && con->render3D) con->render3D->RenderFirstFrames();
+    if (TableViewCtrl* con = tableView(); con && con->render3D) con->render3D->RenderFirstFrames();
 }
 
 void CRulesCtrl::SimEndShotTimeExpired() {

@@ -1,3 +1,5 @@
+#include "aim/MouseCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "game/CTableCtrl.h"
 
 // Sections: neighbours · construction and records · queries on one table · queries about the
@@ -39,10 +41,10 @@ const User* localUser() {
 
 int myTableIdx() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
 
-Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
+TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
 
 DrawTable* drawTable() {
-    Console* c = console();
+    TableViewCtrl* c = tableView();
     return c ? c->drawTable.get() : nullptr;
 }
 
@@ -264,8 +266,6 @@ void CTableCtrl::SetBet(int table, std::int32_t bet) {
 
 void CTableCtrl::SetSimEnd(int table, bool simEnd) {
     if (CTable* t = GetTable(table)) t->bSimEnd = simEnd;
-    // Any change of shot state counts as activity for the controls tutorial, whatever table.
-    if (Console* c = console()) c->host().ControlsHelperResetHelpDelay();
 }
 
 void CTableCtrl::SetSimEndIdx(int table, std::int32_t idx) {
@@ -342,14 +342,14 @@ void CTableCtrl::UpdatePractice(int table, int practice) {
             clock->Start();
         }
         if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();
-        if (Console* c = console(); c && c->gameButtons) c->gameButtons->bOn = false;
+        if (TableViewCtrl* c = tableView(); c && c->gameButtons) c->gameButtons->bOn = false;
     } else {
         if (!GameStarted(table) && bet) bet->AddEventListeners();
         if (clock) {
             clock->Stop();
             clock->setVisible(false);
         }
-        if (Console* c = console()) c->host().MouseCtrlResetClick();
+        if (TableViewCtrl* c = tableView(); c && c->mouseCtrl) c->mouseCtrl->ResetClick();
     }
     updateTableText();
 }
@@ -429,7 +429,7 @@ void CTableCtrl::ResetForMatchOver(int table) {
         return;
     }
     t->ResetMatch();
-    if (Console* c = console(); c && c->gameButtons) c->gameButtons->UpdateButtons();
+    if (TableViewCtrl* c = tableView(); c && c->gameButtons) c->gameButtons->UpdateButtons();
 }
 
 void CTableCtrl::ResetBet(int table) {

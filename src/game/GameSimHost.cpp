@@ -1,6 +1,5 @@
 #include "game/GameSimHost.h"
 
-#include "aim/MouseCtrl.h"
 #include "aim/CCallShots.h"
 #include "app/Main.h"
 #include "comms/Outbox.h"
@@ -10,14 +9,11 @@
 #include "game/CRulesCtrl.h"
 #include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
-#include "view/CChalkLines.h"
 #include "view/DrawTable.h"
-#include "view/display3D/CRender3D.h"
-
-Console* GameSimHost::console() const { return owner_.console.get(); }
 
 CRulesCtrl* GameSimHost::rules() const { return Main::tableCtrl ? Main::tableCtrl->rulesCtrl.get() : nullptr; }
 
@@ -104,34 +100,12 @@ void GameSimHost::SendServerBalls() {
     if (Main::outbox()) Main::outbox()->SendServerBalls();
 }
 
-// -- the table view and its widgets ---------------------------------------------------------
-
-void GameSimHost::SetDrawBallStats(int gameType) {
-    Console* c = console();
-    if (c && c->drawTable) c->drawTable->SetDrawBallStats(gameType);
-}
-
-void GameSimHost::ClearChalkLines() {
-    Console* c = console();
-    if (c && c->drawTable && c->drawTable->chalkLines) c->drawTable->chalkLines->ClearChalkLines();
-}
-
-void GameSimHost::RenderFirstFrames() {
-    Console* c = console();
-    if (c && c->render3D) c->render3D->RenderFirstFrames();
-}
-
-void GameSimHost::ControlsHelperResetHelpDelay() {}
-
-void GameSimHost::MouseCtrlResetClick() {
-    Console* c = console();
-    if (c && c->mouseCtrl) c->mouseCtrl->ResetClick();
-}
+// -- the shot and the clock ------------------------------------------------------------------
 
 void GameSimHost::RealStrikeStarted() {
     if (owner_.shotTimer) owner_.shotTimer->Stop();
-    Console* c = console();
-    if (c && c->drawTable && c->drawTable->callShotsCtrl) c->drawTable->callShotsCtrl->Hide();
+    TableViewCtrl* v = owner_.tableView.get();
+    if (v && v->drawTable && v->drawTable->callShotsCtrl) v->drawTable->callShotsCtrl->Hide();
 }
 
 int GameSimHost::GetTimer() const { return static_cast<int>(kit::Scheduler::instance().now()); }

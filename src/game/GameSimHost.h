@@ -3,8 +3,8 @@
 // controller (CGameCtrl) makes one and gives it to its Console, so that the simulation asks
 // the real game: where the local player is (the shared controller and the users table), the
 // table registry (Main::tableCtrl), the rules (its rules controller), the protocol
-// (Main::clientShell) and the table's widgets (the console's own table layer, cue, close-up,
-// 3D view, and this controller's shot clock).
+// (Main::clientShell) and this controller's shot clock. What the table shows goes through the
+// table view's controller (TableViewCtrl), not here.
 //
 // Every program-wide object it reads may be absent (before the login there is no registry
 // nor protocol, a test may build the table screen alone): each hook then answers what the
@@ -12,7 +12,6 @@
 #include "sim/SimHost.h"
 
 class CGameCtrl;
-class Console;
 class CRulesCtrl;
 class CTable;
 class Shell;
@@ -49,17 +48,11 @@ public:
     // -- the protocol ----------------------------------------------------------------------------
     void SendServerBalls() override;
 
-    // -- the table view and its widgets -----------------------------------------------------------
-    void SetDrawBallStats(int gameType) override;
-    void ClearChalkLines() override;
-    void RenderFirstFrames() override;
-    void ControlsHelperResetHelpDelay() override;
-    void MouseCtrlResetClick() override;
+    // -- the shot and the clock -------------------------------------------------------------------
     void RealStrikeStarted() override;
     int GetTimer() const override;
 
 private:
-    Console* console() const;
     CRulesCtrl* rules() const;
     CTable* table(int idx) const;
     const User* localUser() const;

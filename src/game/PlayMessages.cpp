@@ -8,6 +8,7 @@
 #include "app/MessageHandlers.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "proto/GameMessages.h"
 #include "proto/RelayedStrike.h"
 #include "proto/RoomMessages.h"
@@ -59,7 +60,7 @@ void ReceiveGameStrike(const MessageContext& c, MyByteArray& msg) {
     }
     // Every client writes the called pocket whatever its phase, so all judge the shot alike.
     c.hooks.CallPocketReceived(s.calledPocket);
-    if (console->cue) console->cue->select = 3;
+    if (TableViewCtrl* view = Main::gameCtrl->tableView.get(); view && view->cue) view->cue->select = 3;
     const double P[3] = {s.P[0], s.P[1], s.P[2]};
     const double Q[3] = {s.Q[0], s.Q[1], s.Q[2]};
     const double R[3] = {s.R[0], s.R[1], s.R[2]};

@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "game/Rules8Ball.h"
 
 #include "aim/CCallShots.h"
@@ -15,7 +16,7 @@ const char* boolText(bool b) { return b ? "true" : "false"; }
 
 // The table layer's call-pocket control, when the table has one.
 const CCallShots* callShots() {
-    const Console* con = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    const TableViewCtrl* con = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
     return con && con->drawTable ? con->drawTable->callShotsCtrl.get() : nullptr;
 }
 }  // namespace

@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "game/RulesCommon.h"
 
 #include "aim/Cue.h"
@@ -15,7 +16,7 @@
 #include "kit/Trace.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
-#include "sim/SimGlobals.h"
+#include "base/TableSpace.h"
 #include "ui/CCommonCtrl.h"
 #include "view/DrawTable.h"
 
@@ -24,6 +25,7 @@
 
 namespace {
 Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
+TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
 std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
@@ -54,11 +56,11 @@ void RulesCommon::Message(const std::string& text, const std::string& colour) {
 }
 
 void RulesCommon::ShowPlayersCue() {
-    if (Console* con = console(); con && con->cue) con->cue->UpdatePlayersCue();
+    if (TableViewCtrl* con = tableView(); con && con->cue) con->cue->UpdatePlayersCue();
 }
 
 void RulesCommon::ResetClick() {
-    if (Console* con = console(); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
+    if (TableViewCtrl* con = tableView(); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
 }
 
 // Ball in hand lives in the play controller; the table layer shows it. A play controller
@@ -66,8 +68,8 @@ void RulesCommon::ResetClick() {
 void RulesCommon::GiveBallInHand() {
     Console* con = console();
     if (!con) return;
-    if (con->drawTable) {
-        con->drawTable->ToggleBallInHand(false, false);
+    if (tableView()->drawTable) {
+        tableView()->drawTable->ToggleBallInHand(false, false);
     } else {
         con->bBallInHand = true;
         ResetClick();
@@ -77,8 +79,8 @@ void RulesCommon::GiveBallInHand() {
 void RulesCommon::BallInHandOff() {
     Console* con = console();
     if (!con) return;
-    if (con->drawTable)
-        con->drawTable->BallInHandOff();
+    if (tableView()->drawTable)
+        tableView()->drawTable->BallInHandOff();
     else
         con->bBallInHand = false;
 }
@@ -247,9 +249,9 @@ bool RulesCommon::RespotKeyBallAt(std::int32_t k) const {
     // Every client at the table places the ball itself, so the place must not depend on the
     // window: the tries lie on the pixel grid of the start-up table, whatever the table's
     // scale now.
-    const double y = SPOT_Y_PIXELS * SimGlobals::kStartScreenToVPHeight;
+    const double y = SPOT_Y_PIXELS * TableSpace::kStartScreenToVPHeight;
     for (int t = 0; t < RESPOT_TRIES; ++t) {
-        ball->Init((SPOT_X_PIXELS - t) * SimGlobals::kStartScreenToVP - 3.5 * BALL_RADIUS, y, 0, k);
+        ball->Init((SPOT_X_PIXELS - t) * TableSpace::kStartScreenToVP - 3.5 * BALL_RADIUS, y, 0, k);
         if (!con->ColideWithObjectBall(k)) return true;
     }
     return false;

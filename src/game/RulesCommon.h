@@ -14,6 +14,8 @@
 // Sections of RulesCommon.cpp: the surroundings (table record, turn, widgets, chat);
 // potted-ball bookkeeping; the shared steps of a judgement; re-spots; reporting a won rack;
 // the shot-clock foul.
+#include "base/BallFlags.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,11 +26,11 @@ class CTable;
 
 class RulesCommon {
 public:
-    // The rules' own copies of the ball flag masks.
-    static constexpr std::int32_t Flg_BALL_ACTIVE = 1;
-    static constexpr std::int32_t Flg_BALL_HITCUSHION = 4;
-    static constexpr std::int32_t Flg_BALL_POTTED = 64;
-    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = 256;
+    // The ball flag masks the rules read.
+    static constexpr std::int32_t Flg_BALL_ACTIVE = BallFlags::Flg_BALL_ACTIVE;
+    static constexpr std::int32_t Flg_BALL_HITCUSHION = BallFlags::Flg_BALL_HITCUSHION;
+    static constexpr std::int32_t Flg_BALL_POTTED = BallFlags::Flg_BALL_POTTED;
+    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = BallFlags::Flg_BALL_POTTED_FIRST;
     // Used only to place a re-spotted key ball; deliberately not the ball's own radius (31):
     // every client places the key ball at the same spot with this value.
     static constexpr double BALL_RADIUS = 28.0;

@@ -1,26 +1,16 @@
 // Ball: construction and placement; the motion step; cushion contact; ball-to-ball contact;
-// pocket capture; the strike; drawing; pointer input and ball in hand.
+// pocket capture; the strike; drawing.
 #include "Ball.h"
 
-#include "BallView.h"
 #include "Console.h"
 #include "ObstacleCourse.h"
 #include "PocketCtrl.h"
 #include "SimHost.h"
 #include "SimMath.h"
-#include "app/Main.h"
-#include "comms/Shell.h"
-#include "game/CGameCtrl.h"
-#include "kit/Assets.h"
-#include "kit/Bitmap.h"
-#include "kit/Event.h"
-#include "kit/Scheduler.h"
-#include "kit/Sprite.h"
+#include "SimView.h"
 #include "kit/Trace.h"
-#include "ui/CCommonCtrl.h"
 
 #include <cmath>
-#include <limits>
 
 using namespace simmath;
 
@@ -34,34 +24,12 @@ constexpr double kInnerEdge = 155;
 constexpr double kOutLow = 93;
 constexpr double kOutMargin = 124;
 
-bool insideInnerRect(const kit::Vector3D& p) {
-    return p.x >= kInnerEdge && p.x <= Main::VPTableWidth && p.y >= kInnerEdge &&
-           p.y <= Main::VPTableHeight;
+bool insideInnerRect(const kit::Vector3D& p, const TableSpace& t) {
+    return p.x >= kInnerEdge && p.x <= t.VPTableWidth && p.y >= kInnerEdge && p.y <= t.VPTableHeight;
 }
 
 // Contact sounds grow with the speed: 0.1 to 0.4.
 double impactVolume(double speed) { return 0.3 * minOf(5, speed) / 5 + 0.1; }
-
-// Truncation toward zero; a value no int can hold (never a real table position) gives 0.
-std::int32_t truncToInt(double v) {
-    if (!std::isfinite(v) || v <= std::numeric_limits<std::int32_t>::min() - 1.0 ||
-        v >= std::numeric_limits<std::int32_t>::max() + 1.0)
-        return 0;
-    return static_cast<std::int32_t>(v);
-}
-
-// A ball picture from the asset store, or null (nothing drawn) with a trace line when the
-// store has no such picture: a missing file must not stop the table.
-std::shared_ptr<kit::BitmapData> ballPicture(const std::string& id) {
-    if (kit::Assets::exists(id)) return kit::Assets::getBitmapData(id);
-    KIT_TRACE("Ball", "ballPicture", "no picture \"" + id + "\"");
-    return nullptr;
-}
-
-// The shared controller's "held for placement" state; it has no setter of its own.
-void setCueBallHeld(bool held) {
-    if (Main::commonCtrl) Main::commonCtrl->cueBallGrab = held;
-}
 
 } // namespace
 
@@ -80,21 +48,21 @@ Ball::Ball(Console* owner, double x, double y, double z, std::int32_t colour, st
     set(m_PSpot, x, y, 0);
     set(m_POld, x, y, 0);
     set(m_P, x, y, z);
-    if (Main::b3D) Init3D();
+    if (MyApp->config().view3D) Init3D();
 }
 
 void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t flags,
                 std::int32_t hitCushion, double offset, std::int32_t pocketIdx) {
-    BallView* view = MyApp->ballView();
+    SimView* view = MyApp->ballView();
     setSprAlpha(1.0);
     if (TestFlag(flags, Flg_BALL_ACTIVE)) {
         showPicture();
-        if (Main::b3D) {
+        if (MyApp->config().view3D) {
             if (view) view->ShowSphere(m_idx, true);
             m_b3DBallVisible = true;
         }
     }
-    if (Main::b3D) {
+    if (MyApp->config().view3D) {
         alpha3D = 1.0;
         if (view) view->SetSphereAlpha(m_idx, 1.0);
     }
@@ -134,7 +102,7 @@ void Ball::setSprAlpha(double a) {
 }
 
 void Ball::showPicture() {
-    if (!Main::b3D) {
+    if (!MyApp->config().view3D) {
         sprVisible = true;
         return;
     }
@@ -143,8 +111,8 @@ void Ball::showPicture() {
 }
 
 bool Ball::view3DReady() const {
-    const BallView* view = MyApp->ballView();
-    return Main::b3D && view != nullptr && view->Render3DReady();
+    const SimView* view = MyApp->ballView();
+    return MyApp->config().view3D && view != nullptr && view->Render3DReady();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,7 +198,7 @@ bool Ball::ProcessBalls(bool test) {
             m_hitCushion = wrapAdd(m_hitCushion, 1);
         m_flags = SetFlag(m_flags, Flg_BALL_HITCUSHION);
         ApplySideSpin(m_obstacleData_normal, 1.1);
-        if (BallView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::CueStrike, impactVolume(mag(m_V)));
+        if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::CueStrike, impactVolume(mag(m_V)));
     }
 
     const double speed2 = mag2(m_V);
@@ -242,7 +210,7 @@ bool Ball::ProcessBalls(bool test) {
     }
     if (m_InsidePocketStatus != 0 && m_FadeOut != 0) m_FadeOut = wrapAdd(m_FadeOut, -1);
     if (m_InsidePocketStatus == 1) {
-        if (BallView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::Ball2Pocket, impactVolume(mag(m_V)));
+        if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::Ball2Pocket, impactVolume(mag(m_V)));
         m_InsidePocketStatus = 2;
         m_V.x *= 0.3;
         m_V.y *= 0.3;
@@ -350,8 +318,9 @@ bool Ball::SideSpinFriction() {
 }
 
 bool Ball::CheckOutOfBounds(bool testOnly) {
-    const bool out = m_P.x < kOutLow || m_P.x > Main::VPTableWidth + kOutMargin || m_P.y < kOutLow ||
-                     m_P.y > Main::VPTableHeight + kOutMargin;
+    const TableSpace& t = MyApp->config().space;
+    const bool out = m_P.x < kOutLow || m_P.x > t.VPTableWidth + kOutMargin || m_P.y < kOutLow ||
+                     m_P.y > t.VPTableHeight + kOutMargin;
     if (testOnly) return out;
     if (!out) return false;
     RemoveBall();
@@ -367,7 +336,7 @@ bool Ball::CheckOutOfBounds(bool testOnly) {
 // ---------------------------------------------------------------------------------------------
 
 bool Ball::CushionDetect() {
-    if (insideInnerRect(m_P)) return false;
+    if (insideInnerRect(m_P, MyApp->config().space)) return false;
     ObstacleCourse* course = MyApp->m_ObstacleCourse.get();
     if (course == nullptr) return false;
     const kit::Vector3D intercept_vec(m_P.x - m_POld.x, m_P.y - m_POld.y, m_P.z - m_POld.z);
@@ -406,7 +375,7 @@ double Ball::ApplySideSpin(CVector& n, double k) {
     return m_wSide;
 }
 
-bool Ball::CushionProximity() const { return !insideInnerRect(m_P); }
+bool Ball::CushionProximity() const { return !insideInnerRect(m_P, MyApp->config().space); }
 
 bool Ball::Proximity(double x, double y, double, double radius) const {
     if ((m_flags & Flg_BALL_ACTIVE) == 0) return false;
@@ -528,7 +497,7 @@ bool Ball::CollideWithBall(Ball& other, bool test, std::int32_t, bool markHit, b
     }
     // A burst of contacts plays at most four clicks, then about one every 20 frames.
     if (MyApp->playRateSFX >= 80) return true;
-    if (BallView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::Ball2Ball, volume);
+    if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::Ball2Ball, volume);
     MyApp->playRateSFX = wrapAdd(MyApp->playRateSFX, 20);
     return true;
 }
@@ -547,7 +516,7 @@ bool Ball::OverBall(const Ball& other) const {
 
 void Ball::CollideWithPocketsUK(bool skip) {
     if (skip || (m_flags & Flg_BALL_ACTIVE) == 0) return;
-    if (!m_bInsidePocketSuction && insideInnerRect(m_P)) return;
+    if (!m_bInsidePocketSuction && insideInnerRect(m_P, MyApp->config().space)) return;
     const PocketCtrl* ctrl = MyApp->m_PocketCtrl.get();
     if (ctrl == nullptr) return;
     if (bfirst) {
@@ -672,7 +641,7 @@ void Ball::Strike(double aimX, double aimY, double aimZ, double ballX, double ba
     scaled(swerve, Vt, q);
     addTo(m_W, swerve);
     m_WDelay = mag(m_W) * 20;
-    if (BallView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::CueStrike, 1.0);
+    if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::CueStrike, 1.0);
     if (tip.y > 0) {
         m_wnroll = tip.y / 0.65 * 3 * 10;
         if (m_wnroll > 10) m_wnroll = 10;
@@ -688,40 +657,12 @@ void Ball::Strike(double aimX, double aimY, double aimZ, double ballX, double ba
 // Drawing
 // ---------------------------------------------------------------------------------------------
 
-Ball::~Ball() {
-    if (!spr) return;
-    // The table layer may keep the sprite alive after the ball is gone: it must not reach
-    // back into a dead ball, nor stay dragged.
-    removeListeners();
-    if (g_CubBallGrab) spr->stopDrag();
-}
-
-kit::Sprite& Ball::display() {
-    if (spr) return *spr;
-    spr = kit::Sprite::create();
-    bmp = kit::Bitmap::create(ballPicture(bmpName));
-    spr->addChild(bmp);
-    syncSprite();
-    if (m_bListening) installListeners();
-    return *spr;
-}
-
 void Ball::syncSprite() {
-    if (!spr) return;
-    spr->setVisible(sprVisible);
-    spr->setAlpha(sprAlpha);
-}
-
-void Ball::placePicture(double sx, double sy) {
-    kit::Sprite& s = display();
-    s.setX(sx);
-    s.setY(sy);
-    s.setX(s.x() - bmp->width() * 0.5);
-    s.setY(s.y() - bmp->height() * 0.5);
+    if (SimView* view = MyApp->ballView()) view->SyncPicture(*this);
 }
 
 void Ball::Draw() {
-    BallView* view = MyApp->ballView();
+    SimView* view = MyApp->ballView();
     if (TestFlag(m_flags, Flg_BALL_ACTIVE) && !TestFlag(m_flags, Flg_BALL_POTTED)) {
         if (view3DReady()) {
             AdjustOrientation();
@@ -730,9 +671,8 @@ void Ball::Draw() {
             showPicture();
         }
         syncSprite();
-        // While dragged, the picture leads and m_P follows it (ProcessTriggered).
-        if (spr && sprVisible && !g_CubBallGrab)
-            placePicture(Main::VPToScreenTableWidth * m_P.x, Main::VPToScreenTableHeight * m_P.y);
+        // While dragged, the picture leads and m_P follows it.
+        if (sprVisible && !g_CubBallGrab && view) view->PlacePicture(*this);
     } else if (m_b3DBallVisible) {
         // A sphere still shown for a ball that left play.
         RemoveBall();
@@ -746,7 +686,7 @@ void Ball::AdjustOrientation() {
 }
 
 void Ball::Init3D() {
-    BallView* view = MyApp->ballView();
+    SimView* view = MyApp->ballView();
     if (m_colour >= 0 && m_colour <= 15 && view) {
         view->CreateSphere(*this);
         view->UpdateSphereTransform(m_colour, m_P);
@@ -758,7 +698,7 @@ void Ball::Init3D() {
 }
 
 void Ball::Set2DActive(bool on) {
-    if (!Main::b3D) return;
+    if (!MyApp->config().view3D) return;
     if (!on) {
         sprVisible = false;
     } else {
@@ -773,16 +713,6 @@ void Ball::ShowFlat() {
     sprVisible = true;
     setSprAlpha(1);
     syncSprite();
-}
-
-void Ball::Resize() {
-    display();
-    double scale = Main::_scaleFactor * 0.49;
-    // The cue ball's picture is drawn at half size.
-    if (m_colour == 0) scale *= 2;
-    bmp->setScaleX(scale);
-    bmp->setScaleY(scale);
-    placePicture(Main::VPToScreenTableWidth * m_P.x, Main::VPToScreenTableHeight * m_P.y);
 }
 
 std::string Ball::PictureFor(int mode, std::int32_t colour) {
@@ -806,33 +736,12 @@ void Ball::ResetBallsNoTex(int mode) {
     const std::string name = PictureFor(mode, m_colour);
     if (name.empty() || name == bmpName) return;
     bmpName = name;
-    if (!bmp) return;
-    // A missing picture keeps the one shown.
-    if (auto data = ballPicture(bmpName)) bmp->setBitmapData(data);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Pointer input and ball in hand
-// ---------------------------------------------------------------------------------------------
-
-void Ball::installListeners() {
-    if (!spr || downToken_ != 0) return;
-    downToken_ = spr->addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_DOWN,
-                                                       [this](kit::MouseEvent& e) { OnMouseDown(e); });
-    upToken_ = spr->addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_UP,
-                                                     [this](kit::MouseEvent& e) { OnMouseUp(e); });
-}
-
-void Ball::removeListeners() {
-    if (!spr || downToken_ == 0) return;
-    spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, downToken_);
-    spr->removeEventListener(kit::MouseEvent::MOUSE_UP, upToken_);
-    downToken_ = upToken_ = 0;
+    if (SimView* view = MyApp->ballView()) view->PictureChanged(*this);
 }
 
 void Ball::AddEventListeners() {
     m_bListening = true;
-    installListeners();
+    if (SimView* view = MyApp->ballView()) view->ListeningChanged(*this);
     // At every rest and re-rack: under the 3D view a resting ball is not drawn again until it
     // moves, so a picture shown here would stay over the sphere, at the place it was last
     // drawn, until the next rest state.
@@ -842,129 +751,9 @@ void Ball::AddEventListeners() {
 
 void Ball::RemoveEventListeners() {
     m_bListening = false;
-    removeListeners();
-    if (Main::b3D) {
+    if (SimView* view = MyApp->ballView()) view->ListeningChanged(*this);
+    if (MyApp->config().view3D) {
         sprVisible = false;
         syncSprite();
     }
-}
-
-void Ball::OnMouseDown(kit::MouseEvent&) {
-    KIT_TRACE("Ball", "OnMouseDown", "Ball OnMouseDown");
-    BallView* view = MyApp->ballView();
-    if (Main::gameCtrl) Main::gameCtrl->PlayerListDownSize();
-    if (view) view->ShopShow(false);
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) Click();
-    if (view) view->SetBallMouseDown(true);
-    // On a touch screen a press on a ball picks the cue ball up for placing instead.
-    setCueBallHeld(Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE);
-    MyApp->ProcessMouseMove();
-}
-
-void Ball::OnMouseUp(kit::MouseEvent&) { MouseUp(); }
-
-void Ball::MouseUp() {
-    setCueBallHeld(false);
-    if (BallView* view = MyApp->ballView()) view->SetBallMouseDown(false);
-}
-
-void Ball::OnMouseOver(kit::MouseEvent&) {
-    m_bMouseOver = true;
-    select_counter = 0;
-    if (m_idx == 0)
-        if (BallView* view = MyApp->ballView()) view->MouseOverCueBall();
-}
-
-void Ball::OnMouseOut(kit::MouseEvent&) {
-    m_bMouseOver = false;
-    if (m_idx == 0)
-        if (BallView* view = MyApp->ballView()) view->MouseOutCueBall();
-}
-
-void Ball::Click() {
-    KIT_TRACE("Ball", "Click", "Ball Click");
-    if (!Motionless()) return;
-    SimHost& host = MyApp->host();
-    const int t = host.LocalUserTableIdx();
-    if (t == -1) return;
-    int practice = 0;
-    const bool hasPractice = host.TablePractice(t, practice);
-    const bool turn = (!hasPractice || practice != 0) ? host.MyTurnPractice() : host.MyTurn();
-    if (!turn) return;
-    // Without a table screen there is no shot state to ask and no aiming to select for.
-    BallView* view = MyApp->ballView();
-    if (view == nullptr || !view->GetSimEnd(t)) return;
-    view->CueSetBallSelect(m_idx);
-    const kit::Point p = kit::Scheduler::instance().pointer();
-    view->MouseCtrlClick(p.x, p.y, true);
-}
-
-void Ball::SetPosition(int x, int y) {
-    BallView* view = MyApp->ballView();
-    if (view) view->MouseCtrlResetClick(true);
-    g_oldx = truncToInt(Main::VPToScreenTableWidth * m_P.x);
-    g_oldy = truncToInt(Main::VPToScreenTableHeight * m_P.y);
-    placePicture(x, y);
-    m_P.x = x * Main::ScreenToVPTableWidth;
-    m_P.y = y * Main::ScreenToVPTableHeight;
-    if (view3DReady()) view->UpdateSphereTransform(m_idx, m_P);
-}
-
-void Ball::CueBallGrab() {
-    g_CubBallGrab = true;
-    Main::g_bCueBallGrab = true;
-    const double w = Main::_tableWidth, h = Main::_tableHeight;
-    BallView* view = MyApp->ballView();
-    const kit::Rectangle region = view && view->IsBreak()
-                                      ? kit::Rectangle(w * 0.71, h * 0.063, w * 0.212, h * 0.797)
-                                      : kit::Rectangle(w * 0.032, h * 0.063, w * 0.889, h * 0.797);
-    display().startDrag(false, region);
-}
-
-void Ball::ProcessTriggered() {
-    if (m_colour != 0 || !TestFlag(m_flags, Flg_BALL_ACTIVE) || TestFlag(m_flags, Flg_BALL_POTTED) ||
-        !g_CubBallGrab || !spr)
-        return;
-    m_P.x = Main::ScreenToVPTableWidth * (bmp->width() * 0.5 + spr->x());
-    m_P.y = Main::ScreenToVPTableHeight * (bmp->height() * 0.5 + spr->y());
-    if (view3DReady()) MyApp->ballView()->UpdateSphereTransform(m_idx, m_P);
-}
-
-void Ball::CueBallRelease() {
-    if (!g_CubBallGrab) return;
-    if (spr) spr->stopDrag();
-    g_CubBallGrab = false;
-    Main::g_bCueBallGrab = false;
-    BallView* view = MyApp->ballView();
-    if (MyApp->CueBallColideWithObjectBall()) {
-        if (view) {
-            TableText t;
-            t.text = kPlacementRefused;
-            t.x = 380;
-            t.y = 235;
-            t.size = truncToInt(Main::gameScale * 18);
-            t.colour = 0xAACCAA;
-            t.fade = true;
-            t.fadeDelay = 1000;
-            t.centred = true;
-            view->ShowTableInfoTextSub(t);
-        }
-        // Back to where it lay before it was last put under the pointer; nothing is sent.
-        SetPosition(g_oldx, g_oldy);
-        return;
-    }
-    // The cue-ball message carries single-precision reals; the placing client keeps the same
-    // rounded place, so its replay of the next strike starts where every other client's does.
-    m_P.x = static_cast<float>(m_P.x);
-    m_P.y = static_cast<float>(m_P.y);
-    if (view3DReady()) view->UpdateSphereTransform(m_idx, m_P);
-    if (Main::clientShell) Main::clientShell->SendServerCueBall();
-    if (view) view->CueBallPlaced(*this);
-}
-
-bool Ball::CheckHitTest(double x, double y, double radius) {
-    const kit::Sprite& s = display();
-    dx = s.x() + bmp->width() * 0.5 - x;
-    dy = s.y() + bmp->height() * 0.5 - y;
-    return dx * dx + dy * dy < radius * radius;
 }

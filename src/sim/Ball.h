@@ -11,44 +11,27 @@
 // Every client replays each relayed strike and must reach the same rest positions to the
 // bit, so the arithmetic follows one fixed order: vector operations per component (x, y,
 // z), products before the sums that use them. The drawing and the sounds go out through the
-// play controller's BallView and never feed back into the physics.
+// play controller's SimView and never feed back into the physics.
 //
-// The flat picture (bmp inside spr) is made the first time something shows the ball or takes
-// its pointer input (display()); a headless table never makes it, and the sub-steps only
-// write the plain display fields below, which Draw hands on to the sprite once a frame.
+// The ball holds no display object: the sub-steps write the plain display fields below, and
+// the view's hooks hand them on to the ball's picture and sphere. The picture and its
+// pointer input belong to the table view (BallSprite).
 //
 // Sections of Ball.cpp: construction and placement; the motion step; cushion contact;
-// ball-to-ball contact; pocket capture; the strike; drawing and placing.
+// ball-to-ball contact; pocket capture; the strike; drawing.
 #include "CPocketStructure.h"
+#include "base/BallFlags.h"
 #include "base/CVector.h"
 
-#include "kit/EventDispatcher.h"
-
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 class Console;
-namespace kit {
-class Bitmap;
-class MouseEvent;
-class Sprite;
-}
 
-class Ball {
+// The flag masks are BallFlags' (Ball::Flg_BALL_ACTIVE, ...).
+class Ball : public BallFlags {
 public:
-    // -- flag masks --------------------------------------------------------------------------
-    static constexpr std::int32_t Flg_BALL_ACTIVE = 1;        // on the table, simulated
-    static constexpr std::int32_t Flg_BALL_HITBALL = 2;       // touched a ball since its last step
-    static constexpr std::int32_t Flg_BALL_HITCUSHION = 4;    // cushion contact in this step
-    static constexpr std::int32_t Flg_BALL_DOMINOHITLAST = 8; // defined, never set
-    static constexpr std::int32_t Flg_BALL_MOTIONLESS = 16;
-    static constexpr std::int32_t Flg_BALL_PUREROLL = 32;     // rolls without slipping
-    static constexpr std::int32_t Flg_BALL_POTTED = 64;
-    static constexpr std::int32_t Flg_BALL_NOSTRIKE = 128;    // defined, never set
-    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = 256;
-
     // Pure: they take a flags value and give one back; none touches a ball.
     static std::int32_t SetFlag(std::int32_t flags, std::int32_t flag) { return flags | flag; }
     static std::int32_t ClearFlag(std::int32_t flags, std::int32_t flag) { return flags & ~flag; }
@@ -114,7 +97,7 @@ public:
     bool bfirst = true;
     bool g_bBallJustHitEnergy = true;
     bool PlayedBallAroundPocketSFX = false;
-    bool m_bMouseOver = false;
+    bool m_bMouseOver = false;          // the pointer is over its picture
     bool mouseClick = true;
     double select_counter = 0;
     std::int32_t cc = 0;
@@ -127,21 +110,13 @@ public:
     bool m_b3DBallVisible = false;
     bool g_CubBallGrab = false;         // this cue ball is being dragged for ball in hand
     bool bForceDraw = false;
-    bool m_bListening = false;          // its mouse listeners are installed
+    bool m_bListening = false;          // its picture takes the pointer
     std::string bmpName;                // the flat picture, an asset id
-    std::int32_t g_oldx = 0, g_oldy = 0;
-
-    double dx = 0, dy = 0;              // the last hit test's offsets from the picture's centre
 
     Console* MyApp = nullptr;
 
-    // The flat picture and the sprite that holds it and takes the pointer; null until
-    // display() first makes them. The table view adds spr to its layer.
-    std::shared_ptr<kit::Sprite> spr;
-    std::shared_ptr<kit::Bitmap> bmp;
-
     Ball(Console* owner, double x, double y, double z, std::int32_t colour, std::int32_t idx);
-    ~Ball();
+    ~Ball() = default;
     Ball(const Ball&) = delete;
     Ball& operator=(const Ball&) = delete;
 
@@ -198,62 +173,35 @@ public:
     void Strike(double aimX, double aimY, double aimZ, double ballX, double ballY, double ballZ,
                 const kit::Vector3D& tip, double err, double power, bool test = false);
 
-    // -- drawing and placing -----------------------------------------------------------------
+    // -- drawing ------------------------------------------------------------------------------
     void Draw();
     void AdjustOrientation();
     void Init3D();
     void Set2DActive(bool on);
     void ResetBallsNoTex(int mode);
-    void Resize();
     // Back to the flat view: the picture visible and opaque.
     void ShowFlat();
-    // Makes the sprite and its picture when they do not exist yet, with the display state and
-    // listeners the ball already has.
-    kit::Sprite& display();
-
-    // -- pointer input and ball in hand -----------------------------------------------------
-    void ProcessTriggered();
+    // The picture starts or stops taking the pointer; under the 3D view a ball that stops
+    // is hidden.
     void AddEventListeners();
     void RemoveEventListeners();
-    void OnMouseDown(kit::MouseEvent& e);
-    void OnMouseUp(kit::MouseEvent& e);
-    void MouseUp();
-    void OnMouseOver(kit::MouseEvent& e);
-    void OnMouseOut(kit::MouseEvent& e);
-    // Selects this ball for the cue when the player may shoot now.
-    void Click();
-    // Centres the picture on the table-view point (x, y) and takes the table position from it.
-    void SetPosition(int x, int y);
-    void CueBallGrab();
-    void CueBallRelease();
-    // Strictly within radius of the picture's centre (table-view pixels).
-    bool CheckHitTest(double x, double y, double radius);
+    // The view's sphere is ready to follow this ball.
+    bool view3DReady() const;
 
     // The opacity of the cue ball's flat picture under the 3D view: it takes the pointer there,
     // and nobody sees it.
     static constexpr double kPointerCatcherAlpha = 0.01;
-
-    // The text shown when a dropped cue ball would overlap another ball.
-    static constexpr const char* kPlacementRefused = "Cue-Ball cannot be placed there.";
 
     // The flat picture for a number, in the plain set (0) or the numbered set (1); empty
     // when that set leaves the picture as it is.
     static std::string PictureFor(int mode, std::int32_t colour);
 
 private:
-    bool view3DReady() const;
     void setSprAlpha(double a);
     // Shows the flat picture as the view allows: whole in the flat view; under the 3D view,
     // where the sphere is the ball, only the cue ball's, nearly transparent, to take the
     // pointer. Every path that shows a ball goes through here.
     void showPicture();
-    // Centres the picture on the table-view point (sx, sy).
-    void placePicture(double sx, double sy);
-    // Hands sprVisible and sprAlpha on to the sprite, when there is one.
+    // Hands sprVisible and sprAlpha on to the picture, when there is one.
     void syncSprite();
-    void installListeners();
-    void removeListeners();
-
-    kit::ListenerToken downToken_ = 0;
-    kit::ListenerToken upToken_ = 0;
 };

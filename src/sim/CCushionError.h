@@ -5,12 +5,6 @@
 // controller's set-up with a band of 250.
 #include "base/CVector.h"
 
-#include <memory>
-
-namespace kit {
-class Bitmap;
-}
-
 class CCushionError {
 public:
     double errorLen = 0;
@@ -22,17 +16,10 @@ public:
     // The factor for a cue ball at P shot along D (D taken as it is, not normalised).
     double GetError(const kit::Vector3D& P, const kit::Vector3D& D) const;
     // After a re-layout. The offsets come from the table as first laid out, so they never
-    // move with the window; a debug picture already made is repainted at the new scale.
+    // move with the window.
     void ReSize();
 
-    // The four bands painted in translucent red over the cloth, for whoever tunes the band.
-    // Made on first request (a headless table makes none), hidden, never put in a container.
-    kit::Bitmap& cushionErrorBmp();
-    bool HasDebugPicture() const { return bmp_ != nullptr; }
-    void ShowError(bool show);
-
-private:
-    void paintBands();
-
-    std::shared_ptr<kit::Bitmap> bmp_;
+    // The band area starts at the top-left corner of the cushion lines, (29, 32) on the cloth.
+    static constexpr double kBandLeft = 29;
+    static constexpr double kBandTop = 32;
 };

@@ -2,27 +2,12 @@
 // racks; aim error; shot prediction.
 #include "Console.h"
 
-#include "BallView.h"
 #include "HeadlessHost.h"
-#include "SimGlobals.h"
 #include "SimHost.h"
 #include "SimMath.h"
+#include "SimView.h"
 #include "base/FloatUtil.h"
-#include "app/Main.h"
-#include "aim/CCallShots.h"
-#include "aim/MouseCtrl.h"
-#include "aim/CPowerBar.h"
-#include "aim/Cue.h"
-#include "aim/DrawAimFineTuner.h"
-#include "aim/DrawMiniCam.h"
-#include "aim/DrawSightLine.h"
-#include "kit/Sprite.h"
 #include "kit/Trace.h"
-#include "ui/CControlsHelper.h"
-#include "ui/CGameButtons.h"
-#include "view/FontEngine.h"
-#include "view/DrawTable.h"
-#include "view/display3D/CRender3D.h"
 
 #include <bit>
 #include <cmath>
@@ -68,7 +53,8 @@ bool inRange(double v, double limit) { return std::isfinite(v) && std::fabs(v) <
 // Construction and set-up
 // ---------------------------------------------------------------------------------------------
 
-Console::Console(SimHost* host, BallView* view) : view_(view), contacts_(std::make_unique<ContactTable>()) {
+Console::Console(SimHost* host, SimView* view, const SimConfig& cfg)
+    : own_(cfg), view_(view), contacts_(std::make_unique<ContactTable>()) {
     if (host == nullptr) {
         ownHost_ = std::make_unique<HeadlessHost>();
         host_ = ownHost_.get();
@@ -79,7 +65,11 @@ Console::Console(SimHost* host, BallView* view) : view_(view), contacts_(std::ma
     rack.fill(-1);
 }
 
-Console::~Console() = default;
+Console::~Console() {
+    // The view keeps a picture per ball and a way back here; it learns that both go.
+    DestroyBalls();
+    if (view_) view_->ConsoleDestroyed();
+}
 
 Ball* Console::ball(std::int32_t i) const {
     if (i < 0 || i >= static_cast<std::int32_t>(balls.size())) return nullptr;
@@ -89,176 +79,20 @@ Ball* Console::ball(std::int32_t i) const {
 void Console::Setup() {
     KIT_TRACE("Console", "Setup", "Console Setup");
     if (!bFirstTimeSetup) {
-        if (Main::b3D) Init3DBalls();
+        if (config().view3D) Init3DBalls();
         return;
     }
     bFirstTimeSetup = false;
-    setupTableLayer();
-    host_->SetupTableLayer();
+    if (view_) view_->SetupTableLayer();
     InitTable();
     m_ObstacleCourse = std::make_unique<ObstacleCourse>(this);
     m_PocketCtrl = std::make_unique<PocketCtrl>(this);
-    setupWidgets();
-    host_->SetupWidgets();
+    if (view_) view_->SetupWidgets();
     Init();
     bFirstTime = false;
     bNothingPotted = true;
-    setupLabels();
-    host_->SetupLabels();
     cushionError = std::make_unique<CCushionError>(250);
-    if (display_) {
-        // The end-practice button; its pictures and listeners come with the practice code.
-        gameEndpractice_spr = kit::Sprite::create();
-        gameEndpractice_spr->setScaleX(Main::gameScale);
-        gameEndpractice_spr->setScaleY(Main::gameScale);
-        gameEndpractice_spr->setX(200);
-        gameEndpractice_spr->setY(385);
-        gameEndpractice_spr->setVisible(false);
-        adopt(gameEndpractice_spr);
-        gameEndpractice_spr->setButtonMode(true);
-    }
-}
-
-void Console::adopt(const std::shared_ptr<kit::Sprite>& child) {
-    if (display_ && child) display_->addChild(child);
-}
-
-void Console::setupTableLayer() {
-    if (!display_) return;
-    drawTable = std::make_shared<DrawTable>(this);
-    adopt(drawTable);
-}
-
-void Console::setupWidgets() {
-    if (!display_) return;
-    if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Init();
-    cue = std::make_shared<Cue>();
-    adopt(cue);
-    mouseCtrl = std::make_shared<MouseCtrl>();
-    // A fine tuner left over from before the set-up goes, as closing it would.
-    if (drawAimFineTuner) {
-        drawAimFineTuner->RemoveEventListeners();
-        if (auto* p = drawAimFineTuner->parent()) p->removeChild(drawAimFineTuner.get());
-        drawAimFineTuner.reset();
-    }
-    drawMiniCam = std::make_shared<DrawMiniCam>();
-    adopt(drawMiniCam);
-    controlsHelper = std::make_shared<CControlsHelper>();
-    adopt(controlsHelper);
-    powerBar = std::make_shared<CPowerBar>();
-    adopt(powerBar);
-    for (auto* line : {&drawSightLineCueBall, &drawSightLineObjectBall}) {
-        *line = std::make_shared<DrawSightLine>();
-        adopt(*line);
-        (*line)->setVisible(false);
-    }
-}
-
-void Console::setupLabels() {
-    if (!display_) return;
-    // Order matters: later pools draw above earlier ones.
-    GameText = std::make_shared<FontEngine>(this, 16);
-    adopt(GameText);
-    for (auto* pool : {&CuePowerText, &CueInfoText}) {
-        *pool = kit::Sprite::create();
-        adopt(*pool);
-    }
-    TableInfoText = std::make_shared<FontEngine>(this, 1);
-    adopt(TableInfoText);
-    TableInfoTextSub = std::make_shared<FontEngine>(this, 1);
-    adopt(TableInfoTextSub);
-    FineTunerInfoText = kit::Sprite::create();
-    adopt(FineTunerInfoText);
-}
-
-kit::Sprite& Console::CreateDisplay() {
-    if (!display_) display_ = kit::Sprite::create();
-    return *display_;
-}
-
-void Console::onStage() {
-    if (!display_ || !display_->stage() || !bFirstTime || render3D) return;
-    render3D = std::make_shared<CRender3D>(Main::_tableWidth, Main::_tableHeight, true, this);
-    // The balls drive their spheres through the view hooks; a controller shown without a
-    // view of its own still gets one, so its balls have spheres.
-    if (!view_) {
-        ownView_ = std::make_unique<BallView>();
-        view_ = ownView_.get();
-    }
-    view_->renderer = render3D;
-    adopt(render3D);
-}
-
-void Console::OnContext3DCreated(bool hardware) {
-    // Called by the 3D view once its context is known: on with a hardware context, off for
-    // good with a software one or none (the balls then leave the table the flat view's way).
-    Main::b3D = hardware;
-    Setup();
-    if (!hardware) Disable3D();
-    Enable3D(Main::b3D);
-}
-
-void Console::Enable3D(bool flag) {
-    kit::Sprite* flat = drawTable ? drawTable->table_spr.get() : nullptr;
-    // The flat picture is attached only while the 3D view does not draw the cloth.
-    if (drawTable) drawTable->InitTableSpr();
-    if (flag) {
-        if (flat) flat->setVisible(false);
-        return;
-    }
-    if (flat) flat->setVisible(true);
-    const int t = host_->MyTableIdx();
-    for (int i = 0; i < kMaxBalls; ++i) {
-        Ball* b = ball(i);
-        if (!b) continue;
-        b->ShowFlat();
-        if (t != -1) host_->SetDrawBallStats(host_->TableGameType(t));
-    }
-}
-
-void Console::Disable3D() {
-    if (render3D)
-        if (auto* p = render3D->parent()) p->removeChild(render3D.get());
-    if (drawTable && drawTable->table_spr) drawTable->table_spr->setVisible(true);
-}
-
-void Console::Show3D(bool flag) {
-    if (!flag && Main::b3D && render3D) render3D->Clear();
-}
-
-void Console::ReSize() {
-    for (int i = 0; i < kMaxBalls; ++i)
-        if (Ball* b = ball(i)) b->Resize();
-    if (controlsHelper) controlsHelper->Resize();
-    if (drawAimFineTuner) {
-        drawAimFineTuner->Resize();
-        drawAimFineTuner->setX(15);
-        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
-    }
-    if (gameEndpractice_spr) {
-        gameEndpractice_spr->setScaleX(Main::_scaleFactor * 0.7);
-        gameEndpractice_spr->setScaleY(Main::_scaleFactor * 0.7);
-    }
-    if (gameButtons) {
-        gameButtons->setY(Main::_scaleFactor * 150);
-        gameButtons->setX(Main::_scaleFactor * 380 - gameButtons->m_width * 0.5);
-    }
-}
-
-void Console::CreateButtonsDlg() {
-    if (gameButtons) return;
-    gameButtons = std::make_shared<CGameButtons>();
-    bCreatedButtonsDlg = true;
-    adopt(gameButtons);
-}
-
-void Console::ShowEndPracticeButton(bool show) {
-    if (gameEndpractice_spr) gameEndpractice_spr->setVisible(show);
-}
-
-void Console::MouseUp() {
-    for (int i = 0; i < kMaxBalls; ++i)
-        if (Ball* b = ball(i)) b->MouseUp();
+    if (view_) view_->SetupLabels();
 }
 
 void Console::Init() {
@@ -275,7 +109,7 @@ void Console::InitTable() {
     const int t = host_->MyTableIdx();
     if (t != -1) {
         const int type = host_->TableGameType(t);
-        host_->SetDrawBallStats(type);
+        if (view_) view_->SetDrawBallStats(type);
         host_->SetGameType(type);
     }
 }
@@ -290,8 +124,8 @@ void Console::InitBalls() {
 void Console::CreateBalls() {
     const double R = BALL_RADIUS;
     // Balls stand in table units, the same on every client whatever its window at set-up.
-    const double S2VW = SimGlobals::kStartScreenToVP;
-    const double S2VH = SimGlobals::kStartScreenToVPHeight;
+    const double S2VW = TableSpace::kStartScreenToVP;
+    const double S2VH = TableSpace::kStartScreenToVPHeight;
     balls.resize(kMaxBalls);
     ball_count = 0;
     nRand = std::make_unique<CRandom>(0);
@@ -309,22 +143,13 @@ void Console::CreateBalls() {
             ++ball_count;
         }
     }
-    if (display_) {
-        // The cue ball goes in last so it draws above the object balls.
-        for (int k = 1; k <= kMaxBalls; ++k) {
-            Ball* b = ball(k % kMaxBalls);
-            if (!b) continue;
-            b->display();
-            display_->addChild(b->spr);
-        }
-    }
+    if (view_) view_->BallsCreated();
 }
 
 void Console::DestroyBalls() {
     for (std::size_t i = 0; i < balls.size() && i < static_cast<std::size_t>(kMaxBalls); ++i) {
         Ball* b = balls[i].get();
-        if (b && b->spr)
-            if (auto* p = b->spr->parent()) p->removeChild(b->spr.get());
+        if (b && view_) view_->BallDestroyed(*b);
         balls[i].reset();
     }
 }
@@ -338,7 +163,7 @@ void Console::Init3DBalls() {
         for (int i = 10; i <= 15; ++i) {
             if (Ball* b = ball(i)) {
                 b->PotBall();
-                if (Main::b3D && view_) view_->ShowSphere(i, false);
+                if (config().view3D && view_) view_->ShowSphere(i, false);
             }
         }
     }
@@ -346,7 +171,7 @@ void Console::Init3DBalls() {
         Ball* b = ball(i);
         if (b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED)) {
             b->PotBall();
-            if (Main::b3D && view_) view_->ShowSphere(i, false);
+            if (config().view3D && view_) view_->ShowSphere(i, false);
         }
     }
     if (view_) view_->RefreshSpheres();
@@ -372,10 +197,10 @@ void Console::RemoveBallEventListeners() {
     bAddBallEventListenersAdded = false;
 }
 
-double Console::S2Vx(double v) const { return v * Main::ScreenToVPTableWidth; }
-double Console::S2Vy(double v) const { return v * Main::ScreenToVPTableHeight; }
-double Console::V2Sx(double v) const { return v * Main::VPToScreenTableWidth; }
-double Console::V2Sy(double v) const { return v * Main::VPToScreenTableHeight; }
+double Console::S2Vx(double v) const { return config().space.S2Vx(v); }
+double Console::S2Vy(double v) const { return config().space.S2Vy(v); }
+double Console::V2Sx(double v) const { return config().space.V2Sx(v); }
+double Console::V2Sy(double v) const { return config().space.V2Sy(v); }
 
 // ---------------------------------------------------------------------------------------------
 // The frame step and the end of a shot
@@ -397,9 +222,7 @@ void Console::ProcessEnterFrame() {
     // Nine sub-steps a frame on every client: part of the protocol, not a tuning choice.
     for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls();
     DrawBalls();
-    host_->ProcessTableWidgets(bActiveSim);
-    for (FontEngine* labels : {GameText.get(), TableInfoText.get(), TableInfoTextSub.get()})
-        if (labels) labels->Process();
+    if (view_) view_->FrameStepped(bActiveSim);
     DisplayText();
     bReady = true;
 }
@@ -447,7 +270,7 @@ void Console::SimEndReceive(std::int32_t) {
     if (SimStage != 1) return;
     SimStage = 2;
     AddBallEventListeners();
-    host_->ControlsHelperResetHelpDelay();
+    if (view_) view_->ShotEnded();
     for (std::int32_t i = 0; i < ball_count; ++i) {
         Ball* b = ball(i);
         if (b == nullptr || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE)) continue;
@@ -470,7 +293,7 @@ void Console::SimEndReceive(std::int32_t) {
     host_->IncrementSimEndIdx(t);
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 2");
     host_->SendServerBalls();
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) host_->MouseCtrlResetClick();
+    if (view_) view_->RestReported();
 }
 
 void Console::HitCushionBallsInit() {
@@ -496,11 +319,6 @@ void Console::DrawBalls() {
     }
 }
 
-void Console::ProcessBallsTriggered() {
-    for (std::int32_t i = 0; i < ball_count; ++i)
-        if (Ball* b = ball(i)) b->ProcessTriggered();
-}
-
 void Console::DisplayText() {
     const std::int32_t now = host_->GetTimer();
     diff = wrapSub(now, lastExitFrameMillis);
@@ -509,7 +327,7 @@ void Console::DisplayText() {
     frate_count = wrapAdd(frate_count, 1);
     if (frate_count == 60) {
         frate = frateagg / 60.0;
-        host_->ShowFrameRate(frate);
+        if (view_) view_->ShowFrameRate(frate);
         frateagg = 0;
         frate_count = 0;
     }
@@ -583,7 +401,7 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     default: break;
     }
     rIdx = seed;
-    host_->ClearChalkLines();
+    if (view_) view_->RackCleared();
     AddBallEventListeners();
     JustReRackedCounter = 20;
     if (host_->RulesGameType() != gameType) host_->SetGameType(gameType);
@@ -596,14 +414,11 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     default: break;
     }
     if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(rulesType, bTurn1P);
-    // The potted-ball board refreshes only after a rest state; a new rack must bring back
-    // the balls the last one faded out, at once and through the usual refreshes.
-    if (drawTable) {
-        drawTable->UpdateStatsTimerReset();
-        drawTable->UpdateDrawBallStats();
+    if (view_) {
+        view_->Reracked();
+        if (config().view3D) view_->InitAdjustOrientation();
+        view_->RenderFirstFrames();
     }
-    if (Main::b3D && view_) view_->InitAdjustOrientation();
-    host_->RenderFirstFrames();
 }
 
 void Console::RandomizePack(bool layout, std::int32_t gameType) {
@@ -789,8 +604,8 @@ void Console::RackUpTestBalls() {
 
 void Console::SetCueBall(double x, double y) {
     if (Ball* cue = ball(0))
-        cue->Init((x - host_->GameCtrlX()) * Main::ScreenToVPTableWidth,
-                  (y - host_->GameCtrlY()) * Main::ScreenToVPTableHeight, 0, 0);
+        cue->Init((x - host_->GameCtrlX()) * config().space.ScreenToVPTableWidth,
+                  (y - host_->GameCtrlY()) * config().space.ScreenToVPTableHeight, 0, 0);
 }
 
 bool Console::ColideWithObjectBall(std::int32_t idx) {
@@ -824,17 +639,12 @@ bool Console::CueBallColideWithObjectBall() {
 void Console::ProcessMouseMove() {
     if (!(host_->MyTurn() || host_->MyTurnPractice())) return;
     if (!host_->GameReady()) return;
-    host_->MiniCamProcessTriggered();
+    if (view_) view_->MiniCamProcessTriggered();
     if (SimStage != 0 || host_->MyTableIdx() == -1 || !bReady) return;
     const int select = host_->CueSelect();
     if (host_->CueBallSelect() != -1 && (select == 1 || select == 2)) CalculateError();
-    if (SimStage == 0) {
-        host_->CueProcessTriggered();
-        host_->PowerBarProcessTriggered();
-        host_->MouseCtrlProcess();
-        ProcessBallsTriggered();
-    }
-    host_->FineTunerProcessTriggered();
+    if (SimStage == 0 && view_) view_->AimWidgetsProcessTriggered();
+    if (view_) view_->FineTunerProcessTriggered();
     if (bActiveSim || host_->CueSelect() != 1 || host_->CueBallHeld()) return;
     TestBall(host_->PointerX(), host_->PointerY(), true, true);
 }
@@ -963,8 +773,8 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     HitCushionBallsInit();
     copy(p1, addressed->m_P);
     if (screenPoint)
-        set(p2, (x - host_->GameCtrlX()) * Main::ScreenToVPTableWidth,
-            (y - host_->GameCtrlY()) * Main::ScreenToVPTableHeight, 0);
+        set(p2, (x - host_->GameCtrlX()) * config().space.ScreenToVPTableWidth,
+            (y - host_->GameCtrlY()) * config().space.ScreenToVPTableHeight, 0);
     // The shot runs from the aim point through the ball and beyond.
     sub(t_Vector3D, p2, p1);
     sub(p2, p1, t_Vector3D);
@@ -993,11 +803,11 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
             }
         }
         if (contact) break;
-        host_->HideGhostBall();
+        if (view_) view_->HideGhostBall();
     }
 
     if (!contact) {
-        host_->HideObjectBallLine();
+        if (view_) view_->HideObjectBallLine();
         m_strikeDist = 0;
         zero(m_TestBallCollideVB);
         m_bTestBallFinished = true;
@@ -1013,16 +823,16 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     const bool legal = host_->IsTargetLegal(m_collidedWithBallIdx);
     if (legal && !bGhostBallLegal) {
         bGhostBallLegal = true;
-        host_->SetGhostBallPicture(true);
+        if (view_) view_->SetGhostBallPicture(true);
     } else if (!legal && bGhostBallLegal) {
         bGhostBallLegal = false;
-        host_->SetGhostBallPicture(false);
+        if (view_) view_->SetGhostBallPicture(false);
     }
     // The marker's centre stands 60 units back from the object ball's centre along its
     // path: where the cue ball's centre is at contact.
-    const double W = Main::VPToScreenTableWidth;
-    const double H = Main::VPToScreenTableHeight;
-    host_->ShowGhostBall(EndPos.x * W - nvec.x * W * 60, EndPos.y * H - nvec.y * H * 60);
+    const double W = config().space.VPToScreenTableWidth;
+    const double H = config().space.VPToScreenTableHeight;
+    if (view_) view_->ShowGhostBall(EndPos.x * W - nvec.x * W * 60, EndPos.y * H - nvec.y * H * 60);
 
     _fObjectBallLineAngle = lineAngle(vec.x, vec.y);
     set(dist, EndPos.x - StartPos.x, EndPos.y - StartPos.y, 0);
@@ -1032,11 +842,9 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     if (ErrorObjectLineAngle > 50) ErrorObjectLineAngle = 50;
     set(t_Vector3D, EndPos.x * W, EndPos.y * H, 0);
     const Ball* touched = ball(m_collidedWithBallIdx);
-    const bool ownColours = (Main::b3D && Main::g_graphicsTextures) || gameType == 1;
+    const bool ownColours = (config().view3D && config().graphicsTextures) || gameType == 1;
     const std::int32_t colour = ObjectBallLineColour(touched ? touched->m_colour : -1, ownColours);
-    if (k == 0)
-        host_->UpdateObjectBallLine(t_Vector3D, _fObjectBallLineAngle, host_->ScreenWidth(), colour,
-                                    ErrorObjectLineAngle);
+    if (k == 0 && view_) view_->UpdateObjectBallLine(t_Vector3D, _fObjectBallLineAngle, colour, ErrorObjectLineAngle);
 }
 
 double Console::GetObjectBallExitAngle(const CVector& aim, const CVector& ballPos, std::int32_t s,

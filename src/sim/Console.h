@@ -5,10 +5,13 @@
 // of a shot, replays relayed strikes, computes the aim error and predicts the shot being
 // aimed.
 //
-// Created once by the table-screen controller and kept for the run. Everything outside the
-// simulation (the table registry, the rules, the protocol, the aiming widgets, the table
-// view) is reached through the SimHost it is given, and the balls' pictures, spheres and
-// sounds through its BallView; with neither, it runs headless on a HeadlessHost of its own.
+// Created once by the table-screen controller and kept for the run. What it reads of the
+// program is its SimConfig, given by whoever made it and kept up to date by the table screen.
+// The game around it (the table registry, the rules, the protocol, the aim the player holds)
+// is reached through the SimHost it is given, and everything the table shows (the balls'
+// pictures, spheres and sounds, the table view's widgets, the shot prediction) through its
+// SimView; with neither, it runs headless on a HeadlessHost of its own. It holds no display
+// object: the table view's controller (TableViewCtrl) builds and lays out the widgets.
 //
 // Determinism is a contract between clients: every client runs nine sub-steps per frame,
 // moves the balls in index order with the pocket test right after each move, then tests
@@ -22,32 +25,18 @@
 #include "ObstacleCourse.h"
 #include "PocketCtrl.h"
 #include "proto/RelayedStrike.h"
+#include "SimConfig.h"
 #include "base/CRandom.h"
 #include "base/CVector.h"
-#include "view/FontEngine.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class BallView;
-namespace kit {
-class Sprite;
-}
-
-class CControlsHelper;
-class CGameButtons;
-class CPowerBar;
-class CRender3D;
-class Cue;
-class DrawAimFineTuner;
-class DrawMiniCam;
-class DrawSightLine;
-class DrawTable;
 class HeadlessHost;
-class MouseCtrl;
 class SimHost;
+class SimView;
 
 class Console {
 public:
@@ -112,60 +101,19 @@ public:
     std::array<std::int32_t, 20> rand_lut{};
     std::int32_t rIdx = 0;
 
-    // -- the table widgets the screen display lays out and aims with ------------------------
-    // Built by the table view and the shot-input code; each stays null until that code exists
-    // (and without a game around the play controller), so every user checks for null.
-    std::shared_ptr<DrawTable> drawTable;
-    std::shared_ptr<Cue> cue;
-    std::shared_ptr<MouseCtrl> mouseCtrl;  // the aiming input
-    std::shared_ptr<DrawMiniCam> drawMiniCam;
-    std::shared_ptr<CControlsHelper> controlsHelper;
-    std::shared_ptr<DrawSightLine> drawSightLineCueBall;
-    std::shared_ptr<DrawSightLine> drawSightLineObjectBall;
-    std::shared_ptr<CPowerBar> powerBar;
-    std::shared_ptr<DrawAimFineTuner> drawAimFineTuner;  // null while the fine tuner is not shown
-    std::shared_ptr<CGameButtons> gameButtons;            // null while the dialog does not exist
-    std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
-    bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
-    bool CreatedButtons() const { return bCreatedButtonsDlg; }
-    // The table's game buttons (start, search, practice), made once on the first table that
-    // waits for its players; later calls keep the bar there is.
-    void CreateButtonsDlg();
-    // Shows or hides the end-practice button.
-    void ShowEndPracticeButton(bool show);
-    // The text engines of the table: the 16 name labels (GameText) and the two status lines,
-    // one slot each, so a new status text replaces the last. The other pools stay plain
-    // containers until their widgets fill them.
-    std::shared_ptr<FontEngine> GameText, TableInfoText, TableInfoTextSub;
-    std::shared_ptr<kit::Sprite> CuePowerText, CueInfoText, FineTunerInfoText;
-    std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
+    // What the program tells the simulation; see SimConfig. A console keeps its own copy
+    // (given when made, or later by Configure), unless it is told to read a configuration that
+    // the program keeps live for it (ShareConfig): the table screen's console reads the
+    // program's, so a resize or a new 3D context is in force at once. The shared one must
+    // outlive the console.
+    const SimConfig& config() const { return *config_; }
+    void Configure(const SimConfig& c) {
+        own_ = c;
+        config_ = &own_;
+    }
+    void ShareConfig(const SimConfig& live) { config_ = &live; }
 
-    // Re-lays the controller's own widgets after a screen change.
-    void ReSize();
-    // The strike prompt: nothing creates it yet, so hiding it has nothing to remove.
-    void ShowStrikeCueBallHelper(bool show) { (void)show; }
-    // A release anywhere on the stage ends every ball's press.
-    void MouseUp();
-
-    // -- the display ---------------------------------------------------------------------------
-    // The controller's display layer: every table object it builds becomes a child of it.
-    // A headless controller has none, and then set-up builds only the simulation's objects.
-    // The table screen calls CreateDisplay before it puts the controller on the stage.
-    kit::Sprite& CreateDisplay();
-    kit::Sprite* display() const { return display_.get(); }
-    // The controller reached the stage: builds the 3D view once, before the first set-up.
-    void onStage();
-    // The 3D view's context exists: set-up, then the view mode that context allows.
-    void OnContext3DCreated(bool hardware);
-    // true: the 3D view draws the cloth, so the flat table picture hides; false: the flat
-    // picture and the balls' flat pictures show again, with the potted-balls board.
-    void Enable3D(bool flag);
-    // The context is software only: the 3D view leaves the display for good.
-    void Disable3D();
-    // A false flag hides every 3D ball while the 3D view is on.
-    void Show3D(bool flag);
-
-    explicit Console(SimHost* host = nullptr, BallView* view = nullptr);
+    explicit Console(SimHost* host = nullptr, SimView* view = nullptr, const SimConfig& config = {});
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -173,13 +121,12 @@ public:
     SimHost& host() { return *host_; }
     const SimHost& host() const { return *host_; }
     // The view hooks, or null when nothing draws (headless).
-    BallView* ballView() const { return view_; }
+    SimView* ballView() const { return view_; }
 
     // -- set-up ------------------------------------------------------------------------------
-    // The first call builds the table: balls, boundary, pockets and cushion-error band, and,
-    // when the controller has a display, the table layer, cue, close-up, tutorial, power bar,
-    // sight lines, text pools and end-practice button as its children (the host adds what it
-    // owns). Later calls only rebuild the 3D balls while 3D is on.
+    // The first call builds the table: balls, boundary, pockets and cushion-error band, with
+    // the view told of each step (the table layer before the balls, the widgets after the
+    // pockets, the text pools last). Later calls only rebuild the 3D balls while 3D is on.
     void Setup();
     void Init();
     void InitTable();
@@ -203,7 +150,6 @@ public:
     void SimEndReceive(std::int32_t unused = -1);
     void HitCushionBallsInit();
     void DrawBalls();
-    void ProcessBallsTriggered();
     void DisplayText();
 
     // -- relayed strikes ---------------------------------------------------------------------
@@ -247,20 +193,14 @@ public:
     Ball* ball(std::int32_t i) const;
 
 private:
-    // The table objects of the first set-up that only a displayed controller needs.
-    void setupTableLayer();
-    void setupWidgets();
-    void setupLabels();
-    // Adds a table object to the display layer.
-    void adopt(const std::shared_ptr<kit::Sprite>& child);
     // Puts `count` rack positions on the table from rack[], one jitter read per position.
     void placeRack(const double* rowX, const int* rowSizes, int rows);
     void takeTestBallState(const Ball& from, std::int32_t idx);
 
+    SimConfig own_;
+    const SimConfig* config_ = &own_;
     std::unique_ptr<HeadlessHost> ownHost_;
     SimHost* host_ = nullptr;
-    std::unique_ptr<BallView> ownView_;  // only when shown without a view of its own
-    BallView* view_ = nullptr;
+    SimView* view_ = nullptr;
     std::unique_ptr<ContactTable> contacts_;
-    std::shared_ptr<kit::Sprite> display_;
 };

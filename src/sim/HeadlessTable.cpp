@@ -23,7 +23,7 @@ struct Fnv1a {
 
 } // namespace
 
-HeadlessTable::HeadlessTable(BallView* view) : console(&host, view) {
+HeadlessTable::HeadlessTable(SimView* view, const SimConfig& config) : console(&host, view, config) {
     console.Init();
     console.Setup();
 }

@@ -4,8 +4,8 @@
 // allows. The tests, the benchmarks and the development server use it to compute the rest
 // state a client would reach.
 //
-// The 3D switch is program-wide (Main::b3D) and decides how a potted ball leaves the
-// table; every client runs with it on, so whoever drives a HeadlessTable sets it first.
+// The 3D switch decides how a potted ball leaves the table; every client runs with it on, so
+// a HeadlessTable does too unless its configuration says otherwise.
 #include "Console.h"
 #include "HeadlessHost.h"
 #include "proto/RelayedStrike.h"
@@ -17,9 +17,16 @@ public:
     HeadlessHost host;
     Console console;
 
+    // The configuration every client plays with: the start-up table space, the 3D view on.
+    static SimConfig ClientConfig() {
+        SimConfig c;
+        c.view3D = true;
+        return c;
+    }
+
     // The table is built at once (the play controller's first set-up). A view, when given,
     // hears the balls' sounds and display changes; it outlives the table.
-    explicit HeadlessTable(BallView* view = nullptr);
+    explicit HeadlessTable(SimView* view = nullptr, const SimConfig& config = ClientConfig());
 
     // Racks a new game of this type from the server's seed and lets the rack settle.
     void Rack(std::int32_t gameType, std::int32_t seed, bool turn1P = true);

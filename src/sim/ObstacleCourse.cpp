@@ -1,8 +1,8 @@
 #include "ObstacleCourse.h"
 
-#include "SimGlobals.h"
+#include "Console.h"
 #include "SimMath.h"
-#include "app/Main.h"
+#include "base/TableSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ constexpr double kBoundary[24][4] = {
 
 ObstacleCourse::Extent ObstacleCourse::BoundaryExtent() {
     // Converted as the lines are (see ObstacleLine): both axes with the width ratio.
-    const double k = SimGlobals::kStartScreenToVP;
+    const double k = TableSpace::kStartScreenToVP;
     Extent e{kBoundary[0][0] * k, kBoundary[0][1] * k, kBoundary[0][0] * k, kBoundary[0][1] * k};
     for (const auto& row : kBoundary)
         for (int end = 0; end < 2; ++end) {
@@ -66,8 +66,8 @@ ObstacleCourse::ObstacleCourse(Console* owner) : MyApp(owner) {
     obstaclePoint.reserve(24);
     for (std::int32_t i = 0; i < total_obstaclesLines; ++i) {
         const CVector& s = obstacleLine[i].m_start;
-        obstaclePoint.emplace_back(this, CVector(s.x * SimGlobals::kStartVPToScreen,
-                                                 s.y * SimGlobals::kStartVPToScreenHeight, 0));
+        obstaclePoint.emplace_back(this, CVector(s.x * TableSpace::kStartVPToScreen,
+                                                 s.y * TableSpace::kStartVPToScreenHeight, 0));
     }
     total_obstaclesPoints = static_cast<std::int32_t>(obstaclePoint.size());
     for (std::size_t i = 0; i < obstacleLine.size() && i < static_cast<std::size_t>(kLines); ++i) {
@@ -90,10 +90,11 @@ ObstacleCourse::ObstacleCourse(Console* owner) : MyApp(owner) {
     }
 }
 
-double ObstacleCourse::S2Vx(double v) const { return v * Main::ScreenToVPTableWidth; }
-double ObstacleCourse::S2Vy(double v) const { return v * Main::ScreenToVPTableWidth; }
-double ObstacleCourse::V2Sx(double v) const { return v * Main::VPToScreenTableWidth; }
-double ObstacleCourse::V2Sy(double v) const { return v * Main::VPToScreenTableHeight; }
+// As it has always been: both axes from screen units with the width ratio.
+double ObstacleCourse::S2Vx(double v) const { return MyApp->S2Vx(v); }
+double ObstacleCourse::S2Vy(double v) const { return MyApp->S2Vx(v); }
+double ObstacleCourse::V2Sx(double v) const { return MyApp->V2Sx(v); }
+double ObstacleCourse::V2Sy(double v) const { return MyApp->V2Sy(v); }
 
 bool ObstacleCourse::Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
     if (DetectLine(P, V, R)) return true;
@@ -190,39 +191,4 @@ bool ObstacleCourse::SolveQuadratic(double a, double b, double c) {
     g_s1 = (r - b) / (2 * a);
     g_s2 = (-b - r) / (2 * a);
     return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The debug pictures
-// ---------------------------------------------------------------------------------------------
-
-void ObstacleCourse::Resize() {
-    for (std::int32_t i = 0; i < total_obstaclesLines; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (k < obstacleLine.size()) obstacleLine[k].Refresh();
-        if (k < obstaclePoint.size()) obstaclePoint[k].Refresh();
-    }
-}
-
-void ObstacleCourse::ShowLines() {
-    for (auto& l : obstacleLine) l.SetDebugVisible(true);
-}
-
-void ObstacleCourse::HideLines() {
-    for (auto& l : obstacleLine) l.SetDebugVisible(false);
-}
-
-void ObstacleCourse::ShowPoints() {
-    for (std::int32_t i = 0; i < total_obstaclesPoints && i < static_cast<std::int32_t>(obstaclePoint.size()); ++i)
-        obstaclePoint[static_cast<std::size_t>(i)].SetDebugVisible(true);
-}
-
-void ObstacleCourse::HidePoints() {
-    for (std::int32_t i = 0; i < total_obstaclesPoints && i < static_cast<std::int32_t>(obstaclePoint.size()); ++i)
-        obstaclePoint[static_cast<std::size_t>(i)].SetDebugVisible(false);
-}
-
-void ObstacleCourse::Hide() {
-    HideLines();
-    HidePoints();
 }

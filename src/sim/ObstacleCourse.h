@@ -38,17 +38,6 @@ public:
     };
     static Extent BoundaryExtent();
 
-    // After a re-layout of the screen. The lines stay in table units whatever the window
-    // size; only the debug pictures already made are redrawn at the new scale.
-    void Resize();
-    // The debug pictures' visibility, for whoever debugs the boundary; nothing in the game
-    // calls them. Showing makes the pictures that do not exist yet.
-    void ShowLines();
-    void HideLines();
-    void ShowPoints();
-    void HidePoints();
-    void Hide();
-
     // Screen units of the table view to table units and back, at the ratios in force.
     double S2Vx(double v) const;
     double S2Vy(double v) const;

@@ -3,12 +3,6 @@
 // normal pointing to the side a ball may be on. Built once by ObstacleCourse.
 #include "base/CVector.h"
 
-#include <memory>
-
-namespace kit {
-class Shape;
-}
-
 class ObstacleCourse;
 
 class ObstacleLine {
@@ -19,22 +13,8 @@ public:
     CVector m_normal;
     ObstacleCourse* MyApp = nullptr;
 
+    double m_sx0 = 0, m_sy0 = 0, m_sx1 = 0, m_sy1 = 0;  // the screen units given (for the debug picture)
+
     // start and end in screen units of the table view at scale 1 (x and y read).
     ObstacleLine(ObstacleCourse* owner, const CVector& start, const CVector& end, bool doubleSided = false);
-
-    // -- the debug drawing -------------------------------------------------------------------
-    // A faint picture of the segment for whoever debugs the boundary. It is made on first
-    // request, so a headless table never creates a display object, starts hidden and is
-    // never put in a container: showing it is left to the one who asked.
-    kit::Shape& DebugDrawing();
-    bool HasDebugDrawing() const { return debug_ != nullptr; }
-    // Redraws the picture at the table-to-screen ratio in force; its visibility stays.
-    void Refresh();
-    void SetDebugVisible(bool visible);
-
-private:
-    void drawSegment(double x0, double y0, double x1, double y1);
-
-    double sx0_ = 0, sy0_ = 0, sx1_ = 0, sy1_ = 0;  // the screen units given
-    std::shared_ptr<kit::Shape> debug_;
 };

@@ -4,12 +4,6 @@
 // in screen units for the call-shot markers. Built once by PocketCtrl; never changed.
 #include "base/CVector.h"
 
-#include <memory>
-
-namespace kit {
-class Sprite;
-}
-
 class PocketCtrl;
 
 class Pocket {
@@ -20,19 +14,9 @@ public:
     double m_suctionRadius = 0;  // suction radius, table units
     double m_suctionFactor = 0;  // a plain factor, not converted
     double m_sx = 0, m_sy = 0;   // centre in screen units at scale 1, as given
+    double m_sRadius = 0, m_sSuctionRadius = 0;  // the radii in screen units, as given
 
     // centre, radius and suction radius in screen units of the table view at scale 1.
     Pocket(PocketCtrl* owner, const CVector& centre, double radius, double suctionRadius,
            double suctionFactor);
-
-    // The pocket's debug picture: the suction disc with the drop disc on top, half
-    // transparent. Made on first request (a headless table makes none), hidden, and never put
-    // in a container.
-    kit::Sprite& DebugDrawing();
-    bool HasDebugDrawing() const { return debug_ != nullptr; }
-    void SetDebugVisible(bool visible);
-
-private:
-    double sRadius_ = 0, sSuction_ = 0;  // the radii in screen units, as given
-    std::shared_ptr<kit::Sprite> debug_;
 };

@@ -1,6 +1,6 @@
 #include "PocketCtrl.h"
 
-#include "app/Main.h"
+#include "Console.h"
 
 namespace {
 
@@ -21,17 +21,7 @@ PocketCtrl::PocketCtrl(Console* owner) : MyApp(owner) {
     }
 }
 
-double PocketCtrl::S2Vx(double v) const { return v * Main::ScreenToVPTableWidth; }
-double PocketCtrl::S2Vy(double v) const { return v * Main::ScreenToVPTableHeight; }
-double PocketCtrl::V2Sx(double v) const { return v * Main::VPToScreenTableWidth; }
-double PocketCtrl::V2Sy(double v) const { return v * Main::VPToScreenTableHeight; }
-
-void PocketCtrl::ShowPockets() {
-    for (std::int32_t i = 0; i < total_pockets && i < static_cast<std::int32_t>(m_pocket.size()); ++i)
-        m_pocket[static_cast<std::size_t>(i)].SetDebugVisible(true);
-}
-
-void PocketCtrl::HidePockets() {
-    for (std::int32_t i = 0; i < total_pockets && i < static_cast<std::int32_t>(m_pocket.size()); ++i)
-        m_pocket[static_cast<std::size_t>(i)].SetDebugVisible(false);
-}
+double PocketCtrl::S2Vx(double v) const { return MyApp->S2Vx(v); }
+double PocketCtrl::S2Vy(double v) const { return MyApp->S2Vy(v); }
+double PocketCtrl::V2Sx(double v) const { return MyApp->V2Sx(v); }
+double PocketCtrl::V2Sy(double v) const { return MyApp->V2Sy(v); }

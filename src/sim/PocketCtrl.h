@@ -21,9 +21,4 @@ public:
     double S2Vy(double v) const;
     double V2Sx(double v) const;
     double V2Sy(double v) const;
-
-    // The pockets' debug pictures, for whoever debugs the table; nothing in the game calls
-    // them. Showing makes the pictures that do not exist yet.
-    void ShowPockets();
-    void HidePockets();
 };

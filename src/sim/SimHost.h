@@ -1,15 +1,15 @@
 #pragma once
-// SimHost: everything the play controller asks of the rest of the game: where the local
-// player is, the table registry, the rules, the protocol, and the aiming and table widgets.
-// Each hook is named after the operation the game's other controllers provide, and each has
-// a neutral default, so a play controller runs headless (the tests, the benchmarks, the
-// development server) with no game around it; HeadlessHost is that stand-in with a little
-// state of its own. The table-screen controller implements the real one.
+// SimHost: what the play controller asks of the game around it: where the local player is,
+// the table registry, the rules, the rest report to the server, the clock and the aim the
+// player holds. Each hook is named after the operation the game's other controllers provide,
+// and each has a neutral default, so a play controller runs headless (the tests, the
+// benchmarks, the development server) with no game around it; HeadlessHost is that stand-in
+// with a little state of its own. The table-screen controller implements the real one.
+//
+// What the table shows goes through SimView, not here.
 //
 // Nothing the physics computes may depend on a hook that only one client calls: the
 // sub-steps read no hook at all.
-class CVector;
-
 class SimHost {
 public:
     virtual ~SimHost() = default;
@@ -46,28 +46,15 @@ public:
     virtual void RulesReRack(int /*rulesType*/, bool /*bTurn1P*/) {}
     virtual bool IsTargetLegal(int /*ballIdx*/) const { return true; }
 
-    // -- the protocol ------------------------------------------------------------------------
+    // -- the rest report and the shot --------------------------------------------------------
     // The rest positions go to the server (balls message, recipient "all", rules true).
     virtual void SendServerBalls() {}
-
-    // -- the table view and its widgets -----------------------------------------------------
-    virtual void SetupTableLayer() {}   // the 2D table layer
-    virtual void SetupWidgets() {}      // call-shot markers, cue, close-up, tutorial, power
-                                        // bar, sight lines, ghost-ball marker
-    virtual void SetupLabels() {}       // the text pools and the end-practice button
-    virtual void SetDrawBallStats(int /*gameType*/) {}
-    virtual void ClearChalkLines() {}
-    virtual void RenderFirstFrames() {}
-    // The widgets' per-frame steps, given whether balls still move.
-    virtual void ProcessTableWidgets(bool /*activeSim*/) {}
-    virtual int GetTimer() const { return 0; }
-    virtual void ShowFrameRate(double /*frate*/) {}
-    virtual void ControlsHelperResetHelpDelay() {}
-    virtual void MouseCtrlResetClick() {}
     // A real strike began: the shot clock stops and the call-shot markers hide.
     virtual void RealStrikeStarted() {}
+    // The millisecond clock the frame rate is measured with.
+    virtual int GetTimer() const { return 0; }
 
-    // -- aiming ------------------------------------------------------------------------------
+    // -- the aim the player holds ------------------------------------------------------------
     virtual int CueBallSelect() const { return -1; }   // Cue.ball_select
     virtual int CueSelect() const { return 0; }        // Cue.select
     virtual void CueVectd(double& x, double& y, double& z) const { x = y = z = 0; }
@@ -79,20 +66,4 @@ public:
     // The aiming control's pointer (_lMouseX, _lMouseY).
     virtual double PointerX() const { return 0; }
     virtual double PointerY() const { return 0; }
-    virtual double ScreenWidth() const { return 0; }
-    virtual void MiniCamProcessTriggered() {}
-    virtual void CueProcessTriggered() {}
-    virtual void PowerBarProcessTriggered() {}
-    virtual void MouseCtrlProcess() {}
-    virtual void FineTunerProcessTriggered() {}
-
-    // -- the prediction's drawing ------------------------------------------------------------
-    virtual void SetGhostBallPicture(bool /*legal*/) {}
-    // Visible at alpha 0.5 with its centre on (x, y), table-view pixels.
-    virtual void ShowGhostBall(double /*x*/, double /*y*/) {}
-    virtual void HideGhostBall() {}
-    // The object ball's line from `point` (pixels) at `angle` degrees, with its error cone.
-    virtual void UpdateObjectBallLine(const CVector& /*point*/, double /*angle*/, double /*length*/,
-                                      int /*colour*/, double /*cone*/) {}
-    virtual void HideObjectBallLine() {}
 };

@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "ui/CCommonCtrl.h"
 
 #include "aim/Cue.h"
@@ -92,10 +93,10 @@ void CCommonCtrl::MouseUp() {
     pointer(x, y);
     mouseDown_ = false;
     if (!aimingTurn()) return;
-    Console& console = *Main::gameCtrl->console;
-    if (!console.cue || console.cue->select != 1) return;
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    if (!view.cue || view.cue->select != 1) return;
     if (screenDisplay) screenDisplay->MouseUp(x, y);
-    console.MouseUp();
+    view.MouseUp();
 }
 
 void CCommonCtrl::MouseRightDown() { rightMouseDown_ = true; }
@@ -284,12 +285,12 @@ void CCommonCtrl::SetClothType(int clothType, bool apply) {
     default: break;  // an unknown cloth shows plain
     }
     if (!apply) return;
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    if (!console) return;
+    TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    if (!view) return;
     if (!Main::b3D) {
-        if (console->drawTable) console->drawTable->SetTableColour(clothType);
-    } else if (console->render3D) {
-        console->render3D->InitBackground(clothType);
+        if (view->drawTable) view->drawTable->SetTableColour(clothType);
+    } else if (view->render3D) {
+        view->render3D->InitBackground(clothType);
     }
-    if (console->drawMiniCam) console->drawMiniCam->SetTableColour(clothType, _clothFilter, _clothColorTransform);
+    if (view->drawMiniCam) view->drawMiniCam->SetTableColour(clothType, _clothFilter, _clothColorTransform);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// CControlsHelper: the controls tutorial overlay, held by the play controller
-// (Console::controlsHelper). So far only what the screen layout and the aiming call.
+// CControlsHelper: the controls tutorial overlay, held by the table view's controller
+// (TableViewCtrl::controlsHelper). So far only what the screen layout and the aiming call.
 #include "kit/Sprite.h"
 
 class CControlsHelper : public kit::Sprite {

@@ -1,5 +1,5 @@
 #pragma once
-// CGameButtons: the table's game-button dialog (Console::gameButtons while it exists).
+// CGameButtons: the table's game-button dialog (TableViewCtrl::gameButtons while it exists).
 // So far only the re-layout the screen layout calls.
 #include "kit/Sprite.h"
 

@@ -7,15 +7,15 @@
 // tests after every step.
 #include <vector>
 
-class Console;
+class BallView;
 
 class BallPictures {
 public:
     // The 3D view draws the balls of this play controller now.
-    static bool View3DOn(const Console& console);
+    static bool View3DOn(const BallView& view);
     // The balls (by index) whose flat picture a player can see: on the stage, shown through
     // every parent, and more opaque than the cue ball's pointer catcher (Ball::kPointerCatcherAlpha).
-    static std::vector<int> Visible(const Console& console);
+    static std::vector<int> Visible(const BallView& view);
     // The balls whose flat picture shows while the 3D view is on; empty without the 3D view.
-    static std::vector<int> VisibleOver3D(const Console& console);
+    static std::vector<int> VisibleOver3D(const BallView& view);
 };

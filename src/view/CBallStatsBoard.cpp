@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "view/CBallStatsBoard.h"
 
 #include "aim/Cue.h"
@@ -64,10 +65,10 @@ void CBallStatsBoard::ensureGameType(int type) {
 }
 
 void CBallStatsBoard::OnMouseDown(kit::MouseEvent&) {
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    if (!console) return;
+    TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    if (!view || !view->console()) return;
     // Once the second click has set the shot, the board is no part of the aim.
-    if (console->cue && console->cue->select == 2) return;
-    if (!console->mouseCtrl || !stage()) return;
-    console->mouseCtrl->Click(stage()->mouseX(), stage()->mouseY());
+    if (view->cue && view->cue->select == 2) return;
+    if (!view->mouseCtrl || !stage()) return;
+    view->mouseCtrl->Click(stage()->mouseX(), stage()->mouseY());
 }

@@ -10,6 +10,7 @@
 // The pictures are built once, when the board first reaches the stage; the table layer
 // (DrawTable) creates the four boards, shows the one of the table's game type and drives its
 // refreshes.
+#include "base/BallFlags.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Event.h"
@@ -25,9 +26,9 @@ class DrawTable;
 
 class CBallStatsBoard : public kit::Sprite {
 public:
-    static constexpr int Flg_BALL_ACTIVE = 1;
-    static constexpr int Flg_BALL_POTTED = 64;
-    static constexpr int Flg_BALL_POTTED_FIRST = 256;
+    static constexpr int Flg_BALL_ACTIVE = BallFlags::Flg_BALL_ACTIVE;
+    static constexpr int Flg_BALL_POTTED = BallFlags::Flg_BALL_POTTED;
+    static constexpr int Flg_BALL_POTTED_FIRST = BallFlags::Flg_BALL_POTTED_FIRST;
     static inline const std::string ATLAS = "img/poolballs_tex.png";
     static constexpr int CELL = 64;      // the atlas's cell side; cell k holds ball k+1
     static constexpr double FADE_STEP = 0.05;

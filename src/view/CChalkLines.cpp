@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "view/CChalkLines.h"
 
 #include "aim/Cue.h"
@@ -67,9 +68,9 @@ void CChalkLines::ClearChalkLines() {
 }
 
 void CChalkLines::OnMouseDown(kit::MouseEvent&) {
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    if (!console) return;
-    if (console->cue && console->cue->select == 2) return;
-    if (!console->mouseCtrl || !stage()) return;
-    console->mouseCtrl->Click(stage()->mouseX(), stage()->mouseY(), true);
+    TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    if (!view || !view->console()) return;
+    if (view->cue && view->cue->select == 2) return;
+    if (!view->mouseCtrl || !stage()) return;
+    view->mouseCtrl->Click(stage()->mouseX(), stage()->mouseY(), true);
 }

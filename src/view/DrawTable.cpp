@@ -1,5 +1,7 @@
 // DrawTable: construction · table picture · layout (Resize) · boards · timer tick · seats and
 // names · racks and turn arrows · ball in hand · table buttons.
+#include "game/TableViewCtrl.h"
+#include "view/BallSprite.h"
 #include "view/DrawTable.h"
 
 #include "aim/CCallShots.h"
@@ -133,7 +135,9 @@ kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }
 // Construction
 // ---------------------------------------------------------------------------------------------
 
-DrawTable::DrawTable(Console* owner) : MyApp(owner) {
+Console* DrawTable::sim() const { return MyApp ? MyApp->console() : nullptr; }
+
+DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     const double gs = Main::gameScale;
 
     bgSurf = kit::Sprite::create();
@@ -530,7 +534,7 @@ void DrawTable::OnAddedToStage(kit::Event&) {
 void DrawTable::OnTimer(kit::TimerEvent&) { Process(); }
 
 void DrawTable::Process() {
-    const bool simulating = MyApp && MyApp->bActiveSim;
+    const bool simulating = sim() && sim()->bActiveSim;
     if (simulating && !bProcessArrowExtra) {
         imgArrow->setVisible(false);
         return;
@@ -760,21 +764,21 @@ void DrawTable::ProcessTurnArrows() {
 void DrawTable::ToggleBallInHand(bool flag, bool off) {
     (void)flag;
     if (!off) {
-        if (MyApp) MyApp->bBallInHand = true;
+        if (Console* c = sim()) c->bBallInHand = true;
         if (MyApp && MyApp->mouseCtrl) MyApp->mouseCtrl->ResetClick(true);
-    } else if (MyApp) {
-        MyApp->bBallInHand = false;
+    } else if (Console* c = sim()) {
+        c->bBallInHand = false;
     }
     if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE && MyApp && MyApp->mouseCtrl) MyApp->mouseCtrl->SelectCueBall();
 }
 
 void DrawTable::BallInHandOff() {
-    if (MyApp) {
-        if (Ball* cueBall = MyApp->ball(0)) {
-            if (cueBall->spr) cueBall->spr->stopDrag();
+    if (Console* c = sim()) {
+        if (Ball* cueBall = c->ball(0)) {
+            if (BallSprite* s = MyApp->spriteOf(*cueBall)) s->spr->stopDrag();
             cueBall->g_CubBallGrab = false;
         }
-        MyApp->bBallInHand = false;
+        c->bBallInHand = false;
     }
     Main::g_bCueBallGrab = false;
     bBreakoffregionOn = false;
@@ -804,16 +808,17 @@ void DrawTable::regionFadeTick() {
 
 void DrawTable::cueBallPointerTick() {
     bool pointer = false;
-    Ball* cueBall = MyApp ? MyApp->ball(0) : nullptr;
+    Console* c = sim();
+    Ball* cueBall = c ? c->ball(0) : nullptr;
     const int select = (MyApp && MyApp->cue) ? MyApp->cue->select : 0;
     CTableCtrl* tc = tableCtrl();
-    const bool considered = MyApp && MyApp->SimStage == 0 && localSeatIdx(0) != -1 && cueBall &&
+    const bool considered = c && c->SimStage == 0 && localSeatIdx(0) != -1 && cueBall &&
                             (cueBall->m_flags & Flg_BALL_ACTIVE) != 0 && select <= 1 && tc &&
                             (tc->MyTurn() || tc->MyTurnPractice());
     if (considered) {
-        const double sx = MyApp->V2Sx(cueBall->m_P.x);
-        const double sy = MyApp->V2Sy(cueBall->m_P.y);
-        if (MyApp->bBallInHand) {
+        const double sx = c->V2Sx(cueBall->m_P.x);
+        const double sy = c->V2Sy(cueBall->m_P.y);
+        if (c->bBallInHand) {
             imgHandGrab->setVisible(true);
             imgArrow->setVisible(false);
             if (Main::g_bCueBallGrab) {

@@ -1,6 +1,6 @@
 #pragma once
-// DrawTable: the 2D layer of the table screen, made once by the play controller's set-up and
-// kept as Console::drawTable (everyone else reaches it as Main::gameCtrl->console->drawTable).
+// DrawTable: the 2D layer of the table screen, made once by the table view's first set-up and
+// kept as TableViewCtrl::drawTable (everyone else reaches it as Main::gameCtrl->tableView->drawTable).
 //
 // It shows the composed table picture (frame under the tinted cloth), the two "Sit" buttons,
 // the seat names and racks texts, the bouncing turn arrows, the pointer and hand over the cue
@@ -20,6 +20,7 @@
 //
 // Sections of DrawTable.cpp: construction · table picture · layout (Resize) · boards · timer
 // tick · seats and names · racks and turn arrows · ball in hand · table buttons.
+#include "base/BallFlags.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -34,6 +35,7 @@ class CButton;
 class CCallShots;
 class CChalkLines;
 class Console;
+class TableViewCtrl;
 class Draw15BallStats;
 class Draw6BallStats;
 class Draw8BallStats;
@@ -42,16 +44,16 @@ class FontEngine;
 
 class DrawTable : public kit::Sprite {
 public:
-    // The layer's own copy of the ball flag masks; only Flg_BALL_ACTIVE is read here.
-    static constexpr std::int32_t Flg_BALL_ACTIVE = 1;
-    static constexpr std::int32_t Flg_BALL_HITBALL = 2;
-    static constexpr std::int32_t Flg_BALL_HITCUSHION = 4;
-    static constexpr std::int32_t Flg_BALL_DOMINOHITLAST = 8;
-    static constexpr std::int32_t Flg_BALL_MOTIONLESS = 16;
-    static constexpr std::int32_t Flg_BALL_PUREROLL = 32;
-    static constexpr std::int32_t Flg_BALL_POTTED = 64;
-    static constexpr std::int32_t Flg_BALL_NOSTRIKE = 128;
-    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = 256;
+    // The ball flag masks, as the layer names them; only Flg_BALL_ACTIVE is read here.
+    static constexpr std::int32_t Flg_BALL_ACTIVE = BallFlags::Flg_BALL_ACTIVE;
+    static constexpr std::int32_t Flg_BALL_HITBALL = BallFlags::Flg_BALL_HITBALL;
+    static constexpr std::int32_t Flg_BALL_HITCUSHION = BallFlags::Flg_BALL_HITCUSHION;
+    static constexpr std::int32_t Flg_BALL_DOMINOHITLAST = BallFlags::Flg_BALL_DOMINOHITLAST;
+    static constexpr std::int32_t Flg_BALL_MOTIONLESS = BallFlags::Flg_BALL_MOTIONLESS;
+    static constexpr std::int32_t Flg_BALL_PUREROLL = BallFlags::Flg_BALL_PUREROLL;
+    static constexpr std::int32_t Flg_BALL_POTTED = BallFlags::Flg_BALL_POTTED;
+    static constexpr std::int32_t Flg_BALL_NOSTRIKE = BallFlags::Flg_BALL_NOSTRIKE;
+    static constexpr std::int32_t Flg_BALL_POTTED_FIRST = BallFlags::Flg_BALL_POTTED_FIRST;
 
     // Base layout: a table picture of 960 by 524 pixels.
     static constexpr double TABLE_PICTURE_WIDTH = 960;
@@ -63,9 +65,9 @@ public:
     // The name labels cut longer names to this many characters and "..".
     static constexpr std::size_t MAX_NAME_CHARS = 20;
 
-    // owner: the play controller; null makes a layer that only lays itself out (tests of
+    // owner: the table view's controller; null makes a layer that only lays itself out (tests of
     // the screen layout).
-    explicit DrawTable(Console* owner = nullptr);
+    explicit DrawTable(TableViewCtrl* owner = nullptr);
     ~DrawTable() override;
 
     // -- fields, in the order the rest of the game knows them ---------------------------------
@@ -79,9 +81,11 @@ public:
     std::shared_ptr<kit::Bitmap> _tableCBmp;       // the tinted cloth, 512 by 512
     std::shared_ptr<kit::Bitmap> _tableFrameBmp;   // "img/tableframe1024x512.png"
     std::shared_ptr<kit::Bitmap> _tableClothBlue;  // "img/tablecloth1024x512.png", untinted
-    Console* MyApp = nullptr;
+    TableViewCtrl* MyApp = nullptr;
+    // The play controller the owner shows, or null.
+    Console* sim() const;
     std::shared_ptr<CButton> sit1PButton, sit2PButton;
-    std::int32_t tableTextP1_id = -1, tableTextP2_id = -1;  // name slots in Console::GameText
+    std::int32_t tableTextP1_id = -1, tableTextP2_id = -1;  // name slots in TableViewCtrl::GameText
     double turn1P_xpos = 50, turn2P_xpos = 680;
     double counter = 0;  // phase of the pointer wobble
     std::shared_ptr<kit::Sprite> drawBallStats;  // holds the board on show
@@ -127,7 +131,7 @@ public:
     // transform unless cloth 0) into the 512 by 512 picture shown 960 by 524.
     void SetTableColour(std::int32_t clothType);
     // Attaches table_spr under everything while the 3D view is off (it draws the cloth
-    // itself when on), and detaches it when the 3D view is on. Called by the play controller's
+    // itself when on), and detaches it when the 3D view is on. Called by the table view's
     // view switch and at construction.
     void InitTableSpr();
     // scale is ignored: the layout follows the screen display's table-view width.

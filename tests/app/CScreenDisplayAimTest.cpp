@@ -3,6 +3,7 @@
 // the zone marker, and the shared controller's routing to it.
 #include "CScreenDisplayTestSupport.h"
 
+#include "game/TableViewCtrl.h"
 #include "aim/DrawAimFineTuner.h"
 #include "game/CTableCtrl.h"
 #include "lobby/CPlayerList.h"
@@ -22,7 +23,8 @@ protected:
     void SetUp() override {
         ScreenDisplayTest::SetUp();
         console = &sitAtTable();
-        cue = console->cue.get();
+        view = Main::gameCtrl->tableView.get();
+        cue = view->cue.get();
         cue->select = 1;
         Main::gameScaleX = Main::gameScaleY = Main::gameScale = 1;
     }
@@ -37,6 +39,7 @@ protected:
     }
 
     Console* console = nullptr;
+    TableViewCtrl* view = nullptr;
     Cue* cue = nullptr;
 };
 
@@ -136,17 +139,18 @@ const GuardCase kGuards[] = {
     {"the simulation runs", [](Console& c) { c.bActiveSim = true; }, true, true},
     {"the cue ball is held", [](Console&) { Main::commonCtrl->cueBallGrab = true; }, true, true},
     {"over the player list", [](Console&) { Main::commonCtrl->playerList->bOnMouseOver = true; }, true, true},
-    {"the power bar's button is down", [](Console& c) { c.powerBar->g_mouseDown = true; }, true, false},
-    {"over the power bar", [](Console& c) { c.powerBar->bMouseOver = true; }, false, true},
-    {"the close-up's button is down", [](Console& c) { c.drawMiniCam->bMouseDown = true; }, true, true},
-    {"the cue is not selected", [](Console& c) { c.cue->select = 2; }, false, true},
+    {"the power bar's button is down", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.powerBar->g_mouseDown = true; }, true, false},
+    {"over the power bar", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.powerBar->bMouseOver = true; }, false, true},
+    {"the close-up's button is down", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.drawMiniCam->bMouseDown = true; }, true, true},
+    {"the cue is not selected", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.cue->select = 2; }, false, true},
     {"over the fine tuner",
-     [](Console& c) {
-         c.drawAimFineTuner = std::make_shared<DrawAimFineTuner>();
-         c.drawAimFineTuner->bMouseOver = true;
+     [](Console&) {
+         TableViewCtrl& view = *Main::gameCtrl->tableView;
+         view.drawAimFineTuner = std::make_shared<DrawAimFineTuner>();
+         view.drawAimFineTuner->bMouseOver = true;
      },
      false, true},
-    {"no cue to aim with", [](Console& c) { c.cue.reset(); }, true, true},
+    {"no cue to aim with", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.cue.reset(); }, true, true},
 };
 
 TEST_F(AimTest, GuardsOfEachControl) {
@@ -155,8 +159,9 @@ TEST_F(AimTest, GuardsOfEachControl) {
             SCOPED_TRACE(std::string(c.name) + (type == 0 ? " (drag)" : " (pointer)"));
             open(950, 700);
             console = &sitAtTable();
-            console->cue->select = 1;
-            console->cue->spos = CVector(500, 500);
+            view = Main::gameCtrl->tableView.get();
+            view->cue->select = 1;
+            view->cue->spos = CVector(500, 500);
             Main::g_bContrlType = type;
             sd->OnMouseDown(600, 400);
             ASSERT_TRUE(sd->g_bShotAim);
@@ -211,7 +216,7 @@ TEST_F(AimTest, PointerMovesOverThePowerBarStillMoveTheVirtualPointer) {
     moveTo(305, 200);
     const double aimX = sd->_lMouseX, aimY = sd->_lMouseY;
 
-    console->powerBar->bMouseOver = true;
+    view->powerBar->bMouseOver = true;
     moveTo(320, 210);
     EXPECT_EQ(sd->stagex, 320);
     EXPECT_EQ(sd->stagey, 210);
@@ -219,7 +224,7 @@ TEST_F(AimTest, PointerMovesOverThePowerBarStillMoveTheVirtualPointer) {
     EXPECT_EQ(sd->_lMouseY, aimY);
     EXPECT_EQ(sd->refStageX, 305);
 
-    console->powerBar->bMouseOver = false;
+    view->powerBar->bMouseOver = false;
     moveTo(321, 210);
     EXPECT_EQ(sd->_lMouseX, 500 + (500 - 321));
     EXPECT_EQ(sd->_lMouseY, 400 + (400 - 210));
@@ -262,10 +267,10 @@ struct PressCase {
 };
 
 const PressCase kRefusedPresses[] = {
-    {"pointer control, cue not selected", 1, [](Console& c) { c.cue->select = 0; }},
+    {"pointer control, cue not selected", 1, [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.cue->select = 0; }},
     {"cue ball held", 0, [](Console&) { Main::commonCtrl->cueBallGrab = true; }},
-    {"power bar's button down", 0, [](Console& c) { c.powerBar->g_mouseDown = true; }},
-    {"close-up's button down", 1, [](Console& c) { c.drawMiniCam->bMouseDown = true; }},
+    {"power bar's button down", 0, [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.powerBar->g_mouseDown = true; }},
+    {"close-up's button down", 1, [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.drawMiniCam->bMouseDown = true; }},
 };
 
 TEST_F(AimTest, RefusedPressesLeaveTheAimAlone) {
@@ -273,7 +278,8 @@ TEST_F(AimTest, RefusedPressesLeaveTheAimAlone) {
         SCOPED_TRACE(c.name);
         open(950, 700);
         console = &sitAtTable();
-        console->cue->select = 1;
+        view = Main::gameCtrl->tableView.get();
+        view->cue->select = 1;
         Main::g_bContrlType = c.controlType;
         c.set(*console);
         sd->OnMouseDown(321, 123);
@@ -288,13 +294,13 @@ TEST_F(AimTest, ReleaseEndsTheAimAndFreesTheCloseUpOnlyForTheDragControl) {
         SCOPED_TRACE(type);
         Main::g_bContrlType = type;
         sd->OnMouseDown(300, 200);
-        console->drawMiniCam->bMouseDown = true;
+        view->drawMiniCam->bMouseDown = true;
         const double aimX = sd->_lMouseX;
         sd->MouseUp(999, 999);
         EXPECT_FALSE(sd->g_bShotAim);
-        EXPECT_EQ(console->drawMiniCam->bMouseDown, type == Main::CONTROL_TYPE_PC);
+        EXPECT_EQ(view->drawMiniCam->bMouseDown, type == Main::CONTROL_TYPE_PC);
         EXPECT_EQ(sd->_lMouseX, aimX);
-        console->drawMiniCam->bMouseDown = false;
+        view->drawMiniCam->bMouseDown = false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
+#include "game/TableViewCtrl.h"
 #include "aim/CCallShots.h"
 #include "base/Settings.h"
 #include "chat/CChatEdit.h"
@@ -123,7 +124,8 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
     for (const LayoutCase& c : kLayouts) {
         SCOPED_TRACE(c.name);
         open(c.width, c.height, c.fullScreen);
-        Console& console = sitAtTable();
+        sitAtTable();
+        TableViewCtrl& view = *Main::gameCtrl->tableView;
         Main::commonCtrl->setX(5);  // left alone in full screen, back to 0 in a window
 
         sd->UpdateScreenSizes(true);
@@ -162,10 +164,10 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
 
         // The close-up fills the strip below the table view.
         const double strip = c.height - c.viewHeight - 2;
-        EXPECT_EQ(console.drawMiniCam->x(), 0);
-        EXPECT_DOUBLE_EQ(console.drawMiniCam->y(), c.viewHeight);
-        EXPECT_DOUBLE_EQ(console.drawMiniCam->_width, strip);
-        EXPECT_DOUBLE_EQ(console.drawMiniCam->_height, strip);
+        EXPECT_EQ(view.drawMiniCam->x(), 0);
+        EXPECT_DOUBLE_EQ(view.drawMiniCam->y(), c.viewHeight);
+        EXPECT_DOUBLE_EQ(view.drawMiniCam->_width, strip);
+        EXPECT_DOUBLE_EQ(view.drawMiniCam->_height, strip);
 
         // Placed with the scale that InitScreenSize has just set, not the stage's own.
         EXPECT_DOUBLE_EQ(sd->_fullScreenSpr->x(), 10 * c.sx);
@@ -174,14 +176,15 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
 }
 
 TEST_F(ScreenDisplayTest, TheWindowExampleGivesACloseUpStripOf180_25) {
-    Console& console = sitAtTable();
+    sitAtTable();
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
     sd->Resize();
     EXPECT_EQ(sd->_tableViewWidth, 950);
     EXPECT_EQ(sd->_tableViewHeight, 517.75);
     EXPECT_EQ(Main::_scaleFactor, 1.25);
     EXPECT_EQ(Main::gameScaleX, 0.927734375);
     EXPECT_EQ(Main::gameScaleY, 0.9114583333333334);
-    EXPECT_EQ(console.drawMiniCam->_height, 180.25);
+    EXPECT_EQ(view.drawMiniCam->_height, 180.25);
 }
 
 TEST_F(ScreenDisplayTest, TheLargeWindowExampleHoldsToTheLastDigit) {
@@ -201,7 +204,8 @@ TEST_F(ScreenDisplayTest, TheLargeWindowExampleHoldsToTheLastDigit) {
 
 TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     open(1920, 1080);
-    Console& console = sitAtTable();
+    sitAtTable();
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
     CCommonCtrl& common = *Main::commonCtrl;
     CGameCtrl& game = *Main::gameCtrl;
 
@@ -222,8 +226,8 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     game.myLevel = std::make_shared<CLevel>();
     game.myLevel->background = box(0, 0, 200, 40);
     game.standButton = std::make_shared<CButton>("Stand");
-    console.drawTable = std::make_shared<DrawTable>();
-    console.drawTable->callShotsCtrl = std::make_shared<CCallShots>();
+    view.drawTable = std::make_shared<DrawTable>();
+    view.drawTable->callShotsCtrl = std::make_shared<CCallShots>();
     Main::_bOverlayChatMode = true;
 
     sd->Resize();
@@ -263,9 +267,9 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     EXPECT_DOUBLE_EQ(game.myLevel->x(), (viewW - 200) * 0.5);
     EXPECT_DOUBLE_EQ(game.myLevel->y(), viewH - 40 - sy);
     // The table layer lays its sit button out itself (DrawTable::Resize).
-    EXPECT_EQ(game.standButton->x(), console.drawTable->sit1PButton->x());
-    EXPECT_EQ(game.standButton->y(), console.drawTable->sit1PButton->y());
-    EXPECT_GT(console.drawTable->sit1PButton->y(), 0);
+    EXPECT_EQ(game.standButton->x(), view.drawTable->sit1PButton->x());
+    EXPECT_EQ(game.standButton->y(), view.drawTable->sit1PButton->y());
+    EXPECT_GT(view.drawTable->sit1PButton->y(), 0);
 }
 
 TEST_F(ScreenDisplayTest, LayoutWithoutTheTableWidgetsStillSetsTheScale) {
@@ -310,7 +314,8 @@ TEST_F(ScreenDisplayTest, FillerFollowsEveryLayoutAndGoesWhenTheTableScreenIsLef
 // -- a resize in the lobby -------------------------------------------------------------------------
 
 TEST_F(ScreenDisplayTest, ResizeInTheLobbyRefreshesTheLobbyInsteadOfTheTable) {
-    Console& console = sitAtTable();
+    sitAtTable();
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
     Main::commonCtrl->myTableIdx = -1;
     Main::gameCtrl->setX(123);
     // JoinLobby closes a share panel, which shows that the lobby was laid out again.
@@ -325,7 +330,7 @@ TEST_F(ScreenDisplayTest, ResizeInTheLobbyRefreshesTheLobbyInsteadOfTheTable) {
     EXPECT_EQ(Main::gameScaleX, 1.875);  // the stage scale, through Main::UpdateScale
     // No table widget moved and InitScreenSize did not run.
     EXPECT_EQ(Main::gameCtrl->x(), 123);
-    EXPECT_EQ(console.drawMiniCam->_height, 0);
+    EXPECT_EQ(view.drawMiniCam->_height, 0);
     EXPECT_EQ(Main::_tableWidth, 760);
     EXPECT_EQ(Main::_scaleFactor, 1);
     EXPECT_EQ(sd->_tableViewWidth, 960);

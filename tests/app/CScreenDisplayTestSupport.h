@@ -4,6 +4,8 @@
 // stage and has taken its size), and a play controller holding the table widgets the layout
 // and the aiming use. The stage's own "resize" reaches nobody here: the tests call the screen
 // display's operations themselves. Everything goes back to the start values at the end.
+#include "TestTable.h"
+#include "game/TableViewCtrl.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
@@ -65,13 +67,13 @@ protected:
     // the controls tutorial.
     Console& sitAtTable(int table = 4) {
         Main::commonCtrl->myTableIdx = table;
-        auto console = std::make_shared<Console>();
-        console->cue = std::make_shared<Cue>();
-        console->drawMiniCam = std::make_shared<DrawMiniCam>();
-        console->powerBar = std::make_shared<CPowerBar>();
-        console->controlsHelper = std::make_shared<CControlsHelper>();
-        Main::gameCtrl->console = console;
-        return *console;
+        TestTable headless;
+        headless.view->cue = std::make_shared<Cue>();
+        headless.view->drawMiniCam = std::make_shared<DrawMiniCam>();
+        headless.view->powerBar = std::make_shared<CPowerBar>();
+        headless.view->controlsHelper = std::make_shared<CControlsHelper>();
+        headless.install();
+        return *headless.console;
     }
 
     // The window takes a new size in the next frame's input phase.

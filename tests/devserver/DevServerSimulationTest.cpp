@@ -6,7 +6,6 @@
 #include "DevServerFixture.h"
 #include "ServerTable.h"
 
-#include "app/Main.h"
 #include "kit/Trace.h"
 #include "sim/Ball.h"
 
@@ -26,13 +25,11 @@ struct Shot {
 class DevServerSimulation : public DevServerFixture {
 protected:
     void SetUp() override {
-        Main::ResetStatics();
         previous_ = kit::setTraceSink([](const kit::TraceLine&) {});
         DevServerFixture::SetUp();
     }
     void TearDown() override {
         kit::setTraceSink(previous_);
-        Main::ResetStatics();
     }
 
     void StartGame() {
@@ -120,8 +117,8 @@ TEST_F(DevServerSimulation, ServerAndClientReachTheSameRestStateForEachRelayedSt
         ASSERT_TRUE(relayed.has_value());
         ASSERT_TRUE(onServer.Simulate(*relayed));
 
-        // The striker's client: its own play controller, racked from its start message.
-        Main::b3D = true;
+        // The striker's client: its own play controller (3D view on, as every client plays),
+        // racked from its start message.
         HeadlessTable client;
         client.host.tableIdx = kTable;
         client.Rack(tb.gameType, clientSeed, clientTurn1P);
@@ -183,7 +180,6 @@ TEST_F(DevServerSimulation, TheServersCopyRefusesWhatAClientRefusesAndLeavesTheS
         EXPECT_FALSE(onServer.Simulate(s)) << c.what;
         EXPECT_EQ(onServer.RestHash(), racked) << c.what << ": the balls did not move";
     }
-    EXPECT_FALSE(Main::b3D) << "the 3D switch is back to what the process had";
 }
 
 TEST_F(DevServerSimulation, ARelayedStrikeCutShortIsNotRead) {

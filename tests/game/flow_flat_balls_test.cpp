@@ -1,6 +1,7 @@
 // A client that watches another player's break with the 3D view on: the spheres alone show
 // the balls. At no frame, from the rack through the break, the client's own rest, the
 // shooter's rest state and long after, may a flat ball picture be visible over them.
+#include "game/TableViewCtrl.h"
 #include "support/ScreenshotDir.h"
 #include "support/flow_fixture.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 class FlowFlatBalls : public FlowFixture {
 protected:
-    bool view3D() const { return BallPictures::View3DOn(console()); }
+    bool view3D() const { return BallPictures::View3DOn(tableView()); }
 
     // Steps `frames` frames (or until `until` holds) and fails on the first frame whose
     // picture shows a flat ball while the 3D view is on. Returns the frames stepped.
@@ -36,7 +37,7 @@ protected:
     int framesWithoutFlatBalls(int frames, const char* phase, Until until) {
         for (int f = 1; f <= frames; ++f) {
             step();
-            const std::vector<int> seen = BallPictures::VisibleOver3D(console());
+            const std::vector<int> seen = BallPictures::VisibleOver3D(tableView());
             if (!seen.empty()) {
                 std::ostringstream balls;
                 for (int i : seen) balls << ' ' << i;
@@ -118,7 +119,7 @@ TEST_F(FlowFlatBalls, AWatchingClientShowsNoFlatBallThroughABreak) {
         // The spheres do show the balls still in play.
         for (std::int32_t i = 0; i < console().ball_count; ++i) {
             const Ball& b = *console().balls[static_cast<std::size_t>(i)];
-            const CSphere* s = console().render3D->sphere(i);
+            const CSphere* s = tableView().render3D->sphere(i);
             if (Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) && s && s->obj) {
                 EXPECT_TRUE(s->obj->visible()) << "ball " << i;
             }

@@ -1,6 +1,7 @@
 // The end of a rack and of a match: the result lines and the score, the next rack racked at
 // once below the race-to, the table back to waiting at it, the players' standing lines, the
 // bet award and the invitation pop-up; and the money text those lines use.
+#include "game/TableViewCtrl.h"
 #include "support/flow_fixture.h"
 
 #include "app/Main.h"
@@ -42,7 +43,7 @@ protected:
     // The potted-ball board on show, a character per picture in ball order: '#' shown, '.'
     // faded out, '?' part way.
     std::string board() const {
-        DrawTable* dt = console().drawTable.get();
+        DrawTable* dt = tableView().drawTable.get();
         if (!dt || dt->drawBallStats->numChildren() != 1) return "no board";
         const auto* b = dynamic_cast<const CBallStatsBoard*>(dt->drawBallStats->getChildAt(0).get());
         if (!b) return "no board";
@@ -53,7 +54,7 @@ protected:
     // Frames until the board has run through its refreshes (a generous bound for a board
     // that never stops).
     void untilTheBoardRests() {
-        DrawTable* dt = console().drawTable.get();
+        DrawTable* dt = tableView().drawTable.get();
         for (int i = 0; i < 1000 && dt && dt->_updateStatsTimer > 0; ++i) frames();
         EXPECT_EQ(dt ? dt->_updateStatsTimer : -1, 0) << "the board never finished its refreshes";
     }
@@ -69,7 +70,7 @@ protected:
         return g;
     }
     std::string subText() const {
-        auto* e = dynamic_cast<FontEngine*>(console().TableInfoTextSub.get());
+        auto* e = dynamic_cast<FontEngine*>(tableView().TableInfoTextSub.get());
         const kit::TextField* f = e ? e->field(0) : nullptr;
         return f ? f->text() : "";
     }

@@ -1,6 +1,7 @@
 // Joining a table and the start of a game: the Start presses recorded for every table, the
 // game started on the second press with the server's rack and breaker, the shot clock
 // running and ball in hand for the breaker only.
+#include "game/TableViewCtrl.h"
 #include "support/flow_fixture.h"
 
 #include "app/Main.h"
@@ -26,12 +27,12 @@ class FlowStart : public FlowFixture {
 protected:
     // The status line's current text, "" when none.
     std::string subText() const {
-        auto* e = dynamic_cast<FontEngine*>(console().TableInfoTextSub.get());
+        auto* e = dynamic_cast<FontEngine*>(tableView().TableInfoTextSub.get());
         const kit::TextField* f = e ? e->field(0) : nullptr;
         return f ? f->text() : "";
     }
     std::string infoText() const {
-        auto* e = dynamic_cast<FontEngine*>(console().TableInfoText.get());
+        auto* e = dynamic_cast<FontEngine*>(tableView().TableInfoText.get());
         const kit::TextField* f = e ? e->field(0) : nullptr;
         return f ? f->text() : "";
     }

@@ -2,6 +2,7 @@
 // seated in a game: the black filler covers only the strip right of the table, the centre
 // texts stay centred on the table, and the chat input line covers no seat widget and no
 // ball. Pictures of the whole screen go into the build tree for a person to look at.
+#include "game/TableViewCtrl.h"
 #include "support/ScreenshotDir.h"
 #include "support/flow_fixture.h"
 
@@ -136,17 +137,17 @@ TEST_F(FlowTableLayout, TheCentreTextsFollowTheTable) {
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
-        expectCentredOnTheTable(console().TableInfoTextSub, "the start notice");
+        expectCentredOnTheTable(Main::gameCtrl->tableView->TableInfoTextSub, "the start notice");
     }
 
     resizeTo({950, 700});
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 5));
     frames(2);
-    ASSERT_EQ(dynamic_cast<FontEngine*>(console().TableInfoText.get())->field(0)->text(), "Game Starting");
+    ASSERT_EQ(dynamic_cast<FontEngine*>(Main::gameCtrl->tableView->TableInfoText.get())->field(0)->text(), "Game Starting");
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
-        expectCentredOnTheTable(console().TableInfoText, "Game Starting");
+        expectCentredOnTheTable(Main::gameCtrl->tableView->TableInfoText, "Game Starting");
         if (s.w == 700) {
             step();
             EXPECT_TRUE(backend().savePng((screenshotDir() / "table_resized_700x500_game_starting.png").string()));
@@ -163,7 +164,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
         resizeTo(s);
         step();
         const CCommonCtrl& common = *Main::commonCtrl;
-        const DrawTable& dt = *console().drawTable;
+        const DrawTable& dt = *Main::gameCtrl->tableView->drawTable;
         ASSERT_NE(common.sendEdit, nullptr);
         const Box line = stageBox(*common.sendEdit);
         EXPECT_GT(line.right - line.left, 100) << "a line to type in";
@@ -173,7 +174,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             const char* name;
             const kit::DisplayObject* object;
         };
-        auto* names = dynamic_cast<FontEngine*>(console().GameText.get());
+        auto* names = dynamic_cast<FontEngine*>(Main::gameCtrl->tableView->GameText.get());
         const std::vector<Widget> widgets = {
             {"the table view", nullptr},
             {"seat 0's name", names && dt.tableTextP1_id != -1 ? names->field(dt.tableTextP1_id) : nullptr},
@@ -181,7 +182,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             {"seat 0's sit button", dt.sit1PButton.get()},
             {"seat 0's turn arrow", dt.imgTurnP1_bmp.get()},
             {"seat 0's race-to text", dt.racksP1Text.get()},
-            {"the cue-ball close-up", console().drawMiniCam.get()},
+            {"the cue-ball close-up", Main::gameCtrl->tableView->drawMiniCam.get()},
             {"the player list", common.playerList.get()},
         };
         for (const Widget& w : widgets) {

@@ -1,4 +1,5 @@
 // 8-ball: groups, the 8, call pockets, run-outs and practice, judged on every client.
+#include "game/TableViewCtrl.h"
 #include "support/rules_fixture.h"
 
 #include "aim/CCallShots.h"
@@ -52,9 +53,9 @@ protected:
         newShot();
         p1Spots(s.groups);
         if (s.called) {
-            console().drawTable = std::make_shared<DrawTable>(&console());
-            console().drawTable->callShotsCtrl->_bCallShots = true;
-            console().drawTable->callShotsCtrl->_pocketIdx = *s.called;
+            tableView().drawTable = std::make_shared<DrawTable>(&tableView());
+            tableView().drawTable->callShotsCtrl->_bCallShots = true;
+            tableView().drawTable->callShotsCtrl->_pocketIdx = *s.called;
         }
         bool first = true;
         for (int b : s.pots) {
@@ -174,9 +175,9 @@ TEST_F(Rules8, ACallPocketPassesWhenAnyBallDownFoundIt) {
     startRack(CRulesCtrl::GAME_8BALL, 0);
     rules().m_bBreak = false;
     p1Spots(kP1Spots);
-    console().drawTable = std::make_shared<DrawTable>(&console());
-    console().drawTable->callShotsCtrl->_bCallShots = true;
-    console().drawTable->callShotsCtrl->_pocketIdx = 3;
+    tableView().drawTable = std::make_shared<DrawTable>(&tableView());
+    tableView().drawTable->callShotsCtrl->_bCallShots = true;
+    tableView().drawTable->callShotsCtrl->_pocketIdx = 3;
     pot(2, 1, true), pot(4, 3), contact(2), cushion();
     judge();
     EXPECT_TRUE(chat().empty());

@@ -1,5 +1,6 @@
 // The rules controller: the rules object it holds, its answers away from a table, the
 // messages it forwards, and the mechanics the four games share.
+#include "game/TableViewCtrl.h"
 #include "support/rules_fixture.h"
 
 #include "aim/Cue.h"
@@ -203,7 +204,7 @@ TEST_F(RulesCtrl, ARackShowsTheBreakersCue) {
     users.users[1].uid = "2002";
     users.users[1].cueIdx = 9;
     rulesCtrl().ReRack(false);
-    EXPECT_EQ(console().cue->shownCueIdx, 9);
+    EXPECT_EQ(tableView().cue->shownCueIdx, 9);
     rulesCtrl().ReRack(true);
-    EXPECT_EQ(console().cue->shownCueIdx, 4);
+    EXPECT_EQ(tableView().cue->shownCueIdx, 4);
 }

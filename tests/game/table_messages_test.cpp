@@ -5,6 +5,8 @@
 // non-finite real ignored with a trace line.
 #include "app/IncomingFixture.h"
 
+#include "../support/TestTable.h"
+#include "game/TableViewCtrl.h"
 #include "aim/Cue.h"
 #include "chat/CMessageCtrl.h"
 #include "game/CGameCtrl.h"
@@ -42,14 +44,15 @@ protected:
     // A racked 9-ball table in the play controller, at rest.
     Console& withConsole() {
         Main::b3D = true;
-        auto console = std::make_shared<Console>(&simHost);
+        TestTable table(&simHost);
+        const auto& console = table.console;
         console->Init();
         console->Setup();
         console->ReRack(true, 3, 1);
         console->SimStage = 0;
         for (int i = 0; i < 3; ++i) console->ProcessEnterFrame();
-        console->cue = std::make_shared<Cue>();
-        Main::gameCtrl->console = console;
+        table.view->cue = std::make_shared<Cue>();
+        table.install();
         return *console;
     }
     HeadlessHost simHost;
@@ -280,7 +283,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         EXPECT_EQ(moving, c.applied);
         EXPECT_EQ(calls.called("CallPocketReceived(2)"), c.applied);
         EXPECT_EQ(calls.calledStartingWith("SetSimEnd("), c.applied);
-        EXPECT_EQ(console.cue->select == 3, c.applied);
+        EXPECT_EQ(Main::gameCtrl->tableView->cue->select == 3, c.applied);
         if (c.trace) {
             EXPECT_TRUE(trace.contains(c.trace)) << c.trace;
         }

@@ -1,5 +1,6 @@
 // The table registry: its answers about a table and the local player, the updates the
 // server's messages drive, and what an index out of range does.
+#include "game/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 #include "support/table_recording_link.h"
@@ -435,7 +436,7 @@ protected:
         gameCtrl->shotTimer = std::make_shared<CShotTimer>();
         gameCtrl->shotTimer->setVisible(false);
         if (!gameCtrl->console) gameCtrl->console = std::make_shared<Console>();
-        gameCtrl->console->gameButtons = std::make_shared<CGameButtons>();
+        gameCtrl->tableView->gameButtons = std::make_shared<CGameButtons>();
         bet().bListening = false;
     }
     void TearDown() override {
@@ -458,7 +459,7 @@ TEST_F(TableRegistryScreen, PracticeAtMyTableRunsTheClockAndLocksTheBet) {
     EXPECT_EQ(clock().shotTime, clock().SHOT_TIME);
     EXPECT_TRUE(clock().timer_seconds->running());
     EXPECT_TRUE(clock().visible());
-    EXPECT_FALSE(gameCtrl->console->gameButtons->bOn);
+    EXPECT_FALSE(gameCtrl->tableView->gameButtons->bOn);
 
     reg->UpdatePractice(4, 0);
     EXPECT_EQ(table(4).practice, 0);
@@ -480,7 +481,7 @@ TEST_F(TableRegistryScreen, PracticeAtAnotherTableOnlySetsItsRecord) {
     EXPECT_EQ(table(9).practice, 1);
     EXPECT_FALSE(clock().timer_seconds->running());
     EXPECT_FALSE(clock().visible());
-    EXPECT_TRUE(gameCtrl->console->gameButtons->bOn);
+    EXPECT_TRUE(gameCtrl->tableView->gameButtons->bOn);
 }
 
 TEST_F(TableRegistryScreen, StartingMyGameLocksTheBetPanel) {
@@ -515,7 +516,7 @@ TEST_F(TableRegistryScreen, MyOwnStandLocksTheBet) {
 }
 
 TEST_F(TableRegistryScreen, AMatchEndRedrawsTheGameButtons) {
-    CGameButtons& buttons = *gameCtrl->console->gameButtons;
+    CGameButtons& buttons = *gameCtrl->tableView->gameButtons;
     const int before = buttons.updates;
     reg->ResetForMatchOver(3);
     EXPECT_EQ(buttons.updates, before + 1);

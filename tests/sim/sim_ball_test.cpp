@@ -380,8 +380,7 @@ TEST_F(PocketTest, CapturedBallFadesForTwoHundredStepsWithTheView) {
 }
 
 TEST_F(PocketTest, WithoutTheViewACapturedBallLeavesRightAfterItsSound) {
-    Main::b3D = false;
-    HeadlessTable flat(&sounds);
+    HeadlessTable flat(&sounds, flatConfig());
     clearTable(flat);
     const Pocket& p = flat.console.m_PocketCtrl->m_pocket[2];
     Ball& b = place(flat, 6, p.m_pos.x, p.m_pos.y + 30);

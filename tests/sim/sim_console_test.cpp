@@ -15,9 +15,9 @@ using namespace simtest;
 
 namespace {
 
-// A host that answers the aiming questions as a test sets them and records what the play
-// controller asks it to show.
-struct RecordingHost : HeadlessHost {
+// A host that answers the aiming questions as a test sets them, and a view that records what
+// the play controller asks it to show.
+struct RecordingHost : HeadlessHost, SimView {
     int cueBallSelect = -1;
     int cueSelect = 0;
     double power = 0;
@@ -56,20 +56,20 @@ struct RecordingHost : HeadlessHost {
         ++pictureChanges;
         lastPictureLegal = l;
     }
-    void UpdateObjectBallLine(const CVector&, double, double, int colour, double cone) override {
+    void UpdateObjectBallLine(const CVector&, double, int colour, double cone) override {
         ++lineUpdates;
         lineColour = colour;
         lineCone = cone;
     }
     void HideObjectBallLine() override { ++lineHidden; }
     void MiniCamProcessTriggered() override { ++miniCamSteps; }
-    void CueProcessTriggered() override { ++cueSteps; }
+    void AimWidgetsProcessTriggered() override { ++cueSteps; }
 };
 
 class ConsoleTest : public SimTest {
 protected:
     RecordingHost host;
-    Console c{&host};
+    Console c{&host, &host, clientConfig()};
 
     ConsoleTest() {
         c.Init();
@@ -590,8 +590,8 @@ TEST_F(PredictionTest, StraightShotPutsTheGhostBallSixtyUnitsShortOfTheObjectBal
     EXPECT_EQ(c.m_strikeDist, 600);
     EXPECT_TRUE(c.m_bTestBallFinished);
     EXPECT_EQ(host.ghostShown, 1);
-    EXPECT_NEAR(host.ghostX, (1400 - 60) * Main::VPToScreenTableWidth, 1e-9);
-    EXPECT_NEAR(host.ghostY, 600 * Main::VPToScreenTableHeight, 1e-9);
+    EXPECT_NEAR(host.ghostX, (1400 - 60) * TableSpace::kStartVPToScreen, 1e-9);
+    EXPECT_NEAR(host.ghostY, 600 * TableSpace::kStartVPToScreenHeight, 1e-9);
     // Both lines point back along the shot: the opposite of +x.
     EXPECT_NEAR(c._fSightLineAngle, -180, 1e-5);
     EXPECT_NEAR(c._fObjectBallLineAngle, -180, 1e-5);

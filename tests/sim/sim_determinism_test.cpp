@@ -206,7 +206,7 @@ TEST_F(DeterminismTest, AimingOnTheShootersClientChangesNothing) {
     const Outcome expected = play(watcher, g);
 
     AimingHost host;
-    Console shooter(&host);
+    Console shooter(&host, nullptr, clientConfig());
     shooter.Init();
     shooter.Setup();
     host.gameType = g.gameType;
@@ -239,8 +239,7 @@ TEST_F(DeterminismTest, FlatViewRemovesAPottedBallSoonerAndEndsElsewhere) {
     HeadlessTable view;
     const Outcome with3D = play(view, *pot);
 
-    Main::b3D = false;
-    HeadlessTable flat;
+    HeadlessTable flat(nullptr, flatConfig());
     const Outcome without = play(flat, *pot);
 
     EXPECT_TRUE(Ball::TestFlag(view.console.ball(1)->m_flags, Ball::Flg_BALL_POTTED_FIRST));

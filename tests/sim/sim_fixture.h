@@ -1,12 +1,11 @@
 #pragma once
-// Shared fixture of the simulation tests: program-wide values back at their start values
-// with the 3D view on (every client runs with it), trace lines collected instead of printed,
-// a view that records the sounds, and helpers that clear the table and place balls.
+// Shared fixture of the simulation tests: the configuration every client plays with (the
+// start-up table space, the 3D view on), trace lines collected instead of printed, a view
+// that records the sounds, and helpers that clear the table and place balls.
 #include "sim/Ball.h"
-#include "sim/BallView.h"
 #include "sim/Console.h"
 #include "sim/HeadlessTable.h"
-#include "app/Main.h"
+#include "sim/SimView.h"
 #include "kit/Trace.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,7 @@
 
 namespace simtest {
 
-struct SoundLog : BallView {
+struct SoundLog : SimView {
     struct Play {
         int idx;
         BallSfx sfx;
@@ -32,19 +31,22 @@ struct SoundLog : BallView {
     }
 };
 
-// Set up in the constructor, so that tables built as members of derived fixtures already see
-// the 3D view and the quiet trace sink.
+// What every client plays with, and the same without the 3D view.
+inline SimConfig clientConfig() { return HeadlessTable::ClientConfig(); }
+inline SimConfig flatConfig() {
+    SimConfig c = clientConfig();
+    c.view3D = false;
+    return c;
+}
+
+// Set up in the constructor, so that tables built as members of derived fixtures already
+// write to the quiet trace sink.
 class SimTest : public ::testing::Test {
 protected:
     SimTest() {
-        Main::ResetStatics();
-        Main::b3D = true;
         previous_ = kit::setTraceSink([this](const kit::TraceLine& l) { traces.push_back(l.text); });
     }
-    ~SimTest() override {
-        kit::setTraceSink(previous_);
-        Main::ResetStatics();
-    }
+    ~SimTest() override { kit::setTraceSink(previous_); }
     bool traced(std::string_view needle) const {
         for (const auto& t : traces)
             if (t.find(needle) != std::string::npos) return true;

@@ -76,7 +76,9 @@ TEST_F(GeometryTest, TableStaysTheSameWhateverTheWindowSizeAtSetUp) {
     CCushionError bandBefore(250);
 
     // The layout step of a window 1.37 times the start size.
-    Main::InitScreenSize(760 * 1.37, 650 * 1.37, 760 * 1.37, 414 * 1.37, false, 1.37, 1.37, 1.37);
+    SimConfig resized;
+    resized.space = TableSpace::AtScale(1.37);
+    reference.Configure(resized);
     ObstacleCourse after(&reference);
     PocketCtrl pocketsAfter(&reference);
     CCushionError bandAfter(250);

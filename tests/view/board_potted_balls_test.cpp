@@ -1,6 +1,8 @@
 // The potted-ball boards: their pictures (atlas and flat), the 20-refresh fade, the 8-ball
 // group dimming, the target marker of the lowest-ball games, the switch of the rules to the
 // board's game, the layout, presses, and a missing picture.
+#include "TestTable.h"
+#include "game/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
@@ -37,12 +39,14 @@ protected:
         startClient();
         ASSERT_TRUE(Main::gameCtrl);
         if (!Main::tableCtrl) Main::tableCtrl = std::make_shared<CTableCtrl>();
-        console = std::make_shared<Console>();
+        TestTable table;
+        console = table.console;
+        view = table.view;
         console->Init();
         console->Setup();
-        console->cue = std::make_shared<Cue>();
-        console->mouseCtrl = std::make_shared<MouseCtrl>();
-        Main::gameCtrl->console = console;
+        view->cue = std::make_shared<Cue>();
+        view->mouseCtrl = std::make_shared<MouseCtrl>();
+        table.install();
         for (int i = 0; i < Console::kMaxBalls; ++i) setOnTable(i, true);
     }
 
@@ -65,6 +69,7 @@ protected:
     CRulesCtrl& rules() { return *Main::tableCtrl->rulesCtrl; }
 
     std::shared_ptr<Console> console;
+    std::shared_ptr<TableViewCtrl> view;
 };
 
 // Every board, driven alike: its refresh, its pictures, and its own game type.
@@ -280,17 +285,17 @@ TEST_F(BoardTest, PressOnABoardIsAClickOnTheTableUntilTheShotIsSet) {
     const kit::Rectangle r9 = b9->getBounds(&stage());
     backend().clickAt(r9.x + 3, r9.y + 3);
     step();
-    EXPECT_EQ(console->mouseCtrl->clickCount, 1);
+    EXPECT_EQ(view->mouseCtrl->clickCount, 1);
 
     const kit::Rectangle r8 = b8->getBounds(&stage());
     backend().clickAt(r8.x + 3, r8.y + 3);
     step();
-    EXPECT_EQ(console->mouseCtrl->clickCount, 2);
-    EXPECT_EQ(console->cue->select, 2);
+    EXPECT_EQ(view->mouseCtrl->clickCount, 2);
+    EXPECT_EQ(view->cue->select, 2);
 
     backend().clickAt(r8.x + 3, r8.y + 3);
     step();
-    EXPECT_EQ(console->mouseCtrl->clickCount, 2) << "the shot is set";
+    EXPECT_EQ(view->mouseCtrl->clickCount, 2) << "the shot is set";
 }
 
 TEST_F(BoardTest, BoardsWithoutTheirPicturesOrATableStillWork) {

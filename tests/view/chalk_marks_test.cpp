@@ -1,6 +1,8 @@
 // Chalk marks: which strikes leave one, its shape and strength, clearing, and a press on a
 // mark reaching the aiming as a press on the cloth.
 #include "dt_fixture.h"
+#include "TestTable.h"
+#include "game/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
@@ -141,10 +143,12 @@ protected:
         ShellFixture::SetUp();
         startClient();
         ASSERT_TRUE(Main::gameCtrl);
-        console = std::make_shared<Console>();
-        console->cue = std::make_shared<Cue>();
-        console->mouseCtrl = std::make_shared<MouseCtrl>();
-        Main::gameCtrl->console = console;
+        TestTable table;
+        console = table.console;
+        view = table.view;
+        view->cue = std::make_shared<Cue>();
+        view->mouseCtrl = std::make_shared<MouseCtrl>();
+        table.install();
         layer = std::make_shared<CChalkLines>();
         layer->setMouseEnabled(false);  // as the table layer holds it
         stage().addChild(layer);
@@ -158,23 +162,24 @@ protected:
         step();
     }
     std::shared_ptr<Console> console;
+    std::shared_ptr<TableViewCtrl> view;
     std::shared_ptr<CChalkLines> layer;
 };
 
 TEST_F(ChalkPressTest, PressOnAMarkIsAClickOnTheCloth) {
     pressAt(150, 150);
-    EXPECT_EQ(console->mouseCtrl->clickCount, 1);
-    EXPECT_EQ(console->cue->select, 1);
+    EXPECT_EQ(view->mouseCtrl->clickCount, 1);
+    EXPECT_EQ(view->cue->select, 1);
 
     pressAt(500, 500);  // off every mark: the layer itself takes no presses
-    EXPECT_EQ(console->mouseCtrl->clickCount, 1);
+    EXPECT_EQ(view->mouseCtrl->clickCount, 1);
 }
 
 TEST_F(ChalkPressTest, PressAfterTheShotIsSetDoesNothing) {
-    console->cue->select = 2;
+    view->cue->select = 2;
     pressAt(150, 150);
-    EXPECT_EQ(console->mouseCtrl->clickCount, 0);
-    EXPECT_EQ(console->cue->select, 2);
+    EXPECT_EQ(view->mouseCtrl->clickCount, 0);
+    EXPECT_EQ(view->cue->select, 2);
 
     Main::gameCtrl->console.reset();  // no table: a press is harmless
     pressAt(150, 150);

@@ -2,6 +2,7 @@
 // its fade, the pointer and hand over the cue ball; and the layer's three buttons.
 #include "dt_fixture.h"
 
+#include "game/TableViewCtrl.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "chat/CMessageCtrl.h"
@@ -26,7 +27,7 @@ public:
         cueBall().m_P.x = 600;
         cueBall().m_P.y = 400;
         console->SimStage = 0;
-        console->cue->select = 0;
+        view->cue->select = 0;
     }
     Ball& cueBall() { return *console->ball(0); }
     double sx() { return console->V2Sx(cueBall().m_P.x); }
@@ -44,14 +45,14 @@ TEST_F(DtBallInHandTest, ToggleGivesAndTakesBallInHandAndSelectsTheBallOnlyWhenD
         SCOPED_TRACE(c.control);
         myTurn();
         Main::g_bContrlType = c.control;
-        MouseCtrl& mc = *console->mouseCtrl;
+        MouseCtrl& mc = *view->mouseCtrl;
         mc.bCueBallSelected = false;
-        console->cue->select = 2;
+        view->cue->select = 2;
         TraceCapture trace;
         dt->ToggleBallInHand(true, false);
         EXPECT_TRUE(console->bBallInHand);
         EXPECT_TRUE(trace.contains("Reset Click"));  // the aiming starts over
-        EXPECT_EQ(console->cue->select, 0);
+        EXPECT_EQ(view->cue->select, 0);
         EXPECT_EQ(mc.bCueBallSelected, c.selected);
 
         dt->ToggleBallInHand(false, true);
@@ -141,8 +142,8 @@ TEST_F(DtBallInHandTest, PointerShowsOnlyWhenTheCueBallMayBeTaken) {
     };
     const Case cases[] = {
         {"my turn, nothing aimed", [](DtBallInHandTest&) {}, true},
-        {"first click made", [](DtBallInHandTest& t) { t.console->cue->select = 1; }, false},
-        {"shot set", [](DtBallInHandTest& t) { t.console->cue->select = 2; }, false},
+        {"first click made", [](DtBallInHandTest& t) { t.view->cue->select = 1; }, false},
+        {"shot set", [](DtBallInHandTest& t) { t.view->cue->select = 2; }, false},
         {"shot running", [](DtBallInHandTest& t) { t.console->SimStage = 1; }, false},
         {"watching", [](DtBallInHandTest& t) { t.atTable(-1); }, false},
         {"opponent's turn", [](DtBallInHandTest& t) { t.table().bTurn1P = false; }, false},
@@ -267,7 +268,7 @@ TEST_F(DtBallInHandTest, ChatBubbleOpensTheInputLineWithFocusAndShowsTheHistory)
         common.addChild(common.sendEdit);
     }
     ASSERT_NE(common.messageCtrl, nullptr);
-    stage().addChild(console->drawTable);
+    stage().addChild(view->drawTable);
     common.sendEdit->setVisible(false);
     common.messageCtrl->setAlpha(0.2);
 

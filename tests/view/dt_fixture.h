@@ -4,6 +4,7 @@
 // that seat players, read what the protocol sent and step the layer's 20 ms timer.
 #include "ShellFixture.h"
 #include "TraceCapture.h"
+#include "game/TableViewCtrl.h"
 #include "comms/support/MemoryLink.h"
 
 #include "app/Main.h"
@@ -39,11 +40,12 @@ public:
         ASSERT_NE(Main::clientShell, nullptr);
         console = Main::gameCtrl->console.get();
         ASSERT_NE(console, nullptr);
+        view = Main::gameCtrl->tableView.get();
         // The flat view: the layer is built without a 3D context.
         Main::b3D = false;
         console->Setup();
-        ASSERT_NE(console->drawTable, nullptr);
-        dt = console->drawTable.get();
+        ASSERT_NE(view->drawTable, nullptr);
+        dt = view->drawTable.get();
     }
 
     // A connected protocol whose sent frames the test reads back.
@@ -103,7 +105,7 @@ public:
 
     // The text of a name label, "" when the slot holds none.
     std::string label(int slot) const {
-        kit::TextField* f = console->GameText ? console->GameText->field(slot) : nullptr;
+        kit::TextField* f = view->GameText ? view->GameText->field(slot) : nullptr;
         return f ? f->text() : "";
     }
 
@@ -117,6 +119,7 @@ public:
     }
 
     Console* console = nullptr;
+    TableViewCtrl* view = nullptr;
     DrawTable* dt = nullptr;
     std::shared_ptr<MemoryLink> link;
 };

@@ -2,6 +2,7 @@
 // re-layout after a screen change and the choice of potted-ball board.
 #include "dt_fixture.h"
 
+#include "game/TableViewCtrl.h"
 #include "aim/CCallShots.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
@@ -75,14 +76,14 @@ TEST_F(DtLayoutTest, TablePictureIsShownInTheFlatViewOnlyAndFollowsTheViewSwitch
     EXPECT_TRUE(dt->table_spr->hasEventListener(kit::MouseEvent::CLICK));
 
     Main::b3D = true;
-    console->Enable3D(true);
+    view->Enable3D(true);
     EXPECT_FALSE(dt->bAddedTableSpr);
     EXPECT_EQ(dt->table_spr->parent(), nullptr);
     EXPECT_FALSE(dt->table_spr->hasEventListener(kit::MouseEvent::CLICK));
     EXPECT_FALSE(dt->table_spr->hasEventListener(kit::MouseEvent::MOUSE_DOWN));
 
     Main::b3D = false;
-    console->Enable3D(false);
+    view->Enable3D(false);
     EXPECT_EQ(dt->table_spr->parent(), dt->bgSurf.get());
     EXPECT_TRUE(dt->table_spr->visible());
     // Switching twice attaches once.
@@ -98,12 +99,12 @@ bool near(std::uint32_t a, std::uint32_t b, int tol) {
 }
 
 TEST_F(DtLayoutTest, FlatTablePicturePassesPressesToTheAiming) {
-    stage().addChild(console->drawTable);
-    MouseCtrl& aim = *console->mouseCtrl;
-    console->cue->select = 0;
+    stage().addChild(view->drawTable);
+    MouseCtrl& aim = *view->mouseCtrl;
+    view->cue->select = 0;
     kit::MouseEvent click(kit::MouseEvent::CLICK, true);
     dt->table_spr->dispatchEvent(click);
-    EXPECT_EQ(console->cue->select, 1);
+    EXPECT_EQ(view->cue->select, 1);
 
     struct Case {
         int control;

@@ -2,6 +2,7 @@
 // a person to look at. Written into the build tree (beside the asset folder), never compared.
 #include "dt_fixture.h"
 
+#include "game/TableViewCtrl.h"
 #include "kit/Context3DOutcome.h"
 #include "kit/HeadlessBackend.h"
 #include "support/ScreenshotDir.h"
@@ -29,7 +30,7 @@ TEST_F(DtScreenshotTest, TwoSeatedPlayersInARaceToThree) {
     Main::RemoveLobbyCtrl();
     step(2);
     Main::b3D = false;
-    console->Enable3D(false);
+    view->Enable3D(false);
     dt->Resize(1, true);
     dt->UpdateTableButtons();
     dt->UpdateRacksInfo();

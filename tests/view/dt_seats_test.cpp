@@ -3,6 +3,7 @@
 // clock, the arrows' bounce, and indexes or names that the network got wrong.
 #include "dt_fixture.h"
 
+#include "game/TableViewCtrl.h"
 #include "game/CShotTimer.h"
 #include "ui/CButton.h"
 
@@ -116,7 +117,7 @@ TEST_F(DtSeatsTest, NamesAreMadeForTakenSeatsAndRemovedForEmptyOnes) {
 
     dt->RemoveTableNames();
     EXPECT_EQ(dt->tableTextP1_id, -1);
-    EXPECT_FALSE(console->GameText->exists(before));
+    EXPECT_FALSE(view->GameText->exists(before));
 }
 
 TEST_F(DtSeatsTest, ShortNameCutsWholeCharacters) {
@@ -143,12 +144,12 @@ TEST_F(DtSeatsTest, UnknownUserAndFullLabelPoolAreHandledQuietly) {
 
     // Every label slot taken: the seat stays without a name and the next update tries again.
     std::vector<int> taken;
-    for (int i = 0; i < console->GameText->MAX_FONTS; ++i) taken.push_back(console->GameText->Create(0, 0, "x", 10, 0));
+    for (int i = 0; i < view->GameText->MAX_FONTS; ++i) taken.push_back(view->GameText->Create(0, 0, "x", 10, 0));
     roomUser(3, "u-a", "Anna");
     seat(0, "u-a");
     dt->UpdateTableNames(kTable);
     EXPECT_EQ(dt->tableTextP1_id, -1);
-    console->GameText->Destroy(taken[5]);
+    view->GameText->Destroy(taken[5]);
     dt->UpdateTableNames(kTable);
     EXPECT_EQ(dt->tableTextP1_id, 5);
     EXPECT_EQ(label(5), "Anna");
@@ -309,7 +310,7 @@ TEST_F(DtSeatsTest, TheLayersOwnTimerTicksEvery20MsOfTheManualClock) {
     Main::commonCtrl->myTableIdx = -1;
     // The layer starts its timer when it first reaches the stage.
     EXPECT_EQ(dt->timer, nullptr);
-    stage().addChild(console->drawTable);
+    stage().addChild(view->drawTable);
     ASSERT_NE(dt->timer, nullptr);
     EXPECT_DOUBLE_EQ(dt->timer->delay(), 20);
     EXPECT_EQ(dt->ticker, 0);
@@ -318,8 +319,8 @@ TEST_F(DtSeatsTest, TheLayersOwnTimerTicksEvery20MsOfTheManualClock) {
     EXPECT_LE(dt->ticker, 50);
     // Leaving and coming back does not start a second timer.
     auto first = dt->timer;
-    stage().removeChild(console->drawTable.get());
-    stage().addChild(console->drawTable);
+    stage().removeChild(view->drawTable.get());
+    stage().addChild(view->drawTable);
     EXPECT_EQ(dt->timer, first);
 }
 

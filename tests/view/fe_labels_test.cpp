@@ -1,5 +1,6 @@
 // The label engine: slot handling in its two modes, the fade timing in frames, and the
 // centring and format rules callers see.
+#include "game/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
@@ -132,24 +133,26 @@ TEST_F(FontEngineTest, FadingLabelStaysForItsDelayFadesOverFiftyCallsAndGoesOnTh
 
 TEST_F(FontEngineTest, PlayControllerFadesItsStatusLineOncePerFrame) {
     HeadlessHost host;
-    Console console(&host);
-    console.CreateDisplay();
+    TableViewCtrl view;
+    Console console(&host, &view);
+    view.SetConsole(&console);
+    view.CreateDisplay();
     console.Init();
     console.Setup();
-    ASSERT_TRUE(console.TableInfoText);
-    ASSERT_TRUE(console.TableInfoTextSub);
-    ASSERT_TRUE(console.GameText);
-    EXPECT_EQ(console.GameText->MAX_FONTS, 16);
-    EXPECT_EQ(console.TableInfoText->MAX_FONTS, 1);
+    ASSERT_TRUE(view.TableInfoText);
+    ASSERT_TRUE(view.TableInfoTextSub);
+    ASSERT_TRUE(view.GameText);
+    EXPECT_EQ(view.GameText->MAX_FONTS, 16);
+    EXPECT_EQ(view.TableInfoText->MAX_FONTS, 1);
 
-    console.TableInfoText->Create(0, 0, "Ball in hand", 18, 0xFFFFFF, 0, 0, true, 10);
-    console.GameText->Create(0, 0, "Guest", 16, 0xFFFFFF, 0, 0, true, 0);
+    view.TableInfoText->Create(0, 0, "Ball in hand", 18, 0xFFFFFF, 0, 0, true, 10);
+    view.GameText->Create(0, 0, "Guest", 16, 0xFFFFFF, 0, 0, true, 0);
     for (int frame = 0; frame < 60; ++frame) console.ProcessEnterFrame();
-    EXPECT_TRUE(console.TableInfoText->exists(0)) << "10 frames of delay and 50 of fade";
-    EXPECT_EQ(console.TableInfoText->field(0)->alpha(), 0);
-    EXPECT_FALSE(console.GameText->exists(0)) << "no delay: gone on the 51st frame";
+    EXPECT_TRUE(view.TableInfoText->exists(0)) << "10 frames of delay and 50 of fade";
+    EXPECT_EQ(view.TableInfoText->field(0)->alpha(), 0);
+    EXPECT_FALSE(view.GameText->exists(0)) << "no delay: gone on the 51st frame";
     console.ProcessEnterFrame();
-    EXPECT_FALSE(console.TableInfoText->exists(0));
+    EXPECT_FALSE(view.TableInfoText->exists(0));
 }
 
 TEST_F(FontEngineTest, UpdateChangesOnlyTheText) {

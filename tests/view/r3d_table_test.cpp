@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
+#include "game/TableViewCtrl.h"
 #include "app/Main.h"
 #include "game/CGameCtrl.h"
 #include "game/CTable.h"
@@ -20,6 +21,7 @@
 #include "sim/Console.h"
 #include "app/CScreenDisplay.h"
 #include "ui/CCommonCtrl.h"
+#include "view/BallSprite.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
 #include "view/display3D/CShadow.h"
@@ -65,7 +67,8 @@ protected:
         Main::commonCtrl->screenDisplay->UpdateScreenSizes(true);
     }
     Console& console() { return *Main::gameCtrl->console; }
-    CRender3D& r3d() { return *console().render3D; }
+    TableViewCtrl& tableView() { return *Main::gameCtrl->tableView; }
+    CRender3D& r3d() { return *tableView().render3D; }
     int spheres() {
         int n = 0;
         for (int i = 0; i < CRender3D::MAX_OBJECTS; ++i) n += r3d().sphere(i) != nullptr;
@@ -123,22 +126,22 @@ TEST_F(R3dTableTest, EachContextOutcomeLeavesAPlayableTable) {
         ASSERT_EQ(console().ball_count, 16);
 
         shotFrame();
-        DrawTable& table = *console().drawTable;
+        DrawTable& table = *tableView().drawTable;
         EXPECT_EQ(r3d().parent() != nullptr, k.threeD);
         EXPECT_EQ(r3d().view != nullptr, k.threeD);
         EXPECT_EQ(spheres(), k.threeD ? 16 : 0);
         if (k.threeD) {
             EXPECT_FALSE(table.table_spr->visible());
             // Only the cue ball keeps its (nearly transparent) picture, to take the pointer.
-            EXPECT_TRUE(console().ball(0)->spr->visible());
-            EXPECT_FALSE(console().ball(5)->spr->visible());
+            EXPECT_TRUE(tableView().sprite(*console().ball(0)).spr->visible());
+            EXPECT_FALSE(tableView().sprite(*console().ball(5)).spr->visible());
         } else {
             // The flat road: the table picture on the layer, every ball its own opaque picture.
             EXPECT_TRUE(table.table_spr->visible());
             EXPECT_NE(table.table_spr->parent(), nullptr);
             for (int i = 0; i < 16; ++i) {
-                EXPECT_TRUE(console().ball(i)->spr->visible()) << i;
-                EXPECT_DOUBLE_EQ(console().ball(i)->spr->alpha(), 1) << i;
+                EXPECT_TRUE(tableView().sprite(*console().ball(i)).spr->visible()) << i;
+                EXPECT_DOUBLE_EQ(tableView().sprite(*console().ball(i)).spr->alpha(), 1) << i;
             }
         }
         // Frames keep coming either way.

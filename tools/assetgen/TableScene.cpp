@@ -8,13 +8,14 @@
 #include "ClothTint.h"
 #include "SeededRandom.h"
 #include "TableMapping.h"
+#include "base/TableSpace.h"
 
 namespace baize::assetgen {
 
 namespace {
 
-// 31 table units at 2400 units per 700 screen units.
-constexpr double kBallRadius = 31.0 * 700.0 / 2400.0;
+// 31 table units, in screen units of the cloth at scale 1.
+constexpr double kBallRadius = 31.0 * TableSpace::kClothWidth / TableSpace::kTableWidth;
 
 Rotation randomRotation(SeededRandom& rng) {
     const Vec3 axis{rng.signedUnit(), rng.signedUnit(), rng.signedUnit()};

@@ -9,6 +9,7 @@
 //  7. the flat-ball check
 #include "Drive.h"
 
+#include "game/TableViewCtrl.h"
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
 #include "base/Settings.h"
@@ -464,9 +465,9 @@ void Drive::shutDown() {
 // -- 7. the flat-ball check -----------------------------------------------------------------------
 
 void Drive::checkFlatBalls(std::int64_t frame) {
-    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    if (!console) return;
-    const std::vector<int> seen = BallPictures::VisibleOver3D(*console);
+    const TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    if (!view) return;
+    const std::vector<int> seen = BallPictures::VisibleOver3D(*view);
     if (seen.empty()) return;
     // The first few frames name the balls; the count at the end gives the rest.
     if (++flatBallFrames_ > 10) return;

@@ -27,7 +27,8 @@
 #include "kit/Trace.h"
 #include "kit/View3D.h"
 #include "sim/Ball.h"
-#include "sim/BallView.h"
+#include "game/TableViewCtrl.h"
+#include "view/BallSprite.h"
 #include "sim/Console.h"
 #include "sim/SimHost.h"
 #include "ui/CCommonCtrl.h"
@@ -93,7 +94,9 @@ Segments segmentsFor(int detail) {
 // Construction and teardown
 // ---------------------------------------------------------------------------------------------
 
-CRender3D::CRender3D(double width, double height, bool setupAll, Console* owner) : console(owner) {
+Console* CRender3D::console() const { return tableView ? tableView->console() : nullptr; }
+
+CRender3D::CRender3D(double width, double height, bool setupAll, TableViewCtrl* owner) : tableView(owner) {
     (void)width;
     (void)height;
     view_width = Main::_screenWidth;
@@ -249,8 +252,8 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
     bSupports3D = !software;
     Main::b3D = bSupports3D;
     if (bSupports3D) initObjects();
-    // The play controller's own half: set-up, then the view mode this context allows.
-    if (console) console->OnContext3DCreated(bSupports3D);
+    // The table view's own half: set-up, then the view mode this context allows.
+    if (tableView) tableView->OnContext3DCreated(bSupports3D);
     if (bSupports3D) {
         initListeners();
     } else {
@@ -260,9 +263,9 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
     bReady = true;
     // Balls at rest are drawn only when asked; the set-up drew them before the spheres were
     // ready, with their flat pictures showing. One forced draw puts each sphere in charge.
-    if (console && bSupports3D)
+    if (console() && bSupports3D)
         for (int i = 0; i < MAX_OBJECTS; ++i)
-            if (Ball* b = console->ball(i)) b->bForceDraw = true;
+            if (Ball* b = console()->ball(i)) b->bForceDraw = true;
     if (Main::gameCtrl) Main::gameCtrl->SetGameReady(true);
 }
 
@@ -346,7 +349,7 @@ void CRender3D::CreateBall(double x, double y, double z, int ballNumber) {
 }
 
 int CRender3D::myTableIdx() const {
-    if (console) return console->host().MyTableIdx();
+    if (console()) return console()->host().MyTableIdx();
     if (Main::commonCtrl) return Main::commonCtrl->myTableIdx;
     return -1;
 }
@@ -357,7 +360,7 @@ void CRender3D::SetDetail(int detail, bool textures) {
     m_detail = detail;
     const int t = myTableIdx();
     if (!Main::b3D || t == -1) return;
-    const int gameType = console ? console->host().TableGameType(t) : 0;
+    const int gameType = console() ? console()->host().TableGameType(t) : 0;
     const Segments seg = segmentsFor(detail);
     auto geometry = kit::SphereGeometry::create(kBallRadius, seg.w, seg.h, true);
     for (int i = 0; i < MAX_OBJECTS; ++i) {
@@ -489,7 +492,7 @@ void CRender3D::onEnterFrame(kit::Event&) {
         KIT_TRACE("CRender3D", "onEnterFrame", "the 3D context was lost: rebuilding the table view");
         bReady = false;
         Main::b3D = false;
-        deinitObjects();
+            deinitObjects();
         deinitListeners();
         Destroy();
         bSetupAll = false;
@@ -508,30 +511,31 @@ void CRender3D::onEnterFrame(kit::Event&) {
 // ---------------------------------------------------------------------------------------------
 
 void CRender3D::Click(int index) {
-    if (!console || console->bBallInHand) return;
-    Ball* b = console->ball(index);
+    Console* c = console();
+    if (!c || c->bBallInHand) return;
+    Ball* b = c->ball(index);
     if (b == nullptr) {
         KIT_TRACE("CRender3D", "Click", "no ball at index " + std::to_string(index));
         return;
     }
     if (!b->Motionless()) return;
-    SimHost& host = console->host();
+    SimHost& host = c->host();
     const int t = host.LocalUserTableIdx();
     if (t == -1) return;
     int practice = 0;
     const bool hasPractice = host.TablePractice(t, practice);
     const bool turn = (!hasPractice || practice != 0) ? host.MyTurnPractice() : host.MyTurn();
-    BallView* v = console->ballView();
-    if (turn && v && v->GetSimEnd(t)) v->CueSetBallSelect(index);
+    if (turn && tableView && tableView->GetSimEnd(t)) tableView->CueSetBallSelect(index);
 }
 
 void CRender3D::OnMouseMove(kit::MouseEvent& e) {
     for (auto& s : balls)
         if (s && s->obj && s->obj->material()) s->obj->material()->setAlpha(1);
-    if (!console) return;
+    Console* c = console();
+    if (!c || !tableView) return;
     for (int i = 0; i < MAX_OBJECTS; ++i) {
-        Ball* b = console->ball(i);
-        if (b && b->CheckHitTest(e.stageX, e.stageY, 10)) {
+        Ball* b = c->ball(i);
+        if (b && tableView->sprite(*b).CheckHitTest(e.stageX, e.stageY, 10)) {
             CSphere* s = sphere(i);
             if (s && s->obj && s->obj->material()) s->obj->material()->setAlpha(0.2);
             break;

@@ -4,18 +4,19 @@
 // 1024×512 picture composed here and handed to the 3D view as its background, so while 3D
 // is on the view alone shows the whole table.
 //
-// Created by the play controller (Console::onStage) as its child, held in Console::render3D
+// Created by the table view's controller (TableViewCtrl::onStage) as its child, held in
+// TableViewCtrl::render3D
 // for the whole table screen. It owns the scene, the orthographic camera, the one light, the
 // template ball mesh and the up to 16 spheres (CSphere). It asks the stage's first 3D layer
 // for a context and decides the view mode when the context arrives:
 //   hardware  → Main::b3D on, the spheres built, the flat table picture hidden;
-//   software  → the flat view (Console::Disable3D), flat ball pictures, table picture shown;
+//   software  → the flat view (TableViewCtrl::Disable3D), flat ball pictures, table picture shown;
 //   none      → the same flat view: a table with no context must still become playable.
 // In every outcome the table screen is then marked ready (CGameCtrl::SetGameReady). A context
 // reported lost ("Disposed") while 3D is on rebuilds the whole 3D set-up.
 //
 // Nearly every operation does nothing while Main::b3D is false. Callers: the play controller
-// (set-up, racks, Clear), the balls through their BallView (CreateBall, SetAlpha, spheres),
+// (set-up, racks, Clear), the balls through the table view's BallView (CreateBall, SetAlpha, spheres),
 // the table-screen controller (JoinTable, SetDetail, SetAntiAlias, RenderFirstFrames), the
 // shared controller (InitBackground), the screen layout (UpdateDisplaySize) and the set-up
 // dialog (SetDetail, UpdateShadowMode, SetAntiAlias).
@@ -48,6 +49,7 @@ class View3D;
 
 class CSphere;
 class Console;
+class TableViewCtrl;
 
 class CRender3D : public kit::Sprite {
 public:
@@ -60,7 +62,7 @@ public:
     // The sizes are accepted and not used: the view starts at Main::_screenWidth ×
     // _screenHeight until the screen layout sends the table view's size. `owner` is the play
     // controller the context outcome sets up; without one the outcome only switches the view.
-    explicit CRender3D(double width = 0, double height = 0, bool setupAll = true, Console* owner = nullptr);
+    explicit CRender3D(double width = 0, double height = 0, bool setupAll = true, TableViewCtrl* owner = nullptr);
     ~CRender3D() override;
 
     std::shared_ptr<kit::Scene3D> scene;
@@ -86,7 +88,9 @@ public:
     int renderFirstFrames = 5;
     std::shared_ptr<kit::Mesh> mesh;              // the template: never in the scene
     bool bSetupAll = true;
-    Console* console = nullptr;
+    TableViewCtrl* tableView = nullptr;
+    // The play controller the owner shows, or null.
+    Console* console() const;
 
     // The sphere of slot idx, or null (no sphere, or idx outside 0 to 15).
     CSphere* sphere(int idx) const;

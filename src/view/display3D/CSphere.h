@@ -4,7 +4,7 @@
 // shadow plates (by the shadow mode).
 //
 // Owned by CRender3D, one per ball in the slot of the ball's number; the ball (through its
-// play controller's BallView) drives it every frame: AdjustOrientation turns it by the
+// table view's BallView) drives it every frame: AdjustOrientation turns it by the
 // distance rolled and by its side spin, UpdateTransform moves it to the ball's table
 // position. The look of the mesh (geometry, texture or colour, lighting) is the renderer's;
 // the sphere only changes its alpha.

@@ -1,3 +1,4 @@
+#include "game/TableViewCtrl.h"
 #include "support/flow_fixture.h"
 
 #include "comms/support/MemoryLink.h"
@@ -228,6 +229,7 @@ std::array<std::int32_t, 15> FlowFixture::rackOf(std::int32_t rackIdx, std::int3
 
 CGameCtrl& FlowFixture::game() const { return *Main::gameCtrl; }
 Console& FlowFixture::console() const { return *Main::gameCtrl->console; }
+TableViewCtrl& FlowFixture::tableView() const { return *Main::gameCtrl->tableView; }
 CTable& FlowFixture::table(std::int32_t idx) const { return *Main::tableCtrl->GetTable(idx); }
 User& FlowFixture::me() const { return Main::clientShell->m_users->users[0]; }
 const std::string& FlowFixture::myUid() const { return Main::fbProfileData->fbUID; }

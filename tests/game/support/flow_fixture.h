@@ -26,6 +26,7 @@
 class CGameCtrl;
 class CTable;
 class Console;
+class TableViewCtrl;
 class MemoryLink;
 struct User;
 
@@ -127,6 +128,7 @@ protected:
 
     CGameCtrl& game() const;
     Console& console() const;
+    TableViewCtrl& tableView() const;
     CTable& table(std::int32_t idx = TABLE) const;
     User& me() const;
     const std::string& myUid() const;

@@ -1,3 +1,5 @@
+#include "TestTable.h"
+#include "game/TableViewCtrl.h"
 #include "support/rules_fixture.h"
 
 #include "aim/Cue.h"
@@ -55,11 +57,11 @@ void RulesFixture::SetUp() {
 
     Main::gameCtrl = std::make_shared<CGameCtrl>();
     // The rules only need the balls, the cue and the aiming input: a headless play controller.
-    auto con = std::make_shared<Console>();
-    con->Setup();
-    con->cue = std::make_shared<Cue>();
-    con->mouseCtrl = std::make_shared<MouseCtrl>();
-    Main::gameCtrl->console = con;
+    TestTable headless;
+    headless.console->Setup();
+    headless.view->cue = std::make_shared<Cue>();
+    headless.view->mouseCtrl = std::make_shared<MouseCtrl>();
+    headless.install();
 }
 
 void RulesFixture::TearDown() {
@@ -84,7 +86,7 @@ void RulesFixture::startRack(int gameType, int localSeat, bool turn1P, bool prac
     t.seat1P_uid = localSeat == 0 ? "1001" : "2001";
     t.seat2P_uid = practice ? std::nullopt : std::optional<std::string>(localSeat == 1 ? "1001" : "2002");
     console().bBallInHand = false;
-    console().drawTable.reset();
+    tableView().drawTable.reset();
     Main::commonCtrl->DestroyNoticeDlg();
     // Every client at the table knows the seats by the same names.
     t.P1StartName = names ? std::optional<std::string>("Ann") : std::nullopt;
@@ -178,6 +180,7 @@ CRulesCtrl& RulesFixture::rulesCtrl() const { return *Main::tableCtrl->rulesCtrl
 RulesCommon& RulesFixture::rules() const { return *rulesCtrl().rules; }
 CTable& RulesFixture::table() const { return *Main::tableCtrl->GetTable(kTable); }
 Console& RulesFixture::console() const { return *Main::gameCtrl->console; }
+TableViewCtrl& RulesFixture::tableView() const { return *Main::gameCtrl->tableView; }
 Ball& RulesFixture::ball(int i) const { return *console().ball(i); }
 bool RulesFixture::ballInHand() const { return console().bBallInHand; }
 bool RulesFixture::onTable(int i) const { return (ball(i).m_flags & Ball::Flg_BALL_ACTIVE) != 0; }

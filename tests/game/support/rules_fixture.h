@@ -28,6 +28,7 @@
 class Ball;
 class CTable;
 class Console;
+class TableViewCtrl;
 class MemoryLink;
 class MySocket;
 class RulesCommon;
@@ -95,6 +96,7 @@ protected:
     RulesCommon& rules() const;
     CTable& table() const;
     Console& console() const;
+    TableViewCtrl& tableView() const;
     Ball& ball(int i) const;
     bool ballInHand() const;
     bool onTable(int i) const;

@@ -1,7 +1,7 @@
 // A ball's pointer input: the press that selects it for the cue, and ball in hand (the drag
 // region, the drop refused over another ball or reported to the server), the hit test and
 // the overlap test that placements use.
-#include "sim_fixture.h"
+#include "view_sim_fixture.h"
 
 #include "kit/BitmapData.h"
 #include "kit/Bitmap.h"
@@ -10,7 +10,7 @@
 #include "kit/Sprite.h"
 #include "ui/CCommonCtrl.h"
 
-using namespace simtest;
+using namespace viewsimtest;
 
 namespace {
 
@@ -38,7 +38,7 @@ struct TurnHost : HeadlessHost {
     bool MyTurnPractice() const override { return practiceTurn; }
 };
 
-class BallInputTest : public SimTest {
+class BallInputTest : public BallViewTest {
 protected:
     InputLog view;
     TurnHost host;
@@ -47,6 +47,8 @@ protected:
     BallInputTest() {
         kit::Scheduler::instance().reset();
         Main::b3D = false;
+        c.ShareConfig(Main::simConfig);
+        view.SetConsole(&c);
         c.Init();
         c.Setup();
         for (int i = 0; i < Console::kMaxBalls; ++i) c.ball(i)->Init(1200, 600, 0, i, 0);
@@ -59,18 +61,18 @@ protected:
     Ball& put(int idx, double x, double y) {
         Ball& b = *c.ball(idx);
         b.Init(x, y, 0, idx);
-        b.display();
-        b.bmp->setBitmapData(kit::BitmapData::create(20, 20));
+        view.sprite(b);
+        view.sprite(b).bmp->setBitmapData(kit::BitmapData::create(20, 20));
         return b;
     }
     // Picks the cue ball up at its own place and drags its picture's centre to (sx, sy).
     Ball& dragCueTo(double sx, double sy) {
         Ball& cue = *c.ball(0);
-        cue.SetPosition(int(Main::VPToScreenTableWidth * cue.m_P.x), int(Main::VPToScreenTableHeight * cue.m_P.y));
-        cue.CueBallGrab();
-        cue.spr->setX(sx - 10);
-        cue.spr->setY(sy - 10);
-        cue.ProcessTriggered();
+        view.sprite(cue).SetPosition(int(Main::VPToScreenTableWidth * cue.m_P.x), int(Main::VPToScreenTableHeight * cue.m_P.y));
+        view.sprite(cue).CueBallGrab();
+        view.sprite(cue).spr->setX(sx - 10);
+        view.sprite(cue).spr->setY(sy - 10);
+        view.sprite(cue).ProcessTriggered();
         return cue;
     }
 };
@@ -118,7 +120,7 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
             other.m_P.y = cue.m_P.y;
         }
         const double droppedX = cue.m_P.x;
-        cue.CueBallRelease();
+        view.sprite(cue).CueBallRelease();
         EXPECT_FALSE(cue.g_CubBallGrab);
         EXPECT_FALSE(Main::g_bCueBallGrab);
         if (k.refused) {
@@ -136,7 +138,7 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
             // Back on the pixel it lay on before the pick-up.
             EXPECT_DOUBLE_EQ(cue.m_P.x, oldX * Main::ScreenToVPTableWidth);
             EXPECT_DOUBLE_EQ(cue.m_P.y, oldY * Main::ScreenToVPTableHeight);
-            EXPECT_DOUBLE_EQ(cue.spr->x(), oldX - 10);
+            EXPECT_DOUBLE_EQ(view.sprite(cue).spr->x(), oldX - 10);
         } else {
             EXPECT_TRUE(view.texts.empty()) << k.apart;
             EXPECT_EQ(view.placed, 1) << k.apart;
@@ -144,7 +146,7 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
             EXPECT_EQ(cue.m_P.x, static_cast<double>(static_cast<float>(droppedX)));
         }
         // A second release without a grab does nothing and sends nothing.
-        cue.CueBallRelease();
+        view.sprite(cue).CueBallRelease();
         EXPECT_EQ(view.placed, k.refused ? 0 : 1);
         EXPECT_EQ(view.texts.size(), k.refused ? 1u : 0u);
     }
@@ -170,17 +172,17 @@ TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
     for (const auto& k : cases) {
         view.isBreak = k.isBreak;
         Ball& cue = put(0, 2000, 600);
-        cue.SetPosition(600, 200);
+        view.sprite(cue).SetPosition(600, 200);
         // Pointer on the picture's top-left corner, so the sprite lands on the pointer.
         kit::Scheduler::instance().setPointer({590, 190});
-        cue.CueBallGrab();
+        view.sprite(cue).CueBallGrab();
         kit::Scheduler::instance().applyDrag(k.to);
-        EXPECT_DOUBLE_EQ(cue.spr->x(), k.x) << k.isBreak << " " << k.to.x;
-        EXPECT_DOUBLE_EQ(cue.spr->y(), k.y) << k.isBreak << " " << k.to.x;
+        EXPECT_DOUBLE_EQ(view.sprite(cue).spr->x(), k.x) << k.isBreak << " " << k.to.x;
+        EXPECT_DOUBLE_EQ(view.sprite(cue).spr->y(), k.y) << k.isBreak << " " << k.to.x;
         // Draw leaves a dragged picture where the pointer put it.
         cue.Draw();
-        EXPECT_DOUBLE_EQ(cue.spr->x(), k.x);
-        cue.CueBallRelease();
+        EXPECT_DOUBLE_EQ(view.sprite(cue).spr->x(), k.x);
+        view.sprite(cue).CueBallRelease();
         EXPECT_EQ(kit::Scheduler::instance().dragTarget(), nullptr);
     }
 }
@@ -215,14 +217,14 @@ TEST_F(BallInputTest, APressSelectsTheBallOnlyWhenThePlayerMayShootNow) {
         Ball& b = put(3, 1000, 600);
         if (k.moving) b.m_V.x = 2;
         b.AddEventListeners();
-        b.spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
+        view.sprite(b).spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
         EXPECT_EQ(view.selected, k.selects ? 3 : -1) << k.name;
         ASSERT_EQ(view.clicks.size(), k.selects ? 1u : 0u) << k.name;
         if (k.selects) {
             EXPECT_EQ(view.clicks[0].x, 123);
         }
         EXPECT_TRUE(view.ballMouseDown) << k.name;
-        b.spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_UP));
+        view.sprite(b).spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_UP));
         EXPECT_FALSE(view.ballMouseDown) << k.name;
         b.RemoveEventListeners();
     }
@@ -240,21 +242,21 @@ TEST_F(BallInputTest, OnATouchScreenAPressHoldsTheCueBallInsteadOfClicking) {
     for (const auto& k : cases) {
         Main::g_bContrlType = k.control;
         view.clicks.clear();
-        cue.spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
+        view.sprite(cue).spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
         EXPECT_EQ(!view.clicks.empty(), k.clicks) << k.control;
         EXPECT_EQ(Main::commonCtrl->cueBallGrab, k.held) << k.control;
         // Held for placement is not dragging: the drag flags stay down.
         EXPECT_FALSE(cue.g_CubBallGrab);
         EXPECT_FALSE(Main::g_bCueBallGrab);
         // Any release on the stage lets go.
-        c.MouseUp();
+        view.MouseUp();
         EXPECT_FALSE(Main::commonCtrl->cueBallGrab);
     }
 }
 
 TEST_F(BallInputTest, HitTestIsStrictlyInsideTheRadiusAroundThePictureCentre) {
     Ball& b = put(4, 0, 0);
-    b.SetPosition(300, 200);  // picture centre (300, 200)
+    view.sprite(b).SetPosition(300, 200);  // picture centre (300, 200)
     struct Case {
         double x, y, radius;
         bool hit;
@@ -263,8 +265,8 @@ TEST_F(BallInputTest, HitTestIsStrictlyInsideTheRadiusAroundThePictureCentre) {
         {310, 200, 10.01, true}, {306, 208, 10, false}, {306, 207.9, 10, true},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(b.CheckHitTest(k.x, k.y, k.radius), k.hit) << k.x << "," << k.y << " r " << k.radius;
-    b.CheckHitTest(290, 205, 1);
-    EXPECT_EQ(b.dx, 10);
-    EXPECT_EQ(b.dy, -5);
+        EXPECT_EQ(view.sprite(b).CheckHitTest(k.x, k.y, k.radius), k.hit) << k.x << "," << k.y << " r " << k.radius;
+    view.sprite(b).CheckHitTest(290, 205, 1);
+    EXPECT_EQ(view.sprite(b).dx, 10);
+    EXPECT_EQ(view.sprite(b).dy, -5);
 }

@@ -1,14 +1,14 @@
 // A ball's drawing: the flat picture's place, scale and set in the 2D view; in the 3D view
 // the spheres, with only the cue ball's nearly transparent picture kept to take the pointer;
-// and no display objects at all for a table simulated headless.
-#include "sim_fixture.h"
+// and no picture for a ball that nothing shows.
+#include "view_sim_fixture.h"
 
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
 
-using namespace simtest;
+using namespace viewsimtest;
 
 namespace {
 
@@ -24,21 +24,22 @@ struct SphereLog : BallView {
     void AdjustSphereOrientation(const Ball& b) override { orientations.push_back(b.m_idx); }
 };
 
-class BallDrawTest : public SimTest {
+class BallDrawTest : public BallViewTest {
 protected:
     SphereLog view;
     HeadlessTable t{&view};
     Console& c = t.console;
 
     BallDrawTest() {
+        c.ShareConfig(Main::simConfig);
         clearTable(t);
         view.transforms.clear();
         view.orientations.clear();
     }
     Ball& put(int idx, double x, double y) {
         Ball& b = place(t, idx, x, y);
-        b.display();
-        b.bmp->setBitmapData(kit::BitmapData::create(20, 20));
+        view.sprite(b);
+        view.sprite(b).bmp->setBitmapData(kit::BitmapData::create(20, 20));
         return b;
     }
 };
@@ -59,18 +60,18 @@ TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
     for (const auto& k : cases) {
         Main::_scaleFactor = k.scaleFactor;
         Ball& b = put(k.colour, k.x, k.y);
-        b.Resize();
-        EXPECT_DOUBLE_EQ(b.bmp->scaleX(), k.scale) << k.colour;
-        EXPECT_DOUBLE_EQ(b.bmp->scaleY(), k.scale) << k.colour;
+        view.sprite(b).Resize();
+        EXPECT_DOUBLE_EQ(view.sprite(b).bmp->scaleX(), k.scale) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).bmp->scaleY(), k.scale) << k.colour;
         const double half = 20 * k.scale * 0.5;
-        EXPECT_DOUBLE_EQ(b.spr->x(), Main::VPToScreenTableWidth * k.x - half) << k.colour;
-        EXPECT_DOUBLE_EQ(b.spr->y(), Main::VPToScreenTableHeight * k.y - half) << k.colour;
-        EXPECT_TRUE(b.spr->visible());
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Main::VPToScreenTableWidth * k.x - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->y(), Main::VPToScreenTableHeight * k.y - half) << k.colour;
+        EXPECT_TRUE(view.sprite(b).spr->visible());
         // The ball moves; the next Draw follows it, and touches no sphere in the flat view.
         b.m_P.x += 100;
         b.Draw();
         b.AdjustOrientation();
-        EXPECT_DOUBLE_EQ(b.spr->x(), Main::VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Main::VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
     }
     EXPECT_TRUE(view.transforms.empty());
     EXPECT_TRUE(view.orientations.empty());
@@ -85,7 +86,7 @@ TEST_F(BallDrawTest, ABallOutOfPlayIsTakenAwayByTheNextDraw) {
         b.Draw();
         EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) << threeD;
         EXPECT_FALSE(b.m_b3DBallVisible);
-        EXPECT_FALSE(b.spr->visible()) << threeD;
+        EXPECT_FALSE(view.sprite(b).spr->visible()) << threeD;
     }
 }
 
@@ -94,8 +95,8 @@ TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
     for (int i : {0, 4, 9}) put(i, 600 + 200 * i, 600).Init3D();
     for (int i : {0, 4, 9}) {
         Ball& b = *c.ball(i);
-        EXPECT_EQ(b.spr->visible(), i == 0) << i;
-        EXPECT_DOUBLE_EQ(b.spr->alpha(), 0.01) << i;
+        EXPECT_EQ(view.sprite(b).spr->visible(), i == 0) << i;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->alpha(), 0.01) << i;
         EXPECT_EQ(b.alpha3D, 1.0);
     }
     // Draw rolls and moves every sphere; an object ball's hidden picture is left alone.
@@ -103,14 +104,14 @@ TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
     view.positions.clear();
     view.orientations.clear();
     Ball& four = *c.ball(4);
-    const double fourX = four.spr->x();
+    const double fourX = view.sprite(four).spr->x();
     four.m_P.x += 50;
     for (int i : {0, 4, 9}) c.ball(i)->Draw();
     EXPECT_EQ(view.orientations, (std::vector<int>{0, 4, 9}));
     EXPECT_EQ(view.transforms, (std::vector<int>{0, 4, 9}));
     EXPECT_EQ(view.positions[1].x, 1450);
-    EXPECT_EQ(four.spr->x(), fourX);
-    EXPECT_FALSE(four.spr->visible());
+    EXPECT_EQ(view.sprite(four).spr->x(), fourX);
+    EXPECT_FALSE(view.sprite(four).spr->visible());
 
     struct Case {
         bool on;
@@ -118,33 +119,33 @@ TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
     } cases[] = {{false, false}, {true, true}};
     for (const auto& k : cases) {
         for (int i : {0, 4}) c.ball(i)->Set2DActive(k.on);
-        EXPECT_EQ(c.ball(0)->spr->visible(), k.cueVisible) << k.on;
-        EXPECT_FALSE(c.ball(4)->spr->visible()) << k.on;
+        EXPECT_EQ(view.sprite(*c.ball(0)).spr->visible(), k.cueVisible) << k.on;
+        EXPECT_FALSE(view.sprite(*c.ball(4)).spr->visible()) << k.on;
     }
     // The flat view ignores the switch.
     Main::b3D = false;
     c.ball(4)->Set2DActive(true);
-    EXPECT_FALSE(c.ball(4)->spr->visible());
+    EXPECT_FALSE(view.sprite(*c.ball(4)).spr->visible());
 }
 
 TEST_F(BallDrawTest, TheDraggedCueBallsSphereFollowsThePointerNotItsPicture) {
     Main::b3D = true;
     Ball& cue = put(0, 1200, 600);
     cue.Init3D();
-    cue.SetPosition(300, 150);
-    cue.CueBallGrab();
-    cue.spr->setX(400 - 10);
-    cue.spr->setY(100 - 10);
+    view.sprite(cue).SetPosition(300, 150);
+    view.sprite(cue).CueBallGrab();
+    view.sprite(cue).spr->setX(400 - 10);
+    view.sprite(cue).spr->setY(100 - 10);
     view.transforms.clear();
     view.positions.clear();
-    cue.ProcessTriggered();
+    view.sprite(cue).ProcessTriggered();
     ASSERT_EQ(view.positions.size(), 1u);
     EXPECT_DOUBLE_EQ(view.positions[0].x, Main::ScreenToVPTableWidth * 400);
     EXPECT_DOUBLE_EQ(view.positions[0].y, Main::ScreenToVPTableHeight * 100);
     cue.Draw();
-    EXPECT_EQ(cue.spr->x(), 390);
+    EXPECT_EQ(view.sprite(cue).spr->x(), 390);
     EXPECT_DOUBLE_EQ(view.positions.back().x, Main::ScreenToVPTableWidth * 400);
-    cue.CueBallRelease();
+    view.sprite(cue).CueBallRelease();
 }
 
 TEST_F(BallDrawTest, PictureSetsReplaceTheBitmapFromTheAssetStore) {
@@ -158,24 +159,25 @@ TEST_F(BallDrawTest, PictureSetsReplaceTheBitmapFromTheAssetStore) {
     for (const auto& k : cases) {
         Ball& b = *c.ball(k.colour);
         b.ResetBallsNoTex(0);
-        b.display();
-        const auto before = b.bmp->bitmapData();
+        view.sprite(b);
+        const auto before = view.sprite(b).bmp->bitmapData();
         b.ResetBallsNoTex(k.mode);
         const std::string id = std::string("img/ball_notex/") + k.picture;
         EXPECT_EQ(b.bmpName, id) << k.colour << "/" << k.mode;
         // Without the asset folder the picture shown stays (with a trace line).
         const auto expected = kit::Assets::exists(id) ? kit::Assets::getBitmapData(id) : before;
-        EXPECT_EQ(b.bmp->bitmapData(), expected) << k.colour << "/" << k.mode;
+        EXPECT_EQ(view.sprite(b).bmp->bitmapData(), expected) << k.colour << "/" << k.mode;
         if (id == Ball::PictureFor(0, k.colour)) {
-            EXPECT_EQ(b.bmp->bitmapData(), before);
+            EXPECT_EQ(view.sprite(b).bmp->bitmapData(), before);
         }
     }
 }
 
-TEST_F(BallDrawTest, AHeadlessShotMakesNoDisplayObjects) {
-    HeadlessTable headless;
+TEST_F(BallDrawTest, AShotMakesNoPictureNobodyAskedFor) {
+    BallView headlessView;
+    HeadlessTable headless(&headlessView);
     headless.Rack(0, 12345);
     ASSERT_TRUE(headless.Strike(strikeAt(headless, 1200, 600, 1800, 600, 80)));
     ASSERT_GT(headless.RunToRest(), 0);
-    for (int i = 0; i < Console::kMaxBalls; ++i) EXPECT_EQ(headless.console.ball(i)->spr, nullptr) << i;
+    for (int i = 0; i < Console::kMaxBalls; ++i) EXPECT_EQ(headlessView.spriteOf(*headless.console.ball(i)), nullptr) << i;
 }

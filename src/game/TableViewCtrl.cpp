@@ -1,0 +1,223 @@
+// TableViewCtrl: the widgets' set-up; the display and the 3D view; the simulation's moments.
+#include "game/TableViewCtrl.h"
+
+#include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "aim/DrawAimFineTuner.h"
+#include "aim/DrawMiniCam.h"
+#include "aim/DrawSightLine.h"
+#include "aim/MouseCtrl.h"
+#include "app/Main.h"
+#include "kit/Sprite.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "sim/SimHost.h"
+#include "ui/CControlsHelper.h"
+#include "ui/CGameButtons.h"
+#include "view/CChalkLines.h"
+#include "view/DrawTable.h"
+#include "view/FontEngine.h"
+#include "view/TableDebugPictures.h"
+#include "view/display3D/CRender3D.h"
+
+TableViewCtrl::TableViewCtrl() = default;
+
+TableViewCtrl::~TableViewCtrl() {
+    // The widgets reach back to this controller: they leave the stage with it.
+    if (display_)
+        if (auto* p = display_->parent()) p->removeChild(display_.get());
+}
+
+void TableViewCtrl::adopt(const std::shared_ptr<kit::Sprite>& child) {
+    if (display_ && child) display_->addChild(child);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The widgets' set-up
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetupTableLayer() {
+    if (!display_) return;
+    drawTable = std::make_shared<DrawTable>(this);
+    adopt(drawTable);
+}
+
+void TableViewCtrl::SetupWidgets() {
+    if (!display_) return;
+    if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Init();
+    cue = std::make_shared<Cue>();
+    adopt(cue);
+    mouseCtrl = std::make_shared<MouseCtrl>();
+    // A fine tuner left over from before the set-up goes, as closing it would.
+    if (drawAimFineTuner) {
+        drawAimFineTuner->RemoveEventListeners();
+        if (auto* p = drawAimFineTuner->parent()) p->removeChild(drawAimFineTuner.get());
+        drawAimFineTuner.reset();
+    }
+    drawMiniCam = std::make_shared<DrawMiniCam>();
+    adopt(drawMiniCam);
+    controlsHelper = std::make_shared<CControlsHelper>();
+    adopt(controlsHelper);
+    powerBar = std::make_shared<CPowerBar>();
+    adopt(powerBar);
+    for (auto* line : {&drawSightLineCueBall, &drawSightLineObjectBall}) {
+        *line = std::make_shared<DrawSightLine>();
+        adopt(*line);
+        (*line)->setVisible(false);
+    }
+}
+
+void TableViewCtrl::SetupLabels() {
+    if (!display_) return;
+    // Order matters: later pools draw above earlier ones.
+    GameText = std::make_shared<FontEngine>(this, 16);
+    adopt(GameText);
+    for (auto* pool : {&CuePowerText, &CueInfoText}) {
+        *pool = kit::Sprite::create();
+        adopt(*pool);
+    }
+    TableInfoText = std::make_shared<FontEngine>(this, 1);
+    adopt(TableInfoText);
+    TableInfoTextSub = std::make_shared<FontEngine>(this, 1);
+    adopt(TableInfoTextSub);
+    FineTunerInfoText = kit::Sprite::create();
+    adopt(FineTunerInfoText);
+    // The end-practice button; its pictures and listeners come with the practice code.
+    gameEndpractice_spr = kit::Sprite::create();
+    gameEndpractice_spr->setScaleX(Main::gameScale);
+    gameEndpractice_spr->setScaleY(Main::gameScale);
+    gameEndpractice_spr->setX(200);
+    gameEndpractice_spr->setY(385);
+    gameEndpractice_spr->setVisible(false);
+    adopt(gameEndpractice_spr);
+    gameEndpractice_spr->setButtonMode(true);
+}
+
+void TableViewCtrl::CreateButtonsDlg() {
+    if (gameButtons) return;
+    gameButtons = std::make_shared<CGameButtons>();
+    bCreatedButtonsDlg = true;
+    adopt(gameButtons);
+}
+
+void TableViewCtrl::ShowEndPracticeButton(bool show) {
+    if (gameEndpractice_spr) gameEndpractice_spr->setVisible(show);
+}
+
+void TableViewCtrl::ReSize() {
+    ResizeBalls();
+    if (controlsHelper) controlsHelper->Resize();
+    if (drawAimFineTuner) {
+        drawAimFineTuner->Resize();
+        drawAimFineTuner->setX(15);
+        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
+    }
+    if (gameEndpractice_spr) {
+        gameEndpractice_spr->setScaleX(Main::_scaleFactor * 0.7);
+        gameEndpractice_spr->setScaleY(Main::_scaleFactor * 0.7);
+    }
+    if (gameButtons) {
+        gameButtons->setY(Main::_scaleFactor * 150);
+        gameButtons->setX(Main::_scaleFactor * 380 - gameButtons->m_width * 0.5);
+    }
+    if (debugPictures_) debugPictures_->Refresh();
+}
+
+TableDebugPictures& TableViewCtrl::debugPictures() {
+    if (!debugPictures_) debugPictures_ = std::make_unique<TableDebugPictures>(*console());
+    return *debugPictures_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The display and the 3D view
+// ---------------------------------------------------------------------------------------------
+
+kit::Sprite& TableViewCtrl::CreateDisplay() {
+    if (!display_) display_ = kit::Sprite::create();
+    SetBallLayer(display_.get());
+    return *display_;
+}
+
+void TableViewCtrl::onStage() {
+    if (!display_ || !display_->stage() || !console() || !console()->bFirstTime || render3D) return;
+    render3D = std::make_shared<CRender3D>(Main::_tableWidth, Main::_tableHeight, true, this);
+    // The balls drive their spheres through the view hooks.
+    renderer = render3D;
+    adopt(render3D);
+}
+
+void TableViewCtrl::OnContext3DCreated(bool hardware) {
+    // Called by the 3D view once its context is known: on with a hardware context, off for
+    // good with a software one or none (the balls then leave the table the flat view's way).
+    Main::b3D = hardware;
+    if (console()) console()->Setup();
+    if (!hardware) Disable3D();
+    Enable3D(Main::b3D);
+}
+
+void TableViewCtrl::Enable3D(bool flag) {
+    kit::Sprite* flat = drawTable ? drawTable->table_spr.get() : nullptr;
+    // The flat picture is attached only while the 3D view does not draw the cloth.
+    if (drawTable) drawTable->InitTableSpr();
+    if (flag) {
+        if (flat) flat->setVisible(false);
+        return;
+    }
+    if (flat) flat->setVisible(true);
+    Console* c = console();
+    if (!c) return;
+    const int t = c->host().MyTableIdx();
+    for (int i = 0; i < Console::kMaxBalls; ++i) {
+        Ball* b = c->ball(i);
+        if (!b) continue;
+        b->ShowFlat();
+        if (t != -1) SetDrawBallStats(c->host().TableGameType(t));
+    }
+}
+
+void TableViewCtrl::Disable3D() {
+    if (render3D)
+        if (auto* p = render3D->parent()) p->removeChild(render3D.get());
+    if (drawTable && drawTable->table_spr) drawTable->table_spr->setVisible(true);
+}
+
+void TableViewCtrl::Show3D(bool flag) {
+    if (!flag && Main::b3D && render3D) render3D->Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The simulation's moments
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetDrawBallStats(int gameType) {
+    if (drawTable) drawTable->SetDrawBallStats(gameType);
+}
+
+void TableViewCtrl::RackCleared() {
+    if (drawTable && drawTable->chalkLines) drawTable->chalkLines->ClearChalkLines();
+}
+
+void TableViewCtrl::Reracked() {
+    // The potted-ball board refreshes only after a rest state; a new rack must bring back
+    // the balls the last one faded out, at once and through the usual refreshes.
+    if (drawTable) {
+        drawTable->UpdateStatsTimerReset();
+        drawTable->UpdateDrawBallStats();
+    }
+}
+
+void TableViewCtrl::RenderFirstFrames() {
+    if (render3D) render3D->RenderFirstFrames();
+}
+
+void TableViewCtrl::FrameStepped(bool) {
+    for (FontEngine* labels : {GameText.get(), TableInfoText.get(), TableInfoTextSub.get()})
+        if (labels) labels->Process();
+}
+
+void TableViewCtrl::RestReported() {
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC && mouseCtrl) mouseCtrl->ResetClick();
+}
+
+void TableViewCtrl::AimWidgetsProcessTriggered() { ProcessBallsTriggered(); }

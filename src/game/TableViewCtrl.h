@@ -1,0 +1,109 @@
+#pragma once
+// TableViewCtrl: the table view's controller: the display side of the play controller. It
+// builds and lays out the table's widgets (the table layer, the cue, the mouse control, the
+// close-up, the controls help, the power bar, the sight lines, the text pools, the game
+// buttons, the end-practice button and the 3D view), holds the balls' pictures (BallView) and
+// answers the simulation's SimView hooks.
+//
+// Made once by the table-screen controller (CGameCtrl) next to its Console, which is given
+// this controller as its view, and kept for the run. The screen display, the table layer,
+// the 3D view, the shared controller and the drive reach the widgets through its fields.
+#include "view/BallView.h"
+
+#include <memory>
+
+class CControlsHelper;
+class CGameButtons;
+class CPowerBar;
+class CRender3D;
+class Cue;
+class DrawAimFineTuner;
+class DrawMiniCam;
+class DrawSightLine;
+class DrawTable;
+class FontEngine;
+class MouseCtrl;
+class TableDebugPictures;
+namespace kit {
+class Sprite;
+}
+
+class TableViewCtrl : public BallView {
+public:
+    TableViewCtrl();
+    ~TableViewCtrl() override;
+
+    // -- the table widgets the screen display lays out and aims with ------------------------
+    // Each stays null until the first set-up builds it (and without a display), so every user
+    // checks for null.
+    std::shared_ptr<DrawTable> drawTable;
+    std::shared_ptr<Cue> cue;
+    std::shared_ptr<MouseCtrl> mouseCtrl;  // the aiming input
+    std::shared_ptr<DrawMiniCam> drawMiniCam;
+    std::shared_ptr<CControlsHelper> controlsHelper;
+    std::shared_ptr<DrawSightLine> drawSightLineCueBall;
+    std::shared_ptr<DrawSightLine> drawSightLineObjectBall;
+    std::shared_ptr<CPowerBar> powerBar;
+    std::shared_ptr<DrawAimFineTuner> drawAimFineTuner;  // null while the fine tuner is not shown
+    std::shared_ptr<CGameButtons> gameButtons;            // null while the dialog does not exist
+    std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
+    bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
+    bool CreatedButtons() const { return bCreatedButtonsDlg; }
+    // The table's game buttons (start, search, practice), made once on the first table that
+    // waits for its players; later calls keep the bar there is.
+    void CreateButtonsDlg();
+    // Shows or hides the end-practice button.
+    void ShowEndPracticeButton(bool show);
+    // The text engines of the table: the 16 name labels (GameText) and the two status lines,
+    // one slot each, so a new status text replaces the last. The other pools stay plain
+    // containers until their widgets fill them.
+    std::shared_ptr<FontEngine> GameText, TableInfoText, TableInfoTextSub;
+    std::shared_ptr<kit::Sprite> CuePowerText, CueInfoText, FineTunerInfoText;
+    std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
+
+    // Re-lays the controller's own widgets and the balls' pictures after a screen change.
+    void ReSize();
+    // The strike prompt: nothing creates it yet, so hiding it has nothing to remove.
+    void ShowStrikeCueBallHelper(bool show) { (void)show; }
+
+    // The debug pictures of the boundary, the pockets and the cushion band, made on first
+    // request; nothing in the game asks for them.
+    TableDebugPictures& debugPictures();
+
+    // -- the display ---------------------------------------------------------------------------
+    // The controller's display layer: every table object it builds becomes a child of it.
+    // Without one (a table screen never shown), set-up builds only the simulation's objects.
+    // The table screen calls CreateDisplay before it puts the controller on the stage.
+    kit::Sprite& CreateDisplay();
+    kit::Sprite* display() const { return display_.get(); }
+    // The controller reached the stage: builds the 3D view once, before the first set-up.
+    void onStage();
+    // The 3D view's context exists: set-up, then the view mode that context allows.
+    void OnContext3DCreated(bool hardware);
+    // true: the 3D view draws the cloth, so the flat table picture hides; false: the flat
+    // picture and the balls' flat pictures show again, with the potted-ball board.
+    void Enable3D(bool flag);
+    // The context is software only: the 3D view leaves the display for good.
+    void Disable3D();
+    // A false flag hides every 3D ball while the 3D view is on.
+    void Show3D(bool flag);
+
+    // -- SimView: the table's moments ----------------------------------------------------------
+    void SetupTableLayer() override;
+    void SetupWidgets() override;
+    void SetupLabels() override;
+    void SetDrawBallStats(int gameType) override;
+    void RackCleared() override;
+    void Reracked() override;
+    void RenderFirstFrames() override;
+    void FrameStepped(bool activeSim) override;
+    void RestReported() override;
+    void AimWidgetsProcessTriggered() override;
+
+private:
+    // Adds a table object to the display layer.
+    void adopt(const std::shared_ptr<kit::Sprite>& child);
+
+    std::shared_ptr<kit::Sprite> display_;
+    std::unique_ptr<TableDebugPictures> debugPictures_;
+};

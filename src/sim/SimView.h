@@ -1,0 +1,94 @@
+#pragma once
+// SimView: what the simulation shows. The play controller and its balls call these hooks
+// where a ball's picture, 3D sphere or sound must follow its state, and at the moments of a
+// table's life that the table view draws (set-up, a rack, the end of a shot, the shot
+// prediction). The table view implements them; a headless run leaves them all at their
+// defaults, which do nothing. No hook may feed anything back into the physics: a shot must
+// come to the same rest whether or not anything is drawn.
+//
+// Called by Ball and Console. One SimView serves all the balls of a play controller; the
+// ball's index (Ball::m_idx) names its sphere.
+#include <cstdint>
+
+class Ball;
+class CVector;
+
+enum class BallSfx { CueStrike, Ball2Ball, Ball2Pocket };
+
+class SimView {
+public:
+    virtual ~SimView() = default;
+
+    // Start one of the ball's three sounds at this volume (start 0, no loop, centre pan).
+    virtual void PlaySound(const Ball&, BallSfx, double /*volume*/) {}
+
+    // -- the flat pictures -------------------------------------------------------------------
+    // The ball's display fields (sprVisible, sprAlpha) changed: its picture, if it has one,
+    // follows them.
+    virtual void SyncPicture(const Ball&) {}
+    // The ball is drawn where it lies now (m_P, in table units).
+    virtual void PlacePicture(const Ball&) {}
+    // The ball's picture name (bmpName) changed.
+    virtual void PictureChanged(const Ball&) {}
+    // The ball started or stopped taking the pointer (m_bListening).
+    virtual void ListeningChanged(const Ball&) {}
+    // All sixteen table balls were made, and one is about to go.
+    virtual void BallsCreated() {}
+    virtual void BallDestroyed(const Ball&) {}
+    // The play controller goes (after its balls): the view must not reach it any more.
+    virtual void ConsoleDestroyed() {}
+
+    // -- the 3D spheres ------------------------------------------------------------------------
+    // The renderer has its context and its spheres; only then are the sphere hooks below
+    // worth calling. The physics never depends on it.
+    virtual bool Render3DReady() const { return false; }
+    virtual void CreateSphere(const Ball&) {}
+    virtual void ShowSphere(int /*idx*/, bool /*show*/) {}
+    virtual void SetSphereAlpha(int /*idx*/, double /*alpha*/) {}
+    virtual void UpdateSphereTransform(int /*idx*/, const CVector& /*position*/) {}
+    // Roll the sphere from the ball's last move and spin (m_P, m_POld, m_W, m_wSide).
+    virtual void AdjustSphereOrientation(const Ball&) {}
+    // After a re-rack: every sphere re-aims its texture.
+    virtual void InitAdjustOrientation() {}
+    // After the 3D balls are rebuilt: positions, smoothing and detail.
+    virtual void RefreshSpheres() {}
+    virtual void RenderFirstFrames() {}
+
+    // -- the table's moments -------------------------------------------------------------------
+    // The first set-up, in order: the table layer (before the balls), the aiming widgets
+    // (after the boundary and the pockets), the text pools.
+    virtual void SetupTableLayer() {}
+    virtual void SetupWidgets() {}
+    virtual void SetupLabels() {}
+    // The potted-ball board shows this game's balls.
+    virtual void SetDrawBallStats(int /*gameType*/) {}
+    // A new rack is on its way (the chalk marks go) and has been placed (the potted-ball
+    // board brings back the balls the last rack faded out).
+    virtual void RackCleared() {}
+    virtual void Reracked() {}
+    // After each frame step, given whether balls still move: the widgets and labels step.
+    virtual void FrameStepped(bool /*activeSim*/) {}
+    virtual void ShowFrameRate(double /*frate*/) {}
+    // The shot came to rest, and (for a seated player) the rest state was reported.
+    virtual void ShotEnded() {}
+    virtual void RestReported() {}
+
+    // -- aiming --------------------------------------------------------------------------------
+    // The aiming widgets step on a pointer move while the player may aim: the close-up first
+    // (also during a shot), then the cue, power bar, mouse control and a dragged cue ball,
+    // then the fine tuner.
+    virtual void MiniCamProcessTriggered() {}
+    virtual void AimWidgetsProcessTriggered() {}
+    virtual void FineTunerProcessTriggered() {}
+
+    // -- the prediction's drawing --------------------------------------------------------------
+    virtual void SetGhostBallPicture(bool /*legal*/) {}
+    // Visible at alpha 0.5 with its centre on (x, y), table-view pixels.
+    virtual void ShowGhostBall(double /*x*/, double /*y*/) {}
+    virtual void HideGhostBall() {}
+    // The object ball's line from `point` (pixels) at `angle` degrees, as long as the screen
+    // is wide, with its error cone.
+    virtual void UpdateObjectBallLine(const CVector& /*point*/, double /*angle*/, int /*colour*/,
+                                      double /*cone*/) {}
+    virtual void HideObjectBallLine() {}
+};

@@ -1,0 +1,226 @@
+// BallSprite: the picture; pointer input and ball in hand.
+#include "view/BallSprite.h"
+
+#include "app/Main.h"
+#include "comms/Outbox.h"
+#include "game/CGameCtrl.h"
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
+#include "kit/Scheduler.h"
+#include "kit/Sprite.h"
+#include "kit/Trace.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "sim/SimHost.h"
+#include "ui/CCommonCtrl.h"
+#include "view/BallView.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Truncation toward zero; a value no int can hold (never a real table position) gives 0.
+std::int32_t truncToInt(double v) {
+    if (!std::isfinite(v) || v <= std::numeric_limits<std::int32_t>::min() - 1.0 ||
+        v >= std::numeric_limits<std::int32_t>::max() + 1.0)
+        return 0;
+    return static_cast<std::int32_t>(v);
+}
+
+// A ball picture from the asset store, or null (nothing drawn) with a trace line when the
+// store has no such picture: a missing file must not stop the table.
+std::shared_ptr<kit::BitmapData> ballPicture(const std::string& id) {
+    if (kit::Assets::exists(id)) return kit::Assets::getBitmapData(id);
+    KIT_TRACE("Ball", "ballPicture", "no picture \"" + id + "\"");
+    return nullptr;
+}
+
+// The shared controller's "held for placement" state; it has no setter of its own.
+void setCueBallHeld(bool held) {
+    if (Main::commonCtrl) Main::commonCtrl->cueBallGrab = held;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The picture
+// ---------------------------------------------------------------------------------------------
+
+BallSprite::BallSprite(Ball& b, BallView& view) : ball(b), view_(view) {
+    spr = kit::Sprite::create();
+    bmp = kit::Bitmap::create(ballPicture(ball.bmpName));
+    spr->addChild(bmp);
+    Sync();
+    if (ball.m_bListening) installListeners();
+}
+
+BallSprite::~BallSprite() {
+    // The table layer may keep the sprite alive after the ball is gone: it must not reach
+    // back into a dead ball, nor stay dragged.
+    removeListeners();
+    if (ball.g_CubBallGrab) spr->stopDrag();
+    if (auto* p = spr->parent()) p->removeChild(spr.get());
+}
+
+void BallSprite::Sync() {
+    spr->setVisible(ball.sprVisible);
+    spr->setAlpha(ball.sprAlpha);
+}
+
+void BallSprite::Place(double sx, double sy) {
+    spr->setX(sx);
+    spr->setY(sy);
+    spr->setX(spr->x() - bmp->width() * 0.5);
+    spr->setY(spr->y() - bmp->height() * 0.5);
+}
+
+void BallSprite::PlaceAtBall() { Place(ball.MyApp->V2Sx(ball.m_P.x), ball.MyApp->V2Sy(ball.m_P.y)); }
+
+void BallSprite::PictureChanged() {
+    if (auto data = ballPicture(ball.bmpName)) bmp->setBitmapData(data);
+}
+
+void BallSprite::SyncListening() {
+    if (ball.m_bListening)
+        installListeners();
+    else
+        removeListeners();
+}
+
+void BallSprite::Resize() {
+    double scale = Main::_scaleFactor * 0.49;
+    // The cue ball's picture is drawn at half size.
+    if (ball.m_colour == 0) scale *= 2;
+    bmp->setScaleX(scale);
+    bmp->setScaleY(scale);
+    PlaceAtBall();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer input and ball in hand
+// ---------------------------------------------------------------------------------------------
+
+void BallSprite::installListeners() {
+    if (downToken_ != 0) return;
+    downToken_ = spr->addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_DOWN,
+                                                       [this](kit::MouseEvent& e) { OnMouseDown(e); });
+    upToken_ = spr->addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_UP,
+                                                     [this](kit::MouseEvent& e) { OnMouseUp(e); });
+}
+
+void BallSprite::removeListeners() {
+    if (downToken_ == 0) return;
+    spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, downToken_);
+    spr->removeEventListener(kit::MouseEvent::MOUSE_UP, upToken_);
+    downToken_ = upToken_ = 0;
+}
+
+void BallSprite::OnMouseDown(kit::MouseEvent&) {
+    KIT_TRACE("Ball", "OnMouseDown", "Ball OnMouseDown");
+    if (Main::gameCtrl) Main::gameCtrl->PlayerListDownSize();
+    view_.ShopShow(false);
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) Click();
+    view_.SetBallMouseDown(true);
+    // On a touch screen a press on a ball picks the cue ball up for placing instead.
+    setCueBallHeld(Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE);
+    ball.MyApp->ProcessMouseMove();
+}
+
+void BallSprite::OnMouseUp(kit::MouseEvent&) { MouseUp(view_); }
+
+void BallSprite::MouseUp(BallView& view) {
+    setCueBallHeld(false);
+    view.SetBallMouseDown(false);
+}
+
+void BallSprite::OnMouseOver(kit::MouseEvent&) {
+    ball.m_bMouseOver = true;
+    ball.select_counter = 0;
+    if (ball.m_idx == 0) view_.MouseOverCueBall();
+}
+
+void BallSprite::OnMouseOut(kit::MouseEvent&) {
+    ball.m_bMouseOver = false;
+    if (ball.m_idx == 0) view_.MouseOutCueBall();
+}
+
+void BallSprite::Click() {
+    KIT_TRACE("Ball", "Click", "Ball Click");
+    if (!ball.Motionless()) return;
+    SimHost& host = ball.MyApp->host();
+    const int t = host.LocalUserTableIdx();
+    if (t == -1) return;
+    int practice = 0;
+    const bool hasPractice = host.TablePractice(t, practice);
+    const bool turn = (!hasPractice || practice != 0) ? host.MyTurnPractice() : host.MyTurn();
+    if (!turn) return;
+    if (!view_.GetSimEnd(t)) return;
+    view_.CueSetBallSelect(ball.m_idx);
+    const kit::Point p = kit::Scheduler::instance().pointer();
+    view_.MouseCtrlClick(p.x, p.y, true);
+}
+
+void BallSprite::SetPosition(int x, int y) {
+    view_.MouseCtrlResetClick(true);
+    g_oldx = truncToInt(ball.MyApp->V2Sx(ball.m_P.x));
+    g_oldy = truncToInt(ball.MyApp->V2Sy(ball.m_P.y));
+    Place(x, y);
+    ball.m_P.x = ball.MyApp->S2Vx(x);
+    ball.m_P.y = ball.MyApp->S2Vy(y);
+    if (ball.view3DReady()) view_.UpdateSphereTransform(ball.m_idx, ball.m_P);
+}
+
+void BallSprite::CueBallGrab() {
+    ball.g_CubBallGrab = true;
+    Main::g_bCueBallGrab = true;
+    const double w = Main::_tableWidth, h = Main::_tableHeight;
+    const kit::Rectangle region = view_.IsBreak() ? kit::Rectangle(w * 0.71, h * 0.063, w * 0.212, h * 0.797)
+                                                  : kit::Rectangle(w * 0.032, h * 0.063, w * 0.889, h * 0.797);
+    spr->startDrag(false, region);
+}
+
+void BallSprite::ProcessTriggered() {
+    if (ball.m_colour != 0 || !Ball::TestFlag(ball.m_flags, Ball::Flg_BALL_ACTIVE) ||
+        Ball::TestFlag(ball.m_flags, Ball::Flg_BALL_POTTED) || !ball.g_CubBallGrab)
+        return;
+    ball.m_P.x = ball.MyApp->S2Vx(bmp->width() * 0.5 + spr->x());
+    ball.m_P.y = ball.MyApp->S2Vy(bmp->height() * 0.5 + spr->y());
+    if (ball.view3DReady()) view_.UpdateSphereTransform(ball.m_idx, ball.m_P);
+}
+
+void BallSprite::CueBallRelease() {
+    if (!ball.g_CubBallGrab) return;
+    spr->stopDrag();
+    ball.g_CubBallGrab = false;
+    Main::g_bCueBallGrab = false;
+    if (ball.MyApp->CueBallColideWithObjectBall()) {
+        TableText t;
+        t.text = kPlacementRefused;
+        t.x = 380;
+        t.y = 235;
+        t.size = truncToInt(Main::gameScale * 18);
+        t.colour = 0xAACCAA;
+        t.fade = true;
+        t.fadeDelay = 1000;
+        t.centred = true;
+        view_.ShowTableInfoTextSub(t);
+        // Back to where it lay before it was last put under the pointer; nothing is sent.
+        SetPosition(g_oldx, g_oldy);
+        return;
+    }
+    // The cue-ball message carries single-precision reals; the placing client keeps the same
+    // rounded place, so its replay of the next strike starts where every other client's does.
+    ball.m_P.x = static_cast<float>(ball.m_P.x);
+    ball.m_P.y = static_cast<float>(ball.m_P.y);
+    if (ball.view3DReady()) view_.UpdateSphereTransform(ball.m_idx, ball.m_P);
+    if (Outbox* out = Main::outbox()) out->SendServerCueBall();
+    view_.CueBallPlaced(ball);
+}
+
+bool BallSprite::CheckHitTest(double x, double y, double radius) {
+    dx = spr->x() + bmp->width() * 0.5 - x;
+    dy = spr->y() + bmp->height() * 0.5 - y;
+    return dx * dx + dy * dy < radius * radius;
+}

@@ -1,0 +1,131 @@
+// BallView: the balls' pictures; the sphere hooks' road to the play controller's 3D renderer.
+#include "view/BallView.h"
+
+#include "app/Main.h"
+#include "kit/Sprite.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "view/BallSprite.h"
+#include "view/display3D/CRender3D.h"
+#include "view/display3D/CSphere.h"
+
+namespace {
+
+// The radius the sphere's roll is measured against: the ball's own, in table units.
+constexpr double kRollRadius = 31.0;
+
+} // namespace
+
+BallView::BallView() = default;
+
+BallView::~BallView() = default;
+
+// ---------------------------------------------------------------------------------------------
+// The flat pictures
+// ---------------------------------------------------------------------------------------------
+
+BallSprite& BallView::sprite(Ball& ball) {
+    auto& slot = sprites_[&ball];
+    if (!slot) slot = std::make_unique<BallSprite>(ball, *this);
+    return *slot;
+}
+
+BallSprite* BallView::spriteOf(const Ball& ball) const {
+    auto it = sprites_.find(&ball);
+    return it == sprites_.end() ? nullptr : it->second.get();
+}
+
+void BallView::SyncPicture(const Ball& b) {
+    if (BallSprite* s = spriteOf(b)) s->Sync();
+}
+
+void BallView::PlacePicture(const Ball& b) {
+    if (BallSprite* s = spriteOf(b)) s->PlaceAtBall();
+}
+
+void BallView::PictureChanged(const Ball& b) {
+    if (BallSprite* s = spriteOf(b)) s->PictureChanged();
+}
+
+void BallView::ListeningChanged(const Ball& b) {
+    if (BallSprite* s = spriteOf(b)) s->SyncListening();
+}
+
+void BallView::BallsCreated() {
+    if (!ballLayer_ || !console_) return;
+    // The cue ball goes in last so it draws above the object balls.
+    for (int k = 1; k <= Console::kMaxBalls; ++k)
+        if (Ball* b = console_->ball(k % Console::kMaxBalls)) ballLayer_->addChild(sprite(*b).spr);
+}
+
+void BallView::BallDestroyed(const Ball& b) { sprites_.erase(&b); }
+
+void BallView::ResizeBalls() {
+    if (!console_) return;
+    for (int i = 0; i < Console::kMaxBalls; ++i)
+        if (Ball* b = console_->ball(i)) sprite(*b).Resize();
+}
+
+void BallView::ProcessBallsTriggered() {
+    if (!console_) return;
+    for (std::int32_t i = 0; i < console_->ball_count; ++i)
+        if (Ball* b = console_->ball(i))
+            if (BallSprite* s = spriteOf(*b)) s->ProcessTriggered();
+}
+
+void BallView::MouseUp() {
+    if (!console_) return;
+    for (int i = 0; i < Console::kMaxBalls; ++i)
+        if (console_->ball(i)) BallSprite::MouseUp(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 3D spheres
+// ---------------------------------------------------------------------------------------------
+
+bool BallView::Render3DReady() const {
+    auto r = renderer.lock();
+    return r && r->bReady;
+}
+
+void BallView::CreateSphere(const Ball& b) {
+    if (auto r = renderer.lock()) r->CreateBall(b.m_P.x, b.m_P.y, b.m_P.z, b.m_colour);
+}
+
+void BallView::ShowSphere(int idx, bool show) {
+    if (auto r = renderer.lock())
+        if (CSphere* s = r->sphere(idx)) s->Show(show);
+}
+
+void BallView::SetSphereAlpha(int idx, double alpha) {
+    // Balls set their alpha while the spheres are still being made (or remade after a lost
+    // context); a slot without a sphere simply has nothing to fade yet.
+    if (auto r = renderer.lock())
+        if (r->sphere(idx)) r->SetAlpha(idx, alpha);
+}
+
+void BallView::UpdateSphereTransform(int idx, const CVector& position) {
+    if (auto r = renderer.lock())
+        if (CSphere* s = r->sphere(idx)) s->UpdateTransform(position);
+}
+
+void BallView::AdjustSphereOrientation(const Ball& b) {
+    if (auto r = renderer.lock())
+        if (CSphere* s = r->sphere(b.m_idx)) s->AdjustOrientation(b.m_P, b.m_POld, b.m_W, b.m_wSide, kRollRadius);
+}
+
+void BallView::InitAdjustOrientation() {
+    auto r = renderer.lock();
+    if (!r) return;
+    for (int i = 0; i < CRender3D::MAX_OBJECTS; ++i)
+        if (CSphere* s = r->sphere(i)) s->InitAdjustOrientation();
+    r->RenderFirstFrames();
+}
+
+void BallView::RefreshSpheres() {
+    auto r = renderer.lock();
+    if (!r) return;
+    r->UpdateBalls();
+    r->SetAntiAlias(Main::g_antiAlias > 0);
+    r->SetDetail(Main::g_graphicsDetail, Main::g_graphicsTextures);
+}

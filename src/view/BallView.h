@@ -1,0 +1,110 @@
+#pragma once
+// BallView: the table view's side of the balls. It implements the simulation's SimView for
+// what concerns a ball: the 3D spheres of the play controller's renderer, and each ball's
+// flat picture with its pointer input (a BallSprite, made the first time something shows the
+// ball or takes its pointer; a headless table never makes one). The table view's controller
+// (TableViewCtrl) derives from it and adds the table's widgets.
+//
+// The hooks below the sphere section reach what surrounds a ball on the table screen: the
+// aiming's mouse control and cue, the table texts, the shop and the table registry's shot
+// state. They do nothing here; a view that has those overrides them.
+#include "sim/SimView.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class Ball;
+class BallSprite;
+class Console;
+class CRender3D;
+class CVector;
+namespace kit {
+class Sprite;
+}
+
+// One text of the table's text pools, as the table view creates it.
+struct TableText {
+    std::string text;
+    double x = 0, y = 0;
+    int size = 0;
+    std::uint32_t colour = 0;
+    bool fade = false;
+    int fadeDelay = 0;
+    bool centred = false;
+};
+
+class BallView : public SimView {
+public:
+    BallView();
+    ~BallView() override;
+    BallView(const BallView&) = delete;
+    BallView& operator=(const BallView&) = delete;
+
+    // The play controller whose balls this view shows; set once it exists.
+    void SetConsole(Console* console) { console_ = console; }
+    Console* console() const { return console_; }
+    // The layer the balls' pictures go in when the table's balls are made; null: they go
+    // nowhere until someone places them.
+    void SetBallLayer(kit::Sprite* layer) { ballLayer_ = layer; }
+
+    // -- the flat pictures --------------------------------------------------------------------
+    // The ball's picture, made on first request; and the one it has, or null.
+    BallSprite& sprite(Ball& ball);
+    BallSprite* spriteOf(const Ball& ball) const;
+    void SyncPicture(const Ball&) override;
+    void PlacePicture(const Ball&) override;
+    void PictureChanged(const Ball&) override;
+    void ListeningChanged(const Ball&) override;
+    void BallsCreated() override;
+    void BallDestroyed(const Ball&) override;
+    void ConsoleDestroyed() override { console_ = nullptr; }
+    // Every ball's picture after a screen change: its scale and place.
+    void ResizeBalls();
+    // A dragged cue ball's table position follows its picture.
+    void ProcessBallsTriggered();
+    // A release anywhere on the stage ends every ball's press.
+    void MouseUp();
+
+    // -- the 3D spheres ------------------------------------------------------------------------
+    // The play controller's 3D renderer, set when the table view builds it. The hooks below
+    // drive its spheres (slot = ball number) and do nothing without it or without a sphere in
+    // the slot named.
+    std::weak_ptr<CRender3D> renderer;
+    bool Render3DReady() const override;
+    void CreateSphere(const Ball&) override;
+    void ShowSphere(int idx, bool show) override;
+    void SetSphereAlpha(int idx, double alpha) override;
+    void UpdateSphereTransform(int idx, const CVector& position) override;
+    void AdjustSphereOrientation(const Ball&) override;
+    void InitAdjustOrientation() override;
+    void RefreshSpheres() override;
+
+    // -- pointer input and ball in hand ------------------------------------------------------
+    // The shop panel opens or closes (a press on a ball closes it).
+    virtual void ShopShow(bool /*show*/) {}
+    // The table-screen controller's bBallMouseDown.
+    virtual void SetBallMouseDown(bool /*down*/) {}
+    // The aiming's mouse control: the pointer went over or off the cue ball, a click at a
+    // stage point, and the reset of its click state.
+    virtual void MouseOverCueBall() {}
+    virtual void MouseOutCueBall() {}
+    virtual void MouseCtrlClick(double /*x*/, double /*y*/, bool /*ball*/) {}
+    virtual void MouseCtrlResetClick(bool /*force*/) {}
+    // The cue aims at this ball from now on (Cue.SetBallSelect).
+    virtual void CueSetBallSelect(int /*idx*/) {}
+    // The table's last shot has ended (the table registry's GetSimEnd).
+    virtual bool GetSimEnd(int /*table*/) const { return true; }
+    // The next shot is the break, so ball in hand is kept behind the head string.
+    virtual bool IsBreak() const { return false; }
+    // The play controller's secondary table text (TableInfoTextSub) shows this.
+    virtual void ShowTableInfoTextSub(const TableText&) {}
+    // A dropped cue ball was accepted, and its position reported to the server.
+    virtual void CueBallPlaced(const Ball&) {}
+
+private:
+    Console* console_ = nullptr;
+    kit::Sprite* ballLayer_ = nullptr;
+    std::unordered_map<const Ball*, std::unique_ptr<BallSprite>> sprites_;
+};
