@@ -19,7 +19,7 @@
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
-#include "comms/Shell.h"
+#include "comms/Outbox.h"
 #include "game/TableViewCtrl.h"
 #include "game/CGameCtrl.h"
 #include "kit/Application.h"
@@ -310,7 +310,7 @@ void CScreenDisplay::Resize() {
     }
     if (_bExitTableOnSizeChange) {
         _bExitTableOnSizeChange = false;
-        if (Main::clientShell) Main::clientShell->SendServerTableExit();
+        if (Main::outbox()) Main::outbox()->SendServerTableExit();
     }
 }
 

@@ -8,13 +8,17 @@
 //  6. the browser-page bridge (inert on the desktop)
 #include "app/Main.h"
 
+#include "app/AppCommsHost.h"
 #include "app/CConfig.h"
 #include "app/CScreenDisplay.h"
 #include "app/CUtils.h"
 #include "app/Constants.h"
+#include "app/ControllerHooks.h"
 #include "app/DebugConsole.h"
 #include "app/Debugger.h"
+#include "app/MessageHandlers.h"
 #include "base/NumberText.h"
+#include "chat/CChatLog.h"
 #include "base/Settings.h"
 #include "comms/Shell.h"
 #include "game/CGameCtrl.h"
@@ -97,7 +101,15 @@ void Main::InitScreenSize(double screenWidth, double screenHeight, double tableW
     ScreenToVPTableHeight = space.ScreenToVPTableHeight;
 }
 
+namespace {
+// The protocol reaches the controllers through the program's own host from the first message
+// on, in the client and in every program built on Main (the drive, the tests).
+[[maybe_unused]] const bool commsHostInstalled = (CommsHost::setStandard(&AppCommsHost::instance()), true);
+} // namespace
+
 void Main::ResetStatics() {
+    CommsHost::setStandard(&AppCommsHost::instance());
+    CChatLog::instance().SetLocalTimeSource({});
     const TableSpace space;
     VPTableWidth = space.VPTableWidth; VPTableHeight = space.VPTableHeight;
     TABLE_CLOTH_WIDTH = TableSpace::kClothWidth; TABLE_CLOTH_HEIGHT = TableSpace::kClothHeight;
@@ -116,8 +128,8 @@ void Main::ResetStatics() {
     _bAutoSize = _bOverlayChatMode = _bSoftKeyBoardActive = false; _softKeyBoardHeight = 0;
     _contentLayer.reset(); _debugLayer.reset(); _loaderInfo.clear(); flashServerBase.clear();
     _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset();
-    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); _fbSession.reset();
-    clientSocket.reset(); postPopup.reset();
+    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset();
+    _fbSession.reset(); clientSocket.reset(); postPopup.reset();
     Debugger::console.reset();
 }
 
@@ -128,6 +140,8 @@ std::optional<std::string> Main::sessionSecret() const {
 }
 
 Main* Main::instance() { return g_root; }
+
+Outbox* Main::outbox() { return clientOutbox ? clientOutbox.get() : clientShell.get(); }
 
 // -- 2. start-up --------------------------------------------------------------------------------
 
@@ -234,6 +248,7 @@ void Main::start() {
     _contentLayer->addChild(commonCtrl);
     tableCtrl = std::make_shared<CTableCtrl>();
     clientShell = std::make_shared<Shell>();
+    RegisterMessageHandlers(*clientShell, ControllerHooks::standard());
     initializeFB();
     commonCtrl->profileData->friendUID = fbProfileData ? fbProfileData->fbUID : "";
     SetStarted();

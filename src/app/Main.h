@@ -39,6 +39,7 @@ class CUtils;
 class FBSession;
 class MySocket;
 class Profile;
+class Outbox;
 class Shell;
 
 class Main : public kit::Sprite {
@@ -117,6 +118,10 @@ public:
     static inline std::shared_ptr<CLobbyCtrl> lobbyCtrl;
     static inline std::shared_ptr<CTableCtrl> tableCtrl;
     static inline std::shared_ptr<Shell> clientShell;
+    // Where the controllers send: a test's own outbox when it put one here, else the protocol
+    // object; null before start-up.
+    static inline std::shared_ptr<Outbox> clientOutbox;
+    static Outbox* outbox();
     static inline std::shared_ptr<FBSession> _fbSession;
     static inline std::shared_ptr<MySocket> clientSocket;
     static inline std::shared_ptr<CPostPopUp> postPopup;

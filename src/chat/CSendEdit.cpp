@@ -3,7 +3,7 @@
 
 #include "aim/DrawMiniCam.h"
 #include "app/Main.h"
-#include "comms/Shell.h"
+#include "comms/Outbox.h"
 #include "game/CGameCtrl.h"
 #include "kit/Trace.h"
 #include "lobby/CPlayerList.h"
@@ -85,7 +85,7 @@ void CSendEdit::EnterText() {
     if (_type == "Lobby") {
         std::string colour = "000000";
         if (Main::commonCtrl && Main::commonCtrl->colorPicker) colour = Main::commonCtrl->colorPicker->hexColor;
-        if (Main::clientShell) Main::clientShell->SendServerMsgRoom(line, _room_idx, colour);
+        if (Main::outbox()) Main::outbox()->SendServerMsgRoom(line, _room_idx, colour);
     }
     // An "IM" line goes to its window's partner through the instant-message windows.
     setText("");

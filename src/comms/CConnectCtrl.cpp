@@ -4,22 +4,15 @@
 // control.
 #include "comms/CConnectCtrl.h"
 
-#include "app/Main.h"
 #include "base/NumberText.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "kit/URLLoader.h"
-#include "lobby/CGatewayLayer.h"
-#include "lobby/CPlayerList.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
 
 #include <climits>
 
@@ -161,7 +154,7 @@ void CConnectCtrl::DetachLoader() {
 
 void CConnectCtrl::AutoConnect() {
     trace("AutoConnect", "autoconndct 1");
-    if (Main::commonCtrl) Main::commonCtrl->UpdateConnectStatus("Connecting To Gateway");
+    host().UpdateConnectStatus("Connecting To Gateway");
     ConnectBusiestLobby();
     trace("AutoConnect", "autoconndct 2");
     trace("AutoConnect", "autoconndct 3");
@@ -169,7 +162,7 @@ void CConnectCtrl::AutoConnect() {
 
 void CConnectCtrl::ConnectBusiestLobby() {
     trace("ConnectBusiestLobby", "ConnectBusiestLobby******************************");
-    const std::string url = GatewayUrl(Main::bLocal, Settings::instance().getString("WEB_BASE"),
+    const std::string url = GatewayUrl(host().LocalMode(), Settings::instance().getString("WEB_BASE"),
                                        kit::Scheduler::instance().wallClockMs());
     kit::URLRequest request(url);
     request.requestHeaders.emplace_back("Cache-Control", "no-cache");
@@ -187,7 +180,7 @@ void CConnectCtrl::OnLoadComplete(kit::Event&) {
     const std::string page = loader ? loader->data() : std::string();
     trace("OnLoadComplete", "GATEWAY OnLoadComplete");
     trace("OnLoadComplete", "data: " + page);
-    const bool admin = Main::clientShell && Main::clientShell->MyselfIsAdmin();
+    const bool admin = host().MyselfIsAdmin();
     const auto chosen = ChooseLobby(ParseGatewayPage(page), m_gLobbyMaxPlayers, admin);
     trace("OnLoadComplete", "GATEWAY OnLoadComplete - 1");
     if (!chosen) {
@@ -196,8 +189,8 @@ void CConnectCtrl::OnLoadComplete(kit::Event&) {
     }
     trace("OnLoadComplete",
           "GATEWAY Connect: host: " + chosen->host + ", port: " + std::to_string(chosen->port));
-    if (Main::commonCtrl && Main::commonCtrl->mConnectCtrl)
-        Main::commonCtrl->mConnectCtrl->ConnectToServer(chosen->host, chosen->port);
+    if (CConnectCtrl* shared = host().SharedConnectCtrl())
+        shared->ConnectToServer(chosen->host, chosen->port);
     else
         ConnectToServer(chosen->host, chosen->port);
     trace("OnLoadComplete", "GATEWAY OnLoadComplete - 3");
@@ -211,13 +204,13 @@ void CConnectCtrl::OnLoadError(kit::IOErrorEvent& e) {
 
 void CConnectCtrl::OpenLobbyWindow(const std::string& why) {
     notice("OpenLobbyWindow", why);
-    if (!Main::commonCtrl) return;
-    Main::commonCtrl->DestroyConnectStatus();
-    Main::commonCtrl->CreateGatewayLayer(true);
+    host().DestroyConnectStatus();
+    host().CreateGatewayLayer(true);
 }
 
 void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
-    if (!Main::fbProfileData || Main::fbProfileData->fbUID.empty()) return;
+    CommsHost& h = this->host();
+    if (h.MyUid().empty()) return;
     // The address may come from a plain-HTTP page; the login (with its password) goes there.
     if (!SafeHost(host)) {
         notice("ConnectToServer", "refused: the host is not a plain host name");
@@ -227,53 +220,45 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
         notice("ConnectToServer", "refused: port " + std::to_string(port) + " is outside 1-65534");
         return;
     }
-    const auto common = Main::commonCtrl;
-    if (common) common->UpdateConnectStatus("Connecting to Lobby");
+    h.UpdateConnectStatus("Connecting to Lobby");
     trace("ConnectToServer", "************ ConnectToServer [1]");
 
-    const auto shell = Main::clientShell;
+    Shell* shell = h.ClientShell();
     if (shell && shell->bLoggedIn) {
-        if (common && common->myTableIdx != -1 && Main::gameCtrl) {
-            // As if the server had reported the local player's exit: back to the lobby.
-            common->myTableIdx = -1;
-            if (shell->m_users) shell->m_users->UpdateTable(Main::fbProfileData->fbUID, -1);
-            Main::JoinLobby();
-            // The table screen lets go of the old table too: its texts, set-up dialog and the
-            // messages still held for it.
-            Main::gameCtrl->ExitTableReceived(Main::fbProfileData->fbUID);
-        }
+        h.LeaveTableForNewLobby();
         shell->bLoggedIn = false;
         if (shell->m_users) shell->m_users->RemoveAllUsers();
-        if (common && common->playerList) common->playerList->RemoveAll();
-        if (Main::clientSocket) Main::clientSocket->SetReconnect();
+        h.ClearPlayerList();
+        if (MySocket* socket = h.ClientSocket()) socket->SetReconnect();
         CloseSocket();
     }
     trace("ConnectToServer", "************ ConnectToServer [1]");
     // The server re-sends every table's seats and settings after a login; nothing of the old
     // connection's tables may survive into the new one.
-    if (Main::tableCtrl) Main::tableCtrl->ResetAll();
+    h.ResetTables();
 
     notice("ConnectToServer", "connecting to " + host + ":" + std::to_string(port));
-    if (bFirst || !Main::clientSocket) {
+    if (bFirst || !h.ClientSocket()) {
         bFirst = false;
         trace("ConnectToServer", "C3");
         trace("ConnectToServer", "Creating Socket, host:" + host + ", port: " + std::to_string(port));
-        Main::clientSocket = socketFactory ? socketFactory(host, port) : MySocket::create(host, port);
+        h.SetClientSocket(socketFactory ? socketFactory(host, port) : MySocket::create(host, port));
     } else {
-        Main::clientSocket->connect(host, port);
+        h.ClientSocket()->connect(host, port);
     }
     trace("ConnectToServer", "************ ConnectToServer [3]");
 
-    if (common && common->mConnectCtrl)
-        common->mConnectCtrl->UpdateLobbyInfo(host, port);
+    if (CConnectCtrl* shared = h.SharedConnectCtrl())
+        shared->UpdateLobbyInfo(host, port);
     else
         UpdateLobbyInfo(host, port);
-    Main::UpdateLobbyPortJS(port);
-    if (common && common->gatewaylayer) {
-        if (common->gatewaylayer->parent()) common->gatewaylayer->parent()->removeChild(common->gatewaylayer);
-        common->gatewaylayer.reset();
-    }
+    h.UpdateLobbyPort(port);
+    h.RemoveGatewayLayer();
 }
+
+void CConnectCtrl::setHost(CommsHost* host) { host_ = host; }
+
+CommsHost& CConnectCtrl::host() const { return host_ ? *host_ : CommsHost::standard(); }
 
 void CConnectCtrl::UpdateLobbyInfo(const std::string& host, int port) {
     m_gHost = host;
@@ -282,8 +267,9 @@ void CConnectCtrl::UpdateLobbyInfo(const std::string& host, int port) {
 
 void CConnectCtrl::CloseSocket() {
     trace("CloseSocket", "Closing Socket..");
-    if (Main::clientSocket && Main::clientSocket->bConnected) {
+    MySocket* socket = CommsHost::standard().ClientSocket();
+    if (socket && socket->bConnected) {
         trace("CloseSocket", "Closing Socket.. [1]");
-        Main::clientSocket->close();
+        socket->close();
     }
 }

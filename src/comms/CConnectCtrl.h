@@ -1,6 +1,6 @@
 #pragma once
 // CConnectCtrl: decides which lobby server the client talks to and (re)connects the transport
-// (Main::clientSocket) to it. One exists, made by the shared controller and kept in
+// (CommsHost::ClientSocket) to it. One exists, made by the shared controller and kept in
 // CCommonCtrl::mConnectCtrl.
 //
 // Callers: FBSession::Login (AutoConnect, or ConnectToServer in local mode), the
@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+class CommsHost;
 class MySocket;
 namespace kit {
 class URLLoader;
@@ -51,6 +52,11 @@ public:
 
     CConnectCtrl();
     ~CConnectCtrl() override;
+
+    // The screens, the protocol object and the transport it works with (CommsHost::standard()
+    // unless set; null puts it back).
+    void setHost(CommsHost* host);
+    CommsHost& host() const;
 
     std::optional<std::string> m_gHost;  // the lobby last asked for, whether or not it answered
     int m_gPort = 0;
@@ -89,7 +95,7 @@ public:
     // host or a port outside MIN_PORT..MAX_PORT is refused with a trace line.
     void ConnectToServer(const std::string& host, int port);
     void UpdateLobbyInfo(const std::string& host, int port);
-    // Closes Main::clientSocket's connection if it has one.
+    // Closes the standard host's transport's connection if it has one.
     static void CloseSocket();
 
     // How the first connection makes its socket: MySocket over TCP unless a test puts its own
@@ -101,4 +107,6 @@ private:
     // No lobby to go to: the player chooses one in the lobby-selection window.
     void OpenLobbyWindow(const std::string& why);
     void DetachLoader();
+
+    CommsHost* host_ = nullptr;
 };

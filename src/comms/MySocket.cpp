@@ -1,16 +1,12 @@
 // MySocket: construction and the connection; sending; receiving; connection events.
 #include "comms/MySocket.h"
 
-#include "app/Main.h"
 #include "base/Settings.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/CommsHost.h"
 #include "comms/KitSocketLink.h"
 #include "comms/Shell.h"
 #include "kit/Errors.h"
 #include "kit/Trace.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
 
 #include <algorithm>
 
@@ -248,7 +244,7 @@ bool MySocket::ReceiveFromQueue() {
     MyByteArray message;
     message.append(node.m_data.bytes().data(), static_cast<std::size_t>(node.m_size));
     message.setPosition(0);
-    if (auto shell = Main::clientShell) shell->Receive(message);
+    if (Shell* shell = host_->ClientShell()) shell->Receive(message);
     return true;
 }
 
@@ -267,12 +263,9 @@ void MySocket::connectHandler(kit::Event& e) {
     // A close from now on is the server's, whatever a reconnect before announced.
     bReconnecting = false;
     traceLine("connectHandler", "connectHandler: " + e.toString());
-    if (auto shell = Main::clientShell) {
-        const auto profile = Main::fbProfileData;
-        const std::string none;
-        shell->SendServerLoginDetails(profile ? profile->fbName : none, profile ? profile->fbPass : none,
-                                      profile ? profile->fbUID : none, profile ? profile->fbSex : none,
-                                      host_->GetMyLoginType());
+    if (Shell* shell = host_->ClientShell()) {
+        const CommsHost::LoginDetails me = host_->Login();
+        shell->SendServerLoginDetails(me.name, me.password, me.uid, me.sex, host_->GetMyLoginType());
     } else {
         traceLine("connectHandler", "no protocol object; no login sent");
     }
@@ -293,8 +286,7 @@ void MySocket::closeHandler(kit::Event& e) {
         return;
     }
     bConnected = false;
-    const auto common = Main::commonCtrl;
-    if (!common || common->myTableIdx == -1) {
+    if (host_->MyTableIdx() == -1) {
         PostChatLine("Disconnected from Server (timeout), please rejoin a room", "995500");
         host_->DestroyConnectStatus();
         host_->CreateGatewayLayer(true);
@@ -314,5 +306,5 @@ void MySocket::securityErrorHandler(kit::Event& e) {
 }
 
 void MySocket::PostChatLine(const std::string& text, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
+    host_->PostLine(text, colour);
 }

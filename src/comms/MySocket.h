@@ -1,8 +1,9 @@
 #pragma once
 // MySocket: the client's one connection to a lobby server, with the game's framing.
 //
-// Created by the connection control on the first connection and kept in Main::clientSocket;
-// later connections reuse it. Every Shell::SendServer… ends in ShellSendToQueue.
+// Created by the connection control on the first connection and kept by the application
+// (CommsHost::ClientSocket); later connections reuse it. Every Shell::SendServer… ends in
+// ShellSendToQueue.
 //
 // The frame and its reassembly are the protocol's (proto/FrameCodec.h); the payload (message
 // id, code, fields) is Shell's business; this class never looks inside.

@@ -4,23 +4,13 @@
 // local player · purchases and choices · game results.
 #include "comms/Users.h"
 
-#include "app/Constants.h"
-#include "app/Main.h"
 #include "base/Settings.h"
-#include "chat/CMessageCtrl.h"
-#include "kit/ExternalInterface.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/CommsHost.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-void postLine(const std::string& text, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
-}
-
-int localTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
 
 // Shift counts are taken modulo 32, as the server's bit sets are.
 std::uint32_t bit(int n) { return std::uint32_t{1} << (static_cast<std::uint32_t>(n) & 31u); }
@@ -32,15 +22,16 @@ std::string webAddress(const std::string& path) {
     return base + path;
 }
 
-void offerShare(const std::string& picturePath, const std::string& title, const std::string& caption,
+void offerShare(CommsHost& host, const std::string& picturePath, const std::string& title, const std::string& caption,
                 const std::string& description) {
-    if (!Main::EXTERNAL_INTERFACE) return;
-    kit::ExternalInterface::call("FBShare", webAddress(picturePath), title, caption, description);
+    host.OfferShare(webAddress(picturePath), title, caption, description);
 }
 
 } // namespace
 
 // -- walking the slots ------------------------------------------------------------------------
+
+CommsHost& Users::host() const { return host_ ? *host_ : CommsHost::standard(); }
 
 int Users::walked() const { return std::clamp(total_users, 0, MAX_USERS); }
 
@@ -96,7 +87,7 @@ int Users::AddUser(const std::string& name, int idx, const std::string& uid, int
                    int vcash, int runouts, int streak, int wins, int losses, int highestStreak, int invites_sent,
                    int level, int level_progress, int cueIdx, int clothIdx, int inventory, int highestRating,
                    int dailyRunouts, int highestDailyRunouts, int searchGameStatus, int loginType, int avatarData) {
-    if (Constants::enableConsole()) postLine("Add User: " + name, "886611");
+    if (host().ConsoleLines()) host().PostLine("Add User: " + name, "886611");
     const int n = walked();
     for (int s = 0; s < n; ++s) {
         if (users[s].occupied()) continue;
@@ -302,8 +293,8 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
     u.losses = losses;
 
     const std::string levelText = std::to_string(level);
-    if (tableIdx == localTable() && u.level < level) {
-        postLine(u.name + " has reached level " + levelText + "!", "DD4400");
+    if (tableIdx == host().MyTableIdx() && u.level < level) {
+        host().PostLine(u.name + " has reached level " + levelText + "!", "DD4400");
         if (mine) {
             std::string unlock, description;
             switch (level) {
@@ -321,8 +312,8 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
                 break;
             default: break;
             }
-            if (!unlock.empty()) postLine(unlock, "AA9966");
-            offerShare("/images/ico_level90x90.png", "Level Up!",
+            if (!unlock.empty()) host().PostLine(unlock, "AA9966");
+            offerShare(host(), "/images/ico_level90x90.png", "Level Up!",
                        "Congrulations! You have reached level " + levelText + " on Baizeline", description);
         }
     }
@@ -336,16 +327,16 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
         u.highestStreak = highestStreak;
         if (!mine) return;
         if (runOut != 0)
-            offerShare("/images/ico_streakrunout90x90.png", "Run-Out & Highest Win Streak!",
+            offerShare(host(), "/images/ico_streakrunout90x90.png", "Run-Out & Highest Win Streak!",
                        "Amazing Shooting! You just made a Run-Out and improved your best Win Streak +" + streakText,
                        u.name + " is rated " + ratingText + ", with " + std::to_string(runouts) +
                            " runouts and a Win Streak of +" + streakText + " on Baizeline");
         else
-            offerShare("/images/ico_streak90x90.png", "Highest Win Streak!",
+            offerShare(host(), "/images/ico_streak90x90.png", "Highest Win Streak!",
                        "Well Done, you set a new best Win Streak +" + streakText,
                        u.name + " is rated " + ratingText + ", with a Win Streak of +" + streakText + " on Baizeline");
     } else if (runOut == 1 && mine) {
-        offerShare("/images/ico_runout90x90.png", "Run-Out!", "Well Done! You just Ran Out the table!",
+        offerShare(host(), "/images/ico_runout90x90.png", "Run-Out!", "Well Done! You just Ran Out the table!",
                    u.name + " is rated " + ratingText + ", with " + std::to_string(runouts) + " runouts on Baizeline");
     }
 }

@@ -53,9 +53,17 @@ struct User {
     bool occupied() const { return idx != -1; }
 };
 
+class CommsHost;
+
 class Users {
 public:
     static constexpr int MAX_USERS = 128;
+
+    // The chat history, the local player's table and the share offers (CommsHost::standard()
+    // unless set; null puts it back).
+    void setHost(CommsHost* host) { host_ = host; }
+    CommsHost& host() const;
+
     int total_users = MAX_USERS;
     std::array<User, MAX_USERS> users{};
 
@@ -141,6 +149,7 @@ public:
     const User* slot(int s) const;
 
 private:
+    CommsHost* host_ = nullptr;
     // How many slots the walks cover: total_users, kept within the array.
     int walked() const;
     const User* findOccupied(std::string_view uid) const;

@@ -5,7 +5,9 @@
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
-#include "comms/CommsHost.h"
+#include "app/ControllerHooks.h"
+#include "chat/CChatLog.h"
+#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CPlayer.h"
@@ -346,19 +348,19 @@ bool CGameCtrl::RemovePlayer(const std::string& uid) {
 void CGameCtrl::OnClickStand(kit::MouseEvent&) {
     if (!standButton || !standButton->_bActive || commonTable() == -1) return;
     const User* me = localUser();
-    if (me && me->seatIdx != -1 && Main::clientShell) Main::clientShell->SendServerTableStand(me->seatIdx, commonTable());
+    if (me && me->seatIdx != -1 && Main::outbox()) Main::outbox()->SendServerTableStand(me->seatIdx, commonTable());
 }
 
 void CGameCtrl::OnTableStartPressed() {
     const User* me = localUser();
-    if (!me || !Main::clientShell) return;
-    if (me->seatIdx != -1 && myTableIdx != -1) Main::clientShell->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
+    if (!me || !Main::outbox()) return;
+    if (me->seatIdx != -1 && myTableIdx != -1) Main::outbox()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
 }
 
 void CGameCtrl::OnTableExitPressed() {
     kit::Stage* s = stage();
     if (!s || s->displayState() == kit::Stage::NORMAL) {
-        if (Main::clientShell) Main::clientShell->SendServerTableExit();
+        if (Main::outbox()) Main::outbox()->SendServerTableExit();
         return;
     }
     // The first press in full screen only brings the window back.
@@ -367,13 +369,13 @@ void CGameCtrl::OnTableExitPressed() {
 
 void CGameCtrl::OnTableConcede() {
     const User* me = localUser();
-    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Main::clientShell)
-        Main::clientShell->SendServerConcedePressed(me->seatIdx, me->tableIdx);
+    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Main::outbox())
+        Main::outbox()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::OnTableStandPressed() {
     const User* me = localUser();
-    if (me && Main::clientShell) Main::clientShell->SendServerTableStand(me->seatIdx, me->tableIdx);
+    if (me && Main::outbox()) Main::outbox()->SendServerTableStand(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::CreateSetupDlg() {
@@ -711,8 +713,8 @@ void CGameCtrl::ProcessJoinTableReceive() {
             if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
         } else {
             const CTable* rec = record(t);
-            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Main::clientShell)
-                Main::clientShell->SendServerBalls(uid, false);
+            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Main::outbox())
+                Main::outbox()->SendServerBalls(uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
         if (CTableList* list = tableList())
@@ -1049,8 +1051,8 @@ void CGameCtrl::ProcessGameOverReceive() {
             if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
         const CProfile* shown = Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr;
         if (shown && !shown->friendUID.empty() &&
-            ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)) && Main::clientShell)
-            Main::clientShell->host().UpdateProfileStats();
+            ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
+            ControllerHooks::standard().UpdateProfileStats();
     }
     buf.clear();
 }
@@ -1162,7 +1164,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         if (seatIdx == -1 && betDlg && betDlg->_betDisp) betDlg->_betDisp->RemoveEventListeners();
     }
     if (Main::clientShell && u) {
-        if (auto line = Main::clientShell->GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(*line, "990000");
+        if (auto line = CChatLog::instance().GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(*line, "990000");
     }
     if (tableIdx != -1 && own && bfirstTime) {
         bfirstTime = false;

@@ -10,9 +10,9 @@
 // messages. Once per frame (Main::Process, once logged in) it applies the buffered table
 // messages, then steps the play controller and the panels.
 //
-// Callers: the protocol object (Shell) hands it the six buffered table messages
-// (JoinTableReceive … ReadPressedStartReceive) and, through CommsHost, the leaves, sits and
-// stands it applies at once; the screen display lays it out (PlayerListDownSize, SetupUpSize,
+// Callers: the table messages' handlers hand it the six buffered table messages
+// (JoinTableReceive … ReadPressedStartReceive) and, through ControllerHooks, the leaves, sits
+// and stands it applies at once; the screen display lays it out (PlayerListDownSize, SetupUpSize,
 // Resize, UpdateTableText); the table registry refreshes its status text; the 3D renderer
 // marks it ready (SetGameReady); the table layer's buttons call the On…Pressed operations.
 //

@@ -1,7 +1,7 @@
 #include "game/CShotTimer.h"
 
 #include "app/Main.h"
-#include "comms/Shell.h"
+#include "comms/Outbox.h"
 #include "game/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "ui/CCommonCtrl.h"
@@ -89,9 +89,9 @@ void CShotTimer::OnSecondTick(kit::TimerEvent&) {
     } else {
         Stop();
         const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-        if (table != -1 && Main::tableCtrl && Main::clientShell &&
+        if (table != -1 && Main::tableCtrl && Main::outbox() &&
             (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()))
-            Main::clientShell->SendServerTimeUp(table);
+            Main::outbox()->SendServerTimeUp(table);
     }
     showCount();
 }

@@ -2,6 +2,7 @@
 
 #include "aim/CCallShots.h"
 #include "app/Main.h"
+#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
@@ -96,7 +97,7 @@ bool GameSimHost::IsTargetLegal(int ballIdx) const {
 // -- the protocol ---------------------------------------------------------------------------
 
 void GameSimHost::SendServerBalls() {
-    if (Main::clientShell) Main::clientShell->SendServerBalls();
+    if (Main::outbox()) Main::outbox()->SendServerBalls();
 }
 
 // -- the shot and the clock ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/Debugger.h"
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
+#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
@@ -225,7 +226,7 @@ void RulesCommon::CloseJudgement(bool practice) {
 }
 
 void RulesCommon::SendPracticeOverWhenCleared(std::int32_t tableIdx) const {
-    if (NumberOfBalls() == 0 && Main::clientShell) Main::clientShell->SendServerPractice(tableIdx, false);
+    if (NumberOfBalls() == 0 && Main::outbox()) Main::outbox()->SendServerPractice(tableIdx, false);
 }
 
 // -- re-spots ------------------------------------------------------------------------------------
@@ -268,7 +269,7 @@ bool RulesCommon::RespotKeyBall() {
 bool RulesCommon::ReportWonGame(std::int32_t tableIdx, std::int32_t winnerSeat, std::int32_t runout) const {
     if (!Main::clientShell || !Main::clientShell->m_users) return false;
     if (Main::clientShell->m_users->users[0].seatIdx != winnerSeat) return false;
-    Main::clientShell->SendServerGameOver(tableIdx, winnerSeat, 0, runout);
+    Main::outbox()->SendServerGameOver(tableIdx, winnerSeat, 0, runout);
     return true;
 }
 

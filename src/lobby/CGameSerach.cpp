@@ -1,6 +1,7 @@
 #include "lobby/CGameSerach.h"
 
 #include "app/Main.h"
+#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 
@@ -8,5 +9,5 @@ void CGameSerach::StopSearch() {
     setVisible(false);
     if (!Main::clientShell) return;
     if (Main::clientShell->m_users) Main::clientShell->m_users->users[0].searchGameStatus = 0;
-    Main::clientShell->SendServerSearchStatus(0);
+    Main::outbox()->SendServerSearchStatus(0);
 }

@@ -9,7 +9,7 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "comms/CConnectCtrl.h"
-#include "comms/CDisconnectCtrl.h"
+#include "ui/CDisconnectCtrl.h"
 #include "game/CGameCtrl.h"
 #include "game/CTableCtrl.h"
 #include "kit/Application.h"

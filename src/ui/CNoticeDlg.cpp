@@ -2,7 +2,7 @@
 
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
-#include "comms/Shell.h"
+#include "comms/Outbox.h"
 #include "game/CTableCtrl.h"
 #include "kit/Trace.h"
 #include "ui/CCommonCtrl.h"
@@ -20,7 +20,7 @@ void CNoticeDlg::OnOptionYes() {
     const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
     if (table == -1) return;
     if (type_ == TYPE_PUSH_SHOT) {
-        if (Main::clientShell) Main::clientShell->SendServerPushShot(table);
+        if (Main::outbox()) Main::outbox()->SendServerPushShot(table);
     } else if (type_ == TYPE_PLAYER_TURN) {
         const bool turn1P = Main::tableCtrl && Main::tableCtrl->GetTurn(table);
         if (auto& chat = Main::commonCtrl->messageCtrl) {
@@ -29,7 +29,7 @@ void CNoticeDlg::OnOptionYes() {
                               ", turn1P: " + (!turn1P ? "true" : "false"),
                           COLOUR_TURN_CHOICE);
         }
-        if (Main::clientShell) Main::clientShell->SendServerPlayerTurn(table, !turn1P);
+        if (Main::outbox()) Main::outbox()->SendServerPlayerTurn(table, !turn1P);
     }
 }
 

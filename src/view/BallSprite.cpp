@@ -2,7 +2,7 @@
 #include "view/BallSprite.h"
 
 #include "app/Main.h"
-#include "comms/Shell.h"
+#include "comms/Outbox.h"
 #include "game/CGameCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
@@ -215,7 +215,7 @@ void BallSprite::CueBallRelease() {
     ball.m_P.x = static_cast<float>(ball.m_P.x);
     ball.m_P.y = static_cast<float>(ball.m_P.y);
     if (ball.view3DReady()) view_.UpdateSphereTransform(ball.m_idx, ball.m_P);
-    if (Main::clientShell) Main::clientShell->SendServerCueBall();
+    if (Outbox* out = Main::outbox()) out->SendServerCueBall();
     view_.CueBallPlaced(ball);
 }
 

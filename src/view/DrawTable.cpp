@@ -12,6 +12,7 @@
 #include "base/NumberText.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
+#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
@@ -616,14 +617,14 @@ void DrawTable::UpdateTableButtons() {
 
 void DrawTable::OnClickSitP1(kit::MouseEvent&) {
     const int t = localTableIdx();
-    if (t == -1 || !Main::clientShell) return;
-    Main::clientShell->SendServerTableSit(0, t);
+    if (t == -1 || !Main::outbox()) return;
+    Main::outbox()->SendServerTableSit(0, t);
 }
 
 void DrawTable::OnClickSitP2(kit::MouseEvent&) {
     const int t = localTableIdx();
-    if (t == -1 || !Main::clientShell) return;
-    Main::clientShell->SendServerTableSit(1, t);
+    if (t == -1 || !Main::outbox()) return;
+    Main::outbox()->SendServerTableSit(1, t);
 }
 
 std::string DrawTable::ShortName(const std::string& name) {

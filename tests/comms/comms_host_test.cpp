@@ -1,39 +1,44 @@
-// The transport and the protocol reach the shared controller's status display, overlay and
-// lobby-selection window through the standard host: an accepted login must clear
-// "Connecting to Lobby" from the screen.
-#include "app/Main.h"
-#include "comms/CommsHost.h"
-#include "kit/Scheduler.h"
-#include "ui/CCommonCtrl.h"
+// The protocol's standard host: neutral until the program installs its own, and neutral again
+// when that is taken back, so the protocol never reaches a host that is gone.
+#include "support/RecordingHost.h"
+
+#include "comms/Shell.h"
+#include "comms/Users.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-class StandardHostTest : public ::testing::Test {
-protected:
-    void SetUp() override { Main::ResetStatics(); }
-    void TearDown() override {
-        Main::ResetStatics();
-        kit::Scheduler::instance().releaseDeferred();
-        kit::Scheduler::instance().reset();
-    }
-};
+TEST(CommsStandardHost, NeutralUntilOneIsInstalledAndAfterItIsTakenBack) {
+    CommsHost& neutral = CommsHost::standard();
+    EXPECT_EQ(neutral.MyTableIdx(), -1);
+    EXPECT_EQ(neutral.ClientShell(), nullptr);
+    EXPECT_EQ(neutral.ClientSocket(), nullptr);
+    EXPECT_TRUE(neutral.MyUid().empty());
 
-TEST_F(StandardHostTest, ConnectStatusAndWindowsReachTheSharedController) {
-    CommsHost::standard().DestroyConnectStatus();  // no shared controller yet: nothing happens
-    Main::commonCtrl = std::make_shared<CCommonCtrl>();
-    Main::commonCtrl->UpdateConnectStatus("Connecting to Lobby");
-    ASSERT_NE(Main::commonCtrl->connectStatus, nullptr);
-    CommsHost::standard().DestroyConnectStatus();
-    EXPECT_EQ(Main::commonCtrl->connectStatus, nullptr);
+    RecordingHost installed;
+    installed.myTable = 6;
+    CommsHost::setStandard(&installed);
+    EXPECT_EQ(&CommsHost::standard(), &installed);
+    // Objects left on the standard host follow the installed one.
+    Shell shell;
+    EXPECT_EQ(&shell.host(), &installed);
+    Users users;
+    users.users[0] = User{};
+    users.users[0].idx = 1;
+    users.users[0].uid = "me";
+    users.users[0].name = "Me";
+    users.users[0].tableIdx = 6;
+    users.users[0].level = 1;
+    users.UpdateGameOver("me", 6, 1200, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0);
+    EXPECT_EQ(installed.lines, (std::vector<std::string>{"Me has reached level 2!|DD4400",
+                                                         "Congratulations, you can now access Text Colours.|AA9966"}));
 
-    CommsHost::standard().CreateGatewayLayer(true);
-    EXPECT_NE(Main::commonCtrl->gatewaylayer, nullptr);
-    CommsHost::standard().CreateDisconnectCtrl();
-    EXPECT_NE(Main::commonCtrl->mDisconnectCtrl, nullptr);
-    CommsHost::standard().DestroyDisconnectCtrl();
-    EXPECT_EQ(Main::commonCtrl->mDisconnectCtrl, nullptr);
+    CommsHost::setStandard(nullptr);
+    EXPECT_EQ(&CommsHost::standard(), &neutral);
 }
 
 } // namespace

@@ -6,11 +6,7 @@
 #include "support/RecordingShell.h"
 #include "support/net_loopback.h"
 
-#include "app/Main.h"
 #include "base/Settings.h"
-#include "chat/CMessageCtrl.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -49,19 +45,14 @@ protected:
         Settings::resetForTest();
         Settings::overrideForTest("FRAME_ADDEND", std::to_string(K));
         Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE));
-        Main::ResetStatics();
-        auto profile = std::make_shared<Profile>();
-        profile->fbName = "Ann";
-        profile->fbUID = "1001";
-        Main::fbProfileData = profile;
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
+        host.login = {"Ann", "", "1001", ""};
         shell = std::make_shared<RecordingShell>();
         shell->bLoggedIn = true;
         shell->setHost(&host);
-        Main::clientShell = shell;
+        host.shell = shell.get();
     }
     void TearDown() override {
-        Main::ResetStatics();
+        host.socket.reset();
         socket.reset();
         shell.reset();
         Settings::resetForTest();
@@ -89,7 +80,7 @@ protected:
 TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
     socket = MySocket::create("127.0.0.1", peer.port());
     socket->setHost(&host);
-    Main::clientSocket = socket;
+    host.socket = socket;
     ASSERT_TRUE(peer.accept());
     ASSERT_TRUE(pollUntil([&] { return socket->bConnected; }));
     EXPECT_EQ(receiveFrameId(0), proto::mSG_LOGIN_DETAILS);
@@ -109,8 +100,7 @@ TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
     ASSERT_TRUE(pollUntil([&] { return !socket->bConnected; }));
     EXPECT_FALSE(socket->reader().readingPayload());
     EXPECT_EQ(socket->reader().held(), 0u);
-    ASSERT_EQ(Main::commonCtrl->messageCtrl->lines().size(), 1u);
-    EXPECT_EQ(Main::commonCtrl->messageCtrl->lines()[0].text, "Disconnected from Server (timeout), please rejoin a room");
+    EXPECT_EQ(host.lines, std::vector<std::string>{"Disconnected from Server (timeout), please rejoin a room|995500"});
 
     // Back again on the same object: the login first, then the new frame read as a frame.
     socket->SetReconnect();

@@ -144,3 +144,29 @@ TEST_F(CommsReceive, AMessageEndingBeforeItsFieldsStopsItsHandlerAndKeepsWhatItD
         EXPECT_TRUE(trace.contains("message 5 ends before its fields do")) << c.what;
     }
 }
+
+TEST_F(CommsReceive, AHandlerSetAgainReplacesTheFirstAndAnEmptyOneRemovesIt) {
+    shell->bLoggedIn = true;
+    std::vector<std::string> ran;
+    shell->SetHandler(proto::mSG_MSGROOM_RECEIVE, [&](MyByteArray& m, std::size_t) {
+        ran.push_back("replacement read " + std::to_string(m.readInt()));
+    });
+    EXPECT_TRUE(receive(message(proto::mSG_MSGROOM_RECEIVE, CODE, i32(7))).empty()) << "the first handler ran";
+    EXPECT_EQ(ran, std::vector<std::string>{"replacement read 7"});
+
+    shell->SetHandler(proto::mSG_MSGROOM_RECEIVE, {});
+    EXPECT_FALSE(shell->HasHandler(proto::mSG_MSGROOM_RECEIVE));
+    trace.lines.clear();
+    EXPECT_TRUE(receive(message(proto::mSG_MSGROOM_RECEIVE, CODE, i32(7))).empty());
+    EXPECT_EQ(ran.size(), 1u);
+    EXPECT_TRUE(trace.contains("Shell.Receive: unknown message id 4; ignored"));
+}
+
+TEST_F(CommsReceive, ABareProtocolObjectKnowsOnlyTheMessagesItIgnores) {
+    Shell bare;
+    for (std::int32_t id : {proto::mSG_ROOM_DATA, proto::mSG_USER_CHANGED_ROOM, proto::mSG_PRESSED_CONCEDE_RECEIVE,
+                            proto::mSG_GAME_MATCHINVITE_RECEIVE})
+        EXPECT_TRUE(bare.HasHandler(id)) << id;
+    for (std::int32_t id : {proto::mSG_LOGIN_RESULT, proto::mSG_MSGROOM_RECEIVE, proto::mSG_GAME_STRIKE_RECEIVE})
+        EXPECT_FALSE(bare.HasHandler(id)) << id;
+}

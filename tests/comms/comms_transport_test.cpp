@@ -3,9 +3,7 @@
 // close and a reconnect leave behind.
 #include "support/CommsFixture.h"
 
-#include "app/Main.h"
 #include "base/Settings.h"
-#include "ui/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +172,7 @@ TEST_F(CommsTransport, AServerClosingMidFrameLeavesNothingForTheNextConnection) 
 TEST_F(CommsTransport, AServerClosingAtATableShowsTheOverlayAndTellsTheIMWindows) {
     open();
     host.overlayCalls.clear();
-    Main::commonCtrl->myTableIdx = 4;
+    host.myTable = 4;
     host.imWindows = {2, 5};
     link->peerClose();
     EXPECT_EQ(host.imLines, (std::vector<std::pair<int, std::string>>{{2, "Logged Out!|995500"}, {5, "Logged Out!|995500"}}));

@@ -1,12 +1,9 @@
 // The room's user table: look-ups that must find the live record and never a freed one, the
 // records' bests and bit sets, and the game results with the lines the local player reads.
-#include "app/Main.h"
 #include "base/Settings.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/Users.h"
+#include "support/RecordingHost.h"
 #include "kit/Scheduler.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -38,20 +35,15 @@ protected:
     void SetUp() override {
         kit::Scheduler::instance().reset();
         Settings::resetForTest();
-        Main::ResetStatics();
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
+        users.setHost(&host);
     }
     void TearDown() override {
-        Main::ResetStatics();
         Settings::resetForTest();
         kit::Scheduler::instance().releaseDeferred();
         kit::Scheduler::instance().reset();
     }
-    std::vector<std::string> chat() const {
-        std::vector<std::string> out;
-        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text + "|" + l.colour);
-        return out;
-    }
+    std::vector<std::string> chat() const { return host.lines; }
+    RecordingHost host;
     Users users;
 };
 
@@ -204,7 +196,7 @@ class UsersGameOverLines : public UsersTable, public ::testing::WithParamInterfa
 
 TEST_P(UsersGameOverLines, PostsWhatTheTableShouldRead) {
     const GameOverCase& c = GetParam();
-    Main::commonCtrl->myTableIdx = c.myTable;
+    host.myTable = c.myTable;
     add(users, {"Me", 1, "me", 4, 1200, 100, 1});
     add(users, {"Opp", 2, "opp", 4, 1200, 100, 1});
     users.users[0].level = users.users[1].level = (c.newLevel == 4) ? 3 : 1;
@@ -260,7 +252,7 @@ TEST_F(UsersTable, GameOverKeepsThePreviousFiguresAndTheBests) {
 TEST_F(UsersTable, GameOverForAUserWhoLeftChangesNothing) {
     add(users, {"Gone", 1, "g", 4, 1200, 100, 1});
     users.RemoveUser(1);
-    Main::commonCtrl->myTableIdx = 4;
+    host.myTable = 4;
     users.UpdateGameOver("g", 4, 1500, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0);
     EXPECT_EQ(users.users[0].rating, 1200);
     EXPECT_TRUE(chat().empty());

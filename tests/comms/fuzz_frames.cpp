@@ -1,5 +1,5 @@
-// Fuzz target: random bytes through the frame parser into Shell::Receive, and random payloads
-// straight into Shell::Receive. Built with libFuzzer, AddressSanitizer and
+// Fuzz target: random bytes through the frame parser into Shell::Receive and the program's
+// handlers, and random payloads straight into Shell::Receive. Built with libFuzzer, AddressSanitizer and
 // UndefinedBehaviorSanitizer; a crash or any sanitizer report fails the run.
 //
 // Random bytes almost never carry a valid checksum, so part of each input is framed here
@@ -13,7 +13,9 @@
 #include "proto/FrameCodec.h"
 #include "support/MemoryLink.h"
 
+#include "app/ControllerHooks.h"
 #include "app/Main.h"
+#include "app/MessageHandlers.h"
 #include "base/Settings.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
@@ -91,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Main::fbProfileData = profile;
     Main::commonCtrl = std::make_shared<CCommonCtrl>();
     auto shell = std::make_shared<Shell>();
+    RegisterMessageHandlers(*shell, ControllerHooks::standard());
     shell->bLoggedIn = (mode & 1) != 0;
     Main::clientShell = shell;
     auto link = std::make_shared<MemoryLink>();

@@ -14,6 +14,7 @@
 #include "app/Main.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
+#include "comms/Outbox.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -338,19 +339,20 @@ const char* Drive::waitsFor(const DriveAction& a) {
 void Drive::tableAction(const DriveAction& a) {
     const std::string at = this->at(a);
     Shell* shell = Main::clientShell.get();
-    if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
+    Outbox* out = Main::outbox();
+    if (!shell || !out || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
         return note("tableAction", at + "not logged in; nothing sent");
     const User& me = shell->m_users->users[0];
     using K = DriveAction::Kind;
     switch (a.kind) {
     case K::Join:
         note("tableAction", at + "join table " + std::to_string(a.table));
-        shell->SendServerTableJoin(a.table, -1, true);
+        out->SendServerTableJoin(a.table, -1, true);
         return;
     case K::Sit:
         if (me.tableIdx == -1) return note("tableAction", at + "at no table; no seat asked for");
         note("tableAction", at + "sit in seat " + std::to_string(a.seat) + " of table " + std::to_string(me.tableIdx));
-        shell->SendServerTableSit(a.seat, me.tableIdx, true);
+        out->SendServerTableSit(a.seat, me.tableIdx, true);
         return;
     case K::Start:
         if (!Main::gameCtrl) return note("tableAction", at + "no table screen; Start not pressed");
@@ -361,7 +363,7 @@ void Drive::tableAction(const DriveAction& a) {
         if (me.tableIdx == -1) return note("tableAction", at + "at no table; no set-up sent");
         note("tableAction", at + "set-up of table " + std::to_string(me.tableIdx) + ": game type " +
                                 std::to_string(a.gameType) + ", race to " + std::to_string(a.raceTo));
-        shell->SendServerTableDetails(me.tableIdx, a.flag, a.raceTo, a.gameType);
+        out->SendServerTableDetails(me.tableIdx, a.flag, a.raceTo, a.gameType);
         return;
     case K::Answer: {
         auto notice = Main::commonCtrl ? Main::commonCtrl->noticeDlg : nullptr;
@@ -379,10 +381,11 @@ void Drive::tableAction(const DriveAction& a) {
 void Drive::strike(const DriveAction& a) {
     const std::string at = this->at(a);
     Shell& shell = *Main::clientShell;
+    Outbox* out = Main::outbox();
     const int t = shell.m_users->users[0].tableIdx;
     Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
     const Ball* cueBall = console ? console->ball(0) : nullptr;
-    if (t == -1 || !cueBall) return note("strike", at + "at no table or no cue ball; no strike sent");
+    if (t == -1 || !cueBall || !out) return note("strike", at + "at no table or no cue ball; no strike sent");
     // The close-up sends the aim point mirrored through the cue ball, at the power's share of
     // 4000 table units; the cue reads the power back from that distance.
     const double radians = a.angle * std::numbers::pi / 180;
@@ -396,7 +399,7 @@ void Drive::strike(const DriveAction& a) {
     note("strike", at + "strike at table " + std::to_string(t) + (console->bBallInHand ? " with the ball in hand" : "") +
                        ": angle " + std::to_string(a.angle) + ", power " + std::to_string(a.power));
     const int simEndIdx = shell.host().GetSimEndIdx(t);
-    shell.SendServerGameStrike(t, 0, simEndIdx, P, C, R, a.power);
+    out->SendServerGameStrike(t, 0, simEndIdx, P, C, R, a.power);
     sentStrike_ = SentStrike{t, simEndIdx};
 }
 

@@ -1,12 +1,8 @@
 #include "support/CommsFixture.h"
 
-#include "app/Main.h"
 #include "base/Settings.h"
-#include "chat/CMessageCtrl.h"
 #include "kit/Scheduler.h"
 #include "proto/Message.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
 
 #include <cctype>
 #include <climits>
@@ -121,17 +117,11 @@ void CommsFixture::SetUp() {
     Settings::resetForTest();
     ASSERT_TRUE(Settings::overrideForTest("FRAME_ADDEND", std::to_string(K)));
     ASSERT_TRUE(Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE)));
-    Main::ResetStatics();
-    auto profile = std::make_shared<Profile>();
-    profile->fbName = "Ann";
-    profile->fbPass = "pw-secret";
-    profile->fbUID = "1001";
-    profile->fbSex = "female";
-    Main::fbProfileData = profile;
-    Main::commonCtrl = std::make_shared<CCommonCtrl>();
+    setUpProgram();
     shell = std::make_shared<RecordingShell>();
     shell->setHost(&host);
-    Main::clientShell = shell;
+    host.shell = shell.get();
+    programHoldsShell();
     recreateSocket();
 }
 
@@ -139,11 +129,12 @@ void CommsFixture::recreateSocket() {
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
     socket->setHost(&host);
-    Main::clientSocket = socket;
+    host.SetClientSocket(socket);
 }
 
 void CommsFixture::TearDown() {
-    Main::ResetStatics();
+    tearDownProgram();
+    host.socket.reset();
     socket.reset();
     shell.reset();
     link.reset();
@@ -169,12 +160,7 @@ std::vector<Bytes> CommsFixture::sentPayloads() {
     return out;
 }
 
-std::vector<std::string> CommsFixture::chatLines() const {
-    std::vector<std::string> out;
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl)
-        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text + "|" + l.colour);
-    return out;
-}
+std::vector<std::string> CommsFixture::chatLines() const { return host.lines; }
 
 void CommsFixture::deliverMessage(std::int32_t id, const Bytes& fields) {
     link->deliver(frame(message(id, CODE, fields), K));

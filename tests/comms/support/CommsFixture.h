@@ -1,11 +1,11 @@
 #pragma once
 // CommsFixture: one client as the protocol sees it, with the test as its server.
 //
-// Each test starts from fresh program-wide state: a frame addend and a message code of the
-// test's own, a profile (uid "1001", name "Ann"), a shared controller with its chat history,
-// a RecordingShell in Main::clientShell, and a MySocket in Main::clientSocket over a
-// MemoryLink that has not yet accepted the connection. open() accepts it, and with it the
-// login goes out.
+// Each test starts from fresh state: a frame addend and a message code of the test's own, a
+// RecordingHost holding the local player (uid "1001", name "Ann") and recording the chat
+// lines, a RecordingShell, and a MySocket over a MemoryLink that has not yet accepted the
+// connection. open() accepts it, and with it the login goes out. A fixture for the protocol
+// with the program's own wiring behind it overrides the program hooks.
 #include "comms/MySocket.h"
 #include "support/MemoryLink.h"
 #include "support/RecordingHost.h"
@@ -84,13 +84,19 @@ protected:
     // and checksum are checked on the way.
     std::vector<Bytes> sentPayloads();
     // Lines posted to the chat history, as "text|colour".
-    std::vector<std::string> chatLines() const;
+    virtual std::vector<std::string> chatLines() const;
     // One frame's worth of server message, delivered in one read.
     void deliverMessage(std::int32_t id, const Bytes& fields = {});
     // Runs the send timer's next tick.
     void tick();
     // A new socket over a new link, taking the settings in force now.
     void recreateSocket();
+
+    // The program behind the protocol: set up before the shell is made, told of the shell
+    // once it is, and torn down first.
+    virtual void setUpProgram() {}
+    virtual void programHoldsShell() {}
+    virtual void tearDownProgram() {}
 
     TraceLog trace;
     RecordingHost host;

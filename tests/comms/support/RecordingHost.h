@@ -1,10 +1,18 @@
 #pragma once
-// RecordingHost: the controllers outside comms as a test scripts them: bets, races and
-// table records per table, the rules' state, a sit button, open IM windows; and a record of
-// every dialog, overlay and window call the protocol makes.
+// RecordingHost: the program above the protocol as a test scripts it: the local player, his
+// table, bets, races and table records per table, the rules' state, the play controller's
+// balls, a sit button, open IM windows; and a record of every chat line, dialog, overlay and
+// window call the protocol makes.
+//
+// A test of the protocol with the program's own wiring behind it sets `program` (the
+// application's host): what is not scripted here (the local player, his table, the chat
+// history, the transport, the play controller) is then asked of it.
 #include "comms/CommsHost.h"
+#include "comms/MySocket.h"
+#include "proto/GameMessages.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +32,19 @@ public:
         double x, y, width;
     };
 
+    // -- the program behind, when the test wants its own ------------------------------------
+    CommsHost* program = nullptr;
+
     // -- scripted --------------------------------------------------------------------------
+    LoginDetails login{"Ann", "pw-secret", "1001", "female"};
+    std::string version = "1.6.02";
+    int myTable = -1;
+    Shell* shell = nullptr;
+    std::shared_ptr<MySocket> socket;
+    // The play controller: null balls means there is none.
+    double cueError = 0;
+    std::optional<std::vector<proto::RestState::BallRecord>> balls;
+    int domino = 0;
     std::map<int, int> bets, races, simEndIdx, racks;
     std::map<int, bool> turn1P;
     int rulesType = 0, p1Spots = 0, nextBall = 0, calledPocket = -1, loginType = 0;
@@ -32,10 +52,71 @@ public:
     std::vector<int> imWindows;
 
     // -- recorded --------------------------------------------------------------------------
+    std::vector<std::string> lines;  // "text|colour", when no program is behind
     std::vector<Notice> notices;
     std::vector<JoinDialog> joinDialogs;
     std::vector<std::string> overlayCalls;  // in call order
     std::vector<std::pair<int, std::string>> imLines;
+
+    LoginDetails Login() override { return program ? program->Login() : login; }
+    std::string ClientVersion() override { return program ? program->ClientVersion() : version; }
+    std::string MyUid() override { return program ? program->MyUid() : login.uid; }
+    int MyTableIdx() override { return program ? program->MyTableIdx() : myTable; }
+    Shell* ClientShell() override { return program ? program->ClientShell() : shell; }
+    MySocket* ClientSocket() override { return program ? program->ClientSocket() : socket.get(); }
+    void SetClientSocket(std::shared_ptr<MySocket> s) override {
+        if (program)
+            program->SetClientSocket(std::move(s));
+        else
+            socket = std::move(s);
+    }
+    void PostLine(const std::string& text, const std::string& colour) override {
+        if (program)
+            program->PostLine(text, colour);
+        else
+            lines.push_back(text + "|" + colour);
+    }
+    bool ConsoleLines() override { return program && program->ConsoleLines(); }
+    void OfferShare(const std::string& p, const std::string& t, const std::string& c, const std::string& d) override {
+        if (program) program->OfferShare(p, t, c, d);
+    }
+    bool ChatCommand(const std::string& text, Outbox& out) override {
+        return program && program->ChatCommand(text, out);
+    }
+    bool LocalMode() override { return program && program->LocalMode(); }
+    bool MyselfIsAdmin() override { return program && program->MyselfIsAdmin(); }
+    void UpdateConnectStatus(const std::string& text) override {
+        if (program) program->UpdateConnectStatus(text);
+    }
+    CConnectCtrl* SharedConnectCtrl() override { return program ? program->SharedConnectCtrl() : nullptr; }
+    void LeaveTableForNewLobby() override {
+        if (program) program->LeaveTableForNewLobby();
+    }
+    void ClearPlayerList() override {
+        if (program) program->ClearPlayerList();
+    }
+    void ResetTables() override {
+        if (program) program->ResetTables();
+    }
+    void UpdateLobbyPort(int port) override {
+        if (program) program->UpdateLobbyPort(port);
+    }
+    void RemoveGatewayLayer() override {
+        if (program) program->RemoveGatewayLayer();
+    }
+    double CueError() override { return program ? program->CueError() : cueError; }
+    bool TableBalls(proto::RestState& into) override {
+        if (program) return program->TableBalls(into);
+        if (!balls) return false;
+        into.balls = *balls;
+        into.domino = domino;
+        return true;
+    }
+    std::optional<Position> CueBallPosition() override {
+        if (program) return program->CueBallPosition();
+        if (!balls || balls->empty()) return std::nullopt;
+        return Position{balls->front().x, balls->front().y};
+    }
 
     int GetBet(int table) override { return find(bets, table, 0); }
     int GetRaceTo(int table) override { return find(races, table, 0); }

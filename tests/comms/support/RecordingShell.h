@@ -1,9 +1,11 @@
 #pragma once
-// RecordingShell: the protocol object with every incoming handler noted by name, so a test
-// sees where Shell::Receive routed a payload. A script may stand in for a handler's body.
+// RecordingShell: the protocol object with a recording handler for every message the server
+// sends, noted by the handler's name, so a test sees where Shell::Receive routed a payload.
+// A script may stand in for a handler's body.
 #include "comms/Shell.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,52 +21,53 @@ public:
     // Runs as the body of whichever handler is called.
     std::function<void(MyByteArray&)> body;
 
-protected:
-#define RECORDING_HANDLER(name)                                        \
-    void name(MyByteArray& msg) override { note(#name, msg, 0); }
-#define RECORDING_WHOLE_HANDLER(name)                                  \
-    void name(MyByteArray& msg, std::size_t start) override { note(#name, msg, start); }
-    RECORDING_HANDLER(ReceiveLoginResult)
-    RECORDING_HANDLER(ReceiveUserLogin)
-    RECORDING_HANDLER(ReceiveUserLogout)
-    RECORDING_HANDLER(ReceiveMsgRoom)
-    RECORDING_HANDLER(ReceiveUserDetails)
-    RECORDING_HANDLER(ReceiveMsgIM)
-    RECORDING_HANDLER(ReceiveUserDetailsGroup)
-    RECORDING_HANDLER(ReceiveRankData)
-    RECORDING_HANDLER(ReceiveDailyRunouts)
-    RECORDING_WHOLE_HANDLER(ReceiveTableJoin)
-    RECORDING_HANDLER(ReceiveTableExit)
-    RECORDING_HANDLER(ReceiveTableSit)
-    RECORDING_HANDLER(ReceiveTableStand)
-    RECORDING_HANDLER(ReceiveTableJoinFail)
-    RECORDING_HANDLER(ReceiveTableSitFail)
-    RECORDING_WHOLE_HANDLER(ReceiveTableDetails)
-    RECORDING_HANDLER(ReceiveTableDetailsGroup)
-    RECORDING_WHOLE_HANDLER(ReceivePressedStart)
-    RECORDING_WHOLE_HANDLER(ReceiveGameOver)
-    RECORDING_HANDLER(ReceiveGameStrike)
-    RECORDING_WHOLE_HANDLER(ReceiveGameBalls)
-    RECORDING_WHOLE_HANDLER(ReceiveGameCueBall)
-    RECORDING_HANDLER(ReceiveGameCue)
-    RECORDING_HANDLER(ReceiveProposeBet)
-    RECORDING_HANDLER(ReceiveChangeCue)
-    RECORDING_HANDLER(ReceiveTimeUp)
-    RECORDING_HANDLER(ReceiveCancelShot)
-    RECORDING_HANDLER(ReceiveChangeCloth)
-    RECORDING_HANDLER(ReceivePushShot)
-    RECORDING_HANDLER(ReceivePlayerTurn)
-    RECORDING_HANDLER(ReceiveSearchStatus)
-    RECORDING_HANDLER(ReceiveFriendsRating)
-    RECORDING_HANDLER(ReceiveInvites)
-    RECORDING_HANDLER(ReceiveAccessToken)
-    RECORDING_HANDLER(ReceiveAvatarData)
-#undef RECORDING_HANDLER
-#undef RECORDING_WHOLE_HANDLER
-
-private:
-    void note(const char* handler, MyByteArray& msg, std::size_t start) {
-        calls.push_back({handler, msg.position(), start});
-        if (body) body(msg);
+    RecordingShell() {
+        struct Route {
+            std::int32_t id;
+            const char* handler;
+            bool whole;  // the handler hands the whole message on
+        };
+        static const Route routes[] = {
+            {proto::mSG_LOGIN_RESULT, "ReceiveLoginResult", false},
+            {proto::mSG_USER_LOGIN, "ReceiveUserLogin", false},
+            {proto::mSG_USER_LOGOUT, "ReceiveUserLogout", false},
+            {proto::mSG_MSGROOM_RECEIVE, "ReceiveMsgRoom", false},
+            {proto::mSG_USER_DETAILS, "ReceiveUserDetails", false},
+            {proto::mSG_MSGIM_RECEIVE, "ReceiveMsgIM", false},
+            {proto::mSG_USER_DETAILS_GRP, "ReceiveUserDetailsGroup", false},
+            {proto::mSG_RANK_DATA_RECEIEVE, "ReceiveRankData", false},
+            {proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, "ReceiveDailyRunouts", false},
+            {proto::mSG_TABLE_JOIN_RECEIVE, "ReceiveTableJoin", true},
+            {proto::mSG_TABLE_EXIT_RECEIVE, "ReceiveTableExit", false},
+            {proto::mSG_TABLE_SIT_RECEIVE, "ReceiveTableSit", false},
+            {proto::mSG_TABLE_STAND_RECEIVE, "ReceiveTableStand", false},
+            {proto::mSG_TABLE_JOINFAIL_RECEIVE, "ReceiveTableJoinFail", false},
+            {proto::mSG_TABLE_SITFAIL_RECEIVE, "ReceiveTableSitFail", false},
+            {proto::mSG_TABLE_DETAILS_RECEIVE, "ReceiveTableDetails", true},
+            {proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, "ReceiveTableDetailsGroup", false},
+            {proto::mSG_PRESSED_START_RECEIVE, "ReceivePressedStart", true},
+            {proto::mSG_GAMEOVER_RECEIVE, "ReceiveGameOver", true},
+            {proto::mSG_GAME_STRIKE_RECEIVE, "ReceiveGameStrike", false},
+            {proto::mSG_GAME_BALLS_RECEIVE, "ReceiveGameBalls", true},
+            {proto::mSG_GAME_CUEBALL_RECEIVE, "ReceiveGameCueBall", true},
+            {proto::mSG_GAME_CUE_RECEIVE, "ReceiveGameCue", false},
+            {proto::mSG_GAME_PROPOSEBET_RECEIVE, "ReceiveProposeBet", false},
+            {proto::mSG_GAME_CHANGE_CUE_RECEIVE, "ReceiveChangeCue", false},
+            {proto::mSG_GAME_TIME_UP_RECEIVE, "ReceiveTimeUp", false},
+            {proto::mSG_GAME_CANCEL_SHOT_RECEIVE, "ReceiveCancelShot", false},
+            {proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, "ReceiveChangeCloth", false},
+            {proto::mSG_GAME_PUSHSHOT_RECEIVE, "ReceivePushShot", false},
+            {proto::mSG_GAME_PLAYERTURN_RECEIVE, "ReceivePlayerTurn", false},
+            {proto::mSG_GAME_SEARCH_RECEIVE, "ReceiveSearchStatus", false},
+            {proto::mSG_FRIENDS_RATING_RECEIVE, "ReceiveFriendsRating", false},
+            {proto::mSG_INVITES_RECEIVE, "ReceiveInvites", false},
+            {proto::mSG_ACCESSTOKEN_RECEIVE, "ReceiveAccessToken", false},
+            {proto::mSG_AVATAR_DATA_RECEIVE, "ReceiveAvatarData", false},
+        };
+        for (const Route& r : routes)
+            SetHandler(r.id, [this, r](MyByteArray& msg, std::size_t start) {
+                calls.push_back({r.handler, msg.position(), r.whole ? start : 0});
+                if (body) body(msg);
+            });
     }
 };

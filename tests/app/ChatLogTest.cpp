@@ -1,7 +1,8 @@
 // The chat-log lines: their date and time stamps and the join and leave texts.
-#include "support/CommsFixture.h"
+#include "ProgramCommsFixture.h"
 
 #include "app/Main.h"
+#include "chat/CChatLog.h"
 #include "comms/Users.h"
 #include "kit/Backend.h"
 #include "ui/CCommonCtrl.h"
@@ -25,11 +26,11 @@ kit::LocalTime at(int year, int month, int day, int hour, int minute, int second
     return t;
 }
 
-class CommsChatLog : public CommsFixture {
+class CommsChatLog : public ProgramCommsFixture {
 protected:
     void SetUp() override {
-        CommsFixture::SetUp();
-        shell->SetLocalTimeSource([] { return at(2019, 3, 7, 9, 5, 3); });
+        ProgramCommsFixture::SetUp();
+        CChatLog::instance().SetLocalTimeSource([] { return at(2019, 3, 7, 9, 5, 3); });
     }
 };
 
@@ -48,20 +49,20 @@ TEST(CommsStamps, TimeFirstAndDateFirst) {
         {at(999, 6, 10, 12, 30, 9), "12:30:09 (10-Jun-999)", "10-Jun-999 12:30:09"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Shell::TimeFirstStamp(c.t), c.timeFirst);
-        EXPECT_EQ(Shell::DateFirstStamp(c.t), c.dateFirst);
+        EXPECT_EQ(CChatLog::TimeFirstStamp(c.t), c.timeFirst);
+        EXPECT_EQ(CChatLog::DateFirstStamp(c.t), c.dateFirst);
     }
     const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int m = 1; m <= 12; ++m)
-        EXPECT_EQ(Shell::DateFirstStamp(at(2000, m, 1, 0, 0, 0)), std::string("01-") + months[m - 1] + "-2000 00:00:00");
+        EXPECT_EQ(CChatLog::DateFirstStamp(at(2000, m, 1, 0, 0, 0)), std::string("01-") + months[m - 1] + "-2000 00:00:00");
 }
 
 TEST_F(CommsChatLog, LoginLogoutAndRoomLines) {
     Main::commonCtrl->myLobbyName = "Lobby 3";
-    EXPECT_EQ(shell->GetTimeStr(), "09:05:03 (07-Mar-2019)");
-    EXPECT_EQ(shell->GetLoginStr("Bob"), "Bob logged in Lobby 3 at 09:05:03 (07-Mar-2019)");
-    EXPECT_EQ(shell->GetLogoutStr("Bob"), "Bob signed out at 07-Mar-2019 09:05:03");
-    EXPECT_EQ(shell->GetChangedRoomStr("Bob", "Lobby 4"), "Bob has left this room, to join Lobby 4 at 07-Mar-2019 09:05:03");
+    EXPECT_EQ(CChatLog::instance().GetTimeStr(), "09:05:03 (07-Mar-2019)");
+    EXPECT_EQ(CChatLog::instance().GetLoginStr("Bob"), "Bob logged in Lobby 3 at 09:05:03 (07-Mar-2019)");
+    EXPECT_EQ(CChatLog::instance().GetLogoutStr("Bob"), "Bob signed out at 07-Mar-2019 09:05:03");
+    EXPECT_EQ(CChatLog::instance().GetChangedRoomStr("Bob", "Lobby 4"), "Bob has left this room, to join Lobby 4 at 07-Mar-2019 09:05:03");
 }
 
 TEST_F(CommsChatLog, JoinLinesConcernOnlyTheLocalPlayersTable) {
@@ -87,6 +88,6 @@ TEST_F(CommsChatLog, JoinLinesConcernOnlyTheLocalPlayersTable) {
     };
     for (const Case& c : cases) {
         shell->m_users->users[0].tableIdx = c.mine;
-        EXPECT_EQ(shell->GetJoinStr(c.name, c.table, c.previous), c.line) << c.what;
+        EXPECT_EQ(CChatLog::instance().GetJoinStr(c.name, c.table, c.previous), c.line) << c.what;
     }
 }

@@ -3,7 +3,7 @@
 // strikes against a real play controller, the opponent's cue, bets, cue and cloth changes,
 // the shot clock, push-outs and turns; and every bad table, seat or ball index and every
 // non-finite real ignored with a trace line.
-#include "comms_incoming_support.h"
+#include "app/IncomingFixture.h"
 
 #include "../support/TestTable.h"
 #include "game/TableViewCtrl.h"

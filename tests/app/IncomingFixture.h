@@ -1,10 +1,14 @@
 #pragma once
 // The fixture of the incoming-message tests: a real Shell (not the recording one) in
-// Main::clientShell, with a host that notes every controller call it receives by name and
-// arguments, and helpers that build the server's payloads with the protocol's types.
-#include "support/CommsFixture.h"
+// Main::clientShell with the program's handlers registered, hooks that note every controller
+// call they receive by name and arguments, and helpers that build the server's payloads
+// with the protocol's types.
+#include "ProgramCommsFixture.h"
 
+#include "app/AppCommsHost.h"
+#include "app/ControllerHooks.h"
 #include "app/Main.h"
+#include "app/MessageHandlers.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
@@ -17,8 +21,10 @@
 
 namespace commstest {
 
-class IncomingHost : public RecordingHost {
+class IncomingHost : public RecordingHost, public ControllerHooks {
 public:
+    IncomingHost() { program = &AppCommsHost::instance(); }
+
     std::vector<std::string> calls;
     int imWindow = -1;
     bool myTurn = false;
@@ -163,18 +169,19 @@ struct UserFields {
     }
 };
 
-class IncomingFixture : public CommsFixture {
+class IncomingFixture : public ProgramCommsFixture {
 protected:
     void SetUp() override {
-        CommsFixture::SetUp();
+        ProgramCommsFixture::SetUp();
         calls = IncomingHost();
         real = std::make_shared<Shell>();
         real->setHost(&calls);
+        RegisterMessageHandlers(*real, calls);
         Main::clientShell = real;
     }
     void TearDown() override {
         real.reset();
-        CommsFixture::TearDown();
+        ProgramCommsFixture::TearDown();
     }
     // One payload through Receive; the payload is always consumed to its end.
     void receive(std::int32_t id, const Bytes& fields) {

@@ -1,8 +1,10 @@
 // The administrator chat commands: who may use them, their word counts, their arguments,
 // the lines they post and the messages they send.
-#include "support/CommsFixture.h"
+#include "ProgramCommsFixture.h"
 
+#include "app/AppCommsHost.h"
 #include "app/Main.h"
+#include "chat/CAdminCommands.h"
 #include "base/Settings.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
@@ -15,13 +17,16 @@ using namespace commstest;
 
 namespace {
 
-class CommsAdmin : public CommsFixture {
+class CommsAdmin : public ProgramCommsFixture {
 protected:
     void SetUp() override {
-        CommsFixture::SetUp();
+        ProgramCommsFixture::SetUp();
         open();
         ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", "77, 1001"));
     }
+    // A room chat line as the protocol hands it to the program before sending it.
+    bool command(const std::string& text) { return AppCommsHost::instance().ChatCommand(text, *shell); }
+    static bool myselfIsAdmin() { return CAdminCommands::IsAdmin(Main::fbProfileData->fbUID); }
 };
 
 struct CommandCase {
@@ -72,7 +77,7 @@ TEST_F(CommsAdmin, CommandsFromAnAdministrator) {
     };
     for (const CommandCase& c : cases) {
         Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        EXPECT_TRUE(shell->ProcessServerMessage(c.text)) << c.text;
+        EXPECT_TRUE(command(c.text)) << c.text;
         EXPECT_EQ(chatLines(), std::vector<std::string>{c.line}) << c.text;
         const auto sent = sentPayloads();
         if (c.sent) {
@@ -87,10 +92,10 @@ TEST_F(CommsAdmin, CommandsFromAnAdministrator) {
 TEST_F(CommsAdmin, OthersAreRefusedAndTheirCommandsNeverReachTheRoom) {
     for (const char* uid : {"1002", "", "01001", "1001 "}) {
         Main::fbProfileData->fbUID = uid;
-        EXPECT_FALSE(shell->MyselfIsAdmin()) << uid;
+        EXPECT_FALSE(myselfIsAdmin()) << uid;
     }
     Main::fbProfileData->fbUID = "77";
-    EXPECT_TRUE(shell->MyselfIsAdmin());
+    EXPECT_TRUE(myselfIsAdmin());
 
     Main::fbProfileData->fbUID = "1002";
     for (const char* text : {"/LOCK", "/lock now", "/messagelog ../x", "/kick"}) {
@@ -102,12 +107,12 @@ TEST_F(CommsAdmin, OthersAreRefusedAndTheirCommandsNeverReachTheRoom) {
 
     ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", ""));
     Main::fbProfileData->fbUID = "1001";
-    EXPECT_FALSE(shell->MyselfIsAdmin());
+    EXPECT_FALSE(myselfIsAdmin());
 }
 
 TEST_F(CommsAdmin, TextsThatAreNoCommandAreLeftForTheChat) {
     for (const char* text : {"", "hello", "lock", " /lock", "/nosuch", "/lockx", "/bc\thi"}) {
-        EXPECT_FALSE(shell->ProcessServerMessage(text)) << text;
+        EXPECT_FALSE(command(text)) << text;
         EXPECT_TRUE(chatLines().empty()) << text;
         EXPECT_TRUE(sentPayloads().empty()) << text;
     }

@@ -1,7 +1,7 @@
 // Incoming room messages: the login result and what it restores, the login-type-3 road and
 // its access token, users arriving, changing and leaving, room chat and instant messages,
 // rankings, run-outs, friends' ratings, invitations, avatars, and cut or malformed payloads.
-#include "comms_incoming_support.h"
+#include "IncomingFixture.h"
 
 #include "chat/CMessageCtrl.h"
 #include "game/CGameCtrl.h"

@@ -1,4 +1,4 @@
-#include "comms/CDisconnectCtrl.h"
+#include "ui/CDisconnectCtrl.h"
 
 #include "app/Main.h"
 #include "base/Settings.h"

@@ -1,5 +1,5 @@
 // Every outgoing message's bytes for a fixed input, and the guards that send nothing.
-#include "support/CommsFixture.h"
+#include "ProgramCommsFixture.h"
 
 #include "base/CVector.h"
 #include "app/Main.h"
@@ -20,10 +20,10 @@ namespace {
 
 // The local player (uid 1001) sits in seat 1 at table 3 with $50; user 2002 is in the room.
 // The play controller holds a cue ball and the 9 ball.
-class CommsOutgoing : public CommsFixture {
+class CommsOutgoing : public ProgramCommsFixture {
 protected:
     void SetUp() override {
-        CommsFixture::SetUp();
+        ProgramCommsFixture::SetUp();
         open();
         shell->bLoggedIn = true;
         Main::commonCtrl->myTableIdx = 3;

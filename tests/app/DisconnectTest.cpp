@@ -8,7 +8,7 @@
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
-#include "comms/CDisconnectCtrl.h"
+#include "ui/CDisconnectCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "kit/Scheduler.h"

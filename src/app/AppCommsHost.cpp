@@ -1,0 +1,189 @@
+#include "app/AppCommsHost.h"
+
+#include "aim/CCallShots.h"
+#include "app/Constants.h"
+#include "app/ControllerAccess.h"
+#include "app/Main.h"
+#include "chat/CAdminCommands.h"
+#include "chat/CMessageCtrl.h"
+#include "comms/MySocket.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CRulesCtrl.h"
+#include "kit/ExternalInterface.h"
+#include "lobby/CGatewayLayer.h"
+#include "lobby/CPlayerList.h"
+#include "proto/GameMessages.h"
+#include "session/Profile.h"
+#include "sim/Console.h"
+#include "ui/CButton.h"
+#include "ui/CCommonCtrl.h"
+#include "view/DrawTable.h"
+
+#include <algorithm>
+
+AppCommsHost& AppCommsHost::instance() {
+    static AppCommsHost host;
+    return host;
+}
+
+// -- the local player and the program's objects ------------------------------------------------
+
+AppCommsHost::LoginDetails AppCommsHost::Login() {
+    const auto profile = Main::fbProfileData;
+    if (!profile) return {};
+    return {profile->fbName, profile->fbPass, profile->fbUID, profile->fbSex};
+}
+std::string AppCommsHost::ClientVersion() { return Main::CLIENT_VERSION; }
+int AppCommsHost::MyTableIdx() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+Shell* AppCommsHost::ClientShell() { return Main::clientShell.get(); }
+MySocket* AppCommsHost::ClientSocket() { return Main::clientSocket.get(); }
+void AppCommsHost::SetClientSocket(std::shared_ptr<MySocket> socket) { Main::clientSocket = std::move(socket); }
+
+// -- the chat history and the sharing of results -------------------------------------------------
+
+void AppCommsHost::PostLine(const std::string& text, const std::string& colour) {
+    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
+}
+bool AppCommsHost::ChatCommand(const std::string& text, Outbox& out) {
+    return CAdminCommands::ProcessServerMessage(text, Login().uid, out,
+                                                [this](const std::string& line, const std::string& colour) {
+                                                    PostLine(line, colour);
+                                                });
+}
+bool AppCommsHost::ConsoleLines() { return Constants::enableConsole(); }
+void AppCommsHost::OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
+                              const std::string& description) {
+    if (!Main::EXTERNAL_INTERFACE) return;
+    kit::ExternalInterface::call("FBShare", picture, title, caption, description);
+}
+
+// -- the connection control's screens ---------------------------------------------------------------
+
+bool AppCommsHost::LocalMode() { return Main::bLocal; }
+bool AppCommsHost::MyselfIsAdmin() { return CAdminCommands::IsAdmin(Login().uid); }
+void AppCommsHost::UpdateConnectStatus(const std::string& text) {
+    if (Main::commonCtrl) Main::commonCtrl->UpdateConnectStatus(text);
+}
+CConnectCtrl* AppCommsHost::SharedConnectCtrl() {
+    return Main::commonCtrl ? Main::commonCtrl->mConnectCtrl.get() : nullptr;
+}
+void AppCommsHost::LeaveTableForNewLobby() {
+    const auto common = Main::commonCtrl;
+    if (!common || common->myTableIdx == -1 || !Main::gameCtrl) return;
+    const std::string uid = Login().uid;
+    common->myTableIdx = -1;
+    if (Main::clientShell && Main::clientShell->m_users) Main::clientShell->m_users->UpdateTable(uid, -1);
+    Main::JoinLobby();
+    // The table screen lets go of the old table too: its texts, set-up dialog and the
+    // messages still held for it.
+    Main::gameCtrl->ExitTableReceived(uid);
+}
+void AppCommsHost::ClearPlayerList() {
+    if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->RemoveAll();
+}
+void AppCommsHost::ResetTables() {
+    if (Main::tableCtrl) Main::tableCtrl->ResetAll();
+}
+void AppCommsHost::UpdateLobbyPort(int port) { Main::UpdateLobbyPortJS(port); }
+void AppCommsHost::RemoveGatewayLayer() {
+    const auto common = Main::commonCtrl;
+    if (!common || !common->gatewaylayer) return;
+    if (common->gatewaylayer->parent()) common->gatewaylayer->parent()->removeChild(common->gatewaylayer);
+    common->gatewaylayer.reset();
+}
+
+// -- the shared controller's overlays -------------------------------------------------------------------
+
+void AppCommsHost::CreateDisconnectCtrl() {
+    if (Main::commonCtrl) Main::commonCtrl->CreateDisconnectCtrl();
+}
+void AppCommsHost::DisconnectCtrlConnect(bool connected) {
+    if (Main::commonCtrl) Main::commonCtrl->DisconnectCtrlConnect(connected);
+}
+void AppCommsHost::DestroyDisconnectCtrl() {
+    if (Main::commonCtrl) Main::commonCtrl->DestroyDisconnectCtrl();
+}
+void AppCommsHost::DestroyConnectStatus() {
+    if (Main::commonCtrl) Main::commonCtrl->DestroyConnectStatus();
+}
+void AppCommsHost::CreateGatewayLayer(bool force) {
+    if (Main::commonCtrl) Main::commonCtrl->CreateGatewayLayer(force);
+}
+
+// -- the table registry and the rules ---------------------------------------------------------
+
+using namespace controllers;
+
+int AppCommsHost::GetBet(int table) { return registry() ? registry()->GetBet(table) : 0; }
+int AppCommsHost::GetRaceTo(int table) {
+    const CTable* t = record(table);
+    return t ? t->raceTo : 0;
+}
+int AppCommsHost::GetSimEndIdx(int table) {
+    const CTable* t = record(table);
+    return t ? t->SimEndIdx : 0;
+}
+int AppCommsHost::GetRacks(int table) {
+    const CTable* t = record(table);
+    return t ? t->racksP1 + t->racksP2 : 0;
+}
+bool AppCommsHost::GetTurn1P(int table) { return registry() && registry()->GetTurn(table); }
+int AppCommsHost::RulesType() {
+    const CRulesCtrl* r = rules();
+    return r ? r->RulesType() : 0;
+}
+int AppCommsHost::RulesP1Spots() {
+    const CRulesCtrl* r = rules();
+    return r ? r->GetP1Spots() : 0;
+}
+int AppCommsHost::RulesNextBall() {
+    const CRulesCtrl* r = rules();
+    return r ? r->GetNextBall() : 0;
+}
+
+// -- the table view --------------------------------------------------------------------------------
+
+int AppCommsHost::CalledPocketIdx() {
+    const DrawTable* dt = drawTable();
+    return dt && dt->callShotsCtrl ? dt->callShotsCtrl->_pocketIdx : -1;
+}
+
+bool AppCommsHost::SitButton(int seat, double& x, double& y, double& width) {
+    const DrawTable* dt = drawTable();
+    if (!dt) return false;
+    const auto& button = seat == 0 ? dt->sit1PButton : seat == 1 ? dt->sit2PButton : nullptr;
+    if (!button) return false;
+    x = button->x();
+    y = button->y();
+    width = button->width();
+    return true;
+}
+
+// -- the play controller ------------------------------------------------------------------------------
+
+double AppCommsHost::CueError() {
+    const Console* c = console();
+    return c ? c->m_cueError : 0.0;
+}
+
+bool AppCommsHost::TableBalls(proto::RestState& into) {
+    const Console* c = console();
+    if (!c) return false;
+    // Never more records than there are balls, whatever the counter says.
+    const int n = std::clamp<int>(c->ball_count, 0, static_cast<int>(c->balls.size()));
+    into.domino = c->m_dominoHit1st;
+    for (int i = 0; i < n; ++i) {
+        const Ball* b = c->balls[static_cast<std::size_t>(i)].get();
+        into.balls.push_back({i, b ? b->m_colour : 0, b ? b->m_flags : 0, b ? b->m_hitCushion : 0,
+                              b ? b->m_InsidePocketIdx : -1, b ? b->m_P.x : 0.0, b ? b->m_P.y : 0.0});
+    }
+    return true;
+}
+
+std::optional<CommsHost::Position> AppCommsHost::CueBallPosition() {
+    const Console* c = console();
+    const Ball* cueBall = c && !c->balls.empty() ? c->balls[0].get() : nullptr;
+    if (!cueBall) return std::nullopt;
+    return Position{cueBall->m_P.x, cueBall->m_P.y};
+}

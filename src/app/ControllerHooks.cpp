@@ -1,0 +1,139 @@
+#include "app/ControllerHooks.h"
+
+#include "aim/CCallShots.h"
+#include "app/ControllerAccess.h"
+#include "app/Main.h"
+#include "game/CRulesCtrl.h"
+#include "lobby/CGameSerach.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CTableList.h"
+#include "money/CBet.h"
+#include "ui/CCommonCtrl.h"
+#include "view/CChalkLines.h"
+#include "view/DrawTable.h"
+
+using namespace controllers;
+
+ControllerHooks& ControllerHooks::standard() {
+    static ControllerHooks hooks;
+    return hooks;
+}
+
+// -- dialogs, panels and the roster ----------------------------------------------------------------
+
+void ControllerHooks::CreateRakeItInDlg(int invitesSent, int type) {
+    if (Main::commonCtrl) Main::commonCtrl->CreateRakeItInDlg(invitesSent, type);
+}
+void ControllerHooks::AddPlayer(const std::string& uid) {
+    if (Main::gameCtrl) Main::gameCtrl->AddPlayer(uid);
+}
+void ControllerHooks::DestroyJoinTableDlg() {
+    if (Main::commonCtrl) Main::commonCtrl->DestroyJoinTableDlg();
+}
+void ControllerHooks::DestroyNoticeDlg() {
+    if (Main::commonCtrl) Main::commonCtrl->DestroyNoticeDlg();
+}
+void ControllerHooks::DestroyProposeBetDlg() {
+    if (Main::commonCtrl) Main::commonCtrl->DestroyProposeBetDlg();
+}
+
+// -- the table screen: leaves, sits and stands apply at once ------------------------------------
+
+void ControllerHooks::JoinTableReceived(const std::string& uid, int table, int seat,
+                                        const std::optional<std::string>& hostUid) {
+    if (Main::gameCtrl) Main::gameCtrl->JoinTableReceived(uid, table, seat, hostUid);
+}
+void ControllerHooks::ExitTableReceived(const std::string& uid) {
+    if (Main::gameCtrl) Main::gameCtrl->ExitTableReceived(uid);
+}
+void ControllerHooks::SitTableReceived(const std::string& uid, int table, int seat) {
+    if (Main::gameCtrl) Main::gameCtrl->SitTableReceived(uid, table, seat);
+}
+void ControllerHooks::StandTableReceived(const std::string& uid, int table, int seat) {
+    if (Main::gameCtrl) Main::gameCtrl->StandTableReceived(uid, table, seat);
+}
+void ControllerHooks::UpdateTableList(int table) {
+    const CTable* t = record(table);
+    CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
+    if (t && list) list->UpdateTableList(table, t->seat1P_uid, t->seat2P_uid);
+}
+std::optional<std::string> ControllerHooks::SeatUid(int table, int seat) {
+    const CTable* t = record(table);
+    if (!t || (seat != 0 && seat != 1)) return std::nullopt;
+    return seat == 0 ? t->seat1P_uid : t->seat2P_uid;
+}
+void ControllerHooks::UpdatePractice(int table, int practice) {
+    if (registry()) registry()->UpdatePractice(table, practice);
+}
+void ControllerHooks::SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2,
+                                     int gameType) {
+    CTable* t = record(table);
+    if (!t) return;
+    t->bCallShots = callShots;
+    t->raceTo = raceTo;
+    t->racksP1 = racksP1;
+    t->racksP2 = racksP2;
+    t->gameType = gameType;
+}
+void ControllerHooks::UpdateStartNames(int table, const std::optional<std::string>& name1,
+                                       const std::optional<std::string>& name2) {
+    if (registry()) registry()->UpdateStartNames(table, name1, name2);
+}
+void ControllerHooks::UpdateStarted(int table, int started1, int started2) {
+    if (registry()) registry()->UpdateStarted(table, started1, started2);
+}
+void ControllerHooks::SetTurn1P(int table, bool turn1P) {
+    if (CTable* t = record(table)) t->bTurn1P = turn1P;
+}
+void ControllerHooks::UpdateHost(int table, const std::optional<std::string>& hostUid) {
+    if (registry()) registry()->UpdateHost(table, hostUid);
+}
+void ControllerHooks::SetSimEnd(int table, bool atRest) {
+    if (registry()) registry()->SetSimEnd(table, atRest);
+}
+bool ControllerHooks::SeatAvailable(int table) { return registry() ? registry()->SeatAvailable(table) : true; }
+
+// -- the table view and the aiming widgets ------------------------------------------------------------
+
+void ControllerHooks::ToggleBallInHand(bool on, bool send) {
+    if (DrawTable* dt = drawTable()) dt->ToggleBallInHand(on, send);
+}
+void ControllerHooks::ShowBallInHandRegion(bool show) {
+    if (DrawTable* dt = drawTable()) dt->ShowBallIHandRegion(show);
+}
+void ControllerHooks::ShowEndPracticeButton(bool show) {
+    if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
+}
+void ControllerHooks::StopSearch() {
+    if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StopSearch();
+}
+
+// -- the rules controller ---------------------------------------------------------------------------
+
+bool ControllerHooks::MyTurn() { return Main::tableCtrl && Main::tableCtrl->MyTurn(); }
+
+void ControllerHooks::SimEndShotTimeExpired() {
+    if (CRulesCtrl* r = rules()) r->SimEndShotTimeExpired();
+}
+void ControllerHooks::UpdatePushShot(bool push) {
+    if (CRulesCtrl* r = rules()) r->UpdatePushShot(push);
+}
+void ControllerHooks::UpdateTurn(bool answer) {
+    if (CRulesCtrl* r = rules()) r->UpdateTurn(answer);
+}
+
+// -- bets ----------------------------------------------------------------------------------------------
+
+void ControllerHooks::UpdateBet(int table, int amount, int seat) {
+    if (CBet* bet = betPanel()) bet->UpdateBet(table, amount, seat);
+}
+
+// -- a relayed strike ------------------------------------------------------------------------------
+
+void ControllerHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3],
+                                     double power) {
+    // Every client replays the same strike, so shooter and watchers get the same chalk mark.
+    if (DrawTable* table = drawTable(); table && table->chalkLines)
+        table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
+                                           CVector(R[0], R[1], R[2]), power);
+}

@@ -1,0 +1,86 @@
+#include "app/MessageHandlers.h"
+
+#include "app/LoginMessages.h"
+#include "app/Main.h"
+#include "chat/ChatMessages.h"
+#include "chat/CMessageCtrl.h"
+#include "comms/Users.h"
+#include "game/CTableCtrl.h"
+#include "game/PlayMessages.h"
+#include "game/TableMessages.h"
+#include "kit/Trace.h"
+#include "lobby/CPlayerList.h"
+#include "lobby/RoomMessages.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
+
+// ---- the context --------------------------------------------------------------------------------
+
+Users& MessageContext::users() const { return *shell.m_users; }
+
+std::string MessageContext::MyUid() const { return Main::fbProfileData ? Main::fbProfileData->fbUID : std::string(); }
+
+int MessageContext::MyTableIdx() const { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+
+bool MessageContext::AtMyTable(std::int32_t table) const {
+    return messages::validTable(table) && table == MyTableIdx();
+}
+
+void MessageContext::PostLine(const std::string& text, const std::string& colour) const {
+    if (CMessageCtrl* history = History()) history->Message(text, colour);
+}
+
+CPlayerList* MessageContext::PlayerList() const {
+    return Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+}
+
+CMessageCtrl* MessageContext::History() const {
+    return Main::commonCtrl ? Main::commonCtrl->messageCtrl.get() : nullptr;
+}
+
+void MessageContext::On(std::int32_t id, std::function<void(const MessageContext&, MyByteArray&)> body) const {
+    // The handler is kept by the protocol object it reads for, so the context's references
+    // live as long as it does.
+    shell.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t) {
+        body(context, msg);
+    });
+}
+
+void MessageContext::OnWhole(std::int32_t id,
+                             std::function<void(const MessageContext&, MyByteArray&, std::size_t)> body) const {
+    shell.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t messageStart) {
+        body(context, msg, messageStart);
+    });
+}
+
+// ---- shared rules -------------------------------------------------------------------------------
+
+namespace messages {
+
+void trace(const char* method, const std::string& text) { KIT_TRACE("Shell", method, text); }
+
+bool validTable(std::int32_t table) { return table >= 0 && table < CTableCtrl::NUM_TABLES; }
+
+bool validSeat(std::int32_t seat) { return seat >= -1 && seat <= 1; }
+
+std::optional<std::string> emptyAsNull(std::string text) {
+    if (text == "empty") return std::nullopt;
+    return text;
+}
+
+std::int32_t wrappingAdd(std::int32_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
+}
+
+} // namespace messages
+
+// ---- registration ---------------------------------------------------------------------------------
+
+void RegisterMessageHandlers(Shell& shell, ControllerHooks& hooks) {
+    const MessageContext context(shell, hooks);
+    RegisterLoginMessages(context);
+    RegisterRoomMessages(context);
+    RegisterChatMessages(context);
+    RegisterTableMessages(context);
+    RegisterPlayMessages(context);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Outbox: every message the client sends, one operation each, named after it. The protocol
+// object (Shell) is the program's outbox; the controllers send through this interface and
+// nothing else, so a test can put a recording outbox in its place. Without a connection a
+// message is lost without a word; no sender retries.
+#include "kit/Geom.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Outbox {
+public:
+    virtual ~Outbox() = default;
+
+    virtual void SendServerLoginDetails(const std::string& name, const std::string& password,
+                                        const std::string& uid, const std::string& sex, int loginType) = 0;
+    // An administrator command (CommsHost::ChatCommand) is not sent as chat.
+    virtual void SendServerMsgRoom(const std::string& text, int room, const std::optional<std::string>& colour) = 0;
+    virtual void SendServerMsgIM(const std::string& text, const std::string& uid,
+                                 const std::optional<std::string>& colour) = 0;
+    virtual void SendServerChangeRoom(int number, const std::string& text) = 0;
+    virtual void SendServerTextColorChange(int colour) = 0;
+    // Only for a user in the room whose login type is not 0.
+    virtual void SendServerRankDataRequest(const std::string& uid) = 0;
+    virtual void SendServerTableExit() = 0;
+    virtual void SendServerTableStand(int seat, int table) = 0;
+    virtual void SendServerTableDetails(int table, bool callShots, int raceTo, int gameType) = 0;
+    virtual void SendServerStartPressed(int seat, int table, int pressed) = 0;
+    virtual void SendServerConcedePressed(int seat, int table) = 0;
+    // Guarded: only while at a table (myTableIdx not -1).
+    virtual void SendServerBet(int answer) = 0;
+    virtual void SendServerCue(double cueAngle, double power, double tipX, int cueIdx, int selectedBall) = 0;
+    virtual void SendServerProposeBet(int amount) = 0;
+    virtual void SendServerCancelShot() = 0;
+    // The local player's vcash and the games-remaining count the caller keeps.
+    virtual void SendServerUpdateStats(int gamesRemaining) = 0;
+    virtual void SendServerChangeCue(int cue, int price) = 0;
+    virtual void SendServerTimeUp(int table) = 0;
+    // Display settings: bit 0 textures, bit 1 smoothing, bits 2-8 detail, bit 9 up shadows.
+    virtual void SendServerSetup(int settings) = 0;
+    virtual void SendServerChangeCloth(int cloth, int price) = 0;
+    virtual void SendServerPushShot(int table) = 0;
+    virtual void SendServerPlayerTurn(int table, bool turn1P) = 0;
+    // Not sent when start is true and slot 0's searchGameStatus is 2.
+    virtual void SendServerPractice(int table, bool start) = 0;
+    virtual void SendServerSearchStatus(int status) = 0;
+    virtual void SendServerFindGame() = 0;
+    // Bit 0 male, the avatar's index from bit 1 up.
+    virtual void SendServerAvatarData(int avatarData) = 0;
+    // Only the winner's client sends it.
+    virtual void SendServerGameOver(int table, int winnerSeat, int conceded, int runout) = 0;
+    // P the target point, Q the cue ball, R the cue tip (x, y, raise); table units.
+    virtual void SendServerGameStrike(int table, int ball, int simIdx, const kit::Vector3D& P,
+                                      const kit::Vector3D& Q, const kit::Vector3D& R, double power) = 0;
+    // The rest positions of the local table; recipient "all" when none.
+    virtual void SendServerBalls(const std::optional<std::string>& recipient = std::nullopt, bool rules = true) = 0;
+    virtual void SendServerCueBall(const std::optional<std::string>& recipient = std::nullopt) = 0;
+    // Stores the list; no message is defined for it.
+    virtual void SendServerFriendsRatingsRequest(const std::vector<std::string>& uids) = 0;
+
+    // The table join and the sit are checked first: the cash against the bet, a high bet or a
+    // race asked about in a dialog.
+    // Money in their texts is cents × 0.01 in "%.15g" form: 250 reads 2.5, 1000 reads 10.
+    virtual void SendServerTableJoin(int table, int seat, bool check = true) = 0;
+    virtual void SendServerTableSit(int seat, int table, bool check = true) = 0;
+
+    // An administrator command (the chat folder decides which and with what): without a
+    // field, with one integer, or with one text.
+    virtual void SendServerAdminCommand(std::int32_t id) = 0;
+    virtual void SendServerAdminCommand(std::int32_t id, std::int32_t value) = 0;
+    virtual void SendServerAdminCommand(std::int32_t id, const std::string& text) = 0;
+};

@@ -1,0 +1,113 @@
+// The program's handlers: every message the server sends reaches one, and a controller sends
+// through whatever outbox is in the protocol object's place.
+#include "ProgramReset.h"
+
+#include "app/ControllerHooks.h"
+#include "app/Main.h"
+#include "app/MessageHandlers.h"
+#include "comms/Outbox.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "lobby/CGameSerach.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(MessageHandlers, EveryMessageTheServerSendsHasItsHandler) {
+    Shell shell;
+    RegisterMessageHandlers(shell, ControllerHooks::standard());
+    for (std::int32_t id :
+         {proto::mSG_LOGIN_RESULT, proto::mSG_USER_LOGIN, proto::mSG_USER_LOGOUT, proto::mSG_MSGROOM_RECEIVE,
+          proto::mSG_USER_DETAILS, proto::mSG_MSGIM_RECEIVE, proto::mSG_ROOM_DATA, proto::mSG_USER_CHANGED_ROOM,
+          proto::mSG_USER_DETAILS_GRP, proto::mSG_RANK_DATA_RECEIEVE, proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE,
+          proto::mSG_TABLE_JOIN_RECEIVE, proto::mSG_TABLE_EXIT_RECEIVE, proto::mSG_TABLE_SIT_RECEIVE,
+          proto::mSG_TABLE_STAND_RECEIVE, proto::mSG_TABLE_JOINFAIL_RECEIVE, proto::mSG_TABLE_SITFAIL_RECEIVE,
+          proto::mSG_TABLE_DETAILS_RECEIVE, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, proto::mSG_PRESSED_START_RECEIVE,
+          proto::mSG_PRESSED_CONCEDE_RECEIVE, proto::mSG_GAMEOVER_RECEIVE, proto::mSG_GAME_STRIKE_RECEIVE,
+          proto::mSG_GAME_BALLS_RECEIVE, proto::mSG_GAME_CUEBALL_RECEIVE, proto::mSG_GAME_CUE_RECEIVE,
+          proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::mSG_GAME_CHANGE_CUE_RECEIVE, proto::mSG_GAME_TIME_UP_RECEIVE,
+          proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, proto::mSG_GAME_PUSHSHOT_RECEIVE,
+          proto::mSG_GAME_PLAYERTURN_RECEIVE, proto::mSG_GAME_SEARCH_RECEIVE, proto::mSG_GAME_MATCHINVITE_RECEIVE,
+          proto::mSG_FRIENDS_RATING_RECEIVE, proto::mSG_INVITES_RECEIVE, proto::mSG_ACCESSTOKEN_RECEIVE,
+          proto::mSG_AVATAR_DATA_RECEIVE})
+        EXPECT_TRUE(shell.HasHandler(id)) << id;
+    // Numbers only the client sends, and numbers nobody sends, stay unknown.
+    for (std::int32_t id : {0, -1, 12, 171, 181, 193, 225, 249})
+        EXPECT_FALSE(shell.HasHandler(id)) << id;
+}
+
+// Every send noted by the operation's name; only the one the test drives carries arguments.
+class RecordingOutbox : public Outbox {
+public:
+    std::vector<std::string> sent;
+
+    void SendServerLoginDetails(const std::string&, const std::string&, const std::string&, const std::string&,
+                                int) override { note("LoginDetails"); }
+    void SendServerMsgRoom(const std::string&, int, const std::optional<std::string>&) override { note("MsgRoom"); }
+    void SendServerMsgIM(const std::string&, const std::string&, const std::optional<std::string>&) override {
+        note("MsgIM");
+    }
+    void SendServerChangeRoom(int, const std::string&) override { note("ChangeRoom"); }
+    void SendServerTextColorChange(int) override { note("TextColorChange"); }
+    void SendServerRankDataRequest(const std::string&) override { note("RankDataRequest"); }
+    void SendServerTableExit() override { note("TableExit"); }
+    void SendServerTableStand(int, int) override { note("TableStand"); }
+    void SendServerTableDetails(int, bool, int, int) override { note("TableDetails"); }
+    void SendServerStartPressed(int, int, int) override { note("StartPressed"); }
+    void SendServerConcedePressed(int, int) override { note("ConcedePressed"); }
+    void SendServerBet(int) override { note("Bet"); }
+    void SendServerCue(double, double, double, int, int) override { note("Cue"); }
+    void SendServerProposeBet(int) override { note("ProposeBet"); }
+    void SendServerCancelShot() override { note("CancelShot"); }
+    void SendServerUpdateStats(int) override { note("UpdateStats"); }
+    void SendServerChangeCue(int, int) override { note("ChangeCue"); }
+    void SendServerTimeUp(int) override { note("TimeUp"); }
+    void SendServerSetup(int) override { note("Setup"); }
+    void SendServerChangeCloth(int, int) override { note("ChangeCloth"); }
+    void SendServerPushShot(int) override { note("PushShot"); }
+    void SendServerPlayerTurn(int, bool) override { note("PlayerTurn"); }
+    void SendServerPractice(int, bool) override { note("Practice"); }
+    void SendServerSearchStatus(int status) override { note("SearchStatus(" + std::to_string(status) + ")"); }
+    void SendServerFindGame() override { note("FindGame"); }
+    void SendServerAvatarData(int) override { note("AvatarData"); }
+    void SendServerGameOver(int, int, int, int) override { note("GameOver"); }
+    void SendServerGameStrike(int, int, int, const kit::Vector3D&, const kit::Vector3D&, const kit::Vector3D&,
+                              double) override { note("GameStrike"); }
+    void SendServerBalls(const std::optional<std::string>&, bool) override { note("Balls"); }
+    void SendServerCueBall(const std::optional<std::string>&) override { note("CueBall"); }
+    void SendServerFriendsRatingsRequest(const std::vector<std::string>&) override { note("FriendsRatings"); }
+    void SendServerTableJoin(int, int, bool) override { note("TableJoin"); }
+    void SendServerTableSit(int, int, bool) override { note("TableSit"); }
+    void SendServerAdminCommand(std::int32_t) override { note("AdminCommand"); }
+    void SendServerAdminCommand(std::int32_t, std::int32_t) override { note("AdminCommand"); }
+    void SendServerAdminCommand(std::int32_t, const std::string&) override { note("AdminCommand"); }
+
+private:
+    void note(std::string what) { sent.push_back(std::move(what)); }
+};
+
+class OutboxInPlace : public ::testing::Test {
+protected:
+    void SetUp() override { resetWholeProgram(); }
+    void TearDown() override { resetWholeProgram(); }
+};
+
+TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPlace) {
+    EXPECT_EQ(Main::outbox(), nullptr) << "no outbox before start-up";
+    Main::clientShell = std::make_shared<Shell>();
+    EXPECT_EQ(Main::outbox(), Main::clientShell.get()) << "the protocol object is the outbox by default";
+
+    auto recording = std::make_shared<RecordingOutbox>();
+    Main::clientOutbox = recording;
+    Main::clientShell->m_users->users[0].searchGameStatus = 2;
+    CGameSerach search;
+    search.StopSearch();
+    EXPECT_EQ(recording->sent, std::vector<std::string>{"SearchStatus(0)"});
+    EXPECT_EQ(Main::clientShell->m_users->users[0].searchGameStatus, 0) << "the protocol's own state still changes";
+}
+
+} // namespace
