@@ -310,7 +310,7 @@ void CScreenDisplay::Resize() {
     }
     if (_bExitTableOnSizeChange) {
         _bExitTableOnSizeChange = false;
-        if (Main::outbox()) Main::outbox()->SendServerTableExit();
+        if (Outbox::Current()) Outbox::Current()->SendServerTableExit();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/ControllerHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
+#include "base/NumberText.h"
 #include "chat/CChatLog.h"
 #include "comms/CommsHost.h"
 #include "comms/Users.h"
@@ -78,12 +79,12 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     c.PostLine("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");
     c.PostLine("Receive $1.00 vCash for each invite sent and $5.00 vCash for each accepted invite!", "885E85");
     if (bonus >= 1)
-        c.PostLine("You received $" + Shell::MoneyText(bonus) + " vCash. Your next bonus will be in 12 hours.",
+        c.PostLine("You received $" + NumberText::moneyText(bonus) + " vCash. Your next bonus will be in 12 hours.",
                    "BB5E25");
     if (Main::PLATFORM == "FLASH") c.hooks.CreateRakeItInDlg(invites_sent, 0);
     c.PostLine(CChatLog::instance().GetLoginStr(name), "DD2222");
     c.hooks.AddPlayer(uid);
-    c.shell.bLoggedIn = true;
+    c.AcceptLogin();
 
     // The social-network share offer of a new member has nothing to reach on the desktop.
     if (newUser != -1) {

@@ -102,13 +102,16 @@ void Main::InitScreenSize(double screenWidth, double screenHeight, double tableW
 }
 
 namespace {
-// The protocol reaches the controllers through the program's own host from the first message
-// on, in the client and in every program built on Main (the drive, the tests).
+// The protocol reaches the controllers through the program's own host, and the controllers
+// reach the protocol through the program's outbox, from the first message on, in the client
+// and in every program built on Main (the drive, the tests).
 [[maybe_unused]] const bool commsHostInstalled = (CommsHost::setStandard(&AppCommsHost::instance()), true);
+[[maybe_unused]] const bool outboxInstalled = (Outbox::SetSource(&Main::outbox), true);
 } // namespace
 
 void Main::ResetStatics() {
     CommsHost::setStandard(&AppCommsHost::instance());
+    Outbox::SetSource(&Main::outbox);
     CChatLog::instance().SetLocalTimeSource({});
     const TableSpace space;
     VPTableWidth = space.VPTableWidth; VPTableHeight = space.VPTableHeight;

@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "chat/ChatMessages.h"
 #include "chat/CMessageCtrl.h"
+#include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CTableCtrl.h"
 #include "game/PlayMessages.h"
@@ -16,7 +17,11 @@
 
 // ---- the context --------------------------------------------------------------------------------
 
-Users& MessageContext::users() const { return *shell.m_users; }
+Users& MessageContext::users() const { return *shell_.m_users; }
+
+CommsHost& MessageContext::comms() const { return shell_.host(); }
+
+void MessageContext::AcceptLogin() const { shell_.bLoggedIn = true; }
 
 std::string MessageContext::MyUid() const { return Main::fbProfileData ? Main::fbProfileData->fbUID : std::string(); }
 
@@ -41,14 +46,14 @@ CMessageCtrl* MessageContext::History() const {
 void MessageContext::On(std::int32_t id, std::function<void(const MessageContext&, MyByteArray&)> body) const {
     // The handler is kept by the protocol object it reads for, so the context's references
     // live as long as it does.
-    shell.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t) {
+    shell_.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t) {
         body(context, msg);
     });
 }
 
 void MessageContext::OnWhole(std::int32_t id,
                              std::function<void(const MessageContext&, MyByteArray&, std::size_t)> body) const {
-    shell.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t messageStart) {
+    shell_.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t messageStart) {
         body(context, msg, messageStart);
     });
 }

@@ -8,7 +8,7 @@
 // A handler reads its message through the protocol's types and tells the controllers through
 // ControllerHooks; the users table and the logged-in flag are the protocol object's. Trace
 // lines keep the protocol's class and the handler's name ("Shell", "ReceiveGameStrike").
-#include "comms/Shell.h"
+#include "comms/Inbox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,19 +20,21 @@ class CMessageCtrl;
 class CPlayerList;
 class CommsHost;
 class ControllerHooks;
+class Shell;
 class Users;
 
 // What every handler works with: the protocol object, the controllers' hooks, and the few
 // questions all of them ask about the local player.
 class MessageContext {
 public:
-    MessageContext(Shell& shell, ControllerHooks& hooks) : shell(shell), hooks(hooks) {}
+    MessageContext(Shell& shell, ControllerHooks& hooks) : hooks(hooks), shell_(shell) {}
 
-    Shell& shell;
     ControllerHooks& hooks;
 
     Users& users() const;
-    CommsHost& comms() const { return shell.host(); }
+    CommsHost& comms() const;
+    // The server accepted the login: the protocol lets every message through from now on.
+    void AcceptLogin() const;
     std::string MyUid() const;
     int MyTableIdx() const;
     bool InLobby() const { return MyTableIdx() == -1; }
@@ -47,6 +49,11 @@ public:
     void On(std::int32_t id, std::function<void(const MessageContext&, MyByteArray&)> body) const;
     // Registers a handler that also hands the whole message on, from its start.
     void OnWhole(std::int32_t id, std::function<void(const MessageContext&, MyByteArray&, std::size_t)> body) const;
+
+private:
+    // The handlers see the protocol object only through the context: its users table, its
+    // host and its inbox.
+    Shell& shell_;
 };
 
 // Rules several folders' handlers share.

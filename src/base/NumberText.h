@@ -20,6 +20,10 @@ public:
     // extremes of int64 print without overflow.
     static std::string centsToTwoDecimals(std::int64_t cents);
 
+    // Cents as the game's messages show money: cents × 0.01 in realToText's form, so 250
+    // reads "2.5" and 1000 "10".
+    static std::string moneyText(int cents) { return realToText(cents * 0.01); }
+
     // floor(x + 0.5): halves go up (−2.5 gives −2). The addition rounds first, so
     // 0.49999999999999994 gives 1. NaN and infinities pass through.
     static double roundHalfUp(double x);

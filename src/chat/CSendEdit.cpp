@@ -85,7 +85,7 @@ void CSendEdit::EnterText() {
     if (_type == "Lobby") {
         std::string colour = "000000";
         if (Main::commonCtrl && Main::commonCtrl->colorPicker) colour = Main::commonCtrl->colorPicker->hexColor;
-        if (Main::outbox()) Main::outbox()->SendServerMsgRoom(line, _room_idx, colour);
+        if (Outbox::Current()) Outbox::Current()->SendServerMsgRoom(line, _room_idx, colour);
     }
     // An "IM" line goes to its window's partner through the instant-message windows.
     setText("");

@@ -6,6 +6,7 @@
 #include "kit/Geom.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 class Outbox {
 public:
     virtual ~Outbox() = default;
+
+    // The program's outbox, for a controller that sends: whatever the application installed
+    // answers (the protocol object, or a test's stand-in); null before start-up. A sender
+    // needs this header and nothing of the protocol object or the program's state.
+    static Outbox* Current();
+    static void SetSource(std::function<Outbox*()> source);
 
     virtual void SendServerLoginDetails(const std::string& name, const std::string& password,
                                         const std::string& uid, const std::string& sex, int loginType) = 0;

@@ -52,8 +52,6 @@ void Shell::SendMessage(const kit::ByteArray& message) const {
     if (MySocket* socket = host_->ClientSocket()) socket->ShellSendToQueue(message);
 }
 
-std::string Shell::MoneyText(int cents) { return NumberText::realToText(cents * 0.01); }
-
 int Shell::MyTableIdx() const { return host_->MyTableIdx(); }
 
 std::string Shell::MyUid() const { return host_->MyUid(); }
@@ -257,11 +255,11 @@ void Shell::SendServerTableJoin(int table, int seat, bool check) {
         const int bet = host_->GetBet(table);
         const int cash = m_users->users[0].vcash;
         if (bet > cash && bet > 10) {
-            host_->CreateNoticeDlg("You need $" + MoneyText(bet) + " vCash\nto sit at this table.", 0, -1, -1);
+            host_->CreateNoticeDlg("You need $" + NumberText::moneyText(bet) + " vCash\nto sit at this table.", 0, -1, -1);
             return;
         }
         if (bet > 200) {
-            std::string text = "Table Bet is $" + MoneyText(bet);
+            std::string text = "Table Bet is $" + NumberText::moneyText(bet);
             if (race != 1) text += ", RaceTo: " + std::to_string(race);
             host_->CreateJoinTableDlg(table, seat, text, 0);
             return;
@@ -286,13 +284,13 @@ void Shell::SendServerTableSit(int seat, int table, bool check) {
         const int bet = host_->GetBet(table);
         const int cash = m_users->users[0].vcash;
         if (bet > cash && bet > 10) {
-            host_->CreateNoticeDlg("You need $" + MoneyText(bet) + " vCash\nto sit at this table.", 0, x, y);
+            host_->CreateNoticeDlg("You need $" + NumberText::moneyText(bet) + " vCash\nto sit at this table.", 0, x, y);
             return;
         }
         const int race = host_->GetRaceTo(table);
         if (bet > 200) {
             host_->CreateJoinTableDlg(table, seat,
-                                      "Table Bet is $" + MoneyText(bet) + ", Race To: " + std::to_string(race), 1);
+                                      "Table Bet is $" + NumberText::moneyText(bet) + ", Race To: " + std::to_string(race), 1);
             return;
         }
         if (race > 1) {

@@ -15,6 +15,7 @@
 // senders read from the program above (the tables, the play controller, the dialogs they
 // open) comes through CommsHost; what a received message does there is its handler's, which
 // the application registers at start-up.
+#include "comms/Inbox.h"
 #include "comms/Outbox.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Geom.h"
@@ -34,7 +35,7 @@ class CommsHost;
 class Users;
 struct User;
 
-class Shell : public kit::EventDispatcher, public Outbox {
+class Shell : public kit::EventDispatcher, public Outbox, public Inbox {
 public:
     // ---- construction ---------------------------------------------------------------------
     Shell();
@@ -60,9 +61,6 @@ public:
     MyByteArray NewMessage(std::int32_t id) const;
     // Hands a built message to the host's transport; lost without one.
     void SendMessage(const kit::ByteArray& message) const;
-    // What money looks like in the texts the protocol and its handlers write: cents × 0.01
-    // in "%.15g" form (250 reads 2.5, 1000 reads 10).
-    static std::string MoneyText(int cents);
 
     // ---- outgoing messages (Outbox) -------------------------------------------------------
     void SendServerLoginDetails(const std::string& name, const std::string& password, const std::string& uid,
@@ -107,14 +105,9 @@ public:
     void SendServerTableJoin(int table, int seat, bool check = true) override;
     void SendServerTableSit(int seat, int table, bool check = true) override;
 
-    // ---- incoming dispatch ----------------------------------------------------------------
-    // A message's handler: `msg` is positioned right after the id and the code; messageStart
-    // is where the whole message starts, for handlers that hand it on whole. A read past the
-    // end throws kit::EOFError, which Receive reports.
-    using Handler = std::function<void(MyByteArray& msg, std::size_t messageStart)>;
-    // The handler of that id from now on, in place of any before it; an empty one removes it.
-    void SetHandler(std::int32_t id, Handler handler);
-    bool HasHandler(std::int32_t id) const { return handlers_.count(id) != 0; }
+    // ---- incoming dispatch (Inbox) --------------------------------------------------------
+    void SetHandler(std::int32_t id, Handler handler) override;
+    bool HasHandler(std::int32_t id) const override { return handlers_.count(id) != 0; }
 
     // One payload, positioned at its first byte. Until the login is accepted only the login
     // result and the access token get through. A message whose id has no handler is traced

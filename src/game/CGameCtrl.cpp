@@ -348,19 +348,19 @@ bool CGameCtrl::RemovePlayer(const std::string& uid) {
 void CGameCtrl::OnClickStand(kit::MouseEvent&) {
     if (!standButton || !standButton->_bActive || commonTable() == -1) return;
     const User* me = localUser();
-    if (me && me->seatIdx != -1 && Main::outbox()) Main::outbox()->SendServerTableStand(me->seatIdx, commonTable());
+    if (me && me->seatIdx != -1 && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, commonTable());
 }
 
 void CGameCtrl::OnTableStartPressed() {
     const User* me = localUser();
-    if (!me || !Main::outbox()) return;
-    if (me->seatIdx != -1 && myTableIdx != -1) Main::outbox()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
+    if (!me || !Outbox::Current()) return;
+    if (me->seatIdx != -1 && myTableIdx != -1) Outbox::Current()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
 }
 
 void CGameCtrl::OnTableExitPressed() {
     kit::Stage* s = stage();
     if (!s || s->displayState() == kit::Stage::NORMAL) {
-        if (Main::outbox()) Main::outbox()->SendServerTableExit();
+        if (Outbox::Current()) Outbox::Current()->SendServerTableExit();
         return;
     }
     // The first press in full screen only brings the window back.
@@ -369,13 +369,13 @@ void CGameCtrl::OnTableExitPressed() {
 
 void CGameCtrl::OnTableConcede() {
     const User* me = localUser();
-    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Main::outbox())
-        Main::outbox()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
+    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Outbox::Current())
+        Outbox::Current()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::OnTableStandPressed() {
     const User* me = localUser();
-    if (me && Main::outbox()) Main::outbox()->SendServerTableStand(me->seatIdx, me->tableIdx);
+    if (me && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::CreateSetupDlg() {
@@ -713,8 +713,8 @@ void CGameCtrl::ProcessJoinTableReceive() {
             if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
         } else {
             const CTable* rec = record(t);
-            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Main::outbox())
-                Main::outbox()->SendServerBalls(uid, false);
+            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Outbox::Current())
+                Outbox::Current()->SendServerBalls(uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
         if (CTableList* list = tableList())

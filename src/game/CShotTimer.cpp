@@ -89,9 +89,9 @@ void CShotTimer::OnSecondTick(kit::TimerEvent&) {
     } else {
         Stop();
         const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-        if (table != -1 && Main::tableCtrl && Main::outbox() &&
+        if (table != -1 && Main::tableCtrl && Outbox::Current() &&
             (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()))
-            Main::outbox()->SendServerTimeUp(table);
+            Outbox::Current()->SendServerTimeUp(table);
     }
     showCount();
 }

@@ -97,7 +97,7 @@ bool GameSimHost::IsTargetLegal(int ballIdx) const {
 // -- the protocol ---------------------------------------------------------------------------
 
 void GameSimHost::SendServerBalls() {
-    if (Main::outbox()) Main::outbox()->SendServerBalls();
+    if (Outbox::Current()) Outbox::Current()->SendServerBalls();
 }
 
 // -- the shot and the clock ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/ControllerHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
+#include "base/NumberText.h"
 #include "comms/Users.h"
 #include "game/CGameCtrl.h"
 #include "game/TableViewCtrl.h"
@@ -150,13 +151,13 @@ void ReceiveChangeItem(const MessageContext& c, MyByteArray& msg, bool cloth) {
         select();
         c.PostLine(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
-        c.PostLine("You don't have enough Virtual Cash ($" + Shell::MoneyText(price) +
+        c.PostLine("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
                        " vCash is required to purchase " + name + kind + ")",
                    "DD4400");
     } else {
         const int listPrice = cloth ? c.hooks.ClothPrice(index) : c.hooks.CuePrice(index);
-        c.PostLine(name + kind + " Purchased for $" + Shell::MoneyText(listPrice) + " vCash. You now have $" +
-                       Shell::MoneyText(user->vcash) + " vCash",
+        c.PostLine(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) + " vCash. You now have $" +
+                       NumberText::moneyText(user->vcash) + " vCash",
                    "DD4400");
         c.hooks.UpdateVCash();
         select();

@@ -226,7 +226,7 @@ void RulesCommon::CloseJudgement(bool practice) {
 }
 
 void RulesCommon::SendPracticeOverWhenCleared(std::int32_t tableIdx) const {
-    if (NumberOfBalls() == 0 && Main::outbox()) Main::outbox()->SendServerPractice(tableIdx, false);
+    if (NumberOfBalls() == 0 && Outbox::Current()) Outbox::Current()->SendServerPractice(tableIdx, false);
 }
 
 // -- re-spots ------------------------------------------------------------------------------------
@@ -269,7 +269,7 @@ bool RulesCommon::RespotKeyBall() {
 bool RulesCommon::ReportWonGame(std::int32_t tableIdx, std::int32_t winnerSeat, std::int32_t runout) const {
     if (!Main::clientShell || !Main::clientShell->m_users) return false;
     if (Main::clientShell->m_users->users[0].seatIdx != winnerSeat) return false;
-    Main::outbox()->SendServerGameOver(tableIdx, winnerSeat, 0, runout);
+    Outbox::Current()->SendServerGameOver(tableIdx, winnerSeat, 0, runout);
     return true;
 }
 

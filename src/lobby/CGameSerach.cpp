@@ -9,5 +9,5 @@ void CGameSerach::StopSearch() {
     setVisible(false);
     if (!Main::clientShell) return;
     if (Main::clientShell->m_users) Main::clientShell->m_users->users[0].searchGameStatus = 0;
-    Main::outbox()->SendServerSearchStatus(0);
+    Outbox::Current()->SendServerSearchStatus(0);
 }

@@ -4,6 +4,7 @@
 
 #include "app/ControllerHooks.h"
 #include "app/MessageHandlers.h"
+#include "base/NumberText.h"
 #include "chat/CChatLog.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CommsHost.h"
@@ -136,7 +137,7 @@ void ReceiveInvites(const MessageContext& c, MyByteArray& msg) {
         c.PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
                        std::to_string(invited) + " vCash",
                    "a75e00");
-        c.PostLine("You now have $" + Shell::MoneyText(vcash) + " vCash", "a75e00");
+        c.PostLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
     }
     c.hooks.UpdateVCash();
     c.hooks.UpdateFriendsStats();

@@ -20,7 +20,7 @@ void CNoticeDlg::OnOptionYes() {
     const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
     if (table == -1) return;
     if (type_ == TYPE_PUSH_SHOT) {
-        if (Main::outbox()) Main::outbox()->SendServerPushShot(table);
+        if (Outbox::Current()) Outbox::Current()->SendServerPushShot(table);
     } else if (type_ == TYPE_PLAYER_TURN) {
         const bool turn1P = Main::tableCtrl && Main::tableCtrl->GetTurn(table);
         if (auto& chat = Main::commonCtrl->messageCtrl) {
@@ -29,7 +29,7 @@ void CNoticeDlg::OnOptionYes() {
                               ", turn1P: " + (!turn1P ? "true" : "false"),
                           COLOUR_TURN_CHOICE);
         }
-        if (Main::outbox()) Main::outbox()->SendServerPlayerTurn(table, !turn1P);
+        if (Outbox::Current()) Outbox::Current()->SendServerPlayerTurn(table, !turn1P);
     }
 }
 

@@ -215,7 +215,7 @@ void BallSprite::CueBallRelease() {
     ball.m_P.x = static_cast<float>(ball.m_P.x);
     ball.m_P.y = static_cast<float>(ball.m_P.y);
     if (ball.view3DReady()) view_.UpdateSphereTransform(ball.m_idx, ball.m_P);
-    if (Outbox* out = Main::outbox()) out->SendServerCueBall();
+    if (Outbox* out = Outbox::Current()) out->SendServerCueBall();
     view_.CueBallPlaced(ball);
 }
 

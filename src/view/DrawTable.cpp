@@ -617,14 +617,14 @@ void DrawTable::UpdateTableButtons() {
 
 void DrawTable::OnClickSitP1(kit::MouseEvent&) {
     const int t = localTableIdx();
-    if (t == -1 || !Main::outbox()) return;
-    Main::outbox()->SendServerTableSit(0, t);
+    if (t == -1 || !Outbox::Current()) return;
+    Outbox::Current()->SendServerTableSit(0, t);
 }
 
 void DrawTable::OnClickSitP2(kit::MouseEvent&) {
     const int t = localTableIdx();
-    if (t == -1 || !Main::outbox()) return;
-    Main::outbox()->SendServerTableSit(1, t);
+    if (t == -1 || !Outbox::Current()) return;
+    Outbox::Current()->SendServerTableSit(1, t);
 }
 
 std::string DrawTable::ShortName(const std::string& name) {

@@ -97,9 +97,9 @@ protected:
 };
 
 TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPlace) {
-    EXPECT_EQ(Main::outbox(), nullptr) << "no outbox before start-up";
+    EXPECT_EQ(Outbox::Current(), nullptr) << "no outbox before start-up";
     Main::clientShell = std::make_shared<Shell>();
-    EXPECT_EQ(Main::outbox(), Main::clientShell.get()) << "the protocol object is the outbox by default";
+    EXPECT_EQ(Outbox::Current(), Main::clientShell.get()) << "the protocol object is the outbox by default";
 
     auto recording = std::make_shared<RecordingOutbox>();
     Main::clientOutbox = recording;

@@ -68,6 +68,15 @@ TEST(NumberTextTest, CentsAlwaysShowTwoDecimals) {
     }
 }
 
+TEST(NumberTextTest, MoneyInMessagesDropsTrailingZeros) {
+    struct Case { int cents; const char* text; };
+    const Case cases[] = {{250, "2.5"}, {1000, "10"}, {57, "0.57"}, {0, "0"}, {-5, "-0.05"}, {1, "0.01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cents);
+        EXPECT_EQ(NumberText::moneyText(c.cents), c.text);
+    }
+}
+
 TEST(NumberTextTest, RoundHalfUpIsFloorOfXPlusHalf) {
     struct Case { double x; double rounded; };
     const Case cases[] = {

@@ -339,7 +339,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
 void Drive::tableAction(const DriveAction& a) {
     const std::string at = this->at(a);
     Shell* shell = Main::clientShell.get();
-    Outbox* out = Main::outbox();
+    Outbox* out = Outbox::Current();
     if (!shell || !out || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
         return note("tableAction", at + "not logged in; nothing sent");
     const User& me = shell->m_users->users[0];
@@ -381,7 +381,7 @@ void Drive::tableAction(const DriveAction& a) {
 void Drive::strike(const DriveAction& a) {
     const std::string at = this->at(a);
     Shell& shell = *Main::clientShell;
-    Outbox* out = Main::outbox();
+    Outbox* out = Outbox::Current();
     const int t = shell.m_users->users[0].tableIdx;
     Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
     const Ball* cueBall = console ? console->ball(0) : nullptr;
