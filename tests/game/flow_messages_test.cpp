@@ -10,6 +10,7 @@
 #include "game/CGameCtrl.h"
 #include "game/CRulesCtrl.h"
 #include "game/CTableCtrl.h"
+#include "game/RulesCommon.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
@@ -268,6 +269,28 @@ TEST_F(FlowMessages, BallsWaitForTheTableScreenAndForTheBallsToStop) {
     frames();
     EXPECT_TRUE(game().ballsReceiveBuf.empty());
     EXPECT_EQ(table().SimEndIdx, 4);
+}
+
+TEST_F(FlowMessages, ARestStateIsReadWholeWhateverRulesTheClientHolds) {
+    nineBallGame();
+    // The rest state always carries the rules value before its ball records; a client that
+    // holds no rules object yet must still find every record where it is.
+    Ball& moved = *console().balls[3];
+    const double x = moved.m_P.x + 40, y = moved.m_P.y - 30;
+    moved.m_P.x = x;
+    moved.m_P.y = y;
+    const Bytes fields = ballsFields(TABLE, 0, 0, 4);
+    moved.m_P.x -= 40;
+    moved.m_P.y += 30;
+    Main::tableCtrl->rulesCtrl->rules.reset();
+    ASSERT_EQ(Main::tableCtrl->rulesCtrl->RulesType(), -1);
+
+    receive(proto::mSG_GAME_BALLS_RECEIVE, fields);
+    frames();
+    EXPECT_TRUE(game().ballsReceiveBuf.empty());
+    EXPECT_EQ(table().SimEndIdx, 4);
+    EXPECT_EQ(moved.m_P.x, static_cast<double>(static_cast<float>(x)));
+    EXPECT_EQ(moved.m_P.y, static_cast<double>(static_cast<float>(y)));
 }
 
 TEST_F(FlowMessages, OnlyTheFirstRestStateOfAFrameIsJudged) {
