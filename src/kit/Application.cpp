@@ -204,7 +204,7 @@ void Application::renderPhase() {
         KIT_TRACE("Application", "step", "no frame surface; frame skipped");
     } else {
         renderer_.render(*stage_, surface_);
-        backend_->present(surface_);
+        backend_->present(surface_, renderer_.lastDamage());
     }
     backend_->pace();
 }

@@ -52,6 +52,13 @@ public:
     virtual void poll(std::vector<InputEvent>& out) = 0;
     // Shows a composed ARGB32 frame of the stage's size.
     virtual void present(cairo_surface_t* frame) = 0;
+    // The same, told that since the frame presented before (the same surface) only the
+    // `damage` rectangles changed (device pixels; none: nothing changed). A backend that
+    // keeps its last frame refreshes only those; by default the whole frame is shown.
+    virtual void present(cairo_surface_t* frame, const std::vector<IntRect>& damage) {
+        (void)damage;
+        present(frame);
+    }
     // Waits for the next frame slot (1/60 s); headless advances its manual clock instead.
     virtual void pace() = 0;
 

@@ -32,6 +32,12 @@ BoundsBox Bitmap::contentBounds() const {
     return bb;
 }
 
+std::uint64_t Bitmap::drawStamp() const {
+    // The pixels may be shared with other bitmaps and changed through any of them.
+    if (!data_) return 0;
+    return data_->disposed() ? 1 : data_->version() * 2;
+}
+
 bool Bitmap::hitContent(Point p) const {
     if (!data_ || data_->disposed()) return false;
     return p.x >= 0 && p.y >= 0 && p.x < data_->width() && p.y < data_->height();

@@ -30,6 +30,8 @@ public:
     BoundsBox contentBounds() const override;
     bool hitContent(Point local) const override;
     void drawContent(DrawContext& ctx) override;
+    std::uint64_t drawStamp() const override;
+    bool drawsBoxesOnly() const override { return true; }
 
 private:
     std::shared_ptr<BitmapData> data_;

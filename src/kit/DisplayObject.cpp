@@ -11,7 +11,14 @@
 
 namespace kit {
 
-DisplayObject::DisplayObject() = default;
+namespace {
+std::uint64_t nextSerial() {
+    static std::uint64_t n = 0;
+    return ++n;
+}
+} // namespace
+
+DisplayObject::DisplayObject() : serial_(nextSerial()) {}
 
 DisplayObject::~DisplayObject() {
     if (mask_) mask_->maskUsers_--;
@@ -133,6 +140,7 @@ Stage* DisplayObject::stage() const {
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }
 
 void DisplayObject::invalidate() {
+    ++ownVersion_;
     for (DisplayObject* o = this; o; o = o->parent_) ++o->version_;
 }
 

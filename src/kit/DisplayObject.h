@@ -6,7 +6,8 @@
 // its parent, which the parent clears when it lets the child go.
 // Versions: every change that alters how a subtree looks bumps a version on the object and
 // its ancestors (a change of the object's own transform bumps only its ancestors), so the
-// renderer can keep bitmaps of unchanged content.
+// renderer can keep bitmaps of unchanged content. ownVersion counts only the object's own
+// content changes; the renderer's damage tracking compares it frame to frame.
 #include "ColorTransform.h"
 #include "EventDispatcher.h"
 #include "Geom.h"
@@ -98,6 +99,16 @@ public:
     // -- for the kit: content, hits, drawing --------------------------------------------------
     // Own content in local coordinates; empty content adds nothing.
     virtual BoundsBox contentBounds() const { return {}; }
+    // Where drawContent may put pixels, in local coordinates, plus a margin in device
+    // pixels for what does not scale (hairlines); strokes reach beyond contentBounds.
+    virtual BoundsBox inkBounds() const { return contentBounds(); }
+    virtual double deviceInkMargin() const { return 0; }
+    // Anything drawContent reads that no invalidate() reports (a clock, shared pixels);
+    // the renderer redraws the object when it changes.
+    virtual std::uint64_t drawStamp() const { return 0; }
+    // True when, under a matrix without rotation or skew, drawContent paints only pictures
+    // and filled axis-aligned boxes: then a clip cuts its pixels without changing any of them.
+    virtual bool drawsBoxesOnly() const { return false; }
     // Subtree bounds in the coordinates given by `m` (local → target).
     virtual BoundsBox subtreeBounds(const Matrix& m) const;
     // Does the own content take a point (local coordinates)? Alpha never matters.
@@ -110,6 +121,9 @@ public:
     virtual bool isContainer() const { return false; }
 
     std::uint64_t version() const { return version_; }
+    std::uint64_t ownVersion() const { return ownVersion_; }
+    // Never reused while the program runs, unlike an address.
+    std::uint64_t serial() const { return serial_; }
     // Marks this subtree as changed (content) and its ancestors with it.
     void invalidate();
     // Marks only the ancestors (the object's own transform, visibility or alpha changed).
@@ -138,6 +152,8 @@ private:
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
     std::uint64_t version_ = 1;
+    std::uint64_t ownVersion_ = 1;
+    std::uint64_t serial_;
     std::unique_ptr<LayerCache> cache_;
     std::unique_ptr<LayerCache> contentCache_;
 };

@@ -40,6 +40,14 @@ struct Rectangle {
     bool operator==(const Rectangle&) const = default;
 };
 
+// A box of whole device pixels (x, y its top-left pixel).
+struct IntRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    long long area() const { return empty() ? 0 : (long long)w * h; }
+    bool operator==(const IntRect&) const = default;
+};
+
 // Axis-aligned accumulation of points; "empty" adds nothing, not even the origin.
 struct BoundsBox {
     bool empty = true;

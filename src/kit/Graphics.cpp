@@ -152,6 +152,10 @@ struct Graphics::Compiled {
     };
     std::vector<Op> ops;
     std::vector<Command> commands;  // kept so that Op::style stays valid after copyFrom
+    // Worked out on first use.
+    mutable bool inkKnown = false;
+    mutable BoundsBox ink;
+    mutable double deviceMargin = 0;
 };
 
 namespace {
@@ -442,6 +446,56 @@ BoundsBox Graphics::bounds() const {
         bb.add(pb.maxX + pad, pb.maxY + pad);
     }
     return bb;
+}
+
+namespace {
+// How far a stroke's pixels may reach from its path, in widths: a miter join reaches
+// miter/2 widths, a square cap sqrt(2)/2.
+double strokeReach(const LineSpec& ls) { return std::max(ls.miter, 1.5) / 2; }
+} // namespace
+
+BoundsBox Graphics::inkBounds() const {
+    const Compiled& c = compiled();
+    if (c.inkKnown) return c.ink;
+    BoundsBox bb;
+    double device = 0;
+    for (const auto& op : c.ops) {
+        BoundsBox pb = pathBounds(op.path);
+        if (pb.empty) continue;
+        double pad = 0;
+        if (!op.fill) {
+            const double reach = strokeReach(op.line);
+            if (op.line.deviceWidth || op.line.thickness == 0) device = std::max(device, std::max(op.line.thickness, 1.0) * reach);
+            else pad = op.line.thickness * reach;
+        }
+        bb.add(pb.minX - pad, pb.minY - pad);
+        bb.add(pb.maxX + pad, pb.maxY + pad);
+    }
+    c.ink = bb;
+    c.deviceMargin = device;
+    c.inkKnown = true;
+    return bb;
+}
+
+double Graphics::deviceInkMargin() const {
+    inkBounds();
+    return compiled().deviceMargin;
+}
+
+bool Graphics::boxesOnly() const {
+    for (const Command& c : commands_) {
+        switch (c.kind) {
+        case Command::BeginFill: case Command::BeginGradient: case Command::BeginBitmap:
+        case Command::EndFill: case Command::Rect:
+            break;
+        case Command::LineStyle:
+            if (std::isfinite(c.v[0])) return false;  // a line is drawn
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Graphics::hitTest(Point p) const {

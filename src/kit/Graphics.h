@@ -58,6 +58,12 @@ public:
     // -- for the kit ----------------------------------------------------------------------
     bool empty() const { return commands_.empty(); }
     BoundsBox bounds() const;
+    // bounds() widened by what strokes reach beyond it: caps and miter joins, and a margin
+    // in device pixels for hairlines and strokes that keep their device width.
+    BoundsBox inkBounds() const;
+    double deviceInkMargin() const;
+    // Only filled rectangles (of any fill), no lines and no other shapes.
+    bool boxesOnly() const;
     bool hitTest(Point local) const;
     void draw(cairo_t* cr, const ColorTransform& ct) const;
     // Every fill paints exactly its own rectangle/ellipse area with no strokes; used to

@@ -250,6 +250,11 @@ void HeadlessBackend::closeWindow() { queue(stamped(InputEvent::simple(InputEven
 void HeadlessBackend::setCursor(InteractiveObject::Cursor cursor) { cursor_ = cursor; }
 
 void HeadlessBackend::present(cairo_surface_t* src) {
+    copiedFrom_ = nullptr;  // nothing said about what changed: copy it all
+    present(src, {});
+}
+
+void HeadlessBackend::present(cairo_surface_t* src, const std::vector<IntRect>& damage) {
     if (!src || cairo_surface_status(src) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(src) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
@@ -258,15 +263,26 @@ void HeadlessBackend::present(cairo_surface_t* src) {
     if (!frame_ || cairo_image_surface_get_width(frame_) != w || cairo_image_surface_get_height(frame_) != h) {
         if (frame_) cairo_surface_destroy(frame_);
         frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        copiedFrom_ = nullptr;
     }
     // A copy, so a frame read back stays what was presented while the next one is drawn.
+    // When it is a copy of the same surface, only what changed is copied again.
     int srcStride = cairo_image_surface_get_stride(src), dstStride = cairo_image_surface_get_stride(frame_);
     const unsigned char* from = cairo_image_surface_get_data(src);
     unsigned char* to = cairo_image_surface_get_data(frame_);
     if (from && to) {
-        for (int y = 0; y < h; ++y)
-            std::memcpy(to + static_cast<std::ptrdiff_t>(y) * dstStride,
-                        from + static_cast<std::ptrdiff_t>(y) * srcStride, static_cast<std::size_t>(w) * 4);
+        cairo_surface_flush(frame_);
+        auto copy = [&](int x0, int y0, int x1, int y1) {
+            x0 = std::max(x0, 0); y0 = std::max(y0, 0);
+            x1 = std::min(x1, w); y1 = std::min(y1, h);
+            for (int y = y0; y < y1 && x0 < x1; ++y)
+                std::memcpy(to + static_cast<std::ptrdiff_t>(y) * dstStride + x0 * 4,
+                            from + static_cast<std::ptrdiff_t>(y) * srcStride + x0 * 4,
+                            static_cast<std::size_t>(x1 - x0) * 4);
+        };
+        if (copiedFrom_ != src) copy(0, 0, w, h);
+        else for (const IntRect& r : damage) copy(r.x, r.y, r.x + r.w, r.y + r.h);
+        copiedFrom_ = src;
     }
     cairo_surface_mark_dirty(frame_);
     ++framesPresented_;

@@ -54,6 +54,7 @@ public:
     std::int64_t clockMs() override;
     void poll(std::vector<InputEvent>& out) override;
     void present(cairo_surface_t* frame) override;
+    void present(cairo_surface_t* frame, const std::vector<IntRect>& damage) override;
     void pace() override;
     void setCursor(InteractiveObject::Cursor cursor) override;
     bool setDisplayState(int state, int& width, int& height) override;
@@ -146,6 +147,7 @@ private:
     int displayState_ = 2;
 
     cairo_surface_t* frame_ = nullptr;
+    cairo_surface_t* copiedFrom_ = nullptr;  // the surface frame_ is a copy of
     int framesPresented_ = 0;
     InteractiveObject::Cursor cursor_ = InteractiveObject::Cursor::Arrow;
     std::vector<SoundPlay> soundPlays_;

@@ -1,21 +1,25 @@
 // Renderer: the display list into one surface.
 //
 //  1. the frame: stage colour, 3D layers, underlay, children
-//  2. one object: visibility, transforms, colour, mask, filters
-//  3. cached content (LayerCache)
-//  4. filtered subtrees
-//  5. masks
+//  2. damage: the walk that finds what changed, and merging its boxes
+//  3. one object: visibility, transforms, colour, mask, filters
+//  4. cached content (LayerCache)
+//  5. filtered subtrees
+//  6. masks
 #include "Renderer.h"
 
 #include "BitmapFilter.h"
 #include "DisplayObject.h"
 #include "DisplayObjectContainer.h"
 #include "DrawContext.h"
+#include "FontRegistry.h"
 #include "LayerCache.h"
 #include "Stage.h"
+#include "Trace.h"
 #include "View3D.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kit {
 
@@ -33,10 +37,7 @@ void setCairoColor(cairo_t* cr, std::uint32_t rgb, double alpha, const ColorTran
 namespace {
 
 // The device pixels a subtree may touch, widened by one pixel for anti-aliasing.
-struct PixelBox {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-};
+using PixelBox = IntRect;
 
 PixelBox pixelBoxOf(const BoundsBox& bb, int pad) {
     if (bb.empty || !std::isfinite(bb.minX) || !std::isfinite(bb.maxX) || !std::isfinite(bb.minY) ||
@@ -67,6 +68,14 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool visibleColor(const ColorTransform& ct) { return ct.alphaMultiplier > 0 || ct.alphaOffset > 0; }
 
 // Splits a translation into its whole-pixel part and the fraction a cached layer depends on.
@@ -79,8 +88,47 @@ void splitTranslation(double t, double& whole, double& frac) {
 
 // -- 1. the frame -----------------------------------------------------------------------------------
 
+Renderer::~Renderer() {
+    if (scratch_) cairo_surface_destroy(scratch_);
+}
+
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
-    cairo_t* cr = cairo_create(target);
+    int width = 0, height = 0;
+    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+        width = cairo_image_surface_get_width(target);
+        height = cairo_image_surface_get_height(target);
+    }
+    full_ = surveyFrame(stage, target, width, height);
+    if (full_) damage_.assign(1, IntRect{0, 0, width, height});
+    else collectDamage(width, height);
+    if (damage_.empty()) return;  // nothing changed: the surface already shows this frame
+
+    cairo_surface_t* canvas = target;
+    if (!full_) {
+        if (!scratch_ || cairo_image_surface_get_width(scratch_) != width ||
+            cairo_image_surface_get_height(scratch_) != height) {
+            if (scratch_) cairo_surface_destroy(scratch_);
+            scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        }
+        if (cairo_surface_status(scratch_) == CAIRO_STATUS_SUCCESS) {
+            canvas = scratch_;
+        } else {
+            KIT_TRACE("Renderer", "render", "no memory for a partial frame; drawn whole");
+            cairo_surface_destroy(scratch_);
+            scratch_ = nullptr;
+            full_ = true;
+            damage_.assign(1, IntRect{0, 0, width, height});
+        }
+    }
+    cairo_t* cr = cairo_create(canvas);
+    if (!full_) {
+        for (const IntRect& r : damage_) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+        cairo_clip(cr);
+    }
+    inRender_ = true;
+    layerDepth_ = 0;
+    damageClip_ = !full_;
+    unclipped_ = width > 0 ? IntRect{0, 0, width, height} : clipBoxOf(cr);
     std::uint32_t c = stage.color();
     cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -95,7 +143,20 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
     }
     stageToDevice_ = Matrix();
     drawChildren(stage, cr, Matrix(), ColorTransform(), false);
+    inRender_ = false;
+    damageClip_ = false;
     cairo_destroy(cr);
+
+    if (canvas != target) {
+        cairo_surface_flush(scratch_);
+        cairo_t* out = cairo_create(target);
+        for (const IntRect& r : damage_) cairo_rectangle(out, r.x, r.y, r.w, r.h);
+        cairo_clip(out);
+        cairo_set_source_surface(out, scratch_, 0, 0);
+        cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(out);
+        cairo_destroy(out);
+    }
     cairo_surface_flush(target);
 }
 
@@ -107,7 +168,239 @@ void Renderer::drawSubtree(DisplayObject& obj, cairo_t* cr, const Matrix& parent
     cairo_restore(cr);
 }
 
-// -- 2. one object ----------------------------------------------------------------------------------
+// -- 2. damage ---------------------------------------------------------------------------------------
+
+namespace {
+
+// A 64-bit digest of what decides an object's pixels. Equal digests are taken as equal
+// states; the chance that a change keeps the digest is negligible.
+struct Digest {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void add(std::uint64_t v) {
+        v *= 0x9E3779B97F4A7C15ull;
+        v ^= v >> 29;
+        h = (h ^ v) * 0x100000001B3ull;
+        h ^= h >> 32;
+    }
+    void add(double d) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        add(bits);
+    }
+    void add(const Matrix& m) { add(m.a); add(m.b); add(m.c); add(m.d); add(m.tx); add(m.ty); }
+    void add(const ColorTransform& ct) {
+        add(ct.redMultiplier); add(ct.greenMultiplier); add(ct.blueMultiplier); add(ct.alphaMultiplier);
+        add(ct.redOffset); add(ct.greenOffset); add(ct.blueOffset); add(ct.alphaOffset);
+    }
+};
+
+// One tag per (renderer, surface) pairing: a surface without this renderer's current tag
+// holds something else than its last frame.
+cairo_user_data_key_t targetKey;
+std::uintptr_t nextTargetTag() {
+    static std::uintptr_t n = 0;
+    return ++n;
+}
+
+constexpr std::uint64_t kViewKey = 1ull << 63;  // 3D pictures share the map with objects
+
+// Pixels an object's own drawing may touch.
+PixelBox inkBoxOf(const DisplayObject& obj, const Matrix& device) {
+    BoundsBox ink = obj.inkBounds();
+    if (ink.empty) return {};
+    double margin = obj.deviceInkMargin();
+    int pad = std::isfinite(margin) && margin > 0 ? int(std::min(std::ceil(margin), 4096.0)) : 0;
+    return pixelBoxOf(device.transformBounds(ink.rect()), pad);
+}
+
+} // namespace
+
+// Surveys the frame; true when it must be drawn whole.
+bool Renderer::surveyFrame(Stage& stage, cairo_surface_t* target, int width, int height) {
+    last_.swap(now_);
+    now_.clear();
+    viewDamage_.clear();
+    stageToDevice_ = Matrix();
+    auto kids = stage.children();
+    for (std::size_t i = 0; i < kids.size(); ++i) survey(*kids[i], Matrix(), ColorTransform(), i + 1);
+    surveyViews(stage);
+
+    Digest frame;
+    frame.add(std::uint64_t(stage.color()));
+    frame.add(std::uint64_t(width));
+    frame.add(std::uint64_t(height));
+    frame.add(std::uint64_t(stage.stageWidth()));
+    frame.add(std::uint64_t(stage.stageHeight()));
+    frame.add(FontRegistry::instance().generation());
+    bool full = !tracking_ || width <= 0 || height <= 0 || underlay_ || frame.h != frameSig_;
+    frameSig_ = frame.h;
+    if (!full && targetTag_ != 0 && cairo_surface_get_user_data(target, &targetKey) == reinterpret_cast<void*>(targetTag_))
+        return false;
+    targetTag_ = nextTargetTag();
+    if (cairo_surface_set_user_data(target, &targetKey, reinterpret_cast<void*>(targetTag_), nullptr) !=
+        CAIRO_STATUS_SUCCESS)
+        targetTag_ = 0;
+    return true;
+}
+
+// Notes what one object will draw; returns the pixels its subtree may touch. Skips exactly
+// what drawObject skips, and decides here (once a frame) whether a subtree is drawn as a
+// layer, since a frame that is clipped does not reach every object.
+IntRect Renderer::survey(DisplayObject& obj, const Matrix& parentDevice, const ColorTransform& parentCt,
+                         std::uint64_t order) {
+    if (!obj.visible() || obj.isMask()) return {};
+    Matrix device = obj.matrix().then(parentDevice);
+    if (!device.invertible() || !std::isfinite(device.tx) || !std::isfinite(device.ty)) return {};
+    ColorTransform ct = parentCt.concat(obj.colorTransform());
+    if (!visibleColor(ct)) return {};
+
+    Drawn d;
+    Digest sig;
+    sig.add(obj.serial());
+    sig.add(order);
+    sig.add(device);
+    sig.add(ct);
+    if (obj.mask() && obj.mask().get() != &obj) {
+        const DisplayObject& m = *obj.mask();
+        Matrix maskParent = m.parent() ? m.parent()->concatenatedMatrix() : Matrix();
+        sig.add(m.serial());
+        sig.add(m.matrix().then(maskParent).then(stageToDevice_));
+        sig.add(m.version());
+    }
+    const bool filtered = !obj.filterList().empty();
+    d.layered = !filtered && worthALayer(obj);
+    if (filtered || d.layered) {
+        // Drawn as one bitmap: any change inside shows in the subtree's version.
+        int pad = 0;
+        for (const auto& f : obj.filterList()) pad += f->padding();
+        sig.add(obj.version());
+        sig.add(std::uint64_t(d.layered ? 1 : 2));
+        d.box = d.reach = pixelBoxOf(obj.subtreeBounds(device), pad);
+    } else {
+        sig.add(obj.ownVersion());
+        sig.add(obj.drawStamp());
+        d.box = d.reach = inkBoxOf(obj, device);
+        if (obj.isContainer()) {
+            const auto& kids = static_cast<DisplayObjectContainer&>(obj).children();
+            for (std::size_t i = 0; i < kids.size(); ++i) {
+                Digest childOrder;
+                childOrder.add(order);
+                childOrder.add(std::uint64_t(i));
+                d.reach = unite(d.reach, survey(*kids[i], device, ct, childOrder.h));
+            }
+        }
+        // A new mask changes every pixel of the subtree it clips.
+        if (obj.mask() && obj.mask().get() != &obj) d.box = d.reach;
+    }
+    d.sig = sig.h;
+    now_[obj.serial()] = d;
+    return d.reach;
+}
+
+void Renderer::surveyViews(Stage& stage) {
+    auto views = View3D::layerViews(stage);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        View3D& v = *views[i];
+        std::vector<IntRect> changed;
+        bool all = false;
+        v.takePictureDamage(changed, all);
+        int ox, oy;
+        if (!v.layerOrigin(ox, oy)) continue;
+        cairo_surface_t* pic = v.picture();
+        Drawn d;
+        d.box = d.reach = {ox, oy, cairo_image_surface_get_width(pic), cairo_image_surface_get_height(pic)};
+        Digest sig;
+        sig.add(v.serial());
+        sig.add(std::uint64_t(i));
+        sig.add(std::uint64_t(v.pictureOpaque()));
+        sig.add(std::uint64_t(std::int64_t(d.box.x)));
+        sig.add(std::uint64_t(std::int64_t(d.box.y)));
+        sig.add(std::uint64_t(d.box.w));
+        sig.add(std::uint64_t(d.box.h));
+        d.sig = sig.h;
+        now_[v.serial() | kViewKey] = d;
+        if (all) viewDamage_.push_back(d.box);
+        for (const IntRect& r : changed) viewDamage_.push_back(intersect({r.x + ox, r.y + oy, r.w, r.h}, d.box));
+    }
+}
+
+namespace {
+
+// Few rectangles keep the clip and the uploads cheap; merging two costs the pixels their
+// union adds, so pairs that waste little merge first.
+constexpr std::size_t kMostRectangles = 12;
+constexpr long long kFreeWaste = 32 * 32;
+
+std::vector<IntRect> mergeRectangles(std::vector<IntRect> rs) {
+    auto waste = [](const IntRect& a, const IntRect& b) {
+        return unite(a, b).area() - a.area() - b.area() + intersect(a, b).area();
+    };
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rs.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rs.size(); ++j)
+                if (waste(rs[i], rs[j]) <= kFreeWaste) {
+                    rs[i] = unite(rs[i], rs[j]);
+                    rs.erase(rs.begin() + long(j));
+                    merged = true;
+                    break;
+                }
+    }
+    while (rs.size() > kMostRectangles) {
+        std::size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (std::size_t i = 0; i < rs.size(); ++i)
+            for (std::size_t j = i + 1; j < rs.size(); ++j)
+                if (long long w = waste(rs[i], rs[j]); best < 0 || w < best) {
+                    best = w;
+                    bi = i;
+                    bj = j;
+                }
+        rs[bi] = unite(rs[bi], rs[bj]);
+        rs.erase(rs.begin() + long(bj));
+    }
+    return rs;
+}
+
+} // namespace
+
+void Renderer::collectDamage(int width, int height) {
+    std::vector<IntRect> boxes = viewDamage_;
+    for (const auto& [key, d] : now_) {
+        auto it = last_.find(key);
+        if (it == last_.end()) {
+            boxes.push_back(d.box);
+        } else if (it->second.sig != d.sig || !(it->second.box == d.box)) {
+            boxes.push_back(it->second.box);
+            boxes.push_back(d.box);
+        }
+    }
+    for (const auto& [key, d] : last_)
+        if (!now_.count(key)) boxes.push_back(d.box);
+
+    const PixelBox surface{0, 0, width, height};
+    std::vector<IntRect> inside;
+    for (const IntRect& b : boxes)
+        if (PixelBox r = intersect(b, surface); !r.empty()) inside.push_back(r);
+    // Many small boxes merge in a few passes; very many are cheaper as their union.
+    constexpr std::size_t kTooMany = 256;
+    if (inside.size() > kTooMany) {
+        PixelBox all;
+        for (const IntRect& b : inside) all = unite(all, b);
+        inside.assign(1, all);
+    }
+    damage_ = mergeRectangles(std::move(inside));
+}
+
+bool Renderer::outsideDamage(const IntRect& r) const {
+    if (full_) return false;
+    for (const IntRect& d : damage_)
+        if (!intersect(r, d).empty()) return false;
+    return true;
+}
+
+// -- 3. one object ----------------------------------------------------------------------------------
 
 void Renderer::drawChildren(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct,
                             bool maskMode) {
@@ -126,12 +419,24 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
     ColorTransform ct = maskMode ? ColorTransform() : parentCt.concat(obj.colorTransform());
     if (!maskMode && !visibleColor(ct)) return;  // alpha 0 draws nothing (it still takes the mouse)
 
+    // The frame's walk has decided on a layer and knows what the subtree may touch.
+    const Drawn* noted = nullptr;
+    if (!maskMode && drawsOnTarget()) {
+        auto it = now_.find(obj.serial());
+        if (it != now_.end()) noted = &it->second;
+    }
+    if (noted && outsideDamage(noted->reach)) return;
+
     bool masked = !maskMode && obj.mask() && obj.mask().get() != &obj;
+    const bool savedDamageClip = damageClip_;
     if (masked) {
         cairo_save(cr);
-        // Limit the group to what the object could cover.
+        // Limit the group to what the object could cover; a group in a partial frame is
+        // drawn whole, as a full frame would draw it.
+        if (damageClip_) cairo_reset_clip(cr);
+        damageClip_ = false;
         PixelBox box = intersect(pixelBoxOf(obj.subtreeBounds(device), 64), clipBoxOf(cr));
-        if (box.empty()) { cairo_restore(cr); return; }
+        if (box.empty()) { cairo_restore(cr); damageClip_ = savedDamageClip; return; }
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, box.x, box.y, box.w, box.h);
         cairo_clip(cr);
@@ -139,10 +444,11 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
     }
 
     if (!maskMode && !obj.filterList().empty()) drawLayered(obj, cr, device, ct);
-    else if (!maskMode && worthALayer(obj)) drawLayered(obj, cr, device, ct);
+    else if (!maskMode && (noted ? noted->layered : worthALayer(obj))) drawLayered(obj, cr, device, ct);
     else drawContentAndChildren(obj, cr, device, ct, maskMode);
 
     if (masked) {
+        damageClip_ = savedDamageClip;
         cairo_pattern_t* group = cairo_pop_group(cr);
         cairo_identity_matrix(cr);
         cairo_set_source(cr, group);
@@ -158,6 +464,9 @@ void Renderer::drawContentAndChildren(DisplayObject& obj, cairo_t* cr, const Mat
         drawCachedContent(obj, cr, device, ct);
     } else {
         cairo_save(cr);
+        // Drawing that a clip could alter is drawn whole into the scratch surface.
+        if (damageClip_ && layerDepth_ == 0 && !(obj.drawsBoxesOnly() && device.b == 0 && device.c == 0))
+            cairo_reset_clip(cr);
         setCairoMatrix(cr, device);
         DrawContext ctx;
         ctx.cr = cr;
@@ -170,7 +479,7 @@ void Renderer::drawContentAndChildren(DisplayObject& obj, cairo_t* cr, const Mat
     drawChildren(obj, cr, device, ct, maskMode);
 }
 
-// -- 3. cached content --------------------------------------------------------------------------------
+// -- 4. cached content --------------------------------------------------------------------------------
 
 void Renderer::drawCachedContent(DisplayObject& obj, cairo_t* cr, const Matrix& device, const ColorTransform& ct) {
     drawThroughCache(obj, obj.ensureContentCache(), cr, device, ct, 0,
@@ -206,7 +515,7 @@ void Renderer::drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* 
     // A bitmap never needs to be larger than what can be seen. When the drawing reaches
     // beyond the visible area the bitmap holds only the visible part, and is then reused only
     // at the same position and with the same visible area.
-    PixelBox visible = clipBoxOf(cr);
+    PixelBox visible = damageClip_ && layerDepth_ == 0 ? unclipped_ : clipBoxOf(cr);
     PixelBox visibleHere{visible.x - int(wholeX), visible.y - int(wholeY), visible.w, visible.h};
     PixelBox inside = intersect(box, visibleHere);
     if (inside.empty()) return;
@@ -225,7 +534,9 @@ void Renderer::drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* 
         Matrix local = atOrigin;
         local.tx -= box.x;
         local.ty -= box.y;
+        ++layerDepth_;
         draw(lc, local, ct);
+        --layerDepth_;
         cairo_destroy(lc);
         cairo_surface_flush(cache.surface);
         cache.originX = box.x;
@@ -240,7 +551,7 @@ void Renderer::drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* 
     cairo_restore(cr);
 }
 
-// -- 4. layers: filtered subtrees and unchanged costly subtrees --------------------------------------
+// -- 5. layers: filtered subtrees and unchanged costly subtrees --------------------------------------
 
 namespace {
 int descendantsUpTo(const DisplayObject& obj, int limit) {
@@ -285,7 +596,7 @@ void Renderer::drawLayered(DisplayObject& obj, cairo_t* cr, const Matrix& device
                      });
 }
 
-// -- 5. masks ---------------------------------------------------------------------------------------
+// -- 6. masks ---------------------------------------------------------------------------------------
 
 bool Renderer::applyMask(DisplayObject& obj, cairo_t* cr, const Matrix& objectDevice) {
     (void)objectDevice;

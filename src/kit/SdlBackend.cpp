@@ -240,6 +240,11 @@ void SdlBackend::translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
 // -- 4. presenting, cursor, full screen, local time -----------------------------------------------
 
 void SdlBackend::present(cairo_surface_t* frame) {
+    uploaded_ = nullptr;  // nothing said about what changed: upload it all
+    present(frame, {});
+}
+
+void SdlBackend::present(cairo_surface_t* frame, const std::vector<IntRect>& damage) {
     if (!renderer_ || !frame || cairo_surface_get_type(frame) != CAIRO_SURFACE_TYPE_IMAGE) return;
     cairo_surface_flush(frame);
     int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
@@ -256,8 +261,23 @@ void SdlBackend::present(cairo_surface_t* frame) {
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         textureW_ = w;
         textureH_ = h;
+        uploaded_ = nullptr;
     }
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+    const unsigned char* pixels = cairo_image_surface_get_data(frame);
+    const int stride = cairo_image_surface_get_stride(frame);
+    if (uploaded_ != frame) {
+        SDL_UpdateTexture(texture_, nullptr, pixels, stride);
+        uploaded_ = frame;
+    } else {
+        for (const IntRect& r : damage) {
+            SDL_Rect part{std::max(r.x, 0), std::max(r.y, 0), 0, 0};
+            part.w = std::min(r.x + r.w, w) - part.x;
+            part.h = std::min(r.y + r.h, h) - part.y;
+            if (part.w <= 0 || part.h <= 0) continue;
+            SDL_UpdateTexture(texture_, &part, pixels + std::ptrdiff_t(part.y) * stride + std::ptrdiff_t(part.x) * 4,
+                              stride);
+        }
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     // Top-left, unscaled: the stage is as large as the window's client area.

@@ -34,6 +34,7 @@ public:
     std::int64_t clockMs() override;
     void poll(std::vector<InputEvent>& out) override;
     void present(cairo_surface_t* frame) override;
+    void present(cairo_surface_t* frame, const std::vector<IntRect>& damage) override;
     void pace() override;
     void setCursor(InteractiveObject::Cursor cursor) override;
     bool setDisplayState(int state, int& width, int& height) override;
@@ -52,6 +53,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
+    // The surface the texture holds a copy of; another one is uploaded whole.
+    cairo_surface_t* uploaded_ = nullptr;
     SDL_Cursor* cursors_[3] = {nullptr, nullptr, nullptr};
     bool sdlStarted_ = false;
     bool vsync_ = false;

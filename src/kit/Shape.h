@@ -14,6 +14,9 @@ public:
     const Graphics& graphics() const { return graphics_; }
 
     BoundsBox contentBounds() const override { return graphics_.bounds(); }
+    BoundsBox inkBounds() const override { return graphics_.inkBounds(); }
+    double deviceInkMargin() const override { return graphics_.deviceInkMargin(); }
+    bool drawsBoxesOnly() const override { return graphics_.boxesOnly(); }
     bool hitContent(Point local) const override { return graphics_.hitTest(local); }
     void drawContent(DrawContext& ctx) override;
 

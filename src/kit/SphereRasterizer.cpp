@@ -531,16 +531,17 @@ bool SphereRasterizer::draw(const Frame& f) {
         dirty_.clear();
     }
     prepareBackground(f.background, w, h);
-    restore(dst, stride, w, h, lastTarget_ != f.target);
-    lastTarget_ = f.target;
-    nextDirty_.clear();
+    const bool full = lastTarget_ != f.target;
 
+    // The meshes are reduced to records before any pixel is touched, so that the boxes this
+    // frame will draw are known while the picture still shows the last frame.
+    std::vector<Item> opaque, blended;
+    View view{w, h, 0, 0, 0, 0, 0, 0};
     const OrthographicLens* lens = f.camera ? f.camera->lens().get() : nullptr;
     if (f.scene && f.camera && lens && lens->projectionHeight() > 0 && std::isfinite(lens->projectionHeight())) {
         Vector3D cam = f.camera->position();
-        View view{w, h, h / lens->projectionHeight(), cam.x, cam.y, cam.z, lens->near(), lens->far()};
+        view = View{w, h, h / lens->projectionHeight(), cam.x, cam.y, cam.z, lens->near(), lens->far()};
         if (finite(view.k) && finite(cam.x) && finite(cam.y) && finite(cam.z)) {
-            std::vector<Item> opaque, blended;
             for (const auto& child : f.scene->children()) {
                 Mesh* mesh = child ? child->asMesh() : nullptr;
                 if (!mesh || !mesh->visible()) continue;
@@ -608,23 +609,60 @@ bool SphereRasterizer::draw(const Frame& f) {
             // Far to near; equal depths keep scene order.
             std::stable_sort(blended.begin(), blended.end(),
                              [](const Item& a, const Item& b) { return a.centreDepth > b.centreDepth; });
-
-            auto drawItem = [&](const Item& it) {
-                if (it.kind == Item::Kind::Sphere)
-                    drawSphere(f, view, it.inv, it.yUp, it.sx, it.sy, it.R, it.rWorld, it.centreDepth, it.box.x0,
-                               it.box.y0, it.box.x1, it.box.y1, *it.material, it.blended, dst, stride, depth_.data());
-                else
-                    drawPlane(f, view, it.s0x, it.s0y, it.sux, it.suy, it.svx, it.svy, it.det, it.d0, it.du, it.dv,
-                              it.lenU, it.lenV, it.planeNormal, it.box.x0, it.box.y0, it.box.x1, it.box.y1,
-                              *it.material, it.blended, dst, stride, depth_.data());
-                nextDirty_.push_back(it.box);
-            };
-            for (const Item& it : opaque) drawItem(it);
-            for (const Item& it : blended) drawItem(it);
         }
     }
+
+    // What the picture showed in every box this frame may change, to find what did change.
+    std::vector<Box> touched;
+    std::vector<std::uint32_t> before;
+    if (f.changed && !full) {
+        touched = dirty_;
+        for (const Item& it : opaque) touched.push_back(it.box);
+        for (const Item& it : blended) touched.push_back(it.box);
+        for (const Box& b : touched)
+            for (int y = b.y0; y < b.y1; ++y)
+                before.insert(before.end(), dst + std::size_t(y) * std::size_t(stride) + b.x0,
+                              dst + std::size_t(y) * std::size_t(stride) + b.x1);
+    }
+
+    restore(dst, stride, w, h, full);
+    lastTarget_ = f.target;
+    nextDirty_.clear();
+    auto drawItem = [&](const Item& it) {
+        if (it.kind == Item::Kind::Sphere)
+            drawSphere(f, view, it.inv, it.yUp, it.sx, it.sy, it.R, it.rWorld, it.centreDepth, it.box.x0,
+                       it.box.y0, it.box.x1, it.box.y1, *it.material, it.blended, dst, stride, depth_.data());
+        else
+            drawPlane(f, view, it.s0x, it.s0y, it.sux, it.suy, it.svx, it.svy, it.det, it.d0, it.du, it.dv,
+                      it.lenU, it.lenV, it.planeNormal, it.box.x0, it.box.y0, it.box.x1, it.box.y1,
+                      *it.material, it.blended, dst, stride, depth_.data());
+        nextDirty_.push_back(it.box);
+    };
+    for (const Item& it : opaque) drawItem(it);
+    for (const Item& it : blended) drawItem(it);
     dirty_.swap(nextDirty_);
     cairo_surface_mark_dirty(f.target);
+
+    if (f.changed) {
+        if (full) {
+            f.changed->push_back({0, 0, w, h});
+        } else {
+            // Only the rows that differ: a ball that stayed put adds nothing.
+            std::size_t at = 0;
+            for (const Box& b : touched) {
+                const std::size_t rowLen = std::size_t(b.x1 - b.x0);
+                int first = -1, last = -1;
+                for (int y = b.y0; y < b.y1; ++y, at += rowLen) {
+                    const std::uint32_t* now = dst + std::size_t(y) * std::size_t(stride) + b.x0;
+                    if (std::memcmp(now, before.data() + at, rowLen * 4) != 0) {
+                        if (first < 0) first = y;
+                        last = y;
+                    }
+                }
+                if (first >= 0) f.changed->push_back({b.x0, first, b.x1 - b.x0, last + 1 - first});
+            }
+        }
+    }
     return bgOpaque_;
 }
 

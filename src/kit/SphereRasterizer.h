@@ -7,9 +7,11 @@
 // inverse orientation, shading constants); spheres touch only their screen bounding box and
 // planes only theirs; textures are read straight from the BitmapData's pixels. When the
 // background and viewport are unchanged, only the boxes drawn last frame are restored from
-// the cached background (and their depth cleared), not the whole picture.
+// the cached background (and their depth cleared), not the whole picture. The boxes whose
+// pixels really changed are reported, so that only they reach the screen.
 #include "BitmapTexture.h"
 #include "Camera3D.h"
+#include "Geom.h"
 #include "Scene3D.h"
 
 #include <cairo.h>
@@ -33,6 +35,8 @@ public:
         const Camera3D* camera = nullptr;
         const BitmapTexture* background = nullptr;
         int antiAlias = 0;
+        // When set, receives the boxes (picture pixels) whose pixels this frame changed.
+        std::vector<IntRect>* changed = nullptr;
     };
     // Draws the frame. Returns true when every pixel of the picture is opaque (the
     // background covered it with opaque pixels), so it may be copied rather than blended.

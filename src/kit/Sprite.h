@@ -26,6 +26,9 @@ public:
     void stopDrag();
 
     BoundsBox contentBounds() const override { return graphics_.bounds(); }
+    BoundsBox inkBounds() const override { return graphics_.inkBounds(); }
+    double deviceInkMargin() const override { return graphics_.deviceInkMargin(); }
+    bool drawsBoxesOnly() const override { return graphics_.boxesOnly(); }
     bool hitContent(Point local) const override { return graphics_.hitTest(local); }
     void drawContent(DrawContext& ctx) override;
 

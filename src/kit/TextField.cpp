@@ -824,6 +824,12 @@ void TextField::drawContent(DrawContext& ctx) {
     }
 }
 
+// The caret blinks with the clock; a frame handler reports it too, but only while one runs.
+std::uint64_t TextField::drawStamp() const {
+    Stage* s = stage();
+    return (s && s->focus() == this ? 1 : 0) | (caretShown() ? 2 : 0);
+}
+
 bool TextField::caretShown() const {
     if (!editable() || caret_ != anchor_) return false;
     Stage* s = stage();

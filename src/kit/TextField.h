@@ -154,6 +154,7 @@ public:
     BoundsBox contentBounds() const override;
     bool hitContent(Point local) const override;
     void drawContent(DrawContext& ctx) override;
+    std::uint64_t drawStamp() const override;
     bool cachesContent() const override { return true; }
     bool takesFocusOnPress() const override { return type_ == "input"; }
     void editKeyDown(const KeyboardEvent& e) override;

@@ -81,6 +81,12 @@ bool View3D::hitContent(Point p) const {
 
 void View3D::render() {
     if (disposed_) return;
+    // Bounded: a view that renders while no stage shows it must not collect boxes forever.
+    constexpr std::size_t kMostBoxes = 64;
+    if (pictureDamage_.size() > kMostBoxes) {
+        pictureDamage_.clear();
+        pictureDamageAll_ = true;
+    }
     if (Stage* s = stage(); s && !s->stage3Ds()[0]->drawingAllowed()) {
         // No usable context: nothing to show until a new one arrives.
         if (picture_) cairo_surface_destroy(picture_);
@@ -98,6 +104,7 @@ void View3D::render() {
         if (picture_) cairo_surface_destroy(picture_);
         picture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, viewportW_, viewportH_);
         rasterizer_->reset();
+        pictureDamageAll_ = true;
         if (cairo_surface_status(picture_) != CAIRO_STATUS_SUCCESS) {
             KIT_TRACE("View3D", "render", "no memory for the 3D picture; nothing drawn");
             cairo_surface_destroy(picture_);
@@ -111,11 +118,13 @@ void View3D::render() {
     f.camera = camera_.get();
     f.background = background_.get();
     f.antiAlias = antiAlias_;
+    f.changed = pictureDamageAll_ ? nullptr : &pictureDamage_;
     pictureOpaque_ = rasterizer_->draw(f);
 }
 
 void View3D::dispose() {
     disposed_ = true;
+    pictureDamageAll_ = true;
     if (picture_) cairo_surface_destroy(picture_);
     picture_ = nullptr;
     rasterizer_->reset();
@@ -141,14 +150,34 @@ bool View3D::showsPicture() const {
     return true;
 }
 
+std::vector<View3D*> View3D::layerViews(Stage& stage) {
+    std::vector<View3D*> out;
+    for (View3D* v : liveViews())
+        if (v->stage() == &stage) out.push_back(v);
+    return out;
+}
+
+bool View3D::layerOrigin(int& x, int& y) const {
+    if (!showsPicture()) return false;
+    Point origin = localToGlobal({0, 0});
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || std::fabs(origin.x) > 1e6 || std::fabs(origin.y) > 1e6)
+        return false;
+    x = int(std::floor(origin.x + 0.5));
+    y = int(std::floor(origin.y + 0.5));
+    return true;
+}
+
+void View3D::takePictureDamage(std::vector<IntRect>& out, bool& all) {
+    all = pictureDamageAll_;
+    if (!all) out.insert(out.end(), pictureDamage_.begin(), pictureDamage_.end());
+    pictureDamage_.clear();
+    pictureDamageAll_ = false;
+}
+
 void View3D::drawLayers(Stage& stage, cairo_t* cr) {
-    for (View3D* v : liveViews()) {
-        if (v->stage() != &stage || !v->showsPicture()) continue;
-        Point origin = v->localToGlobal({0, 0});
-        if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || std::fabs(origin.x) > 1e6 ||
-            std::fabs(origin.y) > 1e6)
-            continue;
-        double ox = std::floor(origin.x + 0.5), oy = std::floor(origin.y + 0.5);
+    for (View3D* v : layerViews(stage)) {
+        int ox, oy;
+        if (!v->layerOrigin(ox, oy)) continue;
         int w = cairo_image_surface_get_width(v->picture_), h = cairo_image_surface_get_height(v->picture_);
         cairo_save(cr);
         cairo_identity_matrix(cr);

@@ -12,6 +12,9 @@
 // tested without writing. An invisible (itself or an ancestor), disposed or off-stage view
 // shows nothing, and so does a view whose stage's 3D context is lost.
 //
+// Every render() notes which boxes of the picture changed (takePictureDamage), so that the
+// renderer redraws only those parts of the screen.
+//
 // In the 2D list the view draws nothing (so the layer caches of its ancestors stay valid
 // while the 3D picture changes); its bounds and hit area are its viewport.
 #include "BitmapTexture.h"
@@ -23,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kit {
 
@@ -77,8 +81,19 @@ public:
     // The renderer's step: composites the pictures of every view on this stage, in the order
     // the views were created.
     static void drawLayers(Stage& stage, cairo_t* cr);
+    // The views drawLayers composites for a stage, in its order.
+    static std::vector<View3D*> layerViews(Stage& stage);
+    // Where the picture lands on the stage: its top-left device pixel; false when it is
+    // not shown at all.
+    bool layerOrigin(int& x, int& y) const;
+    bool pictureOpaque() const { return pictureOpaque_; }
+    // The picture's boxes (picture pixels) whose pixels changed since the last call, or
+    // `all` when the whole picture must be shown again. The renderer of the view's stage
+    // asks once a frame.
+    void takePictureDamage(std::vector<IntRect>& out, bool& all);
 
     BoundsBox contentBounds() const override;
+    BoundsBox inkBounds() const override { return {}; }  // the picture is a 3D layer, not 2D ink
     bool hitContent(Point local) const override;
 
 private:
@@ -92,6 +107,8 @@ private:
     cairo_surface_t* picture_ = nullptr;
     bool pictureOpaque_ = false;
     std::unique_ptr<SphereRasterizer> rasterizer_;
+    std::vector<IntRect> pictureDamage_;
+    bool pictureDamageAll_ = true;
 };
 
 } // namespace kit
