@@ -47,7 +47,9 @@ protected:
     Process startDrive(const std::string& name, const std::string& script, int frames) {
         const fs::path scriptFile = work / (name + ".script");
         std::ofstream(scriptFile) << script;
-        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--frames", std::to_string(frames), "--script", scriptFile.string()},
+        std::vector<std::string> args{BAIZE_DRIVE_PROGRAM, "--guest", "--script", scriptFile.string()};
+        if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});  // 0: until its verbs ran
+        return spawn(args,
                      work / (name + ".log"),
                      {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
                       "SDL_AUDIODRIVER=dummy"},
@@ -64,9 +66,8 @@ protected:
 
 TEST_F(DevServerEndToEnd, TwoGuestsLogInSeeEachOtherAndChat) {
     const std::string line = "hello from the second guest";
-    // The watcher runs many more frames than the speaker needs, so it is still in the room
-    // when the line arrives even if the machine is busy.
-    drives.push_back(startDrive("first", "# watches the room\n", 30000));
+    // The watcher stays in the room until the line arrives, however fast its frames run.
+    drives.push_back(startDrive("first", "1 hear \"" + line + "\"\n", 0));
     // Apart in time, so the two guests' clock-made ids differ.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // A click on the chat input line gives it the keyboard; the line is typed and sent with Enter.

@@ -111,6 +111,20 @@ int Drive::run() {
     // client's own command line.
     kit::CommandLine commandLine = kit::CommandLine::parse(options_.clientArgs, window);
 
+    // The hear verbs listen to every line the client writes, and pass it on unchanged.
+    for (const auto& a : script_.actions())
+        if (a.kind == DriveAction::Kind::Hear) awaited_.push_back(a.text);
+    if (!awaited_.empty()) {
+        auto previous = std::make_shared<kit::TraceSink>();
+        outerSink_ = previous;
+        *previous = kit::setTraceSink([this, previous](const kit::TraceLine& l) {
+            for (const std::string& t : awaited_)
+                if (l.text.find(t) != std::string::npos && std::find(heard_.begin(), heard_.end(), t) == heard_.end())
+                    heard_.push_back(t);
+            if (*previous) (*previous)(l);
+        });
+    }
+
     auto backend = std::make_unique<kit::HeadlessBackend>();
     // The frame clock stays manual, but the wall clock starts at the real time: a guest's id
     // comes from it, and drives started one after another must not share one.
@@ -238,7 +252,8 @@ void Drive::queueAction(const DriveAction& a) {
     case K::Setup:
     case K::Answer:
     case K::Strike:
-    case K::Quit: waiting_.push_back(a); break;
+    case K::Quit:
+    case K::Hear: waiting_.push_back(a); break;
     }
 }
 
@@ -265,6 +280,10 @@ bool Drive::runTableVerbs() {
             note("tableAction", at(a) + "quit");
             return false;
         }
+        if (a.kind == DriveAction::Kind::Hear) {
+            note("tableAction", at(a) + "heard");
+            continue;
+        }
         tableAction(a);
     }
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
@@ -272,6 +291,7 @@ bool Drive::runTableVerbs() {
 }
 
 bool Drive::canRun(const DriveAction& a) const {
+    if (a.kind == DriveAction::Kind::Hear) return std::find(heard_.begin(), heard_.end(), a.text) != heard_.end();
     const Shell* shell = Main::clientShell.get();
     if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty()) return false;
     const User& me = shell->m_users->users[0];
@@ -318,6 +338,7 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Answer: return "answer";
     case K::Strike: return "strike";
     case K::Quit: return "quit";
+    case K::Hear: return "hear";
     default: return "input";
     }
 }
@@ -332,6 +353,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Answer: return "a notice to answer";
     case K::Strike: return "the player's turn with the balls at rest";
     case K::Quit: return "the end of a match at the player's table";
+    case K::Hear: return "a line of the client's with the text";
     default: return "its frame";
     }
 }
@@ -460,6 +482,10 @@ void Drive::shutDown() {
     kit::Scheduler::instance().reset();
     kit::NetworkPhase::instance().reset();
     kit::Assets::reset();
+    if (outerSink_) {
+        kit::setTraceSink(*outerSink_);
+        outerSink_.reset();
+    }
 }
 
 // -- 7. the flat-ball check -----------------------------------------------------------------------

@@ -10,7 +10,7 @@
 //  4. a guest click that did not start the game is followed by a click dispatched on the
 //     button itself (the button may be covered, or drawn empty without its picture);
 //  5. the pictures asked for frame f (--png, then the script's png lines) are saved.
-// The script's table verbs (join, sit, start, setup, answer, strike, quit) join a queue at
+// The script's table verbs (join, sit, start, setup, answer, strike, quit, hear) join a queue at
 // their frame in step 2; the queue's verbs that can run then do, in order, before the frame
 // runs (DriveScript.h says when each can). A quit that runs ends the run after that frame.
 //
@@ -31,10 +31,14 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kit {
+struct TraceLine;
 class Application;
 class HeadlessBackend;
 } // namespace kit
@@ -98,4 +102,8 @@ private:
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
     std::int64_t flatBallFrames_ = 0;  // frames that showed flat balls over the 3D view
+    // The texts the script's hear verbs wait for, and those the client's trace has shown.
+    std::vector<std::string> awaited_;
+    std::vector<std::string> heard_;
+    std::shared_ptr<std::function<void(const kit::TraceLine&)>> outerSink_;  // restored at the end
 };

@@ -139,6 +139,7 @@ constexpr Verb verbs[] = {
     {"sit", DriveAction::Kind::Sit, 1},          {"strike", DriveAction::Kind::Strike, 5},
     {"start", DriveAction::Kind::Start, 0},      {"setup", DriveAction::Kind::Setup, 3},
     {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
+    {"hear", DriveAction::Kind::Hear, 1},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -203,8 +204,10 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         return true;
     }
     case DriveAction::Kind::Text:
-        if (!first.quoted) {
-            message = "text needs a quoted string";
+    case DriveAction::Kind::Hear:
+        if (!first.quoted || (a.kind == DriveAction::Kind::Hear && first.text.empty())) {
+            message = a.kind == DriveAction::Kind::Text ? "text needs a quoted string"
+                                                          : "hear needs a quoted, non-empty string";
             return false;
         }
         a.text = first.text;

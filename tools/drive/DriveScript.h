@@ -7,7 +7,7 @@
 //     FRAME text "..."    FRAME resize W H    FRAME png FILE
 //     FRAME join TABLE    FRAME sit SEAT      FRAME start        FRAME answer yes|no
 //     FRAME setup GAMETYPE RACETO CALLSHOTS   FRAME strike ANGLE POWER SPINX SPINY RAISE
-//     FRAME quit
+//     FRAME quit         FRAME hear "..."
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
@@ -39,7 +39,10 @@
 //                strike carries no aiming error, so a script's shots land where they are aimed.
 //                The strike goes the moment the player may strike;
 //   quit         ends the run (exit code 0) once a game has run at the player's table and
-//                the match is over, the balls at rest.
+//                the match is over, the balls at rest;
+//   hear "..."   waits until a line the client writes through its trace (a message it took,
+//                a chat line) contains the text, so a watcher stays exactly as long as it
+//                must, however fast or slow its frames run.
 // Each table verb writes a line of class "Drive" naming the frame it ran at; one that never
 // ran (still waiting at the drive's last frame, or given up) is reported on standard error,
 // with what it waited for, and fails the run. Without --frames a drive runs until its table
@@ -53,7 +56,7 @@
 #include <vector>
 
 struct DriveAction {
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear };
 
     std::int64_t frame = 0;
     Kind kind = Kind::Move;
@@ -62,7 +65,7 @@ struct DriveAction {
     double delta = 0;            // wheel notches, positive away from the user
     unsigned keyCode = 0;        // key
     int width = 0, height = 0;   // resize
-    std::string text;            // text: what is typed; png: the file
+    std::string text;            // text: what is typed; png: the file; hear: what is awaited
     int table = 0, seat = 0;     // join, sit
     int gameType = 0, raceTo = 1;  // setup
     bool flag = false;           // setup: call shots; answer: yes
