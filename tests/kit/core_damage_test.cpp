@@ -23,41 +23,9 @@
 #include <vector>
 
 using namespace kit;
+using kit::test::Frame;
 
 namespace {
-
-struct Frame {
-    cairo_surface_t* s;
-    Frame(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    ~Frame() { cairo_surface_destroy(s); }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-    int width() const { return cairo_image_surface_get_width(s); }
-    int height() const { return cairo_image_surface_get_height(s); }
-    // The first differing pixel, or an empty string when the bytes are the same.
-    std::string differenceFrom(const Frame& o) const {
-        if (width() != o.width() || height() != o.height()) return "sizes differ";
-        cairo_surface_flush(s);
-        cairo_surface_flush(o.s);
-        int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < height(); ++y) {
-            auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * stride);
-            auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(o.s) + y * stride);
-            for (int x = 0; x < width(); ++x)
-                if (a[x] != b[x]) return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
-        }
-        return "";
-    }
-};
-
-std::shared_ptr<Shape> box(double x, double y, double w, double h, std::uint32_t c, double a = 1) {
-    auto s = Shape::create();
-    s->graphics().beginFill(c, a);
-    s->graphics().drawRect(0, 0, w, h);
-    s->setX(x);
-    s->setY(y);
-    return s;
-}
 
 long long areaOf(const std::vector<IntRect>& rs) {
     long long a = 0;
@@ -80,13 +48,13 @@ struct Scene {
     std::shared_ptr<Shape> ring = Shape::create();
     std::shared_ptr<BitmapData> pixels = BitmapData::create(12, 12, true, 0xFF2040A0);
     std::shared_ptr<Bitmap> pic = Bitmap::create(pixels);
-    std::shared_ptr<Shape> maskShape = box(0, 0, 30, 150, 0);
+    std::shared_ptr<Shape> maskShape = kit::test::rect(0, 0, 30, 150, 0);
     std::shared_ptr<Sprite> group = Sprite::create();
-    std::shared_ptr<Shape> kid = box(0, 0, 14, 8, 0x30C060);
+    std::shared_ptr<Shape> kid = kit::test::rect(0, 0, 14, 8, 0x30C060);
     std::shared_ptr<Sprite> panel = Sprite::create();
     std::shared_ptr<BitmapData> innerPixels = BitmapData::create(6, 6, true, 0x8000FF00);
     std::shared_ptr<TextField> text = TextField::create();
-    std::shared_ptr<Shape> spare = box(0, 0, 20, 20, 0xC02020, 0.7);
+    std::shared_ptr<Shape> spare = kit::test::rect(0, 0, 20, 20, 0xC02020, 0.7);
     std::shared_ptr<View3D> view = View3D::create();
     std::shared_ptr<Mesh> ball, other, shadow;
 
@@ -138,8 +106,8 @@ struct Scene {
 
         panel->setX(140.5);
         panel->setY(5);
-        panel->addChild(box(0, 0, 40, 30, 0x404040));
-        panel->addChild(box(2, 2, 10, 10, 0xFF00FF, 0.5));
+        panel->addChild(kit::test::rect(0, 0, 40, 30, 0x404040));
+        panel->addChild(kit::test::rect(2, 2, 10, 10, 0xFF00FF, 0.5));
         auto inner = Sprite::create();
         inner->addChild(Bitmap::create(innerPixels));
         inner->setX(20);

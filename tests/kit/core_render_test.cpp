@@ -19,30 +19,8 @@ using namespace kit;
 using kit::test::CoreTest;
 using kit::test::pixelAt;
 
-namespace {
-
-struct Frame {
-    cairo_surface_t* s;
-    Frame(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    ~Frame() { cairo_surface_destroy(s); }
-    std::uint32_t at(int x, int y) const { return pixelAt(s, x, y); }
-    bool sameBytes(const Frame& o) const {
-        int h = cairo_image_surface_get_height(s), stride = cairo_image_surface_get_stride(s);
-        return std::memcmp(cairo_image_surface_get_data(s), cairo_image_surface_get_data(o.s),
-                           static_cast<std::size_t>(h) * stride) == 0;
-    }
-};
-
-std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_t c, double a = 1) {
-    auto s = Shape::create();
-    s->graphics().beginFill(c, a);
-    s->graphics().drawRect(0, 0, w, h);
-    s->setX(x);
-    s->setY(y);
-    return s;
-}
-
-} // namespace
+using kit::test::Frame;
+using kit::test::rect;
 
 class RenderTest : public CoreTest {};
 
