@@ -10,6 +10,7 @@
 
 #include "BitmapFilter.h"
 #include "DisplayObject.h"
+#include "Digest.h"
 #include "DisplayObjectContainer.h"
 #include "DrawContext.h"
 #include "FontRegistry.h"
@@ -172,21 +173,9 @@ void Renderer::drawSubtree(DisplayObject& obj, cairo_t* cr, const Matrix& parent
 
 namespace {
 
-// A 64-bit digest of what decides an object's pixels. Equal digests are taken as equal
-// states; the chance that a change keeps the digest is negligible.
-struct Digest {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    void add(std::uint64_t v) {
-        v *= 0x9E3779B97F4A7C15ull;
-        v ^= v >> 29;
-        h = (h ^ v) * 0x100000001B3ull;
-        h ^= h >> 32;
-    }
-    void add(double d) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        add(bits);
-    }
+// What decides an object's pixels, summed up in a digest.
+struct PixelDigest : Digest {
+    using Digest::add;
     void add(const Matrix& m) { add(m.a); add(m.b); add(m.c); add(m.d); add(m.tx); add(m.ty); }
     void add(const ColorTransform& ct) {
         add(ct.redMultiplier); add(ct.greenMultiplier); add(ct.blueMultiplier); add(ct.alphaMultiplier);
@@ -255,7 +244,7 @@ IntRect Renderer::survey(DisplayObject& obj, const Matrix& parentDevice, const C
     if (!visibleColor(ct)) return {};
 
     Drawn d;
-    Digest sig;
+    PixelDigest sig;
     sig.add(obj.serial());
     sig.add(order);
     sig.add(device);

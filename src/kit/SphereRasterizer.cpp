@@ -8,6 +8,8 @@
 //  6. the frame: order of drawing
 #include "SphereRasterizer.h"
 
+#include "Digest.h"
+
 #include "Mesh.h"
 #include "PlaneGeometry.h"
 #include "SphereGeometry.h"
@@ -152,7 +154,7 @@ void SphereRasterizer::reset() {
     bgValid_ = false;
     bgSource_.reset();
     lastTarget_ = nullptr;
-    dirty_.clear();
+    drawn_.clear();
 }
 
 // -- 2. the background ------------------------------------------------------------------------------
@@ -169,7 +171,6 @@ void SphereRasterizer::prepareBackground(const BitmapTexture* bg, int w, int h) 
     bgSource_ = data;
     bgVersion_ = version;
     bg_.assign(std::size_t(w) * std::size_t(h), 0);
-    dirty_.clear();
     lastTarget_ = nullptr;  // forces a full restore
     bgOpaque_ = false;
     if (!data || w <= 0 || h <= 0) return;
@@ -191,18 +192,11 @@ void SphereRasterizer::prepareBackground(const BitmapTexture* bg, int w, int h) 
     bgOpaque_ = opaque;
 }
 
-void SphereRasterizer::restore(std::uint32_t* dst, int stride, int w, int h, bool full) {
-    auto restoreBox = [&](const Box& b) {
-        for (int y = b.y0; y < b.y1; ++y) {
-            std::memcpy(dst + std::size_t(y) * std::size_t(stride) + b.x0,
-                        bg_.data() + std::size_t(y) * std::size_t(w) + b.x0, std::size_t(b.x1 - b.x0) * 4);
-            std::fill_n(depth_.data() + std::size_t(y) * std::size_t(w) + b.x0, b.x1 - b.x0, kInf);
-        }
-    };
-    if (full) {
-        restoreBox({0, 0, w, h});
-    } else {
-        for (const Box& b : dirty_) restoreBox(b);
+void SphereRasterizer::restoreBox(std::uint32_t* dst, int stride, const Box& b) {
+    for (int y = b.y0; y < b.y1; ++y) {
+        std::memcpy(dst + std::size_t(y) * std::size_t(stride) + b.x0, bg_.data() + std::size_t(y) * std::size_t(w_) + b.x0,
+                    std::size_t(b.x1 - b.x0) * 4);
+        std::fill_n(depth_.data() + std::size_t(y) * std::size_t(w_) + b.x0, b.x1 - b.x0, kInf);
     }
 }
 
@@ -443,8 +437,8 @@ void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double
 
 void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, double s0y, double sux, double suy,
                double svx, double svy, double det, double d0, double du, double dv, double lenU, double lenV,
-               const Vector3D& normal, int bx0, int by0, int bx1, int by1, const TextureMaterial& mat, bool blended,
-               std::uint32_t* dst, int stride, float* depth) {
+               const Vector3D& normal, int bx0, int by0, int bx1, int by1, int cx0, int cy0, int cx1, int cy1,
+               const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth) {
     Shade shade(mat);
     auto tex = mat.texture();
     Sampler sampler(tex ? tex->texels() : TexelView{}, false);
@@ -459,14 +453,19 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
     // u and v are affine in the pixel position: step them along each row.
     const double dudx = svy * invDet, dvdx = -suy * invDet;
     const float nx = float(normal.x), ny = float(normal.y), nz = float(normal.z);
-    for (int py = by0; py < by1; ++py) {
+    // Only the pixels inside the clip (cx0, cy0)-(cx1, cy1) are drawn, but u and v are
+    // stepped from the box's own left edge, so each pixel gets the very value it would get
+    // without the clip.
+    for (int py = std::max(by0, cy0); py < std::min(by1, cy1); ++py) {
         std::uint32_t* row = dst + std::size_t(py) * std::size_t(stride);
         float* zrow = depth + std::size_t(py) * std::size_t(view.w);
         const double ry = py + 0.5 - s0y;
         const double rx0 = bx0 + 0.5 - s0x;
         double u = (rx0 * svy - ry * svx) * invDet;
         double v = (sux * ry - suy * rx0) * invDet;
-        for (int px = bx0; px < bx1; ++px, u += dudx, v += dvdx) {
+        int px = bx0;
+        for (; px < cx0 && px < bx1; ++px, u += dudx, v += dvdx) {}
+        for (; px < std::min(bx1, cx1); ++px, u += dudx, v += dvdx) {
             double edge = std::min(std::min(u, 1 - u) * pxPerU, std::min(v, 1 - v) * pxPerV);
             std::uint32_t cover = 256;
             if (aa) {
@@ -528,10 +527,9 @@ bool SphereRasterizer::draw(const Frame& f) {
         h_ = h;
         depth_.assign(std::size_t(w) * std::size_t(h), kInf);
         bgValid_ = false;
-        dirty_.clear();
+        lastTarget_ = nullptr;
     }
     prepareBackground(f.background, w, h);
-    const bool full = lastTarget_ != f.target;
 
     // The meshes are reduced to records before any pixel is touched, so that the boxes this
     // frame will draw are known while the picture still shows the last frame.
@@ -612,57 +610,112 @@ bool SphereRasterizer::draw(const Frame& f) {
         }
     }
 
-    // What the picture showed in every box this frame may change, to find what did change.
-    std::vector<Box> touched;
-    std::vector<std::uint32_t> before;
-    if (f.changed && !full) {
-        touched = dirty_;
-        for (const Item& it : opaque) touched.push_back(it.box);
-        for (const Item& it : blended) touched.push_back(it.box);
-        for (const Box& b : touched)
-            for (int y = b.y0; y < b.y1; ++y)
-                before.insert(before.end(), dst + std::size_t(y) * std::size_t(stride) + b.x0,
-                              dst + std::size_t(y) * std::size_t(stride) + b.x1);
-    }
-
-    restore(dst, stride, w, h, full);
-    lastTarget_ = f.target;
-    nextDirty_.clear();
-    auto drawItem = [&](const Item& it) {
-        if (it.kind == Item::Kind::Sphere)
-            drawSphere(f, view, it.inv, it.yUp, it.sx, it.sy, it.R, it.rWorld, it.centreDepth, it.box.x0,
-                       it.box.y0, it.box.x1, it.box.y1, *it.material, it.blended, dst, stride, depth_.data());
-        else
-            drawPlane(f, view, it.s0x, it.s0y, it.sux, it.suy, it.svx, it.svy, it.det, it.d0, it.du, it.dv,
-                      it.lenU, it.lenV, it.planeNormal, it.box.x0, it.box.y0, it.box.x1, it.box.y1,
-                      *it.material, it.blended, dst, stride, depth_.data());
-        nextDirty_.push_back(it.box);
-    };
-    for (const Item& it : opaque) drawItem(it);
-    for (const Item& it : blended) drawItem(it);
-    dirty_.swap(nextDirty_);
-    cairo_surface_mark_dirty(f.target);
-
-    if (f.changed) {
-        if (full) {
-            f.changed->push_back({0, 0, w, h});
+    auto digestOf = [](const Item& it) {
+        Digest d;
+        d.add(std::uint64_t(it.kind == Item::Kind::Sphere ? 1 : 2));
+        d.add(std::uint64_t(it.blended)); d.add(it.centreDepth);
+        if (it.kind == Item::Kind::Sphere) {
+            d.add(it.sx); d.add(it.sy); d.add(it.R); d.add(it.rWorld); d.add(std::uint64_t(it.yUp));
+            for (double v : it.inv) d.add(v);
         } else {
-            // Only the rows that differ: a ball that stayed put adds nothing.
-            std::size_t at = 0;
-            for (const Box& b : touched) {
-                const std::size_t rowLen = std::size_t(b.x1 - b.x0);
-                int first = -1, last = -1;
-                for (int y = b.y0; y < b.y1; ++y, at += rowLen) {
-                    const std::uint32_t* now = dst + std::size_t(y) * std::size_t(stride) + b.x0;
-                    if (std::memcmp(now, before.data() + at, rowLen * 4) != 0) {
-                        if (first < 0) first = y;
-                        last = y;
+            for (double v : {it.s0x, it.s0y, it.sux, it.suy, it.svx, it.svy, it.det, it.d0, it.du, it.dv, it.lenU,
+                             it.lenV, it.planeNormal.x, it.planeNormal.y, it.planeNormal.z})
+                d.add(v);
+        }
+        const TextureMaterial& m = *it.material;
+        d.add(&m);
+        d.add(std::uint64_t(m.color())); d.add(m.alpha()); d.add(std::uint64_t(m.alphaBlending()));
+        d.add(m.gloss()); d.add(m.specular()); d.add(std::uint64_t(m.specularColor()));
+        d.add(m.ambient()); d.add(std::uint64_t(m.ambientColor()));
+        auto tex = m.texture();
+        d.add(tex.get());
+        if (tex) {
+            auto data = tex->bitmapData();
+            d.add(data.get());
+            d.add(tex->contentKey());
+            d.add(std::uint64_t(data && data->disposed()));
+        }
+        auto picker = m.lightPicker();
+        d.add(picker.get());
+        if (picker)
+            for (const auto& l : picker->lights()) {
+                d.add(l.get());
+                if (!l) continue;
+                Vector3D dir = l->direction();
+                d.add(dir.x); d.add(dir.y); d.add(dir.z);
+                d.add(std::uint64_t(l->color())); d.add(l->ambient()); d.add(std::uint64_t(l->ambientColor()));
+                d.add(l->diffuse()); d.add(l->specular());
+            }
+        return d.h;
+    };
+    auto boxEqual = [](const Box& a, const Box& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; };
+    // Overlapping boxes become one, so no pixel is drawn twice.
+    auto mergeOverlapping = [](std::vector<Box> boxes) {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    Box& a = boxes[i];
+                    const Box& b = boxes[j];
+                    if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                        a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+                        boxes.erase(boxes.begin() + long(j));
+                        merged = true;
+                        break;
                     }
                 }
-                if (first >= 0) f.changed->push_back({b.x0, first, b.x1 - b.x0, last + 1 - first});
-            }
+        }
+        return boxes;
+    };
+
+    // Everything that decides the pixels, per mesh and for the whole frame.
+    std::vector<const Item*> order;
+    for (const Item& it : opaque) order.push_back(&it);
+    for (const Item& it : blended) order.push_back(&it);
+    std::vector<Drawn> now;
+    now.reserve(order.size());
+    for (const Item* it : order) now.push_back({digestOf(*it), it->box});
+    Digest frame;
+    frame.add(std::uint64_t(w)); frame.add(std::uint64_t(h)); frame.add(std::uint64_t(f.antiAlias));
+    frame.add(view.k); frame.add(view.camX); frame.add(view.camY); frame.add(view.camZ);
+    frame.add(view.near); frame.add(view.far);
+    const bool full = lastTarget_ != f.target || frame.h != frameDigest_;
+    frameDigest_ = frame.h;
+    lastTarget_ = f.target;
+
+    std::vector<Box> regions;
+    if (full) {
+        regions.push_back({0, 0, w, h});
+    } else {
+        std::vector<Box> changed;
+        for (std::size_t i = 0; i < std::max(now.size(), drawn_.size()); ++i) {
+            const bool was = i < drawn_.size(), is = i < now.size();
+            if (was && is && drawn_[i].digest == now[i].digest && boxEqual(drawn_[i].box, now[i].box)) continue;
+            if (was) changed.push_back(drawn_[i].box);
+            if (is) changed.push_back(now[i].box);
+        }
+        regions = mergeOverlapping(std::move(changed));
+    }
+    drawn_ = std::move(now);
+
+    for (const Box& r : regions) {
+        restoreBox(dst, stride, r);
+        for (const Item* it : order) {
+            Box b{std::max(it->box.x0, r.x0), std::max(it->box.y0, r.y0), std::min(it->box.x1, r.x1),
+                  std::min(it->box.y1, r.y1)};
+            if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
+            if (it->kind == Item::Kind::Sphere)
+                drawSphere(f, view, it->inv, it->yUp, it->sx, it->sy, it->R, it->rWorld, it->centreDepth, b.x0, b.y0,
+                           b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data());
+            else
+                drawPlane(f, view, it->s0x, it->s0y, it->sux, it->suy, it->svx, it->svy, it->det, it->d0, it->du,
+                          it->dv, it->lenU, it->lenV, it->planeNormal, it->box.x0, it->box.y0, it->box.x1, it->box.y1,
+                          b.x0, b.y0, b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data());
         }
     }
+    cairo_surface_mark_dirty(f.target);
+    if (f.changed)
+        for (const Box& r : regions) f.changed->push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
     return bgOpaque_;
 }
 

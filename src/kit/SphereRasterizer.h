@@ -6,9 +6,10 @@
 // Speed: each mesh is reduced to a flat record once per frame (screen centre, radii,
 // inverse orientation, shading constants); spheres touch only their screen bounding box and
 // planes only theirs; textures are read straight from the BitmapData's pixels. When the
-// background and viewport are unchanged, only the boxes drawn last frame are restored from
-// the cached background (and their depth cleared), not the whole picture. The boxes whose
-// pixels really changed are reported, so that only they reach the screen.
+// background, viewport, camera and drawing options are unchanged, only the boxes of meshes
+// that changed (moved, turned, restyled, shown, hidden; old and new place) are redrawn:
+// restored from the cached background, depth cleared, and every mesh that reaches into them
+// drawn again, in order, limited to them. Those boxes are what the frame reports changed.
 #include "BitmapTexture.h"
 #include "Camera3D.h"
 #include "Geom.h"
@@ -48,7 +49,7 @@ private:
     struct Box { int x0, y0, x1, y1; };  // half-open pixel box
     struct Item;
     void prepareBackground(const BitmapTexture* bg, int w, int h);
-    void restore(std::uint32_t* dst, int stride, int w, int h, bool full);
+    void restoreBox(std::uint32_t* dst, int stride, const Box& b);
 
     int w_ = 0, h_ = 0;
     std::vector<float> depth_;
@@ -57,9 +58,16 @@ private:
     std::weak_ptr<BitmapData> bgSource_;  // weak: a new picture at a freed address must not match
     std::uint64_t bgVersion_ = 0;
     bool bgValid_ = false;
-    cairo_surface_t* lastTarget_ = nullptr;
-    std::vector<Box> dirty_;  // boxes drawn over the background last frame
-    std::vector<Box> nextDirty_;
+    cairo_surface_t* lastTarget_ = nullptr;  // null: the next frame is drawn whole
+    // What each mesh drew last frame, in drawing order: a digest of everything that decides
+    // its pixels, and its box. A mesh whose digest is unchanged is left as it is on the
+    // picture unless a changed one overlaps it.
+    struct Drawn {
+        std::uint64_t digest;
+        Box box;
+    };
+    std::vector<Drawn> drawn_;
+    std::uint64_t frameDigest_ = 0;
 };
 
 } // namespace kit

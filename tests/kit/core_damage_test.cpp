@@ -4,6 +4,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/BitmapFilter.h"
+#include "kit/DirectionalLight.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Matrix3D.h"
 #include "kit/OrthographicLens.h"
@@ -11,6 +12,7 @@
 #include "kit/Scene3D.h"
 #include "kit/Shape.h"
 #include "kit/Sprite.h"
+#include "kit/StaticLightPicker.h"
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 #include "support/k3d_fixture.h"
@@ -296,4 +298,67 @@ TEST_F(DamageTest, HeadlessFrameFollowsTheDamagedRectangles) {
     cairo_destroy(cr);
     backend.present(other.s, {});
     EXPECT_EQ(backend.framePixel(30, 30), 0xFF0000FFu);
+}
+
+// The 3D picture is redrawn only where meshes changed; after every change it must hold the
+// very bytes a picture drawn from nothing holds.
+TEST_F(DamageTest, ThePictureRedrawnInPartsEqualsAFreshOne) {
+    Scene s;
+    auto light = DirectionalLight::create(1, -1, 1);
+    auto lit = k3dtest::pictureMaterial(k3dtest::quadrants(16, 16));
+    lit->setLightPicker(StaticLightPicker::create({light}));
+    auto litBall = k3dtest::sphere(7, 25, -10, 2, lit);
+    s.view->scene()->addChild(litBall);
+    auto fresh = [&s] {
+        auto v = View3D::create(s.view->scene(), s.view->camera());
+        v->setWidth(s.view->width());
+        v->setHeight(s.view->height());
+        v->setBackground(s.view->background());
+        v->setAntiAlias(s.view->antiAlias());
+        v->render();
+        return v;
+    };
+    auto samePicture = [](const View3D& a, const View3D& b) -> std::string {
+        for (int y = 0; y < int(a.height()); ++y)
+            for (int x = 0; x < int(a.width()); ++x)
+                if (a.picturePixel(x, y) != b.picturePixel(x, y))
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
+        return "";
+    };
+    auto turn = [](Mesh& m, double degrees) {
+        Matrix3D t = m.transform();
+        Vector3D at = t.position();
+        t.appendTranslation(-at.x, -at.y, -at.z);
+        t.appendRotation(degrees, Vector3D(1, 1, 0));
+        t.appendTranslation(at.x, at.y, at.z);
+        m.setTransform(t);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"first picture", [] {}},
+        {"nothing", [] {}},
+        {"ball moved a fraction", [&] { s.ball->setX(-19.3); }},
+        {"ball turned", [&] { turn(*s.ball, 33); }},
+        {"ball moved into another", [&] { s.ball->setX(10); s.ball->setY(3); }},
+        {"shadow plate moved under it", [&] { s.shadow->setX(8); s.shadow->setY(1); }},
+        {"ball hidden", [&] { s.other->setVisible(false); }},
+        {"ball shown", [&] { s.other->setVisible(true); }},
+        {"material recoloured", [&] { s.other->material()->setColor(0x4080FF); }},
+        {"material faded (now blended)", [&] { s.other->material()->setAlpha(0.5); }},
+        {"light turned", [&] { light->setDirection(Vector3D(-1, -1, 1)); }},
+        {"texture pixels changed", [&] { lit->texture()->bitmapData()->fillRect({0, 0, 8, 8}, 0xFF00FFFF); }},
+        {"ball left the picture", [&] { s.ball->setX(-60); }},
+        {"camera moved", [&] { s.view->camera()->setX(3); }},
+        {"ball removed from the scene", [&] { s.view->scene()->removeChild(litBall); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        s.view->render();
+        auto reference = fresh();
+        EXPECT_EQ(samePicture(*s.view, *reference), "");
+    }
 }
