@@ -6,6 +6,8 @@
 //  4. drawing with a colour transform
 #include "Graphics.h"
 
+#include "Digest.h"
+
 #include "BitmapData.h"
 #include "ColorTransform.h"
 #include "DisplayObject.h"
@@ -480,6 +482,17 @@ BoundsBox Graphics::inkBounds() const {
 double Graphics::deviceInkMargin() const {
     inkBounds();
     return compiled().deviceMargin;
+}
+
+std::uint64_t Graphics::fillPicturesStamp() const {
+    Digest d;
+    for (const Command& c : commands_)
+        if (c.bitmap) {
+            d.add(c.bitmap.get());
+            d.add(c.bitmap->version());
+            d.add(std::uint64_t(c.bitmap->disposed()));
+        }
+    return d.h;
 }
 
 bool Graphics::boxesOnly() const {

@@ -64,6 +64,8 @@ public:
     double deviceInkMargin() const;
     // Only filled rectangles (of any fill), no lines and no other shapes.
     bool boxesOnly() const;
+    // Changes whenever the pixels of a picture used as a fill may have changed.
+    std::uint64_t fillPicturesStamp() const;
     bool hitTest(Point local) const;
     void draw(cairo_t* cr, const ColorTransform& ct) const;
     // Every fill paints exactly its own rectangle/ellipse area with no strokes; used to

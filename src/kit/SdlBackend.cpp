@@ -175,6 +175,10 @@ void SdlBackend::translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
     case SDL_QUIT:
         stamp(InputEvent::simple(InputEvent::Kind::Close), mods);
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        uploaded_ = nullptr;  // the texture's pixels may be gone: the next frame goes up whole
+        break;
     case SDL_WINDOWEVENT:
         if (!window_ || ev.window.windowID != SDL_GetWindowID(window_)) break;
         switch (ev.window.event) {

@@ -29,6 +29,7 @@ public:
     BoundsBox inkBounds() const override { return graphics_.inkBounds(); }
     double deviceInkMargin() const override { return graphics_.deviceInkMargin(); }
     bool drawsBoxesOnly() const override { return graphics_.boxesOnly(); }
+    std::uint64_t drawStamp() const override { return graphics_.fillPicturesStamp(); }
     bool hitContent(Point local) const override { return graphics_.hitTest(local); }
     void drawContent(DrawContext& ctx) override;
 

@@ -57,6 +57,8 @@ struct Scene {
     std::shared_ptr<BitmapData> innerPixels = BitmapData::create(6, 6, true, 0x8000FF00);
     std::shared_ptr<TextField> text = TextField::create();
     std::shared_ptr<Shape> spare = kit::test::rect(0, 0, 20, 20, 0xC02020, 0.7);
+    std::shared_ptr<BitmapData> fillPixels = BitmapData::create(4, 4, true, 0xFF808000);
+    std::shared_ptr<Shape> tiles = Shape::create();
     std::shared_ptr<View3D> view = View3D::create();
     std::shared_ptr<Mesh> ball, other, shadow;
 
@@ -115,6 +117,12 @@ struct Scene {
         inner->setX(20);
         panel->addChild(inner);
         stage->addChild(panel);
+
+        tiles->graphics().beginBitmapFill(fillPixels);
+        tiles->graphics().drawCircle(10, 10, 9);
+        tiles->setX(170);
+        tiles->setY(110);
+        stage->addChild(tiles);
 
         text->setDefaultTextFormat(TextFormat("Arial", 12));
         text->setWidth(90);
@@ -175,6 +183,7 @@ TEST_F(DamageTest, EveryFrameEqualsTheFullRedraw) {
         {"text changed", [](Scene& s) { s.text->setText("Foul on the break"); }},
         {"text selected", [](Scene& s) { s.text->setSelection(0, 4); }},
         {"shared pixels changed", [](Scene& s) { s.pixels->fillRect({2, 2, 3, 3}, 0xFFFF0000); }},
+        {"pixels of a fill changed", [](Scene& s) { s.fillPixels->setPixel32(1, 1, 0xFF0000FF); }},
         {"child added", [](Scene& s) { s.stage->addChildAt(s.spare, 3); s.spare->setX(70); s.spare->setY(30); }},
         {"children reordered", [](Scene& s) { s.stage->swapChildren(s.spare, s.ring); }},
         {"child removed", [](Scene& s) { s.stage->removeChild(s.spare); }},
