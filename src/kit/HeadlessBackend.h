@@ -13,7 +13,8 @@
 // mouse and keyboard. As with a real window, a key press types nothing by itself: typed text
 // arrives through typeText().
 //
-// Output: each presented frame is copied and kept for read-back; the cursor and the display
+// Output: each presented frame is copied and kept for read-back (of a surface presented
+// before, only the damaged rectangles are copied again); the cursor and the display
 // state the application asked for are recorded. While a HeadlessBackend lives it is the
 // sound service's play recorder and the browser opener: no sound reaches a device and no
 // page opens; both are recorded with the frame they happened in. HTTP requests are answered

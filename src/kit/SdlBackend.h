@@ -3,7 +3,9 @@
 //
 // open() starts SDL's video, timer and event parts and makes a resizable window, a renderer
 // (vsync when available) and a streaming ARGB8888 texture the stage frame is uploaded into
-// without conversion; the texture follows the frame's size. While a mouse button is held the
+// without conversion; the texture follows the frame's size. Only the damaged rectangles of a
+// frame go up, unless the texture is new or the surface is not the one it last took (then
+// the whole frame does). While a mouse button is held the
 // mouse is captured, so moves outside the window still arrive. Without vsync (or with a
 // vsync that does not wait), pace() sleeps to the next 1/60 s slot. Under
 // SDL_VIDEODRIVER=dummy it opens or fails cleanly.
