@@ -104,6 +104,10 @@ TEST(DriveScript, TableVerbsCarryTheirTableSeatSetUpAndAnswer) {
 
     EXPECT_EQ(only("15 quit").kind, K::Quit);
 
+    DriveAction hear = only("16 hear \"a line\"");
+    EXPECT_EQ(hear.kind, K::Hear);
+    EXPECT_EQ(hear.text, "a line");
+
     EXPECT_TRUE(only("14 answer yes").flag);
     DriveAction no = only("14 answer no");
     EXPECT_EQ(no.kind, K::Answer);
@@ -210,6 +214,8 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 setup 1 3 2\n", 1, "setup needs"},
         {"1 answer maybe\n", 1, "answer needs yes or no"},
         {"1 answer \"yes\"\n", 1, "answer needs yes or no"},
+        {"1 hear word\n", 1, "hear needs a quoted, non-empty string"},
+        {"1 hear \"\"\n", 1, "hear needs a quoted, non-empty string"},
         {"1 strike 0 60 0 0\n", 1, "strike takes 5 arguments"},
         {"1 strike nan 60 0 0 0\n", 1, "five finite numbers"},
         {"1 strike 0 60 0 inf 0\n", 1, "five finite numbers"},
