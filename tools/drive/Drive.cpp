@@ -172,6 +172,11 @@ int Drive::run() {
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
         for (const DriveAction* p : pictures) picturesWritten = savePicture(f, p->text) && picturesWritten;
         ran = f;
+        // A real window's close ends the run as it ends the program.
+        if (app_->closeRequested()) {
+            note("run", "the window was closed at frame " + std::to_string(f));
+            break;
+        }
         if (!goOn) {
             note("run", "quit after frame " + std::to_string(f));
             next = actions.size();
@@ -252,7 +257,8 @@ void Drive::queueAction(const DriveAction& a) {
         break;
     case K::Text: b.typeText(a.text); break;
     case K::Resize: b.resizeWindow(a.width, a.height); break;
-    default: break;  // png: saved after the frame runs
+    case K::Png: break;  // saved after the frame runs
+    default: break;      // the table verbs, queued above
     }
 }
 
