@@ -103,7 +103,7 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     times.reserve(kFrames);
     for (auto _ : state) {
         times.clear();
-        int round = 0;
+        int round = 0, rollingFrames = 0;
         for (int f = 0; f < kFrames; ++f) {
             if (balls == Balls::Rolling && !c.bActiveSim) strikeAll(c, round++);
             auto begin = std::chrono::steady_clock::now();
@@ -111,6 +111,12 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
             app->step();
             auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            rollingFrames += c.bActiveSim ? 1 : 0;
+        }
+        // A still table that rolled would measure the wrong frames.
+        if (balls == Balls::Still && rollingFrames > 0) {
+            state.SkipWithError(("a ball moved on the still table in " + std::to_string(rollingFrames) + " frames").c_str());
+            break;
         }
         std::sort(times.begin(), times.end());
         const double median = (times[kFrames / 2 - 1] + times[kFrames / 2]) / 2;
