@@ -1,9 +1,12 @@
-// view/table_frame_950x700 and view/table_frame_1920x1080: the table screen at a table with
-// the 3D balls (kit rasterizer, pictures on, detail 5, three shadows), 16 balls kept rolling,
-// headless. Each frame is the play controller's frame step (nine physics sub-steps and the
-// balls' drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D
-// render, the 2D render and the present). Reported: the median frame over 600 frames and
-// budget_ratio = median / 16.7 ms.
+// The table screen at a table with the 3D balls (kit rasterizer, pictures on, detail 5, three
+// shadows), headless, at 950x700, 1920x1080 and 2560x1440:
+//  - view/table_frame_WxH: 16 balls kept rolling (each struck again once all are at rest);
+//  - view/table_still_WxH: the racked balls at rest while the player aims: the shot clock
+//    counts down and every per-frame step still runs, but no ball moves.
+// Each frame is the play controller's frame step (nine physics sub-steps and the balls'
+// drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D render,
+// the 2D render and the present, which on the headless backend copies the frame for
+// read-back). Reported: the median frame over 600 frames and budget_ratio = median / 16.7 ms.
 #include "game/TableViewCtrl.h"
 #include "support/ProgramReset.h"
 #include "app/ApplicationMain.h"
@@ -11,6 +14,7 @@
 #include "app/Main.h"
 #include "base/Settings.h"
 #include "game/CGameCtrl.h"
+#include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
@@ -53,7 +57,9 @@ void strikeAll(Console& c, int round) {
     }
 }
 
-void tableFrame(benchmark::State& state, int width, int height) {
+enum class Balls { Rolling, Still };
+
+void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
     resetWholeProgram();
     kit::WindowOptions window = ApplicationMain::windowOptions();
@@ -87,19 +93,30 @@ void tableFrame(benchmark::State& state, int width, int height) {
     view.render3D->SetDetail(5, true);
     view.render3D->UpdateShadowMode(2);
     c.ReRack(true, 7, 0);
+    // The aiming player's shot clock: the one table widget that changes while nothing rolls.
+    if (balls == Balls::Still && Main::gameCtrl->shotTimer) {
+        Main::gameCtrl->shotTimer->Reset();
+        Main::gameCtrl->shotTimer->Start();
+    }
 
     std::vector<double> times;
     times.reserve(kFrames);
     for (auto _ : state) {
         times.clear();
-        int round = 0;
+        int round = 0, rollingFrames = 0;
         for (int f = 0; f < kFrames; ++f) {
-            if (!c.bActiveSim) strikeAll(c, round++);
+            if (balls == Balls::Rolling && !c.bActiveSim) strikeAll(c, round++);
             auto begin = std::chrono::steady_clock::now();
             c.ProcessEnterFrame();
             app->step();
             auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            rollingFrames += c.bActiveSim ? 1 : 0;
+        }
+        // A still table that rolled would measure the wrong frames.
+        if (balls == Balls::Still && rollingFrames > 0) {
+            state.SkipWithError(("a ball moved on the still table in " + std::to_string(rollingFrames) + " frames").c_str());
+            break;
         }
         std::sort(times.begin(), times.end());
         const double median = (times[kFrames / 2 - 1] + times[kFrames / 2]) / 2;
@@ -107,25 +124,35 @@ void tableFrame(benchmark::State& state, int width, int height) {
         state.counters["median_ms"] = median;
         state.counters["budget_ratio"] = median / kFrameBudgetMs;
         state.counters["p90_ms"] = times[kFrames * 9 / 10];
-        state.counters["restrikes"] = round;
+        if (balls == Balls::Rolling) state.counters["restrikes"] = round;
     }
     app.reset();
     resetWholeProgram();
     kit::setTraceSink(previous);
 }
 
-void BM_TableFrame950x700(benchmark::State& state) { tableFrame(state, 950, 700); }
-void BM_TableFrame1920x1080(benchmark::State& state) { tableFrame(state, 1920, 1080); }
+struct TableBenchmark {
+    const char* name;
+    int width, height;
+    Balls balls;
+};
+
+constexpr TableBenchmark kTableBenchmarks[] = {
+    {"view/table_frame_950x700", 950, 700, Balls::Rolling},
+    {"view/table_frame_1920x1080", 1920, 1080, Balls::Rolling},
+    {"view/table_frame_2560x1440", 2560, 1440, Balls::Rolling},
+    {"view/table_still_950x700", 950, 700, Balls::Still},
+    {"view/table_still_1920x1080", 1920, 1080, Balls::Still},
+    {"view/table_still_2560x1440", 2560, 1440, Balls::Still},
+};
+
+const bool kRegistered = [] {
+    for (const TableBenchmark& b : kTableBenchmarks)
+        benchmark::RegisterBenchmark(b.name, tableFrame, b.width, b.height, b.balls)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(BM_TableFrame950x700)
-    ->Name("view/table_frame_950x700")
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableFrame1920x1080)
-    ->Name("view/table_frame_1920x1080")
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);

@@ -258,6 +258,57 @@ TEST_F(DriveEndToEnd, ABadScriptLineStopsTheDriveWithItsLineNumber) {
     EXPECT_NE(missing.err.find("no-such-script.txt"), std::string::npos) << missing.err;
 }
 
+// Frame times are kept on either backend (the real window under SDL's dummy video driver
+// here): one line per frame in order, and the summary on standard error.
+TEST_F(DriveEndToEnd, FrameTimesHoldEveryFrameOnEitherBackend) {
+    for (const bool window : {false, true}) {
+        std::vector<std::string> args{"--frames", "12", "--frame-times", "times.txt"};
+        if (window) args.push_back("--window");
+        fs::remove(path("times.txt"));
+        DriveRun r = drive(args);
+        ASSERT_EQ(r.exitCode, 0) << "window " << window << ": " << r.err;
+        EXPECT_NE(r.err.find("away from a table: 12 frames, median "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("balls rolling: no frames"), std::string::npos) << r.err;
+        std::istringstream lines(readFile(path("times.txt")));
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line, "# frame ms present_ms scene");
+        std::int64_t expected = 1;
+        for (; std::getline(lines, line); ++expected) {
+            std::istringstream fields(line);
+            std::int64_t frame = 0;
+            double ms = -1, presentMs = -1;
+            std::string scene;
+            ASSERT_TRUE(fields >> frame >> ms >> presentMs >> scene) << line;
+            EXPECT_EQ(frame, expected) << line;
+            EXPECT_GE(ms, presentMs) << "the present is part of the frame: " << line;
+            EXPECT_GE(presentMs, 0) << line;
+            EXPECT_EQ(scene, "away") << line;
+        }
+        EXPECT_EQ(expected, 13) << "window " << window;
+    }
+    DriveRun unwritable = drive({"--frames", "2", "--frame-times", "no-such-folder/times.txt"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("frame times could not be written to no-such-folder/times.txt"), std::string::npos)
+        << unwritable.err;
+}
+
+// A real window takes no scripted input and keeps no pictures: such a run is refused before
+// the client starts, naming the first line it cannot play.
+TEST_F(DriveEndToEnd, AWindowRunRefusesInputAndPictures) {
+    write("input.txt", "1 join 5\n# the pointer\n3 move 10 10\n4 png a.png\n");
+    DriveRun input = drive({"--window", "--script", "input.txt"});
+    EXPECT_EQ(input.exitCode, 2);
+    EXPECT_NE(input.err.find("input.txt:3: pointer, key, text, resize and png lines need the headless backend"),
+              std::string::npos)
+        << input.err;
+    DriveRun png = drive({"--window", "--frames", "3", "--png", "3:a.png"});
+    EXPECT_EQ(png.exitCode, 2);
+    EXPECT_NE(png.err.find("cannot go with --window"), std::string::npos) << png.err;
+    for (const DriveRun* r : {&input, &png}) EXPECT_EQ(r->err.find("Drive.run"), std::string::npos) << r->err;
+    EXPECT_FALSE(fs::exists(path("a.png")));
+}
+
 TEST_F(DriveEndToEnd, BadOptionsExitWithCode2AndTheUsage) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--frames", "many"},
                                                  {"--size", "big"},

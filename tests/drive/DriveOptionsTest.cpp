@@ -20,14 +20,16 @@ TEST(DriveOptions, DefaultsAreTheClientWindowAndNothingElse) {
     EXPECT_EQ(o.height, 700);
     EXPECT_FALSE(o.guest);
     EXPECT_FALSE(o.noFlatBalls);
+    EXPECT_FALSE(o.window);
+    EXPECT_TRUE(o.frameTimesPath.empty());
     EXPECT_TRUE(o.clientArgs.empty());
 }
 
 TEST(DriveOptions, ReadsEveryOptionInBothForms) {
     for (const Args& args : {Args{"--frames", "120", "--png", "120:title.png", "--png", "3:a:b.png", "--script",
-                                  "s.txt", "--size", "1280x800", "--guest", "--no-flat-balls"},
+                                  "s.txt", "--size", "1280x800", "--guest", "--no-flat-balls", "--frame-times", "t.txt"},
                              Args{"--no-flat-balls", "--guest", "--frames=120", "--png=120:title.png", "--png=3:a:b.png",
-                                  "--script=s.txt", "--size=1280x800"}}) {
+                                  "--script=s.txt", "--size=1280x800", "--frame-times=t.txt"}}) {
         DriveOptions o;
         ASSERT_TRUE(o.parse(args)) << o.error();
         EXPECT_EQ(o.frames, 120);
@@ -41,7 +43,36 @@ TEST(DriveOptions, ReadsEveryOptionInBothForms) {
         EXPECT_EQ(o.height, 800);
         EXPECT_TRUE(o.guest);
         EXPECT_TRUE(o.noFlatBalls);
+        EXPECT_EQ(o.frameTimesPath, "t.txt");
+        EXPECT_FALSE(o.window);
         EXPECT_TRUE(o.clientArgs.empty());
+    }
+}
+
+// The real window: its flag, next to the window attributes that go to the client (their
+// shared prefix must not swallow either), and the frame-time file it is measured with.
+TEST(DriveOptions, WindowRunsAreToldFromWindowAttributes) {
+    struct Case {
+        Args args;
+        bool window;
+        std::string frameTimes;
+        Args clientArgs;
+    };
+    const Case cases[] = {
+        {{"--window"}, true, "", {}},
+        {{"--window", "--frame-times", "f.txt", "--size", "1920x1080"}, true, "f.txt", {}},
+        {{"--window-width=800", "--window"}, true, "", {"--window-width=800"}},
+        {{"--window-fullscreen=true"}, false, "", {"--window-fullscreen=true"}},
+        {{"--frame-times=a b.txt"}, false, "a b.txt", {}},
+        {{"--", "--window-vsync=false"}, false, "", {"--window-vsync=false"}},
+        {{"--window", "--script", "s.txt", "--guest", "--hold-quit"}, true, "", {}},
+    };
+    for (const auto& c : cases) {
+        DriveOptions o;
+        ASSERT_TRUE(o.parse(c.args)) << c.args[0] << " -> " << o.error();
+        EXPECT_EQ(o.window, c.window) << c.args[0];
+        EXPECT_EQ(o.frameTimesPath, c.frameTimes) << c.args[0];
+        EXPECT_EQ(o.clientArgs, c.clientArgs) << c.args[0];
     }
 }
 
@@ -89,6 +120,14 @@ TEST(DriveOptions, BadOptionsAreRefusedWithAReason) {
         {{"--guest=yes"}, "takes no value"},
         {{"--no-flat-balls=1"}, "takes no value"},
         {{"--hold-quit=1"}, "takes no value"},
+        {{"--window=yes"}, "takes no value"},
+        {{"--frame-times"}, "--frame-times needs a value"},
+        {{"--frame-times="}, "--frame-times needs a file"},
+        {{"--frame-times", "a", "--frame-times=b"}, "--frame-times given twice"},
+        // Pictures are read back from the headless backend, whichever comes first.
+        {{"--window", "--png", "5:a.png"}, "cannot go with --window"},
+        {{"--png=5:a.png", "--window"}, "cannot go with --window"},
+        {{"--", "--window"}, "client argument 2 is neither a window attribute nor name=value"},
         // The client takes name=value and window attributes only; anything else is a mistake.
         {{"posttest"}, "argument 1 is neither an option nor name=value"},
         {{"--frames", "3", "=x"}, "argument 3 is neither an option nor name=value"},
@@ -106,11 +145,16 @@ TEST(DriveOptions, BadOptionsAreRefusedWithAReason) {
 
 TEST(DriveOptions, ParseStartsAfresh) {
     DriveOptions o;
-    ASSERT_TRUE(o.parse({"--guest", "--png", "1:a.png", "x=1"}));
+    ASSERT_TRUE(o.parse({"--guest", "--png", "1:a.png", "x=1", "--frame-times", "t.txt"}));
     ASSERT_TRUE(o.parse({"--frames", "2"}));
     EXPECT_FALSE(o.guest);
+    EXPECT_FALSE(o.window);
+    EXPECT_TRUE(o.frameTimesPath.empty());
     EXPECT_TRUE(o.pngs.empty());
     EXPECT_TRUE(o.clientArgs.empty());
+    ASSERT_TRUE(o.parse({"--window"}));
+    ASSERT_TRUE(o.parse({}));
+    EXPECT_FALSE(o.window);
 }
 
 } // namespace

@@ -165,6 +165,36 @@ TEST(DriveScript, ActionsAreOrderedByFrameAndKeepScriptOrderWithinAFrame) {
     EXPECT_EQ(s.lastFrame(), 9);
 }
 
+// A real window takes table verbs only: the first line that needs the headless backend is
+// the one the drive names when it refuses the script.
+TEST(DriveScript, FirstHeadlessActionIsTheFirstLineThatIsNoTableVerb) {
+    struct Case {
+        const char* script;
+        int line;  // 0: table verbs only
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"1 join 5\n1 sit 0\n1 start\n1 setup 1 1 0\n1 answer yes\n1 strike 0 10 0 0 0\n1 quit\n", 0},
+        {"1 join 5\n2 png a.png\n", 2},
+        {"5 join 5\n# a comment\n1 move 3 4\n", 3},  // frame order, not line order
+        {"1 join 5\n1 resize 800 600\n1 key 13\n", 2},
+        {"1 text \"hi\"\n", 1},
+        {"1 wheel 1\n", 1},
+        {"1 rdown 1 1\n", 1},
+    };
+    for (const auto& c : cases) {
+        DriveScript s;
+        ASSERT_TRUE(s.parse(c.script)) << c.script;
+        const DriveAction* a = s.firstHeadlessAction();
+        if (c.line == 0) {
+            EXPECT_EQ(a, nullptr) << c.script;
+            continue;
+        }
+        ASSERT_NE(a, nullptr) << c.script;
+        EXPECT_EQ(a->line, c.line) << c.script;
+    }
+}
+
 TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
     struct Case {
         std::string script;

@@ -7,7 +7,9 @@
 //  5. the guest login
 //  6. pictures and shut-down
 //  7. the flat-ball check
+//  8. frame times
 #include "Drive.h"
+#include "TimedBackend.h"
 
 #include "game/TableViewCtrl.h"
 #include "app/ApplicationMain.h"
@@ -26,6 +28,7 @@
 #include "kit/CommandLine.h"
 #include "kit/Event.h"
 #include "kit/HeadlessBackend.h"
+#include "kit/SdlBackend.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Scheduler.h"
 #include "kit/Stage.h"
@@ -125,17 +128,26 @@ int Drive::run() {
         });
     }
 
-    auto backend = std::make_unique<kit::HeadlessBackend>();
-    // The frame clock stays manual, but the wall clock starts at the real time: a guest's id
-    // comes from it, and drives started one after another must not share one.
-    backend->setWallClock(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count());
-    backend_ = backend.get();
+    std::unique_ptr<kit::Backend> backend;
+    if (options_.window) {
+        backend = std::make_unique<kit::SdlBackend>();
+    } else {
+        auto headless = std::make_unique<kit::HeadlessBackend>();
+        // The frame clock stays manual, but the wall clock starts at the real time: a guest's id
+        // comes from it, and drives started one after another must not share one.
+        headless->setWallClock(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch()).count());
+        backend_ = headless.get();
+        backend = std::move(headless);
+    }
+    auto timed = std::make_unique<TimedBackend>(std::move(backend));
+    timed_ = timed.get();
     std::string error;
-    app_ = ApplicationMain::create(std::move(backend), std::move(commandLine), &error);
+    app_ = ApplicationMain::create(std::move(timed), std::move(commandLine), &error);
     if (!app_) {
         backend_ = nullptr;
-        std::cerr << "baize-drive: the headless client could not start"
+        timed_ = nullptr;
+        std::cerr << "baize-drive: the " << (options_.window ? "windowed" : "headless") << " client could not start"
                   << (error.empty() ? std::string() : ": " + error) << "\n";
         shutDown();
         return 1;
@@ -162,16 +174,23 @@ int Drive::run() {
         // A verb that waits on the other players waits for their messages, not for frames: the
         // client's clock (the shot clock with it) stands nearly still meanwhile, however slow
         // the others are.
-        if (waitingOnOthers())
+        if (!options_.window && waitingOnOthers())
             kit::NetworkPhase::instance().waitForData(kNetworkWaitMs, quitHeldNoted_ && !stdinEnded_ ? 0 : -1);
         const bool goOn = runTableVerbs();
+        const auto stepBegin = std::chrono::steady_clock::now();
         app_->step();
+        recordFrameTime(f, stepBegin);
         if (options_.noFlatBalls) checkFlatBalls(f);
         confirmGuestLogin(f);
         for (const auto& p : options_.pngs)
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
         for (const DriveAction* p : pictures) picturesWritten = savePicture(f, p->text) && picturesWritten;
         ran = f;
+        // A real window's close ends the run as it ends the program.
+        if (app_->closeRequested()) {
+            note("run", "the window was closed at frame " + std::to_string(f));
+            break;
+        }
         if (!goOn) {
             note("run", "quit after frame " + std::to_string(f));
             next = actions.size();
@@ -191,11 +210,12 @@ int Drive::run() {
                   << ", after the last frame (" << ran << "); not run\n";
     if (guest_ == Guest::Waiting) note("run", "the title page never allowed the guest login");
     note("run", std::to_string(ran) + " frames run");
+    const bool frameTimesWritten = reportFrameTimes();
     const bool allRan = waiting_.empty();
     if (flatBallFrames_ > 0)
         std::cerr << "baize-drive: flat ball pictures showed over the 3D balls in " << flatBallFrames_ << " frames\n";
     shutDown();
-    return picturesWritten && allRan && flatBallFrames_ == 0 ? 0 : 1;
+    return picturesWritten && frameTimesWritten && allRan && flatBallFrames_ == 0 ? 0 : 1;
 }
 
 bool Drive::quitReleased() {
@@ -229,6 +249,12 @@ bool Drive::waitingOnOthers() const {
 // -- 3. script actions ----------------------------------------------------------------------------
 
 void Drive::queueAction(const DriveAction& a) {
+    if (a.tableVerb()) {
+        waiting_.push_back(a);
+        return;
+    }
+    // A real window takes no scripted input; such a script is refused before the run.
+    if (!backend_) return;
     kit::HeadlessBackend& b = *backend_;
     using K = DriveAction::Kind;
     switch (a.kind) {
@@ -246,14 +272,7 @@ void Drive::queueAction(const DriveAction& a) {
     case K::Text: b.typeText(a.text); break;
     case K::Resize: b.resizeWindow(a.width, a.height); break;
     case K::Png: break;  // saved after the frame runs
-    case K::Join:
-    case K::Sit:
-    case K::Start:
-    case K::Setup:
-    case K::Answer:
-    case K::Strike:
-    case K::Quit:
-    case K::Hear: waiting_.push_back(a); break;
+    default: break;      // the table verbs, queued above
     }
 }
 
@@ -433,7 +452,8 @@ void Drive::offerGuestLogin(std::int64_t frame) {
     const auto& page = Main::titlePage;
     if (!page || !page->stage() || !Main::commonCtrl || !Main::_contentLayer || Main::_started) return;
     auto button = page->guestButton();
-    if (button && button->stage() && button->visible()) {
+    // On a real window nothing can be clicked for the player: the button's own click runs.
+    if (backend_ && button && button->stage() && button->visible()) {
         kit::Rectangle r = button->getBounds(button->stage());
         if (!r.isEmpty()) {
             // The real road: a pointer click at the button's centre, hit-tested like any other.
@@ -478,6 +498,7 @@ void Drive::shutDown() {
     // registries, while the process is still whole.
     app_.reset();
     backend_ = nullptr;
+    timed_ = nullptr;
     Main::ResetStatics();
     kit::Scheduler::instance().reset();
     kit::NetworkPhase::instance().reset();
@@ -501,4 +522,30 @@ void Drive::checkFlatBalls(std::int64_t frame) {
     for (int i : seen) balls += " " + std::to_string(i);
     std::cerr << "baize-drive: frame " << frame << ": the flat pictures of balls" << balls
               << " show over the 3D balls\n";
+}
+
+// -- 8. frame times -------------------------------------------------------------------------------
+
+void Drive::recordFrameTime(std::int64_t frame, std::chrono::steady_clock::time_point stepBegin) {
+    const double stepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepBegin).count();
+    // Taken every frame, so the next frame's share starts from nothing.
+    const double paceMs = timed_->takePaceMs(), presentMs = timed_->takePresentMs();
+    if (!options_.window && options_.frameTimesPath.empty()) return;
+    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    const bool atTable = console && Main::commonCtrl && Main::commonCtrl->myTableIdx != -1;
+    const FrameScene scene = !atTable ? FrameScene::Away : console->bActiveSim ? FrameScene::Rolling : FrameScene::Still;
+    frameTimes_.add({frame, stepMs - paceMs, presentMs, scene});
+}
+
+bool Drive::reportFrameTimes() {
+    if (!options_.window && options_.frameTimesPath.empty()) return true;
+    for (FrameScene scene : {FrameScene::Still, FrameScene::Rolling, FrameScene::Away})
+        note("frameTimes", frameTimes_.summaryLine(scene));
+    if (options_.frameTimesPath.empty()) return true;
+    if (frameTimes_.write(options_.frameTimesPath)) {
+        note("frameTimes", "each frame's time written to " + options_.frameTimesPath);
+        return true;
+    }
+    std::cerr << "baize-drive: the frame times could not be written to " << options_.frameTimesPath << "\n";
+    return false;
 }

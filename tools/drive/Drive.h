@@ -1,5 +1,5 @@
 #pragma once
-// Drive: one run of the real client on the headless backend, frame by frame.
+// Drive: one run of the real client on the headless backend (or a real window), frame by frame.
 //
 // The client is built exactly as the program builds it (ApplicationMain::create), on a
 // HeadlessBackend whose manual clock makes every run the same. Frame f (from 1) is one step:
@@ -23,11 +23,18 @@
 // waits 5 minutes of real time gives up (the last resort of a game whose other players are
 // gone), and the run fails naming it and what it waited for.
 //
+// With --window the client runs on the real window backend instead: real clock, real pacing
+// (a frame slot of 1/60 s), no scripted input and no read-back, and no waiting on the server
+// between frames, as the program runs by itself; the table verbs play as above. With --window
+// or --frame-times each frame's time in the program is kept (FrameTimes.h): the frame step
+// less the backend's wait for the next slot.
+//
 // Trace lines go wherever the trace sink sends them (standard error while BAIZE_TRACE=1);
 // the drive's own notes (the guest login, each table verb with the frame it ran at, saved
 // pictures, the end) are notices of class "Drive", written either way.
 #include "DriveOptions.h"
 #include "DriveScript.h"
+#include "FrameTimes.h"
 
 #include <chrono>
 #include <deque>
@@ -42,6 +49,7 @@ struct TraceLine;
 class Application;
 class HeadlessBackend;
 } // namespace kit
+class TimedBackend;
 
 class Drive {
 public:
@@ -83,11 +91,17 @@ private:
     // --no-flat-balls: reports a frame whose flat ball pictures show over the 3D balls.
     void checkFlatBalls(std::int64_t frame);
     void shutDown();
+    // Frame times: one frame's record, and the summary and file at the end (false when the
+    // file cannot be written).
+    void recordFrameTime(std::int64_t frame, std::chrono::steady_clock::time_point stepBegin);
+    bool reportFrameTimes();
 
     DriveOptions options_;
     DriveScript script_;
     std::unique_ptr<kit::Application> app_;
-    kit::HeadlessBackend* backend_ = nullptr;
+    kit::HeadlessBackend* backend_ = nullptr;  // null on a real window
+    TimedBackend* timed_ = nullptr;            // the application's backend, around the real one
+    FrameTimes frameTimes_;
     Guest guest_ = Guest::Off;
     std::deque<DriveAction> waiting_;  // table verbs in script order
     bool sawGame_ = false;             // a game has run at the player's table (for quit)

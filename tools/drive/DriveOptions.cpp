@@ -21,7 +21,7 @@ bool clientArgument(const std::string& a) {
 
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
-           "                   [--no-flat-balls]\n"
+           "                   [--no-flat-balls] [--window] [--frame-times FILE]\n"
            "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
            "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
            "                  --png or the script names, and on until the script's table verbs\n"
@@ -32,6 +32,13 @@ std::string DriveOptions::usage() {
            "  --guest         log in as a guest from the title page\n"
            "  --hold-quit     a quit that could run also waits for standard input to end\n"
            "  --no-flat-balls fail the run when a flat ball picture shows over the 3D balls\n"
+           "  --window        run on a real window (real clock and pacing) in place of the headless\n"
+           "                  backend; the script may hold table verbs only, and --png is refused\n"
+           "  --frame-times FILE\n"
+           "                  write each frame's time in the program (the frame step less the wait\n"
+           "                  for the next frame slot), its present's share and what the table\n"
+           "                  showed to FILE; with it or --window the run ends with a summary of\n"
+           "                  the frame times on standard error\n"
            "  --help          this text\n"
            "Other arguments go to the client: start-up parameters name=value and window attributes.\n"
            "BAIZE_TRACE=1 writes the client's trace lines to standard error.";
@@ -70,15 +77,15 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
                 inlineValue = true;
             }
         }
-        const bool takesValue = name == "--frames" || name == "--png" || name == "--script" || name == "--size";
-        if (name == "--guest" || name == "--hold-quit") {
+        const bool takesValue = name == "--frames" || name == "--png" || name == "--script" || name == "--size" ||
+                                name == "--frame-times";
+        if (bool* flag = name == "--guest"           ? &guest
+                         : name == "--hold-quit"     ? &holdQuit
+                         : name == "--no-flat-balls" ? &noFlatBalls
+                         : name == "--window"        ? &window
+                                                     : nullptr) {
             if (inlineValue) return fail(name + " takes no value");
-            (name == "--guest" ? guest : holdQuit) = true;
-            continue;
-        }
-        if (name == "--no-flat-balls") {
-            if (inlineValue) return fail("--no-flat-balls takes no value");
-            noFlatBalls = true;
+            *flag = true;
             continue;
         }
         if (!takesValue) {
@@ -103,10 +110,11 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
             if (!n || colon + 1 >= value.size())
                 return fail("--png needs FRAME:FILE with a frame from 1, not \"" + value + "\"");
             pngs.push_back({*n, value.substr(colon + 1)});
-        } else if (name == "--script") {
-            if (value.empty()) return fail("--script needs a file");
-            if (!scriptPath.empty()) return fail("--script given twice");
-            scriptPath = value;
+        } else if (name == "--script" || name == "--frame-times") {
+            std::string& path = name == "--script" ? scriptPath : frameTimesPath;
+            if (value.empty()) return fail(name + " needs a file");
+            if (!path.empty()) return fail(name + " given twice");
+            path = value;
         } else {
             auto x = value.find('x');
             auto w = x == std::string::npos ? std::nullopt : wholeNumber(std::string_view(value).substr(0, x), 1, maxSide);
@@ -117,6 +125,8 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
             height = static_cast<int>(*h);
         }
     }
+    // Pictures are read back from the headless backend; a real window keeps none.
+    if (window && !pngs.empty()) return fail("--png needs the headless backend; it cannot go with --window");
     // A picture of a frame that will never run is a mistake the drive can see before it starts.
     if (frames) {
         for (const auto& p : pngs)

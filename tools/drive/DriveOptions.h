@@ -2,11 +2,18 @@
 // DriveOptions: the command line of baize-drive.
 //
 //     baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]
-//                 [--no-flat-balls] [name=value | --window-attribute=value | --] ...
+//                 [--no-flat-balls] [--window] [--frame-times FILE]
+//                 [name=value | --window-attribute=value | --] ...
 //
 // --no-flat-balls fails the run (exit 1; the first offending frames and their count on
 // standard error) when, after any frame, a flat ball picture can be seen while the 3D view
 // shows the balls.
+//
+// --window runs the client on the real window backend, with its real clock and frame pacing,
+// so what a frame costs there can be measured; the script's table verbs still play (a script
+// with pointer, key, text, resize or png lines is refused, as is --png: those need the
+// headless backend). --frame-times FILE writes each frame's time to FILE (see FrameTimes.h);
+// with either, the drive ends with a summary of the frame times on standard error.
 //
 // The drive's own options may also be written --option=value. Everything else goes to the
 // client unchanged, to be read as the client reads its own command line (start-up parameters
@@ -40,6 +47,8 @@ public:
     // drives at one table leave together once every one of them is done.
     bool holdQuit = false;
     bool noFlatBalls = false;
+    bool window = false;         // the real window backend in place of the headless one
+    std::string frameTimesPath;  // empty: no file of frame times
     bool help = false;
     std::vector<std::string> clientArgs;
 

@@ -348,3 +348,9 @@ bool DriveScript::load(const std::string& path) {
     content << in.rdbuf();
     return parse(content.str());
 }
+
+const DriveAction* DriveScript::firstHeadlessAction() const {
+    for (const DriveAction& a : actions_)
+        if (!a.tableVerb()) return &a;
+    return nullptr;
+}

@@ -56,7 +56,9 @@
 #include <vector>
 
 struct DriveAction {
+    // The table verbs come last, from Join on.
     enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear };
+    bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
     Kind kind = Kind::Move;
@@ -93,6 +95,9 @@ public:
 
     // In frame order; actions of one frame in script order.
     const std::vector<DriveAction>& actions() const { return actions_; }
+    // The first action that needs the headless backend (pointer, key, text, resize, png), or
+    // null when the script holds table verbs only.
+    const DriveAction* firstHeadlessAction() const;
     // The highest frame any action names, or 0 for an empty script.
     std::int64_t lastFrame() const { return actions_.empty() ? 0 : actions_.back().frame; }
     const Error& error() const { return error_; }

@@ -1,5 +1,6 @@
-// baize-drive: the real client on the headless backend, run for a number of frames with timed
-// input, saving frames as PNG (see Drive, DriveOptions and DriveScript).
+// baize-drive: the real client on the headless backend (or, with --window, on a real window),
+// run for a number of frames with timed input, saving frames as PNG (see Drive, DriveOptions
+// and DriveScript).
 //
 // Exit codes: 0 the run reached its last frame; 1 the client could not start or a picture
 // could not be written; 2 a bad option or a bad script line (nothing was run).
@@ -27,6 +28,14 @@ int main(int argc, char** argv) {
         if (e.line > 0) std::cerr << ":" << e.line;
         std::cerr << ": " << e.message << "\n";
         return 2;
+    }
+    if (options.window) {
+        if (const DriveAction* a = script.firstHeadlessAction()) {
+            std::cerr << "baize-drive: " << options.scriptPath << ":" << a->line
+                      << ": pointer, key, text, resize and png lines need the headless backend; with --window a"
+                         " script holds table verbs only\n";
+            return 2;
+        }
     }
     return Drive(std::move(options), std::move(script)).run();
 }

@@ -1,0 +1,84 @@
+// FrameTimes: the summary of each scene's frames and the file of every frame.
+#include "FrameTimes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FrameTimes, MedianAndNearestRank95thPercentile) {
+    struct Case {
+        std::vector<double> values;
+        double median, p95;
+    };
+    std::vector<double> hundred;
+    for (int i = 100; i >= 1; --i) hundred.push_back(i);  // unsorted on purpose
+    std::vector<double> twenty(20, 1.0);
+    twenty[7] = 9;  // one slow frame in twenty is the 95th percentile's rank exactly
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{4}, 4, 4},
+        {{3, 1, 2}, 2, 3},
+        {{4, 1, 3, 2}, 2.5, 4},
+        {hundred, 50.5, 95},
+        {twenty, 1, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(FrameTimes::median(c.values), c.median) << c.values.size() << " values";
+        EXPECT_DOUBLE_EQ(FrameTimes::percentile95(c.values), c.p95) << c.values.size() << " values";
+    }
+}
+
+TEST(FrameTimes, EachSceneIsSummarisedApart) {
+    FrameTimes t;
+    t.add({1, 30, 1, FrameScene::Away});
+    t.add({2, 2, 0.5, FrameScene::Still});
+    t.add({3, 8, 2, FrameScene::Rolling});
+    t.add({4, 4, 1.5, FrameScene::Still});
+    t.add({5, 6, 1, FrameScene::Rolling});
+    t.add({6, 12, 3, FrameScene::Rolling});
+
+    const FrameTimeSummary rolling = t.summary(FrameScene::Rolling);
+    EXPECT_EQ(rolling.frames, 3u);
+    EXPECT_DOUBLE_EQ(rolling.median, 8);
+    EXPECT_DOUBLE_EQ(rolling.p95, 12);
+    EXPECT_DOUBLE_EQ(rolling.worst, 12);
+    EXPECT_DOUBLE_EQ(rolling.presentMedian, 2);
+
+    const FrameTimeSummary still = t.summary(FrameScene::Still);
+    EXPECT_EQ(still.frames, 2u);
+    EXPECT_DOUBLE_EQ(still.median, 3);
+    EXPECT_DOUBLE_EQ(still.worst, 4);
+    EXPECT_DOUBLE_EQ(still.presentMedian, 1);
+
+    EXPECT_EQ(t.summaryLine(FrameScene::Rolling),
+              "balls rolling: 3 frames, median 8.00 ms, 95th percentile 12.00 ms, worst 12.00 ms, present median 2.00 ms");
+    EXPECT_EQ(FrameTimes().summaryLine(FrameScene::Still), "balls at rest: no frames");
+}
+
+TEST(FrameTimes, TheFileHoldsEveryFrameInOrderAndAnUnwritablePathIsReported) {
+    FrameTimes t;
+    t.add({7, 1.23456, 0.5, FrameScene::Still});
+    t.add({8, 10, 2.25, FrameScene::Rolling});
+    t.add({9, 0.001, 0, FrameScene::Away});
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "baize_frame_times_test.txt";
+    ASSERT_TRUE(t.write(file.string()));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    EXPECT_EQ(text.str(), "# frame ms present_ms scene\n"
+                          "7 1.235 0.500 still\n"
+                          "8 10.000 2.250 rolling\n"
+                          "9 0.001 0.000 away\n");
+
+    EXPECT_FALSE(t.write((std::filesystem::temp_directory_path() / "no such folder" / "t.txt").string()));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// TimedBackend: a backend that passes every call to another and keeps the real time spent in
+// present() and pace(), so a drive can tell a frame's own work from its wait for the next
+// frame slot. With a vsync that waits, that wait is inside present(): the summary's present
+// time then holds it too.
+#include "kit/Backend.h"
+
+#include <chrono>
+#include <memory>
+
+class TimedBackend : public kit::Backend {
+public:
+    explicit TimedBackend(std::unique_ptr<kit::Backend> inner) : inner_(std::move(inner)) {}
+
+    kit::Backend& inner() { return *inner_; }
+    // The milliseconds spent in present() (pace()) since the last take.
+    double takePresentMs() { return take(presentMs_); }
+    double takePaceMs() { return take(paceMs_); }
+
+    bool open(const kit::WindowOptions& options) override { return inner_->open(options); }
+    std::string lastError() const override { return inner_->lastError(); }
+    void windowSize(int& width, int& height) const override { inner_->windowSize(width, height); }
+    std::int64_t clockMs() override { return inner_->clockMs(); }
+    void poll(std::vector<kit::InputEvent>& out) override { inner_->poll(out); }
+    void present(cairo_surface_t* frame) override {
+        const auto begin = Clock::now();
+        inner_->present(frame);
+        presentMs_ += since(begin);
+    }
+    // The damaged rectangles go on too: a window uploads only those.
+    void present(cairo_surface_t* frame, const std::vector<kit::IntRect>& damage) override {
+        const auto begin = Clock::now();
+        inner_->present(frame, damage);
+        presentMs_ += since(begin);
+    }
+    void pace() override {
+        const auto begin = Clock::now();
+        inner_->pace();
+        paceMs_ += since(begin);
+    }
+    void setCursor(kit::InteractiveObject::Cursor cursor) override { inner_->setCursor(cursor); }
+    bool setDisplayState(int state, int& width, int& height) override {
+        return inner_->setDisplayState(state, width, height);
+    }
+    kit::LocalTime localTime() override { return inner_->localTime(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double since(Clock::time_point begin) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    }
+    static double take(double& ms) {
+        const double taken = ms;
+        ms = 0;
+        return taken;
+    }
+
+    std::unique_ptr<kit::Backend> inner_;
+    double presentMs_ = 0, paceMs_ = 0;
+};
