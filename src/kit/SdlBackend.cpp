@@ -127,14 +127,20 @@ void SdlBackend::pace() {
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 period = freq / 60;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (vsync_) {
+    // A frame that was not presented did not wait for the display: the timer paces it.
+    const bool presented = !presentSkipped_;
+    presentSkipped_ = false;
+    if (vsync_ && presented) {
         // Some renderers claim vsync and return at once (software rendering, some remote
         // displays). Several frames in a row far shorter than a refresh give that away, and the
         // timer takes over rather than spinning a core.
         bool tooFast = lastPaceCounter_ != 0 && now - lastPaceCounter_ < period / 2;
         fastFrames_ = tooFast ? fastFrames_ + 1 : 0;
         lastPaceCounter_ = now;
-        if (fastFrames_ < 3) return;  // the present already waited for the display
+        if (fastFrames_ < 3) {
+            nextFrameCounter_ = now;  // a frame paced by the timer next starts from here
+            return;  // the present already waited for the display
+        }
         vsync_ = false;
         KIT_TRACE("SdlBackend", "pace", "vsync does not wait here; pacing by timer");
     }
@@ -178,11 +184,18 @@ void SdlBackend::translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         uploaded_ = nullptr;  // the texture's pixels may be gone: the next frame goes up whole
+        needsShow_ = true;
         break;
     case SDL_WINDOWEVENT:
         if (!window_ || ev.window.windowID != SDL_GetWindowID(window_)) break;
         switch (ev.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            needsShow_ = true;  // what the screen showed may be gone
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            needsShow_ = true;
             int w = ev.window.data1, h = ev.window.data2;
             stamp(InputEvent::resize(w, h), mods);
             // The window manager may switch full screen on its own (a key of its own).
@@ -267,6 +280,10 @@ void SdlBackend::present(cairo_surface_t* frame, const std::vector<IntRect>& dam
         textureH_ = h;
         uploaded_ = nullptr;
     }
+    if (uploaded_ == frame && damage.empty() && !needsShow_) {
+        presentSkipped_ = true;
+        return;
+    }
     const unsigned char* pixels = cairo_image_surface_get_data(frame);
     const int stride = cairo_image_surface_get_stride(frame);
     if (uploaded_ != frame) {
@@ -288,6 +305,7 @@ void SdlBackend::present(cairo_surface_t* frame, const std::vector<IntRect>& dam
     SDL_Rect dst{0, 0, w, h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
+    needsShow_ = false;
 }
 
 void SdlBackend::setCursor(InteractiveObject::Cursor cursor) {

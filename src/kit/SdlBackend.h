@@ -5,7 +5,8 @@
 // (vsync when available) and a streaming ARGB8888 texture the stage frame is uploaded into
 // without conversion; the texture follows the frame's size. Only the damaged rectangles of a
 // frame go up, unless the texture is new or the surface is not the one it last took (then
-// the whole frame does). While a mouse button is held the
+// the whole frame does); a frame with nothing new is not presented at all, unless the window
+// was exposed, resized or its renderer reset. While a mouse button is held the
 // mouse is captured, so moves outside the window still arrive. Without vsync (or with a
 // vsync that does not wait), pace() sleeps to the next 1/60 s slot. Under
 // SDL_VIDEODRIVER=dummy it opens or fails cleanly.
@@ -66,6 +67,10 @@ private:
     std::uint64_t nextFrameCounter_ = 0;
     std::uint64_t lastPaceCounter_ = 0;
     int fastFrames_ = 0;
+    // A frame with nothing new is not presented (the screen already shows it) unless the
+    // window's contents may have been lost; pace() then waits by the timer.
+    bool needsShow_ = true;
+    bool presentSkipped_ = false;
     std::string error_;
 };
 
