@@ -422,7 +422,7 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
         cairo_save(cr);
         // Limit the group to what the object could cover; a group in a partial frame is
         // drawn whole, as a full frame would draw it.
-        if (damageClip_) cairo_reset_clip(cr);
+        if (damageClip_ && layerDepth_ == 0) cairo_reset_clip(cr);
         damageClip_ = false;
         PixelBox box = intersect(pixelBoxOf(obj.subtreeBounds(device), 64), clipBoxOf(cr));
         if (box.empty()) { cairo_restore(cr); damageClip_ = savedDamageClip; return; }
