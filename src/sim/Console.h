@@ -122,6 +122,8 @@ public:
     const SimHost& host() const { return *host_; }
     // The view hooks, or null when nothing draws (headless).
     SimView* ballView() const { return view_; }
+    // The view is going away before this play controller: nothing is drawn from now on.
+    void ViewDestroyed() { view_ = nullptr; }
 
     // -- set-up ------------------------------------------------------------------------------
     // The first call builds the table: balls, boundary, pockets and cushion-error band, with

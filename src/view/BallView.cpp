@@ -18,7 +18,10 @@ constexpr double kRollRadius = 31.0;
 
 BallView::BallView() = default;
 
-BallView::~BallView() = default;
+BallView::~BallView() {
+    // A play controller that outlives its view must not draw through it any more.
+    if (console_) console_->ViewDestroyed();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The flat pictures

@@ -44,3 +44,13 @@ TEST_F(TableViewCtrlTest, AGonePlayControllerLeavesItsViewWithNothingToReach) {
     tableView().MouseUp();
     tableView().ProcessBallsTriggered();
 }
+
+TEST_F(TableViewCtrlTest, AGoneViewLeavesItsPlayControllerDrawingNothing) {
+    // A play controller that outlives its view (a test's, or one a caller still holds) must
+    // not reach the freed view when it racks, steps or goes away with its balls.
+    const std::shared_ptr<Console> kept = Main::gameCtrl->console;
+    Main::gameCtrl->console.reset();
+    Main::gameCtrl->tableView.reset();
+    EXPECT_EQ(kept->ballView(), nullptr);
+    kept->ProcessEnterFrame();
+}
