@@ -1,8 +1,8 @@
 // The lost-connection overlay: what a player at a table sees when the server ends the
 // connection, how a click reconnects through the fixed server, and how a regained
 // connection clears it.
+#include "ConnectionFixture.h"
 #include "support/CommsFixture.h"
-#include "support/MemoryLink.h"
 
 #include "app/Main.h"
 #include "base/Settings.h"
@@ -23,47 +23,24 @@
 
 namespace {
 
-class LostConnection : public ::testing::Test {
+class LostConnection : public ConnectionFixture {
 protected:
     void SetUp() override {
-        kit::Scheduler::instance().reset();
-        Settings::resetForTest();
+        ConnectionFixture::SetUp();
         ASSERT_TRUE(Settings::overrideForTest("SERVER_HOST", "fixed.example"));
-        Main::ResetStatics();
-        auto profile = std::make_shared<Profile>();
-        profile->fbUID = "1001";
-        Main::fbProfileData = profile;
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        Main::clientShell = std::make_shared<Shell>();
-        CConnectCtrl::socketFactory = [this](const std::string& host, int port) {
-            link = std::make_shared<MemoryLink>();
-            return MySocket::create(link, host, port);
-        };
+        startProgram();
         Main::commonCtrl->mConnectCtrl->ConnectToServer("lobby.example", 1722);
         ASSERT_TRUE(link);
         link->accept();
     }
-    void TearDown() override {
-        CConnectCtrl::socketFactory = {};
-        Main::ResetStatics();
-        Settings::resetForTest();
-        kit::Scheduler::instance().releaseDeferred();
-        kit::Scheduler::instance().reset();
-    }
     void frame() { kit::Scheduler::instance().broadcastEnterFrame(); }
     std::shared_ptr<CDisconnectCtrl> overlay() const { return Main::commonCtrl->mDisconnectCtrl; }
-    std::vector<std::string> chat() const {
-        std::vector<std::string> out;
-        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text);
-        return out;
-    }
     static bool shows(const CDisconnectCtrl& o) {
         return o.numChildren() == 3 && o.getChildAt(0) == o.mOverlaySpr && o.getChildAt(1) == o.title &&
                o.getChildAt(2) == o.subTitle;
     }
 
     commstest::TraceLog trace;
-    std::shared_ptr<MemoryLink> link;
 };
 
 TEST_F(LostConnection, AtATableTheCoverAndItsTextsShowInTheNextFrame) {

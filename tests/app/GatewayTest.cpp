@@ -2,8 +2,8 @@
 // automatic choice takes, what a page that fails leads to, that nothing unsafe is connected
 // to, that a change of lobby leaves the old one behind, and the guest login's road in local
 // mode up to the login message.
+#include "ConnectionFixture.h"
 #include "support/CommsFixture.h"
-#include "support/MemoryLink.h"
 
 #include "app/Main.h"
 #include "base/Settings.h"
@@ -156,26 +156,16 @@ TEST(GatewayPage, TheAddressAsksAnUncachedPage) {
 
 // -- connection control ------------------------------------------------------------------------------
 
-class ConnectionControl : public ::testing::Test {
+class ConnectionControl : public ConnectionFixture {
 protected:
     void SetUp() override {
-        kit::Scheduler::instance().reset();
+        ConnectionFixture::SetUp();
         kit::Scheduler::instance().setWallClockSource([] { return std::int64_t{1704067200123}; });
         kit::HttpClient::instance().reset();
-        Settings::resetForTest();
         ASSERT_TRUE(Settings::overrideForTest("WEB_BASE", "http://web.example"));
         ASSERT_TRUE(Settings::overrideForTest("GUEST_PASSWORD", "246810"));
-        Main::ResetStatics();
-        profile = std::make_shared<Profile>();
-        profile->fbUID = "1001";
+        startProgram();
         profile->fbName = "Ann";
-        Main::fbProfileData = profile;
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        Main::clientShell = std::make_shared<Shell>();
-        CConnectCtrl::socketFactory = [this](const std::string& host, int port) {
-            link = std::make_shared<MemoryLink>();
-            return MySocket::create(link, host, port);
-        };
         kit::setHttpInterceptor([this](const kit::URLRequest& r) -> std::optional<kit::CannedResponse> {
             requests.push_back(r);
             return answer;
@@ -184,11 +174,7 @@ protected:
     void TearDown() override {
         kit::setHttpInterceptor({});
         kit::HttpClient::instance().reset();
-        CConnectCtrl::socketFactory = {};
-        Main::ResetStatics();
-        Settings::resetForTest();
-        kit::Scheduler::instance().releaseDeferred();
-        kit::Scheduler::instance().reset();
+        ConnectionFixture::TearDown();
     }
 
     CConnectCtrl& ctrl() { return *Main::commonCtrl->mConnectCtrl; }
@@ -207,15 +193,7 @@ protected:
             s.fireDueTimers();
         }
     }
-    std::vector<std::string> chat() const {
-        std::vector<std::string> out;
-        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text);
-        return out;
-    }
-
     TraceLog trace;
-    std::shared_ptr<Profile> profile;
-    std::shared_ptr<MemoryLink> link;
     std::optional<kit::CannedResponse> answer;
     std::vector<kit::URLRequest> requests;
 };
