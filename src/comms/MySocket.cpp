@@ -152,9 +152,9 @@ bool MySocket::sendBytes(const kit::ByteArray& payload) {
         traceLine("sendBytes", "a payload of " + std::to_string(payload.length()) + " bytes does not fit a frame");
         return false;
     }
-    m_crc = SocketDataToCRC(payload, static_cast<std::int32_t>(payload.length()), 0);
-    m_ocrc = m_crc;
     const kit::ByteArray frame(*bytes);
+    m_crc = proto::FrameChecksumOf(*bytes);
+    m_ocrc = m_crc;
     try {
         link_->writeBytes(frame, 0, frame.length());
         link_->flush();

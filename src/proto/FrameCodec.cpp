@@ -40,6 +40,13 @@ std::optional<std::vector<std::uint8_t>> EncodeFrame(const kit::ByteArray& paylo
     return out.bytes();
 }
 
+std::int32_t FrameChecksumOf(const std::vector<std::uint8_t>& frame) {
+    kit::ByteArray in(frame);
+    in.setEndian(kit::Endian::Big);
+    in.setPosition(4);
+    return in.readInt();
+}
+
 FrameReader::FrameReader(std::int32_t addend, std::int32_t maxFrameBytes, std::size_t headerWaitBytes)
     : addend_(addend),
       maxFrameBytes_(std::max(maxFrameBytes, MIN_FRAME_BYTES)),

@@ -33,6 +33,8 @@ std::int32_t FrameChecksum(const kit::ByteArray& bytes, std::int32_t count, std:
 
 // length | checksum | payload; nothing when the payload is too long for a length field.
 std::optional<std::vector<std::uint8_t>> EncodeFrame(const kit::ByteArray& payload, std::int32_t addend);
+// The checksum a frame made by EncodeFrame carries, read back rather than computed again.
+std::int32_t FrameChecksumOf(const std::vector<std::uint8_t>& frame);
 
 class FrameReader {
 public:
