@@ -12,7 +12,9 @@
 #include "game/CRulesCtrl.h"
 #include "kit/ExternalInterface.h"
 #include "lobby/CGatewayLayer.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/tableList/CTableList.h"
 #include "proto/GameMessages.h"
 #include "session/Profile.h"
 #include "sim/Console.h"
@@ -84,6 +86,7 @@ void AppCommsHost::ClearPlayerList() {
 }
 void AppCommsHost::ResetTables() {
     if (Main::tableCtrl) Main::tableCtrl->ResetAll();
+    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->ResetAll();
 }
 void AppCommsHost::UpdateLobbyPort(int port) { Main::UpdateLobbyPortJS(port); }
 void AppCommsHost::RemoveGatewayLayer() {

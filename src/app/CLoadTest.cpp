@@ -6,7 +6,7 @@
 #include "comms/Users.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "ui/CCommonCtrl.h"
 
 #include <algorithm>

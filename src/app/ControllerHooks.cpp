@@ -6,7 +6,8 @@
 #include "game/CRulesCtrl.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
-#include "lobby/CTableList.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/tableList/CTableList.h"
 #include "money/CBet.h"
 #include "ui/CCommonCtrl.h"
 #include "view/CChalkLines.h"
@@ -51,6 +52,15 @@ void ControllerHooks::SitTableReceived(const std::string& uid, int table, int se
 }
 void ControllerHooks::StandTableReceived(const std::string& uid, int table, int seat) {
     if (Main::gameCtrl) Main::gameCtrl->StandTableReceived(uid, table, seat);
+}
+void ControllerHooks::UpdateAllTables() {
+    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->UpdateAllTables();
+}
+void ControllerHooks::UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) {
+    if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->UpdateImageUrl(uid, url, squareUrl);
+}
+void ControllerHooks::UpdatePlayerAvatar(const std::string& uid) {
+    if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->UpdateAvatar(uid);
 }
 void ControllerHooks::UpdateTableList(int table) {
     const CTable* t = record(table);

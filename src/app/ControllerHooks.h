@@ -44,14 +44,13 @@ public:
     virtual void SetDefaultCue(int /*cue*/) {}
     virtual void SetDefaultCloth(int /*cloth*/) {}
     // The lobby after a login: every table's row, and the search and practice buttons.
-    virtual void UpdateAllTables() {}
+    virtual void UpdateAllTables();
     virtual void ShowGameSearch(bool /*show*/) {}
     virtual void ShowPractice(bool /*show*/) {}
 
     // -- the player list's pictures and avatars (CPlayerList) --------------------------------
-    virtual void UpdateImageUrl(const std::string& /*uid*/, const std::string& /*url*/,
-                                const std::string& /*squareUrl*/) {}
-    virtual void UpdatePlayerAvatar(const std::string& /*uid*/) {}
+    virtual void UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl);
+    virtual void UpdatePlayerAvatar(const std::string& uid);
 
     // -- panels that show the users' figures -------------------------------------------------
     // The table screen's remaining-games panel.

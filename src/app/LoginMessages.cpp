@@ -8,7 +8,7 @@
 #include "chat/CChatLog.h"
 #include "comms/CommsHost.h"
 #include "comms/Users.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"

@@ -10,7 +10,7 @@
 #include "game/PlayMessages.h"
 #include "game/TableMessages.h"
 #include "kit/Trace.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "lobby/RoomMessages.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"

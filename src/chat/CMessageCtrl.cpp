@@ -88,3 +88,8 @@ void CMessageCtrl::MessageIM(const std::string& uidFirst, const std::string& uid
     else return;
     imLines_.push_back(CIMLine{other, uidFirst, text, colour.value_or("000000")});
 }
+
+void CMessageCtrl::Clear() {
+    lines_.clear();
+    oldRM_uid_from_.reset();
+}

@@ -53,6 +53,8 @@ public:
     void MessageIM(const std::string& uidFirst, const std::string& uidSecond, const std::string& text,
                    const std::optional<std::string>& colour);
     void Refresh() {}
+    // Empties the history.
+    void Clear();
     // Scrolls the history to its end; the history shows its last lines already.
     void UpdateScrollBar(bool toEnd) { (void)toEnd; }
     // Brings the history and the shared controller's chat field to full opacity and keeps

@@ -6,7 +6,7 @@
 #include "comms/Outbox.h"
 #include "game/CGameCtrl.h"
 #include "kit/Trace.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"

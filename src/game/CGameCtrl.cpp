@@ -24,8 +24,8 @@
 #include "lobby/CGameSerach.h"
 #include "lobby/CGamesRemaining.h"
 #include "lobby/CLobbyCtrl.h"
-#include "lobby/CPlayerList.h"
-#include "lobby/CTableList.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/tableList/CTableList.h"
 #include "money/CBet.h"
 #include "money/CShop.h"
 #include "proto/GameMessages.h"
@@ -1000,8 +1000,8 @@ void applyPlayerBlock(const PlayerBlock& b, std::int32_t table, std::int32_t run
         u->UpdateGameOver(b.uid, table, b.rating, b.vcash, b.runouts, b.streak, b.wins, b.losses, b.highestStreak,
                           runout, b.level, b.level_progress, b.dailyRunouts);
     if (CPlayerList* list = playerList()) {
-        list->UpdateRating(b.uid, table);
-        list->UpdateLevel(b.uid, table);
+        list->UpdateRating(b.uid);
+        list->UpdateLevel(b.uid);
     }
 }
 

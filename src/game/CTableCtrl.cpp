@@ -14,7 +14,7 @@
 #include "game/CShotTimer.h"
 #include "kit/Trace.h"
 #include "lobby/CGameSerach.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "session/Profile.h"

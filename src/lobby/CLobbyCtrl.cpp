@@ -1,12 +1,181 @@
 #include "lobby/CLobbyCtrl.h"
 
 #include "app/Main.h"
+#include "chat/CChatLog.h"
+#include "chat/CMessageCtrl.h"
+#include "chat/CSendEdit.h"
+#include "game/CGameCtrl.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+#include "lobby/LobbyText.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/tableList/CTableList.h"
+#include "session/Profile.h"
+#include "ui/CButton.h"
+#include "ui/CColorPicker.h"
+#include "ui/CCommonCtrl.h"
 
-CLobbyCtrl::CLobbyCtrl() = default;
+namespace {
 
-void CLobbyCtrl::Process() { ++processCount_; }
+constexpr int kTableRows = 40;
 
-void CLobbyCtrl::JoinLobby() { Main::DestroyPostPopUp(); }
+void trace(const char* method, const std::string& text) { KIT_TRACE("CLobbyCtrl", method, text); }
 
-// The lobby's views are not built yet, so there is nothing to take down.
-void CLobbyCtrl::ExitLobby() {}
+} // namespace
+
+CLobbyCtrl::CLobbyCtrl() { addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage); }
+
+// The table screen's own place is the table layout's (CScreenDisplay), which every table
+// join runs, so the centring leaves it alone.
+void CLobbyCtrl::JoinLobbyCenter() {
+    _stageOffsetX = 0;
+    setX(0);
+}
+
+double CLobbyCtrl::GetHeaderHeight() const { return header_spr ? header_spr->height() : 0; }
+
+void CLobbyCtrl::OnAddedToStage(kit::Event&) {
+    JoinLobbyCenter();
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage);
+    CCommonCtrl* common = Main::commonCtrl.get();
+
+    header_img = LobbyText::Picture("img/BZ_header_11f.png", "CLobbyCtrl");
+    header_spr = kit::Sprite::create();
+    header_spr->addChild(header_img);
+    hDist = 170 * Main::gameScaleY;
+    scaleRatio = header_spr->height() > 0 ? hDist / header_spr->height() : 1;
+    header_spr->setScaleX(scaleRatio);
+    header_spr->setScaleY(scaleRatio);
+
+    const int listWidth = common ? common->g_lobbyTableListWidth : int(Main::stageWidth / 2);
+    const int listHeight = common ? common->g_lobbyTableListHeight : 328;
+    lobbyTableList = std::make_shared<CTableList>(this, kTableRows, 5, listWidth, listHeight);
+    lobbyTableList->setX(0);
+    lobbyTableList->setY(header_spr->height() + 1);
+    addChild(lobbyTableList);
+    lobbyTableList->Init(5, listWidth, listHeight);
+
+    // The header lies over the table list's top edge.
+    addChild(header_spr);
+    PlaceSharedWidgets();
+
+    const double s = Main::gameScale;
+    _chatBtn = std::make_shared<CButton>("Chat", int(80 * s), int(30 * s), int(18 * s));
+    addChild(_chatBtn);
+    _chatBtn->SetActive(false);
+    built_ = true;
+    AddEventListeners();
+}
+
+void CLobbyCtrl::PlaceSharedWidgets() {
+    CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common || !lobbyTableList) return;
+    if (CPlayerList* list = common->playerList.get()) {
+        list->setX(common->g_lobbyTableListWidth);
+        list->setY(lobbyTableList->y());
+        list->Init(9, 250 * Main::gameScaleX, 406);
+        // From the table list's top down to the bottom of the stage: the instant-message bar
+        // is not drawn yet, so it takes no height.
+        list->Init(9, 250 * Main::gameScaleX, Main::stageHeight - header_spr->height());
+        list->setVisible(true);
+        if (common->playerListTab) {
+            common->playerListTab->setX(list->x());
+            common->playerListTab->setY(list->y() - common->playerListTab->height());
+            common->playerListTab->setVisible(true);
+        }
+    }
+    if (common->sendEdit) common->sendEdit->Resize();
+    if (common->colorPicker && common->sendEdit) {
+        common->colorPicker->setVisible(true);
+        common->colorPicker->setX(common->sendEdit->x() + common->sendEdit->width());
+        common->colorPicker->setY(common->sendEdit->y());
+    }
+}
+
+void CLobbyCtrl::InitPositionsLobby() {
+    JoinLobbyCenter();
+    if (!lobbyTableList || !Main::commonCtrl) return;
+    CCommonCtrl& common = *Main::commonCtrl;
+    lobbyTableList->setX(0);
+    lobbyTableList->setY(header_spr->height() + 1);
+    lobbyTableList->Init(5, common.g_lobbyTableListWidth, common.g_lobbyTableListHeight);
+    PlaceSharedWidgets();
+    // The "Chat" button belongs to the profile panel's strip, right of the player list.
+    if (_chatBtn && common.playerList) {
+        const double panelX = common.playerList->x() + common.playerList->m_width;
+        const double panelY = header_spr->height() + 1;
+        _chatBtn->setX(panelX + 12 * Main::gameScaleX);
+        _chatBtn->setY(panelY + 0.6 * common.playerList->m_height);
+        _chatBtn->SetActive(false);
+    }
+}
+
+void CLobbyCtrl::JoinLobby() {
+    Main::DestroyPostPopUp();
+    if (!built_) return;
+    JoinLobbyCenter();
+    setVisible(true);
+    const bool relayout = shown_;
+    if (_chatBtn) {
+        _chatBtn->setVisible(true);
+        _chatBtn->SetActive(false);
+    }
+    InitPositionsLobby();
+    if (lobbyTableList) lobbyTableList->setVisible(true);
+    CCommonCtrl* common = Main::commonCtrl.get();
+    // A resize while the lobby shows lays it out again and nothing more: the chat history
+    // keeps its lines and gets no second greeting.
+    if (!relayout && common && common->messageCtrl) {
+        common->messageCtrl->Clear();
+        common->messageCtrl->Message("Joining Lobby at " + CChatLog::DateFirstStamp(CChatLog::instance().LocalNow()),
+                                     "990000");
+    }
+    shown_ = true;
+    AddEventListeners();
+    trace("JoinLobby", relayout ? "lobby laid out again" : "lobby shown");
+}
+
+void CLobbyCtrl::ExitLobby() {
+    RemoveEventListeners();
+    JoinLobbyCenter();
+    if (_chatBtn) {
+        _chatBtn->setVisible(false);
+        _chatBtn->SetActive(false);
+    }
+    CCommonCtrl* common = Main::commonCtrl.get();
+    if (common) {
+        common->setX(0);
+        if (common->sendEdit) {
+            g_SendEditLobbyPosX = common->sendEdit->x();
+            g_SendEditLobbyPosY = common->sendEdit->y();
+            g_SendEditLobbyWidth = common->sendEdit->width();
+            g_SendEditLobbyHeight = common->sendEdit->height();
+        }
+        if (common->messageCtrl) common->messageCtrl->Clear();
+    }
+    if (lobbyTableList) lobbyTableList->setVisible(false);
+    shown_ = false;
+    setVisible(false);
+}
+
+void CLobbyCtrl::Process() {
+    ++processCount_;
+    if (!stage() || !Main::commonCtrl || Main::commonCtrl->myTableIdx != -1) return;
+    if (lobbyTableList) lobbyTableList->Process();
+}
+
+void CLobbyCtrl::AddEventListeners() {
+    if (_chatBtn) _chatBtn->addEventListener(kit::MouseEvent::CLICK, this, &CLobbyCtrl::OnChatBtnClick);
+}
+
+void CLobbyCtrl::RemoveEventListeners() {
+    if (_chatBtn) _chatBtn->removeEventListener(kit::MouseEvent::CLICK, this, &CLobbyCtrl::OnChatBtnClick);
+}
+
+void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
+    const CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common || !common->profileData) return;
+    const std::string& uid = common->profileData->friendUID;
+    const std::string mine = Main::fbProfileData ? Main::fbProfileData->fbUID : std::string();
+    if (!uid.empty() && uid != mine) trace("OnChatBtnClick", "instant message with " + uid);
+}

@@ -1,22 +1,61 @@
 #pragma once
-// CLobbyCtrl: the lobby screen controller. Built by Main::Init and put on the content layer by
-// Main::start; stepped once per frame while the player is in the lobby and logged in.
+// CLobbyCtrl: the lobby screen, shown whenever the player is not at a table. It owns the
+// lobby's own widgets (the header, the table list, the "Chat" button) and puts the widgets
+// the shared controller keeps for both screens (the online-player list and its sort tabs, the
+// chat input line) in their lobby places.
+//
+// One for the run: Main::Init makes it, Main::start adds it to the content layer, which
+// builds it (OnAddedToStage). JoinLobby lays it out and shows it (after the login, after a
+// table exit, and again on every window resize while in the lobby); ExitLobby takes it down
+// when the player's own table join is applied. Process steps the table list every frame
+// while the player is in the lobby.
+//
+// The strip right of the player list and the band under the table list are left for the
+// profile panel and the chat history.
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
 #include "kit/Sprite.h"
 
 #include <memory>
 
+class CButton;
 class CTableList;
 
 class CLobbyCtrl : public kit::Sprite {
 public:
     CLobbyCtrl();
-    std::shared_ptr<CTableList> lobbyTableList;  // the lobby's table list; not built yet
-    void Process();
+
+    std::shared_ptr<CTableList> lobbyTableList;
+    std::shared_ptr<kit::Bitmap> header_img;
+    std::shared_ptr<kit::Sprite> header_spr;
+    double hDist = 0;
+    double scaleRatio = 1;
+    std::shared_ptr<CButton> _chatBtn;
+    double g_SendEditLobbyPosX = 0, g_SendEditLobbyPosY = 0, g_SendEditLobbyWidth = 0, g_SendEditLobbyHeight = 0;
+    double _stageOffsetX = 0;
+
+    void OnAddedToStage(kit::Event& e);
+    // Shows the lobby. A call while the lobby already shows (a window resize) only lays it
+    // out again: the chat history keeps its lines.
     void JoinLobby();
-    // The player went to a table: the lobby view is left.
     void ExitLobby();
+    void InitPositionsLobby();
+    void Process();
+    double GetHeaderHeight() const;
+    void JoinLobbyCenter();
+    void JoinTableCenter() { JoinLobbyCenter(); }
+    void AddEventListeners();
+    void RemoveEventListeners();
+    void OnChatBtnClick(kit::MouseEvent& e);
+
+    // Whether JoinLobby has shown the lobby since it was built or last left.
+    bool shown() const { return shown_; }
     int processCount() const { return processCount_; }
 
 private:
+    // The shared widgets in their lobby places.
+    void PlaceSharedWidgets();
+    bool built_ = false;
+    bool shown_ = false;
     int processCount_ = 0;
 };

@@ -9,7 +9,7 @@
 #include "chat/CMessageCtrl.h"
 #include "comms/CommsHost.h"
 #include "comms/Users.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
 #include "app/Main.h"
 #include "session/Profile.h"

@@ -17,20 +17,34 @@
 #include "kit/TextField.h"
 #include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/playerList/CListTab.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/playerList/CPlayerListObj.h"
+#include "lobby/playerList/CPlayerListTable.h"
+#include "lobby/tableList/CTableList.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
 #include "ui/CNoticeDlg.h"
 
+#include <cmath>
+
 CCommonCtrl::CCommonCtrl() {
     screenDisplay = std::make_shared<CScreenDisplay>();
     addChild(screenDisplay);
     messageCtrl = std::make_shared<CMessageCtrl>();
     addChild(messageCtrl);
-    playerList = std::make_shared<CPlayerList>();
+    g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
+    g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
+    const int listWidth = static_cast<int>(250 * Main::gameScaleX);
+    playerList = std::make_shared<CPlayerList>(this, listWidth, 10, listWidth, 406);
     addChild(playerList);
+    playerListTab = std::make_shared<CListTab>(listWidth, static_cast<int>(20 * Main::gameScale));
+    playerListTab->setX(playerList->x());
+    playerListTab->setY(playerList->y() - playerListTab->height());
+    addChild(playerListTab);
     mConnectCtrl = std::make_shared<CConnectCtrl>();
     colorPicker = std::make_shared<CColorPicker>();
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
@@ -53,9 +67,45 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
     processTimer_->start();
     loadTest = std::make_shared<CLoadTest>();
     loadTest->Start();
+    if (kit::Stage* s = stage()) s->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CCommonCtrl::OnStageMouseUp);
 }
 
-void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {}
+void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
+    // The list's step waits for its first lay-out, which gives it its display order.
+    if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
+}
+
+void CCommonCtrl::OnStageMouseUp(kit::MouseEvent&) { ReleaseControl(); }
+
+void CCommonCtrl::ReleaseControl() {
+    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->MouseUp();
+    if (playerList) playerList->MouseUp();
+}
+
+bool CCommonCtrl::PlayerListTabMouseOver() const {
+    const auto* tab = dynamic_cast<const CListTab*>(playerListTab.get());
+    return tab && tab->m_bMouseOver;
+}
+
+void CCommonCtrl::AddPlayerListTable() {
+    if (playerListTable) return;
+    playerListTable = std::make_shared<CPlayerListTable>(myTableIdx);
+    addChild(playerListTable);
+}
+
+void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) {
+    if (!playerList) return;
+    for (int slot = 0; slot < playerList->m_max; ++slot) {
+        const CPlayerListObj* row = playerList->Row(slot);
+        if (!row || row->m_idx != id) continue;
+        KIT_TRACE("CCommonCtrl", "CreateListProfileDisp",
+                  "CreateListProfileDisp - pIdx: " + std::to_string(row->m_idx) + ", m_name: " + row->m_name +
+                      " at " + std::to_string(x) + "," + std::to_string(y));
+        profileData->mouseoverUID = row->m_uid;
+        profileData->mouseoverName = row->m_name;
+        return;
+    }
+}
 
 void CCommonCtrl::Process() {
     if (screenDisplay) screenDisplay->Process();

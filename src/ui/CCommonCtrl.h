@@ -27,9 +27,11 @@ namespace kit {
 class TextField;
 }
 
-// The profile shown on the lobby card.
+// The profile shown on the lobby card (friendUID) and on the profile card (mouseover…).
 struct CProfile {
     std::string friendUID;
+    std::string mouseoverUID;
+    std::string mouseoverName;
 };
 
 class CCommonCtrl : public kit::Sprite {
@@ -46,8 +48,8 @@ public:
     std::shared_ptr<CMessageCtrl> messageCtrl;    // the chat history
     std::shared_ptr<CPlayerList> playerList;      // the online-player list
     // Shared widgets the screen layout places; not built yet, so they stay null.
-    std::shared_ptr<kit::Sprite> playerListTab;    // the player list's sort tabs
-    std::shared_ptr<kit::Sprite> playerListTable;  // the player-list table panel, when shown
+    std::shared_ptr<kit::Sprite> playerListTab;    // the player list's sort tabs (a CListTab)
+    std::shared_ptr<kit::Sprite> playerListTable;  // the table players panel (a CPlayerListTable), when shown
     std::shared_ptr<CChatEdit> chatEdit;           // the chat history field
     std::shared_ptr<CSendEdit> sendEdit;           // the chat input line
     std::shared_ptr<CIMCtrl> imCtrl;               // the instant-message windows
@@ -81,6 +83,22 @@ public:
     void RakeItInDlgResize() {}
     // Removes the player-list table panel when it is shown; every table layout calls it.
     void RemovePlayerListTable();
+    // Shows the table players panel for the local player's table, unless one is shown.
+    void AddPlayerListTable();
+
+    // ---- the lobby's lists -------------------------------------------------------------
+    // The lobby's table list size: half the stage wide, eight rows of 45 × gameScaleY high;
+    // set once, when the controller is made.
+    int g_lobbyTableListWidth = 0;
+    int g_lobbyTableListHeight = 0;
+    // Whether the pointer is over the sort tabs.
+    bool PlayerListTabMouseOver() const;
+    // Every mouse release ends a thumb drag of the table list and of the player list.
+    void ReleaseControl();
+    void OnStageMouseUp(kit::MouseEvent& e);
+    // The profile card of the player-list row whose server index is id, at (x, y): the card
+    // itself is not built yet, so only the shown player is recorded.
+    void CreateListProfileDisp(double x, double y, int id);
 
     // ---- connect status, lobby-selection window, lost-connection overlay ------------------
     // Shows the text in the connect-status display (made if absent). The first time, a 500 ms

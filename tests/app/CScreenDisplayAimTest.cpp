@@ -6,7 +6,7 @@
 #include "game/TableViewCtrl.h"
 #include "aim/DrawAimFineTuner.h"
 #include "game/CTableCtrl.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 
 #include <cmath>
 #include <functional>

@@ -17,7 +17,7 @@
 #include "lobby/CLevel.h"
 #include "proto/FrameCodec.h"
 #include "proto/Message.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "session/CPostPopUp.h"
 #include "ui/CColorPicker.h"
 #include "view/DrawTable.h"

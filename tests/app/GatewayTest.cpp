@@ -17,7 +17,7 @@
 #include "kit/Scheduler.h"
 #include "kit/TextField.h"
 #include "lobby/CGatewayLayer.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"

@@ -6,7 +6,7 @@
 #include "app/CLoadTest.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Users.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "ui/CCommonCtrl.h"
 
 #include <gtest/gtest.h>

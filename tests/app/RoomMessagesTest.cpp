@@ -5,7 +5,7 @@
 
 #include "chat/CMessageCtrl.h"
 #include "game/CGameCtrl.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 
 #include <gtest/gtest.h>
 

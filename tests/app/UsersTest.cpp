@@ -1,7 +1,7 @@
 // The room's user table, as far as the load test uses it: adding a user into the first free
 // slot, and freeing every slot of a server index.
 #include "comms/Users.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 
 #include <gtest/gtest.h>
 

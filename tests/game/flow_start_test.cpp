@@ -158,14 +158,15 @@ TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
     EXPECT_EQ(table().seat1P_uid, std::nullopt);
     EXPECT_EQ(table().seat2P_uid, BOB);
 
-    // The hints come once a run.
+    // The hints come once a run: the history was emptied when the player left the table and
+    // went to it again, and nothing posted them a second time.
     const auto hints = [&] {
         int n = 0;
         for (const auto& l : chat()) n += l == "Click 'Setup' (top-left) to play 9-Ball, 6-Ball & 15-Ball|009933";
         return n;
     };
     joinAsSeat(-1);
-    EXPECT_EQ(hints(), 1);
+    EXPECT_EQ(hints(), 0);
 }
 
 TEST_F(FlowStart, AStandResetsTheMatchAtOnce) {

@@ -15,7 +15,7 @@
 #include "kit/Bitmap.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/TextField.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "ui/CButton.h"

@@ -14,7 +14,7 @@
 #include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
 #include "lobby/CGameSerach.h"
-#include "lobby/CPlayerList.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "session/Profile.h"
@@ -538,6 +538,8 @@ TEST_F(TableRegistryScreen, ResetBetPutsMyPanelBackToTenCents) {
 TEST_F(TableRegistryScreen, HostChangeMovesThePlayerListsHostMark) {
     ASSERT_TRUE(Main::commonCtrl->playerList);
     CPlayerList& list = *Main::commonCtrl->playerList;
+    list.Add("ann", 1, "Ann", 1200, 0, 1, "male", 6);
+    list.Add("bob", 2, "Bob", 1200, 0, 1, "male", 6);
     reg->UpdateHost(6, "ann");
     EXPECT_EQ(list.TableText("ann"), "tbl 7*");
     reg->UpdateHost(6, "bob");

@@ -28,16 +28,22 @@
 #include "kit/CommandLine.h"
 #include "kit/Event.h"
 #include "kit/HeadlessBackend.h"
+#include "kit/InputRouter.h"
 #include "kit/SdlBackend.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Scheduler.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/tableList/CTableList.h"
+#include "lobby/tableList/CTableListObj.h"
 #include "session/CTitlePage.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CNoticeDlg.h"
 #include "view/BallPictures.h"
+#include "ui/CButton.h"
+#include "view/DrawTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -303,6 +309,12 @@ bool Drive::runTableVerbs() {
             note("tableAction", at(a) + "heard");
             continue;
         }
+        // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
+        if ((a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit) && !pointerVerb(a)) {
+            waiting_.push_front(a);
+            break;
+        }
+        if (a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit) continue;
         tableAction(a);
     }
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
@@ -317,8 +329,18 @@ bool Drive::canRun(const DriveAction& a) const {
     const bool atTable = me.tableIdx != -1 && Main::gameCtrl && Main::tableCtrl;
     using K = DriveAction::Kind;
     switch (a.kind) {
-    case K::Join: return true;
-    case K::Sit:
+    // The lobby's table list, laid out and on the stage, with the player in the lobby.
+    case K::Join:
+        return me.tableIdx == -1 && Main::commonCtrl && Main::commonCtrl->myTableIdx == -1 && Main::lobbyCtrl &&
+               Main::lobbyCtrl->shown() && Main::lobbyCtrl->lobbyTableList && Main::lobbyCtrl->lobbyTableList->stage();
+    case K::Sit: {
+        // The seat's button shows once the player watches the table and the seat is free.
+        if (!atTable) return false;
+        const TableViewCtrl* view = Main::gameCtrl->tableView.get();
+        const DrawTable* dt = view ? view->drawTable.get() : nullptr;
+        const auto& button = !dt ? nullptr : a.seat == 0 ? dt->sit1PButton : dt->sit2PButton;
+        return button && button->stage() && button->visible();
+    }
     case K::Setup: return atTable;
     case K::Start: return atTable && (me.seatIdx == 0 || me.seatIdx == 1);
     case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
@@ -365,8 +387,8 @@ const char* Drive::verbName(const DriveAction& a) {
 const char* Drive::waitsFor(const DriveAction& a) {
     using K = DriveAction::Kind;
     switch (a.kind) {
-    case K::Join: return "the login";
-    case K::Sit:
+    case K::Join: return "the lobby's table list, with the player in the lobby";
+    case K::Sit: return "the seat's sit button at the player's table";
     case K::Setup: return "the player to be at a table";
     case K::Start: return "a seat at the table";
     case K::Answer: return "a notice to answer";
@@ -386,6 +408,7 @@ void Drive::tableAction(const DriveAction& a) {
     const User& me = shell->m_users->users[0];
     using K = DriveAction::Kind;
     switch (a.kind) {
+    // On a real window nobody can point for the player: the buttons' own requests go.
     case K::Join:
         note("tableAction", at + "join table " + std::to_string(a.table));
         out->SendServerTableJoin(a.table, -1, true);
@@ -417,6 +440,81 @@ void Drive::tableAction(const DriveAction& a) {
     case K::Strike: return strike(a);
     default: return;
     }
+}
+
+namespace {
+
+// The centre of an object on the stage, and whether a pointer there reaches it (nothing
+// covers it, no mask hides it).
+bool pointAt(kit::DisplayObject& target, double& x, double& y) {
+    kit::Stage* stage = target.stage();
+    if (!stage || !target.visible()) return false;
+    const kit::Rectangle r = target.getBounds(stage);
+    if (r.isEmpty()) return false;
+    x = r.x + r.width / 2;
+    y = r.y + r.height / 2;
+    const kit::InteractiveObject* hit = kit::InputRouter::hitTest(*stage, {x, y});
+    const auto* container = dynamic_cast<const kit::DisplayObjectContainer*>(&target);
+    return hit && (hit == &target || (container && container->contains(hit)));
+}
+
+} // namespace
+
+bool Drive::pointerVerb(const DriveAction& a) {
+    if (!backend_) {
+        tableAction(a);
+        return true;
+    }
+    return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
+}
+
+bool Drive::joinStep(const DriveAction& a) {
+    kit::HeadlessBackend& b = *backend_;
+    CTableList& list = *Main::lobbyCtrl->lobbyTableList;
+    if (drag_ == Drag::Pressed) {
+        b.move(dragX_, dragY_ + dragBy_);
+        drag_ = Drag::Moved;
+        return false;
+    }
+    if (drag_ == Drag::Moved) {
+        b.release();
+        drag_ = Drag::None;
+        return false;
+    }
+    CTableListObj* row = list.Row(a.table);
+    if (!row) {
+        note("tableAction", at(a) + "table " + std::to_string(a.table) + " has no row in the lobby's list; not joined");
+        return true;
+    }
+    double x = 0, y = 0;
+    if (pointAt(*row->watch_spr, x, y)) {
+        note("tableAction", at(a) + "watch table " + std::to_string(a.table) + ": press on its row's watch button");
+        b.move(x, y);
+        b.press();
+        b.release();
+        return true;
+    }
+    // Out of sight: drag the thumb so that the row comes first (or the list reaches its end).
+    const double track = list.m_height - list.m_ScrollImg->height();
+    const int hidden = list.m_total - list.m_viewNum;
+    if (hidden <= 0 || track <= 0 || !pointAt(*list.m_ScrollImg, dragX_, dragY_)) return false;
+    const double wanted = std::min(1.0, double(a.table) / hidden) * track;
+    dragBy_ = wanted - list.m_ScrollImg->y();
+    b.move(dragX_, dragY_);
+    b.press();
+    drag_ = Drag::Pressed;
+    return false;
+}
+
+bool Drive::sitStep(const DriveAction& a) {
+    const DrawTable& dt = *Main::gameCtrl->tableView->drawTable;
+    CButton& button = a.seat == 0 ? *dt.sit1PButton : *dt.sit2PButton;
+    double x = 0, y = 0;
+    // Something over the button (a dialog closing, a panel fading) waits its frame.
+    if (!pointAt(button, x, y)) return false;
+    note("tableAction", at(a) + "sit in seat " + std::to_string(a.seat) + ": click on the table's sit button");
+    backend_->clickAt(x, y);
+    return true;
 }
 
 void Drive::strike(const DriveAction& a) {

@@ -84,6 +84,12 @@ private:
     static const char* verbName(const DriveAction& a);
     static const char* waitsFor(const DriveAction& a);
     void tableAction(const DriveAction& a);
+    // join and sit as the player does them: a press on the table list row's watch button
+    // (dragging the list's thumb first when the row is scrolled out of sight), a click on
+    // the table's sit button. One step per frame; true once the verb's last input is queued.
+    bool pointerVerb(const DriveAction& a);
+    bool joinStep(const DriveAction& a);
+    bool sitStep(const DriveAction& a);
     void strike(const DriveAction& a);
     void offerGuestLogin(std::int64_t frame);
     void confirmGuestLogin(std::int64_t frame);
@@ -105,6 +111,11 @@ private:
     Guest guest_ = Guest::Off;
     std::deque<DriveAction> waiting_;  // table verbs in script order
     bool sawGame_ = false;             // a game has run at the player's table (for quit)
+    // A drag of the table list's thumb under way: pressed, then moved by `dragBy` stage
+    // pixels, then released on the next frame.
+    enum class Drag { None, Pressed, Moved };
+    Drag drag_ = Drag::None;
+    double dragX_ = 0, dragY_ = 0, dragBy_ = 0;
     std::int64_t frame_ = 0;           // the frame being run
     // The last strike sent: its table and the rest state it was struck from.
     struct SentStrike {

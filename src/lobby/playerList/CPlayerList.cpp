@@ -1,0 +1,484 @@
+// CPlayerList
+//
+//  1. construction and lay-out
+//  2. the step: counting, scrolling, sorting, placing
+//  3. rows: adding, removing, updating
+//  4. the picture queue
+//  5. the pointer
+#include "lobby/playerList/CPlayerList.h"
+
+#include "app/Main.h"
+#include "base/Settings.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "game/CTable.h"
+#include "game/CTableCtrl.h"
+#include "kit/BitmapData.h"
+#include "kit/Trace.h"
+#include "kit/URLRequest.h"
+#include "lobby/playerList/CPlayerListObj.h"
+#include "lobby/playerList/CPlayerListTable.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerList", method, text); }
+
+std::shared_ptr<kit::BitmapData> solid(double w, double h, std::uint32_t rgb) {
+    return std::make_shared<kit::BitmapData>(std::max(1, int(w)), std::max(1, int(h)), false, 0xFF000000u | rgb);
+}
+
+const Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
+
+// The picture every load-test player shows: one address, so a load test asks one host.
+std::string loadTestPicture() { return Settings::instance().getString("WEB_BASE") + "img/noimagem.png"; }
+
+} // namespace
+
+// -- 1. construction and lay-out ------------------------------------------------------------------
+
+CPlayerList::CPlayerList(CCommonCtrl* app, int max, int ignored, double width, double height)
+    : m_max(max >= 0 ? max : int(250 * Main::gameScaleX)), m_width(width >= 0 ? width : int(250 * Main::gameScaleX)),
+      m_height(height), m_ScrollHeight(height), MyApp(app) {
+    (void)ignored;
+    obj.resize(static_cast<std::size_t>(m_max));
+    trace("CPlayerList", "twidth: " + std::to_string(m_width));
+    scrollBarWidth = int(40 * Main::gameScaleX);
+    objWidth = m_width - scrollBarWidth;
+    objHeight = 55 * Main::gameScale;
+    m_viewNum = objHeight > 0 ? std::max(1, int(m_height / objHeight)) : 1;
+
+    m_ScrollBG = kit::Bitmap::create();
+    m_scroller_bmp = kit::Bitmap::create();
+    m_border = kit::Shape::create();
+    m_ScrollImg = kit::Sprite::create();
+    m_ScrollImg->addChild(m_scroller_bmp);
+    m_ScrollImg->addChild(m_border);
+    m_grip = kit::Shape::create();
+    m_ScrollGripImg = kit::Sprite::create();
+    m_ScrollGripImg->setMouseEnabled(false);
+    m_ScrollGripImg->addChild(m_grip);
+    maskingShape = kit::Shape::create();
+    const double w = scrollBarWidth;
+    for (double y : {-w / 4, 0.0, w / 4}) {
+        m_grip->graphics().beginFill(0x666666);
+        m_grip->graphics().drawRect(0, y, w / 2, 2);
+        m_grip->graphics().endFill();
+    }
+    addChild(m_ScrollBG);
+    addChild(m_ScrollImg);
+    addChild(m_ScrollGripImg);
+    DrawBar();
+
+    m_ScrollImg->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CPlayerList::OnMouseDown);
+    m_ScrollImg->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CPlayerList::OnMouseUp);
+    addEventListener(kit::MouseEvent::ROLL_OVER, this, &CPlayerList::OnMouseOver);
+    addEventListener(kit::MouseEvent::ROLL_OUT, this, &CPlayerList::OnMouseOut);
+    pictLdr = kit::Loader::create();
+    pictLdr->contentLoaderInfo()->addEventListener(kit::Event::COMPLETE, this, &CPlayerList::OnImgLoaded);
+    pictLdr->contentLoaderInfo()->addEventListener(kit::IOErrorEvent::IO_ERROR, this, &CPlayerList::OnImgLoadedError);
+}
+
+void CPlayerList::DrawBar() {
+    m_ScrollBG->setBitmapData(solid(scrollBarWidth, m_height, 0xCCCCCC));
+    m_ScrollBG->setX(m_width - scrollBarWidth);
+    m_scroller_bmp->setBitmapData(solid(scrollBarWidth - 2, m_ScrollHeight, 0x666666));
+    m_border->graphics().clear();
+    m_border->graphics().beginFill(0xBBBBBB);
+    m_border->graphics().drawRect(1, 1, scrollBarWidth - 3, m_ScrollHeight - 2);
+    m_border->graphics().endFill();
+    m_ScrollImg->setX(m_width - scrollBarWidth + 1);
+    m_ScrollImg->setY(m_ScrollYPos);
+    m_grip->setX((scrollBarWidth - m_grip->width()) / 2 + (m_width - scrollBarWidth));
+}
+
+void CPlayerList::UpdateMask() {
+    maskingShape->graphics().clear();
+    maskingShape->graphics().beginFill(0xFFFFFF);
+    maskingShape->graphics().drawRect(0, 0, m_width, m_height);
+    maskingShape->graphics().endFill();
+    if (!contains(maskingShape)) addChild(maskingShape);
+    setMask(maskingShape);
+    trace("UpdateMask", "m_width: " + std::to_string(m_width) + ", m_height: " + std::to_string(m_height));
+}
+
+void CPlayerList::Init(int rows, double width, double height) {
+    m_mode = rows;
+    m_viewNum = rows;
+    trace("Init", "twidth: " + std::to_string(width));
+    if (width != -1) m_width = width;
+    if (height != -1) m_height = height;
+    UpdateMask();
+    m_ScrollHeight = m_height;
+    m_ScrollYPos = 0;
+    m_y = 0;
+    m_ScrollImg->setScaleY(1);
+    DrawBar();
+    m_ScrollImg->setY(0);
+    graphics().clear();
+    graphics().beginFill(0x222222);
+    graphics().drawRoundRect(0, 0, m_width, m_height, 5, 5);
+    graphics().endFill();
+    graphics().beginFill(0xEEEEEE);
+    graphics().drawRoundRect(1, 1, m_width - 2, m_height - 2, 5, 5);
+    graphics().endFill();
+    objWidth = m_width - scrollBarWidth;
+    objHeight = 55 * Main::gameScale;
+    sorted_indexes.assign(static_cast<std::size_t>(m_max), -1);
+    SortType = 0;
+    bSortByRatingDesc = false;
+    bSortByNameDesc = true;
+    bSortByTableDesc = true;
+    bUpdate = true;
+    m_viewNum = objHeight > 0 ? std::max(1, int(m_height / objHeight)) : 1;
+    for (const auto& row : obj)
+        if (row) row->ResizeEx(objWidth, objHeight);
+}
+
+// -- 2. the step ----------------------------------------------------------------------------------
+
+bool CPlayerList::Shown(const CPlayerListObj& row, int table) const {
+    return table == -1 || row.m_tableIdx == table || (Main::gameCtrl && Main::gameCtrl->bUpSized);
+}
+
+void CPlayerList::Process() {
+    const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    m_total = 0;
+    ProcessImageQueue();
+    for (const auto& row : obj)
+        if (row && Shown(*row, table)) ++m_total;
+
+    if (!m_bMouseDownBar) {
+        // No rows: the thumb stays at the top rather than at a division by nothing.
+        m_ScrollImg->setY(m_total > 0 ? (-m_y / objHeight) / m_total * m_height : 0.0);
+    } else if (m_height > 0) {
+        m_y = (m_ScrollImg->y() / m_height) * -objHeight * m_total;
+    }
+    m_ScrollGripImg->setY(m_ScrollImg->y() + m_ScrollImg->height() * 0.5);
+    if (m_ScrollGripImg->y() == m_ScrollGripImg_oldy && !bUpdate) return;
+    bUpdate = false;
+    m_ScrollGripImg_oldy = m_ScrollGripImg->y();
+
+    Sort();
+    m_ScrollImg->setScaleY(m_total > m_viewNum ? double(m_viewNum) / (m_total + 1) : 1.0);
+    int first = int(std::floor(-m_y / objHeight));
+    if (first < 0) {
+        first = 0;
+        m_y = 0;
+    }
+    if (first >= m_total - m_viewNum) {
+        if (m_total > m_viewNum) {
+            m_y = double(m_viewNum - m_total) * objHeight;
+            first = m_total - m_viewNum;
+        } else {
+            m_y = 0;
+        }
+    }
+    for (const auto& row : obj)
+        if (row) row->setVisible(false);
+    int n = 0, shown = 0;
+    for (int slot : sorted_indexes) {
+        CPlayerListObj* row = Row(slot);
+        if (!row || !Shown(*row, table)) continue;
+        if (n >= first) {
+            row->setVisible(true);
+            if (bVertical) {
+                row->setY((shown * objHeight + 2) + (first * objHeight + m_y));
+            } else {
+                row->setX(shown * objHeight + 2);
+            }
+            ++shown;
+        }
+        ++n;
+        if (shown > m_viewNum + 1) break;
+    }
+}
+
+// Selection by key and then slot: equal keys keep slot order in both directions, and no
+// value of a key is treated as "none" (no sentinel can hide a row).
+void CPlayerList::Sort() {
+    sorted_indexes.assign(static_cast<std::size_t>(m_max), -1);
+    std::vector<int> occupied;
+    for (int i = 0; i < m_max; ++i)
+        if (obj[static_cast<std::size_t>(i)]) occupied.push_back(i);
+    if (SortType == 0) {
+        std::iota(sorted_indexes.begin(), sorted_indexes.end(), 0);
+        return;
+    }
+    auto before = [this](int a, int b) {
+        const CPlayerListObj& x = *obj[static_cast<std::size_t>(a)];
+        const CPlayerListObj& y = *obj[static_cast<std::size_t>(b)];
+        switch (SortType) {
+        case 1: return bSortByRatingDesc ? x.m_rating > y.m_rating : x.m_rating < y.m_rating;
+        case 2: return bSortByNameDesc ? x.m_name > y.m_name : x.m_name < y.m_name;
+        case 3: return bSortByTableDesc ? x.m_tableIdx > y.m_tableIdx : x.m_tableIdx < y.m_tableIdx;
+        default: return false;
+        }
+    };
+    std::vector<int> order = occupied;
+    std::stable_sort(order.begin(), order.end(), before);
+    for (std::size_t k = 0; k < occupied.size(); ++k)
+        sorted_indexes[static_cast<std::size_t>(occupied[k])] = order[k];
+}
+
+void CPlayerList::SetSortType(int type) {
+    bUpdate = true;
+    switch (type) {
+    case 0:
+        SortType = 0;
+        bSortByRatingDesc = false;
+        bSortByNameDesc = bSortByTableDesc = true;
+        break;
+    case 1:
+        SortType = 1;
+        bSortByRatingDesc = !bSortByRatingDesc;
+        bSortByNameDesc = bSortByTableDesc = true;
+        break;
+    case 2:
+        SortType = 2;
+        bSortByRatingDesc = false;
+        bSortByNameDesc = !bSortByNameDesc;
+        bSortByTableDesc = true;
+        break;
+    case 3:
+        SortType = 3;
+        bSortByRatingDesc = false;
+        bSortByNameDesc = true;
+        bSortByTableDesc = !bSortByTableDesc;
+        break;
+    default: break;
+    }
+}
+
+std::vector<int> CPlayerList::DisplayOrder() const {
+    std::vector<int> order;
+    for (int slot : sorted_indexes)
+        if (Row(slot)) order.push_back(slot);
+    return order;
+}
+
+// -- 3. rows ----------------------------------------------------------------------------------------
+
+CPlayerListObj* CPlayerList::Row(int slot) const {
+    return slot >= 0 && slot < m_max ? obj[static_cast<std::size_t>(slot)].get() : nullptr;
+}
+
+bool CPlayerList::Add(const std::string& uid, int idx, const std::string& name, int rating, int vcash, int level,
+                      const std::string& sex, int tableIdx, bool bLoadTest) {
+    const auto free = std::find(obj.begin(), obj.end(), nullptr);
+    if (free == obj.end()) {
+        trace("Add", "every one of " + std::to_string(m_max) + " rows is taken; " + uid + " not listed");
+        return false;
+    }
+    bool host = false;
+    if (tableIdx != -1 && Main::tableCtrl)
+        if (const CTable* t = Main::tableCtrl->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
+    auto row = std::make_shared<CPlayerListObj>(this, idx, uid, name, rating, vcash, sex, tableIdx, host, level,
+                                                objWidth, objHeight, bLoadTest);
+    row->setVisible(false);
+    *free = row;
+    addChild(row);
+    bUpdate = true;
+    return true;
+}
+
+bool CPlayerList::Remove(const std::string& uid) {
+    for (auto& row : obj) {
+        if (!row || row->m_uid != uid) continue;
+        removeChild(row);
+        row->Destroy();
+        row.reset();
+    }
+    bUpdate = true;
+    return true;
+}
+
+bool CPlayerList::RemoveAll() {
+    for (auto& row : obj) {
+        if (!row) continue;
+        removeChild(row);
+        row->Destroy();
+        row.reset();
+    }
+    bUpdate = true;
+    return true;
+}
+
+bool CPlayerList::RemoveByIdx(int idx) {
+    for (auto& row : obj) {
+        if (!row || row->m_idx != idx) continue;
+        removeChild(row);
+        row->Destroy();
+        row.reset();
+    }
+    return true;
+}
+
+int CPlayerList::GetIdxFromUID(const std::string& uid) const {
+    for (int i = 0; i < m_max; ++i)
+        if (obj[static_cast<std::size_t>(i)] && obj[static_cast<std::size_t>(i)]->m_uid == uid) return i;
+    return -1;
+}
+
+std::optional<std::string> CPlayerList::GetPictureUrl(const std::string& uid) const {
+    const CPlayerListObj* row = Row(GetIdxFromUID(uid));
+    return row ? row->m_imgURL : std::nullopt;
+}
+
+std::shared_ptr<kit::Sprite> CPlayerList::GetSprite(int slot) const {
+    auto copy = kit::Sprite::create();
+    if (const CPlayerListObj* row = Row(slot)) copy->graphics().copyFrom(row->m_spr->graphics());
+    return copy;
+}
+
+void CPlayerList::UpdateAvatar(const std::string& uid) {
+    if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) row->UpdateAvatar();
+    bUpdate = true;
+}
+
+void CPlayerList::UpdateImage(const std::string& uid, const std::optional<std::string>& imgURL,
+                              const std::optional<std::string>& picBig) {
+    trace("UpdateImage", "Update Image - imgURL: " + imgURL.value_or("null"));
+    if (!imgURL || !picBig) return;
+    CPlayerListObj* row = Row(GetIdxFromUID(uid));
+    if (!row) return;
+    row->UpdateImageUrl(imgURL, picBig);
+    row->bUpdate = true;
+    bUpdate = true;
+}
+
+void CPlayerList::UpdateImageUrl(const std::string& uid, const std::optional<std::string>& imgURL,
+                                 const std::optional<std::string>& picBig) {
+    if ((imgURL && imgURL->empty()) || (picBig && picBig->empty())) return;
+    if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) row->UpdateImageUrl(imgURL, picBig);
+}
+
+void CPlayerList::UpdateImageFromAsset(const std::string& uid, const std::string& path) {
+    if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) row->UpdateImageFromAsset(path);
+    bUpdate = true;
+}
+
+void CPlayerList::UpdateRating(const std::string& uid) {
+    if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) {
+        const Users* u = users();
+        if (u) {
+            row->UpdateVCash(u->GetVCashFromUID(uid));
+            row->UpdateRatingText(u->GetRatingFromUID(uid));
+        }
+    }
+    bUpdate = true;
+}
+
+void CPlayerList::UpdateLevel(const std::string& uid) {
+    CPlayerListObj* row = Row(GetIdxFromUID(uid));
+    const Users* u = users();
+    const User* user = u ? u->slot(u->GetUserIdxFromUID(uid)) : nullptr;
+    if (row && user) row->UpdateLevelText(user->level);
+    bUpdate = true;
+}
+
+// The host mark comes from the table registry, so the text is right whichever of the host
+// update and the join arrives first.
+void CPlayerList::UpdateTable(const std::string& uid, int tableIdx) {
+    if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) {
+        bool host = false;
+        if (tableIdx != -1 && Main::tableCtrl)
+            if (const CTable* t = Main::tableCtrl->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
+        row->UpdateTableText(tableIdx, host);
+    }
+    bUpdate = true;
+    if (MyApp && MyApp->playerListTable)
+        if (auto* panel = dynamic_cast<CPlayerListTable*>(MyApp->playerListTable.get())) panel->UpdatePlayerList();
+}
+
+void CPlayerList::SetBasicView(bool b) {
+    bBasicView = b;
+    for (const auto& row : obj)
+        if (row) row->SetBasicView(b);
+}
+
+void CPlayerList::CloseProfileDisplay() {
+    if (Main::commonCtrl) Main::commonCtrl->DestroyListProfileDisp();
+}
+
+const std::vector<CPlayerListRow>& CPlayerList::rows() const {
+    rowsView_.clear();
+    for (const auto& r : obj)
+        if (r) rowsView_.push_back({r->m_uid, r->m_idx, r->m_name, r->m_rating, r->m_vcash, r->m_level, r->m_sex, r->m_tableIdx});
+    return rowsView_;
+}
+
+std::string CPlayerList::TableText(const std::string& uid) const {
+    const CPlayerListObj* row = Row(GetIdxFromUID(uid));
+    return row ? row->tableDetailsText->text() : std::string();
+}
+
+// -- 4. the picture queue -------------------------------------------------------------------------
+
+void CPlayerList::ProcessImageQueue() {
+    if (bBusy) return;
+    for (int i = 0; i < m_max; ++i) {
+        CPlayerListObj* row = Row(i);
+        if (!row || !row->bUpdate) continue;
+        processImageObjIdx = i;
+        processIamgeObjUID = row->m_uid;
+        bBusy = true;
+        row->bUpdate = false;
+        if (row->_bLoadTest) {
+            pictLdr->load(kit::URLRequest(loadTestPicture()));
+        } else if (!row->m_imgURL || row->m_imgURL->empty()) {
+            bBusy = false;
+        } else {
+            pictLdr->load(kit::URLRequest(*row->m_imgURL));
+        }
+        return;
+    }
+}
+
+void CPlayerList::OnImgLoaded(kit::Event&) {
+    CPlayerListObj* row = Row(processImageObjIdx);
+    // The slot may have been given to another player while the picture loaded: the picture
+    // belongs to the user it was asked for, so it lands nowhere else.
+    if (row && row->m_uid == processIamgeObjUID && pictLdr->content()) {
+        row->m_spr->removeChildren();
+        row->m_spr->graphics().clear();
+        row->m_spr->setScaleX(1);
+        row->m_spr->setScaleY(1);
+        row->m_spr->addChild(pictLdr->content());
+        row->ReSizeSpr();
+    } else {
+        trace("OnImgLoaded", "picture for " + processIamgeObjUID + " arrived after its row went; dropped");
+    }
+    bBusy = false;
+}
+
+void CPlayerList::OnImgLoadedError(kit::Event&) {
+    trace("OnImgLoadedError", "******************************** ERROR LOADING IMAGE *************** ");
+    bBusy = false;
+}
+
+// -- 5. the pointer -------------------------------------------------------------------------------
+
+void CPlayerList::OnMouseDown(kit::MouseEvent&) {
+    m_bMouseDownBar = true;
+    m_ScrollImg->startDrag(false, kit::Rectangle{m_width - scrollBarWidth + 1, 0, 0,
+                                                  m_height - m_ScrollImg->height()});
+}
+
+void CPlayerList::ScrollMouseUp() { m_ScrollImg->stopDrag(); }
+
+void CPlayerList::MouseUp() {
+    m_bMouseDownBar = false;
+    ScrollMouseUp();
+}
+
+void CPlayerList::OnMouseUp(kit::MouseEvent&) { MouseUp(); }
+
+void CPlayerList::OnMouseOver(kit::MouseEvent&) { bOnMouseOver = true; }
+void CPlayerList::OnMouseOut(kit::MouseEvent&) { bOnMouseOver = false; }

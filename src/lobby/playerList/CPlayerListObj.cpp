@@ -1,0 +1,256 @@
+#include "lobby/playerList/CPlayerListObj.h"
+
+#include "app/Main.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "kit/Assets.h"
+#include "kit/BitmapData.h"
+#include "kit/Trace.h"
+#include "lobby/LobbyText.h"
+#include "lobby/playerList/AvatarNames.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr std::size_t kNameChars = 10;
+constexpr std::uint32_t kCashColour = 0x9D5100;
+constexpr std::uint32_t kTableColour = 0xAA0000;
+// The profile card's size: the card opens beside the list, kept on the stage.
+constexpr double kCardWidth = 300, kCardHeight = 200;
+
+void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerListObj", method, text); }
+
+const Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
+
+std::string cashFont() {
+    const char* id = "fonts/GarrisonBD.ttf";
+    return kit::Assets::exists(id) ? kit::Assets::getFont(id).fontName : std::string("Arial Bold");
+}
+
+std::shared_ptr<kit::TextField> label() {
+    auto t = kit::TextField::create();
+    t->setAutoSize("left");
+    t->setSelectable(false);
+    t->setMouseEnabled(false);
+    return t;
+}
+
+} // namespace
+
+std::uint32_t CPlayerListObj::RatingColour(int rating) {
+    if (rating < 1200) return 0x28BE00;
+    if (rating < 1500) return 0x00A3D9;
+    if (rating < 1800) return 0x8A0BCB;
+    if (rating < 2100) return 0xFF7300;
+    return 0xDF0B0B;
+}
+
+CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& uid, const std::string& name, int rating,
+                               int vcash, const std::string& sex, int tableIdx, bool bIsHost, int level, double width,
+                               double height, bool bLoadTest)
+    : m_idx(idx), m_uid(uid), m_name(LobbyText::Clean(name)), m_rating(rating), m_level(level), m_vcash(vcash),
+      m_tableIdx(tableIdx), m_bIsHost(bIsHost), m_sex(sex), _bLoadTest(bLoadTest), MyApp(list) {
+    const double sx = Main::gameScaleX, sy = Main::gameScaleY, s = Main::gameScale;
+    setDoubleClickEnabled(true);
+
+    bg_spr = kit::Sprite::create();
+    bg = LobbyText::Picture("img/tableplayerlistbg.png", "CPlayerListObj");
+    bg_spr->addChild(bg);
+    bg_spr->setButtonMode(true);
+    bg_spr->setDoubleClickEnabled(true);
+    bg_spr->setWidth(width);
+    bg_spr->setHeight(height);
+    bg_spr->setX(2);
+    addChild(bg_spr);
+
+    highlight = kit::Bitmap::create(std::make_shared<kit::BitmapData>(
+        std::max(1, int(bg_spr->width()) + 3), std::max(1, int(bg_spr->height())), false, 0xFF4A97D2));
+    highlight->setAlpha(0.15);
+    highlight->setVisible(false);
+    addChild(highlight);
+
+    m_spr = kit::Sprite::create();
+    m_spr->setX(4);
+    m_spr->setY(2);
+    m_spr->setDoubleClickEnabled(true);
+    image = LobbyText::Picture(sex == "male" ? "img/noimagem.png" : "img/noimagef.png", "CPlayerListObj");
+    m_spr->addChild(image);
+    addChild(m_spr);
+    ReSizeSpr();
+
+    nameText = label();
+    nameText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), 0x000000));
+    nameText->setText(LobbyText::Shorten(m_name, kNameChars));
+    nameText->setX(m_spr->width() + 8 * sx);
+    nameText->setY(4 * sy);
+
+    levelText = label();
+    levelText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(13, s), 0x222222));
+    levelText->setText("lvl " + std::to_string(level));
+    levelText->setX(m_spr->width() + 8 * sx);
+    levelText->setY(m_spr->height() - levelText->height() + 2);
+
+    ratingText = label();
+    ratingText->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(16, s), RatingColour(rating)));
+    ratingText->setText("|R| " + std::to_string(rating));
+    ratingText->setX(m_spr->width() + 8 * sx);
+    ratingText->setY(nameText->y() + nameText->height() - 5 * sy);
+
+    vCashText = label();
+    UpdateVCash(vcash);
+
+    tableDetailsText = label();
+    tableDetailsText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), kCashColour));
+    tableDetailsText->setX(bg_spr->width() - 50 * sx);
+    tableDetailsText->setY(0);
+    if (tableIdx != -1) tableDetailsText->setText("tbl " + std::to_string(tableIdx + 1) + (bIsHost ? "*" : ""));
+
+    for (const auto& t : {nameText, levelText, ratingText, vCashText, tableDetailsText}) addChild(t);
+
+    addEventListener(kit::MouseEvent::CLICK, this, &CPlayerListObj::OnClick);
+    addEventListener(kit::MouseEvent::DOUBLE_CLICK, this, &CPlayerListObj::OnDoubleClick);
+    addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CPlayerListObj::OnMouseOver);
+    addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CPlayerListObj::OnMouseOut);
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CPlayerListObj::OnAddedToStage);
+}
+
+void CPlayerListObj::ReSizeSpr() {
+    const double h = bg_spr->height();
+    const double w0 = m_spr->width(), h0 = m_spr->height();
+    if (w0 <= 0 || h0 <= 0) return;
+    const double k = w0 <= h0 ? h / w0 : h / h0;
+    m_spr->setWidth(w0 * k);
+    m_spr->setHeight(h0 * k);
+}
+
+void CPlayerListObj::PlaceTexts() {
+    const double sx = Main::gameScaleX, sy = Main::gameScaleY, s = Main::gameScale;
+    nameText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), 0x000000));
+    nameText->setText(nameText->text());
+    nameText->setX(m_spr->width() + 8 * sx);
+    nameText->setY(4 * sy);
+    UpdateLevelText(m_level);
+    UpdateRatingText(m_rating);
+    tableDetailsText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(14, s), kTableColour));
+    tableDetailsText->setText(tableDetailsText->text());
+    tableDetailsText->setX(bg_spr->width() - 50 * sx);
+    tableDetailsText->setY(0);
+    vCashText->setX(bg_spr->width() - vCashText->width() - 5 * sx);
+    vCashText->setY(30 * sy);
+}
+
+void CPlayerListObj::ResizeEx(double width, double height) {
+    bg_spr->setWidth(width);
+    bg_spr->setHeight(height);
+    ReSizeSpr();
+    PlaceTexts();
+}
+
+void CPlayerListObj::UpdateRatingText(int rating) {
+    m_rating = rating;
+    ratingText->setDefaultTextFormat(
+        LobbyText::Format("Arial Black", LobbyText::FontSize(16, Main::gameScale), RatingColour(rating)));
+    ratingText->setText("|R| " + std::to_string(rating));
+    ratingText->setX(m_spr->width() + 8 * Main::gameScaleX);
+    ratingText->setY(nameText->y() + nameText->height() - 5 * Main::gameScaleY);
+}
+
+void CPlayerListObj::UpdateLevelText(int level) {
+    m_level = level;
+    levelText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(13, Main::gameScale), 0x222222));
+    levelText->setText("lvl " + std::to_string(level));
+    levelText->setX(m_spr->width() + 8 * Main::gameScaleX);
+    levelText->setY(m_spr->height() - levelText->height() + 2);
+}
+
+void CPlayerListObj::UpdateTableText(int tableIdx, bool host) {
+    m_tableIdx = tableIdx;
+    if (tableIdx == -1) {
+        tableDetailsText->setText("");
+    } else {
+        m_bIsHost = host;
+        tableDetailsText->setText("tbl " + std::to_string(tableIdx + 1) + (host ? "*" : ""));
+    }
+    tableDetailsText->setDefaultTextFormat(
+        LobbyText::Format("Arial Black", LobbyText::FontSize(14, Main::gameScale), kTableColour));
+    tableDetailsText->setText(tableDetailsText->text());
+}
+
+void CPlayerListObj::UpdateVCash(int vcash) {
+    m_vcash = vcash;
+    vCashText->setEmbedFonts(true);
+    vCashText->setY(30 * Main::gameScaleY);
+    vCashText->setAntiAliasType("advanced");
+    vCashText->setDefaultTextFormat(LobbyText::Format(cashFont(), LobbyText::FontSize(13, Main::gameScale), kCashColour));
+    // Deliberately without a sign; the magnitude is taken in 64 bits, so the lowest 32-bit
+    // amount still prints.
+    vCashText->setText(CCommonCtrl::VCashFormat(std::llabs(static_cast<long long>(vcash))));
+    vCashText->setX(bg_spr->width() - vCashText->width() - 2 * Main::gameScaleX);
+}
+
+void CPlayerListObj::UpdateAvatar() {
+    const Users* u = users();
+    if (!u || u->GetUserIdxFromUID(m_uid) == -1) return;
+    UpdateImageFromAsset(AvatarNames::PicturePath(u->AvatarData(m_uid)));
+    const std::string friendUID =
+        Main::commonCtrl && Main::commonCtrl->profileData ? Main::commonCtrl->profileData->friendUID : std::string();
+    trace("UpdateAvatar", "UpdateAvatar, m_uid: " + m_uid + ", friendUID: " + friendUID);
+}
+
+void CPlayerListObj::UpdateImageFromAsset(const std::string& path) {
+    const Users* u = users();
+    if (!u || !u->GetUser(m_idx)) return;
+    m_spr->removeChildren();
+    image = LobbyText::Picture(path, "CPlayerListObj");
+    m_spr->setScaleX(1);
+    m_spr->setScaleY(1);
+    m_spr->addChild(image);
+    ReSizeSpr();
+    m_spr->setCacheAsBitmap(true);
+}
+
+void CPlayerListObj::UpdateImageUrl(const std::optional<std::string>& imgURL, const std::optional<std::string>& picBig) {
+    m_imgURL = imgURL;
+    m_picBig = picBig;
+}
+
+void CPlayerListObj::SetBasicView(bool b) {
+    bBasicView = b;
+    tableDetailsText->setVisible(!b);
+}
+
+void CPlayerListObj::Destroy() { m_spr->removeChildren(); }
+
+void CPlayerListObj::OnMouseOver(kit::MouseEvent&) { highlight->setVisible(true); }
+void CPlayerListObj::OnMouseOut(kit::MouseEvent&) { highlight->setVisible(false); }
+
+void CPlayerListObj::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CPlayerListObj::OnAddedToStage);
+    UpdateAvatar();
+}
+
+void CPlayerListObj::OnClick(kit::MouseEvent&) {
+    CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common) return;
+    if (common->myTableIdx == -1) {
+        // The lobby's profile panel shows whoever the shared card record names.
+        if (common->profileData) common->profileData->friendUID = m_uid;
+        trace("OnClick", "profile shown: " + m_uid);
+        return;
+    }
+    const CPlayerList* list = common->playerList.get();
+    const double lx = list ? list->x() : 0, ly = list ? list->y() : 0;
+    double y = ly;
+    if (ly + kCardHeight > Main::stageHeight) y = Main::stageHeight - kCardHeight;
+    common->CreateListProfileDisp(lx - kCardWidth, y, m_idx);
+}
+
+void CPlayerListObj::OnDoubleClick(kit::MouseEvent&) {
+    const std::string mine = Main::fbProfileData ? Main::fbProfileData->fbUID : std::string();
+    if (!m_uid.empty() && m_uid != mine) trace("OnDoubleClick", "instant message with " + m_uid);
+    if (Main::commonCtrl) Main::commonCtrl->DestroyListProfileDisp();
+}

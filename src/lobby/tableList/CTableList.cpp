@@ -1,0 +1,229 @@
+#include "lobby/tableList/CTableList.h"
+
+#include "app/Main.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "game/CTable.h"
+#include "game/CTableCtrl.h"
+#include "kit/BitmapData.h"
+#include "kit/Trace.h"
+#include "lobby/tableList/CTableListObj.h"
+#include "ui/CCommonCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void trace(const char* method, const std::string& text) { KIT_TRACE("CTableList", method, text); }
+
+std::shared_ptr<kit::BitmapData> solid(int w, int h, std::uint32_t rgb) {
+    return std::make_shared<kit::BitmapData>(std::max(1, w), std::max(1, h), false, 0xFF000000u | rgb);
+}
+
+// The name of the user in a seat, or nothing for a free seat; a seat naming someone no longer
+// in the room is taken as that user having stood up.
+std::optional<std::string> seatName(const std::optional<std::string>& uid, int table, int seat) {
+    if (!uid) {
+        const CTable* t = Main::tableCtrl ? Main::tableCtrl->GetTable(table) : nullptr;
+        if (t && t->practice == 1) return std::string("*practice");
+        return std::nullopt;
+    }
+    const Users* users = Main::clientShell ? Main::clientShell->m_users.get() : nullptr;
+    const std::string name = users ? users->GetUserFromUID(*uid) : std::string();
+    if (!name.empty()) return name;
+    if (Main::gameCtrl) Main::gameCtrl->StandTableReceived(*uid, table, seat);
+    return std::nullopt;
+}
+
+} // namespace
+
+CTableList::CTableList(kit::Sprite* app, int max, int viewNum, int width, int height)
+    : m_max(std::max(0, max)), m_viewNum(viewNum), m_width(width), m_height(height), m_ScrollHeight(height),
+      MyApp(app) {
+    obj.resize(static_cast<std::size_t>(m_max));
+    addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTableList::OnMouseDown);
+    addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableList::OnMouseUp);
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTableList::OnAddedToStage);
+    m_scrollBarWidth = static_cast<int>(std::floor(40 * Main::gameScaleX + 0.5));
+    m_ScrollBG = kit::Bitmap::create();
+    m_scroller_bmp = kit::Bitmap::create();
+    m_border = kit::Shape::create();
+    m_ScrollImg = kit::Sprite::create();
+    m_ScrollImg->addChild(m_scroller_bmp);
+    m_ScrollImg->addChild(m_border);
+    m_ScrollGripImg = kit::Sprite::create();
+    m_ScrollGripImg->setMouseEnabled(false);
+    m_grip = kit::Shape::create();
+    m_ScrollGripImg->addChild(m_grip);
+    maskingShape = kit::Shape::create();
+    addChild(m_ScrollBG);
+    addChild(m_ScrollImg);
+    addChild(m_ScrollGripImg);
+    DrawScrollBar();
+    const int w = m_scrollBarWidth;
+    kit::Graphics& g = m_grip->graphics();
+    for (double y : {-w / 4.0, 0.0, w / 4.0}) {
+        g.beginFill(0x666666);
+        g.drawRect(0, y, w / 2.0, 2);
+        g.endFill();
+    }
+    m_grip->setX((w - m_grip->width()) / 2 + m_width - w);
+}
+
+void CTableList::DrawScrollBar() {
+    const int w = m_scrollBarWidth;
+    m_ScrollBG->setBitmapData(solid(w, m_height, 0xCCCCCC));
+    m_ScrollBG->setX(m_width - w);
+    m_scroller_bmp->setBitmapData(solid(w - 2, m_ScrollHeight, 0x666666));
+    m_border->graphics().clear();
+    m_border->graphics().beginFill(0xBBBBBB);
+    m_border->graphics().drawRect(1, 1, w - 4, m_ScrollHeight - 2);
+    m_border->graphics().endFill();
+    m_ScrollImg->setX(m_width - w + 1);
+    m_ScrollImg->setY(m_ScrollYPos);
+}
+
+void CTableList::Init(int rows, int width, int height) {
+    (void)rows;
+    m_width = width;
+    m_height = m_ScrollHeight = height;
+    m_ScrollYPos = 0;
+    m_y = 0;
+    objHeight = 45;
+    m_viewNum = height / objHeight;
+    DrawScrollBar();
+    m_ScrollImg->setScaleY(1);
+    graphics().clear();
+    graphics().beginFill(0x222222);
+    graphics().drawRoundRect(0, 0, m_width, m_height, 5, 5);
+    graphics().endFill();
+    graphics().beginFill(0xEEEEEE);
+    graphics().drawRoundRect(1, 1, m_width - 2, m_height - 2, 5, 5);
+    graphics().endFill();
+    // Rows scrolled part-way out stay inside the list.
+    maskingShape->graphics().clear();
+    maskingShape->graphics().beginFill(0xFFFFFF);
+    maskingShape->graphics().drawRect(0, 0, m_width, m_height);
+    maskingShape->graphics().endFill();
+    if (!contains(maskingShape)) addChild(maskingShape);
+    setMask(maskingShape);
+    for (int i = 0; i < m_max; ++i) Add();
+    Process();
+}
+
+void CTableList::Add() {
+    for (int i = 0; i < m_max; ++i) {
+        if (obj[static_cast<std::size_t>(i)]) continue;
+        auto row = std::make_shared<CTableListObj>(this, i, m_width - m_scrollBarWidth - 2, objHeight - 2);
+        obj[static_cast<std::size_t>(i)] = row;
+        addChild(row);
+        bUpdate = true;
+        return;
+    }
+}
+
+CTableListObj* CTableList::Row(int idx) const {
+    return idx >= 0 && idx < m_max ? obj[static_cast<std::size_t>(idx)].get() : nullptr;
+}
+
+void CTableList::Process() {
+    m_total = static_cast<int>(std::count_if(obj.begin(), obj.end(), [](const auto& r) { return r != nullptr; }));
+    const double track = m_height - m_ScrollImg->height();
+    if (m_bMouseDownBar)
+        m_y = (m_total - m_viewNum) * (track > 0 ? m_ScrollImg->y() / track : 0.0) * -objHeight;
+    m_ScrollGripImg->setY(m_ScrollImg->y() + m_ScrollImg->height() * 0.5);
+    if (m_ScrollGripImg->y() == m_ScrollGripImg_oldy && !bUpdate) return;
+    bUpdate = false;
+    m_ScrollGripImg_oldy = m_ScrollGripImg->y();
+
+    if (m_total > m_viewNum)
+        m_ScrollImg->setScaleY(std::max(0.3, double(m_viewNum) / m_total));
+    else
+        m_ScrollImg->setScaleY(1);
+
+    int first = static_cast<int>(std::floor(-m_y / objHeight));
+    if (first < 0) {
+        first = 0;
+        m_y = 0;
+    }
+    if (first >= m_total - m_viewNum) {
+        if (m_total > m_viewNum) {
+            first = m_total - m_viewNum;
+            m_y = double(m_viewNum - m_total) * objHeight;
+        } else {
+            m_y = 0;
+        }
+    }
+    for (const auto& row : obj)
+        if (row) row->setVisible(false);
+    int k = 0, n = 0;
+    for (const auto& row : obj) {
+        if (!row) continue;
+        if (k++ < first) continue;
+        row->setVisible(true);
+        row->setY(objHeight * first + m_y + objHeight * n + 2);
+        if (++n > m_viewNum + 1) break;
+    }
+}
+
+void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>& uid_p1,
+                                 const std::optional<std::string>& uid_p2) {
+    if (tableIdx < 0 || tableIdx >= m_max) {
+        if (tableIdx < 0 || tableIdx >= CTableCtrl::NUM_TABLES)
+            trace("UpdateTableList", "table " + std::to_string(tableIdx) + " out of range; ignored");
+        return;
+    }
+    CTableListObj* row = Row(tableIdx);
+    if (!row) return;
+    row->SetJoinP1Name(seatName(uid_p1, tableIdx, 0));
+    row->SetJoinP2Name(seatName(uid_p2, tableIdx, 1));
+    row->RefreshJoinButtons();
+    bUpdate = true;
+}
+
+void CTableList::UpdateAllTables() {
+    if (!Main::tableCtrl) return;
+    for (int i = 0; i < m_max; ++i) {
+        CTableListObj* row = Row(i);
+        const CTable* t = Main::tableCtrl->GetTable(i);
+        if (!row || !t) continue;
+        row->SetGameType(t->gameType);
+        row->UpdateTableDesc(CTableListObj::Describe(*t, false));
+    }
+    bUpdate = true;
+}
+
+void CTableList::RefreshAll() {
+    // In the lobby the rows are kept current by each table's own update; the whole list is
+    // redrawn only while the player is away at a table, where nothing else redraws it.
+    if (!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1) return;
+    for (const auto& row : obj)
+        if (row) row->RefreshJoinButtons();
+    bUpdate = true;
+}
+
+bool CTableList::ResetAll() {
+    for (const auto& row : obj)
+        if (row) row->Reset();
+    bUpdate = true;
+    return true;
+}
+
+void CTableList::MouseUp() {
+    m_bMouseDownBar = false;
+    m_ScrollImg->stopDrag();
+}
+
+void CTableList::OnMouseDown(kit::MouseEvent& e) {
+    RefreshAll();
+    if (globalToLocal(kit::Point{e.stageX, e.stageY}).x < m_ScrollImg->x()) return;
+    m_bMouseDownBar = true;
+    m_ScrollImg->startDrag(false, kit::Rectangle{double(m_width - m_scrollBarWidth + 1), 0, 0,
+                                                  m_height - m_ScrollImg->height()});
+}
+
+void CTableList::OnMouseUp(kit::MouseEvent&) { MouseUp(); }
+
+void CTableList::OnAddedToStage(kit::Event&) { RefreshAll(); }
