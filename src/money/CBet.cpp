@@ -1,5 +1,8 @@
 #include "money/CBet.h"
 
+#include "app/Main.h"
+#include "game/CTableCtrl.h"
+
 CBet::CBet(int access_level, double width) : access_level(access_level), _width(width) {}
 
 void CBet::Init(std::int32_t bet) {
@@ -8,9 +11,10 @@ void CBet::Init(std::int32_t bet) {
 }
 
 void CBet::UpdateBet(int table, std::int32_t bet, int seat) {
-    (void)table;
     (void)seat;
     agreedBet = bet;
+    // The table's record keeps it too: the lobby's table list shows every table's bet.
+    if (Main::tableCtrl) Main::tableCtrl->SetBet(table, bet);
 }
 
 void CBet::UpdateMatchBet() { matchBet = agreedBet; }

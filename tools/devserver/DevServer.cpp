@@ -202,6 +202,11 @@ void DevServer::SendToRoom(const MyByteArray& message, int except) {
         if (c->user && id != except) SendTo(id, message);
 }
 
+void DevServer::SendToRoomOutside(int t, const MyByteArray& message) {
+    for (const auto& [id, c] : conns_)
+        if (c->user && c->user->tableIdx != t) SendTo(id, message);
+}
+
 void DevServer::SendToTable(int t, const MyByteArray& message, int except) {
     for (const auto& [id, c] : conns_)
         if (c->user && c->user->tableIdx == t && id != except) SendTo(id, message);
@@ -996,6 +1001,9 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         tb.started = {{false, false}};
         tb.racksP1 = tb.racksP2 = 0;
         tb.bet = 0;
+        // The players' clients reset the match from the game over; everyone else learns the
+        // table's new state (its bet gone) for the lobby's list.
+        SendToRoomOutside(t, Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, false)));
     }
 }
 

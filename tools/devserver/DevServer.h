@@ -147,6 +147,8 @@ private:
     void SendTo(int conn, const MyByteArray& message);
     void SendToRoom(const MyByteArray& message, int except = -1);
     void SendToTable(int table, const MyByteArray& message, int except = -1);
+    // To everyone in the room but those at table t.
+    void SendToRoomOutside(int table, const MyByteArray& message);
     // Table t as its details message shows it.
     proto::TableDetails TableDetailsOf(int t, bool setupChanged) const;
     // The name shown for a seat's Start: the seated player's once pressed, else nobody.

@@ -370,6 +370,7 @@ void CPlayerList::UpdateRating(const std::string& uid) {
         if (u) {
             row->UpdateVCash(u->GetVCashFromUID(uid));
             row->UpdateRatingText(u->GetRatingFromUID(uid));
+            trace("UpdateRating", "row of " + uid + ": " + row->ratingText->text());
         }
     }
     bUpdate = true;

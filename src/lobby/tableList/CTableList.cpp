@@ -181,6 +181,8 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
     row->SetJoinP2Name(seatName(uid_p2, tableIdx, 1));
     row->RefreshJoinButtons();
     bUpdate = true;
+    trace("UpdateTableList", "table " + std::to_string(tableIdx + 1) + ": " + row->_labelP1.value_or("free") + " | " +
+                                 row->_labelP2.value_or("free") + ", " + row->tableDetailsText->text());
 }
 
 void CTableList::UpdateAllTables() {
