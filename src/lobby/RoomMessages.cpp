@@ -9,6 +9,7 @@
 #include "chat/CMessageCtrl.h"
 #include "comms/CommsHost.h"
 #include "comms/Users.h"
+#include "game/CTableCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
 #include "app/Main.h"
@@ -26,7 +27,15 @@ namespace {
 // In a details record an avatar of 1024 is the server's way of writing the first avatar.
 int detailsAvatar(int avatarData) { return avatarData == 1024 ? 1 : avatarData; }
 
+// A user's table is a table of the room or -1; a record naming any other is not taken.
+bool TableInRange(const proto::UserRecord& r, const char* method) {
+    if (r.tableIdx >= -1 && r.tableIdx < CTableCtrl::NUM_TABLES) return true;
+    trace(method, "user " + r.uid + " at table " + std::to_string(r.tableIdx) + " out of range; record ignored");
+    return false;
+}
+
 void StoreUserRecord(const MessageContext& c, const proto::UserRecord& r) {
+    if (!TableInRange(r, "StoreUserRecord")) return;
     // A record that changed replaces the one already held, in the users table and in the
     // player list, so neither keeps a stale copy nor fills up with repeats.
     c.users().UpdateUser(r.name, r.idx, r.uid, r.tableIdx, r.seatIdx, r.rating, r.vcash, r.runouts, r.streak, r.wins,
@@ -45,6 +54,7 @@ void ReceiveUserLogin(const MessageContext& c, MyByteArray& msg) {
     trace("ReceiveUserLogin", "mSG_USER_LOGIN");
     const proto::UserRecord r = proto::UserRecord::Read(msg);
     trace("ReceiveUserLogin", "avatarData: " + std::to_string(r.avatarData));
+    if (!TableInRange(r, "ReceiveUserLogin")) return;
     c.users().AddUser(r.name, r.idx, r.uid, -1, -1, r.rating, r.vcash, r.runouts, r.streak, r.wins, r.losses,
                       r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx, r.inventory,
                       r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus, r.loginType,

@@ -1,0 +1,201 @@
+// The lobby's table list and its rows: what a row shows for a table's settings, bet and
+// seats; presses on its buttons; the scroll bar; and updates that name no row.
+#include "lobby_fixture.h"
+
+#include "app/Main.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CTable.h"
+#include "game/CTableCtrl.h"
+#include "lobby/tableList/CTableList.h"
+#include "lobby/tableList/CTableListObj.h"
+#include "ui/CCommonCtrl.h"
+
+#include "kit/Assets.h"
+
+#include <climits>
+
+namespace {
+
+class TableList : public LobbyFixture {
+protected:
+    void SetUp() override {
+        LobbyFixture::SetUp();
+        startLobby();
+    }
+    CTable& record(int t) { return *Main::tableCtrl->GetTable(t); }
+};
+
+} // namespace
+
+// The description of a table, as a refresh of its row writes it: the game's words (each game
+// its own, 6-ball and 15-ball included), call shots, a race-to above 1, and the bet in two
+// decimals of one 64-bit helper.
+TEST_F(TableList, TheDescriptionOfEveryKindOfTable) {
+    struct Case {
+        int gameType;
+        bool callShots;
+        int raceTo;
+        int bet;
+        const char* text;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {0, false, 1, 10, "8-Ball Std, Bet: $0.10", "tbl_8ball"},
+        {1, true, 3, 50, "9-Ball Std, CallShots, Race To: 3, Bet: $0.50", "tbl_9ball"},
+        {2, false, 2, 5, "6-Ball Std, Race To: 2, Bet: $0.05", "tbl_6ball"},
+        {3, false, 1, 0, "15-Ball Std, Bet: $0.00", "tbl_15ball"},
+        {0, true, 5, 250, "8-Ball Std, CallShots, Race To: 5, Bet: $2.50", "tbl_8ball"},
+        {0, false, 1, 1234, "8-Ball Std, Bet: $12.34", "tbl_8ball"},
+        {0, false, 1, -5, "8-Ball Std, Bet: $-0.05", "tbl_8ball"},
+        {0, false, 1, INT_MAX, "8-Ball Std, Bet: $21474836.47", "tbl_8ball"},
+    };
+    for (const Case& c : cases) {
+        CTable& t = record(3);
+        t.gameType = c.gameType;
+        t.bCallShots = c.callShots;
+        t.raceTo = c.raceTo;
+        t.bet = c.bet;
+        row(3).RefreshJoinButtons();
+        EXPECT_EQ(row(3).tableDetailsText->text(), c.text) << c.text;
+        EXPECT_EQ(row(3).img->bitmapData(), kit::Assets::getBitmapData(std::string("img/tablelist/") + c.picture + ".png"))
+            << c.text;
+    }
+}
+
+// The whole-list refresh after the login writes the bet in the short real form.
+TEST_F(TableList, TheRefreshOfEveryTableWritesTheBetShort) {
+    for (auto [bet, text] : {std::pair{10, "0.1"}, {250, "2.5"}, {100, "1"}, {57, "0.57"}, {0, "0"}}) {
+        record(4).bet = bet;
+        tables().UpdateAllTables();
+        EXPECT_EQ(row(4).tableDetailsText->text(), std::string("8-Ball Std, Bet: $") + text);
+    }
+}
+
+// A seat shows its player's name, cut after ten characters, or its join button; a practice
+// table's free seat shows "*practice". Names are plain text, whatever they hold.
+TEST_F(TableList, SeatsShowANameOrAJoinButton) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ten characters", "Abcdefghij", "Abcdefghij"},
+        {"eleven characters", "Abcdefghijk", "Abcdefghij.."},
+        {"markup", "<b>Bold</b>", "<b>Bold</b.."},
+        {"short markup", "<i>x</i>", "<i>x</i>"},
+        {"ten characters beyond ASCII", "Ääääääääää", "Ääääääääää"},
+        {"bytes that are no UTF-8", std::string("Bad\xff\xfeName"), "Bad\xEF\xBF\xBD\xEF\xBF\xBDName"},
+    };
+    for (const Case& c : cases) {
+        receive(proto::mSG_USER_LOGIN, user("seat-" + std::string(c.what), c.name));
+        table(6, 0, false, 1, 10, "seat-" + std::string(c.what));
+        settle();
+        EXPECT_TRUE(row(6).P1Text->visible()) << c.what;
+        EXPECT_FALSE(row(6).joinP1_spr->visible()) << c.what;
+        EXPECT_EQ(row(6).P1Text->text(), c.shown) << c.what;
+        EXPECT_TRUE(row(6).joinP2_spr->visible()) << c.what;
+        EXPECT_FALSE(row(6).P2Text->visible()) << c.what;
+    }
+    table(7, 0, false, 1, 10, "", "", 1);
+    settle();
+    EXPECT_EQ(row(7).P1Text->text(), "*practice");
+    EXPECT_FALSE(row(7).joinP1_spr->visible());
+}
+
+// A press on a button sends the join for the row's table: seat 0, seat 1, or -1 to watch
+// (also when both seats are taken). A practice seat has no button to press.
+TEST_F(TableList, PressesOnTheButtonsSendTheJoin) {
+    pressOn(*row(2).joinP1_spr);
+    EXPECT_EQ(sentJoins(), (std::vector<std::pair<int, int>>{{2, 0}}));
+    pressOn(*row(2).joinP2_spr);
+    EXPECT_EQ(sentJoins(), (std::vector<std::pair<int, int>>{{2, 1}}));
+
+    receive(proto::mSG_USER_LOGIN, user("a", "Ann"));
+    receive(proto::mSG_USER_LOGIN, user("b", "Bob"));
+    table(2, 0, false, 1, 10, "a", "b");
+    settle();
+    pressOn(*row(2).watch_spr);
+    EXPECT_EQ(sentJoins(), (std::vector<std::pair<int, int>>{{2, -1}}));
+
+    table(1, 0, false, 1, 10, "", "", 1);
+    settle();
+    backend().move(row(1).joinP1_spr->getBounds(&stage()).x + 5, row(1).joinP1_spr->getBounds(&stage()).y + 5);
+    backend().press();
+    backend().release();
+    EXPECT_TRUE(sentJoins().empty()) << "nothing where the practice seat's button was";
+}
+
+// A seat naming someone no longer in the room stands that user up: the seat is free on the
+// row and in the registry.
+TEST_F(TableList, ASeatOfAUserWhoLeftIsFreed) {
+    record(8).seat1P_uid = "gone";
+    tables().UpdateTableList(8, std::string("gone"), std::nullopt);
+    EXPECT_FALSE(record(8).seat1P_uid);
+    EXPECT_TRUE(row(8).joinP1_spr->visible());
+}
+
+// Updates for tables the list has no row for, or no table at all, change nothing and say so.
+TEST_F(TableList, UpdatesOfTablesWithoutARowAreIgnored) {
+    std::vector<std::string> before;
+    for (int t = 0; t < 40; ++t) before.push_back(row(t).tableDetailsText->text());
+    for (int t : {-1, 40, 45, 49, 50, INT_MAX, INT_MIN}) {
+        traces.lines.clear();
+        tables().UpdateTableList(t, std::string("x"), std::string("y"));
+        if (t < 0 || t >= 50) {
+            EXPECT_TRUE(traces.contains("out of range")) << t;
+        }
+    }
+    table(45, 1, true, 3, 500, "", "");
+    settle();
+    for (int t = 0; t < 40; ++t) EXPECT_EQ(row(t).tableDetailsText->text(), before[t]) << t;
+}
+
+// At 950 × 700 the list is 475 wide and 328 high and shows seven rows; dragging the thumb to
+// the bottom of its track shows the last rows, the last at the bottom edge.
+TEST_F(TableList, TheThumbScrollsTheRows) {
+    CTableList& list = tables();
+    EXPECT_EQ(list.m_width, 475);
+    EXPECT_EQ(list.m_height, 328);
+    EXPECT_EQ(list.m_viewNum, 7);
+    EXPECT_EQ(list.m_scrollBarWidth, 37);
+    EXPECT_EQ(row(0).m_objWidth, 436);
+    EXPECT_NEAR(list.m_ScrollImg->height(), 0.3 * 328, 1e-9) << "7/40 raised to 0.3";
+    EXPECT_EQ(row(0).y(), 2);
+    EXPECT_EQ(row(1).y(), 47);
+
+    const kit::Rectangle thumb = list.m_ScrollImg->getBounds(&stage());
+    backend().move(thumb.x + thumb.width / 2, thumb.y + 5);
+    backend().press();
+    step();
+    backend().move(thumb.x + thumb.width / 2, thumb.y + 5 + 400);  // past the end: the bounds hold it
+    step(2);
+    backend().release();
+    step(2);
+    EXPECT_FALSE(list.m_bMouseDownBar);
+    EXPECT_TRUE(row(39).visible());
+    EXPECT_EQ(row(33).y(), 2) << "the first row shown, at the top";
+    EXPECT_EQ(row(39).y(), 2 + 6 * 45);
+    EXPECT_FALSE(row(32).visible());
+
+    // A press in the column below the thumb does not page.
+    const double before = list.m_ScrollImg->y();
+    backend().move(thumb.x + thumb.width / 2, list.localToGlobal({0, 5}).y);
+    backend().press();
+    backend().release();
+    step(2);
+    EXPECT_EQ(list.m_ScrollImg->y(), before);
+}
+
+// The connection's reset empties every row but keeps the names it had (the server's
+// messages then refill them); a refresh in the lobby leaves the rows to their own updates.
+TEST_F(TableList, AResetEmptiesTheRows) {
+    receive(proto::mSG_USER_LOGIN, user("a", "Ann"));
+    table(0, 2, true, 3, 300, "a");
+    settle();
+    EXPECT_TRUE(tables().ResetAll());
+    EXPECT_EQ(row(0).tableDetailsText->text(), "8-Ball Std, Bet: $0.10");
+    EXPECT_TRUE(row(0).joinP1_spr->visible());
+    EXPECT_EQ(row(0)._labelP1, "Ann");
+}
