@@ -75,6 +75,7 @@ TEST_F(PlayerList, ARowShowsThePlayer) {
         arrive(uid, "Name", c.rating, c.vcash, c.level, c.table);
         // The host mark follows the table's record, whichever comes first.
         if (c.host) table(c.table, 0, false, 1, 10, uid);
+        settle();
         CPlayerListObj& r = playerRow(uid);
         EXPECT_EQ(r.ratingText->text(), "|R| " + std::to_string(c.rating));
         EXPECT_EQ(r.ratingText->getTextFormat(0).color, c.ratingColour) << c.rating;
