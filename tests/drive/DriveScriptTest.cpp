@@ -85,9 +85,9 @@ TEST(DriveScript, TextIsUnquotedWithItsEscapesAndKeepsHashes) {
 }
 
 TEST(DriveScript, TableVerbsCarryTheirTableSeatSetUpAndAnswer) {
-    DriveAction join = only("10 join 49");
+    DriveAction join = only("10 join 39");
     EXPECT_EQ(join.kind, K::Join);
-    EXPECT_EQ(join.table, 49);
+    EXPECT_EQ(join.table, 39);
 
     DriveAction sit = only("11 sit 1");
     EXPECT_EQ(sit.kind, K::Sit);
@@ -231,7 +231,7 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 png \"\"\n", 1, "png needs a file name"},
         {"1 png\n", 1, "png takes 1 argument"},
         {"1 move 1 1\r\n2 move 2 2\r\n3 drag 1 1\r\n", 3, "unknown command"},
-        {"1 join 50\n", 1, "join needs a table from 0 to 49"},
+        {"1 join 40\n", 1, "join needs a table from 0 to 39"},
         {"1 join -1\n", 1, "join needs a table"},
         {"1 join 5 0\n", 1, "join takes 1 argument"},
         {"1 sit 2\n", 1, "sit needs seat 0 or 1"},

@@ -67,10 +67,15 @@ proto::UserRecord LobbyFixture::user(const std::string& uid, const std::string& 
 }
 
 void LobbyFixture::roomOf(int count) {
+    // u1 to u10 sit at the first seven tables, as the lobby screen's tables in every state seat
+    // them; every fifth of the rest watches one of tables 10 to 39.
+    static const int seated[] = {0, 0, 1, 2, 3, 3, 4, 5, 5, 6};
     proto::UserDetailsGroup group;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
+        const int table = i <= 10 ? seated[i - 1] : i % 5 == 0 ? 10 + (i / 5) % 30 : -1;
         group.records.push_back(user("u" + std::to_string(i), "Player" + std::to_string(i), 900 + (i * 37) % 1400,
-                                     (i * 1234) % 500000, 1 + i % 30, i % 5 == 0 ? (i / 5) % 40 : -1, (i * 3) % 38));
+                                     (i * 1234) % 500000, 1 + i % 30, table, (i * 3) % 38));
+    }
     receive(proto::mSG_USER_DETAILS_GRP, group);
 }
 

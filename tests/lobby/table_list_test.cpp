@@ -158,12 +158,14 @@ TEST_F(TableList, TheThumbScrollsTheRows) {
     CTableList& list = tables();
     EXPECT_EQ(list.m_width, 475);
     EXPECT_EQ(list.m_height, 328);
-    EXPECT_EQ(list.m_viewNum, 7);
+    EXPECT_EQ(list.objHeight, 41);
+    EXPECT_EQ(list.m_viewNum, 8);
     EXPECT_EQ(list.m_scrollBarWidth, 37);
     EXPECT_EQ(row(0).m_objWidth, 436);
-    EXPECT_NEAR(list.m_ScrollImg->height(), 0.3 * 328, 1e-9) << "7/40 raised to 0.3";
+    EXPECT_EQ(row(0).m_objHeight, 39);
+    EXPECT_NEAR(list.m_ScrollImg->height(), 0.3 * 328, 1e-9) << "8/40 raised to 0.3";
     EXPECT_EQ(row(0).y(), 2);
-    EXPECT_EQ(row(1).y(), 47);
+    EXPECT_EQ(row(1).y(), 43);
 
     const kit::Rectangle thumb = list.m_ScrollImg->getBounds(&stage());
     backend().move(thumb.x + thumb.width / 2, thumb.y + 5);
@@ -175,9 +177,9 @@ TEST_F(TableList, TheThumbScrollsTheRows) {
     step(2);
     EXPECT_FALSE(list.m_bMouseDownBar);
     EXPECT_TRUE(row(39).visible());
-    EXPECT_EQ(row(33).y(), 2) << "the first row shown, at the top";
-    EXPECT_EQ(row(39).y(), 2 + 6 * 45);
-    EXPECT_FALSE(row(32).visible());
+    EXPECT_EQ(row(32).y(), 2) << "the first row shown, at the top";
+    EXPECT_EQ(row(39).y(), 2 + 7 * 41);
+    EXPECT_FALSE(row(31).visible());
 
     // A press in the column below the thumb does not page.
     const double before = list.m_ScrollImg->y();

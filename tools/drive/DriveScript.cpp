@@ -230,9 +230,10 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         a.text = first.text;
         return true;
     case DriveAction::Kind::Join: {
-        auto table = wholeNumber(first, 0, 49);
+        // The lobby lists the first 40 tables; the others have no row to press.
+        auto table = wholeNumber(first, 0, 39);
         if (!table) {
-            message = "join needs a table from 0 to 49";
+            message = "join needs a table from 0 to 39";
             return false;
         }
         a.table = static_cast<int>(*table);

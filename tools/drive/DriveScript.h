@@ -21,10 +21,12 @@
 // last shot at rest and judged), runs just before the first frame where it can, and holds
 // back the table verbs after it. So two drives at one table need no common clock: each
 // player's shots wait for his turn.
-//   join TABLE   watches table 0..49, as the lobby's table list does (the join request with
-//                its checks);
-//   sit SEAT     takes seat 0 or 1 of the table the player is at, as the table's seat buttons
-//                do (the sit request with its checks: a bet or race-to asks first);
+//   join TABLE   watches table 0..39 from the lobby: a press on the watch button of the
+//                table's row in the lobby's table list, after dragging the list's thumb
+//                until the row shows (one step a frame);
+//   sit SEAT     takes seat 0 or 1 of the table the player is at: a click on the table's
+//                sit button once it shows (a bet or race-to then asks first);
+//                on a real window (--window) nobody can point, so both send their requests;
 //   start        presses the table's Start button;
 //   setup ...    confirms the table set-up with game type 0..3 (8-, 9-, 6-, 15-ball), race-to
 //                1..99 and call shots 0 or 1; the server takes it from the host alone;

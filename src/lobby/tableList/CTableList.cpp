@@ -39,9 +39,14 @@ std::optional<std::string> seatName(const std::optional<std::string>& uid, int t
 
 } // namespace
 
+// The lobby makes the list eight rows of 45 × gameScaleY high, and a row's contents scale with
+// gameScaleY too: the pitch follows the same scale, so eight rows fill the list at any size
+// and no row's description runs under the next row.
+int CTableList::RowPitch() { return std::max(1, static_cast<int>(std::floor(45 * Main::gameScaleY + 0.5))); }
+
 CTableList::CTableList(kit::Sprite* app, int max, int viewNum, int width, int height)
-    : m_max(std::max(0, max)), m_viewNum(viewNum), m_width(width), m_height(height), m_ScrollHeight(height),
-      MyApp(app) {
+    : m_max(std::max(0, max)), m_viewNum(viewNum), m_width(width), m_height(height), objHeight(RowPitch()),
+      m_ScrollHeight(height), MyApp(app) {
     obj.resize(static_cast<std::size_t>(m_max));
     addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTableList::OnMouseDown);
     addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableList::OnMouseUp);
@@ -91,7 +96,7 @@ void CTableList::Init(int rows, int width, int height) {
     m_height = m_ScrollHeight = height;
     m_ScrollYPos = 0;
     m_y = 0;
-    objHeight = 45;
+    objHeight = RowPitch();
     m_viewNum = height / objHeight;
     DrawScrollBar();
     m_ScrollImg->setScaleY(1);

@@ -44,6 +44,8 @@ public:
     void OnMouseUp(kit::MouseEvent& e);
     void OnAddedToStage(kit::Event& e);
 
+    // 45 × gameScaleY, rounded: the row pitch.
+    static int RowPitch();
     // The row of table `idx`, or null.
     CTableListObj* Row(int idx) const;
 
@@ -52,7 +54,7 @@ public:
     int m_total = 0;
     int m_viewNum;
     int m_width, m_height;
-    int objHeight = 45;
+    int objHeight;  // the row pitch (RowPitch)
     double m_y = 0;
     int m_scrollBarWidth;
     int m_ScrollHeight;
