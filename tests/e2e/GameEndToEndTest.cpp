@@ -311,3 +311,26 @@ TEST_F(GameEndToEnd, NineBallRackWithAPushOutPlayedToItsEnd) {
     ASSERT_FALSE(seen0.empty()) << seat0Log.substr(0, 4000);
     EXPECT_EQ(seen0.back().rfind("Game Over - ", 0), 0u) << seen0.back();
 }
+
+// A third player stays in the lobby: his table list shows the two players sit at table 5, his
+// client hears their Start presses, and his player list shows the winner's new rating when
+// the game is over.
+TEST_F(GameEndToEnd, APlayerInTheLobbySeesTwoOthersSitStartAndFinishAGame) {
+    drives.push_back(startDrive("lobby", "1 hear \"table 6: Guest | Guest\"\n"
+                                         "1 hear \"message_id: 168\"\n"
+                                         "1 hear \"|R| 1210\"\n"));
+    AwaitServer("logged in as");
+    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike -169.59 74.6 0 0 0\n1 quit\n"));
+    AwaitServer("sat at table 5 seat 0");
+    drives.push_back(startDrive("seat1", "2 join 5\n2 sit 1\n2 start\n2 strike 182.98 98 0 0 0\n2 quit\n"));
+    for (std::size_t i : {1u, 2u}) AwaitDrive(i, "held until standard input ends");
+    for (std::size_t i : {1u, 2u}) closeInput(drives[i]);
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
+    ReadLogs();
+    EXPECT_EQ(linesWith(serverLog, "game starts at table 5").size(), 1u) << serverLog;
+    ExpectTheWinnersClientAloneReportedTheGame(1);
+    const std::string lobbyLog = readAll(drives[0].output);
+    EXPECT_EQ(linesWith(lobbyLog, "heard").size(), 3u) << lobbyLog.substr(0, 4000);
+    EXPECT_TRUE(linesWith(lobbyLog, "joined table").empty()) << "the lobby's player never left the lobby";
+}
