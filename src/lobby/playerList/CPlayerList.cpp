@@ -8,6 +8,7 @@
 #include "lobby/playerList/CPlayerList.h"
 
 #include "app/Main.h"
+#include "base/NumberText.h"
 #include "base/Settings.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -48,7 +49,7 @@ CPlayerList::CPlayerList(CCommonCtrl* app, int max, int ignored, double width, d
       m_height(height), m_ScrollHeight(height), MyApp(app) {
     (void)ignored;
     obj.resize(static_cast<std::size_t>(m_max));
-    trace("CPlayerList", "twidth: " + std::to_string(m_width));
+    trace("CPlayerList", "twidth: " + NumberText::realToText(m_width));
     scrollBarWidth = int(40 * Main::gameScaleX);
     objWidth = m_width - scrollBarWidth;
     objHeight = 55 * Main::gameScale;
@@ -105,13 +106,13 @@ void CPlayerList::UpdateMask() {
     maskingShape->graphics().endFill();
     if (!contains(maskingShape)) addChild(maskingShape);
     setMask(maskingShape);
-    trace("UpdateMask", "m_width: " + std::to_string(m_width) + ", m_height: " + std::to_string(m_height));
+    trace("UpdateMask", "m_width: " + NumberText::realToText(m_width) + ", m_height: " + NumberText::realToText(m_height));
 }
 
 void CPlayerList::Init(int rows, double width, double height) {
     m_mode = rows;
     m_viewNum = rows;
-    trace("Init", "twidth: " + std::to_string(width));
+    trace("Init", "twidth: " + NumberText::realToText(width));
     if (width != -1) m_width = width;
     if (height != -1) m_height = height;
     UpdateMask();
