@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,68 +126,72 @@ void report(benchmark::State& state, std::vector<double>& times) {
     state.counters["p90_ms"] = times[times.size() * 9 / 10];
 }
 
-void lobbyFrame(benchmark::State& state) {
+// Runs `measure` on a full lobby at 950 × 700 with the trace silenced; the benchmark is
+// skipped when the client cannot start or the room is not full.
+template <class Measure>
+void inFullLobby(benchmark::State& state, Measure measure) {
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
     {
         FullLobby lobby(950, 700);
-        if (!lobby.app) {
+        if (!lobby.app)
             state.SkipWithError(("the headless client did not start: " + lobby.error).c_str());
-        } else if (Main::commonCtrl->playerList->rows().size() != kPlayers) {
+        else if (Main::commonCtrl->playerList->rows().size() != kPlayers)
             state.SkipWithError("the room is not full");
-        } else {
-            CPlayerList& list = *Main::commonCtrl->playerList;
-            std::vector<double> times;
-            times.reserve(kFrames);
-            for (auto _ : state) {
-                times.clear();
-                for (int f = 0; f < kFrames; ++f) {
-                    // From one row to the next and back: two highlights change every frame.
-                    const double y = list.y() + list.objHeight * (1.5 + f % 2);
-                    lobby.backend->move(list.x() + 60, y);
-                    const auto begin = std::chrono::steady_clock::now();
-                    lobby.app->step();
-                    times.push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-                }
-                report(state, times);
-            }
-        }
+        else
+            measure(lobby, *Main::commonCtrl->playerList);
     }
     kit::setTraceSink(previous);
 }
 
+// kFrames times: `before` (untimed), `timed`, `after` (untimed); the times of `timed`.
+std::vector<double> timeFrames(const std::function<void(int)>& before, const std::function<void(int)>& timed,
+                               const std::function<void(int)>& after) {
+    std::vector<double> times;
+    times.reserve(kFrames);
+    for (int f = 0; f < kFrames; ++f) {
+        before(f);
+        const auto begin = std::chrono::steady_clock::now();
+        timed(f);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        after(f);
+    }
+    return times;
+}
+
+void lobbyFrame(benchmark::State& state) {
+    inFullLobby(state, [&](FullLobby& lobby, CPlayerList& list) {
+        for (auto _ : state) {
+            std::vector<double> times = timeFrames(
+                // From one row to the next and back: two highlights change every frame.
+                [&](int f) { lobby.backend->move(list.x() + 60, list.y() + list.objHeight * (1.5 + f % 2)); },
+                [&](int) { lobby.app->step(); }, [](int) {});
+            report(state, times);
+        }
+    });
+}
+
 void playersUpdate(benchmark::State& state) {
-    kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
-    {
-        FullLobby lobby(950, 700);
-        if (!lobby.app) {
-            state.SkipWithError(("the headless client did not start: " + lobby.error).c_str());
-        } else {
-            CPlayerList& list = *Main::commonCtrl->playerList;
-            std::vector<double> times;
-            times.reserve(kFrames);
-            for (auto _ : state) {
-                times.clear();
-                for (int f = 0; f < kFrames; ++f) {
-                    const proto::UserRecord newcomer = player(kPlayers + f % 7);
-                    const auto begin = std::chrono::steady_clock::now();
+    inFullLobby(state, [&](FullLobby& lobby, CPlayerList& list) {
+        for (auto _ : state) {
+            proto::UserRecord newcomer;
+            std::vector<double> times = timeFrames(
+                [&](int f) { newcomer = player(kPlayers + f % 7); },
+                [&](int) {
                     deliver(proto::mSG_USER_LOGIN, newcomer);
                     list.Process();
                     lobby.app->step();
-                    times.push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+                },
+                [&](int) {
                     deliver(proto::mSG_USER_LOGOUT, proto::UserLogout{newcomer.idx, newcomer.name, newcomer.uid});
                     list.Process();
-                }
-                if (list.rows().size() != kPlayers) {
-                    state.SkipWithError("the room did not come back to 200");
-                    break;
-                }
-                report(state, times);
+                });
+            if (list.rows().size() != kPlayers) {
+                state.SkipWithError("the room did not come back to 200");
+                break;
             }
+            report(state, times);
         }
-    }
-    kit::setTraceSink(previous);
+    });
 }
 
 const bool kRegistered = [] {

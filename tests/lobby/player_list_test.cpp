@@ -229,6 +229,7 @@ TEST_F(PlayerList, APictureLandsOnlyOnItsOwnUsersRow) {
     arrive("bob", "Bob");
     ASSERT_EQ(players().GetIdxFromUID("bob"), slot) << "Bob takes Ann's slot";
     CPlayerListObj& bob = playerRow("bob");
+    settle(1);  // Bob's row shows, with his avatar
     const auto bobsPicture = bob.m_spr->getChildAt(0);
     settle(8);
     EXPECT_FALSE(players().bBusy);

@@ -25,15 +25,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace {
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerList", method, text); }
-
-std::shared_ptr<kit::BitmapData> solid(double w, double h, std::uint32_t rgb) {
-    return std::make_shared<kit::BitmapData>(std::max(1, int(w)), std::max(1, int(h)), false, 0xFF000000u | rgb);
-}
 
 const Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
 
@@ -55,26 +52,7 @@ CPlayerList::CPlayerList(CCommonCtrl* app, int max, int ignored, double width, d
     objHeight = 55 * Main::gameScale;
     m_viewNum = objHeight > 0 ? std::max(1, int(m_height / objHeight)) : 1;
 
-    m_ScrollBG = kit::Bitmap::create();
-    m_scroller_bmp = kit::Bitmap::create();
-    m_border = kit::Shape::create();
-    m_ScrollImg = kit::Sprite::create();
-    m_ScrollImg->addChild(m_scroller_bmp);
-    m_ScrollImg->addChild(m_border);
-    m_grip = kit::Shape::create();
-    m_ScrollGripImg = kit::Sprite::create();
-    m_ScrollGripImg->setMouseEnabled(false);
-    m_ScrollGripImg->addChild(m_grip);
-    maskingShape = kit::Shape::create();
-    const double w = scrollBarWidth;
-    for (double y : {-w / 4, 0.0, w / 4}) {
-        m_grip->graphics().beginFill(0x666666);
-        m_grip->graphics().drawRect(0, y, w / 2, 2);
-        m_grip->graphics().endFill();
-    }
-    addChild(m_ScrollBG);
-    addChild(m_ScrollImg);
-    addChild(m_ScrollGripImg);
+    bar.Build(*this, scrollBarWidth);
     DrawBar();
 
     m_ScrollImg->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CPlayerList::OnMouseDown);
@@ -86,28 +64,7 @@ CPlayerList::CPlayerList(CCommonCtrl* app, int max, int ignored, double width, d
     pictLdr->contentLoaderInfo()->addEventListener(kit::IOErrorEvent::IO_ERROR, this, &CPlayerList::OnImgLoadedError);
 }
 
-void CPlayerList::DrawBar() {
-    m_ScrollBG->setBitmapData(solid(scrollBarWidth, m_height, 0xCCCCCC));
-    m_ScrollBG->setX(m_width - scrollBarWidth);
-    m_scroller_bmp->setBitmapData(solid(scrollBarWidth - 2, m_ScrollHeight, 0x666666));
-    m_border->graphics().clear();
-    m_border->graphics().beginFill(0xBBBBBB);
-    m_border->graphics().drawRect(1, 1, scrollBarWidth - 3, m_ScrollHeight - 2);
-    m_border->graphics().endFill();
-    m_ScrollImg->setX(m_width - scrollBarWidth + 1);
-    m_ScrollImg->setY(m_ScrollYPos);
-    m_grip->setX((scrollBarWidth - m_grip->width()) / 2 + (m_width - scrollBarWidth));
-}
-
-void CPlayerList::UpdateMask() {
-    maskingShape->graphics().clear();
-    maskingShape->graphics().beginFill(0xFFFFFF);
-    maskingShape->graphics().drawRect(0, 0, m_width, m_height);
-    maskingShape->graphics().endFill();
-    if (!contains(maskingShape)) addChild(maskingShape);
-    setMask(maskingShape);
-    trace("UpdateMask", "m_width: " + NumberText::realToText(m_width) + ", m_height: " + NumberText::realToText(m_height));
-}
+void CPlayerList::DrawBar() { bar.Draw(m_width, m_height, scrollBarWidth, m_ScrollHeight, 3, m_ScrollYPos); }
 
 void CPlayerList::Init(int rows, double width, double height) {
     m_mode = rows;
@@ -115,20 +72,15 @@ void CPlayerList::Init(int rows, double width, double height) {
     trace("Init", "twidth: " + NumberText::realToText(width));
     if (width != -1) m_width = width;
     if (height != -1) m_height = height;
-    UpdateMask();
+    bar.ClipTo(*this, m_width, m_height);
+    trace("UpdateMask", "m_width: " + NumberText::realToText(m_width) + ", m_height: " + NumberText::realToText(m_height));
     m_ScrollHeight = m_height;
     m_ScrollYPos = 0;
     m_y = 0;
     m_ScrollImg->setScaleY(1);
     DrawBar();
     m_ScrollImg->setY(0);
-    graphics().clear();
-    graphics().beginFill(0x222222);
-    graphics().drawRoundRect(0, 0, m_width, m_height, 5, 5);
-    graphics().endFill();
-    graphics().beginFill(0xEEEEEE);
-    graphics().drawRoundRect(1, 1, m_width - 2, m_height - 2, 5, 5);
-    graphics().endFill();
+    ListScrollBar::DrawBackground(graphics(), m_width, m_height);
     objWidth = m_width - scrollBarWidth;
     objHeight = 55 * Main::gameScale;
     sorted_indexes.assign(static_cast<std::size_t>(m_max), -1);
@@ -181,14 +133,15 @@ void CPlayerList::Process() {
             m_y = 0;
         }
     }
-    for (const auto& row : obj)
-        if (row) row->setVisible(false);
+    // The rows to show and their places first; then only what changes is touched, so a step
+    // that moves nothing leaves the list as it was drawn.
+    std::vector<char> show(obj.size(), 0);
     int n = 0, shown = 0;
     for (int slot : sorted_indexes) {
         CPlayerListObj* row = Row(slot);
         if (!row || !Shown(*row, table)) continue;
         if (n >= first) {
-            row->setVisible(true);
+            show[static_cast<std::size_t>(slot)] = 1;
             if (bVertical) {
                 row->setY((shown * objHeight + 2) + (first * objHeight + m_y));
             } else {
@@ -198,6 +151,20 @@ void CPlayerList::Process() {
         }
         ++n;
         if (shown > m_viewNum + 1) break;
+    }
+    for (std::size_t i = 0; i < obj.size(); ++i)
+        if (obj[i]) ShowRow(obj[i], show[i] != 0);
+}
+
+// Only the rows shown are in the display list: a room of hundreds then costs a redraw only
+// when what shows changes, not with every arrival or departure out of sight.
+void CPlayerList::ShowRow(const std::shared_ptr<CPlayerListObj>& row, bool on) {
+    row->setVisible(on);
+    if (on && row->parent() != this) {
+        addChild(row);
+    } else if (!on && row->parent() == this) {
+        row->highlight->setVisible(false);
+        removeChild(row);
     }
 }
 
@@ -284,40 +251,33 @@ bool CPlayerList::Add(const std::string& uid, int idx, const std::string& name, 
                                                 objWidth, objHeight, bLoadTest);
     row->setVisible(false);
     *free = row;
-    addChild(row);
     bUpdate = true;
     return true;
 }
 
-bool CPlayerList::Remove(const std::string& uid) {
+void CPlayerList::RemoveRows(const std::function<bool(const CPlayerListObj&)>& which) {
     for (auto& row : obj) {
-        if (!row || row->m_uid != uid) continue;
-        removeChild(row);
+        if (!row || !which(*row)) continue;
+        if (row->parent() == this) removeChild(row);
         row->Destroy();
         row.reset();
     }
+}
+
+bool CPlayerList::Remove(const std::string& uid) {
+    RemoveRows([&](const CPlayerListObj& r) { return r.m_uid == uid; });
     bUpdate = true;
     return true;
 }
 
 bool CPlayerList::RemoveAll() {
-    for (auto& row : obj) {
-        if (!row) continue;
-        removeChild(row);
-        row->Destroy();
-        row.reset();
-    }
+    RemoveRows([](const CPlayerListObj&) { return true; });
     bUpdate = true;
     return true;
 }
 
 bool CPlayerList::RemoveByIdx(int idx) {
-    for (auto& row : obj) {
-        if (!row || row->m_idx != idx) continue;
-        removeChild(row);
-        row->Destroy();
-        row.reset();
-    }
+    RemoveRows([&](const CPlayerListObj& r) { return r.m_idx == idx; });
     return true;
 }
 

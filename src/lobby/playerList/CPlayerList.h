@@ -15,13 +15,14 @@
 // exactly one "complete" or "ioError" within its time limit, so the queue never stalls), and a
 // picture lands only on the row of the user it was loaded for.
 //
-// Rows are clipped to the list's area; the thumb of the scroll bar is the only way to scroll.
-#include "kit/Bitmap.h"
+// Rows are clipped to the list's area, and only the rows shown are in the display list; the
+// thumb of the scroll bar is the only way to scroll.
 #include "kit/Event.h"
 #include "kit/Loader.h"
-#include "kit/Shape.h"
 #include "kit/Sprite.h"
+#include "lobby/ListScrollBar.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,9 +111,9 @@ public:
     std::vector<int> sorted_indexes;
     bool bUpdate = true;
     double m_ScrollGripImg_oldy = 0;
-    std::shared_ptr<kit::Bitmap> m_ScrollBG, m_scroller_bmp;
-    std::shared_ptr<kit::Sprite> m_ScrollImg, m_ScrollGripImg;
-    std::shared_ptr<kit::Shape> m_border, m_grip, maskingShape;
+    ListScrollBar bar;
+    std::shared_ptr<kit::Sprite>& m_ScrollImg = bar.thumb;           // the thumb
+    std::shared_ptr<kit::Sprite>& m_ScrollGripImg = bar.gripHolder;  // follows the thumb's middle
     std::shared_ptr<kit::Loader> pictLdr;
     bool bBusy = false;
     int processImageObjIdx = -1;
@@ -122,7 +123,8 @@ public:
 
 private:
     void DrawBar();
-    void UpdateMask();
+    void ShowRow(const std::shared_ptr<CPlayerListObj>& row, bool on);
+    void RemoveRows(const std::function<bool(const CPlayerListObj&)>& which);
     void Sort();
     void ProcessImageQueue();
     bool Shown(const CPlayerListObj& row, int table) const;

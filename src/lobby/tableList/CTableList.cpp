@@ -18,10 +18,6 @@ namespace {
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CTableList", method, text); }
 
-std::shared_ptr<kit::BitmapData> solid(int w, int h, std::uint32_t rgb) {
-    return std::make_shared<kit::BitmapData>(std::max(1, w), std::max(1, h), false, 0xFF000000u | rgb);
-}
-
 // The name of the user in a seat, or nothing for a free seat; a seat naming someone no longer
 // in the room is taken as that user having stood up.
 std::optional<std::string> seatName(const std::optional<std::string>& uid, int table, int seat) {
@@ -52,43 +48,11 @@ CTableList::CTableList(kit::Sprite* app, int max, int viewNum, int width, int he
     addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableList::OnMouseUp);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTableList::OnAddedToStage);
     m_scrollBarWidth = static_cast<int>(std::floor(40 * Main::gameScaleX + 0.5));
-    m_ScrollBG = kit::Bitmap::create();
-    m_scroller_bmp = kit::Bitmap::create();
-    m_border = kit::Shape::create();
-    m_ScrollImg = kit::Sprite::create();
-    m_ScrollImg->addChild(m_scroller_bmp);
-    m_ScrollImg->addChild(m_border);
-    m_ScrollGripImg = kit::Sprite::create();
-    m_ScrollGripImg->setMouseEnabled(false);
-    m_grip = kit::Shape::create();
-    m_ScrollGripImg->addChild(m_grip);
-    maskingShape = kit::Shape::create();
-    addChild(m_ScrollBG);
-    addChild(m_ScrollImg);
-    addChild(m_ScrollGripImg);
+    bar.Build(*this, m_scrollBarWidth);
     DrawScrollBar();
-    const int w = m_scrollBarWidth;
-    kit::Graphics& g = m_grip->graphics();
-    for (double y : {-w / 4.0, 0.0, w / 4.0}) {
-        g.beginFill(0x666666);
-        g.drawRect(0, y, w / 2.0, 2);
-        g.endFill();
-    }
-    m_grip->setX((w - m_grip->width()) / 2 + m_width - w);
 }
 
-void CTableList::DrawScrollBar() {
-    const int w = m_scrollBarWidth;
-    m_ScrollBG->setBitmapData(solid(w, m_height, 0xCCCCCC));
-    m_ScrollBG->setX(m_width - w);
-    m_scroller_bmp->setBitmapData(solid(w - 2, m_ScrollHeight, 0x666666));
-    m_border->graphics().clear();
-    m_border->graphics().beginFill(0xBBBBBB);
-    m_border->graphics().drawRect(1, 1, w - 4, m_ScrollHeight - 2);
-    m_border->graphics().endFill();
-    m_ScrollImg->setX(m_width - w + 1);
-    m_ScrollImg->setY(m_ScrollYPos);
-}
+void CTableList::DrawScrollBar() { bar.Draw(m_width, m_height, m_scrollBarWidth, m_ScrollHeight, 4, m_ScrollYPos); }
 
 void CTableList::Init(int rows, int width, int height) {
     (void)rows;
@@ -100,20 +64,9 @@ void CTableList::Init(int rows, int width, int height) {
     m_viewNum = height / objHeight;
     DrawScrollBar();
     m_ScrollImg->setScaleY(1);
-    graphics().clear();
-    graphics().beginFill(0x222222);
-    graphics().drawRoundRect(0, 0, m_width, m_height, 5, 5);
-    graphics().endFill();
-    graphics().beginFill(0xEEEEEE);
-    graphics().drawRoundRect(1, 1, m_width - 2, m_height - 2, 5, 5);
-    graphics().endFill();
+    ListScrollBar::DrawBackground(graphics(), m_width, m_height);
     // Rows scrolled part-way out stay inside the list.
-    maskingShape->graphics().clear();
-    maskingShape->graphics().beginFill(0xFFFFFF);
-    maskingShape->graphics().drawRect(0, 0, m_width, m_height);
-    maskingShape->graphics().endFill();
-    if (!contains(maskingShape)) addChild(maskingShape);
-    setMask(maskingShape);
+    bar.ClipTo(*this, m_width, m_height);
     for (int i = 0; i < m_max; ++i) Add();
     Process();
 }

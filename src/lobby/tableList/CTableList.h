@@ -12,10 +12,9 @@
 //
 // The rows are clipped to the list's area, so rows scrolled half out of it do not run over
 // the widgets below.
-#include "kit/Bitmap.h"
 #include "kit/Event.h"
-#include "kit/Shape.h"
 #include "kit/Sprite.h"
+#include "lobby/ListScrollBar.h"
 
 #include <memory>
 #include <optional>
@@ -62,9 +61,9 @@ public:
     bool m_bMouseDownBar = false;
     double m_ScrollGripImg_oldy = 0;
     bool bUpdate = true;
-    std::shared_ptr<kit::Bitmap> m_ScrollBG, m_scroller_bmp;
-    std::shared_ptr<kit::Sprite> m_ScrollImg, m_ScrollGripImg;
-    std::shared_ptr<kit::Shape> m_border, m_grip, maskingShape;
+    ListScrollBar bar;
+    std::shared_ptr<kit::Sprite>& m_ScrollImg = bar.thumb;           // the thumb
+    std::shared_ptr<kit::Sprite>& m_ScrollGripImg = bar.gripHolder;  // follows the thumb's middle
 
 private:
     void DrawScrollBar();
