@@ -447,6 +447,17 @@ TEST_F(DevServerSockets, SixtyFourIdleConnectionsLeaveTheLobbyOpen) {
     EXPECT_GE(honest->Login("Honest", "1001").value_or(-1), 0) << Log(s).substr(0, 2000);
 }
 
+// The room's size is the server's to set: past it a login is refused as a full lobby's.
+TEST_F(DevServerSockets, TheRoomHoldsAsManyUsersAsItIsGiven) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-users", "2"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    auto first = Connect(s), second = Connect(s), third = Connect(s);
+    EXPECT_GE(first->Login("One", "1001").value_or(-1), 0);
+    EXPECT_GE(second->Login("Two", "1002").value_or(-1), 0);
+    EXPECT_LT(third->Login("Three", "1003").value_or(-1), 0);
+    EXPECT_TRUE(WaitForLog(s, "login refused: The lobby is full"));
+}
+
 TEST_F(DevServerSockets, IdleConnectionsAreClosedAndConnectionsOverTheCapRefused) {
     const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "1", "--max-connections", "4"});
     ASSERT_NE(s.game, 0) << Log(s);

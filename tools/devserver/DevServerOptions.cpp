@@ -25,6 +25,7 @@ constexpr Numeric kNumeric[] = {
     {"--shot-clock-grace", 3600, "whole seconds from 0 to 3600"},
     {"--login-timeout", 3600, "whole seconds from 0 to 3600"},
     {"--max-connections", 100000, "a count from 0 to 100000"},
+    {"--max-users", 100000, "a count from 0 to 100000"},
 };
 
 } // namespace
@@ -32,7 +33,7 @@ constexpr Numeric kNumeric[] = {
 std::string DevServerOptions::usage() {
     return "usage: baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]\n"
            "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS]\n"
-           "                       [--login-timeout SECONDS] [--max-connections N]\n"
+           "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
            "  the administrator password may also come from BAIZE_ADMIN_PASSWORD";
 }
@@ -81,6 +82,7 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         else if (name == "--shot-clock") o.shotClockSeconds = n;
         else if (name == "--shot-clock-grace") o.shotClockGraceSeconds = n;
         else if (name == "--login-timeout") o.loginTimeoutSeconds = n;
+        else if (name == "--max-users") o.maxUsers = n;
         else o.maxConnections = n;
     }
     return o;

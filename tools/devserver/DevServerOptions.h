@@ -2,7 +2,7 @@
 // DevServerOptions: baize-devserver's command line.
 //   baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]
 //                   [--shot-clock S] [--shot-clock-grace S] [--login-timeout S]
-//                   [--max-connections N]
+//                   [--max-connections N] [--max-users N]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
@@ -23,6 +23,9 @@ struct DevServerOptions {
     int shotClockGraceSeconds = 30;
     int loginTimeoutSeconds = 30;
     int maxConnections = 256;
+    // Logins past this many users in the room are refused as a full lobby refuses them; a
+    // larger room (a crowded lobby to look at) needs --max-connections raised with it.
+    int maxUsers = 64;
     bool help = false;
     std::string error;  // set when the line could not be read
 

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     options.maxFrameBytes = settings.getInt("MAX_FRAME_BYTES");
     options.adminIds = settings.getIntList("ADMIN_IDS");
     options.seed = opts.seed;
+    options.maxUsers = opts.maxUsers;
     if (opts.adminPassword) options.adminPassword = *opts.adminPassword;
     else if (const char* fromEnv = std::getenv("BAIZE_ADMIN_PASSWORD")) options.adminPassword = fromEnv;
     options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
