@@ -63,8 +63,13 @@ TEST_F(TableList, TheDescriptionOfEveryKindOfTable) {
     }
 }
 
-// The whole-list refresh after the login writes the bet in the short real form.
+// The whole-list refresh writes the bet in the short real form, while the player is at a
+// table; in the lobby it leaves the rows to their own tables' updates.
 TEST_F(TableList, TheRefreshOfEveryTableWritesTheBetShort) {
+    record(4).bet = 250;
+    tables().UpdateAllTables();
+    EXPECT_EQ(row(4).tableDetailsText->text(), "8-Ball Std, Bet: $0.10") << "in the lobby";
+    Main::commonCtrl->myTableIdx = 9;
     for (auto [bet, text] : {std::pair{10, "0.1"}, {250, "2.5"}, {100, "1"}, {57, "0.57"}, {0, "0"}}) {
         record(4).bet = bet;
         tables().UpdateAllTables();
@@ -152,8 +157,8 @@ TEST_F(TableList, UpdatesOfTablesWithoutARowAreIgnored) {
     for (int t = 0; t < 40; ++t) EXPECT_EQ(row(t).tableDetailsText->text(), before[t]) << t;
 }
 
-// At 950 × 700 the list is 475 wide and 328 high and shows seven rows; dragging the thumb to
-// the bottom of its track shows the last rows, the last at the bottom edge.
+// At 950 × 700 the list is 475 wide and 328 high: eight rows of 41 pixels, as at any size;
+// dragging the thumb to the bottom of its track shows the last eight rows.
 TEST_F(TableList, TheThumbScrollsTheRows) {
     CTableList& list = tables();
     EXPECT_EQ(list.m_width, 475);

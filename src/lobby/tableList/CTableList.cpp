@@ -63,11 +63,12 @@ void CTableList::Init(int rows, int width, int height) {
     objHeight = RowPitch();
     m_viewNum = height / objHeight;
     DrawScrollBar();
-    m_ScrollImg->setScaleY(1);
     ListScrollBar::DrawBackground(graphics(), m_width, m_height);
     // Rows scrolled part-way out stay inside the list.
     bar.ClipTo(*this, m_width, m_height);
     for (int i = 0; i < m_max; ++i) Add();
+    // A new size lays the rows and the thumb out again even when the grip lands where it was.
+    bUpdate = true;
     Process();
 }
 
@@ -144,7 +145,9 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
 }
 
 void CTableList::UpdateAllTables() {
-    if (!Main::tableCtrl) return;
+    // As the whole-list refresh: only while the player is at a table. In the lobby each row
+    // is kept by its own table's updates, so every row there writes its bet the same way.
+    if (!Main::tableCtrl || !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1) return;
     for (int i = 0; i < m_max; ++i) {
         CTableListObj* row = Row(i);
         const CTable* t = Main::tableCtrl->GetTable(i);
