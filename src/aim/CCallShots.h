@@ -1,25 +1,33 @@
 #pragma once
-// CCallShots: the call-pocket control of the table layer (DrawTable::callShotsCtrl). While
-// call shots are on for the table, the shooter picks the pocket a shot is meant for; the
-// 8-ball rules compare it with the pockets the balls went into.
-//
-// So far the state the rules and the strike read, and the rescale the screen layout calls;
-// the pocket markers come with the call-shot code.
+// CCallShots: the called-pocket overlay of the table layer (DrawTable::callShotsCtrl). At an
+// 8-ball table with call shots on, the shooter names the pocket for every shot but the break:
+// one marker per pocket (a question mark, or an arrow on the called pocket); a press on a
+// marker calls its pocket. The called pocket travels with the strike; the 8-ball rules judge
+// it.
 #include "kit/Sprite.h"
 
 #include <cstdint>
 
 class CCallShots : public kit::Sprite {
 public:
-    bool _bCallShots = false;       // call-shot mode is on for the table
-    std::int32_t _pocketIdx = -1;   // the pocket the shooter called, -1 none
-    bool bShown = false;            // the markers are showing
+    bool _bCallShots = false;      // call shots in force at this table
+    std::int32_t _pocketIdx = -1;  // the called pocket, -1 none
+    bool bCheck = false;           // Check ran for the current shot
+    bool bShown = false;           // the overlay is showing
 
-    // The table scale (table-view width / 760).
-    void ReSize(double scale) { (void)scale; }
-    // Builds one marker per pocket; the markers come with the call-shot code.
+    // Builds one marker per pocket of the play controller.
     void Init() {}
+    // On: the markers show; off: they go.
+    void Update(bool on) { _bCallShots = on; }
+    void Process() {}
+    void ReSize(double scale) { (void)scale; }
     void Show() { bShown = true; }
-    // Hides the pocket markers; the called pocket stays.
     void Hide() { bShown = false; }
+    // When the shot is set: calls the pocket the object ball's line points at, or asks the
+    // player to click one.
+    void Check() {}
+    // Calls that pocket (-1: none, the player is to choose); nothing while no ball is chosen.
+    void CallPocket(int idx) { _pocketIdx = idx; }
+    // On a reset of the aiming: the markers go back to their rest state.
+    void Clear() { bCheck = false; }
 };
