@@ -11,6 +11,8 @@
 #include "aim/MouseCtrl.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
+#include "game/CGameCtrl.h"
+#include "game/CRulesCtrl.h"
 #include "game/CTableCtrl.h"
 #include "kit/Bitmap.h"
 #include "ui/CCommonCtrl.h"
@@ -340,4 +342,44 @@ void TableViewCtrl::UpdateObjectBallLine(const CVector& point, double angle, int
 
 void TableViewCtrl::HideObjectBallLine() {
     if (drawSightLineObjectBall) drawSightLineObjectBall->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The balls' pointer input
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetBallMouseDown(bool down) {
+    if (Main::gameCtrl) Main::gameCtrl->bBallMouseDown = down;
+}
+
+void TableViewCtrl::MouseOverCueBall() {
+    if (mouseCtrl) mouseCtrl->MouseOverCueBall();
+}
+
+void TableViewCtrl::MouseOutCueBall() {
+    if (mouseCtrl) mouseCtrl->MouseOutCueBall();
+}
+
+void TableViewCtrl::MouseCtrlClick(double x, double y, bool) {
+    if (mouseCtrl) mouseCtrl->Click(x, y);
+}
+
+void TableViewCtrl::MouseCtrlResetClick(bool force) {
+    if (mouseCtrl) mouseCtrl->ResetClick(force);
+}
+
+void TableViewCtrl::CueSetBallSelect(int idx) {
+    if (cue) cue->SetBallSelect(idx);
+}
+
+bool TableViewCtrl::GetSimEnd(int table) const { return !Main::tableCtrl || Main::tableCtrl->GetSimEnd(table); }
+
+bool TableViewCtrl::IsBreak() const {
+    return !Main::tableCtrl || !Main::tableCtrl->rulesCtrl || Main::tableCtrl->rulesCtrl->IsBreak();
+}
+
+void TableViewCtrl::ShowTableInfoTextSub(const TableText& t) {
+    if (TableInfoTextSub)
+        TableInfoTextSub->Create(t.x, t.y, t.text, t.size, static_cast<std::int32_t>(t.colour), 0, 0, t.fade,
+                                 t.fadeDelay, t.centred);
 }

@@ -119,6 +119,17 @@ public:
     void UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone) override;
     void HideObjectBallLine() override;
 
+    // -- the balls' pointer input ----------------------------------------------------------------
+    void SetBallMouseDown(bool down) override;
+    void MouseOverCueBall() override;
+    void MouseOutCueBall() override;
+    void MouseCtrlClick(double x, double y, bool ball) override;
+    void MouseCtrlResetClick(bool force) override;
+    void CueSetBallSelect(int idx) override;
+    bool GetSimEnd(int table) const override;
+    bool IsBreak() const override;
+    void ShowTableInfoTextSub(const TableText& t) override;
+
 private:
     // Adds a table object to the display layer.
     void adopt(const std::shared_ptr<kit::Sprite>& child);

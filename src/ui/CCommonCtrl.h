@@ -74,7 +74,12 @@ public:
     void MouseUp();
     void MouseRightDown();
     void MouseRightUp();
+    // At a table, one power step per notch: deltas beyond one notch count as one.
     void MouseWheel(int delta);
+    static int WheelClamp(int delta);
+    // Ends every drag a release ends: the fine tuner's knob, a held cue ball, the power bar's
+    // drag, and the close-up's press (which strikes when released over it).
+    void ReleaseControl();
     bool CueBallGrab() const { return cueBallGrab; }
     void Resize();
     void HelpDlgResize() {}

@@ -735,7 +735,8 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.simEnd = false;
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
-    s.errorFactor = NextErrorFactor();
+    const float factor = NextErrorFactor();
+    s.errorFactor = options_.exactShots ? 0.0f : factor;
     // The striker waits for this relay too: every client replays the same shot.
     SendToTable(t, Encode(proto::mSG_GAME_STRIKE_RECEIVE, s));
     Log(c.id, "strike at table " + std::to_string(t) + " relayed");

@@ -74,6 +74,9 @@ public:
         // came to rest (the clients' clock plus a grace), and the server sends the time-up the
         // shooter's client did not. 0: the server keeps no clock.
         std::int64_t shotClockMs = 0;
+        // Every strike relayed with an error factor of 0 (the random draw is still made, so
+        // the racks that follow are the same either way).
+        bool exactShots = false;
         // Milliseconds on a clock that never goes back; the server's clock, never a client's.
         std::function<std::int64_t()> now;
     };

@@ -163,7 +163,7 @@ int Drive::run() {
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
         // verb has run.
-        if (!options_.frames && f > named && waiting_.empty()) break;
+        if (!options_.frames && f > named && waiting_.empty() && !gesture_) break;
         frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
@@ -191,6 +191,7 @@ int Drive::run() {
             note("run", "the window was closed at frame " + std::to_string(f));
             break;
         }
+        if (gestureFailed_) break;
         if (!goOn) {
             note("run", "quit after frame " + std::to_string(f));
             next = actions.size();
@@ -211,7 +212,7 @@ int Drive::run() {
     if (guest_ == Guest::Waiting) note("run", "the title page never allowed the guest login");
     note("run", std::to_string(ran) + " frames run");
     const bool frameTimesWritten = reportFrameTimes();
-    const bool allRan = waiting_.empty();
+    const bool allRan = waiting_.empty() && !gestureFailed_;
     if (flatBallFrames_ > 0)
         std::cerr << "baize-drive: flat ball pictures showed over the 3D balls in " << flatBallFrames_ << " frames\n";
     shutDown();
@@ -234,6 +235,7 @@ bool Drive::quitReleased() {
 }
 
 bool Drive::waitingOnOthers() const {
+    if (gesture_) return false;
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
     // A held quit waits on the harness, and so on standard input as well as on the server.
     if (quitHeldNoted_ && !stdinEnded_) return true;
@@ -284,6 +286,8 @@ bool Drive::runTableVerbs() {
         const int t = shell->m_users->users[0].tableIdx;
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
+    // A strike being played holds the verbs after it until it is sent.
+    if (stepGesture()) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -304,6 +308,10 @@ bool Drive::runTableVerbs() {
             continue;
         }
         tableAction(a);
+        if (gesture_) {
+            stepGesture();
+            break;
+        }
     }
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
     return true;
@@ -421,27 +429,30 @@ void Drive::tableAction(const DriveAction& a) {
 
 void Drive::strike(const DriveAction& a) {
     const std::string at = this->at(a);
-    Shell& shell = *Main::clientShell;
-    Outbox* out = Outbox::Current();
-    const int t = shell.m_users->users[0].tableIdx;
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    const Ball* cueBall = console ? console->ball(0) : nullptr;
-    if (t == -1 || !cueBall || !out) return note("strike", at + "at no table or no cue ball; no strike sent");
-    // The close-up sends the aim point mirrored through the cue ball, at the power's share of
-    // 4000 table units; the cue reads the power back from that distance.
-    const double radians = a.angle * std::numbers::pi / 180;
-    const double distance = a.power / 100 * 4000;
-    const kit::Vector3D C(cueBall->m_P.x, cueBall->m_P.y, cueBall->m_P.z);
-    const kit::Vector3D P(C.x + std::cos(radians) * distance, C.y + std::sin(radians) * distance, 0);
-    const kit::Vector3D R(a.spinX, a.spinY, a.raise);
-    // A scripted aim is exact, so the server's random error factor cannot move the shot.
-    console->m_cueError = 0;
-    if (Main::gameCtrl->shotTimer) Main::gameCtrl->shotTimer->Stop();
-    note("strike", at + "strike at table " + std::to_string(t) + (console->bBallInHand ? " with the ball in hand" : "") +
+    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (!console || !console->ball(0) || !timed_) return note("strike", at + "at no table or no cue ball; no strike played");
+    note("strike", at + "strike played with the pointer" + (console->bBallInHand ? " with the ball in hand" : "") +
                        ": angle " + std::to_string(a.angle) + ", power " + std::to_string(a.power));
-    const int simEndIdx = shell.host().GetSimEndIdx(t);
-    out->SendServerGameStrike(t, 0, simEndIdx, P, C, R, a.power);
-    sentStrike_ = SentStrike{t, simEndIdx};
+    gesture_ = std::make_unique<StrikeGesture>(StrikeGesture::Shot{a.angle, a.power, a.spinX, a.spinY, a.raise});
+    gestureVerb_ = a;
+}
+
+bool Drive::stepGesture() {
+    if (!gesture_) return false;
+    const StrikeGesture::Status status = gesture_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); });
+    if (status == StrikeGesture::Status::Working) return true;
+    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    if (status == StrikeGesture::Status::Done) {
+        note("strike", "line " + std::to_string(gestureVerb_.line) + ": strike at table " + std::to_string(t) +
+                           " sent at frame " + std::to_string(frame_));
+        sentStrike_ = SentStrike{t, gesture_->simEndIdx()};
+    } else {
+        std::cerr << "baize-drive: script line " << gestureVerb_.line << " (strike): " << gesture_->why() << "\n";
+        note("strike", "line " + std::to_string(gestureVerb_.line) + ": the strike failed: " + gesture_->why());
+        gestureFailed_ = true;
+    }
+    gesture_.reset();
+    return false;
 }
 
 // -- 5. the guest login ---------------------------------------------------------------------------

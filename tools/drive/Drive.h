@@ -35,6 +35,7 @@
 #include "DriveOptions.h"
 #include "DriveScript.h"
 #include "FrameTimes.h"
+#include "StrikeGesture.h"
 
 #include <chrono>
 #include <deque>
@@ -112,6 +113,12 @@ private:
         int simEndIdx = -1;
     };
     std::optional<SentStrike> sentStrike_;
+    // The strike being played with the pointer, and the verb it plays.
+    std::unique_ptr<StrikeGesture> gesture_;
+    DriveAction gestureVerb_{};
+    bool gestureFailed_ = false;
+    // Steps the strike being played; true while it still needs frames.
+    bool stepGesture();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
