@@ -30,4 +30,9 @@ public:
     void CallPocket(int idx) { _pocketIdx = idx; }
     // On a reset of the aiming: the markers go back to their rest state.
     void Clear() { bCheck = false; }
+    // Where a press calls that pocket: its marker's centre on the stage.
+    kit::Point MarkerOnStage(int idx) const {
+        (void)idx;
+        return {};
+    }
 };

@@ -13,6 +13,7 @@
 #include "comms/Users.h"
 #include "game/CRulesCtrl.h"
 #include "kit/BitmapData.h"
+#include "kit/Trace.h"
 #include "view/AssetPicture.h"
 #include "view/FontEngine.h"
 
@@ -147,10 +148,12 @@ void Cue::ProcessCueFromServer() {
     if (cueAngle < 0) cueAngle += 360;
     if (cueAngleTarget < 0) cueAngleTarget += 360;
     const double d = GetShortAngle(cueAngle, cueAngleTarget) * 0.1;
-    if (std::fabs(d) < 0.01)
+    if (std::fabs(d) < 0.01) {
         cueAngle = cueAngleTarget;
-    else
+        KIT_TRACE("Cue", "ProcessCueFromServer", "the cue turned to " + NumberText::realToText(cueAngle) + " degrees");
+    } else {
         cueAngle += d;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

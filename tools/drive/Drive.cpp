@@ -236,6 +236,7 @@ bool Drive::quitReleased() {
 
 bool Drive::waitingOnOthers() const {
     if (gesture_) return false;
+    if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait) return false;
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
     // A held quit waits on the harness, and so on standard input as well as on the server.
     if (quitHeldNoted_ && !stdinEnded_) return true;
@@ -307,12 +308,18 @@ bool Drive::runTableVerbs() {
             note("tableAction", at(a) + "heard");
             continue;
         }
+        if (a.kind == DriveAction::Kind::Wait) {
+            note("tableAction", at(a) + "waited " + std::to_string(a.frames) + " frames");
+            waitStart_.reset();
+            continue;
+        }
         tableAction(a);
         if (gesture_) {
             stepGesture();
             break;
         }
     }
+    if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait && !waitStart_) waitStart_ = frame_;
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -330,6 +337,8 @@ bool Drive::canRun(const DriveAction& a) const {
     case K::Setup: return atTable;
     case K::Start: return atTable && (me.seatIdx == 0 || me.seatIdx == 1);
     case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
+    case K::Wait: return waitStart_ && frame_ - *waitStart_ >= a.frames;
+    case K::Aim:
     case K::Strike: {
         if (!atTable) return false;
         const Console* console = Main::gameCtrl->console.get();
@@ -364,6 +373,8 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Setup: return "setup";
     case K::Answer: return "answer";
     case K::Strike: return "strike";
+    case K::Aim: return "aim";
+    case K::Wait: return "wait";
     case K::Quit: return "quit";
     case K::Hear: return "hear";
     default: return "input";
@@ -378,7 +389,9 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Setup: return "the player to be at a table";
     case K::Start: return "a seat at the table";
     case K::Answer: return "a notice to answer";
-    case K::Strike: return "the player's turn with the balls at rest";
+    case K::Strike:
+    case K::Aim: return "the player's turn with the balls at rest";
+    case K::Wait: return "its frames to pass";
     case K::Quit: return "the end of a match at the player's table";
     case K::Hear: return "a line of the client's with the text";
     default: return "its frame";
@@ -422,6 +435,7 @@ void Drive::tableAction(const DriveAction& a) {
         else notice->OnOptionNo();
         return;
     }
+    case K::Aim:
     case K::Strike: return strike(a);
     default: return;
     }
@@ -431,9 +445,13 @@ void Drive::strike(const DriveAction& a) {
     const std::string at = this->at(a);
     const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
     if (!console || !console->ball(0) || !timed_) return note("strike", at + "at no table or no cue ball; no strike played");
-    note("strike", at + "strike played with the pointer" + (console->bBallInHand ? " with the ball in hand" : "") +
-                       ": angle " + std::to_string(a.angle) + ", power " + std::to_string(a.power));
-    gesture_ = std::make_unique<StrikeGesture>(StrikeGesture::Shot{a.angle, a.power, a.spinX, a.spinY, a.raise});
+    const bool aimOnly = a.kind == DriveAction::Kind::Aim;
+    note("strike", at + (aimOnly ? "shot aimed and set" : "strike played") + " with the pointer" +
+                       (console->bBallInHand ? " with the ball in hand" : "") + ": angle " + std::to_string(a.angle) +
+                       ", power " + std::to_string(a.power) +
+                       (a.pocket >= 0 ? ", pocket " + std::to_string(a.pocket) + " called" : ""));
+    gesture_ = std::make_unique<StrikeGesture>(
+        StrikeGesture::Shot{a.angle, a.power, a.spinX, a.spinY, a.raise, a.pocket, aimOnly});
     gestureVerb_ = a;
 }
 
@@ -442,7 +460,9 @@ bool Drive::stepGesture() {
     const StrikeGesture::Status status = gesture_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); });
     if (status == StrikeGesture::Status::Working) return true;
     const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-    if (status == StrikeGesture::Status::Done) {
+    if (status == StrikeGesture::Status::Done && gestureVerb_.kind == DriveAction::Kind::Aim) {
+        note("strike", "line " + std::to_string(gestureVerb_.line) + ": shot set at frame " + std::to_string(frame_));
+    } else if (status == StrikeGesture::Status::Done) {
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": strike at table " + std::to_string(t) +
                            " sent at frame " + std::to_string(frame_));
         sentStrike_ = SentStrike{t, gesture_->simEndIdx()};

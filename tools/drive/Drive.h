@@ -117,6 +117,8 @@ private:
     std::unique_ptr<StrikeGesture> gesture_;
     DriveAction gestureVerb_{};
     bool gestureFailed_ = false;
+    // The frame a wait verb began to count from.
+    std::optional<std::int64_t> waitStart_;
     // Steps the strike being played; true while it still needs frames.
     bool stepGesture();
     bool quitHeldNoted_ = false, stdinEnded_ = false;

@@ -1,5 +1,6 @@
 #include "StrikeGesture.h"
 
+#include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
@@ -9,6 +10,7 @@
 #include "game/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "sim/Console.h"
+#include "view/DrawTable.h"
 #include "ui/CCommonCtrl.h"
 
 #include <cmath>
@@ -126,6 +128,27 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
         // The bar never leaves the power at 0: a press at its foot gives a tenth of a percent.
         if (std::fabs(cue.cuePower - std::max(shot_.power, 0.1)) > kClose)
             return fail("the power bar gave " + number(cue.cuePower) + " %, not " + number(shot_.power));
+        if (shot_.setOnly) {
+            stage_ = Stage::Sent;
+            return Status::Done;
+        }
+        if (shot_.pocket >= 0) {
+            CCallShots* calls = v->drawTable ? v->drawTable->callShotsCtrl.get() : nullptr;
+            if (!calls || !calls->_bCallShots) return fail("the table calls no shots: pocket " + std::to_string(shot_.pocket) + " cannot be called");
+            const kit::Point at = calls->MarkerOnStage(shot_.pocket);
+            pressAt(input, at.x, at.y);
+        }
+        stage_ = Stage::Call;
+        return Status::Working;
+    }
+
+    case Stage::Call: {
+        if (shot_.pocket >= 0) {
+            const CCallShots* calls = v->drawTable ? v->drawTable->callShotsCtrl.get() : nullptr;
+            if (!calls || calls->_pocketIdx != shot_.pocket)
+                return fail("the press on pocket " + std::to_string(shot_.pocket) + "'s marker called " +
+                            (calls ? std::to_string(calls->_pocketIdx) : std::string("nothing")));
+        }
         if (shot_.raise > 0) {
             kit::Sprite& slider = cam.slider();
             const double h = cam.picture().height(), sh = slider.height();

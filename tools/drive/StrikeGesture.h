@@ -6,7 +6,8 @@
 //     pointer mirrored through the ball);
 //  3. a second press sets the shot;
 //  4. a press on the power bar and a drag to the power's height set the power;
-//  5. a drag of the close-up's slider sets the raise (when there is one);
+//  5. a press on a pocket's marker calls it (at a call-shot table, when asked), and a drag of
+//     the close-up's slider sets the raise (when there is one);
 //  6. the pointer goes to the tip's place on the close-up, and a press and release there
 //     strikes.
 // One step a frame; each step first checks that the last one took (the phase, the power, the
@@ -25,6 +26,8 @@ public:
         double angle = 0;  // degrees, the direction the cue ball is sent (table units, y down)
         double power = 0;  // percent
         double spinX = 0, spinY = 0, raise = 0;
+        int pocket = -1;       // called on its marker once the shot is set; -1 none
+        bool setOnly = false;  // stop once the power is set: the shot stays aimed
     };
     enum class Status { Working, Done, Failed };
 
@@ -38,7 +41,7 @@ public:
     int simEndIdx() const { return simEndIdx_; }
 
 private:
-    enum class Stage { Begin, PickBall, Aim, SetShot, Power, Raise, Tip, Strike, Sent };
+    enum class Stage { Begin, PickBall, Aim, SetShot, Power, Call, Raise, Tip, Strike, Sent };
     Status fail(const std::string& why);
 
     Shot shot_;
