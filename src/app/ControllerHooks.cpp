@@ -144,6 +144,7 @@ void ControllerHooks::CallPocketReceived(int pocket) {
         pocket = -1;
     }
     table->callShotsCtrl->_pocketIdx = pocket;
+    KIT_TRACE("ControllerHooks", "CallPocketReceived", "the strike calls pocket " + std::to_string(pocket));
 }
 
 void ControllerHooks::ServerUpdateCue(double angle, double power, double side, int ball) {

@@ -446,9 +446,10 @@ void Drive::strike(const DriveAction& a) {
     const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
     if (!console || !console->ball(0) || !timed_) return note("strike", at + "at no table or no cue ball; no strike played");
     const bool aimOnly = a.kind == DriveAction::Kind::Aim;
-    note("strike", at + (aimOnly ? "shot aimed and set" : "strike played") + " with the pointer" +
-                       (console->bBallInHand ? " with the ball in hand" : "") + ": angle " + std::to_string(a.angle) +
-                       ", power " + std::to_string(a.power) +
+    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    note("strike", at + (aimOnly ? "aim at table " : "strike at table ") + std::to_string(t) +
+                       (console->bBallInHand ? " with the ball in hand" : "") + " played with the pointer: angle " +
+                       std::to_string(a.angle) + ", power " + std::to_string(a.power) +
                        (a.pocket >= 0 ? ", pocket " + std::to_string(a.pocket) + " called" : ""));
     gesture_ = std::make_unique<StrikeGesture>(
         StrikeGesture::Shot{a.angle, a.power, a.spinX, a.spinY, a.raise, a.pocket, aimOnly});
