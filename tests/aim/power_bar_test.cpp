@@ -228,8 +228,14 @@ TEST_P(PowerBarPictureTest, SixtyPercentMidAim) {
     setShot(200, 1500);
     bar().AddEventListeners();
     pressAt(at(60));
-    step(3);
+    step(10);  // long enough for the table view to be drawn from its cached bitmap
     EXPECT_NEAR(bar().powerPercent, 60, 1e-6);
+    // The picture shows in the lower six tenths of the bar and not above them.
+    const kit::Point filled = bar().background().localToGlobal({9.5, 256 * 0.7});
+    const kit::Point empty = bar().background().localToGlobal({9.5, 256 * 0.2});
+    const auto green = [&](kit::Point p) { return (backend().framePixel(int(p.x), int(p.y)) >> 8) & 0xFF; };
+    EXPECT_GT(green(filled), 0x80u) << "the bar's picture, green toward the bottom";
+    EXPECT_LT(green(empty), 0x60u) << "the dark background";
     savePicture("aim_power_bar_60_" + std::to_string(w) + "x" + std::to_string(h));
 }
 
