@@ -24,6 +24,10 @@ DrawSightLine::DrawSightLine(double angle, std::int32_t colour) : m_angle(angle)
     addChild(rectangle);
     drawCone(static_cast<std::uint32_t>(colour));
     addChild(rectangleError);
+    clip_ = kit::Shape::create();
+    drawClip();
+    addChild(clip_);
+    setMask(clip_);
 }
 
 DrawSightLine::~DrawSightLine() = default;
@@ -60,6 +64,15 @@ void DrawSightLine::drawCone(std::uint32_t colour) {
     rectangleError->setAlpha(0.15);
 }
 
+// The table view's own rectangle, in the coordinates the line is drawn in (the view's).
+void DrawSightLine::drawClip() {
+    kit::Graphics& g = clip_->graphics();
+    g.clear();
+    g.beginFill(0xFFFFFF);
+    g.drawRect(0, 0, Main::_tableWidth, Main::_tableHeight);
+    g.endFill();
+}
+
 void DrawSightLine::Resize() {
     sightLineHeight = BandHeight(Main::gameScale);
     magX = tableDiagonal();
@@ -67,6 +80,7 @@ void DrawSightLine::Resize() {
     // White shapes: a colour transform set earlier stays on them and still paints the colour.
     drawBand(0xFFFFFF);
     drawCone(0xFFFFFF);
+    drawClip();
 }
 
 void DrawSightLine::UpdateSightLine(const CVector& pos, double angle, double length, double unused,

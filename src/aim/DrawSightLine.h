@@ -42,12 +42,16 @@ public:
     kit::Shape& cone() { return *rectangleError; }
     std::int32_t colour() const { return m_colour; }
     double coneLength() const { return magX; }
+    kit::Shape& clip() { return *clip_; }
 
 private:
     void drawBand(std::uint32_t colour);
     void drawCone(std::uint32_t colour);
+    void drawClip();
 
     std::shared_ptr<kit::Shape> rectangle, rectangleError;
+    // Keeps the band and the cone on the table view where the view does not fill the screen.
+    std::shared_ptr<kit::Shape> clip_;
     double sightLineHeight = 5;
     std::int32_t m_colour = 0xFFFFFF;
     double magX = 0, magY = 1;

@@ -107,6 +107,10 @@ TEST_F(SightLineTest, ResizeRedrawsForTheSizesAndKeepsTheColour) {
     EXPECT_EQ(line.band().colorTransform().color(), 0x00FF00u);
     EXPECT_DOUBLE_EQ(line.band().alpha(), 0.7);
     EXPECT_DOUBLE_EQ(line.cone().alpha(), 0.15);
+    // Where the table view does not fill the screen the line stops at its edge.
+    EXPECT_EQ(line.mask().get(), &line.clip());
+    EXPECT_DOUBLE_EQ(line.clip().graphics().bounds().maxX, 1520);
+    EXPECT_DOUBLE_EQ(line.clip().graphics().bounds().maxY, 828);
 }
 
 TEST_F(SightLineTest, ValuesThatAreNotNumbersAreIgnored) {
@@ -135,9 +139,11 @@ TEST_P(SightLineAimTest, PointerAimsAndBothLinesFollow) {
     cue().select = 1;  // aiming
     // The rack's apex: the object ball nearest the cue ball.
     const kit::Point c = cueBallOnStage();
+    const CVector& cb = console->ball(0)->m_P;
+    auto away = [&](int i) { return std::hypot(console->ball(i)->m_P.x - cb.x, console->ball(i)->m_P.y - cb.y); };
     int apex = 1;
     for (int i = 2; i < Console::kMaxBalls; ++i)
-        if (console->ball(i)->m_P.x < console->ball(apex)->m_P.x) apex = i;
+        if (away(i) < away(apex)) apex = i;
     const Ball& a = *console->ball(apex);
     const kit::Point target{Main::gameCtrl->x() + a.m_P.x * Main::VPToScreenTableWidth,
                             Main::gameCtrl->y() + (a.m_P.y + 20) * Main::VPToScreenTableHeight};
