@@ -41,6 +41,8 @@ CCallShotPocket::CCallShotPocket(double x, double y, int idx, double radius, CCa
     _pocketRegionXOrig = _pocketRegionYOrig = 0;
     _arrowBmp = centredPicture("img/arrowwhite_r.png");
     _questionBmp = centredPicture("img/questionmark.png");
+    _questionSpr = kit::Sprite::create();
+    _questionSpr->addChild(_questionBmp);
     _spr = kit::Sprite::create();
     addChild(_spr);
     _x = x;
@@ -64,12 +66,15 @@ void CCallShotPocket::SetState(int s) {
     _state = s;
     _spr->removeChildren();
     if (s == 0 || s == 1)
-        _spr->addChild(_questionBmp);
+        _spr->addChild(_questionSpr);
     else if (s == 2)
         _spr->addChild(_arrowBmp);
 }
 
-void CCallShotPocket::SetOrientation(double degrees) { _spr->setRotation(degrees); }
+void CCallShotPocket::SetOrientation(double degrees) {
+    _spr->setRotation(degrees);
+    _questionSpr->setRotation(-degrees);
+}
 
 void CCallShotPocket::Process() {
     const CUtils& t = sineTable();

@@ -49,6 +49,9 @@ private:
     std::int32_t _state = 0;
     std::shared_ptr<kit::Bitmap> _arrowBmp, _questionBmp;
     std::shared_ptr<kit::Sprite> _spr, _pocketRegionSpr;
+    // Holds the question mark turned back against the marker's orientation, so it reads
+    // upright at every pocket while the arrow turns to point into its pocket.
+    std::shared_ptr<kit::Sprite> _questionSpr;
     double _x = 0, _y = 0, _xorig = 0, _yorig = 0;
     std::int32_t _idx = 0;
     double _timer = 0;

@@ -186,6 +186,12 @@ TEST_F(CalledPocketTest, MarkersSitOnTheTableSideOfTheirPocketsAndBob) {
         EXPECT_EQ(sign(p.x()), c.sx);
         EXPECT_EQ(sign(p.y()), c.sy);
         EXPECT_NEAR(std::hypot(p.x(), p.y()), 40 * g, 5.01);
+        // The question mark reads upright whatever way the marker is turned.
+        ASSERT_EQ(p.numChildren(), 1);
+        const kit::Matrix m = p.getChildAt(0)->concatenatedMatrix();
+        EXPECT_NEAR(m.b, 0, 1e-9);
+        EXPECT_NEAR(m.c, 0, 1e-9);
+        EXPECT_GT(m.a, 0);
     }
     const double before = marker(0).picture().x();
     step(10);
