@@ -4,35 +4,54 @@
 // one marker per pocket (a question mark, or an arrow on the called pocket); a press on a
 // marker calls its pocket. The called pocket travels with the strike; the 8-ball rules judge
 // it.
+#include "base/CVector.h"
 #include "kit/Sprite.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class CCallShotPocket;
 
 class CCallShots : public kit::Sprite {
 public:
+    CCallShots();
+    ~CCallShots() override;
+
     bool _bCallShots = false;      // call shots in force at this table
     std::int32_t _pocketIdx = -1;  // the called pocket, -1 none
     bool bCheck = false;           // Check ran for the current shot
-    bool bShown = false;           // the overlay is showing
+    bool bShown = true;            // the overlay is showing
 
     // Builds one marker per pocket of the play controller.
-    void Init() {}
+    void Init();
     // On: the markers show; off: they go.
-    void Update(bool on) { _bCallShots = on; }
-    void Process() {}
-    void ReSize(double scale) { (void)scale; }
-    void Show() { bShown = true; }
-    void Hide() { bShown = false; }
+    void Update(bool on);
+    void Process();
+    void ReSize(double scale);
+    void Show();
+    void Hide();
     // When the shot is set: calls the pocket the object ball's line points at, or asks the
     // player to click one.
-    void Check() {}
+    void Check();
     // Calls that pocket (-1: none, the player is to choose); nothing while no ball is chosen.
-    void CallPocket(int idx) { _pocketIdx = idx; }
+    void CallPocket(int idx);
     // On a reset of the aiming: the markers go back to their rest state.
-    void Clear() { bCheck = false; }
-    // Where a press calls that pocket: its marker's centre on the stage.
-    kit::Point MarkerOnStage(int idx) const {
-        (void)idx;
-        return {};
-    }
+    void Clear();
+    // Where a press calls that pocket: its marker's picture on the stage; (0, 0) for a pocket
+    // the overlay has no marker for.
+    kit::Point MarkerOnStage(int idx) const;
+
+    // The marker the line through p1 and p2 calls: of those it passes ahead of p1, the one
+    // farthest from p1 (the lower index of equal distances); -1 when none.
+    int PocketOnLine(const CVector& p1, const CVector& p2) const;
+
+    const std::vector<std::shared_ptr<CCallShotPocket>>& pockets() const { return _pocket; }
+    int totalPockets() const { return _totalPockets; }
+
+private:
+    std::vector<std::shared_ptr<CCallShotPocket>> _pocket;
+    std::int32_t _totalPockets = 0;
+    double _timer = 0;
+    CVector _p1, _p2;
 };
