@@ -89,10 +89,11 @@ TEST_F(AimPictures, CalledPocketMarkers) {
         setShot(60, 0);
         calls.CallPocket(-1);  // no pocket found: every marker asks
         save("aim_call_pockets_asked_" + size + ".png");
-        const kit::Point at = calls.MarkerOnStage(2);
+        // The top left pocket: the break's ball-in-hand strip lies over the right-hand ones.
+        const kit::Point at = calls.MarkerOnStage(0);
         press(at.x, at.y);
-        EXPECT_EQ(calls._pocketIdx, 2);
-        save("aim_call_pocket_2_" + size + ".png");
+        EXPECT_EQ(calls._pocketIdx, 0);
+        save("aim_call_pocket_0_" + size + ".png");
     }
 }
 
