@@ -397,11 +397,14 @@ void DrawMiniCam::StrikeBall() {
     m_raiseCue = 0;
     m_raiseCueSlider->setY(minicam_spr->y() + minicam_spr->height() - m_raiseCueSlider->height());
     if (b != 0) {
-        // An object ball cannot be struck: the shot stays frozen until the aiming is reset.
+        // Only the cue ball is struck. The aiming starts over at once, or the player would be
+        // left in the striking phase, where no press or right press does anything, until the
+        // shot clock ran out.
         if (view->powerBar) {
             view->powerBar->SetLabelAlpha(0.3);
             view->powerBar->powerPercent = 0;
         }
+        if (view->mouseCtrl) view->mouseCtrl->ResetClick();
         return;
     }
     view->ResetFineTuner();

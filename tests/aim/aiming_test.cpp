@@ -202,7 +202,36 @@ TEST_F(Aiming, HelpTextsAccompanyOnlyTheFirstTwoStrikes) {
     EXPECT_FALSE(tableView().CueInfoText->exists(0));
 }
 
+TEST_F(Aiming, APressOnTheCloseUpWithAnObjectBallAddressedStrikesNothingAndAimsAgain) {
+    setShot(60, 0);
+    cue().ball_select = 5;
+    const kit::Point c = camCentre();
+    move(c.x, c.y);
+    press(c.x, c.y);
+    EXPECT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 0);
+    EXPECT_EQ(bar().powerPercent, 0);
+    // Not left in the striking phase, where no press would do anything.
+    EXPECT_EQ(cue().select, 0);
+    EXPECT_EQ(cue().ball_select, -1);
+}
+
 // -- bad input ---------------------------------------------------------------------------------------
+
+TEST_F(Aiming, APointerOnTheCueBallsCentreKeepsTheAngleAndReadsNoPower) {
+    aim(60, 0);
+    const double angle = cue().cueAngle;
+    const kit::Point b = ballAt(0);
+    // The aim point is the pointer mirrored through the ball: on the centre it has no direction.
+    move(b.x + 1, b.y);
+    move(b.x, b.y);
+    EXPECT_EQ(cue().cueAngle, angle);
+    EXPECT_TRUE(std::isfinite(cue().cueAngle));
+    EXPECT_EQ(cue().cuePower, 0);
+    ASSERT_TRUE(tableView().CuePowerText->exists(0));
+    EXPECT_EQ(tableView().CuePowerText->field(0)->text(), "0%");
+    EXPECT_TRUE(std::isfinite(tableView().drawSightLineCueBall->m_angle));
+    EXPECT_TRUE(std::isfinite(console().m_cueError));
+}
 
 class OpponentAiming : public Aiming {
 protected:
