@@ -147,10 +147,17 @@ void Cue::ProcessCueFromServer() {
     if (cueAngle == cueAngleTarget) return;
     if (cueAngle < 0) cueAngle += 360;
     if (cueAngleTarget < 0) cueAngleTarget += 360;
+    if (traceNextTurn) {
+        traceNextTurn = false;
+        KIT_TRACE("Cue", "ProcessCueFromServer",
+                  "the cue turns from " + NumberText::realToText(std::round(cueAngle)) + " toward " +
+                      NumberText::realToText(std::round(cueAngleTarget)) + " degrees");
+    }
     const double d = GetShortAngle(cueAngle, cueAngleTarget) * 0.1;
     if (std::fabs(d) < 0.01) {
         cueAngle = cueAngleTarget;
-        KIT_TRACE("Cue", "ProcessCueFromServer", "the cue turned to " + NumberText::realToText(cueAngle) + " degrees");
+        KIT_TRACE("Cue", "ProcessCueFromServer",
+                  "the cue turned to " + NumberText::realToText(std::round(cueAngle)) + " degrees");
     } else {
         cueAngle += d;
     }
@@ -352,6 +359,7 @@ void Cue::SendServerCue() {
 
 void Cue::ServerUpdateCue(double angle, double power, double tipOffset, int ball) {
     cueAngleTarget = angle;
+    traceNextTurn = cueAngle != cueAngleTarget;
     ball_select = ball;
     cuePower = power;
     cueTipX = tipOffset;

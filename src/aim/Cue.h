@@ -109,6 +109,9 @@ public:
 
     kit::Sprite& picture() { return *spr; }
 
+    // A received cue state's first turning step is written to the trace.
+    bool traceNextTurn = false;
+
 private:
     std::shared_ptr<kit::Sprite> spr;  // the shown skin; moved and turned
     std::array<std::shared_ptr<kit::Bitmap>, kSkins> cues_bmp{};

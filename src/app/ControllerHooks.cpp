@@ -79,6 +79,10 @@ void ControllerHooks::SetTableRecord(int table, bool callShots, int raceTo, int 
     t->racksP1 = racksP1;
     t->racksP2 = racksP2;
     t->gameType = gameType;
+    // Every client, the host's included, takes the call-shot markers from the echoed table
+    // details, so all judge the same game: call shots hold at 8-ball only.
+    if (Main::commonCtrl && table == Main::commonCtrl->myTableIdx && Main::gameCtrl && Main::gameCtrl->tableView)
+        Main::gameCtrl->tableView->SyncCallShots();
 }
 void ControllerHooks::UpdateStartNames(int table, const std::optional<std::string>& name1,
                                        const std::optional<std::string>& name2) {
@@ -143,6 +147,8 @@ void ControllerHooks::CallPocketReceived(int pocket) {
         KIT_TRACE("ControllerHooks", "CallPocketReceived", "called pocket " + std::to_string(pocket) + " is no pocket; none called");
         pocket = -1;
     }
+    // The markers follow where the cue allows it; the value is written whatever the phase.
+    table->callShotsCtrl->CallPocket(pocket);
     table->callShotsCtrl->_pocketIdx = pocket;
     KIT_TRACE("ControllerHooks", "CallPocketReceived", "the strike calls pocket " + std::to_string(pocket));
 }

@@ -13,6 +13,7 @@
 #include "app/Main.h"
 #include "game/CGameCtrl.h"
 #include "game/CRulesCtrl.h"
+#include "game/CTable.h"
 #include "game/CTableCtrl.h"
 #include "kit/Bitmap.h"
 #include "ui/CCommonCtrl.h"
@@ -53,7 +54,10 @@ void TableViewCtrl::SetupTableLayer() {
 
 void TableViewCtrl::SetupWidgets() {
     if (!display_) return;
-    if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Init();
+    if (drawTable && drawTable->callShotsCtrl) {
+        drawTable->callShotsCtrl->Init();
+        SyncCallShots();
+    }
     cue = std::make_shared<Cue>();
     adopt(cue);
     mouseCtrl = std::make_shared<MouseCtrl>();
@@ -212,7 +216,14 @@ void TableViewCtrl::RackCleared() {
     if (drawTable && drawTable->chalkLines) drawTable->chalkLines->ClearChalkLines();
 }
 
+void TableViewCtrl::SyncCallShots() {
+    if (!drawTable || !drawTable->callShotsCtrl || !Main::tableCtrl || !Main::commonCtrl) return;
+    const CTable* t = Main::tableCtrl->GetTable(Main::commonCtrl->myTableIdx);
+    drawTable->callShotsCtrl->Update(t && t->gameType == 0 && t->bCallShots);
+}
+
 void TableViewCtrl::Reracked() {
+    SyncCallShots();
     // The potted-ball board refreshes only after a rest state; a new rack must bring back
     // the balls the last one faded out, at once and through the usual refreshes.
     if (drawTable) {

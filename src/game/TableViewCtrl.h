@@ -74,6 +74,9 @@ public:
     // the aiming labels.
     void ShowFineTuner(bool show);
     void ResetFineTuner();
+    // The call-shot markers from the table's record: on at 8-ball with call shots, else off.
+    // The record follows the server's echoed table details on every client alike.
+    void SyncCallShots();
     // The aiming widgets' frame step, after the physics (the cue, the close-up, the power bar,
     // the fine tuner, the strike hint, the called pocket).
     void ProcessAimWidgets(bool activeSim);

@@ -268,6 +268,7 @@ TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHan
     drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n5000 quit\n"));
     for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "ran out of Time");
     AwaitDrive(0, "strike at table 5 with the ball in hand played with the pointer");
+    AwaitServer("strike at table 5 relayed");
     for (auto& d : drives) stop(d);
     ReadLogs();
 
@@ -330,7 +331,7 @@ TEST_F(GameEndToEnd, AnAimedShotIsSeenByTheOpponentCancelledThenStruck) {
          "2 quit\n",
          {}, true);
     const std::size_t cue = seat0Log.find("ServerUpdate Cue");
-    const std::size_t turned = seat0Log.find("the cue turned to 225", cue);
+    const std::size_t turned = seat0Log.find("toward 225 degrees", cue);
     const std::size_t cancelled = seat0Log.find("was cancelled: the cue hides", turned);
     const std::size_t struck = seat0Log.find("strike at table 5", cancelled);
     ASSERT_NE(cue, std::string::npos) << "seat 0 took no cue message";
@@ -342,11 +343,11 @@ TEST_F(GameEndToEnd, AnAimedShotIsSeenByTheOpponentCancelledThenStruck) {
 }
 
 // 8-ball with call shots, race to 1: seat 1 breaks (no call on the break); seat 0 sets its
-// shot, presses pocket 2's marker and strikes; both clients read the called pocket from the
+// shot, presses pocket 0's marker and strikes; both clients read the called pocket from the
 // relayed strike (seat 1's cue idle meanwhile) and judge the rack alike.
 TEST_F(GameEndToEnd, ACalledPocketIsJudgedAlikeByBothClients) {
     Play("1 join 5\n1 setup 0 1 1\n1 sit 0\n1 start\n"
-         "1 strike -169.59 74.6 0 0 0 2\n"
+         "1 strike -169.59 74.6 0 0 0 0\n"
          "1 quit\n",
          "2 join 5\n2 sit 1\n2 start\n"
          "2 strike 182.98 98 0 0 0\n"
@@ -358,7 +359,7 @@ TEST_F(GameEndToEnd, ACalledPocketIsJudgedAlikeByBothClients) {
     ASSERT_EQ(calls1.size(), 2u);
     for (const auto* calls : {&calls0, &calls1}) {
         EXPECT_NE((*calls)[0].find("pocket -1"), std::string::npos) << "the break calls nothing: " << (*calls)[0];
-        EXPECT_NE((*calls)[1].find("pocket 2"), std::string::npos) << (*calls)[1];
+        EXPECT_NE((*calls)[1].find("pocket 0"), std::string::npos) << (*calls)[1];
     }
     EXPECT_EQ(Strikers(), (std::vector<int>{1, 0}));
     ExpectAgreedRestStates(2);
