@@ -2,7 +2,10 @@
 // shadows), headless, at 950x700, 1920x1080 and 2560x1440:
 //  - view/table_frame_WxH: 16 balls kept rolling (each struck again once all are at rest);
 //  - view/table_still_WxH: the racked balls at rest while the player aims: the shot clock
-//    counts down and every per-frame step still runs, but no ball moves.
+//    counts down and every per-frame step still runs, but no ball moves;
+//  - view/aim_frame_950x700: the player aims at the racked balls with the pointer: every frame
+//    a move through the kit's router turns the cue, redraws the sight lines, predicts the
+//    shot and moves the power bar, beside the close-up.
 // Each frame is the play controller's frame step (nine physics sub-steps and the balls'
 // drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D render,
 // the 2D render and the present, which on the headless backend copies the frame for
@@ -15,6 +18,11 @@
 #include "base/Settings.h"
 #include "game/CGameCtrl.h"
 #include "game/CShotTimer.h"
+#include "aim/Cue.h"
+#include "aim/DrawSightLine.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CTable.h"
 #include "game/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
@@ -57,7 +65,7 @@ void strikeAll(Console& c, int round) {
     }
 }
 
-enum class Balls { Rolling, Still };
+enum class Balls { Rolling, Still, Aiming };
 
 void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
@@ -93,8 +101,24 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     view.render3D->SetDetail(5, true);
     view.render3D->UpdateShadowMode(2);
     c.ReRack(true, 7, 0);
+    // The aiming player: seated in seat 0 of a started game, on his turn, the pointer control,
+    // the cue on the cue ball.
+    kit::HeadlessBackend& input = static_cast<kit::HeadlessBackend&>(app->backend());
+    if (balls == Balls::Aiming) {
+        auto& me = Main::clientShell->m_users->users[0];
+        me.tableIdx = 0;
+        me.seatIdx = 0;
+        CTable& table = *Main::tableCtrl->GetTable(0);
+        table.bGameStarted = true;
+        table.bTurn1P = true;
+        Main::gameCtrl->bGameReady = true;
+        Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+        view.cue->select = 1;
+        view.cue->ball_select = 0;
+        view.cue->ShowCue();
+    }
     // The aiming player's shot clock: the one table widget that changes while nothing rolls.
-    if (balls == Balls::Still && Main::gameCtrl->shotTimer) {
+    if (balls != Balls::Rolling && Main::gameCtrl->shotTimer) {
         Main::gameCtrl->shotTimer->Reset();
         Main::gameCtrl->shotTimer->Start();
     }
@@ -106,6 +130,13 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
         int round = 0, rollingFrames = 0;
         for (int f = 0; f < kFrames; ++f) {
             if (balls == Balls::Rolling && !c.bActiveSim) strikeAll(c, round++);
+            if (balls == Balls::Aiming) {
+                // The pointer circles the cue ball, 150 pixels out, a degree a frame.
+                const kit::Point ball = view.display()->localToGlobal(
+                    {c.ball(0)->m_P.x * Main::VPToScreenTableWidth, c.ball(0)->m_P.y * Main::VPToScreenTableHeight});
+                const double a = f * 3.14159265358979 / 180;
+                input.move(ball.x + 150 * std::cos(a), ball.y + 150 * std::sin(a));
+            }
             auto begin = std::chrono::steady_clock::now();
             c.ProcessEnterFrame();
             app->step();
@@ -114,7 +145,7 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
             rollingFrames += c.bActiveSim ? 1 : 0;
         }
         // A still table that rolled would measure the wrong frames.
-        if (balls == Balls::Still && rollingFrames > 0) {
+        if (balls != Balls::Rolling && rollingFrames > 0) {
             state.SkipWithError(("a ball moved on the still table in " + std::to_string(rollingFrames) + " frames").c_str());
             break;
         }
@@ -125,6 +156,10 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
         state.counters["budget_ratio"] = median / kFrameBudgetMs;
         state.counters["p90_ms"] = times[kFrames * 9 / 10];
         if (balls == Balls::Rolling) state.counters["restrikes"] = round;
+        if (balls == Balls::Aiming && !view.drawSightLineCueBall->visible()) {
+            state.SkipWithError("the pointer did not aim the cue");
+            break;
+        }
     }
     app.reset();
     resetWholeProgram();
@@ -144,6 +179,7 @@ constexpr TableBenchmark kTableBenchmarks[] = {
     {"view/table_still_950x700", 950, 700, Balls::Still},
     {"view/table_still_1920x1080", 1920, 1080, Balls::Still},
     {"view/table_still_2560x1440", 2560, 1440, Balls::Still},
+    {"view/aim_frame_950x700", 950, 700, Balls::Aiming},
 };
 
 const bool kRegistered = [] {

@@ -1,59 +1,231 @@
+// MouseCtrl: the phases of a shot.
 #include "aim/MouseCtrl.h"
 
+#include "aim/AimContext.h"
 #include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
 #include "aim/Cue.h"
-#include "app/Main.h"
-#include "game/TableViewCtrl.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
+#include "aim/DrawAimFineTuner.h"
+#include "aim/DrawMiniCam.h"
+#include "aim/DrawSightLine.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CRulesCtrl.h"
+#include "game/CTable.h"
 #include "kit/Trace.h"
-#include "sim/Console.h"
+#include "ui/CControlsHelper.h"
 #include "view/DrawTable.h"
+#include "view/FontEngine.h"
+
+#include <cmath>
 
 namespace {
-TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
-}  // namespace
 
-bool MouseCtrl::OnTurn() {
-    return Main::tableCtrl && (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice());
+constexpr std::int32_t kHelpColour = 0xE8FFFF;
+
+// The local player's table: the first record of the room's users, -1 when none.
+int localTable() {
+    if (!Main::clientShell || !Main::clientShell->m_users || Main::clientShell->m_users->users.empty()) return -1;
+    return Main::clientShell->m_users->users[0].tableIdx;
 }
 
-void MouseCtrl::Click(double x, double y, bool flag) {
-    (void)x;
-    (void)y;
-    (void)flag;
-    TableViewCtrl* con = tableView();
-    if (!con || !con->cue || con->cue->select >= 2) return;
-    ++clickCount;
-    con->cue->select = clickCount;
+// A help text over the aiming: fading, with a black outline.
+void helpText(FontEngine* engine, double x, double y, const std::string& text, int size, int delay, bool centred) {
+    if (engine) engine->Create(x, y, text, size, kHelpColour, 0, 0, true, delay, centred, 1.3, 15, 0x000000);
 }
 
-void MouseCtrl::ResetClick(bool flag) {
-    (void)flag;
-    if (!OnTurn()) return;
-    clickCount = 0;
-    bMouseDown = false;
-    bCueBallSelected = false;
-    if (TableViewCtrl* con = tableView()) {
-        if (con->cue) con->cue->select = 0;
-        if (con->drawTable && con->drawTable->callShotsCtrl) con->drawTable->callShotsCtrl->_pocketIdx = -1;
+} // namespace
+
+bool MouseCtrl::OnTurn() { return aim::onTurn(); }
+
+void MouseCtrl::Click(double x, double y, bool strike) {
+    KIT_TRACE("MouseCtrl", "Click", "table click at " + std::to_string(x) + ", " + std::to_string(y));
+    TableViewCtrl* view = aim::tableView();
+    Cue* cue = view ? view->cue.get() : nullptr;
+    if (!cue) return;
+    // A press on the close-up while the cue addresses ball 1 is not a table click.
+    if (cue->ball_select == 1 && view->drawMiniCam && view->drawMiniCam->bMouseOver) return;
+    const int t = localTable();
+    if (t == -1 || !Main::tableCtrl) return;
+    const CTable* table = Main::tableCtrl->GetTable(t);
+    const bool practice = table && table->practice != 0;
+    if (!(practice ? Main::tableCtrl->MyTurnPractice() : Main::tableCtrl->MyTurn())) return;
+    if (!Main::tableCtrl->GetSimEnd(t)) return;
+    const int b = cue->ball_select;
+    if (b == -1) return;
+    const Console* console = aim::console();
+    const Ball* ball = console ? console->ball(b) : nullptr;
+    if (!ball) {
+        KIT_TRACE("MouseCtrl", "Click", "no ball at index " + std::to_string(b));
+        return;
     }
-    KIT_TRACE("MouseCtrl", "ResetClick", "Reset Click");
-}
+    const double bx = ball->m_P.x * Main::VPToScreenTableWidth, by = ball->m_P.y * Main::VPToScreenTableHeight;
 
-void MouseCtrl::SelectCueBall(bool flag) {
-    (void)flag;
-    if (OnTurn()) bCueBallSelected = true;
+    if (cue->select == 0) {
+        if (CScreenDisplay* sd = aim::screenDisplay()) sd->SetPowerDistance(20);
+        if (gHelpCount > 0) helpText(view->CueInfoText.get(), bx - 50, by - 30, "Click again to Set Shot", 14, 120, true);
+        cue->select = 1;
+        cue->ShowCue();
+        cue->cueTipX = 0;
+        if (view->drawMiniCam) view->drawMiniCam->m_cuetip.x = 0;
+        if (view->powerBar) view->powerBar->SetLabelAlpha(1);
+        cue->ResetTimerCueUpdate();
+        if (console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(false);
+        return;
+    }
+    if (cue->select == 1) {
+        if (b != 0) {
+            ResetClick();
+            return;
+        }
+        cue->select = 2;
+        if (gHelpCount > 0) {
+            helpText(view->CueInfoText.get(), bx - 50, by - 30, "Right Click to Cancel", 14, 90, true);
+            helpText(view->FineTunerInfoText.get(), cue->epos.x + 10, cue->epos.y - 40, "Adjust Shot", 15, 1000, false);
+        }
+        if (view->drawMiniCam) {
+            view->drawMiniCam->SetStrikeCueBallTextState(true);
+            if (gHelpCount > 0) view->drawMiniCam->ShowMouseIcon(true);
+        }
+        if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) {
+            view->ShowFineTuner(true);
+            if (DrawAimFineTuner* tuner = view->drawAimFineTuner.get()) {
+                tuner->setX(x - aim::gameX() - tuner->width() * 0.5);
+                tuner->setY(y - aim::gameY() - tuner->height() * 0.5);
+            }
+            if (view->powerBar) view->powerBar->AddEventListeners();
+        }
+        const bool isBreak = !Main::tableCtrl->rulesCtrl || Main::tableCtrl->rulesCtrl->IsBreak();
+        CCallShots* calls = view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
+        if (!isBreak && calls && calls->_bCallShots) calls->Check();
+        return;
+    }
+    if (strike && gHelpCount > 0) --gHelpCount;
 }
 
 void MouseCtrl::MouseDown(double x, double y) {
     (void)x;
     (void)y;
-    bMouseDown = true;
+    if (Main::g_bContrlType != Main::CONTROL_TYPE_PC) return;
+    KIT_TRACE("MouseCtrl", "MouseDown", "Mouse Down on Table");
+    TableViewCtrl* view = aim::tableView();
+    if (OnTurn() && view && view->cue && view->cue->select == 1) view->cue->select = 2;
 }
 
 void MouseCtrl::MouseUp(double x, double y) {
-    (void)x;
-    (void)y;
-    bMouseDown = false;
+    TableViewCtrl* view = aim::tableView();
+    Cue* cue = view ? view->cue.get() : nullptr;
+    KIT_TRACE("MouseCtrl", "MouseUp", "Mouse Up: " + std::to_string(cue ? cue->select : -1));
+    if (!cue || !OnTurn() || Main::g_bContrlType != Main::CONTROL_TYPE_PC || cue->select != 1) return;
+    const double power = view->powerBar ? view->powerBar->powerPercent : 0;
+    KIT_TRACE("MouseCtrl", "MouseUp", "Mouse Up: power" + std::to_string(power));
+    if (power < 1) return;
+    Click(x, y, false);
+}
+
+double MouseCtrl::WheelStep(double delta) {
+    if (delta > -1 && delta < 0) return -1;
+    if (delta > 0 && delta < 1) return 1;
+    return delta;
+}
+
+double MouseCtrl::WheelPower(double power, double delta) {
+    const double step = WheelStep(delta);
+    if (delta > 0) return power <= 99 ? power + step : power;
+    return power >= 1 ? power + step : power;
+}
+
+void MouseCtrl::MouseWheel(double delta) {
+    TableViewCtrl* view = aim::tableView();
+    if (!OnTurn() || !view || !view->cue || view->cue->select != 2 || !view->powerBar) return;
+    if (!std::isfinite(delta)) {
+        KIT_TRACE("MouseCtrl", "MouseWheel", "a wheel step that is not a number is ignored");
+        return;
+    }
+    CPowerBar& bar = *view->powerBar;
+    bar.powerPercent = WheelPower(bar.powerPercent, delta);
+    bar.UpdatePower();
+    bar.UpdatePowerBar();
+}
+
+void MouseCtrl::ResetClick(bool) {
+    if (!OnTurn()) return;
+    KIT_TRACE("MouseCtrl", "ResetClick", "Reset Click");
+    TableViewCtrl* view = aim::tableView();
+    if (!view || !view->cue) return;
+    Cue& cue = *view->cue;
+    cue.ResetClick();
+    for (DrawSightLine* line : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
+        if (line) line->setVisible(false);
+    if (view->drawMiniCam) view->drawMiniCam->bMouseOver = false;
+    CScreenDisplay* sd = aim::screenDisplay();
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) {
+        // Aiming starts again at once on the cue ball.
+        cue.select = 1;
+        cue.ball_select = 0;
+        SelectCueBall();
+        if (sd) {
+            sd->_lMouseX = cue._x + 600 * Main::VPToScreenTableWidth;
+            sd->_lMouseY = cue._y;
+        }
+        cue.ProcessTriggered();
+        if (sd) sd->InitMouseMove();
+        if (view->powerBar) view->powerBar->AddEventListeners();
+    } else {
+        cue.select = 0;
+        cue.ball_select = -1;
+        if (sd && sd->zoneSpr) sd->zoneSpr->setVisible(false);
+        cue.HideCue();
+        view->ResetFineTuner();
+        view->ShowFineTuner(false);
+        cue.ProcessTriggered();
+    }
+    if (view->CuePowerText) view->CuePowerText->Destroy();
+    view->HideGhostBall();
+    if (view->drawMiniCam) {
+        view->drawMiniCam->SetStrikeCueBallTextState(true);
+        view->drawMiniCam->ShowMouseIcon(false);
+        view->drawMiniCam->Reset();
+    }
+    Console* console = aim::console();
+    if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
+    if (view->drawTable && view->drawTable->callShotsCtrl) view->drawTable->callShotsCtrl->Clear();
+    if (console) console->ProcessMouseMove();
+}
+
+void MouseCtrl::SelectCueBall(bool) {
+    KIT_TRACE("MouseCtrl", "SelectCueBall", "********** SELECT CUEBALL *****");
+    if (!OnTurn()) return;
+    TableViewCtrl* view = aim::tableView();
+    if (!view || !view->cue) return;
+    Cue& cue = *view->cue;
+    if (view->controlsHelper) view->controlsHelper->ResetHelpDelay();
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) {
+        if (CScreenDisplay* sd = aim::screenDisplay()) sd->SetPowerDistance(15);
+        cue.select = 1;
+    } else {
+        cue.select = 0;
+    }
+    cue.ShowCue();
+    cue.cueTipX = 0;
+    if (view->drawMiniCam) view->drawMiniCam->m_cuetip.x = 0;
+    if (view->powerBar) view->powerBar->SetLabelAlpha(1);
+    cue.ResetTimerCueUpdate();
+    const Console* console = aim::console();
+    if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(false);
+}
+
+void MouseCtrl::StrikeDone() {
+    TableViewCtrl* view = aim::tableView();
+    if (!view || !view->cue) return;
+    view->cue->ball_select = -1;
+    if (view->CuePowerText) view->CuePowerText->Destroy();
+    view->HideGhostBall();
+    if (view->powerBar) view->powerBar->powerPercent = 0;
+    if (view->drawMiniCam) {
+        view->drawMiniCam->SetStrikeCueBallTextState(false);
+        view->drawMiniCam->ShowMouseIcon(false);
+    }
+    const Console* console = aim::console();
+    if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
 }

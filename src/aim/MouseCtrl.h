@@ -1,30 +1,49 @@
 #pragma once
-// MouseCtrl: the aiming input of the table screen (TableViewCtrl::mouseCtrl). It turns table
-// clicks into the cue's aiming state (Cue::select) and readies the aiming for each new shot.
+// MouseCtrl: the aiming state machine of the table screen (TableViewCtrl::mouseCtrl). It turns
+// the local player's clicks on the table into the phases of a shot, which live in the cue
+// (Cue::select: 0 idle, 1 aiming, 2 shot set, 3 striking; Cue::ball_select: the addressed
+// ball): choosing the ball, aiming, setting the shot, and the bookkeeping after the strike.
 //
-// So far only the state machine the rules, the table layer and the shared controller rely
-// on; the aim point, the power bar and the close-up's reset come with the shot-input code.
+// Callers: the shared controller's mouse routing (a press at the table, a right press, the
+// wheel), a press on a ball, the widgets that pass a press on as a table click (the cue, the
+// power bar, the fine tuner, the boards, the chalk lines), the flat table picture, the
+// close-up's strike, and everything that ends a shot (ResetClick).
+//
+// Coordinates are stage pixels. Every operation does nothing when its conditions fail.
 class MouseCtrl {
 public:
-    // Table clicks seen since the last reset; the cue's select follows it (0, 1, 2).
-    int clickCount = 0;
-    bool bMouseOverCueBall = false;
-    bool bMouseDown = false;
-    bool bCueBallSelected = false;  // the cue ball is taken for placing (ball in hand)
+    // Help texts and the blinking mouse icon accompany the first strikes of a run: one less
+    // for every strike begun on the close-up while a ball is addressed, never below 0.
+    // Program-wide, since the play controller is made once per run.
+    static inline int gHelpCount = 2;
 
-    // A click on the table at a stage position: 0 → 1 ("Click again to Set Shot"),
-    // 1 → 2 ("Right Click to Cancel", "Adjust Shot").
-    void Click(double x, double y, bool flag = false);
-    // On the local player's turn (game or practice): the aiming starts over for a new shot
-    // (cue, called pocket, cue-ball selection) and the trace line "Reset Click" is written.
-    // Otherwise nothing. The flag is not read.
-    void ResetClick(bool flag = true);
-    // On the local player's turn: the cue ball is taken for placing.
-    void SelectCueBall(bool flag = false);
+    // Advances the shot one phase: 0 → 1 aims, 1 → 2 sets the shot (or cancels when an object
+    // ball is addressed), and from 2 on only a strike counts the help texts down.
+    void Click(double x, double y, bool strike = false);
+    // The flat table picture's press with the pointer control: sets the shot (1 → 2) alone.
+    void MouseDown(double x, double y);
+    // The second press with the pointer control: sets the shot unless the power is below 1 %.
+    void MouseUp(double x, double y);
+    // In phase 2, one percent of power up or down (fractions of a step count as a step).
+    void MouseWheel(double delta);
+    // Cancels the aim or the set shot and readies aiming again, on the local player's turn.
+    void ResetClick(bool unused = true);
+    // Chooses the cue ball again, on the local player's turn.
+    void SelectCueBall(bool unused = false);
+    // Clears the shot once the strike was sent.
+    void StrikeDone();
+    // Called on every aiming update; nothing to do.
+    void Process() {}
+
+    // The pointer is over the cue ball's picture (kept for the table layer's hints).
+    bool bMouseOverCueBall = false;
     void MouseOverCueBall() { bMouseOverCueBall = true; }
     void MouseOutCueBall() { bMouseOverCueBall = false; }
-    void MouseDown(double x, double y);
-    void MouseUp(double x, double y);
+
+    // The wheel's power step for a delta: the delta, but at least one whole step either way.
+    static double WheelStep(double delta);
+    // The power after one wheel step: up only from 99 or below, down only from 1 or above.
+    static double WheelPower(double power, double delta);
 
 private:
     static bool OnTurn();

@@ -1,6 +1,11 @@
 #include "app/ControllerHooks.h"
 
 #include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "game/CGameCtrl.h"
+#include "game/TableViewCtrl.h"
+#include "kit/Trace.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
 #include "game/CRulesCtrl.h"
@@ -84,6 +89,10 @@ void ControllerHooks::SetTableRecord(int table, bool callShots, int raceTo, int 
     t->racksP1 = racksP1;
     t->racksP2 = racksP2;
     t->gameType = gameType;
+    // Every client, the host's included, takes the call-shot markers from the echoed table
+    // details, so all judge the same game: call shots hold at 8-ball only.
+    if (Main::commonCtrl && table == Main::commonCtrl->myTableIdx && Main::gameCtrl && Main::gameCtrl->tableView)
+        Main::gameCtrl->tableView->SyncCallShots();
 }
 void ControllerHooks::UpdateStartNames(int table, const std::optional<std::string>& name1,
                                        const std::optional<std::string>& name2) {
@@ -140,8 +149,37 @@ void ControllerHooks::UpdateBet(int table, int amount, int seat) {
 
 // -- a relayed strike ------------------------------------------------------------------------------
 
+void ControllerHooks::CallPocketReceived(int pocket) {
+    DrawTable* table = drawTable();
+    if (!table || !table->callShotsCtrl) return;
+    // Written whatever the cue's phase, so a watcher judges the call as the shooter does.
+    if (pocket < -1 || pocket >= 6) {
+        KIT_TRACE("ControllerHooks", "CallPocketReceived", "called pocket " + std::to_string(pocket) + " is no pocket; none called");
+        pocket = -1;
+    }
+    // The markers follow where the cue allows it; the value is written whatever the phase.
+    table->callShotsCtrl->CallPocket(pocket);
+    table->callShotsCtrl->_pocketIdx = pocket;
+    KIT_TRACE("ControllerHooks", "CallPocketReceived", "the strike calls pocket " + std::to_string(pocket));
+}
+
+void ControllerHooks::ServerUpdateCue(double angle, double power, double side, int ball) {
+    if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; view && view->cue)
+        view->cue->ServerUpdateCue(angle, power, side, ball);
+}
+
+void ControllerHooks::HideCue() {
+    if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; view && view->cue)
+        view->cue->HideCue();
+}
+
 void ControllerHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3],
                                      double power) {
+    // The stroke plays on every client; the shooter's power bar takes no more presses.
+    if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr) {
+        if (view->cue) view->cue->StartStrike(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]));
+        if (view->powerBar) view->powerBar->RemoveEventListeners();
+    }
     // Every client replays the same strike, so shooter and watchers get the same chalk mark.
     if (DrawTable* table = drawTable(); table && table->chalkLines)
         table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),

@@ -101,13 +101,13 @@ public:
     virtual void ShowSitButton(int /*seat*/, bool /*show*/) {}
     virtual void StopSearch();
     // The called pocket of a relayed strike, written whatever the phase (markers follow).
-    virtual void CallPocketReceived(int /*pocket*/) {}
+    virtual void CallPocketReceived(int pocket);
     // The shooter's cue, power bar, sight lines and chalk after a relayed strike was applied:
     // P the target point, Q the cue ball, R the cue tip.
     virtual void StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power);
     // The opponent's live cue.
-    virtual void ServerUpdateCue(double /*angle*/, double /*power*/, double /*side*/, int /*ball*/) {}
-    virtual void HideCue() {}
+    virtual void ServerUpdateCue(double angle, double power, double side, int ball);
+    virtual void HideCue();
 
     // -- the rules controller (CRulesCtrl) -------------------------------------------------------
     // The table registry's own answer where it exists.

@@ -73,6 +73,7 @@ public:
     std::shared_ptr<CBetCtrl> betDlg;
     std::shared_ptr<CShop> shopDlg;
     std::shared_ptr<CShotTimer> shotTimer;
+    bool bBallMouseDown = false;  // the last press went down on a ball
     std::shared_ptr<CTableSetup> tableSetupDlg;
     bool bAddedSetupDlg = false;
     std::int32_t _tableInfoTextDefaultX = 380, _tableInfoTextDefaultY = 295;

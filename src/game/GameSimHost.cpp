@@ -1,6 +1,10 @@
 #include "game/GameSimHost.h"
 
 #include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "aim/DrawSightLine.h"
+#include "app/CScreenDisplay.h"
 #include "app/Main.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
@@ -109,3 +113,57 @@ void GameSimHost::RealStrikeStarted() {
 }
 
 int GameSimHost::GetTimer() const { return static_cast<int>(kit::Scheduler::instance().now()); }
+
+// ---------------------------------------------------------------------------------------------
+// The aim the player holds
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+const TableViewCtrl* aimView(const CGameCtrl& owner) { return owner.tableView.get(); }
+} // namespace
+
+int GameSimHost::CueBallSelect() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->cue ? v->cue->ball_select : -1;
+}
+
+int GameSimHost::CueSelect() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->cue ? v->cue->select : 0;
+}
+
+void GameSimHost::CueVectd(double& x, double& y, double& z) const {
+    const TableViewCtrl* v = aimView(owner_);
+    if (!v || !v->cue) {
+        x = y = z = 0;
+        return;
+    }
+    x = v->cue->vectd.x;
+    y = v->cue->vectd.y;
+    z = v->cue->vectd.z;
+}
+
+double GameSimHost::PowerPercent() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->powerBar ? v->powerBar->powerPercent : 0;
+}
+
+double GameSimHost::SightLineAngleCueBall() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->drawSightLineCueBall ? v->drawSightLineCueBall->m_angle : 0;
+}
+
+double GameSimHost::SightLineAngleObjectBall() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->drawSightLineObjectBall ? v->drawSightLineObjectBall->m_angle : 0;
+}
+
+bool GameSimHost::CueBallHeld() const { return Main::commonCtrl && Main::commonCtrl->CueBallGrab(); }
+
+double GameSimHost::PointerX() const {
+    return Main::commonCtrl && Main::commonCtrl->screenDisplay ? Main::commonCtrl->screenDisplay->_lMouseX : 0;
+}
+
+double GameSimHost::PointerY() const {
+    return Main::commonCtrl && Main::commonCtrl->screenDisplay ? Main::commonCtrl->screenDisplay->_lMouseY : 0;
+}

@@ -52,6 +52,18 @@ public:
     void RealStrikeStarted() override;
     int GetTimer() const override;
 
+    // -- the aim the player holds (the table view's cue, power bar and sight lines, the screen
+    // display's aim point, the shared controller's ball in hand) -----------------------------
+    int CueBallSelect() const override;
+    int CueSelect() const override;
+    void CueVectd(double& x, double& y, double& z) const override;
+    double PowerPercent() const override;
+    double SightLineAngleCueBall() const override;
+    double SightLineAngleObjectBall() const override;
+    bool CueBallHeld() const override;
+    double PointerX() const override;
+    double PointerY() const override;
+
 private:
     CRulesCtrl* rules() const;
     CTable* table(int idx) const;

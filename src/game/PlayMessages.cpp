@@ -179,7 +179,9 @@ void ReceiveCancelShot(const MessageContext& c, MyByteArray& msg) {
         trace("ReceiveCancelShot", "cancel for table " + std::to_string(table) + " ignored");
         return;
     }
-    if (!c.hooks.MyTurn()) c.hooks.HideCue();
+    if (c.hooks.MyTurn()) return;
+    trace("ReceiveCancelShot", "the shot at table " + std::to_string(table) + " was cancelled: the cue hides");
+    c.hooks.HideCue();
 }
 
 void ReceivePushShot(const MessageContext& c, MyByteArray& msg) {

@@ -3,12 +3,21 @@
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
+#include "aim/CStrikeCueBallHelper.h"
 #include "aim/Cue.h"
 #include "aim/DrawAimFineTuner.h"
 #include "aim/DrawMiniCam.h"
 #include "aim/DrawSightLine.h"
 #include "aim/MouseCtrl.h"
+#include "app/CScreenDisplay.h"
 #include "app/Main.h"
+#include "game/CGameCtrl.h"
+#include "game/CRulesCtrl.h"
+#include "game/CTable.h"
+#include "game/CTableCtrl.h"
+#include "kit/Bitmap.h"
+#include "ui/CCommonCtrl.h"
+#include "view/AssetPicture.h"
 #include "kit/Sprite.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -45,7 +54,10 @@ void TableViewCtrl::SetupTableLayer() {
 
 void TableViewCtrl::SetupWidgets() {
     if (!display_) return;
-    if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Init();
+    if (drawTable && drawTable->callShotsCtrl) {
+        drawTable->callShotsCtrl->Init();
+        SyncCallShots();
+    }
     cue = std::make_shared<Cue>();
     adopt(cue);
     mouseCtrl = std::make_shared<MouseCtrl>();
@@ -66,6 +78,12 @@ void TableViewCtrl::SetupWidgets() {
         adopt(*line);
         (*line)->setVisible(false);
     }
+    ghostBall_spr = kit::Sprite::create();
+    ghostBall_spr->setVisible(false);
+    ghostBall_spr->setMouseEnabled(false);
+    ghostBall_spr->setMouseChildren(false);
+    adopt(ghostBall_spr);
+    SetGhostBallPicture(true);
 }
 
 void TableViewCtrl::SetupLabels() {
@@ -74,14 +92,14 @@ void TableViewCtrl::SetupLabels() {
     GameText = std::make_shared<FontEngine>(this, 16);
     adopt(GameText);
     for (auto* pool : {&CuePowerText, &CueInfoText}) {
-        *pool = kit::Sprite::create();
+        *pool = std::make_shared<FontEngine>(this, 1);
         adopt(*pool);
     }
     TableInfoText = std::make_shared<FontEngine>(this, 1);
     adopt(TableInfoText);
     TableInfoTextSub = std::make_shared<FontEngine>(this, 1);
     adopt(TableInfoTextSub);
-    FineTunerInfoText = kit::Sprite::create();
+    FineTunerInfoText = std::make_shared<FontEngine>(this, 1);
     adopt(FineTunerInfoText);
     // The end-practice button; its pictures and listeners come with the practice code.
     gameEndpractice_spr = kit::Sprite::create();
@@ -198,7 +216,14 @@ void TableViewCtrl::RackCleared() {
     if (drawTable && drawTable->chalkLines) drawTable->chalkLines->ClearChalkLines();
 }
 
+void TableViewCtrl::SyncCallShots() {
+    if (!drawTable || !drawTable->callShotsCtrl || !Main::tableCtrl || !Main::commonCtrl) return;
+    const CTable* t = Main::tableCtrl->GetTable(Main::commonCtrl->myTableIdx);
+    drawTable->callShotsCtrl->Update(t && t->gameType == 0 && t->bCallShots);
+}
+
 void TableViewCtrl::Reracked() {
+    SyncCallShots();
     // The potted-ball board refreshes only after a rest state; a new rack must bring back
     // the balls the last one faded out, at once and through the usual refreshes.
     if (drawTable) {
@@ -211,8 +236,10 @@ void TableViewCtrl::RenderFirstFrames() {
     if (render3D) render3D->RenderFirstFrames();
 }
 
-void TableViewCtrl::FrameStepped(bool) {
-    for (FontEngine* labels : {GameText.get(), TableInfoText.get(), TableInfoTextSub.get()})
+void TableViewCtrl::FrameStepped(bool activeSim) {
+    ProcessAimWidgets(activeSim);
+    for (FontEngine* labels : {GameText.get(), TableInfoText.get(), TableInfoTextSub.get(), CuePowerText.get(),
+                               CueInfoText.get(), FineTunerInfoText.get()})
         if (labels) labels->Process();
 }
 
@@ -220,4 +247,150 @@ void TableViewCtrl::RestReported() {
     if (Main::g_bContrlType == Main::CONTROL_TYPE_PC && mouseCtrl) mouseCtrl->ResetClick();
 }
 
-void TableViewCtrl::AimWidgetsProcessTriggered() { ProcessBallsTriggered(); }
+// ---------------------------------------------------------------------------------------------
+// The aiming widgets
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::ProcessAimWidgets(bool activeSim) {
+    if (cue) cue->Process();
+    if (drawMiniCam) drawMiniCam->Process(activeSim);
+    if (powerBar) powerBar->Process(activeSim);
+    // The fine tuner may remove itself while it steps.
+    if (auto tuner = drawAimFineTuner) tuner->ProcessEnterFrame();
+    if (strikeCueBallHelper) strikeCueBallHelper->Process();
+    if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Process();
+}
+
+void TableViewCtrl::MiniCamProcessTriggered() {
+    if (drawMiniCam) drawMiniCam->ProcessTriggered();
+}
+
+void TableViewCtrl::AimWidgetsProcessTriggered() {
+    if (cue) cue->ProcessTriggered();
+    if (powerBar) powerBar->ProcessTriggered();
+    if (mouseCtrl) mouseCtrl->Process();
+    ProcessBallsTriggered();
+}
+
+void TableViewCtrl::FineTunerProcessTriggered() {
+    if (!drawAimFineTuner || !Main::tableCtrl) return;
+    if (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()) drawAimFineTuner->ProcessTriggered();
+}
+
+void TableViewCtrl::ShowFineTuner(bool show) {
+    if (show) {
+        if (drawAimFineTuner) return;
+        drawAimFineTuner = std::make_shared<DrawAimFineTuner>();
+        drawAimFineTuner->setX(12);
+        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5);
+        adopt(drawAimFineTuner);
+        return;
+    }
+    if (!drawAimFineTuner) return;
+    // Kept alive to the end: the tuner may be removing itself from its own frame step.
+    const std::shared_ptr<DrawAimFineTuner> tuner = std::move(drawAimFineTuner);
+    tuner->RemoveEventListeners();
+    if (auto* p = tuner->parent()) p->removeChild(tuner.get());
+    for (FontEngine* labels : {CuePowerText.get(), CueInfoText.get(), FineTunerInfoText.get()})
+        if (labels) labels->DestroyAll();
+}
+
+void TableViewCtrl::ResetFineTuner() {
+    if (drawAimFineTuner) drawAimFineTuner->Reset();
+}
+
+void TableViewCtrl::ShowStrikeCueBallHelper(bool show) {
+    if (show) {
+        if (strikeCueBallHelper) return;
+        strikeCueBallHelper = std::make_shared<CStrikeCueBallHelper>();
+        adopt(strikeCueBallHelper);
+        strikeCueBallHelper->setX(Main::_tableWidth * 0.5 - strikeCueBallHelper->width() * 0.5);
+        strikeCueBallHelper->setY(Main::gameScaleY * 80);
+        return;
+    }
+    if (!strikeCueBallHelper) return;
+    if (auto* p = strikeCueBallHelper->parent()) p->removeChild(strikeCueBallHelper.get());
+    strikeCueBallHelper.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The prediction's drawing
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetGhostBallPicture(bool legal) {
+    if (!ghostBall_spr) return;
+    ghostBall_spr->removeChildren();
+    auto bmp = AssetPicture("TableViewCtrl", legal ? "img/ball_notex/cueball.png" : "img/ball_notex/cueballno.png");
+    // Centred on the sprite's origin, the size of the cue ball's flat picture.
+    bmp->setX(-bmp->width() * 0.5);
+    bmp->setY(-bmp->height() * 0.5);
+    ghostBall_spr->addChild(bmp);
+}
+
+void TableViewCtrl::ShowGhostBall(double x, double y) {
+    if (!ghostBall_spr) return;
+    ghostBall_spr->setScaleX(Main::_scaleFactor * 0.98);
+    ghostBall_spr->setScaleY(Main::_scaleFactor * 0.98);
+    ghostBall_spr->setX(x);
+    ghostBall_spr->setY(y);
+    ghostBall_spr->setAlpha(0.5);
+    ghostBall_spr->setVisible(true);
+}
+
+void TableViewCtrl::HideGhostBall() {
+    if (ghostBall_spr) ghostBall_spr->setVisible(false);
+}
+
+void TableViewCtrl::UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone) {
+    if (!drawSightLineObjectBall) return;
+    const CScreenDisplay* sd = Main::commonCtrl ? Main::commonCtrl->screenDisplay.get() : nullptr;
+    drawSightLineObjectBall->UpdateSightLine(point, angle, sd ? sd->_screenWidth : Main::_screenWidth, 4, colour,
+                                             false, cone);
+    drawSightLineObjectBall->setVisible(true);
+    drawSightLineObjectBall->setMouseEnabled(false);
+    drawSightLineObjectBall->setMouseChildren(false);
+}
+
+void TableViewCtrl::HideObjectBallLine() {
+    if (drawSightLineObjectBall) drawSightLineObjectBall->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The balls' pointer input
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetBallMouseDown(bool down) {
+    if (Main::gameCtrl) Main::gameCtrl->bBallMouseDown = down;
+}
+
+void TableViewCtrl::MouseOverCueBall() {
+    if (mouseCtrl) mouseCtrl->MouseOverCueBall();
+}
+
+void TableViewCtrl::MouseOutCueBall() {
+    if (mouseCtrl) mouseCtrl->MouseOutCueBall();
+}
+
+void TableViewCtrl::MouseCtrlClick(double x, double y, bool) {
+    if (mouseCtrl) mouseCtrl->Click(x, y);
+}
+
+void TableViewCtrl::MouseCtrlResetClick(bool force) {
+    if (mouseCtrl) mouseCtrl->ResetClick(force);
+}
+
+void TableViewCtrl::CueSetBallSelect(int idx) {
+    if (cue) cue->SetBallSelect(idx);
+}
+
+bool TableViewCtrl::GetSimEnd(int table) const { return !Main::tableCtrl || Main::tableCtrl->GetSimEnd(table); }
+
+bool TableViewCtrl::IsBreak() const {
+    return !Main::tableCtrl || !Main::tableCtrl->rulesCtrl || Main::tableCtrl->rulesCtrl->IsBreak();
+}
+
+void TableViewCtrl::ShowTableInfoTextSub(const TableText& t) {
+    if (TableInfoTextSub)
+        TableInfoTextSub->Create(t.x, t.y, t.text, t.size, static_cast<std::int32_t>(t.colour), 0, 0, t.fade,
+                                 t.fadeDelay, t.centred);
+}

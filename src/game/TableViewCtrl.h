@@ -15,6 +15,7 @@
 class CControlsHelper;
 class CGameButtons;
 class CPowerBar;
+class CStrikeCueBallHelper;
 class CRender3D;
 class Cue;
 class DrawAimFineTuner;
@@ -45,6 +46,8 @@ public:
     std::shared_ptr<DrawSightLine> drawSightLineObjectBall;
     std::shared_ptr<CPowerBar> powerBar;
     std::shared_ptr<DrawAimFineTuner> drawAimFineTuner;  // null while the fine tuner is not shown
+    std::shared_ptr<CStrikeCueBallHelper> strikeCueBallHelper;  // null while the strike hint is not shown
+    std::shared_ptr<kit::Sprite> ghostBall_spr;  // where the cue ball meets the predicted ball
     std::shared_ptr<CGameButtons> gameButtons;            // null while the dialog does not exist
     std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
     bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
@@ -58,13 +61,25 @@ public:
     // one slot each, so a new status text replaces the last. The other pools stay plain
     // containers until their widgets fill them.
     std::shared_ptr<FontEngine> GameText, TableInfoText, TableInfoTextSub;
-    std::shared_ptr<kit::Sprite> CuePowerText, CueInfoText, FineTunerInfoText;
+    // The aiming's one-label engines: the power beside the ball, the help text over it and the
+    // fine tuner's help.
+    std::shared_ptr<FontEngine> CuePowerText, CueInfoText, FineTunerInfoText;
     std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
 
     // Re-lays the controller's own widgets and the balls' pictures after a screen change.
     void ReSize();
-    // The strike prompt: nothing creates it yet, so hiding it has nothing to remove.
-    void ShowStrikeCueBallHelper(bool show) { (void)show; }
+    // true makes the strike hint (once) centred over the table view; false removes it.
+    void ShowStrikeCueBallHelper(bool show);
+    // true makes the fine tuner (once) at the left of the cloth; false removes it and clears
+    // the aiming labels.
+    void ShowFineTuner(bool show);
+    void ResetFineTuner();
+    // The call-shot markers from the table's record: on at 8-ball with call shots, else off.
+    // The record follows the server's echoed table details on every client alike.
+    void SyncCallShots();
+    // The aiming widgets' frame step, after the physics (the cue, the close-up, the power bar,
+    // the fine tuner, the strike hint, the called pocket).
+    void ProcessAimWidgets(bool activeSim);
 
     // The debug pictures of the boundary, the pockets and the cushion band, made on first
     // request; nothing in the game asks for them.
@@ -98,7 +113,25 @@ public:
     void RenderFirstFrames() override;
     void FrameStepped(bool activeSim) override;
     void RestReported() override;
+    void MiniCamProcessTriggered() override;
     void AimWidgetsProcessTriggered() override;
+    void FineTunerProcessTriggered() override;
+    void SetGhostBallPicture(bool legal) override;
+    void ShowGhostBall(double x, double y) override;
+    void HideGhostBall() override;
+    void UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone) override;
+    void HideObjectBallLine() override;
+
+    // -- the balls' pointer input ----------------------------------------------------------------
+    void SetBallMouseDown(bool down) override;
+    void MouseOverCueBall() override;
+    void MouseOutCueBall() override;
+    void MouseCtrlClick(double x, double y, bool ball) override;
+    void MouseCtrlResetClick(bool force) override;
+    void CueSetBallSelect(int idx) override;
+    bool GetSimEnd(int table) const override;
+    bool IsBreak() const override;
+    void ShowTableInfoTextSub(const TableText& t) override;
 
 private:
     // Adds a table object to the display layer.

@@ -588,7 +588,6 @@ void Renderer::drawLayered(DisplayObject& obj, cairo_t* cr, const Matrix& device
 // -- 6. masks ---------------------------------------------------------------------------------------
 
 bool Renderer::applyMask(DisplayObject& obj, cairo_t* cr, const Matrix& objectDevice) {
-    (void)objectDevice;
     auto mask = obj.mask();
     PixelBox box = clipBoxOf(cr);
     if (box.empty()) return true;
@@ -600,6 +599,12 @@ bool Renderer::applyMask(DisplayObject& obj, cairo_t* cr, const Matrix& objectDe
     // as stage coordinates. Either way its parent space is the stage.
     Matrix maskParent = mask->parent() ? mask->parent()->concatenatedMatrix() : Matrix();
     maskParent = maskParent.then(stageToDevice_);
+    // Inside a layer's bitmap the device is the layer's, not the stage's: carry the mask over
+    // through the object, which stands where it would on the stage.
+    if (layerDepth_ > 0) {
+        const Matrix objectOnStage = obj.concatenatedMatrix().then(stageToDevice_);
+        if (objectOnStage.invertible()) maskParent = maskParent.then(objectOnStage.inverted()).then(objectDevice);
+    }
     maskParent.tx -= box.x;
     maskParent.ty -= box.y;
     drawContentAndChildren(*mask, mc, mask->matrix().then(maskParent), ColorTransform(), true);

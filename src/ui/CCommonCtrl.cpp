@@ -1,7 +1,10 @@
 #include "game/TableViewCtrl.h"
 #include "ui/CCommonCtrl.h"
 
+#include "aim/CPowerBar.h"
 #include "aim/Cue.h"
+#include "aim/DrawAimFineTuner.h"
+#include "aim/MouseCtrl.h"
 #include "aim/DrawMiniCam.h"
 #include "app/CLoadTest.h"
 #include "app/CScreenDisplay.h"
@@ -25,6 +28,7 @@
 #include "lobby/tableList/CTableList.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
+#include "view/BallSprite.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
 #include "ui/CNoticeDlg.h"
@@ -67,19 +71,11 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
     processTimer_->start();
     loadTest = std::make_shared<CLoadTest>();
     loadTest->Start();
-    if (kit::Stage* s = stage()) s->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CCommonCtrl::OnStageMouseUp);
 }
 
 void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
-}
-
-void CCommonCtrl::OnStageMouseUp(kit::MouseEvent&) { ReleaseControl(); }
-
-void CCommonCtrl::ReleaseControl() {
-    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->MouseUp();
-    if (playerList) playerList->MouseUp();
 }
 
 bool CCommonCtrl::PlayerListTabMouseOver() const {
@@ -136,24 +132,61 @@ void CCommonCtrl::MouseDown() {
     double x = 0, y = 0;
     pointer(x, y);
     screenDisplay->OnMouseDown(x, y);
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    if (!view.cue || Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) return;
+    // With the pointer control a press anywhere is the aiming's second click, unless it went
+    // down on a ball (the ball passed it on itself).
+    if (view.cue->select != 0 && !Main::gameCtrl->bBallMouseDown && view.mouseCtrl) view.mouseCtrl->MouseUp(x, y);
 }
 
 void CCommonCtrl::MouseUp() {
     double x = 0, y = 0;
     pointer(x, y);
     mouseDown_ = false;
-    if (!aimingTurn()) return;
+    ReleaseControl();
+    if (myTableIdx == -1 || !aimingTurn()) return;
     TableViewCtrl& view = *Main::gameCtrl->tableView;
     if (!view.cue || view.cue->select != 1) return;
     if (screenDisplay) screenDisplay->MouseUp(x, y);
     view.MouseUp();
 }
 
-void CCommonCtrl::MouseRightDown() { rightMouseDown_ = true; }
+void CCommonCtrl::ReleaseControl() {
+    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->MouseUp();
+    if (playerList) playerList->MouseUp();
+    if (myTableIdx == -1 || !Main::gameCtrl) return;
+    TableViewCtrl* view = Main::gameCtrl->tableView.get();
+    if (!view) return;
+    if (view->drawAimFineTuner && view->drawAimFineTuner->bFineTunerOn) view->drawAimFineTuner->OnAimFineTunerRelease();
+    Console* console = Main::gameCtrl->console.get();
+    if (console && console->bBallInHand)
+        if (Ball* cueBall = console->ball(0)) view->sprite(*cueBall).CueBallRelease();
+    if (view->powerBar) view->powerBar->g_mouseDown = false;
+    if (view->drawMiniCam) view->drawMiniCam->MouseUp();
+}
 
-void CCommonCtrl::MouseRightUp() { rightMouseDown_ = false; }
+void CCommonCtrl::MouseRightDown() {
+    rightMouseDown_ = true;
+    if (!aimingTurn()) return;
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    if (!view.cue || !view.mouseCtrl) return;
+    // A right press cancels the aim or the set shot; a stroke under way is not cancelled.
+    if (view.cue->select == 1 || view.cue->select == 2) view.mouseCtrl->ResetClick();
+}
 
-void CCommonCtrl::MouseWheel(int delta) { (void)delta; }
+void CCommonCtrl::MouseRightUp() {
+    rightMouseDown_ = false;
+    if (!aimingTurn()) return;
+    Console* console = Main::gameCtrl->console.get();
+    if (Ball* cueBall = console->ball(0)) Main::gameCtrl->tableView->sprite(*cueBall).CueBallRelease();
+}
+
+int CCommonCtrl::WheelClamp(int delta) { return delta >= 2 ? 1 : (delta < -1 ? -1 : delta); }
+
+void CCommonCtrl::MouseWheel(int delta) {
+    if (myTableIdx == -1 || !Main::gameCtrl || !Main::gameCtrl->tableView) return;
+    if (MouseCtrl* aim = Main::gameCtrl->tableView->mouseCtrl.get()) aim->MouseWheel(WheelClamp(delta));
+}
 
 void CCommonCtrl::Resize() {}
 

@@ -76,7 +76,13 @@ public:
     void MouseUp();
     void MouseRightDown();
     void MouseRightUp();
+    // At a table, one power step per notch: deltas beyond one notch count as one.
     void MouseWheel(int delta);
+    static int WheelClamp(int delta);
+    // Ends every drag a release ends: the thumbs of the lobby's table list and of the player
+    // list; at a table the fine tuner's knob, a held cue ball, the power bar's drag, and the
+    // close-up's press (which strikes when released over it).
+    void ReleaseControl();
     bool CueBallGrab() const { return cueBallGrab; }
     void Resize();
     void HelpDlgResize() {}
@@ -93,9 +99,6 @@ public:
     int g_lobbyTableListHeight = 0;
     // Whether the pointer is over the sort tabs.
     bool PlayerListTabMouseOver() const;
-    // Every mouse release ends a thumb drag of the table list and of the player list.
-    void ReleaseControl();
-    void OnStageMouseUp(kit::MouseEvent& e);
     // The profile card of the player-list row whose server index is id, at (x, y): the card
     // itself is not built yet, so only the shown player is recorded.
     void CreateListProfileDisp(double x, double y, int id);

@@ -9,6 +9,8 @@ public:
     void UpdateViewport() {}
     // Restarts the tutorial's idle delay.
     void OnMouseMove() {}
+    void ResetHelpDelay() {}
+    int g_myShotCount = 0;  // strikes the local player sent at this table screen
     // Re-lays the tutorial out after a screen change.
     void Resize() {}
 };

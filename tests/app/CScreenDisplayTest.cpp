@@ -330,7 +330,7 @@ TEST_F(ScreenDisplayTest, ResizeInTheLobbyRefreshesTheLobbyInsteadOfTheTable) {
     EXPECT_EQ(Main::gameScaleX, 1.875);  // the stage scale, through Main::UpdateScale
     // No table widget moved and InitScreenSize did not run.
     EXPECT_EQ(Main::gameCtrl->x(), 123);
-    EXPECT_EQ(view.drawMiniCam->_height, 0);
+    EXPECT_EQ(view.drawMiniCam->_height, view.drawMiniCam->_widthDefault) << "not laid out";
     EXPECT_EQ(Main::_tableWidth, 760);
     EXPECT_EQ(Main::_scaleFactor, 1);
     EXPECT_EQ(sd->_tableViewWidth, 960);

@@ -3,6 +3,8 @@
 // the seats that free themselves. Every refusal is a log line and nothing relayed.
 #include "DevServerFixture.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kTable = 5;
@@ -118,6 +120,48 @@ TEST_F(DevServerGameFlow, AfterARestStateTheFirstTurnBoundMessageTakesTheTurn) {
     EXPECT_TRUE(Logged("not the sender's turn"));
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u);
+}
+
+// The aiming's cue state and cancel go to the table's other clients only, from the player on
+// turn; after a rest state they take no turn (the shooter's own client cancels its aim when its
+// shot comes to rest), so the player the verdict names still can.
+TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNoTurn) {
+    StartGame();
+    const MyByteArray cue = Msg(proto::mSG_GAME_CUE_SEND, proto::CueAim{kTable, 45.0, 50.0, 0.1, 3, 0});
+    const MyByteArray cancel = TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable);
+    Send(breaker, cue);
+    Send(breaker, cancel);
+    for (int conn : {other, 3}) {
+        const auto cues = ReceivedAs<proto::CueAim>(conn, proto::mSG_GAME_CUE_RECEIVE);
+        ASSERT_EQ(cues.size(), 1u) << conn;
+        EXPECT_EQ(cues[0].angle, 45.0);
+        EXPECT_EQ(cues[0].ball, 0);
+        EXPECT_EQ(Count(conn, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 1u) << conn;
+    }
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUE_RECEIVE), 0u) << "not back to the sender";
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u);
+    EXPECT_EQ(Count(4, proto::mSG_GAME_CUE_RECEIVE), 0u) << "the lobby does not see the table's cue";
+
+    Clear();
+    Send(other, cue);
+    Send(other, cancel);
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE) + Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u)
+        << "not the sender's turn";
+
+    Shot(breaker);
+    Clear();
+    Send(breaker, cancel);  // the breaker's client, at the end of its own shot
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u);
+    EXPECT_TRUE(Logged("the turn is not settled yet"));
+    EXPECT_FALSE(server->table(kTable).turnKnown) << "a cancel takes no turn";
+    Send(other, Strike(UidOf(other), kTable, 0));
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << "the verdict's player strikes";
+
+    Clear();
+    Send(other, Msg(proto::mSG_GAME_CUE_SEND, proto::CueAim{kTable + 1, 45.0, 50.0, 0.1, 3, 0}));
+    Send(other, Msg(proto::mSG_GAME_CUE_SEND, proto::CueAim{kTable, 45.0, 50.0, 0.1, 3, 16}));
+    Send(other, Msg(proto::mSG_GAME_CUE_SEND, proto::CueAim{kTable, std::nan(""), 50.0, 0.1, 3, 0}));
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u) << "another table, a bad ball, no number";
 }
 
 TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {

@@ -120,15 +120,20 @@ TEST(DriveScript, StrikeCarriesItsShotWithinWhatTheCloseUpCanSet) {
     struct Case {
         const char* line;
         double angle, power, spinX, spinY, raise;
+        int pocket = -1;
+        DriveAction::Kind kind = K::Strike;
     };
     const Case cases[] = {
         {"20 strike 0 60 0 0 0", 0, 60, 0, 0, 0},
         {"20 strike -135.5 100 0.3 -0.5 0.8", -135.5, 100, 0.3, -0.5, 0.8},
         {"20 strike 720 0 -0.5928 0 0", 720, 0, -0.5928, 0, 0},
+        {"20 strike 10 50 0 0 0 3", 10, 50, 0, 0, 0, 3},
+        {"20 aim 45 70", 45, 70, 0, 0, 0, -1, K::Aim},
     };
     for (const auto& c : cases) {
         DriveAction a = only(c.line);
-        EXPECT_EQ(a.kind, K::Strike) << c.line;
+        EXPECT_EQ(a.kind, c.kind) << c.line;
+        EXPECT_EQ(a.pocket, c.pocket) << c.line;
         EXPECT_EQ(a.angle, c.angle) << c.line;
         EXPECT_EQ(a.power, c.power) << c.line;
         EXPECT_EQ(a.spinX, c.spinX) << c.line;
@@ -246,7 +251,14 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 answer \"yes\"\n", 1, "answer needs yes or no"},
         {"1 hear word\n", 1, "hear needs a quoted, non-empty string"},
         {"1 hear \"\"\n", 1, "hear needs a quoted, non-empty string"},
-        {"1 strike 0 60 0 0\n", 1, "strike takes 5 arguments"},
+        {"1 strike 0 60 0 0\n", 1, "strike takes 5 or 6 arguments"},
+        {"1 strike 0 60 0 0 0 6\n", 1, "strike's pocket must be 0 to 5"},
+        {"1 strike 0 60 0 0 0 1 2\n", 1, "strike takes 5 or 6 arguments"},
+        {"1 aim 0\n", 1, "aim takes 2 arguments"},
+        {"1 aim 0 nan\n", 1, "aim needs two finite numbers"},
+        {"1 aim 0 101\n", 1, "aim power must be from 0 to 100"},
+        {"1 wait 0\n", 1, "wait needs a number of frames"},
+        {"1 wait many\n", 1, "wait needs a number of frames"},
         {"1 strike nan 60 0 0 0\n", 1, "five finite numbers"},
         {"1 strike 0 60 0 inf 0\n", 1, "five finite numbers"},
         {"1 strike 0 100.5 0 0 0\n", 1, "power must be from 0 to 100"},

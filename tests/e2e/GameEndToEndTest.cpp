@@ -91,16 +91,18 @@ protected:
         for (auto& d : drives) stop(d);
     }
 
-    Process startDrive(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
+    Process startDrive(const std::string& name, const std::string& script, std::vector<std::string> extra = {},
+                       bool traced = false) {
         const fs::path scriptFile = work / (name + ".script");
         std::ofstream(scriptFile) << script;
         std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--guest", "--hold-quit", "--script", scriptFile.string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         names.push_back(name);
-        return spawn(argv, work / (name + ".log"),
-                     {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
-                      "SDL_AUDIODRIVER=dummy"},
-                     BAIZE_BUILD_DIR, true);
+        std::vector<std::string> env{"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
+                                     "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        // The client's own trace lines too: what it did with the messages it took.
+        if (traced) env.push_back("BAIZE_TRACE=1");
+        return spawn(argv, work / (name + ".log"), env, BAIZE_BUILD_DIR, true);
     }
 
     // Waits until the server's log holds `text`; fails the test naming what it waited for.
@@ -119,10 +121,11 @@ protected:
     // Seat 0 sits first and hosts; seat 1 starts once the server has seated seat 0, so the
     // guests' clock-made ids differ and the host is known. `seat1Extra` are more options of
     // seat 1's drive.
-    void Play(const std::string& seat0Script, const std::string& seat1Script, std::vector<std::string> seat1Extra = {}) {
-        drives.push_back(startDrive("seat0", seat0Script));
+    void Play(const std::string& seat0Script, const std::string& seat1Script, std::vector<std::string> seat1Extra = {},
+              bool traced = false) {
+        drives.push_back(startDrive("seat0", seat0Script, {}, traced));
         AwaitServer("sat at table 5 seat 0");
-        drives.push_back(startDrive("seat1", seat1Script, std::move(seat1Extra)));
+        drives.push_back(startDrive("seat1", seat1Script, std::move(seat1Extra), traced));
         Finish();
     }
 
@@ -264,7 +267,8 @@ TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHan
     // the queue long after the clock's 51 s (3060 frames) and can never run.
     drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n5000 quit\n"));
     for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "ran out of Time");
-    AwaitDrive(0, "strike at table 5 with the ball in hand");
+    AwaitDrive(0, "strike at table 5 with the ball in hand played with the pointer");
+    AwaitServer("strike at table 5 relayed");
     for (auto& d : drives) stop(d);
     ReadLogs();
 
@@ -310,6 +314,59 @@ TEST_F(GameEndToEnd, NineBallRackWithAPushOutPlayedToItsEnd) {
     EXPECT_EQ(std::count(seen0.begin(), seen0.end(), "Push Shot called"), 1);
     ASSERT_FALSE(seen0.empty()) << seat0Log.substr(0, 4000);
     EXPECT_EQ(seen0.back().rfind("Game Over - ", 0), 0u) << seen0.back();
+}
+
+// Seat 1 aims its break with the pointer and sets the shot, waits, then gives that shot up and
+// plays another: seat 0's client shows the cue turning to the relayed angle, then hiding on
+// the cancel, then replays the strike to the same rest state. The rack then ends as the 8-ball
+// rack above does.
+TEST_F(GameEndToEnd, AnAimedShotIsSeenByTheOpponentCancelledThenStruck) {
+    Play("1 join 5\n1 sit 0\n1 start\n"
+         "1 strike -169.59 74.6 0 0 0\n"
+         "1 quit\n",
+         "2 join 5\n2 sit 1\n2 start\n"
+         "2 aim 45 50\n"       // the cue lies behind the ball, at -135 degrees
+         "2 wait 120\n"
+         "2 strike 182.98 98 0 0 0\n"
+         "2 quit\n",
+         {}, true);
+    const std::size_t cue = seat0Log.find("ServerUpdate Cue");
+    const std::size_t turned = seat0Log.find("toward 225 degrees", cue);
+    const std::size_t cancelled = seat0Log.find("was cancelled: the cue hides", turned);
+    const std::size_t struck = seat0Log.find("strike at table 5", cancelled);
+    ASSERT_NE(cue, std::string::npos) << "seat 0 took no cue message";
+    ASSERT_NE(turned, std::string::npos) << "seat 0's cue did not turn to seat 1's aim";
+    ASSERT_NE(cancelled, std::string::npos) << "seat 0 did not hide the cue on the cancel";
+    EXPECT_NE(struck, std::string::npos) << "seat 0 played after the cancelled shot";
+    EXPECT_EQ(seat1Log.find("ServerUpdate Cue"), std::string::npos) << "the server sends the cue to the others only";
+    ExpectTheEightBallRackPlayedToItsEnd();
+}
+
+// 8-ball with call shots, race to 1: seat 1 breaks (no call on the break); seat 0 sets its
+// shot, presses pocket 0's marker and strikes; both clients read the called pocket from the
+// relayed strike (seat 1's cue idle meanwhile) and judge the rack alike.
+TEST_F(GameEndToEnd, ACalledPocketIsJudgedAlikeByBothClients) {
+    Play("1 join 5\n1 setup 0 1 1\n1 sit 0\n1 start\n"
+         "1 strike -169.59 74.6 0 0 0 0\n"
+         "1 quit\n",
+         "2 join 5\n2 sit 1\n2 start\n"
+         "2 strike 182.98 98 0 0 0\n"
+         "2 quit\n",
+         {}, true);
+    EXPECT_EQ(linesWith(serverLog, "set up: game type 0, race to 1").size(), 1u) << serverLog;
+    const auto calls0 = linesWith(seat0Log, "the strike calls pocket"), calls1 = linesWith(seat1Log, "the strike calls pocket");
+    ASSERT_EQ(calls0.size(), 2u) << "every strike carries a call";
+    ASSERT_EQ(calls1.size(), 2u);
+    for (const auto* calls : {&calls0, &calls1}) {
+        EXPECT_NE((*calls)[0].find("pocket -1"), std::string::npos) << "the break calls nothing: " << (*calls)[0];
+        EXPECT_NE((*calls)[1].find("pocket 0"), std::string::npos) << (*calls)[1];
+    }
+    EXPECT_EQ(Strikers(), (std::vector<int>{1, 0}));
+    ExpectAgreedRestStates(2);
+    const auto seen0 = verdicts(seat0Log), seen1 = verdicts(seat1Log);
+    EXPECT_EQ(seen0, seen1) << "both clients judge every shot alike";
+    ASSERT_FALSE(seen1.empty());
+    EXPECT_EQ(seen1.back().rfind("Game Over - ", 0), 0u) << seen1.back();
 }
 
 // A third player stays in the lobby: his table list shows the two players sit at table 5, his

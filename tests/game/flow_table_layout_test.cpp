@@ -182,7 +182,9 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             {"seat 0's sit button", dt.sit1PButton.get()},
             {"seat 0's turn arrow", dt.imgTurnP1_bmp.get()},
             {"seat 0's race-to text", dt.racksP1Text.get()},
-            {"the cue-ball close-up", Main::gameCtrl->tableView->drawMiniCam.get()},
+            // Its picture and raise slider; the pointing arrow may bob beyond it.
+            {"the cue-ball close-up", &Main::gameCtrl->tableView->drawMiniCam->layer()},
+            {"the close-up's raise slider", &Main::gameCtrl->tableView->drawMiniCam->slider()},
             {"the player list", common.playerList.get()},
         };
         for (const Widget& w : widgets) {

@@ -204,7 +204,7 @@ TEST_F(RulesCtrl, ARackShowsTheBreakersCue) {
     users.users[1].uid = "2002";
     users.users[1].cueIdx = 9;
     rulesCtrl().ReRack(false);
-    EXPECT_EQ(tableView().cue->shownCueIdx, 9);
+    EXPECT_EQ(tableView().cue->m_cueidx, 9);
     rulesCtrl().ReRack(true);
-    EXPECT_EQ(tableView().cue->shownCueIdx, 4);
+    EXPECT_EQ(tableView().cue->m_cueidx, 4);
 }

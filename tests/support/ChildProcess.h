@@ -129,13 +129,15 @@ inline std::filesystem::path freshTestFolder(const std::filesystem::path& base, 
 }
 
 // Starts the development server in `work` (its log there as server.log) with the given seed
-// on free loopback ports. The game port it bound, or 0 when it never said.
+// on free loopback ports. The game port it bound, or 0 when it never said. With exactShots
+// every strike goes where it was aimed: the scripted games end as they were written.
 inline int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
-                          Process& server) {
+                          Process& server, bool exactShots = true) {
     // The server's own shot clock runs on real time and the drives' on frames: a busy machine
     // must not let the server call time on a shot the script is about to play.
-    server = spawn({program, "--port", "0", "--http-port", "0", "--seed", seed, "--shot-clock-grace", "3600"},
-                   work / "server.log", {}, work);
+    std::vector<std::string> args = {program, "--port", "0", "--http-port", "0", "--seed", seed, "--shot-clock-grace", "3600"};
+    if (exactShots) args.push_back("--exact-shots");
+    server = spawn(args, work / "server.log", {}, work);
     // The server prints the ports it bound before it serves; a busy machine may take a while.
     int gamePort = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

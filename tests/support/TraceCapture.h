@@ -23,6 +23,14 @@ public:
         return false;
     }
 
+    // How many lines hold the fragment.
+    int count(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& l : lines)
+            if (l.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+
     std::vector<std::string> lines;
 
 private:

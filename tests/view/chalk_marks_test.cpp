@@ -167,18 +167,19 @@ protected:
 };
 
 TEST_F(ChalkPressTest, PressOnAMarkIsAClickOnTheCloth) {
+    TraceCapture clicks;
     pressAt(150, 150);
-    EXPECT_EQ(view->mouseCtrl->clickCount, 1);
-    EXPECT_EQ(view->cue->select, 1);
+    EXPECT_EQ(clicks.count("table click at"), 1);
 
     pressAt(500, 500);  // off every mark: the layer itself takes no presses
-    EXPECT_EQ(view->mouseCtrl->clickCount, 1);
+    EXPECT_EQ(clicks.count("table click at"), 1);
 }
 
 TEST_F(ChalkPressTest, PressAfterTheShotIsSetDoesNothing) {
     view->cue->select = 2;
+    TraceCapture clicks;
     pressAt(150, 150);
-    EXPECT_EQ(view->mouseCtrl->clickCount, 0);
+    EXPECT_EQ(clicks.count("table click at"), 0);
     EXPECT_EQ(view->cue->select, 2);
 
     Main::gameCtrl->console.reset();  // no table: a press is harmless

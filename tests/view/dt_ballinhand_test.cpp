@@ -39,21 +39,18 @@ public:
 TEST_F(DtBallInHandTest, ToggleGivesAndTakesBallInHandAndSelectsTheBallOnlyWhenDragging) {
     struct Case {
         int control;
-        bool selected;
+        int phase;  // the touch control aims again at once; the pointer control waits for a click
     };
-    for (const Case c : {Case{Main::CONTROL_TYPE_PC, false}, Case{Main::CONTROL_TYPE_MOBILE, true}}) {
+    for (const Case c : {Case{Main::CONTROL_TYPE_PC, 0}, Case{Main::CONTROL_TYPE_MOBILE, 1}}) {
         SCOPED_TRACE(c.control);
         myTurn();
         Main::g_bContrlType = c.control;
-        MouseCtrl& mc = *view->mouseCtrl;
-        mc.bCueBallSelected = false;
         view->cue->select = 2;
         TraceCapture trace;
         dt->ToggleBallInHand(true, false);
         EXPECT_TRUE(console->bBallInHand);
         EXPECT_TRUE(trace.contains("Reset Click"));  // the aiming starts over
-        EXPECT_EQ(view->cue->select, 0);
-        EXPECT_EQ(mc.bCueBallSelected, c.selected);
+        EXPECT_EQ(view->cue->select, c.phase);
 
         dt->ToggleBallInHand(false, true);
         EXPECT_FALSE(console->bBallInHand);

@@ -1,6 +1,7 @@
 // The table layer's construction, its table picture in the flat view, the cloth tint, the
 // re-layout after a screen change and the choice of potted-ball board.
 #include "dt_fixture.h"
+#include "support/TraceCapture.h"
 
 #include "game/TableViewCtrl.h"
 #include "aim/CCallShots.h"
@@ -100,11 +101,11 @@ bool near(std::uint32_t a, std::uint32_t b, int tol) {
 
 TEST_F(DtLayoutTest, FlatTablePicturePassesPressesToTheAiming) {
     stage().addChild(view->drawTable);
-    MouseCtrl& aim = *view->mouseCtrl;
+    TraceCapture aim;
     view->cue->select = 0;
     kit::MouseEvent click(kit::MouseEvent::CLICK, true);
     dt->table_spr->dispatchEvent(click);
-    EXPECT_EQ(view->cue->select, 1);
+    EXPECT_EQ(aim.count("table click at"), 1);
 
     struct Case {
         int control;
@@ -113,14 +114,13 @@ TEST_F(DtLayoutTest, FlatTablePicturePassesPressesToTheAiming) {
     for (const Case c : {Case{Main::CONTROL_TYPE_PC, true}, Case{Main::CONTROL_TYPE_MOBILE, false}}) {
         SCOPED_TRACE(c.control);
         Main::g_bContrlType = c.control;
-        aim.bMouseDown = false;
+        aim.lines.clear();
         dt->table_spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
         EXPECT_TRUE(dt->bMouseDown);
-        EXPECT_EQ(aim.bMouseDown, c.aimSeesPress);
-        aim.bMouseDown = true;
+        EXPECT_EQ(aim.contains("Mouse Down on Table"), c.aimSeesPress);
         dt->table_spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_UP, true));
         EXPECT_FALSE(dt->bMouseDown);
-        EXPECT_EQ(aim.bMouseDown, !c.aimSeesPress);
+        EXPECT_EQ(aim.contains("Mouse Up: "), c.aimSeesPress);
     }
 }
 

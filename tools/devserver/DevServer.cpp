@@ -697,11 +697,15 @@ bool DevServer::Seated(Conn& c, int t, bool onTurn, const char* what) const {
     return true;
 }
 
-bool DevServer::OnTurn(Conn& c, int t, const char* what) {
+bool DevServer::OnTurn(Conn& c, int t, const char* what, bool claims) {
     if (!Seated(c, t, true, what)) return false;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     if (!tb.simEnd) {
         Log(c.id, std::string(what) + " ignored: the balls are still rolling");
+        return false;
+    }
+    if (!tb.practice && !tb.turnKnown && !claims) {
+        Log(c.id, std::string(what) + " ignored: the turn is not settled yet");
         return false;
     }
     if (!tb.practice && !tb.turnKnown) {
@@ -740,7 +744,8 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.simEnd = false;
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
-    s.errorFactor = NextErrorFactor();
+    const float factor = NextErrorFactor();
+    s.errorFactor = options_.exactShots ? 0.0f : factor;
     // The striker waits for this relay too: every client replays the same shot.
     SendToTable(t, Encode(proto::mSG_GAME_STRIKE_RECEIVE, s));
     Log(c.id, "strike at table " + std::to_string(t) + " relayed");
@@ -824,7 +829,7 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
-    if (!OnTurn(c, t, "cue")) return;
+    if (!OnTurn(c, t, "cue", false)) return;
     SendToTable(t,
                 Encode(proto::mSG_GAME_CUE_RECEIVE,
                        proto::CueAim{t, angle, power, tip, cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0, selected}),
@@ -885,7 +890,7 @@ void DevServer::Tick() {
 
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
-    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot")) return;
+    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot", false)) return;
     SendToTable(t, Encode(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::OneNumber{t}), c.id);
 }
 

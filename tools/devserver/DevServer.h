@@ -25,10 +25,12 @@
 // relays, and the server does not repeat that judgement, so after a shot has come to rest it
 // does not know who plays next. It knows the turn at the start of every rack (it chose the
 // breaker), after a time-up (the turn passes) and after a player-turn answer; between a rest
-// state and the next turn-bound message (strike, cue, cue ball, cancel, time up, push,
-// player turn) the first seated player to send one takes the turn, and from then on the other
-// seat's turn-bound messages are refused until the next rest state. Honest clients agree on
-// the verdict, so only the player on turn ever sends one.
+// state and the next turn-bound message (strike, cue ball, time up, push, player turn) the
+// first seated player to send one takes the turn, and from then on the other seat's
+// turn-bound messages are refused until the next rest state. Honest clients agree on the
+// verdict, so only the player on turn ever sends one. The aiming's cue and cancel messages
+// are relayed only from the player whose turn is known and never take the turn: the shooter's
+// client cancels its aim when its own shot comes to rest, before the verdict passes the turn.
 //
 // One rest state per shot. Both seated clients report the positions when a shot ends; the
 // striker's report is relayed to everyone at the table, the striker included, because every
@@ -74,6 +76,9 @@ public:
         // came to rest (the clients' clock plus a grace), and the server sends the time-up the
         // shooter's client did not. 0: the server keeps no clock.
         std::int64_t shotClockMs = 0;
+        // Every strike relayed with an error factor of 0 (the random draw is still made, so
+        // the racks that follow are the same either way).
+        bool exactShots = false;
         // Milliseconds on a clock that never goes back; the server's clock, never a client's.
         std::function<std::int64_t()> now;
     };
@@ -190,7 +195,9 @@ private:
     bool Seated(Conn& c, int t, bool onTurn, const char* what) const;
     // A turn-bound message: the sender sits at table t, a game (or practice) is on, the balls
     // rest, and the sender is the seat to play, or takes the turn while nobody holds it.
-    bool OnTurn(Conn& c, int t, const char* what);
+    // `claims`: the message may take an unsettled turn; otherwise it is refused until the turn
+    // is known.
+    bool OnTurn(Conn& c, int t, const char* what, bool claims = true);
     // The shot state of a new rack, with the breaker known.
     void NewRack(int t);
     void OnStrike(Conn& c, MyByteArray& m);

@@ -34,6 +34,7 @@ std::string DevServerOptions::usage() {
     return "usage: baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]\n"
            "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS]\n"
            "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
+           "                       [--exact-shots]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
            "  the administrator password may also come from BAIZE_ADMIN_PASSWORD";
 }
@@ -50,6 +51,10 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         }
         if (name == "--help" || name == "-h") {
             o.help = true;
+            continue;
+        }
+        if (name == "--exact-shots" && !hasValue) {
+            o.exactShots = true;
             continue;
         }
         const Numeric* numeric = nullptr;

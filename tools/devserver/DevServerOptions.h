@@ -2,12 +2,13 @@
 // DevServerOptions: baize-devserver's command line.
 //   baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]
 //                   [--shot-clock S] [--shot-clock-grace S] [--login-timeout S]
-//                   [--max-connections N] [--max-users N]
+//                   [--max-connections N] [--max-users N] [--exact-shots]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
 // The administrator password may come from BAIZE_ADMIN_PASSWORD instead, which keeps it out
-// of the process list; the option wins.
+// of the process list; the option wins. --exact-shots relays every strike with an error factor
+// of 0, so a shot goes exactly where it was aimed: scripted games then end as written.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct DevServerOptions {
     // Logins past this many users in the room are refused as a full lobby refuses them; a
     // larger room (a crowded lobby to look at) needs --max-connections raised with it.
     int maxUsers = 64;
+    bool exactShots = false;
     bool help = false;
     std::string error;  // set when the line could not be read
 

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     if (opts.adminPassword) options.adminPassword = *opts.adminPassword;
     else if (const char* fromEnv = std::getenv("BAIZE_ADMIN_PASSWORD")) options.adminPassword = fromEnv;
     options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
+    options.exactShots = opts.exactShots;
     PosixServer::Limits limits;
     limits.loginTimeoutMs = std::int64_t{opts.loginTimeoutSeconds} * 1000;
     limits.maxConnections = opts.maxConnections;

@@ -169,7 +169,7 @@ int Drive::run() {
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
         // verb has run.
-        if (!options_.frames && f > named && waiting_.empty()) break;
+        if (!options_.frames && f > named && waiting_.empty() && !gesture_) break;
         frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
@@ -197,6 +197,7 @@ int Drive::run() {
             note("run", "the window was closed at frame " + std::to_string(f));
             break;
         }
+        if (gestureFailed_) break;
         if (!goOn) {
             note("run", "quit after frame " + std::to_string(f));
             next = actions.size();
@@ -217,7 +218,7 @@ int Drive::run() {
     if (guest_ == Guest::Waiting) note("run", "the title page never allowed the guest login");
     note("run", std::to_string(ran) + " frames run");
     const bool frameTimesWritten = reportFrameTimes();
-    const bool allRan = waiting_.empty();
+    const bool allRan = waiting_.empty() && !gestureFailed_;
     if (flatBallFrames_ > 0)
         std::cerr << "baize-drive: flat ball pictures showed over the 3D balls in " << flatBallFrames_ << " frames\n";
     shutDown();
@@ -240,6 +241,8 @@ bool Drive::quitReleased() {
 }
 
 bool Drive::waitingOnOthers() const {
+    if (gesture_) return false;
+    if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait) return false;
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
     // A held quit waits on the harness, and so on standard input as well as on the server.
     if (quitHeldNoted_ && !stdinEnded_) return true;
@@ -290,6 +293,8 @@ bool Drive::runTableVerbs() {
         const int t = shell->m_users->users[0].tableIdx;
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
+    // A strike being played holds the verbs after it until it is sent.
+    if (stepGesture()) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -315,8 +320,18 @@ bool Drive::runTableVerbs() {
             break;
         }
         if (a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit) continue;
+        if (a.kind == DriveAction::Kind::Wait) {
+            note("tableAction", at(a) + "waited " + std::to_string(a.frames) + " frames");
+            waitStart_.reset();
+            continue;
+        }
         tableAction(a);
+        if (gesture_) {
+            stepGesture();
+            break;
+        }
     }
+    if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait && !waitStart_) waitStart_ = frame_;
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -344,6 +359,8 @@ bool Drive::canRun(const DriveAction& a) const {
     case K::Setup: return atTable;
     case K::Start: return atTable && (me.seatIdx == 0 || me.seatIdx == 1);
     case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
+    case K::Wait: return waitStart_ && frame_ - *waitStart_ >= a.frames;
+    case K::Aim:
     case K::Strike: {
         if (!atTable) return false;
         const Console* console = Main::gameCtrl->console.get();
@@ -378,6 +395,8 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Setup: return "setup";
     case K::Answer: return "answer";
     case K::Strike: return "strike";
+    case K::Aim: return "aim";
+    case K::Wait: return "wait";
     case K::Quit: return "quit";
     case K::Hear: return "hear";
     default: return "input";
@@ -392,7 +411,9 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Setup: return "the player to be at a table";
     case K::Start: return "a seat at the table";
     case K::Answer: return "a notice to answer";
-    case K::Strike: return "the player's turn with the balls at rest";
+    case K::Strike:
+    case K::Aim: return "the player's turn with the balls at rest";
+    case K::Wait: return "its frames to pass";
     case K::Quit: return "the end of a match at the player's table";
     case K::Hear: return "a line of the client's with the text";
     default: return "its frame";
@@ -408,7 +429,7 @@ void Drive::tableAction(const DriveAction& a) {
     const User& me = shell->m_users->users[0];
     using K = DriveAction::Kind;
     switch (a.kind) {
-    // On a real window nobody can point for the player: the buttons' own requests go.
+    // Without the drive's own input road (never in a run) the buttons' requests go directly.
     case K::Join:
         note("tableAction", at + "join table " + std::to_string(a.table));
         out->SendServerTableJoin(a.table, -1, true);
@@ -437,6 +458,7 @@ void Drive::tableAction(const DriveAction& a) {
         else notice->OnOptionNo();
         return;
     }
+    case K::Aim:
     case K::Strike: return strike(a);
     default: return;
     }
@@ -461,23 +483,28 @@ bool pointAt(kit::DisplayObject& target, double& x, double& y) {
 } // namespace
 
 bool Drive::pointerVerb(const DriveAction& a) {
-    if (!backend_) {
+    if (!timed_) {
         tableAction(a);
         return true;
     }
     return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
 }
 
+void Drive::pointer(kit::InputEvent::Kind kind, double x, double y) {
+    if (kind == kit::InputEvent::Kind::MouseMove) timed_->inject(kit::InputEvent::mouseMove(x, y));
+    else timed_->inject(kit::InputEvent::mouseButton(kind == kit::InputEvent::Kind::MouseDown, kit::MouseButton::Left, x, y));
+}
+
 bool Drive::joinStep(const DriveAction& a) {
-    kit::HeadlessBackend& b = *backend_;
+    using Kind = kit::InputEvent::Kind;
     CTableList& list = *Main::lobbyCtrl->lobbyTableList;
     if (drag_ == Drag::Pressed) {
-        b.move(dragX_, dragY_ + dragBy_);
+        pointer(Kind::MouseMove, dragX_, dragY_ + dragBy_);
         drag_ = Drag::Moved;
         return false;
     }
     if (drag_ == Drag::Moved) {
-        b.release();
+        pointer(Kind::MouseUp, dragX_, dragY_ + dragBy_);
         drag_ = Drag::None;
         return false;
     }
@@ -489,9 +516,9 @@ bool Drive::joinStep(const DriveAction& a) {
     double x = 0, y = 0;
     if (pointAt(*row->watch_spr, x, y)) {
         note("tableAction", at(a) + "watch table " + std::to_string(a.table) + ": press on its row's watch button");
-        b.move(x, y);
-        b.press();
-        b.release();
+        pointer(Kind::MouseMove, x, y);
+        pointer(Kind::MouseDown, x, y);
+        pointer(Kind::MouseUp, x, y);
         return true;
     }
     // Out of sight: drag the thumb so that the row comes first (or the list reaches its end).
@@ -500,46 +527,59 @@ bool Drive::joinStep(const DriveAction& a) {
     if (hidden <= 0 || track <= 0 || !pointAt(*list.m_ScrollImg, dragX_, dragY_)) return false;
     const double wanted = std::min(1.0, double(a.table) / hidden) * track;
     dragBy_ = wanted - list.m_ScrollImg->y();
-    b.move(dragX_, dragY_);
-    b.press();
+    pointer(Kind::MouseMove, dragX_, dragY_);
+    pointer(Kind::MouseDown, dragX_, dragY_);
     drag_ = Drag::Pressed;
     return false;
 }
 
 bool Drive::sitStep(const DriveAction& a) {
+    using Kind = kit::InputEvent::Kind;
     const DrawTable& dt = *Main::gameCtrl->tableView->drawTable;
     CButton& button = a.seat == 0 ? *dt.sit1PButton : *dt.sit2PButton;
     double x = 0, y = 0;
     // Something over the button (a dialog closing, a panel fading) waits its frame.
     if (!pointAt(button, x, y)) return false;
     note("tableAction", at(a) + "sit in seat " + std::to_string(a.seat) + ": click on the table's sit button");
-    backend_->clickAt(x, y);
+    pointer(Kind::MouseMove, x, y);
+    pointer(Kind::MouseDown, x, y);
+    pointer(Kind::MouseUp, x, y);
     return true;
 }
 
 void Drive::strike(const DriveAction& a) {
     const std::string at = this->at(a);
-    Shell& shell = *Main::clientShell;
-    Outbox* out = Outbox::Current();
-    const int t = shell.m_users->users[0].tableIdx;
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    const Ball* cueBall = console ? console->ball(0) : nullptr;
-    if (t == -1 || !cueBall || !out) return note("strike", at + "at no table or no cue ball; no strike sent");
-    // The close-up sends the aim point mirrored through the cue ball, at the power's share of
-    // 4000 table units; the cue reads the power back from that distance.
-    const double radians = a.angle * std::numbers::pi / 180;
-    const double distance = a.power / 100 * 4000;
-    const kit::Vector3D C(cueBall->m_P.x, cueBall->m_P.y, cueBall->m_P.z);
-    const kit::Vector3D P(C.x + std::cos(radians) * distance, C.y + std::sin(radians) * distance, 0);
-    const kit::Vector3D R(a.spinX, a.spinY, a.raise);
-    // A scripted aim is exact, so the server's random error factor cannot move the shot.
-    console->m_cueError = 0;
-    if (Main::gameCtrl->shotTimer) Main::gameCtrl->shotTimer->Stop();
-    note("strike", at + "strike at table " + std::to_string(t) + (console->bBallInHand ? " with the ball in hand" : "") +
-                       ": angle " + std::to_string(a.angle) + ", power " + std::to_string(a.power));
-    const int simEndIdx = shell.host().GetSimEndIdx(t);
-    out->SendServerGameStrike(t, 0, simEndIdx, P, C, R, a.power);
-    sentStrike_ = SentStrike{t, simEndIdx};
+    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (!console || !console->ball(0) || !timed_) return note("strike", at + "at no table or no cue ball; no strike played");
+    const bool aimOnly = a.kind == DriveAction::Kind::Aim;
+    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    note("strike", at + (aimOnly ? "aim at table " : "strike at table ") + std::to_string(t) +
+                       (console->bBallInHand ? " with the ball in hand" : "") + " played with the pointer: angle " +
+                       std::to_string(a.angle) + ", power " + std::to_string(a.power) +
+                       (a.pocket >= 0 ? ", pocket " + std::to_string(a.pocket) + " called" : ""));
+    gesture_ = std::make_unique<StrikeGesture>(
+        StrikeGesture::Shot{a.angle, a.power, a.spinX, a.spinY, a.raise, a.pocket, aimOnly});
+    gestureVerb_ = a;
+}
+
+bool Drive::stepGesture() {
+    if (!gesture_) return false;
+    const StrikeGesture::Status status = gesture_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); });
+    if (status == StrikeGesture::Status::Working) return true;
+    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    if (status == StrikeGesture::Status::Done && gestureVerb_.kind == DriveAction::Kind::Aim) {
+        note("strike", "line " + std::to_string(gestureVerb_.line) + ": shot set at frame " + std::to_string(frame_));
+    } else if (status == StrikeGesture::Status::Done) {
+        note("strike", "line " + std::to_string(gestureVerb_.line) + ": strike at table " + std::to_string(t) +
+                           " sent at frame " + std::to_string(frame_));
+        sentStrike_ = SentStrike{t, gesture_->simEndIdx()};
+    } else {
+        std::cerr << "baize-drive: script line " << gestureVerb_.line << " (strike): " << gesture_->why() << "\n";
+        note("strike", "line " + std::to_string(gestureVerb_.line) + ": the strike failed: " + gesture_->why());
+        gestureFailed_ = true;
+    }
+    gesture_.reset();
+    return false;
 }
 
 // -- 5. the guest login ---------------------------------------------------------------------------

@@ -35,6 +35,8 @@
 #include "DriveOptions.h"
 #include "DriveScript.h"
 #include "FrameTimes.h"
+#include "StrikeGesture.h"
+#include "kit/InputEvent.h"
 
 #include <chrono>
 #include <deque>
@@ -84,11 +86,14 @@ private:
     static const char* verbName(const DriveAction& a);
     static const char* waitsFor(const DriveAction& a);
     void tableAction(const DriveAction& a);
-    // join and sit as the player does them: a press on the table list row's watch button
-    // (dragging the list's thumb first when the row is scrolled out of sight), a click on
-    // the table's sit button. One step per frame; true once the verb's last input is queued.
+    // join and sit as the player does them, through the drive's input road (headless or a
+    // real window): a press on the table list row's watch button (dragging the list's thumb
+    // first when the row is scrolled out of sight), a click on the table's sit button. One
+    // step per frame; true once the verb's last input is queued.
     bool pointerVerb(const DriveAction& a);
     bool joinStep(const DriveAction& a);
+    // Queues one left-button pointer event, as the player's mouse would give it.
+    void pointer(kit::InputEvent::Kind kind, double x, double y);
     bool sitStep(const DriveAction& a);
     void strike(const DriveAction& a);
     void offerGuestLogin(std::int64_t frame);
@@ -123,6 +128,14 @@ private:
         int simEndIdx = -1;
     };
     std::optional<SentStrike> sentStrike_;
+    // The strike being played with the pointer, and the verb it plays.
+    std::unique_ptr<StrikeGesture> gesture_;
+    DriveAction gestureVerb_{};
+    bool gestureFailed_ = false;
+    // The frame a wait verb began to count from.
+    std::optional<std::int64_t> waitStart_;
+    // Steps the strike being played; true while it still needs frames.
+    bool stepGesture();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;

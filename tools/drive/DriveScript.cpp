@@ -127,6 +127,7 @@ struct Verb {
     const char* name;
     DriveAction::Kind kind;
     int arguments;
+    int optional = 0;  // arguments that may follow
 };
 
 constexpr Verb verbs[] = {
@@ -136,10 +137,11 @@ constexpr Verb verbs[] = {
     {"wheel", DriveAction::Kind::Wheel, 1},      {"key", DriveAction::Kind::Key, 1},
     {"text", DriveAction::Kind::Text, 1},        {"resize", DriveAction::Kind::Resize, 2},
     {"png", DriveAction::Kind::Png, 1},          {"join", DriveAction::Kind::Join, 1},
-    {"sit", DriveAction::Kind::Sit, 1},          {"strike", DriveAction::Kind::Strike, 5},
+    {"sit", DriveAction::Kind::Sit, 1},          {"strike", DriveAction::Kind::Strike, 5, 1},
     {"start", DriveAction::Kind::Start, 0},      {"setup", DriveAction::Kind::Setup, 3},
     {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
-    {"hear", DriveAction::Kind::Hear, 1},
+    {"hear", DriveAction::Kind::Hear, 1},        {"aim", DriveAction::Kind::Aim, 2},
+    {"wait", DriveAction::Kind::Wait, 1},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -162,9 +164,12 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         return false;
     }
     a.kind = verb->kind;
-    if (static_cast<int>(words.size()) - 2 != verb->arguments) {
-        message = std::string(verb->name) + " takes " + std::to_string(verb->arguments) + " argument" +
-                  (verb->arguments == 1 ? "" : "s");
+    const int given = static_cast<int>(words.size()) - 2;
+    if (given < verb->arguments || given > verb->arguments + verb->optional) {
+        const int most = verb->arguments + verb->optional;
+        message = std::string(verb->name) + " takes " + std::to_string(verb->arguments) +
+                  (most > verb->arguments ? " or " + std::to_string(most) : std::string()) + " argument" +
+                  (most == 1 ? "" : "s");
         return false;
     }
     if (verb->arguments == 0) return true;
@@ -269,15 +274,36 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         }
         a.flag = first.text == "yes";
         return true;
-    case DriveAction::Kind::Strike: {
-        auto angle = decimal(first), power = decimal(words[3]), spinX = decimal(words[4]),
-             spinY = decimal(words[5]), raise = decimal(words[6]);
-        if (!angle || !power || !spinX || !spinY || !raise) {
-            message = "strike needs five finite numbers ANGLE POWER SPINX SPINY RAISE";
+    case DriveAction::Kind::Wait: {
+        auto frames = wholeNumber(first, 1, 1000000);
+        if (!frames) {
+            message = "wait needs a number of frames from 1 to 1000000";
             return false;
         }
+        a.frames = *frames;
+        return true;
+    }
+    case DriveAction::Kind::Aim:
+    case DriveAction::Kind::Strike: {
+        const bool strike = a.kind == DriveAction::Kind::Strike;
+        const Word zero{"0", false};
+        auto angle = decimal(first), power = decimal(words[3]), spinX = decimal(strike ? words[4] : zero),
+             spinY = decimal(strike ? words[5] : zero), raise = decimal(strike ? words[6] : zero);
+        if (!angle || !power || !spinX || !spinY || !raise) {
+            message = strike ? "strike needs five finite numbers ANGLE POWER SPINX SPINY RAISE"
+                             : "aim needs two finite numbers ANGLE POWER";
+            return false;
+        }
+        if (strike && words.size() == 8) {
+            auto pocket = wholeNumber(words[7], 0, 5);
+            if (!pocket) {
+                message = "strike's pocket must be 0 to 5";
+                return false;
+            }
+            a.pocket = static_cast<int>(*pocket);
+        }
         if (*power < 0 || *power > 100) {
-            message = "strike power must be from 0 to 100";
+            message = std::string(verb->name) + " power must be from 0 to 100";
             return false;
         }
         if (std::hypot(*spinX, *spinY) > DriveScript::maxSpin) {

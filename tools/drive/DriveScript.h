@@ -6,8 +6,8 @@
 //     FRAME rdown X Y     FRAME rup X Y       FRAME wheel DELTA  FRAME key CODE
 //     FRAME text "..."    FRAME resize W H    FRAME png FILE
 //     FRAME join TABLE    FRAME sit SEAT      FRAME start        FRAME answer yes|no
-//     FRAME setup GAMETYPE RACETO CALLSHOTS   FRAME strike ANGLE POWER SPINX SPINY RAISE
-//     FRAME quit         FRAME hear "..."
+//     FRAME setup GAMETYPE RACETO CALLSHOTS   FRAME strike ANGLE POWER SPINX SPINY RAISE [POCKET]
+//     FRAME quit         FRAME hear "..."      FRAME aim ANGLE POWER   FRAME wait FRAMES
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
@@ -26,20 +26,26 @@
 //                until the row shows (one step a frame);
 //   sit SEAT     takes seat 0 or 1 of the table the player is at: a click on the table's
 //                sit button once it shows (a bet or race-to then asks first);
-//                on a real window (--window) nobody can point, so both send their requests;
 //   start        presses the table's Start button;
 //   setup ...    confirms the table set-up with game type 0..3 (8-, 9-, 6-, 15-ball), race-to
 //                1..99 and call shots 0 or 1; the server takes it from the host alone;
 //   answer WORD  presses Yes or No on the open notice (the push-out questions among them);
-//   strike ...   plays the cue ball as the cue-ball close-up does once a shot is aimed: the
-//                shot clock stops and the strike goes to the server, and the ball moves when
-//                the server relays it back, as for any shot. ANGLE is the direction the cue
-//                ball is sent, in degrees clockwise from the table's +x (y down), any finite
-//                value; POWER 0..100 percent; SPINX and SPINY the cue tip's offset from the
-//                ball's centre (right and up positive) within the close-up's reach, a length
-//                of at most 0.5928; RAISE the cue's raise 0..0.8. The aim is exact: the
-//                strike carries no aiming error, so a script's shots land where they are aimed.
-//                The strike goes the moment the player may strike;
+//   strike ...   plays the cue ball with the pointer on the real widgets, as a player does
+//                with the pointer control: a press on the cue ball, moves to aim, a second
+//                press to set the shot, a drag on the power bar, a drag of the close-up's raise
+//                slider, and a press and release on the close-up at the tip's place (a shot
+//                aimed before is cancelled first with a right press). ANGLE is the direction
+//                the cue ball is sent, in degrees clockwise from the table's +x (y down), any
+//                finite value; POWER 0..100 percent; SPINX and SPINY the cue tip's offset from
+//                the ball's centre (right and up positive) within the close-up's reach, a
+//                length of at most 0.5928; RAISE the cue's raise 0..0.8; POCKET, at a table
+//                with call shots, the pocket 0..5 pressed on its marker once the shot is set
+//                (top left, top middle, top right, bottom right, bottom middle, bottom left).
+//                The strike goes the moment the player may strike; a step that does not take
+//                (the phase, the power, the raise, the tip) fails the run, naming it. The
+//                server's aiming error moves the shot unless it runs with --exact-shots;
+//   aim ...      the same up to the power, then leaves the shot set (the others see the cue);
+//   wait FRAMES  lets that many frames pass before the next table verb;
 //   quit         ends the run (exit code 0) once a game has run at the player's table and
 //                the match is over, the balls at rest;
 //   hear "..."   waits until a line the client writes through its trace (a message it took,
@@ -59,7 +65,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
@@ -75,6 +81,8 @@ struct DriveAction {
     bool flag = false;           // setup: call shots; answer: yes
     // strike: direction (degrees), power (percent), cue tip offset and raise
     double angle = 0, power = 0, spinX = 0, spinY = 0, raise = 0;
+    int pocket = -1;           // strike: the called pocket, -1 none
+    std::int64_t frames = 0;   // wait
 };
 
 class DriveScript {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class TimedBackend : public kit::Backend {
 public:
@@ -21,7 +22,17 @@ public:
     std::string lastError() const override { return inner_->lastError(); }
     void windowSize(int& width, int& height) const override { inner_->windowSize(width, height); }
     std::int64_t clockMs() override { return inner_->clockMs(); }
-    void poll(std::vector<kit::InputEvent>& out) override { inner_->poll(out); }
+    // Input the drive plays as a player would, after the window's own in each frame: the same
+    // road on the headless backend and on a real window.
+    void inject(kit::InputEvent e) { injected_.push_back(std::move(e)); }
+    void poll(std::vector<kit::InputEvent>& out) override {
+        inner_->poll(out);
+        for (kit::InputEvent& e : injected_) {
+            e.timeMs = inner_->clockMs();
+            out.push_back(std::move(e));
+        }
+        injected_.clear();
+    }
     void present(cairo_surface_t* frame) override {
         const auto begin = Clock::now();
         inner_->present(frame);
@@ -56,5 +67,6 @@ private:
     }
 
     std::unique_ptr<kit::Backend> inner_;
+    std::vector<kit::InputEvent> injected_;
     double presentMs_ = 0, paceMs_ = 0;
 };

@@ -1,0 +1,285 @@
+// CPowerBar: layout, the press and the drag, power into aim point, the fill and the label.
+#include "aim/CPowerBar.h"
+
+#include "aim/AimContext.h"
+#include "aim/Cue.h"
+#include "aim/MouseCtrl.h"
+#include "base/NumberText.h"
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Shape.h"
+#include "kit/TextField.h"
+#include "kit/Trace.h"
+#include "sim/Ball.h"
+#include "ui/CControlsHelper.h"
+#include "view/AssetPicture.h"
+#include "view/FontEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTop = 40;            // the bar and its background sit this far down
+constexpr double kPressOrigin = 80;    // a press is measured from here (the two 40s)
+constexpr double kFullPowerUnits = 4000;
+
+std::string numberText(double v) {
+    return std::to_string(static_cast<long long>(v));
+}
+
+} // namespace
+
+CPowerBar::CPowerBar() {
+    setX(0);
+    setY(kTop);
+    bmp = AssetPicture("CPowerBar", "img/powerbar.png");
+    PowerBarImg = kit::Sprite::create();
+    PowerBarImg->addChild(bmp);
+
+    // Nearly invisible, but it takes the presses beside the narrow bar as well.
+    dummyBg = kit::Sprite::create();
+    kit::Graphics& g = dummyBg->graphics();
+    g.beginFill(0x000000);
+    g.drawRect(0, 0, static_cast<int>(Main::gameScaleX * 32), 336);
+    g.endFill();
+    dummyBg->setAlpha(0.01);
+    addChild(dummyBg);
+
+    PowerBarBg = kit::Sprite::create();
+    PowerBarBg->addChild(kit::Bitmap::create(kit::BitmapData::create(19, 256, false, 0xFF222222)));
+    PowerBarBg->setX(9 + 4);
+    PowerBarBg->setY(kTop);
+    PowerBarBg->setAlpha(0.6);
+    addChild(PowerBarBg);
+
+    PowerBarImg->setX(9 + 4);
+    PowerBarImg->setY(kTop);
+    addChild(PowerBarImg);
+
+    _width = _height = PowerBarBg->height();
+
+    // Kept in the list (masks are never drawn) so it follows the bar wherever the table view
+    // lies on the stage.
+    maskRect = kit::Shape::create();
+    addChild(maskRect);
+
+    _fntSize = 16;
+    format.font = "Garrison ExtraBold Sans BOLD";
+    if (kit::Assets::exists(FontEngine::GARRISON_FONT)) format.font = kit::Assets::getFont(FontEngine::GARRISON_FONT).fontName;
+    format.color = 0xFFFFFF;
+    format.size = _fntSize;
+    pbarText = kit::TextField::create();
+    pbarText->setDefaultTextFormat(format);
+    pbarText->setEmbedFonts(true);
+    pbarText->setHtmlText(LabelText(0));
+    pbarText->setWidth(200);
+    pbarText->setHeight(19);
+    pbarText->setRotation(-90);  // reads upwards
+    pbarText->setBackground(false);
+    pbarText->setMouseEnabled(false);
+    pbarText->setSelectable(false);
+    disp = kit::Sprite::create();
+    disp->setMouseEnabled(false);
+    disp->setMouseChildren(false);
+    disp->setX(21);
+    disp->setY(240);
+    disp->addChild(pbarText);
+    addChild(disp);
+
+    PowerBarBg->setAlpha(0.6);
+    pbarText->setAlpha(1);
+    powerPercent = 0;
+    UpdatePower();
+    UpdatePowerBar();
+    bLeft = false;
+}
+
+CPowerBar::~CPowerBar() = default;
+
+// ---------------------------------------------------------------------------------------------
+// The pure rules
+// ---------------------------------------------------------------------------------------------
+
+double CPowerBar::PowerAt(double y, double height) {
+    if (!(height > 0) || std::isnan(y)) return 0;
+    const double e = std::min(height, std::max(0.0, y));
+    return (height - e) / height * 100;
+}
+
+std::string CPowerBar::LabelText(double power) {
+    return "SHOT POWER " + numberText(std::floor(power + 0.5)) + "%";
+}
+
+int CPowerBar::WantedSelect() { return Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE ? 1 : 2; }
+
+// ---------------------------------------------------------------------------------------------
+// Listeners, the press and the drag
+// ---------------------------------------------------------------------------------------------
+
+void CPowerBar::AddEventListeners() {
+    if (bAddedEventListeres) return;
+    addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CPowerBar::OnMouseDown);
+    setButtonMode(true);
+    bAddedEventListeres = true;
+}
+
+void CPowerBar::RemoveEventListeners() {
+    if (!bAddedEventListeres) return;
+    removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CPowerBar::OnMouseDown);
+    setButtonMode(false);
+    bAddedEventListeres = false;
+}
+
+void CPowerBar::OnMouseDown(kit::MouseEvent& e) {
+    TableViewCtrl* view = aim::tableView();
+    const Cue* cue = view ? view->cue.get() : nullptr;
+    if (!cue || cue->select != WantedSelect()) {
+        // Outside its phase the bar is just more of the table.
+        const kit::Point p = aim::stagePointer();
+        if (view && view->mouseCtrl) view->mouseCtrl->Click(p.x, p.y);
+        return;
+    }
+    g_mouseDown = true;
+    if (view->controlsHelper) view->controlsHelper->OnMouseMove();
+    const double origin = _bFullScreen ? kPressOrigin * Main::_scaleFactor : kPressOrigin;
+    setFromHeight(e.stageY - origin);
+    UpdatePowerBar();
+}
+
+void CPowerBar::ProcessTriggered() {
+    if (!g_mouseDown || !aim::onTurn()) return;
+    const TableViewCtrl* view = aim::tableView();
+    if (!view || !view->cue || view->cue->select != WantedSelect()) return;
+    setFromHeight(aim::stagePointer().y - PowerBarBg->y() - y());
+}
+
+void CPowerBar::setFromHeight(double y) {
+    powerPercent = PowerAt(y, _height);
+    UpdatePower();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Power into aim point
+// ---------------------------------------------------------------------------------------------
+
+void CPowerBar::UpdatePower() {
+    if (powerPercent == 0) powerPercent = 0.1;
+    TableViewCtrl* view = aim::tableView();
+    Cue* cue = view ? view->cue.get() : nullptr;
+    if (!cue || cue->ball_select == -1) return;
+    Console* console = aim::console();
+    const Ball* ball = console ? console->ball(cue->ball_select) : nullptr;
+    CScreenDisplay* sd = aim::screenDisplay();
+    if (!ball || !sd) {
+        KIT_TRACE("CPowerBar", "UpdatePower", "no ball at index " + std::to_string(cue->ball_select));
+        return;
+    }
+    if (!std::isfinite(powerPercent) || !std::isfinite(sd->_lMouseX) || !std::isfinite(sd->_lMouseY)) {
+        KIT_TRACE("CPowerBar", "UpdatePower", "a power or aim point that is not a number is ignored");
+        return;
+    }
+    const double gx = aim::gameX(), gy = aim::gameY();
+    const kit::Vector3D spos(ball->m_P.x, ball->m_P.y, 0);
+    const kit::Vector3D p2((sd->_lMouseX - gx) * Main::ScreenToVPTableWidth,
+                           (sd->_lMouseY - gy) * Main::ScreenToVPTableHeight, 0);
+    kit::Vector3D dir(p2.x - spos.x, p2.y - spos.y, 0);
+    dir.normalize();  // a zero vector stays zero: the aim point then falls on the ball
+    const double d = powerPercent / 100 * kFullPowerUnits;
+    const double X = (spos.x + d * dir.x) * Main::VPToScreenTableWidth + gx;
+    const double Y = (spos.y + d * dir.y) * Main::VPToScreenTableHeight + gy;
+    sd->_lMouseX = X;
+    sd->_lMouseY = Y;
+    sd->SetPowerDistance(powerPercent);
+    cue->UpdateCue(X, Y, false, true);
+    if (cue->select == 2 && console) console->TestBall(X, Y, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and layout
+// ---------------------------------------------------------------------------------------------
+
+void CPowerBar::UpdatePowerBar() {
+    if (!(powerPercent >= 0 && powerPercent <= 100)) return;
+    y1 = powerPercent / 100 * _height;
+    kit::Graphics& g = maskRect->graphics();
+    g.clear();
+    g.beginFill(0xFFFFFF);
+    g.drawRect(0, 0, _width, y1 + 1);
+    g.endFill();
+    maskRect->setX(PowerBarImg->x());
+    maskRect->setY(PowerBarImg->y() + _height - maskRect->height());
+    PowerBarImg->setMask(maskRect);
+    pbarText->setHtmlText(LabelText(powerPercent));
+}
+
+void CPowerBar::Process(bool simulating) {
+    if (simulating) return;
+    if (powerPercent == 0 && bActive) {
+        PowerBarBg->setAlpha(0.6);
+        pbarText->setAlpha(0.4);
+        bActive = false;
+        UpdatePowerBar();
+    } else if (powerPercent != 0 && !bActive) {
+        PowerBarBg->setAlpha(0.6);
+        pbarText->setAlpha(0.95);
+        bActive = true;
+        UpdatePowerBar();
+    }
+}
+
+void CPowerBar::SetLabelAlpha(double alpha) { pbarText->setAlpha(alpha); }
+
+void CPowerBar::applyFontSize() {
+    format.size = _fntSize;
+    pbarText->setTextFormat(format);
+    pbarText->setDefaultTextFormat(format);
+}
+
+void CPowerBar::SetPositionLeft(bool left) {
+    const double s = Main::_scaleFactor;
+    bLeft = left;
+    KIT_TRACE("CPowerBar", "SetPositionLeft",
+              "------------------ SetPositionLeft Main._scaleFactor: " + NumberText::realToText(s));
+    dummyBg->setScaleX(s);
+    dummyBg->setScaleY(s);
+    for (kit::Sprite* part : {PowerBarBg.get(), PowerBarImg.get()}) {
+        part->setScaleX(1.2 * s);
+        part->setScaleY(s);
+    }
+    if (left) {
+        setX(0);
+        PowerBarBg->setX(0);
+    } else {
+        setX(Main::_tableWidth - dummyBg->width());
+        KIT_TRACE("CPowerBar", "SetPositionLeft",
+                  "------------------ SetPositionLeft resize, x: " + NumberText::realToText(x()) +
+                      ", dummyBg.width: " + NumberText::realToText(dummyBg->width()) +
+                      ", PowerBarBg.width: " + NumberText::realToText(PowerBarBg->width()));
+        PowerBarBg->setX(dummyBg->width() - PowerBarBg->width());
+    }
+    setY(kTop * s);
+    PowerBarBg->setY(kTop * s);
+    dummyBg->setX(0);
+    dummyBg->setY(PowerBarBg->y() - kTop * s);
+    _fntSize = static_cast<int>(17 * s);
+    pbarText->setWidth(200 * s);
+    pbarText->setHeight(19 * s);
+    disp->setX(left ? 5 * s : PowerBarBg->x() + 5 * Main::gameScaleX);
+    disp->setY(245 * s);
+    PowerBarImg->setX(PowerBarBg->x());
+    PowerBarImg->setY(PowerBarBg->y());
+    _width = _height = PowerBarBg->height();
+    applyFontSize();
+    UpdatePowerBar();
+}
+
+void CPowerBar::Resize(double tableViewWidth, double tableViewHeight, bool fullScreen) {
+    (void)tableViewWidth;
+    (void)tableViewHeight;
+    _fntSize = static_cast<int>(17 * Main::_scaleFactor);
+    applyFontSize();
+    _bFullScreen = fullScreen;
+    SetPositionLeft(bLeft);
+}

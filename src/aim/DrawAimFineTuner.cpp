@@ -1,0 +1,155 @@
+// DrawAimFineTuner: the track and the knob, the grab, the turn, the fade.
+#include "aim/DrawAimFineTuner.h"
+
+#include "aim/AimContext.h"
+#include "aim/Cue.h"
+#include "aim/MouseCtrl.h"
+#include "kit/Geom.h"
+#include "kit/Trace.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kFadeFrames = 60;
+
+int cueSelect() {
+    const TableViewCtrl* view = aim::tableView();
+    return view && view->cue ? view->cue->select : -1;
+}
+
+} // namespace
+
+DrawAimFineTuner::DrawAimFineTuner() {
+    const double g = Main::gameScale;
+    bFineTunerOn = false;
+    bMouseOver = true;
+    finetuner_bg = kit::Sprite::create();
+    kit::Graphics& tg = finetuner_bg->graphics();
+    tg.beginFill(0x000000, 0.2);
+    tg.drawRoundRect(0, 0, 20 * g, 140 * g, 5, 5);
+    tg.endFill();
+    addChild(finetuner_bg);
+    spr = kit::Sprite::create();
+    kit::Graphics& kg = spr->graphics();
+    kg.beginFill(0xFFFFFF, 0.3);
+    kg.drawRoundRect(0, 0, 18 * g, 40 * g, 4, 4);
+    kg.endFill();
+    spr->setButtonMode(true);
+    addChild(spr);
+    Reset();
+    AddEventListeners();
+    setAlpha(0);
+    _fadeDelay = kFadeFrames;
+}
+
+DrawAimFineTuner::~DrawAimFineTuner() = default;
+
+void DrawAimFineTuner::AddEventListeners() {
+    spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawAimFineTuner::OnAimFineTunerGrab);
+    addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawAimFineTuner::OnMouseDown);
+    addEventListener(kit::MouseEvent::MOUSE_OVER, this, &DrawAimFineTuner::OnMouseOver);
+    addEventListener(kit::MouseEvent::MOUSE_OUT, this, &DrawAimFineTuner::OnMouseOut);
+    spr->setButtonMode(true);
+}
+
+void DrawAimFineTuner::RemoveEventListeners() {
+    spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawAimFineTuner::OnAimFineTunerGrab);
+    removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawAimFineTuner::OnMouseDown);
+    removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &DrawAimFineTuner::OnMouseOver);
+    removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &DrawAimFineTuner::OnMouseOut);
+    spr->setButtonMode(false);
+}
+
+void DrawAimFineTuner::OnAimFineTunerGrab(kit::MouseEvent&) {
+    if (cueSelect() != 2) return;
+    // Vertical only: a zero-width box fixes x.
+    const double trackH = finetuner_bg->height(), knobH = spr->height();
+    spr->startDrag(false, kit::Rectangle(fineTunerXPos - spr->width() * 0.5, 1, 0, trackH - 2 - knobH));
+    bFineTunerOn = true;
+}
+
+void DrawAimFineTuner::OnAimFineTunerRelease() {
+    spr->stopDrag();
+    bFineTunerOn = false;
+}
+
+void DrawAimFineTuner::OnMouseDown(kit::MouseEvent&) {
+    if (cueSelect() == 2) return;
+    // Before the shot is set the tuner is just more of the table.
+    TableViewCtrl* view = aim::tableView();
+    const kit::Point p = aim::stagePointer();
+    if (view && view->mouseCtrl) view->mouseCtrl->Click(p.x, p.y);
+}
+
+void DrawAimFineTuner::OnMouseOver(kit::MouseEvent&) { bMouseOver = true; }
+
+void DrawAimFineTuner::OnMouseOut(kit::MouseEvent&) { bMouseOver = false; }
+
+double DrawAimFineTuner::TurnDegrees(double offset, double trackHeight, double knobHeight) {
+    double m = trackHeight * 0.5 - knobHeight;
+    if (m == 0 || !std::isfinite(offset) || !std::isfinite(m)) return 0;
+    if (offset < 0) m = -m;
+    const double v = offset * std::pow(offset / m + 1, 0.4);
+    const double a = (v / 75) * (v / 75);
+    return v < 0 ? -a : a;
+}
+
+void DrawAimFineTuner::Turn(double cx, double cy, double x, double y, double degrees, double& outX, double& outY) {
+    const double e = degrees * DEG2RAD;
+    const double dx = x - cx, dy = y - cy;
+    outX = cx + dx * std::cos(e) + dy * std::sin(e);
+    outY = cy + dy * std::cos(e) - dx * std::sin(e);
+}
+
+void DrawAimFineTuner::ProcessTriggered() {
+    if (Main::g_bContrlType != Main::CONTROL_TYPE_PC || !bFineTunerOn) return;
+    TableViewCtrl* view = aim::tableView();
+    Cue* cue = view ? view->cue.get() : nullptr;
+    if (!cue) return;
+    const double trackH = finetuner_bg->height(), knobH = spr->height();
+    const double f = spr->y() + knobH * 0.5 - trackH * 0.5;
+    // Always from the aim as it was set: the turn depends only on where the knob is.
+    double X = 0, Y = 0;
+    Turn(cue->spos.x, cue->spos.y, cue->epos_orig.x, cue->epos_orig.y, TurnDegrees(f, trackH, knobH), X, Y);
+    if (!std::isfinite(X) || !std::isfinite(Y)) {
+        KIT_TRACE("DrawAimFineTuner", "ProcessTriggered", "an aim point that is not a number is ignored");
+        return;
+    }
+    cue->UpdateCue(X, Y, false, false);
+    if (Console* console = aim::console()) console->TestBall(X, Y, true);
+    if (CScreenDisplay* sd = aim::screenDisplay()) {
+        sd->_lMouseX = X;
+        sd->_lMouseY = Y;
+    }
+}
+
+void DrawAimFineTuner::ProcessEnterFrame() {
+    if (bMouseOver || bFineTunerOn) {
+        if (alpha() < 1)
+            setAlpha(alpha() + 0.1);
+        else
+            _fadeDelay = kFadeFrames;
+        return;
+    }
+    if (_fadeDelay > 0) {
+        --_fadeDelay;
+        return;
+    }
+    if (alpha() > 0) setAlpha(alpha() - 0.05);
+    if (alpha() <= 0)
+        if (TableViewCtrl* view = aim::tableView())
+            if (view->drawAimFineTuner.get() == this) view->ShowFineTuner(false);
+}
+
+void DrawAimFineTuner::Reset() {
+    fineTunerXPos = finetuner_bg->width() * 0.5;
+    fineTunerYPos = finetuner_bg->height() * 0.5;
+    spr->setX(fineTunerXPos - spr->width() * 0.5);
+    spr->setY(fineTunerYPos - spr->height() * 0.5);
+}
+
+void DrawAimFineTuner::Resize() {
+    setX(15);
+    setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
+}

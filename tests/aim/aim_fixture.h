@@ -1,0 +1,115 @@
+#pragma once
+// AimFixture: a whole client seated in seat 0 of a started 8-ball game against Bob, on its
+// turn with the balls at rest and the pointer control in force, with the test as the server.
+// Input goes through the headless backend and the kit's router; helpers find the widgets on
+// the stage.
+#include "support/flow_fixture.h"
+
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "aim/DrawMiniCam.h"
+#include "aim/DrawSightLine.h"
+#include "aim/MouseCtrl.h"
+#include "app/CScreenDisplay.h"
+#include "app/Main.h"
+#include "game/CGameCtrl.h"
+#include "game/TableViewCtrl.h"
+#include "proto/FrameCodec.h"
+#include "proto/GameMessages.h"
+#include "proto/MessageIds.h"
+#include "proto/RoomMessages.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "ui/CCommonCtrl.h"
+#include "view/FontEngine.h"
+
+#include <cmath>
+#include <vector>
+
+namespace aimtest {
+
+using namespace flowtest;
+
+class AimFixture : public FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        joinAsSeat(0, 1);
+        startGame(5, true);
+        frames(2);
+        Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+        MouseCtrl::gHelpCount = 2;
+        // Idle, no ball chosen: the next shot starts with a press on the cue ball.
+        tableView().mouseCtrl->ResetClick();
+        step();
+        sent();
+    }
+
+public:
+    Cue& cue() { return *tableView().cue; }
+    DrawMiniCam& cam() { return *tableView().drawMiniCam; }
+    CPowerBar& bar() { return *tableView().powerBar; }
+    CScreenDisplay& screen() { return *Main::commonCtrl->screenDisplay; }
+
+    // A ball's centre on the stage.
+    kit::Point ballAt(int idx) {
+        const Ball& b = *console().ball(idx);
+        return tableView().display()->localToGlobal(
+            {b.m_P.x * Main::VPToScreenTableWidth, b.m_P.y * Main::VPToScreenTableHeight});
+    }
+    // The close-up picture's centre on the stage.
+    kit::Point camCentre() { return cam().localToGlobal({cam()._width / 2, cam()._height / 2}); }
+
+    void move(double x, double y) {
+        backend().move(x, y);
+        step();
+    }
+    void press(double x, double y) {
+        backend().move(x, y);
+        backend().press();
+        backend().release();
+        step();
+    }
+    void rightPress() {
+        backend().press(kit::MouseButton::Right);
+        backend().release(kit::MouseButton::Right);
+        step();
+    }
+    void wheel(double notches) {
+        backend().wheel(notches);
+        step();
+    }
+
+    // Chooses the cue ball and aims with the pointer `dx`, `dy` pixels from it (the aim point
+    // mirrored behind it), moving twice so the cue measures from where it now lies.
+    void aim(double dx, double dy) {
+        const kit::Point b = ballAt(0);
+        press(b.x, b.y);
+        move(b.x + dx + 1, b.y + dy);
+        move(b.x + dx, b.y + dy);
+    }
+    // Aims and sets the shot with a second press where the pointer is.
+    void setShot(double dx = 60, double dy = 0) {
+        aim(dx, dy);
+        const kit::Point b = ballAt(0);
+        press(b.x + dx, b.y + dy);
+    }
+
+    // The messages of one id the client sent since the last call.
+    template <class Body>
+    std::vector<Body> sentOf(std::int32_t id) {
+        std::vector<Body> out;
+        for (const Bytes& p : sent()) {
+            MyByteArray m(p);
+            if (proto::Header::Read(m).id == id) out.push_back(Body::Read(m));
+        }
+        return out;
+    }
+    int countSent(std::int32_t id) {
+        int n = 0;
+        for (std::int32_t i : sentIds()) n += i == id;
+        return n;
+    }
+};
+
+} // namespace aimtest

@@ -1,0 +1,201 @@
+#include "StrikeGesture.h"
+
+#include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "aim/DrawMiniCam.h"
+#include "app/Main.h"
+#include "game/CGameCtrl.h"
+#include "game/CTableCtrl.h"
+#include "game/TableViewCtrl.h"
+#include "kit/Scheduler.h"
+#include "sim/Console.h"
+#include "view/DrawTable.h"
+#include "ui/CCommonCtrl.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+// The aiming distance before the power is set: far enough for the second press to count
+// (1 % is 40 table units), near enough to stay on the table.
+constexpr double kAimReach = 100;
+constexpr double kClose = 1e-6;
+
+TableViewCtrl* view() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+
+std::string number(double v) {
+    std::ostringstream s;
+    s.precision(10);
+    s << v;
+    return s.str();
+}
+
+// Where a press on the power bar gives that power. The bar measures a press from 80 pixels
+// (times the table's scale) down the stage, over its 256 scaled pixels, top 100 %; its hit
+// area starts at its own left edge.
+double barPressY(double percent) {
+    const double s = Main::_scaleFactor;
+    return 80 * s + 256 * s * (1 - percent / 100);
+}
+double barPressX(const CPowerBar& bar) { return bar.localToGlobal({4 * Main::_scaleFactor, 0}).x; }
+
+void moveTo(const std::function<void(kit::InputEvent)>& input, double x, double y) {
+    input(kit::InputEvent::mouseMove(x, y));
+}
+
+void pressAt(const std::function<void(kit::InputEvent)>& input, double x, double y, bool release = true,
+             kit::MouseButton button = kit::MouseButton::Left) {
+    input(kit::InputEvent::mouseMove(x, y));
+    input(kit::InputEvent::mouseButton(true, button, x, y));
+    if (release) input(kit::InputEvent::mouseButton(false, button, x, y));
+}
+
+} // namespace
+
+StrikeGesture::Status StrikeGesture::fail(const std::string& why) {
+    why_ = why;
+    return Status::Failed;
+}
+
+StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEvent)>& input) {
+    TableViewCtrl* v = view();
+    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    const Ball* cueBall = console ? console->ball(0) : nullptr;
+    if (!v || !v->cue || !v->drawMiniCam || !v->powerBar || !v->display() || !cueBall)
+        return fail("the table screen has no cue, close-up, power bar or cue ball");
+    Cue& cue = *v->cue;
+    DrawMiniCam& cam = *v->drawMiniCam;
+    kit::Sprite& table = *v->display();
+    const kit::Point ball = table.localToGlobal(
+        {cueBall->m_P.x * Main::VPToScreenTableWidth, cueBall->m_P.y * Main::VPToScreenTableHeight});
+    const std::string phase = "phase " + std::to_string(cue.select) + ", ball " + std::to_string(cue.ball_select);
+
+    switch (stage_) {
+    case Stage::Begin:
+        // A shot aimed or set before is given up first, with a right press, as a player would.
+        if (cue.select == 1 || cue.select == 2) {
+            if (++resets_ > 2) return fail("the aim could not be cancelled: " + phase);
+            const kit::Point p = kit::Scheduler::instance().pointer();
+            pressAt(input, p.x, p.y, true, kit::MouseButton::Right);
+            return Status::Working;
+        }
+        if (cue.select != 0) return fail("the cue is not ready for a new shot: " + phase);
+        pressAt(input, ball.x, ball.y);
+        stage_ = Stage::PickBall;
+        return Status::Working;
+
+    case Stage::PickBall: {
+        if (cue.select != 1 || cue.ball_select != 0) return fail("the press on the cue ball did not start the aim: " + phase);
+        // The pointer on the shot line past the ball: the aim point is its mirror behind it.
+        const double a = shot_.angle * std::numbers::pi / 180;
+        px_ = ball.x + std::cos(a) * kAimReach * Main::VPToScreenTableWidth;
+        py_ = ball.y + std::sin(a) * kAimReach * Main::VPToScreenTableHeight;
+        // The first move after the pick may still measure from the ball's old place; the
+        // later ones from where the cue now lies.
+        moveTo(input, px_ + 1, py_);
+        moveTo(input, px_, py_ + 1);
+        moveTo(input, px_, py_);
+        stage_ = Stage::Aim;
+        return Status::Working;
+    }
+
+    case Stage::Aim:
+        if (cue.select != 1) return fail("the aim was lost: " + phase);
+        if (v->powerBar->powerPercent < 1)
+            return fail("the aim's power is " + number(v->powerBar->powerPercent) + " %, too little to set the shot");
+        pressAt(input, px_, py_);
+        stage_ = Stage::SetShot;
+        return Status::Working;
+
+    case Stage::SetShot: {
+        if (cue.select != 2) return fail("the second press did not set the shot: " + phase);
+        // Press low on the bar, then drag to the power's height.
+        const double x = barPressX(*v->powerBar);
+        input(kit::InputEvent::mouseMove(x, barPressY(10)));
+        input(kit::InputEvent::mouseButton(true, kit::MouseButton::Left, x, barPressY(10)));
+        moveTo(input, x, barPressY((10 + shot_.power) / 2));
+        moveTo(input, x, barPressY(shot_.power));
+        input(kit::InputEvent::mouseButton(false, kit::MouseButton::Left, x, barPressY(shot_.power)));
+        stage_ = Stage::Power;
+        return Status::Working;
+    }
+
+    case Stage::Power: {
+        if (cue.select != 2) return fail("the power bar lost the set shot: " + phase);
+        // The bar never leaves the power at 0: a press at its foot gives a tenth of a percent.
+        if (std::fabs(cue.cuePower - std::max(shot_.power, 0.1)) > kClose)
+            return fail("the power bar gave " + number(cue.cuePower) + " %, not " + number(shot_.power));
+        if (shot_.setOnly) {
+            stage_ = Stage::Sent;
+            return Status::Done;
+        }
+        if (shot_.pocket >= 0) {
+            CCallShots* calls = v->drawTable ? v->drawTable->callShotsCtrl.get() : nullptr;
+            if (!calls || !calls->_bCallShots) return fail("the table calls no shots: pocket " + std::to_string(shot_.pocket) + " cannot be called");
+            const kit::Point at = calls->MarkerOnStage(shot_.pocket);
+            pressAt(input, at.x, at.y);
+        }
+        stage_ = Stage::Call;
+        return Status::Working;
+    }
+
+    case Stage::Call: {
+        if (shot_.pocket >= 0) {
+            const CCallShots* calls = v->drawTable ? v->drawTable->callShotsCtrl.get() : nullptr;
+            if (!calls || calls->_pocketIdx != shot_.pocket)
+                return fail("the press on pocket " + std::to_string(shot_.pocket) + "'s marker called " +
+                            (calls ? std::to_string(calls->_pocketIdx) : std::string("nothing")));
+        }
+        if (shot_.raise > 0) {
+            kit::Sprite& slider = cam.slider();
+            const double h = cam.picture().height(), sh = slider.height();
+            const double targetY = h - sh - shot_.raise * (h - sh);
+            const kit::Point grip = slider.localToGlobal({slider.width() / 2, sh / 2});
+            const double dy = targetY - slider.y();
+            input(kit::InputEvent::mouseMove(grip.x, grip.y));
+            input(kit::InputEvent::mouseButton(true, kit::MouseButton::Left, grip.x, grip.y));
+            moveTo(input, grip.x, grip.y + dy / 2);
+            moveTo(input, grip.x, grip.y + dy);
+            input(kit::InputEvent::mouseButton(false, kit::MouseButton::Left, grip.x, grip.y + dy));
+        }
+        stage_ = Stage::Raise;
+        return Status::Working;
+    }
+
+    case Stage::Raise: {
+        // The tip's place on the picture: the offset in half-widths of the picture, over 0.78.
+        kit::Sprite& pic = cam.picture();
+        const double w = cam._width, h = cam._height;
+        const kit::Point centre = cam.localToGlobal({pic.x() + w / 2, pic.y() + h / 2});
+        px_ = centre.x + shot_.spinX / 0.78 * (w / 2);
+        py_ = centre.y - shot_.spinY / 0.78 * (h / 2);
+        moveTo(input, px_ + 1, py_);
+        moveTo(input, px_, py_);
+        stage_ = Stage::Tip;
+        return Status::Working;
+    }
+
+    case Stage::Tip:
+        if (std::fabs(cam.m_cuetip.z - shot_.raise) > kClose)
+            return fail("the raise is " + number(cam.m_cuetip.z) + ", not " + number(shot_.raise));
+        if (!cam.bMouseOver) return fail("the pointer is not over the close-up");
+        if (std::fabs(cam.m_cuetip.x - shot_.spinX) > kClose || std::fabs(cam.m_cuetip.y - shot_.spinY) > kClose)
+            return fail("the tip is at " + number(cam.m_cuetip.x) + ", " + number(cam.m_cuetip.y) + ", not " +
+                        number(shot_.spinX) + ", " + number(shot_.spinY));
+        simEndIdx_ = Main::tableCtrl && Main::commonCtrl ? Main::tableCtrl->GetSimEndIdx(Main::commonCtrl->myTableIdx) : -1;
+        pressAt(input, px_, py_);
+        stage_ = Stage::Strike;
+        return Status::Working;
+
+    case Stage::Strike:
+        if (cue.select != 3 || cue.ball_select != -1) return fail("the press on the close-up did not strike: " + phase);
+        stage_ = Stage::Sent;
+        return Status::Done;
+
+    case Stage::Sent: return Status::Done;
+    }
+    return Status::Working;
+}
