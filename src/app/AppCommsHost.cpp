@@ -14,6 +14,7 @@
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CPlayerList.h"
 #include "proto/GameMessages.h"
+#include "session/CSession.h"
 #include "session/Profile.h"
 #include "sim/Console.h"
 #include "ui/CButton.h"
@@ -28,6 +29,11 @@ AppCommsHost& AppCommsHost::instance() {
 }
 
 // -- the local player and the program's objects ------------------------------------------------
+
+// The login session's type: -1 before any login road ran (no connection is made then).
+int AppCommsHost::GetMyLoginType() {
+    return Main::commonCtrl && Main::commonCtrl->sessionCtrl ? Main::commonCtrl->sessionCtrl->GetMyLoginType() : 0;
+}
 
 AppCommsHost::LoginDetails AppCommsHost::Login() {
     const auto profile = Main::fbProfileData;

@@ -18,6 +18,8 @@
 #include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CPlayerList.h"
+#include "session/CCommunityTab.h"
+#include "session/CSession.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "view/DrawTable.h"
@@ -32,6 +34,12 @@ CCommonCtrl::CCommonCtrl() {
     playerList = std::make_shared<CPlayerList>();
     addChild(playerList);
     mConnectCtrl = std::make_shared<CConnectCtrl>();
+    sessionCtrl = std::make_shared<CSession>();
+    addChild(sessionCtrl);
+    communityTab = std::make_shared<CCommunityTab>(120, 20 * Main::gameScaleY);
+    communityTab->setX(6);
+    communityTab->setY(playerList->y() - communityTab->height());
+    addChild(communityTab);
     colorPicker = std::make_shared<CColorPicker>();
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
     sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
@@ -56,6 +64,19 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
 }
 
 void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {}
+
+void CCommonCtrl::CreateCommunityTab() {
+    DestroyCommunityTab();
+    communityTab = std::make_shared<CCommunityTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    communityTab->setX(6);
+    communityTab->setY(playerList->y() - communityTab->height());
+    addChild(communityTab);
+}
+
+void CCommonCtrl::DestroyCommunityTab() {
+    if (communityTab && communityTab->parent() == this) removeChild(communityTab);
+    communityTab.reset();
+}
 
 void CCommonCtrl::Process() {
     if (screenDisplay) screenDisplay->Process();

@@ -74,6 +74,12 @@ public:
         // came to rest (the clients' clock plus a grace), and the server sends the time-up the
         // shooter's client did not. 0: the server keeps no clock.
         std::int64_t shotClockMs = 0;
+        // The member road (login type 3): with a token set, a type-3 login is answered with
+        // login type 3 and waits; the redirect page (MemberRedirect) then hands the waiting
+        // connection this token for the member memberUid, whose type-1 login is accepted
+        // from then on. Empty: type-3 logins are refused. The token is never logged.
+        std::string memberToken;
+        std::string memberUid = "100001";
         // Milliseconds on a clock that never goes back; the server's clock, never a client's.
         std::function<std::int64_t()> now;
     };
@@ -125,6 +131,10 @@ public:
         bool serverCalledTime = false;
     };
     const Table& table(int idx) const { return tables_.at(static_cast<std::size_t>(idx)); }
+    // The service's redirect page after a member signed in: `state` is "idx$host$port" as the
+    // client put it in the sign-in dialog. The connection whose type-3 login of that user index
+    // is waiting gets the access token (211). False, with `why`, when none waits for it.
+    bool MemberRedirect(const std::string& state, std::string& why);
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
     // The bytes a connection's frame reader holds for a frame not yet whole.
@@ -230,4 +240,6 @@ private:
     int nextUserIdx_ = 1;
     int nextGuest_ = 1;
     bool locked_ = false;
+    // Member ids the redirect page handed a token for: their type-1 logins are accepted.
+    std::vector<std::string> members_;
 };

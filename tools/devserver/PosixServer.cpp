@@ -1,5 +1,7 @@
 #include "PosixServer.h"
 
+#include "DevHttp.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -201,7 +203,7 @@ void PosixServer::ReadFrom(int id) {
                     lobby.host = "127.0.0.1";
                     lobby.port = gamePort_;
                     lobby.players = server_->userCount();
-                    const std::string r = GatewayPage::Respond(head, lobby);
+                    const std::string r = DevHttp::Respond(head, lobby, *server_);
                     s.out.assign(r.begin(), r.end());
                     s.closing = true;
                     return;
