@@ -65,6 +65,11 @@ void CFacebook::Login() {
         if (session_) session_->SetMyLoginType(3);
         trace("Login", "logintype 3");
         Main::start();
+        if (!Main::GetStarted() && page()) {
+            // Start-up has not finished: the buttons stay usable rather than dead.
+            trace("Login", "the game did not start; the buttons are usable again");
+            page()->AddEventListeners();
+        }
         return;
     }
     if (page()) {

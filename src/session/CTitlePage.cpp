@@ -279,10 +279,6 @@ void CTitlePage::OnFacebookLogin(kit::MouseEvent&) {
     loginType = 1;
     RemoveEventListeners();
     if (CSession* s = session()) s->facebookSession->Login();
-    if (!Main::_started && !bStartProgress && !bAddedEventListeners) {
-        trace("OnFacebookLogin", "the game did not start; the buttons are usable again");
-        AddEventListeners();
-    }
 }
 
 void CTitlePage::OnGooglePlayLogin(kit::MouseEvent&) {
