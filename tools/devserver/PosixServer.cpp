@@ -184,6 +184,19 @@ void PosixServer::Accept(int listenFd, bool http) {
     }
 }
 
+namespace {
+
+// An HTTP method (capital letters) so far, then a space once it is known.
+bool CouldBeRequestLine(std::string_view head) {
+    for (std::size_t i = 0; i < head.size() && i < 16; ++i) {
+        if (head[i] == ' ') return i > 0;
+        if (head[i] < 'A' || head[i] > 'Z') return false;
+    }
+    return head.size() < 16;
+}
+
+} // namespace
+
 void PosixServer::ReadFrom(int id) {
     std::uint8_t buf[16384];
     std::size_t taken = 0;
@@ -196,7 +209,10 @@ void PosixServer::ReadFrom(int id) {
             if (s.http) {
                 s.in.insert(s.in.end(), buf, buf + n);
                 const std::string_view head(reinterpret_cast<const char*>(s.in.data()), s.in.size());
-                if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead) {
+                // Anything that cannot start a request line (a TLS greeting, say) is answered at
+                // once instead of waiting for a head that never comes.
+                if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead ||
+                    !CouldBeRequestLine(head)) {
                     GatewayPage::Lobby lobby;
                     lobby.name = "Development";
                     lobby.description = "This machine's development lobby";
