@@ -115,19 +115,25 @@ void CFacebook::UpdateFacebookAccessToken(const std::string& token, bool login) 
     if (login) Login();
 }
 
-void CFacebook::GetMyDetails() {
-    trace("GetMyDetails", "GetMyDetails");
+void CFacebook::Ask(const std::string& path, const std::string& fields,
+                    void (CFacebook::*success)(const nlohmann::json&), void (CFacebook::*failure)(const std::string&)) {
     if (!facebook) return;
+    // An answer that comes after this object has gone reaches nobody.
     std::weak_ptr<CFacebook> self = weak_from_this();
     facebook->get(
-        "/me",
-        [self](const nlohmann::json& r) {
-            if (auto s = self.lock()) s->onMyselfSuccess(r);
+        path,
+        [self, success](const nlohmann::json& r) {
+            if (auto s = self.lock()) ((*s).*success)(r);
         },
-        "id,name,picture.width(200).height(200)",
-        [self](const std::string& e) {
-            if (auto s = self.lock()) s->onMyselfError(e);
+        fields,
+        [self, failure](const std::string& e) {
+            if (auto s = self.lock()) ((*s).*failure)(e);
         });
+}
+
+void CFacebook::GetMyDetails() {
+    trace("GetMyDetails", "GetMyDetails");
+    Ask("/me", "id,name,picture.width(200).height(200)", &CFacebook::onMyselfSuccess, &CFacebook::onMyselfError);
 }
 
 void CFacebook::onMyselfSuccess(const nlohmann::json& result) {
@@ -235,17 +241,8 @@ void CFacebook::onLoggedOut() {
 
 void CFacebook::GetPicture(const std::string& uid) {
     trace("GetPicture", "CFacebook - get facebook picture ");
-    if (!facebook) return;
-    std::weak_ptr<CFacebook> self = weak_from_this();
-    facebook->get(
-        "/" + SocialUrls::EncodePathSegment(uid),
-        [self](const nlohmann::json& r) {
-            if (auto s = self.lock()) s->onGetPictureSuccess(r);
-        },
-        "id,picture.width(200).height(200)",
-        [self](const std::string& e) {
-            if (auto s = self.lock()) s->onGetPictureError(e);
-        });
+    Ask("/" + SocialUrls::EncodePathSegment(uid), "id,picture.width(200).height(200)", &CFacebook::onGetPictureSuccess,
+        &CFacebook::onGetPictureError);
 }
 
 void CFacebook::onGetPictureSuccess(const nlohmann::json& result) {

@@ -63,5 +63,8 @@ public:
 
 private:
     bool HasToken() const;
+    // A Graph request whose answer goes to one of two members.
+    void Ask(const std::string& path, const std::string& fields, void (CFacebook::*success)(const nlohmann::json&),
+             void (CFacebook::*failure)(const std::string&));
     CSession* session_;
 };

@@ -29,6 +29,11 @@ protected:
     void SetUp() override {
         SessionFixture::SetUp();
         startServer(kToken);
+        startConfiguredClient();
+    }
+    // The client in local mode at the server, with the social road's settings and a secret.
+    void startConfiguredClient() {
+        stopClient();
         ASSERT_TRUE(Settings::overrideForTest("GUEST_PASSWORD", kGuestPassword));
         ASSERT_TRUE(Settings::overrideForTest("FB_APP_ID", "4242"));
         ASSERT_TRUE(Settings::overrideForTest("FB_DIALOG_BASE", "https://dialog.test"));
@@ -133,16 +138,7 @@ TEST_F(FacebookLogin, EveryFailureOfTheDetailsRequestEndsOnTheGuestRoad) {
                           {"a time-out", 200, "{}", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (Main::_started) {
-            stopClient();
-            ASSERT_TRUE(Settings::overrideForTest("GUEST_PASSWORD", kGuestPassword));
-            ASSERT_TRUE(Settings::overrideForTest("FB_GRAPH_BASE", "https://graph.test"));
-            ASSERT_TRUE(Settings::overrideForTest("FB_REDIRECT_URL", httpBase() + "/fblogin2.php"));
-            ASSERT_TRUE(Settings::overrideForTest("LOCAL", "1"));
-            ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", std::to_string(server->gamePort())));
-            startClient(950, 700, {std::string("apiSessionSecret=") + kSecret});
-            step(2);
-        }
+        if (Main::_started) startConfiguredClient();
         std::vector<std::string> graphUrls;
         SilentPort silent;
         if (c.timeout) {
