@@ -260,6 +260,7 @@ void CTitlePage::OnGoogleMouseOut(kit::MouseEvent&) { Swap(*loginwithgoogle_spr,
 void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
     // Main::start lets go of the page; it stays alive until this handler is done.
     auto keep = sharedAs<CTitlePage>();
+    trace("OnGuestLogin", "guest login chosen");
     RemoveEventListeners();
     UpdateDebugInfo("login guest - 1");
     if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);

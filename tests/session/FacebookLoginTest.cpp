@@ -166,7 +166,10 @@ TEST_F(FacebookLogin, EveryFailureOfTheDetailsRequestEndsOnTheGuestRoad) {
             std::string seen;
             for (const auto& l : traces.lines)
                 if (l.find("onMyselfError") != std::string::npos) seen += l + "\n";
-            EXPECT_NE(seen.find("no answer within 300 ms"), std::string::npos) << seen;
+            // curl's own limit or the kit's, whichever notices first.
+            EXPECT_TRUE(seen.find("no answer within 300 ms") != std::string::npos ||
+                        seen.find("Timeout was reached") != std::string::npos)
+                << seen;
         } else {
             ASSERT_EQ(graphUrls.size(), 1u);
             EXPECT_EQ(graphUrls[0], "https://graph.test/me?fields=id%2Cname%2Cpicture.width%28200%29.height%28200%29");
