@@ -31,6 +31,7 @@ TEST_F(DevServerMember, ATypeThreeLoginWaitsForItsSignInAndThenTheMemberLogsIn) 
     EXPECT_EQ(results[0].loginType, 3);
     EXPECT_GE(results[0].idx, 0);
     EXPECT_FALSE(server->uidOf(1)) << "not in the room while the sign-in runs";
+    EXPECT_TRUE(server->AwaitsSignIn(1)) << "but not a silent connection either";
     EXPECT_EQ(server->userCount(), 0);
     // A second type-3 login on the connection changes nothing.
     Send(1, Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"1.6.02", "Guest", "246810", "-12345", "male", 3}));
@@ -46,6 +47,7 @@ TEST_F(DevServerMember, ATypeThreeLoginWaitsForItsSignInAndThenTheMemberLogsIn) 
     const std::string state = std::to_string(results[0].idx) + "$127.0.0.1$1722";
     const std::string page = Get("/fblogin2.php?code=c0de&state=" + state);
     EXPECT_EQ(page.rfind("HTTP/1.0 200", 0), 0u) << page;
+    EXPECT_FALSE(server->AwaitsSignIn(1));
     auto tokens = ReceivedAs<proto::AccessToken>(1, proto::mSG_ACCESSTOKEN_RECEIVE);
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].uid, "100001");

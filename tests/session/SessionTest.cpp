@@ -4,6 +4,9 @@
 #include "SessionFixture.h"
 
 #include "comms/CConnectCtrl.h"
+#include "kit/HttpClient.h"
+#include "kit/Scheduler.h"
+#include "session/CFacebook.h"
 #include "kit/Stage.h"
 #include "session/CGooglePlay.h"
 #include "session/CProfile.h"
@@ -173,6 +176,94 @@ TEST_F(Sessions, AFailedInitialisationMakesAGuestAndConnectsAgain) {
     EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
     EXPECT_EQ(Main::fbProfileData->fbImageURL, "");
     EXPECT_EQ(tracesWith("automatic lobby choice"), 2) << "the guest connects again";
+}
+
+TEST_F(Sessions, TheSessionsFieldsStartAsDocumented) {
+    FBSession fb({{"fb_sig_ss", "x"}}, false);
+    EXPECT_FALSE(fb.bLocal);
+    EXPECT_EQ(fb.adminMode, "");
+    EXPECT_FALSE(fb.bFacebookUser);
+    EXPECT_FALSE(fb.facebookConnected());
+    EXPECT_EQ(fb.iFriendsInfoReceived, 0);
+    CSession fresh;
+    EXPECT_EQ(fresh.myLoginType, -1);
+    EXPECT_FALSE(fresh.bFacebookUser);
+    EXPECT_EQ(fresh.currentPicture, "");
+    ASSERT_TRUE(fresh.facebookSession && fresh.googleplaySession);
+    EXPECT_FALSE(fresh.facebookSession->bLoggedIn);
+    EXPECT_FALSE(fresh.facebookSession->bLoggedInClicked);
+    EXPECT_FALSE(fresh.facebookSession->bAwaitingToken);
+    EXPECT_FALSE(fresh.facebookSession->debugAccessToken);
+    EXPECT_FALSE(fresh.facebookSession->client()->accessToken) << "no token is held at start";
+    EXPECT_FALSE(fresh.googleplaySession->bLogggedIn);
+    EXPECT_FALSE(fresh.googleplaySession->loginTimer->running());
+    EXPECT_EQ(fresh.googleplaySession->loginTimer->delay(), 2000);
+}
+
+// Each road's effect on the local profile, from the same starting record.
+TEST_F(Sessions, WhoFillsTheProfile) {
+    ASSERT_TRUE(Settings::overrideForTest("GUEST_PASSWORD", "135790"));
+    struct Case {
+        const char* road;
+        std::function<void()> run;
+        std::vector<std::string> fields;  // name, password, image, square image, sex; uid checked apart
+        const char* uid;                  // "" for a guest id from the clock
+        int loginType;
+    };
+    auto& fb = *Main::commonCtrl->sessionCtrl->facebookSession;
+    auto& gp = *Main::commonCtrl->sessionCtrl->googleplaySession;
+    const Case cases[] = {
+        {"the social session's failed start", [] { FBSession({}, false).onInit(std::nullopt, std::string("x")); },
+         {"Guest", "135790", "", "old-square", "male"}, "", 5},
+        {"the Facebook button without a token", [&] { fb.Login(); }, {"Guest", "135790", "", "old-square", "male"}, "", 3},
+        {"the web page's hand-over",
+         [&] {
+             fb.fv_userID = "777";
+             fb.fv_userName = "Webby";
+             fb.LoginFromWebsite();
+         },
+         {"Webby", "135790", "", "old-square", "male"}, "777", 0},
+        {"the Graph answer",
+         [&] { fb.onMyselfSuccess(nlohmann::json::parse(R"({"id":"42","name":"Mia","picture":{"data":{"url":"http://p/m"}}})")); },
+         {"Mia", "", "http://p/m", "http://p/m", "male"}, "42", 1},
+        {"a Graph answer without a picture",
+         [&] { fb.onMyselfSuccess(nlohmann::json::parse(R"({"id":"42","name":"Mia"})")); },
+         {"Mia", "", "", "", "male"}, "42", 1},
+        {"the Google Play sign-in", [&] { gp.DeviceLogin("g9", "Gina"); }, {"Gina", "", "old-image", "old-square", "old-sex"}, "g9", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        Profile& p = *Main::fbProfileData;
+        p.fbName = "old-name";
+        p.fbPass = "old-pass";
+        p.fbImageURL = "old-image";
+        p.fbImageSqureURL = "old-square";
+        p.fbUID = "old-uid";
+        p.fbSex = "old-sex";
+        session().SetMyLoginType(5);
+        c.run();
+        EXPECT_EQ((std::vector<std::string>{p.fbName, p.fbPass, p.fbImageURL, p.fbImageSqureURL, p.fbSex}), c.fields);
+        if (*c.uid) EXPECT_EQ(p.fbUID, c.uid);
+        else EXPECT_EQ(p.fbUID, GuestIdentity::Id(kit::Scheduler::instance().wallClockMs()));
+        EXPECT_EQ(session().GetMyLoginType(), c.loginType);
+    }
+}
+
+TEST_F(Sessions, TheGraphIsAskedOnlyOverHttps) {
+    EXPECT_EQ(GraphFacebookClient::RequestUrl("http://graph.test", "/me", "id"), "");
+    EXPECT_EQ(GraphFacebookClient::RequestUrl("https://graph.test", "/me", "id,name"), "https://graph.test/me?fields=id%2Cname");
+    ASSERT_TRUE(Settings::overrideForTest("FB_GRAPH_BASE", "http://graph.test"));
+    kit::clearRecordedHttpRequests();
+    GraphFacebookClient client;
+    client.accessToken = "T0K";
+    std::string error;
+    bool succeeded = false;
+    client.get("/me", [&](const nlohmann::json&) { succeeded = true; }, "id", [&](const std::string& e) { error = e; });
+    EXPECT_EQ(error, "") << "never from inside the call";
+    step(2);
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(error, "the Graph address is not https");
+    EXPECT_TRUE(kit::recordedHttpRequests().empty()) << "the token never left";
 }
 
 // -- the Google Play back-end -------------------------------------------------------------------------

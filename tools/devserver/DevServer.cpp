@@ -185,6 +185,11 @@ std::size_t DevServer::heldInput(int conn) const {
     return it == conns_.end() ? 0 : it->second->reader->held();
 }
 
+bool DevServer::AwaitsSignIn(int conn) const {
+    auto it = conns_.find(conn);
+    return it != conns_.end() && it->second->pendingMember != -1;
+}
+
 std::optional<std::string> DevServer::uidOf(int conn) const {
     auto it = conns_.find(conn);
     if (it == conns_.end() || !it->second->user) return std::nullopt;

@@ -135,6 +135,9 @@ public:
     // client put it in the sign-in dialog. The connection whose type-3 login of that user index
     // is waiting gets the access token (211). False, with `why`, when none waits for it.
     bool MemberRedirect(const std::string& state, std::string& why);
+    // A type-3 login on that connection waits for its sign-in (it has spoken; the sign-in in the
+    // browser may take a while).
+    bool AwaitsSignIn(int conn) const;
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
     // The bytes a connection's frame reader holds for a frame not yet whole.

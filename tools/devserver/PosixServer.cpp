@@ -146,7 +146,8 @@ void PosixServer::DropSilentLogins() {
     const auto now = Clock::now();
     std::vector<int> silent;
     for (const auto& [id, s] : sockets_)
-        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs && !server_->uidOf(id))
+        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs && !server_->uidOf(id) &&
+            !server_->AwaitsSignIn(id))
             silent.push_back(id);
     for (int id : silent) Drop(id, "no login within " + std::to_string(limits_.loginTimeoutMs) + " ms");
 }
