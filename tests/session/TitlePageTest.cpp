@@ -127,9 +127,11 @@ TEST_F(TitlePage, TheProgressBarRunsInCyclesOf101FramesAndDrawsNothingWhileIdle)
     page().StartProgress();
     const double barX = page().surf->x() + page().facebookButton()->x();
     EXPECT_DOUBLE_EQ(page().progressSpr->x(), barX) << "under the Facebook button";
-    step(100);
+    step(60);
+    EXPECT_TRUE(backend().savePng((screenshotDir() / "title_page_progress_950x700.png").string()));
+    step(40);
     EXPECT_NEAR(page().progress, 1.0, 1e-9);
-    EXPECT_EQ(page().progressRectangles(), 100);
+    EXPECT_EQ(page().progressRectangles(), 100);  // one a frame, none of them empty
     step(1);  // the frame that starts the bar over
     EXPECT_EQ(page().progress, 0);
     EXPECT_TRUE(page().bStartProgress);
