@@ -16,6 +16,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "proto/GameMessages.h"
+#include "session/CSession.h"
 #include "session/Profile.h"
 #include "sim/Console.h"
 #include "ui/CButton.h"
@@ -30,6 +31,11 @@ AppCommsHost& AppCommsHost::instance() {
 }
 
 // -- the local player and the program's objects ------------------------------------------------
+
+// The login session's type: -1 before any login road ran (no connection is made then).
+int AppCommsHost::GetMyLoginType() {
+    return Main::commonCtrl && Main::commonCtrl->sessionCtrl ? Main::commonCtrl->sessionCtrl->GetMyLoginType() : 0;
+}
 
 AppCommsHost::LoginDetails AppCommsHost::Login() {
     const auto profile = Main::fbProfileData;

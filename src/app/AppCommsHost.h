@@ -9,6 +9,7 @@ public:
     static AppCommsHost& instance();
 
     LoginDetails Login() override;
+    int GetMyLoginType() override;
     std::string ClientVersion() override;
     int MyTableIdx() override;
     Shell* ClientShell() override;

@@ -14,6 +14,8 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "money/CBet.h"
+#include "session/CFacebook.h"
+#include "session/CSession.h"
 #include "ui/CCommonCtrl.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
@@ -23,6 +25,17 @@ using namespace controllers;
 ControllerHooks& ControllerHooks::standard() {
     static ControllerHooks hooks;
     return hooks;
+}
+
+// -- the social-network login ------------------------------------------------------------------------
+
+void ControllerHooks::LoginGetAccessToken(int userIdx) {
+    if (Main::commonCtrl && Main::commonCtrl->sessionCtrl)
+        Main::commonCtrl->sessionCtrl->facebookSession->LoginGetAccessToken(userIdx);
+}
+void ControllerHooks::JoinWithFacebook(const std::string& token, bool) {
+    if (Main::commonCtrl && Main::commonCtrl->sessionCtrl)
+        Main::commonCtrl->sessionCtrl->facebookSession->JoinWithFacebook(token);
 }
 
 // -- dialogs, panels and the roster ----------------------------------------------------------------

@@ -26,9 +26,9 @@ public:
 
     // -- the social-network login (CSession, CFacebook) -----------------------------------
     // The server wants the social network's access token for this user index.
-    virtual void LoginGetAccessToken(int /*userIdx*/) {}
+    virtual void LoginGetAccessToken(int userIdx);
     // The token the server sent back, to finish the login with.
-    virtual void JoinWithFacebook(const std::string& /*token*/, bool /*flag*/) {}
+    virtual void JoinWithFacebook(const std::string& token, bool flag);
 
     // -- what a login restores outside the protocol ------------------------------------------
     // The table set-up dialog's four controls.

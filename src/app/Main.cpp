@@ -30,7 +30,9 @@
 #include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
+#include "session/CFacebook.h"
 #include "session/CPostPopUp.h"
+#include "session/CSession.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"
@@ -420,8 +422,5 @@ void Main::MouseWheel(int delta) {
 void Main::UpdateFacebookAccessToken(const std::string& token, bool flag) {
     // The token is a secret: the trace line names the call, never the token.
     trace("UpdateFacebookAccessToken", "UpdateFacebookAccessToken: <hidden>");
-    // The social-network login object arrives with the login-type switch of the shared
-    // controller; until then there is nobody to hand the token to.
-    (void)token;
-    (void)flag;
+    if (commonCtrl && commonCtrl->sessionCtrl) commonCtrl->sessionCtrl->facebookSession->UpdateFacebookAccessToken(token, flag);
 }

@@ -65,6 +65,14 @@ const std::vector<Row>& table() {
         // Where the share panel's post points: the game's page and its logo picture.
         {"APP_PAGE_URL", std::string("https://www.baizeline.com/play/")},
         {"LOGO_URL", std::string("https://www.baizeline.com/images/logo.png")},
+        // The social login: the application id, the sign-in dialog's and the Graph requests'
+        // hosts, the service's redirect page that hands the token to the game server, and the
+        // game's own page there, which the community tab opens.
+        {"FB_APP_ID", std::string()},
+        {"FB_DIALOG_BASE", std::string("https://www.facebook.com")},
+        {"FB_GRAPH_BASE", std::string("https://graph.facebook.com")},
+        {"FB_REDIRECT_URL", std::string("https://www.baizeline.com/fblogin2.php")},
+        {"COMMUNITY_PAGE_URL", std::string("https://www.facebook.com/baizeline")},
         // Trace lines on standard error, for whoever studies the program; errors and what the
         // player needs to know are written either way.
         {"TRACE", false},

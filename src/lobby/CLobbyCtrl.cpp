@@ -121,8 +121,9 @@ void CLobbyCtrl::JoinLobby() {
         _chatBtn->SetActive(false);
     }
     InitPositionsLobby();
-    if (lobbyTableList) lobbyTableList->setVisible(true);
     CCommonCtrl* common = Main::commonCtrl.get();
+    if (common) common->CreateCommunityTab();
+    if (lobbyTableList) lobbyTableList->setVisible(true);
     // A resize while the lobby shows lays it out again and nothing more: the chat history
     // keeps its lines and gets no second greeting.
     if (!relayout && common && common->messageCtrl) {
@@ -145,6 +146,7 @@ void CLobbyCtrl::ExitLobby() {
     CCommonCtrl* common = Main::commonCtrl.get();
     if (common) {
         common->setX(0);
+        common->DestroyCommunityTab();
         if (common->sendEdit) {
             g_SendEditLobbyPosX = common->sendEdit->x();
             g_SendEditLobbyPosY = common->sendEdit->y();

@@ -1,105 +1,290 @@
+// CTitlePage: building and laying out the page · the button listeners · the progress bar ·
+// the status text and the logout button · the buttons' handlers.
 #include "session/CTitlePage.h"
 
 #include "app/Main.h"
 #include "kit/Assets.h"
-#include "kit/Bitmap.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "session/CFacebook.h"
+#include "session/CGooglePlay.h"
+#include "session/CSession.h"
+#include "session/GuestIdentity.h"
+#include "session/Profile.h"
+#include "ui/CButton.h"
+#include "ui/CCommonCtrl.h"
 
 namespace {
 
-std::shared_ptr<kit::DisplayObject> picture(const std::string& id, bool smooth) {
-    if (!kit::Assets::exists(id)) return kit::Sprite::create();
-    return kit::Bitmap::create(kit::Assets::getBitmapData(id), "auto", smooth);
+void trace(const char* method, const std::string& text) { KIT_TRACE("CTitlePage", method, text); }
+
+std::shared_ptr<kit::Bitmap> picture(const std::string& id) {
+    auto data = kit::Assets::exists(id) ? kit::Assets::getBitmapData(id) : nullptr;
+    if (!data) trace("picture", "missing picture " + id);
+    return kit::Bitmap::create(data, "auto", true);
 }
+
+CSession* session() { return Main::commonCtrl ? Main::commonCtrl->sessionCtrl.get() : nullptr; }
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
-CTitlePage::CTitlePage() {
-    background_ = kit::Sprite::create();
-    background_->addChild(picture("img/menu/title.jpg", true));
-    addChild(background_);
+// -- building and laying out -------------------------------------------------------------------------
 
-    guestBtn_ = kit::Sprite::create();
-    guestUp_ = picture("img/menu/loginguestbtn.png", true);
-    guestOver_ = picture("img/menu/loginguestbtn_mo.png", true);
-    guestBtn_->addChild(guestUp_);
-    guestBtn_->setButtonMode(true);
-    guestBtn_->addEventListener(kit::MouseEvent::CLICK, this, &CTitlePage::OnGuestLogin);
-    guestBtn_->addEventListener(kit::MouseEvent::ROLL_OVER, this, &CTitlePage::OnGuestOver);
-    guestBtn_->addEventListener(kit::MouseEvent::ROLL_OUT, this, &CTitlePage::OnGuestOut);
-    addChild(guestBtn_);
-
-    status_ = kit::TextField::create();
-    kit::TextFormat f;
-    f.font = "Arial";
-    f.size = 12;
-    f.color = 0xDDDDDD;
-    status_->setDefaultTextFormat(f);
-    status_->setMouseEnabled(false);
-    status_->setWordWrap(true);
-    status_->setMultiline(true);
-    addChild(status_);
-
-    version_ = kit::TextField::create();
-    f.color = 0x999999;
-    version_->setDefaultTextFormat(f);
-    version_->setAutoSize("right");
-    version_->setMouseEnabled(false);
-    version_->setText("v" + Main::CLIENT_VERSION);
-    addChild(version_);
-
+CTitlePage::CTitlePage() : surf(kit::Sprite::create()), progressSpr(kit::Sprite::create()) {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);
 }
 
-void CTitlePage::OnAddedToStage(kit::Event&) { Layout(); }
+void CTitlePage::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);
+    titleImg = picture("img/menu/title.jpg");
+    shade = kit::Sprite::create();
+    loginguest_bmp = picture("img/menu/loginguestbtn.png");
+    loginguestmo_bmp = picture("img/menu/loginguestbtn_mo.png");
+    loginwithfacebook_bmp = picture("img/menu/loginfacebookbtn.png");
+    loginwithfacebookmo_bmp = picture("img/menu/loginfacebookbtn_mo.png");
+    loginwithgoogle_bmp = picture("img/menu/logingoogleplaybtn.png");
+    loginwithgooglemo_bmp = picture("img/menu/logingoogleplaybtn_mo.png");
+    loginguest_spr = kit::Sprite::create();
+    loginwithfacebook_spr = kit::Sprite::create();
+    loginwithgoogle_spr = kit::Sprite::create();
+    for (auto* b : {&loginguest_spr, &loginwithfacebook_spr, &loginwithgoogle_spr}) (*b)->setButtonMode(true);
+    loginguest_spr->addChild(loginguest_bmp);
+    loginwithfacebook_spr->addChild(loginwithfacebook_bmp);
+    loginwithgoogle_spr->addChild(loginwithgoogle_bmp);
+    surf->addChild(loginguest_spr);
+    surf->addChild(loginwithfacebook_spr);
+    if (Main::PLATFORM == "ANDROID") surf->addChild(loginwithgoogle_spr);
+
+    debugTf.font = "Arial";
+    debugTf.size = static_cast<int>(Main::gameScale * 16);
+    debugTf.color = kWhite;
+    debugInfo = kit::TextField::create();
+    debugInfo->setDefaultTextFormat(debugTf);
+    debugInfo->setMultiline(true);
+    debugInfo->setAutoSize("left");
+    debugInfo->setHeight(300);
+    debugInfo->setMouseEnabled(false);
+    debugInfo->setText("Welcome to " + Main::GAME_TITLE + " - Cross Platform Release " + Main::CLIENT_VERSION + "4\n");
+    debugInfo->setX(300);
+    debugInfo->setY(25);
+
+    // Stacked bottom to top: picture, shade, buttons, status text, progress bar.
+    addChild(titleImg);
+    addChild(shade);
+    addChild(surf);
+    addChild(debugInfo);
+    addChild(progressSpr);
+    built_ = true;
+    Layout();
+    AddEventListeners();
+}
 
 void CTitlePage::Layout() {
     kit::Stage* s = stage();
-    if (!s) return;
-    const double w = s->stageWidth(), h = s->stageHeight();
-    // The picture fills the window; the button sits in its calm lower band.
-    background_->setWidth(w);
-    background_->setHeight(h);
-    double bw = guestUp_->width(), bh = guestUp_->height();
-    double scale = std::min(w / 1024.0, h / 768.0);
-    guestBtn_->setScaleX(scale);
-    guestBtn_->setScaleY(scale);
-    guestBtn_->setX((w - bw * scale) / 2);
-    guestBtn_->setY(h * 0.8 - bh * scale / 2);
-    status_->setX(10);
-    status_->setY(h - 60);
-    status_->setWidth(w * 0.5);
-    status_->setHeight(50);
-    version_->setX(w - 10 - version_->width());
-    version_->setY(h - 22);
+    if (!s || !built_) return;
+    const double W = s->stageWidth(), H = s->stageHeight();
+    laidOutW_ = W;
+    laidOutH_ = H;
+    // The picture covers the window and is centred; what lies outside is cut off.
+    titleImg->setScaleX(1);
+    titleImg->setScaleY(1);
+    const double natW = titleImg->width(), natH = titleImg->height();
+    if (natW > 0 && natH > 0) {
+        double scale = W / natW;
+        if (H > natH * scale) scale = H / natH;
+        titleImg->setScaleX(scale);
+        titleImg->setScaleY(scale);
+    }
+    const double picW = titleImg->width(), picH = titleImg->height();
+    setX(W / 2 - picW / 2);
+    setY(H / 2 - picH / 2);
+
+    kit::Graphics& g = shade->graphics();
+    g.clear();
+    g.beginFill(0x000000, 0.2);
+    g.drawRect(0, 0, picW, picH / 10);
+    g.drawRect(0, picH - picH / 10, picW, picH / 10);
+    g.endFill();
+
+    const double scale = Main::gameScale * 0.65;
+    for (auto* b : {&loginguest_bmp, &loginguestmo_bmp, &loginwithfacebook_bmp, &loginwithfacebookmo_bmp,
+                    &loginwithgoogle_bmp, &loginwithgooglemo_bmp}) {
+        (*b)->setScaleX(scale);
+        (*b)->setScaleY(scale);
+    }
+    loginguest_spr->setX(0);
+    loginguest_spr->setY(0);
+    loginwithfacebook_spr->setX(loginguest_spr->x() + loginguest_spr->width() + Main::gameScaleX * 15);
+    loginwithfacebook_spr->setY(0);
+    loginwithgoogle_spr->setX(loginwithfacebook_spr->x() + loginwithfacebook_spr->width() + Main::gameScaleX * 15);
+    loginwithgoogle_spr->setY(0);
+    surf->setX(picW / 2 - surf->width() / 2);
+    surf->setY(picH * 0.8);
 }
 
 void CTitlePage::Process() {
-    // Follow the window: the page lays itself out again when the stage size changes.
-    if (kit::Stage* s = stage()) {
-        if (background_->width() != s->stageWidth() || background_->height() != s->stageHeight()) Layout();
+    // The page follows the window until the login takes it away.
+    if (kit::Stage* s = stage())
+        if (built_ && (s->stageWidth() != laidOutW_ || s->stageHeight() != laidOutH_)) Layout();
+    ProcessProgressBar();
+}
+
+// -- the button listeners -------------------------------------------------------------------------------
+
+void CTitlePage::AddEventListeners() {
+    progressSpr->graphics().clear();
+    progressRects_ = 0;
+    bStartProgress = false;
+    progress = 0;
+    if (bAddedEventListeners || !built_) return;
+    loginguest_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CTitlePage::OnGuestMouseOver);
+    loginguest_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnGuestMouseOut);
+    loginguest_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnGuestLogin);
+    loginwithfacebook_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CTitlePage::OnFacebookMouseOver);
+    loginwithfacebook_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnFacebookMouseOut);
+    loginwithfacebook_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnFacebookLogin);
+    bAddedLoginWithFacebookEvents = true;
+    if (Main::PLATFORM == "ANDROID") {
+        loginwithgoogle_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CTitlePage::OnGoogleMouseOver);
+        loginwithgoogle_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnGoogleMouseOut);
+        loginwithgoogle_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnGooglePlayLogin);
+    }
+    bAddedEventListeners = true;
+}
+
+void CTitlePage::RemoveEventListeners() {
+    if (!bAddedEventListeners) return;
+    loginguest_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CTitlePage::OnGuestMouseOver);
+    loginguest_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnGuestMouseOut);
+    loginguest_spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnGuestLogin);
+    loginwithfacebook_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CTitlePage::OnFacebookMouseOver);
+    loginwithfacebook_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnFacebookMouseOut);
+    loginwithfacebook_spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnFacebookLogin);
+    loginwithgoogle_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CTitlePage::OnGoogleMouseOver);
+    loginwithgoogle_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnGoogleMouseOut);
+    loginwithgoogle_spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnGooglePlayLogin);
+    bAddedLoginWithFacebookEvents = false;
+    bAddedEventListeners = false;
+}
+
+// -- the progress bar -------------------------------------------------------------------------------------
+
+void CTitlePage::StartProgress() {
+    const std::shared_ptr<kit::Sprite>* under = loginType == 0 ? &loginguest_spr
+                                                : loginType == 1 ? &loginwithfacebook_spr
+                                                                 : nullptr;
+    if (under && *under) {
+        progressSpr->setX(surf->x() + (*under)->x());
+        progressSpr->setY(surf->y() + (*under)->y() + (*under)->height() + Main::gameScaleY * 2);
+    }
+    progressSpr->graphics().clear();
+    progressRects_ = 0;
+    bStartProgress = true;
+}
+
+void CTitlePage::EndProgress() {
+    DrawProgressRect(loginwithfacebook_spr ? loginwithfacebook_spr->width() : 0);
+    bStartProgress = false;
+    progress = 0;
+}
+
+void CTitlePage::ProcessProgressBar() {
+    if (bStartProgress) {
+        if (progress < 1) {
+            progress += 0.01;
+        } else {
+            EndProgress();
+            StartProgress();
+        }
+    }
+    DrawProgressRect((loginwithfacebook_spr ? loginwithfacebook_spr->width() : 0) * progress);
+}
+
+void CTitlePage::DrawProgressRect(double width) {
+    // The rectangles pile up until the next clearing; an empty one would only grow the pile.
+    if (!(width > 0)) return;
+    kit::Graphics& g = progressSpr->graphics();
+    g.beginFill(kWhite, 0.1);
+    g.drawRoundRect(0, 0, width, 4, 2, 2);
+    g.endFill();
+    ++progressRects_;
+}
+
+// -- the status text and the logout button --------------------------------------------------------------------
+
+void CTitlePage::UpdateDebugInfo(const std::string& text, bool lineBreak) {
+    if (!debugInfo) return;
+    debugInfo->appendText(lineBreak ? text + "\n" : text);
+}
+
+void CTitlePage::ShowFacebookLoginButton() {
+    UpdateDebugInfo("ShowFacebookLoginButton");
+    if (loginwithfacebook_spr) loginwithfacebook_spr->setVisible(true);
+}
+
+void CTitlePage::AddFacebookLogoutButton() {
+    logoutBtn = std::make_shared<CButton>("logout", Main::gameScale * 70, Main::gameScale * 30,
+                                          static_cast<int>(Main::gameScale * 20));
+    logoutBtn->setX(Main::stageWidth - logoutBtn->width() - Main::gameScaleX * 20);
+    logoutBtn->setY(Main::gameScaleY * 10);
+    logoutBtn->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnLogoutBtn);
+    addChild(logoutBtn);
+}
+
+void CTitlePage::OnLogoutBtn(kit::MouseEvent&) {
+    if (CSession* s = session()) s->facebookSession->Logout();
+}
+
+void CTitlePage::RemoveFacebookLogoutButton() {
+    if (!logoutBtn) return;
+    if (logoutBtn->parent() == this) removeChild(logoutBtn);
+    logoutBtn.reset();
+}
+
+// -- the buttons' handlers ------------------------------------------------------------------------------------
+
+void CTitlePage::Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture) {
+    button.removeChildren();
+    button.addChild(picture);
+}
+
+void CTitlePage::OnGuestMouseOver(kit::MouseEvent&) { Swap(*loginguest_spr, loginguestmo_bmp); }
+void CTitlePage::OnGuestMouseOut(kit::MouseEvent&) { Swap(*loginguest_spr, loginguest_bmp); }
+void CTitlePage::OnFacebookMouseOver(kit::MouseEvent&) { Swap(*loginwithfacebook_spr, loginwithfacebookmo_bmp); }
+void CTitlePage::OnFacebookMouseOut(kit::MouseEvent&) { Swap(*loginwithfacebook_spr, loginwithfacebook_bmp); }
+void CTitlePage::OnGoogleMouseOver(kit::MouseEvent&) { Swap(*loginwithgoogle_spr, loginwithgooglemo_bmp); }
+void CTitlePage::OnGoogleMouseOut(kit::MouseEvent&) { Swap(*loginwithgoogle_spr, loginwithgoogle_bmp); }
+
+void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
+    // Main::start lets go of the page; it stays alive until this handler is done.
+    auto keep = sharedAs<CTitlePage>();
+    trace("OnGuestLogin", "guest login chosen");
+    RemoveEventListeners();
+    UpdateDebugInfo("login guest - 1");
+    if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
+    if (CSession* s = session()) s->SetMyLoginType(0);
+    Main::start();
+    loginType = 0;
+    UpdateDebugInfo("login guest - 2");
+    if (!Main::_started) {
+        // Start-up has not finished: the buttons stay usable rather than dead.
+        trace("OnGuestLogin", "the game did not start; the buttons are usable again");
+        AddEventListeners();
     }
 }
 
-void CTitlePage::UpdateDebugInfo(const std::string& text, bool lineBreak) {
-    status_->appendText(lineBreak ? text + "\n" : text);
-    status_->setScrollV(status_->maxScrollV());
+void CTitlePage::OnFacebookLogin(kit::MouseEvent&) {
+    auto keep = sharedAs<CTitlePage>();
+    loginType = 1;
+    RemoveEventListeners();
+    if (CSession* s = session()) s->facebookSession->Login();
 }
 
-void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
-    if (loggingIn_) return;
-    loggingIn_ = true;
-    KIT_TRACE("CTitlePage", "OnGuestLogin", "guest login chosen");
-    Main::start();
-}
-
-void CTitlePage::OnGuestOver(kit::MouseEvent&) {
-    guestBtn_->removeChildren();
-    guestBtn_->addChild(guestOver_);
-}
-
-void CTitlePage::OnGuestOut(kit::MouseEvent&) {
-    guestBtn_->removeChildren();
-    guestBtn_->addChild(guestUp_);
+void CTitlePage::OnGooglePlayLogin(kit::MouseEvent&) {
+    loginType = 2;
+    RemoveEventListeners();
+    if (CSession* s = session()) s->googleplaySession->Login();
+    StartProgress();
 }

@@ -1,33 +1,80 @@
 #pragma once
-// CTitlePage: the title page with its login buttons and status text. Main::CreateTitle puts it on
-// the content layer; Main::Process steps it every frame while it exists.
+// CTitlePage: the first screen: the title picture covering the window, the row of login buttons
+// (guest, Facebook, and Google Play on "ANDROID" only), the thin progress bar under the button
+// whose login is under way, and the status text that logs the login steps.
+//
+// Main::CreateTitle makes it and adds it to the content layer; it builds itself when it reaches
+// the stage and lays itself out again when the window changes size. Main::Process calls Process
+// once per frame while it exists; Main::start removes it for the rest of the run. The
+// buttons act on "mouseDown". The Facebook and Google Play logins call back StartProgress,
+// EndProgress, UpdateDebugInfo, AddEventListeners, ShowFacebookLoginButton and
+// RemoveFacebookLogoutButton.
+#include "kit/Bitmap.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 
 #include <memory>
 #include <string>
 
+class CButton;
+
 class CTitlePage : public kit::Sprite {
 public:
     CTitlePage();
 
-    void Process();
-    void UpdateDebugInfo(const std::string& text, bool lineBreak = true);
-    // The guest login: the player has chosen how to log in.
-    void OnGuestLogin(kit::MouseEvent& e);
-    void OnGuestOver(kit::MouseEvent& e);
-    void OnGuestOut(kit::MouseEvent& e);
     void OnAddedToStage(kit::Event& e);
-    void Layout();
+    void AddEventListeners();
+    void RemoveEventListeners();
+    void StartProgress();
+    void EndProgress();
+    void Process();
+    void ProcessProgressBar();
+    void UpdateDebugInfo(const std::string& text, bool lineBreak = true);
+    void ShowFacebookLoginButton();
+    void AddFacebookLogoutButton();
+    void OnLogoutBtn(kit::MouseEvent& e);
+    void RemoveFacebookLogoutButton();
 
-    std::shared_ptr<kit::Sprite> guestButton() const { return guestBtn_; }
-    std::string statusText() const { return status_ ? status_->text() : std::string(); }
+    void OnGuestMouseOver(kit::MouseEvent& e);
+    void OnGuestMouseOut(kit::MouseEvent& e);
+    void OnGuestLogin(kit::MouseEvent& e);
+    void OnFacebookMouseOver(kit::MouseEvent& e);
+    void OnFacebookMouseOut(kit::MouseEvent& e);
+    void OnFacebookLogin(kit::MouseEvent& e);
+    void OnGoogleMouseOver(kit::MouseEvent& e);
+    void OnGoogleMouseOut(kit::MouseEvent& e);
+    void OnGooglePlayLogin(kit::MouseEvent& e);
+
+    std::shared_ptr<kit::Sprite> guestButton() const { return loginguest_spr; }
+    std::shared_ptr<kit::Sprite> facebookButton() const { return loginwithfacebook_spr; }
+    std::string statusText() const { return debugInfo ? debugInfo->text() : std::string(); }
+    // The rectangles of the progress bar drawn since it was last cleared (zero widths are never kept).
+    int progressRectangles() const { return progressRects_; }
+
+    std::shared_ptr<kit::Bitmap> titleImg;
+    std::shared_ptr<kit::Sprite> shade;
+    std::shared_ptr<kit::Sprite> surf;
+    std::shared_ptr<kit::Sprite> loginguest_spr, loginwithfacebook_spr, loginwithgoogle_spr;
+    std::shared_ptr<kit::Bitmap> loginguest_bmp, loginguestmo_bmp;
+    std::shared_ptr<kit::Bitmap> loginwithfacebook_bmp, loginwithfacebookmo_bmp;
+    std::shared_ptr<kit::Bitmap> loginwithgoogle_bmp, loginwithgooglemo_bmp;
+    kit::TextFormat debugTf;
+    std::shared_ptr<kit::TextField> debugInfo;
+    std::shared_ptr<kit::Sprite> progressSpr;
+    double progress = 0;
+    bool bStartProgress = false;
+    int loginType = 0;
+    bool bAddedEventListeners = false;
+    bool bAddedLoginWithFacebookEvents = false;
+    std::shared_ptr<CButton> logoutBtn;
 
 private:
-    std::shared_ptr<kit::Sprite> background_;
-    std::shared_ptr<kit::Sprite> guestBtn_;
-    std::shared_ptr<kit::DisplayObject> guestUp_, guestOver_;
-    std::shared_ptr<kit::TextField> status_;
-    std::shared_ptr<kit::TextField> version_;
-    bool loggingIn_ = false;
+    // Sizes and places everything for the stage's size (the build's steps 2 to 7).
+    void Layout();
+    void DrawProgressRect(double width);
+    static void Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture);
+
+    bool built_ = false;
+    double laidOutW_ = 0, laidOutH_ = 0;
+    int progressRects_ = 0;
 };

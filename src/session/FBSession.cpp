@@ -3,46 +3,63 @@
 #include "app/Main.h"
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
-#include "kit/Scheduler.h"
 #include "kit/Trace.h"
+#include "session/CProfile.h"
+#include "session/GuestIdentity.h"
 #include "session/Profile.h"
+#include "session/SessionHost.h"
 #include "ui/CCommonCtrl.h"
 
-FBSession::FBSession(const std::map<std::string, std::string>& parameters, bool local)
-    : parameters_(parameters), local_(local) {
+namespace {
+void trace(const char* method, const std::string& text) { KIT_TRACE("FBSession", method, text); }
+}
+
+FBSession::FBSession(const std::map<std::string, std::string>& loaderInfo, bool local) : bLocal(local) {
+    (void)loaderInfo;  // accepted as the shell hands it over; nothing here reads it
     Login();
 }
 
-std::string FBSession::GuestId(std::int64_t nowMs) {
-    return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(nowMs & 0xFFFFFFFF)));
-}
-
-void FBSession::FillGuestProfile(Profile& profile, std::int64_t nowMs) {
-    profile.fbUID = GuestId(nowMs);
-    profile.fbName = "Guest";
-    profile.fbPass = Settings::instance().getString("GUEST_PASSWORD");
-    profile.fbSex = "male";
-    profile.fbImageURL.clear();
-}
-
 void FBSession::Login() {
-    // A player who chose no identity of his own enters as a guest; the password is never traced.
-    if (Main::fbProfileData && Main::fbProfileData->fbUID.empty()) {
-        FillGuestProfile(*Main::fbProfileData, kit::Scheduler::instance().wallClockMs());
-        KIT_TRACE("FBSession", "Login", "guest identity " + Main::fbProfileData->fbUID);
-    }
     const auto common = Main::commonCtrl;
     if (!common || !common->mConnectCtrl) {
-        KIT_TRACE("FBSession", "Login", "no connection control; nothing to connect");
+        trace("Login", "no connection control; nothing to connect");
         return;
     }
     const Settings& s = Settings::instance();
-    if (local_ || s.getBool("LOCAL")) {
+    if (bLocal || s.getBool("LOCAL")) {
         const int port = s.getInt("LOCAL_PORT");
-        KIT_TRACE("FBSession", "Login", "local mode: 127.0.0.1:" + std::to_string(port));
+        trace("Login", "local mode: 127.0.0.1:" + std::to_string(port));
         common->mConnectCtrl->ConnectToServer("127.0.0.1", port);
+    } else if (adminMode == "admin") {
+        trace("Login", "administrator mode");
+        common->mConnectCtrl->ConnectToServer(s.getString("SERVER_HOST"), s.getInt("SERVER_ADMIN_PORT"));
     } else {
-        KIT_TRACE("FBSession", "Login", "automatic lobby choice");
+        trace("Login", "automatic lobby choice");
         common->mConnectCtrl->AutoConnect();
     }
+}
+
+void FBSession::UpdateProfile(const std::string& uid) {
+    if (!Main::commonCtrl || !Main::commonCtrl->profileData) return;
+    CProfile& p = *Main::commonCtrl->profileData;
+    SessionHost& host = SessionHost::current();
+    p.ResetFriend();
+    p.sex = "male";
+    p.friendUID = uid;
+    p.friendPicUrl = host.PlayerPictureUrl(uid);
+    p.friendPicSquareUrl = p.friendPicUrl;
+    p.friendName = host.UserName(uid);
+    host.RefreshProfilePanel();
+}
+
+void FBSession::onInit(const std::optional<std::string>& success, const std::optional<std::string>& failure) {
+    (void)failure;
+    if (success) {
+        bFacebookUser = true;
+        _facebookConnected = true;
+        return;
+    }
+    if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
+    bFacebookUser = false;
+    Login();
 }

@@ -1,35 +1,39 @@
 #pragma once
-// FBSession: the login session, created by Main::initializeFB with the start-up parameters and
-// the local-mode flag; its constructor starts the login at once.
+// FBSession: the social session, made once by Main::initializeFB after the title page has gone
+// and kept in Main::_fbSession for the whole run. Making it opens the game-server connection:
+// in local mode to this machine (LOCAL_PORT), in administrator mode ("admin" exactly) to the
+// fixed server's administrator port, otherwise to the lobby the gateway page chooses. The
+// connection control opens nothing while the local profile has no uid, so a login road must
+// have filled it first. The login message leaves when the transport connects.
 //
-// The login opens the game-server connection: in local mode straight to this machine's
-// LOCAL_PORT, otherwise to the lobby the gateway page chooses. The login message itself leaves
-// when the transport connects, built from Main::fbProfileData.
+// Afterwards it serves UpdateProfile: the lobby profile panel shows the player of a uid.
 #include "kit/EventDispatcher.h"
 
-#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
-
-class Profile;
 
 class FBSession : public kit::EventDispatcher {
 public:
-    FBSession(const std::map<std::string, std::string>& parameters, bool local);
+    FBSession(const std::map<std::string, std::string>& loaderInfo, bool local = false);
+
     void Login();
-    bool local() const { return local_; }
-    // The administrator mode: exactly "admin" puts the session in it. No login path sets it;
-    // the table screen posts each rack's index to the chat while it holds that value.
+    // CCommonCtrl::profileData becomes the player of that uid (his picture as the online-player
+    // list holds it, his name as the users table does), and the lobby profile panel shows him.
+    void UpdateProfile(const std::string& uid);
+    // The social network's initialisation: a success marks the session connected; anything
+    // else makes the player a guest and connects again.
+    void onInit(const std::optional<std::string>& success, const std::optional<std::string>& failure);
+    void GetProfileForIM(const std::string&) {}
+    void GetImgURLForLobbyList(const std::string&) {}
+    bool facebookConnected() const { return _facebookConnected; }
+    bool local() const { return bLocal; }
+
+    bool bLocal;
+    // Exactly "admin" puts the session in administrator mode; no login road sets it. The
+    // table screen also reads it when a game starts.
     std::string adminMode;
-
-    // The guest id of a login at that wall-clock time: the low 32 bits of the milliseconds,
-    // as a signed decimal.
-    static std::string GuestId(std::int64_t nowMs);
-    // A guest identity: that id, the name "Guest", the fixed guest password (the setting
-    // GUEST_PASSWORD), sex "male", no picture.
-    static void FillGuestProfile(Profile& profile, std::int64_t nowMs);
-
-private:
-    std::map<std::string, std::string> parameters_;
-    bool local_;
+    bool bFacebookUser = false;
+    bool _facebookConnected = false;
+    int iFriendsInfoReceived = 0;
 };

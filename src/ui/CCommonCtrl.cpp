@@ -26,6 +26,8 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
 #include "lobby/tableList/CTableList.h"
+#include "session/CCommunityTab.h"
+#include "session/CSession.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "view/BallSprite.h"
@@ -50,6 +52,12 @@ CCommonCtrl::CCommonCtrl() {
     playerListTab->setY(playerList->y() - playerListTab->height());
     addChild(playerListTab);
     mConnectCtrl = std::make_shared<CConnectCtrl>();
+    sessionCtrl = std::make_shared<CSession>();
+    addChild(sessionCtrl);
+    communityTab = std::make_shared<CCommunityTab>(120, 20 * Main::gameScaleY);
+    communityTab->setX(6);
+    communityTab->setY(playerList->y() - communityTab->height());
+    addChild(communityTab);
     colorPicker = std::make_shared<CColorPicker>();
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
     sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
@@ -101,6 +109,19 @@ void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) {
         profileData->mouseoverName = row->m_name;
         return;
     }
+}
+
+void CCommonCtrl::CreateCommunityTab() {
+    DestroyCommunityTab();
+    communityTab = std::make_shared<CCommunityTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    communityTab->setX(6);
+    communityTab->setY(playerList->y() - communityTab->height());
+    addChild(communityTab);
+}
+
+void CCommonCtrl::DestroyCommunityTab() {
+    if (communityTab && communityTab->parent() == this) removeChild(communityTab);
+    communityTab.reset();
 }
 
 void CCommonCtrl::Process() {

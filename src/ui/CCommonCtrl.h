@@ -5,12 +5,14 @@
 #include "kit/ColorTransform.h"
 #include "kit/Sprite.h"
 #include "kit/Timer.h"
+#include "session/CProfile.h"
 #include "view/HueColorMatrixFilter.h"
 
 #include <memory>
 #include <string>
 
 class CChatEdit;
+class CCommunityTab;
 class CConnectCtrl;
 class CDisconnectCtrl;
 class CColorPicker;
@@ -23,16 +25,10 @@ class CNoticeDlg;
 class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
+class CSession;
 namespace kit {
 class TextField;
 }
-
-// The profile shown on the lobby card (friendUID) and on the profile card (mouseover…).
-struct CProfile {
-    std::string friendUID;
-    std::string mouseoverUID;
-    std::string mouseoverName;
-};
 
 class CCommonCtrl : public kit::Sprite {
 public:
@@ -55,7 +51,17 @@ public:
     std::shared_ptr<CIMCtrl> imCtrl;               // the instant-message windows
     std::shared_ptr<CColorPicker> colorPicker;     // the chat colour picker
     std::shared_ptr<CGameSerach> gameSearch;       // the quick-match search panel
+    // The login session (login type, the Facebook and Google Play back-ends); a child.
+    std::shared_ptr<CSession> sessionCtrl;
+    // The players the lobby shows; imData is made first and never used.
+    std::shared_ptr<CProfile> imData = std::make_shared<CProfile>();
     std::shared_ptr<CProfile> profileData = std::make_shared<CProfile>();
+    // The "Community Page" tab above the player list; the lobby replaces it on each entry.
+    std::shared_ptr<CCommunityTab> communityTab;
+    // Replaces the tab in place (if any) with one of 150 x 25 scaled, at x 6 on the player
+    // list's top edge.
+    void CreateCommunityTab();
+    void DestroyCommunityTab();
     std::shared_ptr<CLoadTest> loadTest;
     bool cueBallGrab = false;
 

@@ -20,6 +20,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
 #include "session/FBSession.h"
+#include "session/GuestIdentity.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -333,8 +334,8 @@ TEST_F(ConnectionControl, AnUnreachableLobbyLeavesTheStatusThenOpensTheLobbyWind
 TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
     ASSERT_TRUE(Settings::overrideForTest("LOCAL", "1"));
     ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", "4321"));
-    profile->fbUID.clear();
-    profile->fbName.clear();
+    // What the guest button does before the session connects.
+    GuestIdentity::Fill(*profile);
 
     Main::_fbSession = std::make_shared<FBSession>(std::map<std::string, std::string>{}, false);
     EXPECT_TRUE(requests.empty()) << "local mode asks no gateway";
@@ -342,7 +343,7 @@ TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
     EXPECT_EQ(link->lastHost, "127.0.0.1");
     EXPECT_EQ(link->lastPort, 4321);
     EXPECT_EQ(profile->fbName, "Guest");
-    EXPECT_EQ(profile->fbUID, FBSession::GuestId(1704067200123));
+    EXPECT_EQ(profile->fbUID, GuestIdentity::Id(1704067200123));
 
     link->accept();
     const auto sent = commstest::frames(link->written);
@@ -359,10 +360,10 @@ TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
 }
 
 TEST(GuestIdentity, TheIdIsTheLowWordOfTheClockAsASignedNumber) {
-    EXPECT_EQ(FBSession::GuestId(1000), "1000");
-    EXPECT_EQ(FBSession::GuestId(0x1'0000'0005LL), "5");
-    EXPECT_EQ(FBSession::GuestId(0x8000'0000LL), "-2147483648");
-    EXPECT_EQ(FBSession::GuestId(1704067200123LL), std::to_string(static_cast<std::int32_t>(1704067200123LL & 0xFFFFFFFF)));
+    EXPECT_EQ(GuestIdentity::Id(1000), "1000");
+    EXPECT_EQ(GuestIdentity::Id(0x1'0000'0005LL), "5");
+    EXPECT_EQ(GuestIdentity::Id(0x8000'0000LL), "-2147483648");
+    EXPECT_EQ(GuestIdentity::Id(1704067200123LL), std::to_string(static_cast<std::int32_t>(1704067200123LL & 0xFFFFFFFF)));
 }
 
 } // namespace

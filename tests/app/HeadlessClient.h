@@ -9,6 +9,10 @@
 #include "app/CMouseWheelTrap.h"
 #include "app/Main.h"
 #include "comms/Shell.h"
+#include "session/CSession.h"
+#include "session/GuestIdentity.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
 #include "kit/DisplayObjectContainer.h"
@@ -48,8 +52,13 @@ public:
     kit::Stage& stage() { return *app_->stage(); }
     void frames(int n = 1) { app_->runFrames(n); }
 
-    // Main::start as the guest login calls it, then the server's acceptance of the login.
-    static void start() { Main::start(); }
+    // Main::start as the guest button calls it (a guest identity of login type 0 first), then
+    // the server's acceptance of the login.
+    static void start() {
+        if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
+        if (Main::commonCtrl && Main::commonCtrl->sessionCtrl) Main::commonCtrl->sessionCtrl->SetMyLoginType(0);
+        Main::start();
+    }
     static void acceptLogin() {
         if (Main::clientShell) Main::clientShell->bLoggedIn = true;
     }

@@ -187,7 +187,7 @@ TEST(MainFrameLoop, BeforeStartOnlyTheTitlePageIsStepped) {
     client.backend().resizeWindow(640, 480);
     client.frames(2);
     ASSERT_TRUE(Main::titlePage);
-    EXPECT_NEAR(Main::titlePage->width(), 640, 1.0);
+    EXPECT_NEAR(Main::titlePage->titleImg->width(), 640, 1.0);
     EXPECT_EQ(gateway->processCount(), 0);
     EXPECT_EQ(Main::lobbyCtrl->processCount(), 0);
 }
@@ -383,7 +383,7 @@ TEST(MainSharePanel, ASecondPanelLeavesTheFirstAsItIs) {
     EXPECT_EQ(first->post_message, "");
     EXPECT_EQ(first->post_link, Settings::instance().getString("APP_PAGE_URL"));
     EXPECT_EQ(first->post_picture, Settings::instance().getString("LOGO_URL"));
-    EXPECT_EQ(first->m_pictureType, 1);
+    EXPECT_GT(first->icon_bmp->width(), 0) << "icon type 1 shows its picture";
     EXPECT_EQ(first->m_actionType, 0);
     EXPECT_EQ(HeadlessClient::contentLayer().back(), first.get());
     EXPECT_DOUBLE_EQ(first->x(), 950 * 0.5 - first->width() * 0.5);
@@ -392,7 +392,7 @@ TEST(MainSharePanel, ASecondPanelLeavesTheFirstAsItIs) {
     Main::PostPopUpNew("Other", "Other text", 3);
     EXPECT_EQ(Main::postPopup, first);
     EXPECT_EQ(first->post_title, "Level up");
-    EXPECT_EQ(first->m_pictureType, 1);
+    EXPECT_EQ(first->tf_title->text(), "Level up - Share on Facebook");
     EXPECT_EQ(Main::_contentLayer->numChildren(), 3);
 }
 

@@ -176,7 +176,6 @@ TEST(StartupLogin, TheGuestLoginBringsUpTheLobbyUnderTheSharedControls) {
     ASSERT_TRUE(button);
     const kit::Rectangle r = button->getBounds(&client.stage());
     ASSERT_GT(r.width, 0);
-    Main::fbProfileData->fbUID = "guest-42";
     client.backend().clickAt(r.x + r.width / 2, r.y + r.height / 2);
     client.frames(1);
 
@@ -188,7 +187,9 @@ TEST(StartupLogin, TheGuestLoginBringsUpTheLobbyUnderTheSharedControls) {
     EXPECT_TRUE(Main::clientShell);
     EXPECT_TRUE(Main::_fbSession);
     EXPECT_FALSE(Main::_fbSession->local());
-    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, "guest-42");
+    EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
+    EXPECT_FALSE(Main::fbProfileData->fbUID.empty());
+    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, Main::fbProfileData->fbUID);
     // The shared controller reached the stage: its load test exists and has started nothing.
     EXPECT_TRUE(Main::commonCtrl->loadTest);
     // A click on the title's button is not a held button once the lobby is up.

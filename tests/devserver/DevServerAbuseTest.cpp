@@ -69,16 +69,16 @@ TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) 
     for (const Case& c : cases) {
         SetUp();
         Clear();
-        Login(1, "Alice", "1001", 1, "");
-        Login(2, "Bob", "1002", 1, "");
-        Login(3, "Root", c.uid, 1, c.password);
+        Login(1, "Alice", "1001", 0, "");
+        Login(2, "Bob", "1002", 0, "");
+        Login(3, "Root", c.uid, 0, c.password);
         ASSERT_EQ(server->uidOf(3), c.uid) << c.what;
         Send(3, Msg(proto::mSG_BROADCAST, proto::OneText{"maintenance soon"}));
         EXPECT_EQ(Received(1, proto::mSG_MSGROOM_RECEIVE).size(), c.admin ? 1u : 0u) << c.what;
         Send(3, Msg(proto::mSG_KICK, proto::OneText{"1002"}));
         EXPECT_EQ(server->uidOf(2).has_value(), !c.admin) << c.what;
         Send(3, Msg(proto::mSG_LOCK));
-        Login(4, "Late", "1004", 1, "");
+        Login(4, "Late", "1004", 0, "");
         EXPECT_EQ(server->uidOf(4).has_value(), !c.admin) << c.what;
         for (const auto& line : log) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
     }
@@ -89,7 +89,7 @@ TEST_F(DevServerAbuse, WithoutAnAdministratorPasswordNobodyIsAnAdministrator) {
     o.adminPassword.clear();
     server = std::make_unique<DevServer>(o, sendFn(), logFn());
     Login(1, "Alice", "1001");
-    Login(2, "Root", "900", 1, "");
+    Login(2, "Root", "900", 0, "");
     Send(2, Msg(proto::mSG_BROADCAST, proto::OneText{"hello"}));
     EXPECT_TRUE(Received(1, proto::mSG_MSGROOM_RECEIVE).empty());
     EXPECT_TRUE(Logged("not an administrator"));
@@ -131,7 +131,7 @@ TEST_F(DevServerAbuse, ChatAndNamesReachOthersAsValidUtf8WithoutControls) {
 
 TEST_F(DevServerAbuse, TheClientVersionIsLoggedOnOneLineAndBounded) {
     const std::string version = "1.6\nfake: #9 admin logged in\r\x1B[2J" + std::string(100000, 'v');
-    Login(1, "Alice", "1001", 1, "", version);
+    Login(1, "Alice", "1001", 0, "", version);
     ASSERT_TRUE(server->uidOf(1));
     const auto line = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("logged in as") != std::string::npos; });
     ASSERT_NE(line, log.end());

@@ -55,7 +55,7 @@ protected:
         const auto frame = proto::EncodeFrame(payload, kAddend).value();
         server->Received(conn, frame.data(), frame.size());
     }
-    void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 1,
+    void Login(int conn, const std::string& name, const std::string& uid, std::int32_t loginType = 0,
                const std::string& password = "secret-password", const std::string& version = "1.6.02") {
         server->Connected(conn);
         Send(conn, Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{version, name, password, uid, "male", loginType}));

@@ -15,7 +15,7 @@ TEST_F(DevServerRoom, LoginIsAnsweredWithTheFullLoginResult) {
     EXPECT_EQ(r.name, "Alice");
     EXPECT_EQ(r.uid, "1001");
     EXPECT_EQ(r.inventory & 0x10001, 0x10001) << "first cue and cloth owned";
-    EXPECT_EQ(r.loginType, 1);
+    EXPECT_EQ(r.loginType, 0);
     EXPECT_EQ(r.newUser, -1) << "not a new member";
     EXPECT_EQ(r.bonus, 0) << "no bonus";
     EXPECT_FALSE(r.lobbyName.empty()) << "lobby name";
@@ -75,7 +75,7 @@ TEST_F(DevServerRoom, LoginsThatAreRefused) {
         std::int32_t loginType;
         int usersBefore;
     };
-    for (const Case& c : {Case{"social-network login", 3, 0}, Case{"full lobby", 1, 2}}) {
+    for (const Case& c : {Case{"social-network login", 3, 0}, Case{"full lobby", 0, 2}, Case{"member without a sign-in", 1, 0}, Case{"unknown login type", 7, 0}}) {
         DevServer::Options o = options();
         o.maxUsers = 2;
         server = std::make_unique<DevServer>(o, sendFn(), logFn());

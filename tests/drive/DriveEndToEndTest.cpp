@@ -140,12 +140,17 @@ TEST_F(DriveEndToEnd, TitleScreenIsSavedAsA950By700PictureWithItsGuestButton) {
     if (!assetsGenerated()) GTEST_SKIP() << "no generated asset folder beside the drive: pixels not checked";
     Picture title(path("title.png"));
     ASSERT_TRUE(title.ok());
-    // The title page centres its light guest button on 80 % of the height; the picture around
-    // it is the dark cloth and the darker frame of the screen.
-    const int cx = title.width() / 2, cy = static_cast<int>(title.height() * 0.8);
+    // The title page centres its row of two light buttons (guest, then Facebook) at 80 % of the
+    // picture's height; the picture covers the window, cut evenly above and below. The picture
+    // around them is the dark cloth and the darker frame of the screen.
+    const int cx = title.width() / 2;
+    const double gs = title.width() / 1024.0, picH = 768 * gs, buttonW = 300 * 0.65 * gs, gap = 15 * gs;
+    const int cy = static_cast<int>((title.height() - picH) / 2 + picH * 0.8 + 90 * 0.65 * gs / 2);
     int light = 0, total = 0;
-    for (int y = cy - 20; y <= cy + 20; ++y)
-        for (int x = cx - 100; x <= cx + 100; ++x, ++total) light += title.light(x, y);
+    for (double centre : {cx - gap / 2 - buttonW / 2, cx + gap / 2 + buttonW / 2})
+        for (int y = cy - 15; y <= cy + 15; ++y)
+            for (int x = static_cast<int>(centre) - 70; x <= static_cast<int>(centre) + 70; ++x, ++total)
+                light += title.light(x, y);
     EXPECT_GT(light, total * 2 / 5) << light << " light pixels of " << total;
     EXPECT_FALSE(title.light(5, 5));
     EXPECT_FALSE(title.light(cx, title.height() / 2));

@@ -9,6 +9,7 @@
 #include "kit/Assets.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Scheduler.h"
+#include "session/SessionHost.h"
 
 inline void resetWholeProgram() {
     Main::ResetStatics();
@@ -18,4 +19,5 @@ inline void resetWholeProgram() {
     kit::NetworkPhase::instance().reset();
     kit::Assets::reset();
     Settings::resetForTest();
+    SessionHost::set(nullptr);
 }

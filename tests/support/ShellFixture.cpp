@@ -21,7 +21,8 @@ void ShellFixture::TearDown() { stopClient(); }
 void ShellFixture::resetProgramState() { resetWholeProgram(); }
 
 void ShellFixture::startClient(int width, int height, const std::vector<std::string>& args) {
-    stopClient();
+    // A running client goes first; the first start keeps what the test set after SetUp.
+    if (app_) stopClient();
     kit::WindowOptions window = ApplicationMain::windowOptions();
     window.width = width;
     window.height = height;
@@ -70,7 +71,7 @@ bool ShellFixture::loginAsGuest() {
     }
     if (!Main::_started && Main::titlePage) {
         if (auto button = Main::titlePage->guestButton())
-            button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK, true));
+            button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
     }
     return Main::_started;
 }

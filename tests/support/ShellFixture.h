@@ -41,7 +41,7 @@ protected:
     void step(int frames = 1);
     // The guest login as a player takes it, and as `baize-drive --guest` does: a click on the
     // title page's guest button, run in one frame; if the button took no click (no picture,
-    // covered), its click is dispatched on it directly. True once Main has started.
+    // covered), its press is dispatched on it directly. True once Main has started.
     bool loginAsGuest();
     // Drops the client and resets the program (TearDown does it too).
     void stopClient();

@@ -121,6 +121,8 @@ struct DevServer::Conn {
     std::optional<User> user;
     // Logged in with the administrator password and an administrator's uid.
     bool admin = false;
+    // The user index of a type-3 login waiting for its token, or -1.
+    int pendingMember = -1;
 };
 
 DevServer::DevServer(Options options, SendFn send, LogFn log)
@@ -181,6 +183,11 @@ int DevServer::userCount() const {
 std::size_t DevServer::heldInput(int conn) const {
     auto it = conns_.find(conn);
     return it == conns_.end() ? 0 : it->second->reader->held();
+}
+
+bool DevServer::AwaitsSignIn(int conn) const {
+    auto it = conns_.find(conn);
+    return it != conns_.end() && it->second->pendingMember != -1;
 }
 
 std::optional<std::string> DevServer::uidOf(int conn) const {
@@ -350,7 +357,28 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
         Log(c.id, "second login on one connection ignored");
         return;
     }
-    if (loginType == 3) return RefuseLogin(c, "Only guest logins are served by the development server");
+    if (loginType == 3) {
+        if (options_.memberToken.empty())
+            return RefuseLogin(c, "Only guest logins are served by the development server");
+        if (c.pendingMember != -1) {
+            Log(c.id, "second member login on one connection ignored");
+            return;
+        }
+        // Not in the room yet: the login waits for the sign-in, and only its index goes back.
+        proto::LoginResult r;
+        r.idx = nextUserIdx_++;
+        r.name = name;
+        r.uid = uid;
+        r.loginType = 3;
+        c.pendingMember = r.idx;
+        SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
+        Log(c.id, "member login waits for its sign-in (user index " + std::to_string(r.idx) + ")");
+        return;
+    }
+    // A member's login names the identity the sign-in gave him; nobody else can claim it.
+    if (loginType == 1 && std::find(members_.begin(), members_.end(), uid) == members_.end())
+        return RefuseLogin(c, "Unknown member");
+    if (loginType != 0 && loginType != 1) return RefuseLogin(c, "Unknown login type");
     if (userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
     if (std::find(banned_.begin(), banned_.end(), uid) != banned_.end()) return RefuseLogin(c, "You are banned");
 
@@ -421,6 +449,32 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
                                   table(t).inPlay ? 1 : 0, d.bet});
     }
     SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, tables));
+}
+
+bool DevServer::MemberRedirect(const std::string& state, std::string& why) {
+    if (options_.memberToken.empty()) {
+        why = "the member road is off";
+        return false;
+    }
+    const std::size_t dollar = state.find('$');
+    const std::string idxText = state.substr(0, dollar);
+    if (idxText.empty() || idxText.size() > 9 ||
+        idxText.find_first_not_of("0123456789") != std::string::npos) {
+        why = "the state names no user index";
+        return false;
+    }
+    const int idx = std::stoi(idxText);
+    for (auto& [id, conn] : conns_) {
+        if (conn->pendingMember != idx) continue;
+        conn->pendingMember = -1;
+        if (std::find(members_.begin(), members_.end(), options_.memberUid) == members_.end())
+            members_.push_back(options_.memberUid);
+        SendTo(id, Encode(proto::mSG_ACCESSTOKEN_RECEIVE, proto::AccessToken{options_.memberUid, options_.memberToken}));
+        Log(id, "member signed in; access token sent for " + options_.memberUid);
+        return true;
+    }
+    why = "no member login waits for user index " + idxText;
+    return false;
 }
 
 void DevServer::OnRankRequest(Conn& c, MyByteArray& m) {

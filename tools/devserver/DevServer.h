@@ -79,6 +79,12 @@ public:
         // Every strike relayed with an error factor of 0 (the random draw is still made, so
         // the racks that follow are the same either way).
         bool exactShots = false;
+        // The member road (login type 3): with a token set, a type-3 login is answered with
+        // login type 3 and waits; the redirect page (MemberRedirect) then hands the waiting
+        // connection this token for the member memberUid, whose type-1 login is accepted
+        // from then on. Empty: type-3 logins are refused. The token is never logged.
+        std::string memberToken;
+        std::string memberUid = "100001";
         // Milliseconds on a clock that never goes back; the server's clock, never a client's.
         std::function<std::int64_t()> now;
     };
@@ -130,6 +136,13 @@ public:
         bool serverCalledTime = false;
     };
     const Table& table(int idx) const { return tables_.at(static_cast<std::size_t>(idx)); }
+    // The service's redirect page after a member signed in: `state` is "idx$host$port" as the
+    // client put it in the sign-in dialog. The connection whose type-3 login of that user index
+    // is waiting gets the access token (211). False, with `why`, when none waits for it.
+    bool MemberRedirect(const std::string& state, std::string& why);
+    // A type-3 login on that connection waits for its sign-in (it has spoken; the sign-in in the
+    // browser may take a while).
+    bool AwaitsSignIn(int conn) const;
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
     // The bytes a connection's frame reader holds for a frame not yet whole.
@@ -239,4 +252,6 @@ private:
     int nextUserIdx_ = 1;
     int nextGuest_ = 1;
     bool locked_ = false;
+    // Member ids the redirect page handed a token for: their type-1 logins are accepted.
+    std::vector<std::string> members_;
 };

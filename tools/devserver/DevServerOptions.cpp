@@ -32,11 +32,14 @@ constexpr Numeric kNumeric[] = {
 
 std::string DevServerOptions::usage() {
     return "usage: baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]\n"
+           "                       [--member-token T]\n"
            "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS]\n"
            "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
            "                       [--exact-shots]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
-           "  the administrator password may also come from BAIZE_ADMIN_PASSWORD";
+           "  the administrator password may also come from BAIZE_ADMIN_PASSWORD;\n"
+           "  --member-token T turns on the member sign-in road with that fake token\n"
+           "  (also BAIZE_MEMBER_TOKEN); its redirect page is /fblogin2.php on the HTTP port";
 }
 
 DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
@@ -60,7 +63,7 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         const Numeric* numeric = nullptr;
         for (const Numeric& n : kNumeric)
             if (name == n.name) numeric = &n;
-        if (!numeric && name != "--admin-password") {
+        if (!numeric && name != "--admin-password" && name != "--member-token") {
             o.error = "unknown option \"" + name + "\"";
             return o;
         }
@@ -72,7 +75,8 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!numeric) {
-            o.adminPassword = value;
+            if (name == "--member-token") o.memberToken = value;
+            else o.adminPassword = value;
             continue;
         }
         const auto v = whole(value, numeric->max);

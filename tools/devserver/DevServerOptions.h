@@ -2,7 +2,7 @@
 // DevServerOptions: baize-devserver's command line.
 //   baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]
 //                   [--shot-clock S] [--shot-clock-grace S] [--login-timeout S]
-//                   [--max-connections N] [--max-users N] [--exact-shots]
+//                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
@@ -19,6 +19,8 @@ struct DevServerOptions {
     int httpPort = -1;  // -1: follows the game port
     std::uint32_t seed = 1;
     std::optional<std::string> adminPassword;
+    // The fake access token of the member sign-in road; never logged.
+    std::optional<std::string> memberToken;
     // The clients' shot clock and the server's grace after it, seconds.
     int shotClockSeconds = 50;
     int shotClockGraceSeconds = 30;

@@ -1,5 +1,7 @@
 #include "PosixServer.h"
 
+#include "DevHttp.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -144,7 +146,8 @@ void PosixServer::DropSilentLogins() {
     const auto now = Clock::now();
     std::vector<int> silent;
     for (const auto& [id, s] : sockets_)
-        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs && !server_->uidOf(id))
+        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs && !server_->uidOf(id) &&
+            !server_->AwaitsSignIn(id))
             silent.push_back(id);
     for (int id : silent) Drop(id, "no login within " + std::to_string(limits_.loginTimeoutMs) + " ms");
 }
@@ -182,6 +185,19 @@ void PosixServer::Accept(int listenFd, bool http) {
     }
 }
 
+namespace {
+
+// An HTTP method (capital letters) so far, then a space once it is known.
+bool CouldBeRequestLine(std::string_view head) {
+    for (std::size_t i = 0; i < head.size() && i < 16; ++i) {
+        if (head[i] == ' ') return i > 0;
+        if (head[i] < 'A' || head[i] > 'Z') return false;
+    }
+    return head.size() < 16;
+}
+
+} // namespace
+
 void PosixServer::ReadFrom(int id) {
     std::uint8_t buf[16384];
     std::size_t taken = 0;
@@ -194,14 +210,17 @@ void PosixServer::ReadFrom(int id) {
             if (s.http) {
                 s.in.insert(s.in.end(), buf, buf + n);
                 const std::string_view head(reinterpret_cast<const char*>(s.in.data()), s.in.size());
-                if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead) {
+                // Anything that cannot start a request line (a TLS greeting, say) is answered at
+                // once instead of waiting for a head that never comes.
+                if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead ||
+                    !CouldBeRequestLine(head)) {
                     GatewayPage::Lobby lobby;
                     lobby.name = "Development";
                     lobby.description = "This machine's development lobby";
                     lobby.host = "127.0.0.1";
                     lobby.port = gamePort_;
                     lobby.players = server_->userCount();
-                    const std::string r = GatewayPage::Respond(head, lobby);
+                    const std::string r = DevHttp::Respond(head, lobby, *server_);
                     s.out.assign(r.begin(), r.end());
                     s.closing = true;
                     return;

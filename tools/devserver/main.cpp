@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     options.maxUsers = opts.maxUsers;
     if (opts.adminPassword) options.adminPassword = *opts.adminPassword;
     else if (const char* fromEnv = std::getenv("BAIZE_ADMIN_PASSWORD")) options.adminPassword = fromEnv;
+    if (opts.memberToken) options.memberToken = *opts.memberToken;
+    else if (const char* fromEnv = std::getenv("BAIZE_MEMBER_TOKEN")) options.memberToken = fromEnv;
     options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
     options.exactShots = opts.exactShots;
     PosixServer::Limits limits;
@@ -62,7 +64,8 @@ int main(int argc, char** argv) {
     std::cout << "baize-devserver listening on 127.0.0.1 game " << server.gamePort() << " http " << server.httpPort()
               << " seed " << opts.seed << "; shot clock " << opts.shotClockSeconds << " s + "
               << opts.shotClockGraceSeconds << " s grace; administrators "
-              << (options.adminPassword.empty() ? "off" : "on") << std::endl;
+              << (options.adminPassword.empty() ? "off" : "on") << "; member sign-in "
+              << (options.memberToken.empty() ? "off" : "on") << std::endl;
     server.Run(stopRequested);
     std::cout << "baize-devserver stopped" << std::endl;
     return 0;

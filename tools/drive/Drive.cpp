@@ -612,8 +612,8 @@ void Drive::confirmGuestLogin(std::int64_t frame) {
         auto page = Main::titlePage;
         auto button = page ? page->guestButton() : nullptr;
         if (button) {
-            note("confirmGuestLogin", "the guest button took no click; its click is dispatched directly");
-            button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK, true));
+            note("confirmGuestLogin", "the guest button took no press; its press is dispatched directly");
+            button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
         }
     }
     note("confirmGuestLogin", Main::_started ? "guest login taken at frame " + std::to_string(frame)

@@ -1,0 +1,133 @@
+#include "session/CGooglePlay.h"
+
+#include "app/Main.h"
+#include "kit/Trace.h"
+#include "session/CSession.h"
+#include "session/CTitlePage.h"
+#include "session/FBSession.h"
+#include "session/GooglePlayGames.h"
+#include "session/Profile.h"
+#include "session/SessionHost.h"
+
+namespace {
+void trace(const char* method, const std::string& text) { KIT_TRACE("CGooglePlay", method, text); }
+}
+
+CGooglePlay::CGooglePlay(CSession* session)
+    : loginTimer(kit::Timer::create(2000, 0)), session_(session), component_(std::make_shared<InertGooglePlayGames>()) {
+    loginTimer->addEventListener(kit::TimerEvent::TIMER, this, &CGooglePlay::OnLoginTimer);
+}
+
+CGooglePlay::~CGooglePlay() {
+    loginTimer->stop();
+    loginTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CGooglePlay::OnLoginTimer);
+}
+
+void CGooglePlay::setComponent(std::shared_ptr<GooglePlayGames> component) {
+    component_ = component ? std::move(component) : std::make_shared<InertGooglePlayGames>();
+}
+
+void CGooglePlay::HandOverCallbacks() {
+    // The component outlives no session of ours in practice; the callbacks still check.
+    std::weak_ptr<void> life = lifeToken();
+    component_->onLoginResult = [this, life](int r) {
+        if (!life.expired()) GooglePlayLoginCallback(r);
+    };
+    component_->onLoadConnectedPlayers = [this, life](const std::vector<std::string>& ids) {
+        if (!life.expired()) onLoadConnectedPlayers(ids);
+    };
+    component_->onLoadPlayerImage = [this, life](const std::string& id, const std::string& url) {
+        if (!life.expired()) onLoadPlayerImage(id, url);
+    };
+}
+
+void CGooglePlay::Login() { HandOverCallbacks(); }
+
+void CGooglePlay::GetPicture(const std::string& uid) {
+    trace("GetPicture", "CGooglePlay GetPicture: " + uid);
+    component_->getPlayerImage(uid);
+}
+
+void CGooglePlay::GooglePlayGamesLogin() {
+    trace("GooglePlayGamesLogin", "GooglePlayGames - Login");
+    component_->login();
+}
+
+void CGooglePlay::CancelLogin() { loginTimer->stop(); }
+
+void CGooglePlay::GooglePlayLoginCallback(int result) {
+    trace("GooglePlayLoginCallback", "Login result = " + std::to_string(result));
+    if (bLogggedIn) return;
+    if (result == 1) {
+        myID = component_->getPlayerId();
+        myName = component_->getPlayerDisplayName();
+        trace("GooglePlayLoginCallback", "GooglePlayGames getplayerimage full id: " + myID.value_or("null"));
+        if (myName) {
+            loginTimer->stop();
+            bLogggedIn = true;
+            trace("GooglePlayLoginCallback", "Google Play Games logged In [GOOD]!");
+            DeviceLogin(myID.value_or(""), *myName);
+            trace("GooglePlayLoginCallback",
+                  "GooglePlayGames getplayerimage id: " + GooglePlayerIDFix16(myID.value_or("")));
+            component_->getPlayerImage(myID.value_or(""));
+        } else {
+            trace("GooglePlayLoginCallback", "Google Play Games logged In![BAD DATA]");
+            loginTimer->start();
+        }
+    } else if (result == -1) {
+        trace("GooglePlayLoginCallback", "Failed Login [-1] - so make the user login]");
+        HandOverCallbacks();
+        component_->login();
+        loginTimer->start();
+    }
+}
+
+void CGooglePlay::OnLoginTimer(kit::TimerEvent&) {
+    if (bLogggedIn) {
+        loginTimer->stop();
+        return;
+    }
+    trace("OnLoginTimer", "Login Attempt");
+    component_->login();
+}
+
+void CGooglePlay::DeviceLogin(const std::string& id, const std::string& name) {
+    if (Main::titlePage) Main::titlePage->EndProgress();
+    if (Main::fbProfileData) {
+        Main::fbProfileData->fbUID = id;
+        Main::fbProfileData->fbName = name;
+        Main::fbProfileData->fbPass = "";
+    }
+    if (session_) {
+        session_->bFacebookUser = false;
+        session_->SetMyLoginType(2);
+    }
+    Main::start();
+}
+
+void CGooglePlay::onLoadPlayerImage(const std::string& id, const std::string& url) {
+    if (myID && id == *myID) {
+        trace("onLoadPlayerImage", "MySelf, Updating fbProileData");
+        if (Main::fbProfileData) {
+            Main::fbProfileData->fbImageSqureURL = url;
+            Main::fbProfileData->fbImageURL = url;
+        }
+        SessionHost::current().ShowPlayerPicture(*myID, url, url);
+        if (Main::_fbSession) Main::_fbSession->UpdateProfile(*myID);
+    }
+    if (session_) session_->ReturnPicture(id, url);
+}
+
+void CGooglePlay::onLoadConnectedPlayers(const std::vector<std::string>& playerIds) {
+    for (const auto& id : playerIds) trace("onLoadConnectedPlayers", "player id: " + id);
+}
+
+std::string CGooglePlay::GooglePlayerIDFix(const std::string& id) {
+    const auto p = id.find_first_of("0123456789");
+    return p == std::string::npos ? std::string() : id.substr(p);
+}
+
+std::string CGooglePlay::GooglePlayerIDFix16(const std::string& id) {
+    std::string s = GooglePlayerIDFix(id);
+    return s.size() > 16 ? s.substr(s.size() - 16) : s;
+}

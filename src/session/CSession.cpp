@@ -1,0 +1,40 @@
+#include "session/CSession.h"
+
+#include "app/Main.h"
+#include "kit/Stage.h"
+#include "session/CFacebook.h"
+#include "session/CGooglePlay.h"
+#include "session/SessionHost.h"
+#include "session/SocialUrls.h"
+
+CSession::CSession()
+    : facebookSession(std::make_shared<CFacebook>(this)), googleplaySession(std::make_shared<CGooglePlay>(this)) {
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);
+}
+
+CSession::~CSession() = default;
+
+void CSession::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);
+    setX(Main::_screenWidth / 2 - width() / 2);
+    setY(0);
+}
+
+void CSession::GetPicture(int idx, const std::string& uid) {
+    SessionHost& host = SessionHost::current();
+    switch (host.UserLoginType(idx)) {
+    case 1: {
+        const std::string url = SocialUrls::GraphPicture(uid);
+        host.ShowPlayerPicture(uid, url, url);
+        break;
+    }
+    case 2:
+        if (myLoginType == 2) googleplaySession->GetPicture(uid);
+        else host.ShowPlayerPictureAsset(uid, "img/googleplayplayer.png");
+        break;
+    default:
+        break;
+    }
+}
+
+void CSession::ReturnPicture(const std::string&, const std::string&) {}

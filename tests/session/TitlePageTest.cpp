@@ -1,0 +1,191 @@
+// The title page: its layout for any window, the guest road through a pointer click against
+// the development server, the Facebook button's road with a held token, the button pictures
+// and the progress bar.
+#include "SessionFixture.h"
+#include "ScreenshotDir.h"
+
+#include "app/Main.h"
+#include "base/Settings.h"
+#include "comms/Shell.h"
+#include "session/CFacebook.h"
+#include "session/CSession.h"
+#include "session/CTitlePage.h"
+#include "session/Profile.h"
+#include "ui/CCommonCtrl.h"
+
+namespace {
+
+using TitlePage = SessionFixture;
+
+CTitlePage& page() { return *Main::titlePage; }
+
+std::vector<std::string> statusLines() {
+    std::vector<std::string> out;
+    std::string text = page().statusText();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+            if (i > start) out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return out;
+}
+
+TEST_F(TitlePage, ThePictureCoversAnyWindowAndTheTwoButtonsSitCentredAtFourFifths) {
+    struct Case {
+        int w, h;
+        const char* picture;  // written for a person to look at
+    };
+    for (const Case& c : {Case{950, 700, "title_page_950x700.png"}, Case{1920, 1080, "title_page_1920x1080.png"},
+                          Case{1200, 500, nullptr}, Case{600, 1000, nullptr}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        startClient(c.w, c.h);
+        step(2);
+        ASSERT_TRUE(Main::titlePage);
+        const double picW = page().titleImg->width(), picH = page().titleImg->height();
+        // Covered, with one side exactly the window's and the other cut off evenly.
+        EXPECT_GE(picW, c.w - 0.5);
+        EXPECT_GE(picH, c.h - 0.5);
+        EXPECT_TRUE(std::abs(picW - c.w) < 0.5 || std::abs(picH - c.h) < 0.5);
+        EXPECT_NEAR(page().x(), c.w / 2.0 - picW / 2, 0.01);
+        EXPECT_NEAR(page().y(), c.h / 2.0 - picH / 2, 0.01);
+        // Two buttons on this platform, the row centred on the picture, at 0.8 of its height.
+        ASSERT_EQ(page().surf->numChildren(), 2);
+        const double gs = c.w / 1024.0;
+        EXPECT_NEAR(page().guestButton()->width(), 300 * 0.65 * gs, 0.5);
+        EXPECT_NEAR(page().facebookButton()->x(), page().guestButton()->width() + 15 * gs, 0.5);
+        EXPECT_NEAR(page().surf->x() + page().surf->width() / 2, picW / 2, 0.5);
+        EXPECT_NEAR(page().surf->y(), picH * 0.8, 0.01);
+        EXPECT_EQ(page().loginwithgoogle_spr->parent(), nullptr);
+        EXPECT_EQ(page().debugInfo->x(), 300);
+        EXPECT_EQ(page().debugInfo->y(), 25);
+        EXPECT_EQ(statusLines(), std::vector<std::string>{"Welcome to Baizeline - Cross Platform Release 1.6.024"});
+        // Stacked bottom to top: picture, shade, buttons, status text, progress bar.
+        EXPECT_EQ(page().getChildIndex(page().titleImg.get()), 0);
+        EXPECT_EQ(page().getChildIndex(page().progressSpr.get()), page().numChildren() - 1);
+        if (c.picture) {
+            EXPECT_TRUE(backend().savePng((screenshotDir() / c.picture).string()));
+        }
+        stopClient();
+    }
+}
+
+TEST_F(TitlePage, PlayAsGuestLogsInAgainstTheDevelopmentServer) {
+    ASSERT_TRUE(Settings::overrideForTest("GUEST_PASSWORD", "246810"));
+    startServer();
+    startClientAtServer();
+    step(2);
+    auto keep = Main::titlePage;
+    clickOn(*page().guestButton());
+    ASSERT_TRUE(Main::_started);
+    EXPECT_FALSE(Main::titlePage) << "the page is gone once the lobby starts";
+    // The page's own log, line by line, as it stood when it went.
+    Main::titlePage = keep;
+    EXPECT_EQ(statusLines(), (std::vector<std::string>{"Welcome to Baizeline - Cross Platform Release 1.6.024",
+                                                       "login guest - 1", "==============Starting==============",
+                                                       "login guest - 2"}));
+    Main::titlePage.reset();
+    EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
+    EXPECT_EQ(Main::fbProfileData->fbSex, "male");
+    EXPECT_EQ(Main::fbProfileData->fbPass, "246810");
+    EXPECT_TRUE(Main::fbProfileData->fbImageURL.empty()) << "a guest has no picture";
+    EXPECT_EQ(Main::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
+    if (!waitFor([] { return Main::clientShell && Main::clientShell->bLoggedIn; }, "the guest login accepted")) {
+        for (const auto& l : traces.lines) std::cerr << l << "\n";
+        for (const auto& l : serverLog) std::cerr << l << "\n";
+        return;
+    }
+    EXPECT_TRUE(logged("logged in as \"Guest\""));
+    for (const auto& line : traces.lines) EXPECT_EQ(line.find("246810"), std::string::npos) << line;
+}
+
+TEST_F(TitlePage, TheButtonsShowTheirMouseOverPicturesUnderThePointer) {
+    startClient();
+    step(2);
+    const kit::Rectangle g = page().guestButton()->getBounds(&stage());
+    const kit::Rectangle f = page().facebookButton()->getBounds(&stage());
+    backend().move(g.x + g.width / 2, g.y + g.height / 2);
+    step();
+    EXPECT_EQ(page().guestButton()->getChildAt(0), page().loginguestmo_bmp);
+    backend().move(f.x + f.width / 2, f.y + f.height / 2);
+    step();
+    EXPECT_EQ(page().guestButton()->getChildAt(0), page().loginguest_bmp);
+    EXPECT_EQ(page().facebookButton()->getChildAt(0), page().loginwithfacebookmo_bmp);
+    backend().move(2, 2);
+    step();
+    EXPECT_EQ(page().facebookButton()->getChildAt(0), page().loginwithfacebook_bmp);
+    EXPECT_EQ(page().guestButton()->numChildren(), 1);
+}
+
+TEST_F(TitlePage, TheProgressBarRunsInCyclesOf101FramesAndDrawsNothingWhileIdle) {
+    startClient();
+    step(2);
+    // Idle frames keep no empty rectangles.
+    step(30);
+    EXPECT_EQ(page().progressRectangles(), 0);
+    page().loginType = 1;
+    page().StartProgress();
+    const double barX = page().surf->x() + page().facebookButton()->x();
+    EXPECT_DOUBLE_EQ(page().progressSpr->x(), barX) << "under the Facebook button";
+    step(60);
+    EXPECT_TRUE(backend().savePng((screenshotDir() / "title_page_progress_950x700.png").string()));
+    step(40);
+    EXPECT_NEAR(page().progress, 1.0, 1e-9);
+    EXPECT_EQ(page().progressRectangles(), 100);  // one a frame, none of them empty
+    step(1);  // the frame that starts the bar over
+    EXPECT_EQ(page().progress, 0);
+    EXPECT_TRUE(page().bStartProgress);
+    EXPECT_LE(page().progressRectangles(), 1);
+    // Google Play's start leaves the bar where it was.
+    page().loginType = 2;
+    page().StartProgress();
+    EXPECT_DOUBLE_EQ(page().progressSpr->x(), barX);
+    page().EndProgress();
+    const int ended = page().progressRectangles();
+    step(50);
+    EXPECT_EQ(page().progressRectangles(), ended) << "a stopped bar adds nothing";
+    // Adding the listeners again only clears the bar; removing them twice is harmless.
+    page().AddEventListeners();
+    EXPECT_EQ(page().progressRectangles(), 0);
+    page().RemoveEventListeners();
+    page().RemoveEventListeners();
+    EXPECT_FALSE(page().bAddedEventListeners);
+}
+
+TEST_F(TitlePage, TheFacebookButtonWithAHeldTokenSignsInOnTheTitlePage) {
+    startClient();
+    step(2);
+    auto fake = std::make_shared<FakeFacebookClient>();
+    fake->accessToken = "held-T0KEN";
+    Main::commonCtrl->sessionCtrl->facebookSession->setClient(fake);
+    clickOn(*page().facebookButton());
+    EXPECT_EQ(page().loginType, 1);
+    EXPECT_FALSE(page().bAddedEventListeners);
+    ASSERT_EQ(fake->requests.size(), 1u);
+    EXPECT_EQ(fake->requests[0].path, "/me");
+    EXPECT_EQ(fake->requests[0].fields, "id,name,picture.width(200).height(200)");
+    auto lines = statusLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "logging into facebook (please wait) ... [DONE]");
+
+    // A failed request brings the buttons back; the guest road stays open.
+    ASSERT_TRUE(fake->answer({std::nullopt, "request failed: 503"}));
+    EXPECT_EQ(statusLines().back(), "facebook login error");
+    EXPECT_TRUE(page().bAddedEventListeners);
+    EXPECT_FALSE(Main::_started);
+
+    // Pressed again, the answer arrives this time and the game starts under the member's name.
+    clickOn(*page().facebookButton());
+    ASSERT_TRUE(fake->answer({R"({"id":"100001","name":"Mia Member","picture":{"data":{"url":"http://pics.test/m.png"}}})", ""}));
+    EXPECT_TRUE(Main::_started);
+    EXPECT_EQ(Main::fbProfileData->fbUID, "100001");
+    EXPECT_EQ(Main::fbProfileData->fbName, "Mia Member");
+    EXPECT_EQ(Main::fbProfileData->fbPass, "");
+    EXPECT_EQ(Main::fbProfileData->fbImageURL, "http://pics.test/m.png");
+    EXPECT_EQ(Main::fbProfileData->fbImageSqureURL, "http://pics.test/m.png");
+    EXPECT_EQ(Main::commonCtrl->sessionCtrl->GetMyLoginType(), 1);
+    EXPECT_TRUE(Main::commonCtrl->sessionCtrl->bFacebookUser);
+    for (const auto& line : traces.lines) EXPECT_EQ(line.find("held-T0KEN"), std::string::npos) << line;
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "DevHttp.h"
+
+#include "DevServer.h"
+
+#include <array>
+
+namespace {
+
+std::string response(int status, const char* reason, const char* type, std::string_view body, bool withBody) {
+    std::string r = "HTTP/1.0 " + std::to_string(status) + " " + reason + "\r\n";
+    r += std::string("Content-Type: ") + type + "\r\n";
+    r += "Cache-Control: no-cache\r\n";
+    r += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    r += "Connection: close\r\n\r\n";
+    if (withBody) r += body;
+    return r;
+}
+
+// -- PNG: stored deflate blocks, so no compressor is needed ----------------------------------------
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n, std::uint32_t crc = 0) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    put32(out, crc32(body.data(), body.size()));
+}
+
+std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
+    std::vector<std::uint8_t> z{0x78, 0x01};
+    std::size_t pos = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+        z.push_back(pos + n == raw.size() ? 1 : 0);
+        z.push_back(static_cast<std::uint8_t>(n & 0xFF));
+        z.push_back(static_cast<std::uint8_t>(n >> 8));
+        z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
+        z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        pos += n;
+    } while (pos < raw.size());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(z, (b << 16) | a);
+    return z;
+}
+
+bool safeName(std::string_view s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+int dimension(std::string_view query, std::string_view name) {
+    const std::string v = DevHttp::QueryValue(query, name);
+    if (v.empty()) return 64;
+    if (v.size() > 5 || v.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const int n = std::stoi(v);
+    return n >= 1 && n <= 8192 ? n : -1;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> DevHttp::Picture(const std::string& seed, int w, int h) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : seed) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    const std::uint8_t r = 64 + (hash & 0x7F), g = 64 + ((hash >> 8) & 0x7F), b = 64 + ((hash >> 16) & 0x7F);
+    std::vector<std::uint8_t> raw;
+    raw.reserve(static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * 3 + 1));
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < w; ++x) {
+            // A light disc on the seed's colour: a face-sized mark that shows the picture arrived.
+            const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.4;
+            const bool disc = dx * dx + dy * dy < 0.06;
+            raw.push_back(disc ? 230 : r);
+            raw.push_back(disc ? 230 : g);
+            raw.push_back(disc ? 220 : b);
+        }
+    }
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    put32(ihdr, static_cast<std::uint32_t>(w));
+    put32(ihdr, static_cast<std::uint32_t>(h));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", zlibStored(raw));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+std::string DevHttp::QueryValue(std::string_view query, std::string_view name) {
+    std::size_t pos = 0;
+    while (pos <= query.size()) {
+        const std::size_t amp = query.find('&', pos);
+        const std::string_view pair = query.substr(pos, amp == std::string_view::npos ? std::string_view::npos : amp - pos);
+        const std::size_t eq = pair.find('=');
+        if (pair.substr(0, eq) == name && eq != std::string_view::npos) {
+            std::string out;
+            const std::string_view v = pair.substr(eq + 1);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == '%' && i + 2 < v.size()) {
+                    const std::string hex(v.substr(i + 1, 2));
+                    if (hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+                        out += static_cast<char>(std::stoi(hex, nullptr, 16));
+                        i += 2;
+                        continue;
+                    }
+                }
+                out += v[i] == '+' ? ' ' : v[i];
+            }
+            return out;
+        }
+        if (amp == std::string_view::npos) break;
+        pos = amp + 1;
+    }
+    return "";
+}
+
+std::string DevHttp::Respond(std::string_view head, const GatewayPage::Lobby& lobby, DevServer& server) {
+    const std::string_view line = head.substr(0, head.find("\r\n"));
+    const std::size_t sp1 = line.find(' ');
+    const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+    if (sp2 == std::string_view::npos || !line.substr(sp2 + 1).starts_with("HTTP/"))
+        return GatewayPage::Respond(head, lobby);
+    const std::string_view method = line.substr(0, sp1);
+    const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+    const std::size_t q = target.find('?');
+    const std::string_view path = target.substr(0, q);
+    const std::string_view query = q == std::string_view::npos ? std::string_view() : target.substr(q + 1);
+    const bool get = method == "GET";
+    if (path.starts_with("/pictures/") && (get || method == "HEAD")) {
+        std::string_view name = path.substr(10);
+        if (!name.ends_with(".png") || !safeName(name.substr(0, name.size() - 4)))
+            return response(404, "Not Found", "text/plain", "not found\n", get);
+        const int w = dimension(query, "w"), h = dimension(query, "h");
+        if (w < 0 || h < 0 || static_cast<long>(w) * h > 524288)
+            return response(400, "Bad Request", "text/plain", "bad size\n", true);
+        const auto png = Picture(std::string(name), w, h);
+        return response(200, "OK", "image/png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                        get);
+    }
+    if (path == "/fblogin2.php" && get) {
+        std::string why;
+        if (QueryValue(query, "code").empty())
+            return response(400, "Bad Request", "text/plain", "the sign-in gave no code\n", true);
+        if (!server.MemberRedirect(QueryValue(query, "state"), why))
+            return response(404, "Not Found", "text/plain", why + "\n", true);
+        return response(200, "OK", "text/html; charset=utf-8",
+                        "<html><body>Signed in. You may return to the game.</body></html>\n", true);
+    }
+    return GatewayPage::Respond(head, lobby);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// DevHttp: everything the development server answers on its HTTP port, one response per request
+// head:
+//  - "/vardrel_bz" (and the local-mode paths): the gateway page (GatewayPage);
+//  - "/pictures/<name>.png": a generated PNG picture for the picture tests, 64x64 unless the
+//    query asks "w=" and "h=" (1 to 8192 each, at most 524288 pixels: enough for a picture
+//    over the client's size cap); <name> is letters, digits, "-" and "_" only;
+//  - "/fblogin2.php?state=...&code=...": the service's redirect page of the member sign-in,
+//    which hands the waiting connection its access token (DevServer::MemberRedirect).
+// Anything else is 404; a method other than GET or HEAD 405; nonsense 400.
+#include "GatewayPage.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DevServer;
+
+class DevHttp {
+public:
+    static std::string Respond(std::string_view requestHead, const GatewayPage::Lobby& lobby, DevServer& server);
+    // A w x h RGB PNG whose colours follow `seed`.
+    static std::vector<std::uint8_t> Picture(const std::string& seed, int w, int h);
+    // A query value by name ("" when absent), percent escapes decoded.
+    static std::string QueryValue(std::string_view query, std::string_view name);
+};
