@@ -5,6 +5,7 @@
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
 #include "chat/CAdminCommands.h"
+#include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
@@ -195,4 +196,16 @@ std::optional<CommsHost::Position> AppCommsHost::CueBallPosition() {
     const Ball* cueBall = c && !c->balls.empty() ? c->balls[0].get() : nullptr;
     if (!cueBall) return std::nullopt;
     return Position{cueBall->m_P.x, cueBall->m_P.y};
+}
+
+std::vector<int> AppCommsHost::OpenIMWindows() {
+    std::vector<int> slots;
+    if (Main::commonCtrl && Main::commonCtrl->imCtrl)
+        for (const auto& w : Main::commonCtrl->imCtrl->imObj)
+            if (w) slots.push_back(w->idx);
+    return slots;
+}
+
+void AppCommsHost::IMMessage(int slot, const std::string& text, const std::string& colour) {
+    if (Main::commonCtrl && Main::commonCtrl->imCtrl) Main::commonCtrl->imCtrl->Message(slot, text, colour);
 }

@@ -8,6 +8,7 @@
 #include "kit/Trace.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
+#include "chat/CIMCtrl.h"
 #include "game/CRulesCtrl.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
@@ -25,6 +26,12 @@ using namespace controllers;
 ControllerHooks& ControllerHooks::standard() {
     static ControllerHooks hooks;
     return hooks;
+}
+
+// -- instant-message windows ---------------------------------------------------------------------------
+
+int ControllerHooks::IMWindowOf(const std::string& uid) {
+    return Main::commonCtrl && Main::commonCtrl->imCtrl ? Main::commonCtrl->imCtrl->GetIdx(uid) : -1;
 }
 
 // -- the social-network login ------------------------------------------------------------------------

@@ -22,7 +22,7 @@ public:
 
     // -- instant-message windows (CIMCtrl) -------------------------------------------------
     // The slot of the open window with that user, -1 when none (CIMCtrl.GetIdx).
-    virtual int IMWindowOf(const std::string& /*uid*/) { return -1; }
+    virtual int IMWindowOf(const std::string& uid);
 
     // -- the social-network login (CSession, CFacebook) -----------------------------------
     // The server wants the social network's access token for this user index.

@@ -1,14 +1,22 @@
 #pragma once
-// CChatEdit: the shared chat history field (CCommonCtrl::chatEdit). So far only what the
-// screen layout reads and calls.
+// CChatEdit: a read-only chat history field: the shared history of the lobby and the table
+// (CCommonCtrl::chatEdit, written by CMessageCtrl) and the history of each instant-message
+// window (written by CIMCtrl). Only the shared one is laid out by Resize.
 #include "kit/TextField.h"
 
 class CChatEdit : public kit::TextField {
 public:
+    CChatEdit(int x = 0, int y = 381, int width = 330, int height = 105);
+
     // Overlay mode over the table. The layouts only ever switch it off, so it stays false.
     bool bOverlay = false;
 
-    void SetOverlay(bool b) { (void)b; }
-    // Lays the history out for the current screen.
-    void Resize() {}
+    // Whole lines of the first line's height that fit the field; an empty field measures the
+    // default line height.
+    int GetNumberOfVisibleLines() const;
+    // In the lobby: under the table list, left of the player list, down to 80 × gameScaleY + 1
+    // above the screen's bottom. At a table: under the table view, right of the cue-ball
+    // close-up, left of the player list.
+    void Resize();
+    void SetOverlay(bool b);
 };

@@ -2,12 +2,17 @@
 
 #include "app/Main.h"
 #include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
+#include "chat/CSendEdit.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "kit/Event.h"
 #include "kit/HtmlText.h"
 #include "kit/Trace.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
+
+#include <cmath>
 
 namespace {
 
@@ -25,14 +30,45 @@ const std::string& localUid() {
     return Main::fbProfileData ? Main::fbProfileData->fbUID : none;
 }
 
+std::string nameOf(const std::string& uid) {
+    if (Main::clientShell && Main::clientShell->m_users) return Main::clientShell->m_users->GetUserFromUID(uid);
+    return "";
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
 } // namespace
 
-CMessageCtrl::CMessageCtrl() = default;
+CMessageCtrl::CMessageCtrl() {
+    LobbyChatScrollBar_spr = std::make_shared<kit::Sprite>();
+    LobbyChatScrollBar_spr->setVisible(false);
+    LobbyChatScrollBar_spr->setButtonMode(true);
+    LobbyChatScrollBar_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CMessageCtrl::onMouseDown);
+    addChild(LobbyChatScrollBar_spr);
+    _scrollBarBG = std::make_shared<kit::Sprite>();
+    _scrollBarBG->setMouseEnabled(false);
+    setMouseEnabled(false);
+}
+
+void CMessageCtrl::AttachHistory(const std::shared_ptr<CChatEdit>& history) {
+    history_ = history;
+    if (history) history->setText("");
+}
+
+std::uint32_t CMessageCtrl::ParseColour(const std::string& hex) {
+    bool ok = hex.size() == 6;
+    for (char c : hex) ok = ok && isHex(c);
+    if (!ok) {
+        KIT_TRACE("CMessageCtrl", "ParseColour", "not a colour, black instead: " + kit::HtmlText::escape(std::string_view(hex)));
+        return 0;
+    }
+    return static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
+}
 
 void CMessageCtrl::ShowChat(int delay) {
     showDelay = delay;
     setAlpha(1);
-    if (Main::commonCtrl && Main::commonCtrl->chatEdit) Main::commonCtrl->chatEdit->setAlpha(1);
+    if (CChatEdit* h = history()) h->setAlpha(1);
 }
 
 std::string CMessageCtrl::ToHtml(const std::string& text) {
@@ -55,18 +91,34 @@ void CMessageCtrl::Message(const std::optional<std::string>& text, const std::st
     if (!text) return;
     // The history in the trace output too: a headless run reads its chat there.
     KIT_TRACE("CMessageCtrl", "Message", *text);
-    std::string html = ToHtml(*text);
-    if (lineBreak) html += "\n";
+    // The break goes in before the link rule, so an address at the end of the line carries it
+    // inside its anchor.
+    std::string html = ToHtml(lineBreak ? *text + "\n" : *text);
+    showDelay = 180;
+    setAlpha(1);
+    CChatEdit* field = history();
+    const bool atEnd = field && field->scrollV() == field->maxScrollV();
+    if (field) {
+        field->setAlpha(1);
+        textFormat_.size = std::trunc(17 * Main::gameScaleY);
+        textFormat_.color = field->bOverlay ? 0xFFFFFFu : ParseColour(colour);
+        textFormat_.font = "Segoe UI";
+        textFormat_.bold = bold;
+        const int begin = field->length();
+        field->appendHtml(html);
+        const int end = field->length();
+        if (end > begin) field->setTextFormat(textFormat_, begin, end);
+        if (atEnd || scroll) field->setScrollV(field->numLines());
+    }
     lines_.push_back(CMessageLine{*text, colour, lineBreak, bold, scroll, fontSize, std::move(html)});
     oldRM_uid_from_.reset();
+    if (field) UpdateScrollBar(atEnd || scroll);
 }
 
 void CMessageCtrl::MessageRoom(int roomIdx, const std::optional<std::string>& uidFrom, const std::string& text,
                                const std::optional<std::string>& colour) {
     if (roomIdx == INPUT_ROOM) {
-        std::string name;
-        if (uidFrom && Main::clientShell && Main::clientShell->m_users)
-            name = Main::clientShell->m_users->GetUserFromUID(*uidFrom);
+        const std::string name = uidFrom ? nameOf(*uidFrom) : "";
         const bool isMe = uidFrom && *uidFrom == localUid();
         const std::optional<std::string> speaker = uidFrom;
         if (oldRM_uid_from_ != speaker) Message(name + " says:", "666666", true, false, isMe);
@@ -79,17 +131,125 @@ void CMessageCtrl::MessageRoom(int roomIdx, const std::optional<std::string>& ui
     }
 }
 
-void CMessageCtrl::MessageIM(const std::string& uidFirst, const std::string& uidSecond, const std::string& text,
+void CMessageCtrl::MessageIM(const std::string& uidTo, const std::string& uidFrom, const std::string& text,
                              const std::optional<std::string>& colour) {
+    CIMCtrl* im = Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr;
     const std::string& me = localUid();
-    std::string other;
-    if (uidFirst == me) other = uidSecond;
-    else if (uidSecond == me) other = uidFirst;
-    else return;
-    imLines_.push_back(CIMLine{other, uidFirst, text, colour.value_or("000000")});
+    std::string partner;
+    if (!me.empty() && uidTo == me) partner = uidFrom;
+    else if (!me.empty() && uidFrom == me) partner = uidTo;
+    if (partner.empty() || !im) {
+        KIT_TRACE("CMessageCtrl", "MessageIM", "instant message for someone else ignored");
+        return;
+    }
+    const std::string senderName = nameOf(uidFrom);
+    int slot = im->GetIdx(partner);
+    if (slot == -1) {
+        slot = im->CreateIM(partner, false);
+        if (slot == -1) {
+            KIT_TRACE("CMessageCtrl", "MessageIM", "every conversation slot is taken; instant message dropped");
+            return;
+        }
+        im->ClearIMText(slot);
+        if (CIMObj* window = im->Window(slot)) window->sendEdit->Init("IM", -1, slot);
+        im->Message(slot, CIMCtrl::DateLine(), "990000");
+        // Greets with the partner's name, also when the first line is the server's copy of the
+        // player's own message.
+        im->Message(slot, "You are chatting with " + nameOf(partner), "990000");
+    }
+    im->Message(slot, " - " + text, colour.value_or("000000"), false, uidFrom == me, uidFrom, senderName);
+    if (!(im->GetIMObjIdxTop() == slot && im->MostRecentText(slot))) im->SetNewMessageAlert(uidFrom, true);
+}
+
+void CMessageCtrl::DrawTrack() {
+    CChatEdit* field = history();
+    const double h = field ? field->height() : 0;
+    _scrollBarBG->graphics().clear();
+    _scrollBarBG->graphics().beginFill(0x000000, 0.05);
+    _scrollBarBG->graphics().drawRect(0, 0, 40 * Main::gameScaleX, h);
+    _scrollBarBG->graphics().endFill();
+}
+
+void CMessageCtrl::Init(double x, double y) {
+    DrawTrack();
+    addChild(_scrollBarBG);
+    _scrollBarBG->setMouseEnabled(false);
+    _scrollBarBG->setX(x - 40 * Main::gameScaleX);
+    _scrollBarBG->setY(y);
+    showDelay = 120;
+}
+
+void CMessageCtrl::Refresh() {
+    KIT_TRACE("CMessageCtrl", "Refresh", "Refresh");
+    CChatEdit* field = history();
+    if (!field) return;
+    DrawTrack();
+    _scrollBarBG->setX(field->x() + field->width() - 40 * Main::gameScaleX);
+    _scrollBarBG->setY(field->y());
+    // Only the size and the face: each line keeps the colour and weight it was written in.
+    kit::TextFormat f;
+    f.size = std::trunc(17 * Main::gameScaleY);
+    f.font = "Segoe UI";
+    if (Main::_bOverlayChatMode) f.color = 0xFFFFFFu;
+    if (field->length() > 0) field->setTextFormat(f);
+    field->setScrollV(field->numLines());
+    UpdateScrollBar(true);
+}
+
+void CMessageCtrl::UpdateScrollBar(bool toBottom) {
+    CChatEdit* field = history();
+    if (!field) return;
+    const double n = field->numLines() - 1;
+    const double v = field->GetNumberOfVisibleLines();
+    double h = field->height();
+    if (n > v && n > 0) h = h * v / n;
+    kit::Sprite& thumb = *LobbyChatScrollBar_spr;
+    thumb.graphics().clear();
+    thumb.graphics().beginFill(0x222222, 0.15);
+    thumb.graphics().drawRoundRect(0, 0, 40 * Main::gameScaleX, h, 5, 5);
+    thumb.graphics().endFill();
+    thumb.setVisible(true);
+    thumb.setX(field->x() + field->width() - 40 * Main::gameScaleX);
+    if (toBottom) thumb.setY(field->y() + field->height() - h);
+}
+
+void CMessageCtrl::Process(bool force) {
+    if (!(force || bDrag)) return;
+    CChatEdit* field = history();
+    if (!field) return;
+    const double free = field->height() - LobbyChatScrollBar_spr->height();
+    // A thumb that fills its track leaves the history on its first line.
+    if (!(free > 0)) {
+        field->setScrollV(1);
+        return;
+    }
+    const double share = (LobbyChatScrollBar_spr->y() - field->y()) / free;
+    const double line = share * (field->numLines() + 1 - field->GetNumberOfVisibleLines());
+    if (std::isfinite(line)) field->setScrollV(static_cast<int>(line));
+}
+
+void CMessageCtrl::onMouseDown(kit::MouseEvent&) { MouseDown(); }
+
+void CMessageCtrl::MouseDown() {
+    CChatEdit* field = history();
+    if (!field) return;
+    bDrag = true;
+    kit::Sprite& thumb = *LobbyChatScrollBar_spr;
+    thumb.startDrag(false, kit::Rectangle{thumb.x(), field->y(), 0, field->height() - thumb.height()});
+    field->setVisible(true);
+    setVisible(true);
+    showDelay = 180;
+    field->setAlpha(1);
+    setAlpha(1);
+}
+
+void CMessageCtrl::MouseUp() {
+    LobbyChatScrollBar_spr->stopDrag();
+    bDrag = false;
 }
 
 void CMessageCtrl::Clear() {
     lines_.clear();
     oldRM_uid_from_.reset();
+    if (CChatEdit* field = history()) field->setText("");
 }

@@ -1,19 +1,31 @@
 #pragma once
 // CMessageCtrl: the chat history of the shared controller (CCommonCtrl::messageCtrl).
 //
-// Message posts one coloured line; the lines are kept in order so that the history can be
-// redrawn after a size change (and read back by tests). Every line's text is html-escaped
-// before web addresses become links, so a player's text can never add markup of its own: the
-// anchors the link rule makes are the only markup a line carries.
+// Message posts one coloured line into the history field (CCommonCtrl::chatEdit): only the new
+// line's html is appended, so earlier lines keep their links and colours and escaped text is
+// never parsed a second time. Every line's text is html-escaped before web addresses become
+// links, so a player's text can never add markup of its own: the anchors the link rule makes
+// are the only markup a line carries. The lines are also kept as they were asked for, for the
+// trace output and the tests.
 //
 // MessageRoom shows the room's chat (a grey "says:" heading whenever the speaker changes, then
-// each line in the speaker's colour) and the server's broadcasts and notices. MessageIM keeps
-// each instant message under the other party's uid until the windows take them.
+// each line in the speaker's colour) and the server's broadcasts and notices. MessageIM routes
+// an instant message into the conversation window of the other party (CIMCtrl).
+//
+// The controller draws the history's scroll track and a draggable thumb at its right edge.
 #include "kit/Sprite.h"
+#include "kit/TextFormat.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class CChatEdit;
+namespace kit {
+class MouseEvent;
+}
 
 // One posted line as it was asked for, and the markup it adds to the history.
 struct CMessageLine {
@@ -22,16 +34,8 @@ struct CMessageLine {
     bool lineBreak = true;
     bool bold = false;
     bool scroll = true;
-    int fontSize = 14;  // before the user-interface scale
+    int fontSize = 14;  // accepted; every line has the history's one size
     std::string html;   // the escaped text with its links, then the line break
-};
-
-// One instant message, filed under the user the local player talks with.
-struct CIMLine {
-    std::string otherUid;
-    std::string senderUid;
-    std::string text;
-    std::string colour;
 };
 
 class CMessageCtrl : public kit::Sprite {
@@ -43,35 +47,56 @@ public:
 
     CMessageCtrl();
 
+    // The field the lines go into (the shared controller's chatEdit).
+    void AttachHistory(const std::shared_ptr<CChatEdit>& history);
+    CChatEdit* history() const { return history_.lock().get(); }
+
     // A null text posts nothing.
     void Message(const std::optional<std::string>& text, const std::string& colour, bool lineBreak = true,
                  bool bold = false, bool scroll = true, int fontSize = 14);
     // A null colour reads as "000000"; a room other than the input's, 999 and 998 shows nothing.
     void MessageRoom(int roomIdx, const std::optional<std::string>& uidFrom, const std::string& text,
                      const std::optional<std::string>& colour);
-    // Kept only when one of the two uids is the local player's.
-    void MessageIM(const std::string& uidFirst, const std::string& uidSecond, const std::string& text,
+    // Routes a received instant message into the window of whichever of the two is not the
+    // local player; one in which neither is the local player is dropped.
+    void MessageIM(const std::string& uidTo, const std::string& uidFrom, const std::string& text,
                    const std::optional<std::string>& colour);
-    void Refresh() {}
+    // Draws the scroll track with its right edge at x and its top at y.
+    void Init(double x, double y);
+    // After a change of screen size: the track again, the line size over the whole history,
+    // and the view at the end.
+    void Refresh();
+    void UpdateScrollBar(bool toBottom = false);
+    // One tick of the shared controller's 20 ms timer: a dragged thumb scrolls the history.
+    void Process(bool force = false);
+    void onMouseDown(kit::MouseEvent& e);
+    void MouseDown();
+    void MouseUp();
     // Empties the history.
     void Clear();
-    // Scrolls the history to its end; the history shows its last lines already.
-    void UpdateScrollBar(bool toEnd) { (void)toEnd; }
-    // Brings the history and the shared controller's chat field to full opacity and keeps
-    // them so for `delay` steps of the history (the table's chat button passes 240).
+    // Brings the history and the controller to full opacity and keeps them so for `delay`
+    // ticks (the table's chat button passes 240).
     void ShowChat(int delay);
     int showDelay = 0;
+    bool bDrag = false;
+
+    std::shared_ptr<kit::Sprite> LobbyChatScrollBar_spr;  // the thumb
+    std::shared_ptr<kit::Sprite> _scrollBarBG;            // the track
 
     // The text as markup: & < > " ' escaped, then every word longer than three characters that
     // holds "http://" or "www" becomes a link.
     static std::string ToHtml(const std::string& text);
+    // Six hexadecimal digits as 0xRRGGBB; anything else is black, with a trace line.
+    static std::uint32_t ParseColour(const std::string& hex);
 
     const std::vector<CMessageLine>& lines() const { return lines_; }
-    const std::vector<CIMLine>& imLines() const { return imLines_; }
 
 private:
+    void DrawTrack();
+
+    std::weak_ptr<CChatEdit> history_;
     std::vector<CMessageLine> lines_;
-    std::vector<CIMLine> imLines_;
+    kit::TextFormat textFormat_;
     // Who spoke last in the room; any other line in between clears it, so the next room line
     // gets its heading again.
     std::optional<std::string> oldRM_uid_from_;

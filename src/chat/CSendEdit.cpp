@@ -1,13 +1,10 @@
-#include "game/TableViewCtrl.h"
 #include "chat/CSendEdit.h"
 
-#include "aim/DrawMiniCam.h"
 #include "app/Main.h"
+#include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
 #include "comms/Outbox.h"
-#include "game/CGameCtrl.h"
 #include "kit/Trace.h"
-#include "lobby/playerList/CPlayerList.h"
-#include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
 
@@ -41,31 +38,35 @@ CSendEdit::CSendEdit(int x, int y, int width, int height, bool noFocusEvents, bo
 
 void CSendEdit::Resize() {
     const CCommonCtrl* common = Main::commonCtrl.get();
-    const CGameCtrl* game = Main::gameCtrl.get();
-    if (!common || common->myTableIdx == -1 || !game) {
+    const CChatEdit* history = common ? common->chatEdit.get() : nullptr;
+    setBackground(true);
+    setBackgroundColor(0xFFFFFF);
+    setBorder(true);
+    setMouseEnabled(true);
+    if (history) {
+        // Directly under the history; the colour picker takes the right end of the line.
+        const double picker = common->colorPicker ? common->colorPicker->width() : 0;
+        setX(history->x());
+        setY(history->y() + history->height());
+        setWidth(std::max(0.0, history->width() - picker));
+        setHeight(lobbyHeight_);
+    } else {
         setX(lobbyX_);
         setY(lobbyY_);
         setWidth(lobbyWidth_);
-        setHeight(lobbyHeight_);
-    } else {
-        // The chat history's table place: its left edge at the close-up's right, its top at
-        // the table view's bottom, its width up to the player list; the line lies under it.
-        const TableViewCtrl* con = game->tableView.get();
-        const double closeUp = con && con->drawMiniCam ? con->drawMiniCam->_width : 0;
-        const double list = common->playerList ? common->playerList->m_width : 0;
-        const double historyX = game->x() + closeUp;
-        const double historyY = Main::_tableHeight + game->y();
-        const double historyHeight = Main::_screenHeight - historyY - 80 * Main::gameScaleY;
-        const double historyWidth = Main::_tableWidth - list - (Main::_screenHeight - Main::_tableHeight);
-        setX(historyX);
-        setY(historyY + historyHeight);
-        setWidth(std::max(0.0, historyWidth));
         setHeight(lobbyHeight_);
     }
     oldx = x();
     oldy = y();
     oldwidth = width();
     oldHeight = height();
+    setVisible(true);
+    format = kit::TextFormat();
+    format.size = int(24 * Main::gameScale);
+    format.font = "Segoe UI";
+    format.color = 0xFFFFFF;
+    setDefaultTextFormat(format);
+    SetTextColor(common && common->colorPicker ? std::uint32_t(common->colorPicker->color) : 0);
 }
 
 void CSendEdit::Init(const std::string& type, int roomIdx, int imIdx) {
@@ -80,14 +81,29 @@ void CSendEdit::OnKeyDown(kit::KeyboardEvent& e) {
 
 void CSendEdit::EnterText() {
     KIT_TRACE("CSendEdit", "EnterText", "EnterText");
-    const std::string line = text();
+    Send(text());
+}
+
+void CSendEdit::EnterTextMsg(const std::string& msg) {
+    KIT_TRACE("CSendEdit", "EnterTextMsg", "EnterText - msg: " + msg);
+    Send(msg);
+}
+
+void CSendEdit::Send(const std::string& line) {
     if (line.empty()) return;
+    std::string colour = "000000";
+    if (Main::commonCtrl && Main::commonCtrl->colorPicker) colour = Main::commonCtrl->colorPicker->hexColor;
+    Outbox* out = Outbox::Current();
     if (_type == "Lobby") {
-        std::string colour = "000000";
-        if (Main::commonCtrl && Main::commonCtrl->colorPicker) colour = Main::commonCtrl->colorPicker->hexColor;
-        if (Outbox::Current()) Outbox::Current()->SendServerMsgRoom(line, _room_idx, colour);
+        if (out) out->SendServerMsgRoom(line, _room_idx, colour);
+    } else if (_type == "IM") {
+        // The window's partner; a line typed in a window whose conversation has ended goes
+        // nowhere.
+        const CIMCtrl* im = Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr;
+        const std::optional<std::string> uid = im ? im->GetUID(_im_idx) : std::nullopt;
+        if (uid && out) out->SendServerMsgIM(line, *uid, colour);
+        if (!uid) KIT_TRACE("CSendEdit", "EnterText", "no conversation for this window; line discarded");
     }
-    // An "IM" line goes to its window's partner through the instant-message windows.
     setText("");
     setSelection(0, 0);
 }

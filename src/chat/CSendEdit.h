@@ -1,8 +1,8 @@
 #pragma once
 // CSendEdit: the one-line field in which the player types a chat line; Enter sends it. Type
 // "Lobby" sends room chat with the line's room index (the shared line of CCommonCtrl, room 0);
-// type "IM" is an instant-message window's line. The line writes nothing into the history: a
-// room line shows when the server sends it back.
+// type "IM" is an instant-message window's line, sent to the window's partner. The line writes
+// nothing into a history: a line shows when the server sends it back.
 #include "kit/TextField.h"
 
 #include <string>
@@ -16,14 +16,14 @@ public:
     void Init(const std::string& type, int roomIdx, int imIdx);
     void OnKeyDown(kit::KeyboardEvent& e);
     void EnterText();
+    // Sends msg as Enter sends the field's text, then empties the field.
+    void EnterTextMsg(const std::string& msg);
     void OnFocusIn(kit::FocusEvent& e);
     void OnFocusOut(kit::FocusEvent& e);
     void SetTextColor(std::uint32_t colour);
     void SetOverlay(bool b);
-    // Lays the input line out for the current screen. At a table it lies where the shared
-    // chat's table layout puts it: under the table view, right of the cue-ball close-up and
-    // left of the player list, its bottom 80 × gameScaleY above the screen's, so it covers no
-    // seat widget and no ball. In the lobby it keeps the place it was made at.
+    // Lays the shared input line out directly under the chat history, in the lobby and at a
+    // table, and gives it the player's chat colour.
     void Resize();
 
     std::string _type;
@@ -34,5 +34,6 @@ public:
     double oldx = 0, oldy = 0, oldwidth = 0, oldHeight = 0;
 
 private:
-    double lobbyX_ = 0, lobbyY_ = 0, lobbyWidth_ = 0, lobbyHeight_ = 0;  // as constructed
+    void Send(const std::string& line);
+    double lobbyX_ = 0, lobbyY_ = 0, lobbyWidth_ = 0, lobbyHeight_ = 0;  // as constructed, until a history exists
 };

@@ -16,7 +16,7 @@ void ReceiveMsgRoom(const MessageContext& c, MyByteArray& msg) {
 
 void ReceiveMsgIM(const MessageContext& c, MyByteArray& msg) {
     const proto::IM m = proto::IM::Read(msg);
-    if (CMessageCtrl* history = c.History()) history->MessageIM(m.from, m.to, m.text, m.colour);
+    if (CMessageCtrl* history = c.History()) history->MessageIM(m.to, m.from, m.text, m.colour);
 }
 
 } // namespace

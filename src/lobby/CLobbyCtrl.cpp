@@ -1,6 +1,8 @@
 #include "lobby/CLobbyCtrl.h"
 
 #include "app/Main.h"
+#include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
 #include "chat/CChatLog.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
@@ -84,7 +86,18 @@ void CLobbyCtrl::PlaceSharedWidgets() {
             common->playerListTab->setVisible(true);
         }
     }
+    if (common->chatEdit) {
+        common->chatEdit->SetOverlay(false);
+        common->chatEdit->Resize();
+    }
     if (common->sendEdit) common->sendEdit->Resize();
+    if (common->messageCtrl && common->chatEdit)
+        common->messageCtrl->Init(common->chatEdit->width(), common->chatEdit->y());
+    if (common->imCtrl && common->sendEdit) {
+        common->imCtrl->setX(0);
+        common->imCtrl->setY(common->sendEdit->y() + common->sendEdit->height());
+        common->imCtrl->Resize();
+    }
     if (common->colorPicker && common->sendEdit) {
         common->colorPicker->setVisible(true);
         common->colorPicker->setX(common->sendEdit->x() + common->sendEdit->width());

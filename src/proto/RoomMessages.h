@@ -86,10 +86,10 @@ struct IMSend {
     PROTO_FIELDS(IMSend, to, text, colour)
 };
 
-// mSG_MSGIM_RECEIVE.
+// mSG_MSGIM_RECEIVE: the addressee first, then the sender, as the history's MessageIM takes them.
 struct IM {
-    std::string from, to, text, colour;
-    PROTO_FIELDS(IM, from, to, text, colour)
+    std::string to, from, text, colour;
+    PROTO_FIELDS(IM, to, from, text, colour)
 };
 
 // mSG_CHANGE_ROOM.

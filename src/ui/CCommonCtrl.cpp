@@ -9,6 +9,8 @@
 #include "app/CLoadTest.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
+#include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "comms/CConnectCtrl.h"
@@ -40,7 +42,10 @@
 CCommonCtrl::CCommonCtrl() {
     screenDisplay = std::make_shared<CScreenDisplay>();
     addChild(screenDisplay);
+    chatEdit = std::make_shared<CChatEdit>(0, 381, 330, 105);
+    addChild(chatEdit);
     messageCtrl = std::make_shared<CMessageCtrl>();
+    messageCtrl->AttachHistory(chatEdit);
     addChild(messageCtrl);
     g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
     g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
@@ -59,6 +64,10 @@ CCommonCtrl::CCommonCtrl() {
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
     colorPicker = std::make_shared<CColorPicker>();
+    imCtrl = std::make_shared<CIMCtrl>();
+    imCtrl->setX(0);
+    imCtrl->setY(517);
+    addChild(imCtrl);
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
     sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
@@ -84,6 +93,8 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
 void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
+    if (imCtrl) imCtrl->Process();
+    if (messageCtrl) messageCtrl->Process();
 }
 
 bool CCommonCtrl::PlayerListTabMouseOver() const {
@@ -175,6 +186,7 @@ void CCommonCtrl::MouseUp() {
 void CCommonCtrl::ReleaseControl() {
     if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->MouseUp();
     if (playerList) playerList->MouseUp();
+    if (messageCtrl) messageCtrl->MouseUp();
     if (myTableIdx == -1 || !Main::gameCtrl) return;
     TableViewCtrl* view = Main::gameCtrl->tableView.get();
     if (!view) return;

@@ -3,6 +3,8 @@
 // rankings, run-outs, friends' ratings, invitations, avatars, and cut or malformed payloads.
 #include "IncomingFixture.h"
 
+#include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "game/CGameCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
@@ -319,11 +321,12 @@ TEST_F(IncomingRoom, ChatMarkupIsEscapedAndOnlyLinksBecomeAnchors) {
     const std::pair<std::string, std::string> table[] = {
         {"<b>hi</b> & \"q\" 'a'", "&lt;b&gt;hi&lt;/b&gt; &amp; &quot;q&quot; &#39;a&#39;\n"},
         {"see http://x.io/a now", "see <a target='_new' href='http://x.io/a'>http://x.io/a</a> now\n"},
-        {"go www.x.io", "go <a target='_new' href='http://www.x.io'>www.x.io</a>\n"},
+        // The line break belongs to the last word, inside its anchor.
+        {"go www.x.io", "go <a target='_new' href='http://www.x.io\n'>www.x.io\n</a>"},
         {"http://x.io/?a=1&b='2'",
-         "<a target='_new' href='http://x.io/?a=1&amp;b=&#39;2&#39;'>http://x.io/?a=1&amp;b=&#39;2&#39;</a>\n"},
+         "<a target='_new' href='http://x.io/?a=1&amp;b=&#39;2&#39;\n'>http://x.io/?a=1&amp;b=&#39;2&#39;\n</a>"},
         // A quote in a linked word cannot close the href and add an attribute.
-        {"www.x.io'onclick='y", "<a target='_new' href='http://www.x.io&#39;onclick=&#39;y'>www.x.io&#39;onclick=&#39;y</a>\n"},
+        {"www.x.io'onclick='y", "<a target='_new' href='http://www.x.io&#39;onclick=&#39;y\n'>www.x.io&#39;onclick=&#39;y\n</a>"},
         {"ww www", "ww www\n"},  // words of three characters or fewer never link
     };
     for (const auto& [text, html] : table) {
@@ -333,17 +336,20 @@ TEST_F(IncomingRoom, ChatMarkupIsEscapedAndOnlyLinksBecomeAnchors) {
     }
 }
 
-TEST_F(IncomingRoom, InstantMessagesGoToTheOtherPartyOnly) {
+TEST_F(IncomingRoom, InstantMessagesGoToTheOtherPartysWindowOnly) {
     loggedInAs();
-    receive(proto::mSG_MSGIM_RECEIVE, concat({str("2002"), str("1001"), str("hi Ann"), str("00ff00")}));
-    receive(proto::mSG_MSGIM_RECEIVE, concat({str("1001"), str("3003"), str("hi Cy"), str("0000ff")}));
+    // Addressee first, then sender.
+    receive(proto::mSG_MSGIM_RECEIVE, concat({str("1001"), str("2002"), str("hi Ann"), str("00ff00")}));
+    receive(proto::mSG_MSGIM_RECEIVE, concat({str("3003"), str("1001"), str("hi Cy"), str("0000ff")}));
     receive(proto::mSG_MSGIM_RECEIVE, concat({str("2002"), str("3003"), str("not mine"), str("0000ff")}));
-    const auto& im = history().imLines();
-    ASSERT_EQ(im.size(), 2u);
-    EXPECT_EQ(im[0].otherUid, "2002");
-    EXPECT_EQ(im[0].text, "hi Ann");
-    EXPECT_EQ(im[1].otherUid, "3003");
-    EXPECT_EQ(im[1].colour, "0000ff");
+    const CIMCtrl& im = *Main::commonCtrl->imCtrl;
+    ASSERT_NE(im.GetIdx("2002"), -1);
+    ASSERT_NE(im.GetIdx("3003"), -1);
+    EXPECT_NE(im.Window(im.GetIdx("2002"))->chatEdit->text().find(" - hi Ann\n"), std::string::npos);
+    EXPECT_NE(im.Window(im.GetIdx("3003"))->chatEdit->text().find(" - hi Cy\n"), std::string::npos);
+    int open = 0;
+    for (const auto& w : im.imObj) open += w ? 1 : 0;
+    EXPECT_EQ(open, 2);
 }
 
 // ---- rankings, run-outs, friends, invitations, avatars ------------------------------------------------

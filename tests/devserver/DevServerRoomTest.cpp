@@ -1,6 +1,7 @@
 // The development server's room: logins, users, chat, instant messages, bad frames.
 #include "DevServerFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using DevServerRoom = DevServerFixture;
@@ -141,25 +142,65 @@ TEST_F(DevServerRoom, RoomChatThatIsMendedOrIgnored) {
     }
 }
 
-TEST_F(DevServerRoom, InstantMessagesGoToTheTwoPartiesOnly) {
+TEST_F(DevServerRoom, InstantMessagesGoToTheAddresseeWithACopyForTheSender) {
     Login(1, "Alice", "1001");
     Login(2, "Bob", "1002");
     Login(3, "Carol", "1003");
     Clear();
-    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"1002", "psst", "000000"}));
+    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"1002", "psst", "00ff00"}));
     for (int conn : {1, 2}) {
-        auto ims = ReceivedAs<proto::IM>(conn, proto::mSG_MSGIM_RECEIVE);
-        ASSERT_EQ(ims.size(), 1u) << conn;
-        EXPECT_EQ(ims[0].from, "1001");
-        EXPECT_EQ(ims[0].to, "1002");
-        EXPECT_EQ(ims[0].text, "psst");
+        auto raw = Received(conn, proto::mSG_MSGIM_RECEIVE);
+        ASSERT_EQ(raw.size(), 1u) << conn;
+        // On the wire: the addressee, the sender, the text, the colour.
+        EXPECT_EQ(raw[0].ReadStrField(), "1002");
+        EXPECT_EQ(raw[0].ReadStrField(), "1001");
+        EXPECT_EQ(raw[0].ReadStrField(), "psst");
+        EXPECT_EQ(raw[0].ReadStrField(), "00ff00");
     }
     EXPECT_TRUE(inbox[3].empty());
+}
+
+TEST_F(DevServerRoom, InstantMessageToSomeoneNotInTheRoomReturnsOnlyTheSendersCopy) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    Clear();
+    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"4242", "anyone?", "zz"}));
+    auto ims = ReceivedAs<proto::IM>(1, proto::mSG_MSGIM_RECEIVE);
+    ASSERT_EQ(ims.size(), 1u);
+    EXPECT_EQ(ims[0].to, "4242");
+    EXPECT_EQ(ims[0].from, "1001");
+    EXPECT_EQ(ims[0].colour, "000000") << "a colour that is not one is mended";
+    EXPECT_TRUE(inbox[2].empty());
+    EXPECT_TRUE(Logged("not in the room"));
 
     Clear();
-    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"4242", "anyone?", "000000"}));
+    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"1002", "", "000000"}));
+    Send(1, Msg(proto::mSG_MSGIM_SEND, proto::IMSend{"", "to nobody", "000000"}));
     EXPECT_TRUE(inbox.empty());
-    EXPECT_TRUE(Logged("no such user"));
+}
+
+TEST_F(DevServerRoom, ChatReachesTheSpeakersOwnAudience) {
+    Login(1, "Alice", "1001");
+    Login(2, "Bob", "1002");
+    Login(3, "Carol", "1003");
+    Login(4, "Dan", "1004");
+    Join(1, "1001", 4, 0);
+    Join(2, "1002", 4, -1);  // watching
+    Join(3, "1003", 9, 0);
+    struct Case {
+        int speaker;
+        std::vector<int> hear;
+    };
+    const Case cases[] = {{1, {1, 2}}, {2, {1, 2}}, {3, {3}}, {4, {4}}};
+    for (const Case& c : cases) {
+        Clear();
+        Chat(c.speaker, 0, "line", "000000");
+        for (int conn : {1, 2, 3, 4}) {
+            const bool hears = std::find(c.hear.begin(), c.hear.end(), conn) != c.hear.end();
+            EXPECT_EQ(Received(conn, proto::mSG_MSGROOM_RECEIVE).size(), hears ? 1u : 0u)
+                << "speaker " << c.speaker << ", listener " << conn;
+        }
+    }
 }
 
 // -- frames ----------------------------------------------------------------------------------

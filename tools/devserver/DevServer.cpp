@@ -511,8 +511,12 @@ void DevServer::OnRoomChat(Conn& c, MyByteArray& m) {
         return;
     }
     if (!isHexColour(colour)) colour = "000000";
-    SendToRoom(Encode(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{room, c.user->uid, text, colour}));
-    Log(c.id, "room chat on " + std::to_string(room) + " relayed");
+    // Lobby and table chat both travel as room 0; the audience is where the speaker is: the
+    // players in the lobby, or those seated at and watching the speaker's table.
+    const int where = c.user->tableIdx;
+    SendToTable(where, Encode(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{room, c.user->uid, text, colour}));
+    Log(c.id, "room chat on " + std::to_string(room) + " relayed to " +
+                  (where == -1 ? std::string("the lobby") : "table " + std::to_string(where)));
 }
 
 void DevServer::OnInstantMessage(Conn& c, MyByteArray& m) {
@@ -521,15 +525,22 @@ void DevServer::OnInstantMessage(Conn& c, MyByteArray& m) {
     const std::string text = cleanText(im.text, kMaxChatBytes);
     std::string colour = im.colour;
     if (!isHexColour(colour)) colour = "000000";
-    auto target = std::find_if(conns_.begin(), conns_.end(),
-                               [&](const auto& p) { return p.second->user && p.second->user->uid == to; });
-    if (target == conns_.end() || text.empty()) {
-        Log(c.id, "instant message ignored: " + std::string(text.empty() ? "empty" : "no such user in the room"));
+    if (text.empty() || to.empty()) {
+        Log(c.id, "instant message ignored: " + std::string(text.empty() ? "empty" : "no addressee"));
         return;
     }
-    const MyByteArray r = Encode(proto::mSG_MSGIM_RECEIVE, proto::IM{c.user->uid, to, text, colour});
-    SendTo(target->first, r);
-    if (target->first != c.id) SendTo(c.id, r);
+    // The addressee first, then the sender. The addressee alone gets the message, and the
+    // sender a copy for his own window; an addressee who is not in the room gets nothing,
+    // and the sender's copy still comes back, as every instant message's does.
+    const MyByteArray r = Encode(proto::mSG_MSGIM_RECEIVE, proto::IM{to, c.user->uid, text, colour});
+    auto target = std::find_if(conns_.begin(), conns_.end(),
+                               [&](const auto& p) { return p.second->user && p.second->user->uid == to; });
+    if (target == conns_.end()) {
+        Log(c.id, "instant message for a user not in the room: only the sender's copy returned");
+    } else if (target->first != c.id) {
+        SendTo(target->first, r);
+    }
+    SendTo(c.id, r);
 }
 
 // -- 7. tables ----------------------------------------------------------------------------------

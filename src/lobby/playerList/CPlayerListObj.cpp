@@ -1,6 +1,7 @@
 #include "lobby/playerList/CPlayerListObj.h"
 
 #include "app/Main.h"
+#include "chat/CIMCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Assets.h"
@@ -251,6 +252,7 @@ void CPlayerListObj::OnClick(kit::MouseEvent&) {
 
 void CPlayerListObj::OnDoubleClick(kit::MouseEvent&) {
     const std::string mine = Main::fbProfileData ? Main::fbProfileData->fbUID : std::string();
-    if (!m_uid.empty() && m_uid != mine) trace("OnDoubleClick", "instant message with " + m_uid);
+    if (!m_uid.empty() && m_uid != mine && Main::commonCtrl && Main::commonCtrl->imCtrl)
+        Main::commonCtrl->imCtrl->CreateIM(m_uid, true);
     if (Main::commonCtrl) Main::commonCtrl->DestroyListProfileDisp();
 }

@@ -1,0 +1,97 @@
+#include "chat/CIMBarObj.h"
+
+#include "app/Main.h"
+#include "chat/CIMCtrl.h"
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
+#include "kit/Utf8.h"
+#include "ui/CCommonCtrl.h"
+
+#include <cmath>
+
+namespace {
+
+CIMCtrl* controller() { return Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr; }
+
+} // namespace
+
+std::string CIMBarObj::Label(const std::string& name) {
+    // Counted in characters, not bytes, so a cut never splits one.
+    std::u32string chars = kit::utf8ToCodePoints(name);
+    if (chars.size() >= 15) chars.resize(14);
+    return kit::codePointsToUtf8(chars) + "...";
+}
+
+CIMBarObj::CIMBarObj(const std::string& name, const std::string& uid) : im_name(name), im_uid(uid) {
+    const double s = Main::gameScale, sX = Main::gameScaleX, sY = Main::gameScaleY;
+    graphics().beginFill(0x777777);
+    graphics().drawRect(0, 0, 200 * sX, 38 * sY);
+    graphics().beginFill(0xE7E7E7);
+    graphics().drawRect(1, 1, 200 * sX, 36 * sY);
+    graphics().endFill();
+    newMsgImg = std::make_shared<kit::Sprite>();
+    newMsgImg->graphics().beginFill(0x77EFA9);
+    newMsgImg->graphics().drawRect(1, 1, 200 * sX, 36 * sY);
+    newMsgImg->graphics().endFill();
+    addChild(newMsgImg);
+    format.font = "Arial Black";
+    format.color = 0x000000u;
+    format.size = std::trunc(16 * s);
+    labelText = std::make_shared<kit::TextField>();
+    labelText->setX(2);
+    labelText->setWidth(124);
+    labelText->setAutoSize("left");
+    labelText->setHeight(18);
+    labelText->setBackground(false);
+    labelText->setMouseEnabled(false);
+    labelText->setDefaultTextFormat(format);
+    labelText->setText(Label(name));
+    addChild(labelText);
+    const double width = std::max(200 * sX + 1, 2 + labelText->width());
+    crossInactive_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new.png"), "auto", true);
+    cross_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new_mo.png"), "auto", true);
+    cross = std::make_shared<kit::Sprite>();
+    cross->addChild(crossInactive_bmp);
+    cross->setWidth(32 * s);
+    cross->setHeight(32 * s);
+    cross->setX(width - 32 * s);
+    addChild(cross);
+    cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CIMBarObj::OnCrossMouseOver);
+    cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CIMBarObj::OnCrossMouseOut);
+    cross->addEventListener(kit::MouseEvent::CLICK, this, &CIMBarObj::OnCrossClick);
+    addEventListener(kit::MouseEvent::CLICK, this, &CIMBarObj::OnClick);
+    setButtonMode(true);
+}
+
+void CIMBarObj::Process() {
+    if (bNewMessageAlert) {
+        if (!newMsgImg->visible()) newMsgImg->setVisible(true);
+        newMsgImg->setAlpha(0.5 + 0.3 * std::sin(ticker));
+        ticker += 0.1;
+    } else if (newMsgImg->visible()) {
+        newMsgImg->setVisible(false);
+    }
+}
+
+void CIMBarObj::OnClick(kit::MouseEvent&) {
+    if (CIMCtrl* im = controller()) im->ShowIM(im_uid);
+    bNewMessageAlert = false;
+}
+
+void CIMBarObj::OnCrossMouseOver(kit::MouseEvent&) {
+    cross->removeChildren();
+    cross->addChild(cross_bmp);
+}
+
+void CIMBarObj::OnCrossMouseOut(kit::MouseEvent&) {
+    cross->removeChildren();
+    cross->addChild(crossInactive_bmp);
+}
+
+void CIMBarObj::OnCrossClick(kit::MouseEvent&) {
+    cross->removeChildren();
+    // The kit keeps this button alive to the end of the click's dispatch, so the click may
+    // still reach OnClick after the button has left the bar; ShowIM then finds no window.
+    if (CIMCtrl* im = controller()) im->RemoveIM(im_uid);
+}

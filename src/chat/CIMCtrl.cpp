@@ -1,0 +1,282 @@
+#include "chat/CIMCtrl.h"
+
+#include "app/Main.h"
+#include "chat/CChatEdit.h"
+#include "chat/CChatLog.h"
+#include "chat/CMessageCtrl.h"
+#include "chat/CSendEdit.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "kit/Assets.h"
+#include "kit/Sound.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "ui/CColorPicker.h"
+#include "ui/CCommonCtrl.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
+
+int chatColour() { return Main::commonCtrl && Main::commonCtrl->colorPicker ? Main::commonCtrl->colorPicker->color : 0; }
+
+// The on-screen keyboard's own input line is never made on the desktop, so hiding it is
+// nothing to do here.
+void hideSoftKeyboardLine() {}
+
+} // namespace
+
+CIMCtrl::CIMCtrl() {
+    m_barHeight = 40 * Main::gameScaleY;
+    m_width = Main::stageWidth;
+    mySFX_im_new = kit::Assets::getSound("sfx/im_new.ogg");
+    background = std::make_shared<kit::Sprite>();
+    background->graphics().beginFill(0xB4BFC9, 1);
+    background->graphics().drawRoundRect(0, 0, Main::stageWidth, m_barHeight, 10 * Main::gameScale, 10 * Main::gameScale);
+    background->graphics().endFill();
+    addChild(background);
+}
+
+std::string CIMCtrl::DateLine() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_mday) + " at " + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min);
+}
+
+CIMObj* CIMCtrl::Window(int slot) const { return ValidSlot(slot) ? imObj[slot].get() : nullptr; }
+CIMBarObj* CIMCtrl::Button(int slot) const { return ValidSlot(slot) ? imBarObj[slot].get() : nullptr; }
+
+int CIMCtrl::CreateIM(const std::string& uid, bool bShow) {
+    Users* u = users();
+    const std::string name = u ? u->GetUserFromUID(uid) : "";
+    const int userIdx = u ? u->GetUserIdxFromUID(uid) : -1;
+    for (int i = 0; i < MAX_IMS; ++i)
+        if (imObj[i] && imObj[i]->im_uid == uid) {
+            ShowIM(uid);
+            SetNewMessageAlert(uid, false);
+            return -1;
+        }
+    int slot = -1;
+    for (int i = 0; i < MAX_IMS && slot == -1; ++i)
+        if (!imObj[i]) slot = i;
+    if (slot == -1) {
+        KIT_TRACE("CIMCtrl", "CreateIM", "every conversation slot is taken");
+        return -1;
+    }
+    CreateIMBar(name, uid);
+    const double s = Main::gameScale;
+    auto window = std::make_shared<CIMObj>(slot, uid, int(std::trunc(500 * s)), int(std::trunc(350 * s)));
+    window->idx = slot;
+    window->friendUID = uid;
+    imObj[slot] = window;
+    window->setX(Main::_screenWidth / 3 - window->width() / 2 + 20 * slot * s);
+    window->setY(20 * slot * s + 15 * Main::gameScaleY);
+    if (kit::Stage* st = stage()) st->addChild(window);
+    window->SetTitle(name);
+    if (bShow) {
+        Message(slot, CChatLog::instance().GetTimeStr(), "990000");
+        Message(slot, "You are chatting with " + name, "990000");
+        UpdateIMFriendImage(slot, uid, userIdx);
+        if (kit::Stage* st = window->stage()) st->setFocus(window->sendEdit.get());
+    } else {
+        window->setVisible(false);
+    }
+    window->sendEdit->SetTextColor(chatColour());
+    SortIMBarObjects();
+    hideSoftKeyboardLine();
+    return slot;
+}
+
+void CIMCtrl::CreateIMBar(const std::string& name, const std::string& uid) {
+    for (int i = 0; i < MAX_IMS; ++i)
+        if (!imBarObj[i]) {
+            imBarObj[i] = std::make_shared<CIMBarObj>(name, uid);
+            addChild(imBarObj[i]);
+            return;
+        }
+}
+
+int CIMCtrl::GetIdx(const std::string& uid) const {
+    for (int i = 0; i < MAX_IMS; ++i)
+        if (imObj[i] && imObj[i]->im_uid == uid) return i;
+    return -1;
+}
+
+std::optional<std::string> CIMCtrl::GetUID(int slot) const {
+    for (const auto& w : imObj)
+        if (w && w->idx == slot) return w->friendUID;
+    return std::nullopt;
+}
+
+int CIMCtrl::GetIMObjIdxTop() const {
+    int top = -1, best = -1;
+    for (int i = 0; i < MAX_IMS; ++i) {
+        const CIMObj* w = imObj[i].get();
+        if (!w || !w->visible() || !w->parent()) continue;
+        const int at = w->parent()->getChildIndex(w);
+        if (at > best) {
+            best = at;
+            top = i;
+        }
+    }
+    return top;
+}
+
+void CIMCtrl::SetIMObjTop(int slot) {
+    CIMObj* target = Window(slot);
+    if (!target || !target->parent()) return;
+    int top = 0;
+    for (const auto& w : imObj)
+        if (w && w->parent() == target->parent()) top = std::max(top, w->parent()->getChildIndex(w.get()));
+    target->parent()->setChildIndex(imObj[slot], top);
+}
+
+void CIMCtrl::ShowIM(const std::string& uid) {
+    for (int i = 0; i < MAX_IMS; ++i)
+        if (imObj[i] && imObj[i]->im_uid == uid) {
+            imObj[i]->setVisible(true);
+            SetIMObjTop(i);
+            hideSoftKeyboardLine();
+        }
+}
+
+void CIMCtrl::HideIM(const std::string& uid) {
+    for (const auto& w : imObj)
+        if (w && w->im_uid == uid) w->setVisible(false);
+}
+
+void CIMCtrl::HideAllIM() {
+    for (const auto& w : imObj)
+        if (w) w->setVisible(false);
+}
+
+bool CIMCtrl::RemoveImObj(const std::string& uid) {
+    for (auto& w : imObj)
+        if (w && w->im_uid == uid) {
+            if (w->parent()) w->parent()->removeChild(w.get());
+            w.reset();
+            return true;
+        }
+    return false;
+}
+
+bool CIMCtrl::RemoveImBarObj(const std::string& uid) {
+    for (auto& b : imBarObj)
+        if (b && b->im_uid == uid) {
+            removeChild(b.get());
+            b.reset();
+            return true;
+        }
+    return false;
+}
+
+void CIMCtrl::RemoveIM(const std::string& uid) {
+    for (int i = 0; i < MAX_IMS; ++i) {
+        if (!imObj[i]) continue;
+        if (imObj[i]->im_uid == uid) RemoveImObj(uid);
+        if (imBarObj[i] && imBarObj[i]->im_uid == uid) RemoveImBarObj(uid);
+    }
+    SortIMBarObjects();
+}
+
+void CIMCtrl::Message(int slot, const std::string& text, const std::string& colour, bool bold, bool scrollToEnd,
+                      const std::optional<std::string>& speakerUid, const std::optional<std::string>& speakerName) {
+    CIMObj* w = Window(slot);
+    if (!w) return;
+    CChatEdit& field = *w->chatEdit;
+    const bool wasAtEnd = MostRecentText(slot);
+    w->uid_from_old = w->uid_from;
+    w->uid_from = speakerUid;
+    textFormat_.font = "Segoe UI";
+    textFormat_.size = std::trunc(16 * Main::gameScale);
+    auto append = [&](const std::string& line) {
+        const int begin = field.length();
+        field.appendText(line);
+        const int end = field.length();
+        if (end > begin) field.setTextFormat(textFormat_, begin, end);
+    };
+    if (w->uid_from != w->uid_from_old && speakerName) {
+        textFormat_.color = 0x666666u;
+        append(*speakerName + " says:\n");
+    }
+    textFormat_.color = CMessageCtrl::ParseColour(colour);
+    textFormat_.bold = bold;
+    append(text + "\n");
+    if (wasAtEnd || scrollToEnd) {
+        field.setScrollV(field.numLines());
+        w->UpdateScrollBar(true);
+    } else {
+        w->UpdateScrollBar();
+    }
+}
+
+bool CIMCtrl::MostRecentText(int slot) const {
+    const CIMObj* w = Window(slot);
+    return w && w->chatEdit->scrollV() == w->chatEdit->maxScrollV();
+}
+
+void CIMCtrl::ClearIMText(int slot) {
+    if (CIMObj* w = Window(slot)) {
+        w->chatEdit->setText("");
+        w->sendEdit->setText("");
+    }
+}
+
+void CIMCtrl::SetNewMessageAlert(const std::string& uid, bool bOn) {
+    for (const auto& b : imBarObj)
+        if (b && b->im_uid == uid) b->SetNewMessageAlert(bOn);
+    if (bOn) {
+        ++alertsPlayed;
+        if (mySFX_im_new) sfxchannel = mySFX_im_new->play(0, 0);
+    }
+}
+
+void CIMCtrl::SortIMBarObjects() {
+    int n = 0;
+    for (int i = 0; i < MAX_IMS; ++i)
+        if (imObj[i] && imBarObj[i]) {
+            imBarObj[i]->setX(imBarObj[i]->width() * n + 1);
+            imBarObj[i]->setY(1);
+            ++n;
+        }
+}
+
+void CIMCtrl::Process() {
+    for (const auto& b : imBarObj)
+        if (b) b->Process();
+    for (const auto& w : imObj)
+        if (w) w->Process();
+}
+
+void CIMCtrl::Resize(bool) {
+    background->graphics().clear();
+    background->graphics().beginFill(0xB4BFC9, 1);
+    const bool lobby = !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1;
+    if (lobby || !Main::commonCtrl->chatEdit) {
+        m_width = Main::stageWidth;
+        background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 2 * Main::gameScale, 2 * Main::gameScale);
+    } else {
+        m_width = Main::commonCtrl->chatEdit->width();
+        background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 10 * Main::gameScale, 10 * Main::gameScale);
+    }
+    background->graphics().endFill();
+}
+
+void CIMCtrl::UpdateIMFriendImage(int slot, const std::string& uid, int userIdx) {
+    KIT_TRACE("CIMCtrl", "UpdateIMFriendImage", "UpdateIMFriendImage");
+    CIMObj* w = Window(slot);
+    if (!w) return;
+    std::optional<std::string> url;
+    if (Main::commonCtrl && Main::commonCtrl->playerList) url = Main::commonCtrl->playerList->GetPictureUrl(uid);
+    w->LoadFriendPic(url, userIdx);
+}
+
+void CIMCtrl::UpdateTextColor() {
+    for (const auto& w : imObj)
+        if (w) w->sendEdit->SetTextColor(chatColour());
+}

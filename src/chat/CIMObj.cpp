@@ -1,0 +1,196 @@
+#include "chat/CIMObj.h"
+
+#include "app/Main.h"
+#include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
+#include "chat/CSendEdit.h"
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Event.h"
+#include "kit/HtmlText.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/playerList/CPlayerListObj.h"
+#include "session/CProfile.h"
+#include "ui/CCommonCtrl.h"
+
+#include <cmath>
+
+namespace {
+
+CIMCtrl* controller() { return Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr; }
+
+} // namespace
+
+std::string CIMObj::ProfileAddress(const std::string& uid) {
+    return "https://social.example/profile.php?id=" + uid;
+}
+
+CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_uid(uid), w_(w), h_(h) {
+    const double s = Main::gameScale;
+    imageWidth = imageHeight = 70 * s;
+    crossInactive_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new.png"), "auto", true);
+    cross_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new_mo.png"), "auto", true);
+    cross = std::make_shared<kit::Sprite>();
+    cross->addChild(crossInactive_bmp);
+    cross->setX(w - cross_bmp->width() - 3);
+    cross->setY(3);
+    addChild(cross);
+    cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CIMObj::OnCrossMouseOver);
+    cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CIMObj::OnCrossMouseOut);
+    cross->addEventListener(kit::MouseEvent::CLICK, this, &CIMObj::OnCrossClick);
+
+    const double px = w - 70 * s - 10 * s;
+    const double ty = std::trunc(3 + crossInactive_bmp->height() + 4 * s);
+    const double hx = std::trunc(10 * s), hw = w - std::trunc(130 * s), hh = h - std::trunc(140 * s);
+    graphics().beginFill(0x26292B);
+    graphics().drawRoundRect(0, 0, w, h, 3, 3);
+    graphics().beginFill(0xE9F3FC);
+    graphics().drawRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 3, 3);
+    graphics().beginFill(0x333333);
+    graphics().drawRoundRect(px - 1, ty - 1, 70 * s + 2, 70 * s + 2, 3, 3);
+    graphics().beginFill(0x000000, 0.05);
+    graphics().drawRect(hx + hw - 10, ty, 10, hh);
+    graphics().endFill();
+
+    format.font = "Arial Bold";
+    format.color = 0x222222u;
+    format.size = std::trunc(20 * s);
+    titleStr = std::make_shared<kit::TextField>();
+    titleStr->setDefaultTextFormat(format);
+    titleStr->setWidth(w);
+    titleStr->setAutoSize("left");
+    titleStr->setHeight(18);
+    titleStr->setBackground(false);
+    titleStr->setX(6);
+    titleStr->setY(2);
+    addChild(titleStr);
+
+    addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CIMObj::OnMouseDown);
+    addEventListener(kit::MouseEvent::MOUSE_UP, this, &CIMObj::OnMouseUp);
+
+    chatEdit = std::make_shared<CChatEdit>(int(hx), int(ty), int(hw), int(hh));
+    addChild(chatEdit);
+    chatEdit->addEventListener(kit::Event::SCROLL, this, &CIMObj::OnChatEditTextScroll);
+
+    sendEdit = std::make_shared<CSendEdit>(int(hx), h - int(std::trunc(80 * s)), int(hw), int(std::trunc(70 * s)));
+    sendEdit->Init("IM", 0, idx);
+    addChild(sendEdit);
+
+    myImage = std::make_shared<kit::Sprite>();
+    friendImage = std::make_shared<kit::Sprite>();
+    for (auto* holder : {&myImage, &friendImage}) {
+        (*holder)->setX(px);
+        (*holder)->setY(ty);
+        addChild(*holder);
+    }
+    friendImage->setVisible(false);
+
+    LobbyChatScrollBar_spr = std::make_shared<kit::Sprite>();
+    LobbyChatScrollBar_spr->setVisible(false);
+    LobbyChatScrollBar_spr->setButtonMode(true);
+    addChild(LobbyChatScrollBar_spr);
+    LobbyChatScrollBar_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CIMObj::onScrollBarMouseDown);
+}
+
+void CIMObj::SetTitle(const std::string& name) {
+    titleStr->setHtmlText("<a target='_new' href='" + kit::HtmlText::escape(std::string_view(ProfileAddress(im_uid))) +
+                          "'><u><font size='" + std::to_string(int(std::trunc(24 * Main::gameScale))) +
+                          "' face='Arial Black' color='#EE1111'>" + kit::HtmlText::escape(std::string_view(name)) +
+                          "</font></u></a>");
+}
+
+void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx) {
+    KIT_TRACE("CIMObj", "LoadFriendPic", "LoadFriendPic - imgURL: " + imgURL.value_or("null"));
+    friendImage->removeChildren();
+    friendImage->setVisible(false);
+    const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+    kit::DisplayObject* loaded = nullptr;
+    if (list && userIdx >= 0 && userIdx < int(list->obj.size()) && list->obj[userIdx] && list->obj[userIdx]->m_spr &&
+        list->obj[userIdx]->m_spr->numChildren() > 0)
+        loaded = list->obj[userIdx]->m_spr->getChildAt(0).get();
+    if (loaded && loaded->width() >= 1 && loaded->height() >= 1) {
+        auto copy = std::make_shared<kit::BitmapData>(int(loaded->width()), int(loaded->height()), true, 0xFFFFFFFF);
+        copy->draw(*loaded);
+        friendImage->addChild(kit::Bitmap::create(copy, "auto", true));
+    } else {
+        const bool male = Main::commonCtrl && Main::commonCtrl->profileData && Main::commonCtrl->profileData->sex == "male";
+        friendImage->addChild(kit::Bitmap::create(
+            kit::Assets::getBitmapData(male ? "img/noimagem.png" : "img/noimagef.png"), "auto", true));
+    }
+    friendImage->setWidth(imageWidth);
+    friendImage->setHeight(imageHeight);
+    friendImage->setVisible(true);
+}
+
+void CIMObj::UpdateScrollBar(bool scrollToEnd) {
+    const double n = chatEdit->numLines() - 1;
+    const double v = chatEdit->GetNumberOfVisibleLines();
+    const double H = chatEdit->height();
+    KIT_TRACE("CIMObj", "UpdateScrollBar",
+              "visibleLines: " + std::to_string(int(v)) + ", numLines: " + std::to_string(int(n)));
+    const double th = n > v && n > 0 ? H * v / n : H;
+    kit::Sprite& thumb = *LobbyChatScrollBar_spr;
+    thumb.graphics().clear();
+    thumb.graphics().beginFill(0x222222, 0.15);
+    thumb.graphics().drawRoundRect(0, 0, 30 * Main::gameScale, th, 5, 5);
+    thumb.graphics().endFill();
+    thumb.setVisible(true);
+    thumb.setX(chatEdit->x() + chatEdit->width());
+    if (scrollToEnd) thumb.setY(chatEdit->y() + chatEdit->height() - th);
+}
+
+void CIMObj::Process() {
+    if (!bDrag) return;
+    const double free = chatEdit->height() - LobbyChatScrollBar_spr->height();
+    if (!(free > 0)) {
+        chatEdit->setScrollV(1);
+        return;
+    }
+    const double line = (LobbyChatScrollBar_spr->y() - chatEdit->y()) / free *
+                        (chatEdit->numLines() + 1 - chatEdit->GetNumberOfVisibleLines());
+    if (std::isfinite(line)) chatEdit->setScrollV(int(line));
+}
+
+void CIMObj::OnCrossMouseOver(kit::MouseEvent&) {
+    cross->removeChildren();
+    cross->addChild(cross_bmp);
+}
+
+void CIMObj::OnCrossMouseOut(kit::MouseEvent&) {
+    cross->removeChildren();
+    cross->addChild(crossInactive_bmp);
+}
+
+void CIMObj::OnCrossClick(kit::MouseEvent&) {
+    cross->removeChildren();
+    if (CIMCtrl* im = controller()) im->HideIM(im_uid);
+}
+
+void CIMObj::OnMouseDown(kit::MouseEvent& e) {
+    if (CIMCtrl* im = controller()) im->SetIMObjTop(idx);
+    const double thumbWidth = LobbyChatScrollBar_spr->width();
+    const double right = x() + chatEdit->x() + chatEdit->width() + thumbWidth;
+    const double top = y() + chatEdit->y();
+    if (e.stageX < right && e.stageY > top) return;
+    startDrag(false);
+}
+
+void CIMObj::OnMouseUp(kit::MouseEvent&) {
+    stopDrag();
+    LobbyChatScrollBar_spr->stopDrag();
+    bDrag = false;
+}
+
+void CIMObj::OnChatEditTextScroll(kit::Event&) {
+    CIMCtrl* im = controller();
+    if (im && im->MostRecentText(idx)) im->SetNewMessageAlert(im_uid, false);
+}
+
+void CIMObj::onScrollBarMouseDown(kit::MouseEvent&) {
+    bDrag = true;
+    kit::Sprite& thumb = *LobbyChatScrollBar_spr;
+    thumb.startDrag(false, kit::Rectangle{thumb.x(), chatEdit->y(), 0, chatEdit->height() - thumb.height()});
+}

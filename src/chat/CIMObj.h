@@ -1,0 +1,57 @@
+#pragma once
+// CIMObj: the window of one instant-message conversation: a framed panel with the partner's
+// name as a link to the partner's profile page, a close cross, the conversation's history, an
+// input line, a scroll thumb and the partner's picture. Dragged by its title strip and its
+// picture column, raised by any press, hidden (not ended) by its cross.
+#include "kit/Sprite.h"
+#include "kit/TextField.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CChatEdit;
+class CSendEdit;
+namespace kit {
+class Bitmap;
+class Event;
+class MouseEvent;
+}
+
+class CIMObj : public kit::Sprite {
+public:
+    CIMObj(int idx, const std::string& uid, int w, int h);
+
+    // The title: the partner's name, escaped, as a link to the partner's profile page.
+    void SetTitle(const std::string& name);
+    void LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx);
+    void UpdateScrollBar(bool scrollToEnd = false);
+    void Process();
+
+    void OnCrossMouseOver(kit::MouseEvent& e);
+    void OnCrossMouseOut(kit::MouseEvent& e);
+    void OnCrossClick(kit::MouseEvent& e);
+    void OnMouseDown(kit::MouseEvent& e);
+    void OnMouseUp(kit::MouseEvent& e);
+    void OnChatEditTextScroll(kit::Event& e);
+    void onScrollBarMouseDown(kit::MouseEvent& e);
+
+    // The address of a player's profile page on the social network.
+    static std::string ProfileAddress(const std::string& uid);
+
+    int idx = 0;
+    std::string im_uid, friendUID;
+    std::optional<std::string> uid_from, uid_from_old;
+    std::shared_ptr<kit::Sprite> cross;
+    std::shared_ptr<kit::Bitmap> cross_bmp, crossInactive_bmp;
+    std::shared_ptr<kit::TextField> titleStr;
+    kit::TextFormat format;
+    std::shared_ptr<CChatEdit> chatEdit;
+    std::shared_ptr<CSendEdit> sendEdit;
+    std::shared_ptr<kit::Sprite> myImage, friendImage, LobbyChatScrollBar_spr;
+    bool bDrag = false;
+    static inline double imageWidth = 70, imageHeight = 70;
+
+private:
+    int w_, h_;
+};

@@ -1,0 +1,377 @@
+// The chat history, the chat input line and the instant messages on a whole client in the
+// lobby, driven through the pointer and the keyboard; the test is the game server.
+#include "lobby_fixture.h"
+
+#include "app/Main.h"
+#include "chat/CChatEdit.h"
+#include "chat/CIMBarObj.h"
+#include "chat/CIMCtrl.h"
+#include "chat/CIMObj.h"
+#include "chat/CMessageCtrl.h"
+#include "chat/CSendEdit.h"
+#include "kit/HeadlessBackend.h"
+#include "kit/KeyCodes.h"
+#include "kit/Stage.h"
+#include "lobby/playerList/CPlayerListObj.h"
+#include "ui/CCommonCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Chat : public LobbyFixture {
+protected:
+    CCommonCtrl& common() const { return *Main::commonCtrl; }
+    CChatEdit& history() const { return *common().chatEdit; }
+    CMessageCtrl& messages() const { return *common().messageCtrl; }
+    CIMCtrl& im() const { return *common().imCtrl; }
+
+    // Clicks into a field, types the text and presses Enter.
+    void typeInto(kit::DisplayObject& field, const std::string& text) {
+        clickOn(field);
+        backend().typeText(text);
+        backend().keyDown(13, 13);
+        backend().keyUp(13, 13);
+        step();
+    }
+    // The messages of one id the client sent, positioned after their header.
+    std::vector<MyByteArray> sentOf(std::int32_t id) {
+        std::vector<MyByteArray> out;
+        for (MyByteArray& m : sent()) {
+            m.setPosition(0);
+            if (proto::Header::Read(m).id == id) out.push_back(m);
+        }
+        return out;
+    }
+    void roomLine(const std::string& uid, const std::string& text, const std::string& colour = "2255AA",
+                  int room = 0) {
+        receive(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{room, uid, text, colour});
+        step();
+    }
+    void imFrom(const std::string& from, const std::string& text, const std::string& to = "",
+                const std::string& colour = "AA2200") {
+        receive(proto::mSG_MSGIM_RECEIVE, proto::IM{to.empty() ? myUid() : to, from, text, colour});
+        step();
+    }
+    void friends(int n) {
+        proto::UserDetailsGroup group;
+        for (int i = 1; i <= n; ++i) group.records.push_back(user("f" + std::to_string(i), "Friend" + std::to_string(i)));
+        receive(proto::mSG_USER_DETAILS_GRP, group);
+        step();
+    }
+    // The colour of the history's characters of the first occurrence of `what`.
+    std::uint32_t colourOf(const kit::TextField& field, const std::string& what) {
+        const std::size_t at = field.text().find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        return field.getTextFormat(int(at), int(at + what.size())).color.value_or(0xDEAD);
+    }
+    int openWindows() const {
+        return int(std::count_if(im().imObj.begin(), im().imObj.end(), [](const auto& w) { return w != nullptr; }));
+    }
+};
+
+} // namespace
+
+// -- the chat history and the input line ---------------------------------------------------------
+
+TEST_F(Chat, ATypedLineGoesToTheServerAndShowsOnlyWhenItComesBack) {
+    startLobby();
+    const std::string before = history().text();
+    typeInto(*common().sendEdit, "hello <b>all</b> & you");
+    auto lines = sentOf(proto::mSG_MSGROOM_SEND);
+    ASSERT_EQ(lines.size(), 1u);
+    const proto::RoomChatSend m = proto::RoomChatSend::Read(lines[0]);
+    EXPECT_EQ(m.room, 0);
+    EXPECT_EQ(m.text, "hello <b>all</b> & you");
+    EXPECT_EQ(m.colour.size(), 6u);
+    EXPECT_EQ(common().sendEdit->text(), "");
+    EXPECT_EQ(history().text(), before) << "nothing is written locally";
+
+    roomLine(myUid(), "hello <b>all</b> & you");
+    // The player's markup is text: the tags show, and no bold run was made.
+    const std::string shown = history().text();
+    EXPECT_NE(shown.find("Me says:\n - hello <b>all</b> & you\n"), std::string::npos) << shown;
+    const std::size_t at = shown.find("<b>all");
+    EXPECT_FALSE(history().getTextFormat(int(at), int(at + 6)).bold.value_or(false));
+    EXPECT_EQ(colourOf(history(), " - hello"), 0x2255AAu);
+    EXPECT_EQ(colourOf(history(), "Me says:"), 0x666666u);
+    // Enter on an empty line sends nothing.
+    typeInto(*common().sendEdit, "");
+    EXPECT_TRUE(sentOf(proto::mSG_MSGROOM_SEND).empty());
+}
+
+TEST_F(Chat, TheInputLineTakesAtMost196Characters) {
+    startLobby();
+    typeInto(*common().sendEdit, std::string(300, 'x'));
+    auto lines = sentOf(proto::mSG_MSGROOM_SEND);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(proto::RoomChatSend::Read(lines[0]).text, std::string(196, 'x'));
+}
+
+TEST_F(Chat, SystemLinesKeepTheirColoursAfterLaterLines) {
+    startLobby();
+    messages().Message("Level 4 reached", "0099CC");
+    roomLine("someone", "hi");
+    roomLine("x", "restart soon", "000000", 999);
+    messages().Message("Table set up", "886611", true, true);
+    EXPECT_EQ(colourOf(history(), "Level 4 reached"), 0x0099CCu);
+    EXPECT_EQ(colourOf(history(), "** Server Broadcast: restart soon **"), 0x555555u);
+    EXPECT_EQ(colourOf(history(), "Table set up"), 0x886611u);
+    EXPECT_TRUE(history().getTextFormat(int(history().text().find("Table set up")), -1).bold.value_or(false));
+}
+
+TEST_F(Chat, LinksOpenThroughTheOneOpenerAndOnlyForTheWeb) {
+    startLobby();
+    messages().Clear();
+    messages().Message("see http://example.org/a", "000000");
+    messages().Message("javascript:alert(1)//http://x", "000000");
+    step();
+    // Click each linked word through the pointer.
+    auto clickWord = [&](const std::string& word) {
+        const int at = int(history().text().find(word));
+        ASSERT_GE(at, 0);
+        const int line = history().getLineIndexOfChar(at);
+        const kit::TextLineMetrics lm = history().getLineMetrics(line);
+        double y = 2;
+        for (int l = history().scrollV() - 1; l < line; ++l) y += history().getLineMetrics(l).height;
+        (void)lm;
+        // Step along the line until the pointer is over the word's first character.
+        for (double x = 2; x < history().width(); x += 2)
+            if (history().getCharIndexAtPoint(x, y + 4) == at + 2) {
+                const kit::Point p = history().localToGlobal(kit::Point{x, y + 4});
+                backend().clickAt(p.x, p.y);
+                step();
+                return;
+            }
+        ADD_FAILURE() << "no point over " << word;
+    };
+    clickWord("http://example.org/a");
+    clickWord("javascript:");
+    const auto& opens = backend().browserOpens();
+    ASSERT_EQ(opens.size(), 1u) << "only the web address opens";
+    EXPECT_EQ(opens[0].url.substr(0, 20), "http://example.org/a");
+}
+
+TEST_F(Chat, FiveHundredLinesScrollAndKeepTheNewestInView) {
+    startLobby();
+    for (int i = 0; i < 500; ++i) messages().Message("line " + std::to_string(i), "000000");
+    step();
+    EXPECT_GE(history().numLines(), 500);
+    EXPECT_EQ(history().scrollV(), history().maxScrollV());
+    const kit::Sprite& thumb = *messages().LobbyChatScrollBar_spr;
+    EXPECT_TRUE(thumb.visible());
+    EXPECT_LT(thumb.height(), history().height() / 10) << "the thumb's share is the visible share";
+    EXPECT_NEAR(thumb.y() + thumb.height(), history().y() + history().height(), 1);
+
+    // Dragging the thumb to the top scrolls to the first line; other players' lines then
+    // leave the view where it is, the player's own line brings it to the end.
+    const kit::Point top = thumb.localToGlobal(kit::Point{5, thumb.height() / 2});
+    backend().move(top.x, top.y);
+    backend().press();
+    step();
+    ASSERT_TRUE(messages().bDrag) << "the press took the thumb";
+    const kit::Point hist = history().localToGlobal(kit::Point{5, 0});
+    backend().move(top.x, hist.y - 50);
+    step(3);
+    backend().release();
+    step(3);
+    EXPECT_EQ(history().scrollV(), 1);
+    roomLine("someone", "not for the end");
+    EXPECT_EQ(history().scrollV(), 1);
+    roomLine(myUid(), "my own");
+    EXPECT_EQ(history().scrollV(), history().maxScrollV());
+}
+
+TEST_F(Chat, AThumbThatFillsItsTrackLeavesTheFirstLine) {
+    startLobby();
+    messages().Clear();
+    messages().Message("one line", "000000");
+    messages().Process(true);  // the dragged-thumb mapping with no free track
+    EXPECT_EQ(history().scrollV(), 1);
+    EXPECT_DOUBLE_EQ(messages().LobbyChatScrollBar_spr->height(), history().height());
+}
+
+TEST_F(Chat, BadChatInputHasItsDocumentedOutcome) {
+    startLobby();
+    const std::string big(10 * 1024, 'w');
+    roomLine("someone", big);
+    roomLine("someone", std::string("caf\xC3\xA9 \xFF\xFE bytes"));
+    roomLine("someone", "tinted", "not a colour");
+    roomLine("someone", "short", "12");
+    const std::string shown = history().text();
+    EXPECT_NE(shown.find(big), std::string::npos) << "a long line is shown whole";
+    EXPECT_NE(shown.find("caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD bytes"), std::string::npos) << "bad bytes become U+FFFD";
+    EXPECT_EQ(colourOf(history(), " - tinted"), 0x000000u);
+    EXPECT_EQ(colourOf(history(), " - short"), 0x000000u);
+}
+
+// -- instant messages --------------------------------------------------------------------------------
+
+TEST_F(Chat, DoubleClickingAPlayerOpensAConversationThatSendsToHim) {
+    startLobby();
+    friends(1);
+    settle();
+    CPlayerListObj& row = playerRow("f1");
+    const kit::Point p = row.localToGlobal(kit::Point{row.width() / 2, row.height() / 2});
+    backend().clickAt(p.x, p.y);
+    backend().clickAt(p.x, p.y);
+    step(2);
+    const int slot = im().GetIdx("f1");
+    ASSERT_EQ(slot, 0);
+    CIMObj& window = *im().Window(slot);
+    EXPECT_TRUE(window.visible());
+    EXPECT_NE(window.chatEdit->text().find("You are chatting with Friend1\n"), std::string::npos);
+    EXPECT_EQ(window.titleStr->text(), "Friend1");
+    ASSERT_NE(im().Button(slot), nullptr);
+    EXPECT_EQ(im().Button(slot)->labelText->text(), "Friend1...");
+    EXPECT_EQ(im().Button(slot)->parent(), &im());
+
+    typeInto(*window.sendEdit, "psst");
+    auto ims = sentOf(proto::mSG_MSGIM_SEND);
+    ASSERT_EQ(ims.size(), 1u);
+    const proto::IMSend m = proto::IMSend::Read(ims[0]);
+    EXPECT_EQ(m.to, "f1");
+    EXPECT_EQ(m.text, "psst");
+    EXPECT_EQ(window.sendEdit->text(), "");
+    EXPECT_EQ(window.chatEdit->text().find("psst"), std::string::npos) << "shown when the server's copy returns";
+
+    // The server's copy: into the partner's window, scrolled to the end, no alert.
+    const int alerts = im().alertsPlayed;
+    imFrom(myUid(), "psst", "f1", "336699");
+    EXPECT_NE(window.chatEdit->text().find("Me says:\n - psst\n"), std::string::npos) << window.chatEdit->text();
+    EXPECT_EQ(im().alertsPlayed, alerts);
+}
+
+TEST_F(Chat, AnIncomingMessageOpensAHiddenWindowAndBlinksItsButton) {
+    startLobby();
+    friends(2);
+    imFrom("f2", "are you <i>there</i>?");
+    const int slot = im().GetIdx("f2");
+    ASSERT_NE(slot, -1);
+    CIMObj& window = *im().Window(slot);
+    EXPECT_FALSE(window.visible());
+    const std::string text = window.chatEdit->text();
+    EXPECT_NE(text.find(" at "), std::string::npos);
+    EXPECT_NE(text.find("You are chatting with Friend2\nFriend2 says:\n - are you <i>there</i>?\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(colourOf(*window.chatEdit, "Friend2 says:"), 0x666666u);
+    EXPECT_EQ(colourOf(*window.chatEdit, " - are you"), 0xAA2200u);
+    CIMBarObj& button = *im().Button(slot);
+    EXPECT_TRUE(button.bNewMessageAlert);
+    EXPECT_EQ(im().alertsPlayed, 1);
+    step(5);
+    EXPECT_TRUE(button.newMsgImg->visible());
+
+    // A second line: no new heading, the alert goes on.
+    imFrom("f2", "hello?");
+    EXPECT_NE(window.chatEdit->text().find(" - are you <i>there</i>?\n - hello?\n"), std::string::npos);
+    EXPECT_EQ(im().alertsPlayed, 2);
+
+    // Clicking the button shows the window and stops the blinking.
+    clickOn(button);
+    EXPECT_TRUE(window.visible());
+    EXPECT_FALSE(button.bNewMessageAlert);
+    step(3);
+    EXPECT_FALSE(button.newMsgImg->visible());
+    // Its cross hides the window; the button brings it back with its history.
+    clickOn(*window.cross);
+    EXPECT_FALSE(window.visible());
+    clickOn(button);
+    EXPECT_TRUE(window.visible());
+    EXPECT_NE(window.chatEdit->text().find(" - hello?"), std::string::npos);
+}
+
+TEST_F(Chat, InstantMessagesFromStrangersOrForOthers) {
+    startLobby();
+    friends(1);
+    imFrom("ghost", "boo");  // a sender not in the room
+    const int slot = im().GetIdx("ghost");
+    ASSERT_NE(slot, -1);
+    EXPECT_NE(im().Window(slot)->chatEdit->text().find("You are chatting with \n says:\n - boo\n"), std::string::npos);
+    EXPECT_EQ(im().Button(slot)->labelText->text(), "...");
+    imFrom("f1", "not yours", "someone-else");  // neither party is the local player
+    EXPECT_EQ(im().GetIdx("f1"), -1);
+    EXPECT_EQ(im().GetIdx("someone-else"), -1);
+    EXPECT_EQ(openWindows(), 1);
+}
+
+TEST_F(Chat, SevenConversationsAtMostWithTheirButtonsPacked) {
+    startLobby();
+    friends(8);
+    for (int i = 1; i <= 7; ++i) imFrom("f" + std::to_string(i), "hi");
+    EXPECT_EQ(openWindows(), 7);
+    const int alerts = im().alertsPlayed;
+    imFrom("f8", "me too");
+    EXPECT_EQ(openWindows(), 7);
+    EXPECT_EQ(im().GetIdx("f8"), -1);
+    EXPECT_EQ(im().alertsPlayed, alerts) << "a dropped message raises no alert";
+    const double w = im().Button(0)->width();
+    for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(im().Button(i)->x(), w * i + 1);
+
+    // The cross of the second button ends that conversation; the rest close up, and the next
+    // one takes the freed slot and its place in the row.
+    CIMBarObj& second = *im().Button(1);
+    clickOn(*second.cross);
+    EXPECT_EQ(im().Window(1), nullptr);
+    EXPECT_EQ(im().Button(1), nullptr);
+    EXPECT_DOUBLE_EQ(im().Button(2)->x(), w + 1);
+    imFrom("f8", "now?");
+    EXPECT_EQ(im().GetIdx("f8"), 1);
+    EXPECT_DOUBLE_EQ(im().Button(1)->x(), w + 1);
+    // Opening a conversation that exists shows it and makes no second one.
+    EXPECT_EQ(im().CreateIM("f3", true), -1);
+    EXPECT_TRUE(im().Window(2)->visible());
+    EXPECT_EQ(im().GetIMObjIdxTop(), 2);
+}
+
+TEST_F(Chat, ALineTypedAfterItsConversationEndedIsDiscarded) {
+    startLobby();
+    friends(1);
+    ASSERT_EQ(im().CreateIM("f1", true), 0);
+    std::shared_ptr<CIMObj> window = im().imObj[0];
+    im().RemoveIM("f1");
+    window->sendEdit->setText("late");
+    window->sendEdit->EnterText();
+    EXPECT_TRUE(sentOf(proto::mSG_MSGIM_SEND).empty());
+    EXPECT_EQ(window->sendEdit->text(), "");
+}
+
+TEST_F(Chat, TheTitleShowsAMarkupNameAsText) {
+    startLobby();
+    receive(proto::mSG_USER_LOGIN, user("evil", "<b>x</b><a href='javascript:1'>y</a>"));
+    step();
+    ASSERT_EQ(im().CreateIM("evil", true), 0);
+    const CIMObj& window = *im().Window(0);
+    EXPECT_EQ(window.titleStr->text(), "<b>x</b><a href='javascript:1'>y</a>");
+    EXPECT_EQ(window.titleStr->getTextFormat(0, 3).url.value_or(""), CIMObj::ProfileAddress("evil"));
+}
+
+// -- pictures ----------------------------------------------------------------------------------------
+
+class ChatPictures : public Chat, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ChatPictures, LobbyChatAndAnOpenConversation) {
+    const auto [width, height] = GetParam();
+    startLobby(width, height);
+    friends(3);
+    settle();
+    messages().Message("Welcome to the room", "994400");
+    messages().Message("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");
+    roomLine("f1", "good game <b>everyone</b> see www.example.org");
+    roomLine("f1", "again?");
+    roomLine(myUid(), "sure", "336699");
+    roomLine("x", "maintenance at midnight", "000000", 999);
+    imFrom("f2", "hey, fancy a rack?");
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    picture("chat_lobby_" + size);
+    ASSERT_NE(im().CreateIM("f1", true), -1);
+    imFrom("f1", "table 3?");
+    imFrom(myUid(), "on my way", "f1", "336699");
+    picture("chat_im_window_" + size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChatPictures, ::testing::Values(std::make_pair(950, 700), std::make_pair(1920, 1080)));
