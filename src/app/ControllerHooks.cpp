@@ -8,6 +8,7 @@
 #include "kit/Trace.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
+#include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
 #include "game/CRulesCtrl.h"
 #include "lobby/CGameSerach.h"
@@ -32,6 +33,10 @@ ControllerHooks& ControllerHooks::standard() {
 
 int ControllerHooks::IMWindowOf(const std::string& uid) {
     return Main::commonCtrl && Main::commonCtrl->imCtrl ? Main::commonCtrl->imCtrl->GetIdx(uid) : -1;
+}
+
+void ControllerHooks::UpdateRatingByIdx(int friendIdx, int rating) {
+    if (Main::commonCtrl && Main::commonCtrl->friendsList) Main::commonCtrl->friendsList->UpdateRatingByIdx(friendIdx, rating);
 }
 
 // -- the social-network login ------------------------------------------------------------------------

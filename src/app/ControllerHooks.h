@@ -62,7 +62,7 @@ public:
     virtual void RankingsAdd(int /*rank*/, const std::string& /*name*/, int /*value*/, bool /*highlight*/) {}
     virtual void UpdateLeaderBoard(const std::vector<std::string>& /*names*/, const std::vector<int>& /*runouts*/) {}
     // The friends bar.
-    virtual void UpdateRatingByIdx(int /*friendIdx*/, int /*rating*/) {}
+    virtual void UpdateRatingByIdx(int friendIdx, int rating);
 
     // -- the table screen (CGameCtrl, CTableCtrl, the lobby's table list) ----------------------
     virtual void DestroyJoinTableDlg();

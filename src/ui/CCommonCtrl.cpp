@@ -10,6 +10,7 @@
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
 #include "chat/CChatEdit.h"
+#include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
@@ -68,6 +69,10 @@ CCommonCtrl::CCommonCtrl() {
     imCtrl->setX(0);
     imCtrl->setY(517);
     addChild(imCtrl);
+    friendsList = std::make_shared<CFriendsList>(100, 9, 760, 110);
+    friendsList->setX(0);
+    friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
+    friendsList->setVisible(false);
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
     sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
@@ -187,6 +192,7 @@ void CCommonCtrl::ReleaseControl() {
     if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->MouseUp();
     if (playerList) playerList->MouseUp();
     if (messageCtrl) messageCtrl->MouseUp();
+    if (myTableIdx == -1 && friendsList) friendsList->MouseUp();
     if (myTableIdx == -1 || !Main::gameCtrl) return;
     TableViewCtrl* view = Main::gameCtrl->tableView.get();
     if (!view) return;

@@ -18,6 +18,7 @@ class CDisconnectCtrl;
 class CColorPicker;
 class CGameSerach;
 class CGatewayLayer;
+class CFriendsList;
 class CIMCtrl;
 class CLoadTest;
 class CMessageCtrl;
@@ -49,6 +50,7 @@ public:
     std::shared_ptr<CChatEdit> chatEdit;           // the chat history field
     std::shared_ptr<CSendEdit> sendEdit;           // the chat input line
     std::shared_ptr<CIMCtrl> imCtrl;               // the instant-message windows
+    std::shared_ptr<CFriendsList> friendsList;     // the friends bar: hidden, on no display list
     std::shared_ptr<CColorPicker> colorPicker;     // the chat colour picker
     std::shared_ptr<CGameSerach> gameSearch;       // the quick-match search panel
     // The login session (login type, the Facebook and Google Play back-ends); a child.
