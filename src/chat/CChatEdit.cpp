@@ -75,3 +75,19 @@ void CChatEdit::Resize() {
         setBorder(false);
     }
 }
+
+double CChatEdit::ThumbHeight() const {
+    const double n = numLines() - 1;
+    const double v = GetNumberOfVisibleLines();
+    return n > v && n > 0 ? height() * v / n : height();
+}
+
+void CChatEdit::ScrollToThumb(double thumbY, double thumbHeight) {
+    const double free = height() - thumbHeight;
+    if (!(free > 0)) {
+        setScrollV(1);
+        return;
+    }
+    const double line = (thumbY - y()) / free * (numLines() + 1 - GetNumberOfVisibleLines());
+    if (std::isfinite(line)) setScrollV(static_cast<int>(line));
+}

@@ -18,5 +18,11 @@ public:
     // above the screen's bottom. At a table: under the table view, right of the cue-ball
     // close-up, left of the player list.
     void Resize();
+    // A scroll thumb's height for this history: the visible share of the lines, the whole
+    // height while every line fits.
+    double ThumbHeight() const;
+    // Scrolls to where a thumb dragged to y (in the field's parent) stands on its track. A
+    // thumb that fills its track leaves the first line in view.
+    void ScrollToThumb(double thumbY, double thumbHeight);
     void SetOverlay(bool b);
 };

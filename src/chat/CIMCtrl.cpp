@@ -228,9 +228,15 @@ void CIMCtrl::ClearIMText(int slot) {
 }
 
 void CIMCtrl::SetNewMessageAlert(const std::string& uid, bool bOn) {
+    bool matched = false;
     for (const auto& b : imBarObj)
-        if (b && b->im_uid == uid) b->SetNewMessageAlert(bOn);
-    if (bOn) {
+        if (b && b->im_uid == uid) {
+            b->SetNewMessageAlert(bOn);
+            matched = true;
+        }
+    // The sound belongs to a button that blinks: the server's copy of the player's own line
+    // names the player, matches no button, and stays silent.
+    if (bOn && matched) {
         ++alertsPlayed;
         if (mySFX_im_new) sfxchannel = mySFX_im_new->play(0, 0);
     }

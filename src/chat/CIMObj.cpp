@@ -126,12 +126,10 @@ void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx
 }
 
 void CIMObj::UpdateScrollBar(bool scrollToEnd) {
-    const double n = chatEdit->numLines() - 1;
-    const double v = chatEdit->GetNumberOfVisibleLines();
-    const double H = chatEdit->height();
     KIT_TRACE("CIMObj", "UpdateScrollBar",
-              "visibleLines: " + std::to_string(int(v)) + ", numLines: " + std::to_string(int(n)));
-    const double th = n > v && n > 0 ? H * v / n : H;
+              "visibleLines: " + std::to_string(chatEdit->GetNumberOfVisibleLines()) +
+                  ", numLines: " + std::to_string(chatEdit->numLines() - 1));
+    const double th = chatEdit->ThumbHeight();
     kit::Sprite& thumb = *LobbyChatScrollBar_spr;
     thumb.graphics().clear();
     thumb.graphics().beginFill(0x222222, 0.15);
@@ -143,15 +141,7 @@ void CIMObj::UpdateScrollBar(bool scrollToEnd) {
 }
 
 void CIMObj::Process() {
-    if (!bDrag) return;
-    const double free = chatEdit->height() - LobbyChatScrollBar_spr->height();
-    if (!(free > 0)) {
-        chatEdit->setScrollV(1);
-        return;
-    }
-    const double line = (LobbyChatScrollBar_spr->y() - chatEdit->y()) / free *
-                        (chatEdit->numLines() + 1 - chatEdit->GetNumberOfVisibleLines());
-    if (std::isfinite(line)) chatEdit->setScrollV(int(line));
+    if (bDrag) chatEdit->ScrollToThumb(LobbyChatScrollBar_spr->y(), LobbyChatScrollBar_spr->height());
 }
 
 void CIMObj::OnCrossMouseOver(kit::MouseEvent&) {

@@ -199,10 +199,7 @@ void CMessageCtrl::Refresh() {
 void CMessageCtrl::UpdateScrollBar(bool toBottom) {
     CChatEdit* field = history();
     if (!field) return;
-    const double n = field->numLines() - 1;
-    const double v = field->GetNumberOfVisibleLines();
-    double h = field->height();
-    if (n > v && n > 0) h = h * v / n;
+    const double h = field->ThumbHeight();
     kit::Sprite& thumb = *LobbyChatScrollBar_spr;
     thumb.graphics().clear();
     thumb.graphics().beginFill(0x222222, 0.15);
@@ -215,17 +212,7 @@ void CMessageCtrl::UpdateScrollBar(bool toBottom) {
 
 void CMessageCtrl::Process(bool force) {
     if (!(force || bDrag)) return;
-    CChatEdit* field = history();
-    if (!field) return;
-    const double free = field->height() - LobbyChatScrollBar_spr->height();
-    // A thumb that fills its track leaves the history on its first line.
-    if (!(free > 0)) {
-        field->setScrollV(1);
-        return;
-    }
-    const double share = (LobbyChatScrollBar_spr->y() - field->y()) / free;
-    const double line = share * (field->numLines() + 1 - field->GetNumberOfVisibleLines());
-    if (std::isfinite(line)) field->setScrollV(static_cast<int>(line));
+    if (CChatEdit* field = history()) field->ScrollToThumb(LobbyChatScrollBar_spr->y(), LobbyChatScrollBar_spr->height());
 }
 
 void CMessageCtrl::onMouseDown(kit::MouseEvent&) { MouseDown(); }

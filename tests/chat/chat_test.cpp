@@ -299,6 +299,17 @@ TEST_F(Chat, InstantMessagesFromStrangersOrForOthers) {
     EXPECT_EQ(openWindows(), 1);
 }
 
+TEST_F(Chat, TheServersCopyOfMyFirstLineGreetsThePartnerByName) {
+    startLobby();
+    friends(1);
+    imFrom(myUid(), "first words", "f1", "336699");  // e.g. a line sent from another client of mine
+    const int slot = im().GetIdx("f1");
+    ASSERT_NE(slot, -1);
+    const std::string text = im().Window(slot)->chatEdit->text();
+    EXPECT_NE(text.find("You are chatting with Friend1\nMe says:\n - first words\n"), std::string::npos) << text;
+    EXPECT_EQ(im().alertsPlayed, 0) << "the player's own line raises no alert";
+}
+
 TEST_F(Chat, SevenConversationsAtMostWithTheirButtonsPacked) {
     startLobby();
     friends(8);

@@ -391,3 +391,29 @@ TEST_F(GameEndToEnd, APlayerInTheLobbySeesTwoOthersSitStartAndFinishAGame) {
     EXPECT_EQ(linesWith(lobbyLog, "heard").size(), 3u) << lobbyLog.substr(0, 4000);
     EXPECT_TRUE(linesWith(lobbyLog, "joined table").empty()) << "the lobby's player never left the lobby";
 }
+
+// Chat typed into the input line reaches the speaker's audience: the lobby's players for a
+// line said in the lobby, the table's players and watchers for a line said at a table.
+TEST_F(GameEndToEnd, ChatReachesTheLobbyOrTheSpeakersTableOnly) {
+    const bool traced = true;
+    drives.push_back(startDrive("lobbyB", "1 hear \"- lobby hello\"\n1 say \"lobby reply\"\n1 hear \"- lobby reply\"\n",
+                                {}, traced));
+    AwaitServer("logged in as");
+    drives.push_back(startDrive("tableC", "1 join 5\n1 say \"table talk\"\n1 hear \"- table talk\"\n1 hear \"- table again\"\n",
+                                {}, traced));
+    AwaitDrive(1, "- table talk");
+    drives.push_back(startDrive("lobbyA", "1 say \"lobby hello\"\n1 hear \"- lobby reply\"\n", {}, traced));
+    AwaitDrive(2, "- lobby reply");
+    // A second line at the table: once its speaker's table mate has it, he has had everything
+    // the server sent him before it.
+    drives.push_back(startDrive("tableD", "1 join 5\n1 say \"table again\"\n1 hear \"- table again\"\n", {}, traced));
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
+    const std::string lobbyA = readAll(drives[2].output), lobbyB = readAll(drives[0].output),
+                      tableC = readAll(drives[1].output);
+    EXPECT_NE(lobbyB.find("- lobby hello"), std::string::npos);
+    EXPECT_EQ(lobbyB.find("table talk"), std::string::npos) << "table chat stays at its table";
+    EXPECT_EQ(lobbyA.find("table again"), std::string::npos);
+    EXPECT_EQ(tableC.find("lobby hello"), std::string::npos) << "lobby chat stays in the lobby";
+    EXPECT_EQ(tableC.find("lobby reply"), std::string::npos);
+}

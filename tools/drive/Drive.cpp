@@ -14,6 +14,7 @@
 #include "game/TableViewCtrl.h"
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
+#include "chat/CSendEdit.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
 #include "comms/Outbox.h"
@@ -360,6 +361,13 @@ bool Drive::canRun(const DriveAction& a) const {
     case K::Start: return atTable && (me.seatIdx == 0 || me.seatIdx == 1);
     case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
     case K::Wait: return waitStart_ && frame_ - *waitStart_ >= a.frames;
+    // The shared input line on the stage, in the lobby or at the player's own table.
+    case K::Say: {
+        const CCommonCtrl* common = Main::commonCtrl.get();
+        const bool placed = me.tableIdx == -1 ? Main::lobbyCtrl && Main::lobbyCtrl->shown() && common && common->myTableIdx == -1
+                                              : atTable && common && common->myTableIdx == me.tableIdx;
+        return placed && common->sendEdit && common->sendEdit->stage() && common->sendEdit->visible();
+    }
     case K::Aim:
     case K::Strike: {
         if (!atTable) return false;
@@ -399,6 +407,7 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Wait: return "wait";
     case K::Quit: return "quit";
     case K::Hear: return "hear";
+    case K::Say: return "say";
     default: return "input";
     }
 }
@@ -416,6 +425,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Wait: return "its frames to pass";
     case K::Quit: return "the end of a match at the player's table";
     case K::Hear: return "a line of the client's with the text";
+    case K::Say: return "the chat input line in the lobby or at the player's table";
     default: return "its frame";
     }
 }
@@ -439,6 +449,20 @@ void Drive::tableAction(const DriveAction& a) {
         note("tableAction", at + "sit in seat " + std::to_string(a.seat) + " of table " + std::to_string(me.tableIdx));
         out->SendServerTableSit(a.seat, me.tableIdx, true);
         return;
+    case K::Say: {
+        CSendEdit& line = *Main::commonCtrl->sendEdit;
+        note("tableAction", at + "said " + a.text);
+        if (!backend_) {
+            line.EnterTextMsg(a.text);
+            return;
+        }
+        const kit::Point p = line.localToGlobal(kit::Point{line.width() / 2, line.height() / 2});
+        backend_->clickAt(p.x, p.y);
+        backend_->typeText(a.text);
+        backend_->keyDown(13, 13);
+        backend_->keyUp(13, 13);
+        return;
+    }
     case K::Start:
         if (!Main::gameCtrl) return note("tableAction", at + "no table screen; Start not pressed");
         note("tableAction", at + "Start pressed");

@@ -141,7 +141,7 @@ constexpr Verb verbs[] = {
     {"start", DriveAction::Kind::Start, 0},      {"setup", DriveAction::Kind::Setup, 3},
     {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
     {"hear", DriveAction::Kind::Hear, 1},        {"aim", DriveAction::Kind::Aim, 2},
-    {"wait", DriveAction::Kind::Wait, 1},
+    {"wait", DriveAction::Kind::Wait, 1},        {"say", DriveAction::Kind::Say, 1},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -209,9 +209,11 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         return true;
     }
     case DriveAction::Kind::Text:
+    case DriveAction::Kind::Say:
     case DriveAction::Kind::Hear:
-        if (!first.quoted || (a.kind == DriveAction::Kind::Hear && first.text.empty())) {
+        if (!first.quoted || (a.kind != DriveAction::Kind::Text && first.text.empty())) {
             message = a.kind == DriveAction::Kind::Text ? "text needs a quoted string"
+                      : a.kind == DriveAction::Kind::Say ? "say needs a quoted, non-empty string"
                                                           : "hear needs a quoted, non-empty string";
             return false;
         }

@@ -8,6 +8,7 @@
 //     FRAME join TABLE    FRAME sit SEAT      FRAME start        FRAME answer yes|no
 //     FRAME setup GAMETYPE RACETO CALLSHOTS   FRAME strike ANGLE POWER SPINX SPINY RAISE [POCKET]
 //     FRAME quit         FRAME hear "..."      FRAME aim ANGLE POWER   FRAME wait FRAMES
+//     FRAME say "..."
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
@@ -48,6 +49,9 @@
 //   wait FRAMES  lets that many frames pass before the next table verb;
 //   quit         ends the run (exit code 0) once a game has run at the player's table and
 //                the match is over, the balls at rest;
+//   say "..."    types the text into the shared chat input line and presses Enter, as a
+//                player does: a click on the line, the text, the Enter key; it waits for the
+//                line to show in the lobby or at the player's table;
 //   hear "..."   waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text, so a watcher stays exactly as long as it
 //                must, however fast or slow its frames run.
@@ -65,7 +69,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Say };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
