@@ -8,6 +8,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Event.h"
+#include "lobby/LobbyText.h"
 #include "kit/HtmlText.h"
 #include "kit/Loader.h"
 #include "kit/Shape.h"
@@ -53,7 +54,8 @@ CFriendsListObj::CFriendsListObj(CFriendsList* bar, int idx, const std::string& 
                                  bool isHost)
     : m_bMember(member), m_idx(idx), m_rating(rating), m_name(name), m_uid(uid), m_tableIdx(tableIdx),
       m_bIsHost(isHost), bar_(bar) {
-    auto background = kit::Bitmap::create(kit::Assets::getBitmapData("friendlistbg"));
+    auto background = LobbyText::Picture("friendlistbg", "CFriendsListObj");
+    background->setSmoothing(false);
     addChild(background);
     background->setY(2);
     background->setHeight(70);
@@ -67,9 +69,8 @@ CFriendsListObj::CFriendsListObj(CFriendsList* bar, int idx, const std::string& 
     m_spr->setX((background->width() - 64) * 0.5);
     m_spr->setY(3);
     addChild(m_spr);
-    img = kit::Bitmap::create(kit::Assets::getBitmapData(sex.value_or("male") == "male" ? "img/noimagem.png"
-                                                                                         : "img/noimagef.png"),
-                              "auto", true);
+    img = LobbyText::Picture(sex.value_or("male") == "male" ? "img/noimagem.png" : "img/noimagef.png",
+                             "CFriendsListObj");
     m_spr->addChild(img);
     ReSizeSpr(64, 64);
 

@@ -5,6 +5,7 @@
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
+#include "lobby/LobbyText.h"
 #include "kit/Utf8.h"
 #include "ui/CCommonCtrl.h"
 
@@ -49,8 +50,8 @@ CIMBarObj::CIMBarObj(const std::string& name, const std::string& uid) : im_name(
     labelText->setText(Label(name));
     addChild(labelText);
     const double width = std::max(200 * sX + 1, 2 + labelText->width());
-    crossInactive_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new.png"), "auto", true);
-    cross_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new_mo.png"), "auto", true);
+    crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMBarObj");
+    cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMBarObj");
     cross = std::make_shared<kit::Sprite>();
     cross->addChild(crossInactive_bmp);
     cross->setWidth(32 * s);

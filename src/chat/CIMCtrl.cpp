@@ -33,7 +33,9 @@ void hideSoftKeyboardLine() {}
 CIMCtrl::CIMCtrl() {
     m_barHeight = 40 * Main::gameScaleY;
     m_width = Main::stageWidth;
-    mySFX_im_new = kit::Assets::getSound("sfx/im_new.ogg");
+    // The asset set carries no alert sound yet: the alert then blinks in silence.
+    if (kit::Assets::exists("sfx/im_new.ogg")) mySFX_im_new = kit::Assets::getSound("sfx/im_new.ogg");
+    else KIT_TRACE("CIMCtrl", "CIMCtrl", "no alert sound sfx/im_new.ogg; alerts are silent");
     background = std::make_shared<kit::Sprite>();
     background->graphics().beginFill(0xB4BFC9, 1);
     background->graphics().drawRoundRect(0, 0, Main::stageWidth, m_barHeight, 10 * Main::gameScale, 10 * Main::gameScale);

@@ -11,6 +11,7 @@
 #include "kit/HtmlText.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "session/CProfile.h"
@@ -31,8 +32,8 @@ std::string CIMObj::ProfileAddress(const std::string& uid) {
 CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_uid(uid), w_(w), h_(h) {
     const double s = Main::gameScale;
     imageWidth = imageHeight = 70 * s;
-    crossInactive_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new.png"), "auto", true);
-    cross_bmp = kit::Bitmap::create(kit::Assets::getBitmapData("img/cross_new_mo.png"), "auto", true);
+    crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMObj");
+    cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMObj");
     cross = std::make_shared<kit::Sprite>();
     cross->addChild(crossInactive_bmp);
     cross->setX(w - cross_bmp->width() - 3);
@@ -117,8 +118,7 @@ void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx
         friendImage->addChild(kit::Bitmap::create(copy, "auto", true));
     } else {
         const bool male = Main::commonCtrl && Main::commonCtrl->profileData && Main::commonCtrl->profileData->sex == "male";
-        friendImage->addChild(kit::Bitmap::create(
-            kit::Assets::getBitmapData(male ? "img/noimagem.png" : "img/noimagef.png"), "auto", true));
+        friendImage->addChild(LobbyText::Picture(male ? "img/noimagem.png" : "img/noimagef.png", "CIMObj"));
     }
     friendImage->setWidth(imageWidth);
     friendImage->setHeight(imageHeight);

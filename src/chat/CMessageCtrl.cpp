@@ -17,7 +17,9 @@
 namespace {
 
 std::string linked(const std::string& word) {
-    if (word.size() <= 3) return word;
+    // The line's break rides on its last word but does not make a short word long.
+    const bool broken = !word.empty() && word.back() == '\n';
+    if (word.size() - (broken ? 1 : 0) <= 3) return word;
     if (word.find("http://") != std::string::npos)
         return "<a target='_new' href='" + word + "'>" + word + "</a>";
     if (word.find("www") != std::string::npos)

@@ -257,7 +257,7 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     EXPECT_DOUBLE_EQ(common.sendEdit->x(), game.x() + closeUp);
     EXPECT_DOUBLE_EQ(common.sendEdit->y(), Main::_screenHeight - 80 * sy);
     EXPECT_DOUBLE_EQ(common.sendEdit->width(), viewW - 250 * sx - (Main::_screenHeight - viewH));
-    EXPECT_EQ(common.imCtrl->x(), 7);
+    EXPECT_EQ(common.imCtrl->x(), common.chatEdit->x());
     EXPECT_EQ(common.imCtrl->y(), common.sendEdit->y() + 50);
     EXPECT_EQ(common.colorPicker->x(), common.sendEdit->x() + common.sendEdit->width());
     EXPECT_EQ(common.colorPicker->y(), common.sendEdit->y());

@@ -396,17 +396,18 @@ TEST_F(GameEndToEnd, APlayerInTheLobbySeesTwoOthersSitStartAndFinishAGame) {
 // line said in the lobby, the table's players and watchers for a line said at a table.
 TEST_F(GameEndToEnd, ChatReachesTheLobbyOrTheSpeakersTableOnly) {
     const bool traced = true;
+    // A line said at a table waits for the join to show ("Joined table 6": table index 5).
     drives.push_back(startDrive("lobbyB", "1 hear \"- lobby hello\"\n1 say \"lobby reply\"\n1 hear \"- lobby reply\"\n",
                                 {}, traced));
     AwaitServer("logged in as");
-    drives.push_back(startDrive("tableC", "1 join 5\n1 say \"table talk\"\n1 hear \"- table talk\"\n1 hear \"- table again\"\n",
+    drives.push_back(startDrive("tableC", "1 join 5\n1 hear \"Joined table 6\"\n1 say \"table talk\"\n1 hear \"- table talk\"\n1 hear \"- table again\"\n",
                                 {}, traced));
     AwaitDrive(1, "- table talk");
     drives.push_back(startDrive("lobbyA", "1 say \"lobby hello\"\n1 hear \"- lobby reply\"\n", {}, traced));
     AwaitDrive(2, "- lobby reply");
     // A second line at the table: once its speaker's table mate has it, he has had everything
     // the server sent him before it.
-    drives.push_back(startDrive("tableD", "1 join 5\n1 say \"table again\"\n1 hear \"- table again\"\n", {}, traced));
+    drives.push_back(startDrive("tableD", "1 join 5\n1 hear \"Joined table 6\"\n1 say \"table again\"\n1 hear \"- table again\"\n", {}, traced));
     for (std::size_t i = 0; i < drives.size(); ++i)
         EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
     const std::string lobbyA = readAll(drives[2].output), lobbyB = readAll(drives[0].output),

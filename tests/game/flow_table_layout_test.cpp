@@ -9,6 +9,7 @@
 #include "aim/DrawMiniCam.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
+#include "chat/CChatEdit.h"
 #include "chat/CSendEdit.h"
 #include "comms/Shell.h"
 #include "game/CGameCtrl.h"
@@ -207,14 +208,16 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
         }
     }
 
-    // Back in the lobby the line returns to the lobby's place.
+    // Back in the lobby the line returns under the lobby's chat history.
     receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
     frames(3);
     ASSERT_EQ(Main::commonCtrl->myTableIdx, -1);
     const CSendEdit& line = *Main::commonCtrl->sendEdit;
+    const kit::TextField& history = *Main::commonCtrl->chatEdit;
     EXPECT_EQ(line.x(), 0);
-    EXPECT_EQ(line.y(), 490);
-    EXPECT_EQ(line.width(), 469);
+    EXPECT_EQ(line.x(), history.x());
+    EXPECT_DOUBLE_EQ(line.y(), history.y() + history.height());
+    EXPECT_EQ(line.width(), history.width());
 }
 
 } // namespace

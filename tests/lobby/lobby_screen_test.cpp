@@ -3,6 +3,7 @@
 #include "lobby_fixture.h"
 
 #include "app/Main.h"
+#include "chat/CChatEdit.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "ui/CButton.h"
@@ -66,7 +67,11 @@ TEST_F(LobbyScreen, TheLobbyAfterTheLogin) {
     EXPECT_EQ(tabs().y(), players().y() - tabs().height());
     EXPECT_TRUE(tabs().visible());
     EXPECT_EQ(greetings(), 1);
-    EXPECT_EQ(Main::commonCtrl->sendEdit->y(), 490);
+    // The chat history under the table list and left of the player list, the input line under it.
+    const kit::TextField& history = *Main::commonCtrl->chatEdit;
+    EXPECT_DOUBLE_EQ(history.y(), tables().y() + tables().m_height);
+    EXPECT_EQ(history.width(), players().x());
+    EXPECT_DOUBLE_EQ(Main::commonCtrl->sendEdit->y(), history.y() + history.height());
     EXPECT_FALSE(lobby._chatBtn->visible()) << "nothing makes the Chat button active";
 }
 
