@@ -13,6 +13,7 @@
 #include "ui/CCommonCtrl.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -106,10 +107,12 @@ void CMessageCtrl::Message(const std::optional<std::string>& text, const std::st
         textFormat_.color = field->bOverlay ? 0xFFFFFFu : ParseColour(colour);
         textFormat_.font = "Segoe UI";
         textFormat_.bold = bold;
-        const int begin = field->length();
-        field->appendHtml(html);
-        const int end = field->length();
-        if (end > begin) field->setTextFormat(textFormat_, begin, end);
+        // The line's format travels with its html, so the field takes the line in one change
+        // (one layout) rather than an append and then a format.
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", unsigned(*textFormat_.color & 0xFFFFFF));
+        field->appendHtml("<font face='Segoe UI' size='" + std::to_string(int(*textFormat_.size)) + "' color='#" + hex +
+                          "'>" + (bold ? "<b>" + html + "</b>" : html) + "</font>");
         if (atEnd || scroll) field->setScrollV(field->numLines());
     }
     lines_.push_back(CMessageLine{*text, colour, lineBreak, bold, scroll, fontSize, std::move(html)});

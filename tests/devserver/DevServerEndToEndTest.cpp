@@ -70,8 +70,9 @@ TEST_F(DevServerEndToEnd, TwoGuestsLogInSeeEachOtherAndChat) {
     drives.push_back(startDrive("first", "1 hear \"" + line + "\"\n", 0));
     // Apart in time, so the two guests' clock-made ids differ.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // A click on the chat input line gives it the keyboard; the line is typed and sent with Enter.
-    drives.push_back(startDrive("second", "1999 click 100 510\n2000 text \"" + line + "\"\n2001 key 13\n", 2600));
+    // A click on the chat input line gives it the keyboard; the line is typed and sent with
+    // Enter, once the line shows in the lobby.
+    drives.push_back(startDrive("second", "1 say \"" + line + "\"\n", 2600));
     for (auto& d : drives) EXPECT_EQ(waitFor(d, 240), 0) << readAll(d.output).substr(0, 4000);
 
     const std::string serverLog = readAll(work / "server.log");
