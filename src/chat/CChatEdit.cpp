@@ -91,3 +91,14 @@ void CChatEdit::ScrollToThumb(double thumbY, double thumbHeight) {
     const double line = (thumbY - y()) / free * (numLines() + 1 - GetNumberOfVisibleLines());
     if (std::isfinite(line)) setScrollV(static_cast<int>(line));
 }
+
+void CChatEdit::DrawThumb(kit::Sprite& thumb, double width, double x, bool toEnd) const {
+    const double h = ThumbHeight();
+    thumb.graphics().clear();
+    thumb.graphics().beginFill(0x222222, 0.15);
+    thumb.graphics().drawRoundRect(0, 0, width, h, 5, 5);
+    thumb.graphics().endFill();
+    thumb.setVisible(true);
+    thumb.setX(x);
+    if (toEnd) thumb.setY(this->y() + height() - h);
+}

@@ -2,6 +2,7 @@
 // CChatEdit: a read-only chat history field: the shared history of the lobby and the table
 // (CCommonCtrl::chatEdit, written by CMessageCtrl) and the history of each instant-message
 // window (written by CIMCtrl). Only the shared one is laid out by Resize.
+#include "kit/Sprite.h"
 #include "kit/TextField.h"
 
 class CChatEdit : public kit::TextField {
@@ -21,6 +22,9 @@ public:
     // A scroll thumb's height for this history: the visible share of the lines, the whole
     // height while every line fits.
     double ThumbHeight() const;
+    // Redraws a scroll thumb of that width for this history, at x, and with toEnd at the
+    // bottom of its track.
+    void DrawThumb(kit::Sprite& thumb, double width, double x, bool toEnd) const;
     // Scrolls to where a thumb dragged to y (in the field's parent) stands on its track. A
     // thumb that fills its track leaves the first line in view.
     void ScrollToThumb(double thumbY, double thumbHeight);

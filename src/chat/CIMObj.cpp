@@ -129,15 +129,7 @@ void CIMObj::UpdateScrollBar(bool scrollToEnd) {
     KIT_TRACE("CIMObj", "UpdateScrollBar",
               "visibleLines: " + std::to_string(chatEdit->GetNumberOfVisibleLines()) +
                   ", numLines: " + std::to_string(chatEdit->numLines() - 1));
-    const double th = chatEdit->ThumbHeight();
-    kit::Sprite& thumb = *LobbyChatScrollBar_spr;
-    thumb.graphics().clear();
-    thumb.graphics().beginFill(0x222222, 0.15);
-    thumb.graphics().drawRoundRect(0, 0, 30 * Main::gameScale, th, 5, 5);
-    thumb.graphics().endFill();
-    thumb.setVisible(true);
-    thumb.setX(chatEdit->x() + chatEdit->width());
-    if (scrollToEnd) thumb.setY(chatEdit->y() + chatEdit->height() - th);
+    chatEdit->DrawThumb(*LobbyChatScrollBar_spr, 30 * Main::gameScale, chatEdit->x() + chatEdit->width(), scrollToEnd);
 }
 
 void CIMObj::Process() {

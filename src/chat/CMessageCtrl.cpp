@@ -204,15 +204,8 @@ void CMessageCtrl::Refresh() {
 void CMessageCtrl::UpdateScrollBar(bool toBottom) {
     CChatEdit* field = history();
     if (!field) return;
-    const double h = field->ThumbHeight();
-    kit::Sprite& thumb = *LobbyChatScrollBar_spr;
-    thumb.graphics().clear();
-    thumb.graphics().beginFill(0x222222, 0.15);
-    thumb.graphics().drawRoundRect(0, 0, 40 * Main::gameScaleX, h, 5, 5);
-    thumb.graphics().endFill();
-    thumb.setVisible(true);
-    thumb.setX(field->x() + field->width() - 40 * Main::gameScaleX);
-    if (toBottom) thumb.setY(field->y() + field->height() - h);
+    const double width = 40 * Main::gameScaleX;
+    field->DrawThumb(*LobbyChatScrollBar_spr, width, field->x() + field->width() - width, toBottom);
 }
 
 void CMessageCtrl::Process(bool force) {
