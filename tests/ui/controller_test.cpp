@@ -52,7 +52,6 @@ TEST_F(Controller, ConnectionStatusCountsDotsAndOpensTheLobbyWindowOnItsSixteent
     EXPECT_TRUE(common().contains(common().connectStatusBackground));
     EXPECT_DOUBLE_EQ(common().connectStatus->x(), 260);
     EXPECT_DOUBLE_EQ(common().connectStatus->y(), 200);
-    savePicture("connect_status_950x700");
     const char* dots[] = {".", "..", "...", "....", ".....", "", "."};
     for (const char* d : dots) {
         ticks(1);
@@ -66,6 +65,17 @@ TEST_F(Controller, ConnectionStatusCountsDotsAndOpensTheLobbyWindowOnItsSixteent
     EXPECT_TRUE(common().gatewaylayer) << "the player chooses a lobby";
     ticks(40);
     EXPECT_EQ(common().connectStatusTimer, nullptr) << "the wait is over and nothing ticks on";
+}
+
+TEST_F(Controller, ConnectionStatusPictureOverTheLobby) {
+    ASSERT_TRUE(loginAsGuest());
+    app().stage()->removeChild(panel);  // the status over the client's own screen
+    step(30);                               // the login's own replies settle first
+    common().UpdateConnectStatus("Connecting to Lobby");
+    ticks(3);
+    step();
+    EXPECT_EQ(status(), "Connecting to Lobby...");
+    savePicture("connect_status_950x700");
 }
 
 TEST_F(Controller, EachStatusStartsAFreshWaitAndDestroyEndsIt) {

@@ -877,9 +877,9 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     if (!OnTurn(c, t, "cue ball")) return;
     // To the others only: the placer already holds the place, narrowed as the message is.
     SendToTable(t, Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y}), c.id);
-    char place[64];
-    std::snprintf(place, sizeof place, "%.9g %.9g", x, y);
-    Log(c.id, "cue ball at table " + std::to_string(t) + " relayed: " + place);
+    char where[64];
+    std::snprintf(where, sizeof where, "%.9g %.9g", x, y);
+    Log(c.id, "cue ball at table " + std::to_string(t) + " relayed: " + where);
 }
 
 void DevServer::OnCue(Conn& c, MyByteArray& m) {

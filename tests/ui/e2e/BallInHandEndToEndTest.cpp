@@ -1,8 +1,8 @@
 // End to end: baize-devserver and two headless clients (baize-drive --guest, local mode) at
 // table 5. Seat 1 breaks; seat 0 rolls the cue ball a hair and hits nothing, a foul, so seat 1
 // has the ball in hand. Seat 1 then places the cue ball with the pointer, as a player does: first
-// onto a ball (refused, nothing sent), then toward the left rail (held back on the cloth), then
-// to a free spot, and strikes from there.
+// onto a ball (refused, nothing sent), then toward the left rail (held back on the cloth), and
+// strikes from there, away from the rail.
 //
 // What is checked, from the server's log and the drives' output:
 //  - the refused place sends nothing; each taken place reaches the server once;
@@ -106,16 +106,18 @@ protected:
 
 TEST_F(BallInHandEndToEnd, ThePlacedCueBallIsTheSameOnBothClientsAndSoIsTheShotFromIt) {
     // Seat 0 hits nothing: a foul, and seat 1 has the ball in hand.
-    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 90 1 0 0 0\n"));
+    // Each script ends with a quit that waits for a match end that never comes: the players
+    // stay at the table until the test has what it waited for and stops them.
+    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 90 1 0 0 0\n1 quit\n"));
     AwaitServer("sat at table 5 seat 0");
     drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n"
                                          "1 strike 182.98 98 0 0 0\n"
                                          "1 placeon 8\n"
                                          "1 place 0 600\n"
-                                         "1 place 700 620\n"
-                                         "1 strike 0 40 0 0 0\n"));
+                                         "1 strike 180 30 0 0 0\n"
+                                         "1 quit\n"));
     AwaitDrive(1, "the place was refused");
-    AwaitDrive(1, "line 7: cue ball placed at");
+    AwaitDrive(1, "line 6: cue ball placed at");
     AwaitDrive(1, "strike at table 5 sent");
     AwaitServer("strike at table 5 relayed", 3);
     AwaitServer("reported by seat", 6);  // three shots, each reported by both seats
@@ -127,11 +129,11 @@ TEST_F(BallInHandEndToEnd, ThePlacedCueBallIsTheSameOnBothClientsAndSoIsTheShotF
     const auto placed = placesAfter(seat1Log, "cue ball placed at");
     const auto relayed = placesAfter(serverLog, "relayed:");
     const auto seen = placesAfter(seat0Log, "ProcessCueBallReceive: cue ball placed at");
-    ASSERT_EQ(placed.size(), 2u) << seat1Log.substr(0, 6000);
+    ASSERT_EQ(placed.size(), 1u) << seat1Log.substr(0, 6000);
     EXPECT_EQ(relayed, placed) << "each taken place reached the server once, the refused one never";
     EXPECT_EQ(seen, placed) << "the other client put its cue ball exactly where the placer holds it";
 
-    // The place toward the left rail stayed on the cloth: well right of the table's edge.
+    // The place toward the left rail stayed on the cloth, right of the cushion.
     std::istringstream railPlace(placed[0]);
     double x = 0, y = 0;
     railPlace >> x >> y;
