@@ -30,20 +30,14 @@ namespace fs = std::filesystem;
 constexpr const char* kSeed = "5";  // table 5: rack 571, seat 1 breaks
 constexpr int kTimeoutSeconds = 600;
 
+using childprocess::linesWith;
 using childprocess::Process;
 using childprocess::readAll;
 using childprocess::running;
 using childprocess::spawn;
 using childprocess::stop;
+using childprocess::tailOf;
 using childprocess::waitForText;
-
-std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(part) != std::string::npos) out.push_back(line);
-    return out;
-}
 
 // The "X Y" after `marker` in each line that holds it.
 std::vector<std::string> placesAfter(const std::string& log, const std::string& marker) {
@@ -82,19 +76,14 @@ protected:
     void AwaitServer(const std::string& text, int times = 1) {
         ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds, times))
             << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\" " << times << " times\n"
-            << tail(work / "server.log");
+            << tailOf(work / "server.log");
     }
     void AwaitDrive(std::size_t i, const std::string& text) {
         ASSERT_TRUE(waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
             << "drive " << names[i] << " did not log \"" << text << "\""
             << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended") << "\n"
-            << tail(drives[i].output);
+            << tailOf(drives[i].output);
     }
-    static std::string tail(const fs::path& file) {
-        const std::string all = readAll(file);
-        return all.size() > 6000 ? all.substr(all.size() - 6000) : all;
-    }
-
     fs::path work;
     Process server;
     std::vector<Process> drives;
