@@ -78,6 +78,7 @@ CCommonCtrl::~CCommonCtrl() {
 
 void CCommonCtrl::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
+    fps = kit::FPS::create(2, 2, 0x00FF00);
     processTimer_ = kit::Timer::create(20);
     processTimer_->addEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnProcessTimer);
     processTimer_->start();
@@ -88,6 +89,17 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
 void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
+}
+
+void CCommonCtrl::ShowFPS(bool show) {
+    if (!fps) return;  // not on the stage yet
+    if (show && !bShowAdded) {
+        bShowAdded = true;
+        addChild(fps);
+    } else if (!show && bShowAdded) {
+        bShowAdded = false;
+        if (contains(fps)) removeChild(fps);
+    }
 }
 
 bool CCommonCtrl::pointerOverPlayerList() const {

@@ -3,6 +3,7 @@
 // display (geometry and aiming) and the connection control, takes the stage's mouse events from
 // Main and routes them on, and steps its widgets once per frame while logged in.
 #include "kit/ColorTransform.h"
+#include "kit/FPS.h"
 #include "kit/Sprite.h"
 #include "kit/Timer.h"
 #include "session/CProfile.h"
@@ -79,6 +80,12 @@ public:
     void SetClothType(int clothType, bool apply = true);
 
     void OnAddedToStage(kit::Event& e);
+    // The frame-rate counter at (2, 2), made when the controller first goes on the stage; the
+    // set-up dialog's "Show Frame Rate" box shows and hides it. Only the counter changes: the
+    // table screen stays as it is.
+    void ShowFPS(bool show);
+    std::shared_ptr<kit::FPS> fps;
+    bool bShowAdded = false;
     void OnProcessTimer(kit::TimerEvent& e);
     void Process();
     void MouseMove(kit::MouseEvent& e);

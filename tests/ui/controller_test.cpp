@@ -188,6 +188,26 @@ TEST(MoneyText, TheSharedFormAndTheTwoDecimalFormSideBySide) {
     }
 }
 
+// -- frame-rate counter ------------------------------------------------------------------------
+
+TEST_F(Controller, TheFrameRateCounterComesAndGoesOnce) {
+    ASSERT_TRUE(loginAsGuest());
+    auto& c = common();
+    ASSERT_TRUE(c.fps) << "made when the controller went on the stage";
+    c.ShowFPS(false);
+    EXPECT_EQ(c.fps->parent(), nullptr) << "off: nothing to remove";
+    const int children = c.numChildren();
+    c.ShowFPS(true);
+    c.ShowFPS(true);
+    EXPECT_EQ(c.numChildren(), children + 1) << "added once";
+    EXPECT_EQ(c.fps->parent(), &c);
+    EXPECT_DOUBLE_EQ(c.fps->x(), 2);
+    EXPECT_DOUBLE_EQ(c.fps->y(), 2);
+    c.ShowFPS(false);
+    EXPECT_EQ(c.fps->parent(), nullptr);
+    EXPECT_EQ(c.numChildren(), children);
+}
+
 // -- help --------------------------------------------------------------------------------------
 
 TEST_F(Controller, HelpShowsOncePerRunUnlessForced) {

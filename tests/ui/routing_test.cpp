@@ -273,6 +273,22 @@ TEST_F(Routing, APlaceTowardARailIsHeldOnTheDragRegion) {
     EXPECT_EQ(sent(proto::mSG_GAME_CUEBALL_SEND), 1);
 }
 
+// -- the frame-rate counter at a table -------------------------------------------------------
+
+TEST_F(Routing, ShowingTheFrameRateLeavesTheTableOnTheScreen) {
+    kit::Sprite* table = view->display();
+    ASSERT_NE(table, nullptr);
+    kit::DisplayObjectContainer* on = table->parent();
+    ASSERT_NE(on, nullptr);
+    common().ShowFPS(true);
+    step();
+    EXPECT_EQ(table->parent(), on);
+    EXPECT_TRUE(table->isOnStage());
+    common().ShowFPS(false);
+    step();
+    EXPECT_EQ(table->parent(), on);
+}
+
 // -- bad input --------------------------------------------------------------------------------
 
 TEST_F(Routing, NoTableOrAnUnknownTableRoutesNothingAndBreaksNothing) {
