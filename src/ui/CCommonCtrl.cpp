@@ -474,6 +474,9 @@ std::string CCommonCtrl::VCashFormat(long long cents) {
 void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
     DestroyNoticeDlg();
     noticeDlg = std::make_shared<CNoticeDlg>(text, type, x, y);
+    // -1 is the default place: centred across the table view, a third of the way down.
+    noticeDlg->setX(x == -1 ? Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
+    noticeDlg->setY(y == -1 ? Main::_tableHeight / 3 : y);
     addChild(noticeDlg);
     KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
 }

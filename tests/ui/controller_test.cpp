@@ -116,6 +116,21 @@ TEST_F(Controller, ANoticeCreatedTwiceIsOneNoticeAndDestroyingTwiceIsHarmless) {
     EXPECT_EQ(common().noticeDlg, nullptr);
 }
 
+TEST_F(Controller, ANoticeTakesItsPlaceOrTheDefaultOne) {
+    struct Case {
+        double x, y, expectX, expectY;
+    };
+    const double cx = Main::_tableWidth * 0.5, third = Main::_tableHeight / 3;
+    for (const Case c : {Case{-1, -1, cx, third}, Case{-1, 50, cx, 50}, Case{120, -1, 120, third},
+                         Case{10, 20, 10, 20}}) {
+        common().CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT, c.x, c.y);
+        const double w = common().noticeDlg->width();
+        EXPECT_DOUBLE_EQ(common().noticeDlg->x(), c.x == -1 ? c.expectX - w * 0.5 : c.expectX) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(common().noticeDlg->y(), c.expectY) << c.x << "," << c.y;
+    }
+    common().DestroyNoticeDlg();
+}
+
 // -- the chat views between the lobby and the table -------------------------------------------
 
 TEST_F(Controller, AnOverlaidChatMovesToTheTopOfTheTableAndBackOnce) {
