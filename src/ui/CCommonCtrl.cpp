@@ -45,7 +45,6 @@ CCommonCtrl::CCommonCtrl() {
     addChild(screenDisplay);
     messageCtrl = std::make_shared<CMessageCtrl>();
     addChild(messageCtrl);
-    chatEdit = std::make_shared<CChatEdit>();  // made here, placed by the chat's own layout
     g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
     g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
     const int listWidth = static_cast<int>(250 * Main::gameScaleX);

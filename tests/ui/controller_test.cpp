@@ -138,6 +138,7 @@ TEST_F(Controller, AnOverlaidChatMovesToTheTopOfTheTableAndBackOnce) {
     kit::Sprite* table = Main::gameCtrl->tableView->display();
     ASSERT_NE(table, nullptr);
     auto& c = common();
+    if (!c.chatEdit) c.chatEdit = std::make_shared<CChatEdit>();  // the chat's own code makes it
     c.addChild(c.chatEdit);  // the lobby's AddChat
     // Not overlaid: the views stay where they are.
     c.UpdateChildChatInLobby(false);
