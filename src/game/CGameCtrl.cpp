@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <tuple>
 
@@ -977,6 +978,9 @@ void CGameCtrl::ProcessCueBallReceive() {
                 m_P.x = x;
                 m_P.y = y;
                 if (Ball* cue = console->ball(0)) cue->Init(m_P.x, m_P.y, 0, 0);
+                char where[64];
+                std::snprintf(where, sizeof where, "%.9g %.9g", x, y);
+                trace("ProcessCueBallReceive", std::string("cue ball placed at ") + where);
             }
         } catch (const kit::EOFError&) {
             trace("ProcessCueBallReceive", "message cut short; skipped");

@@ -28,8 +28,7 @@ std::shared_ptr<kit::Bitmap> face(const char* id, double w, double h) {
 
 } // namespace
 
-CButton::CButton(const std::string& label, double width, double height, int fontSize)
-    : width_(width), height_(height) {
+CButton::CButton(const std::string& label, double width, double height, int fontSize) {
     active_ = face("img/button_active.png", width, height);
     hover_ = face("img/button_mo.png", width, height);
     inactive_ = face("img/button_inactive.png", width, height);
@@ -44,15 +43,16 @@ CButton::CButton(const std::string& label, double width, double height, int font
     if (kit::Assets::exists(font)) f.font = kit::Assets::getFont(font).fontName;
     f.size = fontSize;
     f.color = kLabelColour;
-    f.align = "center";
+    label_->setAutoSize("left");
     label_->setDefaultTextFormat(f);
     label_->setSelectable(false);
     label_->setMouseEnabled(false);
-    label_->setWidth(width);
-    label_->setHeight(height);
+    label_->setText(label);
+    // Centred once: a later label keeps this left edge and grows to the right.
+    label_->setX(width * 0.5 - label_->width() * 0.5);
+    label_->setY(0.5 * (height - label_->height()));
     showFace(active_);
     addChild(label_);
-    UpdateLabel(label);
     setButtonMode(true);
     addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CButton::OnMouseOver);
     addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CButton::OnMouseOut);
@@ -60,11 +60,7 @@ CButton::CButton(const std::string& label, double width, double height, int font
 
 std::string CButton::Label() const { return label_->text(); }
 
-void CButton::UpdateLabel(const std::string& text) {
-    label_->setText(text);
-    // Centred vertically on the face.
-    label_->setY((height_ - label_->textHeight()) * 0.5 - 2);
-}
+void CButton::UpdateLabel(const std::string& text) { label_->setText(text); }
 
 void CButton::SetActive(bool on) {
     _bActive = on;

@@ -32,7 +32,6 @@ public:
 private:
     void showFace(const std::shared_ptr<kit::Bitmap>& face);
 
-    double width_, height_;
     std::shared_ptr<kit::Bitmap> active_, hover_, inactive_;
     std::shared_ptr<kit::TextField> label_;
 };

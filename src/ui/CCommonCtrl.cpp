@@ -21,6 +21,7 @@
 #include "kit/Application.h"
 #include "kit/Stage.h"
 #include "kit/TextField.h"
+#include "kit/Graphics.h"
 #include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
@@ -31,6 +32,7 @@
 #include "lobby/tableList/CTableList.h"
 #include "session/CCommunityTab.h"
 #include "session/CSession.h"
+#include "money/CShop.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "view/BallSprite.h"
@@ -88,6 +90,7 @@ CCommonCtrl::~CCommonCtrl() {
 
 void CCommonCtrl::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
+    fps = kit::FPS::create(2, 2, 0x00FF00);
     processTimer_ = kit::Timer::create(20);
     processTimer_->addEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnProcessTimer);
     processTimer_->start();
@@ -100,6 +103,28 @@ void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
     if (imCtrl) imCtrl->Process();
     if (messageCtrl) messageCtrl->Process();
+}
+
+void CCommonCtrl::ShowFPS(bool show) {
+    if (!fps) return;  // not on the stage yet
+    if (show && !bShowAdded) {
+        bShowAdded = true;
+        addChild(fps);
+    } else if (!show && bShowAdded) {
+        bShowAdded = false;
+        if (contains(fps)) removeChild(fps);
+    }
+}
+
+bool CCommonCtrl::pointerOverPlayerList() const {
+    return (playerList && playerList->bOnMouseOver) || PlayerListTabMouseOver();
+}
+
+void CCommonCtrl::hideShopOutside(double x, double y) {
+    CShop* shop = Main::gameCtrl ? Main::gameCtrl->shopDlg.get() : nullptr;
+    if (!shop || !shop->bShown) return;
+    const bool over = shop->isOnStage() && shop->visible() && shop->hitTestPoint(x, y, false);
+    if (!over) shop->Show(false);
 }
 
 bool CCommonCtrl::PlayerListTabMouseOver() const {
@@ -165,21 +190,36 @@ void CCommonCtrl::MouseMove(kit::MouseEvent& e) {
 
 void CCommonCtrl::MouseDown() {
     mouseDown_ = true;
-    if (!aimingTurn() || !screenDisplay) return;
+    mouseUp_ = false;
     double x = 0, y = 0;
     pointer(x, y);
-    screenDisplay->OnMouseDown(x, y);
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
-    if (!view.cue || Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) return;
-    // With the pointer control a press anywhere is the aiming's second click, unless it went
-    // down on a ball (the ball passed it on itself).
-    if (view.cue->select != 0 && !Main::gameCtrl->bBallMouseDown && view.mouseCtrl) view.mouseCtrl->MouseUp(x, y);
+    if (myTableIdx != -1) {
+        if (!pointerOverPlayerList() && Main::gameCtrl) Main::gameCtrl->PlayerListDownSize();
+        if (aimingTurn() && screenDisplay) {
+            screenDisplay->OnMouseDown(x, y);
+            TableViewCtrl* view = Main::gameCtrl->tableView.get();
+            if (view && view->cue) {
+                const int select = view->cue->select;
+                if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) {
+                    if (select == 1) ProcessBallInHand();
+                } else if (select == 0) {
+                    ProcessBallInHand();
+                } else if (!Main::gameCtrl->bBallMouseDown && view->mouseCtrl) {
+                    // With the pointer control a press anywhere is the aiming's second click,
+                    // unless it went down on a ball (the ball passed it on itself).
+                    view->mouseCtrl->MouseUp(x, y);
+                }
+            }
+        }
+    }
+    hideShopOutside(x, y);
 }
 
 void CCommonCtrl::MouseUp() {
     double x = 0, y = 0;
     pointer(x, y);
     mouseDown_ = false;
+    mouseUp_ = true;
     ReleaseControl();
     if (myTableIdx == -1 || !aimingTurn()) return;
     TableViewCtrl& view = *Main::gameCtrl->tableView;
@@ -206,11 +246,50 @@ void CCommonCtrl::ReleaseControl() {
 
 void CCommonCtrl::MouseRightDown() {
     rightMouseDown_ = true;
-    if (!aimingTurn()) return;
+    if (!aimingTurn() || !Main::gameCtrl->tableView) return;
     TableViewCtrl& view = *Main::gameCtrl->tableView;
-    if (!view.cue || !view.mouseCtrl) return;
-    // A right press cancels the aim or the set shot; a stroke under way is not cancelled.
-    if (view.cue->select == 1 || view.cue->select == 2) view.mouseCtrl->ResetClick();
+    if (!view.cue) return;
+    const int select = view.cue->select;
+    if (select == 0) {
+        // The cue is idle: a right press picks the cue ball up when the player has it in hand.
+        cueBallGrab = true;
+        ProcessBallInHand();
+    } else if ((select == 1 || select == 2) && view.mouseCtrl) {
+        // A right press cancels the aim or the set shot; a stroke under way is not cancelled.
+        view.mouseCtrl->ResetClick();
+    }
+}
+
+void CCommonCtrl::ProcessBallInHand() {
+    if (myTableIdx == -1 || !Main::gameCtrl || !Main::gameCtrl->console || !Main::gameCtrl->tableView) return;
+    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    Console& console = *Main::gameCtrl->console;
+    DrawTable* dt = view.drawTable.get();
+    Ball* cueBall = console.ball(0);
+    if (!dt || !dt->table_spr || !cueBall) return;
+    double x = 0, y = 0;
+    pointer(x, y);
+    const double s = Main::_scaleFactor;
+    const double gx = Main::gameCtrl->x(), gy = Main::gameCtrl->y();
+    const double tx = dt->table_spr->x(), ty = dt->table_spr->y();
+    const double left = gx + tx + 32 * s;
+    const double top = gy + ty + 42 * s;
+    const double right = left + dt->_tableWidth - 65 * s;
+    const double bottom = top + dt->_tableHeight - 77 * s;
+    const double breakLine = left + tx + 520 * s;
+    const double leftmost = view.IsBreak() ? breakLine : left;
+    if (x < leftmost || x > right || y < top || y > bottom) return;
+    KIT_TRACE("CCommonCtrl", "ProcessBallInHand",
+              std::string("ball in hand ballinhand: ") + (console.bBallInHand ? "true" : "false") +
+                  ", cueBall Grab: " + (cueBallGrab ? "true" : "false"));
+    if (!console.bBallInHand || !cueBallGrab) return;
+    KIT_TRACE("CCommonCtrl", "ProcessBallInHand", "ball in hand 1");
+    BallSprite& sprite = view.sprite(*cueBall);
+    // The pick-up area reaches onto the rails; the cue ball's drag region does not.
+    int px = static_cast<int>(x - gx), py = static_cast<int>(y - gy);
+    sprite.ClampToCueBallRegion(px, py);
+    sprite.SetPosition(px, py);
+    sprite.CueBallGrab();
 }
 
 void CCommonCtrl::MouseRightUp() {
@@ -239,42 +318,62 @@ void CCommonCtrl::RemovePlayerListTable() {
 
 void CCommonCtrl::UpdateConnectStatus(const std::string& text) {
     connectMessage = text;
+    if (!connectStatusBackground) {
+        connectStatusBackground = std::make_shared<kit::Sprite>();
+        kit::Graphics& g = connectStatusBackground->graphics();
+        g.beginFill(0x000000, 0.4);
+        g.drawRect(0, 0, 760, 600);
+        g.endFill();
+        g.beginFill(0x000000, 0.6);
+        g.drawRect(0, 185, 760, 55);
+        g.endFill();
+        addChild(connectStatusBackground);
+    }
     if (!connectStatus) {
         connectStatus = kit::TextField::create();
         kit::TextFormat f;
         f.font = "Arial";
-        f.size = 16;
+        f.size = 20;
         f.color = 0xFFFFFF;
-        f.bold = true;
         connectStatus->setDefaultTextFormat(f);
         connectStatus->setAutoSize("left");
         connectStatus->setMouseEnabled(false);
-        connectStatus->setX(10);
-        connectStatus->setY(10);
+        connectStatus->setX(260);
+        connectStatus->setY(200);
+        addChild(connectStatus);
     }
     connectStatus->setText(text);
-    if (!contains(connectStatus)) addChild(connectStatus);
-    if (!connectStatusTimer) {
-        connectStatusTimer = kit::Timer::create(500);
-        connectStatusTimer->addEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnConnectStatusTimer);
-        connectStatusTimer->start();
-    }
+    // Each attempt waits its own 16 ticks: a count left over from an earlier attempt would
+    // time the new one out early, or (once stopped) never.
+    stopConnectTimer();
+    connectStatusTicks = 0;
+    connectStatusTimer = kit::Timer::create(500);
+    connectStatusTimer->addEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnConnectStatusTimer);
+    connectStatusTimer->start();
 }
 
 void CCommonCtrl::OnConnectStatusTimer(kit::TimerEvent&) {
     ++connectStatusTicks;
-    if (connectStatus) connectStatus->setText(connectMessage + std::string(connectStatusTicks % 6, '.'));
     if (connectStatusTicks == 16) {
         DestroyConnectStatus();
         CreateGatewayLayer(true);
+        return;
     }
+    if (connectStatus) connectStatus->setText(connectMessage + std::string(connectStatusTicks % 6, '.'));
+}
+
+void CCommonCtrl::stopConnectTimer() {
+    if (!connectStatusTimer) return;
+    connectStatusTimer->stop();
+    connectStatusTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnConnectStatusTimer);
+    connectStatusTimer.reset();
 }
 
 void CCommonCtrl::DestroyConnectStatus() {
-    if (connectStatusTimer) {
-        connectStatusTimer->stop();
-        connectStatusTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnConnectStatusTimer);
-    }
+    stopConnectTimer();
+    connectStatusTicks = 0;
+    if (connectStatusBackground && contains(connectStatusBackground)) removeChild(connectStatusBackground);
+    connectStatusBackground.reset();
     if (connectStatus && contains(connectStatus)) removeChild(connectStatus);
     connectStatus.reset();
 }
@@ -310,7 +409,40 @@ void CCommonCtrl::DestroyDisconnectCtrl() {
 
 void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
     chatInLobby = lobby;
-    KIT_TRACE("CCommonCtrl", "UpdateChildChatInLobby", lobby ? "lobby" : "table");
+    const bool overlay = chatEdit && chatEdit->bOverlay;
+    KIT_TRACE("CCommonCtrl", "UpdateChildChatInLobby",
+              std::string(lobby ? "lobby" : "table") + ", bOverlay: " + (overlay ? "true" : "false"));
+    // Only a history drawn over the table moves with the player; a side panel stays put.
+    if (!overlay) return;
+    const std::shared_ptr<kit::DisplayObject> views[] = {chatEdit, sendEdit, messageCtrl};
+    auto detach = [&](kit::DisplayObjectContainer* from) {
+        for (const auto& v : views)
+            if (v && from && v->parent() == from) from->removeChild(v);
+    };
+    kit::Sprite* table =
+        Main::gameCtrl && Main::gameCtrl->tableView ? Main::gameCtrl->tableView->display() : nullptr;
+    if (lobby) {
+        if (bChatAddedToCommonCtrl) return;
+        if (bChatAddedToConsole) {
+            detach(table);
+            bChatAddedToConsole = false;
+        }
+        for (const auto& v : views)
+            if (v) addChild(v);
+        if (colorPicker && colorPicker->parent() == this) addChild(colorPicker);  // back on top
+        bChatAddedToCommonCtrl = true;
+    } else {
+        if (bChatAddedToConsole || !table) return;
+        if (bChatAddedToCommonCtrl) {
+            detach(this);
+            bChatAddedToCommonCtrl = false;
+        }
+        // Top of the table view: the history, then the input line, the history field topmost.
+        if (messageCtrl) table->addChild(messageCtrl);
+        if (sendEdit) table->addChild(sendEdit);
+        if (chatEdit) table->addChild(chatEdit);
+        bChatAddedToConsole = true;
+    }
 }
 void CCommonCtrl::DestroyInviteBonusDlg() {}
 void CCommonCtrl::DestroyJoinTableDlg() {}
@@ -318,7 +450,11 @@ void CCommonCtrl::DestroyProposeBetDlg() {}
 void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
-void CCommonCtrl::CreateHelpDlg(bool) { KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog"); }
+void CCommonCtrl::CreateHelpDlg(bool force) {
+    // Without force the help shows on the first call of the run only.
+    if (bHelpFirstTime || force) KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
+    bHelpFirstTime = false;
+}
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
               "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
@@ -354,6 +490,9 @@ std::string CCommonCtrl::VCashFormat(long long cents) {
 void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
     DestroyNoticeDlg();
     noticeDlg = std::make_shared<CNoticeDlg>(text, type, x, y);
+    // -1 is the default place: centred across the table view, a third of the way down.
+    noticeDlg->setX(x == -1 ? Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
+    noticeDlg->setY(y == -1 ? Main::_tableHeight / 3 : y);
     addChild(noticeDlg);
     KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
 }

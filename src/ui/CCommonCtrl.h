@@ -3,6 +3,7 @@
 // display (geometry and aiming) and the connection control, takes the stage's mouse events from
 // Main and routes them on, and steps its widgets once per frame while logged in.
 #include "kit/ColorTransform.h"
+#include "kit/FPS.h"
 #include "kit/Sprite.h"
 #include "kit/Timer.h"
 #include "session/CProfile.h"
@@ -65,7 +66,11 @@ public:
     void CreateCommunityTab();
     void DestroyCommunityTab();
     std::shared_ptr<CLoadTest> loadTest;
+    // The player holds the cue ball for placing (a right press with the cue idle, or a press
+    // on a ball with the touch control); the cue, the play controller and the pointer
+    // display ask through CueBallGrab.
     bool cueBallGrab = false;
+    void SetCueBallGrab(bool b) { cueBallGrab = b; }
 
     // ---- the cloth's tint --------------------------------------------------------------
     // Rewritten in place by every SetClothType, never replaced: the table view, the 3D
@@ -77,6 +82,12 @@ public:
     void SetClothType(int clothType, bool apply = true);
 
     void OnAddedToStage(kit::Event& e);
+    // The frame-rate counter at (2, 2), made when the controller first goes on the stage; the
+    // set-up dialog's "Show Frame Rate" box shows and hides it. Only the counter changes: the
+    // table screen stays as it is.
+    void ShowFPS(bool show);
+    std::shared_ptr<kit::FPS> fps;
+    bool bShowAdded = false;
     void OnProcessTimer(kit::TimerEvent& e);
     void Process();
     void MouseMove(kit::MouseEvent& e);
@@ -92,6 +103,10 @@ public:
     // close-up's press (which strikes when released over it).
     void ReleaseControl();
     bool CueBallGrab() const { return cueBallGrab; }
+    // Puts the cue ball under the pointer and starts its drag, when the player holds it and the
+    // pointer is in the placing area (on the break, at or right of the break line). A point
+    // outside the cue ball's drag region is brought onto it, so it never lies on a rail.
+    void ProcessBallInHand();
     void Resize();
     void HelpDlgResize() {}
     void RakeItInDlgResize() {}
@@ -112,10 +127,10 @@ public:
     void CreateListProfileDisp(double x, double y, int id);
 
     // ---- connect status, lobby-selection window, lost-connection overlay ------------------
-    // Shows the text in the connect-status display (made if absent). The first time, a 500 ms
-    // timer starts that adds a cycle of zero to five dots and, at its 16th tick of the whole
-    // run, gives up waiting: the display goes and the lobby-selection window opens. A
-    // stopped timer is not started again, so later attempts only show their text.
+    // Shows the text in the connect-status display (shade and band made if absent) and starts
+    // waiting afresh: a new 500 ms timer adds a cycle of one to five dots and none, and at its
+    // 16th tick (8 s after this call) gives up: the display goes and the lobby-selection
+    // window opens without a close cross. Every attempt gets its own full wait.
     void UpdateConnectStatus(const std::string& text);
     void DestroyConnectStatus();
     void OnConnectStatusTimer(kit::TimerEvent& e);
@@ -128,24 +143,31 @@ public:
     void DestroyDisconnectCtrl();
     std::string connectMessage;                       // the status text last shown
     std::shared_ptr<kit::TextField> connectStatus;    // the connect-status display, or null
-    std::shared_ptr<kit::Timer> connectStatusTimer;   // kept once made, even stopped
-    int connectStatusTicks = 0;                       // over the whole run
+    std::shared_ptr<kit::Sprite> connectStatusBackground;  // the shade behind it, or null
+    std::shared_ptr<kit::Timer> connectStatusTimer;   // the running wait, or null
+    int connectStatusTicks = 0;                       // of the running wait
 
     // ---- the table flow's dialogs and panels ----------------------------------------------
     // Stand-ins until the dialogs are built: each closes or opens nothing yet and writes a
     // trace line, so the flow around it runs and can be followed. A Destroy… with no dialog
     // open does nothing.
     void UpdateMyTableIdx(int table) { myTableIdx = table; }
-    // true: the chat goes into the lobby; false: beside the table.
+    // true: the chat views (history field, input line, history) go onto this controller for
+    // the lobby; false: onto the top of the table view. Only an overlaid history moves.
     void UpdateChildChatInLobby(bool lobby);
     bool chatInLobby = true;
+    bool bChatAddedToCommonCtrl = true;
+    bool bChatAddedToConsole = false;
     void DestroyInviteBonusDlg();
     void DestroyJoinTableDlg();
     void DestroyProposeBetDlg();
     void DestroyRankingsDlg();
     void DestroyListProfileDisp();
     void CreateExitTableDlg();
-    void CreateHelpDlg(bool flag);
+    // The help picture (a stand-in trace line until the dialog is built): always with force,
+    // otherwise once per run.
+    void CreateHelpDlg(bool force);
+    bool bHelpFirstTime = true;
     void CreateRakeItInDlg(int invitesSent, int type);
     // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY).
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
@@ -163,6 +185,7 @@ public:
     std::shared_ptr<CNoticeDlg> noticeDlg;  // the open notice, or null
 
     bool mouseDown() const { return mouseDown_; }
+    bool mouseUp() const { return mouseUp_; }
     bool rightMouseDown() const { return rightMouseDown_; }
     // How many pointer moves Main has passed on (the routing rule of the control types).
     int mouseMovesReceived() const { return mouseMovesReceived_; }
@@ -174,7 +197,15 @@ private:
     void pointer(double& x, double& y) const;
 
     std::shared_ptr<kit::Timer> processTimer_;
+    // Whether the pointer is over the player list or its sort tabs (a press there keeps the
+    // table screen's list at its size).
+    bool pointerOverPlayerList() const;
+    // Hides an open shop when the press fell outside it.
+    void hideShopOutside(double x, double y);
+    void stopConnectTimer();
+
     bool mouseDown_ = false;
+    bool mouseUp_ = false;
     bool rightMouseDown_ = false;
     int mouseMovesReceived_ = 0;
 };

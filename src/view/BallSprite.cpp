@@ -16,6 +16,7 @@
 #include "ui/CCommonCtrl.h"
 #include "view/BallView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -175,10 +176,23 @@ void BallSprite::SetPosition(int x, int y) {
 void BallSprite::CueBallGrab() {
     ball.g_CubBallGrab = true;
     Main::g_bCueBallGrab = true;
+    spr->startDrag(false, CueBallDragRegion());
+}
+
+kit::Rectangle BallSprite::CueBallDragRegion() const {
     const double w = Main::_tableWidth, h = Main::_tableHeight;
-    const kit::Rectangle region = view_.IsBreak() ? kit::Rectangle(w * 0.71, h * 0.063, w * 0.212, h * 0.797)
-                                                  : kit::Rectangle(w * 0.032, h * 0.063, w * 0.889, h * 0.797);
-    spr->startDrag(false, region);
+    return view_.IsBreak() ? kit::Rectangle(w * 0.71, h * 0.063, w * 0.212, h * 0.797)
+                           : kit::Rectangle(w * 0.032, h * 0.063, w * 0.889, h * 0.797);
+}
+
+void BallSprite::ClampToCueBallRegion(int& cx, int& cy) const {
+    const kit::Rectangle r = CueBallDragRegion();
+    const double hw = bmp->width() * 0.5, hh = bmp->height() * 0.5;
+    // Rounded inward, so the truncated place still lies inside.
+    const int left = static_cast<int>(std::ceil(r.x + hw)), right = static_cast<int>(std::floor(r.x + r.width + hw));
+    const int top = static_cast<int>(std::ceil(r.y + hh)), bottom = static_cast<int>(std::floor(r.y + r.height + hh));
+    if (left <= right) cx = std::clamp(cx, left, right);
+    if (top <= bottom) cy = std::clamp(cy, top, bottom);
 }
 
 void BallSprite::ProcessTriggered() {

@@ -8,6 +8,7 @@
 // sprAlpha, bmpName); while the cue ball is dragged, the picture leads and the ball's
 // position follows it.
 #include "kit/EventDispatcher.h"
+#include "kit/Geom.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,12 @@ public:
     // Centres the picture on the table-view point (x, y) and takes the table position from it.
     void SetPosition(int x, int y);
     void CueBallGrab();
+    // Where the held cue ball's picture may go (its top-left corner, in the ball layer): the
+    // break area on the break, the whole cloth inside the cushions otherwise.
+    kit::Rectangle CueBallDragRegion() const;
+    // A whole-pixel centre point (ball layer) moved onto the nearest whole-pixel place the
+    // drag region allows, so a ball put down toward a rail never lies on it.
+    void ClampToCueBallRegion(int& cx, int& cy) const;
     void CueBallRelease();
     // Strictly within radius of the picture's centre (table-view pixels).
     bool CheckHitTest(double x, double y, double radius);

@@ -168,8 +168,7 @@ TEST_F(FineTunerTest, HeldKnobKeepsItUntilReleased) {
     step(120);
     ASSERT_TRUE(view->drawAimFineTuner);
     EXPECT_DOUBLE_EQ(tuner().alpha(), 1);
-    tuner().OnAimFineTunerRelease();  // as the shared controller's release does
-    release();
+    release();  // the shared controller's release ends the knob's drag
     EXPECT_FALSE(tuner().bFineTunerOn);
     step(100);
     EXPECT_FALSE(view->drawAimFineTuner);
@@ -182,7 +181,6 @@ TEST_F(FineTunerTest, ResetRecentresTheKnob) {
     pressAt(knobCentre());
     moveTo({knobCentre().x, knobCentre().y + 25});
     ASSERT_NE(tuner().knob().y(), home);
-    tuner().OnAimFineTunerRelease();
     release();
     view->ResetFineTuner();
     EXPECT_DOUBLE_EQ(tuner().knob().y(), home);

@@ -321,12 +321,16 @@ TEST_F(ConnectionControl, AnUnreachableLobbyLeavesTheStatusThenOpensTheLobbyWind
     EXPECT_EQ(common().connectStatus, nullptr);
     EXPECT_TRUE(common().gatewaylayer);
 
-    // The count is never reset: a later attempt shows its text and stays.
+    // A later attempt waits its own full 16 ticks, dots and time-out included.
     ctrl().ConnectToServer("b.example", 1722);
     common().gatewaylayer.reset();
-    ticks(40);
-    EXPECT_EQ(status(), "Connecting to Lobby");
+    ticks(1);
+    EXPECT_EQ(status(), "Connecting to Lobby.");
+    ticks(14);
     EXPECT_EQ(common().gatewaylayer, nullptr);
+    ticks(1);
+    EXPECT_EQ(common().connectStatus, nullptr);
+    EXPECT_TRUE(common().gatewaylayer);
 }
 
 // -- the guest login's road in local mode ---------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "DevServerFixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -414,4 +415,36 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
     EXPECT_FALSE(server->table(kTable).inPlay);
     PressStart(1, kTable, 0);
     EXPECT_TRUE(server->table(kTable).inPlay);
+}
+
+// The cue ball after ball in hand: from the player who takes the turn, to the others only, and
+// only a finite place on the table.
+TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyOnTheTable) {
+    StartGame();
+    Send(other, Strike(UidOf(other), kTable, 0));
+    Shot(breaker);
+    struct Bad {
+        double x, y;
+        const char* logged;
+    };
+    const Bad bad[] = {{-1, 600, "off the table"},
+                       {2401, 600, "off the table"},
+                       {600, 1200.5, "off the table"},
+                       {600, -0.5, "off the table"},
+                       {std::nan(""), 600, "not finite"},
+                       {600, std::numeric_limits<double>::infinity(), "not finite"}};
+    for (const Bad& b : bad) {
+        Clear();
+        Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", b.x, b.y}));
+        EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUEBALL_RECEIVE), 0u) << b.x << "," << b.y;
+        EXPECT_TRUE(Logged(b.logged)) << b.x << "," << b.y;
+    }
+    EXPECT_FALSE(server->table(kTable).turnKnown) << "a refused place takes no turn";
+    Clear();
+    Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 2400.0, 0.0}));
+    const auto places = ReceivedAs<proto::CueBallPlace>(breaker, proto::mSG_GAME_CUEBALL_RECEIVE);
+    ASSERT_EQ(places.size(), 1u) << "the table's edge is still on the table";
+    EXPECT_EQ(places[0].x, 2400.0);
+    EXPECT_EQ(Count(other, proto::mSG_GAME_CUEBALL_RECEIVE), 0u) << "the placer is not told its own place";
+    EXPECT_TRUE(Logged("cue ball at table"));
 }

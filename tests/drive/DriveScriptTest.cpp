@@ -142,6 +142,21 @@ TEST(DriveScript, StrikeCarriesItsShotWithinWhatTheCloseUpCanSet) {
     }
 }
 
+TEST(DriveScript, PlaceCarriesItsPointOrItsBall) {
+    DriveScript s;
+    ASSERT_TRUE(s.parse("1 place 0 600\n2 place 2400 1200\n3 placeon 21\n")) << s.error().message;
+    ASSERT_EQ(s.actions().size(), 3u);
+    EXPECT_EQ(s.actions()[0].kind, DriveAction::Kind::Place);
+    EXPECT_EQ(s.actions()[0].x, 0);
+    EXPECT_EQ(s.actions()[0].y, 600);
+    EXPECT_EQ(s.actions()[1].x, 2400);
+    EXPECT_EQ(s.actions()[1].y, 1200);
+    EXPECT_EQ(s.actions()[2].kind, DriveAction::Kind::PlaceOn);
+    EXPECT_EQ(s.actions()[2].ball, 21);
+    EXPECT_TRUE(s.actions()[2].tableVerb());
+    EXPECT_EQ(s.firstHeadlessAction(), nullptr) << "placing is a table verb";
+}
+
 TEST(DriveScript, CommentsBlankLinesAndLineEndsAreSkipped) {
     DriveScript s;
     ASSERT_TRUE(s.parse("# a drive\n\n   \n2 move 1 1 # to the corner\r\n\t# indented comment\n3 key 65\r\n"));
@@ -266,6 +281,14 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 strike 0 60 0.5 0.5 0\n", 1, "spin must be at most 0.5928"},
         {"1 strike 0 60 0 0 0.81\n", 1, "raise must be from 0 to 0.8"},
         {"1 strike 0 60 0 0 -0.1\n", 1, "raise must be"},
+        {"1 place 100\n", 1, "place takes 2 arguments"},
+        {"1 place -1 600\n", 1, "place needs X 0 to 2400 and Y 0 to 1200"},
+        {"1 place 2400.5 600\n", 1, "place needs X"},
+        {"1 place 600 1201\n", 1, "place needs X"},
+        {"1 place 600 nan\n", 1, "place needs X"},
+        {"1 placeon 0\n", 1, "placeon needs an object ball from 1 to 21"},
+        {"1 placeon 22\n", 1, "placeon needs an object ball"},
+        {"1 placeon 1.5\n", 1, "placeon needs an object ball"},
     };
     for (const auto& c : cases) {
         DriveScript s;

@@ -80,6 +80,21 @@ inline std::string readAll(const std::filesystem::path& file) {
     return s.str();
 }
 
+// The lines of `text` that hold `part`, in order.
+inline std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(part) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+// The end of a log, for a failure message.
+inline std::string tailOf(const std::filesystem::path& file, std::size_t chars = 6000) {
+    const std::string all = readAll(file);
+    return all.size() > chars ? all.substr(all.size() - chars) : all;
+}
+
 // Waits until `file` holds `text` (`times` times), up to `seconds`, or until `writer` (the
 // process that writes the file, if given) has ended; whether the text came.
 inline bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times = 1,

@@ -18,6 +18,7 @@
 #include "proto/TableMessages.h"
 #include "kit/Errors.h"
 #include "kit/Utf8.h"
+#include "base/TableSpace.h"
 #include "sim/RestCheck.h"
 
 #include <algorithm>
@@ -881,8 +882,15 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     const double x = place.x, y = place.y;
     if (!TableInRange(c, t, "cue ball")) return;
     if (!allFinite({x, y})) return Log(c.id, "cue ball ignored: a real is not finite");
+    // Only a place on the table: the others would put their cue ball wherever they are told.
+    if (x < 0 || x > TableSpace::kTableWidth || y < 0 || y > TableSpace::kTableHeight)
+        return Log(c.id, "cue ball ignored: off the table");
     if (!OnTurn(c, t, "cue ball")) return;
+    // To the others only: the placer already holds the place, narrowed as the message is.
     SendToTable(t, Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y}), c.id);
+    char where[64];
+    std::snprintf(where, sizeof where, "%.9g %.9g", x, y);
+    Log(c.id, "cue ball at table " + std::to_string(t) + " relayed: " + where);
 }
 
 void DevServer::OnCue(Conn& c, MyByteArray& m) {

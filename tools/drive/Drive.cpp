@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <numbers>
 #include <string_view>
@@ -170,7 +171,7 @@ int Drive::run() {
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
         // verb has run.
-        if (!options_.frames && f > named && waiting_.empty() && !gesture_) break;
+        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_) break;
         frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
@@ -242,7 +243,7 @@ bool Drive::quitReleased() {
 }
 
 bool Drive::waitingOnOthers() const {
-    if (gesture_) return false;
+    if (gesture_ || placing_) return false;
     if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait) return false;
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
     // A held quit waits on the harness, and so on standard input as well as on the server.
@@ -294,8 +295,8 @@ bool Drive::runTableVerbs() {
         const int t = shell->m_users->users[0].tableIdx;
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
-    // A strike being played holds the verbs after it until it is sent.
-    if (stepGesture()) return true;
+    // A strike or a placing being played holds the verbs after it until it is done.
+    if (stepGesture() || stepPlacing()) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -329,6 +330,10 @@ bool Drive::runTableVerbs() {
         tableAction(a);
         if (gesture_) {
             stepGesture();
+            break;
+        }
+        if (placing_) {
+            stepPlacing();
             break;
         }
     }
@@ -368,9 +373,14 @@ bool Drive::canRun(const DriveAction& a) const {
                                               : atTable && common && common->myTableIdx == me.tableIdx;
         return placed && common->sendEdit && common->sendEdit->stage() && common->sendEdit->visible();
     }
+    case K::Place:
+    case K::PlaceOn:
     case K::Aim:
     case K::Strike: {
         if (!atTable) return false;
+        if ((a.kind == K::Place || a.kind == K::PlaceOn) &&
+            !(Main::gameCtrl->console && Main::gameCtrl->console->bBallInHand))
+            return false;
         const Console* console = Main::gameCtrl->console.get();
         // The last shot has stopped and its rest state has been judged here: only then does
         // the turn say who plays next.
@@ -408,6 +418,8 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Quit: return "quit";
     case K::Hear: return "hear";
     case K::Say: return "say";
+    case K::Place: return "place";
+    case K::PlaceOn: return "placeon";
     default: return "input";
     }
 }
@@ -422,6 +434,8 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Answer: return "a notice to answer";
     case K::Strike:
     case K::Aim: return "the player's turn with the balls at rest";
+    case K::Place:
+    case K::PlaceOn: return "the player's turn with the ball in hand";
     case K::Wait: return "its frames to pass";
     case K::Quit: return "the end of a match at the player's table";
     case K::Hear: return "a line of the client's with the text";
@@ -484,6 +498,8 @@ void Drive::tableAction(const DriveAction& a) {
     }
     case K::Aim:
     case K::Strike: return strike(a);
+    case K::Place:
+    case K::PlaceOn: return place(a);
     default: return;
     }
 }
@@ -603,6 +619,37 @@ bool Drive::stepGesture() {
         gestureFailed_ = true;
     }
     gesture_.reset();
+    return false;
+}
+
+void Drive::place(const DriveAction& a) {
+    const std::string at = this->at(a);
+    if (!timed_) return note("place", at + "no input road; no cue ball placed");
+    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    note("place", at + "ball in hand at table " + std::to_string(t) + " placed with the pointer " +
+                      (a.kind == DriveAction::Kind::PlaceOn ? "onto ball " + std::to_string(a.ball)
+                                                            : "at " + std::to_string(a.x) + " " + std::to_string(a.y)));
+    placing_ = std::make_unique<PlaceGesture>(a.x, a.y, a.kind == DriveAction::Kind::PlaceOn ? a.ball : 0);
+    placingVerb_ = a;
+}
+
+bool Drive::stepPlacing() {
+    if (!placing_) return false;
+    const PlaceGesture::Status status = placing_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); });
+    if (status == PlaceGesture::Status::Working) return true;
+    const std::string line = "line " + std::to_string(placingVerb_.line) + ": ";
+    if (status == PlaceGesture::Status::Done && placing_->placed()) {
+        char where[64];
+        std::snprintf(where, sizeof where, "%.9g %.9g", placing_->placedX(), placing_->placedY());
+        note("place", line + "cue ball placed at " + where + " at frame " + std::to_string(frame_));
+    } else if (status == PlaceGesture::Status::Done) {
+        note("place", line + "the place was refused at frame " + std::to_string(frame_));
+    } else {
+        std::cerr << "baize-drive: script line " << placingVerb_.line << " (place): " << placing_->why() << "\n";
+        note("place", line + "the placing failed: " + placing_->why());
+        gestureFailed_ = true;
+    }
+    placing_.reset();
     return false;
 }
 

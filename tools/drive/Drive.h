@@ -35,6 +35,7 @@
 #include "DriveOptions.h"
 #include "DriveScript.h"
 #include "FrameTimes.h"
+#include "PlaceGesture.h"
 #include "StrikeGesture.h"
 #include "kit/InputEvent.h"
 
@@ -136,6 +137,11 @@ private:
     std::optional<std::int64_t> waitStart_;
     // Steps the strike being played; true while it still needs frames.
     bool stepGesture();
+    // Ball in hand placed with the pointer (place, placeon), and its steps.
+    std::unique_ptr<PlaceGesture> placing_;
+    DriveAction placingVerb_{};
+    void place(const DriveAction& a);
+    bool stepPlacing();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;

@@ -141,7 +141,8 @@ constexpr Verb verbs[] = {
     {"start", DriveAction::Kind::Start, 0},      {"setup", DriveAction::Kind::Setup, 3},
     {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
     {"hear", DriveAction::Kind::Hear, 1},        {"aim", DriveAction::Kind::Aim, 2},
-    {"wait", DriveAction::Kind::Wait, 1},        {"say", DriveAction::Kind::Say, 1},
+    {"wait", DriveAction::Kind::Wait, 1},        {"place", DriveAction::Kind::Place, 2},
+    {"placeon", DriveAction::Kind::PlaceOn, 1},  {"say", DriveAction::Kind::Say, 1},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -283,6 +284,25 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
             return false;
         }
         a.frames = *frames;
+        return true;
+    }
+    case DriveAction::Kind::Place: {
+        auto x = decimal(first), y = decimal(words[3]);
+        if (!x || !y || *x < 0 || *x > 2400 || *y < 0 || *y > 1200) {
+            message = "place needs X 0 to 2400 and Y 0 to 1200 in table units";
+            return false;
+        }
+        a.x = *x;
+        a.y = *y;
+        return true;
+    }
+    case DriveAction::Kind::PlaceOn: {
+        auto ball = wholeNumber(first, 1, 21);
+        if (!ball) {
+            message = "placeon needs an object ball from 1 to 21";
+            return false;
+        }
+        a.ball = static_cast<int>(*ball);
         return true;
     }
     case DriveAction::Kind::Aim:

@@ -8,6 +8,7 @@
 //     FRAME join TABLE    FRAME sit SEAT      FRAME start        FRAME answer yes|no
 //     FRAME setup GAMETYPE RACETO CALLSHOTS   FRAME strike ANGLE POWER SPINX SPINY RAISE [POCKET]
 //     FRAME quit         FRAME hear "..."      FRAME aim ANGLE POWER   FRAME wait FRAMES
+//     FRAME place X Y    FRAME placeon BALL
 //     FRAME say "..."
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
@@ -47,6 +48,11 @@
 //                server's aiming error moves the shot unless it runs with --exact-shots;
 //   aim ...      the same up to the power, then leaves the shot set (the others see the cue);
 //   wait FRAMES  lets that many frames pass before the next table verb;
+//   place X Y    with the ball in hand on the player's turn, picks the cue ball up with a
+//                right press on it, drags it to the point X Y in table units (0..2400 by
+//                0..1200, y down) and puts it down with the right release; the client takes
+//                the place (held back from the rails) or refuses it, and the drive logs which;
+//   placeon BALL the same, onto where object ball 1..21 lies: a place the client refuses;
 //   quit         ends the run (exit code 0) once a game has run at the player's table and
 //                the match is over, the balls at rest;
 //   say "..."    types the text into the shared chat input line and presses Enter, as a
@@ -69,7 +75,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Say };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
@@ -87,6 +93,7 @@ struct DriveAction {
     double angle = 0, power = 0, spinX = 0, spinY = 0, raise = 0;
     int pocket = -1;           // strike: the called pocket, -1 none
     std::int64_t frames = 0;   // wait
+    int ball = 0;              // placeon: the object ball
 };
 
 class DriveScript {

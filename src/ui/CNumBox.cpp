@@ -1,0 +1,54 @@
+#include "ui/CNumBox.h"
+
+#include "app/Main.h"
+
+#include <string>
+
+CNumBox::CNumBox(int minValue_, int maxValue_) : CArrowBox(minValue_, maxValue_) {
+    arrowL = makeArrow(arrowl_bmp);
+    arrowL->setX(-(Main::gameScaleX * 5) - arrowL->width());
+    addChild(arrowL);
+    numboxText = FontEngine::create(this, 1);
+    numboxText->setX(Main::gameScaleX * 20);
+    numboxText->setY(Main::gameScaleY * 8);
+    numboxText->Create(0, 0, std::to_string(value), static_cast<int>(Main::gameScale * 40), 0xFFFFFF, 0, 0, false, 0,
+                       true, 1.1, 10, 0x000000, false, 0);
+    addChild(numboxText);
+    // Placed once: the arrows do not follow a later change of the text's width.
+    arrowR = makeArrow(arrowr_bmp);
+    arrowR->setX(numboxText->x() + numboxText->width() + Main::gameScaleX * 5);
+    addChild(arrowR);
+    setButtonMode(true);
+    AddEventListeners();
+}
+
+void CNumBox::updateText() {
+    numboxText->Update(std::to_string(value), 0);
+    numboxText->SetPosition(0, 0, 0);  // centres the new text on x = 0 again
+}
+
+void CNumBox::Reset(int v) {
+    value = v;
+    updateText();
+}
+
+void CNumBox::UpdatePositions() {
+    arrowL->setX(arrowL->x() - 50);
+    arrowR->setX(arrowR->x() + 50);
+}
+
+void CNumBox::AddEventListeners() {
+    if (bEventListeners) return;
+    addArrowListeners();
+    setButtonMode(true);
+    bEventListeners = true;
+}
+
+void CNumBox::RemoveEventListeners() {
+    if (!bEventListeners) return;
+    bEventListeners = false;
+    setButtonMode(false);
+    removeArrowListeners();
+}
+
+void CNumBox::ArrowStepped(bool) { updateText(); }

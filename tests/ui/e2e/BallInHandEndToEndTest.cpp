@@ -1,0 +1,145 @@
+// End to end: baize-devserver and two headless clients (baize-drive --guest, local mode) at
+// table 5. Seat 1 breaks; seat 0 rolls the cue ball a hair and hits nothing, a foul, so seat 1
+// has the ball in hand. Seat 1 then places the cue ball with the pointer, as a player does: first
+// onto a ball (refused, nothing sent), then toward the left rail (held back on the cloth), and
+// strikes from there, away from the rail.
+//
+// What is checked, from the server's log and the drives' output:
+//  - the refused place sends nothing; each taken place reaches the server once;
+//  - the placer's cue ball lies exactly where the message put the other client's;
+//  - the place toward the rail came to rest inside the cushions;
+//  - both clients report the same rest state after the shot from the placed cue ball.
+// Nothing waits on a share of real time: the drives wait on messages, the test on lines in
+// the logs; the time-outs are a generous last resort and name what was waited for.
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSeed = "5";  // table 5: rack 571, seat 1 breaks
+constexpr int kTimeoutSeconds = 600;
+
+using childprocess::linesWith;
+using childprocess::Process;
+using childprocess::readAll;
+using childprocess::running;
+using childprocess::spawn;
+using childprocess::stop;
+using childprocess::tailOf;
+using childprocess::waitForText;
+
+// The "X Y" after `marker` in each line that holds it.
+std::vector<std::string> placesAfter(const std::string& log, const std::string& marker) {
+    std::vector<std::string> out;
+    const std::regex place(marker + " ([-0-9.e+]+ [-0-9.e+]+)");
+    for (const std::string& line : linesWith(log, marker)) {
+        std::smatch m;
+        if (std::regex_search(line, m, place)) out.push_back(m[1]);
+    }
+    return out;
+}
+
+class BallInHandEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR,
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server);
+        ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
+    }
+    void TearDown() override {
+        stop(server);
+        for (auto& d : drives) stop(d);
+    }
+
+    Process startDrive(const std::string& name, const std::string& script) {
+        const fs::path scriptFile = work / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        names.push_back(name);
+        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--script", scriptFile.string()},
+                     work / (name + ".log"),
+                     {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
+                      "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"},
+                     BAIZE_BUILD_DIR, true);
+    }
+    void AwaitServer(const std::string& text, int times = 1) {
+        ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds, times))
+            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\" " << times << " times\n"
+            << tailOf(work / "server.log");
+    }
+    void AwaitDrive(std::size_t i, const std::string& text) {
+        ASSERT_TRUE(waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
+            << "drive " << names[i] << " did not log \"" << text << "\""
+            << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended") << "\n"
+            << tailOf(drives[i].output);
+    }
+    fs::path work;
+    Process server;
+    std::vector<Process> drives;
+    std::vector<std::string> names;
+    int gamePort = 0;
+};
+
+} // namespace
+
+TEST_F(BallInHandEndToEnd, ThePlacedCueBallIsTheSameOnBothClientsAndSoIsTheShotFromIt) {
+    // Seat 0 hits nothing: a foul, and seat 1 has the ball in hand.
+    // Each script ends with a quit that waits for a match end that never comes: the players
+    // stay at the table until the test has what it waited for and stops them.
+    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 90 1 0 0 0\n1 quit\n"));
+    AwaitServer("sat at table 5 seat 0");
+    drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n"
+                                         "1 strike 182.98 98 0 0 0\n"
+                                         "1 placeon 8\n"
+                                         "1 place 0 600\n"
+                                         "1 strike 180 30 0 0 0\n"
+                                         "1 quit\n"));
+    AwaitDrive(1, "the place was refused");
+    AwaitDrive(1, "line 6: cue ball placed at");
+    AwaitDrive(1, "strike at table 5 sent");
+    AwaitServer("strike at table 5 relayed", 3);
+    AwaitServer("reported by seat", 6);  // three shots, each reported by both seats
+    for (auto& d : drives) stop(d);
+    const std::string serverLog = readAll(work / "server.log");
+    const std::string seat0Log = readAll(work / "seat0.log"), seat1Log = readAll(work / "seat1.log");
+
+    EXPECT_EQ(linesWith(seat1Log, "the place was refused").size(), 1u);
+    const auto placed = placesAfter(seat1Log, "cue ball placed at");
+    const auto relayed = placesAfter(serverLog, "relayed:");
+    const auto seen = placesAfter(seat0Log, "ProcessCueBallReceive: cue ball placed at");
+    ASSERT_EQ(placed.size(), 1u) << seat1Log.substr(0, 6000);
+    EXPECT_EQ(relayed, placed) << "each taken place reached the server once, the refused one never";
+    EXPECT_EQ(seen, placed) << "the other client put its cue ball exactly where the placer holds it";
+
+    // The place toward the left rail stayed on the cloth, right of the cushion.
+    std::istringstream railPlace(placed[0]);
+    double x = 0, y = 0;
+    railPlace >> x >> y;
+    EXPECT_GT(x, 40) << "the cue ball was held back from the rail";
+    EXPECT_NEAR(y, 600, 20);
+
+    // The shot from the placed ball ends alike on both clients.
+    std::map<std::string, std::map<std::string, std::string>> reports;
+    const std::regex report("rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)");
+    for (const std::string& line : linesWith(serverLog, "reported by seat")) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, report)) << line;
+        reports[m[1]][m[2]] = m[3];
+    }
+    ASSERT_GE(reports.size(), 3u) << serverLog;
+    for (const auto& [index, bySeat] : reports) {
+        ASSERT_EQ(bySeat.size(), 2u) << "rest state " << index << " was not reported by both players";
+        EXPECT_EQ(bySeat.at("0"), bySeat.at("1")) << "the clients disagree on rest state " << index;
+    }
+}

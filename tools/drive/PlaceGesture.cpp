@@ -1,0 +1,77 @@
+#include "PlaceGesture.h"
+
+#include "aim/Cue.h"
+#include "app/Main.h"
+#include "game/CGameCtrl.h"
+#include "game/TableViewCtrl.h"
+#include "kit/Scheduler.h"
+#include "kit/Sprite.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "ui/CCommonCtrl.h"
+
+#include <cmath>
+
+PlaceGesture::Status PlaceGesture::fail(const std::string& why) {
+    why_ = why;
+    return Status::Failed;
+}
+
+PlaceGesture::Status PlaceGesture::step(const std::function<void(kit::InputEvent)>& input) {
+    TableViewCtrl* v = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    Ball* cueBall = console ? console->ball(0) : nullptr;
+    if (!v || !v->cue || !v->display() || !cueBall || !Main::commonCtrl)
+        return fail("the table screen has no cue or cue ball");
+    kit::Sprite& table = *v->display();
+    auto onStage = [&](double ux, double uy) {
+        return table.localToGlobal({ux * Main::VPToScreenTableWidth, uy * Main::VPToScreenTableHeight});
+    };
+    using kit::InputEvent;
+    switch (stage_) {
+    case Stage::Begin: {
+        if (!console->bBallInHand) return fail("the player has no ball in hand");
+        if (v->cue->select != 0) return fail("the cue is not idle: phase " + std::to_string(v->cue->select));
+        if (onBall_ >= 1) {
+            const Ball* target = console->ball(onBall_);
+            if (!target) return fail("there is no ball " + std::to_string(onBall_));
+            x_ = target->m_P.x;
+            y_ = target->m_P.y;
+        }
+        fromX_ = cueBall->m_P.x;
+        fromY_ = cueBall->m_P.y;
+        const kit::Point ball = onStage(fromX_, fromY_);
+        const kit::Point to = onStage(x_, y_);
+        tx_ = to.x;
+        ty_ = to.y;
+        input(InputEvent::mouseMove(ball.x, ball.y));
+        input(InputEvent::mouseButton(true, kit::MouseButton::Right, ball.x, ball.y));
+        stage_ = Stage::Picked;
+        return Status::Working;
+    }
+    case Stage::Picked: {
+        if (!Main::commonCtrl->CueBallGrab() || !cueBall->g_CubBallGrab)
+            return fail("the right press did not pick the cue ball up");
+        const kit::Point from = kit::Scheduler::instance().pointer();
+        for (int i = 1; i <= 4; ++i)
+            input(InputEvent::mouseMove(from.x + (tx_ - from.x) * i / 4, from.y + (ty_ - from.y) * i / 4));
+        stage_ = Stage::Dragged;
+        return Status::Working;
+    }
+    case Stage::Dragged:
+        if (!cueBall->g_CubBallGrab) return fail("the cue ball was dropped during the drag");
+        input(InputEvent::mouseButton(false, kit::MouseButton::Right, tx_, ty_));
+        stage_ = Stage::Released;
+        return Status::Working;
+    case Stage::Released:
+        if (cueBall->g_CubBallGrab) return fail("the right release did not put the cue ball down");
+        placedX_ = cueBall->m_P.x;
+        placedY_ = cueBall->m_P.y;
+        // A refused place puts the ball back where it lay (to the pixel); a taken one leaves
+        // it near the target, held back from the rails.
+        placed_ = std::hypot(placedX_ - fromX_, placedY_ - fromY_) > 2 * Main::ScreenToVPTableWidth ||
+                  std::hypot(placedX_ - x_, placedY_ - y_) < 2 * Main::ScreenToVPTableWidth;
+        return Status::Done;
+    }
+    return fail("unknown step");
+}
