@@ -127,7 +127,7 @@ struct DevServer::Conn {
 
 DevServer::DevServer(Options options, SendFn send, LogFn log)
     : options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
-      random_(options_.seed ? options_.seed : 1) {
+      random_(options_.seed ? options_.seed : 1), locked_(options_.locked) {
     for (Table& t : tables_) t.rackIdx = static_cast<int>(NextRandom() % 1000);
 }
 
@@ -327,6 +327,7 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
     case proto::mSG_GAME_SETUP_SEND: c.user->displaySettings = proto::OneNumber::Read(m).value & 0x7FF; return;
     case proto::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
     case proto::mSG_GAME_SEARCH_SEND: return OnSearchStatus(c, m);
+    case proto::mSG_GAME_FINDMATCH_SEND: return OnFindGame(c);
     case proto::mSG_AVATAR_DATA_SEND: return OnAvatar(c, m);
     default: break;
     }
@@ -567,6 +568,11 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
         if (tb.practice) return fail(1, "a practice table");
         if (tb.bet > c.user->vcash) return fail(2, "cash below the table's bet");
     }
+    SeatAt(c, t, seat);
+}
+
+void DevServer::SeatAt(Conn& c, int t, int seat) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
     LeaveTable(c);
     if (seat != -1) tb.seat[static_cast<std::size_t>(seat)] = c.id;
     else tb.watchers.push_back(c.id);
@@ -574,6 +580,7 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     c.user->tableIdx = t;
     c.user->seatIdx = seat;
 
+    const std::string& uid = c.user->uid;
     SendToRoom(Encode(proto::mSG_TABLE_JOIN_RECEIVE, proto::TableJoin{uid, t, seat, UidOrEmpty(tb.host),
                                                                       tb.started[0] ? 1 : 0, tb.started[1] ? 1 : 0}));
     SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, false)));
@@ -1136,8 +1143,40 @@ void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
 void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
     const std::int32_t status = proto::OneNumber::Read(m).value;
     if (status != 0 && status != 1) return Log(c.id, "search status ignored: out of range");
+    SetSearchStatus(c, status);
+}
+
+void DevServer::SetSearchStatus(Conn& c, std::int32_t status) {
     c.user->searchGameStatus = status;
     SendToRoom(Encode(proto::mSG_GAME_SEARCH_RECEIVE, proto::UserNumber{c.user->uid, status}));
+}
+
+void DevServer::OnFindGame(Conn& c) {
+    // Only a player who says he searches, in the lobby, is paired; the client asks again every
+    // few seconds, so one who is not paired now is paired by a later request.
+    if (c.user->searchGameStatus != 1) return Log(c.id, "find game ignored: not searching");
+    if (c.user->tableIdx != -1) return Log(c.id, "find game ignored: at a table");
+    Conn* other = nullptr;
+    for (auto& [id, conn] : conns_)
+        if (id != c.id && conn->user && conn->user->searchGameStatus == 1 && conn->user->tableIdx == -1) {
+            other = conn.get();
+            break;
+        }
+    if (!other) return Log(c.id, "find game: nobody else searches; waiting");
+    // A table nobody is at, with no bet and no practice: the lobby's first 40 only, so both
+    // can see it in their table lists.
+    int t = -1;
+    for (int i = 0; i < 40 && t == -1; ++i) {
+        const Table& tb = tables_[static_cast<std::size_t>(i)];
+        if (tb.seat[0] == -1 && tb.seat[1] == -1 && tb.watchers.empty() && !tb.practice && tb.bet == 0) t = i;
+    }
+    if (t == -1) return Log(c.id, "find game: no free table; waiting");
+    // The one who waited longer breaks the tie for seat 0.
+    SeatAt(*other, t, 0);
+    SeatAt(c, t, 1);
+    SetSearchStatus(*other, 0);
+    SetSearchStatus(c, 0);
+    Log(c.id, "quick match with #" + std::to_string(other->id) + " at table " + std::to_string(t));
 }
 
 // -- 10. admin ----------------------------------------------------------------------------------

@@ -141,7 +141,7 @@ constexpr Verb verbs[] = {
     {"start", DriveAction::Kind::Start, 0},      {"setup", DriveAction::Kind::Setup, 3},
     {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
     {"hear", DriveAction::Kind::Hear, 1},        {"aim", DriveAction::Kind::Aim, 2},
-    {"wait", DriveAction::Kind::Wait, 1},
+    {"wait", DriveAction::Kind::Wait, 1},        {"lobby", DriveAction::Kind::Lobby, 1},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -242,6 +242,15 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
             return false;
         }
         a.table = static_cast<int>(*table);
+        return true;
+    }
+    case DriveAction::Kind::Lobby: {
+        auto row = wholeNumber(first, 1, 32);
+        if (!row) {
+            message = "lobby needs a row from 1 to 32";
+            return false;
+        }
+        a.table = static_cast<int>(*row);
         return true;
     }
     case DriveAction::Kind::Sit: {

@@ -48,6 +48,9 @@
 //   wait FRAMES  lets that many frames pass before the next table verb;
 //   quit         ends the run (exit code 0) once a game has run at the player's table and
 //                the match is over, the balls at rest;
+//   lobby ROW    chooses a lobby in the lobby-selection window: a click on the lobby's
+//                "Lobby Select" tab, then, once the gateway page's rows show, a click on row
+//                ROW (1..32, as numbered); the server's answer is the client's to show;
 //   hear "..."   waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text, so a watcher stays exactly as long as it
 //                must, however fast or slow its frames run.
@@ -65,7 +68,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Lobby };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
@@ -76,7 +79,7 @@ struct DriveAction {
     unsigned keyCode = 0;        // key
     int width = 0, height = 0;   // resize
     std::string text;            // text: what is typed; png: the file; hear: what is awaited
-    int table = 0, seat = 0;     // join, sit
+    int table = 0, seat = 0;     // join, sit; lobby: the row, from 1
     int gameType = 0, raceTo = 1;  // setup
     bool flag = false;           // setup: call shots; answer: yes
     // strike: direction (degrees), power (percent), cue tip offset and raise
