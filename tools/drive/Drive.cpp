@@ -37,6 +37,7 @@
 #include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
 #include "lobby/gateway/CGateway.h"
 #include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/gateway/CGatewayObj.h"
@@ -322,7 +323,7 @@ bool Drive::runTableVerbs() {
         }
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
         const bool pointerKind = a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit ||
-                                 a.kind == DriveAction::Kind::Lobby;
+                                 a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch;
         if (pointerKind && !pointerVerb(a)) {
             waiting_.push_front(a);
             break;
@@ -365,6 +366,10 @@ bool Drive::canRun(const DriveAction& a) const {
     case K::Join:
         return me.tableIdx == -1 && Main::commonCtrl && Main::commonCtrl->myTableIdx == -1 && Main::lobbyCtrl &&
                Main::lobbyCtrl->shown() && Main::lobbyCtrl->lobbyTableList && Main::lobbyCtrl->lobbyTableList->stage();
+    // The lobby's profile panel with its find-match button lit, the player in the lobby.
+    case K::FindMatch:
+        return me.tableIdx == -1 && Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp &&
+               Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr->alpha() >= 1;
     case K::Sit: {
         // The seat's button shows once the player watches the table and the seat is free.
         if (!atTable) return false;
@@ -408,6 +413,7 @@ const char* Drive::verbName(const DriveAction& a) {
     switch (a.kind) {
     case K::Join: return "join";
     case K::Lobby: return "lobby";
+    case K::FindMatch: return "findmatch";
     case K::Sit: return "sit";
     case K::Start: return "start";
     case K::Setup: return "setup";
@@ -426,6 +432,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     switch (a.kind) {
     case K::Join: return "the lobby's table list, with the player in the lobby";
     case K::Lobby: return "the lobby's \"Lobby Select\" tab and then the page's rows";
+    case K::FindMatch: return "the lobby profile panel's lit \"Find Match\" button";
     case K::Sit: return "the seat's sit button at the player's table";
     case K::Setup: return "the player to be at a table";
     case K::Start: return "a seat at the table";
@@ -507,6 +514,15 @@ bool Drive::pointerVerb(const DriveAction& a) {
         return true;
     }
     if (a.kind == DriveAction::Kind::Lobby) return lobbyStep(a);
+    if (a.kind == DriveAction::Kind::FindMatch) {
+        double x = 0, y = 0;
+        if (!pointAt(*Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr, x, y)) return false;
+        note("tableAction", at(a) + "click on \"Find Match\"");
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        return true;
+    }
     return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
 }
 

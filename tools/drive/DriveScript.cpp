@@ -142,6 +142,7 @@ constexpr Verb verbs[] = {
     {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
     {"hear", DriveAction::Kind::Hear, 1},        {"aim", DriveAction::Kind::Aim, 2},
     {"wait", DriveAction::Kind::Wait, 1},        {"lobby", DriveAction::Kind::Lobby, 1},
+    {"findmatch", DriveAction::Kind::FindMatch, 0},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -263,6 +264,7 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         return true;
     }
     case DriveAction::Kind::Start:
+    case DriveAction::Kind::FindMatch:
     case DriveAction::Kind::Quit: return true;
     case DriveAction::Kind::Setup: {
         auto type = wholeNumber(first, 0, 3), race = wholeNumber(words[3], 1, 99),

@@ -51,6 +51,8 @@
 //   lobby ROW    chooses a lobby in the lobby-selection window: a click on the lobby's
 //                "Lobby Select" tab, then, once the gateway page's rows show, a click on row
 //                ROW (1..32, as numbered); the server's answer is the client's to show;
+//   findmatch    a click on the lobby profile panel's "Find Match" button once the login is
+//                taken; the server's pairing seats the player (then `start`, `quit`...);
 //   hear "..."   waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text, so a watcher stays exactly as long as it
 //                must, however fast or slow its frames run.
@@ -68,7 +70,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Lobby };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Lobby, FindMatch };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;

@@ -1,4 +1,4 @@
-// The lobby selection end to end: baize-devserver serves three lobbies from one process, each
+// The lobby selection and quick match end to end: baize-devserver serves three lobbies from one process, each
 // on its own port (an open one, a locked one, a full one) and lists them on its gateway page;
 // headless clients (baize-drive --guest) open the lobby-selection window, choose a lobby and
 // log in there, or are refused with the reason shown to them.
@@ -151,4 +151,37 @@ TEST_F(LobbySelectEndToEnd, TheServerRefusesTheLockedLobby) {
     const std::string serverLog = readAll(work / "server.log");
     EXPECT_NE(serverLog.find("login refused: The lobby is locked"), std::string::npos) << serverLog;
     EXPECT_EQ(serverLog.find("logged in as"), std::string::npos) << serverLog;
+}
+
+// Quick match: two guests press "Find Match" and the server's pairing seats them at one table,
+// where both press Start and the game begins; a third guest who searches alone waits.
+TEST_F(LobbySelectEndToEnd, QuickMatchSeatsTwoSearchersAndTheThirdWaits) {
+    // The drives stay until the test has seen what it waits for, then are stopped.
+    const std::string pair = "1 findmatch\n2 start\n3 hear \"never said\"\n";
+    startDrive("first", pair, gamePort);
+    startDrive("second", pair, gamePort);
+    ASSERT_TRUE(waitForText(work / "server.log", "game starts at table", 600, 1, &server))
+        << readAll(work / "server.log");
+    startDrive("third", "1 findmatch\n2 hear \"never said\"\n", gamePort);
+    ASSERT_TRUE(waitForText(work / "server.log", "find game: nobody else searches; waiting", 600, 1, &server))
+        << readAll(work / "server.log");
+    for (auto& d : drives) stop(d);
+
+    const std::string serverLog = readAll(work / "server.log");
+    EXPECT_EQ(countOf(serverLog, "quick match with"), 1u) << serverLog;
+    EXPECT_EQ(countOf(serverLog, "joined table"), 2u) << "the third never sat: " << serverLog;
+    const std::size_t paired = serverLog.find("quick match with");
+    const std::size_t table = serverLog.find("at table ", paired);
+    ASSERT_NE(table, std::string::npos);
+    const std::string t = serverLog.substr(table + 9, serverLog.find('\n', table) - table - 9);
+    for (const char* seat : {" seat 0", " seat 1"})
+        EXPECT_EQ(countOf(serverLog, "joined table " + t + seat), 1u) << "at table " << t << seat << ": " << serverLog;
+    EXPECT_NE(serverLog.find("game starts at table " + t), std::string::npos) << serverLog;
+    // Each paired client took its own seat from the server's join and pressed Start there.
+    for (const char* name : {"first", "second"}) {
+        const std::string log = readAll(work / (std::string(name) + ".log"));
+        EXPECT_NE(log.find("click on \"Find Match\""), std::string::npos) << name;
+        EXPECT_NE(log.find("Start pressed"), std::string::npos) << name;
+    }
+    EXPECT_EQ(readAll(work / "third.log").find("Start pressed"), std::string::npos);
 }
