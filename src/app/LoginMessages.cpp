@@ -12,6 +12,7 @@
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
+#include "session/FBSession.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -82,6 +83,8 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     if (CLobbyProfileDisp* panel = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyProfileDisp.get() : nullptr) {
         panel->ShowGameSearch(true);
         panel->ShowPractice(true);
+        // The lobby was laid out before the login: only now is there a record to show.
+        if (Main::_fbSession) Main::_fbSession->UpdateProfile(uid);
     }
 
     c.PostLine("Welcome to Baizeline Game v" + Main::CLIENT_VERSION, "994400");

@@ -19,7 +19,7 @@ namespace {
 // The local user's record, which exists from the accepted login on.
 User* localUser() {
     Shell* shell = Main::clientShell.get();
-    if (!shell || !shell->m_users || shell->m_users->users.empty()) return nullptr;
+    if (!shell || !shell->m_users || shell->m_users->users[0].idx == -1) return nullptr;
     return &shell->m_users->users[0];
 }
 

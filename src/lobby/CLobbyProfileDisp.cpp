@@ -35,7 +35,7 @@ std::shared_ptr<kit::TextField> field(const std::string& font, int size) {
 
 const User* localUser() {
     const Shell* shell = Main::clientShell.get();
-    if (!shell || !shell->m_users || shell->m_users->users.empty()) return nullptr;
+    if (!shell || !shell->m_users || shell->m_users->users[0].idx == -1) return nullptr;
     return &shell->m_users->users[0];
 }
 
