@@ -113,7 +113,8 @@ void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
 
 void CGameSerach::StopSearch() {
     setVisible(false);
-    if (User* me = localUser()) me->searchGameStatus = 0;
+    // Slot 0 always exists; clearing it is right whether or not the login filled it.
+    if (Main::clientShell && Main::clientShell->m_users) Main::clientShell->m_users->users[0].searchGameStatus = 0;
     OneSecondTimer->stop();
     OneSecondTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CGameSerach::OnOneSecondTimer);
     SearchInfoText->Destroy();

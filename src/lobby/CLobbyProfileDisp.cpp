@@ -90,27 +90,10 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
 
     _gameSearch_bmp = LobbyText::Picture("img/findmatchbtn.png", "CLobbyProfileDisp");
     _gameSearch_mo_bmp = LobbyText::Picture("img/findmatchbtn_mo.png", "CLobbyProfileDisp");
-    _gameSearch_spr = kit::Sprite::create();
-    _gameSearch_spr->addChild(_gameSearch_bmp);
-    _gameSearch_spr->setScaleX(0.68 * s);
-    _gameSearch_spr->setScaleY(0.68 * s);
-    _gameSearch_spr->setX((W - _gameSearch_spr->width()) / 2);
-    _gameSearch_spr->setY(10 * sy);
-    _gameSearch_spr->setButtonMode(true);
-    _gameSearch_spr->setUseHandCursor(true);
-    addChild(_gameSearch_spr);
-
+    _gameSearch_spr = PictureButton(_gameSearch_bmp, 10 * sy);
     _gamePractice_bmp = LobbyText::Picture("img/gamepracticebtn.png", "CLobbyProfileDisp");
     _gamePractice_mo_bmp = LobbyText::Picture("img/gamepracticebtn_mo.png", "CLobbyProfileDisp");
-    _gamePractice_spr = kit::Sprite::create();
-    _gamePractice_spr->addChild(_gamePractice_bmp);
-    _gamePractice_spr->setScaleX(0.68 * s);
-    _gamePractice_spr->setScaleY(0.68 * s);
-    _gamePractice_spr->setX((W - _gamePractice_spr->width()) / 2);
-    _gamePractice_spr->setY(_gameSearch_spr->y() + _gameSearch_spr->height() + 20 * sy);
-    _gamePractice_spr->setButtonMode(true);
-    _gamePractice_spr->setUseHandCursor(true);
-    addChild(_gamePractice_spr);
+    _gamePractice_spr = PictureButton(_gamePractice_bmp, _gameSearch_spr->y() + _gameSearch_spr->height() + 20 * sy);
 
     statsName = field("Arial Black", LobbyText::FontSize(20, s));
     statsName->setWidth(185);
@@ -170,6 +153,19 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
         _gameSearch_spr->setAlpha(0.5);
         _gamePractice_spr->setVisible(false);
     }
+}
+
+std::shared_ptr<kit::Sprite> CLobbyProfileDisp::PictureButton(const std::shared_ptr<kit::Bitmap>& picture, double y) {
+    auto button = kit::Sprite::create();
+    button->addChild(picture);
+    button->setScaleX(0.68 * Main::gameScale);
+    button->setScaleY(0.68 * Main::gameScale);
+    button->setX((m_width - button->width()) / 2);
+    button->setY(y);
+    button->setButtonMode(true);
+    button->setUseHandCursor(true);
+    addChild(button);
+    return button;
 }
 
 void CLobbyProfileDisp::DrawImageBG(std::uint32_t colour) {

@@ -30,13 +30,8 @@ using childprocess::readAll;
 using childprocess::spawn;
 using childprocess::stop;
 using childprocess::waitFor;
+using childprocess::countOf;
 using childprocess::waitForText;
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // A plain GET of `path` from 127.0.0.1:port; the whole response.
 std::string httpGet(int port, const std::string& path) {
