@@ -7,6 +7,7 @@
 #include "game/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/LobbyText.h"
@@ -61,6 +62,11 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     // The header lies over the table list's top edge.
     addChild(header_spr);
     PlaceSharedWidgets();
+    // The board over the header; it places its clock by the player list, placed just now.
+    dailyRunoutsBoard = std::make_shared<CDailyRunoutsBoard>();
+    dailyRunoutsBoard->setX(10);
+    dailyRunoutsBoard->setY(0);
+    addChild(dailyRunoutsBoard);
     PlaceProfilePanel(false);
 
     const double s = Main::gameScale;
@@ -117,6 +123,7 @@ void CLobbyCtrl::InitPositionsLobby() {
     lobbyTableList->setY(header_spr->height() + 1);
     lobbyTableList->Init(5, common.g_lobbyTableListWidth, common.g_lobbyTableListHeight);
     PlaceSharedWidgets();
+    if (dailyRunoutsBoard) dailyRunoutsBoard->setX(10);
     PlaceProfilePanel(true);
     if (_chatBtn && lobbyProfileDisp) {
         _chatBtn->setX(lobbyProfileDisp->x() + 12 * Main::gameScaleX);

@@ -19,6 +19,7 @@
 #include <memory>
 
 class CButton;
+class CDailyRunoutsBoard;
 class CLobbyProfileDisp;
 class CTableList;
 
@@ -35,6 +36,8 @@ public:
     // The profile panel right of the player list: made anew by every lay-out, null between
     // ExitLobby and the next one.
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
+    // The daily run-outs board in the top left corner, for the whole run.
+    std::shared_ptr<CDailyRunoutsBoard> dailyRunoutsBoard;
     double g_SendEditLobbyPosX = 0, g_SendEditLobbyPosY = 0, g_SendEditLobbyWidth = 0, g_SendEditLobbyHeight = 0;
     double _stageOffsetX = 0;
 

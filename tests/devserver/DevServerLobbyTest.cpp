@@ -182,3 +182,12 @@ TEST_F(DevServerLobby, QuickMatchPairsTwoSearchersAtAFreeTable) {
     find(5);
     EXPECT_TRUE(Received(5, proto::mSG_TABLE_JOIN_RECEIVE).empty());
 }
+
+// The day's run-outs board: every login is sent it, empty on a fresh day.
+TEST_F(DevServerLobby, ALoginIsSentTheRunoutsBoard) {
+    Login(1, "Alice", "1001");
+    const auto boards = ReceivedAs<proto::DailyRunouts>(1, proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].announce, 0);
+    EXPECT_TRUE(boards[0].names.empty());
+}

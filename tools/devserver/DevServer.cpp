@@ -437,6 +437,7 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     for (const auto& [id, other] : conns_)
         if (other->user && id != c.id) group.records.push_back(*other->user);
     SendTo(c.id, Encode(proto::mSG_USER_DETAILS_GRP, group));
+    SendTo(c.id, Encode(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, DailyRunoutsBoard(false)));
 
     SendToRoom(Encode(proto::mSG_USER_LOGIN, static_cast<const proto::UserRecord&>(u)), c.id);
 
@@ -1032,6 +1033,8 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         w->highestRating = std::max(w->highestRating, w->rating);
         if (runout) w->runouts += 1, w->dailyRunouts += 1;
         w->highestDailyRunouts = std::max(w->highestDailyRunouts, w->dailyRunouts);
+        // A run-out changes the day's board; the room hears who leads it.
+        if (runout) SendToRoom(Encode(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, DailyRunoutsBoard(true)));
     }
     if (User* l = players[1 - winSeat]) {
         l->losses += 1;
@@ -1144,6 +1147,24 @@ void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
     const std::int32_t status = proto::OneNumber::Read(m).value;
     if (status != 0 && status != 1) return Log(c.id, "search status ignored: out of range");
     SetSearchStatus(c, status);
+}
+
+proto::DailyRunouts DevServer::DailyRunoutsBoard(bool announce) const {
+    // The room's players with run-outs today, most first (the earlier login on a tie), four
+    // at the most, as the clients' boards have four rows.
+    std::vector<const User*> leaders;
+    for (const auto& [id, conn] : conns_)
+        if (conn->user && conn->user->dailyRunouts > 0) leaders.push_back(&*conn->user);
+    std::stable_sort(leaders.begin(), leaders.end(),
+                     [](const User* a, const User* b) { return a->dailyRunouts > b->dailyRunouts; });
+    if (leaders.size() > 4) leaders.resize(4);
+    proto::DailyRunouts board;
+    board.announce = announce && !leaders.empty() ? 1 : 0;
+    for (const User* u : leaders) {
+        board.names.push_back(u->name);
+        board.runouts.push_back(u->dailyRunouts);
+    }
+    return board;
 }
 
 void DevServer::SetSearchStatus(Conn& c, std::int32_t status) {

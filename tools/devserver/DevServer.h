@@ -7,7 +7,7 @@
 // room chat and instant messages; the 50 tables (join, exit, sit, stand, set-up, start, and
 // the game's strikes, balls, cue ball, cue, time-up, push, turn and game-over messages);
 // cue, cloth and avatar choices with cash kept per connection; rankings of the room; the
-// quick-match pairing of two searching players at a free table.
+// quick-match pairing of two searching players at a free table; the day's run-outs board.
 //
 // The client is not trusted. Every message is checked as a real server must (sender logged
 // in, the uid it names is its own, tables and seats and balls in range, reals finite, the
@@ -54,6 +54,7 @@
 
 namespace proto {
 class FrameReader;
+struct DailyRunouts;
 struct TableDetails;
 }
 
@@ -241,6 +242,9 @@ private:
     void OnAvatar(Conn& c, MyByteArray& m);
     void OnSearchStatus(Conn& c, MyByteArray& m);
     void SetSearchStatus(Conn& c, std::int32_t status);
+    // The day's run-outs board of the room: each login is sent it, and the room on a run-out
+    // (with the announcement of the leader).
+    proto::DailyRunouts DailyRunoutsBoard(bool announce) const;
     // Quick match: pairs the sender with another searcher in the lobby at a free table, seat 0
     // to the other, seat 1 to the sender; with nobody else searching the sender waits.
     void OnFindGame(Conn& c);
