@@ -99,8 +99,7 @@ void AppCommsHost::UpdateLobbyPort(int port) { Main::UpdateLobbyPortJS(port); }
 void AppCommsHost::RemoveGatewayLayer() {
     const auto common = Main::commonCtrl;
     if (!common || !common->gatewaylayer) return;
-    if (common->gatewaylayer->parent()) common->gatewaylayer->parent()->removeChild(common->gatewaylayer);
-    common->gatewaylayer.reset();
+    common->gatewaylayer->Destroy();
 }
 
 // -- the shared controller's overlays -------------------------------------------------------------------

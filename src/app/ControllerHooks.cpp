@@ -11,8 +11,10 @@
 #include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
 #include "game/CRulesCtrl.h"
+#include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "money/CBet.h"
@@ -148,6 +150,19 @@ void ControllerHooks::ShowBallInHandRegion(bool show) {
 void ControllerHooks::ShowEndPracticeButton(bool show) {
     if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
 }
+void ControllerHooks::UpdateLobbyName(const std::string& name) {
+    if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard) Main::lobbyCtrl->dailyRunoutsBoard->UpdateLobbyName(name);
+}
+
+void ControllerHooks::UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) {
+    if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard)
+        Main::lobbyCtrl->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
+}
+
+void ControllerHooks::UpdateProfileStats() {
+    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp) Main::lobbyCtrl->lobbyProfileDisp->UpdateStats();
+}
+
 void ControllerHooks::StopSearch() {
     if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StopSearch();
 }

@@ -36,7 +36,7 @@ public:
     // The chat colour picker (24-bit RGB).
     virtual void UpdateChatColour(int /*colour*/) {}
     // The lobby's daily run-outs board heading.
-    virtual void UpdateLobbyName(const std::string& /*name*/) {}
+    virtual void UpdateLobbyName(const std::string& name);
     virtual void CreateRakeItInDlg(int invitesSent, int type);
     // The table-screen controller's list of players (CGameCtrl.AddPlayer).
     virtual void AddPlayer(const std::string& uid);
@@ -57,10 +57,10 @@ public:
     virtual void UpdateVCash() {}
     virtual void UpdateFriendsStats() {}
     // The lobby's profile card.
-    virtual void UpdateProfileStats() {}
+    virtual void UpdateProfileStats();
     virtual void CreateRankingsDlg() {}
     virtual void RankingsAdd(int /*rank*/, const std::string& /*name*/, int /*value*/, bool /*highlight*/) {}
-    virtual void UpdateLeaderBoard(const std::vector<std::string>& /*names*/, const std::vector<int>& /*runouts*/) {}
+    virtual void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts);
     // The friends bar.
     virtual void UpdateRatingByIdx(int friendIdx, int rating);
 

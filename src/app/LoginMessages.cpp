@@ -8,8 +8,11 @@
 #include "chat/CChatLog.h"
 #include "comms/CommsHost.h"
 #include "comms/Users.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
+#include "session/FBSession.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -24,6 +27,9 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
         c.PostLine(r.reason, "994400");
         c.comms().DestroyDisconnectCtrl();
         c.comms().DestroyConnectStatus();
+        // A locked or full lobby would otherwise leave the player with nothing to do: the
+        // lobby-selection window offers the others.
+        c.comms().CreateGatewayLayer(true);
         return;
     }
     const std::string& name = r.name;
@@ -74,6 +80,12 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     if (CPlayerList* list = c.PlayerList())
         list->Add(uid, idx, name, rating, vcash, level, Main::fbProfileData ? Main::fbProfileData->fbSex : "", -1);
     c.hooks.UpdateImageUrl(uid, imageUrl, imageUrl);
+    if (CLobbyProfileDisp* panel = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyProfileDisp.get() : nullptr) {
+        panel->ShowGameSearch(true);
+        panel->ShowPractice(true);
+        // The lobby was laid out before the login: only now is there a record to show.
+        if (Main::_fbSession) Main::_fbSession->UpdateProfile(uid);
+    }
 
     c.PostLine("Welcome to Baizeline Game v" + Main::CLIENT_VERSION, "994400");
     c.PostLine("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");

@@ -4,10 +4,149 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+#include "lobby/LobbyText.h"
+#include "ui/CCommonCtrl.h"
+#include "view/FontEngine.h"
+
+#include <cmath>
+
+namespace {
+
+// The local user's record, which exists from the accepted login on.
+User* localUser() {
+    Shell* shell = Main::clientShell.get();
+    if (!shell || !shell->m_users || shell->m_users->users[0].idx == -1) return nullptr;
+    return &shell->m_users->users[0];
+}
+
+} // namespace
+
+const char* CGameSerach::SearchText(int cycle) {
+    static const char* const texts[] = {"Searching for Game", "Searching for Game.", "Searching for Game..",
+                                        "Searching for Game..."};
+    return texts[((cycle % 4) + 4) % 4];
+}
+
+CGameSerach::CGameSerach() {
+    m_width = 290 * Main::gameScaleX;
+    graphics().beginFill(0x000000, 0.5);
+    graphics().drawRoundRect(0, 0, m_width, 40 * Main::gameScaleY, 10, 10);
+    graphics().endFill();
+    cross_bmp = LobbyText::Picture("img/cross_new.png", "CGameSerach");
+    cross_mo_bmp = LobbyText::Picture("img/cross_new_mo.png", "CGameSerach");
+    cross = kit::Sprite::create();
+    cross->addChild(cross_bmp);
+    addChild(cross);
+    cross->setScaleX(0.7 * Main::gameScale);
+    cross->setScaleY(0.7 * Main::gameScale);
+    cross->setVisible(false);
+    cross->setButtonMode(true);
+    cross->setUseHandCursor(true);
+    OneSecondTimer = kit::Timer::create(500);
+    SearchInfoText = FontEngine::create(this, 1);
+    SearchInfoText->setX(15 * Main::gameScaleX);
+    addChild(SearchInfoText);
+    setVisible(false);
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameSerach::OnAddedToStage);
+}
+
+CGameSerach::~CGameSerach() {
+    OneSecondTimer->stop();
+    OneSecondTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CGameSerach::OnOneSecondTimer);
+}
+
+void CGameSerach::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameSerach::OnAddedToStage);
+    JoinLobby(true);
+}
+
+void CGameSerach::JoinLobby(bool lobby) {
+    setVisible(false);
+    cross->setX(240 * Main::gameScaleX);
+    cross->setY(0);
+    if (lobby) {
+        const double stageWidth = stage() ? stage()->stageWidth() : Main::stageWidth;
+        setX(stageWidth - m_width);
+    } else {
+        setX(0);
+        setY(0);
+    }
+}
+
+void CGameSerach::Resize() { JoinLobby(!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1); }
+
+void CGameSerach::Process() { SearchInfoText->Process(); }
+
+void CGameSerach::StartSearch() {
+    User* me = localUser();
+    if (!me) {
+        KIT_TRACE("CGameSerach", "StartSearch", "no local user yet; no search");
+        return;
+    }
+    setVisible(true);
+    me->searchGameStatus = 1;
+    OneSecondTimer->addEventListener(kit::TimerEvent::TIMER, this, &CGameSerach::OnOneSecondTimer);
+    OneSecondTimer->start();
+    foundGameDelay = 0;
+    CrossListeners(true);
+}
+
+void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
+    const User* me = localUser();
+    const int status = me ? me->searchGameStatus : 0;
+    searchcycle = searchcycle + 1 == 4 ? 0 : searchcycle + 1;
+    cross->setVisible(true);
+    if (status != 0 && status != 1) return;
+    SearchInfoText->Create(0, 0, SearchText(searchcycle), static_cast<int>(18 * Main::gameScale), 0xFFFFFF, 350, 30);
+    if (searchcycle != 3) return;
+    Outbox* out = Outbox::Current();
+    if (++foundGameDelay == 1 && out) out->SendServerSearchStatus(1);
+    if (++checkServer == 3) {
+        if (out) out->SendServerFindGame();
+        checkServer = 0;
+    }
+}
 
 void CGameSerach::StopSearch() {
     setVisible(false);
-    if (!Main::clientShell) return;
-    if (Main::clientShell->m_users) Main::clientShell->m_users->users[0].searchGameStatus = 0;
-    Outbox::Current()->SendServerSearchStatus(0);
+    // Slot 0 always exists; clearing it is right whether or not the login filled it.
+    if (Main::clientShell && Main::clientShell->m_users) Main::clientShell->m_users->users[0].searchGameStatus = 0;
+    OneSecondTimer->stop();
+    OneSecondTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CGameSerach::OnOneSecondTimer);
+    SearchInfoText->Destroy();
+    if (Outbox* out = Outbox::Current()) out->SendServerSearchStatus(0);
+    CrossListeners(false);
+    cross->setVisible(false);
+}
+
+void CGameSerach::CrossListeners(bool on) {
+    if (on) {
+        cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameSerach::OnCrossMouseOver);
+        cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameSerach::OnCrossMouseOut);
+        cross->addEventListener(kit::MouseEvent::CLICK, this, &CGameSerach::OnCrossClick);
+    } else {
+        cross->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameSerach::OnCrossMouseOver);
+        cross->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameSerach::OnCrossMouseOut);
+        cross->removeEventListener(kit::MouseEvent::CLICK, this, &CGameSerach::OnCrossClick);
+    }
+}
+
+void CGameSerach::OnCrossClick(kit::MouseEvent&) {
+    StopSearch();
+    if (Main::commonCtrl && Main::commonCtrl->myTableIdx == -1 && Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp)
+        Main::lobbyCtrl->lobbyProfileDisp->ShowGameSearch(true);
+}
+
+void CGameSerach::OnCrossMouseOver(kit::MouseEvent&) {
+    cross->removeChildren();
+    cross->addChild(cross_mo_bmp);
+}
+
+void CGameSerach::OnCrossMouseOut(kit::MouseEvent&) {
+    cross->removeChildren();
+    cross->addChild(cross_bmp);
 }

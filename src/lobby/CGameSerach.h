@@ -1,13 +1,54 @@
 #pragma once
-// CGameSerach: the quick-match search panel (CCommonCtrl::gameSearch). So far only the
-// re-layout the screen layout calls: the panel is placed for the lobby or the table screen by
-// where the player is.
+// CGameSerach: the quick-match search (CCommonCtrl::gameSearch): a small dark box with an
+// animated "Searching for Game" text and a close cross, shown while the client asks the server
+// to find the player an opponent. One for the run, made by the shared controller.
+//
+// While a search runs (the local user's searchGameStatus is 1) a 500 ms timer animates the
+// text; on every fourth tick a cycle completes: the first completed cycle of a search tells
+// the server the player searches, and every third cycle asks it to find a game. The server
+// pairs two searchers and seats them at one table; the client only follows the table join and
+// sit messages that come. The search ends on the cross, when the player's table fills, when
+// he stands up or leaves a table; every end sends status 0.
+//
+// A search asked for before the login is accepted (no local user record yet) does nothing.
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "kit/Timer.h"
+
+#include <memory>
+
+class FontEngine;
 
 class CGameSerach : public kit::Sprite {
 public:
-    void Resize() {}
-    // Ends a quick-match search: the box hides, the local user's search status and the
-    // server's go back to 0. The search's own timer and the game buttons are not built yet.
+    CGameSerach();
+    ~CGameSerach() override;
+
+    void StartSearch();
     void StopSearch();
+    // Places the box for the lobby (top right) or for a table (top left) and hides it.
+    void JoinLobby(bool lobby);
+    void Resize();
+    void Process();
+    void OnOneSecondTimer(kit::TimerEvent& e);
+    void OnCrossClick(kit::MouseEvent& e);
+    void OnCrossMouseOver(kit::MouseEvent& e);
+    void OnCrossMouseOut(kit::MouseEvent& e);
+    void OnAddedToStage(kit::Event& e);
+
+    // The texts of the four animation steps.
+    static const char* SearchText(int cycle);
+
+    std::shared_ptr<kit::Timer> OneSecondTimer;
+    std::shared_ptr<FontEngine> SearchInfoText;
+    int searchcycle = 0;
+    int checkServer = 0;
+    int foundGameDelay = 0;
+    std::shared_ptr<kit::Sprite> cross;
+    std::shared_ptr<kit::Bitmap> cross_bmp, cross_mo_bmp;
+    double m_width = 0;
+
+private:
+    void CrossListeners(bool on);
 };

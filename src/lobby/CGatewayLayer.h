@@ -1,17 +1,55 @@
 #pragma once
-// CGatewayLayer: the lobby-selection window, opened by the shared controller
-// (CCommonCtrl::gatewaylayer) when the lobby connection is slow to come. Main::Process steps
-// it every frame while it is open, whether or not a login has been accepted.
+// CGatewayLayer: the lobby-selection window, kept by the shared controller in
+// CCommonCtrl::gatewaylayer: a blue title bar "Select Lobby" by which it is dragged, a close
+// cross, and the list of lobbies the gateway page names (CGateway). Main::Process steps it
+// every frame while it is open, whether or not a login has been accepted.
+//
+// A forced window (the connection was slow or lost) hides its cross: it goes when a lobby is
+// chosen (CConnectCtrl::ConnectToServer removes it), when the player leaves for a table or
+// when a new window replaces it. Should the page not arrive, the cross shows anyway so the
+// player is never left with a window that offers nothing to click.
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "kit/TextField.h"
+#include "kit/TextFormat.h"
+
+#include <memory>
+
+class CGateway;
 
 class CGatewayLayer : public kit::Sprite {
 public:
-    CGatewayLayer();
+    explicit CGatewayLayer(bool forced = true);
+    ~CGatewayLayer() override;
+
+    void Create();
+    // Takes the window down: its handlers, the list's (and its request), then the shared
+    // controller's field.
+    void Destroy();
     // One frame: steps the window's lobby list when it has one.
     void Process();
+    void AddEventListeners();
+    void RemoveEventListeners();
+    void OnCrossClick(kit::MouseEvent& e);
+    void OnCrossMouseOver(kit::MouseEvent& e);
+    void OnCrossMouseOut(kit::MouseEvent& e);
+    void OnMouseDown(kit::MouseEvent& e);
+    void OnMouseUp(kit::MouseEvent& e);
+    // The page could not be loaded: the cross shows even on a forced window.
+    void ShowCross();
+
+    std::shared_ptr<CGateway> gateway;
+    std::shared_ptr<kit::Sprite> title_spr;
+    std::shared_ptr<kit::TextField> titleText;
+    kit::TextFormat textFormat;
+    std::shared_ptr<kit::Sprite> cross;
+    std::shared_ptr<kit::Bitmap> cross_bmp, cross_mo_bmp;
+    bool m_bForce;
 
     int processCount() const { return processCount_; }
 
 private:
     int processCount_ = 0;
+    bool destroyed_ = false;
 };

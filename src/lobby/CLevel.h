@@ -1,11 +1,48 @@
 #pragma once
-// CLevel: the level badge (CGameCtrl::myLevel). So far only the background whose size centres
-// the badge below the table view.
+// CLevel: the experience bar of the table screen (CGameCtrl::myLevel): twelve framed cells
+// filled from the left in blue as the local player's experience grows towards the next
+// level, under the text "gathered / needed XP". Built when first added to the stage and never
+// rebuilt; Init reads the local record again.
+//
+// CLevelRequired: the plate "Level N required" that lies over a feature the player cannot use
+// yet; it takes no clicks, so they reach the control beneath.
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "kit/TextField.h"
 
 #include <memory>
+#include <string>
 
 class CLevel : public kit::Sprite {
 public:
-    std::shared_ptr<kit::DisplayObject> background;
+    CLevel();
+
+    void OnAddedToStage(kit::Event& e);
+    // The local player's level and experience; a record without them reads 0.
+    void Init();
+    // Shows that level and experience (what Init does with the local record's).
+    void Show(int level, double progress);
+
+    // trunc(level^1.5 × 100): the experience that completes a level.
+    static int ProgressMax(int level);
+    // "gathered / needed XP".
+    static std::string ProgressText(double progress, int max);
+
+    int level = 0;
+    double level_progress = 0;
+    double level_progress_max = 0;
+    std::shared_ptr<kit::Sprite> background;
+    std::shared_ptr<kit::Bitmap> level_progress_bmp, levelMask;
+    std::shared_ptr<kit::TextField> level_tf;
+};
+
+class CLevelRequired : public kit::Sprite {
+public:
+    explicit CLevelRequired(int level);
+    void SetLevel(int level);
+    static std::string Wording(int level) { return "Level " + std::to_string(level) + " required"; }
+
+    std::shared_ptr<kit::Sprite> surface;
+    std::shared_ptr<kit::TextField> access_tf;
 };

@@ -9,9 +9,13 @@
 #include "game/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CGameSerach.h"
+#include "lobby/CLobbyProfileDisp.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
+#include "session/FBSession.h"
 #include "session/Profile.h"
 #include "ui/CButton.h"
 #include "ui/CColorPicker.h"
@@ -60,6 +64,12 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     // The header lies over the table list's top edge.
     addChild(header_spr);
     PlaceSharedWidgets();
+    // The board over the header; it places its clock by the player list, placed just now.
+    dailyRunoutsBoard = std::make_shared<CDailyRunoutsBoard>();
+    dailyRunoutsBoard->setX(10);
+    dailyRunoutsBoard->setY(0);
+    addChild(dailyRunoutsBoard);
+    PlaceProfilePanel(false);
 
     const double s = Main::gameScale;
     _chatBtn = std::make_shared<CButton>("Chat", int(80 * s), int(30 * s), int(18 * s));
@@ -67,6 +77,19 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     _chatBtn->SetActive(false);
     built_ = true;
     AddEventListeners();
+}
+
+void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
+    CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common || !common->playerList || !header_spr) return;
+    const CPlayerList& list = *common->playerList;
+    if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
+    lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(this, Main::stageWidth - (list.x() + list.m_width),
+                                                           list.m_height, buttonsEnabled);
+    lobbyProfileDisp->setX(list.x() + list.m_width);
+    lobbyProfileDisp->setY(header_spr->height() + 1);
+    addChild(lobbyProfileDisp);
+    if (Main::_fbSession && Main::fbProfileData) Main::_fbSession->UpdateProfile(Main::fbProfileData->fbUID);
 }
 
 void CLobbyCtrl::PlaceSharedWidgets() {
@@ -113,12 +136,11 @@ void CLobbyCtrl::InitPositionsLobby() {
     lobbyTableList->setY(header_spr->height() + 1);
     lobbyTableList->Init(5, common.g_lobbyTableListWidth, common.g_lobbyTableListHeight);
     PlaceSharedWidgets();
-    // The "Chat" button belongs to the profile panel's strip, right of the player list.
-    if (_chatBtn && common.playerList) {
-        const double panelX = common.playerList->x() + common.playerList->m_width;
-        const double panelY = header_spr->height() + 1;
-        _chatBtn->setX(panelX + 12 * Main::gameScaleX);
-        _chatBtn->setY(panelY + 0.6 * common.playerList->m_height);
+    if (dailyRunoutsBoard) dailyRunoutsBoard->setX(10);
+    PlaceProfilePanel(true);
+    if (_chatBtn && lobbyProfileDisp) {
+        _chatBtn->setX(lobbyProfileDisp->x() + 12 * Main::gameScaleX);
+        _chatBtn->setY(lobbyProfileDisp->y() + 0.6 * lobbyProfileDisp->m_height);
         _chatBtn->SetActive(false);
     }
 }
@@ -135,7 +157,11 @@ void CLobbyCtrl::JoinLobby() {
     }
     InitPositionsLobby();
     CCommonCtrl* common = Main::commonCtrl.get();
-    if (common) common->CreateCommunityTab();
+    if (common) {
+        common->CreateCommunityTab();
+        common->CreateGatewayListTab();
+        if (common->gameSearch) common->gameSearch->JoinLobby(true);
+    }
     if (lobbyTableList) lobbyTableList->setVisible(true);
     // A resize while the lobby shows lays it out again and nothing more: the chat history
     // keeps its lines and gets no second greeting.
@@ -160,6 +186,8 @@ void CLobbyCtrl::ExitLobby() {
     if (common) {
         common->setX(0);
         common->DestroyCommunityTab();
+        common->DestroyGatewayListTab();
+        common->DestroyGatewayLayer();
         if (common->sendEdit) {
             g_SendEditLobbyPosX = common->sendEdit->x();
             g_SendEditLobbyPosY = common->sendEdit->y();
@@ -167,7 +195,10 @@ void CLobbyCtrl::ExitLobby() {
             g_SendEditLobbyHeight = common->sendEdit->height();
         }
         if (common->messageCtrl) common->messageCtrl->Clear();
+        if (common->gameSearch) common->gameSearch->JoinLobby(false);
     }
+    if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
+    lobbyProfileDisp.reset();
     if (lobbyTableList) lobbyTableList->setVisible(false);
     shown_ = false;
     setVisible(false);

@@ -10,8 +10,8 @@
 // when the player's own table join is applied. Process steps the table list every frame
 // while the player is in the lobby.
 //
-// The strip right of the player list and the band under the table list are left for the
-// profile panel and the chat history.
+// The strip right of the player list holds the profile panel (lobbyProfileDisp); the band
+// under the table list is the chat history's.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -19,6 +19,8 @@
 #include <memory>
 
 class CButton;
+class CDailyRunoutsBoard;
+class CLobbyProfileDisp;
 class CTableList;
 
 class CLobbyCtrl : public kit::Sprite {
@@ -31,6 +33,11 @@ public:
     double hDist = 0;
     double scaleRatio = 1;
     std::shared_ptr<CButton> _chatBtn;
+    // The profile panel right of the player list: made anew by every lay-out, null between
+    // ExitLobby and the next one.
+    std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
+    // The daily run-outs board in the top left corner, for the whole run.
+    std::shared_ptr<CDailyRunoutsBoard> dailyRunoutsBoard;
     double g_SendEditLobbyPosX = 0, g_SendEditLobbyPosY = 0, g_SendEditLobbyWidth = 0, g_SendEditLobbyHeight = 0;
     double _stageOffsetX = 0;
 
@@ -55,6 +62,8 @@ public:
 private:
     // The shared widgets in their lobby places.
     void PlaceSharedWidgets();
+    // A new profile panel in the strip right of the player list, in place of the old one.
+    void PlaceProfilePanel(bool buttonsEnabled);
     bool built_ = false;
     bool shown_ = false;
     int processCount_ = 0;

@@ -5,6 +5,8 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Trace.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
 #include "ui/CCommonCtrl.h"
 
 namespace {
@@ -37,7 +39,12 @@ void SessionHost::ShowPlayerPictureAsset(const std::string& uid, const std::stri
     KIT_TRACE("SessionHost", "ShowPlayerPictureAsset", "no picture column in the player list for " + uid + ": " + assetId);
 }
 
-void SessionHost::RefreshProfilePanel() {}
+void SessionHost::RefreshProfilePanel() {
+    CLobbyProfileDisp* panel = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyProfileDisp.get() : nullptr;
+    if (!panel) return;
+    panel->UpdateProfileImage();
+    panel->UpdateStats();
+}
 
 void SessionHost::PostChatLine(const std::string& text, const std::string& colour) {
     if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);

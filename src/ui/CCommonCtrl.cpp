@@ -23,7 +23,9 @@
 #include "kit/TextField.h"
 #include "kit/Graphics.h"
 #include "kit/Trace.h"
+#include "lobby/CGameSerach.h"
 #include "lobby/CGatewayLayer.h"
+#include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/playerList/CListTab.h"
 #include "lobby/playerList/CPlayerList.h"
@@ -79,6 +81,8 @@ CCommonCtrl::CCommonCtrl() {
     sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
     addChild(sendEdit);
+    gameSearch = std::make_shared<CGameSerach>();
+    addChild(gameSearch);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
 }
 
@@ -103,6 +107,7 @@ void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
     if (imCtrl) imCtrl->Process();
     if (messageCtrl) messageCtrl->Process();
+    if (gameSearch) gameSearch->Process();
 }
 
 void CCommonCtrl::ShowFPS(bool show) {
@@ -379,10 +384,30 @@ void CCommonCtrl::DestroyConnectStatus() {
 }
 
 void CCommonCtrl::CreateGatewayLayer(bool force) {
-    (void)force;  // every caller forces it; the window opens whatever the state
-    if (gatewaylayer && gatewaylayer->parent()) gatewaylayer->parent()->removeChild(gatewaylayer);
-    gatewaylayer = std::make_shared<CGatewayLayer>();
+    if (gatewaylayer) gatewaylayer->Destroy();
+    DestroyGatewayLayer();
+    gatewaylayer = std::make_shared<CGatewayLayer>(force);
     addChild(gatewaylayer);
+}
+
+void CCommonCtrl::DestroyGatewayLayer() {
+    if (!gatewaylayer) return;
+    if (gatewaylayer->parent()) gatewaylayer->parent()->removeChild(gatewaylayer);
+    gatewaylayer.reset();
+}
+
+void CCommonCtrl::CreateGatewayListTab() {
+    DestroyGatewayListTab();
+    gatewayListTab = std::make_shared<CGatewayListTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    gatewayListTab->setX(170 * Main::gameScaleX);
+    if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());
+    addChild(gatewayListTab);
+}
+
+void CCommonCtrl::DestroyGatewayListTab() {
+    if (!gatewayListTab) return;
+    if (contains(gatewayListTab)) removeChild(gatewayListTab);
+    gatewayListTab.reset();
 }
 
 void CCommonCtrl::CreateDisconnectCtrl() {

@@ -20,6 +20,7 @@ class CColorPicker;
 class CGameSerach;
 class CGatewayLayer;
 class CFriendsList;
+class CGatewayListTab;
 class CIMCtrl;
 class CLoadTest;
 class CMessageCtrl;
@@ -134,8 +135,14 @@ public:
     void UpdateConnectStatus(const std::string& text);
     void DestroyConnectStatus();
     void OnConnectStatusTimer(kit::TimerEvent& e);
-    // Replaces any open lobby-selection window with a new one.
+    // Replaces any open lobby-selection window with a new one (the old one taken down first,
+    // its page request with it); a forced window has no close cross.
     void CreateGatewayLayer(bool force);
+    void DestroyGatewayLayer();
+    // The lobby's "Lobby Select" tab, its bottom on the player list's top; replaces any tab.
+    void CreateGatewayListTab();
+    void DestroyGatewayListTab();
+    std::shared_ptr<CGatewayListTab> gatewayListTab;
     // Replaces any overlay (its listeners first) with a new one on top of everything.
     void CreateDisconnectCtrl();
     // CDisconnectCtrl::Connect on the overlay, when there is one.

@@ -138,3 +138,56 @@ TEST_F(DevServerLobby, BothStartsReachTheLobby) {
     EXPECT_EQ(starts[1].state, 1);
     EXPECT_TRUE(server->table(5).inPlay);
 }
+
+// Quick match: a find-game request pairs its sender with another searcher in the lobby at the
+// first table nobody is at (seat 0 to the one who was waiting), and both stop searching; one
+// who does not search, sits at a table, or finds nobody else is not seated.
+TEST_F(DevServerLobby, QuickMatchPairsTwoSearchersAtAFreeTable) {
+    auto search = [&](int conn, int status) {
+        Send(conn, Msg(proto::mSG_GAME_SEARCH_SEND, proto::OneNumber{status}));
+    };
+    auto find = [&](int conn) { Send(conn, Msg(proto::mSG_GAME_FINDMATCH_SEND)); };
+    SeatTwoAndKeepOneInTheLobby();  // table 5 is taken
+    Join(1, "1001", 0, -1);          // table 0 has a watcher
+    Login(4, "Dave", "1004");
+    Login(5, "Erin", "1005");
+    Clear();
+
+    find(3);  // Carol does not search
+    search(3, 1);
+    find(3);  // nobody else searches
+    search(2, 1);
+    find(2);  // Bob sits at a table
+    EXPECT_TRUE(Received(3, proto::mSG_TABLE_JOIN_RECEIVE).empty());
+
+    search(4, 1);
+    find(4);
+    const auto joins = ReceivedAs<proto::TableJoin>(5, proto::mSG_TABLE_JOIN_RECEIVE);
+    ASSERT_EQ(joins.size(), 2u) << "the room sees both sit";
+    EXPECT_EQ(joins[0].uid, "1003");
+    EXPECT_EQ(joins[0].seat, 0);
+    EXPECT_EQ(joins[1].uid, "1004");
+    EXPECT_EQ(joins[1].seat, 1);
+    EXPECT_EQ(joins[0].table, 1) << "table 0 has a watcher and table 5 players";
+    EXPECT_EQ(joins[1].table, 1);
+    EXPECT_EQ(server->table(1).seat, (std::array<int, 2>{{3, 4}}));
+    std::vector<std::string> stopped;
+    for (const auto& s : ReceivedAs<proto::UserNumber>(5, proto::mSG_GAME_SEARCH_RECEIVE))
+        if (s.value == 0) stopped.push_back(s.uid);
+    EXPECT_EQ(stopped, (std::vector<std::string>{"1003", "1004"}));
+
+    // Erin searches alone now: she waits.
+    Clear();
+    search(5, 1);
+    find(5);
+    EXPECT_TRUE(Received(5, proto::mSG_TABLE_JOIN_RECEIVE).empty());
+}
+
+// The day's run-outs board: every login is sent it, empty on a fresh day.
+TEST_F(DevServerLobby, ALoginIsSentTheRunoutsBoard) {
+    Login(1, "Alice", "1001");
+    const auto boards = ReceivedAs<proto::DailyRunouts>(1, proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].announce, 0);
+    EXPECT_TRUE(boards[0].names.empty());
+}

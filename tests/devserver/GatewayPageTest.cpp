@@ -47,6 +47,24 @@ TEST(GatewayPage, TheLobbyRowCarriesAddressPlayersAndLock) {
     }
 }
 
+// Several lobbies: one row each, on a line of its own, in the order given.
+TEST(GatewayPage, EveryLobbyHasItsRowAndLine) {
+    std::vector<GatewayPage::Lobby> lobbies(3, lobby());
+    for (int i = 0; i < 3; ++i) lobbies[i].port = 4000 + i;
+    lobbies[1].locked = true;
+    const std::string page = GatewayPage::Page(lobbies);
+    const auto rows = cut(page, "<tr>");
+    ASSERT_EQ(rows.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        const auto cells = cut(rows[2 + i], "<td>");
+        ASSERT_GE(cells.size(), 8u);
+        EXPECT_EQ(cell(cells[1]), std::to_string(i + 1));
+        EXPECT_EQ(cell(cells[4]), "127.0.0.1:" + std::to_string(4000 + i));
+        EXPECT_EQ(cell(cells[7]), i == 1 ? "true" : "false");
+        EXPECT_NE(rows[2 + i].find('\n'), std::string::npos) << "each row ends its line";
+    }
+}
+
 TEST(GatewayPage, RequestsAndTheirAnswers) {
     struct Case {
         const char* head;

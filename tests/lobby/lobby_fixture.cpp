@@ -30,6 +30,9 @@ void LobbyFixture::startLobby(int width, int height) {
             proto::LoginResult{7, "", "Me", myUid(), 0x336699, 1250, 2500, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0x10001, 1250,
                                0, 0, 0, 5, -1, 7, 0, 0, "Test Lobby"});
     ASSERT_TRUE(Main::clientShell->bLoggedIn);
+    // The client's own gateway request found no page here, and its lobby-selection window
+    // would lie over the lists; the test is the lobby's server already.
+    Main::commonCtrl->DestroyGatewayLayer();
     step(3);
     sent();
 }

@@ -308,6 +308,8 @@ TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
     EXPECT_EQ(fake->imageRequests.size(), 1u);
 
     // The picture answer: the player's own fills his profile and his row, anyone's else nothing.
+    // (The lobby's lay-out has shown the player on its profile panel already.)
+    host.calls.clear();
     fake->onLoadPlayerImage("someone", "http://pics.test/s.png");
     EXPECT_EQ(Main::fbProfileData->fbImageURL, "");
     EXPECT_TRUE(host.calls.empty());

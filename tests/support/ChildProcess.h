@@ -95,6 +95,13 @@ inline std::string tailOf(const std::filesystem::path& file, std::size_t chars =
     return all.size() > chars ? all.substr(all.size() - chars) : all;
 }
 
+// How many times `part` stands in `text`.
+inline std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // Waits until `file` holds `text` (`times` times), up to `seconds`, or until `writer` (the
 // process that writes the file, if given) has ended; whether the text came.
 inline bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times = 1,

@@ -141,12 +141,13 @@ std::string DevHttp::QueryValue(std::string_view query, std::string_view name) {
     return "";
 }
 
-std::string DevHttp::Respond(std::string_view head, const GatewayPage::Lobby& lobby, DevServer& server) {
+std::string DevHttp::Respond(std::string_view head, const std::vector<GatewayPage::Lobby>& lobbies,
+                             DevServer& server) {
     const std::string_view line = head.substr(0, head.find("\r\n"));
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     if (sp2 == std::string_view::npos || !line.substr(sp2 + 1).starts_with("HTTP/"))
-        return GatewayPage::Respond(head, lobby);
+        return GatewayPage::Respond(head, lobbies);
     const std::string_view method = line.substr(0, sp1);
     const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
     const std::size_t q = target.find('?');
@@ -173,5 +174,5 @@ std::string DevHttp::Respond(std::string_view head, const GatewayPage::Lobby& lo
         return response(200, "OK", "text/html; charset=utf-8",
                         "<html><body>Signed in. You may return to the game.</body></html>\n", true);
     }
-    return GatewayPage::Respond(head, lobby);
+    return GatewayPage::Respond(head, lobbies);
 }

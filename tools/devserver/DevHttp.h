@@ -19,7 +19,11 @@ class DevServer;
 
 class DevHttp {
 public:
-    static std::string Respond(std::string_view requestHead, const GatewayPage::Lobby& lobby, DevServer& server);
+    static std::string Respond(std::string_view requestHead, const std::vector<GatewayPage::Lobby>& lobbies,
+                               DevServer& server);
+    static std::string Respond(std::string_view requestHead, const GatewayPage::Lobby& lobby, DevServer& server) {
+        return Respond(requestHead, std::vector<GatewayPage::Lobby>{lobby}, server);
+    }
     // A w x h RGB PNG whose colours follow `seed`.
     static std::vector<std::uint8_t> Picture(const std::string& seed, int w, int h);
     // A query value by name ("" when absent), percent escapes decoded.

@@ -128,7 +128,7 @@ struct DevServer::Conn {
 
 DevServer::DevServer(Options options, SendFn send, LogFn log)
     : options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
-      random_(options_.seed ? options_.seed : 1) {
+      random_(options_.seed ? options_.seed : 1), locked_(options_.locked) {
     for (Table& t : tables_) t.rackIdx = static_cast<int>(NextRandom() % 1000);
 }
 
@@ -328,6 +328,7 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
     case proto::mSG_GAME_SETUP_SEND: c.user->displaySettings = proto::OneNumber::Read(m).value & 0x7FF; return;
     case proto::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
     case proto::mSG_GAME_SEARCH_SEND: return OnSearchStatus(c, m);
+    case proto::mSG_GAME_FINDMATCH_SEND: return OnFindGame(c);
     case proto::mSG_AVATAR_DATA_SEND: return OnAvatar(c, m);
     default: break;
     }
@@ -437,6 +438,7 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     for (const auto& [id, other] : conns_)
         if (other->user && id != c.id) group.records.push_back(*other->user);
     SendTo(c.id, Encode(proto::mSG_USER_DETAILS_GRP, group));
+    SendTo(c.id, Encode(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, DailyRunoutsBoard(false)));
 
     SendToRoom(Encode(proto::mSG_USER_LOGIN, static_cast<const proto::UserRecord&>(u)), c.id);
 
@@ -579,6 +581,11 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
         if (tb.practice) return fail(1, "a practice table");
         if (tb.bet > c.user->vcash) return fail(2, "cash below the table's bet");
     }
+    SeatAt(c, t, seat);
+}
+
+void DevServer::SeatAt(Conn& c, int t, int seat) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
     LeaveTable(c);
     if (seat != -1) tb.seat[static_cast<std::size_t>(seat)] = c.id;
     else tb.watchers.push_back(c.id);
@@ -586,6 +593,7 @@ void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     c.user->tableIdx = t;
     c.user->seatIdx = seat;
 
+    const std::string& uid = c.user->uid;
     SendToRoom(Encode(proto::mSG_TABLE_JOIN_RECEIVE, proto::TableJoin{uid, t, seat, UidOrEmpty(tb.host),
                                                                       tb.started[0] ? 1 : 0, tb.started[1] ? 1 : 0}));
     SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, false)));
@@ -1044,6 +1052,8 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         w->highestRating = std::max(w->highestRating, w->rating);
         if (runout) w->runouts += 1, w->dailyRunouts += 1;
         w->highestDailyRunouts = std::max(w->highestDailyRunouts, w->dailyRunouts);
+        // A run-out changes the day's board; the room hears who leads it.
+        if (runout) SendToRoom(Encode(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, DailyRunoutsBoard(true)));
     }
     if (User* l = players[1 - winSeat]) {
         l->losses += 1;
@@ -1155,8 +1165,58 @@ void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
 void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
     const std::int32_t status = proto::OneNumber::Read(m).value;
     if (status != 0 && status != 1) return Log(c.id, "search status ignored: out of range");
+    SetSearchStatus(c, status);
+}
+
+proto::DailyRunouts DevServer::DailyRunoutsBoard(bool announce) const {
+    // The room's players with run-outs today, most first (the earlier login on a tie), four
+    // at the most, as the clients' boards have four rows.
+    std::vector<const User*> leaders;
+    for (const auto& [id, conn] : conns_)
+        if (conn->user && conn->user->dailyRunouts > 0) leaders.push_back(&*conn->user);
+    std::stable_sort(leaders.begin(), leaders.end(),
+                     [](const User* a, const User* b) { return a->dailyRunouts > b->dailyRunouts; });
+    if (leaders.size() > 4) leaders.resize(4);
+    proto::DailyRunouts board;
+    board.announce = announce && !leaders.empty() ? 1 : 0;
+    for (const User* u : leaders) {
+        board.names.push_back(u->name);
+        board.runouts.push_back(u->dailyRunouts);
+    }
+    return board;
+}
+
+void DevServer::SetSearchStatus(Conn& c, std::int32_t status) {
     c.user->searchGameStatus = status;
     SendToRoom(Encode(proto::mSG_GAME_SEARCH_RECEIVE, proto::UserNumber{c.user->uid, status}));
+}
+
+void DevServer::OnFindGame(Conn& c) {
+    // Only a player who says he searches, in the lobby, is paired; the client asks again every
+    // few seconds, so one who is not paired now is paired by a later request.
+    if (c.user->searchGameStatus != 1) return Log(c.id, "find game ignored: not searching");
+    if (c.user->tableIdx != -1) return Log(c.id, "find game ignored: at a table");
+    Conn* other = nullptr;
+    for (auto& [id, conn] : conns_)
+        if (id != c.id && conn->user && conn->user->searchGameStatus == 1 && conn->user->tableIdx == -1) {
+            other = conn.get();
+            break;
+        }
+    if (!other) return Log(c.id, "find game: nobody else searches; waiting");
+    // A table nobody is at, with no bet and no practice: the lobby's first 40 only, so both
+    // can see it in their table lists.
+    int t = -1;
+    for (int i = 0; i < 40 && t == -1; ++i) {
+        const Table& tb = tables_[static_cast<std::size_t>(i)];
+        if (tb.seat[0] == -1 && tb.seat[1] == -1 && tb.watchers.empty() && !tb.practice && tb.bet == 0) t = i;
+    }
+    if (t == -1) return Log(c.id, "find game: no free table; waiting");
+    // The one who waited longer breaks the tie for seat 0.
+    SeatAt(*other, t, 0);
+    SeatAt(c, t, 1);
+    SetSearchStatus(*other, 0);
+    SetSearchStatus(c, 0);
+    Log(c.id, "quick match with #" + std::to_string(other->id) + " at table " + std::to_string(t));
 }
 
 // -- 10. admin ----------------------------------------------------------------------------------

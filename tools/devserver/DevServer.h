@@ -6,7 +6,8 @@
 // What it serves: guest logins and their result; the room's users, arrivals and departures;
 // room chat and instant messages; the 50 tables (join, exit, sit, stand, set-up, start, and
 // the game's strikes, balls, cue ball, cue, time-up, push, turn and game-over messages);
-// cue, cloth and avatar choices with cash kept per connection; rankings of the room.
+// cue, cloth and avatar choices with cash kept per connection; rankings of the room; the
+// quick-match pairing of two searching players at a free table; the day's run-outs board.
 //
 // The client is not trusted. Every message is checked as a real server must (sender logged
 // in, the uid it names is its own, tables and seats and balls in range, reals finite, the
@@ -53,6 +54,7 @@
 
 namespace proto {
 class FrameReader;
+struct DailyRunouts;
 struct TableDetails;
 }
 
@@ -65,6 +67,8 @@ public:
         std::vector<std::int32_t> adminIds;
         std::uint32_t seed = 1;
         std::string lobbyName = "Development Lobby";
+        // The lobby starts locked: only administrators may log in until an unlock.
+        bool locked = false;
         // The login result's cash for a new guest, cents.
         std::int32_t startingCash = 100000;
         // More logins than this are refused, as a full lobby refuses them.
@@ -191,6 +195,8 @@ private:
     bool TableInRange(Conn& c, int t, const char* what) const;
     bool NamesSelf(Conn& c, const std::string& uid, const char* what) const;
     void OnTableJoin(Conn& c, MyByteArray& m);
+    // Puts the user of c at table t in that seat (-1: watching), leaving any other table.
+    void SeatAt(Conn& c, int t, int seat);
     void OnTableExit(Conn& c, MyByteArray& m);
     void OnTableSit(Conn& c, MyByteArray& m);
     void OnTableStand(Conn& c, MyByteArray& m);
@@ -235,6 +241,13 @@ private:
     void OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id);
     void OnAvatar(Conn& c, MyByteArray& m);
     void OnSearchStatus(Conn& c, MyByteArray& m);
+    void SetSearchStatus(Conn& c, std::int32_t status);
+    // The day's run-outs board of the room: each login is sent it, and the room on a run-out
+    // (with the announcement of the leader).
+    proto::DailyRunouts DailyRunoutsBoard(bool announce) const;
+    // Quick match: pairs the sender with another searcher in the lobby at a free table, seat 0
+    // to the other, seat 1 to the sender; with nobody else searching the sender waits.
+    void OnFindGame(Conn& c);
 
     // -- admin --
     bool IsAdmin(const Conn& c) const;

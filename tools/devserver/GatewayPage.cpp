@@ -28,18 +28,20 @@ std::string response(int status, const char* reason, const std::string& body, bo
 
 } // namespace
 
-std::string GatewayPage::Page(const Lobby& lobby) {
+std::string GatewayPage::Page(const std::vector<Lobby>& lobbies) {
     std::string page = "<html><head><title>Lobbies</title></head><body>\n<table>\n";
     page += "<tr><th>id</th><th>name</th><th>description</th><th>address</th><th>max</th><th>players</th>"
             "<th>locked</th></tr>\n";
-    page += "<tr><td>1</td><td>" + escapeHtml(lobby.name) + "</td><td>" + escapeHtml(lobby.description) + "</td><td>" +
+    int number = 0;
+    for (const Lobby& lobby : lobbies)
+        page += "<tr><td>" + std::to_string(++number) + "</td><td>" + escapeHtml(lobby.name) + "</td><td>" + escapeHtml(lobby.description) + "</td><td>" +
             lobby.host + ":" + std::to_string(lobby.port) + "</td><td>" + std::to_string(lobby.maxPlayers) + "</td><td>" +
             std::to_string(lobby.players) + "</td><td>" + (lobby.locked ? "true" : "false") + "</td></tr>\n";
     page += "</table>\n</body></html>\n";
     return page;
 }
 
-std::string GatewayPage::Respond(std::string_view head, const Lobby& lobby) {
+std::string GatewayPage::Respond(std::string_view head, const std::vector<Lobby>& lobbies) {
     const std::size_t lineEnd = head.find("\r\n");
     const std::string_view line = head.substr(0, lineEnd);
     const std::size_t sp1 = line.find(' ');
@@ -52,5 +54,5 @@ std::string GatewayPage::Respond(std::string_view head, const Lobby& lobby) {
     if (method != "GET" && method != "HEAD") return response(405, "Method Not Allowed", "GET only\n", true);
     if (target != "/vardrel_bz" && target != "/vardrel_bz/" && target != "/vardrel_bz/index.php")
         return response(404, "Not Found", "not found\n", method == "GET");
-    return response(200, "OK", Page(lobby), method == "GET");
+    return response(200, "OK", Page(lobbies), method == "GET");
 }

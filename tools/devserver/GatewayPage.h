@@ -7,6 +7,7 @@
 // 4 ("host:port"), 6 (players) and 7 ("true"/"false" for locked), each up to its "</td>".
 #include <string>
 #include <string_view>
+#include <vector>
 
 class GatewayPage {
 public:
@@ -16,8 +17,13 @@ public:
         bool locked = false;
     };
 
-    static std::string Page(const Lobby& lobby);
+    // One row per lobby, numbered from 1 in the order given.
+    static std::string Page(const std::vector<Lobby>& lobbies);
+    static std::string Page(const Lobby& lobby) { return Page(std::vector<Lobby>{lobby}); }
     // A whole HTTP/1.0 response to a whole request head: the page for a GET (or HEAD) of one
     // of the two paths, 404 for any other path, 405 for another method, 400 for nonsense.
-    static std::string Respond(std::string_view requestHead, const Lobby& lobby);
+    static std::string Respond(std::string_view requestHead, const std::vector<Lobby>& lobbies);
+    static std::string Respond(std::string_view requestHead, const Lobby& lobby) {
+        return Respond(requestHead, std::vector<Lobby>{lobby});
+    }
 };

@@ -55,8 +55,18 @@ int listenOn(int port, int& bound, std::string& error) {
 } // namespace
 
 PosixServer::PosixServer(DevServer::Options options, DevServer::LogFn log, Limits limits)
-    : log_(std::move(log)), limits_(limits) {
-    server_ = std::make_unique<DevServer>(
+    : log_(std::move(log)), limits_(limits), options_(options) {
+    Served main;
+    main.lobby.name = "Development";
+    main.lobby.description = "This machine's development lobby";
+    main.lobby.maxUsers = options.maxUsers;
+    main.lobby.locked = options.locked;
+    main.server = MakeServer(std::move(options));
+    lobbies_.push_back(std::move(main));
+}
+
+std::unique_ptr<DevServer> PosixServer::MakeServer(DevServer::Options options) {
+    auto server = std::make_unique<DevServer>(
         std::move(options),
         [this](int conn, const std::vector<std::uint8_t>& frame) {
             auto it = sockets_.find(conn);
@@ -72,21 +82,63 @@ PosixServer::PosixServer(DevServer::Options options, DevServer::LogFn log, Limit
             }
         },
         log_);
-    server_->setCloser([this](int conn) {
+    server->setCloser([this](int conn) {
         auto it = sockets_.find(conn);
         if (it != sockets_.end()) it->second.closing = true;
     });
+    return server;
+}
+
+bool PosixServer::AddLobby(const Lobby& lobby, std::string& error) {
+    Served served;
+    served.lobby = lobby;
+    served.fd = listenOn(0, served.port, error);
+    if (served.fd < 0) return false;
+    DevServer::Options options = options_;
+    options.lobbyName = lobby.name;
+    options.locked = lobby.locked;
+    options.maxUsers = lobby.maxUsers;
+    served.server = MakeServer(std::move(options));
+    lobbies_.push_back(std::move(served));
+    return true;
+}
+
+std::vector<int> PosixServer::lobbyPorts() const {
+    std::vector<int> ports;
+    for (const Served& l : lobbies_) ports.push_back(l.port);
+    return ports;
+}
+
+std::vector<GatewayPage::Lobby> PosixServer::PageLobbies() const {
+    std::vector<GatewayPage::Lobby> rows;
+    for (const Served& l : lobbies_) {
+        GatewayPage::Lobby row;
+        row.name = l.lobby.name;
+        row.description = l.lobby.description;
+        row.host = "127.0.0.1";
+        row.port = l.port;
+        row.locked = l.lobby.locked;
+        row.players = l.server->userCount();
+        // The client judges "full" against its own capacity (row.maxPlayers), not this
+        // server's: a lobby that takes no more logins says so by listing that many.
+        if (row.players >= l.lobby.maxUsers) row.players = std::max(row.players, row.maxPlayers);
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 PosixServer::~PosixServer() {
     for (auto& [id, s] : sockets_) close(s.fd);
-    if (gameFd_ >= 0) close(gameFd_);
+    for (const Served& l : lobbies_)
+        if (l.fd >= 0) close(l.fd);
     if (httpFd_ >= 0) close(httpFd_);
 }
 
 bool PosixServer::Listen(int gamePort, int httpPort, std::string& error) {
     gameFd_ = listenOn(gamePort, gamePort_, error);
     if (gameFd_ < 0) return false;
+    lobbies_.front().fd = gameFd_;
+    lobbies_.front().port = gamePort_;
     if (httpPort < 0) {
         // Beside another server the next port may be taken; any free one serves as well,
         // since the ports bound are printed.
@@ -109,8 +161,9 @@ void PosixServer::RunOnce(int timeoutMs) {
     std::vector<int> ids;
     // While accepting is paused the listening sockets sit out: they stay ready, and poll
     // would return at once every time.
-    fds.push_back({acceptPaused_ ? -1 : gameFd_, POLLIN, 0});
     fds.push_back({acceptPaused_ ? -1 : httpFd_, POLLIN, 0});
+    for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
+    const std::size_t listening = fds.size();
     if (acceptPaused_) timeoutMs = std::min<int>(timeoutMs, static_cast<int>(msSince(now, acceptPausedUntil_)) + 1);
     for (const auto& [id, s] : sockets_) {
         short events = s.closing ? 0 : POLLIN;
@@ -119,15 +172,16 @@ void PosixServer::RunOnce(int timeoutMs) {
         ids.push_back(id);
     }
     if (poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // EINTR: the caller looks at its flag
-    if (fds[0].revents & POLLIN) Accept(gameFd_, false);
-    if (fds[1].revents & POLLIN) Accept(httpFd_, true);
+    if (fds[0].revents & POLLIN) Accept(httpFd_, true);
+    for (std::size_t l = 0; l < lobbies_.size(); ++l)
+        if (fds[l + 1].revents & POLLIN) Accept(lobbies_[l].fd, false, l);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const int id = ids[i];
-        const short re = fds[i + 2].revents;
+        const short re = fds[i + listening].revents;
         if (!sockets_.count(id)) continue;
         if (re & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
     }
-    server_->Tick();
+    for (Served& l : lobbies_) l.server->Tick();
     DropSilentLogins();
     // What this turn produced goes out now, before the next slice of anyone's input is read;
     // a peer that cannot take it all keeps the rest for its next POLLOUT.
@@ -146,13 +200,13 @@ void PosixServer::DropSilentLogins() {
     const auto now = Clock::now();
     std::vector<int> silent;
     for (const auto& [id, s] : sockets_)
-        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs && !server_->uidOf(id) &&
-            !server_->AwaitsSignIn(id))
+        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs &&
+            !lobbies_[s.lobby].server->uidOf(id) && !lobbies_[s.lobby].server->AwaitsSignIn(id))
             silent.push_back(id);
     for (int id : silent) Drop(id, "no login within " + std::to_string(limits_.loginTimeoutMs) + " ms");
 }
 
-void PosixServer::Accept(int listenFd, bool http) {
+void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
     while (true) {
         const int fd = accept(listenFd, nullptr, nullptr);
         if (fd < 0) {
@@ -179,9 +233,10 @@ void PosixServer::Accept(int listenFd, bool http) {
         Socket s;
         s.fd = fd;
         s.http = http;
+        s.lobby = lobby;
         s.opened = Clock::now();
         sockets_[id] = std::move(s);
-        if (!http) server_->Connected(id);
+        if (!http) lobbies_[lobby].server->Connected(id);
     }
 }
 
@@ -214,20 +269,16 @@ void PosixServer::ReadFrom(int id) {
                 // once instead of waiting for a head that never comes.
                 if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead ||
                     !CouldBeRequestLine(head)) {
-                    GatewayPage::Lobby lobby;
-                    lobby.name = "Development";
-                    lobby.description = "This machine's development lobby";
-                    lobby.host = "127.0.0.1";
-                    lobby.port = gamePort_;
-                    lobby.players = server_->userCount();
-                    const std::string r = DevHttp::Respond(head, lobby, *server_);
+                    // The member sign-in's redirect page goes to the main lobby, where that
+                    // road's logins are served.
+                    const std::string r = DevHttp::Respond(head, PageLobbies(), server());
                     s.out.assign(r.begin(), r.end());
                     s.closing = true;
                     return;
                 }
                 continue;
             }
-            server_->Received(id, buf, static_cast<std::size_t>(n));
+            ServerOf(s).Received(id, buf, static_cast<std::size_t>(n));
             // A handler may have ended this connection (a kick, its own output over the cap).
             if (!sockets_.count(id) || sockets_.at(id).closing) return;
             continue;
@@ -258,10 +309,11 @@ void PosixServer::Drop(int id, const std::string& why) {
     auto it = sockets_.find(id);
     if (it == sockets_.end()) return;
     const bool http = it->second.http;
+    const std::size_t lobby = it->second.lobby;
     close(it->second.fd);
     sockets_.erase(it);
     if (!http) {
         if (log_) log_("#" + std::to_string(id) + ": " + why);
-        server_->Disconnected(id);
+        lobbies_[lobby].server->Disconnected(id);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// PosixServer: the development server's sockets. Two listening sockets on 127.0.0.1 only
-// (the game port and the gateway page's HTTP port), every socket non-blocking, one poll()
-// loop on one thread. Game connections feed DevServer; HTTP connections get one response
-// and are closed.
+// PosixServer: the development server's sockets. Listening sockets on 127.0.0.1 only (one game
+// port per lobby and the gateway page's HTTP port), every socket non-blocking, one poll() loop
+// on one thread. Each lobby is a DevServer of its own with its own room and tables; a game
+// connection feeds the lobby whose port it came in on. HTTP connections get one response
+// (the gateway page lists every lobby) and are closed.
 //
 // No peer can take the server from the others:
 // - each turn reads at most Limits::readPerTurn bytes from a connection, and every turn ends
@@ -36,6 +37,13 @@ class PosixServer {
 public:
     using Limits = PosixServerLimits;
 
+    // A lobby beside the main one: its own room on its own port, listed on the gateway page.
+    struct Lobby {
+        std::string name, description;
+        bool locked = false;  // only administrators may log in
+        int maxUsers = 64;    // logins past this many are refused as from a full lobby
+    };
+
     PosixServer(DevServer::Options options, DevServer::LogFn log, Limits limits = {});
     ~PosixServer();
     PosixServer(const PosixServer&) = delete;
@@ -45,7 +53,12 @@ public:
     // the one bound, or a free one when that is taken. False, with `error` set, when a port
     // cannot be bound.
     bool Listen(int gamePort, int httpPort, std::string& error);
+    // Another lobby on a free port of its own; after Listen. False, with `error`, when no port
+    // can be bound.
+    bool AddLobby(const Lobby& lobby, std::string& error);
     int gamePort() const { return gamePort_; }
+    // Every lobby's port, the main one first.
+    std::vector<int> lobbyPorts() const;
     int httpPort() const { return httpPort_; }
 
     // One round of poll(), waiting at most timeoutMs.
@@ -53,7 +66,8 @@ public:
     // Until `stop` becomes non-zero (a signal handler sets it).
     void Run(const volatile std::sig_atomic_t& stop);
 
-    DevServer& server() { return *server_; }
+    DevServer& server() { return *lobbies_.front().server; }
+    DevServer& server(std::size_t lobby) { return *lobbies_.at(lobby).server; }
     // Open connections, game and HTTP.
     std::size_t connectionCount() const { return sockets_.size(); }
 
@@ -62,11 +76,22 @@ private:
         int fd = -1;
         bool http = false;
         bool closing = false;  // close once the output is written
+        std::size_t lobby = 0; // the lobby of a game connection
         std::chrono::steady_clock::time_point opened;
         std::vector<std::uint8_t> in, out;
     };
 
-    void Accept(int listenFd, bool http);
+    struct Served {
+        Lobby lobby;
+        std::unique_ptr<DevServer> server;
+        int fd = -1, port = 0;
+    };
+    std::unique_ptr<DevServer> MakeServer(DevServer::Options options);
+    // The gateway page's rows, one per lobby.
+    std::vector<GatewayPage::Lobby> PageLobbies() const;
+    DevServer& ServerOf(const Socket& s) { return *lobbies_.at(s.lobby).server; }
+
+    void Accept(int listenFd, bool http, std::size_t lobby = 0);
     void ReadFrom(int id);
     void WriteTo(int id);
     void Drop(int id, const std::string& why);
@@ -74,7 +99,8 @@ private:
 
     DevServer::LogFn log_;
     Limits limits_;
-    std::unique_ptr<DevServer> server_;
+    DevServer::Options options_;  // the main lobby's; the others derive theirs from it
+    std::vector<Served> lobbies_;  // the main lobby first
     int gameFd_ = -1, httpFd_ = -1;
     int gamePort_ = 0, httpPort_ = 0;
     std::map<int, Socket> sockets_;  // by connection id

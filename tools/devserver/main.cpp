@@ -57,6 +57,16 @@ int main(int argc, char** argv) {
         std::cerr << "baize-devserver: cannot listen: " << error << "\n";
         return 1;
     }
+    // Beside the development lobby, one that is locked and one that is full, so the lobby
+    // selection and the server's refusals can be seen and tested.
+    PosixServer::Lobby locked{"Locked", "A locked lobby", true, opts.maxUsers};
+    PosixServer::Lobby full{"Full", "A full lobby", false, 0};
+    for (const PosixServer::Lobby& lobby : {locked, full}) {
+        if (!server.AddLobby(lobby, error)) {
+            std::cerr << "baize-devserver: cannot listen: " << error << "\n";
+            return 1;
+        }
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
@@ -66,6 +76,9 @@ int main(int argc, char** argv) {
               << opts.shotClockGraceSeconds << " s grace; administrators "
               << (options.adminPassword.empty() ? "off" : "on") << "; member sign-in "
               << (options.memberToken.empty() ? "off" : "on") << std::endl;
+    std::cout << "baize-devserver lobbies";
+    for (int p : server.lobbyPorts()) std::cout << " " << p;
+    std::cout << " (open, locked, full)" << std::endl;
     server.Run(stopRequested);
     std::cout << "baize-devserver stopped" << std::endl;
     return 0;

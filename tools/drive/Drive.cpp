@@ -29,13 +29,19 @@
 #include "kit/CommandLine.h"
 #include "kit/Event.h"
 #include "kit/HeadlessBackend.h"
+#include "kit/HttpClient.h"
 #include "kit/InputRouter.h"
 #include "kit/SdlBackend.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Scheduler.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
+#include "lobby/gateway/CGateway.h"
+#include "lobby/gateway/CGatewayListTab.h"
+#include "lobby/gateway/CGatewayObj.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
 #include "session/CTitlePage.h"
@@ -147,6 +153,7 @@ int Drive::run() {
                                    std::chrono::system_clock::now().time_since_epoch()).count());
         backend_ = headless.get();
         backend = std::move(headless);
+        if (options_.http) kit::setHttpInterceptor({});
     }
     auto timed = std::make_unique<TimedBackend>(std::move(backend));
     timed_ = timed.get();
@@ -317,11 +324,13 @@ bool Drive::runTableVerbs() {
             continue;
         }
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
-        if ((a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit) && !pointerVerb(a)) {
+        const bool pointerKind = a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit ||
+                                 a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch;
+        if (pointerKind && !pointerVerb(a)) {
             waiting_.push_front(a);
             break;
         }
-        if (a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit) continue;
+        if (pointerKind) continue;
         if (a.kind == DriveAction::Kind::Wait) {
             note("tableAction", at(a) + "waited " + std::to_string(a.frames) + " frames");
             waitStart_.reset();
@@ -342,9 +351,18 @@ bool Drive::runTableVerbs() {
     return true;
 }
 
+namespace {
+// The lobby's "Lobby Select" tab shows, or a lobby-selection window is open.
+bool lobbyOpen() {
+    const CCommonCtrl* common = Main::commonCtrl.get();
+    return common && ((common->gatewayListTab && common->gatewayListTab->stage()) || common->gatewaylayer);
+}
+} // namespace
+
 bool Drive::canRun(const DriveAction& a) const {
     if (a.kind == DriveAction::Kind::Hear) return std::find(heard_.begin(), heard_.end(), a.text) != heard_.end();
     const Shell* shell = Main::clientShell.get();
+    if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
     if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty()) return false;
     const User& me = shell->m_users->users[0];
     const bool atTable = me.tableIdx != -1 && Main::gameCtrl && Main::tableCtrl;
@@ -354,6 +372,10 @@ bool Drive::canRun(const DriveAction& a) const {
     case K::Join:
         return me.tableIdx == -1 && Main::commonCtrl && Main::commonCtrl->myTableIdx == -1 && Main::lobbyCtrl &&
                Main::lobbyCtrl->shown() && Main::lobbyCtrl->lobbyTableList && Main::lobbyCtrl->lobbyTableList->stage();
+    // The lobby's profile panel with its find-match button lit, the player in the lobby.
+    case K::FindMatch:
+        return me.tableIdx == -1 && Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp &&
+               Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr->alpha() >= 1;
     case K::Sit: {
         // The seat's button shows once the player watches the table and the seat is free.
         if (!atTable) return false;
@@ -408,6 +430,8 @@ const char* Drive::verbName(const DriveAction& a) {
     using K = DriveAction::Kind;
     switch (a.kind) {
     case K::Join: return "join";
+    case K::Lobby: return "lobby";
+    case K::FindMatch: return "findmatch";
     case K::Sit: return "sit";
     case K::Start: return "start";
     case K::Setup: return "setup";
@@ -428,6 +452,8 @@ const char* Drive::waitsFor(const DriveAction& a) {
     using K = DriveAction::Kind;
     switch (a.kind) {
     case K::Join: return "the lobby's table list, with the player in the lobby";
+    case K::Lobby: return "the lobby's \"Lobby Select\" tab and then the page's rows";
+    case K::FindMatch: return "the lobby profile panel's lit \"Find Match\" button";
     case K::Sit: return "the seat's sit button at the player's table";
     case K::Setup: return "the player to be at a table";
     case K::Start: return "a seat at the table";
@@ -527,7 +553,42 @@ bool Drive::pointerVerb(const DriveAction& a) {
         tableAction(a);
         return true;
     }
+    if (a.kind == DriveAction::Kind::Lobby) return lobbyStep(a);
+    if (a.kind == DriveAction::Kind::FindMatch) {
+        double x = 0, y = 0;
+        if (!pointAt(*Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr, x, y)) return false;
+        note("tableAction", at(a) + "click on \"Find Match\"");
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        return true;
+    }
     return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
+}
+
+bool Drive::lobbyStep(const DriveAction& a) {
+    using Kind = kit::InputEvent::Kind;
+    CCommonCtrl& common = *Main::commonCtrl;
+    double x = 0, y = 0;
+    auto click = [&] {
+        pointer(Kind::MouseMove, x, y);
+        pointer(Kind::MouseDown, x, y);
+        pointer(Kind::MouseUp, x, y);
+    };
+    if (!common.gatewaylayer) {
+        if (!common.gatewayListTab || !pointAt(*common.gatewayListTab->lobbyselect_spr, x, y)) return false;
+        note("tableAction", at(a) + "click on the \"Lobby Select\" tab");
+        click();
+        return false;
+    }
+    const CGateway* list = common.gatewaylayer->gateway.get();
+    const std::size_t slot = static_cast<std::size_t>(a.table - 1);
+    if (!list || slot >= list->obj.size() || !list->obj[slot]) return false;
+    CGatewayObj& row = *list->obj[slot];
+    if (!pointAt(row, x, y)) return false;
+    note("tableAction", at(a) + "click on lobby row " + std::to_string(a.table) + ": " + row.lobby_desc);
+    click();
+    return true;
 }
 
 void Drive::pointer(kit::InputEvent::Kind kind, double x, double y) {

@@ -93,6 +93,7 @@ private:
     // step per frame; true once the verb's last input is queued.
     bool pointerVerb(const DriveAction& a);
     bool joinStep(const DriveAction& a);
+    bool lobbyStep(const DriveAction& a);
     // Queues one left-button pointer event, as the player's mouse would give it.
     void pointer(kit::InputEvent::Kind kind, double x, double y);
     bool sitStep(const DriveAction& a);

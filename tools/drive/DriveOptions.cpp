@@ -21,7 +21,7 @@ bool clientArgument(const std::string& a) {
 
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
-           "                   [--no-flat-balls] [--window] [--frame-times FILE]\n"
+           "                   [--no-flat-balls] [--window] [--frame-times FILE] [--http]\n"
            "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
            "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
            "                  --png or the script names, and on until the script's table verbs\n"
@@ -31,6 +31,8 @@ std::string DriveOptions::usage() {
            "  --size WxH      the stage's size (950x700)\n"
            "  --guest         log in as a guest from the title page\n"
            "  --hold-quit     a quit that could run also waits for standard input to end\n"
+           "  --http          HTTP requests (the gateway page, pictures) go to the network, as the\n"
+           "                  client's own do, in place of failing on the headless backend\n"
            "  --no-flat-balls fail the run when a flat ball picture shows over the 3D balls\n"
            "  --window        run on a real window (real clock and pacing) in place of the headless\n"
            "                  backend; the script may hold table verbs only, and --png is refused\n"
@@ -83,6 +85,7 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
                          : name == "--hold-quit"     ? &holdQuit
                          : name == "--no-flat-balls" ? &noFlatBalls
                          : name == "--window"        ? &window
+                         : name == "--http"          ? &http
                                                      : nullptr) {
             if (inlineValue) return fail(name + " takes no value");
             *flag = true;

@@ -2,7 +2,7 @@
 // DriveOptions: the command line of baize-drive.
 //
 //     baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]
-//                 [--no-flat-balls] [--window] [--frame-times FILE]
+//                 [--no-flat-balls] [--window] [--frame-times FILE] [--http]
 //                 [name=value | --window-attribute=value | --] ...
 //
 // --no-flat-balls fails the run (exit 1; the first offending frames and their count on
@@ -48,6 +48,9 @@ public:
     bool holdQuit = false;
     bool noFlatBalls = false;
     bool window = false;         // the real window backend in place of the headless one
+    // HTTP goes to the network (a development server's gateway page) on the headless backend,
+    // whose requests otherwise fail unanswered.
+    bool http = false;
     std::string frameTimesPath;  // empty: no file of frame times
     bool help = false;
     std::vector<std::string> clientArgs;

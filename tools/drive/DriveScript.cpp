@@ -143,6 +143,7 @@ constexpr Verb verbs[] = {
     {"hear", DriveAction::Kind::Hear, 1},        {"aim", DriveAction::Kind::Aim, 2},
     {"wait", DriveAction::Kind::Wait, 1},        {"place", DriveAction::Kind::Place, 2},
     {"placeon", DriveAction::Kind::PlaceOn, 1},  {"say", DriveAction::Kind::Say, 1},
+    {"lobby", DriveAction::Kind::Lobby, 1},      {"findmatch", DriveAction::Kind::FindMatch, 0},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -247,6 +248,15 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         a.table = static_cast<int>(*table);
         return true;
     }
+    case DriveAction::Kind::Lobby: {
+        auto row = wholeNumber(first, 1, 32);
+        if (!row) {
+            message = "lobby needs a row from 1 to 32";
+            return false;
+        }
+        a.table = static_cast<int>(*row);
+        return true;
+    }
     case DriveAction::Kind::Sit: {
         auto seat = wholeNumber(first, 0, 1);
         if (!seat) {
@@ -257,6 +267,7 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         return true;
     }
     case DriveAction::Kind::Start:
+    case DriveAction::Kind::FindMatch:
     case DriveAction::Kind::Quit: return true;
     case DriveAction::Kind::Setup: {
         auto type = wholeNumber(first, 0, 3), race = wholeNumber(words[3], 1, 99),

@@ -58,6 +58,11 @@
 //   say "..."    types the text into the shared chat input line and presses Enter, as a
 //                player does: a click on the line, the text, the Enter key; it waits for the
 //                line to show in the lobby or at the player's table;
+//   lobby ROW    chooses a lobby in the lobby-selection window: a click on the lobby's
+//                "Lobby Select" tab, then, once the gateway page's rows show, a click on row
+//                ROW (1..32, as numbered); the server's answer is the client's to show;
+//   findmatch    a click on the lobby profile panel's "Find Match" button once the login is
+//                taken; the server's pairing seats the player (then `start`, `quit`...);
 //   hear "..."   waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text, so a watcher stays exactly as long as it
 //                must, however fast or slow its frames run.
@@ -75,7 +80,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
@@ -86,7 +91,7 @@ struct DriveAction {
     unsigned keyCode = 0;        // key
     int width = 0, height = 0;   // resize
     std::string text;            // text: what is typed; png: the file; hear: what is awaited
-    int table = 0, seat = 0;     // join, sit
+    int table = 0, seat = 0;     // join, sit; lobby: the row, from 1
     int gameType = 0, raceTo = 1;  // setup
     bool flag = false;           // setup: call shots; answer: yes
     // strike: direction (degrees), power (percent), cue tip offset and raise

@@ -10,6 +10,7 @@
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/AvatarNames.h"
 #include "lobby/playerList/CPlayerList.h"
+#include "session/FBSession.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -239,7 +240,8 @@ void CPlayerListObj::OnClick(kit::MouseEvent&) {
     if (!common) return;
     if (common->myTableIdx == -1) {
         // The lobby's profile panel shows whoever the shared card record names.
-        if (common->profileData) common->profileData->friendUID = m_uid;
+        if (Main::_fbSession) Main::_fbSession->UpdateProfile(m_uid);
+        else if (common->profileData) common->profileData->friendUID = m_uid;
         trace("OnClick", "profile shown: " + m_uid);
         return;
     }

@@ -1,0 +1,107 @@
+#include "lobby/CLevel.h"
+
+#include "app/Main.h"
+#include "base/NumberText.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "kit/Assets.h"
+#include "kit/BitmapData.h"
+#include "kit/BitmapFilter.h"
+#include "lobby/LobbyText.h"
+
+#include <algorithm>
+#include <cmath>
+
+CLevel::CLevel() { addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage); }
+
+int CLevel::ProgressMax(int level) {
+    if (level <= 0) return 0;
+    return static_cast<int>(std::pow(static_cast<double>(level), 1.5) * 100);
+}
+
+std::string CLevel::ProgressText(double progress, int max) {
+    return NumberText::realToText(progress) + " / " + std::to_string(max) + " XP";
+}
+
+void CLevel::OnAddedToStage(kit::Event&) {
+    removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage);
+    const double s = Main::gameScale, sy = Main::gameScaleY;
+    const double w = Main::_screenWidth * 0.7 / 12, h = 14 * sy;
+    background = kit::Sprite::create();
+    background->graphics().beginFill(0xFFFFFF, 1);
+    for (int i = 0; i < 12; ++i) {
+        background->graphics().drawRoundRect(i * w, 0, w, h, 4, 4);
+        background->graphics().drawRoundRect(i * w + 1, 1, w - 2, h - 2, 4, 4);
+    }
+    background->graphics().endFill();
+    const int bw = std::max(1, static_cast<int>(background->width()));
+    const int bh = std::max(1, static_cast<int>(background->height()));
+    level_progress_bmp =
+        kit::Bitmap::create(std::make_shared<kit::BitmapData>(bw, bh, false, 0xFF0071FCu), "auto", true);
+    level_progress_bmp->setY(1);
+    levelMask = kit::Bitmap::create(std::make_shared<kit::BitmapData>(bw, bh, false, 0xFFFFFFFFu));
+    addChild(level_progress_bmp);
+    addChild(background);
+    addChild(levelMask);
+    levelMask->setX(-300);
+    level_progress_bmp->setMask(levelMask);
+
+    level_tf = kit::TextField::create();
+    level_tf->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(12, s), 0xFFFFFF));
+    level_tf->setAutoSize("left");
+    level_tf->setMouseEnabled(false);
+    level_tf->setX((background->width() - level_tf->width()) / 2);
+    level_tf->setY(-3 * sy);
+    auto glow = std::make_shared<kit::GlowFilter>();
+    glow->color = 0x000000;
+    level_tf->setFilters({glow});
+    addChild(level_tf);
+}
+
+void CLevel::Init() {
+    const Shell* shell = Main::clientShell.get();
+    const User* me = shell && shell->m_users && shell->m_users->users[0].idx != -1 ? &shell->m_users->users[0]
+                                                                                 : nullptr;
+    Show(me ? me->level : 0, me ? me->level_progress : 0);
+}
+
+void CLevel::Show(int lvl, double progress) {
+    level = lvl;
+    level_progress = progress;
+    level_progress_max = ProgressMax(level);
+    if (!level_tf) return;  // not on the stage yet: nothing is drawn
+    level_tf->setText(ProgressText(level_progress, static_cast<int>(level_progress_max)));
+    // A level that needs no experience shows an empty bar.
+    const double share = level_progress_max > 0 ? std::clamp(level_progress / level_progress_max, 0.0, 1.0) : 0.0;
+    levelMask->setX(-(1 - share) * level_progress_bmp->width());
+    level_tf->setX((background->width() - level_tf->width()) / 2);
+    level_tf->setY(-1 * Main::gameScaleY);
+}
+
+CLevelRequired::CLevelRequired(int lvl) {
+    surface = kit::Sprite::create();
+    surface->graphics().beginFill(0x000000, 0.6);
+    surface->graphics().drawRoundRect(0, 0, 128, 20, 12, 12);
+    surface->graphics().endFill();
+    access_tf = kit::TextField::create();
+    access_tf->setWidth(128);
+    access_tf->setHeight(20);
+    kit::TextFormat format = LobbyText::Format("Arial", LobbyText::FontSize(12, Main::gameScale), 0xEEEEEE);
+    const std::string font = "fonts/GarrisonBD.ttf";
+    if (kit::Assets::exists(font)) format.font = kit::Assets::getFont(font).fontName;
+    format.align = "center";
+    access_tf->setDefaultTextFormat(format);
+    access_tf->setEmbedFonts(true);
+    access_tf->setText(Wording(lvl));
+    access_tf->setAutoSize("center");
+    access_tf->setX((128 - access_tf->width()) / 2);
+    access_tf->setY(0);
+    access_tf->setMouseEnabled(false);
+    surface->setMouseEnabled(false);
+    surface->addChild(access_tf);
+    addChild(surface);
+    setMouseEnabled(false);
+    setMouseChildren(false);
+}
+
+void CLevelRequired::SetLevel(int lvl) { access_tf->setText(Wording(lvl)); }

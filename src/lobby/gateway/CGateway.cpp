@@ -1,0 +1,177 @@
+#include "lobby/gateway/CGateway.h"
+
+#include "app/Main.h"
+#include "base/Settings.h"
+#include "comms/CConnectCtrl.h"
+#include "comms/CommsHost.h"
+#include "kit/Scheduler.h"
+#include "kit/Trace.h"
+#include "kit/URLLoader.h"
+#include "lobby/gateway/CGatewayObj.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+void trace(const char* method, const std::string& text) { KIT_TRACE("CGateway", method, text); }
+} // namespace
+
+CGateway::CGateway(int max, int viewNum, int width, int height)
+    : m_max(max), m_viewNum(viewNum), m_width(width), m_height(height) {
+    obj.assign(static_cast<std::size_t>(std::max(0, m_max)), nullptr);
+    m_objectHeight = 50 * Main::gameScale;
+    m_ScrollHeight = m_height;
+    m_barWidth = static_cast<int>(20 * Main::gameScaleX);
+    bar.Build(*this, m_barWidth);
+    m_surface = kit::Sprite::create();
+    addChild(m_surface);
+    m_ScrollImg->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CGateway::OnMouseDownScrollImg);
+    m_ScrollImg->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CGateway::OnMouseUpScrollImg);
+}
+
+CGateway::~CGateway() { DeInit(); }
+
+void CGateway::Init(int viewNum, int width, int height) {
+    m_viewNum = viewNum;
+    m_width = width;
+    m_height = height;
+    m_ScrollHeight = m_height;
+    ListScrollBar::DrawBackground(graphics(), m_width, m_height);
+    bar.Draw(m_width, m_height - 2, m_barWidth, m_ScrollHeight, 4, m_ScrollYPos);
+    bar.ClipTo(*this, m_width, m_height);
+    bUpdate = true;
+    Process();
+    GetGatewayData();
+}
+
+void CGateway::GetGatewayData() {
+    CommsHost& host = CommsHost::standard();
+    const std::string url = CConnectCtrl::GatewayUrl(host.LocalMode(), Settings::instance().getString("WEB_BASE"),
+                                                     kit::Scheduler::instance().wallClockMs());
+    DetachLoader();
+    if (loader) loader->close();
+    loader = kit::URLLoader::create();
+    loader->addEventListener(kit::Event::COMPLETE, this, &CGateway::OnLoadComplete);
+    loader->addEventListener(kit::IOErrorEvent::IO_ERROR, this, &CGateway::OnLoadError);
+    loader->load(kit::URLRequest(url));
+}
+
+void CGateway::DetachLoader() {
+    if (!loader) return;
+    loader->removeEventListener(kit::Event::COMPLETE, this, &CGateway::OnLoadComplete);
+    loader->removeEventListener(kit::IOErrorEvent::IO_ERROR, this, &CGateway::OnLoadError);
+}
+
+void CGateway::OnLoadComplete(kit::Event&) {
+    DetachLoader();
+    const std::string page = loader ? loader->data() : std::string();
+    loader.reset();
+    AddPage(page);
+}
+
+void CGateway::OnLoadError(kit::IOErrorEvent& e) {
+    DetachLoader();
+    loader.reset();
+    trace("OnLoadError", "the lobby list did not arrive: " + e.text);
+    CommsHost::standard().PostLine("Could not load the lobby list.", "995500");
+    if (onFailure) onFailure();
+}
+
+void CGateway::AddPage(const std::string& page) {
+    int added = 0;
+    for (const GatewayLobby& row : CConnectCtrl::ParseGatewayPage(page)) {
+        // A row that could never be connected to would only be a dead row to click.
+        if (row.port < CConnectCtrl::MIN_PORT || row.port > CConnectCtrl::MAX_PORT) {
+            trace("OnLoadComplete", "row skipped: the port of " + row.address + " is outside 1-65534");
+            continue;
+        }
+        Add(row.name, row.description, row.address, row.players, row.locked);
+        ++added;
+    }
+    if (added == 0) {
+        trace("OnLoadComplete", "the page names no lobby to connect to");
+        if (onFailure) onFailure();
+    }
+}
+
+void CGateway::Add(const std::string& name, const std::string& desc, const std::string& address, int players,
+                   const std::string& locked) {
+    const bool closed = locked == "true";
+    const auto free = std::find(obj.begin(), obj.end(), nullptr);
+    if (free == obj.end()) return;
+    const int i = static_cast<int>(free - obj.begin());
+    auto row = std::make_shared<CGatewayObj>(i, (m_width - m_barWidth) - 4 * Main::gameScaleX, m_objectHeight, name,
+                                             desc, address, players, closed);
+    *free = row;
+    m_surface->addChild(row);
+    bUpdate = true;
+}
+
+void CGateway::Process() {
+    const int N = static_cast<int>(std::count_if(obj.begin(), obj.end(), [](const auto& o) { return o != nullptr; }));
+    m_total = N;
+    if (N == 0) return;
+    const double H = m_height, h = m_objectHeight;
+    const int V = m_viewNum;
+    if (m_bMouseDownBar)
+        m_y = -(m_ScrollImg->y() / H) * h * N;
+    else
+        m_ScrollImg->setY((-m_y / h) / N * H);
+    m_ScrollGripImg->setY(m_ScrollImg->y() + m_ScrollImg->height() * 0.5);
+    if (m_ScrollImg->y() == m_ScrollGripImg_oldy && !bUpdate) return;
+    bUpdate = false;
+    m_ScrollGripImg_oldy = m_ScrollImg->y();
+    m_ScrollImg->setScaleY(N > V ? double(V) / N : 1);
+    // The thumb at the bottom of its track gives (V - N) rows up to rounding; a hair's
+    // tolerance keeps the last page from starting one row early.
+    int first = static_cast<int>(std::floor(-m_y / h + 1e-9));
+    if (first < 0) {
+        first = 0;
+        m_y = 0;
+    }
+    if (first >= N - V) {
+        if (N > V) {
+            first = N - V;
+            m_y = (V - N) * h;
+        } else {
+            m_y = 0;
+        }
+    }
+    for (const auto& o : obj)
+        if (o) o->setVisible(false);
+    int n = 0, k = 0;
+    for (const auto& o : obj) {
+        if (!o) continue;
+        if (n++ < first) continue;
+        o->setVisible(true);
+        o->setX(0);
+        o->setY(k * h + 2 + (first * h + m_y));
+        if (++k >= V + 2) break;
+    }
+}
+
+void CGateway::ScrollMouseDown() {
+    const double room = std::max(0.0, m_height - m_ScrollImg->height());
+    m_ScrollImg->startDrag(false, kit::Rectangle{m_ScrollImg->x(), 0, 0, room});
+}
+
+void CGateway::OnMouseDownScrollImg(kit::MouseEvent&) {
+    m_bMouseDownBar = true;
+    ScrollMouseDown();
+}
+
+void CGateway::OnMouseUpScrollImg(kit::MouseEvent&) {
+    m_bMouseDownBar = false;
+    m_ScrollImg->stopDrag();
+}
+
+void CGateway::DeInit() {
+    if (m_ScrollImg) {
+        m_ScrollImg->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CGateway::OnMouseDownScrollImg);
+        m_ScrollImg->removeEventListener(kit::MouseEvent::MOUSE_UP, this, &CGateway::OnMouseUpScrollImg);
+    }
+    // The answer of a request still in flight must not reach a list that is going.
+    DetachLoader();
+    if (loader) loader->close();
+    loader.reset();
+}

@@ -1,0 +1,88 @@
+#include "lobby/gateway/CGatewayObj.h"
+
+#include "app/Main.h"
+#include "comms/CConnectCtrl.h"
+#include "comms/CommsHost.h"
+#include "kit/BitmapData.h"
+#include "lobby/LobbyText.h"
+#include "ui/CCommonCtrl.h"
+
+#include <algorithm>
+
+std::string CGatewayObj::Details(const std::string& desc, int players, int max, bool closed) {
+    std::string text = desc + "  -  Online: " + std::to_string(players) + " / " + std::to_string(max);
+    if (closed) text += " (closed)";
+    return text;
+}
+
+CGatewayObj::CGatewayObj(int idx, double width, double height, const std::string& name, const std::string& desc,
+                         const std::string& address, int players, bool closed_)
+    : m_idx(idx), lobby_name(name), lobby_desc(desc), lobby_address(address), lobby_players(players),
+      lobby_players_max(80), closed(closed_) {
+    tableNumberText = kit::TextField::create();
+    tableDetailsText = kit::TextField::create();
+    if (Main::commonCtrl && Main::commonCtrl->mConnectCtrl)
+        lobby_players_max = Main::commonCtrl->mConnectCtrl->m_gLobbyMaxPlayers;
+
+    const int w = std::max(1, static_cast<int>(width)), h = std::max(1, static_cast<int>(height));
+    auto bg = std::make_shared<kit::BitmapData>(w, h, false, 0xFFD0D0D0u);
+    bg->fillRect(kit::Rectangle{1, 1, double(w - 2), double(h - 2)}, 0xFFF1F1F1u);
+    auto bgSpr = kit::Sprite::create();
+    bgSpr->setX(2);
+    bgSpr->addChild(kit::Bitmap::create(bg));
+    addChild(bgSpr);
+
+    highlight = kit::Bitmap::create(std::make_shared<kit::BitmapData>(w + 3, h, false, 0xFF4A97D2u));
+    highlight->setAlpha(0.15);
+    highlight->setVisible(false);
+    addChild(highlight);
+
+    const bool grey = full() || closed;
+    // Names and descriptions come from the page: plain text, never markup.
+    tableDetailsText->setX(64 * Main::gameScale);
+    tableDetailsText->setY(4);
+    tableDetailsText->setAutoSize("left");
+    tableDetailsText->setText(Details(LobbyText::Clean(desc), players, lobby_players_max, closed));
+    format.font = "Arial";
+    format.size = LobbyText::FontSize(24, Main::gameScale);
+    format.color = grey ? 0x444444 : 0x222222;
+    format.italic = grey;
+    tableDetailsText->setTextFormat(format);
+    tableDetailsText->setWidth(220 * Main::gameScaleX);
+    tableDetailsText->setHeight(19 * Main::gameScaleY);
+    tableDetailsText->setMouseEnabled(false);
+    addChild(tableDetailsText);
+
+    tableNumberText->setX(26 * Main::gameScaleX);
+    tableNumberText->setY(4 * Main::gameScaleY);
+    tableNumberText->setHtmlText("<font face='comic sans ms'><b>#" + std::to_string(m_idx + 1) + "</b></font>");
+    format.font = "Arial Bold";
+    format.color = 0x003377;
+    tableNumberText->setTextFormat(format);
+    tableNumberText->setWidth(40 * Main::gameScaleX);
+    tableNumberText->setHeight(19 * Main::gameScaleY);
+    tableNumberText->setMouseEnabled(false);
+    tableNumberText->setAutoSize("left");
+    addChild(tableNumberText);
+
+    clickable_ = CommsHost::standard().MyselfIsAdmin() || !grey;
+    if (clickable_) {
+        addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGatewayObj::OnMouseOver);
+        addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGatewayObj::OnMouseOut);
+        addEventListener(kit::MouseEvent::CLICK, this, &CGatewayObj::OnClick);
+        setButtonMode(true);
+        setUseHandCursor(true);
+    }
+}
+
+void CGatewayObj::OnMouseOver(kit::MouseEvent&) { highlight->setVisible(true); }
+
+void CGatewayObj::OnMouseOut(kit::MouseEvent&) { highlight->setVisible(false); }
+
+void CGatewayObj::OnClick(kit::MouseEvent&) {
+    // ConnectToServer refuses an unsafe host or a port out of range with a trace line, and
+    // closes this window when it connects.
+    const std::string host = CConnectCtrl::AddressHost(lobby_address);
+    const int port = CConnectCtrl::AddressPort(lobby_address);
+    if (Main::commonCtrl && Main::commonCtrl->mConnectCtrl) Main::commonCtrl->mConnectCtrl->ConnectToServer(host, port);
+}

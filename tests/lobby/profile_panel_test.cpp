@@ -1,0 +1,150 @@
+// The lobby profile panel and the quick-match search on a logged-in client: the figures and
+// the level of the player shown, his picture's look, the find-match button's states, and the
+// search's rhythm of status and find-game requests up to its cross.
+#include "lobby_fixture.h"
+
+#include "app/Main.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "kit/Timer.h"
+#include "lobby/CGameSerach.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/playerList/CPlayerListObj.h"
+#include "proto/MessageIds.h"
+#include "session/CProfile.h"
+#include "ui/CCommonCtrl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProfilePanel : public LobbyFixture {
+protected:
+    CLobbyProfileDisp& panel() const { return *Main::lobbyCtrl->lobbyProfileDisp; }
+    CGameSerach& search() const { return *Main::commonCtrl->gameSearch; }
+    User& me() const { return Main::clientShell->m_users->users[0]; }
+    // Frames run until the search timer has ticked n more times (500 ms apart); the search
+    // messages sent meanwhile are kept with the tick they went out on.
+    void ticks(int n) {
+        int seen = 0;
+        auto count = [&seen](kit::Event&) { ++seen; };
+        const auto token = search().OneSecondTimer->addEventListener(kit::TimerEvent::TIMER, count);
+        for (int frame = 0; seen < n && frame < 200 * n; ++frame) {
+            step();
+            const int before = seen;
+            for (int m : searchMessages()) log.push_back({tick + before, m});
+        }
+        search().OneSecondTimer->removeEventListener(token);
+        tick += seen;
+    }
+    // (tick, message) since the search began, ticks counted from 1.
+    std::vector<std::pair<int, int>> log;
+    int tick = 0;
+    // The search messages sent since the last call: 195 with its status, 196 as -1.
+    std::vector<int> searchMessages() {
+        std::vector<int> out;
+        for (MyByteArray& m : sent()) {
+            m.setPosition(0);
+            const std::int32_t id = proto::Header::Read(m).id;
+            if (id == proto::mSG_GAME_SEARCH_SEND) out.push_back(proto::OneNumber::Read(m).value);
+            if (id == proto::mSG_GAME_FINDMATCH_SEND) out.push_back(-1);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+// The eleven figures as the panel writes them: whole numbers plainly, the cash in dollars in
+// its shortest form, "Games" the sum of wins and losses.
+TEST(ProfilePanelFigures, ValuesLineByLine) {
+    struct Case {
+        int vcash;
+        const char* money;
+    };
+    for (const Case& c : {Case{150, "$1.5"}, Case{100, "$1"}, Case{5, "$0.05"}, Case{1234567, "$12345.67"},
+                          Case{-250, "$-2.5"}, Case{0, "$0"}}) {
+        EXPECT_EQ(CLobbyProfileDisp::StatsValues(1250, 3, 7, 10, 4, 2, 1400, 9, 5, c.vcash),
+                  std::string("1250\n3\n7\n10\n4\n14\n2\n1400\n9\n5\n") + c.money + "\n")
+            << c.vcash;
+    }
+}
+
+// After the login the panel shows the local player, his own look (green square, the touch
+// hint) and both buttons lit; another player clicked in the list takes his place.
+TEST_F(ProfilePanel, ShowsTheLocalPlayerThenTheOneClicked) {
+    startLobby();
+    ASSERT_TRUE(Main::lobbyCtrl->lobbyProfileDisp);
+    EXPECT_EQ(panel().statsName->text(), "Me");
+    EXPECT_EQ(panel().statsLevel->text(), "lvl 3");
+    EXPECT_EQ(panel().statsTitles->text(), CLobbyProfileDisp::kStatsTitles);
+    EXPECT_TRUE(panel().rankings_btn->visible());
+    EXPECT_TRUE(panel().bProfileImageMouseDownEventAdded);
+    EXPECT_TRUE(panel().contains(panel().touchBmp));
+    EXPECT_DOUBLE_EQ(panel()._gameSearch_spr->alpha(), 1.0);
+    EXPECT_TRUE(panel()._gamePractice_spr->visible());
+
+    receive(proto::mSG_USER_LOGIN, user("u9", "Zed", 1500, 150, 12));
+    settle();
+    clickOn(playerRow("u9"));
+    settle();
+    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, "u9");
+    EXPECT_EQ(panel().statsName->text(), "Zed");
+    EXPECT_EQ(panel().statsLevel->text(), "lvl 12");
+    EXPECT_NE(panel().statsValues->text().find("$1.5"), std::string::npos) << panel().statsValues->text();
+    EXPECT_FALSE(panel().bProfileImageMouseDownEventAdded);
+    EXPECT_FALSE(panel().contains(panel().touchBmp));
+    picture("lobby_profile_950x700");
+}
+
+// Find match: the box shows and the button dims; nothing goes out at once, the status 1 on
+// the third tick and the find-game request on the eleventh; a dimmed button takes no click;
+// the cross ends the search with status 0 and lights the button again.
+TEST_F(ProfilePanel, FindMatchSearchesUntilTheCross) {
+    startLobby();
+    sent();
+    clickOn(*panel()._gameSearch_spr);
+    EXPECT_TRUE(search().visible());
+    EXPECT_EQ(me().searchGameStatus, 1);
+    EXPECT_DOUBLE_EQ(panel()._gameSearch_spr->alpha(), 0.5);
+    EXPECT_TRUE(searchMessages().empty()) << "nothing goes out at once";
+    EXPECT_EQ(search().searchcycle, 0);
+    ticks(1);
+    EXPECT_EQ(search().searchcycle, 1);
+    ticks(22);
+    // The status on the first completed cycle (within the first three ticks), then a find-game
+    // request on the third cycle and every third after it: 8 and 12 ticks later.
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].second, 1);
+    EXPECT_LE(log[0].first, 3);
+    EXPECT_EQ(log[1].second, -1);
+    EXPECT_EQ(log[1].first - log[0].first, 8);
+    EXPECT_EQ(log[2].second, -1);
+    EXPECT_EQ(log[2].first - log[1].first, 12);
+    EXPECT_EQ(search().cross->visible(), true);
+    clickOn(*panel()._gameSearch_spr);  // dimmed: nothing
+    settle();
+    picture("lobby_quick_match_950x700");
+
+    clickOn(*search().cross);
+    EXPECT_FALSE(search().visible());
+    EXPECT_EQ(me().searchGameStatus, 0);
+    EXPECT_EQ(searchMessages(), std::vector<int>{0});
+    EXPECT_DOUBLE_EQ(panel()._gameSearch_spr->alpha(), 1.0);
+    step(100);
+    EXPECT_TRUE(searchMessages().empty()) << "the timer stopped with the search";
+}
+
+// A search asked for before any local record exists touches nothing; the pictures at the
+// large size.
+TEST_F(ProfilePanel, NoSearchWithoutTheLocalRecord) {
+    startLobby(1920, 1080);
+    picture("lobby_profile_1920x1080");
+    Main::clientShell->m_users->RemoveAllUsers();
+    search().StartSearch();
+    EXPECT_FALSE(search().visible());
+    step(400);
+    EXPECT_TRUE(searchMessages().empty());
+}
