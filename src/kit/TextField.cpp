@@ -127,6 +127,7 @@ struct TextField::Layout {
         std::vector<int> byteOf;       // code point offset → byte offset, size + 1 entries
         Align align = AlignLeft;
         double leading = 0;
+        std::string key;  // what pango was given, so an unchanged paragraph is found again
         int charOfByte(int byte) const {
             return int(std::lower_bound(byteOf.begin(), byteOf.end(), byte) - byteOf.begin());
         }
@@ -209,14 +210,18 @@ void TextField::setText(const std::string& utf8) {
 }
 
 void TextField::appendText(const std::string& utf8) {
+    appendingFrom_ = length();
     insertAt(length(), normalised(utf8ToCodePoints(utf8)), intern(default_));
     contentChanged();
+    appendingFrom_ = -1;
 }
 
 void TextField::appendRuns(const std::vector<HtmlRun>& runs) {
+    appendingFrom_ = length();
     for (const HtmlRun& r : runs) insertAt(length(), normalised(r.text), intern(r.format));
     if (formats_.size() > 256) compactFormats();
     contentChanged();
+    appendingFrom_ = -1;
 }
 
 void TextField::setHtmlText(const std::string& html) {
@@ -383,7 +388,41 @@ const TextField::Layout& TextField::layout() const {
 
     auto fresh = std::make_unique<Layout>();
     std::map<std::string, PangoLayout*> previous;
-    if (layout_ && layout_->generation == fonts.generation()) previous.swap(layout_->byKey);
+    const bool sameFonts = layout_ && layout_->generation == fonts.generation();
+    if (sameFonts) previous.swap(layout_->byKey);
+
+    // After appends alone, a paragraph whose break lies before the first append is unchanged:
+    // its layout, lines and place are taken over as they were.
+    int ps = 0;
+    if (sameFonts && appendOnlyFrom_ >= 0) {
+        std::size_t li = 0;  // the old lines run in paragraph order
+        for (Layout::Para& old : layout_->paras) {
+            if (old.end >= appendOnlyFrom_) break;
+            PangoLayout* pl = nullptr;
+            if (auto it = fresh->byKey.find(old.key); it != fresh->byKey.end()) {
+                pl = it->second;
+            } else if (auto it2 = previous.find(old.key); it2 != previous.end()) {
+                pl = it2->second;
+                previous.erase(it2);
+                fresh->byKey.emplace(old.key, pl);
+            } else {
+                break;  // not kept: lay this one out afresh
+            }
+            const int paraIndex = int(fresh->paras.size());
+            const int oldIndex = int(&old - layout_->paras.data());
+            for (; li < layout_->lines.size() && layout_->lines[li].para == oldIndex; ++li) {
+                Layout::Line line = layout_->lines[li];
+                line.para = paraIndex;
+                line.top = fresh->textHeight;
+                fresh->textHeight += line.height();
+                fresh->textWidth = std::max(fresh->textWidth, line.width);
+                fresh->lines.push_back(line);
+            }
+            ps = old.end + 1;
+            fresh->paras.push_back(std::move(old));
+        }
+    }
+    appendOnlyFrom_ = -1;
 
     const int n = length();
     const int wrapWidth = wordWrap_ ? int(std::floor(std::min(std::max(0.0, boxW_ - 2 * kGutter), kMaxPangoWidth) * PANGO_SCALE)) : -1;
@@ -397,7 +436,6 @@ const TextField::Layout& TextField::layout() const {
         return it->second;
     };
 
-    int ps = 0;
     while (true) {
         int pe = ps;
         while (pe < n && text_[std::size_t(pe)] != '\n') ++pe;
@@ -495,6 +533,7 @@ const TextField::Layout& TextField::layout() const {
             fresh->byKey.emplace(key, pl);
         }
         para.pango = pl;
+        para.key = key;
 
         const int paraIndex = int(fresh->paras.size());
         const int count = pango_layout_get_line_count(pl);
@@ -580,7 +619,14 @@ int TextField::getLineIndexOfChar(int index) const {
 // -- 4. reactions to change -----------------------------------------------------------------------------
 
 void TextField::contentChanged(bool relayout) {
-    if (relayout) layoutDirty_ = true;
+    if (relayout) {
+        // An append keeps the paragraphs before it, unless something else is pending too.
+        const bool onlyAppends = appendingFrom_ >= 0 && (!layoutDirty_ || appendOnlyFrom_ >= 0) && layout_;
+        appendOnlyFrom_ = !onlyAppends ? -1
+                          : layoutDirty_ ? std::min(appendOnlyFrom_, appendingFrom_)
+                                         : appendingFrom_;
+        layoutDirty_ = true;
+    }
     applyAutoSize();
     clampSelection();
     invalidate();

@@ -230,6 +230,11 @@ private:
 
     mutable std::unique_ptr<Layout> layout_;
     mutable bool layoutDirty_ = true;
+    // While the layout is dirty only because text was appended: where the first append
+    // began, so the paragraphs that end before it are kept as they were laid out (a long
+    // history grows a line at a time). -1 when anything else changed.
+    mutable int appendOnlyFrom_ = -1;
+    int appendingFrom_ = -1;  // set by the appends around their contentChanged
 };
 
 } // namespace kit

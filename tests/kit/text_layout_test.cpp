@@ -289,3 +289,51 @@ TEST_F(TextLayout, FontsRegisteredLaterReplaceTheMetricsOfExistingFields) {
 
 } // namespace
 } // namespace kit::test
+
+namespace kit::test {
+namespace {
+
+// A history that grows a paragraph at a time keeps the paragraphs before the append as they
+// were laid out; what it shows must be exactly what the same text laid out at once shows,
+// whether the appends are measured one by one or several at a time, and after a change that
+// is not an append (a narrower box re-wraps every paragraph).
+TEST_F(TextLayout, AppendedParagraphsLayOutAsTheWholeTextDoes) {
+    auto grown = TextField::create();
+    grown->setWordWrap(true);
+    grown->setWidth(180);
+    std::string html;
+    for (int i = 0; i < 40; ++i) {
+        const std::string para = "<font color='#" + std::string(i % 2 ? "336699" : "990000") + "'>line " +
+                                 std::to_string(i) + (i % 3 ? " with enough words to wrap in a narrow box" : "") +
+                                 "</font>\n";
+        html += para;
+        grown->appendHtml(para);
+        if (i % 4 != 1) grown->numLines();  // laid out after most appends, not after all
+    }
+    auto whole = TextField::create();
+    whole->setWordWrap(true);
+    whole->setWidth(180);
+    whole->setHtmlText(html);
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(grown->numLines(), whole->numLines());
+        EXPECT_EQ(grown->textHeight(), whole->textHeight());
+        EXPECT_EQ(grown->textWidth(), whole->textWidth());
+        for (int l = 0; l < whole->numLines(); ++l) {
+            EXPECT_EQ(grown->getLineOffset(l), whole->getLineOffset(l)) << l;
+            EXPECT_EQ(grown->getLineText(l), whole->getLineText(l)) << l;
+            EXPECT_EQ(grown->getLineMetrics(l).height, whole->getLineMetrics(l).height) << l;
+        }
+    };
+    same("grown by appends");
+    grown->setWidth(120);
+    whole->setWidth(120);
+    same("both narrower");
+    grown->appendText("one more");
+    whole->setHtmlText(html);
+    whole->appendText("one more");
+    same("after one more append");
+}
+
+} // namespace
+} // namespace kit::test
