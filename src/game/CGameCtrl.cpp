@@ -1,5 +1,7 @@
 #include "game/CGameCtrl.h"
 
+#include "chat/CFriendsList.h"
+
 #include "aim/CCallShots.h"
 #include "aim/MouseCtrl.h"
 #include "app/CScreenDisplay.h"
@@ -1007,6 +1009,7 @@ void applyPlayerBlock(const PlayerBlock& b, std::int32_t table, std::int32_t run
         list->UpdateRating(b.uid);
         list->UpdateLevel(b.uid);
     }
+    if (Main::commonCtrl && Main::commonCtrl->friendsList) Main::commonCtrl->friendsList->UpdateRating(b.uid);
 }
 
 } // namespace

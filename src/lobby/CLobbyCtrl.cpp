@@ -1,5 +1,9 @@
 #include "lobby/CLobbyCtrl.h"
 
+#include "aim/DrawSightLine.h"
+#include "chat/CFriendsList.h"
+#include "game/TableViewCtrl.h"
+
 #include "app/Main.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
@@ -193,6 +197,17 @@ void CLobbyCtrl::ExitLobby() {
             g_SendEditLobbyPosY = common->sendEdit->y();
             g_SendEditLobbyWidth = common->sendEdit->width();
             g_SendEditLobbyHeight = common->sendEdit->height();
+        }
+        // What a previous table may have left on the table screen.
+        if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr) {
+            for (DrawSightLine* line : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
+                if (line) line->setVisible(false);
+            view->HideGhostBall();
+        }
+        if (common->friendsList) common->friendsList->setVisible(false);
+        if (common->imCtrl) {
+            common->imCtrl->setY(565);  // a fixed place, not scaled
+            common->imCtrl->SortIMBarObjects();
         }
         if (common->messageCtrl) common->messageCtrl->Clear();
         if (common->gameSearch) common->gameSearch->JoinLobby(false);
