@@ -108,6 +108,10 @@ double CPowerBar::PowerAt(double y, double height) {
     return (height - e) / height * 100;
 }
 
+double CPowerBar::pressOrigin() const { return _bFullScreen ? kPressOrigin * Main::_scaleFactor : kPressOrigin; }
+
+double CPowerBar::StageYForPower(double percent) const { return pressOrigin() + _height * (1 - percent / 100); }
+
 std::string CPowerBar::LabelText(double power) {
     return "SHOT POWER " + numberText(std::floor(power + 0.5)) + "%";
 }
@@ -143,7 +147,7 @@ void CPowerBar::OnMouseDown(kit::MouseEvent& e) {
     }
     g_mouseDown = true;
     if (view->controlsHelper) view->controlsHelper->OnMouseMove();
-    const double origin = _bFullScreen ? kPressOrigin * Main::_scaleFactor : kPressOrigin;
+    const double origin = pressOrigin();
     setFromHeight(e.stageY - origin);
     UpdatePowerBar();
 }

@@ -43,6 +43,9 @@ public:
     // The power for a press `y` pixels below the top of a bar `height` high: 100 at the top,
     // 0 at the bottom, linear and unrounded; presses beyond either end hold at its value.
     static double PowerAt(double y, double height);
+    // Where a press on the bar gives that power: the stage height its own mapping inverts to
+    // it (measured from its press origin, as OnMouseDown measures).
+    double StageYForPower(double percent) const;
     // The label's text: the power rounded half up to a whole number.
     static std::string LabelText(double power);
     // The cue state in which a press on the bar sets the power (1 with the drag control, 2
@@ -61,6 +64,7 @@ public:
     double barHeight() const { return _height; }
 
 private:
+    double pressOrigin() const;
     void OnMouseDown(kit::MouseEvent& e);
     // The mapped power from a press height, then the aim point and the bar follow.
     void setFromHeight(double y);

@@ -74,6 +74,8 @@ DrawMiniCam::DrawMiniCam() {
     addChild(m_raiseCueSlider);
 
     _mouseIconSpr = kit::Sprite::create();
+    mouseIcon_bmp = AssetPicture("DrawMiniCam", "img/mouseicon.png");
+    mouseIconPressed_bmp = AssetPicture("DrawMiniCam", "img/mouseicon_lb.png");
     _mouseIconSpr->setX(2);
     _mouseIconSpr->setY(2);
     _mouseIconSpr->setMouseEnabled(false);
@@ -121,7 +123,7 @@ void DrawMiniCam::drawSlider() {
 void DrawMiniCam::setMouseIcon(int state) {
     _mouseIconState = state;
     _mouseIconSpr->removeChildren();
-    _mouseIconSpr->addChild(AssetPicture("DrawMiniCam", state == 1 ? "img/mouseicon_lb.png" : "img/mouseicon.png"));
+    _mouseIconSpr->addChild(state == 1 ? mouseIconPressed_bmp : mouseIcon_bmp);
 }
 
 void DrawMiniCam::Init(double x, double y, double w, double h) {

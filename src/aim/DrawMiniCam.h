@@ -99,6 +99,7 @@ private:
     std::shared_ptr<FontEngine> strikeCueBallText;
     std::shared_ptr<kit::Bitmap> arrowwhite_img;
     std::shared_ptr<kit::Sprite> _mouseIconSpr;
+    std::shared_ptr<kit::Bitmap> mouseIcon_bmp, mouseIconPressed_bmp;  // the icon's two states
     double anchorSide_ = 70;  // the arrow's anchor square, 70 × gameScale when made
     double sliderBottomY_ = 0;
 };

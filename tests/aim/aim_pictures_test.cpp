@@ -24,9 +24,9 @@ protected:
     }
     // Sets the power with a press low on the bar and a drag to its height, as a player does.
     void dragPower(double percent) {
-        const double s = Main::_scaleFactor;
-        const double x = bar().localToGlobal({4 * s, 0}).x;
-        auto yFor = [s](double p) { return 80 * s + 256 * s * (1 - p / 100); };
+        kit::Sprite& hit = bar().hitArea();
+        const double x = hit.localToGlobal({hit.width() / hit.scaleX() / 2, 0}).x;
+        auto yFor = [this](double p) { return bar().StageYForPower(p); };
         backend().move(x, yFor(10));
         backend().press();
         step();

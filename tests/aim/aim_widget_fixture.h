@@ -102,22 +102,5 @@ protected:
                           (screen()._lMouseX - c.x) * Main::ScreenToVPTableWidth) * 180 / 3.141592653589793;
     }
 
-    void moveTo(kit::Point p, int frames = 1) {
-        backend().move(p.x, p.y);
-        step(frames);
-    }
-    void pressAt(kit::Point p) {
-        backend().move(p.x, p.y);
-        backend().press();
-        step();
-    }
-    void release() {
-        backend().release();
-        step();
-    }
 
-    void savePicture(const std::string& name) {
-        const auto path = screenshotDir() / (name + ".png");
-        EXPECT_TRUE(backend().savePng(path.string())) << path;
-    }
 };

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "ProgramReset.h"
+#include "ScreenshotDir.h"
 
 #include "app/ApplicationMain.h"
 #include "app/CMouseWheelTrap.h"
@@ -87,3 +88,8 @@ kit::HeadlessBackend& ShellFixture::backend() {
 }
 
 kit::Stage& ShellFixture::stage() { return *app().stage(); }
+
+void ShellFixture::savePicture(const std::string& name) {
+    const auto path = screenshotDir() / (name + ".png");
+    EXPECT_TRUE(backend().savePng(path.string())) << path;
+}

@@ -46,6 +46,23 @@ protected:
     // Drops the client and resets the program (TearDown does it too).
     void stopClient();
 
+    // Pointer input as a player gives it, each followed by the frames that deliver it.
+    void moveTo(kit::Point p, int frames = 1) {
+        backend().move(p.x, p.y);
+        step(frames);
+    }
+    void pressAt(kit::Point p) {
+        backend().move(p.x, p.y);
+        backend().press();
+        step();
+    }
+    void release() {
+        backend().release();
+        step();
+    }
+    // The frame as shown, into the screenshot folder as NAME.png.
+    void savePicture(const std::string& name);
+
     bool running() const { return app_ != nullptr; }
     kit::Application& app();
     kit::HeadlessBackend& backend();

@@ -33,26 +33,9 @@ protected:
         const kit::Rectangle r = d.getBounds(d.stage());
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
-    void moveTo(kit::Point p) {
-        backend().move(p.x, p.y);
-        step();
-    }
-    void pressAt(kit::Point p) {
-        backend().move(p.x, p.y);
-        backend().press();
-        step();
-    }
-    void release() {
-        backend().release();
-        step();
-    }
     // The bitmap a holder shows (a holder shows exactly one).
     static const kit::DisplayObject* shown(const kit::Sprite& holder) {
         return holder.numChildren() == 1 ? holder.getChildAt(0).get() : nullptr;
-    }
-    void savePicture(const std::string& name) {
-        const auto path = screenshotDir() / (name + ".png");
-        EXPECT_TRUE(backend().savePng(path.string())) << path;
     }
 
     std::shared_ptr<kit::Sprite> panel;

@@ -33,14 +33,12 @@ std::string number(double v) {
     return s.str();
 }
 
-// Where a press on the power bar gives that power. The bar measures a press from 80 pixels
-// (times the table's scale) down the stage, over its 256 scaled pixels, top 100 %; its hit
-// area starts at its own left edge.
-double barPressY(double percent) {
-    const double s = Main::_scaleFactor;
-    return 80 * s + 256 * s * (1 - percent / 100);
+// A press on the power bar lands in the middle of its hit area, at the height its own mapping
+// turns into the power.
+double barPressX(CPowerBar& bar) {
+    kit::Sprite& hit = bar.hitArea();
+    return hit.localToGlobal({hit.width() / hit.scaleX() / 2, 0}).x;
 }
-double barPressX(const CPowerBar& bar) { return bar.localToGlobal({4 * Main::_scaleFactor, 0}).x; }
 
 void moveTo(const std::function<void(kit::InputEvent)>& input, double x, double y) {
     input(kit::InputEvent::mouseMove(x, y));
@@ -113,12 +111,13 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
     case Stage::SetShot: {
         if (cue.select != 2) return fail("the second press did not set the shot: " + phase);
         // Press low on the bar, then drag to the power's height.
-        const double x = barPressX(*v->powerBar);
-        input(kit::InputEvent::mouseMove(x, barPressY(10)));
-        input(kit::InputEvent::mouseButton(true, kit::MouseButton::Left, x, barPressY(10)));
-        moveTo(input, x, barPressY((10 + shot_.power) / 2));
-        moveTo(input, x, barPressY(shot_.power));
-        input(kit::InputEvent::mouseButton(false, kit::MouseButton::Left, x, barPressY(shot_.power)));
+        CPowerBar& bar = *v->powerBar;
+        const double x = barPressX(bar);
+        input(kit::InputEvent::mouseMove(x, bar.StageYForPower(10)));
+        input(kit::InputEvent::mouseButton(true, kit::MouseButton::Left, x, bar.StageYForPower(10)));
+        moveTo(input, x, bar.StageYForPower((10 + shot_.power) / 2));
+        moveTo(input, x, bar.StageYForPower(shot_.power));
+        input(kit::InputEvent::mouseButton(false, kit::MouseButton::Left, x, bar.StageYForPower(shot_.power)));
         stage_ = Stage::Power;
         return Status::Working;
     }
