@@ -303,7 +303,7 @@ bool Drive::runTableVerbs() {
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
     // A strike or a placing being played holds the verbs after it until it is done.
-    if (stepGesture() || stepPlacing()) return true;
+    if (stepGesture() || stepPlacing() || stepMessaging()) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -345,6 +345,10 @@ bool Drive::runTableVerbs() {
             stepPlacing();
             break;
         }
+        if (messaging_) {
+            stepMessaging();
+            break;
+        }
     }
     if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait && !waitStart_) waitStart_ = frame_;
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
@@ -352,10 +356,13 @@ bool Drive::runTableVerbs() {
 }
 
 namespace {
-// The lobby's "Lobby Select" tab shows, or a lobby-selection window is open.
+bool pointAt(kit::DisplayObject& target, double& x, double& y);
+// The lobby's "Lobby Select" tab shows in the lobby, or a lobby-selection window is open.
 bool lobbyOpen() {
     const CCommonCtrl* common = Main::commonCtrl.get();
-    return common && ((common->gatewayListTab && common->gatewayListTab->stage()) || common->gatewaylayer);
+    const bool tab = common && common->gatewayListTab && common->gatewayListTab->stage() && Main::lobbyCtrl &&
+                     Main::lobbyCtrl->shown();
+    return common && (tab || common->gatewaylayer);
 }
 } // namespace
 
@@ -395,6 +402,8 @@ bool Drive::canRun(const DriveAction& a) const {
                                               : atTable && common && common->myTableIdx == me.tableIdx;
         return placed && common->sendEdit && common->sendEdit->stage() && common->sendEdit->visible();
     }
+    // The addressee's row in view in the online-player list.
+    case K::Im: return ImGesture::ReachableRow(a.uid, pointAt) != nullptr;
     case K::Place:
     case K::PlaceOn:
     case K::Aim:
@@ -442,6 +451,7 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Quit: return "quit";
     case K::Hear: return "hear";
     case K::Say: return "say";
+    case K::Im: return "im";
     case K::Place: return "place";
     case K::PlaceOn: return "placeon";
     default: return "input";
@@ -466,6 +476,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Quit: return "the end of a match at the player's table";
     case K::Hear: return "a line of the client's with the text";
     case K::Say: return "the chat input line in the lobby or at the player's table";
+    case K::Im: return "the addressee's row in view in the online-player list";
     default: return "its frame";
     }
 }
@@ -526,6 +537,12 @@ void Drive::tableAction(const DriveAction& a) {
     case K::Strike: return strike(a);
     case K::Place:
     case K::PlaceOn: return place(a);
+    case K::Im:
+        if (!timed_) return note("tableAction", at + "no input road; no instant message sent");
+        note("tableAction", at + "instant message to " + a.uid + ": " + a.text);
+        messaging_ = std::make_unique<ImGesture>(a.uid, a.text);
+        messagingVerb_ = a;
+        return;
     default: return;
     }
 }
@@ -817,5 +834,22 @@ bool Drive::reportFrameTimes() {
         return true;
     }
     std::cerr << "baize-drive: the frame times could not be written to " << options_.frameTimesPath << "\n";
+    return false;
+}
+
+bool Drive::stepMessaging() {
+    if (!messaging_) return false;
+    const ImGesture::Status status =
+        messaging_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); }, pointAt);
+    if (status == ImGesture::Status::Working) return true;
+    const std::string line = "line " + std::to_string(messagingVerb_.line);
+    if (status == ImGesture::Status::Done) {
+        note("im", line + ": instant message typed and sent at frame " + std::to_string(frame_));
+    } else {
+        std::cerr << "baize-drive: script line " << messagingVerb_.line << " (im): " << messaging_->why() << "\n";
+        note("im", line + ": the instant message failed: " + messaging_->why());
+        gestureFailed_ = true;
+    }
+    messaging_.reset();
     return false;
 }

@@ -35,6 +35,7 @@
 #include "DriveOptions.h"
 #include "DriveScript.h"
 #include "FrameTimes.h"
+#include "ImGesture.h"
 #include "PlaceGesture.h"
 #include "StrikeGesture.h"
 #include "kit/InputEvent.h"
@@ -143,6 +144,10 @@ private:
     DriveAction placingVerb_{};
     void place(const DriveAction& a);
     bool stepPlacing();
+    // An instant message being sent with the pointer and the keyboard (im), and its steps.
+    std::unique_ptr<ImGesture> messaging_;
+    DriveAction messagingVerb_{};
+    bool stepMessaging();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
