@@ -49,6 +49,7 @@
 #include <vector>
 
 namespace kit {
+class DisplayObject;
 struct TraceLine;
 class Application;
 class HeadlessBackend;
@@ -88,6 +89,8 @@ private:
     static const char* verbName(const DriveAction& a);
     static const char* waitsFor(const DriveAction& a);
     void tableAction(const DriveAction& a);
+    // Types into the focused field through the input road; "\n" is the Enter key.
+    void typeText(const std::string& text);
     // join and sit as the player does them, through the drive's input road (headless or a
     // real window): a press on the table list row's watch button (dragging the list's thumb
     // first when the row is scrolled out of sight), a click on the table's sit button. One
@@ -95,6 +98,8 @@ private:
     bool pointerVerb(const DriveAction& a);
     bool joinStep(const DriveAction& a);
     bool lobbyStep(const DriveAction& a);
+    // press: the object the verb's name path gives, where the pointer reaches it, and there.
+    kit::DisplayObject* pressTarget(const DriveAction& a, double* x = nullptr, double* y = nullptr) const;
     // Queues one left-button pointer event, as the player's mouse would give it.
     void pointer(kit::InputEvent::Kind kind, double x, double y);
     bool sitStep(const DriveAction& a);

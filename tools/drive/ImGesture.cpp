@@ -1,4 +1,5 @@
 #include "ImGesture.h"
+#include "WidgetPath.h"
 
 #include "app/Main.h"
 #include "chat/CIMCtrl.h"
@@ -18,22 +19,22 @@ void click(const std::function<void(kit::InputEvent)>& input, double x, double y
 
 } // namespace
 
-CPlayerListObj* ImGesture::ReachableRow(const std::string& uid, const Reach& reach) {
+CPlayerListObj* ImGesture::ReachableRow(const std::string& uid) {
     const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
     if (!list) return nullptr;
     for (int slot = 0; slot < list->m_max; ++slot) {
         CPlayerListObj* row = list->Row(slot);
         double x = 0, y = 0;
-        if (row && row->m_uid == uid && reach(*row, x, y)) return row;
+        if (row && row->m_uid == uid && widgetpath::pointAt(*row, x, y)) return row;
     }
     return nullptr;
 }
 
-ImGesture::Status ImGesture::step(const std::function<void(kit::InputEvent)>& input, const Reach& reach) {
+ImGesture::Status ImGesture::step(const std::function<void(kit::InputEvent)>& input) {
     double x = 0, y = 0;
     if (stage_ == Stage::Row) {
-        CPlayerListObj* row = ReachableRow(uid_, reach);
-        if (!row || !reach(*row, x, y)) {
+        CPlayerListObj* row = ReachableRow(uid_);
+        if (!row || !widgetpath::pointAt(*row, x, y)) {
             why_ = "the row of " + uid_ + " left the player list";
             return Status::Failed;
         }
@@ -46,7 +47,7 @@ ImGesture::Status ImGesture::step(const std::function<void(kit::InputEvent)>& in
     CIMCtrl* im = Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr;
     const int slot = im ? im->GetIdx(uid_) : -1;
     CIMObj* window = slot == -1 ? nullptr : im->Window(slot);
-    if (!window || !window->visible() || !window->sendEdit || !reach(*window->sendEdit, x, y)) {
+    if (!window || !window->visible() || !window->sendEdit || !widgetpath::pointAt(*window->sendEdit, x, y)) {
         if (++framesWaited_ <= kWindowFrames) return Status::Working;
         why_ = "the double click on the row of " + uid_ + " opened no conversation window";
         return Status::Failed;

@@ -8,23 +8,17 @@
 #include <functional>
 #include <string>
 
-namespace kit {
-class DisplayObject;
-}
 class CPlayerListObj;
 
 class ImGesture {
 public:
     enum class Status { Working, Done, Failed };
-    // Where a pointer reaches an object: its centre on the stage, when nothing covers it.
-    using Reach = std::function<bool(kit::DisplayObject&, double&, double&)>;
-
     ImGesture(std::string uid, std::string text) : uid_(std::move(uid)), text_(std::move(text)) {}
 
     // The row of that uid in the online-player list, when the pointer can reach it.
-    static CPlayerListObj* ReachableRow(const std::string& uid, const Reach& reach);
+    static CPlayerListObj* ReachableRow(const std::string& uid);
 
-    Status step(const std::function<void(kit::InputEvent)>& input, const Reach& reach);
+    Status step(const std::function<void(kit::InputEvent)>& input);
     const std::string& why() const { return why_; }
 
 private:
