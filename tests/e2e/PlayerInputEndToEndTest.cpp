@@ -1,13 +1,15 @@
-// An instant message end to end: baize-devserver on free loopback ports and three headless
-// clients (baize-drive --guest, local mode) in its lobby. One sends a message by the pointer
-// and the keyboard: a double click on the addressee's row in the online-player list, then the
-// text typed into the window that opens and the Enter key. The addressee's client takes it;
-// the third player, in the same room, never sees it.
+// What players do with the pointer and the keyboard, end to end: baize-devserver on free
+// loopback ports and headless clients (baize-drive --guest, local mode) in its lobby.
+//  - An instant message: one player double-clicks the addressee's row in the online-player
+//    list, types into the window that opens and presses Enter. The addressee's client takes
+//    it; a third player, in the same room, never sees it. Guests share the name "Guest", so
+//    the sender's script names the addressee by the uid the server gave him, read from the
+//    addressee's own trace of his login.
+//  - Widgets pressed by their names (the drive's `press`): a sort tab, a table row's watch
+//    button, the table's sit button and its close cross, each found by its name path.
 //
-// Guests share the name "Guest", so the sender's script names the addressee by the uid the
-// server gave him, read from the addressee's own trace of his login. Nothing waits on a share
-// of real time: the drives wait on messages, the test on lines in the logs; the limits are a
-// last resort and say what was waited for.
+// Nothing waits on a share of real time: the drives wait on messages, the test on lines in
+// the logs; the limits are a last resort and say what was waited for.
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ using childprocess::waitForText;
 
 constexpr int kTimeoutSeconds = 600;
 
-class ImEndToEnd : public ::testing::Test {
+class PlayerInputEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR,
@@ -70,6 +72,13 @@ protected:
         return std::regex_search(log, m, std::regex("Update Image URL: uid: ([^,\\s]+),")) ? m[1].str() : "";
     }
 
+    ::testing::AssertionResult awaitServer(const std::string& text) {
+        if (waitForText(work / "server.log", text, kTimeoutSeconds, 1, &server)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "waited up to " << kTimeoutSeconds << " s for the server to log \""
+                                             << text << "\"\n"
+                                             << tailOf(work / "server.log");
+    }
+
     fs::path work;
     int gamePort = 0;
     Process server;
@@ -79,7 +88,7 @@ protected:
 
 } // namespace
 
-TEST_F(ImEndToEnd, AMessageTypedInTheWindowReachesItsAddresseeOnly) {
+TEST_F(PlayerInputEndToEnd, AMessageTypedInTheWindowReachesItsAddresseeOnly) {
     const std::string text = "im hello from the sender";
     // The addressee waits for the message; the bystander for a room line the sender says
     // after it, by which time anything the server sent him about the message has arrived.
@@ -108,4 +117,26 @@ TEST_F(ImEndToEnd, AMessageTypedInTheWindowReachesItsAddresseeOnly) {
         << tailOf(drives[addressee].output);
     EXPECT_EQ(bystanderLog.find(text), std::string::npos) << "an instant message reaches its addressee only";
     EXPECT_NE(bystanderLog.find("- all done"), std::string::npos);
+}
+
+// The lobby's sort tab, a table row's watch button, then at the table the sit button and the
+// close cross, each pressed by its name path: the server sees the player watch table 5, sit
+// in its first seat and leave, in that order.
+TEST_F(PlayerInputEndToEnd, WidgetsArePressedByTheirNames) {
+    // The last frames let the leave go out before the run ends.
+    const std::size_t player = startDrive("player", "1 press \"playerListTab/sortName_spr\"\n"
+                                                    "1 press \"lobbyTableList/table5/watch_spr\"\n"
+                                                    "1 hear \"Joined table 6\"\n"
+                                                    "1 press \"drawTable/sit1PButton\"\n"
+                                                    "1 press \"drawTable/cross_spr\"\n"
+                                                    "1 wait 60\n");
+    EXPECT_TRUE(awaitServer("left table 5"));
+    EXPECT_EQ(waitFor(drives[player], kTimeoutSeconds), 0) << tailOf(drives[player].output);
+    const std::string log = readAll(work / "server.log");
+    const std::size_t joined = log.find("joined table 5"), sat = log.find("sat at table 5 seat 0"),
+                      left = log.find("left table 5");
+    ASSERT_NE(joined, std::string::npos) << log;
+    ASSERT_NE(sat, std::string::npos) << log;
+    EXPECT_LT(joined, sat);
+    EXPECT_LT(sat, left);
 }
