@@ -216,6 +216,7 @@ void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) {
 void CCommonCtrl::CreateCommunityTab() {
     DestroyCommunityTab();
     communityTab = std::make_shared<CCommunityTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
@@ -457,6 +458,7 @@ void CCommonCtrl::DestroyGatewayLayer() {
 void CCommonCtrl::CreateGatewayListTab() {
     DestroyGatewayListTab();
     gatewayListTab = std::make_shared<CGatewayListTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    gatewayListTab->setName("gatewayListTab");
     gatewayListTab->setX(170 * Main::gameScaleX);
     if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());
     addChild(gatewayListTab);
