@@ -161,9 +161,8 @@ void CCommonCtrl::ProcessOnTimer() {
     step("gameSearch", gameSearch != nullptr);
     if (gameSearch) gameSearch->Process();
     step("messageCtrl", messageCtrl != nullptr);
-    // Not forced: the history follows its thumb only while the thumb is dragged, so a wheel
-    // scroll or a new line is not pulled back to the thumb's last place on the next tick.
-    if (messageCtrl) messageCtrl->Process();
+    // Forced: the history has no wheel of its own, so its thumb is its only scroll position.
+    if (messageCtrl) messageCtrl->Process(true);
 }
 
 void CCommonCtrl::ShowFPS(bool show) {
