@@ -34,6 +34,8 @@
 #include "lobby/tableList/CTableList.h"
 #include "session/CCommunityTab.h"
 #include "session/CSession.h"
+#include "money/CBet.h"
+#include "money/CBetAward.h"
 #include "money/CShop.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
@@ -171,6 +173,8 @@ void CCommonCtrl::DestroyCommunityTab() {
 }
 
 void CCommonCtrl::Process() {
+    // A local hold: the award's last frame lets go of it through DestroyBetAward.
+    if (auto award = betAward) award->Process();
     if (screenDisplay) screenDisplay->Process();
 }
 
@@ -247,6 +251,7 @@ void CCommonCtrl::ReleaseControl() {
         if (Ball* cueBall = console->ball(0)) view->sprite(*cueBall).CueBallRelease();
     if (view->powerBar) view->powerBar->g_mouseDown = false;
     if (view->drawMiniCam) view->drawMiniCam->MouseUp();
+    if (Main::gameCtrl->betDlg && Main::gameCtrl->betDlg->_betDisp) Main::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
 }
 
 void CCommonCtrl::MouseRightDown() {
@@ -471,7 +476,6 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
 }
 void CCommonCtrl::DestroyInviteBonusDlg() {}
 void CCommonCtrl::DestroyJoinTableDlg() {}
-void CCommonCtrl::DestroyProposeBetDlg() {}
 void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
@@ -483,11 +487,6 @@ void CCommonCtrl::CreateHelpDlg(bool force) {
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
               "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
-}
-void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY) {
-    KIT_TRACE("CCommonCtrl", "CreateBetAward",
-              "bet award " + std::to_string(bet) + " from " + std::to_string(fromX) + "," + std::to_string(fromY) +
-                  " to " + std::to_string(toX) + "," + std::to_string(toY));
 }
 
 std::string CCommonCtrl::VCashFormat(long long cents) {
