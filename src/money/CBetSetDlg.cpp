@@ -38,16 +38,21 @@ CBetSetDlg::CBetSetDlg() {
     surface->graphics().endFill();
     addChild(surface);
 
+    // A picture holder showing its rest picture, scaled, with the hand cursor.
+    auto holder = [s](const char* name, const std::shared_ptr<kit::Bitmap>& rest, double scale) {
+        auto h = kit::Sprite::create();
+        h->setName(name);
+        widgetart::show(*h, rest);
+        h->setScaleX(scale * s);
+        h->setScaleY(scale * s);
+        h->setButtonMode(true);
+        return h;
+    };
     dialogCross_bmp = widgetart::picture("img/cross_new_mo.png", true);
     dialogCrossInactive_bmp = widgetart::picture("img/cross_new.png", true);
-    cross = kit::Sprite::create();
-    cross->setName("cross");
-    widgetart::show(*cross, dialogCrossInactive_bmp);
-    cross->setScaleX(1.2 * s);
-    cross->setScaleY(1.2 * s);
+    cross = holder("cross", dialogCrossInactive_bmp, 1.2);
     cross->setX(width() - cross->width() - 10 * s);
     cross->setY(10 * s);
-    cross->setButtonMode(true);
     addChild(cross);
     cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBetSetDlg::OnCrossMouseOver);
     cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBetSetDlg::OnCrossMouseOut);
@@ -55,14 +60,9 @@ CBetSetDlg::CBetSetDlg() {
 
     dialogokBtn_bmp = widgetart::picture("img/button_ok_mo.png", true);
     dialogokBtnInactive_bmp = widgetart::picture("img/button_ok.png", true);
-    okBtn = kit::Sprite::create();
-    okBtn->setName("okBtn");
-    widgetart::show(*okBtn, dialogokBtnInactive_bmp);
-    okBtn->setScaleX(2 * s);
-    okBtn->setScaleY(2 * s);
+    okBtn = holder("okBtn", dialogokBtnInactive_bmp, 2);
     okBtn->setX(width() - okBtn->width() - 20 * s);
     okBtn->setY(height() - okBtn->height() - 10 * s);
-    okBtn->setButtonMode(true);
     addChild(okBtn);
     okBtn->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBetSetDlg::OnOkMouseOver);
     okBtn->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBetSetDlg::OnOkMouseOut);

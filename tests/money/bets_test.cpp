@@ -80,6 +80,19 @@ protected:
         return out;
     }
     std::string label(const FontEngine& e) const { return e.field(0) ? e.field(0)->text() : "<none>"; }
+    // The game started, then the one-rack match won by that seat; both players stay at the
+    // betting level and end with the cash given.
+    void matchWonBy(std::int32_t winSeat, std::int32_t myCash, std::int32_t bobCash) {
+        startGame();
+        GameOver g;
+        g.winSeat = winSeat;
+        g.p1 = {myUid(), "Me"};
+        g.p2 = {BOB, "Bob"};
+        g.p1.level = g.p2.level = 3;
+        g.p1.vcash = myCash;
+        g.p2.vcash = bobCash;
+        receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
+    }
 };
 
 // -- money text --------------------------------------------------------------------------------
@@ -240,6 +253,25 @@ TEST_F(Bets, AnOfferAcceptedSendsTheAmountAndDeclinedSendsMinusOne) {
     }
 }
 
+// Yes takes the dialog away from inside its own click; the click still bubbles on to the
+// shared controller, and the answer carries the amount read before the dialog went.
+TEST_F(Bets, TheAnswerOutlivesTheDialogItClosed) {
+    seated(0);
+    betMessage(TABLE, 1, 4321, 0);
+    ASSERT_TRUE(common().proposeBetDlg);
+    std::weak_ptr<CProposeBetDlg> dialog = common().proposeBetDlg;
+    int bubbled = 0;
+    auto token = common().addEventListener<kit::MouseEvent>(kit::MouseEvent::CLICK, [&](kit::MouseEvent&) { ++bubbled; });
+    sent();
+    click(*common().proposeBetDlg->_yes_btn);
+    EXPECT_EQ(bubbled, 1) << "the parent heard the click the dialog closed itself on";
+    EXPECT_TRUE(dialog.expired()) << "and the dialog is gone once the click is over";
+    const auto bets = betsSent();
+    ASSERT_EQ(bets.size(), 1u);
+    EXPECT_EQ(bets[0][3], 4321);
+    common().removeEventListener(token);
+}
+
 TEST_F(Bets, ASecondOfferReplacesTheFirstAndTheGamesStartTakesItAway) {
     seated(0);
     betMessage(TABLE, 1, 100, 0);
@@ -392,15 +424,7 @@ TEST_F(Bets, TheMatchsEndFliesTheRealBetFromTheTabToTheWinner) {
     seated(0);
     betMessage(TABLE, 1, 2500, 1);
     table().raceTo = 1;
-    startGame();
-    GameOver g;
-    g.winSeat = 1;
-    g.p1 = {myUid(), "Me"};
-    g.p2 = {BOB, "Bob"};
-    g.p1.level = g.p2.level = 3;
-    g.p1.vcash = 97500;
-    g.p2.vcash = 102500;
-    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
+    matchWonBy(1, 97500, 102500);
     frames();
     ASSERT_TRUE(common().betAward);
     CBetAward& award = *common().betAward;
@@ -471,15 +495,7 @@ TEST_P(BetPictures, PanelDialogsAndTheAwardInFlight) {
     savePicture("bets_offer_dialog_" + size);
     click(*common().proposeBetDlg->_no_btn);
 
-    startGame();
-    GameOver g;
-    g.winSeat = 0;
-    g.p1 = {myUid(), "Me"};
-    g.p2 = {BOB, "Bob"};
-    g.p1.level = g.p2.level = 3;
-    g.p1.vcash = 102500;
-    g.p2.vcash = 97500;
-    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
+    matchWonBy(0, 102500, 97500);
     frames(60);
     ASSERT_TRUE(common().betAward);
     EXPECT_TRUE(common().betAward->_bActive);

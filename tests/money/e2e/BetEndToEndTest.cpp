@@ -9,79 +9,25 @@
 // Guests start at the betting level and with $500.00, so the players' standing lines show
 // cents. Everything waits on events: the drives on widgets and messages, the test on log
 // lines; the time-outs are a generous last resort and say what was waited for.
-#include "support/ChildProcess.h"
+#include "support/DriveRunFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kTimeoutSeconds = 600;
 constexpr int kBet = 25;  // cents: 25 presses of the right arrow from the table's bet of 0
 
-using childprocess::closeInput;
-using childprocess::Process;
+using childprocess::linesWith;
 using childprocess::readAll;
-using childprocess::running;
-using childprocess::spawn;
-using childprocess::stop;
-using childprocess::waitFor;
-using childprocess::waitForText;
 
-std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(part) != std::string::npos) out.push_back(line);
-    return out;
-}
-
-class BetEndToEnd : public ::testing::Test {
+class BetEndToEnd : public DriveRunFixture {
 protected:
-    void SetUp() override {
-        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR,
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "5", server, true,
-                                                {"--starting-level", "3", "--starting-cash", "50000"});
-        ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
-    }
-    void TearDown() override {
-        stop(server);
-        for (auto& d : drives) stop(d);
-    }
+    void SetUp() override { StartServer("5", {"--starting-level", "3", "--starting-cash", "50000"}); }
 
-    void startDrive(const std::string& name, const std::string& script) {
-        const fs::path scriptFile = work / (name + ".script");
-        std::ofstream(scriptFile) << script;
-        names.push_back(name);
-        drives.push_back(spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--hold-quit", "--script", scriptFile.string()},
-                               work / (name + ".log"),
-                               {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
-                                "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"},
-                               BAIZE_BUILD_DIR, true));
-    }
-    void AwaitServer(const std::string& text) {
-        ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds))
-            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\"\n" << tail(work / "server.log");
-    }
-    void AwaitDrive(std::size_t i, const std::string& text) {
-        ASSERT_TRUE(waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
-            << "drive " << names[i] << " did not log \"" << text << "\""
-            << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended") << "\n"
-            << tail(drives[i].output);
-    }
-    static std::string tail(const fs::path& file) {
-        const std::string all = readAll(file);
-        return all.size() > 4000 ? all.substr(all.size() - 4000) : all;
-    }
     // The players' standing lines a client posted at the match's end, "NAME -> Rating: … & vCash: $…".
     static std::vector<std::string> standings(const std::string& log) {
         std::vector<std::string> out;
@@ -91,38 +37,31 @@ protected:
             if (std::regex_search(l, m, line)) out.push_back(m[1]);
         return out;
     }
-
-    fs::path work;
-    Process server;
-    std::vector<Process> drives;
-    std::vector<std::string> names;
-    int gamePort = 0;
 };
 
 TEST_F(BetEndToEnd, ProposedAcceptedPlayedAndPaidAlikeEverywhere) {
     // Start waits for the bet's result: the answer must reach the server before the game.
-    startDrive("seat1",
+    StartDrive("seat1",
                "1 join 5\n1 sit 1\n"
                "1 press \"proposeBetDlg/yes_btn\"\n"
                "1 hear \"UpdateBet Myself, Bet: " + std::to_string(kBet) + "\"\n"
                "1 start\n"
                "1 strike 182.98 98 0 0 0\n"
-               "1 quit\n");
+               "1 quit\n",
+               {"--hold-quit"});
     AwaitServer("sat at table 5 seat 1");
     std::string raise;
     for (int i = 0; i < kBet; ++i) raise += "1 press \"betNumBox/arrowR\"\n";
-    startDrive("seat0",
+    StartDrive("seat0",
                "1 join 5\n1 sit 0\n1 start\n"
                "1 press \"betDisp/betButton\"\n" +
                    raise +
                    "1 press \"betSetDlg/okBtn\"\n"
                    "1 hear \"UpdateBet Myself, Bet: " + std::to_string(kBet) + "\"\n"
                    "1 strike -169.59 74.6 0 0 0\n"
-                   "1 quit\n");
-    for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "held until standard input ends");
-    for (auto& d : drives) closeInput(d);
-    for (std::size_t i = 0; i < drives.size(); ++i)
-        EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
+                   "1 quit\n",
+               {"--hold-quit"});
+    ReleaseHeldDrives();
 
     const std::string serverLog = readAll(work / "server.log");
     const std::string seat1Log = readAll(work / "seat1.log"), seat0Log = readAll(work / "seat0.log");
@@ -142,7 +81,7 @@ TEST_F(BetEndToEnd, ProposedAcceptedPlayedAndPaidAlikeEverywhere) {
     }
     // Both clients show both players' new cash to the cent, and alike.
     const auto s0 = standings(seat0Log), s1 = standings(seat1Log);
-    ASSERT_EQ(s0.size(), 2u) << seat0Log.substr(seat0Log.size() > 4000 ? seat0Log.size() - 4000 : 0);
+    ASSERT_EQ(s0.size(), 2u) << Tail(work / "seat0.log");
     EXPECT_EQ(s0, s1);
     EXPECT_NE(s0[0].find("& vCash: $500.25"), std::string::npos) << s0[0];
     EXPECT_NE(s0[1].find("& vCash: $499.75"), std::string::npos) << s0[1];
