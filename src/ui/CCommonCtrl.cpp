@@ -243,6 +243,7 @@ void CCommonCtrl::ReleaseControl() {
     if (messageCtrl) messageCtrl->MouseUp();
     if (myTableIdx == -1 && friendsList) friendsList->MouseUp();
     if (myTableIdx == -1 || !Main::gameCtrl) return;
+    if (Main::gameCtrl->betDlg && Main::gameCtrl->betDlg->_betDisp) Main::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
     TableViewCtrl* view = Main::gameCtrl->tableView.get();
     if (!view) return;
     if (view->drawAimFineTuner && view->drawAimFineTuner->bFineTunerOn) view->drawAimFineTuner->OnAimFineTunerRelease();
@@ -251,7 +252,6 @@ void CCommonCtrl::ReleaseControl() {
         if (Ball* cueBall = console->ball(0)) view->sprite(*cueBall).CueBallRelease();
     if (view->powerBar) view->powerBar->g_mouseDown = false;
     if (view->drawMiniCam) view->drawMiniCam->MouseUp();
-    if (Main::gameCtrl->betDlg && Main::gameCtrl->betDlg->_betDisp) Main::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
 }
 
 void CCommonCtrl::MouseRightDown() {

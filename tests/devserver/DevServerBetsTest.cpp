@@ -2,6 +2,7 @@
 // refuses and how the refusal reaches the proposer, the table's bet reaching every client,
 // and the match's end moving the bet between the players' cash.
 #include "DevServerFixture.h"
+#include "DevServerOptions.h"
 
 #include <climits>
 #include <string>
@@ -256,6 +257,21 @@ TEST_F(DevServerBets, SittingNeedsTheCashForTheTablesBet) {
     EXPECT_EQ(Received(2, proto::mSG_TABLE_SITFAIL_RECEIVE).size(), 1u);
     EXPECT_TRUE(Received(3, proto::mSG_TABLE_SIT_RECEIVE).empty());
     EXPECT_EQ(server->table(5).seat[1], -1);
+}
+
+// The level and the cash a new guest starts with, for runs that bet from the first table.
+TEST(DevServerBetOptions, StartingLevelAndCash) {
+    const DevServerOptions plain = DevServerOptions::parse({});
+    EXPECT_EQ(plain.startingLevel, 1);
+    EXPECT_EQ(plain.startingCash, 100000);
+    const DevServerOptions set = DevServerOptions::parse({"--starting-level", "3", "--starting-cash=50000"});
+    EXPECT_TRUE(set.error.empty()) << set.error;
+    EXPECT_EQ(set.startingLevel, 3);
+    EXPECT_EQ(set.startingCash, 50000);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--starting-level", "100"}, {"--starting-level", "-1"}, {"--starting-cash", "2147483648"},
+             {"--starting-cash", "1e5"}, {"--starting-cash"}})
+        EXPECT_FALSE(DevServerOptions::parse(bad).error.empty()) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
 }
 
 } // namespace
