@@ -347,6 +347,24 @@ TEST_F(Bets, AResultSetsTheBetOnThePanelAndInTheRegistry) {
     EXPECT_EQ(label(*panel().betAgreedText), "$0.00");
 }
 
+// Amounts the server should never send still show plainly, through the one money text.
+TEST_F(Bets, ExtremeResultAmountsShowPlainly) {
+    seated(0);
+    const struct {
+        std::int32_t amount;
+        const char* label;
+        int coin;
+    } cases[] = {{INT_MAX, "$21474836.47", 6}, {0, "$0.00", 0}, {-5, "$-0.05", 0}, {INT_MIN, "$-21474836.48", 0}};
+    for (const auto& c : cases) {
+        betMessage(TABLE, 1, c.amount, 1);
+        EXPECT_EQ(label(*panel().betAgreedText), c.label) << c.amount;
+        EXPECT_EQ(Main::tableCtrl->GetBet(TABLE), c.amount);
+        const auto* coin = dynamic_cast<const kit::Bitmap*>(panel().tableBet_spr->getChildAt(0).get());
+        ASSERT_TRUE(coin);
+        EXPECT_EQ(coin->bitmapData(), panel().coins_bmp[static_cast<std::size_t>(c.coin)]->bitmapData()) << c.amount;
+    }
+}
+
 TEST_F(Bets, AnUpdateWithAFreeSeatAndADeclineShowOnThePanel) {
     joinAsSeat(0);  // alone at the table
     frames(2);
