@@ -180,6 +180,11 @@ void CLobbyCtrl::JoinLobby() {
         common->messageCtrl->Message("Joining Lobby at " + CChatLog::DateFirstStamp(CChatLog::instance().LocalNow()),
                                      "990000");
     }
+    // No bet award outlives the table screen.
+    if (!relayout && common) {
+        common->DestroyBetAward();
+        common->DestroyBetStars();
+    }
     shown_ = true;
     AddEventListeners();
     trace("JoinLobby", relayout ? "lobby laid out again" : "lobby shown");

@@ -34,6 +34,8 @@
 #include "lobby/tableList/CTableList.h"
 #include "session/CCommunityTab.h"
 #include "session/CSession.h"
+#include "money/CBet.h"
+#include "money/CBetAward.h"
 #include "money/CShop.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
@@ -228,6 +230,9 @@ void CCommonCtrl::DestroyCommunityTab() {
 
 // Once a frame while logged in: the pop-ups that slide or fly, then the pointer display.
 void CCommonCtrl::Process() {
+    step("betAward", betAward != nullptr);
+    // A local hold: the award's last frame lets go of it through DestroyBetAward.
+    if (auto award = betAward) award->Process();
     step("screenDisplay", screenDisplay != nullptr);
     if (screenDisplay) screenDisplay->Process();
 }
@@ -297,6 +302,7 @@ void CCommonCtrl::ReleaseControl() {
     if (messageCtrl) messageCtrl->MouseUp();
     if (myTableIdx == -1 && friendsList) friendsList->MouseUp();
     if (myTableIdx == -1 || !Main::gameCtrl) return;
+    if (Main::gameCtrl->betDlg && Main::gameCtrl->betDlg->_betDisp) Main::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
     TableViewCtrl* view = Main::gameCtrl->tableView.get();
     if (!view) return;
     if (view->drawAimFineTuner && view->drawAimFineTuner->bFineTunerOn) view->drawAimFineTuner->OnAimFineTunerRelease();
@@ -530,7 +536,6 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
 }
 void CCommonCtrl::DestroyInviteBonusDlg() {}
 void CCommonCtrl::DestroyJoinTableDlg() {}
-void CCommonCtrl::DestroyProposeBetDlg() {}
 void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
@@ -542,11 +547,6 @@ void CCommonCtrl::CreateHelpDlg(bool force) {
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
               "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
-}
-void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY) {
-    KIT_TRACE("CCommonCtrl", "CreateBetAward",
-              "bet award " + std::to_string(bet) + " from " + std::to_string(fromX) + "," + std::to_string(fromY) +
-                  " to " + std::to_string(toX) + "," + std::to_string(toY));
 }
 
 std::string CCommonCtrl::VCashFormat(long long cents) {

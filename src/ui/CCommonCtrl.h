@@ -28,6 +28,8 @@ class CIMCtrl;
 class CLoadTest;
 class CMessageCtrl;
 class CNoticeDlg;
+class CBetAward;
+class CProposeBetDlg;
 class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
@@ -183,7 +185,10 @@ public:
     bool bChatAddedToConsole = false;
     void DestroyInviteBonusDlg();
     void DestroyJoinTableDlg();
+    // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
+    void CreateProposeBetDlg(const std::string& name, int bet);
     void DestroyProposeBetDlg();
+    std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
     void DestroyRankingsDlg();
     void DestroyListProfileDisp();
     void CreateExitTableDlg();
@@ -192,8 +197,15 @@ public:
     void CreateHelpDlg(bool force);
     bool bHelpFirstTime = true;
     void CreateRakeItInDlg(int invitesSent, int type);
-    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY).
+    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
+    // award is replaced; the sparkle layer is made afresh below it.
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
+    void DestroyBetAward();
+    // The bet's sparkle layer: made empty and nothing fills it.
+    void CreateBetStars();
+    void DestroyBetStars();
+    std::shared_ptr<CBetAward> betAward;       // the running award, or null
+    std::shared_ptr<kit::Sprite> betStars;     // the sparkle layer, or null
     // The money text: "$" ("-$" when negative), the dollars with "," between groups of
     // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
     // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.
