@@ -37,6 +37,7 @@
 #include "money/CShop.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
+#include "ui/CHelpDlg.h"
 #include "view/BallSprite.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
@@ -68,7 +69,9 @@ CCommonCtrl::CCommonCtrl() {
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
-    colorPicker = std::make_shared<CColorPicker>();
+    colorPicker = std::make_shared<CColorPicker>(this, 2);
+    colorPicker->setX(472);
+    colorPicker->setY(490);
     imCtrl = std::make_shared<CIMCtrl>();
     imCtrl->setX(0);
     imCtrl->setY(517);
@@ -81,6 +84,8 @@ CCommonCtrl::CCommonCtrl() {
     sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
     addChild(sendEdit);
+    // Over the chat views and the instant messages, so that its palette opens above them.
+    addChild(colorPicker);
     gameSearch = std::make_shared<CGameSerach>();
     addChild(gameSearch);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
@@ -103,9 +108,11 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
 }
 
 void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
+    if (colorPicker) colorPicker->Process();
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
     if (imCtrl) imCtrl->Process();
+    if (helpDlg) helpDlg->Process();
     if (messageCtrl) messageCtrl->Process();
     if (gameSearch) gameSearch->Process();
 }
@@ -475,11 +482,6 @@ void CCommonCtrl::DestroyProposeBetDlg() {}
 void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
-void CCommonCtrl::CreateHelpDlg(bool force) {
-    // Without force the help shows on the first call of the run only.
-    if (bHelpFirstTime || force) KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
-    bHelpFirstTime = false;
-}
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
               "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
