@@ -1,7 +1,7 @@
 // The chat short-cut panel on a whole logged-in client, the test being the server: the
 // buttons' widths and rows, showing and hiding once, and a click on a phrase sending it to the
 // room chat in the picker's colour.
-#include "support/flow_fixture.h"
+#include "quiet_lobby_fixture.h"
 
 #include "app/Main.h"
 #include "kit/HeadlessBackend.h"
@@ -19,25 +19,16 @@
 
 namespace {
 
-using namespace flowtest;
-
-class ChatShortCut : public FlowFixture {
+class ChatShortCut : public QuietLobby {
 protected:
     std::shared_ptr<CChatShortCutDlg> panel() {
         auto p = std::make_shared<CChatShortCutDlg>();
         stage().addChild(p);
         return p;
     }
-    static kit::Point centreOf(const kit::DisplayObject& d) {
-        const kit::Rectangle r = d.getBounds(d.stage());
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
     std::vector<proto::RoomChatSend> chatSent() {
         std::vector<proto::RoomChatSend> out;
-        for (const Bytes& p : sent()) {
-            MyByteArray m(p);
-            if (proto::Header::Read(m).id == proto::mSG_MSGROOM_SEND) out.push_back(proto::RoomChatSend::Read(m));
-        }
+        for (MyByteArray& m : sentOf(proto::mSG_MSGROOM_SEND)) out.push_back(proto::RoomChatSend::Read(m));
         return out;
     }
 };
@@ -136,10 +127,7 @@ class ChatShortCutPictures : public ChatShortCut, public ::testing::WithParamInt
 
 TEST_P(ChatShortCutPictures, APanelOfPhrases) {
     const auto [w, h] = GetParam();
-    if (w != 950) {
-        backend().resizeWindow(w, h);
-        step(3);
-    }
+    windowSize(w, h);
     auto p = panel();
     for (const char* label : {"Hi", "Good luck", "Nice shot", "Thanks", "Good game", "One more?", "Unlucky", "Bye"})
         p->Create(label, label);

@@ -2,7 +2,7 @@
 // the level gate and its notice, the palette opened, previewed and clicked through the
 // pointer, the close countdown under the manual clock, what reaches the chat line, the
 // instant-message windows and the server (message 5), and no message before a login.
-#include "support/flow_fixture.h"
+#include "quiet_lobby_fixture.h"
 
 #include "app/ControllerHooks.h"
 #include "app/Main.h"
@@ -26,16 +26,8 @@
 
 namespace {
 
-using namespace flowtest;
-
-class ColorPicker : public FlowFixture {
+class ColorPicker : public QuietLobby {
 protected:
-    void SetUp() override {
-        FlowFixture::SetUp();
-        // The lobby-selection window of the start would lie over the palette.
-        Main::commonCtrl->DestroyGatewayLayer();
-        step();
-    }
     CColorPicker& picker() { return *Main::commonCtrl->colorPicker; }
     CSendEdit& chatLine() { return *Main::commonCtrl->sendEdit; }
 
@@ -47,33 +39,14 @@ protected:
             step();
         }
     }
-    static kit::Point centreOf(const kit::DisplayObject& d) {
-        const kit::Rectangle r = d.getBounds(d.stage());
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
     // The stage point over pixel (x, y) of the palette picture.
     kit::Point palettePixel(int x, int y) { return picker().img->localToGlobal({x + 0.5, y + 0.5}); }
     std::uint32_t pixel(int x, int y) { return picker().img->bitmapData()->getPixel(x, y); }
     // The colours of the colour-change messages sent since the last call.
     std::vector<std::int32_t> colourMessages() {
         std::vector<std::int32_t> out;
-        for (const Bytes& p : sent()) {
-            MyByteArray m(p);
-            if (proto::Header::Read(m).id == proto::mSG_TEXTCOLOR_CHANGE) out.push_back(proto::OneNumber::Read(m).value);
-        }
+        for (MyByteArray& m : sentOf(proto::mSG_TEXTCOLOR_CHANGE)) out.push_back(proto::OneNumber::Read(m).value);
         return out;
-    }
-    std::vector<proto::RoomChatSend> chatMessages(const std::vector<Bytes>& payloads) {
-        std::vector<proto::RoomChatSend> out;
-        for (const Bytes& p : payloads) {
-            MyByteArray m(p);
-            if (proto::Header::Read(m).id == proto::mSG_MSGROOM_SEND) out.push_back(proto::RoomChatSend::Read(m));
-        }
-        return out;
-    }
-    void click(kit::Point p) {
-        pressAt(p);
-        release();
     }
     // Level 2 opens the picker; the next tick sees it.
     void grantAccess(int level = 2) {
@@ -210,9 +183,9 @@ TEST_F(ColorPicker, PreviewFollowsThePointerAndAClickAdoptsSendsAndColoursTheCha
     backend().keyDown(13, 13);
     backend().keyUp(13, 13);
     step();
-    const auto lines = chatMessages(sent());
+    auto lines = sentOf(proto::mSG_MSGROOM_SEND);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].colour, CColorPicker::Dec2Hex(int(chosen)));
+    EXPECT_EQ(proto::RoomChatSend::Read(lines[0]).colour, CColorPicker::Dec2Hex(int(chosen)));
 }
 
 // Leaving the picker ends the preview; the palette stays 30 ticks, fades over 30 more and is
@@ -313,10 +286,7 @@ class ColorPickerPictures : public ColorPicker, public ::testing::WithParamInter
 
 TEST_P(ColorPickerPictures, PaletteOpen) {
     const auto [w, h] = GetParam();
-    if (w != 950) {
-        backend().resizeWindow(w, h);
-        step(3);
-    }
+    windowSize(w, h);
     grantAccess();
     picker().UpdateColor(0x2255AA);
     openPalette();

@@ -1,7 +1,7 @@
 // The how-to-play dialog opened the way the game opens it (a player without wins joining a
 // table), its close cross under the pointer, and the bad input around it: opened twice,
 // replaced or closed while a press on its cross is held, the lobby closing it.
-#include "support/flow_fixture.h"
+#include "quiet_lobby_fixture.h"
 
 #include "app/Main.h"
 #include "comms/Users.h"
@@ -19,30 +19,16 @@ namespace {
 
 using namespace flowtest;
 
-class HelpDialog : public FlowFixture {
+class HelpDialog : public QuietLobby {
 protected:
-    void SetUp() override {
-        FlowFixture::SetUp();
-        // The lobby-selection window of the start would lie over the dialog.
-        Main::commonCtrl->DestroyGatewayLayer();
-        step();
-    }
     CCommonCtrl& common() { return *Main::commonCtrl; }
     CHelpDlg* help() { return common().helpDlg.get(); }
-    static kit::Point centreOf(const kit::DisplayObject& d) {
-        const kit::Rectangle r = d.getBounds(d.stage());
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
     // How many help dialogs the shared controller shows.
     int shownDialogs() {
         int n = 0;
         for (int i = 0; i < common().numChildren(); ++i)
             if (dynamic_cast<CHelpDlg*>(common().getChildAt(i).get())) ++n;
         return n;
-    }
-    void click(kit::Point p) {
-        pressAt(p);
-        release();
     }
     const kit::Point away{5, 690};
 };
@@ -157,10 +143,7 @@ class HelpDialogPictures : public HelpDialog, public ::testing::WithParamInterfa
 
 TEST_P(HelpDialogPictures, OpenOnJoiningATable) {
     const auto [w, h] = GetParam();
-    if (w != 950) {
-        backend().resizeWindow(w, h);
-        step(3);
-    }
+    windowSize(w, h);
     joinAsSeat(0, 1);
     ASSERT_TRUE(help());
     moveTo(centreOf(*help()->cross));
