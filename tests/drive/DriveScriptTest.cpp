@@ -108,6 +108,15 @@ TEST(DriveScript, TableVerbsCarryTheirTableSeatSetUpAndAnswer) {
     EXPECT_EQ(hear.kind, K::Hear);
     EXPECT_EQ(hear.text, "a line");
 
+    DriveAction press = only("17 press noticeDlg/btnYes");
+    EXPECT_EQ(press.kind, K::Press);
+    EXPECT_EQ(press.text, "noticeDlg/btnYes");
+    EXPECT_EQ(only("17 press \"titlePage/guest btn\"").text, "titlePage/guest btn");
+
+    DriveAction type = only("18 type \"good shot\"");
+    EXPECT_EQ(type.kind, K::Type);
+    EXPECT_EQ(type.text, "good shot");
+
     EXPECT_TRUE(only("14 answer yes").flag);
     DriveAction no = only("14 answer no");
     EXPECT_EQ(no.kind, K::Answer);
@@ -287,6 +296,13 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 place 600 1201\n", 1, "place needs X"},
         {"1 place 600 nan\n", 1, "place needs X"},
         {"1 placeon 0\n", 1, "placeon needs an object ball from 1 to 21"},
+        {"1 press\n", 1, "press takes 1 argument"},
+        {"1 press \"\"\n", 1, "press needs a name path"},
+        {"1 press /noticeDlg\n", 1, "press needs a name path"},
+        {"1 press noticeDlg/\n", 1, "press needs a name path"},
+        {"1 press noticeDlg//btnYes\n", 1, "press needs a name path"},
+        {"1 type hello\n", 1, "type needs a quoted, non-empty string"},
+        {"1 type \"\"\n", 1, "type needs a quoted, non-empty string"},
         {"1 placeon 22\n", 1, "placeon needs an object ball"},
         {"1 placeon 1.5\n", 1, "placeon needs an object ball"},
     };

@@ -9,7 +9,9 @@
 //  7. the flat-ball check
 //  8. frame times
 #include "Drive.h"
+
 #include "TimedBackend.h"
+#include "WidgetPath.h"
 
 #include "game/TableViewCtrl.h"
 #include "app/ApplicationMain.h"
@@ -325,7 +327,8 @@ bool Drive::runTableVerbs() {
         }
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
         const bool pointerKind = a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit ||
-                                 a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch;
+                                 a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch ||
+                                 a.kind == DriveAction::Kind::Press;
         if (pointerKind && !pointerVerb(a)) {
             waiting_.push_front(a);
             break;
@@ -363,6 +366,12 @@ bool Drive::canRun(const DriveAction& a) const {
     if (a.kind == DriveAction::Kind::Hear) return std::find(heard_.begin(), heard_.end(), a.text) != heard_.end();
     const Shell* shell = Main::clientShell.get();
     if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
+    // Widgets by name and typing need no login: the title page has its own.
+    if (a.kind == DriveAction::Kind::Press) return pressTarget(a) != nullptr;
+    if (a.kind == DriveAction::Kind::Type) {
+        const kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+        return stage && stage->focus() != nullptr;
+    }
     if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty()) return false;
     const User& me = shell->m_users->users[0];
     const bool atTable = me.tableIdx != -1 && Main::gameCtrl && Main::tableCtrl;
@@ -444,6 +453,8 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Say: return "say";
     case K::Place: return "place";
     case K::PlaceOn: return "placeon";
+    case K::Press: return "press";
+    case K::Type: return "type";
     default: return "input";
     }
 }
@@ -466,12 +477,29 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Quit: return "the end of a match at the player's table";
     case K::Hear: return "a line of the client's with the text";
     case K::Say: return "the chat input line in the lobby or at the player's table";
+    case K::Press: return "the named object on the stage, shown and reached by the pointer";
+    case K::Type: return "a field holding the focus";
     default: return "its frame";
     }
 }
 
 void Drive::tableAction(const DriveAction& a) {
     const std::string at = this->at(a);
+    if (a.kind == DriveAction::Kind::Type) {
+        if (!timed_) return note("tableAction", at + "no input road; nothing typed");
+        note("tableAction", at + "typed \"" + a.text + "\"");
+        // A line break is the Enter key, as a person ends a line.
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t end = a.text.find('\n', from);
+            const std::string part = a.text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            if (!part.empty()) timed_->inject(kit::InputEvent::textInput(part));
+            if (end == std::string::npos) return;
+            timed_->inject(kit::InputEvent::key(true, 13, 13));
+            timed_->inject(kit::InputEvent::key(false, 13, 13));
+            from = end + 1;
+        }
+    }
     Shell* shell = Main::clientShell.get();
     Outbox* out = Outbox::Current();
     if (!shell || !out || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
@@ -530,23 +558,7 @@ void Drive::tableAction(const DriveAction& a) {
     }
 }
 
-namespace {
-
-// The centre of an object on the stage, and whether a pointer there reaches it (nothing
-// covers it, no mask hides it).
-bool pointAt(kit::DisplayObject& target, double& x, double& y) {
-    kit::Stage* stage = target.stage();
-    if (!stage || !target.visible()) return false;
-    const kit::Rectangle r = target.getBounds(stage);
-    if (r.isEmpty()) return false;
-    x = r.x + r.width / 2;
-    y = r.y + r.height / 2;
-    const kit::InteractiveObject* hit = kit::InputRouter::hitTest(*stage, {x, y});
-    const auto* container = dynamic_cast<const kit::DisplayObjectContainer*>(&target);
-    return hit && (hit == &target || (container && container->contains(hit)));
-}
-
-} // namespace
+using widgetpath::pointAt;
 
 bool Drive::pointerVerb(const DriveAction& a) {
     if (!timed_) {
@@ -554,6 +566,15 @@ bool Drive::pointerVerb(const DriveAction& a) {
         return true;
     }
     if (a.kind == DriveAction::Kind::Lobby) return lobbyStep(a);
+    if (a.kind == DriveAction::Kind::Press) {
+        double x = 0, y = 0;
+        if (!pressTarget(a, &x, &y)) return false;
+        note("tableAction", at(a) + "press on " + a.text);
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        return true;
+    }
     if (a.kind == DriveAction::Kind::FindMatch) {
         double x = 0, y = 0;
         if (!pointAt(*Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr, x, y)) return false;
@@ -564,6 +585,16 @@ bool Drive::pointerVerb(const DriveAction& a) {
         return true;
     }
     return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
+}
+
+kit::DisplayObject* Drive::pressTarget(const DriveAction& a, double* x, double* y) const {
+    kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+    if (!stage) return nullptr;
+    double px = 0, py = 0;
+    kit::DisplayObject* target = widgetpath::reachable(*stage, widgetpath::split(a.text), px, py);
+    if (x) *x = px;
+    if (y) *y = py;
+    return target;
 }
 
 bool Drive::lobbyStep(const DriveAction& a) {

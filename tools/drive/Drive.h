@@ -48,6 +48,7 @@
 #include <vector>
 
 namespace kit {
+class DisplayObject;
 struct TraceLine;
 class Application;
 class HeadlessBackend;
@@ -94,6 +95,8 @@ private:
     bool pointerVerb(const DriveAction& a);
     bool joinStep(const DriveAction& a);
     bool lobbyStep(const DriveAction& a);
+    // press: the object the verb's name path gives, where the pointer reaches it, and there.
+    kit::DisplayObject* pressTarget(const DriveAction& a, double* x = nullptr, double* y = nullptr) const;
     // Queues one left-button pointer event, as the player's mouse would give it.
     void pointer(kit::InputEvent::Kind kind, double x, double y);
     bool sitStep(const DriveAction& a);
