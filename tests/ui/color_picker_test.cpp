@@ -188,6 +188,27 @@ TEST_F(ColorPicker, PreviewFollowsThePointerAndAClickAdoptsSendsAndColoursTheCha
     EXPECT_EQ(proto::RoomChatSend::Read(lines[0]).colour, CColorPicker::Dec2Hex(int(chosen)));
 }
 
+// Every open instant-message window takes the adopted colour, and a window opened later too.
+TEST_F(ColorPicker, TheInstantMessageWindowsTakeTheAdoptedColour) {
+    receive(proto::mSG_MSGIM_RECEIVE, flowtest::fieldsOf(proto::IM{myUid(), BOB, "hi", "000000"}));
+    step(2);
+    CIMCtrl& im = *Main::commonCtrl->imCtrl;
+    const int bob = im.GetIdx(BOB);
+    ASSERT_NE(bob, -1) << "Bob's window opened";
+    grantAccess();
+    openPalette();
+    moveTo(palettePixel(30, 30));
+    moveTo(palettePixel(31, 31));
+    click(palettePixel(31, 31));
+    const std::uint32_t chosen = pixel(31, 31);
+    EXPECT_EQ(im.Window(bob)->sendEdit->defaultTextFormat().color.value_or(0xDEAD), chosen);
+    receive(proto::mSG_MSGIM_RECEIVE, flowtest::fieldsOf(proto::IM{myUid(), CAT, "hello", "000000"}));
+    step(2);
+    const int cat = im.GetIdx(CAT);
+    ASSERT_NE(cat, -1);
+    EXPECT_EQ(im.Window(cat)->sendEdit->defaultTextFormat().color.value_or(0xDEAD), chosen);
+}
+
 // Leaving the picker ends the preview; the palette stays 30 ticks, fades over 30 more and is
 // hidden on the 60th; coming back stops the countdown at full opacity.
 TEST_F(ColorPicker, ThePaletteClosesSixtyTicksAfterThePointerLeaves) {
