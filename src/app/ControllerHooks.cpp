@@ -20,6 +20,7 @@
 #include "money/CBet.h"
 #include "session/CFacebook.h"
 #include "session/CSession.h"
+#include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
@@ -150,6 +151,10 @@ void ControllerHooks::ShowBallInHandRegion(bool show) {
 void ControllerHooks::ShowEndPracticeButton(bool show) {
     if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
 }
+void ControllerHooks::UpdateChatColour(int colour) {
+    if (Main::commonCtrl && Main::commonCtrl->colorPicker) Main::commonCtrl->colorPicker->UpdateColor(colour);
+}
+
 void ControllerHooks::UpdateLobbyName(const std::string& name) {
     if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard) Main::lobbyCtrl->dailyRunoutsBoard->UpdateLobbyName(name);
 }

@@ -34,7 +34,7 @@ public:
     // The table set-up dialog's four controls.
     virtual void ResetSetupDialog(int /*detail*/, int /*shadow*/, int /*antiAlias*/, bool /*textures*/) {}
     // The chat colour picker (24-bit RGB).
-    virtual void UpdateChatColour(int /*colour*/) {}
+    virtual void UpdateChatColour(int colour);
     // The lobby's daily run-outs board heading.
     virtual void UpdateLobbyName(const std::string& name);
     virtual void CreateRakeItInDlg(int invitesSent, int type);

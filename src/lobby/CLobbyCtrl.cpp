@@ -170,6 +170,7 @@ void CLobbyCtrl::JoinLobby() {
     if (common) {
         common->CreateCommunityTab();
         common->CreateGatewayListTab();
+        common->DestroyHelpDlg();
         if (common->gameSearch) common->gameSearch->JoinLobby(true);
     }
     if (lobbyTableList) lobbyTableList->setVisible(true);

@@ -39,6 +39,7 @@
 #include "money/CShop.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
+#include "ui/CHelpDlg.h"
 #include "view/BallSprite.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
@@ -82,7 +83,7 @@ CCommonCtrl::CCommonCtrl() {
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
-    colorPicker = std::make_shared<CColorPicker>();
+    colorPicker = std::make_shared<CColorPicker>(this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
     colorPicker->setY(490);
@@ -153,13 +154,15 @@ void CCommonCtrl::step(std::string_view name, bool runs) {
 // Every 20 ms from the first time on the stage, logged in or not: the widgets built from the
 // start are stepped on every tick, the dialogs only while they are open.
 void CCommonCtrl::ProcessOnTimer() {
-    // The picker has no animation of its own yet; its slot in the order is kept for it.
     step("colorPicker", colorPicker != nullptr);
+    if (colorPicker) colorPicker->Process();
     step("playerList", playerList != nullptr);
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
     step("imCtrl", imCtrl != nullptr);
     if (imCtrl) imCtrl->Process();
+    step("helpDlg", helpDlg != nullptr);
+    if (helpDlg) helpDlg->Process();
     step("gameSearch", gameSearch != nullptr);
     if (gameSearch) gameSearch->Process();
     step("messageCtrl", messageCtrl != nullptr);
@@ -539,11 +542,6 @@ void CCommonCtrl::DestroyJoinTableDlg() {}
 void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
-void CCommonCtrl::CreateHelpDlg(bool force) {
-    // Without force the help shows on the first call of the run only.
-    if (bHelpFirstTime || force) KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
-    bHelpFirstTime = false;
-}
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
               "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));

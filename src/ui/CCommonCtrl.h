@@ -21,6 +21,7 @@ class CConnectCtrl;
 class CDisconnectCtrl;
 class CColorPicker;
 class CGameSerach;
+class CHelpDlg;
 class CGatewayLayer;
 class CFriendsList;
 class CGatewayListTab;
@@ -127,7 +128,9 @@ public:
     // outside the cue ball's drag region is brought onto it, so it never lies on a rail.
     void ProcessBallInHand();
     void Resize();
-    void HelpDlgResize() {}
+    // Places an open help dialog over the table view: centred 30 px right of the middle, 80
+    // scaled pixels down.
+    void HelpDlgResize();
     void RakeItInDlgResize() {}
     // Removes the player-list table panel when it is shown; every table layout calls it.
     void RemovePlayerListTable();
@@ -192,10 +195,12 @@ public:
     void DestroyRankingsDlg();
     void DestroyListProfileDisp();
     void CreateExitTableDlg();
-    // The help picture (a stand-in trace line until the dialog is built): always with force,
-    // otherwise once per run.
+    // The help picture: always with force (replacing an open one), otherwise once per run.
     void CreateHelpDlg(bool force);
     bool bHelpFirstTime = true;
+    // Closes the help dialog; nothing when none is open.
+    void DestroyHelpDlg();
+    std::shared_ptr<CHelpDlg> helpDlg;  // the open help dialog, or null
     void CreateRakeItInDlg(int invitesSent, int type);
     // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
     // award is replaced; the sparkle layer is made afresh below it.
