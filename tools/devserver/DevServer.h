@@ -71,6 +71,8 @@ public:
         bool locked = false;
         // The login result's cash for a new guest, cents.
         std::int32_t startingCash = 100000;
+        // The login result's level for a new guest: the store opens from level 5.
+        std::int32_t startingLevel = 1;
         // More logins than this are refused, as a full lobby refuses them.
         int maxUsers = 64;
         // The password that makes a login on the administrator list an administrator; empty:

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     else if (const char* fromEnv = std::getenv("BAIZE_MEMBER_TOKEN")) options.memberToken = fromEnv;
     options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
     options.exactShots = opts.exactShots;
+    options.startingCash = opts.startingCash;
+    options.startingLevel = opts.startingLevel;
     PosixServer::Limits limits;
     limits.loginTimeoutMs = std::int64_t{opts.loginTimeoutSeconds} * 1000;
     limits.maxConnections = opts.maxConnections;

@@ -1,0 +1,87 @@
+#include "money/CCueChanger.h"
+
+#include "app/Main.h"
+#include "base/ShopCatalogue.h"
+#include "comms/Outbox.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "lobby/CLevel.h"
+#include "ui/WidgetArt.h"
+
+CCueChanger::CCueChanger(double width, double height) : CShopChanger(width, height) {
+    const double s = Main::gameScale, sx = Main::gameScaleX, W = _width;
+    setName("_cueChanger");
+    for (int i = 0; i < MAX_CUES; ++i)
+        cues_bmp[static_cast<std::size_t>(i)] =
+            widgetart::picture(std::string(ShopCatalogue::cue_pictures[static_cast<std::size_t>(i)]).c_str(), true);
+
+    BuildArrows(s);
+    upArrow_spr->setX(W / 2 - upArrow_spr->width() / 2);
+    upArrow_spr->setY(20 * s);
+    _cueYPosStart = upArrow_spr->y() + upArrow_spr->height() + 10 * s;
+
+    cue_new->addChild(cues_bmp[0]);
+    cue_new->setScaleX(1.2 * s);
+    cue_new->setScaleY(1.2 * s);
+    // Every cue's picture takes the place the first one was centred at.
+    cue_new->setX((W - cue_new->width()) / 2);
+    cue_new->setY(_cueYPosStart);
+
+    BuildText(static_cast<int>(Main::gameScale * 17));
+    info_tf->setX(W / 2 - info_tf->width() / 2);
+    info_tf->setY(cue_new->y() + cue_new->height() + 10 * s);
+
+    downArrow_spr->setX(W / 2 - downArrow_spr->width() / 2);
+    downArrow_spr->setY(info_tf->y() + info_tf->height() + 10 * s);
+
+    BuildButton(s);
+    button_spr->setX(W - button_spr->width() - 40 * sx);
+    button_spr->setY(info_tf->y());
+
+    BuildLevelPanel(access_level_topcues);
+    levelReqTopCues->setX(W - 40 * sx);
+    levelReqTopCues->setY(info_tf->y() + 17);
+
+    addChild(upArrow_spr);
+    addChild(downArrow_spr);
+    addChild(cue_new);
+    addChild(info_tf);
+    addChild(button_spr);
+    addChild(levelReqTopCues);
+}
+
+std::string CCueChanger::CueName(int cue) {
+    if (cue < 0 || cue >= MAX_CUES) return "";
+    return std::string(ShopCatalogue::cue_names[static_cast<std::size_t>(cue)]);
+}
+
+std::int32_t CCueChanger::CuePrice(int cue) {
+    if (cue < 0 || cue >= MAX_CUES) return 0;
+    return ShopCatalogue::cue_prices[static_cast<std::size_t>(cue)];
+}
+
+int CCueChanger::ItemLevel(int item) const {
+    if (item < 0 || item >= MAX_CUES) return 0;
+    return ShopCatalogue::cue_access_level[static_cast<std::size_t>(item)];
+}
+
+bool CCueChanger::Owned(int item) const {
+    const Shell* shell = Main::clientShell.get();
+    return shell && shell->m_users && shell->m_users->PurchasedCue(0, item);
+}
+
+double CCueChanger::EntryY(bool forward) const {
+    return forward ? _cueYPosStart - 40 * Main::gameScale : _cueYPosStart + 40 * Main::gameScale;
+}
+
+void CCueChanger::OnButtonClick(kit::MouseEvent&) {
+    if (cue_index >= 1 && !HasAccess(ItemLevel(cue_index))) return;
+    Outbox* out = Outbox::Current();
+    if (Owned(cue_index)) {
+        if (out) out->SendServerChangeCue(cue_index, 0);
+        return;
+    }
+    const std::int32_t price = CuePrice(cue_index);
+    if (LocalCash() < price) return PostTooLittleCash(" cue)");
+    if (out) out->SendServerChangeCue(cue_index, price);
+}
