@@ -3,8 +3,8 @@
 // names, prices (cents) and the player level each needs. The index is the number the change
 // messages carry and the bit of the player's inventory (cue i: bit i, cloth i: bit 16 + i).
 //
-// The client's choosers show these; the development server charges and checks by them, so a
-// client cannot name its own price.
+// The client's choosers show these (a cue's picture is its skin, Cue::kSkinPaths); the
+// development server charges and checks by them, so a client cannot name its own price.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -20,13 +20,6 @@ inline constexpr std::array<std::string_view, MAX_CUES> cue_names = {
     "1. House",        "2. Black & White", "3. Blue Lightning", "4. Proton Pink",  "5. Purple Chrome", "6 Wood",
     "7. Dungeon",      "8. Dark Knight",   "9. Mean Green",     "10. Emerald Gem", "11. Combat Camo",  "12. Rose Bud",
     "13. Red Dragon",  "14. Royal Blue",   "15. Flame Thrower", "16. Killer"};
-inline constexpr std::array<std::string_view, MAX_CUES> cue_pictures = {
-    "img/cues/cue_house.png",       "img/cues/cue_blackwhite.png",  "img/cues/cue_bluelightning.png",
-    "img/cues/cue_protonpink.png",  "img/cues/cue_purplechrome.png", "img/cues/cue_wood.png",
-    "img/cues/cue_dungeon.png",     "img/cues/cue_darkknight.png",  "img/cues/cue_meangreen.png",
-    "img/cues/cue_emeraldgem.png",  "img/cues/cue_combatcamo.png",  "img/cues/cue_rosebud.png",
-    "img/cues/cue_reddragon.png",   "img/cues/cue_royalblue.png",   "img/cues/cue_flamethrower.png",
-    "img/cues/cue_killer.png"};
 inline constexpr std::array<std::int32_t, MAX_CUES> cue_prices = {0,     3000,  4000,  4000,  5000,  5000,
                                                                   8000,  10000, 15000, 15000, 15000, 15000,
                                                                   15000, 25000, 50000, 5000};

@@ -1,5 +1,6 @@
 #include "money/CCueChanger.h"
 
+#include "aim/Cue.h"
 #include "app/Main.h"
 #include "base/ShopCatalogue.h"
 #include "comms/Outbox.h"
@@ -11,9 +12,8 @@
 CCueChanger::CCueChanger(double width, double height) : CShopChanger(width, height) {
     const double s = Main::gameScale, sx = Main::gameScaleX, W = _width;
     setName("_cueChanger");
-    for (int i = 0; i < MAX_CUES; ++i)
-        cues_bmp[static_cast<std::size_t>(i)] =
-            widgetart::picture(std::string(ShopCatalogue::cue_pictures[static_cast<std::size_t>(i)]).c_str(), true);
+    static_assert(Cue::kSkins == MAX_CUES, "every cue on sale has a skin");
+    for (std::size_t i = 0; i < cues_bmp.size(); ++i) cues_bmp[i] = widgetart::picture(Cue::kSkinPaths[i], true);
 
     BuildArrows(s);
     upArrow_spr->setX(W / 2 - upArrow_spr->width() / 2);

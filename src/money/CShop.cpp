@@ -6,6 +6,7 @@
 #include "lobby/CLevel.h"
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"
+#include "money/CShopChanger.h"
 #include "ui/WidgetArt.h"
 
 CShop::CShop(int access_level) : access_level(access_level) {
@@ -79,17 +80,7 @@ void CShop::Show(bool on) {
 
 void CShop::Process() {
     if (!visible()) return;
-    if (!LevelSuffices()) {
-        if (bLevelReq) {
-            levelReq->setVisible(true);
-            if (levelReq->alpha() < 1) levelReq->setAlpha(levelReq->alpha() + 0.1);
-        } else if (levelReq->alpha() > 0) {
-            levelReq->setAlpha(levelReq->alpha() - 0.1);
-        } else {
-            levelReq->setVisible(false);
-        }
-        return;
-    }
+    if (!LevelSuffices()) return StepLevelHint(*levelReq, bLevelReq);
     levelReq->setVisible(false);
     levelReq->setMouseEnabled(false);
     tab_spr->setAlpha(1);

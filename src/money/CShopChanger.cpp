@@ -22,6 +22,17 @@ constexpr double kTickerStep = 0.06;
 
 } // namespace
 
+void StepLevelHint(CLevelRequired& hint, bool hovered) {
+    if (hovered) {
+        hint.setVisible(true);
+        if (hint.alpha() < 1.0) hint.setAlpha(hint.alpha() + 0.1);
+    } else if (hint.alpha() > 0) {
+        hint.setAlpha(hint.alpha() - 0.1);
+    } else {
+        hint.setVisible(false);
+    }
+}
+
 CShopChanger::CShopChanger(double width, double height) : _width(width), _height(height) {
     holder = kit::Sprite::create();
 }
@@ -211,15 +222,8 @@ void CShopChanger::LevelLock() {
         return;
     }
     button_spr->setAlpha(0.5);
-    if (bLevelPanel) {
-        levelPanel->SetLevel(ItemLevel(index));
-        levelPanel->setVisible(true);
-        if (levelPanel->alpha() < 1.0) levelPanel->setAlpha(levelPanel->alpha() + 0.1);
-    } else if (levelPanel->alpha() > 0) {
-        levelPanel->setAlpha(levelPanel->alpha() - 0.1);
-    } else {
-        levelPanel->setVisible(false);
-    }
+    if (bLevelPanel) levelPanel->SetLevel(ItemLevel(index));
+    StepLevelHint(*levelPanel, bLevelPanel);
 }
 
 void CShopChanger::Slide() {

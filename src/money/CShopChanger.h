@@ -21,6 +21,10 @@
 
 class CLevelRequired;
 
+// One frame of a level hint's fade: shown and rising by a tenth while the pointer rests on
+// the locked control, falling by a tenth after, and hidden once it has faded out.
+void StepLevelHint(CLevelRequired& hint, bool hovered);
+
 class CShopChanger : public kit::Sprite {
 public:
     ~CShopChanger() override;

@@ -56,11 +56,13 @@ protected:
 
 TEST_F(PurchaseEndToEnd, AGuestBuysACueAndTheServerDebitsIt) {
     const fs::path script = work / "buyer.script";
+    // The store's panel slides down from above the stage: the arrows are pressed once it rests.
     std::ofstream(script) << "1 join 3\n"
                              "2 press shopDlg/tab_spr\n"
-                             "3 press _cueChanger/downArrow_spr\n"
-                             "4 press _cueChanger/button_spr\n"
-                             "5 hear \"cue Purchased for $30 vCash. You now have $20 vCash\"\n";
+                             "3 wait 240\n"
+                             "4 press _cueChanger/downArrow_spr\n"
+                             "5 press _cueChanger/button_spr\n"
+                             "6 hear \"cue Purchased for $30 vCash. You now have $20 vCash\"\n";
     drive = spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--script", script.string(), "--size", "950x700"},
                   work / "buyer.log",
                   {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
