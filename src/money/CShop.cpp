@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "kit/DisplayObjectContainer.h"
 #include "lobby/CLevel.h"
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"
@@ -72,7 +73,15 @@ void CShop::ShowTab(const std::shared_ptr<kit::Bitmap>& picture) { widgetart::sh
 
 void CShop::Show(bool on) {
     bShow = on;
-    for (CShopChanger* page : {static_cast<CShopChanger*>(_cueChanger.get()), static_cast<CShopChanger*>(_clothChanger.get())}) {
+    // Otherwise the table's texts and the Stand button, which lie above the store tab, would
+    // show through the open panel.
+    kit::DisplayObjectContainer* screen = parent();
+    if (on && screen) {
+        screen->setChildIndex(std::static_pointer_cast<kit::DisplayObject>(shared_from_this()),
+                              screen->numChildren() - 1);
+    }
+    for (CShopChanger* page :
+         {static_cast<CShopChanger*>(_cueChanger.get()), static_cast<CShopChanger*>(_clothChanger.get())}) {
         if (on) page->AddEventListeners();
         else page->RemoveEventListeners();
     }

@@ -2,6 +2,7 @@
 // slide, and the presses that close it; pictures of it closed and open.
 #include "shop_fixture.h"
 
+#include "kit/DisplayObjectContainer.h"
 #include "lobby/CLevel.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ TEST_F(StoreTab, AClickOpensItAndAPressOutsideClosesIt) {
     openStore();
     EXPECT_TRUE(shop().surface->visible());
     EXPECT_TRUE(cues()._bAddedListeners && cloths()._bAddedListeners);
+    const kit::DisplayObjectContainer& screen = *shop().parent();
+    EXPECT_EQ(screen.getChildAt(screen.numChildren() - 1).get(), &shop()) << "the open store lies over the table";
 
     pressAt(centre(*cues().info_tf));
     release();
