@@ -28,33 +28,11 @@ bool hostOurself() { return Main::tableCtrl && Main::tableCtrl->CheckHostOurself
 } // namespace
 
 CClothChanger::CClothChanger(double width, double height) : CShopChanger(width, height) {
-    const double s = Main::gameScale, sx = Main::gameScaleX, W = _width;
     setName("_clothChanger");
-    BuildPictures(s);
-
-    BuildArrows(s);
-    upArrow_spr->setX(W / 2 - upArrow_spr->width() / 2);
-    upArrow_spr->setY(20 * sx);
-    clothYPosStart = upArrow_spr->y() + upArrow_spr->height() + 10 * s;
+    BuildPictures(Main::gameScale);
 
     cloth_new->addChild(cloths_bmp[0]);
-    cloth_new->setX((W - cloth_new->width()) / 2);
-    cloth_new->setY(clothYPosStart);
-
-    BuildText(static_cast<int>(Main::gameScale * 18));
-    info_tf->setX(W / 2 - info_tf->width() / 2);
-    info_tf->setY(cloth_new->y() + cloth_new->height() + 10 * s);
-
-    downArrow_spr->setX(W / 2 - downArrow_spr->width() / 2);
-    downArrow_spr->setY(info_tf->y() + info_tf->height() + 10 * s);
-
-    BuildButton(s);
-    button_spr->setX(W - button_spr->width() - 40 * sx);
-    button_spr->setY(info_tf->y());
-
-    BuildLevelPanel(access_level_topcloths);
-    levelReqTopcloths->setX(W - 40 * sx);
-    levelReqTopcloths->setY(info_tf->y() + 17);
+    LayOut(20 * Main::gameScaleX, static_cast<int>(Main::gameScale * 18), access_level_topcloths);
 
     addChild(upArrow_spr);
     addChild(cloth_new);

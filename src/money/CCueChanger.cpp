@@ -10,37 +10,15 @@
 #include "ui/WidgetArt.h"
 
 CCueChanger::CCueChanger(double width, double height) : CShopChanger(width, height) {
-    const double s = Main::gameScale, sx = Main::gameScaleX, W = _width;
+    const double s = Main::gameScale;
     setName("_cueChanger");
     static_assert(Cue::kSkins == MAX_CUES, "every cue on sale has a skin");
     for (std::size_t i = 0; i < cues_bmp.size(); ++i) cues_bmp[i] = widgetart::picture(Cue::kSkinPaths[i], true);
 
-    BuildArrows(s);
-    upArrow_spr->setX(W / 2 - upArrow_spr->width() / 2);
-    upArrow_spr->setY(20 * s);
-    _cueYPosStart = upArrow_spr->y() + upArrow_spr->height() + 10 * s;
-
     cue_new->addChild(cues_bmp[0]);
     cue_new->setScaleX(1.2 * s);
     cue_new->setScaleY(1.2 * s);
-    // Every cue's picture takes the place the first one was centred at.
-    cue_new->setX((W - cue_new->width()) / 2);
-    cue_new->setY(_cueYPosStart);
-
-    BuildText(static_cast<int>(Main::gameScale * 17));
-    info_tf->setX(W / 2 - info_tf->width() / 2);
-    info_tf->setY(cue_new->y() + cue_new->height() + 10 * s);
-
-    downArrow_spr->setX(W / 2 - downArrow_spr->width() / 2);
-    downArrow_spr->setY(info_tf->y() + info_tf->height() + 10 * s);
-
-    BuildButton(s);
-    button_spr->setX(W - button_spr->width() - 40 * sx);
-    button_spr->setY(info_tf->y());
-
-    BuildLevelPanel(access_level_topcues);
-    levelReqTopCues->setX(W - 40 * sx);
-    levelReqTopCues->setY(info_tf->y() + 17);
+    LayOut(20 * s, static_cast<int>(Main::gameScale * 17), access_level_topcues);
 
     addChild(upArrow_spr);
     addChild(downArrow_spr);

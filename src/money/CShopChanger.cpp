@@ -87,9 +87,30 @@ void CShopChanger::BuildText(int fontSize) {
     info_tf->setText(ItemName(0));
 }
 
-void CShopChanger::BuildLevelPanel(int level) {
-    levelPanel = std::make_shared<CLevelRequired>(level);
+void CShopChanger::LayOut(double upArrowY, int fontSize, int panelLevel) {
+    const double s = Main::gameScale, sx = Main::gameScaleX, W = _width;
+    BuildArrows(s);
+    upArrow_spr->setX(W / 2 - upArrow_spr->width() / 2);
+    upArrow_spr->setY(upArrowY);
+    yPosStart = upArrow_spr->y() + upArrow_spr->height() + 10 * s;
+    // Every item's picture takes the place the first one was centred at.
+    holder->setX((W - holder->width()) / 2);
+    holder->setY(yPosStart);
+
+    BuildText(fontSize);
+    info_tf->setX(W / 2 - info_tf->width() / 2);
+    info_tf->setY(holder->y() + holder->height() + 10 * s);
+    downArrow_spr->setX(W / 2 - downArrow_spr->width() / 2);
+    downArrow_spr->setY(info_tf->y() + info_tf->height() + 10 * s);
+
+    BuildButton(s);
+    button_spr->setX(W - button_spr->width() - 40 * sx);
+    button_spr->setY(info_tf->y());
+
+    levelPanel = std::make_shared<CLevelRequired>(panelLevel);
     levelPanel->setVisible(false);
+    levelPanel->setX(W - 40 * sx);
+    levelPanel->setY(info_tf->y() + 17);
 }
 
 void CShopChanger::PlaceTextAndButton() {

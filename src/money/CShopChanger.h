@@ -82,11 +82,10 @@ public:
 
 protected:
     CShopChanger(double width, double height);
-    // The parts both pages build alike; the page places them.
-    void BuildArrows(double s);
-    void BuildButton(double s);
-    void BuildText(int fontSize);
-    void BuildLevelPanel(int level);
+    // Builds and places the arrows, the text, the button and the level panel around the
+    // holder, which already shows the first item at its scale; the page then adds them in its
+    // own stacking order. The panel's place is reckoned once, with the button still empty.
+    void LayOut(double upArrowY, int fontSize, int panelLevel);
     // The text and button placed again for the item now shown.
     void PlaceTextAndButton();
 
@@ -101,6 +100,9 @@ protected:
     void ShowButtonPicture(bool hovered);
 
 private:
+    void BuildArrows(double s);
+    void BuildButton(double s);
+    void BuildText(int fontSize);
     void Show(int item);
     void LevelLock();
     void Slide();
