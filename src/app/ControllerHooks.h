@@ -41,8 +41,8 @@ public:
     // The table-screen controller's list of players (CGameCtrl.AddPlayer).
     virtual void AddPlayer(const std::string& uid);
     // The shop's cue and cloth changers take the record's choices.
-    virtual void SetDefaultCue(int /*cue*/) {}
-    virtual void SetDefaultCloth(int /*cloth*/) {}
+    virtual void SetDefaultCue(int cue);
+    virtual void SetDefaultCloth(int cloth);
     // The lobby after a login: every table's row, and the search and practice buttons.
     virtual void UpdateAllTables();
     virtual void ShowGameSearch(bool /*show*/) {}
@@ -122,11 +122,13 @@ public:
     virtual void UpdateStatusInfo(const std::string& text, int size);
     virtual void UpdateStatusInfoSub(const std::string& text, int size);
     // The shop changer's name and price (cents) of a cue or cloth; "" and 0 outside its list.
-    virtual std::string CueName(int /*cue*/) { return ""; }
-    virtual int CuePrice(int /*cue*/) { return 0; }
-    virtual std::string ClothName(int /*cloth*/) { return ""; }
-    virtual int ClothPrice(int /*cloth*/) { return 0; }
+    virtual std::string CueName(int cue);
+    virtual int CuePrice(int cue);
+    virtual std::string ClothName(int cloth);
+    virtual int ClothPrice(int cloth);
     // The changer's selected index (its buy button hidden).
-    virtual void SelectCue(int /*cue*/) {}
-    virtual void SelectCloth(int /*cloth*/) {}
+    virtual void SelectCue(int cue);
+    virtual void SelectCloth(int cloth);
+    // A user's cloth changed: the local player's table takes it when that user hosts it.
+    virtual void ClothChanged(const std::string& uid, int cloth);
 };

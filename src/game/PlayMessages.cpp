@@ -134,8 +134,11 @@ void ReceiveChangeItem(const MessageContext& c, MyByteArray& msg, bool cloth) {
         user->inventory = inventory;
         user->vcash = wrappingAdd(user->vcash, -static_cast<std::int64_t>(price));
     }
-    if (cloth) c.users().ChangeCloth(slot, index);
-    else c.users().ChangeCue(slot, index);
+    if (cloth) {
+        if (c.users().ChangeCloth(slot, index)) c.hooks.ClothChanged(uid, index);
+    } else {
+        c.users().ChangeCue(slot, index);
+    }
     if (slot != 0 || user->tableIdx != c.MyTableIdx()) return;
 
     const char* kind = cloth ? " cloth" : " cue";

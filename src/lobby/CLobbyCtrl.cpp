@@ -16,6 +16,7 @@
 #include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyProfileDisp.h"
+#include "money/CAvatarChanger.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
@@ -77,6 +78,12 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     dailyRunoutsBoard->setY(0);
     addChild(dailyRunoutsBoard);
     PlaceProfilePanel(false);
+    if (kit::Stage* stage = this->stage()) {
+        avatarChanger = std::make_shared<CAvatarChanger>();
+        avatarChanger->bAddedToStage = false;
+        stage->addChild(avatarChanger);
+        avatarChanger->setVisible(false);
+    }
 
     const double s = Main::gameScale;
     _chatBtn = std::make_shared<CButton>("Chat", int(80 * s), int(30 * s), int(18 * s));
@@ -251,4 +258,17 @@ void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
     const std::string& uid = common->profileData->friendUID;
     const std::string mine = Main::fbProfileData ? Main::fbProfileData->fbUID : std::string();
     if (!uid.empty() && uid != mine) trace("OnChatBtnClick", "instant message with " + uid);
+}
+
+void CLobbyCtrl::ShowAvatarChanger(bool show) {
+    if (!avatarChanger) return;
+    if (show && !avatarChanger->bAddedToStage) {
+        avatarChanger->UpdateAvatarData();
+        avatarChanger->UpdateAvatarImage();
+        avatarChanger->bAddedToStage = true;
+        avatarChanger->setVisible(true);
+    } else if (!show && avatarChanger->bAddedToStage) {
+        avatarChanger->bAddedToStage = false;
+        avatarChanger->setVisible(false);
+    }
 }

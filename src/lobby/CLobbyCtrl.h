@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class CAvatarChanger;
 class CButton;
 class CDailyRunoutsBoard;
 class CLobbyProfileDisp;
@@ -38,6 +39,9 @@ public:
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
     // The daily run-outs board in the top left corner, for the whole run.
     std::shared_ptr<CDailyRunoutsBoard> dailyRunoutsBoard;
+    // The avatar picker, on the stage above every screen from the first lay-out on; hidden
+    // until the profile card's picture opens it.
+    std::shared_ptr<CAvatarChanger> avatarChanger;
     double g_SendEditLobbyPosX = 0, g_SendEditLobbyPosY = 0, g_SendEditLobbyWidth = 0, g_SendEditLobbyHeight = 0;
     double _stageOffsetX = 0;
 
@@ -54,6 +58,9 @@ public:
     void AddEventListeners();
     void RemoveEventListeners();
     void OnChatBtnClick(kit::MouseEvent& e);
+    // Opens the avatar picker from the stored avatar, or hides it; a call that would not
+    // change whether it shows does nothing (an open picker is neither reloaded nor moved).
+    void ShowAvatarChanger(bool show);
 
     // Whether JoinLobby has shown the lobby since it was built or last left.
     bool shown() const { return shown_; }

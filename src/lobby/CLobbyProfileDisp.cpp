@@ -323,6 +323,5 @@ void CLobbyProfileDisp::OnGamePracticeClick(kit::MouseEvent&) {
 }
 
 void CLobbyProfileDisp::OnProfileImageMouseDown(kit::MouseEvent&) {
-    // The avatar picker is not part of this screen yet.
-    trace("OnProfileImageMouseDown", "ShowAvatarChanger");
+    if (Main::lobbyCtrl) Main::lobbyCtrl->ShowAvatarChanger(true);
 }

@@ -187,7 +187,7 @@ bool CCommonCtrl::pointerOverPlayerList() const {
 
 void CCommonCtrl::hideShopOutside(double x, double y) {
     CShop* shop = Main::gameCtrl ? Main::gameCtrl->shopDlg.get() : nullptr;
-    if (!shop || !shop->bShown) return;
+    if (!shop || !shop->bShow) return;
     const bool over = shop->isOnStage() && shop->visible() && shop->hitTestPoint(x, y, false);
     if (!over) shop->Show(false);
 }

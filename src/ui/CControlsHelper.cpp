@@ -92,7 +92,7 @@ void CControlsHelper::Process() {
     // The wait pauses, without starting over, while the balls roll, the shop is open or the
     // game buttons are up.
     if (console && console->bActiveSim) return;
-    if (game && game->shopDlg && game->shopDlg->bShown) return;
+    if (game && game->shopDlg && game->shopDlg->bShow) return;
     if (view && view->CreatedButtons()) return;
     if (helpDelay > 0) {
         --helpDelay;

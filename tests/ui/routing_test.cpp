@@ -140,7 +140,7 @@ TEST_F(Routing, APressAwayFromThePlayerListShrinksItAndAPressOutsideTheShopClose
         pressAt(offTable());
         release();
         EXPECT_FALSE(common().playerListTab->visible()) << "the table's player list went back to its small size";
-        EXPECT_FALSE(shop->bShown);
+        EXPECT_FALSE(shop->bShow);
     }
     // Over the player list the panel keeps its size.
     common().playerListTab->setVisible(true);
@@ -154,7 +154,7 @@ TEST_F(Routing, APressAwayFromThePlayerListShrinksItAndAPressOutsideTheShopClose
     shop->Show(true);
     pressAt(offTable());
     release();
-    EXPECT_FALSE(shop->bShown);
+    EXPECT_FALSE(shop->bShow);
     EXPECT_TRUE(common().playerListTab->visible());
 }
 

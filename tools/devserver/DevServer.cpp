@@ -12,6 +12,7 @@
 // 10. admin
 #include "DevServer.h"
 #include "DevServerConn.h"
+#include "DevShop.h"
 
 #include "proto/FrameCodec.h"
 #include "proto/GameMessages.h"
@@ -1076,39 +1077,35 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
 
 // -- 9. shop and misc ---------------------------------------------------------------------------
 
+// The store's rules are DevShop's; here they meet the user's record and the room.
 void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
     const proto::ChangeItemSend change = proto::ChangeItemSend::Read(m);
     const std::int32_t item = change.item;
-    std::int32_t price = change.price;
     const bool cue = id == proto::mSG_GAME_CHANGE_CUE_SEND;
     const char* what = cue ? "cue change" : "cloth change";
-    if (item < 0 || item >= kShopItems) return Log(c.id, std::string(what) + " ignored: item out of range");
     User& u = *c.user;
-    const std::int32_t bit = 1 << (item + (cue ? 0 : 16));
-    const bool owned = (u.inventory & bit) != 0;
-    std::int32_t sentItem = item;
-    if (owned) {
-        price = 0;
-    } else if (price <= 0) {
-        return Log(c.id, std::string(what) + " ignored: the item is not owned");
-    } else if (price > u.vcash) {
-        // The client names the refused item by the index's absolute value.
-        sentItem = -item;
-    } else {
-        u.vcash -= price;
-        u.inventory |= bit;
+    const bool inGame = u.tableIdx >= 0 && u.tableIdx < TABLE_COUNT && tables_[static_cast<std::size_t>(u.tableIdx)].inPlay;
+    const DevShop::Verdict v = DevShop::Judge(cue, item, change.price, DevShop::Buyer{u.level, u.vcash, u.inventory, inGame});
+    using Kind = DevShop::Verdict::Kind;
+    if (v.kind == Kind::Ignore) return Log(c.id, std::string(what) + " ignored: " + v.reason);
+    if (v.kind == Kind::Refuse) {
+        // The client names the refused item by the index's absolute value; only the buyer hears.
+        return SendTo(c.id, Encode(cue ? proto::mSG_GAME_CHANGE_CUE_RECEIVE : proto::mSG_GAME_CHANGE_CLOTH_RECEIVE,
+                                   proto::ChangeItem{u.uid, -item, v.price, u.inventory}));
     }
-    if (sentItem >= 0) (cue ? u.cueIdx : u.clothIdx) = item;
-    const MyByteArray r = Encode(cue ? proto::mSG_GAME_CHANGE_CUE_RECEIVE : proto::mSG_GAME_CHANGE_CLOTH_RECEIVE,
-                                 proto::ChangeItem{u.uid, sentItem, price, u.inventory});
-    // A refusal is the buyer's business only.
-    if (sentItem < 0) SendTo(c.id, r);
-    else SendToRoom(r);
+    if (v.kind == Kind::Buy) {
+        u.vcash -= v.price;
+        u.inventory |= DevShop::Bit(cue, item);
+        Log(c.id, std::string(what) + ": item " + std::to_string(item) + " bought for " + std::to_string(v.price));
+    }
+    (cue ? u.cueIdx : u.clothIdx) = item;
+    SendToRoom(Encode(cue ? proto::mSG_GAME_CHANGE_CUE_RECEIVE : proto::mSG_GAME_CHANGE_CLOTH_RECEIVE,
+                      proto::ChangeItem{u.uid, item, v.price, u.inventory}));
 }
 
 void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
     const std::int32_t data = proto::OneNumber::Read(m).value;
-    if (data < 0 || data > 1023) return Log(c.id, "avatar ignored: out of range");
+    if (!DevShop::AvatarCodeValid(data)) return Log(c.id, "avatar ignored: " + std::to_string(data) + " names no avatar");
     c.user->avatarData = data;
     SendToRoom(Encode(proto::mSG_AVATAR_DATA_RECEIVE, proto::UserNumber{c.user->uid, data}));
 }

@@ -3,6 +3,7 @@
 //   baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]
 //                   [--shot-clock S] [--shot-clock-grace S] [--login-timeout S]
 //                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
+//                   [--starting-cash CENTS] [--starting-level N]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
@@ -29,9 +30,11 @@ struct DevServerOptions {
     // Logins past this many users in the room are refused as a full lobby refuses them; a
     // larger room (a crowded lobby to look at) needs --max-connections raised with it.
     int maxUsers = 64;
-    int startingLevel = 1;
-    int startingCash = 100000;  // cents
     bool exactShots = false;
+    // What a new guest starts with: cash in cents, and the level (bets open at 3, the store
+    // at 5).
+    std::int32_t startingCash = 100000;
+    std::int32_t startingLevel = 1;
     bool help = false;
     std::string error;  // set when the line could not be read
 

@@ -77,7 +77,7 @@ void addUser(Users& users, const std::string& name, int idx, const std::string& 
 
 void FlowFixture::SetUp() {
     ShellFixture::SetUp();
-    startClient(950, 700);
+    startClient(stageWidth, stageHeight);
     ASSERT_TRUE(loginAsGuest());
     ASSERT_TRUE(Main::clientShell && Main::tableCtrl && Main::gameCtrl && Main::commonCtrl);
 

@@ -81,6 +81,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The stage the client starts on; a derived fixture may set another before SetUp.
+    int stageWidth = 950, stageHeight = 700;
 
     // -- the server's side ---------------------------------------------------------------------
     // The protocol's fixed message code, as the client's protocol object holds it.
