@@ -20,6 +20,7 @@
 
 class CButton;
 class CDailyRunoutsBoard;
+class CLobbyNewsDisp;
 class CLobbyProfileDisp;
 class CTableList;
 
@@ -36,6 +37,8 @@ public:
     // The profile panel right of the player list: made anew by every lay-out, null between
     // ExitLobby and the next one.
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
+    // The news in the header band's right end, for the whole run; asked for on the first show.
+    std::shared_ptr<CLobbyNewsDisp> lobbyNewsDisp;
     // The daily run-outs board in the top left corner, for the whole run.
     std::shared_ptr<CDailyRunoutsBoard> dailyRunoutsBoard;
     double g_SendEditLobbyPosX = 0, g_SendEditLobbyPosY = 0, g_SendEditLobbyWidth = 0, g_SendEditLobbyHeight = 0;
@@ -54,6 +57,9 @@ public:
     void AddEventListeners();
     void RemoveEventListeners();
     void OnChatBtnClick(kit::MouseEvent& e);
+    // The banner strip in the profile panel's free part, shown; the panel asks again when its
+    // figures change, as they decide where that part begins.
+    void PlaceBanners();
 
     // Whether JoinLobby has shown the lobby since it was built or last left.
     bool shown() const { return shown_; }
@@ -64,6 +70,7 @@ private:
     void PlaceSharedWidgets();
     // A new profile panel in the strip right of the player list, in place of the old one.
     void PlaceProfilePanel(bool buttonsEnabled);
+
     bool built_ = false;
     bool shown_ = false;
     int processCount_ = 0;
