@@ -97,18 +97,7 @@ CGameButtons::CGameButtons() {
     Resize();
     m_width = static_cast<int>(gameStart_spr->width());
 
-    gameStart_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameButtons::OnGameStartMouseOver);
-    gameStart_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGameStartMouseOut);
-    gameStart_spr->addEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGameStartClick);
-    gamePractice_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameButtons::OnGamePracticeMouseOver);
-    gamePractice_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGamePracticeMouseOut);
-    gamePractice_spr->addEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGamePracticeClick);
-    gameHowtoplay_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameButtons::OnGameHowtoplayMouseOver);
-    gameHowtoplay_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGameHowtoplayMouseOut);
-    gameHowtoplay_spr->addEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGameHowtoplayClick);
-    gameSearch_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameButtons::OnGameSearchMouseOver);
-    gameSearch_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGameSearchMouseOut);
-    gameSearch_spr->addEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGameSearchClick);
+    Listeners(true);
 
     // Fades in from nothing (Process).
     setAlpha(0);
@@ -140,21 +129,33 @@ void CGameButtons::Resize() {
     }
 }
 
-void CGameButtons::DestroyEventListeners() {
-    gameStart_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameButtons::OnGameStartMouseOver);
-    gameStart_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGameStartMouseOut);
-    gameStart_spr->removeEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGameStartClick);
-    gamePractice_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameButtons::OnGamePracticeMouseOver);
-    gamePractice_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGamePracticeMouseOut);
-    gamePractice_spr->removeEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGamePracticeClick);
-    gameHowtoplay_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this,
-                                           &CGameButtons::OnGameHowtoplayMouseOver);
-    gameHowtoplay_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGameHowtoplayMouseOut);
-    gameHowtoplay_spr->removeEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGameHowtoplayClick);
-    gameSearch_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGameButtons::OnGameSearchMouseOver);
-    gameSearch_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGameButtons::OnGameSearchMouseOut);
-    gameSearch_spr->removeEventListener(kit::MouseEvent::CLICK, this, &CGameButtons::OnGameSearchClick);
+void CGameButtons::Listeners(bool on) {
+    using Handler = void (CGameButtons::*)(kit::MouseEvent&);
+    struct Row {
+        kit::Sprite* button;
+        Handler over, out, click;
+    };
+    const Row rows[] = {
+        {gameStart_spr.get(), &CGameButtons::OnGameStartMouseOver, &CGameButtons::OnGameStartMouseOut,
+         &CGameButtons::OnGameStartClick},
+        {gamePractice_spr.get(), &CGameButtons::OnGamePracticeMouseOver, &CGameButtons::OnGamePracticeMouseOut,
+         &CGameButtons::OnGamePracticeClick},
+        {gameHowtoplay_spr.get(), &CGameButtons::OnGameHowtoplayMouseOver, &CGameButtons::OnGameHowtoplayMouseOut,
+         &CGameButtons::OnGameHowtoplayClick},
+        {gameSearch_spr.get(), &CGameButtons::OnGameSearchMouseOver, &CGameButtons::OnGameSearchMouseOut,
+         &CGameButtons::OnGameSearchClick},
+    };
+    for (const Row& r : rows) {
+        const std::pair<const char*, Handler> pairs[] = {
+            {kit::MouseEvent::MOUSE_OVER, r.over}, {kit::MouseEvent::MOUSE_OUT, r.out}, {kit::MouseEvent::CLICK, r.click}};
+        for (const auto& [type, handler] : pairs) {
+            if (on) r.button->addEventListener(type, this, handler);
+            else r.button->removeEventListener(type, this, handler);
+        }
+    }
 }
+
+void CGameButtons::DestroyEventListeners() { Listeners(false); }
 
 void CGameButtons::SetPractice(bool enabled) {
     gamePractice_spr->setMouseEnabled(enabled);

@@ -101,11 +101,7 @@ TEST_F(GameButtons, PracticeAsksForPracticeAlone) {
     const std::vector<std::int32_t> ids = sentNow();
     EXPECT_EQ(count(ids, proto::mSG_PRESSED_PRACTICE_SEND), 1);
     EXPECT_EQ(count(ids, proto::mSG_TABLE_SIT_SEND), 0) << "already seated";
-    Details d;
-    d.seat1 = myUid();
-    d.host = myUid();
-    d.practice = 1;
-    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    practiceTable();
     frames(15);
     EXPECT_EQ(buttons(), nullptr);
 }

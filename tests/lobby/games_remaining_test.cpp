@@ -85,11 +85,7 @@ TEST_F(GamesRemaining, HiddenAtPracticeAndInTheLobby) {
     joinAsSeat(0);
     frames(60);
     ASSERT_TRUE(panel().visible());
-    Details d;
-    d.seat1 = myUid();
-    d.host = myUid();
-    d.practice = 1;
-    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    practiceTable();
     frames(120);
     EXPECT_FALSE(panel().visible());
     Main::commonCtrl->myTableIdx = -1;

@@ -3,6 +3,7 @@
 #include "support/ScreenshotDir.h"
 
 #include "game/TableViewCtrl.h"
+#include "proto/MessageIds.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
 #include "ui/CGameButtons.h"
@@ -47,3 +48,11 @@ void TableWidgetsFixture::picture(const std::string& name) {
 }
 
 CGameButtons* TableWidgetsFixture::buttons() const { return tableView().gameButtons.get(); }
+
+void TableWidgetsFixture::practiceTable() {
+    flowtest::Details d;
+    d.seat1 = myUid();
+    d.host = myUid();
+    d.practice = 1;
+    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+}

@@ -24,6 +24,8 @@ protected:
     void picture(const std::string& name);
     // The game buttons of the table view, or null.
     CGameButtons* buttons() const;
+    // The server puts the local player's table into practice, with him alone in seat 0.
+    void practiceTable();
     // The ids of the messages sent since the last call.
     std::vector<std::int32_t> sentNow() { return sentIds(); }
 };
