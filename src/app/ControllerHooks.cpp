@@ -201,6 +201,18 @@ void ControllerHooks::UpdateBet(int table, int amount, int seat) {
     if (CBet* bet = betPanel()) bet->UpdateBet(table, amount, seat);
 }
 
+void ControllerHooks::ProposeBet(int table, int amount, int seat) {
+    if (CBet* bet = betPanel()) bet->ProposeBet(table, amount, seat);
+}
+
+void ControllerHooks::UpdateStatusInfo(const std::string& text, int size) {
+    if (CBet* bet = betPanel()) bet->UpdateStatusInfo(text, size);
+}
+
+void ControllerHooks::UpdateStatusInfoSub(const std::string& text, int size) {
+    if (CBet* bet = betPanel()) bet->UpdateStatusInfoSub(text, size);
+}
+
 // -- a relayed strike ------------------------------------------------------------------------------
 
 void ControllerHooks::CallPocketReceived(int pocket) {

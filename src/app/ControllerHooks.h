@@ -117,10 +117,10 @@ public:
     virtual void UpdateTurn(bool answer);
 
     // -- bets and the shop (CBet, CShop) -----------------------------------------------------------
-    virtual void ProposeBet(int /*table*/, int /*amount*/, int /*seat*/) {}
+    virtual void ProposeBet(int table, int amount, int seat);
     virtual void UpdateBet(int table, int amount, int seat);
-    virtual void UpdateStatusInfo(const std::string& /*text*/, int /*size*/) {}
-    virtual void UpdateStatusInfoSub(const std::string& /*text*/, int /*size*/) {}
+    virtual void UpdateStatusInfo(const std::string& text, int size);
+    virtual void UpdateStatusInfoSub(const std::string& text, int size);
     // The shop changer's name and price (cents) of a cue or cloth; "" and 0 outside its list.
     virtual std::string CueName(int /*cue*/) { return ""; }
     virtual int CuePrice(int /*cue*/) { return 0; }

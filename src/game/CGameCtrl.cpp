@@ -163,6 +163,7 @@ int truncated(double v) { return static_cast<int>(v); }
 CGameCtrl::CGameCtrl() {
     trace("CGameCtrl", "CGameCtrl() - 1");
     simHost_ = std::make_unique<GameSimHost>(*this);
+    setName("gameCtrl");
 
     myLevel = std::make_shared<CLevel>();
     myLevel->setX(83);
@@ -199,6 +200,7 @@ CGameCtrl::CGameCtrl() {
         return bmp;
     };
     upsize_spr = kit::Sprite::create();
+    upsize_spr->setName("upsize_spr");
     trace("CGameCtrl", "CGameCtrl() - 5.2");
     upsizeUp_bmp = icon();
     upsize_spr->addChild(upsizeUp_bmp);
@@ -236,6 +238,7 @@ CGameCtrl::CGameCtrl() {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage);
     standButton = std::make_shared<CButton>("Stand", 90 * Main::gameScale, 25 * Main::gameScale,
                                             truncated(20 * Main::gameScale));
+    standButton->setName("standButton");
     standButton->setX(10);
     standButton->setY(591);
     addChild(standButton);
@@ -510,7 +513,7 @@ void CGameCtrl::ProcessPlayerListSize() {
 
 void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
-    if (betDlg) betDlg->Resize();
+    if (betDlg) betDlg->Reisze();
     if (shotTimer) shotTimer->ReSize();
     if (tableSetupDlg) {
         tableSetupX = Main::_screenWidth * 0.5;
@@ -1377,8 +1380,9 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
             if (invites < 20 && Main::commonCtrl) Main::commonCtrl->CreateRakeItInDlg(invites, 1);
         }
         if (Main::commonCtrl) {
-            const int fromX = bet ? truncated(bet->x() + 30) : 30;
-            const int fromY = bet ? truncated(bet->y() + 10) : 10;
+            // From the bet tab's place on the screen (the panel sits at the tab's origin).
+            const int fromX = betDlg ? truncated(betDlg->x() + 30) : 30;
+            const int fromY = betDlg ? truncated(betDlg->y() + 10) : 10;
             int toX = 0, toY = 0;
             if (dt) {
                 toX = winSeatIdx == 0 ? truncated(dt->_namePlayer1Xpos) : truncated(dt->_namePlayer2Xpos - 40);

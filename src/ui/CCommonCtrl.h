@@ -9,8 +9,11 @@
 #include "session/CProfile.h"
 #include "view/HueColorMatrixFilter.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CBanners;
 class CChatEdit;
@@ -27,6 +30,8 @@ class CIMCtrl;
 class CLoadTest;
 class CMessageCtrl;
 class CNoticeDlg;
+class CBetAward;
+class CProposeBetDlg;
 class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
@@ -92,7 +97,20 @@ public:
     std::shared_ptr<kit::FPS> fps;
     bool bShowAdded = false;
     void OnProcessTimer(kit::TimerEvent& e);
+    // The 20 ms step: colour picker, player list, instant messages, search box, chat history.
+    void ProcessOnTimer();
+    // The per-frame step while logged in: the sliding and flying pop-ups, the pointer display.
     void Process();
+    // Called with each step's name as the 20 ms step and the per-frame step take it, for
+    // whoever watches the order (a profiler, a test); unset in the program.
+    std::function<void(std::string_view)> stepProbe;
+    // Puts the chat history field, the input line, the history and the colour picker (on top)
+    // on this controller, once; the lobby calls it when it is first laid out.
+    void AddChat();
+    void RemoveChat();
+    bool bChat = false;
+    // The player list's width in the lobby.
+    int g_playerListLobbyWidth = 0;
     void MouseMove(kit::MouseEvent& e);
     void MouseDown();
     void MouseUp();
@@ -174,7 +192,10 @@ public:
     bool bChatAddedToConsole = false;
     void DestroyInviteBonusDlg();
     void DestroyJoinTableDlg();
+    // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
+    void CreateProposeBetDlg(const std::string& name, int bet);
     void DestroyProposeBetDlg();
+    std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
     void DestroyRankingsDlg();
     void DestroyListProfileDisp();
     void CreateExitTableDlg();
@@ -183,8 +204,15 @@ public:
     void CreateHelpDlg(bool force);
     bool bHelpFirstTime = true;
     void CreateRakeItInDlg(int invitesSent, int type);
-    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY).
+    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
+    // award is replaced; the sparkle layer is made afresh below it.
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
+    void DestroyBetAward();
+    // The bet's sparkle layer: made empty and nothing fills it.
+    void CreateBetStars();
+    void DestroyBetStars();
+    std::shared_ptr<CBetAward> betAward;       // the running award, or null
+    std::shared_ptr<kit::Sprite> betStars;     // the sparkle layer, or null
     // The money text: "$" ("-$" when negative), the dollars with "," between groups of
     // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
     // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.
@@ -217,6 +245,9 @@ private:
     // Hides an open shop when the press fell outside it.
     void hideShopOutside(double x, double y);
     void stopConnectTimer();
+    void step(std::string_view name, bool runs);
+    // The views AddChat puts on this controller, in its order.
+    std::array<std::shared_ptr<kit::DisplayObject>, 4> chatViews() const;
 
     bool mouseDown_ = false;
     bool mouseUp_ = false;
