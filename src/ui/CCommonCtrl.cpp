@@ -84,6 +84,11 @@ CCommonCtrl::CCommonCtrl() {
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
+    // The lobby moves the strip to where its news banners show.
+    banners = std::make_shared<CBanners>();
+    banners->setX(0);
+    banners->setY(586);
+    addChild(banners);
     colorPicker = std::make_shared<CColorPicker>();
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
@@ -103,8 +108,6 @@ CCommonCtrl::CCommonCtrl() {
     gameSearch->setName("gameSearch");
     addChild(gameSearch);
     listProfileDisp = std::make_shared<CListProfileDisp>();
-    banners = std::make_shared<CBanners>();
-    addChild(banners);
     mConnectCtrl = std::make_shared<CConnectCtrl>();
     screenDisplay = std::make_shared<CScreenDisplay>();
     screenDisplay->setName("screenDisplay");
