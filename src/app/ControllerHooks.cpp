@@ -12,6 +12,8 @@
 #include "chat/CIMCtrl.h"
 #include "game/CRulesCtrl.h"
 #include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CLevel.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
@@ -162,6 +164,18 @@ void ControllerHooks::UpdateLobbyName(const std::string& name) {
 void ControllerHooks::UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) {
     if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard)
         Main::lobbyCtrl->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
+}
+
+void ControllerHooks::UpdateVCash() {
+    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->UpdateVCash();
+}
+
+void ControllerHooks::UpdateFriendsStats() {
+    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->UpdateFriendsStats();
+}
+
+void ControllerHooks::LevelInit() {
+    if (Main::gameCtrl && Main::gameCtrl->myLevel) Main::gameCtrl->myLevel->Init();
 }
 
 void ControllerHooks::UpdateProfileStats() {

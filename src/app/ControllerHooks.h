@@ -54,8 +54,8 @@ public:
 
     // -- panels that show the users' figures -------------------------------------------------
     // The table screen's remaining-games panel.
-    virtual void UpdateVCash() {}
-    virtual void UpdateFriendsStats() {}
+    virtual void UpdateVCash();
+    virtual void UpdateFriendsStats();
     // The lobby's profile card.
     virtual void UpdateProfileStats();
     virtual void CreateRankingsDlg() {}
@@ -69,7 +69,7 @@ public:
     virtual void DestroyNoticeDlg();
     virtual void DestroyProposeBetDlg();
     // The level badge below the table view.
-    virtual void LevelInit() {}
+    virtual void LevelInit();
     // A user moved to a table and seat (-1 -1: left), with the table's host uid.
     virtual void JoinTableReceived(const std::string& uid, int table, int seat,
                                    const std::optional<std::string>& hostUid);

@@ -25,6 +25,7 @@
 #include "kit/Trace.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CGamesRemaining.h"
+#include "lobby/CListProfileDisp.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
@@ -178,11 +179,12 @@ CGameCtrl::CGameCtrl() {
     trace("CGameCtrl", "CGameCtrl() - 4");
     trace("CGameCtrl", "CGameCtrl() - 5");
 
-    // Made and stepped, but held by no container: it is never drawn.
+    // Over the table view's top right; it shows itself while the player waits for a game.
     gamesremaining = std::make_shared<CGamesRemaining>();
     gamesremaining->setX(760 - gamesremaining->width() - 2);
     gamesremaining->setY(30);
     gamesremaining->setVisible(false);
+    addChild(gamesremaining);
     trace("CGameCtrl", "CGameCtrl() - 5.1");
 
     auto icon = [](void) {
@@ -317,6 +319,7 @@ void CGameCtrl::runFrameStep() {
 void CGameCtrl::Process60FPS() {
     if (commonTable() == -1) return;
     if (console) console->ProcessEnterFrame();
+    if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
     if (gamesremaining) gamesremaining->Process();
     if (shopDlg) shopDlg->Process();
     if (betDlg) betDlg->Process();
@@ -1063,6 +1066,11 @@ void CGameCtrl::ProcessGameOverReceive() {
         if (shown && !shown->friendUID.empty() &&
             ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
             ControllerHooks::standard().UpdateProfileStats();
+        // The profile card follows its player's result, shown or not.
+        if (shown && !shown->mouseoverUID.empty() &&
+            ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)) &&
+            Main::commonCtrl->listProfileDisp)
+            Main::commonCtrl->listProfileDisp->UpdateStats();
     }
     buf.clear();
 }

@@ -113,10 +113,20 @@ void TableViewCtrl::SetupLabels() {
 }
 
 void TableViewCtrl::CreateButtonsDlg() {
-    if (gameButtons) return;
+    DestroyButtonsDlg();
     gameButtons = std::make_shared<CGameButtons>();
+    gameButtons->setX(Main::_tableWidth * 0.5 - gameButtons->m_width * 0.5);
+    gameButtons->setY(100 * Main::_scaleFactor);
     bCreatedButtonsDlg = true;
     adopt(gameButtons);
+}
+
+void TableViewCtrl::DestroyButtonsDlg() {
+    if (!gameButtons) return;
+    gameButtons->DestroyEventListeners();
+    if (kit::DisplayObjectContainer* parent = gameButtons->parent()) parent->removeChild(gameButtons);
+    gameButtons.reset();
+    bCreatedButtonsDlg = false;
 }
 
 void TableViewCtrl::ShowEndPracticeButton(bool show) {

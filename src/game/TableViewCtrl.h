@@ -52,9 +52,11 @@ public:
     std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
     bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
     bool CreatedButtons() const { return bCreatedButtonsDlg; }
-    // The table's game buttons (start, search, practice), made once on the first table that
-    // waits for its players; later calls keep the bar there is.
+    // The table's game buttons (start, practice, how to play, find match), centred near the
+    // top of the table: a new panel each call, the old one (and its listeners) taken away.
     void CreateButtonsDlg();
+    // Takes the panel away, when there is one; the panel asks for it once it has faded out.
+    void DestroyButtonsDlg();
     // Shows or hides the end-practice button.
     void ShowEndPracticeButton(bool show);
     // The text engines of the table: the 16 name labels (GameText) and the two status lines,

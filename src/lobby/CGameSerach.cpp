@@ -4,12 +4,15 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
 #include "ui/CCommonCtrl.h"
+#include "ui/CGameButtons.h"
 #include "view/FontEngine.h"
 
 #include <cmath>
@@ -21,6 +24,13 @@ User* localUser() {
     Shell* shell = Main::clientShell.get();
     if (!shell || !shell->m_users || shell->m_users->users[0].idx == -1) return nullptr;
     return &shell->m_users->users[0];
+}
+
+// The game-button panel of the table screen, while the player is at a table and it exists.
+CGameButtons* tableButtons() {
+    if (!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1 || !Main::gameCtrl || !Main::gameCtrl->tableView)
+        return nullptr;
+    return Main::gameCtrl->tableView->gameButtons.get();
 }
 
 } // namespace
@@ -121,6 +131,7 @@ void CGameSerach::StopSearch() {
     if (Outbox* out = Outbox::Current()) out->SendServerSearchStatus(0);
     CrossListeners(false);
     cross->setVisible(false);
+    if (CGameButtons* buttons = tableButtons()) buttons->UpdateButtons();
 }
 
 void CGameSerach::CrossListeners(bool on) {
@@ -139,6 +150,8 @@ void CGameSerach::OnCrossClick(kit::MouseEvent&) {
     StopSearch();
     if (Main::commonCtrl && Main::commonCtrl->myTableIdx == -1 && Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp)
         Main::lobbyCtrl->lobbyProfileDisp->ShowGameSearch(true);
+    else if (CGameButtons* buttons = tableButtons())
+        buttons->ShowGameSearch(true);
 }
 
 void CGameSerach::OnCrossMouseOver(kit::MouseEvent&) {

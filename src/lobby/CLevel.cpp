@@ -1,6 +1,8 @@
 #include "lobby/CLevel.h"
 
 #include "app/Main.h"
+#include "game/CGameCtrl.h"
+#include "lobby/CGamesRemaining.h"
 #include "base/NumberText.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -63,6 +65,7 @@ void CLevel::Init() {
     const User* me = shell && shell->m_users && shell->m_users->users[0].idx != -1 ? &shell->m_users->users[0]
                                                                                  : nullptr;
     Show(me ? me->level : 0, me ? me->level_progress : 0);
+    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->UpdateLevel();
 }
 
 void CLevel::Show(int lvl, double progress) {

@@ -15,6 +15,9 @@
 #include "kit/Trace.h"
 #include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CBanners.h"
+#include "lobby/CLobbyNewsDisp.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "money/CAvatarChanger.h"
 #include "lobby/LobbyText.h"
@@ -25,6 +28,8 @@
 #include "ui/CButton.h"
 #include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +89,9 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
         stage->addChild(avatarChanger);
         avatarChanger->setVisible(false);
     }
+    lobbyNewsDisp = std::make_shared<CLobbyNewsDisp>(this);
+    addChild(lobbyNewsDisp);
+    lobbyNewsDisp->Layout(header_spr->width(), header_spr->height());
 
     const double s = Main::gameScale;
     _chatBtn = std::make_shared<CButton>("Chat", int(80 * s), int(30 * s), int(18 * s));
@@ -107,6 +115,26 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
     if (Main::_fbSession && Main::fbProfileData) Main::_fbSession->UpdateProfile(Main::fbProfileData->fbUID);
+    PlaceBanners();
+}
+
+void CLobbyCtrl::PlaceBanners() {
+    CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common || !common->banners || !lobbyProfileDisp) return;
+    // The free part of the profile panel: under the level (where the panel's figures put it,
+    // 6 units under the picture) and the figures, above the rankings button.
+    const CLobbyProfileDisp& panel = *lobbyProfileDisp;
+    const double sx = Main::gameScaleX, sy = Main::gameScaleY;
+    const double levelBottom =
+        panel.profileImageBG->y() + panel.profileImageBG->height() + 6 * sy + panel.statsLevel->height();
+    const double top = std::max(levelBottom, panel.statsValues->y() + panel.statsValues->height()) + 8 * sy;
+    const double bottom = panel.rankings_btn->y() - 8 * sy;
+    const kit::Point at = panel.localToGlobal(kit::Point{10 * sx, top});
+    const kit::Point local = common->globalToLocal(at);
+    common->banners->setX(local.x);
+    common->banners->setY(local.y);
+    common->banners->SetSize(panel.m_width - 20 * sx, std::max(0.0, bottom - top));
+    common->banners->setVisible(true);
 }
 
 void CLobbyCtrl::PlaceSharedWidgets() {
@@ -154,6 +182,7 @@ void CLobbyCtrl::InitPositionsLobby() {
     lobbyTableList->Init(5, common.g_lobbyTableListWidth, common.g_lobbyTableListHeight);
     PlaceSharedWidgets();
     if (dailyRunoutsBoard) dailyRunoutsBoard->setX(10);
+    if (lobbyNewsDisp) lobbyNewsDisp->Layout(header_spr->width(), header_spr->height());
     PlaceProfilePanel(true);
     if (_chatBtn && lobbyProfileDisp) {
         _chatBtn->setX(lobbyProfileDisp->x() + 12 * Main::gameScaleX);
@@ -194,6 +223,7 @@ void CLobbyCtrl::JoinLobby() {
         common->DestroyBetStars();
     }
     shown_ = true;
+    if (lobbyNewsDisp && !lobbyNewsDisp->bRequested) lobbyNewsDisp->Load();
     AddEventListeners();
     trace("JoinLobby", relayout ? "lobby laid out again" : "lobby shown");
 }
@@ -224,6 +254,7 @@ void CLobbyCtrl::ExitLobby() {
             view->HideGhostBall();
         }
         if (common->friendsList) common->friendsList->setVisible(false);
+        if (common->banners) common->banners->setVisible(false);
         if (common->imCtrl) {
             common->imCtrl->setY(565);  // a fixed place, not scaled
             common->imCtrl->SortIMBarObjects();
@@ -233,6 +264,7 @@ void CLobbyCtrl::ExitLobby() {
     }
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
     lobbyProfileDisp.reset();
+    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->Reset(true);
     if (lobbyTableList) lobbyTableList->setVisible(false);
     shown_ = false;
     setVisible(false);

@@ -21,6 +21,7 @@
 class CAvatarChanger;
 class CButton;
 class CDailyRunoutsBoard;
+class CLobbyNewsDisp;
 class CLobbyProfileDisp;
 class CTableList;
 
@@ -37,6 +38,8 @@ public:
     // The profile panel right of the player list: made anew by every lay-out, null between
     // ExitLobby and the next one.
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
+    // The news in the header band's right end, for the whole run; asked for on the first show.
+    std::shared_ptr<CLobbyNewsDisp> lobbyNewsDisp;
     // The daily run-outs board in the top left corner, for the whole run.
     std::shared_ptr<CDailyRunoutsBoard> dailyRunoutsBoard;
     // The avatar picker, on the stage above every screen from the first lay-out on; hidden
@@ -61,6 +64,9 @@ public:
     // Opens the avatar picker from the stored avatar, or hides it; a call that would not
     // change whether it shows does nothing (an open picker is neither reloaded nor moved).
     void ShowAvatarChanger(bool show);
+    // The banner strip in the profile panel's free part, shown; the panel asks again when its
+    // figures change, as they decide where that part begins.
+    void PlaceBanners();
 
     // Whether JoinLobby has shown the lobby since it was built or last left.
     bool shown() const { return shown_; }
@@ -71,6 +77,7 @@ private:
     void PlaceSharedWidgets();
     // A new profile panel in the strip right of the player list, in place of the old one.
     void PlaceProfilePanel(bool buttonsEnabled);
+
     bool built_ = false;
     bool shown_ = false;
     int processCount_ = 0;

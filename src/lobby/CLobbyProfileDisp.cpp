@@ -216,6 +216,7 @@ void CLobbyProfileDisp::UpdateStats() {
     statsLevel->setY(profileImageBG->y() + profileImageBG->height() + 6 * Main::gameScaleY);
     rankings_btn->setVisible(true);
     rankings_btn->UpdatefbUID(p.friendUID);
+    if (MyApp && MyApp->lobbyProfileDisp.get() == this) MyApp->PlaceBanners();
 }
 
 void CLobbyProfileDisp::UpdateProfileImage() {
@@ -232,13 +233,10 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     const CPlayerListObj* row = common->playerList->Row(index);
     if (row && row->m_spr && row->m_spr->numChildren() > 0) {
         kit::DisplayObject& shown = *row->m_spr->getChildAt(0);
-        const int w = std::max(1, static_cast<int>(shown.width())), h = std::max(1, static_cast<int>(shown.height()));
-        trace("UpdateProfileImage", "UpdateProfileImage w: " + std::to_string(w));
-        auto copy = std::make_shared<kit::BitmapData>(w, h, true, 0);
-        copy->draw(shown);
-        picture = kit::Bitmap::create(copy, "auto", true);
+        trace("UpdateProfileImage", "UpdateProfileImage w: " + std::to_string(static_cast<int>(shown.width())));
+        picture = LobbyText::Copy(shown);
     } else {
-        picture = LobbyText::Picture(p.sex == "male" ? "img/noimagem.png" : "img/noimagef.png", "CLobbyProfileDisp");
+        picture = LobbyText::NoImage(p.sex, "CLobbyProfileDisp");
     }
     profileImage->addChild(picture);
     ResizeProfileImage();

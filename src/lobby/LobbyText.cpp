@@ -6,6 +6,8 @@
 #include "kit/Trace.h"
 #include "kit/Utf8.h"
 
+#include <algorithm>
+
 namespace LobbyText {
 
 std::string Shorten(const std::string& name, std::size_t keep) {
@@ -34,6 +36,17 @@ std::shared_ptr<kit::Bitmap> Picture(const std::string& id, const char* owner) {
         KIT_TRACE(owner, "Picture", "no picture " + id);
     }
     return kit::Bitmap::create(data, "auto", true);
+}
+
+std::shared_ptr<kit::Bitmap> Copy(kit::DisplayObject& shown) {
+    const int w = std::max(1, static_cast<int>(shown.width())), h = std::max(1, static_cast<int>(shown.height()));
+    auto copy = std::make_shared<kit::BitmapData>(w, h, true, 0);
+    copy->draw(shown);
+    return kit::Bitmap::create(copy, "auto", true);
+}
+
+std::shared_ptr<kit::Bitmap> NoImage(const std::string& sex, const char* owner) {
+    return Picture(sex == "male" ? "img/noimagem.png" : "img/noimagef.png", owner);
 }
 
 } // namespace LobbyText

@@ -5,6 +5,7 @@
 // markup), cut by characters rather than bytes so a cut never splits one, and any byte that
 // is not UTF-8 shows as the replacement character.
 #include "kit/Bitmap.h"
+#include "kit/DisplayObject.h"
 #include "kit/TextFormat.h"
 
 #include <cstdint>
@@ -24,5 +25,10 @@ int FontSize(double nominal, double scale);
 // A smoothed bitmap of the asset picture, or an empty one (and a trace line) when the asset
 // folder lacks it.
 std::shared_ptr<kit::Bitmap> Picture(const std::string& id, const char* owner);
+// A smoothed copy of the pixels a display object shows (its whole-pixel size, at least 1 by 1):
+// the panels take the list row's picture this way and never load one themselves.
+std::shared_ptr<kit::Bitmap> Copy(kit::DisplayObject& shown);
+// The packaged picture of a player without one: "male" gets the man, anything else the woman.
+std::shared_ptr<kit::Bitmap> NoImage(const std::string& sex, const char* owner);
 
 } // namespace LobbyText

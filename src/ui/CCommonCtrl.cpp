@@ -23,7 +23,9 @@
 #include "kit/TextField.h"
 #include "kit/Graphics.h"
 #include "kit/Trace.h"
+#include "lobby/CBanners.h"
 #include "lobby/CGameSerach.h"
+#include "lobby/CListProfileDisp.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/CLobbyCtrl.h"
@@ -83,6 +85,11 @@ CCommonCtrl::CCommonCtrl() {
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
+    // The lobby moves the strip to where its news banners show.
+    banners = std::make_shared<CBanners>();
+    banners->setX(0);
+    banners->setY(586);
+    addChild(banners);
     colorPicker = std::make_shared<CColorPicker>(this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
@@ -101,6 +108,7 @@ CCommonCtrl::CCommonCtrl() {
     gameSearch = std::make_shared<CGameSerach>();
     gameSearch->setName("gameSearch");
     addChild(gameSearch);
+    listProfileDisp = std::make_shared<CListProfileDisp>();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
     screenDisplay = std::make_shared<CScreenDisplay>();
     screenDisplay->setName("screenDisplay");
@@ -182,7 +190,8 @@ void CCommonCtrl::ShowFPS(bool show) {
 }
 
 bool CCommonCtrl::pointerOverPlayerList() const {
-    return (playerList && playerList->bOnMouseOver) || PlayerListTabMouseOver();
+    return (playerList && playerList->bOnMouseOver) || PlayerListTabMouseOver() ||
+           (bListProfileDispAdded && listProfileDisp && listProfileDisp->bOnMouseOver);
 }
 
 void CCommonCtrl::hideShopOutside(double x, double y) {
@@ -204,17 +213,35 @@ void CCommonCtrl::AddPlayerListTable() {
 }
 
 void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) {
-    if (!playerList) return;
+    if (!playerList || !listProfileDisp) return;
     for (int slot = 0; slot < playerList->m_max; ++slot) {
         const CPlayerListObj* row = playerList->Row(slot);
         if (!row || row->m_idx != id) continue;
+        listProfileDisp->setX(x);
+        listProfileDisp->setY(y);
         KIT_TRACE("CCommonCtrl", "CreateListProfileDisp",
-                  "CreateListProfileDisp - pIdx: " + std::to_string(row->m_idx) + ", m_name: " + row->m_name +
-                      " at " + std::to_string(x) + "," + std::to_string(y));
+                  "CreateListProfileDisp - pIdx: " + std::to_string(slot) + ", m_name: " + row->m_name);
         profileData->mouseoverUID = row->m_uid;
         profileData->mouseoverName = row->m_name;
+        profileData->mouseoverSex = row->m_sex;
+        profileData->sex = row->m_sex;
+        profileData->mouseoverPicUrl = row->m_picBig.value_or("");
+        listProfileDisp->UpdateProfileImage(slot);
+        listProfileDisp->UpdateStats();
+        if (!bListProfileDispAdded) {
+            addChild(listProfileDisp);
+            listProfileDisp->AddChildren();
+            bListProfileDispAdded = true;
+        }
         return;
     }
+}
+
+void CCommonCtrl::DestroyListProfileDisp() {
+    if (!bListProfileDispAdded || !listProfileDisp) return;
+    listProfileDisp->RemoveChildren();
+    if (contains(listProfileDisp)) removeChild(listProfileDisp);
+    bListProfileDispAdded = false;
 }
 
 void CCommonCtrl::CreateCommunityTab() {
@@ -540,7 +567,6 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
 void CCommonCtrl::DestroyInviteBonusDlg() {}
 void CCommonCtrl::DestroyJoinTableDlg() {}
 void CCommonCtrl::DestroyRankingsDlg() {}
-void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",

@@ -15,7 +15,9 @@
 #include <string>
 #include <string_view>
 
+class CBanners;
 class CChatEdit;
+class CListProfileDisp;
 class CCommunityTab;
 class CConnectCtrl;
 class CDisconnectCtrl;
@@ -144,9 +146,14 @@ public:
     int g_lobbyTableListHeight = 0;
     // Whether the pointer is over the sort tabs.
     bool PlayerListTabMouseOver() const;
-    // The profile card of the player-list row whose server index is id, at (x, y): the card
-    // itself is not built yet, so only the shown player is recorded.
+    // The profile card of the player-list row whose user index (m_idx) is id, at (x, y): the
+    // card is refilled with that row's player and shown if it is not; nothing without a row.
     void CreateListProfileDisp(double x, double y, int id);
+    // The player profile card, made once and kept; on the display while bListProfileDispAdded.
+    std::shared_ptr<CListProfileDisp> listProfileDisp;
+    bool bListProfileDispAdded = false;
+    // The banner strip the lobby fills from the web server's news; hidden at a table.
+    std::shared_ptr<CBanners> banners;
 
     // ---- connect status, lobby-selection window, lost-connection overlay ------------------
     // Shows the text in the connect-status display (shade and band made if absent) and starts

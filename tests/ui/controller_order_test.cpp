@@ -65,8 +65,9 @@ const std::vector<std::string> kTick = {"colorPicker", "playerList", "imCtrl", "
 } // namespace
 
 // A controller just made, on a stage whose scales are those of the size: the player list and
-// its three tabs at the list's top edge, the colour picker beside the input line's place, the
-// instant messages under it, then the search box, the pointer display and the login object.
+// its three tabs at the list's top edge, the banner strip, the colour picker beside the input
+// line's place, the instant messages under it, then the search box, the pointer display and
+// the login object.
 // The chat views and the friends bar are made but not shown.
 TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
     for (auto [w, h] : {std::pair{950, 700}, std::pair{1920, 1080}}) {
@@ -82,6 +83,7 @@ TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
             {"playerListTab", 0, above(c->playerListTab)},
             {"gatewayListTab", 135, above(c->gatewayListTab)},
             {"communityTab", 6, above(c->communityTab)},
+            {"banners", 0, 586},
             {"colorPicker", 472, 490},
             {"imCtrl", 0, 517},
             {"gameSearch", c->gameSearch->x(), c->gameSearch->y()},

@@ -1,6 +1,7 @@
 #include "DevHttp.h"
 
 #include "DevServer.h"
+#include "NewsPage.h"
 
 #include <array>
 
@@ -165,6 +166,8 @@ std::string DevHttp::Respond(std::string_view head, const std::vector<GatewayPag
         return response(200, "OK", "image/png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
                         get);
     }
+    if (path == "/news.json" && (get || method == "HEAD"))
+        return response(200, "OK", "application/json", NewsPage::Body(), get);
     if (path == "/fblogin2.php" && get) {
         std::string why;
         if (QueryValue(query, "code").empty())

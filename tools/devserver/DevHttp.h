@@ -7,6 +7,7 @@
 //    over the client's size cap); <name> is letters, digits, "-" and "_" only;
 //  - "/fblogin2.php?state=...&code=...": the service's redirect page of the member sign-in,
 //    which hands the waiting connection its access token (DevServer::MemberRedirect).
+//  - "/news.json": the lobby's news and banner pictures (NewsPage);
 // Anything else is 404; a method other than GET or HEAD 405; nonsense 400.
 #include "GatewayPage.h"
 

@@ -14,6 +14,7 @@
 #include "WidgetPath.h"
 
 #include "game/TableViewCtrl.h"
+#include "ui/CGameButtons.h"
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
 #include "chat/CSendEdit.h"
@@ -329,7 +330,7 @@ bool Drive::runTableVerbs() {
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
         const bool pointerKind = a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit ||
                                  a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch ||
-                                 a.kind == DriveAction::Kind::Press;
+                                 a.kind == DriveAction::Kind::Press || a.kind == DriveAction::Kind::Start;
         if (pointerKind && !pointerVerb(a)) {
             waiting_.push_front(a);
             break;
@@ -416,7 +417,14 @@ bool Drive::canRun(const DriveAction& a) const {
         return button && button->stage() && button->visible();
     }
     case K::Setup: return atTable;
-    case K::Start: return atTable && (me.seatIdx == 0 || me.seatIdx == 1);
+    // The game-button panel's start, lit (both seats taken) and reached by the pointer.
+    case K::Start: {
+        if (!atTable || (me.seatIdx != 0 && me.seatIdx != 1)) return false;
+        const TableViewCtrl* view = Main::gameCtrl->tableView.get();
+        const CGameButtons* buttons = view ? view->gameButtons.get() : nullptr;
+        double x = 0, y = 0;
+        return buttons && buttons->gameStart_spr->alpha() >= 1 && widgetpath::pointAt(*buttons->gameStart_spr, x, y);
+    }
     case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
     case K::Wait: return waitStart_ && frame_ - *waitStart_ >= a.frames;
     // The shared input line on the stage, in the lobby or at the player's own table.
@@ -493,7 +501,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::FindMatch: return "the lobby profile panel's lit \"Find Match\" button";
     case K::Sit: return "the seat's sit button at the player's table";
     case K::Setup: return "the player to be at a table";
-    case K::Start: return "a seat at the table";
+    case K::Start: return "a seat at the table with the game buttons' Start lit";
     case K::Answer: return "a notice to answer";
     case K::Strike:
     case K::Aim: return "the player's turn with the balls at rest";
@@ -560,11 +568,7 @@ void Drive::tableAction(const DriveAction& a) {
         typeText(a.text + "\n");
         return;
     }
-    case K::Start:
-        if (!Main::gameCtrl) return note("tableAction", at + "no table screen; Start not pressed");
-        note("tableAction", at + "Start pressed");
-        Main::gameCtrl->OnTableStartPressed();
-        return;
+    case K::Start: return note("tableAction", at + "no input road; Start not pressed");
     case K::Setup:
         if (me.tableIdx == -1) return note("tableAction", at + "at no table; no set-up sent");
         note("tableAction", at + "set-up of table " + std::to_string(me.tableIdx) + ": game type " +
@@ -605,6 +609,16 @@ bool Drive::pointerVerb(const DriveAction& a) {
         double x = 0, y = 0;
         if (!pressTarget(a, &x, &y)) return false;
         note("tableAction", at(a) + "press on " + a.text);
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        return true;
+    }
+    if (a.kind == DriveAction::Kind::Start) {
+        double x = 0, y = 0;
+        const CGameButtons* buttons = Main::gameCtrl->tableView->gameButtons.get();
+        if (!buttons || !pointAt(*buttons->gameStart_spr, x, y)) return false;
+        note("tableAction", at(a) + "press on gameButtons/gameStart_spr: Start pressed");
         pointer(kit::InputEvent::Kind::MouseMove, x, y);
         pointer(kit::InputEvent::Kind::MouseDown, x, y);
         pointer(kit::InputEvent::Kind::MouseUp, x, y);

@@ -29,7 +29,8 @@
 //                until the row shows (one step a frame);
 //   sit SEAT     takes seat 0 or 1 of the table the player is at: a click on the table's
 //                sit button once it shows (a bet or race-to then asks first);
-//   start        presses the table's Start button;
+//   start        presses the Start button of the table's game buttons once it is lit (both
+//                seats taken);
 //   setup ...    confirms the table set-up with game type 0..3 (8-, 9-, 6-, 15-ball), race-to
 //                1..99 and call shots 0 or 1; the server takes it from the host alone;
 //   answer WORD  presses Yes or No on the open notice (the push-out questions among them);

@@ -7,6 +7,7 @@
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
+#include "lobby/CListProfileDisp.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/AvatarNames.h"
 #include "lobby/playerList/CPlayerList.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr std::size_t kNameChars = 10;
 constexpr std::uint32_t kCashColour = 0x9D5100;
 constexpr std::uint32_t kTableColour = 0xAA0000;
-// The profile card's size: the card opens beside the list, kept on the stage.
-constexpr double kCardWidth = 300, kCardHeight = 200;
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerListObj", method, text); }
 
@@ -248,8 +247,8 @@ void CPlayerListObj::OnClick(kit::MouseEvent&) {
     const CPlayerList* list = common->playerList.get();
     const double lx = list ? list->x() : 0, ly = list ? list->y() : 0;
     double y = ly;
-    if (ly + kCardHeight > Main::stageHeight) y = Main::stageHeight - kCardHeight;
-    common->CreateListProfileDisp(lx - kCardWidth, y, m_idx);
+    if (ly + CListProfileDisp::pHeight > Main::stageHeight) y = Main::stageHeight - CListProfileDisp::pHeight;
+    common->CreateListProfileDisp(lx - CListProfileDisp::pWidth, y, m_idx);
 }
 
 void CPlayerListObj::OnDoubleClick(kit::MouseEvent&) {

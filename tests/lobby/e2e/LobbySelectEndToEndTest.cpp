@@ -180,3 +180,18 @@ TEST_F(LobbySelectEndToEnd, QuickMatchSeatsTwoSearchersAndTheThirdWaits) {
     }
     EXPECT_EQ(readAll(work / "third.log").find("Start pressed"), std::string::npos);
 }
+
+// The lobby's news over the server's HTTP port: the document names the server's own
+// pictures, and a guest's lobby shows the news and takes every banner from there.
+TEST_F(LobbySelectEndToEnd, TheLobbyTakesItsNewsFromTheServer) {
+    const std::string news = httpGet(httpPort, "/news.json");
+    ASSERT_NE(news.find("200 OK"), std::string::npos) << news;
+    EXPECT_NE(news.find("\"headline\""), std::string::npos) << news;
+    EXPECT_NE(httpGet(httpPort, "/pictures/banner-cues.png?w=234&h=32").find("image/png"), std::string::npos);
+    Process& d = startDrive("reader",
+                            "1 hear \"news shown: Weekend run-out race, 3 banners\"\n"
+                            "2 hear \"banner arrived: http://127.0.0.1:" + std::to_string(httpPort) +
+                                "/pictures/banner-lobbies.png\"\n",
+                            gamePort);
+    EXPECT_EQ(waitFor(d, 600), 0) << readAll(work / "reader.log").substr(0, 6000);
+}
