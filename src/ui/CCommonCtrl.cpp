@@ -34,7 +34,10 @@
 #include "lobby/tableList/CTableList.h"
 #include "session/CCommunityTab.h"
 #include "session/CSession.h"
+#include "money/CRakeItIn.h"
 #include "money/CShop.h"
+#include "money/InviteBonus.h"
+#include "money/Rankings.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "view/BallSprite.h"
@@ -108,6 +111,7 @@ void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
     if (imCtrl) imCtrl->Process();
     if (messageCtrl) messageCtrl->Process();
     if (gameSearch) gameSearch->Process();
+    if (rankingsDlg) rankingsDlg->Process();
 }
 
 void CCommonCtrl::ShowFPS(bool show) {
@@ -171,6 +175,8 @@ void CCommonCtrl::DestroyCommunityTab() {
 }
 
 void CCommonCtrl::Process() {
+    if (inviteBonusDlg) inviteBonusDlg->Process();
+    if (rakeitinDlg) rakeitinDlg->Process();
     if (screenDisplay) screenDisplay->Process();
 }
 
@@ -469,20 +475,14 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
         bChatAddedToConsole = true;
     }
 }
-void CCommonCtrl::DestroyInviteBonusDlg() {}
 void CCommonCtrl::DestroyJoinTableDlg() {}
 void CCommonCtrl::DestroyProposeBetDlg() {}
-void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
 void CCommonCtrl::CreateHelpDlg(bool force) {
     // Without force the help shows on the first call of the run only.
     if (bHelpFirstTime || force) KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
     bHelpFirstTime = false;
-}
-void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
-    KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
-              "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
 }
 void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY) {
     KIT_TRACE("CCommonCtrl", "CreateBetAward",

@@ -18,6 +18,9 @@ class CConnectCtrl;
 class CDisconnectCtrl;
 class CColorPicker;
 class CGameSerach;
+class CRakeItIn;
+class InviteBonus;
+class Rankings;
 class CGatewayLayer;
 class CFriendsList;
 class CGatewayListTab;
@@ -110,7 +113,9 @@ public:
     void ProcessBallInHand();
     void Resize();
     void HelpDlgResize() {}
-    void RakeItInDlgResize() {}
+    // Centres an open how-to-play pop-up on the screen area; the screen layout calls it on
+    // every recomputation.
+    void RakeItInDlgResize();
     // Removes the player-list table panel when it is shown; every table layout calls it.
     void RemovePlayerListTable();
     // Shows the table players panel for the local player's table, unless one is shown.
@@ -165,23 +170,39 @@ public:
     bool chatInLobby = true;
     bool bChatAddedToCommonCtrl = true;
     bool bChatAddedToConsole = false;
-    void DestroyInviteBonusDlg();
     void DestroyJoinTableDlg();
     void DestroyProposeBetDlg();
-    void DestroyRankingsDlg();
     void DestroyListProfileDisp();
     void CreateExitTableDlg();
     // The help picture (a stand-in trace line until the dialog is built): always with force,
     // otherwise once per run.
     void CreateHelpDlg(bool force);
     bool bHelpFirstTime = true;
-    void CreateRakeItInDlg(int invitesSent, int type);
     // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY).
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
     // The money text: "$" ("-$" when negative), the dollars with "," between groups of
     // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
     // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.
     static std::string VCashFormat(long long cents);
+
+    // ---- the rankings panel and the two pop-ups (CCommonCtrlPopups.cpp) --------------------
+    // Each Create replaces an open one of its kind, so one exists at most; each Destroy with
+    // none open does nothing. A handler of the closed object may still be running: the kit
+    // keeps it alive to the end of that dispatch.
+    // The rankings panel, empty, in the lobby at (60, 160) and at a table at (100, 60), scaled;
+    // an open how-to-play pop-up stays above it. The rank data's rows are added to it after.
+    void CreateRankingsDlg();
+    void DestroyRankingsDlg();
+    // The news pop-up at (165, 80) × _scaleFactor; nothing in the game opens it.
+    void CreateInviteBonusDlg(int invitesSent);
+    void DestroyInviteBonusDlg();
+    // The how-to-play pop-up (type 0 without the counter line), on the platform "FLASH" only:
+    // in the lobby at (161, 170), at a table centred over the cloth at 170, × _scaleFactor.
+    void CreateRakeItInDlg(int invitesSent, int type);
+    void DestroyRakeItInDlg();
+    std::shared_ptr<Rankings> rankingsDlg;
+    std::shared_ptr<InviteBonus> inviteBonusDlg;
+    std::shared_ptr<CRakeItIn> rakeitinDlg;
 
     // ---- the notice dialog (yes/no questions of the rules) ------------------------------
     // Replaces any open notice with a new one showing text; type 1 and 2 are the 9-ball

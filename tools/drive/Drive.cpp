@@ -44,6 +44,7 @@
 #include "lobby/gateway/CGatewayObj.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
+#include "money/CRakeItIn.h"
 #include "session/CTitlePage.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
@@ -308,6 +309,7 @@ bool Drive::runTableVerbs() {
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
     while (!waiting_.empty() && canRun(waiting_.front())) {
+        if (closeHowToPlay(waiting_.front())) break;
         const DriveAction a = waiting_.front();
         waiting_.pop_front();
         waitingSince_.reset();
@@ -564,6 +566,21 @@ bool Drive::pointerVerb(const DriveAction& a) {
         return true;
     }
     return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
+}
+
+bool Drive::closeHowToPlay(const DriveAction& a) {
+    const CCommonCtrl* common = Main::commonCtrl.get();
+    if (!timed_ || !common || !common->rakeitinDlg || common->rakeitinDlg == closedHowToPlay_.lock()) return false;
+    if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit)
+        return false;
+    double x = 0, y = 0;
+    if (!pointAt(*common->rakeitinDlg->cross, x, y)) return false;
+    closedHowToPlay_ = common->rakeitinDlg;
+    note("tableAction", at(a) + "close the how-to-play pop-up: click on its cross");
+    pointer(kit::InputEvent::Kind::MouseMove, x, y);
+    pointer(kit::InputEvent::Kind::MouseDown, x, y);
+    pointer(kit::InputEvent::Kind::MouseUp, x, y);
+    return true;
 }
 
 bool Drive::lobbyStep(const DriveAction& a) {
