@@ -35,7 +35,13 @@ void LobbyFixture::startLobby(int width, int height) {
     // would lie over the lists; the test is the lobby's server already.
     Main::commonCtrl->DestroyGatewayLayer();
     step(3);
-    if (!keepHowToPlay && Main::commonCtrl->rakeitinDlg) clickOn(*Main::commonCtrl->rakeitinDlg->cross);
+    if (!keepHowToPlay && Main::commonCtrl->rakeitinDlg) {
+        // The pointer goes back where it was, so no list row is left under it.
+        const double x = stage().stageMouseX(), y = stage().stageMouseY();
+        clickOn(*Main::commonCtrl->rakeitinDlg->cross);
+        backend().move(x, y);
+        step();
+    }
     sent();
 }
 
