@@ -43,6 +43,14 @@ void CRakeItIn::Swap(kit::Sprite& holder, const std::shared_ptr<kit::Bitmap>& pi
     holder.addChild(picture);
 }
 
+std::shared_ptr<kit::Sprite> CRakeItIn::Button(const std::string& name, const std::shared_ptr<kit::Bitmap>& picture) {
+    auto holder = kit::Sprite::create();
+    holder->setName(name);
+    holder->addChild(picture);
+    holder->setButtonMode(true);
+    return holder;
+}
+
 std::string CRakeItIn::FontOf(const std::string& fontAsset) {
     return kit::Assets::exists(fontAsset) ? kit::Assets::getFont(fontAsset).fontName : std::string("Arial");
 }
@@ -79,22 +87,16 @@ CRakeItIn::CRakeItIn(int invitesSent, int type) : _type(type) {
 
     cross_bmp = LobbyText::Picture("img/cross_new.png", "CRakeItIn");
     cross_mo_bmp = LobbyText::Picture("img/cross_new_mo.png", "CRakeItIn");
-    cross = kit::Sprite::create();
-    cross->setName("cross");
-    cross->addChild(cross_bmp);
+    cross = Button("cross", cross_bmp);
     cross->setX(width() - cross->width() - 4);
     cross->setY(4);
-    cross->setButtonMode(true);
     addChild(cross);
 
     invite_bmp = LobbyText::Picture("img/share/invitebtn.png", "CRakeItIn");
     invite_mo_bmp = LobbyText::Picture("img/share/invitebtn_mo.png", "CRakeItIn");
-    invite_spr = kit::Sprite::create();
-    invite_spr->setName("invite_spr");
-    invite_spr->addChild(invite_bmp);
+    invite_spr = Button("invite_spr", invite_bmp);
     invite_spr->setX(width() * 0.5 - invite_spr->width() * 0.5);
     invite_spr->setY(Q);
-    invite_spr->setButtonMode(true);
     addChild(invite_spr);
 
     outline = std::make_shared<kit::GlowFilter>(0x000000, 1, 1.2, 1.2, 8, 3, false, false);
@@ -161,26 +163,19 @@ void CRakeItIn::Process() {
     t2_vx *= 0.94;
 }
 
-void CRakeItIn::AddEventListeners() {
-    addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CRakeItIn::OnMouseDown);
-    addEventListener(kit::MouseEvent::MOUSE_UP, this, &CRakeItIn::OnMouseUp);
-    cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CRakeItIn::OnCrossMouseOver);
-    cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CRakeItIn::OnCrossMouseOut);
-    cross->addEventListener(kit::MouseEvent::CLICK, this, &CRakeItIn::OnCrossClick);
-    invite_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CRakeItIn::OnInviteMouseOver);
-    invite_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CRakeItIn::OnInviteMouseOut);
-    invite_spr->addEventListener(kit::MouseEvent::CLICK, this, &CRakeItIn::OnInviteClick);
-}
+void CRakeItIn::AddEventListeners() { Listeners(true); }
 
-void CRakeItIn::RemoveEventListeners() {
-    removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CRakeItIn::OnMouseDown);
-    removeEventListener(kit::MouseEvent::MOUSE_UP, this, &CRakeItIn::OnMouseUp);
-    cross->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CRakeItIn::OnCrossMouseOver);
-    cross->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CRakeItIn::OnCrossMouseOut);
-    cross->removeEventListener(kit::MouseEvent::CLICK, this, &CRakeItIn::OnCrossClick);
-    invite_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CRakeItIn::OnInviteMouseOver);
-    invite_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CRakeItIn::OnInviteMouseOut);
-    invite_spr->removeEventListener(kit::MouseEvent::CLICK, this, &CRakeItIn::OnInviteClick);
+void CRakeItIn::RemoveEventListeners() { Listeners(false); }
+
+void CRakeItIn::Listeners(bool on) {
+    Listen(on, *this, kit::MouseEvent::MOUSE_DOWN, this, &CRakeItIn::OnMouseDown);
+    Listen(on, *this, kit::MouseEvent::MOUSE_UP, this, &CRakeItIn::OnMouseUp);
+    Listen(on, *cross, kit::MouseEvent::MOUSE_OVER, this, &CRakeItIn::OnCrossMouseOver);
+    Listen(on, *cross, kit::MouseEvent::MOUSE_OUT, this, &CRakeItIn::OnCrossMouseOut);
+    Listen(on, *cross, kit::MouseEvent::CLICK, this, &CRakeItIn::OnCrossClick);
+    Listen(on, *invite_spr, kit::MouseEvent::MOUSE_OVER, this, &CRakeItIn::OnInviteMouseOver);
+    Listen(on, *invite_spr, kit::MouseEvent::MOUSE_OUT, this, &CRakeItIn::OnInviteMouseOut);
+    Listen(on, *invite_spr, kit::MouseEvent::CLICK, this, &CRakeItIn::OnInviteClick);
 }
 
 void CRakeItIn::OnMouseDown(kit::MouseEvent&) {

@@ -11,6 +11,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapFilter.h"
 #include "kit/Event.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Sound.h"
 #include "kit/SoundChannel.h"
 #include "kit/Sprite.h"
@@ -53,6 +54,16 @@ public:
     static void Swap(kit::Sprite& holder, const std::shared_ptr<kit::Bitmap>& picture);
     // The font name of a font asset, or "Arial" when the asset folder lacks it.
     static std::string FontOf(const std::string& fontAsset);
+    // A named button holder showing `picture`, with the hand cursor; the owner places it.
+    static std::shared_ptr<kit::Sprite> Button(const std::string& name, const std::shared_ptr<kit::Bitmap>& picture);
+    // Registers (on) or removes one listener of `owner` on `target`, the same pair both ways.
+    template <class C, class E>
+    static void Listen(bool on, kit::EventDispatcher& target, const char* type, C* owner, void (C::*member)(E&)) {
+        if (on)
+            target.addEventListener(type, owner, member);
+        else
+            target.removeEventListener(type, owner, member);
+    }
 
     std::shared_ptr<kit::Sprite> background;
     std::shared_ptr<kit::Bitmap> background_bmp;  // its size sets the layout
@@ -69,4 +80,7 @@ public:
     std::shared_ptr<kit::Sound> mySFX_click;
     std::shared_ptr<kit::SoundChannel> sfxchannel;
     int _type = 0;
+
+private:
+    void Listeners(bool on);
 };

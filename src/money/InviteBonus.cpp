@@ -19,12 +19,9 @@ InviteBonus::InviteBonus(int invitesSent) {
     addChild(background);
 
     _quarnelAdBmp = LobbyText::Picture("quarnelad1.png", "InviteBonus");
-    _quarnelAdSpr = kit::Sprite::create();
-    _quarnelAdSpr->setName("_quarnelAdSpr");
-    _quarnelAdSpr->addChild(_quarnelAdBmp);
+    _quarnelAdSpr = CRakeItIn::Button("_quarnelAdSpr", _quarnelAdBmp);
     addChild(_quarnelAdSpr);
     PlaceAdvert(1);
-    _quarnelAdSpr->setButtonMode(true);
 
     _fullScreenBmp = LobbyText::Picture("fullscreen.png", "InviteBonus");
     _fullScreenBmp->setX(65);
@@ -39,22 +36,16 @@ InviteBonus::InviteBonus(int invitesSent) {
 
     cross_bmp = LobbyText::Picture("cross_new.png", "InviteBonus");
     cross_mo_bmp = LobbyText::Picture("cross_new_mo.png", "InviteBonus");
-    cross = kit::Sprite::create();
-    cross->setName("cross");
-    cross->addChild(cross_bmp);
+    cross = CRakeItIn::Button("cross", cross_bmp);
     cross->setX(width() - cross->width() - 18);
     cross->setY(34);
-    cross->setButtonMode(true);
     addChild(cross);
 
     invite_bmp = LobbyText::Picture("share/invitebtn.png", "InviteBonus");
     invite_mo_bmp = LobbyText::Picture("share/invitebtn_mo.png", "InviteBonus");
-    invite_spr = kit::Sprite::create();
-    invite_spr->setName("invite_spr");
-    invite_spr->addChild(invite_bmp);
+    invite_spr = CRakeItIn::Button("invite_spr", invite_bmp);
     invite_spr->setX(width() * 0.5 - invite_spr->width() * 0.5);
     invite_spr->setY(265);
-    invite_spr->setButtonMode(true);
     addChild(invite_spr);
 
     // Each box's width is the pop-up's width before that box joins it, so a centred box that
@@ -124,28 +115,21 @@ void InviteBonus::Process() {
     t2_vx *= 0.94;
 }
 
-void InviteBonus::AddEventListeners() {
-    cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnCrossMouseOver);
-    cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnCrossMouseOut);
-    cross->addEventListener(kit::MouseEvent::CLICK, this, &InviteBonus::OnCrossClick);
-    invite_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnInviteMouseOver);
-    invite_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnInviteMouseOut);
-    invite_spr->addEventListener(kit::MouseEvent::CLICK, this, &InviteBonus::OnInviteClick);
-    _quarnelAdSpr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnQuarnelAdMouseOver);
-    _quarnelAdSpr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnQuarnelAdMouseOut);
-    _quarnelAdSpr->addEventListener(kit::MouseEvent::CLICK, this, &InviteBonus::OnQuarnelAdClick);
-}
+void InviteBonus::AddEventListeners() { Listeners(true); }
 
-void InviteBonus::RemoveEventListeners() {
-    cross->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnCrossMouseOver);
-    cross->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnCrossMouseOut);
-    cross->removeEventListener(kit::MouseEvent::CLICK, this, &InviteBonus::OnCrossClick);
-    invite_spr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnInviteMouseOver);
-    invite_spr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnInviteMouseOut);
-    invite_spr->removeEventListener(kit::MouseEvent::CLICK, this, &InviteBonus::OnInviteClick);
-    _quarnelAdSpr->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnQuarnelAdMouseOver);
-    _quarnelAdSpr->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnQuarnelAdMouseOut);
-    _quarnelAdSpr->removeEventListener(kit::MouseEvent::CLICK, this, &InviteBonus::OnQuarnelAdClick);
+void InviteBonus::RemoveEventListeners() { Listeners(false); }
+
+void InviteBonus::Listeners(bool on) {
+    using P = CRakeItIn;
+    P::Listen(on, *cross, kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnCrossMouseOver);
+    P::Listen(on, *cross, kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnCrossMouseOut);
+    P::Listen(on, *cross, kit::MouseEvent::CLICK, this, &InviteBonus::OnCrossClick);
+    P::Listen(on, *invite_spr, kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnInviteMouseOver);
+    P::Listen(on, *invite_spr, kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnInviteMouseOut);
+    P::Listen(on, *invite_spr, kit::MouseEvent::CLICK, this, &InviteBonus::OnInviteClick);
+    P::Listen(on, *_quarnelAdSpr, kit::MouseEvent::MOUSE_OVER, this, &InviteBonus::OnQuarnelAdMouseOver);
+    P::Listen(on, *_quarnelAdSpr, kit::MouseEvent::MOUSE_OUT, this, &InviteBonus::OnQuarnelAdMouseOut);
+    P::Listen(on, *_quarnelAdSpr, kit::MouseEvent::CLICK, this, &InviteBonus::OnQuarnelAdClick);
 }
 
 void InviteBonus::OnCrossMouseOver(kit::MouseEvent&) {

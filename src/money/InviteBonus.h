@@ -56,6 +56,7 @@ public:
     std::shared_ptr<kit::SoundChannel> sfxchannel;
 
 private:
+    void Listeners(bool on);
     // The advert at its scale, its middle 25 pixels below the panel's bottom edge.
     void PlaceAdvert(double scale);
     // A text box of `width` at (x, y) in `format` as it stands, added.

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "lobby/LobbyText.h"
+#include "money/CRakeItIn.h"
 #include "ui/CCommonCtrl.h"
 
 #include <string>
@@ -34,11 +35,7 @@ Rankings::Rankings() {
 
     cross_bmp = LobbyText::Picture("img/cross_new.png", "Rankings");
     cross_mo_bmp = LobbyText::Picture("img/cross_new_mo.png", "Rankings");
-    cross = kit::Sprite::create();
-    cross->setName("cross");
-    cross->addChild(cross_bmp);
-    cross->setButtonMode(true);
-    cross->setUseHandCursor(true);
+    cross = CRakeItIn::Button("cross", cross_bmp);
     addChild(cross);
     cross->setScaleX(G);
     cross->setScaleY(G);
@@ -124,36 +121,26 @@ void Rankings::Add(int rank, const std::string& name, int rating, bool highlight
     ++count;
 }
 
-void Rankings::AddEventListeners() {
-    cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &Rankings::OnCrossMouseOver);
-    cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &Rankings::OnCrossMouseOut);
-    cross->addEventListener(kit::MouseEvent::CLICK, this, &Rankings::OnCrossClick);
-    addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &Rankings::OnMouseDown);
-    addEventListener(kit::MouseEvent::MOUSE_UP, this, &Rankings::OnMouseUp);
-    addEventListener(kit::MouseEvent::CLICK, this, &Rankings::OnClick);
-}
+void Rankings::AddEventListeners() { Listeners(true); }
 
-void Rankings::RemoveEventListeners() {
-    cross->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &Rankings::OnCrossMouseOver);
-    cross->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &Rankings::OnCrossMouseOut);
-    cross->removeEventListener(kit::MouseEvent::CLICK, this, &Rankings::OnCrossClick);
-    removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &Rankings::OnMouseDown);
-    removeEventListener(kit::MouseEvent::MOUSE_UP, this, &Rankings::OnMouseUp);
-    removeEventListener(kit::MouseEvent::CLICK, this, &Rankings::OnClick);
+void Rankings::RemoveEventListeners() { Listeners(false); }
+
+void Rankings::Listeners(bool on) {
+    CRakeItIn::Listen(on, *cross, kit::MouseEvent::MOUSE_OVER, this, &Rankings::OnCrossMouseOver);
+    CRakeItIn::Listen(on, *cross, kit::MouseEvent::MOUSE_OUT, this, &Rankings::OnCrossMouseOut);
+    CRakeItIn::Listen(on, *cross, kit::MouseEvent::CLICK, this, &Rankings::OnCrossClick);
+    CRakeItIn::Listen(on, *this, kit::MouseEvent::MOUSE_DOWN, this, &Rankings::OnMouseDown);
+    CRakeItIn::Listen(on, *this, kit::MouseEvent::MOUSE_UP, this, &Rankings::OnMouseUp);
+    CRakeItIn::Listen(on, *this, kit::MouseEvent::CLICK, this, &Rankings::OnClick);
 }
 
 void Rankings::Destroy() {
     while (numChildren() > 0) removeChildAt(0);
 }
 
-void Rankings::ShowCross(const std::shared_ptr<kit::Bitmap>& picture) {
-    cross->removeChildren();
-    cross->addChild(picture);
-}
+void Rankings::OnCrossMouseOver(kit::MouseEvent&) { CRakeItIn::Swap(*cross, cross_mo_bmp); }
 
-void Rankings::OnCrossMouseOver(kit::MouseEvent&) { ShowCross(cross_mo_bmp); }
-
-void Rankings::OnCrossMouseOut(kit::MouseEvent&) { ShowCross(cross_bmp); }
+void Rankings::OnCrossMouseOut(kit::MouseEvent&) { CRakeItIn::Swap(*cross, cross_bmp); }
 
 void Rankings::OnCrossClick(kit::MouseEvent&) {
     if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();

@@ -51,5 +51,5 @@ public:
 private:
     // A text of the panel in `format`, fitted to its text keeping the `anchor` edge.
     std::shared_ptr<kit::TextField> Text(const std::string& text, const char* anchor) const;
-    void ShowCross(const std::shared_ptr<kit::Bitmap>& picture);
+    void Listeners(bool on);
 };
