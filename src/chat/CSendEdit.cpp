@@ -11,6 +11,7 @@
 #include <algorithm>
 
 CSendEdit::CSendEdit(int x, int y, int width, int height, bool noFocusEvents, bool editable) {
+    setName("sendEdit");
     setBorder(true);
     setBorderColor(0x444444);
     setBackground(true);

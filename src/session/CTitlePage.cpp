@@ -33,6 +33,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 // -- building and laying out -------------------------------------------------------------------------
 
 CTitlePage::CTitlePage() : surf(kit::Sprite::create()), progressSpr(kit::Sprite::create()) {
+    setName("titlePage");
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);
 }
 
@@ -50,6 +51,9 @@ void CTitlePage::OnAddedToStage(kit::Event&) {
     loginwithfacebook_spr = kit::Sprite::create();
     loginwithgoogle_spr = kit::Sprite::create();
     for (auto* b : {&loginguest_spr, &loginwithfacebook_spr, &loginwithgoogle_spr}) (*b)->setButtonMode(true);
+    loginguest_spr->setName("loginguest_spr");
+    loginwithfacebook_spr->setName("loginwithfacebook_spr");
+    loginwithgoogle_spr->setName("loginwithgoogle_spr");
     loginguest_spr->addChild(loginguest_bmp);
     loginwithfacebook_spr->addChild(loginwithfacebook_bmp);
     loginwithgoogle_spr->addChild(loginwithgoogle_bmp);

@@ -189,6 +189,23 @@ TEST_F(DriveEndToEnd, GuestLoginIsTakenOnTheFirstFrame) {
     EXPECT_NE(r.err.find("guest login taken at frame 1"), std::string::npos) << r.err;
 }
 
+// A widget pressed by its name path: the title page's guest button, found where the page put
+// it, starts the guest login as a click there does; a path that names nothing waits and fails.
+TEST_F(DriveEndToEnd, PressFindsTheGuestButtonByItsNamePath) {
+    write("press.txt", "1 press titlePage/loginguest_spr\n");
+    DriveRun r = drive({"--script", "press.txt", "--frames", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("press on titlePage/loginguest_spr"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("CTitlePage.OnGuestLogin"), std::string::npos) << r.err;
+
+    write("nothing.txt", "1 press titlePage/noSuchButton\n");
+    DriveRun none = drive({"--script", "nothing.txt", "--frames", "10"});
+    EXPECT_EQ(none.exitCode, 1) << none.err;
+    EXPECT_NE(none.err.find("(press) was still waiting for the named object on the stage"), std::string::npos)
+        << none.err;
+    EXPECT_EQ(none.err.find("CTitlePage.OnGuestLogin"), std::string::npos) << none.err;
+}
+
 // Scripted input takes the real input road to the client's own listeners: the stage's wheel
 // listener of Main reports every notch it hears, title page or not.
 TEST_F(DriveEndToEnd, ScriptedInputReachesTheClient) {

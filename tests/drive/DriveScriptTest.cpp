@@ -108,6 +108,15 @@ TEST(DriveScript, TableVerbsCarryTheirTableSeatSetUpAndAnswer) {
     EXPECT_EQ(hear.kind, K::Hear);
     EXPECT_EQ(hear.text, "a line");
 
+    DriveAction press = only("17 press noticeDlg/btnYes");
+    EXPECT_EQ(press.kind, K::Press);
+    EXPECT_EQ(press.text, "noticeDlg/btnYes");
+    EXPECT_EQ(only("17 press \"titlePage/guest btn\"").text, "titlePage/guest btn");
+
+    DriveAction type = only("18 type \"good shot\"");
+    EXPECT_EQ(type.kind, K::Type);
+    EXPECT_EQ(type.text, "good shot");
+
     EXPECT_TRUE(only("14 answer yes").flag);
     DriveAction no = only("14 answer no");
     EXPECT_EQ(no.kind, K::Answer);
@@ -155,6 +164,18 @@ TEST(DriveScript, PlaceCarriesItsPointOrItsBall) {
     EXPECT_EQ(s.actions()[2].ball, 21);
     EXPECT_TRUE(s.actions()[2].tableVerb());
     EXPECT_EQ(s.firstHeadlessAction(), nullptr) << "placing is a table verb";
+}
+
+// An instant message names its addressee by uid (guests share a name) and carries its text.
+TEST(DriveScript, ImCarriesItsAddresseeAndText) {
+    DriveScript s;
+    ASSERT_TRUE(s.parse("4 im 1365243 \"hello there\"\n")) << s.error().message;
+    ASSERT_EQ(s.actions().size(), 1u);
+    const DriveAction& a = s.actions()[0];
+    EXPECT_EQ(a.kind, DriveAction::Kind::Im);
+    EXPECT_EQ(a.uid, "1365243");
+    EXPECT_EQ(a.text, "hello there");
+    EXPECT_TRUE(a.tableVerb()) << "it waits for the row, in script order";
 }
 
 TEST(DriveScript, CommentsBlankLinesAndLineEndsAreSkipped) {
@@ -266,6 +287,10 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 answer \"yes\"\n", 1, "answer needs yes or no"},
         {"1 hear word\n", 1, "hear needs a quoted, non-empty string"},
         {"1 hear \"\"\n", 1, "hear needs a quoted, non-empty string"},
+        {"1 im 1234\n", 1, "im takes 2 arguments"},
+        {"1 im 1234 word\n", 1, "im needs a uid and a quoted, non-empty string"},
+        {"1 im 1234 \"\"\n", 1, "im needs a uid and a quoted, non-empty string"},
+        {"1 im \"\" \"hi\"\n", 1, "im needs a uid and a quoted, non-empty string"},
         {"1 strike 0 60 0 0\n", 1, "strike takes 5 or 6 arguments"},
         {"1 strike 0 60 0 0 0 6\n", 1, "strike's pocket must be 0 to 5"},
         {"1 strike 0 60 0 0 0 1 2\n", 1, "strike takes 5 or 6 arguments"},
@@ -287,6 +312,13 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 place 600 1201\n", 1, "place needs X"},
         {"1 place 600 nan\n", 1, "place needs X"},
         {"1 placeon 0\n", 1, "placeon needs an object ball from 1 to 21"},
+        {"1 press\n", 1, "press takes 1 argument"},
+        {"1 press \"\"\n", 1, "press needs a name path"},
+        {"1 press /noticeDlg\n", 1, "press needs a name path"},
+        {"1 press noticeDlg/\n", 1, "press needs a name path"},
+        {"1 press noticeDlg//btnYes\n", 1, "press needs a name path"},
+        {"1 type hello\n", 1, "type needs a quoted, non-empty string"},
+        {"1 type \"\"\n", 1, "type needs a quoted, non-empty string"},
         {"1 placeon 22\n", 1, "placeon needs an object ball"},
         {"1 placeon 1.5\n", 1, "placeon needs an object ball"},
     };

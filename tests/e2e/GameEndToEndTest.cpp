@@ -403,7 +403,8 @@ TEST_F(GameEndToEnd, ChatReachesTheLobbyOrTheSpeakersTableOnly) {
     drives.push_back(startDrive("tableC", "1 join 5\n1 hear \"Joined table 6\"\n1 say \"table talk\"\n1 hear \"- table talk\"\n1 hear \"- table again\"\n",
                                 {}, traced));
     AwaitDrive(1, "- table talk");
-    drives.push_back(startDrive("lobbyA", "1 say \"lobby hello\"\n1 hear \"- lobby reply\"\n", {}, traced));
+    // Said as a script names the widgets: a press on the input line, the text, the Enter key.
+    drives.push_back(startDrive("lobbyA", "1 press sendEdit\n1 type \"lobby hello\\n\"\n1 hear \"- lobby reply\"\n", {}, traced));
     AwaitDrive(2, "- lobby reply");
     // A second line at the table: once its speaker's table mate has it, he has had everything
     // the server sent him before it.

@@ -9,7 +9,9 @@
 //  7. the flat-ball check
 //  8. frame times
 #include "Drive.h"
+
 #include "TimedBackend.h"
+#include "WidgetPath.h"
 
 #include "game/TableViewCtrl.h"
 #include "app/ApplicationMain.h"
@@ -304,7 +306,7 @@ bool Drive::runTableVerbs() {
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
     // A strike or a placing being played holds the verbs after it until it is done.
-    if (stepGesture() || stepPlacing()) return true;
+    if (stepGesture() || stepPlacing() || stepMessaging()) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -327,7 +329,8 @@ bool Drive::runTableVerbs() {
         }
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
         const bool pointerKind = a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit ||
-                                 a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch;
+                                 a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch ||
+                                 a.kind == DriveAction::Kind::Press;
         if (pointerKind && !pointerVerb(a)) {
             waiting_.push_front(a);
             break;
@@ -347,6 +350,10 @@ bool Drive::runTableVerbs() {
             stepPlacing();
             break;
         }
+        if (messaging_) {
+            stepMessaging();
+            break;
+        }
     }
     if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait && !waitStart_) waitStart_ = frame_;
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
@@ -354,10 +361,12 @@ bool Drive::runTableVerbs() {
 }
 
 namespace {
-// The lobby's "Lobby Select" tab shows, or a lobby-selection window is open.
+// The lobby's "Lobby Select" tab shows in the lobby, or a lobby-selection window is open.
 bool lobbyOpen() {
     const CCommonCtrl* common = Main::commonCtrl.get();
-    return common && ((common->gatewayListTab && common->gatewayListTab->stage()) || common->gatewaylayer);
+    const bool tab = common && common->gatewayListTab && common->gatewayListTab->stage() && Main::lobbyCtrl &&
+                     Main::lobbyCtrl->shown();
+    return common && (tab || common->gatewaylayer);
 }
 } // namespace
 
@@ -365,6 +374,12 @@ bool Drive::canRun(const DriveAction& a) const {
     if (a.kind == DriveAction::Kind::Hear) return std::find(heard_.begin(), heard_.end(), a.text) != heard_.end();
     const Shell* shell = Main::clientShell.get();
     if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
+    // Widgets by name and typing need no login: the title page has its own.
+    if (a.kind == DriveAction::Kind::Press) return pressTarget(a) != nullptr;
+    if (a.kind == DriveAction::Kind::Type) {
+        const kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+        return stage && stage->focus() != nullptr;
+    }
     if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty()) return false;
     const User& me = shell->m_users->users[0];
     const bool atTable = me.tableIdx != -1 && Main::gameCtrl && Main::tableCtrl;
@@ -395,8 +410,11 @@ bool Drive::canRun(const DriveAction& a) const {
         const CCommonCtrl* common = Main::commonCtrl.get();
         const bool placed = me.tableIdx == -1 ? Main::lobbyCtrl && Main::lobbyCtrl->shown() && common && common->myTableIdx == -1
                                               : atTable && common && common->myTableIdx == me.tableIdx;
-        return placed && common->sendEdit && common->sendEdit->stage() && common->sendEdit->visible();
+        double x = 0, y = 0;
+        return placed && common->sendEdit && widgetpath::pointAt(*common->sendEdit, x, y);
     }
+    // The addressee's row in view in the online-player list.
+    case K::Im: return ImGesture::ReachableRow(a.uid) != nullptr;
     case K::Place:
     case K::PlaceOn:
     case K::Aim:
@@ -444,8 +462,11 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Quit: return "quit";
     case K::Hear: return "hear";
     case K::Say: return "say";
+    case K::Im: return "im";
     case K::Place: return "place";
     case K::PlaceOn: return "placeon";
+    case K::Press: return "press";
+    case K::Type: return "type";
     default: return "input";
     }
 }
@@ -468,12 +489,34 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Quit: return "the end of a match at the player's table";
     case K::Hear: return "a line of the client's with the text";
     case K::Say: return "the chat input line in the lobby or at the player's table";
+    case K::Press: return "the named object on the stage, shown and reached by the pointer";
+    case K::Type: return "a field holding the focus";
+    case K::Im: return "the addressee's row in view in the online-player list";
     default: return "its frame";
+    }
+}
+
+void Drive::typeText(const std::string& text) {
+    // A line break is the Enter key, as a person ends a line.
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', from);
+        const std::string part = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (!part.empty()) timed_->inject(kit::InputEvent::textInput(part));
+        if (end == std::string::npos) return;
+        timed_->inject(kit::InputEvent::key(true, 13, 13));
+        timed_->inject(kit::InputEvent::key(false, 13, 13));
+        from = end + 1;
     }
 }
 
 void Drive::tableAction(const DriveAction& a) {
     const std::string at = this->at(a);
+    if (a.kind == DriveAction::Kind::Type) {
+        if (!timed_) return note("tableAction", at + "no input road; nothing typed");
+        note("tableAction", at + "typed \"" + a.text + "\"");
+        return typeText(a.text);
+    }
     Shell* shell = Main::clientShell.get();
     Outbox* out = Outbox::Current();
     if (!shell || !out || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
@@ -492,17 +535,15 @@ void Drive::tableAction(const DriveAction& a) {
         out->SendServerTableSit(a.seat, me.tableIdx, true);
         return;
     case K::Say: {
-        CSendEdit& line = *Main::commonCtrl->sendEdit;
+        // A press on the chat line, the text typed, and Enter: as `press` and `type` do.
+        double x = 0, y = 0;
+        if (!timed_ || !widgetpath::pointAt(*Main::commonCtrl->sendEdit, x, y))
+            return note("tableAction", at + "the chat line is out of the pointer's reach; nothing said");
         note("tableAction", at + "said " + a.text);
-        if (!backend_) {
-            line.EnterTextMsg(a.text);
-            return;
-        }
-        const kit::Point p = line.localToGlobal(kit::Point{line.width() / 2, line.height() / 2});
-        backend_->clickAt(p.x, p.y);
-        backend_->typeText(a.text);
-        backend_->keyDown(13, 13);
-        backend_->keyUp(13, 13);
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        typeText(a.text + "\n");
         return;
     }
     case K::Start:
@@ -528,27 +569,17 @@ void Drive::tableAction(const DriveAction& a) {
     case K::Strike: return strike(a);
     case K::Place:
     case K::PlaceOn: return place(a);
+    case K::Im:
+        if (!timed_) return note("tableAction", at + "no input road; no instant message sent");
+        note("tableAction", at + "instant message to " + a.uid + ": " + a.text);
+        messaging_ = std::make_unique<ImGesture>(a.uid, a.text);
+        messagingVerb_ = a;
+        return;
     default: return;
     }
 }
 
-namespace {
-
-// The centre of an object on the stage, and whether a pointer there reaches it (nothing
-// covers it, no mask hides it).
-bool pointAt(kit::DisplayObject& target, double& x, double& y) {
-    kit::Stage* stage = target.stage();
-    if (!stage || !target.visible()) return false;
-    const kit::Rectangle r = target.getBounds(stage);
-    if (r.isEmpty()) return false;
-    x = r.x + r.width / 2;
-    y = r.y + r.height / 2;
-    const kit::InteractiveObject* hit = kit::InputRouter::hitTest(*stage, {x, y});
-    const auto* container = dynamic_cast<const kit::DisplayObjectContainer*>(&target);
-    return hit && (hit == &target || (container && container->contains(hit)));
-}
-
-} // namespace
+using widgetpath::pointAt;
 
 bool Drive::pointerVerb(const DriveAction& a) {
     if (!timed_) {
@@ -556,6 +587,15 @@ bool Drive::pointerVerb(const DriveAction& a) {
         return true;
     }
     if (a.kind == DriveAction::Kind::Lobby) return lobbyStep(a);
+    if (a.kind == DriveAction::Kind::Press) {
+        double x = 0, y = 0;
+        if (!pressTarget(a, &x, &y)) return false;
+        note("tableAction", at(a) + "press on " + a.text);
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        return true;
+    }
     if (a.kind == DriveAction::Kind::FindMatch) {
         double x = 0, y = 0;
         if (!pointAt(*Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr, x, y)) return false;
@@ -573,6 +613,8 @@ bool Drive::closeHowToPlay(const DriveAction& a) {
     if (!timed_ || !common || !common->rakeitinDlg || common->rakeitinDlg == closedHowToPlay_.lock()) return false;
     if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit)
         return false;
+    // A script that presses the pop-up itself is left to do so.
+    if (a.kind == DriveAction::Kind::Press && a.text.find("rakeitinDlg") != std::string::npos) return false;
     double x = 0, y = 0;
     if (!pointAt(*common->rakeitinDlg->cross, x, y)) return false;
     closedHowToPlay_ = common->rakeitinDlg;
@@ -581,6 +623,16 @@ bool Drive::closeHowToPlay(const DriveAction& a) {
     pointer(kit::InputEvent::Kind::MouseDown, x, y);
     pointer(kit::InputEvent::Kind::MouseUp, x, y);
     return true;
+}
+
+kit::DisplayObject* Drive::pressTarget(const DriveAction& a, double* x, double* y) const {
+    kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+    if (!stage) return nullptr;
+    double px = 0, py = 0;
+    kit::DisplayObject* target = widgetpath::reachable(*stage, widgetpath::split(a.text), px, py);
+    if (x) *x = px;
+    if (y) *y = py;
+    return target;
 }
 
 bool Drive::lobbyStep(const DriveAction& a) {
@@ -834,5 +886,22 @@ bool Drive::reportFrameTimes() {
         return true;
     }
     std::cerr << "baize-drive: the frame times could not be written to " << options_.frameTimesPath << "\n";
+    return false;
+}
+
+bool Drive::stepMessaging() {
+    if (!messaging_) return false;
+    const ImGesture::Status status =
+        messaging_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); });
+    if (status == ImGesture::Status::Working) return true;
+    const std::string line = "line " + std::to_string(messagingVerb_.line);
+    if (status == ImGesture::Status::Done) {
+        note("im", line + ": instant message typed and sent at frame " + std::to_string(frame_));
+    } else {
+        std::cerr << "baize-drive: script line " << messagingVerb_.line << " (im): " << messaging_->why() << "\n";
+        note("im", line + ": the instant message failed: " + messaging_->why());
+        gestureFailed_ = true;
+    }
+    messaging_.reset();
     return false;
 }

@@ -144,6 +144,8 @@ constexpr Verb verbs[] = {
     {"wait", DriveAction::Kind::Wait, 1},        {"place", DriveAction::Kind::Place, 2},
     {"placeon", DriveAction::Kind::PlaceOn, 1},  {"say", DriveAction::Kind::Say, 1},
     {"lobby", DriveAction::Kind::Lobby, 1},      {"findmatch", DriveAction::Kind::FindMatch, 0},
+    {"press", DriveAction::Kind::Press, 1},      {"type", DriveAction::Kind::Type, 1},
+    {"im", DriveAction::Kind::Im, 2},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -210,16 +212,35 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         a.keyCode = static_cast<unsigned>(*code);
         return true;
     }
+    case DriveAction::Kind::Press:
+        // Names joined by "/", none of them empty.
+        if (first.text.empty() || first.text.front() == '/' || first.text.back() == '/' ||
+            first.text.find("//") != std::string::npos) {
+            message = "press needs a name path, names joined by /";
+            return false;
+        }
+        a.text = first.text;
+        return true;
     case DriveAction::Kind::Text:
+    case DriveAction::Kind::Type:
     case DriveAction::Kind::Say:
     case DriveAction::Kind::Hear:
         if (!first.quoted || (a.kind != DriveAction::Kind::Text && first.text.empty())) {
             message = a.kind == DriveAction::Kind::Text ? "text needs a quoted string"
-                      : a.kind == DriveAction::Kind::Say ? "say needs a quoted, non-empty string"
+                      : a.kind == DriveAction::Kind::Say  ? "say needs a quoted, non-empty string"
+                      : a.kind == DriveAction::Kind::Type ? "type needs a quoted, non-empty string"
                                                           : "hear needs a quoted, non-empty string";
             return false;
         }
         a.text = first.text;
+        return true;
+    case DriveAction::Kind::Im:
+        if (first.text.empty() || !words[3].quoted || words[3].text.empty()) {
+            message = "im needs a uid and a quoted, non-empty string";
+            return false;
+        }
+        a.uid = first.text;
+        a.text = words[3].text;
         return true;
     case DriveAction::Kind::Resize: {
         auto w = wholeNumber(first, 1, DriveScript::maxSide), h = wholeNumber(words[3], 1, DriveScript::maxSide);
