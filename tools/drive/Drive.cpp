@@ -307,11 +307,13 @@ bool Drive::runTableVerbs() {
     }
     // A strike or a placing being played holds the verbs after it until it is done.
     if (stepGesture() || stepPlacing() || stepMessaging()) return true;
+    // The how-to-play pop-up is closed even while the next verb waits: what that verb waits
+    // for may lie under it.
+    if (!waiting_.empty() && closeHowToPlay(waiting_.front())) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
     while (!waiting_.empty() && canRun(waiting_.front())) {
-        if (closeHowToPlay(waiting_.front())) break;
         const DriveAction a = waiting_.front();
         waiting_.pop_front();
         waitingSince_.reset();
