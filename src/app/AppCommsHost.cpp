@@ -109,6 +109,12 @@ void AppCommsHost::RemoveGatewayLayer() {
 
 // -- the shared controller's overlays -------------------------------------------------------------------
 
+// The protocol's checks before a join or a sit (cash against the table's bet) tell the
+// player through the notice.
+void AppCommsHost::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
+    if (Main::commonCtrl) Main::commonCtrl->CreateNoticeDlg(text, type, x, y);
+}
+
 void AppCommsHost::CreateDisconnectCtrl() {
     if (Main::commonCtrl) Main::commonCtrl->CreateDisconnectCtrl();
 }

@@ -46,6 +46,7 @@ public:
     std::optional<Position> CueBallPosition() override;
     int CalledPocketIdx() override;
     bool SitButton(int seat, double& x, double& y, double& width) override;
+    void CreateNoticeDlg(const std::string& text, int type, double x, double y) override;
     void CreateDisconnectCtrl() override;
     void DisconnectCtrlConnect(bool connected) override;
     void DestroyDisconnectCtrl() override;

@@ -21,6 +21,7 @@
 #include "money/Rankings.h"
 #include "session/CFacebook.h"
 #include "session/CSession.h"
+#include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
@@ -157,6 +158,10 @@ void ControllerHooks::ShowBallInHandRegion(bool show) {
 void ControllerHooks::ShowEndPracticeButton(bool show) {
     if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
 }
+void ControllerHooks::UpdateChatColour(int colour) {
+    if (Main::commonCtrl && Main::commonCtrl->colorPicker) Main::commonCtrl->colorPicker->UpdateColor(colour);
+}
+
 void ControllerHooks::UpdateLobbyName(const std::string& name) {
     if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard) Main::lobbyCtrl->dailyRunoutsBoard->UpdateLobbyName(name);
 }
@@ -192,6 +197,18 @@ void ControllerHooks::UpdateTurn(bool answer) {
 
 void ControllerHooks::UpdateBet(int table, int amount, int seat) {
     if (CBet* bet = betPanel()) bet->UpdateBet(table, amount, seat);
+}
+
+void ControllerHooks::ProposeBet(int table, int amount, int seat) {
+    if (CBet* bet = betPanel()) bet->ProposeBet(table, amount, seat);
+}
+
+void ControllerHooks::UpdateStatusInfo(const std::string& text, int size) {
+    if (CBet* bet = betPanel()) bet->UpdateStatusInfo(text, size);
+}
+
+void ControllerHooks::UpdateStatusInfoSub(const std::string& text, int size) {
+    if (CBet* bet = betPanel()) bet->UpdateStatusInfoSub(text, size);
 }
 
 // -- a relayed strike ------------------------------------------------------------------------------

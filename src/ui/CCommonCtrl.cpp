@@ -34,12 +34,15 @@
 #include "lobby/tableList/CTableList.h"
 #include "session/CCommunityTab.h"
 #include "session/CSession.h"
+#include "money/CBet.h"
+#include "money/CBetAward.h"
 #include "money/CRakeItIn.h"
 #include "money/CShop.h"
 #include "money/InviteBonus.h"
 #include "money/Rankings.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
+#include "ui/CHelpDlg.h"
 #include "view/BallSprite.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
@@ -83,7 +86,7 @@ CCommonCtrl::CCommonCtrl() {
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
-    colorPicker = std::make_shared<CColorPicker>();
+    colorPicker = std::make_shared<CColorPicker>(this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
     colorPicker->setY(490);
@@ -154,13 +157,15 @@ void CCommonCtrl::step(std::string_view name, bool runs) {
 // Every 20 ms from the first time on the stage, logged in or not: the widgets built from the
 // start are stepped on every tick, the dialogs only while they are open.
 void CCommonCtrl::ProcessOnTimer() {
-    // The picker has no animation of its own yet; its slot in the order is kept for it.
     step("colorPicker", colorPicker != nullptr);
+    if (colorPicker) colorPicker->Process();
     step("playerList", playerList != nullptr);
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
     step("imCtrl", imCtrl != nullptr);
     if (imCtrl) imCtrl->Process();
+    step("helpDlg", helpDlg != nullptr);
+    if (helpDlg) helpDlg->Process();
     step("gameSearch", gameSearch != nullptr);
     if (gameSearch) gameSearch->Process();
     step("messageCtrl", messageCtrl != nullptr);
@@ -235,6 +240,9 @@ void CCommonCtrl::DestroyCommunityTab() {
 void CCommonCtrl::Process() {
     step("inviteBonusDlg", inviteBonusDlg != nullptr);
     if (inviteBonusDlg) inviteBonusDlg->Process();
+    step("betAward", betAward != nullptr);
+    // A local hold: the award's last frame lets go of it through DestroyBetAward.
+    if (auto award = betAward) award->Process();
     step("rakeitinDlg", rakeitinDlg != nullptr);
     if (rakeitinDlg) rakeitinDlg->Process();
     step("screenDisplay", screenDisplay != nullptr);
@@ -306,6 +314,7 @@ void CCommonCtrl::ReleaseControl() {
     if (messageCtrl) messageCtrl->MouseUp();
     if (myTableIdx == -1 && friendsList) friendsList->MouseUp();
     if (myTableIdx == -1 || !Main::gameCtrl) return;
+    if (Main::gameCtrl->betDlg && Main::gameCtrl->betDlg->_betDisp) Main::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
     TableViewCtrl* view = Main::gameCtrl->tableView.get();
     if (!view) return;
     if (view->drawAimFineTuner && view->drawAimFineTuner->bFineTunerOn) view->drawAimFineTuner->OnAimFineTunerRelease();
@@ -538,19 +547,8 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
     }
 }
 void CCommonCtrl::DestroyJoinTableDlg() {}
-void CCommonCtrl::DestroyProposeBetDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
-void CCommonCtrl::CreateHelpDlg(bool force) {
-    // Without force the help shows on the first call of the run only.
-    if (bHelpFirstTime || force) KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
-    bHelpFirstTime = false;
-}
-void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY) {
-    KIT_TRACE("CCommonCtrl", "CreateBetAward",
-              "bet award " + std::to_string(bet) + " from " + std::to_string(fromX) + "," + std::to_string(fromY) +
-                  " to " + std::to_string(toX) + "," + std::to_string(toY));
-}
 
 std::string CCommonCtrl::VCashFormat(long long cents) {
     const unsigned long long a =
