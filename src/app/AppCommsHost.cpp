@@ -91,6 +91,11 @@ void AppCommsHost::LeaveTableForNewLobby() {
 void AppCommsHost::ClearPlayerList() {
     if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->RemoveAll();
 }
+void AppCommsHost::CloseLobbyPopups() {
+    if (!Main::commonCtrl) return;
+    Main::commonCtrl->DestroyInviteBonusDlg();
+    Main::commonCtrl->DestroyRankingsDlg();
+}
 void AppCommsHost::ResetTables() {
     if (Main::tableCtrl) Main::tableCtrl->ResetAll();
     if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->ResetAll();

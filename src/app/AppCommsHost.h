@@ -28,6 +28,7 @@ public:
     CConnectCtrl* SharedConnectCtrl() override;
     void LeaveTableForNewLobby() override;
     void ClearPlayerList() override;
+    void CloseLobbyPopups() override;
     void ResetTables() override;
     void UpdateLobbyPort(int port) override;
     void RemoveGatewayLayer() override;

@@ -20,6 +20,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "money/CBet.h"
+#include "money/Rankings.h"
 #include "session/CFacebook.h"
 #include "session/CSession.h"
 #include "ui/CColorPicker.h"
@@ -59,6 +60,12 @@ void ControllerHooks::JoinWithFacebook(const std::string& token, bool) {
 
 void ControllerHooks::CreateRakeItInDlg(int invitesSent, int type) {
     if (Main::commonCtrl) Main::commonCtrl->CreateRakeItInDlg(invitesSent, type);
+}
+void ControllerHooks::CreateRankingsDlg() {
+    if (Main::commonCtrl) Main::commonCtrl->CreateRankingsDlg();
+}
+void ControllerHooks::RankingsAdd(int rank, const std::string& name, int value, bool highlight) {
+    if (Main::commonCtrl && Main::commonCtrl->rankingsDlg) Main::commonCtrl->rankingsDlg->Add(rank, name, value, highlight);
 }
 void ControllerHooks::AddPlayer(const std::string& uid) {
     if (Main::gameCtrl) Main::gameCtrl->AddPlayer(uid);

@@ -58,8 +58,9 @@ public:
     virtual void UpdateFriendsStats();
     // The lobby's profile card.
     virtual void UpdateProfileStats();
-    virtual void CreateRankingsDlg() {}
-    virtual void RankingsAdd(int /*rank*/, const std::string& /*name*/, int /*value*/, bool /*highlight*/) {}
+    // The rankings panel: a new empty one, then each row of the rank data into it.
+    virtual void CreateRankingsDlg();
+    virtual void RankingsAdd(int rank, const std::string& name, int value, bool highlight);
     virtual void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts);
     // The friends bar.
     virtual void UpdateRatingByIdx(int friendIdx, int rating);

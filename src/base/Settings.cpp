@@ -73,6 +73,8 @@ const std::vector<Row>& table() {
         {"FB_GRAPH_BASE", std::string("https://graph.facebook.com")},
         {"FB_REDIRECT_URL", std::string("https://www.baizeline.com/fblogin2.php")},
         {"COMMUNITY_PAGE_URL", std::string("https://www.facebook.com/baizeline")},
+        // The snooker game's page that the news pop-up's advert opens.
+        {"SNOOKER_PAGE_URL", std::string("https://apps.facebook.com/quarnelsnooker/")},
         // Trace lines on standard error, for whoever studies the program; errors and what the
         // player needs to know are written either way.
         {"TRACE", false},

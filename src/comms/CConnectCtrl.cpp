@@ -229,6 +229,7 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
         shell->bLoggedIn = false;
         if (shell->m_users) shell->m_users->RemoveAllUsers();
         h.ClearPlayerList();
+        h.CloseLobbyPopups();
         if (MySocket* socket = h.ClientSocket()) socket->SetReconnect();
         CloseSocket();
     }

@@ -74,6 +74,8 @@ public:
     // had reported his exit; the room's player list emptied; every table record reset.
     virtual void LeaveTableForNewLobby() {}
     virtual void ClearPlayerList() {}
+    // The news pop-up and the rankings panel belong to the lobby left behind.
+    virtual void CloseLobbyPopups() {}
     virtual void ResetTables() {}
     // The page around the client learns the lobby's port.
     virtual void UpdateLobbyPort(int /*port*/) {}

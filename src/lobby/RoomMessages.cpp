@@ -101,13 +101,17 @@ void ReceiveUserDetailsGroup(const MessageContext& c, MyByteArray& msg) {
     }
 }
 
+// The panel is made before the rows are read, and each whole row goes in as it is read: a
+// message cut inside its rows ends here with the rows before the cut shown.
 void ReceiveRankData(const MessageContext& c, MyByteArray& msg) {
-    const proto::RankData m = proto::RankData::Read(msg);
+    std::int32_t count = 0;
+    const proto::RankData m = proto::RankData::ReadHead(msg, count);
     trace("ReceiveRankData", "mSG_RANK_DATA_RECEIEVE");
     c.hooks.CreateRankingsDlg();
-    for (std::size_t i = 0; i < m.rows.size(); ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const proto::RankData::Row row = proto::RankData::Row::Read(msg);
         const std::int32_t rank = wrappingAdd(m.first, static_cast<std::int64_t>(i) + 1);
-        c.hooks.RankingsAdd(rank, m.rows[i].name, m.rows[i].value, rank == m.mine);
+        c.hooks.RankingsAdd(rank, row.name, row.value, rank == m.mine);
     }
 }
 

@@ -56,6 +56,12 @@ void RankData::Write(MyByteArray& m) const {
     for (const Row& r : rows) r.Write(m);
 }
 
+RankData RankData::ReadHead(MyByteArray& m, std::int32_t& count) {
+    RankData d;
+    field::ReadAll(m, d.first, d.mine, count);
+    return d;
+}
+
 RankData RankData::Read(MyByteArray& m) {
     RankData d;
     field::ReadAll(m, d.first, d.mine);

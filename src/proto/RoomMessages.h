@@ -141,6 +141,9 @@ struct RankData {
     std::vector<NamedNumber> rows;
     void Write(MyByteArray& m) const;
     static RankData Read(MyByteArray& m);
+    // The fields before the rows, for a reader that takes the rows one at a time (Row::Read):
+    // first, mine and the row count as written (unchecked; negative means none).
+    static RankData ReadHead(MyByteArray& m, std::int32_t& count);
 };
 
 // mSG_DAILYRUNOUTS_DATA_RECEIEVE: rows of a name and its run-outs; the count comes before

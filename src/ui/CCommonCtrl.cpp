@@ -38,7 +38,10 @@
 #include "session/CSession.h"
 #include "money/CBet.h"
 #include "money/CBetAward.h"
+#include "money/CRakeItIn.h"
 #include "money/CShop.h"
+#include "money/InviteBonus.h"
+#include "money/Rankings.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
 #include "ui/CHelpDlg.h"
@@ -176,6 +179,8 @@ void CCommonCtrl::ProcessOnTimer() {
     step("messageCtrl", messageCtrl != nullptr);
     // Forced: the history has no wheel of its own, so its thumb is its only scroll position.
     if (messageCtrl) messageCtrl->Process(true);
+    step("rankingsDlg", rankingsDlg != nullptr);
+    if (rankingsDlg) rankingsDlg->Process();
 }
 
 void CCommonCtrl::ShowFPS(bool show) {
@@ -260,9 +265,13 @@ void CCommonCtrl::DestroyCommunityTab() {
 
 // Once a frame while logged in: the pop-ups that slide or fly, then the pointer display.
 void CCommonCtrl::Process() {
+    step("inviteBonusDlg", inviteBonusDlg != nullptr);
+    if (inviteBonusDlg) inviteBonusDlg->Process();
     step("betAward", betAward != nullptr);
     // A local hold: the award's last frame lets go of it through DestroyBetAward.
     if (auto award = betAward) award->Process();
+    step("rakeitinDlg", rakeitinDlg != nullptr);
+    if (rakeitinDlg) rakeitinDlg->Process();
     step("screenDisplay", screenDisplay != nullptr);
     if (screenDisplay) screenDisplay->Process();
 }
@@ -564,14 +573,8 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
         bChatAddedToConsole = true;
     }
 }
-void CCommonCtrl::DestroyInviteBonusDlg() {}
 void CCommonCtrl::DestroyJoinTableDlg() {}
-void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
-void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
-    KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
-              "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
-}
 
 std::string CCommonCtrl::VCashFormat(long long cents) {
     const unsigned long long a =

@@ -24,6 +24,9 @@ class CDisconnectCtrl;
 class CColorPicker;
 class CGameSerach;
 class CHelpDlg;
+class CRakeItIn;
+class InviteBonus;
+class Rankings;
 class CGatewayLayer;
 class CFriendsList;
 class CGatewayListTab;
@@ -133,7 +136,9 @@ public:
     // Places an open help dialog over the table view: centred 30 px right of the middle, 80
     // scaled pixels down.
     void HelpDlgResize();
-    void RakeItInDlgResize() {}
+    // Centres an open how-to-play pop-up on the screen area; the screen layout calls it on
+    // every recomputation.
+    void RakeItInDlgResize();
     // Removes the player-list table panel when it is shown; every table layout calls it.
     void RemovePlayerListTable();
     // Shows the table players panel for the local player's table, unless one is shown.
@@ -193,13 +198,11 @@ public:
     bool chatInLobby = true;
     bool bChatAddedToCommonCtrl = true;
     bool bChatAddedToConsole = false;
-    void DestroyInviteBonusDlg();
     void DestroyJoinTableDlg();
     // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
     void CreateProposeBetDlg(const std::string& name, int bet);
     void DestroyProposeBetDlg();
     std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
-    void DestroyRankingsDlg();
     void DestroyListProfileDisp();
     void CreateExitTableDlg();
     // The help picture: always with force (replacing an open one), otherwise once per run.
@@ -208,7 +211,6 @@ public:
     // Closes the help dialog; nothing when none is open.
     void DestroyHelpDlg();
     std::shared_ptr<CHelpDlg> helpDlg;  // the open help dialog, or null
-    void CreateRakeItInDlg(int invitesSent, int type);
     // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
     // award is replaced; the sparkle layer is made afresh below it.
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
@@ -222,6 +224,25 @@ public:
     // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
     // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.
     static std::string VCashFormat(long long cents);
+
+    // ---- the rankings panel and the two pop-ups (CCommonCtrlPopups.cpp) --------------------
+    // Each Create replaces an open one of its kind, so one exists at most; each Destroy with
+    // none open does nothing. A handler of the closed object may still be running: the kit
+    // keeps it alive to the end of that dispatch.
+    // The rankings panel, empty, in the lobby at (60, 160) and at a table at (100, 60), scaled;
+    // an open how-to-play pop-up stays above it. The rank data's rows are added to it after.
+    void CreateRankingsDlg();
+    void DestroyRankingsDlg();
+    // The news pop-up at (165, 80) × _scaleFactor; nothing in the game opens it.
+    void CreateInviteBonusDlg(int invitesSent);
+    void DestroyInviteBonusDlg();
+    // The how-to-play pop-up (type 0 without the counter line), on the platform "FLASH" only:
+    // in the lobby at (161, 170), at a table centred over the cloth at 170, × _scaleFactor.
+    void CreateRakeItInDlg(int invitesSent, int type);
+    void DestroyRakeItInDlg();
+    std::shared_ptr<Rankings> rankingsDlg;
+    std::shared_ptr<InviteBonus> inviteBonusDlg;
+    std::shared_ptr<CRakeItIn> rakeitinDlg;
 
     // ---- the notice dialog (yes/no questions of the rules) ------------------------------
     // Replaces any open notice with a new one showing text; type 1 and 2 are the 9-ball

@@ -289,8 +289,12 @@ TEST_F(ConnectionControl, AChangeOfLobbyLeavesTheOldOneBehind) {
     common().myTableIdx = 7;
     Main::gameCtrl = std::make_shared<CGameCtrl>();
     common().CreateGatewayLayer(true);
+    common().CreateRankingsDlg();
+    common().CreateInviteBonusDlg(2);
 
     ctrl().ConnectToServer("b.example", 1731);
+    EXPECT_EQ(common().rankingsDlg, nullptr) << "the old lobby's rankings go";
+    EXPECT_EQ(common().inviteBonusDlg, nullptr) << "and so does its news pop-up";
     EXPECT_FALSE(shell->bLoggedIn);
     EXPECT_EQ(shell->m_users->GetUserIdxFromUID("1001"), -1);
     EXPECT_EQ(shell->m_users->GetUserIdxFromUID("2002"), -1);

@@ -11,6 +11,8 @@
 #include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
 #include "kit/TextField.h"
+#include "money/CRakeItIn.h"
+#include "ui/CCommonCtrl.h"
 #include "sim/Console.h"
 #include "sim/Ball.h"
 #include "ui/CCommonCtrl.h"
@@ -194,7 +196,8 @@ TEST_F(FlowRackEnd, TheBetAwardAndTheInvitationFollowTheSeat) {
         receive(proto::mSG_GAMEOVER_RECEIVE, result(1, 0, 1, 1).fields());
         frames();
         EXPECT_TRUE(trace.contains("bet award 10")) << "watchers see the payout too";
-        EXPECT_EQ(trace.contains("invitation reward: 0, 1"), c.invitation);
+        const auto& popup = Main::commonCtrl->rakeitinDlg;
+        EXPECT_EQ(popup && popup->_type == 1 && popup->tf_message, c.invitation);
         EXPECT_TRUE(chatHas("Game Over - Bob Wins!|994400"));
     }
 }

@@ -13,6 +13,7 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
+#include "money/CRakeItIn.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -34,6 +35,13 @@ void LobbyFixture::startLobby(int width, int height) {
     // would lie over the lists; the test is the lobby's server already.
     Main::commonCtrl->DestroyGatewayLayer();
     step(3);
+    if (!keepHowToPlay && Main::commonCtrl->rakeitinDlg) {
+        // The pointer goes back where it was, so no list row is left under it.
+        const double x = stage().stageMouseX(), y = stage().stageMouseY();
+        clickOn(*Main::commonCtrl->rakeitinDlg->cross);
+        backend().move(x, y);
+        step();
+    }
     sent();
 }
 

@@ -73,6 +73,9 @@ protected:
     void picture(const std::string& name);
 
     TraceCapture traces;
+    // The how-to-play pop-up every login opens lies over the lists; startLobby closes it by
+    // its cross, as a player does, unless a test keeps it.
+    bool keepHowToPlay = false;
 
 private:
     std::shared_ptr<MemoryLink> link_;

@@ -13,6 +13,7 @@
 #include "DevServer.h"
 #include "DevServerConn.h"
 #include "DevShop.h"
+#include "RankPage.h"
 
 #include "proto/FrameCodec.h"
 #include "proto/GameMessages.h"
@@ -459,20 +460,16 @@ bool DevServer::MemberRedirect(const std::string& state, std::string& why) {
 }
 
 void DevServer::OnRankRequest(Conn& c, MyByteArray& m) {
-    proto::OneText::Read(m);  // the uid asked about: the room's ranking is the same whoever it is
-    std::vector<const User*> users;
+    const std::string about = proto::OneText::Read(m).text;
+    // Rankings are the members' (the client asks only for them); a guest's request is not served.
+    if (c.user->loginType == 0) {
+        Log(c.id, "rank request from a guest ignored");
+        return;
+    }
+    std::vector<RankedPlayer> players;
     for (const auto& [id, other] : conns_)
-        if (other->user) users.push_back(&*other->user);
-    std::stable_sort(users.begin(), users.end(), [](const User* a, const User* b) { return a->rating > b->rating; });
-    std::int32_t mine = 0;
-    for (std::size_t i = 0; i < users.size(); ++i)
-        if (users[i]->uid == c.user->uid) mine = static_cast<std::int32_t>(i + 1);
-    const std::size_t count = std::min<std::size_t>(users.size(), 10);
-    proto::RankData r;
-    r.first = 0;
-    r.mine = mine;
-    for (std::size_t i = 0; i < count; ++i) r.rows.push_back({users[i]->name, users[i]->rating});
-    SendTo(c.id, Encode(proto::mSG_RANK_DATA_RECEIEVE, r));
+        if (other->user) players.push_back({other->user->uid, other->user->name, other->user->rating, other->user->idx});
+    SendTo(c.id, Encode(proto::mSG_RANK_DATA_RECEIEVE, RankPage(std::move(players), about, c.user->uid)));
 }
 
 // -- 6. chat ------------------------------------------------------------------------------------

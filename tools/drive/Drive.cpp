@@ -47,6 +47,7 @@
 #include "lobby/gateway/CGatewayObj.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
+#include "money/CRakeItIn.h"
 #include "session/CTitlePage.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
@@ -308,6 +309,9 @@ bool Drive::runTableVerbs() {
     }
     // A strike or a placing being played holds the verbs after it until it is done.
     if (stepGesture() || stepPlacing() || stepMessaging()) return true;
+    // The how-to-play pop-up is closed even while the next verb waits: what that verb waits
+    // for may lie under it.
+    if (!waiting_.empty() && closeHowToPlay(waiting_.front())) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -634,6 +638,23 @@ bool Drive::pointerVerb(const DriveAction& a) {
         return true;
     }
     return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
+}
+
+bool Drive::closeHowToPlay(const DriveAction& a) {
+    const CCommonCtrl* common = Main::commonCtrl.get();
+    if (!timed_ || !common || !common->rakeitinDlg || common->rakeitinDlg == closedHowToPlay_.lock()) return false;
+    if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit)
+        return false;
+    // A script that presses the pop-up itself is left to do so.
+    if (a.kind == DriveAction::Kind::Press && a.text.find("rakeitinDlg") != std::string::npos) return false;
+    double x = 0, y = 0;
+    if (!pointAt(*common->rakeitinDlg->cross, x, y)) return false;
+    closedHowToPlay_ = common->rakeitinDlg;
+    note("tableAction", at(a) + "close the how-to-play pop-up: click on its cross");
+    pointer(kit::InputEvent::Kind::MouseMove, x, y);
+    pointer(kit::InputEvent::Kind::MouseDown, x, y);
+    pointer(kit::InputEvent::Kind::MouseUp, x, y);
+    return true;
 }
 
 kit::DisplayObject* Drive::pressTarget(const DriveAction& a, double* x, double* y) const {

@@ -55,6 +55,7 @@ class Application;
 class HeadlessBackend;
 } // namespace kit
 class TimedBackend;
+class CRakeItIn;
 
 class Drive {
 public:
@@ -96,6 +97,11 @@ private:
     // first when the row is scrolled out of sight), a click on the table's sit button. One
     // step per frame; true once the verb's last input is queued.
     bool pointerVerb(const DriveAction& a);
+    // The how-to-play pop-up every login opens lies over the lobby and the table: before his
+    // next verb the player closes it with a click on its cross, once per pop-up. True while
+    // that click is on its way (the verbs wait a frame).
+    bool closeHowToPlay(const DriveAction& a);
+    std::weak_ptr<CRakeItIn> closedHowToPlay_;
     bool joinStep(const DriveAction& a);
     bool lobbyStep(const DriveAction& a);
     // press: the object the verb's name path gives, where the pointer reaches it, and there.

@@ -85,6 +85,8 @@
 //   hear "..."   waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text, so a watcher stays exactly as long as it
 //                must, however fast or slow its frames run.
+// Before the first table verb after the login's how-to-play pop-up (or any later one) opens,
+// the drive closes it as a player would, with a click on its cross, and the verb waits a frame.
 // Each table verb writes a line of class "Drive" naming the frame it ran at; one that never
 // ran (still waiting at the drive's last frame, or given up) is reported on standard error,
 // with what it waited for, and fails the run. Without --frames a drive runs until its table
