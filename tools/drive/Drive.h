@@ -36,6 +36,7 @@
 #include "DriveScript.h"
 #include "FrameTimes.h"
 #include "PlaceGesture.h"
+#include "SoakPlayer.h"
 #include "StrikeGesture.h"
 #include "kit/InputEvent.h"
 
@@ -146,6 +147,11 @@ private:
     DriveAction placingVerb_{};
     void place(const DriveAction& a);
     bool stepPlacing();
+    // --soak-racks: the random player, and the verb it queues when its moment may have come
+    // (an answer to an open notice, a strike or place on the turn, a quit once its racks are
+    // played). Its verbs carry line 0.
+    std::unique_ptr<SoakPlayer> soak_;
+    void queueSoak();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
