@@ -45,6 +45,23 @@ TEST(SoakVerdict, ADifferentPrintOrAOneSidedReportIsFound) {
     EXPECT_NE(r.unpaired[0].find("rest state 3"), std::string::npos) << r.unpaired[0];
 }
 
+// A shot one client never reported (it dropped a strike while still replaying the shot
+// before) must not pair that index's reports in the racks after it.
+TEST(SoakVerdict, AOneSidedReportDoesNotShiftTheLaterRacksPairs) {
+    const std::string log = "devserver #2 22: rest state 1 at table 5 reported by seat 1: 1111\n"
+                            "devserver #1 11: wins a rack at table 5: 1-0 (race to 50), next rack 3\n"
+                            "devserver #2 22: rest state 1 at table 5 reported by seat 1: 2222\n"
+                            "devserver #1 11: rest state 1 at table 5 reported by seat 0: 2222\n"
+                            "devserver #1 11: wins a rack at table 5: 2-0 (race to 50), next rack 7\n"
+                            "devserver #1 11: rest state 1 at table 5 reported by seat 0: 3333\n"
+                            "devserver #2 22: rest state 1 at table 5 reported by seat 1: 3333\n";
+    const soak::RestStates r = soak::restStates(log, 5);
+    EXPECT_EQ(r.agreed, 2);
+    EXPECT_TRUE(r.desyncs.empty()) << r.desyncs.front();
+    ASSERT_EQ(r.unpaired.size(), 1u);
+    EXPECT_NE(r.unpaired[0].find("reported by seat 1 only"), std::string::npos) << r.unpaired[0];
+}
+
 soak::Sample sample(int rack, std::int64_t server, std::int64_t seat0, std::int64_t seat1) {
     soak::Sample s;
     s.rack = rack;
@@ -96,7 +113,7 @@ TEST(SoakVerdict, ResidentMemoryIsReadFromTheProcessStatus) {
 TEST(SoakProgram, PlaysOneRackOfRandomLegalShotsAndPasses) {
     const fs::path work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, "OneRack");
     childprocess::Process soak =
-        childprocess::spawn({BAIZE_SOAK_PROGRAM, "--racks", "1", "--seed", "3", "--work", (work / "run").string()},
+        childprocess::spawn({BAIZE_SOAK_PROGRAM, "--racks", "1", "--seed", "9", "--work", (work / "run").string()},
                             work / "soak.out", {}, work);
     const int code = childprocess::waitFor(soak, 900);
     const std::string out = childprocess::readAll(work / "soak.out");

@@ -217,6 +217,12 @@ DriveAction SoakPlayer::strike() {
     a.power = std::round(a.power * 10) / 10;
     a.spinX = std::round(uniform(-0.15, 0.15) * 100) / 100;
     a.spinY = std::round(uniform(-0.15, 0.15) * 100) / 100;
+    // With the cue ball close to a cushion the client keeps the tip off the ball's lower part;
+    // after a shot that did not take this turn, the next strikes high.
+    if (missTurn_ == turn() && missesThisTurn_ > 0) {
+        a.spinX = 0;
+        a.spinY = 0.3 + 0.12 * missesThisTurn_;
+    }
     ++shots_;
     return a;
 }

@@ -29,6 +29,7 @@ RestStates restStates(const std::string& serverLog, int table) {
         std::string index;
         std::string print[2];
         bool seen[2] = {false, false};
+        bool closed = false;
     };
     std::vector<Shot> shots;
     const std::regex report("rest state ([0-9]+) at table " + std::to_string(table) +
@@ -37,10 +38,14 @@ RestStates restStates(const std::string& serverLog, int table) {
         std::smatch m;
         if (!std::regex_search(line, m, report)) continue;
         const int seat = m[2].str() == "1" ? 1 : 0;
+        // The reports of one shot come within a shot of each other: once a later shot of the
+        // same index has begun, an earlier one that still lacks a seat's report stays without.
         auto open = std::find_if(shots.begin(), shots.end(),
-                                 [&](const Shot& s) { return s.index == m[1].str() && !s.seen[seat]; });
+                                 [&](const Shot& s) { return s.index == m[1].str() && !s.closed && !s.seen[seat]; });
         if (open == shots.end()) {
-            shots.push_back({m[1].str(), {}, {false, false}});
+            for (Shot& s : shots)
+                if (s.index == m[1].str()) s.closed = true;
+            shots.push_back({m[1].str(), {}, {false, false}, false});
             open = shots.end() - 1;
         }
         open->seen[seat] = true;

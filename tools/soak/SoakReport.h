@@ -4,7 +4,9 @@
 //  - desync: the server logs each rest state as each seated client reports it ("rest state N
 //    at table T reported by seat S: PRINT"); the two seats' reports of one shot must carry one
 //    print. The index starts again every rack, so reports are matched in the order they come:
-//    a seat's report joins the oldest report of the same index still missing that seat;
+//    a seat's report joins the report of the same index still missing that seat, unless a
+//    later shot of that index has begun since. A shot only one seat reported is listed apart:
+//    its prints cannot be compared;
 //  - growth: each process's resident memory after the baseline rack may not pass the
 //    baseline's by more than the limit (the peak is judged, not only the end);
 //  - error lines: any line of a log that says something went wrong.
@@ -26,7 +28,7 @@ inline constexpr const char* kProcessNames[3] = {"server", "seat 0", "seat 1"};
 struct RestStates {
     int agreed = 0;                     // reported by both seats with one print
     std::vector<std::string> desyncs;   // reported by both with different prints
-    std::vector<std::string> unpaired;  // reported by one seat only
+    std::vector<std::string> unpaired;  // reported by one seat only: not compared
 };
 RestStates restStates(const std::string& serverLog, int table);
 

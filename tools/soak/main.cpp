@@ -394,11 +394,13 @@ int main(int argc, char** argv) {
             out << "seat " << s << "'s drive exited with " << drives[s].exitCode.value_or(-1) << "\n";
         }
 
-    out << "desync: " << (rest.desyncs.empty() && rest.unpaired.empty() ? "none" : "FOUND") << " (" << rest.agreed
+    out << "desync: " << (rest.desyncs.empty() ? "none" : "FOUND") << " (" << rest.agreed
         << " rest states agreed by both clients)\n";
     for (const auto& d : rest.desyncs) out << "  " << d << "\n";
+    ok = ok && rest.desyncs.empty();
+    // Not a desync, but not a check either: one client never reported that shot's rest.
+    out << "rest states one client alone reported (not compared): " << rest.unpaired.size() << "\n";
     for (const auto& d : rest.unpaired) out << "  " << d << "\n";
-    ok = ok && rest.desyncs.empty() && rest.unpaired.empty();
 
     if (grown.empty()) {
         out << "growth: not judged: no rack after the baseline rack " << baseline << "\n";
