@@ -10,6 +10,7 @@
 // It waits on the processes' logs, never on a share of real time: a rack takes as long as it
 // takes. --stall is the last resort, the longest a rack may go without ending.
 #include "SoakReport.h"
+#include "support/ChildProcess.h"
 
 #include <chrono>
 #include <csignal>
@@ -24,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +57,7 @@ const char* const kUsage =
     "                  [--drive PATH] [--server PATH] [--build DIR]\n"
     "  --racks N      racks to play, 1..99 (50); seat 0 hosts 8-ball, race to N\n"
     "  --seed S       the server's seed; the drives play from S and S+1 (1)\n"
-    "  --work DIR     the logs and scripts go here, emptied first (./soak-work)\n"
+    "  --work DIR     the logs, scripts and report go here, written afresh (./soak-work)\n"
     "  --size WxH     the drives' stage (950x700)\n"
     "  --baseline R   the rack whose memory the later racks are held to (5, or N when fewer)\n"
     "  --limit PCT    the growth allowed after the baseline, percent (10)\n"
@@ -142,86 +142,21 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-// A child process with its output in a file and, for a drive, its standard input a pipe.
-struct Child {
-    pid_t pid = -1;
-    int input = -1;
-    fs::path log;
-    std::optional<int> exitCode;
-};
+using childprocess::closeInput;
+using childprocess::countOf;
+using childprocess::Process;
+using childprocess::readAll;
+using childprocess::running;
 
-Child spawn(const std::vector<std::string>& argv, const fs::path& log, const fs::path& dir,
-            const std::vector<std::string>& env, bool pipeInput) {
-    Child c;
-    c.log = log;
-    int ends[2] = {-1, -1};
-    if (pipeInput && pipe2(ends, O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
-    c.pid = fork();
-    if (c.pid == 0) {
-        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        if (ends[0] >= 0) dup2(ends[0], 0);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        // Tracing is the soak's own choice (--trace), whatever the caller's environment says.
-        unsetenv("BAIZE_TRACE");
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    if (ends[0] >= 0) close(ends[0]);
-    c.input = ends[1];
-    return c;
+// Ends the process (a signal first, when given) and waits for it, up to `seconds`.
+void finish(Process& p, int seconds, int signal = 0) {
+    if (signal && running(p)) kill(p.pid, signal);
+    closeInput(p);
+    childprocess::waitFor(p, seconds);
 }
 
-bool running(Child& c) {
-    if (c.pid <= 0 || c.exitCode) return false;
-    int status = 0;
-    if (waitpid(c.pid, &status, WNOHANG) != c.pid) return true;
-    c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return false;
-}
-
-void closeInput(Child& c) {
-    if (c.input >= 0) close(c.input);
-    c.input = -1;
-}
-
-// Waits for the child to end, up to `seconds`; then ends it.
-void finish(Child& c, int seconds, int signal = 0) {
-    if (signal && running(c)) kill(c.pid, signal);
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
-    while (running(c) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (running(c)) {
-        kill(c.pid, SIGKILL);
-        int status = 0;
-        waitpid(c.pid, &status, 0);
-        c.exitCode = 128 + SIGKILL;
-    }
-    closeInput(c);
-}
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
-std::int64_t resident(const Child& c) {
-    return soak::residentKib(readAll("/proc/" + std::to_string(c.pid) + "/status"));
+std::int64_t resident(const Process& p) {
+    return soak::residentKib(readAll("/proc/" + std::to_string(p.pid) + "/status"));
 }
 
 // A log read as it grows: the whole lines added since the last look.
@@ -260,7 +195,8 @@ int main(int argc, char** argv) {
     }
     const int baseline = o.baseline.value_or(std::min(5, o.racks));
     std::error_code ec;
-    fs::remove_all(o.work, ec);
+    // Only its own files are written there, each afresh; nothing else in the folder is touched.
+    fs::remove(o.work / "report.txt", ec);
     fs::create_directories(o.work, ec);
     if (ec) {
         std::cerr << "baize-soak: cannot make " << o.work << ": " << ec.message() << "\n";
@@ -269,16 +205,9 @@ int main(int argc, char** argv) {
     o.work = fs::absolute(o.work);
     const fs::path serverLog = o.work / "server.log";
 
-    // The server's own shot clock runs on real time and the drives' on frames: a busy machine
-    // must not let the server call time on a shot the drive is about to play.
-    std::vector<std::string> serverArgs{
-        o.server.string(),    "--port", "0", "--http-port", "0", "--seed", std::to_string(o.seed),
-        "--shot-clock-grace", "3600"};
-    if (o.exactShots) serverArgs.push_back("--exact-shots");
-    Child server = spawn(serverArgs, serverLog, o.work, {}, false);
-    Child drives[2];
+    Process server, drives[2];
     auto stopAll = [&] {
-        for (Child& d : drives) finish(d, 5, SIGTERM);
+        for (Process& d : drives) finish(d, 5, SIGTERM);
         finish(server, 10, SIGTERM);
     };
     auto giveUp = [&](const std::string& why) {
@@ -286,15 +215,10 @@ int main(int argc, char** argv) {
         stopAll();
         return 1;
     };
-
-    int port = 0;
-    for (const auto until = Clock::now() + std::chrono::seconds(60); port == 0 && Clock::now() < until; nap()) {
-        std::istringstream words(readAll(serverLog));
-        for (std::string w; words >> w;)
-            if (w == "game") words >> port;
-        if (!running(server)) return giveUp("the server ended at start");
-    }
-    if (port == 0) return giveUp("the server named no game port within 60 s");
+    // The server's shot clock gets a long grace (the drives' clocks run on frames), as in the
+    // end-to-end tests.
+    const int port = childprocess::startDevServer(o.server.c_str(), o.work, std::to_string(o.seed), server, o.exactShots);
+    if (port == 0) return giveUp("the server named no game port");
 
     // Seat 0 joins first and so hosts. A seat is taken at a race to 1 (a longer race asks the
     // player to agree before he sits); once both sit, the host sets the race up and says so
@@ -307,19 +231,20 @@ int main(int argc, char** argv) {
                                     "1 join " + table + "\n1 sit 1\n1 say \"seat one sat\"\n1 hear \"- race set\"\n1 start\n"};
     std::vector<std::string> env{"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(port), "SDL_VIDEODRIVER=dummy",
                                  "SDL_AUDIODRIVER=dummy"};
-    if (o.trace) env.push_back("BAIZE_TRACE=1");
+    env.push_back(o.trace ? "BAIZE_TRACE=1" : "BAIZE_TRACE=0");
     const auto started = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
     for (int s = 0; s < 2; ++s) {
         const fs::path script = o.work / ("seat" + std::to_string(s) + ".script");
         std::ofstream(script) << scripts[s];
-        drives[s] = spawn({o.drive.string(), "--guest", "--hold-quit", "--script", script.string(), "--size", o.size,
-                           "--soak-racks", std::to_string(o.racks), "--soak-seed", std::to_string(o.seed + s)},
-                          o.work / ("seat" + std::to_string(s) + ".log"), o.buildDir, env, true);
+        drives[s] = childprocess::spawn({o.drive.string(), "--guest", "--hold-quit", "--script", script.string(), "--size",
+                                         o.size, "--soak-racks", std::to_string(o.racks), "--soak-seed",
+                                         std::to_string(o.seed + s)},
+                                        o.work / ("seat" + std::to_string(s) + ".log"), env, o.buildDir, true);
         // Seat 0 sits first and hosts.
         const std::string sat = "sat at table " + std::to_string(kTable) + " seat 0";
         for (const auto until = Clock::now() + std::chrono::seconds(o.stallSeconds);
-             s == 0 && count(readAll(serverLog), sat) == 0; nap()) {
+             s == 0 && countOf(readAll(serverLog), sat) == 0; nap()) {
             if (!running(drives[0])) return giveUp("seat 0's drive ended before it sat");
             if (Clock::now() > until)
                 return giveUp("seat 0 did not sit within " + std::to_string(o.stallSeconds) + " s");
@@ -335,7 +260,7 @@ int main(int argc, char** argv) {
     const std::string ready = "held until standard input ends";
     auto lastRack = Clock::now();
     std::string failure;
-    LogTail serverTail(serverLog), driveTails[2] = {LogTail(drives[0].log), LogTail(drives[1].log)};
+    LogTail serverTail(serverLog), driveTails[2] = {LogTail(drives[0].output), LogTail(drives[1].output)};
     std::vector<std::size_t> serverCounts(2), readyCounts[2] = {{0}, {0}};
     for (;; nap()) {
         serverTail.read({rackEnd, strike}, serverCounts);
@@ -359,7 +284,7 @@ int main(int argc, char** argv) {
         if (readyCounts[0][0] > 0 && readyCounts[1][0] > 0) break;
         for (int s = 0; s < 2; ++s)
             if (!running(drives[s]))
-                failure = "seat " + std::to_string(s) + "'s drive ended (exit " + std::to_string(*drives[s].exitCode) +
+                failure = "seat " + std::to_string(s) + "'s drive ended (exit " + std::to_string(drives[s].exitCode) +
                           ") after " + std::to_string(samples.size()) + " racks";
         if (!running(server)) failure = "the server ended after " + std::to_string(samples.size()) + " racks";
         if (Clock::now() - lastRack > std::chrono::seconds(o.stallSeconds))
@@ -370,28 +295,28 @@ int main(int argc, char** argv) {
     const double took = seconds();
     if (failure.empty()) {
         // Both players are done: they leave together, then the server stops.
-        for (Child& d : drives) closeInput(d);
-        for (Child& d : drives) finish(d, 120);
+        for (Process& d : drives) closeInput(d);
+        for (Process& d : drives) finish(d, 120);
         finish(server, 30, SIGTERM);
     } else {
         stopAll();
     }
 
     // -- the verdict --------------------------------------------------------------------------
-    const std::string logs[3] = {readAll(serverLog), readAll(drives[0].log), readAll(drives[1].log)};
+    const std::string logs[3] = {readAll(serverLog), readAll(drives[0].output), readAll(drives[1].output)};
     const soak::RestStates rest = soak::restStates(logs[0], kTable);
     const std::vector<soak::Growth> grown = soak::growth(samples, baseline, o.limit);
     std::ostringstream out;
     out << "\n" << soak::sampleTable(samples);
-    out << "\nracks " << samples.size() << " of " << o.racks << ", strikes " << count(logs[0], strike) << ", "
+    out << "\nracks " << samples.size() << " of " << o.racks << ", strikes " << countOf(logs[0], strike) << ", "
         << rest.agreed + rest.desyncs.size() + rest.unpaired.size() << " rest states, " << static_cast<long long>(took)
         << " s\n";
     bool ok = failure.empty() && static_cast<int>(samples.size()) >= o.racks;
     if (!failure.empty()) out << "FAILED: " << failure << "\n";
     for (int s = 0; s < 2; ++s)
-        if (drives[s].exitCode.value_or(-1) != 0) {
+        if (drives[s].exitCode != 0) {
             ok = false;
-            out << "seat " << s << "'s drive exited with " << drives[s].exitCode.value_or(-1) << "\n";
+            out << "seat " << s << "'s drive exited with " << drives[s].exitCode << "\n";
         }
 
     out << "desync: " << (rest.desyncs.empty() ? "none" : "FOUND") << " (" << rest.agreed
