@@ -62,6 +62,22 @@ TEST(SoakVerdict, AOneSidedReportDoesNotShiftTheLaterRacksPairs) {
     EXPECT_NE(r.unpaired[0].find("reported by seat 1 only"), std::string::npos) << r.unpaired[0];
 }
 
+// As the logs have it: the lone report a rack back, its index's pair this rack with the
+// other seat first.
+TEST(SoakVerdict, ALoneReportARackBackIsNotJoined) {
+    std::string log = "devserver #1 11: rest state 2 at table 5 reported by seat 0: 5e5d\n";
+    for (int i = 3; i <= 7; ++i)
+        for (int seat : {0, 1})
+            log += "devserver #9 99: rest state " + std::to_string(i) + " at table 5 reported by seat " +
+                   std::to_string(seat) + ": 77" + std::to_string(i) + "\n";
+    log += "devserver #2 22: rest state 2 at table 5 reported by seat 1: 6a6b\n"
+           "devserver #1 11: rest state 2 at table 5 reported by seat 0: 6a6b\n";
+    const soak::RestStates r = soak::restStates(log, 5);
+    EXPECT_EQ(r.agreed, 6);
+    EXPECT_TRUE(r.desyncs.empty()) << r.desyncs.front();
+    EXPECT_EQ(r.unpaired.size(), 1u);
+}
+
 soak::Sample sample(int rack, std::int64_t server, std::int64_t seat0, std::int64_t seat1) {
     soak::Sample s;
     s.rack = rack;
@@ -84,6 +100,11 @@ TEST(SoakVerdict, GrowthIsJudgedOnThePeakAfterTheBaseline) {
     EXPECT_EQ(g[1].endKib, 1000);
     EXPECT_TRUE(g[2].ok) << "10 % is the limit itself";
     EXPECT_TRUE(soak::growth(samples, 4, 10).empty()) << "nothing after the last rack to judge";
+    // The baseline is the most a process held in the first racks, not a low point among them.
+    const auto swung = soak::growth({sample(1, 100, 1000, 100), sample(2, 100, 900, 100), sample(3, 100, 1080, 100)}, 2, 10);
+    ASSERT_EQ(swung.size(), 3u);
+    EXPECT_EQ(swung[1].baseKib, 1000);
+    EXPECT_TRUE(swung[1].ok) << "8 % above the first racks' most, though 20 % above the baseline rack's";
     EXPECT_TRUE(soak::growth(samples, 7, 10).empty()) << "no such rack";
 }
 

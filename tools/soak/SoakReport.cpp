@@ -25,6 +25,7 @@ std::string lower(std::string s) {
 } // namespace
 
 RestStates restStates(const std::string& serverLog, int table) {
+    constexpr std::ptrdiff_t kReach = 4;
     struct Shot {
         std::string index;
         std::string print[2];
@@ -38,9 +39,11 @@ RestStates restStates(const std::string& serverLog, int table) {
         std::smatch m;
         if (!std::regex_search(line, m, report)) continue;
         const int seat = m[2].str() == "1" ? 1 : 0;
-        // The reports of one shot come within a shot of each other: once a later shot of the
-        // same index has begun, an earlier one that still lacks a seat's report stays without.
-        auto open = std::find_if(shots.begin(), shots.end(),
+        // The reports of one shot come within a few shots of each other (a client that lags
+        // reports late, never a rack late): a shot still missing a report further back, or
+        // with a later shot of its index begun since, stays without it.
+        const auto recent = shots.size() > kReach ? shots.end() - kReach : shots.begin();
+        auto open = std::find_if(recent, shots.end(),
                                  [&](const Shot& s) { return s.index == m[1].str() && !s.closed && !s.seen[seat]; });
         if (open == shots.end()) {
             for (Shot& s : shots)
@@ -73,7 +76,7 @@ std::vector<Growth> growth(const std::vector<Sample>& samples, int baselineRack,
     for (int p = 0; p < 3; ++p) {
         Growth g;
         g.process = kProcessNames[p];
-        g.baseKib = base->kib[p];
+        for (auto it = samples.begin(); it != base + 1; ++it) g.baseKib = std::max(g.baseKib, it->kib[p]);
         g.endKib = samples.back().kib[p];
         for (auto it = base + 1; it != samples.end(); ++it) g.peakKib = std::max(g.peakKib, it->kib[p]);
         g.peakPercent =

@@ -8,7 +8,9 @@
 //    later shot of that index has begun since. A shot only one seat reported is listed apart:
 //    its prints cannot be compared;
 //  - growth: each process's resident memory after the baseline rack may not pass the
-//    baseline's by more than the limit (the peak is judged, not only the end);
+//    baseline by more than the limit. The baseline is the most it held up to and with that
+//    rack (a process's memory swings from rack to rack; the first racks show how far), and
+//    the peak after it is judged, not only the end;
 //  - error lines: any line of a log that says something went wrong.
 #include <cstdint>
 #include <string>
@@ -34,7 +36,8 @@ RestStates restStates(const std::string& serverLog, int table);
 
 struct Growth {
     std::string process;
-    std::int64_t baseKib = 0, endKib = 0, peakKib = 0;
+    std::int64_t baseKib = 0;  // the most up to and with the baseline rack
+    std::int64_t endKib = 0, peakKib = 0;
     double peakPercent = 0;  // of the baseline
     bool ok = true;
 };

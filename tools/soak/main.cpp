@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
     } else {
         bool fine = true;
         for (const auto& g : grown) fine = fine && g.ok;
-        out << "growth after rack " << baseline << " (limit " << o.limit
+        out << "growth after rack " << baseline << " (baseline: the most of racks 1 to " << baseline << "; limit " << o.limit
             << " %): " << (fine ? "within" : "PAST THE LIMIT") << "\n";
         for (const auto& g : grown) {
             char row[160];
