@@ -12,12 +12,14 @@
 #include "SoakReport.h"
 #include "support/ChildProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -68,71 +70,76 @@ const char* const kUsage =
     "  --drive, --server  the programs (those of the tree it was built in)\n"
     "  --build DIR    where the drives run (the build tree, for the assets)\n";
 
+struct Whole {
+    const char* name;
+    long lo, hi;
+    const char* what;
+    std::function<void(long)> set;
+};
+const char* nameOf(const Whole& w) { return w.name; }
+template <class T>
+const char* nameOf(const std::pair<const char*, T>& p) {
+    return p.first;
+}
+
 bool parse(int argc, char** argv, Options& o, std::string& error) {
+    const Whole wholes[] = {
+        {"--racks", 1, 99, "a number of racks from 1 to 99", [&](long v) { o.racks = static_cast<int>(v); }},
+        {"--seed", 0, 4294967295L, "a whole number", [&](long v) { o.seed = static_cast<std::uint32_t>(v); }},
+        {"--baseline", 1, 99, "a rack from 1 to 99", [&](long v) { o.baseline = static_cast<int>(v); }},
+        {"--limit", 0, 1000, "a whole percentage", [&](long v) { o.limit = static_cast<double>(v); }},
+        {"--stall", 1, 86400, "whole seconds", [&](long v) { o.stallSeconds = static_cast<int>(v); }},
+    };
+    const std::pair<const char*, std::string*> texts[] = {{"--size", &o.size}};
+    const std::pair<const char*, fs::path*> paths[] = {
+        {"--work", &o.work}, {"--drive", &o.drive}, {"--server", &o.server}, {"--build", &o.buildDir}};
+    const std::pair<const char*, bool*> flags[] = {
+        {"--call-shots", &o.callShots}, {"--trace", &o.trace}, {"--exact-shots", &o.exactShots}};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], value;
-        if (auto eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a = a.substr(0, eq);
-        } else if (a != "--call-shots" && a != "--trace" && a != "--exact-shots" && a != "--help") {
+        if (a == "--help") {
+            std::cout << kUsage;
+            std::exit(0);
+        }
+        if (auto f = std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return a == f.first; });
+            f != std::end(flags)) {
+            *f->second = true;
+            continue;
+        }
+        const bool inlineValue = a.starts_with("--") && a.find('=') != std::string::npos;
+        if (inlineValue) {
+            value = a.substr(a.find('=') + 1);
+            a = a.substr(0, a.find('='));
+        }
+        auto named = [&](const auto& table) {
+            return std::any_of(std::begin(table), std::end(table), [&](const auto& e) { return a == nameOf(e); });
+        };
+        if (!named(wholes) && !named(texts) && !named(paths)) {
+            error = "unknown option " + a;
+            return false;
+        }
+        if (!inlineValue) {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
                 return false;
             }
             value = argv[++i];
         }
-        auto number = [&](long lo, long hi) -> std::optional<long> {
+        if (auto w = std::find_if(std::begin(wholes), std::end(wholes), [&](const Whole& w) { return a == w.name; });
+            w != std::end(wholes)) {
             char* end = nullptr;
             const long v = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || v < lo || v > hi) return std::nullopt;
-            return v;
-        };
-        auto need = [&](std::optional<long> v, const char* what) {
-            if (!v) error = a + " needs " + what + ", not \"" + value + "\"";
-            return v.has_value();
-        };
-        if (a == "--racks") {
-            auto v = number(1, 99);
-            if (!need(v, "a number of racks from 1 to 99")) return false;
-            o.racks = static_cast<int>(*v);
-        } else if (a == "--seed") {
-            auto v = number(0, 4294967295L);
-            if (!need(v, "a whole number")) return false;
-            o.seed = static_cast<std::uint32_t>(*v);
-        } else if (a == "--baseline") {
-            auto v = number(1, 99);
-            if (!need(v, "a rack from 1 to 99")) return false;
-            o.baseline = static_cast<int>(*v);
-        } else if (a == "--limit") {
-            auto v = number(0, 1000);
-            if (!need(v, "a whole percentage")) return false;
-            o.limit = static_cast<double>(*v);
-        } else if (a == "--stall") {
-            auto v = number(1, 86400);
-            if (!need(v, "whole seconds")) return false;
-            o.stallSeconds = static_cast<int>(*v);
-        } else if (a == "--work")
-            o.work = value;
-        else if (a == "--size")
-            o.size = value;
-        else if (a == "--drive")
-            o.drive = value;
-        else if (a == "--server")
-            o.server = value;
-        else if (a == "--build")
-            o.buildDir = value;
-        else if (a == "--call-shots")
-            o.callShots = true;
-        else if (a == "--trace")
-            o.trace = true;
-        else if (a == "--exact-shots")
-            o.exactShots = true;
-        else if (a == "--help") {
-            std::cout << kUsage;
-            std::exit(0);
-        } else {
-            error = "unknown option " + a;
-            return false;
+            if (value.empty() || *end != '\0' || v < w->lo || v > w->hi) {
+                error = a + " needs " + w->what + ", not \"" + value + "\"";
+                return false;
+            }
+            w->set(v);
+        } else if (auto t = std::find_if(std::begin(texts), std::end(texts), [&](const auto& t) { return a == t.first; });
+                   t != std::end(texts)) {
+            *t->second = value;
+        } else if (auto p = std::find_if(std::begin(paths), std::end(paths), [&](const auto& p) { return a == p.first; });
+                   p != std::end(paths)) {
+            *p->second = value;
         }
     }
     if (o.baseline && *o.baseline > o.racks) {
