@@ -165,6 +165,9 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     const double standY = (gameCtrl() && gameCtrl()->standButton) ? gameCtrl()->standButton->y() : 0;
     sit1PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
     sit2PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
+    setName("drawTable");
+    sit1PButton->setName("sit1PButton");
+    sit2PButton->setName("sit2PButton");
     sit1PButton->setX(_tableWidth / 2 - 170);
     sit2PButton->setX(_tableWidth / 2 + 120);
     sit1PButton->setY(standY);
@@ -236,6 +239,7 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
 
     // Exit cross, with an invisible margin that makes it easy to hit.
     cross_spr = kit::Sprite::create();
+    cross_spr->setName("cross_spr");
     cross_bmp = pictureBitmap("img/cross_new.png", true);
     cross_mo_bmp = pictureBitmap("img/cross_new_mo.png", true);
     cross_bmp->setX(crossPressBorder);

@@ -35,6 +35,7 @@
 #include "DriveOptions.h"
 #include "DriveScript.h"
 #include "FrameTimes.h"
+#include "ImGesture.h"
 #include "PlaceGesture.h"
 #include "SoakPlayer.h"
 #include "StrikeGesture.h"
@@ -89,6 +90,8 @@ private:
     static const char* verbName(const DriveAction& a);
     static const char* waitsFor(const DriveAction& a);
     void tableAction(const DriveAction& a);
+    // Types into the focused field through the input road; "\n" is the Enter key.
+    void typeText(const std::string& text);
     // join and sit as the player does them, through the drive's input road (headless or a
     // real window): a press on the table list row's watch button (dragging the list's thumb
     // first when the row is scrolled out of sight), a click on the table's sit button. One
@@ -147,6 +150,10 @@ private:
     DriveAction placingVerb_{};
     void place(const DriveAction& a);
     bool stepPlacing();
+    // An instant message being sent with the pointer and the keyboard (im), and its steps.
+    std::unique_ptr<ImGesture> messaging_;
+    DriveAction messagingVerb_{};
+    bool stepMessaging();
     // --soak-racks: the random player, and the verb it queues when its moment may have come
     // (an answer to an open notice, a strike or place on the turn, a quit once its racks are
     // played). Its verbs carry line 0.
