@@ -135,12 +135,28 @@ TEST(DriveOptions, BadOptionsAreRefusedWithAReason) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"-f"}, "unknown option -f"},
         {{"--frames", "100", "--png", "120:late.png"}, "after the last frame (100)"},
+        {{"--soak-racks", "0"}, "--soak-racks needs a whole number of racks from 1"},
+        {{"--soak-racks=many"}, "--soak-racks needs a whole number"},
+        {{"--soak-seed", "-3"}, "--soak-seed needs a whole number"},
+        {{"--soak-seed"}, "--soak-seed needs a value"},
     };
     for (const auto& c : cases) {
         DriveOptions o;
         EXPECT_FALSE(o.parse(c.args)) << c.args[0];
         EXPECT_NE(o.error().find(c.says), std::string::npos) << c.args[0] << " -> " << o.error();
     }
+}
+
+TEST(DriveOptions, SoakRacksAndSeedInBothForms) {
+    for (const Args& args : {Args{"--soak-racks", "50", "--soak-seed", "7"}, Args{"--soak-seed=7", "--soak-racks=50"}}) {
+        DriveOptions o;
+        ASSERT_TRUE(o.parse(args)) << o.error();
+        EXPECT_EQ(o.soakRacks, 50);
+        EXPECT_EQ(o.soakSeed, 7u);
+    }
+    DriveOptions o;
+    ASSERT_TRUE(o.parse({}));
+    EXPECT_EQ(o.soakRacks, 0) << "no soak unless asked for";
 }
 
 TEST(DriveOptions, ParseStartsAfresh) {

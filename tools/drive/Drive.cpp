@@ -93,7 +93,9 @@ unsigned charCodeOf(unsigned keyCode) {
 // -- 1. life and frame count ----------------------------------------------------------------------
 
 Drive::Drive(DriveOptions options, DriveScript script)
-    : options_(std::move(options)), script_(std::move(script)), guest_(options_.guest ? Guest::Waiting : Guest::Off) {}
+    : options_(std::move(options)), script_(std::move(script)), guest_(options_.guest ? Guest::Waiting : Guest::Off) {
+    if (options_.soakRacks > 0) soak_ = std::make_unique<SoakPlayer>(options_.soakRacks, options_.soakSeed);
+}
 
 Drive::~Drive() { shutDown(); }
 
@@ -105,6 +107,8 @@ std::int64_t Drive::lastNamedFrame() const {
 
 std::int64_t Drive::frameLimit() const {
     if (options_.frames) return *options_.frames;
+    // A soak ends with its racks, however many frames they take.
+    if (soak_) return DriveOptions::maxFrames;
     return std::max(lastNamedFrame(), DriveOptions::defaultVerbFrames);
 }
 
@@ -183,7 +187,7 @@ int Drive::run() {
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
         // verb has run.
-        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_) break;
+        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_ && !soak_) break;
         frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
@@ -307,8 +311,13 @@ bool Drive::runTableVerbs() {
         const int t = shell->m_users->users[0].tableIdx;
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
+    // A strike is answered once the table's rest state moves on; a new rack resets it to
+    // where the strike was sent from, and must not read as the strike still unanswered.
+    if (sentStrike_ && Main::tableCtrl && Main::tableCtrl->GetSimEndIdx(sentStrike_->table) != sentStrike_->simEndIdx)
+        sentStrike_.reset();
     // A strike or a placing being played holds the verbs after it until it is done.
     if (stepGesture() || stepPlacing() || stepMessaging()) return true;
+    if (soak_) queueSoak();
     // The how-to-play pop-up is closed even while the next verb waits: what that verb waits
     // for may lie under it.
     if (!waiting_.empty() && closeHowToPlay(waiting_.front())) return true;
@@ -316,9 +325,14 @@ bool Drive::runTableVerbs() {
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
     while (!waiting_.empty() && canRun(waiting_.front())) {
-        const DriveAction a = waiting_.front();
+        DriveAction a = waiting_.front();
         waiting_.pop_front();
         waitingSince_.reset();
+        // The soak player's turn: the shot is chosen now, from the balls as they lie.
+        if (soak_ && a.line == 0 && a.kind == DriveAction::Kind::Strike) {
+            a = soak_->next();
+            a.frame = frame_;
+        }
         if (a.kind == DriveAction::Kind::Quit) {
             if (options_.holdQuit && !quitReleased()) {
                 waiting_.push_front(a);
@@ -461,6 +475,8 @@ bool Drive::canRun(const DriveAction& a) const {
                (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice());
     }
     case K::Quit:
+        if (soak_ && soak_->finished())
+            return atTable && Main::gameCtrl->console && !Main::gameCtrl->console->bActiveSim;
         return sawGame_ && atTable && !Main::tableCtrl->GameStarted(me.tableIdx) && Main::gameCtrl->console &&
                !Main::gameCtrl->console->bActiveSim;
     default: return true;
@@ -775,6 +791,8 @@ bool Drive::stepGesture() {
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": strike at table " + std::to_string(t) +
                            " sent at frame " + std::to_string(frame_));
         sentStrike_ = SentStrike{t, gesture_->simEndIdx()};
+    } else if (soak_ && gestureVerb_.line == 0 && soak_->retryAfterMiss()) {
+        note("soak", "the random shot did not take (" + gesture_->why() + "); another is chosen");
     } else {
         std::cerr << "baize-drive: script line " << gestureVerb_.line << " (strike): " << gesture_->why() << "\n";
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": the strike failed: " + gesture_->why());

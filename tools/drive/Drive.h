@@ -37,6 +37,7 @@
 #include "FrameTimes.h"
 #include "ImGesture.h"
 #include "PlaceGesture.h"
+#include "SoakPlayer.h"
 #include "StrikeGesture.h"
 #include "kit/InputEvent.h"
 
@@ -159,6 +160,11 @@ private:
     std::unique_ptr<ImGesture> messaging_;
     DriveAction messagingVerb_{};
     bool stepMessaging();
+    // --soak-racks: the random player, and the verb it queues when its moment may have come
+    // (an answer to an open notice, a strike or place on the turn, a quit once its racks are
+    // played). Its verbs carry line 0.
+    std::unique_ptr<SoakPlayer> soak_;
+    void queueSoak();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;

@@ -22,6 +22,7 @@ bool clientArgument(const std::string& a) {
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
            "                   [--no-flat-balls] [--window] [--frame-times FILE] [--http]\n"
+           "                   [--soak-racks N [--soak-seed S]]\n"
            "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
            "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
            "                  --png or the script names, and on until the script's table verbs\n"
@@ -41,6 +42,10 @@ std::string DriveOptions::usage() {
            "                  for the next frame slot), its present's share and what the table\n"
            "                  showed to FILE; with it or --window the run ends with a summary of\n"
            "                  the frame times on standard error\n"
+           "  --soak-racks N  after the script's verbs, play random legal shots (a placed ball in\n"
+           "                  hand, an answer to any notice) until N racks have ended at the\n"
+           "                  player's table, then quit as the script's quit does\n"
+           "  --soak-seed S   the seed of the soak's choices (1)\n"
            "  --help          this text\n"
            "Other arguments go to the client: start-up parameters name=value and window attributes.\n"
            "BAIZE_TRACE=1 writes the client's trace lines to standard error.";
@@ -80,7 +85,7 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
             }
         }
         const bool takesValue = name == "--frames" || name == "--png" || name == "--script" || name == "--size" ||
-                                name == "--frame-times";
+                                name == "--frame-times" || name == "--soak-racks" || name == "--soak-seed";
         if (bool* flag = name == "--guest"           ? &guest
                          : name == "--hold-quit"     ? &holdQuit
                          : name == "--no-flat-balls" ? &noFlatBalls
@@ -113,6 +118,12 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
             if (!n || colon + 1 >= value.size())
                 return fail("--png needs FRAME:FILE with a frame from 1, not \"" + value + "\"");
             pngs.push_back({*n, value.substr(colon + 1)});
+        } else if (name == "--soak-racks" || name == "--soak-seed") {
+            auto n = name == "--soak-racks" ? wholeNumber(value, 1, 1000000) : wholeNumber(value, 0, maxFrames);
+            if (!n) return fail(name + " needs a whole number" + (name == "--soak-racks" ? " of racks from 1" : "") +
+                                ", not \"" + value + "\"");
+            if (name == "--soak-racks") soakRacks = static_cast<int>(*n);
+            else soakSeed = static_cast<std::uint64_t>(*n);
         } else if (name == "--script" || name == "--frame-times") {
             std::string& path = name == "--script" ? scriptPath : frameTimesPath;
             if (value.empty()) return fail(name + " needs a file");

@@ -52,6 +52,10 @@ public:
     // whose requests otherwise fail unanswered.
     bool http = false;
     std::string frameTimesPath;  // empty: no file of frame times
+    // --soak-racks N: after the script's verbs, play random legal shots until N racks have
+    // ended at the player's table (SoakPlayer.h), then quit; --soak-seed S seeds the choices.
+    int soakRacks = 0;
+    std::uint64_t soakSeed = 1;
     bool help = false;
     std::vector<std::string> clientArgs;
 

@@ -1,0 +1,56 @@
+// Drive::queueSoak: the hook between the drive's queue of table verbs and the soak player.
+#include "Drive.h"
+
+#include "app/Main.h"
+#include "kit/Trace.h"
+#include "ui/CCommonCtrl.h"
+
+namespace {
+
+void note(const std::string& text) { KIT_NOTICE("Drive", "soak", text); }
+
+DriveAction soakVerb(DriveAction::Kind kind, std::int64_t frame) {
+    DriveAction a;
+    a.kind = kind;
+    a.frame = frame;
+    a.line = 0;
+    a.flag = true;  // an answer is yes
+    return a;
+}
+
+bool soakVerbAt(const std::deque<DriveAction>& q, DriveAction::Kind kind) {
+    return !q.empty() && q.front().line == 0 && q.front().kind == kind;
+}
+
+} // namespace
+
+void Drive::queueSoak() {
+    using K = DriveAction::Kind;
+    // The script's own verbs (join, set-up, sit, start) come first.
+    if (frame_ < script_.lastFrame()) return;
+    const int before = soak_->racksEnded();
+    soak_->observe();
+    if (soak_->racksEnded() != before)
+        note("rack " + std::to_string(soak_->racksEnded()) + " of " + std::to_string(soak_->racksWanted()) +
+             " ended at frame " + std::to_string(frame_) + "; " + std::to_string(soak_->shots()) + " strikes and " +
+             std::to_string(soak_->places()) + " places played so far");
+    const bool noticeOpen = Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
+    // An answer queued for a notice that closed by itself has nothing left to answer.
+    if (soakVerbAt(waiting_, K::Answer) && !noticeOpen) waiting_.pop_front();
+    if (soak_->finished()) {
+        if (soakVerbAt(waiting_, K::Strike)) waiting_.pop_front();
+        if (waiting_.empty() && !gesture_ && !placing_) {
+            note("all " + std::to_string(soak_->racksWanted()) + " racks played: " + std::to_string(soak_->shots()) +
+                 " strikes and " + std::to_string(soak_->places()) + " places");
+            waiting_.push_back(soakVerb(K::Quit, frame_));
+        }
+        return;
+    }
+    if (!waiting_.empty() && !soakVerbAt(waiting_, K::Strike)) return;
+    if (noticeOpen) {
+        waiting_.push_front(soakVerb(K::Answer, frame_));
+        return;
+    }
+    // Waits, as a script's strike does, for the player's turn with the balls at rest.
+    if (waiting_.empty()) waiting_.push_back(soakVerb(K::Strike, frame_));
+}
