@@ -137,6 +137,14 @@ void CLobbyCtrl::PlaceBanners() {
     common->banners->setVisible(true);
 }
 
+namespace {
+// The bar's own strip: the instant-message windows above it are not part of it.
+double imBarHeight() {
+    const CCommonCtrl* common = Main::commonCtrl.get();
+    return common && common->imCtrl ? common->imCtrl->m_barHeight : 0;
+}
+} // namespace
+
 void CLobbyCtrl::PlaceSharedWidgets() {
     CCommonCtrl* common = Main::commonCtrl.get();
     if (!common || !lobbyTableList) return;
@@ -144,9 +152,9 @@ void CLobbyCtrl::PlaceSharedWidgets() {
         list->setX(common->g_lobbyTableListWidth);
         list->setY(lobbyTableList->y());
         list->Init(9, 250 * Main::gameScaleX, 406);
-        // From the table list's top down to the bottom of the stage: the instant-message bar
-        // is not drawn yet, so it takes no height.
-        list->Init(9, 250 * Main::gameScaleX, Main::stageHeight - header_spr->height());
+        // From the table list's top down to the instant-message bar, which keeps the stage's
+        // bottom strip (the profile panel beside the list is as high).
+        list->Init(9, 250 * Main::gameScaleX, Main::stageHeight - header_spr->height() - imBarHeight());
         list->setVisible(true);
         if (common->playerListTab) {
             common->playerListTab->setX(list->x());
@@ -161,9 +169,9 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     if (common->sendEdit) common->sendEdit->Resize();
     if (common->messageCtrl && common->chatEdit)
         common->messageCtrl->Init(common->chatEdit->width(), common->chatEdit->y());
-    if (common->imCtrl && common->sendEdit) {
+    if (common->imCtrl) {
         common->imCtrl->setX(0);
-        common->imCtrl->setY(common->sendEdit->y() + common->sendEdit->height());
+        common->imCtrl->setY(Main::stageHeight - imBarHeight());
         common->imCtrl->Resize();
     }
     if (common->colorPicker && common->sendEdit) {

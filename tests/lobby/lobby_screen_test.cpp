@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "chat/CChatEdit.h"
+#include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "ui/CButton.h"
@@ -11,6 +12,7 @@
 #include "comms/Users.h"
 #include "game/CTableCtrl.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
 #include "lobby/playerList/CListTab.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
@@ -62,7 +64,10 @@ TEST_F(LobbyScreen, TheLobbyAfterTheLogin) {
     EXPECT_EQ(players().x(), 475);
     EXPECT_EQ(players().y(), tables().y());
     EXPECT_EQ(players().m_width, 250 * 950.0 / 1024);
-    EXPECT_NEAR(players().y() + players().m_height, 701, 1e-9) << "to the stage's bottom, from a row under the header";
+    // From a row under the header down to the instant-message bar, which keeps the bottom strip.
+    EXPECT_NEAR(players().y() + players().m_height, 701 - 40 * 700.0 / 768, 1e-9);
+    EXPECT_NEAR(Main::commonCtrl->imCtrl->y(), 700 - 40 * 700.0 / 768, 1e-9);
+    EXPECT_EQ(Main::lobbyCtrl->lobbyProfileDisp->m_height, players().m_height) << "the profile panel is as high";
     EXPECT_EQ(tabs().x(), players().x());
     EXPECT_EQ(tabs().y(), players().y() - tabs().height());
     EXPECT_TRUE(tabs().visible());
@@ -84,7 +89,8 @@ TEST_F(LobbyScreen, AResizeKeepsTheChatHistory) {
     step(3);
     EXPECT_EQ(greetings(), 1);
     EXPECT_EQ(history().back(), "hello");
-    EXPECT_NEAR(players().y() + players().m_height, 801, 1e-9);
+    // The bar keeps the height it was made with at 700 pixels.
+    EXPECT_NEAR(players().y() + players().m_height, 801 - 40 * 700.0 / 768, 1e-9);
 
     Main::lobbyCtrl->ExitLobby();
     EXPECT_FALSE(Main::lobbyCtrl->visible());
