@@ -359,21 +359,6 @@ bool Drive::runTableVerbs() {
             waitStart_.reset();
             continue;
         }
-        // A player closes the how-to-play picture (a newcomer gets it on joining a table)
-        // before he plays on the table under it: a press on its cross, the verb a frame later.
-        const bool onTable = a.kind == DriveAction::Kind::Strike || a.kind == DriveAction::Kind::Aim ||
-                             a.kind == DriveAction::Kind::Place || a.kind == DriveAction::Kind::PlaceOn;
-        if (onTable && timed_ && Main::commonCtrl && Main::commonCtrl->helpDlg) {
-            double x = 0, y = 0;
-            if (widgetpath::pointAt(*Main::commonCtrl->helpDlg->cross, x, y)) {
-                note("tableAction", at(a) + "closed the help with a press on its cross");
-                pointer(kit::InputEvent::Kind::MouseMove, x, y);
-                pointer(kit::InputEvent::Kind::MouseDown, x, y);
-                pointer(kit::InputEvent::Kind::MouseUp, x, y);
-                waiting_.push_front(a);
-                break;
-            }
-        }
         tableAction(a);
         if (gesture_) {
             stepGesture();
@@ -658,19 +643,35 @@ bool Drive::pointerVerb(const DriveAction& a) {
 
 bool Drive::closeHowToPlay(const DriveAction& a) {
     const CCommonCtrl* common = Main::commonCtrl.get();
-    if (!timed_ || !common || !common->rakeitinDlg || common->rakeitinDlg == closedHowToPlay_.lock()) return false;
+    if (!timed_ || !common) return false;
     if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit)
         return false;
-    // A script that presses the pop-up itself is left to do so.
-    if (a.kind == DriveAction::Kind::Press && a.text.find("rakeitinDlg") != std::string::npos) return false;
-    double x = 0, y = 0;
-    if (!pointAt(*common->rakeitinDlg->cross, x, y)) return false;
-    closedHowToPlay_ = common->rakeitinDlg;
-    note("tableAction", at(a) + "close the how-to-play pop-up: click on its cross");
-    pointer(kit::InputEvent::Kind::MouseMove, x, y);
-    pointer(kit::InputEvent::Kind::MouseDown, x, y);
-    pointer(kit::InputEvent::Kind::MouseUp, x, y);
-    return true;
+    // A press on the cross of a picture the player did not ask for and that lies over what
+    // he wants: the pop-up of the login and the help a newcomer gets on joining a table. Each
+    // is closed once; a script that presses one itself is left to do so.
+    const auto closeBy = [&](kit::DisplayObject& cross, const char* what) {
+        double x = 0, y = 0;
+        if (!pointAt(cross, x, y)) return false;
+        note("tableAction", at(a) + "close the " + what + ": click on its cross");
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        return true;
+    };
+    const auto pressesItself = [&](const char* name) {
+        return a.kind == DriveAction::Kind::Press && a.text.find(name) != std::string::npos;
+    };
+    if (common->rakeitinDlg && common->rakeitinDlg != closedHowToPlay_.lock() && !pressesItself("rakeitinDlg") &&
+        closeBy(*common->rakeitinDlg->cross, "how-to-play pop-up")) {
+        closedHowToPlay_ = common->rakeitinDlg;
+        return true;
+    }
+    if (common->helpDlg && common->helpDlg != closedHelp_.lock() && !pressesItself("helpDlg") &&
+        closeBy(*common->helpDlg->cross, "help")) {
+        closedHelp_ = common->helpDlg;
+        return true;
+    }
+    return false;
 }
 
 kit::DisplayObject* Drive::pressTarget(const DriveAction& a, double* x, double* y) const {

@@ -56,6 +56,7 @@ class Application;
 class HeadlessBackend;
 } // namespace kit
 class TimedBackend;
+class CHelpDlg;
 class CRakeItIn;
 
 class Drive {
@@ -98,11 +99,13 @@ private:
     // first when the row is scrolled out of sight), a click on the table's sit button. One
     // step per frame; true once the verb's last input is queued.
     bool pointerVerb(const DriveAction& a);
-    // The how-to-play pop-up every login opens lies over the lobby and the table: before his
-    // next verb the player closes it with a click on its cross, once per pop-up. True while
-    // that click is on its way (the verbs wait a frame).
+    // The how-to-play pop-up every login opens lies over the lobby and the table, and the help
+    // a newcomer gets on joining a table over the table: before his next verb the player
+    // closes each with a click on its cross, once per pop-up. True while that click is on its
+    // way (the verbs wait a frame).
     bool closeHowToPlay(const DriveAction& a);
     std::weak_ptr<CRakeItIn> closedHowToPlay_;
+    std::weak_ptr<CHelpDlg> closedHelp_;
     bool joinStep(const DriveAction& a);
     bool lobbyStep(const DriveAction& a);
     // press: the object the verb's name path gives, where the pointer reaches it, and there.
