@@ -50,4 +50,6 @@ public:
     void DestroyDisconnectCtrl() override;
     void DestroyConnectStatus() override;
     void CreateGatewayLayer(bool force) override;
+    void CreateNoticeDlg(const std::string& text, int type, double x, double y) override;
+    void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
 };

@@ -16,6 +16,8 @@ class CChatEdit;
 class CCommunityTab;
 class CConnectCtrl;
 class CDisconnectCtrl;
+class CExitTableDlg;
+class CJoinTableDlg;
 class CColorPicker;
 class CGameSerach;
 class CGatewayLayer;
@@ -166,11 +168,19 @@ public:
     bool bChatAddedToCommonCtrl = true;
     bool bChatAddedToConsole = false;
     void DestroyInviteBonusDlg();
+    // The sit-at-table question: replaces an open one. In the lobby it stands over the table
+    // list; at a table centred on the table view, 94 above the first seat button's top.
+    void CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
     void DestroyJoinTableDlg();
+    std::shared_ptr<CJoinTableDlg> joinTableDlg;  // the open sit question, or null
     void DestroyProposeBetDlg();
     void DestroyRankingsDlg();
     void DestroyListProfileDisp();
+    // The exit question, centred on the table view (Resize centres it again); replaces an
+    // open one.
     void CreateExitTableDlg();
+    void DestroyExitTableDlg();
+    std::shared_ptr<CExitTableDlg> exitTableDlg;  // the open exit question, or null
     // The help picture (a stand-in trace line until the dialog is built): always with force,
     // otherwise once per run.
     void CreateHelpDlg(bool force);
@@ -210,6 +220,9 @@ private:
     // Hides an open shop when the press fell outside it.
     void hideShopOutside(double x, double y);
     void stopConnectTimer();
+    void centreExitTableDlg();
+    // Where the table view's (0, 0) lies in this controller's space.
+    kit::Point tableViewOrigin() const;
 
     bool mouseDown_ = false;
     bool mouseUp_ = false;

@@ -236,6 +236,7 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
 
     // Exit cross, with an invisible margin that makes it easy to hit.
     cross_spr = kit::Sprite::create();
+    cross_spr->setName("cross_spr");
     cross_bmp = pictureBitmap("img/cross_new.png", true);
     cross_mo_bmp = pictureBitmap("img/cross_new_mo.png", true);
     cross_bmp->setX(crossPressBorder);
@@ -278,6 +279,7 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
 
     // Options cog; its hover picture is the same cog.
     options_spr = kit::Sprite::create();
+    options_spr->setName("options_spr");
     options_bmp = pictureBitmap("img/menu/settings.png", true);
     options_mo_bmp = pictureBitmap("img/menu/settings.png", true);
     options_spr->addChild(options_bmp);
