@@ -4,7 +4,6 @@
 // (the host's table options, the echo that alone changes the table, the display options and
 // their packed integer). Each dialog is pictured at 950x700 and 1920x1080.
 #include "support/flow_fixture.h"
-#include "support/ScreenshotDir.h"
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
@@ -38,21 +37,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <typeinfo>
-#include <iterator>
 #include <string>
 #include <vector>
 
 using namespace flowtest;
 
 namespace {
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class Dialogs : public FlowFixture {
 protected:
@@ -608,7 +600,7 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
 
 TEST_F(Dialogs, AShadowChangeShowsOnTheTable) {
     joinAsSeat(0, 1);
-    startGame(5);
+    startGame(5, false);  // Bob breaks: presses on the dialog do not aim
     if (!tableView().render3D || !Main::b3D) GTEST_SKIP() << "no 3D view on this backend";
     auto applyShadow = [&](int shadow) {
         press(*drawTable().options_spr);
@@ -618,13 +610,22 @@ TEST_F(Dialogs, AShadowChangeShowsOnTheTable) {
         press("tableSetupDlg/okBtn");
         moveTo({5, 690}, 6);
     };
+    // The cloth around the rack and the cue ball, away from the chat and the labels.
+    auto cloth = [&] {
+        std::vector<std::uint32_t> px;
+        for (int y = 180; y < 340; ++y)
+            for (int x = 130; x < 760; ++x) px.push_back(backend().framePixel(x, y));
+        return px;
+    };
     applyShadow(0);
     savePicture("dialogs_3d_shadow0_950x700");
+    const auto without = cloth();
     applyShadow(2);
     savePicture("dialogs_3d_shadow2_950x700");
-    const std::string dir = (screenshotDir()).string();
-    EXPECT_NE(fileBytes(dir + "/dialogs_3d_shadow0_950x700.png"), fileBytes(dir + "/dialogs_3d_shadow2_950x700.png"))
-        << "the shadows changed nothing on the screen";
+    const auto with = cloth();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+    EXPECT_GT(changed, 200u) << "the shadows changed nothing on the cloth";
 }
 
 // -- pictures -------------------------------------------------------------------------------------------

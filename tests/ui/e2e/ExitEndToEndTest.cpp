@@ -120,7 +120,7 @@ TEST_F(ExitEndToEnd, ASeatedPlayerConcedesByLeavingAndEveryoneAgreesOnTheWinnerA
 
     // The seat is free on the server (a stand, then the exit) and on the client that stayed.
     EXPECT_EQ(linesWith(serverLog, leaver + ": left table 5").size(), 1u);
-    const std::size_t exitAt = seat1Log.find("Guest has Conceded...");
-    ASSERT_NE(exitAt, std::string::npos);
-    EXPECT_NE(seat1Log.find("table 6: free | Guest", exitAt), std::string::npos) << "seat 0 shows free to the stayer";
+    const auto rows = linesWith(seat1Log, "UpdateTableList: table 6: ");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(rows.back().find("table 6: free | Guest"), std::string::npos) << "seat 0 shows free to the stayer: " << rows.back();
 }
