@@ -68,11 +68,8 @@ protected:
         const kit::Point at{r.x + r.width / 2, r.y + r.height / 2};
         kit::InteractiveObject* hit = kit::InputRouter::hitTest(stage(), at);
         ASSERT_TRUE(hit && (hit == &button || button.contains(hit))) << "covered by " << coverName(at);
-        moveTo(at);
-        backend().press();
-        step();
-        backend().release();
-        step();
+        pressAt(at);
+        release();
     }
 
     std::string coverName(kit::Point at) {
@@ -86,23 +83,14 @@ protected:
     void press(const std::string& path) {
         kit::DisplayObject* d = named(path);
         ASSERT_NE(d, nullptr) << path << " is not shown";
-        kit::Point at;
-        ASSERT_TRUE(reachable(*d, at)) << path << " is covered";
-        moveTo(at);
-        backend().press();
-        step();
-        backend().release();
-        step();
+        press(*d);
     }
     void press(kit::DisplayObject& d) {
         kit::Point at;
         ASSERT_TRUE(reachable(d, at)) << d.name() << " is covered at " << at.x << "," << at.y << " by "
                                       << coverName(at);
-        moveTo(at);
-        backend().press();
-        step();
-        backend().release();
-        step();
+        pressAt(at);
+        release();
     }
 
     // The fields of the messages of one id sent since the last look (the others dropped).
@@ -224,11 +212,8 @@ TEST_F(Dialogs, ANoticeOpenedTwiceIsOneAndItsTextTakesNoClicks) {
     // A press on the text (above the buttons) leaves the box open and sends nothing.
     const kit::Rectangle r = common().noticeDlg->_labelA->getBounds(&stage());
     sent();
-    moveTo({r.x + r.width / 2, r.y + 5});
-    backend().press();
-    step();
-    backend().release();
-    step();
+    pressAt({r.x + r.width / 2, r.y + 5});
+    release();
     EXPECT_NE(common().noticeDlg, nullptr);
     EXPECT_TRUE(sent().empty());
 }
@@ -260,13 +245,11 @@ TEST_F(Dialogs, ABoxClosedWhileItsButtonIsHeldDoesNothing) {
         ASSERT_NE(yes, nullptr);
         kit::Point at;
         ASSERT_TRUE(reachable(*yes, at));
-        moveTo(at);
-        backend().press();
-        step();
+        pressAt(at);
         c.close();
         step();
-        backend().release();
-        step(2);
+        release();
+        step();
         EXPECT_TRUE(sent().empty());
         EXPECT_EQ(named(c.path), nullptr);
     }
