@@ -93,17 +93,6 @@ protected:
         release();
     }
 
-    // The fields of the messages of one id sent since the last look (the others dropped).
-    template <class T>
-    std::vector<T> sentAs(std::int32_t id) {
-        std::vector<T> out;
-        for (const Bytes& p : sent()) {
-            MyByteArray m(p);
-            if (proto::Header::Read(m).id == id) out.push_back(T::Read(m));
-        }
-        return out;
-    }
-
     // The table's details as the server sends them, the seats and host as the test says.
     void details(std::int32_t gameType, std::int32_t raceTo, bool callShots, const std::string& host,
                  std::int32_t bet = 10, std::int32_t practice = 0) {
@@ -193,7 +182,7 @@ TEST_F(Dialogs, YesToPutTheOpponentInPlayHandsTheShotToTheOtherSeat) {
     step();
     sent();
     press("noticeDlg/btnYes");
-    const auto turns = sentAs<proto::TableNumber>(proto::mSG_GAME_PLAYERTURN_SEND);
+    const auto turns = sentOf<proto::TableNumber>(proto::mSG_GAME_PLAYERTURN_SEND);
     ASSERT_EQ(turns.size(), 1u);
     EXPECT_EQ(turns[0].table, TABLE);
     EXPECT_EQ(turns[0].value, turn1P ? 0 : 1);
@@ -301,7 +290,7 @@ TEST_F(Dialogs, TheSitQuestionRepeatsItsOwnRequestWithoutTheChecks) {
         EXPECT_EQ(common().joinTableDlg->_labelB->text(), "Sit at Table?");
         press(std::string("joinTableDlg/") + c.button);
         EXPECT_EQ(common().joinTableDlg, nullptr);
-        const auto seats = sentAs<proto::TableSeat>(c.sends ? c.sends : proto::mSG_TABLE_SIT_SEND);
+        const auto seats = sentOf<proto::TableSeat>(c.sends ? c.sends : proto::mSG_TABLE_SIT_SEND);
         if (!c.sends) {
             EXPECT_TRUE(seats.empty());
             continue;
@@ -364,7 +353,7 @@ TEST_F(Dialogs, TheExitCrossAsksOnlyDuringAGameOrAtAPracticeTable) {
         } else {
             EXPECT_EQ(common().exitTableDlg, nullptr);
         }
-        const auto exits = sentAs<proto::UserNumber>(proto::mSG_TABLE_EXIT_SEND);
+        const auto exits = sentOf<proto::UserNumber>(proto::mSG_TABLE_EXIT_SEND);
         EXPECT_EQ(exits.size(), c.exits ? 1u : 0u);
         EXPECT_TRUE(exits.empty() || exits[0].value == TABLE);
     }
@@ -380,7 +369,7 @@ TEST_F(Dialogs, TheExitQuestionOpenedTwiceIsOneBox) {
     sent();
     press("exitTableDlg/btnYes");
     EXPECT_EQ(common().exitTableDlg, nullptr);
-    EXPECT_EQ(sentAs<proto::UserNumber>(proto::mSG_TABLE_EXIT_SEND).size(), 1u) << "one answer, one exit";
+    EXPECT_EQ(sentOf<proto::UserNumber>(proto::mSG_TABLE_EXIT_SEND).size(), 1u) << "one answer, one exit";
 }
 
 // -- the table set-up dialog ---------------------------------------------------------------------------
@@ -431,7 +420,7 @@ TEST_F(Dialogs, ASetUpTheServerRefusesLeavesTheHostOnTheOldGame) {
     press("tableSetupDlg/gametypeNumBox/arrowR");
     press("tableSetupDlg/gametypeNumBox/arrowR");
     press("tableSetupDlg/okBtn");
-    EXPECT_EQ(sentAs<proto::TableSetup>(proto::mSG_TABLE_DETAILS_SEND).size(), 1u);
+    EXPECT_EQ(sentOf<proto::TableSetup>(proto::mSG_TABLE_DETAILS_SEND).size(), 1u);
     frames(30);  // no echo comes
     EXPECT_EQ(table().gameType, 0);
     // Opened again, the dialog shows the table as it is.
@@ -490,7 +479,7 @@ TEST_F(Dialogs, TheDisplayOptionsArePackedSentAndKept) {
     press("tableSetupDlg/shadowModeNumBox/arrowR");  // at its top already
     sent();
     press("tableSetupDlg/okBtn");
-    const auto settings = sentAs<proto::OneNumber>(proto::mSG_GAME_SETUP_SEND);
+    const auto settings = sentOf<proto::OneNumber>(proto::mSG_GAME_SETUP_SEND);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].value, 1037) << "textures, no smoothing, detail 3, shadow 2";
     EXPECT_TRUE(Main::g_graphicsTextures);
@@ -530,7 +519,7 @@ TEST_F(Dialogs, CallShotsIsAnEightBallOptionAndStaysTickedWhenDimmed) {
     EXPECT_TRUE(setup().callShotsCheckBox->bChecked) << "a dimmed box does not toggle";
     sent();
     press("tableSetupDlg/okBtn");
-    const auto setups = sentAs<proto::TableSetup>(proto::mSG_TABLE_DETAILS_SEND);
+    const auto setups = sentOf<proto::TableSetup>(proto::mSG_TABLE_DETAILS_SEND);
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_EQ(setups[0].callShots, 1);
     EXPECT_EQ(setups[0].gameType, 1);
@@ -573,7 +562,7 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
         press(*drawTable().options_spr);
         sent();
         press("tableSetupDlg/okBtn");
-        const auto settings = sentAs<proto::OneNumber>(proto::mSG_GAME_SETUP_SEND);
+        const auto settings = sentOf<proto::OneNumber>(proto::mSG_GAME_SETUP_SEND);
         ASSERT_EQ(settings.size(), 1u);
         EXPECT_EQ(settings[0].value, packed);
     }
