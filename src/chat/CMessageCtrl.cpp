@@ -162,6 +162,7 @@ void CMessageCtrl::MessageIM(const std::string& uidTo, const std::string& uidFro
         // player's own message.
         im->Message(slot, "You are chatting with " + nameOf(partner), "990000");
     }
+    KIT_TRACE("CMessageCtrl", "MessageIM", "IM " + uidFrom + " -> " + uidTo + ": " + text);
     im->Message(slot, " - " + text, colour.value_or("000000"), false, uidFrom == me, uidFrom, senderName);
     if (!(im->GetIMObjIdxTop() == slot && im->MostRecentText(slot))) im->SetNewMessageAlert(uidFrom, true);
 }

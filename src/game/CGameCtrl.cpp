@@ -162,6 +162,7 @@ int truncated(double v) { return static_cast<int>(v); }
 CGameCtrl::CGameCtrl() {
     trace("CGameCtrl", "CGameCtrl() - 1");
     simHost_ = std::make_unique<GameSimHost>(*this);
+    setName("gameCtrl");
 
     myLevel = std::make_shared<CLevel>();
     myLevel->setX(83);
@@ -197,6 +198,7 @@ CGameCtrl::CGameCtrl() {
         return bmp;
     };
     upsize_spr = kit::Sprite::create();
+    upsize_spr->setName("upsize_spr");
     trace("CGameCtrl", "CGameCtrl() - 5.2");
     upsizeUp_bmp = icon();
     upsize_spr->addChild(upsizeUp_bmp);
@@ -234,6 +236,7 @@ CGameCtrl::CGameCtrl() {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage);
     standButton = std::make_shared<CButton>("Stand", 90 * Main::gameScale, 25 * Main::gameScale,
                                             truncated(20 * Main::gameScale));
+    standButton->setName("standButton");
     standButton->setX(10);
     standButton->setY(591);
     addChild(standButton);

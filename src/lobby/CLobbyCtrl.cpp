@@ -33,7 +33,9 @@ void trace(const char* method, const std::string& text) { KIT_TRACE("CLobbyCtrl"
 
 } // namespace
 
-CLobbyCtrl::CLobbyCtrl() { addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage); }
+CLobbyCtrl::CLobbyCtrl() {
+    setName("lobbyCtrl");
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage); }
 
 // The table screen's own place is the table layout's (CScreenDisplay), which every table
 // join runs, so the centring leaves it alone.
@@ -60,6 +62,7 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     const int listWidth = common ? common->g_lobbyTableListWidth : int(Main::stageWidth / 2);
     const int listHeight = common ? common->g_lobbyTableListHeight : 328;
     lobbyTableList = std::make_shared<CTableList>(this, kTableRows, 5, listWidth, listHeight);
+    lobbyTableList->setName("lobbyTableList");
     lobbyTableList->setX(0);
     lobbyTableList->setY(header_spr->height() + 1);
     addChild(lobbyTableList);
@@ -77,8 +80,10 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
 
     const double s = Main::gameScale;
     _chatBtn = std::make_shared<CButton>("Chat", int(80 * s), int(30 * s), int(18 * s));
+    _chatBtn->setName("_chatBtn");
     addChild(_chatBtn);
     _chatBtn->SetActive(false);
+    if (common) common->AddChat();
     built_ = true;
     AddEventListeners();
 }
@@ -90,6 +95,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
     lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(this, Main::stageWidth - (list.x() + list.m_width),
                                                            list.m_height, buttonsEnabled);
+    lobbyProfileDisp->setName("lobbyProfileDisp");
     lobbyProfileDisp->setX(list.x() + list.m_width);
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);

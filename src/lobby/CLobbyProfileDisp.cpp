@@ -51,6 +51,7 @@ CRankingsBtn::CRankingsBtn() {
     rankings_bmp = LobbyText::Picture("img/rankings_btn.png", "CRankingsBtn");
     rankings_mo_bmp = LobbyText::Picture("img/rankings_btn_mo.png", "CRankingsBtn");
     rankings_spr = kit::Sprite::create();
+    rankings_spr->setName("rankings_spr");
     rankings_spr->addChild(rankings_bmp);
     rankings_spr->setButtonMode(true);
     rankings_spr->setUseHandCursor(true);
@@ -91,9 +92,11 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
     _gameSearch_bmp = LobbyText::Picture("img/findmatchbtn.png", "CLobbyProfileDisp");
     _gameSearch_mo_bmp = LobbyText::Picture("img/findmatchbtn_mo.png", "CLobbyProfileDisp");
     _gameSearch_spr = PictureButton(_gameSearch_bmp, 10 * sy);
+    _gameSearch_spr->setName("_gameSearch_spr");
     _gamePractice_bmp = LobbyText::Picture("img/gamepracticebtn.png", "CLobbyProfileDisp");
     _gamePractice_mo_bmp = LobbyText::Picture("img/gamepracticebtn_mo.png", "CLobbyProfileDisp");
     _gamePractice_spr = PictureButton(_gamePractice_bmp, _gameSearch_spr->y() + _gameSearch_spr->height() + 20 * sy);
+    _gamePractice_spr->setName("_gamePractice_spr");
 
     statsName = field("Arial Black", LobbyText::FontSize(20, s));
     statsName->setWidth(185);

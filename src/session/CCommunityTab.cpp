@@ -18,6 +18,7 @@ CCommunityTab::CCommunityTab(double width, double height)
     g.beginFill(0x000000, 1);
     g.drawRoundRect(0, 0, m_width, m_height, 4, 4);
     g.endFill();
+    communityTab_spr->setName("communityTab_spr");
     addChild(communityTab_spr);
     communityTab_spr->setMouseEnabled(true);
     communityTab_spr->setButtonMode(true);

@@ -44,48 +44,88 @@
 #include "ui/CExitTableDlg.h"
 #include "ui/CJoinTableDlg.h"
 
+#include <array>
 #include <cmath>
 
+// The order of construction is the order of the children, bottom to top: the player list and
+// its tabs, the colour picker, the instant messages, the search box, the pointer display and
+// the login object. The chat views join only when the lobby calls AddChat.
 CCommonCtrl::CCommonCtrl() {
-    screenDisplay = std::make_shared<CScreenDisplay>();
-    addChild(screenDisplay);
+    setName("commonCtrl");
+    g_playerListLobbyWidth = static_cast<int>(250 * Main::gameScaleX);
     chatEdit = std::make_shared<CChatEdit>(0, 381, 330, 105);
-    addChild(chatEdit);
-    messageCtrl = std::make_shared<CMessageCtrl>();
-    messageCtrl->AttachHistory(chatEdit);
-    addChild(messageCtrl);
+    chatEdit->setName("chatEdit");
+    // The shared chat input line: room chat of room 0, in the lobby and at the table.
+    sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
+    sendEdit->Init("Lobby", 0, -1);
     g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
     g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
     const int listWidth = static_cast<int>(250 * Main::gameScaleX);
-    playerList = std::make_shared<CPlayerList>(this, listWidth, 10, listWidth, 406);
+    playerList = std::make_shared<CPlayerList>(this, listWidth, 10, g_playerListLobbyWidth, 406);
+    playerList->setName("playerList");
     addChild(playerList);
+    messageCtrl = std::make_shared<CMessageCtrl>();
+    messageCtrl->setName("messageCtrl");
+    messageCtrl->AttachHistory(chatEdit);
     playerListTab = std::make_shared<CListTab>(listWidth, static_cast<int>(20 * Main::gameScale));
+    playerListTab->setName("playerListTab");
     playerListTab->setX(playerList->x());
     playerListTab->setY(playerList->y() - playerListTab->height());
     addChild(playerListTab);
-    mConnectCtrl = std::make_shared<CConnectCtrl>();
-    sessionCtrl = std::make_shared<CSession>();
-    addChild(sessionCtrl);
+    gatewayListTab = std::make_shared<CGatewayListTab>(120, 20 * Main::gameScaleY);
+    gatewayListTab->setName("gatewayListTab");
+    gatewayListTab->setX(135);
+    gatewayListTab->setY(playerList->y() - gatewayListTab->height());
+    addChild(gatewayListTab);
     communityTab = std::make_shared<CCommunityTab>(120, 20 * Main::gameScaleY);
+    communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
     colorPicker = std::make_shared<CColorPicker>();
+    colorPicker->setName("colorPicker");
+    colorPicker->setX(472);
+    colorPicker->setY(490);
+    addChild(colorPicker);
     imCtrl = std::make_shared<CIMCtrl>();
+    imCtrl->setName("imCtrl");
     imCtrl->setX(0);
     imCtrl->setY(517);
-    addChild(imCtrl);
     friendsList = std::make_shared<CFriendsList>(100, 9, 760, 110);
+    friendsList->setName("friendsList");
     friendsList->setX(0);
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
     friendsList->setVisible(false);
-    // The shared chat input line: room chat of room 0, in the lobby and at the table.
-    sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
-    sendEdit->Init("Lobby", 0, -1);
-    addChild(sendEdit);
+    addChild(imCtrl);
     gameSearch = std::make_shared<CGameSerach>();
+    gameSearch->setName("gameSearch");
     addChild(gameSearch);
+    mConnectCtrl = std::make_shared<CConnectCtrl>();
+    screenDisplay = std::make_shared<CScreenDisplay>();
+    screenDisplay->setName("screenDisplay");
+    addChild(screenDisplay);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
+    sessionCtrl = std::make_shared<CSession>();
+    sessionCtrl->setName("sessionCtrl");
+    addChild(sessionCtrl);
+}
+
+std::array<std::shared_ptr<kit::DisplayObject>, 4> CCommonCtrl::chatViews() const {
+    return {chatEdit, sendEdit, messageCtrl, colorPicker};
+}
+
+void CCommonCtrl::AddChat() {
+    if (bChat) return;
+    bChat = true;
+    for (const auto& v : chatViews())
+        if (v) addChild(v);
+}
+
+void CCommonCtrl::RemoveChat() {
+    if (!bChat) return;
+    bChat = false;
+    for (const auto& v : chatViews())
+        if (v && v->parent() == this) removeChild(v);
 }
 
 CCommonCtrl::~CCommonCtrl() {
@@ -104,12 +144,27 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
     loadTest->Start();
 }
 
-void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) {
+void CCommonCtrl::OnProcessTimer(kit::TimerEvent&) { ProcessOnTimer(); }
+
+void CCommonCtrl::step(std::string_view name, bool runs) {
+    if (runs && stepProbe) stepProbe(name);
+}
+
+// Every 20 ms from the first time on the stage, logged in or not: the widgets built from the
+// start are stepped on every tick, the dialogs only while they are open.
+void CCommonCtrl::ProcessOnTimer() {
+    // The picker has no animation of its own yet; its slot in the order is kept for it.
+    step("colorPicker", colorPicker != nullptr);
+    step("playerList", playerList != nullptr);
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
+    step("imCtrl", imCtrl != nullptr);
     if (imCtrl) imCtrl->Process();
-    if (messageCtrl) messageCtrl->Process();
+    step("gameSearch", gameSearch != nullptr);
     if (gameSearch) gameSearch->Process();
+    step("messageCtrl", messageCtrl != nullptr);
+    // Forced: the history has no wheel of its own, so its thumb is its only scroll position.
+    if (messageCtrl) messageCtrl->Process(true);
 }
 
 void CCommonCtrl::ShowFPS(bool show) {
@@ -162,6 +217,7 @@ void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) {
 void CCommonCtrl::CreateCommunityTab() {
     DestroyCommunityTab();
     communityTab = std::make_shared<CCommunityTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
@@ -172,7 +228,9 @@ void CCommonCtrl::DestroyCommunityTab() {
     communityTab.reset();
 }
 
+// Once a frame while logged in: the pop-ups that slide or fly, then the pointer display.
 void CCommonCtrl::Process() {
+    step("screenDisplay", screenDisplay != nullptr);
     if (screenDisplay) screenDisplay->Process();
 }
 
@@ -403,6 +461,7 @@ void CCommonCtrl::DestroyGatewayLayer() {
 void CCommonCtrl::CreateGatewayListTab() {
     DestroyGatewayListTab();
     gatewayListTab = std::make_shared<CGatewayListTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    gatewayListTab->setName("gatewayListTab");
     gatewayListTab->setX(170 * Main::gameScaleX);
     if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());
     addChild(gatewayListTab);

@@ -9,8 +9,11 @@
 #include "session/CProfile.h"
 #include "view/HueColorMatrixFilter.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CChatEdit;
 class CCommunityTab;
@@ -92,7 +95,20 @@ public:
     std::shared_ptr<kit::FPS> fps;
     bool bShowAdded = false;
     void OnProcessTimer(kit::TimerEvent& e);
+    // The 20 ms step: colour picker, player list, instant messages, search box, chat history.
+    void ProcessOnTimer();
+    // The per-frame step while logged in: the sliding and flying pop-ups, the pointer display.
     void Process();
+    // Called with each step's name as the 20 ms step and the per-frame step take it, for
+    // whoever watches the order (a profiler, a test); unset in the program.
+    std::function<void(std::string_view)> stepProbe;
+    // Puts the chat history field, the input line, the history and the colour picker (on top)
+    // on this controller, once; the lobby calls it when it is first laid out.
+    void AddChat();
+    void RemoveChat();
+    bool bChat = false;
+    // The player list's width in the lobby.
+    int g_playerListLobbyWidth = 0;
     void MouseMove(kit::MouseEvent& e);
     void MouseDown();
     void MouseUp();
@@ -223,6 +239,9 @@ private:
     void centreExitTableDlg();
     // Where the table view's (0, 0) lies in this controller's space.
     kit::Point tableViewOrigin() const;
+    void step(std::string_view name, bool runs);
+    // The views AddChat puts on this controller, in its order.
+    std::array<std::shared_ptr<kit::DisplayObject>, 4> chatViews() const;
 
     bool mouseDown_ = false;
     bool mouseUp_ = false;

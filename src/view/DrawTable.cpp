@@ -165,6 +165,9 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     const double standY = (gameCtrl() && gameCtrl()->standButton) ? gameCtrl()->standButton->y() : 0;
     sit1PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
     sit2PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
+    setName("drawTable");
+    sit1PButton->setName("sit1PButton");
+    sit2PButton->setName("sit2PButton");
     sit1PButton->setX(_tableWidth / 2 - 170);
     sit2PButton->setX(_tableWidth / 2 + 120);
     sit1PButton->setY(standY);

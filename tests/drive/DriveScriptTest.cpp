@@ -166,6 +166,18 @@ TEST(DriveScript, PlaceCarriesItsPointOrItsBall) {
     EXPECT_EQ(s.firstHeadlessAction(), nullptr) << "placing is a table verb";
 }
 
+// An instant message names its addressee by uid (guests share a name) and carries its text.
+TEST(DriveScript, ImCarriesItsAddresseeAndText) {
+    DriveScript s;
+    ASSERT_TRUE(s.parse("4 im 1365243 \"hello there\"\n")) << s.error().message;
+    ASSERT_EQ(s.actions().size(), 1u);
+    const DriveAction& a = s.actions()[0];
+    EXPECT_EQ(a.kind, DriveAction::Kind::Im);
+    EXPECT_EQ(a.uid, "1365243");
+    EXPECT_EQ(a.text, "hello there");
+    EXPECT_TRUE(a.tableVerb()) << "it waits for the row, in script order";
+}
+
 TEST(DriveScript, CommentsBlankLinesAndLineEndsAreSkipped) {
     DriveScript s;
     ASSERT_TRUE(s.parse("# a drive\n\n   \n2 move 1 1 # to the corner\r\n\t# indented comment\n3 key 65\r\n"));
@@ -275,6 +287,10 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 answer \"yes\"\n", 1, "answer needs yes or no"},
         {"1 hear word\n", 1, "hear needs a quoted, non-empty string"},
         {"1 hear \"\"\n", 1, "hear needs a quoted, non-empty string"},
+        {"1 im 1234\n", 1, "im takes 2 arguments"},
+        {"1 im 1234 word\n", 1, "im needs a uid and a quoted, non-empty string"},
+        {"1 im 1234 \"\"\n", 1, "im needs a uid and a quoted, non-empty string"},
+        {"1 im \"\" \"hi\"\n", 1, "im needs a uid and a quoted, non-empty string"},
         {"1 strike 0 60 0 0\n", 1, "strike takes 5 or 6 arguments"},
         {"1 strike 0 60 0 0 0 6\n", 1, "strike's pocket must be 0 to 5"},
         {"1 strike 0 60 0 0 0 1 2\n", 1, "strike takes 5 or 6 arguments"},

@@ -305,7 +305,7 @@ bool Drive::runTableVerbs() {
         sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
     }
     // A strike or a placing being played holds the verbs after it until it is done.
-    if (stepGesture() || stepPlacing()) return true;
+    if (stepGesture() || stepPlacing() || stepMessaging()) return true;
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -349,6 +349,10 @@ bool Drive::runTableVerbs() {
             stepPlacing();
             break;
         }
+        if (messaging_) {
+            stepMessaging();
+            break;
+        }
     }
     if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait && !waitStart_) waitStart_ = frame_;
     if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
@@ -356,10 +360,12 @@ bool Drive::runTableVerbs() {
 }
 
 namespace {
-// The lobby's "Lobby Select" tab shows, or a lobby-selection window is open.
+// The lobby's "Lobby Select" tab shows in the lobby, or a lobby-selection window is open.
 bool lobbyOpen() {
     const CCommonCtrl* common = Main::commonCtrl.get();
-    return common && ((common->gatewayListTab && common->gatewayListTab->stage()) || common->gatewaylayer);
+    const bool tab = common && common->gatewayListTab && common->gatewayListTab->stage() && Main::lobbyCtrl &&
+                     Main::lobbyCtrl->shown();
+    return common && (tab || common->gatewaylayer);
 }
 } // namespace
 
@@ -403,8 +409,11 @@ bool Drive::canRun(const DriveAction& a) const {
         const CCommonCtrl* common = Main::commonCtrl.get();
         const bool placed = me.tableIdx == -1 ? Main::lobbyCtrl && Main::lobbyCtrl->shown() && common && common->myTableIdx == -1
                                               : atTable && common && common->myTableIdx == me.tableIdx;
-        return placed && common->sendEdit && common->sendEdit->stage() && common->sendEdit->visible();
+        double x = 0, y = 0;
+        return placed && common->sendEdit && widgetpath::pointAt(*common->sendEdit, x, y);
     }
+    // The addressee's row in view in the online-player list.
+    case K::Im: return ImGesture::ReachableRow(a.uid) != nullptr;
     case K::Place:
     case K::PlaceOn:
     case K::Aim:
@@ -452,6 +461,7 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Quit: return "quit";
     case K::Hear: return "hear";
     case K::Say: return "say";
+    case K::Im: return "im";
     case K::Place: return "place";
     case K::PlaceOn: return "placeon";
     case K::Press: return "press";
@@ -480,7 +490,22 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Say: return "the chat input line in the lobby or at the player's table";
     case K::Press: return "the named object on the stage, shown and reached by the pointer";
     case K::Type: return "a field holding the focus";
+    case K::Im: return "the addressee's row in view in the online-player list";
     default: return "its frame";
+    }
+}
+
+void Drive::typeText(const std::string& text) {
+    // A line break is the Enter key, as a person ends a line.
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', from);
+        const std::string part = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (!part.empty()) timed_->inject(kit::InputEvent::textInput(part));
+        if (end == std::string::npos) return;
+        timed_->inject(kit::InputEvent::key(true, 13, 13));
+        timed_->inject(kit::InputEvent::key(false, 13, 13));
+        from = end + 1;
     }
 }
 
@@ -489,17 +514,7 @@ void Drive::tableAction(const DriveAction& a) {
     if (a.kind == DriveAction::Kind::Type) {
         if (!timed_) return note("tableAction", at + "no input road; nothing typed");
         note("tableAction", at + "typed \"" + a.text + "\"");
-        // A line break is the Enter key, as a person ends a line.
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t end = a.text.find('\n', from);
-            const std::string part = a.text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-            if (!part.empty()) timed_->inject(kit::InputEvent::textInput(part));
-            if (end == std::string::npos) return;
-            timed_->inject(kit::InputEvent::key(true, 13, 13));
-            timed_->inject(kit::InputEvent::key(false, 13, 13));
-            from = end + 1;
-        }
+        return typeText(a.text);
     }
     Shell* shell = Main::clientShell.get();
     Outbox* out = Outbox::Current();
@@ -519,17 +534,15 @@ void Drive::tableAction(const DriveAction& a) {
         out->SendServerTableSit(a.seat, me.tableIdx, true);
         return;
     case K::Say: {
-        CSendEdit& line = *Main::commonCtrl->sendEdit;
+        // A press on the chat line, the text typed, and Enter: as `press` and `type` do.
+        double x = 0, y = 0;
+        if (!timed_ || !widgetpath::pointAt(*Main::commonCtrl->sendEdit, x, y))
+            return note("tableAction", at + "the chat line is out of the pointer's reach; nothing said");
         note("tableAction", at + "said " + a.text);
-        if (!backend_) {
-            line.EnterTextMsg(a.text);
-            return;
-        }
-        const kit::Point p = line.localToGlobal(kit::Point{line.width() / 2, line.height() / 2});
-        backend_->clickAt(p.x, p.y);
-        backend_->typeText(a.text);
-        backend_->keyDown(13, 13);
-        backend_->keyUp(13, 13);
+        pointer(kit::InputEvent::Kind::MouseMove, x, y);
+        pointer(kit::InputEvent::Kind::MouseDown, x, y);
+        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        typeText(a.text + "\n");
         return;
     }
     case K::Start:
@@ -541,6 +554,12 @@ void Drive::tableAction(const DriveAction& a) {
     case K::Strike: return strike(a);
     case K::Place:
     case K::PlaceOn: return place(a);
+    case K::Im:
+        if (!timed_) return note("tableAction", at + "no input road; no instant message sent");
+        note("tableAction", at + "instant message to " + a.uid + ": " + a.text);
+        messaging_ = std::make_unique<ImGesture>(a.uid, a.text);
+        messagingVerb_ = a;
+        return;
     default: return;
     }
 }
@@ -837,5 +856,22 @@ bool Drive::reportFrameTimes() {
         return true;
     }
     std::cerr << "baize-drive: the frame times could not be written to " << options_.frameTimesPath << "\n";
+    return false;
+}
+
+bool Drive::stepMessaging() {
+    if (!messaging_) return false;
+    const ImGesture::Status status =
+        messaging_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); });
+    if (status == ImGesture::Status::Working) return true;
+    const std::string line = "line " + std::to_string(messagingVerb_.line);
+    if (status == ImGesture::Status::Done) {
+        note("im", line + ": instant message typed and sent at frame " + std::to_string(frame_));
+    } else {
+        std::cerr << "baize-drive: script line " << messagingVerb_.line << " (im): " << messaging_->why() << "\n";
+        note("im", line + ": the instant message failed: " + messaging_->why());
+        gestureFailed_ = true;
+    }
+    messaging_.reset();
     return false;
 }

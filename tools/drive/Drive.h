@@ -35,6 +35,7 @@
 #include "DriveOptions.h"
 #include "DriveScript.h"
 #include "FrameTimes.h"
+#include "ImGesture.h"
 #include "PlaceGesture.h"
 #include "StrikeGesture.h"
 #include "kit/InputEvent.h"
@@ -88,6 +89,8 @@ private:
     static const char* verbName(const DriveAction& a);
     static const char* waitsFor(const DriveAction& a);
     void tableAction(const DriveAction& a);
+    // Types into the focused field through the input road; "\n" is the Enter key.
+    void typeText(const std::string& text);
     // join and sit as the player does them, through the drive's input road (headless or a
     // real window): a press on the table list row's watch button (dragging the list's thumb
     // first when the row is scrolled out of sight), a click on the table's sit button. One
@@ -154,6 +157,10 @@ private:
     DriveAction placingVerb_{};
     void place(const DriveAction& a);
     bool stepPlacing();
+    // An instant message being sent with the pointer and the keyboard (im), and its steps.
+    std::unique_ptr<ImGesture> messaging_;
+    DriveAction messagingVerb_{};
+    bool stepMessaging();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // Since when the first waiting verb has waited (real time, for the last-resort give-up).
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;

@@ -145,6 +145,7 @@ constexpr Verb verbs[] = {
     {"placeon", DriveAction::Kind::PlaceOn, 1},  {"say", DriveAction::Kind::Say, 1},
     {"lobby", DriveAction::Kind::Lobby, 1},      {"findmatch", DriveAction::Kind::FindMatch, 0},
     {"press", DriveAction::Kind::Press, 1},      {"type", DriveAction::Kind::Type, 1},
+    {"im", DriveAction::Kind::Im, 2},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -232,6 +233,14 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
             return false;
         }
         a.text = first.text;
+        return true;
+    case DriveAction::Kind::Im:
+        if (first.text.empty() || !words[3].quoted || words[3].text.empty()) {
+            message = "im needs a uid and a quoted, non-empty string";
+            return false;
+        }
+        a.uid = first.text;
+        a.text = words[3].text;
         return true;
     case DriveAction::Kind::Resize: {
         auto w = wholeNumber(first, 1, DriveScript::maxSide), h = wholeNumber(words[3], 1, DriveScript::maxSide);

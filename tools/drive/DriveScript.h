@@ -10,6 +10,7 @@
 //     FRAME quit         FRAME hear "..."      FRAME aim ANGLE POWER   FRAME wait FRAMES
 //     FRAME place X Y    FRAME placeon BALL
 //     FRAME say "..."     FRAME press PATH        FRAME type "..."
+//     FRAME im UID "..."
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
@@ -60,8 +61,9 @@
 //   quit         ends the run (exit code 0) once a game has run at the player's table and
 //                the match is over, the balls at rest;
 //   say "..."    types the text into the shared chat input line and presses Enter, as a
-//                player does: a click on the line, the text, the Enter key; it waits for the
-//                line to show in the lobby or at the player's table;
+//                player does: a press on the line (as `press` does), the text and the Enter
+//                key (as `type` does with a line break); it waits for the line to show, within
+//                the pointer's reach, in the lobby or at the player's table;
 //   lobby ROW    chooses a lobby in the lobby-selection window: a click on the lobby's
 //                "Lobby Select" tab, then, once the gateway page's rows show, a click on row
 //                ROW (1..32, as numbered); the server's answer is the client's to show;
@@ -75,6 +77,14 @@
 //                login, so it also works on the title page;
 //   type "..."   types the text into the field that holds the focus, once one does; a line
 //                break ("\n") in it is a press of the Enter key;
+//   im UID "..."  sends an instant message to the player whose uid is UID, as a player does:
+//                a double click on that player's row in the online-player list (in the lobby
+//                or at a table), then, once the conversation's window shows, a click on its
+//                input line, the text and the Enter key. It waits for the row to be in view
+//                (the list shows its first rows). Guests share the name "Guest", so the row is
+//                found by the uid the server's login result gave that player: its client
+//                writes it in the trace line "Update Image URL: uid: UID, ..." (BAIZE_TRACE=1),
+//                where a test or a person reads it before writing this drive's script;
 //   hear "..."   waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text, so a watcher stays exactly as long as it
 //                must, however fast or slow its frames run.
@@ -92,7 +102,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type, Im };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
@@ -111,6 +121,7 @@ struct DriveAction {
     int pocket = -1;           // strike: the called pocket, -1 none
     std::int64_t frames = 0;   // wait
     int ball = 0;              // placeon: the object ball
+    std::string uid;           // im: the addressee
 };
 
 class DriveScript {

@@ -12,6 +12,7 @@ CGatewayListTab::CGatewayListTab(double width, double height) : m_width(width), 
     format.size = LobbyText::FontSize(15, Main::gameScale);
 
     lobbyselect_spr = kit::Sprite::create();
+    lobbyselect_spr->setName("lobbyselect_spr");
     lobbyselect_spr->graphics().clear();
     lobbyselect_spr->graphics().beginFill(0x000000, 1.0);
     lobbyselect_spr->graphics().drawRoundRect(0, 0, m_width, m_height, 4, 4);

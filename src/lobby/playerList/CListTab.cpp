@@ -54,7 +54,9 @@ CListTab::CListTab(int width, int height) : m_width(width), m_height(height) {
         *s.button = button;
         *s.text = text;
     }
+    const char* const names[] = {"sortIdx_spr", "sortRating_spr", "sortName_spr", "sortTable_spr"};
     for (int k = 0; k < 4; ++k) {
+        buttons()[k]->setName(names[k]);
         buttons()[k]->setAlpha(k == 0 ? 0.9 : 0.5);
         labels()[k]->setTextColor(k == 0 ? kCurrent : kFirstOther);
     }

@@ -76,6 +76,7 @@ void CTableList::Add() {
     for (int i = 0; i < m_max; ++i) {
         if (obj[static_cast<std::size_t>(i)]) continue;
         auto row = std::make_shared<CTableListObj>(this, i, m_width - m_scrollBarWidth - 2, objHeight - 2);
+        row->setName("table" + std::to_string(i));
         obj[static_cast<std::size_t>(i)] = row;
         addChild(row);
         bUpdate = true;

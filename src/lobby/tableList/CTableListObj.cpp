@@ -55,18 +55,21 @@ CTableListObj::CTableListObj(CTableList* list, int idx, int width, int height)
     watch_bmp = LobbyText::Picture("img/tablelist/watch_btn.png", "CTableListObj");
     watch_mo_bmp = LobbyText::Picture("img/tablelist/watch_btn_mo.png", "CTableListObj");
     watch_spr = MakeButton(watch_bmp, watch_mo_bmp, 0.65 * sy);
+    watch_spr->setName("watch_spr");
     watch_spr->setX(tableNumberText->x() + 30 * sx);
     watch_spr->setY(4 * sy);
 
     joinP1_bmp = LobbyText::Picture("img/tablelist/joinp1_btn.png", "CTableListObj");
     joinP1_mo_bmp = LobbyText::Picture("img/tablelist/joinp1_btn_mo.png", "CTableListObj");
     joinP1_spr = MakeButton(joinP1_bmp, joinP1_mo_bmp, 0.7 * sy);
+    joinP1_spr->setName("joinP1_spr");
     joinP1_spr->setX(watch_spr->x() + watch_spr->width() + 12 * sx);
     joinP1_spr->setY(4 * sy);
 
     joinP2_bmp = LobbyText::Picture("img/tablelist/joinp2_btn.png", "CTableListObj");
     joinP2_mo_bmp = LobbyText::Picture("img/tablelist/joinp2_btn_mo.png", "CTableListObj");
     joinP2_spr = MakeButton(joinP2_bmp, joinP2_mo_bmp, 0.7 * sy);
+    joinP2_spr->setName("joinP2_spr");
     joinP2_spr->setX(joinP1_spr->x() + joinP1_spr->width() + 12 * sx);
     joinP2_spr->setY(4 * sy);
 

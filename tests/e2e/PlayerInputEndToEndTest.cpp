@@ -1,0 +1,142 @@
+// What players do with the pointer and the keyboard, end to end: baize-devserver on free
+// loopback ports and headless clients (baize-drive --guest, local mode) in its lobby.
+//  - An instant message: one player double-clicks the addressee's row in the online-player
+//    list, types into the window that opens and presses Enter. The addressee's client takes
+//    it; a third player, in the same room, never sees it. Guests share the name "Guest", so
+//    the sender's script names the addressee by the uid the server gave him, read from the
+//    addressee's own trace of his login.
+//  - Widgets pressed by their names (the drive's `press`): a sort tab, a table row's watch
+//    button, the table's sit button and its close cross, each found by its name path.
+//
+// Nothing waits on a share of real time: the drives wait on messages, the test on lines in
+// the logs; the limits are a last resort and say what was waited for.
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using childprocess::Process;
+using childprocess::readAll;
+using childprocess::spawn;
+using childprocess::stop;
+using childprocess::tailOf;
+using childprocess::waitFor;
+using childprocess::waitForText;
+
+constexpr int kTimeoutSeconds = 600;
+
+class PlayerInputEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR,
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "5", server);
+        ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
+    }
+    void TearDown() override {
+        for (auto& d : drives) stop(d);
+        stop(server);
+    }
+
+    // A traced guest drive running `script`; its output in NAME.log.
+    std::size_t startDrive(const std::string& name, const std::string& script) {
+        const fs::path scriptFile = work / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        const std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--guest", "--script", scriptFile.string()};
+        const std::vector<std::string> env{"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
+                                           "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"};
+        drives.push_back(spawn(argv, work / (name + ".log"), env, BAIZE_BUILD_DIR, true));
+        names.push_back(name);
+        return drives.size() - 1;
+    }
+    ::testing::AssertionResult awaitDrive(std::size_t i, const std::string& text) {
+        if (waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i])) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "waited up to " << kTimeoutSeconds << " s for drive " << names[i]
+                                             << " to log \"" << text << "\"\n"
+                                             << tailOf(drives[i].output);
+    }
+    // The uid the server's login result gave a drive's player, from his client's trace.
+    std::string uidOf(std::size_t i) {
+        if (!awaitDrive(i, "Update Image URL: uid: ")) return "";
+        std::smatch m;
+        const std::string log = readAll(drives[i].output);
+        return std::regex_search(log, m, std::regex("Update Image URL: uid: ([^,\\s]+),")) ? m[1].str() : "";
+    }
+
+    ::testing::AssertionResult awaitServer(const std::string& text) {
+        if (waitForText(work / "server.log", text, kTimeoutSeconds, 1, &server)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "waited up to " << kTimeoutSeconds << " s for the server to log \""
+                                             << text << "\"\n"
+                                             << tailOf(work / "server.log");
+    }
+
+    fs::path work;
+    int gamePort = 0;
+    Process server;
+    std::vector<Process> drives;
+    std::vector<std::string> names;
+};
+
+} // namespace
+
+TEST_F(PlayerInputEndToEnd, AMessageTypedInTheWindowReachesItsAddresseeOnly) {
+    const std::string text = "im hello from the sender";
+    // The addressee waits for the message; the bystander for a room line the sender says
+    // after it, by which time anything the server sent him about the message has arrived.
+    const std::size_t addressee = startDrive("addressee", "1 hear \"" + text + "\"\n");
+    const std::string addresseeUid = uidOf(addressee);
+    ASSERT_FALSE(addresseeUid.empty()) << tailOf(drives[addressee].output);
+    const std::size_t bystander = startDrive("bystander", "1 hear \"- all done\"\n");
+    const std::string bystanderUid = uidOf(bystander);
+    ASSERT_FALSE(bystanderUid.empty()) << tailOf(drives[bystander].output);
+
+    // The server's copy of his own message comes back to the sender as "-> addressee".
+    const std::size_t sender =
+        startDrive("sender", "1 im " + addresseeUid + " \"" + text + "\"\n1 hear \"-> " + addresseeUid + ": " + text +
+                                 "\"\n1 say \"all done\"\n1 hear \"- all done\"\n");
+    const std::string senderUid = uidOf(sender);
+    ASSERT_FALSE(senderUid.empty());
+
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tailOf(drives[i].output);
+
+    const std::string senderLog = readAll(drives[sender].output), addresseeLog = readAll(drives[addressee].output),
+                      bystanderLog = readAll(drives[bystander].output);
+    EXPECT_NE(senderLog.find("instant message typed and sent"), std::string::npos) << tailOf(drives[sender].output);
+    EXPECT_NE(addresseeLog.find("IM " + senderUid + " -> " + addresseeUid + ": " + text), std::string::npos)
+        << "the addressee takes the message from the sender\n"
+        << tailOf(drives[addressee].output);
+    EXPECT_EQ(bystanderLog.find(text), std::string::npos) << "an instant message reaches its addressee only";
+    EXPECT_NE(bystanderLog.find("- all done"), std::string::npos);
+}
+
+// The lobby's sort tab, a table row's watch button, then at the table the sit button and the
+// close cross, each pressed by its name path: the server sees the player watch table 5, sit
+// in its first seat and leave, in that order.
+TEST_F(PlayerInputEndToEnd, WidgetsArePressedByTheirNames) {
+    // The last frames let the leave go out before the run ends.
+    const std::size_t player = startDrive("player", "1 press \"playerListTab/sortName_spr\"\n"
+                                                    "1 press \"lobbyTableList/table5/watch_spr\"\n"
+                                                    "1 hear \"Joined table 6\"\n"
+                                                    "1 press \"drawTable/sit1PButton\"\n"
+                                                    "1 press \"drawTable/cross_spr\"\n"
+                                                    "1 wait 60\n");
+    EXPECT_TRUE(awaitServer("left table 5"));
+    EXPECT_EQ(waitFor(drives[player], kTimeoutSeconds), 0) << tailOf(drives[player].output);
+    const std::string log = readAll(work / "server.log");
+    const std::size_t joined = log.find("joined table 5"), sat = log.find("sat at table 5 seat 0"),
+                      left = log.find("left table 5");
+    ASSERT_NE(joined, std::string::npos) << log;
+    ASSERT_NE(sat, std::string::npos) << log;
+    EXPECT_LT(joined, sat);
+    EXPECT_LT(sat, left);
+}
