@@ -50,10 +50,14 @@ class Dialogs : public FlowFixture {
 protected:
     CCommonCtrl& common() { return *Main::commonCtrl; }
 
-    // The topmost object of a name path ("noticeDlg/btnYes") on the stage and shown, or null.
+    // The first object of a name path ("noticeDlg/btnYes") on the stage and shown (its parents
+    // too), or null.
     kit::DisplayObject* named(const std::string& path) {
-        for (kit::DisplayObject* d : widgetpath::findAll(stage(), widgetpath::split(path)))
-            if (d->stage() && d->visible()) return d;
+        for (kit::DisplayObject* d : widgetpath::findAll(stage(), widgetpath::split(path))) {
+            bool shown = d->stage() != nullptr;
+            for (kit::DisplayObject* up = d; up && shown; up = up->parent()) shown = up->visible();
+            if (shown) return d;
+        }
         return nullptr;
     }
 
@@ -224,6 +228,8 @@ TEST_F(Dialogs, ABoxClosedWhileItsButtonIsHeldDoesNothing) {
         {"exit", [&] { common().CreateExitTableDlg(); }, [&] { common().DestroyExitTableDlg(); }, "exitTableDlg/btnYes"},
         {"sit", [&] { common().CreateJoinTableDlg(TABLE, 1, "This table is set to Race To: 3", 1); },
          [&] { common().DestroyJoinTableDlg(); }, "joinTableDlg/btnYes"},
+        {"set-up", [&] { pressPicture(*drawTable().options_spr); }, [&] { game().ShowSetupDlg(false); },
+         "tableSetupDlg/okBtn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
