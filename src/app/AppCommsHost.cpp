@@ -104,6 +104,12 @@ void AppCommsHost::RemoveGatewayLayer() {
 
 // -- the shared controller's overlays -------------------------------------------------------------------
 
+// The protocol's checks before a join or a sit (cash against the table's bet) tell the
+// player through the notice.
+void AppCommsHost::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
+    if (Main::commonCtrl) Main::commonCtrl->CreateNoticeDlg(text, type, x, y);
+}
+
 void AppCommsHost::CreateDisconnectCtrl() {
     if (Main::commonCtrl) Main::commonCtrl->CreateDisconnectCtrl();
 }
@@ -120,10 +126,7 @@ void AppCommsHost::CreateGatewayLayer(bool force) {
     if (Main::commonCtrl) Main::commonCtrl->CreateGatewayLayer(force);
 }
 
-void AppCommsHost::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
-    if (Main::commonCtrl) Main::commonCtrl->CreateNoticeDlg(text, type, x, y);
-}
-
+// A table out of the ordinary (its bet, its race-to) asks first.
 void AppCommsHost::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
     if (Main::commonCtrl) Main::commonCtrl->CreateJoinTableDlg(table, seat, text, joinType);
 }

@@ -45,11 +45,11 @@ public:
     std::optional<Position> CueBallPosition() override;
     int CalledPocketIdx() override;
     bool SitButton(int seat, double& x, double& y, double& width) override;
+    void CreateNoticeDlg(const std::string& text, int type, double x, double y) override;
     void CreateDisconnectCtrl() override;
     void DisconnectCtrlConnect(bool connected) override;
     void DestroyDisconnectCtrl() override;
     void DestroyConnectStatus() override;
     void CreateGatewayLayer(bool force) override;
-    void CreateNoticeDlg(const std::string& text, int type, double x, double y) override;
     void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
 };

@@ -20,6 +20,7 @@
 #include "money/CBet.h"
 #include "session/CFacebook.h"
 #include "session/CSession.h"
+#include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CTableSetup.h"
 #include "view/CChalkLines.h"
@@ -151,6 +152,10 @@ void ControllerHooks::ShowBallInHandRegion(bool show) {
 void ControllerHooks::ShowEndPracticeButton(bool show) {
     if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
 }
+void ControllerHooks::UpdateChatColour(int colour) {
+    if (Main::commonCtrl && Main::commonCtrl->colorPicker) Main::commonCtrl->colorPicker->UpdateColor(colour);
+}
+
 void ControllerHooks::UpdateLobbyName(const std::string& name) {
     if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard) Main::lobbyCtrl->dailyRunoutsBoard->UpdateLobbyName(name);
 }
@@ -186,6 +191,18 @@ void ControllerHooks::UpdateTurn(bool answer) {
 
 void ControllerHooks::UpdateBet(int table, int amount, int seat) {
     if (CBet* bet = betPanel()) bet->UpdateBet(table, amount, seat);
+}
+
+void ControllerHooks::ProposeBet(int table, int amount, int seat) {
+    if (CBet* bet = betPanel()) bet->ProposeBet(table, amount, seat);
+}
+
+void ControllerHooks::UpdateStatusInfo(const std::string& text, int size) {
+    if (CBet* bet = betPanel()) bet->UpdateStatusInfo(text, size);
+}
+
+void ControllerHooks::UpdateStatusInfoSub(const std::string& text, int size) {
+    if (CBet* bet = betPanel()) bet->UpdateStatusInfoSub(text, size);
 }
 
 // -- a relayed strike ------------------------------------------------------------------------------

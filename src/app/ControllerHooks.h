@@ -34,7 +34,7 @@ public:
     // The table set-up dialog's four controls.
     virtual void ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures);
     // The chat colour picker (24-bit RGB).
-    virtual void UpdateChatColour(int /*colour*/) {}
+    virtual void UpdateChatColour(int colour);
     // The lobby's daily run-outs board heading.
     virtual void UpdateLobbyName(const std::string& name);
     virtual void CreateRakeItInDlg(int invitesSent, int type);
@@ -117,10 +117,10 @@ public:
     virtual void UpdateTurn(bool answer);
 
     // -- bets and the shop (CBet, CShop) -----------------------------------------------------------
-    virtual void ProposeBet(int /*table*/, int /*amount*/, int /*seat*/) {}
+    virtual void ProposeBet(int table, int amount, int seat);
     virtual void UpdateBet(int table, int amount, int seat);
-    virtual void UpdateStatusInfo(const std::string& /*text*/, int /*size*/) {}
-    virtual void UpdateStatusInfoSub(const std::string& /*text*/, int /*size*/) {}
+    virtual void UpdateStatusInfo(const std::string& text, int size);
+    virtual void UpdateStatusInfoSub(const std::string& text, int size);
     // The shop changer's name and price (cents) of a cue or cloth; "" and 0 outside its list.
     virtual std::string CueName(int /*cue*/) { return ""; }
     virtual int CuePrice(int /*cue*/) { return 0; }

@@ -46,7 +46,7 @@ void CSendEdit::Resize() {
     setMouseEnabled(true);
     if (history) {
         // Directly under the history; the colour picker takes the right end of the line.
-        const double picker = common->colorPicker ? common->colorPicker->width() : 0;
+        const double picker = common->colorPicker ? common->colorPicker->GetButtonWidth() : 0;
         setX(history->x());
         setY(history->y() + history->height());
         setWidth(std::max(0.0, history->width() - picker));
@@ -92,8 +92,7 @@ void CSendEdit::EnterTextMsg(const std::string& msg) {
 
 void CSendEdit::Send(const std::string& line) {
     if (line.empty()) return;
-    std::string colour = "000000";
-    if (Main::commonCtrl && Main::commonCtrl->colorPicker) colour = Main::commonCtrl->colorPicker->hexColor;
+    const std::string colour = CColorPicker::LineColour();
     Outbox* out = Outbox::Current();
     if (_type == "Lobby") {
         if (out) out->SendServerMsgRoom(line, _room_idx, colour);

@@ -510,7 +510,7 @@ void CGameCtrl::ProcessPlayerListSize() {
 
 void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
-    if (betDlg) betDlg->Resize();
+    if (betDlg) betDlg->Reisze();
     if (shotTimer) shotTimer->ReSize();
     if (tableSetupDlg) {
         tableSetupX = Main::_screenWidth * 0.5;
@@ -1376,8 +1376,9 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
             if (invites < 20 && Main::commonCtrl) Main::commonCtrl->CreateRakeItInDlg(invites, 1);
         }
         if (Main::commonCtrl) {
-            const int fromX = bet ? truncated(bet->x() + 30) : 30;
-            const int fromY = bet ? truncated(bet->y() + 10) : 10;
+            // From the bet tab's place on the screen (the panel sits at the tab's origin).
+            const int fromX = betDlg ? truncated(betDlg->x() + 30) : 30;
+            const int fromY = betDlg ? truncated(betDlg->y() + 10) : 10;
             int toX = 0, toY = 0;
             if (dt) {
                 toX = winSeatIdx == 0 ? truncated(dt->_namePlayer1Xpos) : truncated(dt->_namePlayer2Xpos - 40);

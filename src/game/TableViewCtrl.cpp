@@ -244,6 +244,7 @@ void TableViewCtrl::FrameStepped(bool activeSim) {
 }
 
 void TableViewCtrl::RestReported() {
+    if (controlsHelper) controlsHelper->ResetHelpDelay();
     if (Main::g_bContrlType == Main::CONTROL_TYPE_PC && mouseCtrl) mouseCtrl->ResetClick();
 }
 
@@ -254,6 +255,7 @@ void TableViewCtrl::RestReported() {
 void TableViewCtrl::ProcessAimWidgets(bool activeSim) {
     if (cue) cue->Process();
     if (drawMiniCam) drawMiniCam->Process(activeSim);
+    if (controlsHelper) controlsHelper->Process();
     if (powerBar) powerBar->Process(activeSim);
     // The fine tuner may remove itself while it steps.
     if (auto tuner = drawAimFineTuner) tuner->ProcessEnterFrame();

@@ -170,6 +170,7 @@ void CLobbyCtrl::JoinLobby() {
     if (common) {
         common->CreateCommunityTab();
         common->CreateGatewayListTab();
+        common->DestroyHelpDlg();
         if (common->gameSearch) common->gameSearch->JoinLobby(true);
     }
     if (lobbyTableList) lobbyTableList->setVisible(true);
@@ -179,6 +180,11 @@ void CLobbyCtrl::JoinLobby() {
         common->messageCtrl->Clear();
         common->messageCtrl->Message("Joining Lobby at " + CChatLog::DateFirstStamp(CChatLog::instance().LocalNow()),
                                      "990000");
+    }
+    // No bet award outlives the table screen.
+    if (!relayout && common) {
+        common->DestroyBetAward();
+        common->DestroyBetStars();
     }
     shown_ = true;
     AddEventListeners();

@@ -1,23 +1,123 @@
 #include "money/CBet.h"
 
 #include "app/Main.h"
+#include "base/NumberText.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
 #include "game/CTableCtrl.h"
+#include "kit/Trace.h"
+#include "lobby/CLevel.h"
+#include "money/BetCoins.h"
+#include "money/CBetCtrl.h"
+#include "ui/CButton.h"
+#include "ui/CCommonCtrl.h"
+#include "view/AssetPicture.h"
+#include "view/FontEngine.h"
 
-CBet::CBet(int access_level, double width) : access_level(access_level), _width(width) {}
+#include <cmath>
 
-void CBet::Init(std::int32_t bet) {
-    proposedBet = bet;
-    agreedBet = bet;
+namespace {
+
+const User* me() {
+    if (!Main::clientShell || !Main::clientShell->m_users) return nullptr;
+    return &Main::clientShell->m_users->users[0];
 }
 
-void CBet::UpdateBet(int table, std::int32_t bet, int seat) {
-    (void)seat;
-    agreedBet = bet;
-    // The table's record keeps it too: the lobby's table list shows every table's bet.
+int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+
+int whole(double v) { return static_cast<int>(std::trunc(v)); }
+
+} // namespace
+
+std::string CBet::MoneyText(std::int64_t cents) { return "$" + NumberText::centsToTwoDecimals(cents); }
+
+CBet::CBet(int level, double width) : access_level(level), _width(width) {
+    setName("betDisp");
+    const double s = Main::gameScale;
+    for (const std::string& id : BetCoins::Ids()) {
+        coins_bmp.push_back(AssetPicture("CBet", id, true));
+        ++total_coins_images;
+    }
+    tableBet_spr = kit::Sprite::create();
+    addChild(tableBet_spr);
+    betAgreedText = FontEngine::create(this, 1);
+    addChild(betAgreedText);
+    betAgreedText->Create(8, 30 * Main::gameScaleY, "$0", whole(14 * s), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 20,
+                          0x000000, false, 0);
+    KIT_TRACE("CBet", "CBet", "CBet - 5");
+    _betStatusInfo = FontEngine::create(this, 1);
+    _betStatusInfoSub = FontEngine::create(this, 1);
+    addChild(_betStatusInfo);
+    addChild(_betStatusInfoSub);
+
+    _betButton = std::make_shared<CButton>("Bet", 70 * s, 30 * s, whole(20 * s));
+    _betButton->setName("betButton");
+    _betButton->setX(140 * Main::gameScaleX);
+    _betButton->setY(4 * Main::gameScaleY);
+    addChild(_betButton);
+    _betButton->addEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
+    _betButton->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBet::OnBetButtonMouseOver);
+    _betButton->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBet::OnBetButtonMouseOut);
+
+    levelReq = std::make_shared<CLevelRequired>(access_level);
+    levelReq->setX(_betButton->x() + _betButton->width() / 2 - levelReq->width() / 2);
+    levelReq->setY(_betButton->y() + _betButton->height() + 2 * s);
+    levelReq->setVisible(true);
+    levelReq->setAlpha(1);
+    addChild(levelReq);
+}
+
+CBet::~CBet() = default;
+
+bool CBet::levelOk() const {
+    return Main::clientShell && Main::clientShell->m_users && Main::clientShell->m_users->HasAccess(0, access_level);
+}
+
+void CBet::Init(std::int32_t) {
+    if (myTable() == -1) return;
+    const User* u = me();
+    if (u && u->seatIdx != -1)
+        AddEventListeners();
+    else
+        RemoveEventListeners();
+}
+
+void CBet::ResetBet(int, std::int32_t bet) {
+    betAgreed = bet;
+    Init(bet);
+}
+
+void CBet::UpdateBet(int table, std::int32_t bet, int) {
+    if (table != myTable()) {
+        UpdateTableDetailsBets(table, bet);
+        return;
+    }
+    KIT_TRACE("CBet", "UpdateBet", "UpdateBet Myself, Bet: " + std::to_string(bet));
+    KIT_TRACE("CBet", "UpdateBet", "UpdateBet Myself, Bet (R): " + std::to_string(bet));
+    betAgreed = bet;
+    Init(bet);
+    UpdateTableDetailsBets(table, bet);
+}
+
+void CBet::UpdateTableDetailsBets(int table, std::int32_t bet) {
     if (Main::tableCtrl) Main::tableCtrl->SetBet(table, bet);
+    if (myTable() == -1 || table != myTable()) return;
+    const double s = Main::gameScale;
+    tableBet_spr->removeChildren();
+    const auto& pic = coins_bmp[static_cast<std::size_t>(BetCoins::Slot(bet))];
+    tableBet_spr->addChild(kit::Bitmap::create(pic->bitmapData(), "auto", true));
+    tableBet_spr->setScaleX(1.5 * s);
+    tableBet_spr->setScaleY(1.5 * s);
+    const std::shared_ptr<kit::BitmapData> arrow = AssetPictureData("CBet", "img/betArrowL.png");
+    const double arrowWidth = arrow ? arrow->width() : 0;
+    tableBet_spr->setX(9 * Main::gameScaleX + 1.5 * s * arrowWidth);
+    tableBet_spr->setY(4 * Main::gameScaleY);
+    betAgreedText->Create(tableBet_spr->x() + tableBet_spr->width() / 2, 33 * Main::gameScaleY, MoneyText(betAgreed),
+                          whole(14 * s), 0xFFFFFF, 0, 0, false, 0, true, 1.3, 20, 0x000000, false, 0);
 }
 
-void CBet::UpdateMatchBet() { matchBet = agreedBet; }
+void CBet::UpdateMatchBet() { _betMatch = betAgreed; }
 
 void CBet::SetStatus(bool on) {
     if (on)
@@ -26,13 +126,73 @@ void CBet::SetStatus(bool on) {
         RemoveEventListeners();
 }
 
-void CBet::AddEventListeners() { bListening = true; }
+void CBet::AddEventListeners() {
+    if (bEventListeners == 1) return;
+    const User* u = me();
+    if (!u || u->seatIdx == -1) return;
+    _betButton->addEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
+    bEventListeners = 1;
+    if (levelOk()) _betButton->setAlpha(1);
+}
 
-void CBet::RemoveEventListeners() { bListening = false; }
+void CBet::RemoveEventListeners() {
+    if (bEventListeners == 0) return;
+    _betButton->removeEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
+    bEventListeners = 0;
+    _betButton->setAlpha(0.5);
+}
 
-void CBet::ResetBet(int table, std::int32_t bet) {
-    (void)table;
-    proposedBet = bet;
-    agreedBet = bet;
-    Init(bet);
+void CBet::ProposeBet(int table, std::int32_t bet, int seat) {
+    const User* u = me();
+    const int mySeat = u ? u->seatIdx : -1;
+    if (table == -1 || table != myTable() || mySeat == -1 || seat != 1 - mySeat) {
+        KIT_TRACE("CBet", "ProposeBet",
+                  "offer for table " + std::to_string(table) + " seat " + std::to_string(seat) + " ignored: at table " +
+                      std::to_string(myTable()) + " seat " + std::to_string(mySeat));
+        return;
+    }
+    const std::string name = Main::tableCtrl ? Main::tableCtrl->GetPlayer(table, seat).value_or("") : "";
+    if (Main::commonCtrl) Main::commonCtrl->CreateProposeBetDlg(name, bet);
+}
+
+void CBet::UpdateStatusInfo(const std::string& text, int size, double glowBlur, double glowStrength) {
+    _betStatusInfo->Create(whole(_width / 2), height() + 10 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true, 120,
+                           true, glowBlur, glowStrength, 0x000000, false, 0);
+}
+
+void CBet::UpdateStatusInfoSub(const std::string& text, int size, double glowBlur, double glowStrength) {
+    _betStatusInfoSub->Create(whole(_width / 2), height() + 30 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true,
+                              120, true, glowBlur, glowStrength, 0x000000, false, 0);
+}
+
+void CBet::Process() {
+    _betStatusInfo->Process();
+    _betStatusInfoSub->Process();
+    if (levelOk()) {
+        levelReq->setVisible(false);
+        levelReq->setMouseEnabled(false);
+    } else if (bLevelReq) {
+        if (levelReq->alpha() < 1) {
+            levelReq->setVisible(true);
+            levelReq->setAlpha(levelReq->alpha() + 0.1);
+        }
+    } else if (levelReq->alpha() > 0) {
+        levelReq->setAlpha(levelReq->alpha() - 0.1);
+        if (!(levelReq->alpha() > 0)) levelReq->setVisible(false);
+    } else {
+        levelReq->setVisible(false);
+    }
+}
+
+void CBet::OnBetButtonClick(kit::MouseEvent&) {
+    if (!levelOk()) return;
+    if (Main::gameCtrl && Main::gameCtrl->betDlg) Main::gameCtrl->betDlg->CreateBetSetDlg();
+}
+
+void CBet::OnBetButtonMouseOver(kit::MouseEvent&) {
+    if (!levelOk()) bLevelReq = true;
+}
+
+void CBet::OnBetButtonMouseOut(kit::MouseEvent&) {
+    if (!levelOk()) bLevelReq = false;
 }

@@ -1,33 +1,80 @@
 #pragma once
-// CBet: the table screen's bet panel, inside the bet tab (CBetCtrl::_betDisp). So far the
-// operations the table registry and the table screen call: it keeps the amounts and whether
-// its controls take input, and draws nothing yet.
+// CBet: the bet panel at the top left of the table screen, inside the bet tab
+// (CBetCtrl::_betDisp). It shows the bet agreed for the player's table as a coin stack and a
+// dollar label, carries the "Bet" button that opens the bet amount dialog through the tab,
+// fades a level hint in for players below the betting level, shows the server's answers as
+// fading status lines, and opens the bet offer dialog when the opponent proposes a bet. It
+// sends nothing itself: the two dialogs do.
+//
+// Callers: the table registry and the table-screen controller arm and disarm the button
+// (joins, sits, stands, practice, start, match end); the protocol's handlers bring table
+// bets (UpdateBet), proposals (ProposeBet) and the status lines; the shared controller calls
+// ReleaseMouseDown on every release at a table; the bet tab steps Process every frame.
+#include "kit/Bitmap.h"
+#include "kit/Event.h"
 #include "kit/Sprite.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CButton;
+class CLevelRequired;
+class FontEngine;
 
 class CBet : public kit::Sprite {
 public:
     explicit CBet(int access_level = 3, double width = 180);
+    ~CBet() override;
 
     int access_level = 3;
     double _width = 180;
-    std::int32_t proposedBet = 10;  // cents
-    std::int32_t agreedBet = 10;
-    std::int32_t matchBet = 10;
-    bool bListening = false;  // the arrows and the Bet button take input
+    std::int32_t betAgreed = 0;  // cents: the player's table's bet as last reported
+    std::int32_t _betMatch = 0;  // betAgreed when the running game started
+    // The button's click listener: -1 as built (listening), 1 armed, 0 disarmed.
+    int bEventListeners = -1;
+    bool bLevelReq = false;  // the pointer rests on the button while the level is too low
 
-    // Resets the panel to that amount.
-    void Init(std::int32_t bet);
-    // Shows a table's bet; seat -1 when no seat proposed it.
+    std::shared_ptr<CButton> _betButton;
+    std::shared_ptr<kit::Sprite> tableBet_spr;
+    std::vector<std::shared_ptr<kit::Bitmap>> coins_bmp;
+    int total_coins_images = 0;
+    std::shared_ptr<FontEngine> betAgreedText;
+    std::shared_ptr<CLevelRequired> levelReq;
+    std::shared_ptr<FontEngine> _betStatusInfo, _betStatusInfoSub;
+
+    // At a table: arms the button for a seated player, disarms it for a watcher. The bet is
+    // not read.
+    void Init(std::int32_t bet = -1);
+    void ResetBet(int table, std::int32_t bet);
+    // A table's bet as reported (details or a bet result); seat is not read.
     void UpdateBet(int table, std::int32_t bet, int seat);
-    // The agreed bet becomes the match bet.
+    // The registry takes every table's bet; the player's own table's redraws coin and label.
+    void UpdateTableDetailsBets(int table, std::int32_t bet);
     void UpdateMatchBet();
-    // true enables the controls, false disables them.
     void SetStatus(bool on);
     void AddEventListeners();
     void RemoveEventListeners();
-    // Proposed and agreed amounts become the bet, and the panel starts again; the table is
-    // not read.
-    void ResetBet(int table, std::int32_t bet);
+    // The opponent's proposal: the offer dialog opens only when it comes for the player's own
+    // table, the player is seated, and it comes from the other seat; anything else is a
+    // trace line.
+    void ProposeBet(int table, std::int32_t bet, int seat);
+    void UpdateStatusInfo(const std::string& text, int size, double glowBlur = 1.1, double glowStrength = 10);
+    void UpdateStatusInfoSub(const std::string& text, int size, double glowBlur = 1.1, double glowStrength = 10);
+    void Process();
+    // The panel's arrows are released with every mouse release at a table; nothing shown
+    // changes.
+    void ReleaseMouseDown() {}
+
+    void OnBetButtonClick(kit::MouseEvent& e);
+    void OnBetButtonMouseOver(kit::MouseEvent& e);
+    void OnBetButtonMouseOut(kit::MouseEvent& e);
+
+    // "$" and the amount with two decimals, no separators: the label, the offer and the
+    // award all write money so.
+    static std::string MoneyText(std::int64_t cents);
+
+private:
+    bool levelOk() const;
 };

@@ -10,6 +10,7 @@
 
 CVCashBox::CVCashBox(int minValue_, int maxValue_) : CArrowBox(minValue_, maxValue_) {
     arrowL = makeArrow(arrowl_bmp);
+    arrowL->setName("arrowL");
     addChild(arrowL);
     numboxText = FontEngine::create(this, 1);
     numboxText->setX(arrowL->x() + arrowL->width() + Main::gameScaleX * 10);
@@ -17,6 +18,7 @@ CVCashBox::CVCashBox(int minValue_, int maxValue_) : CArrowBox(minValue_, maxVal
     addChild(numboxText);
     writeText(0xFFFFFF);
     arrowR = makeArrow(arrowr_bmp);
+    arrowR->setName("arrowR");
     arrowR->setX(numboxText->x() + numboxText->width() + Main::gameScaleX * 5);
     addChild(arrowR);
 
@@ -29,6 +31,7 @@ CVCashBox::CVCashBox(int minValue_, int maxValue_) : CArrowBox(minValue_, maxVal
     addChild(sliderBackGroundSpr);
 
     sliderSpr = std::make_shared<kit::Sprite>();
+    sliderSpr->setName("sliderSpr");
     sliderSpr->graphics().beginFill(0xFFFFFF, 1);
     sliderSpr->graphics().drawCircle(0, 0, Main::gameScale * 30);
     sliderSpr->graphics().endFill();

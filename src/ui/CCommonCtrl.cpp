@@ -34,9 +34,12 @@
 #include "lobby/tableList/CTableList.h"
 #include "session/CCommunityTab.h"
 #include "session/CSession.h"
+#include "money/CBet.h"
+#include "money/CBetAward.h"
 #include "money/CShop.h"
 #include "sim/Console.h"
 #include "ui/CColorPicker.h"
+#include "ui/CHelpDlg.h"
 #include "view/BallSprite.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
@@ -82,7 +85,7 @@ CCommonCtrl::CCommonCtrl() {
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
-    colorPicker = std::make_shared<CColorPicker>();
+    colorPicker = std::make_shared<CColorPicker>(this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
     colorPicker->setY(490);
@@ -153,13 +156,15 @@ void CCommonCtrl::step(std::string_view name, bool runs) {
 // Every 20 ms from the first time on the stage, logged in or not: the widgets built from the
 // start are stepped on every tick, the dialogs only while they are open.
 void CCommonCtrl::ProcessOnTimer() {
-    // The picker has no animation of its own yet; its slot in the order is kept for it.
     step("colorPicker", colorPicker != nullptr);
+    if (colorPicker) colorPicker->Process();
     step("playerList", playerList != nullptr);
     // The list's step waits for its first lay-out, which gives it its display order.
     if (playerList && !playerList->sorted_indexes.empty()) playerList->Process();
     step("imCtrl", imCtrl != nullptr);
     if (imCtrl) imCtrl->Process();
+    step("helpDlg", helpDlg != nullptr);
+    if (helpDlg) helpDlg->Process();
     step("gameSearch", gameSearch != nullptr);
     if (gameSearch) gameSearch->Process();
     step("messageCtrl", messageCtrl != nullptr);
@@ -230,6 +235,9 @@ void CCommonCtrl::DestroyCommunityTab() {
 
 // Once a frame while logged in: the pop-ups that slide or fly, then the pointer display.
 void CCommonCtrl::Process() {
+    step("betAward", betAward != nullptr);
+    // A local hold: the award's last frame lets go of it through DestroyBetAward.
+    if (auto award = betAward) award->Process();
     step("screenDisplay", screenDisplay != nullptr);
     if (screenDisplay) screenDisplay->Process();
 }
@@ -299,6 +307,7 @@ void CCommonCtrl::ReleaseControl() {
     if (messageCtrl) messageCtrl->MouseUp();
     if (myTableIdx == -1 && friendsList) friendsList->MouseUp();
     if (myTableIdx == -1 || !Main::gameCtrl) return;
+    if (Main::gameCtrl->betDlg && Main::gameCtrl->betDlg->_betDisp) Main::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
     TableViewCtrl* view = Main::gameCtrl->tableView.get();
     if (!view) return;
     if (view->drawAimFineTuner && view->drawAimFineTuner->bFineTunerOn) view->drawAimFineTuner->OnAimFineTunerRelease();
@@ -533,22 +542,11 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
     }
 }
 void CCommonCtrl::DestroyInviteBonusDlg() {}
-void CCommonCtrl::DestroyProposeBetDlg() {}
 void CCommonCtrl::DestroyRankingsDlg() {}
 void CCommonCtrl::DestroyListProfileDisp() {}
-void CCommonCtrl::CreateHelpDlg(bool force) {
-    // Without force the help shows on the first call of the run only.
-    if (bHelpFirstTime || force) KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
-    bHelpFirstTime = false;
-}
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     KIT_TRACE("CCommonCtrl", "CreateRakeItInDlg",
               "invitation reward: " + std::to_string(invitesSent) + ", " + std::to_string(type));
-}
-void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY) {
-    KIT_TRACE("CCommonCtrl", "CreateBetAward",
-              "bet award " + std::to_string(bet) + " from " + std::to_string(fromX) + "," + std::to_string(fromY) +
-                  " to " + std::to_string(toX) + "," + std::to_string(toY));
 }
 
 std::string CCommonCtrl::VCashFormat(long long cents) {

@@ -23,6 +23,7 @@ class CExitTableDlg;
 class CJoinTableDlg;
 class CColorPicker;
 class CGameSerach;
+class CHelpDlg;
 class CGatewayLayer;
 class CFriendsList;
 class CGatewayListTab;
@@ -30,6 +31,8 @@ class CIMCtrl;
 class CLoadTest;
 class CMessageCtrl;
 class CNoticeDlg;
+class CBetAward;
+class CProposeBetDlg;
 class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
@@ -127,7 +130,9 @@ public:
     // outside the cue ball's drag region is brought onto it, so it never lies on a rail.
     void ProcessBallInHand();
     void Resize();
-    void HelpDlgResize() {}
+    // Places an open help dialog over the table view: centred 30 px right of the middle, 80
+    // scaled pixels down.
+    void HelpDlgResize();
     void RakeItInDlgResize() {}
     // Removes the player-list table panel when it is shown; every table layout calls it.
     void RemovePlayerListTable();
@@ -189,7 +194,10 @@ public:
     void CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
     void DestroyJoinTableDlg();
     std::shared_ptr<CJoinTableDlg> joinTableDlg;  // the open sit question, or null
+    // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
+    void CreateProposeBetDlg(const std::string& name, int bet);
     void DestroyProposeBetDlg();
+    std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
     void DestroyRankingsDlg();
     void DestroyListProfileDisp();
     // The exit question, centred on the table view (Resize centres it again); replaces an
@@ -197,13 +205,22 @@ public:
     void CreateExitTableDlg();
     void DestroyExitTableDlg();
     std::shared_ptr<CExitTableDlg> exitTableDlg;  // the open exit question, or null
-    // The help picture (a stand-in trace line until the dialog is built): always with force,
-    // otherwise once per run.
+    // The help picture: always with force (replacing an open one), otherwise once per run.
     void CreateHelpDlg(bool force);
     bool bHelpFirstTime = true;
+    // Closes the help dialog; nothing when none is open.
+    void DestroyHelpDlg();
+    std::shared_ptr<CHelpDlg> helpDlg;  // the open help dialog, or null
     void CreateRakeItInDlg(int invitesSent, int type);
-    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY).
+    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
+    // award is replaced; the sparkle layer is made afresh below it.
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
+    void DestroyBetAward();
+    // The bet's sparkle layer: made empty and nothing fills it.
+    void CreateBetStars();
+    void DestroyBetStars();
+    std::shared_ptr<CBetAward> betAward;       // the running award, or null
+    std::shared_ptr<kit::Sprite> betStars;     // the sparkle layer, or null
     // The money text: "$" ("-$" when negative), the dollars with "," between groups of
     // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
     // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.

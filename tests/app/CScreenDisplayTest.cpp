@@ -252,11 +252,13 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     EXPECT_FALSE(Main::_bOverlayChatMode);
 
     // The chat input line under the table view, right of the close-up and left of the player
-    // list; the instant-message bar right under it, the colour picker beside it.
+    // list, leaving the colour picker's button its room; the instant-message bar right under
+    // it, the colour picker beside it.
     const double closeUp = Main::_screenHeight - viewH - 2;
     EXPECT_DOUBLE_EQ(common.sendEdit->x(), game.x() + closeUp);
     EXPECT_DOUBLE_EQ(common.sendEdit->y(), Main::_screenHeight - 80 * sy);
-    EXPECT_DOUBLE_EQ(common.sendEdit->width(), viewW - 250 * sx - (Main::_screenHeight - viewH));
+    EXPECT_DOUBLE_EQ(common.sendEdit->width(),
+                     viewW - 250 * sx - (Main::_screenHeight - viewH) - common.colorPicker->GetButtonWidth());
     EXPECT_EQ(common.imCtrl->x(), common.chatEdit->x());
     EXPECT_EQ(common.imCtrl->y(), common.sendEdit->y() + 50);
     EXPECT_EQ(common.colorPicker->x(), common.sendEdit->x() + common.sendEdit->width());

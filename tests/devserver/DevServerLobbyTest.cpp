@@ -10,6 +10,7 @@ protected:
     void SetUp() override {
         DevServer::Options o = options();
         o.maxUsers = 250;
+        o.startingLevel = 3;  // bets open at level 3
         server = std::make_unique<DevServer>(o, sendFn(), logFn());
     }
     std::string UidOf(int conn) { return *server->uidOf(conn); }
@@ -89,9 +90,9 @@ TEST_F(DevServerLobby, TableChangesReachTheLobby) {
     Send(1, Msg(proto::mSG_GAME_PROPOSEBET_SEND, proto::SeatNumber{5, 0, 250}));
     Send(2, Msg(proto::mSG_GAME_BET_SEND, proto::SeatNumber{5, 1, 250}));
     auto bets = ReceivedAs<proto::ProposeBet>(3, proto::mSG_GAME_PROPOSEBET_RECEIVE);
-    ASSERT_EQ(bets.size(), 2u) << "the offer and the agreement";
-    EXPECT_EQ(bets[1].amount, 250);
-    EXPECT_EQ(bets[1].kind, 1);
+    ASSERT_EQ(bets.size(), 1u) << "the agreement (the offer goes to the other seat alone)";
+    EXPECT_EQ(bets[0].amount, 250);
+    EXPECT_EQ(bets[0].kind, 1);
 
     Clear();
     Send(1, Msg(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{"1001", 5, 0}));
@@ -103,7 +104,7 @@ TEST_F(DevServerLobby, TableChangesReachTheLobby) {
 }
 
 // The players' clients end the match from the game over; the lobby also gets the table's
-// state after it (the match's bet gone), and the players do not get it twice.
+// state after it, and the players do not get it twice.
 TEST_F(DevServerLobby, TheEndOfAMatchReachesTheLobbyWithTheTablesNewState) {
     SeatTwoAndKeepOneInTheLobby();
     Send(1, Msg(proto::mSG_GAME_PROPOSEBET_SEND, proto::SeatNumber{5, 0, 100}));
@@ -120,7 +121,7 @@ TEST_F(DevServerLobby, TheEndOfAMatchReachesTheLobbyWithTheTablesNewState) {
     ASSERT_EQ(Received(3, proto::mSG_GAMEOVER_RECEIVE).size(), 1u);
     auto after = DetailsOfTable5(3);
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0].bet, 0);
+    EXPECT_EQ(after[0].bet, 100) << "both still cover it: the table keeps its bet, as the clients do";
     EXPECT_EQ(after[0].start1, 0);
     EXPECT_EQ(after[0].start2, 0);
     EXPECT_EQ(after[0].seat1, "1001") << "the players keep their seats";

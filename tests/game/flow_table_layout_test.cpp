@@ -20,6 +20,7 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "ui/CButton.h"
+#include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
 #include "view/DrawTable.h"
 #include "view/FontEngine.h"
@@ -217,7 +218,8 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
     EXPECT_EQ(line.x(), 0);
     EXPECT_EQ(line.x(), history.x());
     EXPECT_DOUBLE_EQ(line.y(), history.y() + history.height());
-    EXPECT_EQ(line.width(), history.width());
+    // The colour picker's button takes the right end of the line.
+    EXPECT_EQ(line.width(), history.width() - Main::commonCtrl->colorPicker->GetButtonWidth());
 }
 
 } // namespace

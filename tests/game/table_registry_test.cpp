@@ -437,7 +437,7 @@ protected:
         gameCtrl->shotTimer->setVisible(false);
         if (!gameCtrl->console) gameCtrl->console = std::make_shared<Console>();
         gameCtrl->tableView->gameButtons = std::make_shared<CGameButtons>();
-        bet().bListening = false;
+        bet().RemoveEventListeners();
     }
     void TearDown() override {
         gameCtrl.reset();
@@ -451,11 +451,11 @@ protected:
 
 TEST_F(TableRegistryScreen, PracticeAtMyTableRunsTheClockAndLocksTheBet) {
     placeMe(4, 0);
-    bet().bListening = true;
+    bet().AddEventListeners();
     clock().shotTime = 12;
     reg->UpdatePractice(4, 1);
     EXPECT_EQ(table(4).practice, 1);
-    EXPECT_FALSE(bet().bListening);
+    EXPECT_EQ(bet().bEventListeners, 0);
     EXPECT_EQ(clock().shotTime, clock().SHOT_TIME);
     EXPECT_TRUE(clock().timer_seconds->running());
     EXPECT_TRUE(clock().visible());
@@ -463,7 +463,7 @@ TEST_F(TableRegistryScreen, PracticeAtMyTableRunsTheClockAndLocksTheBet) {
 
     reg->UpdatePractice(4, 0);
     EXPECT_EQ(table(4).practice, 0);
-    EXPECT_TRUE(bet().bListening) << "no game started: betting opens again";
+    EXPECT_EQ(bet().bEventListeners, 1) << "no game started: betting opens again";
     EXPECT_FALSE(clock().timer_seconds->running());
     EXPECT_FALSE(clock().visible());
 }
@@ -472,7 +472,7 @@ TEST_F(TableRegistryScreen, PracticeEndingInAStartedGameKeepsTheBetLocked) {
     placeMe(4, 0);
     table(4).bPressedStart = {true, true};
     reg->UpdatePractice(4, 0);
-    EXPECT_FALSE(bet().bListening);
+    EXPECT_EQ(bet().bEventListeners, 0);
 }
 
 TEST_F(TableRegistryScreen, PracticeAtAnotherTableOnlySetsItsRecord) {
@@ -487,11 +487,11 @@ TEST_F(TableRegistryScreen, PracticeAtAnotherTableOnlySetsItsRecord) {
 TEST_F(TableRegistryScreen, StartingMyGameLocksTheBetPanel) {
     placeMe(2, 0);
     seat(2, "me", "ann");
-    bet().bListening = true;
+    bet().AddEventListeners();
     reg->StartPressed(2, 0, true);
-    EXPECT_TRUE(bet().bListening);
+    EXPECT_EQ(bet().bEventListeners, 1);
     reg->StartPressed(2, 1, true);
-    EXPECT_FALSE(bet().bListening);
+    EXPECT_EQ(bet().bEventListeners, 0);
 }
 
 TEST_F(TableRegistryScreen, AFullTableEndsMySearchAndOpensTheBet) {
@@ -499,7 +499,7 @@ TEST_F(TableRegistryScreen, AFullTableEndsMySearchAndOpensTheBet) {
     me().searchGameStatus = 1;
     reg->UpdateTableSitData("me", 3, 0);
     EXPECT_EQ(me().searchGameStatus, 1) << "a free seat left: still searching";
-    EXPECT_TRUE(bet().bListening);
+    EXPECT_EQ(bet().bEventListeners, 1);
     reg->UpdateTableSitData("ann", 3, 1);
     EXPECT_EQ(me().searchGameStatus, 0);
     EXPECT_FALSE(Main::commonCtrl->gameSearch->visible());
@@ -508,11 +508,11 @@ TEST_F(TableRegistryScreen, AFullTableEndsMySearchAndOpensTheBet) {
 TEST_F(TableRegistryScreen, MyOwnStandLocksTheBet) {
     placeMe(3, 0);
     seat(3, "me", "ann");
-    bet().bListening = true;
+    bet().AddEventListeners();
     reg->UpdateTableStandData("ann", 3, 1);
-    EXPECT_TRUE(bet().bListening);
+    EXPECT_EQ(bet().bEventListeners, 1);
     reg->UpdateTableStandData("me", 3, 0);
-    EXPECT_FALSE(bet().bListening);
+    EXPECT_EQ(bet().bEventListeners, 0);
 }
 
 TEST_F(TableRegistryScreen, AMatchEndRedrawsTheGameButtons) {
@@ -525,12 +525,11 @@ TEST_F(TableRegistryScreen, AMatchEndRedrawsTheGameButtons) {
 }
 
 TEST_F(TableRegistryScreen, ResetBetPutsMyPanelBackToTenCents) {
-    bet().Init(500);
+    bet().ResetBet(0, 500);
     reg->ResetBet(50);
-    EXPECT_EQ(bet().agreedBet, 500);
+    EXPECT_EQ(bet().betAgreed, 500);
     reg->ResetBet(3);
-    EXPECT_EQ(bet().agreedBet, 10);
-    EXPECT_EQ(bet().proposedBet, 10);
+    EXPECT_EQ(bet().betAgreed, 10);
 }
 
 // The player list marks the host with "*": when the host changes, the previous host's row

@@ -154,11 +154,12 @@ inline std::filesystem::path freshTestFolder(const std::filesystem::path& base, 
 // on free loopback ports. The game port it bound, or 0 when it never said. With exactShots
 // every strike goes where it was aimed: the scripted games end as they were written.
 inline int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
-                          Process& server, bool exactShots = true) {
+                          Process& server, bool exactShots = true, const std::vector<std::string>& extra = {}) {
     // The server's own shot clock runs on real time and the drives' on frames: a busy machine
     // must not let the server call time on a shot the script is about to play.
     std::vector<std::string> args = {program, "--port", "0", "--http-port", "0", "--seed", seed, "--shot-clock-grace", "3600"};
     if (exactShots) args.push_back("--exact-shots");
+    args.insert(args.end(), extra.begin(), extra.end());
     server = spawn(args, work / "server.log", {}, work);
     // The server prints the ports it bound before it serves; a busy machine may take a while.
     int gamePort = 0;

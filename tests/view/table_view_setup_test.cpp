@@ -38,7 +38,7 @@ const std::vector<Displayed>& displayedObjects() {
         {"drawTable", [](const TableViewCtrl& c) { return c.drawTable.get(); }, true},
         {"cue", [](const TableViewCtrl& c) { return c.cue.get(); }, true},
         {"drawMiniCam", [](const TableViewCtrl& c) { return c.drawMiniCam.get(); }, true},
-        {"controlsHelper", [](const TableViewCtrl& c) { return c.controlsHelper.get(); }, true},
+        {"controlsHelper", [](const TableViewCtrl& c) { return c.controlsHelper.get(); }, false},
         {"powerBar", [](const TableViewCtrl& c) { return c.powerBar.get(); }, true},
         {"drawSightLineCueBall", [](const TableViewCtrl& c) { return c.drawSightLineCueBall.get(); }, false},
         {"drawSightLineObjectBall", [](const TableViewCtrl& c) { return c.drawSightLineObjectBall.get(); }, false},

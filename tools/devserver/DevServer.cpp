@@ -11,6 +11,7 @@
 //  9. shop and misc
 // 10. admin
 #include "DevServer.h"
+#include "DevServerConn.h"
 
 #include "proto/FrameCodec.h"
 #include "proto/GameMessages.h"
@@ -36,8 +37,6 @@ constexpr std::size_t kMaxNameBytes = 32;
 constexpr std::size_t kMaxChatBytes = 512;
 // The client takes "empty" for "nobody" in table messages.
 const std::string kNobody = proto::kNobody;
-// Textures, smoothing, detail 3, shadow mode 2: what a new player's tables look like.
-constexpr std::int32_t kDefaultDisplaySettings = 1 | 2 | (3 << 2) | (2 << 9);
 constexpr int kShopItems = 16;
 
 bool isHexColour(const std::string& s) {
@@ -104,29 +103,6 @@ std::string fingerprint(const proto::RestState& state) {
 
 // What the room learns of a user is the record its messages carry; the chat colour and the
 // display settings only go back to the user in the login result.
-struct DevServer::User : proto::UserRecord {
-    User() {
-        idx = 0;
-        sex = "male";
-        rating = highestRating = 1200;
-        level = 1;
-        // The first cue and the first cloth are always owned.
-        inventory = 0x10001;
-        avatarData = 1;
-    }
-    std::int32_t colour = 0, displaySettings = kDefaultDisplaySettings;
-};
-
-struct DevServer::Conn {
-    int id = 0;
-    std::unique_ptr<proto::FrameReader> reader;
-    std::optional<User> user;
-    // Logged in with the administrator password and an administrator's uid.
-    bool admin = false;
-    // The user index of a type-3 login waiting for its token, or -1.
-    int pendingMember = -1;
-};
-
 DevServer::DevServer(Options options, SendFn send, LogFn log)
     : options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
       random_(options_.seed ? options_.seed : 1), locked_(options_.locked) {
@@ -405,6 +381,7 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     u.sex = sex == "female" ? "female" : "male";
     u.loginType = loginType & 15;
     u.vcash = options_.startingCash;
+    u.level = options_.startingLevel;
     if (auto kept = displaySettingsByUid_.find(uid); kept != displaySettingsByUid_.end()) u.displaySettings = kept->second;
     c.user = u;
     c.admin = PasswordOpens(password) &&
@@ -1063,11 +1040,7 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         l->streak = 0;
         l->rating = std::max(0, l->rating - 10);
     }
-    if (matchOver && tb.bet > 0 && players[0] && players[1]) {
-        const std::int32_t stake = std::min(tb.bet, players[1 - winSeat]->vcash);
-        players[1 - winSeat]->vcash -= stake;
-        players[winSeat]->vcash += stake;
-    }
+    if (matchOver) SettleBet(t, players[winSeat], players[1 - winSeat]);
     tb.rackIdx = static_cast<int>(NextRandom() % 1000);
     // The winner of a rack breaks the next one.
     tb.turn1P = winSeat == 0;
@@ -1091,40 +1064,18 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         tb.inPlay = false;
         tb.started = {{false, false}};
         tb.racksP1 = tb.racksP2 = 0;
-        tb.bet = 0;
-        // The players' clients reset the match from the game over; everyone else learns the
-        // table's new state (its bet gone) for the lobby's list.
-        SendToRoomOutside(t, Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, false)));
-    }
-}
-
-void DevServer::OnProposeBet(Conn& c, MyByteArray& m) {
-    const auto [t, seat, amount] = proto::SeatNumber::Read(m);
-    if (!TableInRange(c, t, "bet") || !Seated(c, t, false, "bet")) return;
-    if (seat != c.user->seatIdx) return Log(c.id, "bet ignored: not the sender's seat");
-    if (tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "bet ignored: a game is on");
-    if (amount < 0 || amount > c.user->vcash) return Log(c.id, "bet ignored: the amount is not covered");
-    SendToRoom(Encode(proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::ProposeBet{t, seat, amount, 0}));
-}
-
-void DevServer::OnBetAnswer(Conn& c, MyByteArray& m) {
-    const auto [t, seat, answer] = proto::SeatNumber::Read(m);
-    if (!TableInRange(c, t, "bet answer") || !Seated(c, t, false, "bet answer")) return;
-    if (seat != c.user->seatIdx) return Log(c.id, "bet answer ignored: not the sender's seat");
-    Table& tb = tables_[static_cast<std::size_t>(t)];
-    if (tb.inPlay) return Log(c.id, "bet answer ignored: a game is on");
-    if (answer != -1) {
-        // Both players must be able to pay what they agree to play for.
-        for (int s : {0, 1}) {
-            auto it = conns_.find(tb.seat[static_cast<std::size_t>(s)]);
-            if (it != conns_.end() && it->second->user && it->second->user->vcash < answer)
-                return Log(c.id, "bet answer ignored: a player cannot cover it");
+        // The bet stays the table's for the next match, as every client keeps it, unless a
+        // player can no longer cover it: then it goes, and every client hears so, the
+        // players after their game over.
+        if (BetCoveredAfterMatch(t)) {
+            SendToRoomOutside(t, Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, false)));
+        } else {
+            SendToRoom(Encode(proto::mSG_TABLE_DETAILS_RECEIVE, TableDetailsOf(t, false)));
         }
-        if (answer < 0) return Log(c.id, "bet answer ignored: a negative amount");
-        tb.bet = answer;
     }
-    SendToRoom(Encode(proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::ProposeBet{t, seat, answer, 1}));
 }
+
+// The bets' messages are in DevServerBets.cpp.
 
 // -- 9. shop and misc ---------------------------------------------------------------------------
 

@@ -71,6 +71,8 @@ public:
         bool locked = false;
         // The login result's cash for a new guest, cents.
         std::int32_t startingCash = 100000;
+        // A new guest's level (bets open at 3, the store at 5).
+        std::int32_t startingLevel = 1;
         // More logins than this are refused, as a full lobby refuses them.
         int maxUsers = 64;
         // The password that makes a login on the administrator list an administrator; empty:
@@ -133,6 +135,10 @@ public:
         int shots = 0;
         Push push = Push::None;
         std::int32_t bet = 0;
+        // The proposal waiting for the other seat's answer: who made it from which seat, and
+        // the amount; proposer -1 when none waits.
+        int betProposer = -1, betProposerSeat = -1;
+        std::int32_t betProposed = 0;
         // When the server's shot clock runs out for the seat to play; -1 while it stands.
         std::int64_t clockDeadline = -1;
         // The server called time while nobody held the turn: a client's time-up is then the
@@ -239,6 +245,11 @@ private:
     void OnConcede(Conn& c, MyByteArray& m);
     void OnBetAnswer(Conn& c, MyByteArray& m);
     void OnProposeBet(Conn& c, MyByteArray& m);
+    // The match's bet moves from the loser's cash to the winner's (both still in the room).
+    void SettleBet(int t, User* winner, User* loser);
+    // After a match: true when both seated players still cover the table's bet; otherwise
+    // the bet is set to 0 and false.
+    bool BetCoveredAfterMatch(int t);
     void FinishRack(int t, int winSeat, bool conceded, bool runout);
 
     // -- shop and misc --

@@ -26,6 +26,8 @@ constexpr Numeric kNumeric[] = {
     {"--login-timeout", 3600, "whole seconds from 0 to 3600"},
     {"--max-connections", 100000, "a count from 0 to 100000"},
     {"--max-users", 100000, "a count from 0 to 100000"},
+    {"--starting-level", 99, "a level from 0 to 99"},
+    {"--starting-cash", 0x7FFFFFFFull, "cents from 0 to 2147483647"},
 };
 
 } // namespace
@@ -35,7 +37,8 @@ std::string DevServerOptions::usage() {
            "                       [--member-token T]\n"
            "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS]\n"
            "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
-           "                       [--exact-shots]\n"
+           "                       [--exact-shots] [--starting-level L]\n"
+           "                       [--starting-cash CENTS]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
            "  the administrator password may also come from BAIZE_ADMIN_PASSWORD;\n"
            "  --member-token T turns on the member sign-in road with that fake token\n"
@@ -92,6 +95,8 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         else if (name == "--shot-clock-grace") o.shotClockGraceSeconds = n;
         else if (name == "--login-timeout") o.loginTimeoutSeconds = n;
         else if (name == "--max-users") o.maxUsers = n;
+        else if (name == "--starting-level") o.startingLevel = n;
+        else if (name == "--starting-cash") o.startingCash = n;
         else o.maxConnections = n;
     }
     return o;

@@ -29,6 +29,8 @@ struct DevServerOptions {
     // Logins past this many users in the room are refused as a full lobby refuses them; a
     // larger room (a crowded lobby to look at) needs --max-connections raised with it.
     int maxUsers = 64;
+    int startingLevel = 1;
+    int startingCash = 100000;  // cents
     bool exactShots = false;
     bool help = false;
     std::string error;  // set when the line could not be read

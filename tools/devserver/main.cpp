@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     options.adminIds = settings.getIntList("ADMIN_IDS");
     options.seed = opts.seed;
     options.maxUsers = opts.maxUsers;
+    options.startingLevel = opts.startingLevel;
+    options.startingCash = opts.startingCash;
     if (opts.adminPassword) options.adminPassword = *opts.adminPassword;
     else if (const char* fromEnv = std::getenv("BAIZE_ADMIN_PASSWORD")) options.adminPassword = fromEnv;
     if (opts.memberToken) options.memberToken = *opts.memberToken;

@@ -49,6 +49,7 @@
 #include "session/CTitlePage.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
+#include "ui/CHelpDlg.h"
 #include "ui/CNoticeDlg.h"
 #include "view/BallPictures.h"
 #include "ui/CButton.h"
@@ -339,6 +340,21 @@ bool Drive::runTableVerbs() {
             note("tableAction", at(a) + "waited " + std::to_string(a.frames) + " frames");
             waitStart_.reset();
             continue;
+        }
+        // A player closes the how-to-play picture (a newcomer gets it on joining a table)
+        // before he plays on the table under it: a press on its cross, the verb a frame later.
+        const bool onTable = a.kind == DriveAction::Kind::Strike || a.kind == DriveAction::Kind::Aim ||
+                             a.kind == DriveAction::Kind::Place || a.kind == DriveAction::Kind::PlaceOn;
+        if (onTable && timed_ && Main::commonCtrl && Main::commonCtrl->helpDlg) {
+            double x = 0, y = 0;
+            if (widgetpath::pointAt(*Main::commonCtrl->helpDlg->cross, x, y)) {
+                note("tableAction", at(a) + "closed the help with a press on its cross");
+                pointer(kit::InputEvent::Kind::MouseMove, x, y);
+                pointer(kit::InputEvent::Kind::MouseDown, x, y);
+                pointer(kit::InputEvent::Kind::MouseUp, x, y);
+                waiting_.push_front(a);
+                break;
+            }
         }
         tableAction(a);
         if (gesture_) {

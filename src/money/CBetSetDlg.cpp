@@ -1,0 +1,109 @@
+#include "money/CBetSetDlg.h"
+
+#include "app/Main.h"
+#include "comms/Outbox.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "game/CGameCtrl.h"
+#include "game/CTableCtrl.h"
+#include "money/CBetCtrl.h"
+#include "money/CVCashBox.h"
+#include "ui/CCommonCtrl.h"
+#include "ui/WidgetArt.h"
+#include "view/FontEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int whole(double v) { return static_cast<int>(std::trunc(v)); }
+
+int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+
+} // namespace
+
+CBetSetDlg::CBetSetDlg() {
+    setName("betSetDlg");
+    const double s = Main::gameScale;
+    const bool haveUsers = Main::clientShell && Main::clientShell->m_users;
+    m_totalvcash = std::max<std::int32_t>(0, haveUsers ? Main::clientShell->m_users->users[0].vcash : 0);
+    m_fontSize = whole(30 * s);
+    m_textHeightGap = whole(58 * s);
+    m_textToBoxWidth = whole(300 * s);
+
+    surface = kit::Sprite::create();
+    surface->graphics().beginFill(0x000000, 0.85);
+    surface->graphics().drawRoundRect(0, 0, 650 * s, 180 * s, 20 * s, 20 * s);
+    surface->graphics().endFill();
+    addChild(surface);
+
+    // A picture holder showing its rest picture, scaled, with the hand cursor.
+    auto holder = [s](const char* name, const std::shared_ptr<kit::Bitmap>& rest, double scale) {
+        auto h = kit::Sprite::create();
+        h->setName(name);
+        widgetart::show(*h, rest);
+        h->setScaleX(scale * s);
+        h->setScaleY(scale * s);
+        h->setButtonMode(true);
+        return h;
+    };
+    dialogCross_bmp = widgetart::picture("img/cross_new_mo.png", true);
+    dialogCrossInactive_bmp = widgetart::picture("img/cross_new.png", true);
+    cross = holder("cross", dialogCrossInactive_bmp, 1.2);
+    cross->setX(width() - cross->width() - 10 * s);
+    cross->setY(10 * s);
+    addChild(cross);
+    cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBetSetDlg::OnCrossMouseOver);
+    cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBetSetDlg::OnCrossMouseOut);
+    cross->addEventListener(kit::MouseEvent::CLICK, this, &CBetSetDlg::OnCrossClick);
+
+    dialogokBtn_bmp = widgetart::picture("img/button_ok_mo.png", true);
+    dialogokBtnInactive_bmp = widgetart::picture("img/button_ok.png", true);
+    okBtn = holder("okBtn", dialogokBtnInactive_bmp, 2);
+    okBtn->setX(width() - okBtn->width() - 20 * s);
+    okBtn->setY(height() - okBtn->height() - 10 * s);
+    addChild(okBtn);
+    okBtn->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBetSetDlg::OnOkMouseOver);
+    okBtn->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBetSetDlg::OnOkMouseOut);
+    okBtn->addEventListener(kit::MouseEvent::CLICK, this, &CBetSetDlg::OnOkClick);
+
+    betNumBox = std::make_shared<CVCashBox>(0, m_totalvcash);
+    betNumBox->setName("betNumBox");
+    betNumBox->setX(x() + m_textToBoxWidth);
+    betNumBox->setY(50 * Main::gameScaleY);
+    addChild(betNumBox);
+
+    betText = FontEngine::create(this, 1);
+    betText->Create(x() + 20 * Main::gameScaleX, 55 * Main::gameScaleY, "Bet Amount", m_fontSize, 0xFFFFFF, 480, 30);
+    addChild(betText);
+
+    // At a table the box starts from the table's bet, elsewhere from 10 cents; never beyond
+    // the box's range either way.
+    std::int32_t start = 10;
+    if (myTable() != -1 && Main::tableCtrl) start = Main::tableCtrl->GetBet(myTable());
+    betNumBox->Reset(std::clamp<std::int32_t>(start, 0, m_totalvcash), true);
+}
+
+CBetSetDlg::~CBetSetDlg() = default;
+
+void CBetSetDlg::AddEventListeners() { betNumBox->AddEventListeners(); }
+
+void CBetSetDlg::RemoveEventListeners() { betNumBox->RemoveEventListeners(); }
+
+void CBetSetDlg::OnOkClick(kit::MouseEvent&) {
+    okBtn->removeChildren();
+    if (Outbox* out = Outbox::Current()) out->SendServerProposeBet(betNumBox->value);
+    if (Main::gameCtrl && Main::gameCtrl->betDlg) Main::gameCtrl->betDlg->DestroyBetSetDlg();
+}
+
+void CBetSetDlg::OnCrossClick(kit::MouseEvent&) {
+    cross->removeChildren();
+    setVisible(false);
+    if (myTable() != -1 && Main::gameCtrl && Main::gameCtrl->betDlg) Main::gameCtrl->betDlg->DestroyBetSetDlg();
+}
+
+void CBetSetDlg::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, dialogCross_bmp); }
+void CBetSetDlg::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, dialogCrossInactive_bmp); }
+void CBetSetDlg::OnOkMouseOver(kit::MouseEvent&) { widgetart::show(*okBtn, dialogokBtn_bmp); }
+void CBetSetDlg::OnOkMouseOut(kit::MouseEvent&) { widgetart::show(*okBtn, dialogokBtnInactive_bmp); }

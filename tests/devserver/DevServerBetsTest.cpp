@@ -1,0 +1,277 @@
+// The development server as the authority on bets: who may propose and answer, what it
+// refuses and how the refusal reaches the proposer, the table's bet reaching every client,
+// and the match's end moving the bet between the players' cash.
+#include "DevServerFixture.h"
+#include "DevServerOptions.h"
+
+#include <climits>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kCash = 100000;  // a new guest's cash
+
+class DevServerBets : public DevServerFixture {
+protected:
+    void SetUp() override { Start(3); }
+    void Start(std::int32_t level) {
+        DevServer::Options o = options();
+        o.startingLevel = level;
+        server = std::make_unique<DevServer>(o, sendFn(), logFn());
+        decoders.clear();
+        Clear();
+        // Alice (1) seat 0 and Bob (2) seat 1 at table 5, Carol (3) watching it, Dan (4) in the lobby.
+        Login(1, "Alice", "1001");
+        Login(2, "Bob", "1002");
+        Login(3, "Carol", "1003");
+        Login(4, "Dan", "1004");
+        Join(1, "1001", 5, 0);
+        Join(2, "1002", 5, 1);
+        Join(3, "1003", 5, -1);
+        Clear();
+    }
+    void Propose(int conn, std::int32_t table, std::int32_t seat, std::int32_t amount) {
+        Send(conn, Msg(proto::mSG_GAME_PROPOSEBET_SEND, proto::SeatNumber{table, seat, amount}));
+    }
+    void Answer(int conn, std::int32_t table, std::int32_t seat, std::int32_t amount) {
+        Send(conn, Msg(proto::mSG_GAME_BET_SEND, proto::SeatNumber{table, seat, amount}));
+    }
+    std::vector<proto::ProposeBet> Bets(int conn) {
+        return ReceivedAs<proto::ProposeBet>(conn, proto::mSG_GAME_PROPOSEBET_RECEIVE);
+    }
+    // Plays table 5's one-rack match to its end, won by `winSeat`; the game-over records.
+    proto::GameOver PlayMatch(int winSeat) {
+        PressStart(1, 5, 0);
+        PressStart(2, 5, 1);
+        EXPECT_TRUE(server->table(5).inPlay);
+        const int breaker = server->table(5).turn1P ? 1 : 2;
+        Clear();
+        Send(breaker, Strike(*server->uidOf(breaker), 5, 0));
+        Send(breaker, Balls(5, 1, breaker == 1));
+        Send(winSeat == 0 ? 1 : 2, GameOver(5, winSeat, 0, 0));
+        auto overs = ReceivedAs<proto::GameOver>(4, proto::mSG_GAMEOVER_RECEIVE);
+        EXPECT_EQ(overs.size(), 1u);
+        return overs.empty() ? proto::GameOver{} : overs[0];
+    }
+};
+
+TEST_F(DevServerBets, AnAcceptedBetReachesEveryClientAndTheOfferOnlyTheOpponent) {
+    Propose(1, 5, 0, 2500);
+    auto offers = Bets(2);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].table, 5);
+    EXPECT_EQ(offers[0].seat, 0);
+    EXPECT_EQ(offers[0].amount, 2500);
+    EXPECT_EQ(offers[0].kind, 0);
+    for (int other : {1, 3, 4}) EXPECT_TRUE(Bets(other).empty()) << other;
+
+    Clear();
+    Answer(2, 5, 1, 2500);
+    EXPECT_EQ(server->table(5).bet, 2500);
+    for (int conn : {1, 2, 3, 4}) {
+        auto results = Bets(conn);
+        ASSERT_EQ(results.size(), 1u) << conn;
+        EXPECT_EQ(results[0].seat, 1) << "the answering seat";
+        EXPECT_EQ(results[0].amount, 2500);
+        EXPECT_EQ(results[0].kind, 1);
+    }
+    // A newcomer learns it with the table's details.
+    Login(6, "Eve", "1006");
+    bool seen = false;
+    for (const auto& group : ReceivedAs<proto::TableDetailsGroup>(6, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE))
+        for (const auto& d : group.records)
+            if (d.table == 5) seen = d.bet == 2500;
+    EXPECT_TRUE(seen) << "the grouped table details carry the bet";
+}
+
+// Refused proposals: the proposer alone hears a decline from the other seat, which his client
+// shows as "Bet Declined."; the table's bet and the opponent stay untouched.
+TEST_F(DevServerBets, RefusedProposalsAreDeclinedToTheProposerAlone) {
+    Propose(1, 5, 0, 300);
+    Answer(2, 5, 1, 300);
+    ASSERT_EQ(server->table(5).bet, 300);
+    struct Case {
+        const char* what;
+        std::int32_t amount;
+    } cases[] = {{"above the cash", kCash + 1}, {"huge", INT_MAX}, {"negative", -5}, {"most negative", INT_MIN}};
+    for (const Case& c : cases) {
+        Clear();
+        Propose(1, 5, 0, c.amount);
+        auto back = Bets(1);
+        ASSERT_EQ(back.size(), 1u) << c.what;
+        EXPECT_EQ(back[0].seat, 1) << c.what;
+        EXPECT_EQ(back[0].amount, -1) << c.what;
+        EXPECT_EQ(back[0].kind, 1) << c.what;
+        for (int other : {2, 3, 4}) EXPECT_TRUE(Bets(other).empty()) << c.what << " " << other;
+        EXPECT_EQ(server->table(5).bet, 300) << c.what;
+        EXPECT_TRUE(Logged("bet refused")) << c.what;
+    }
+    // An answer to the refused proposal finds nothing to accept.
+    Clear();
+    Answer(2, 5, 1, kCash + 1);
+    EXPECT_TRUE(Bets(1).empty());
+    EXPECT_EQ(server->table(5).bet, 300);
+}
+
+TEST_F(DevServerBets, ZeroIsABetAndTheWholeCashToo) {
+    for (std::int32_t amount : {0, kCash}) {
+        Clear();
+        Propose(1, 5, 0, amount);
+        Answer(2, 5, 1, amount);
+        EXPECT_EQ(server->table(5).bet, amount);
+        ASSERT_EQ(Bets(4).size(), 1u);
+        EXPECT_EQ(Bets(4)[0].amount, amount);
+    }
+}
+
+// Messages a client cannot make: from a watcher, for another table or seat, out of range.
+// Nothing is sent back and nothing changes.
+TEST_F(DevServerBets, WatchersOtherTablesAndOtherSeatsAreIgnored) {
+    struct Case {
+        const char* what;
+        int conn;
+        std::int32_t table, seat;
+    } cases[] = {{"a watcher", 3, 5, -1},         {"a watcher naming seat 0", 3, 5, 0},
+                 {"from the lobby", 4, 5, 0},     {"another table", 1, 6, 0},
+                 {"the other seat", 1, 5, 1},     {"table -1", 1, -1, 0},
+                 {"table 50", 1, 50, 0},          {"a huge table", 1, INT_MAX, 0}};
+    for (const Case& c : cases) {
+        Clear();
+        Propose(c.conn, c.table, c.seat, 100);
+        for (int conn : {1, 2, 3, 4}) EXPECT_TRUE(Bets(conn).empty()) << c.what << " " << conn;
+        EXPECT_EQ(server->table(5).betProposer, -1) << c.what;
+        EXPECT_FALSE(log.empty()) << c.what << ": a log line says why";
+        Answer(c.conn, c.table, c.seat, 100);
+        EXPECT_EQ(server->table(5).bet, 0) << c.what;
+    }
+}
+
+TEST_F(DevServerBets, AnswersMustMatchAnOpenProposalFromTheOtherSeat) {
+    Answer(2, 5, 1, 100);
+    EXPECT_TRUE(Bets(1).empty()) << "nothing proposed";
+    Propose(1, 5, 0, 700);
+    Clear();
+    Answer(1, 5, 0, 700);
+    EXPECT_TRUE(Bets(2).empty()) << "the proposer cannot accept his own offer";
+    Answer(2, 5, 1, 9000);
+    EXPECT_TRUE(Bets(1).empty()) << "another amount than proposed";
+    EXPECT_EQ(server->table(5).bet, 0);
+
+    Answer(2, 5, 1, -1);
+    auto declined = Bets(4);
+    ASSERT_EQ(declined.size(), 1u);
+    EXPECT_EQ(declined[0].amount, -1);
+    EXPECT_EQ(declined[0].seat, 1);
+    EXPECT_EQ(server->table(5).bet, 0);
+    Clear();
+    Answer(2, 5, 1, 700);
+    EXPECT_TRUE(Bets(1).empty()) << "a proposal is answered once";
+}
+
+TEST_F(DevServerBets, BelowTheBettingLevelTheProposalIsRefused) {
+    Start(2);
+    Propose(1, 5, 0, 100);
+    auto back = Bets(1);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].amount, -1);
+    EXPECT_TRUE(Bets(2).empty());
+    EXPECT_TRUE(Logged("level 2 below 3"));
+}
+
+TEST_F(DevServerBets, NoBetWhileAGameIsOnOrWithoutAnOpponent) {
+    PressStart(1, 5, 0);
+    PressStart(2, 5, 1);
+    ASSERT_TRUE(server->table(5).inPlay);
+    Clear();
+    Propose(1, 5, 0, 100);
+    ASSERT_EQ(Bets(1).size(), 1u);
+    EXPECT_EQ(Bets(1)[0].amount, -1);
+    EXPECT_TRUE(Bets(2).empty());
+
+    Start(3);
+    Send(2, Msg(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{"1002", 5, 1}));
+    Clear();
+    Propose(1, 5, 0, 100);
+    ASSERT_EQ(Bets(1).size(), 1u);
+    EXPECT_EQ(Bets(1)[0].amount, -1);
+    EXPECT_TRUE(Logged("no opponent"));
+}
+
+TEST_F(DevServerBets, AnOfferWhoseMakerLeftCannotBeAccepted) {
+    Propose(1, 5, 0, 400);
+    Send(1, Msg(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{"1001", 5, 0}));
+    Send(4, Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1004", 5, 0}));
+    Clear();
+    Answer(2, 5, 1, 400);
+    EXPECT_TRUE(Bets(4).empty());
+    EXPECT_EQ(server->table(5).bet, 0);
+}
+
+// The match's end pays the bet; the game-over records carry the new cash to every client.
+TEST_F(DevServerBets, TheMatchsEndPaysTheBetToTheCent) {
+    for (int winSeat : {1, 0}) {
+        SCOPED_TRACE(winSeat);
+        Start(3);
+        Propose(1, 5, 0, 2537);
+        Answer(2, 5, 1, 2537);
+        const proto::GameOver over = PlayMatch(winSeat);
+        ASSERT_TRUE(over.p1 && over.p2);
+        EXPECT_EQ(over.p1->vcash, winSeat == 0 ? kCash + 2537 : kCash - 2537);
+        EXPECT_EQ(over.p2->vcash, winSeat == 1 ? kCash + 2537 : kCash - 2537);
+        EXPECT_EQ(server->table(5).bet, 2537) << "both still cover it: the bet stays for the next match";
+        EXPECT_TRUE(Logged("bet of 2537 at table 5 paid"));
+    }
+}
+
+// A loser who can no longer cover the bet: the bet goes, and every client hears it, the
+// players included, after their game over.
+TEST_F(DevServerBets, ABetTheLoserCannotCoverAgainIsDroppedForEveryone) {
+    Propose(1, 5, 0, 60000);
+    Answer(2, 5, 1, 60000);
+    const proto::GameOver over = PlayMatch(0);
+    ASSERT_TRUE(over.p2);
+    EXPECT_EQ(over.p2->vcash, kCash - 60000);
+    EXPECT_EQ(server->table(5).bet, 0);
+    for (int conn : {1, 2, 3, 4}) {
+        bool zero = false;
+        for (const auto& d : ReceivedAs<proto::TableDetails>(conn, proto::mSG_TABLE_DETAILS_RECEIVE))
+            if (d.table == 5) zero = d.bet == 0;
+        EXPECT_TRUE(zero) << conn;
+    }
+}
+
+// Sitting needs the cash for the table's bet: Bob, left with 50000 after a lost match, may
+// not take a seat at a table whose bet has since become 100000.
+TEST_F(DevServerBets, SittingNeedsTheCashForTheTablesBet) {
+    Propose(1, 5, 0, 50000);
+    Answer(2, 5, 1, 50000);
+    PlayMatch(0);
+    Send(2, Msg(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{"1002", 5, 1}));
+    Send(4, Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1004", 5, 1}));
+    Propose(1, 5, 0, kCash);
+    Answer(4, 5, 1, kCash);
+    ASSERT_EQ(server->table(5).bet, kCash);
+    Send(4, Msg(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{"1004", 5, 1}));
+    Clear();
+    Send(2, Msg(proto::mSG_TABLE_SIT_SEND, proto::TableSeat{"1002", 5, 1}));
+    EXPECT_EQ(Received(2, proto::mSG_TABLE_SITFAIL_RECEIVE).size(), 1u);
+    EXPECT_TRUE(Received(3, proto::mSG_TABLE_SIT_RECEIVE).empty());
+    EXPECT_EQ(server->table(5).seat[1], -1);
+}
+
+// The level and the cash a new guest starts with, for runs that bet from the first table.
+TEST(DevServerBetOptions, StartingLevelAndCash) {
+    const DevServerOptions plain = DevServerOptions::parse({});
+    EXPECT_EQ(plain.startingLevel, 1);
+    EXPECT_EQ(plain.startingCash, 100000);
+    const DevServerOptions set = DevServerOptions::parse({"--starting-level", "3", "--starting-cash=50000"});
+    EXPECT_TRUE(set.error.empty()) << set.error;
+    EXPECT_EQ(set.startingLevel, 3);
+    EXPECT_EQ(set.startingCash, 50000);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--starting-level", "100"}, {"--starting-level", "-1"}, {"--starting-cash", "2147483648"},
+             {"--starting-cash", "1e5"}, {"--starting-cash"}})
+        EXPECT_FALSE(DevServerOptions::parse(bad).error.empty()) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
+}
+
+} // namespace

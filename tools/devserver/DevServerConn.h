@@ -1,0 +1,36 @@
+#pragma once
+// The development server's records of a connection and its user, shared by the files the
+// server's message handling is split into.
+#include "DevServer.h"
+#include "proto/FrameCodec.h"
+#include "proto/RoomMessages.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// Textures, smoothing, detail 3, shadow mode 2: what a new player's tables look like.
+inline constexpr std::int32_t kDefaultDisplaySettings = 1 | 2 | (3 << 2) | (2 << 9);
+
+struct DevServer::User : proto::UserRecord {
+    User() {
+        idx = 0;
+        sex = "male";
+        rating = highestRating = 1200;
+        level = 1;
+        // The first cue and the first cloth are always owned.
+        inventory = 0x10001;
+        avatarData = 1;
+    }
+    std::int32_t colour = 0, displaySettings = kDefaultDisplaySettings;
+};
+
+struct DevServer::Conn {
+    int id = 0;
+    std::unique_ptr<proto::FrameReader> reader;
+    std::optional<User> user;
+    // Logged in with the administrator password and an administrator's uid.
+    bool admin = false;
+    // The user index of a type-3 login waiting for its token, or -1.
+    int pendingMember = -1;
+};
