@@ -622,8 +622,11 @@ TEST_P(DialogPictures, EveryDialogAsTheGameOpensIt) {
     savePicture("dialogs_sit_lobby_" + at);
     press("joinTableDlg/btnNo");
 
-    // Watching: the seat button asks, or says the cash falls short.
+    // Watching: the seat button asks, or says the cash falls short. (The how-to-play picture
+    // a new player gets on joining is closed, as he would, to keep the pictures plain.)
     joinAsSeat(-1, 0);
+    common().DestroyHelpDlg();
+    step();
     details(0, 3, false, BOB, 10);
     press(*drawTable().sit2PButton);
     ASSERT_NE(common().joinTableDlg, nullptr);
