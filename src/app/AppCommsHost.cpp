@@ -131,6 +131,11 @@ void AppCommsHost::CreateGatewayLayer(bool force) {
     if (Main::commonCtrl) Main::commonCtrl->CreateGatewayLayer(force);
 }
 
+// A table out of the ordinary (its bet, its race-to) asks first.
+void AppCommsHost::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
+    if (Main::commonCtrl) Main::commonCtrl->CreateJoinTableDlg(table, seat, text, joinType);
+}
+
 // -- the table registry and the rules ---------------------------------------------------------
 
 using namespace controllers;
@@ -174,8 +179,12 @@ bool AppCommsHost::SitButton(int seat, double& x, double& y, double& width) {
     if (!dt) return false;
     const auto& button = seat == 0 ? dt->sit1PButton : seat == 1 ? dt->sit2PButton : nullptr;
     if (!button) return false;
-    x = button->x();
-    y = button->y();
+    // In the shared controller's space, where the notice that uses it is placed.
+    kit::Point at{button->x(), button->y()};
+    if (button->parent() && Main::commonCtrl)
+        at = Main::commonCtrl->globalToLocal(button->parent()->localToGlobal(at));
+    x = at.x;
+    y = at.y;
     width = button->width();
     return true;
 }

@@ -52,4 +52,5 @@ public:
     void DestroyDisconnectCtrl() override;
     void DestroyConnectStatus() override;
     void CreateGatewayLayer(bool force) override;
+    void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
 };

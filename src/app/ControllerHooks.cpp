@@ -25,6 +25,7 @@
 #include "session/CSession.h"
 #include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
+#include "ui/CTableSetup.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
 
@@ -262,4 +263,9 @@ void ControllerHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3],
     if (DrawTable* table = drawTable(); table && table->chalkLines)
         table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
                                            CVector(R[0], R[1], R[2]), power);
+}
+
+void ControllerHooks::ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures) {
+    if (Main::gameCtrl && Main::gameCtrl->tableSetupDlg)
+        Main::gameCtrl->tableSetupDlg->ResetDisplay(detail, shadow, antiAlias != 0, textures);
 }

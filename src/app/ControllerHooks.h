@@ -32,7 +32,7 @@ public:
 
     // -- what a login restores outside the protocol ------------------------------------------
     // The table set-up dialog's four controls.
-    virtual void ResetSetupDialog(int /*detail*/, int /*shadow*/, int /*antiAlias*/, bool /*textures*/) {}
+    virtual void ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures);
     // The chat colour picker (24-bit RGB).
     virtual void UpdateChatColour(int colour);
     // The lobby's daily run-outs board heading.

@@ -4,6 +4,7 @@
 #include "app/ControllerHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
+#include "base/DisplaySettings.h"
 #include "base/NumberText.h"
 #include "chat/CChatLog.h"
 #include "comms/CommsHost.h"
@@ -58,11 +59,12 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     const std::int32_t bonus = r.bonus;
     const std::int32_t settings = r.settings;
 
-    Main::g_shadowType = (settings >> 9) & 3;
-    Main::g_antiAlias = (settings >> 1) & 1;
+    const DisplaySettings display = DisplaySettings::Unpack(settings);
+    Main::g_shadowType = display.shadow;
+    Main::g_antiAlias = display.smoothing ? 1 : 0;
     Main::g_bContrlType = Main::CONTROL_TYPE_PC;
-    Main::g_graphicsDetail = (settings >> 2) & 63;
-    Main::g_graphicsTextures = (settings & 1) != 0;
+    Main::g_graphicsDetail = display.detail;
+    Main::g_graphicsTextures = display.textures;
     if (Main::gameCtrl)
         c.hooks.ResetSetupDialog(Main::g_graphicsDetail, Main::g_shadowType, Main::g_antiAlias,
                                  Main::g_graphicsTextures);

@@ -111,7 +111,8 @@ public:
     // -- the table view -------------------------------------------------------------------
     // CCallShots._pocketIdx: the pocket the shooter called, -1 for none.
     virtual int CalledPocketIdx() { return -1; }
-    // The sit button of seat 0 or 1 (its x, y and width); false when there is none.
+    // The sit button of seat 0 or 1 (its x and y in the shared controller's space, and its
+    // width); false when there is none.
     virtual bool SitButton(int /*seat*/, double& /*x*/, double& /*y*/, double& /*width*/) { return false; }
 
     // -- the shared controller's dialogs and overlays (CCommonCtrl) ------------------------

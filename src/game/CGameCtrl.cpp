@@ -1226,6 +1226,10 @@ void CGameCtrl::SitTableReceived(const std::string& uid, std::int32_t tableIdx, 
 
 void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
     if (!registry()) return;
+    // A player who leaves a game in play loses the rack first: that game over is held for the
+    // frame step, and must be applied before the stand (and the exit that follows, which drops
+    // what is still held), or the leaver's own client never learns the rack's result.
+    if (myTable(tableIdx)) ApplyHeldMessages();
     registry()->UpdateTableStandData(uid, tableIdx, seatIdx);
     registry()->ResetForMatchOver(tableIdx);
 }

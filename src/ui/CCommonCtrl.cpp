@@ -49,6 +49,8 @@
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
 #include "ui/CNoticeDlg.h"
+#include "ui/CExitTableDlg.h"
+#include "ui/CJoinTableDlg.h"
 
 #include <array>
 #include <cmath>
@@ -414,7 +416,9 @@ void CCommonCtrl::MouseWheel(int delta) {
     if (MouseCtrl* aim = Main::gameCtrl->tableView->mouseCtrl.get()) aim->MouseWheel(WheelClamp(delta));
 }
 
-void CCommonCtrl::Resize() {}
+void CCommonCtrl::Resize() {
+    if (exitTableDlg) centreExitTableDlg();
+}
 
 void CCommonCtrl::RemovePlayerListTable() {
     if (!playerListTable) return;
@@ -573,8 +577,6 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
         bChatAddedToConsole = true;
     }
 }
-void CCommonCtrl::DestroyJoinTableDlg() {}
-void CCommonCtrl::CreateExitTableDlg() { KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog"); }
 
 std::string CCommonCtrl::VCashFormat(long long cents) {
     const unsigned long long a =
@@ -602,8 +604,9 @@ void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, d
     DestroyNoticeDlg();
     noticeDlg = std::make_shared<CNoticeDlg>(text, type, x, y);
     // -1 is the default place: centred across the table view, a third of the way down.
-    noticeDlg->setX(x == -1 ? Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
-    noticeDlg->setY(y == -1 ? Main::_tableHeight / 3 : y);
+    const kit::Point table = tableViewOrigin();
+    noticeDlg->setX(x == -1 ? table.x + Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
+    noticeDlg->setY(y == -1 ? table.y + Main::_tableHeight / 3 : y);
     addChild(noticeDlg);
     KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
 }
@@ -665,4 +668,57 @@ void CCommonCtrl::SetClothType(int clothType, bool apply) {
         view->render3D->InitBackground(clothType);
     }
     if (view->drawMiniCam) view->drawMiniCam->SetTableColour(clothType, _clothFilter, _clothColorTransform);
+}
+
+// -- the sit-at-table and exit-table questions -------------------------------------------------
+
+void CCommonCtrl::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType) {
+    DestroyJoinTableDlg();
+    joinTableDlg = std::make_shared<CJoinTableDlg>(tableIdx, seatIdx, text, joinType);
+    const CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
+    const TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    const DrawTable* dt = view ? view->drawTable.get() : nullptr;
+    if (myTableIdx == -1 && list) {
+        joinTableDlg->setX(list->x() + list->width() * 0.5 - 110);
+        joinTableDlg->setY(list->y() + 100);
+    } else {
+        const kit::Point table = tableViewOrigin();
+        joinTableDlg->setX(table.x + Main::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
+        joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Main::_tableHeight / 3));
+    }
+    addChild(joinTableDlg);
+    KIT_TRACE("CCommonCtrl", "CreateJoinTableDlg", text);
+}
+
+void CCommonCtrl::DestroyJoinTableDlg() {
+    if (!joinTableDlg) return;
+    if (kit::DisplayObjectContainer* parent = joinTableDlg->parent()) parent->removeChild(joinTableDlg);
+    joinTableDlg.reset();
+}
+
+void CCommonCtrl::CreateExitTableDlg() {
+    DestroyExitTableDlg();
+    exitTableDlg = std::make_shared<CExitTableDlg>();
+    centreExitTableDlg();
+    addChild(exitTableDlg);
+    KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog: " + exitTableDlg->_label->text());
+}
+
+void CCommonCtrl::centreExitTableDlg() {
+    const kit::Point table = tableViewOrigin();
+    exitTableDlg->setX(table.x + Main::_tableWidth * 0.5 - exitTableDlg->width() * 0.5);
+    exitTableDlg->setY(table.y + Main::_tableHeight * 0.5 - exitTableDlg->height() * 0.5);
+}
+
+kit::Point CCommonCtrl::tableViewOrigin() const {
+    // A window wider than the game's shape centres the table screen; the boxes centred on the
+    // table view follow it.
+    if (!Main::gameCtrl) return {0, 0};
+    return {Main::gameCtrl->x() - x(), Main::gameCtrl->y() - y()};
+}
+
+void CCommonCtrl::DestroyExitTableDlg() {
+    if (!exitTableDlg) return;
+    if (kit::DisplayObjectContainer* parent = exitTableDlg->parent()) parent->removeChild(exitTableDlg);
+    exitTableDlg.reset();
 }

@@ -21,6 +21,8 @@ class CListProfileDisp;
 class CCommunityTab;
 class CConnectCtrl;
 class CDisconnectCtrl;
+class CExitTableDlg;
+class CJoinTableDlg;
 class CColorPicker;
 class CGameSerach;
 class CHelpDlg;
@@ -198,13 +200,21 @@ public:
     bool chatInLobby = true;
     bool bChatAddedToCommonCtrl = true;
     bool bChatAddedToConsole = false;
+    // The sit-at-table question: replaces an open one. In the lobby it stands over the table
+    // list; at a table centred on the table view, 94 above the first seat button's top.
+    void CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
     void DestroyJoinTableDlg();
+    std::shared_ptr<CJoinTableDlg> joinTableDlg;  // the open sit question, or null
     // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
     void CreateProposeBetDlg(const std::string& name, int bet);
     void DestroyProposeBetDlg();
     std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
     void DestroyListProfileDisp();
+    // The exit question, centred on the table view (Resize centres it again); replaces an
+    // open one.
     void CreateExitTableDlg();
+    void DestroyExitTableDlg();
+    std::shared_ptr<CExitTableDlg> exitTableDlg;  // the open exit question, or null
     // The help picture: always with force (replacing an open one), otherwise once per run.
     void CreateHelpDlg(bool force);
     bool bHelpFirstTime = true;
@@ -271,6 +281,9 @@ private:
     // Hides an open shop when the press fell outside it.
     void hideShopOutside(double x, double y);
     void stopConnectTimer();
+    void centreExitTableDlg();
+    // Where the table view's (0, 0) lies in this controller's space.
+    kit::Point tableViewOrigin() const;
     void step(std::string_view name, bool runs);
     // The views AddChat puts on this controller, in its order.
     std::array<std::shared_ptr<kit::DisplayObject>, 4> chatViews() const;

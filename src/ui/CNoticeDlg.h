@@ -1,14 +1,22 @@
 #pragma once
-// CNoticeDlg: the shared controller's notice dialog (CCommonCtrl::noticeDlg), one at a time.
-// It shows a text with Yes and No; its type says what Yes does:
-//   type 1 "Play Push Shot?": Yes sends the push-shot message for the player's table;
-//   type 2 "Put Opponent In Play?": Yes hands the shot back to the opponent (player-turn
-//   message with the table's turn negated) and posts the two turn-choice lines;
-//   any other type is a plain notice whose Yes only closes it.
-// No closes it and sends nothing. The picture and buttons come with the dialog code.
+// CNoticeDlg: the shared controller's notice dialog (CCommonCtrl::noticeDlg), one at a time:
+// a dark panel with the caller's text and either "Close" (type 0) or "Yes" and "No". The
+// type says what Yes does:
+//   type 1 "Play Push Shot?": sends the push-shot message for the player's table;
+//   type 2 "Put Opponent In Play?": posts the two turn-choice lines and hands the shot back
+//     (player-turn message with the table's turn negated);
+//   any other type: closes only.
+// No and Close only close it. Every button first closes the box through the shared
+// controller, then acts; an answer given after the player left the table sends nothing.
+// Display names: "noticeDlg", its buttons "btnYes" and "btnNo" (Close is the No button).
+#include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "kit/TextField.h"
 
+#include <memory>
 #include <string>
+
+class CButton;
 
 class CNoticeDlg : public kit::Sprite {
 public:
@@ -20,16 +28,25 @@ public:
     CNoticeDlg(std::string text, int type, double x = -1, double y = -1);
 
     const std::string& text() const { return text_; }
-    int type() const { return type_; }
+    int type() const { return _type; }
     double posX() const { return x_; }
     double posY() const { return y_; }
 
-    // Closes the dialog (through the shared controller), then acts on its type.
+    std::shared_ptr<CButton> _yes_btn;  // null for type 0
+    std::shared_ptr<CButton> _no_btn;   // "No", or "Close" for type 0
+    std::shared_ptr<kit::TextField> _labelA;
+    std::shared_ptr<kit::Sprite> background_spr;
+    double _width = 0, _height = 0;
+
+    // The buttons' "click" listeners.
+    void OnOptionYes(kit::MouseEvent& e);
+    void OnOptionNo(kit::MouseEvent& e);
+    // What the buttons do, for the game's own callers.
     void OnOptionYes();
     void OnOptionNo();
 
 private:
     std::string text_;
-    int type_;
+    int _type;
     double x_, y_;
 };

@@ -282,6 +282,7 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
 
     // Options cog; its hover picture is the same cog.
     options_spr = kit::Sprite::create();
+    options_spr->setName("options_spr");
     options_bmp = pictureBitmap("img/menu/settings.png", true);
     options_mo_bmp = pictureBitmap("img/menu/settings.png", true);
     options_spr->addChild(options_bmp);

@@ -97,16 +97,6 @@ public:
         press(b.x + dx, b.y + dy);
     }
 
-    // The messages of one id the client sent since the last call.
-    template <class Body>
-    std::vector<Body> sentOf(std::int32_t id) {
-        std::vector<Body> out;
-        for (const Bytes& p : sent()) {
-            MyByteArray m(p);
-            if (proto::Header::Read(m).id == id) out.push_back(Body::Read(m));
-        }
-        return out;
-    }
     int countSent(std::int32_t id) {
         int n = 0;
         for (std::int32_t i : sentIds()) n += i == id;

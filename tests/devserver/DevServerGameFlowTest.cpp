@@ -392,13 +392,15 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
     Clear();
     Send(2, Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{"1002", kTable}));
 
-    // The room hears the stand, then the exit, then the table as it now is.
+    // The room hears the rack given to the player who stays (and the match's end), then the
+    // stand, then the exit, then the table as it now is.
     std::vector<std::int32_t> order;
     for (MyByteArray m : inbox[4]) {
         m.setPosition(0);
         order.push_back(proto::Header::Read(m).id);
     }
-    EXPECT_EQ(order, (std::vector<std::int32_t>{proto::mSG_TABLE_STAND_RECEIVE, proto::mSG_TABLE_EXIT_RECEIVE,
+    EXPECT_EQ(order, (std::vector<std::int32_t>{proto::mSG_GAMEOVER_RECEIVE, proto::mSG_TABLE_DETAILS_RECEIVE,
+                                                proto::mSG_TABLE_STAND_RECEIVE, proto::mSG_TABLE_EXIT_RECEIVE,
                                                 proto::mSG_TABLE_DETAILS_RECEIVE}));
     auto stand = ReceivedAs<proto::TableSeat>(4, proto::mSG_TABLE_STAND_RECEIVE);
     ASSERT_EQ(stand.size(), 1u);

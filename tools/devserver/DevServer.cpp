@@ -21,6 +21,7 @@
 #include "proto/TableMessages.h"
 #include "kit/Errors.h"
 #include "kit/Utf8.h"
+#include "base/DisplaySettings.h"
 #include "base/TableSpace.h"
 #include "sim/RestCheck.h"
 
@@ -303,7 +304,7 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
     case proto::mSG_GAME_CANCEL_SHOT_SEND: return OnCancelShot(c, m);
     case proto::mSG_GAME_PUSHSHOT_SEND: return OnPushShot(c, m);
     case proto::mSG_GAME_PLAYERTURN_SEND: return OnPlayerTurn(c, m);
-    case proto::mSG_GAME_SETUP_SEND: c.user->displaySettings = proto::OneNumber::Read(m).value & 0x7FF; return;
+    case proto::mSG_GAME_SETUP_SEND: return OnDisplaySettings(c, m);
     case proto::mSG_PRESSED_PRACTICE_SEND: return OnPractice(c, m);
     case proto::mSG_GAME_SEARCH_SEND: return OnSearchStatus(c, m);
     case proto::mSG_GAME_FINDMATCH_SEND: return OnFindGame(c);
@@ -383,6 +384,7 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     u.loginType = loginType & 15;
     u.vcash = options_.startingCash;
     u.level = options_.startingLevel;
+    if (auto kept = displaySettingsByUid_.find(uid); kept != displaySettingsByUid_.end()) u.displaySettings = kept->second;
     c.user = u;
     c.admin = PasswordOpens(password) &&
               std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
@@ -601,6 +603,7 @@ void DevServer::LeaveTable(Conn& c) {
     const int t = c.user->tableIdx;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     const int seat = c.user->seatIdx;
+    ConcedeOnExit(c);
     if (seat == 0 || seat == 1) {
         FreeSeat(t, seat);
         // The exit message names no seat, and a client keeps a seat's player until a stand
@@ -1218,4 +1221,28 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
     default: break;  // logs, performance and rankings switches: nothing here keeps such state
     }
     Log(c.id, "admin command " + std::to_string(id) + " done");
+}
+
+// -- the set-up dialog's display settings, and leaving a game ------------------------------------
+
+void DevServer::OnDisplaySettings(Conn& c, MyByteArray& m) {
+    const std::int32_t packed = proto::OneNumber::Read(m).value;
+    const DisplaySettings d = DisplaySettings::Unpack(packed);
+    // Stored as the client packed it, so the next login gives back exactly what was chosen;
+    // a value no client can show (or stray high bits) is not stored.
+    if (!d.InRange() || d.Pack() != packed)
+        return Log(c.id, "display settings " + std::to_string(packed) + " ignored: out of range");
+    c.user->displaySettings = packed;
+    displaySettingsByUid_[c.user->uid] = packed;
+    Log(c.id, "display settings " + std::to_string(packed) + " stored");
+}
+
+void DevServer::ConcedeOnExit(Conn& c) {
+    const int t = c.user->tableIdx, seat = c.user->seatIdx;
+    if (t < 0 || t >= TABLE_COUNT || (seat != 0 && seat != 1)) return;
+    const Table& tb = table(t);
+    if (!tb.inPlay || tb.practice || tb.seat[static_cast<std::size_t>(1 - seat)] == -1) return;
+    Log(c.id, "leaves a game in play at table " + std::to_string(t) + ": the rack goes to seat " +
+                  std::to_string(1 - seat));
+    FinishRack(t, 1 - seat, true, false);
 }

@@ -210,6 +210,10 @@ private:
     void OnPressedStart(Conn& c, MyByteArray& m);
     void OnPractice(Conn& c, MyByteArray& m);
     void LeaveTable(Conn& c);
+    // A seated player who leaves a game in play gives the rack to the opponent, as a concede.
+    void ConcedeOnExit(Conn& c);
+    // The display settings (185): stored for the next login when the client could show them.
+    void OnDisplaySettings(Conn& c, MyByteArray& m);
     void FreeSeat(int t, int seat);
     void ResetGame(int t);
     void BroadcastTableDetails(int t, bool setupChanged);
@@ -278,4 +282,6 @@ private:
     bool locked_ = false;
     // Member ids the redirect page handed a token for: their type-1 logins are accepted.
     std::vector<std::string> members_;
+    // The display settings each player last chose (by uid), given back at the next login.
+    std::map<std::string, std::int32_t> displaySettingsByUid_;
 };

@@ -348,7 +348,8 @@ bool Drive::runTableVerbs() {
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
         const bool pointerKind = a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit ||
                                  a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch ||
-                                 a.kind == DriveAction::Kind::Press || a.kind == DriveAction::Kind::Start;
+                                 a.kind == DriveAction::Kind::Press || a.kind == DriveAction::Kind::Start ||
+                                 a.kind == DriveAction::Kind::Setup || a.kind == DriveAction::Kind::Answer;
         if (pointerKind && !pointerVerb(a)) {
             waiting_.push_front(a);
             break;
@@ -419,7 +420,7 @@ bool Drive::canRun(const DriveAction& a) const {
         const auto& button = !dt ? nullptr : a.seat == 0 ? dt->sit1PButton : dt->sit2PButton;
         return button && button->stage() && button->visible();
     }
-    case K::Setup: return atTable;
+    case K::Setup: return atTable && setupReady();
     // The game-button panel's start, lit (both seats taken) and reached by the pointer.
     case K::Start: {
         if (!atTable || (me.seatIdx != 0 && me.seatIdx != 1)) return false;
@@ -505,7 +506,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Lobby: return "the lobby's \"Lobby Select\" tab and then the page's rows";
     case K::FindMatch: return "the lobby profile panel's lit \"Find Match\" button";
     case K::Sit: return "the seat's sit button at the player's table";
-    case K::Setup: return "the player to be at a table";
+    case K::Setup: return "the table's options button (or the set-up dialog) at the player's table";
     case K::Start: return "a seat at the table with the game buttons' Start lit";
     case K::Answer: return "a notice to answer";
     case K::Strike:
@@ -575,19 +576,7 @@ void Drive::tableAction(const DriveAction& a) {
     }
     case K::Start: return note("tableAction", at + "no input road; Start not pressed");
     case K::Setup:
-        if (me.tableIdx == -1) return note("tableAction", at + "at no table; no set-up sent");
-        note("tableAction", at + "set-up of table " + std::to_string(me.tableIdx) + ": game type " +
-                                std::to_string(a.gameType) + ", race to " + std::to_string(a.raceTo));
-        out->SendServerTableDetails(me.tableIdx, a.flag, a.raceTo, a.gameType);
-        return;
-    case K::Answer: {
-        auto notice = Main::commonCtrl ? Main::commonCtrl->noticeDlg : nullptr;
-        if (!notice) return note("tableAction", at + "no notice open; nothing answered");
-        note("tableAction", at + "\"" + notice->text() + "\" answered " + (a.flag ? "yes" : "no"));
-        if (a.flag) notice->OnOptionYes();
-        else notice->OnOptionNo();
-        return;
-    }
+    case K::Answer: return note("tableAction", at + "no input road; nothing pressed");
     case K::Aim:
     case K::Strike: return strike(a);
     case K::Place:
@@ -610,6 +599,8 @@ bool Drive::pointerVerb(const DriveAction& a) {
         return true;
     }
     if (a.kind == DriveAction::Kind::Lobby) return lobbyStep(a);
+    if (a.kind == DriveAction::Kind::Setup) return setupStep(a);
+    if (a.kind == DriveAction::Kind::Answer) return answerStep(a);
     if (a.kind == DriveAction::Kind::Press) {
         double x = 0, y = 0;
         if (!pressTarget(a, &x, &y)) return false;

@@ -113,6 +113,14 @@ private:
     // Queues one left-button pointer event, as the player's mouse would give it.
     void pointer(kit::InputEvent::Kind kind, double x, double y);
     bool sitStep(const DriveAction& a);
+    // setup and answer on the dialogs (DialogVerbs.cpp): one press a frame; true once the
+    // verb's last press is queued.
+    bool setupStep(const DriveAction& a);
+    bool answerStep(const DriveAction& a);
+    static bool setupReady();
+    // Moves, presses and releases the left button at (x, y).
+    void click(double x, double y);
+    bool setupOpened_ = false;  // the set-up verb under way has opened the dialog
     void strike(const DriveAction& a);
     void offerGuestLogin(std::int64_t frame);
     void confirmGuestLogin(std::int64_t frame);

@@ -291,10 +291,10 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
     case DriveAction::Kind::FindMatch:
     case DriveAction::Kind::Quit: return true;
     case DriveAction::Kind::Setup: {
-        auto type = wholeNumber(first, 0, 3), race = wholeNumber(words[3], 1, 99),
+        auto type = wholeNumber(first, 0, 3), race = wholeNumber(words[3], 1, 9),
              callShots = wholeNumber(words[4], 0, 1);
         if (!type || !race || !callShots) {
-            message = "setup needs a game type 0 to 3, a race-to 1 to 99 and call shots 0 or 1";
+            message = "setup needs a game type 0 to 3, a race-to 1 to 9 and call shots 0 or 1";
             return false;
         }
         a.gameType = static_cast<int>(*type);

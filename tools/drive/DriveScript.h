@@ -31,9 +31,13 @@
 //                sit button once it shows (a bet or race-to then asks first);
 //   start        presses the Start button of the table's game buttons once it is lit (both
 //                seats taken);
-//   setup ...    confirms the table set-up with game type 0..3 (8-, 9-, 6-, 15-ball), race-to
-//                1..99 and call shots 0 or 1; the server takes it from the host alone;
+//   setup ...    sets the table up in the set-up dialog, with game type 0..3 (8-, 9-, 6-,
+//                15-ball), race-to 1..9 (the dialog's range) and call shots 0 or 1: a press
+//                on the table's options button, presses on the rows' arrows and check box
+//                until they show the values (one a frame), then on OK; only the host's rows
+//                take input, so anyone else's OK sends the display settings alone;
 //   answer WORD  presses Yes or No on the open notice (the push-out questions among them);
+//                on a notice with only "Close", that;
 //   strike ...   plays the cue ball with the pointer on the real widgets, as a player does
 //                with the pointer control: a press on the cue ball, moves to aim, a second
 //                press to set the shot, a drag on the power bar, a drag of the close-up's raise

@@ -11,6 +11,7 @@
 #include "support/TraceCapture.h"
 
 #include "proto/FrameCodec.h"
+#include "proto/Message.h"
 #include "proto/GameMessages.h"
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
@@ -107,6 +108,16 @@ protected:
     std::vector<Bytes> sent();
     // The ids of those payloads.
     std::vector<std::int32_t> sentIds();
+    // Those of one id, read as its message type (the others dropped).
+    template <class Body>
+    std::vector<Body> sentOf(std::int32_t id) {
+        std::vector<Body> out;
+        for (const Bytes& p : sent()) {
+            MyByteArray m(p);
+            if (proto::Header::Read(m).id == id) out.push_back(Body::Read(m));
+        }
+        return out;
+    }
     // The chat lines as "text|colour", every line since the start.
     std::vector<std::string> chat() const;
     bool chatHas(const std::string& line) const;

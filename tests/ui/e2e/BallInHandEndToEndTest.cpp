@@ -11,12 +11,10 @@
 //  - both clients report the same rest state after the shot from the placed cue ball.
 // Nothing waits on a share of real time: the drives wait on messages, the test on lines in
 // the logs; the time-outs are a generous last resort and name what was waited for.
-#include "support/ChildProcess.h"
+#include "TableDrives.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -25,19 +23,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kSeed = "5";  // table 5: rack 571, seat 1 breaks
-constexpr int kTimeoutSeconds = 600;
-
 using childprocess::linesWith;
-using childprocess::Process;
 using childprocess::readAll;
-using childprocess::running;
-using childprocess::spawn;
 using childprocess::stop;
-using childprocess::tailOf;
-using childprocess::waitForText;
 
 // The "X Y" after `marker` in each line that holds it.
 std::vector<std::string> placesAfter(const std::string& log, const std::string& marker) {
@@ -50,46 +38,7 @@ std::vector<std::string> placesAfter(const std::string& log, const std::string& 
     return out;
 }
 
-class BallInHandEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR,
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server);
-        ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
-    }
-    void TearDown() override {
-        stop(server);
-        for (auto& d : drives) stop(d);
-    }
-
-    Process startDrive(const std::string& name, const std::string& script) {
-        const fs::path scriptFile = work / (name + ".script");
-        std::ofstream(scriptFile) << script;
-        names.push_back(name);
-        return spawn({BAIZE_DRIVE_PROGRAM, "--guest", "--script", scriptFile.string()},
-                     work / (name + ".log"),
-                     {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort), "SDL_VIDEODRIVER=dummy",
-                      "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"},
-                     BAIZE_BUILD_DIR, true);
-    }
-    void AwaitServer(const std::string& text, int times = 1) {
-        ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds, times))
-            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\" " << times << " times\n"
-            << tailOf(work / "server.log");
-    }
-    void AwaitDrive(std::size_t i, const std::string& text) {
-        ASSERT_TRUE(waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
-            << "drive " << names[i] << " did not log \"" << text << "\""
-            << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended") << "\n"
-            << tailOf(drives[i].output);
-    }
-    fs::path work;
-    Process server;
-    std::vector<Process> drives;
-    std::vector<std::string> names;
-    int gamePort = 0;
-};
+class BallInHandEndToEnd : public TableDrives {};
 
 } // namespace
 

@@ -1,0 +1,61 @@
+#include "ui/DialogBox.h"
+
+#include "app/Main.h"
+#include "kit/Graphics.h"
+#include "kit/TextFormat.h"
+
+namespace dialogbox {
+
+std::shared_ptr<kit::Sprite> addPanel(kit::Sprite& box, double width, double height) {
+    auto panel = std::make_shared<kit::Sprite>();
+    panel->graphics().beginFill(0x000000, 0.75);
+    panel->graphics().drawRoundRect(0, 0, width, height, 10, 10);
+    panel->graphics().endFill();
+    box.addChildAt(panel, 0);
+    return panel;
+}
+
+std::shared_ptr<kit::TextField> addText(kit::Sprite& box, const std::string& text, int size, double y, double width,
+                                        double height) {
+    auto field = kit::TextField::create();
+    kit::TextFormat f;
+    f.font = "Arial Bold";
+    f.size = size;
+    f.color = 0xFFFFFF;
+    f.align = "center";
+    field->setDefaultTextFormat(f);
+    field->setSelectable(false);
+    field->setMouseEnabled(false);
+    field->setMultiline(true);
+    field->setText(text);
+    field->setX(0);
+    field->setY(y);
+    field->setWidth(width);
+    field->setHeight(height);
+    field->setAutoSize("center");
+    field->setAntiAliasType("advanced");
+    box.addChild(field);
+    return field;
+}
+
+std::shared_ptr<CButton> addButton(kit::Sprite& box, const std::string& label, const std::string& name, double x,
+                                   double y) {
+    const double s = Main::gameScale;
+    auto button = std::make_shared<CButton>(label, 90 * s, 50 * s, static_cast<int>(28 * s));
+    button->setName(name);
+    button->setX(x);
+    button->setY(y);
+    box.addChild(button);
+    return button;
+}
+
+YesNo addYesNo(kit::Sprite& box) {
+    const double w = box.width(), h = box.height();
+    const double s = Main::gameScale;
+    YesNo b;
+    b.yes = addButton(box, "Yes", "btnYes", w / 2 - 90 * s - 40 * Main::gameScaleX, h / 2);
+    b.no = addButton(box, "No", "btnNo", w / 2 + 40 * Main::gameScaleX, h / 2);
+    return b;
+}
+
+} // namespace dialogbox

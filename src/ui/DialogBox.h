@@ -1,0 +1,38 @@
+#pragma once
+// The small modal boxes of the shared controller (notice, sit-at-table, exit-table) are built
+// alike: a dark rounded panel 400 × 160 at the widgets' scale, centred white texts that let
+// clicks through, and "Yes" / "No" (or one "Close") buttons halfway down. These helpers make
+// those parts so the three boxes cannot drift apart.
+#include "ui/CButton.h"
+
+#include "kit/Sprite.h"
+#include "kit/TextField.h"
+
+#include <memory>
+#include <string>
+
+namespace dialogbox {
+
+inline constexpr double kWidth = 400;   // times gameScale
+inline constexpr double kHeight = 160;  // times gameScale
+
+// The panel: black at alpha 0.75, corners of 10 (not scaled), added as the box's first child.
+std::shared_ptr<kit::Sprite> addPanel(kit::Sprite& box, double width, double height);
+
+// A centred white text in the box, size in pixels: auto-sized around the middle of a field
+// `width` wide at y; it takes no mouse events.
+std::shared_ptr<kit::TextField> addText(kit::Sprite& box, const std::string& text, int size, double y, double width,
+                                        double height);
+
+// A 90 × 50 button (scaled) with a 28-point label, named, at (x, y) in the box.
+std::shared_ptr<CButton> addButton(kit::Sprite& box, const std::string& label, const std::string& name, double x,
+                                   double y);
+
+struct YesNo {
+    std::shared_ptr<CButton> yes, no;
+};
+// "Yes" left and "No" right of the box's middle, 80 apart (scaled), their tops halfway down
+// the box's bounds as they are now; Yes is added first. Named "btnYes" and "btnNo".
+YesNo addYesNo(kit::Sprite& box);
+
+} // namespace dialogbox
