@@ -34,9 +34,9 @@ class AimFixture : public FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        joinAsSeat(0, 1);
         // A player without wins gets the how-to-play picture on joining; it lies over the table.
-        Main::commonCtrl->DestroyHelpDlg();
+        closeHelpOnJoin = true;
+        joinAsSeat(0, 1);
         startGame(5, true);
         frames(2);
         Main::g_bContrlType = Main::CONTROL_TYPE_PC;

@@ -36,11 +36,8 @@ void LobbyFixture::startLobby(int width, int height) {
     Main::commonCtrl->DestroyGatewayLayer();
     step(3);
     if (!keepHowToPlay && Main::commonCtrl->rakeitinDlg) {
-        // The pointer goes back where it was, so no list row is left under it.
-        const double x = stage().stageMouseX(), y = stage().stageMouseY();
-        clickOn(*Main::commonCtrl->rakeitinDlg->cross);
-        backend().move(x, y);
-        step();
+        closeByCross(*Main::commonCtrl->rakeitinDlg->cross);
+        ASSERT_FALSE(Main::commonCtrl->rakeitinDlg) << "the how-to-play pop-up's cross took no click";
     }
     sent();
 }

@@ -13,6 +13,8 @@ class DisplayObject;
 
 class TableWidgetsFixture : public flowtest::FlowFixture {
 protected:
+    // The widgets lie under the help a player without wins gets on joining.
+    TableWidgetsFixture() { closeHelpOnJoin = true; }
     // The window at that size before anything is joined (950x700 needs nothing).
     void atSize(int width, int height);
     // The pointer to the centre of the object, then pressed and released there; or only moved.

@@ -28,6 +28,8 @@ struct ShopChange {
 
 class StoreFixture : public flowtest::FlowFixture {
 protected:
+    // The store's tab lies under the help a player without wins gets on joining.
+    StoreFixture() { closeHelpOnJoin = true; }
     CShop& shop() const { return *Main::gameCtrl->shopDlg; }
     CCueChanger& cues() const { return *shop()._cueChanger; }
     CClothChanger& cloths() const { return *shop()._clothChanger; }

@@ -89,6 +89,16 @@ kit::HeadlessBackend& ShellFixture::backend() {
 
 kit::Stage& ShellFixture::stage() { return *app().stage(); }
 
+void ShellFixture::closeByCross(kit::DisplayObject& cross) {
+    ASSERT_TRUE(cross.stage()) << "the cross is not on the stage: " << cross.name();
+    const double x = stage().stageMouseX(), y = stage().stageMouseY();
+    const kit::Rectangle r = cross.getBounds(&stage());
+    backend().clickAt(r.x + r.width / 2, r.y + r.height / 2);
+    step();
+    backend().move(x, y);
+    step();
+}
+
 void ShellFixture::savePicture(const std::string& name) {
     const auto path = screenshotDir() / (name + ".png");
     EXPECT_TRUE(backend().savePng(path.string())) << path;

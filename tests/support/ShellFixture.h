@@ -60,6 +60,10 @@ protected:
         backend().release();
         step();
     }
+    // A pop-up closed as a player closes it: a click at the centre of its cross through the
+    // backend, then the pointer back where it was, so nothing the pop-up covered is left under
+    // it. The caller checks that the pop-up went: a covered cross takes no click.
+    void closeByCross(kit::DisplayObject& cross);
     // The frame as shown, into the screenshot folder as NAME.png.
     void savePicture(const std::string& name);
 

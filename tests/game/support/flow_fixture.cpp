@@ -19,6 +19,7 @@
 #include "sim/Console.h"
 #include "sim/HeadlessHost.h"
 #include "ui/CCommonCtrl.h"
+#include "ui/CHelpDlg.h"
 #include "view/display3D/CRender3D.h"
 
 #include <cstring>
@@ -192,6 +193,10 @@ void FlowFixture::joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobS
     for (int i = 0; i < 10 && (!game().joinTableReceiveBuf.empty() || game().bJoiningTable); ++i) step();
     ASSERT_EQ(game().myTableIdx, TABLE);
     ASSERT_TRUE(game().joinTableReceiveBuf.empty());
+    if (closeHelpOnJoin && Main::commonCtrl->helpDlg) {
+        closeByCross(*Main::commonCtrl->helpDlg->cross);
+        ASSERT_FALSE(Main::commonCtrl->helpDlg) << "the help's cross took no click";
+    }
 }
 
 void FlowFixture::setGameType(std::int32_t gameType) {

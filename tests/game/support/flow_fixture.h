@@ -84,6 +84,10 @@ protected:
     void TearDown() override;
     // The stage the client starts on; a derived fixture may set another before SetUp.
     int stageWidth = 950, stageHeight = 700;
+    // The help a player without wins gets on joining a table lies over the table's top; a
+    // fixture whose tests work the table by the pointer sets this, and joinAsSeat closes the
+    // help by its cross as that player would.
+    bool closeHelpOnJoin = false;
 
     // -- the server's side ---------------------------------------------------------------------
     // The protocol's fixed message code, as the client's protocol object holds it.
