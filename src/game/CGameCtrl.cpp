@@ -304,7 +304,13 @@ void CGameCtrl::ApplyHeldMessages() {
     applyBuffers();
 }
 
-bool CGameCtrl::ShotRunning() const { return console && (console->bActiveSim || strikeUnstepped_); }
+bool CGameCtrl::ShotRunning() const {
+    if (!console) return false;
+    // The balls of a new rack settle in the first frame steps after the re-rack, and only a
+    // table that is shown steps.
+    const bool settling = console->JustReRackedCounter != 0 && simHost_->MyTableIdx() != -1;
+    return console->bActiveSim || strikeUnstepped_ || settling;
+}
 
 void CGameCtrl::applyBuffers() {
     ProcessJoinTableReceive();
@@ -317,7 +323,7 @@ void CGameCtrl::applyBuffers() {
 // Incoming table messages: the order of the held ones
 // ---------------------------------------------------------------------------------------------
 
-bool CGameCtrl::anythingHeld() const {
+bool CGameCtrl::HoldsTableMessages() const {
     return !ballsReceiveBuf.empty() || !cueballReceiveBuf.empty() || !gameoverReceiveBuf.empty() ||
            !heldCalls_.empty();
 }
@@ -386,7 +392,7 @@ void CGameCtrl::applyHeldInOrder() {
 
 bool CGameCtrl::ReplayStrikeInTurn(std::function<bool()> replay) {
     ApplyHeldMessages();
-    if (console && (ShotRunning() || anythingHeld())) {
+    if (console && (ShotRunning() || HoldsTableMessages())) {
         heldCalls_.push_back({nextArrival_++, true, std::move(replay)});
         return true;
     }
@@ -1023,7 +1029,7 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
 void CGameCtrl::AfterHeldRestState(std::function<void()> call) {
     ApplyHeldMessages();
     // Without a play controller no rest state is ever applied: nothing to wait for.
-    if (!console || !anythingHeld()) {
+    if (!console || !HoldsTableMessages()) {
         call();
         return;
     }

@@ -99,7 +99,9 @@ public:
     // top of the break.
     void ApplyHeldMessages();
     // A shot runs on this client: its balls still moved at the last frame step, or a strike
-    // has been replayed that no frame step has moved yet.
+    // has been replayed that no frame step has moved yet. The balls of a rack just racked
+    // count too while they settle: every client settles them before the break, and a contact
+    // while they settle would be taken for the break's first.
     bool ShotRunning() const;
     void onStage(kit::Event& e);
 
@@ -170,6 +172,8 @@ public:
     // It runs at once when no shot runs and nothing is held; else it is held behind them.
     // True when the strike was held.
     bool ReplayStrikeInTurn(std::function<bool()> replay);
+    // A rest state, cue-ball place, game over, strike or call is held.
+    bool HoldsTableMessages() const;
     // A relayed call that the rules take on arrival (a push shot called, the answer to "Put
     // Opponent In Play?") was made by a client that had judged the last rest state. Here that
     // rest state may still be held: this client's replay still runs, or no frame step has
@@ -209,7 +213,6 @@ private:
     // Applies the held rest states, cue-ball places, game overs, strikes and calls, earliest
     // arrival first, until none is left, a shot runs or a rest state waits for the screen.
     void applyHeldInOrder();
-    bool anythingHeld() const;
     // One held message each; a rest state says whether it was applied.
     bool ProcessBallsReceive(const MyByteArray& message);
     void ProcessCueBallReceive(const MyByteArray& message);
