@@ -294,6 +294,8 @@ void CGameCtrl::Process() {
     StepGuard running(processing_);
     applyBuffers();
     Process60FPS();
+    // The frame step has moved a strike replayed before it: from now on the balls tell.
+    strikeUnstepped_ = false;
 }
 
 void CGameCtrl::ApplyHeldMessages() {
@@ -302,13 +304,100 @@ void CGameCtrl::ApplyHeldMessages() {
     applyBuffers();
 }
 
+bool CGameCtrl::ShotRunning() const {
+    if (!console) return false;
+    // The balls of a new rack settle in the first frame steps after the re-rack, and only a
+    // table that is shown steps.
+    const bool settling = console->JustReRackedCounter != 0 && simHost_->MyTableIdx() != -1;
+    return console->bActiveSim || strikeUnstepped_ || settling;
+}
+
 void CGameCtrl::applyBuffers() {
     ProcessJoinTableReceive();
     ProcessTableDetailsReceive();
-    ProcessBallsReceive();
-    ProcessCueBallReceive();
-    ProcessGameOverReceive();
+    applyHeldInOrder();
     if (!gameStarted(myTableIdx)) ProcessPressedStartReceive();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: the order of the held ones
+// ---------------------------------------------------------------------------------------------
+
+bool CGameCtrl::HoldsTableMessages() const {
+    return !ballsReceiveBuf.empty() || !cueballReceiveBuf.empty() || !gameoverReceiveBuf.empty() ||
+           !heldCalls_.empty();
+}
+
+void CGameCtrl::applyHeldInOrder() {
+    enum class Kind { None, RestState, CueBall, GameOver, Call };
+    // A call or a message may receive more messages (a send can poll the socket): they are
+    // appended with later numbers, so each round looks again for the earliest.
+    while (console && !ShotRunning()) {
+        Kind kind = Kind::None;
+        std::uint64_t earliest = 0;
+        // On equal numbers the first named goes first.
+        auto consider = [&](bool held, std::uint64_t arrival, Kind k) {
+            if (held && (kind == Kind::None || arrival < earliest)) {
+                kind = k;
+                earliest = arrival;
+            }
+        };
+        consider(!ballsReceiveBuf.empty(), ballsReceiveBuf.Arrival(0), Kind::RestState);
+        consider(!cueballReceiveBuf.empty(), cueballReceiveBuf.Arrival(0), Kind::CueBall);
+        consider(!gameoverReceiveBuf.empty(), gameoverReceiveBuf.Arrival(0), Kind::GameOver);
+        consider(!heldCalls_.empty(), heldCalls_.empty() ? 0 : heldCalls_.front().arrival, Kind::Call);
+        switch (kind) {
+        case Kind::None: return;
+        case Kind::RestState: {
+            // A rest state waits for the table screen, and so does all that came after it.
+            if (!bGameReady) return;
+            const MyByteArray m = ballsReceiveBuf.Message(0);
+            ballsReceiveBuf.DropFront(1);
+            if (ProcessBallsReceive(m)) {
+                // Both seated clients may report the same rest: the first report of the
+                // table is the one, and the others held before the next strike are dropped.
+                std::uint64_t nextStrike = UINT64_MAX;
+                for (const HeldCall& h : heldCalls_)
+                    if (h.strike) {
+                        nextStrike = h.arrival;
+                        break;
+                    }
+                std::size_t n = 0;
+                while (n < ballsReceiveBuf.MessageCount() && ballsReceiveBuf.Arrival(n) < nextStrike) ++n;
+                ballsReceiveBuf.DropFront(n);
+            }
+            break;
+        }
+        case Kind::CueBall: {
+            const MyByteArray m = cueballReceiveBuf.Message(0);
+            cueballReceiveBuf.DropFront(1);
+            ProcessCueBallReceive(m);
+            break;
+        }
+        case Kind::GameOver: {
+            const MyByteArray m = gameoverReceiveBuf.Message(0);
+            gameoverReceiveBuf.DropFront(1);
+            ProcessGameOverReceive(m);
+            break;
+        }
+        case Kind::Call: {
+            HeldCall held = std::move(heldCalls_.front());
+            heldCalls_.pop_front();
+            if (held.run() && held.strike) strikeUnstepped_ = true;
+            break;
+        }
+        }
+    }
+}
+
+bool CGameCtrl::ReplayStrikeInTurn(std::function<bool()> replay) {
+    ApplyHeldMessages();
+    if (console && (ShotRunning() || HoldsTableMessages())) {
+        heldCalls_.push_back({nextArrival_++, true, std::move(replay)});
+        return true;
+    }
+    if (replay()) strikeUnstepped_ = true;
+    return false;
 }
 
 void CGameCtrl::runFrameStep() {
@@ -637,26 +726,26 @@ void CGameCtrl::TableDetailsReceive(const Payload& message) {
 
 void CGameCtrl::ReadBallsReceive(const Payload& message) {
     runFrameStep();
-    ballsReceiveBuf.Append(message);
+    ballsReceiveBuf.Append(message, nextArrival_++);
 }
 
 void CGameCtrl::ReadCueBallReceive(const Payload& message) {
     runFrameStep();
-    cueballReceiveBuf.Append(message);
+    cueballReceiveBuf.Append(message, nextArrival_++);
 }
 
 void CGameCtrl::ReadGameOverReceive(const Payload& message) {
     runFrameStep();
-    gameoverReceiveBuf.Append(message);
+    gameoverReceiveBuf.Append(message, nextArrival_++);
 }
 
 void CGameCtrl::ReadPressedStartReceive(const Payload& message) {
     runFrameStep();
-    pressedStartReceiveBuf.Append(message);
+    pressedStartReceiveBuf.Append(message, nextArrival_++);
 }
 
 void CGameCtrl::ClearAllBuffers() {
-    callsAfterRestState_.clear();
+    heldCalls_.clear();
     ballsReceiveBuf.clear();
     cueballReceiveBuf.clear();
     pressedStartReceiveBuf.clear();
@@ -827,176 +916,163 @@ using BallEntry = proto::RestState::BallRecord;
 
 } // namespace
 
-void CGameCtrl::ProcessBallsReceive() {
-    if (!bGameReady || !console || console->bActiveSim) return;
-    TableMessageBuffer& buf = ballsReceiveBuf;
-    for (std::size_t i = 0; i < buf.MessageCount(); ++i) {
-        if (buf.RestFrom(i) < 12) break;
-        MyByteArray m = buf.Message(i);
-        std::int32_t simEndIdx, t, rulesFlag, count, turn1P, domino, rulesValue = 0;
-        std::vector<BallEntry> entries;
-        CRulesCtrl* rules = rulesCtrl();
-        const std::int32_t rulesType = rules ? rules->RulesType() : -1;
-        try {
-            if (!readHeader(m, "ProcessBallsReceive")) continue;
-            // The sender's rack number and the target (the server routes the message) are
-            // not used here.
-            proto::RestState rest = proto::RestState::Read(m);
-            simEndIdx = rest.simEndIdx;
-            t = rest.table;
-            rulesFlag = rest.rules;
-            count = static_cast<std::int32_t>(rest.balls.size());
-            if (!myTable(t)) {
-                trace("ProcessBallsReceive", "balls of table " + std::to_string(t) + " skipped");
-                continue;
-            }
-            UpdateTableText();
-            if (!gameStarted(t) && practiceOf(t) != 1) {
-                trace("ProcessBallsReceive", "no game at the table; balls skipped");
-                continue;
-            }
-            turn1P = rest.turn1P;
-            domino = rest.domino;
-            if (rulesType >= 0 && rulesType <= 3) rulesValue = rest.rulesValue;
-            const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
-            if (count < 0 || count > inPlay) {
-                trace("ProcessBallsReceive", "ball count " + std::to_string(count) + "; balls skipped");
-                continue;
-            }
-            entries = std::move(rest.balls);
-        } catch (const proto::CountError& e) {
-            trace("ProcessBallsReceive", std::string(e.what()) + "; balls skipped");
-            continue;
-        } catch (const kit::EOFError&) {
-            trace("ProcessBallsReceive", "message cut short; skipped");
-            continue;
-        }
-        if (turn1P != 0 && turn1P != 1) {
-            trace("ProcessBallsReceive", "turn " + std::to_string(turn1P) + "; balls skipped");
-            continue;
-        }
-        if (rulesFlag != 0 && rulesFlag != 1) {
-            trace("ProcessBallsReceive", "rules flag " + std::to_string(rulesFlag) + "; balls skipped");
-            continue;
-        }
-        // Checked whole before anything is applied: a half-applied rest state would leave
-        // this client judging a table the others never saw.
-        const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
-        const auto bad = std::find_if(entries.begin(), entries.end(), [&](const BallEntry& e) {
-            return e.index < 0 || e.index >= inPlay || e.colour < 0 || e.colour >= Console::kMaxBalls ||
-                   !console->ball(e.index);
-        });
-        if (bad != entries.end()) {
-            trace("ProcessBallsReceive", "ball " + std::to_string(bad->index) + " out of range; balls skipped");
-            continue;
-        }
-        std::string misplaced;
-        for (const BallEntry& e : entries) {
-            misplaced = restcheck::BallProblem(e.flags, e.x, e.y);
-            if (!misplaced.empty()) {
-                misplaced = "ball " + std::to_string(e.index) + " out of range: " + misplaced;
-                break;
-            }
-        }
-        if (!misplaced.empty()) {
-            trace("ProcessBallsReceive", misplaced + "; balls skipped");
-            continue;
-        }
-
-        CTable* rec = record(t);
-        if (rec) rec->bTurn1P = turn1P == 1;
-        console->m_dominoHit1st = domino;
-        if (rules) {
-            if (rulesType == 0)
-                rules->SetP1Spots(rulesValue);
-            else if (rulesType >= 1 && rulesType <= 3)
-                rules->SetNextBall(rulesValue);
-        }
-        for (int k = 0; k < Console::kMaxBalls; ++k)
-            if (Ball* b = console->ball(k)) b->m_flags = 0;
-        for (const BallEntry& e : entries) {
-            m_P.x = e.x;
-            m_P.y = e.y;
-            m_P.z = 0;
-            console->ball(e.index)->Init(m_P.x, m_P.y, 0, e.colour, e.flags, e.hitCushion, 0.0, e.pocket);
-        }
-        DrawTable* dt = tableView->drawTable.get();
-        if (dt && dt->callShotsCtrl) dt->callShotsCtrl->Show();
-        registry()->SetSimEnd(t, true);
-        registry()->SetSimEndIdx(t, simEndIdx);
-        console->SimStage = 0;
-        if (rules) {
-            if (rulesFlag == 1) {
-                rules->SimEnd(t, practiceOf(t) != 0);
-            } else {
-                rules->MarkPottedBallsRecorded();
-                rules->UpdateTurn(turn1P == 1);
-            }
-        }
-        if (dt) dt->UpdateStatsTimerReset();
-        // Both seated clients report the same rest: the first report of the table is the one.
-        break;
+bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
+    if (message.length() < 12) {
+        trace("ProcessBallsReceive", "message cut short; skipped");
+        return false;
     }
-    buf.clear();
-    runCallsAfterRestState();
+    MyByteArray m = message;
+    std::int32_t simEndIdx, t, rulesFlag, count, turn1P, domino, rulesValue = 0;
+    std::vector<BallEntry> entries;
+    CRulesCtrl* rules = rulesCtrl();
+    const std::int32_t rulesType = rules ? rules->RulesType() : -1;
+    try {
+        if (!readHeader(m, "ProcessBallsReceive")) return false;
+        // The sender's rack number and the target (the server routes the message) are
+        // not used here.
+        proto::RestState rest = proto::RestState::Read(m);
+        simEndIdx = rest.simEndIdx;
+        t = rest.table;
+        rulesFlag = rest.rules;
+        count = static_cast<std::int32_t>(rest.balls.size());
+        if (!myTable(t)) {
+            trace("ProcessBallsReceive", "balls of table " + std::to_string(t) + " skipped");
+            return false;
+        }
+        UpdateTableText();
+        if (!gameStarted(t) && practiceOf(t) != 1) {
+            trace("ProcessBallsReceive", "no game at the table; balls skipped");
+            return false;
+        }
+        turn1P = rest.turn1P;
+        domino = rest.domino;
+        if (rulesType >= 0 && rulesType <= 3) rulesValue = rest.rulesValue;
+        const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
+        if (count < 0 || count > inPlay) {
+            trace("ProcessBallsReceive", "ball count " + std::to_string(count) + "; balls skipped");
+            return false;
+        }
+        entries = std::move(rest.balls);
+    } catch (const proto::CountError& e) {
+        trace("ProcessBallsReceive", std::string(e.what()) + "; balls skipped");
+        return false;
+    } catch (const kit::EOFError&) {
+        trace("ProcessBallsReceive", "message cut short; skipped");
+        return false;
+    }
+    if (turn1P != 0 && turn1P != 1) {
+        trace("ProcessBallsReceive", "turn " + std::to_string(turn1P) + "; balls skipped");
+        return false;
+    }
+    if (rulesFlag != 0 && rulesFlag != 1) {
+        trace("ProcessBallsReceive", "rules flag " + std::to_string(rulesFlag) + "; balls skipped");
+        return false;
+    }
+    // Checked whole before anything is applied: a half-applied rest state would leave
+    // this client judging a table the others never saw.
+    const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
+    const auto bad = std::find_if(entries.begin(), entries.end(), [&](const BallEntry& e) {
+        return e.index < 0 || e.index >= inPlay || e.colour < 0 || e.colour >= Console::kMaxBalls ||
+               !console->ball(e.index);
+    });
+    if (bad != entries.end()) {
+        trace("ProcessBallsReceive", "ball " + std::to_string(bad->index) + " out of range; balls skipped");
+        return false;
+    }
+    std::string misplaced;
+    for (const BallEntry& e : entries) {
+        misplaced = restcheck::BallProblem(e.flags, e.x, e.y);
+        if (!misplaced.empty()) {
+            misplaced = "ball " + std::to_string(e.index) + " out of range: " + misplaced;
+            break;
+        }
+    }
+    if (!misplaced.empty()) {
+        trace("ProcessBallsReceive", misplaced + "; balls skipped");
+        return false;
+    }
+
+    CTable* rec = record(t);
+    if (rec) rec->bTurn1P = turn1P == 1;
+    console->m_dominoHit1st = domino;
+    if (rules) {
+        if (rulesType == 0)
+            rules->SetP1Spots(rulesValue);
+        else if (rulesType >= 1 && rulesType <= 3)
+            rules->SetNextBall(rulesValue);
+    }
+    for (int k = 0; k < Console::kMaxBalls; ++k)
+        if (Ball* b = console->ball(k)) b->m_flags = 0;
+    for (const BallEntry& e : entries) {
+        m_P.x = e.x;
+        m_P.y = e.y;
+        m_P.z = 0;
+        console->ball(e.index)->Init(m_P.x, m_P.y, 0, e.colour, e.flags, e.hitCushion, 0.0, e.pocket);
+    }
+    DrawTable* dt = tableView->drawTable.get();
+    if (dt && dt->callShotsCtrl) dt->callShotsCtrl->Show();
+    registry()->SetSimEnd(t, true);
+    registry()->SetSimEndIdx(t, simEndIdx);
+    console->SimStage = 0;
+    if (rules) {
+        if (rulesFlag == 1) {
+            rules->SimEnd(t, practiceOf(t) != 0);
+        } else {
+            rules->MarkPottedBallsRecorded();
+            rules->UpdateTurn(turn1P == 1);
+        }
+    }
+    if (dt) dt->UpdateStatsTimerReset();
+    return true;
 }
 
 void CGameCtrl::AfterHeldRestState(std::function<void()> call) {
     ApplyHeldMessages();
     // Without a play controller no rest state is ever applied: nothing to wait for.
-    if (!console || (ballsReceiveBuf.empty() && callsAfterRestState_.empty())) {
+    if (!console || !HoldsTableMessages()) {
         call();
         return;
     }
-    trace("AfterHeldRestState", "a rest state is held; the call waits for it");
-    callsAfterRestState_.push_back(std::move(call));
-}
-
-void CGameCtrl::runCallsAfterRestState() {
-    // A call may itself receive messages (a send can poll the socket): take the list first.
-    std::vector<std::function<void()>> calls;
-    calls.swap(callsAfterRestState_);
-    for (auto& call : calls) call();
+    trace("AfterHeldRestState", "table messages are held; the call waits for them");
+    heldCalls_.push_back({nextArrival_++, false, [call = std::move(call)] {
+                              call();
+                              return false;
+                          }});
 }
 
 // ---------------------------------------------------------------------------------------------
 // Incoming table messages: the cue ball being placed
 // ---------------------------------------------------------------------------------------------
 
-void CGameCtrl::ProcessCueBallReceive() {
-    if (!console || console->bActiveSim || cueballReceiveBuf.empty()) return;
-    TableMessageBuffer& buf = cueballReceiveBuf;
-    for (std::size_t i = 0; i < buf.MessageCount(); ++i) {
-        MyByteArray m = buf.Message(i);
-        try {
-            proto::Header::Read(m);
-            const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
-            const std::int32_t t = place.table;
-            if (myTable(t)) {
-                if (!gameStarted(t) && practiceOf(t) != 1) {
-                    trace("ProcessCueBallReceive", "no game at the table; cue ball skipped");
-                    continue;
-                }
-                const double x = place.x;
-                const double y = place.y;
-                if (!std::isfinite(x) || !std::isfinite(y)) {
-                    trace("ProcessCueBallReceive", "cue ball position not finite; skipped");
-                    continue;
-                }
-                m_P.x = x;
-                m_P.y = y;
-                if (Ball* cue = console->ball(0)) cue->Init(m_P.x, m_P.y, 0, 0);
-                char where[64];
-                std::snprintf(where, sizeof where, "%.9g %.9g", x, y);
-                trace("ProcessCueBallReceive", std::string("cue ball placed at ") + where);
+void CGameCtrl::ProcessCueBallReceive(const MyByteArray& message) {
+    MyByteArray m = message;
+    try {
+        proto::Header::Read(m);
+        const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
+        const std::int32_t t = place.table;
+        if (myTable(t)) {
+            if (!gameStarted(t) && practiceOf(t) != 1) {
+                trace("ProcessCueBallReceive", "no game at the table; cue ball skipped");
+                return;
             }
-        } catch (const kit::EOFError&) {
-            trace("ProcessCueBallReceive", "message cut short; skipped");
-            continue;
+            const double x = place.x;
+            const double y = place.y;
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                trace("ProcessCueBallReceive", "cue ball position not finite; skipped");
+                return;
+            }
+            m_P.x = x;
+            m_P.y = y;
+            if (Ball* cue = console->ball(0)) cue->Init(m_P.x, m_P.y, 0, 0);
+            char where[64];
+            std::snprintf(where, sizeof where, "%.9g %.9g", x, y);
+            trace("ProcessCueBallReceive", std::string("cue ball placed at ") + where);
         }
-        if (tableView->render3D) tableView->render3D->RenderFirstFrames();
+    } catch (const kit::EOFError&) {
+        trace("ProcessCueBallReceive", "message cut short; skipped");
+        return;
     }
-    buf.clear();
+    if (tableView->render3D) tableView->render3D->RenderFirstFrames();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1020,59 +1096,54 @@ void applyPlayerBlock(const PlayerBlock& b, std::int32_t table, std::int32_t run
 
 } // namespace
 
-void CGameCtrl::ProcessGameOverReceive() {
-    if (!console || console->bActiveSim || gameoverReceiveBuf.empty()) return;
-    TableMessageBuffer& buf = gameoverReceiveBuf;
-    for (std::size_t i = 0; i < buf.MessageCount(); ++i) {
-        MyByteArray m = buf.Message(i);
-        std::int32_t t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
-        std::optional<PlayerBlock> p1, p2;
-        try {
-            proto::Header::Read(m);
-            const proto::GameOver g = proto::GameOver::Read(m);
-            std::tie(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P, p1, p2) = std::tie(
-                g.table, g.winSeat, g.conceded, g.runout, g.racksP1, g.racksP2, g.raceTo, g.rackIdx, g.turn1P, g.p1, g.p2);
-        } catch (const kit::EOFError&) {
-            trace("ProcessGameOverReceive", "message cut short; skipped");
-            continue;
-        }
-        if (!validTable(t) || (winSeat != 0 && winSeat != 1)) {
-            trace("ProcessGameOverReceive",
-                  "table " + std::to_string(t) + ", winner seat " + std::to_string(winSeat) + "; game over skipped");
-            continue;
-        }
-        std::string name1 = "Player 1", name2 = "Player 2";
-        if (p1) {
-            applyPlayerBlock(*p1, t, winSeat == 0 ? runout : 0);
-            name1 = p1->name;
-        }
-        if (p2) {
-            applyPlayerBlock(*p2, t, winSeat == 1 ? runout : 0);
-            name2 = p2->name;
-        }
-        if (registry()) registry()->UpdateTurn(t, turn1P == 1);
-        const bool matchOver = !(racksP1 < raceTo && racksP2 < raceTo);
-        if (!matchOver)
-            GameOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, rackIdx);
-        else
-            MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2);
-        if (myTable(t) && tableView->drawTable) {
-            tableView->drawTable->UpdateRacksInfo();
-            tableView->drawTable->UpdateTableButtons();
-        }
-        if (matchOver)
-            if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
-        const CProfile* shown = Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr;
-        if (shown && !shown->friendUID.empty() &&
-            ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
-            ControllerHooks::standard().UpdateProfileStats();
-        // The profile card follows its player's result, shown or not.
-        if (shown && !shown->mouseoverUID.empty() &&
-            ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)) &&
-            Main::commonCtrl->listProfileDisp)
-            Main::commonCtrl->listProfileDisp->UpdateStats();
+void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
+    MyByteArray m = message;
+    std::int32_t t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
+    std::optional<PlayerBlock> p1, p2;
+    try {
+        proto::Header::Read(m);
+        const proto::GameOver g = proto::GameOver::Read(m);
+        std::tie(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P, p1, p2) = std::tie(
+            g.table, g.winSeat, g.conceded, g.runout, g.racksP1, g.racksP2, g.raceTo, g.rackIdx, g.turn1P, g.p1, g.p2);
+    } catch (const kit::EOFError&) {
+        trace("ProcessGameOverReceive", "message cut short; skipped");
+        return;
     }
-    buf.clear();
+    if (!validTable(t) || (winSeat != 0 && winSeat != 1)) {
+        trace("ProcessGameOverReceive",
+              "table " + std::to_string(t) + ", winner seat " + std::to_string(winSeat) + "; game over skipped");
+        return;
+    }
+    std::string name1 = "Player 1", name2 = "Player 2";
+    if (p1) {
+        applyPlayerBlock(*p1, t, winSeat == 0 ? runout : 0);
+        name1 = p1->name;
+    }
+    if (p2) {
+        applyPlayerBlock(*p2, t, winSeat == 1 ? runout : 0);
+        name2 = p2->name;
+    }
+    if (registry()) registry()->UpdateTurn(t, turn1P == 1);
+    const bool matchOver = !(racksP1 < raceTo && racksP2 < raceTo);
+    if (!matchOver)
+        GameOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, rackIdx);
+    else
+        MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2);
+    if (myTable(t) && tableView->drawTable) {
+        tableView->drawTable->UpdateRacksInfo();
+        tableView->drawTable->UpdateTableButtons();
+    }
+    if (matchOver)
+        if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
+    const CProfile* shown = Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr;
+    if (shown && !shown->friendUID.empty() &&
+        ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
+        ControllerHooks::standard().UpdateProfileStats();
+    // The profile card follows its player's result, shown or not.
+    if (shown && !shown->mouseoverUID.empty() &&
+        ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)) &&
+        Main::commonCtrl->listProfileDisp)
+        Main::commonCtrl->listProfileDisp->UpdateStats();
 }
 
 // ---------------------------------------------------------------------------------------------

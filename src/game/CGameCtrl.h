@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,7 +61,8 @@ public:
     std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced
     std::shared_ptr<TableViewCtrl> tableView;                 // the console's widgets, made with it
     std::vector<std::shared_ptr<CPlayer>> m_player;           // the roster, MAX_PLAYERS entries
-    // The six receive buffers (IncomingTableMessages): whole messages, id and code first.
+    // The six receive buffers (IncomingTableMessages): whole messages, id and code first, each
+    // with its arrival number.
     TableMessageBuffer ballsReceiveBuf, cueballReceiveBuf, gameoverReceiveBuf, pressedStartReceiveBuf,
         joinTableReceiveBuf, tableDetailsReceiveBuf;
     CVector m_P;                                              // a ball position while a message is read
@@ -96,6 +98,11 @@ public:
     // in force first: else the strike meets a stale simulation index, or a re-rack lands on
     // top of the break.
     void ApplyHeldMessages();
+    // A shot runs on this client: its balls still moved at the last frame step, or a strike
+    // has been replayed that no frame step has moved yet. The balls of a rack just racked
+    // count too while they settle: every client settles them before the break, and a contact
+    // while they settle would be taken for the break's first.
+    bool ShotRunning() const;
     void onStage(kit::Event& e);
 
     // ---- readiness --------------------------------------------------------------------------------
@@ -150,19 +157,30 @@ public:
     void ReadPressedStartReceive(const Payload& message);
     void ProcessJoinTableReceive();
     void ProcessTableDetailsReceive();
-    void ProcessBallsReceive();
-    void ProcessCueBallReceive();
-    void ProcessGameOverReceive();
     void ProcessPressedStartReceive();
-    // Empties the balls, cue-ball, pressed-start and game-over buffers, and drops the calls
-    // still waiting for a held rest state.
+    // Empties the balls, cue-ball, pressed-start and game-over buffers, and drops the held
+    // strikes and the calls still waiting for a held rest state.
     void ClearAllBuffers();
+    // While a shot runs on this client, the rest states, cue-ball places, game overs and
+    // relayed strikes that reach it are held; once it has ended they are applied strictly in
+    // the order they arrived. A held strike starts its shot, and whatever arrived after it
+    // waits again for that shot to end. The order is what keeps clients alike: a strike must
+    // meet the rest state it was made on, and a game over re-racks and spots the cue ball, so
+    // the cue ball placed for the next break must land after it.
+    //
+    // A relayed strike goes through here: `replay` replays it and says whether a shot started.
+    // It runs at once when no shot runs and nothing is held; else it is held behind them.
+    // True when the strike was held.
+    bool ReplayStrikeInTurn(std::function<bool()> replay);
+    // A rest state, cue-ball place, game over, strike or call is held.
+    bool HoldsTableMessages() const;
     // A relayed call that the rules take on arrival (a push shot called, the answer to "Put
     // Opponent In Play?") was made by a client that had judged the last rest state. Here that
     // rest state may still be held: this client's replay still runs, or no frame step has
     // applied it yet. The call runs once no rest state is held, right after the held one has
     // been applied and judged, so the judgement of a shot never takes a call meant for the
-    // next one. Calls that wait run in arrival order.
+    // next one. A call that waits runs in arrival order with the held messages, after every
+    // one that arrived before it.
     void AfterHeldRestState(std::function<void()> call);
 
     // ---- joining and leaving ---------------------------------------------------------------------------------------
@@ -192,8 +210,24 @@ private:
     // socket) is only appended, so the step never re-enters itself.
     void runFrameStep();
     void applyBuffers();
-    void runCallsAfterRestState();
+    // Applies the held rest states, cue-ball places, game overs, strikes and calls, earliest
+    // arrival first, until none is left, a shot runs or a rest state waits for the screen.
+    void applyHeldInOrder();
+    // One held message each; a rest state says whether it was applied.
+    bool ProcessBallsReceive(const MyByteArray& message);
+    void ProcessCueBallReceive(const MyByteArray& message);
+    void ProcessGameOverReceive(const MyByteArray& message);
     bool processing_ = false;
-    std::vector<std::function<void()>> callsAfterRestState_;
+    // The held strikes and the calls waiting for a held rest state, in arrival order; `run`
+    // says whether it started a shot.
+    struct HeldCall {
+        std::uint64_t arrival;
+        bool strike;
+        std::function<bool()> run;
+    };
+    std::deque<HeldCall> heldCalls_;
+    std::uint64_t nextArrival_ = 1;
+    // A strike was replayed and no frame step has moved it yet.
+    bool strikeUnstepped_ = false;
     std::unique_ptr<GameSimHost> simHost_;
 };

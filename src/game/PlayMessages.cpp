@@ -34,30 +34,23 @@ void afterHeldRestState(std::function<void()> call) {
         call();
 }
 
-void ReceiveGameStrike(const MessageContext& c, MyByteArray& msg) {
+// Replays a relayed strike on this client; true when a shot started.
+bool replayStrike(const MessageContext& c, const RelayedStrike& s) {
     Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
     if (!console) {
         trace("ReceiveGameStrike", "no play controller; strike ignored");
-        return;
+        return false;
     }
-    Main::gameCtrl->ApplyHeldMessages();
-    // A strike that arrives while a shot still runs is lost, not queued.
-    if (console->bActiveSim) {
-        trace("ReceiveGameStrike", "a shot is running; strike ignored");
-        return;
-    }
-    const RelayedStrike s = RelayedStrike::Read(msg);
-    // Only the local table's shots, or a table-less one, may move this table's balls.
+    // A held strike is checked again: the local player may have changed tables meanwhile.
     if (s.tableIdx != -1 && !c.AtMyTable(s.tableIdx)) {
         trace("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
-        return;
+        return false;
     }
-
     // The play controller refuses a strike made on another rest state than the table's, a ball
     // out of play and any value no client could send.
     if (!console->ReplayStrike(s)) {
         trace("ReceiveGameStrike", "strike refused by the play controller");
-        return;
+        return false;
     }
     // Every client writes the called pocket whatever its phase, so all judge the shot alike.
     c.hooks.CallPocketReceived(s.calledPocket);
@@ -67,6 +60,29 @@ void ReceiveGameStrike(const MessageContext& c, MyByteArray& msg) {
     const double R[3] = {s.R[0], s.R[1], s.R[2]};
     c.hooks.StrikeReplayed(P, Q, R, s.power);
     c.hooks.SetSimEnd(s.tableIdx, false);
+    return true;
+}
+
+void ReceiveGameStrike(const MessageContext& c, MyByteArray& msg) {
+    if (!Main::gameCtrl || !Main::gameCtrl->console) {
+        trace("ReceiveGameStrike", "no play controller; strike ignored");
+        return;
+    }
+    const RelayedStrike s = RelayedStrike::Read(msg);
+    // Only the local table's shots, or a table-less one, may move this table's balls.
+    if (s.tableIdx != -1 && !c.AtMyTable(s.tableIdx)) {
+        trace("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
+        return;
+    }
+    // A strike that arrives while a shot still runs here (this client's frames are slower than
+    // the striker's) waits for it, behind whatever else was held (see
+    // CGameCtrl::ReplayStrikeInTurn): the server relays the next strike without waiting for
+    // this client, and a strike lost here would leave it judging another table.
+    CGameCtrl& game = *Main::gameCtrl;
+    const bool running = game.ShotRunning();
+    if (game.ReplayStrikeInTurn([c, s] { return replayStrike(c, s); }))
+        trace("ReceiveGameStrike", running ? "a shot is running; strike held until it ends"
+                                           : "table messages are held; strike held behind them");
 }
 
 void ReceiveGameCue(const MessageContext& c, MyByteArray& msg) {

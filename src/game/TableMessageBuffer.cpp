@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-void TableMessageBuffer::Append(const std::vector<std::uint8_t>& message) {
+void TableMessageBuffer::Append(const std::vector<std::uint8_t>& message, std::uint64_t arrival) {
     if (message.empty()) return;
     starts_.push_back(bytes_.size());
+    arrivals_.push_back(arrival);
     bytes_.insert(bytes_.end(), message.begin(), message.end());
 }
 
 void TableMessageBuffer::clear() {
     bytes_.clear();
     starts_.clear();
+    arrivals_.clear();
 }
 
 std::size_t TableMessageBuffer::RestFrom(std::size_t i) const {
@@ -35,5 +37,6 @@ void TableMessageBuffer::DropFront(std::size_t n) {
     const std::size_t cut = starts_[n];
     bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(cut));
     starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(n));
+    arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t& s : starts_) s -= cut;
 }

@@ -7,6 +7,9 @@
 // wrong code or cut-off fields is skipped alone, and the reader of one message can never run
 // into the next. The checksum of the transport has already passed, so a bad message is a
 // server fault, not a lost byte stream to resynchronise.
+//
+// Each message also keeps the arrival number its receiver gave it, so that messages held in
+// several buffers can be applied in the order they arrived, whatever their type.
 #include "proto/MyByteArray.h"
 
 #include <cstddef>
@@ -15,8 +18,8 @@
 
 class TableMessageBuffer {
 public:
-    // Appends one whole message; an empty one is not kept.
-    void Append(const std::vector<std::uint8_t>& message);
+    // Appends one whole message with its arrival number; an empty one is not kept.
+    void Append(const std::vector<std::uint8_t>& message, std::uint64_t arrival = 0);
     // Length and read position 0, no messages.
     void clear();
 
@@ -29,6 +32,8 @@ public:
     // Message i alone, positioned at its first byte; reading past its end raises
     // kit::EOFError rather than reading the next message.
     MyByteArray Message(std::size_t i) const;
+    // The arrival number message i was appended with.
+    std::uint64_t Arrival(std::size_t i) const { return i < arrivals_.size() ? arrivals_[i] : 0; }
     // Drops the first n messages (all of them when n reaches the count).
     void DropFront(std::size_t n);
 
@@ -38,4 +43,5 @@ public:
 private:
     std::vector<std::uint8_t> bytes_;
     std::vector<std::size_t> starts_;
+    std::vector<std::uint64_t> arrivals_;
 };

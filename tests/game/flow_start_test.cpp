@@ -182,7 +182,8 @@ TEST_F(FlowStart, AStandResetsTheMatchAtOnce) {
 
 // The server relays the second press and the breaker's strike back to back; both can reach
 // the client within one frame. The press is held for the frame step, the strike is replayed
-// at once: the held press must be in force first, or the rack lands on top of the break.
+// once the new rack's balls have settled, as they had on the breaker's client: the held press
+// must be in force first, or the rack lands on top of the break.
 TEST_F(FlowStart, ABreakArrivingWithTheSecondPressIsPlayedOnTheNewRack) {
     joinAsSeat(1, 0);
     HeadlessHost host;
@@ -196,6 +197,8 @@ TEST_F(FlowStart, ABreakArrivingWithTheSecondPressIsPlayedOnTheNewRack) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 17));
     receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeFields(TABLE, 0, qx + 500, qy, qx, qy, 60));
     EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+    // The settling takes at most 20 sub-steps, nine a frame.
+    for (int i = 0; i < 4 && console().SimStage != 1; ++i) step();
     EXPECT_EQ(console().SimStage, 1);
     step(3);
     EXPECT_EQ(console().rack, rackOf(17, 0));
