@@ -57,7 +57,8 @@ const char* const kUsage =
     "usage: baize-soak [--racks N] [--seed S] [--work DIR] [--size WxH] [--baseline R] [--limit PCT]\n"
     "                  [--call-shots] [--exact-shots] [--trace] [--stall SECONDS]\n"
     "                  [--drive PATH] [--server PATH] [--build DIR]\n"
-    "  --racks N      racks to play, 1..99 (50); seat 0 hosts 8-ball, race to N\n"
+    "  --racks N      racks to play, 1..99 (50); seat 0 hosts 8-ball, race to N, at most 9\n"
+    "                 (the set-up dialog's range): a longer run ends with the match\n"
     "  --seed S       the server's seed; the drives play from S and S+1 (1)\n"
     "  --work DIR     the logs, scripts and report go here, written afresh (./soak-work)\n"
     "  --size WxH     the drives' stage (950x700)\n"
@@ -203,7 +204,9 @@ int main(int argc, char** argv) {
     const int baseline = o.baseline.value_or(std::min(5, o.racks));
     std::error_code ec;
     // Only its own files are written there, each afresh; nothing else in the folder is touched.
-    fs::remove(o.work / "report.txt", ec);
+    // A log left by an earlier run would be read for this run's port and lines.
+    for (const char* own : {"report.txt", "server.log", "seat0.log", "seat1.log", "seat0.script", "seat1.script"})
+        fs::remove(o.work / own, ec);
     fs::create_directories(o.work, ec);
     if (ec) {
         std::cerr << "baize-soak: cannot make " << o.work << ": " << ec.message() << "\n";
@@ -232,8 +235,9 @@ int main(int argc, char** argv) {
     // at the table, and seat 1 presses Start only after that, as a Start pressed under other
     // settings does not count.
     const std::string table = std::to_string(kTable);
+    constexpr int kLongestRace = 9;
     const std::string scripts[2] = {"1 join " + table + "\n1 sit 0\n1 hear \"- seat one sat\"\n1 setup 0 " +
-                                        std::to_string(o.racks) + (o.callShots ? " 1" : " 0") +
+                                        std::to_string(std::min(o.racks, kLongestRace)) + (o.callShots ? " 1" : " 0") +
                                         "\n1 say \"race set\"\n1 start\n",
                                     "1 join " + table + "\n1 sit 1\n1 say \"seat one sat\"\n1 hear \"- race set\"\n1 start\n"};
     std::vector<std::string> env{"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(port), "SDL_VIDEODRIVER=dummy",
