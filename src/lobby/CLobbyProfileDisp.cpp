@@ -1,5 +1,6 @@
 #include "lobby/CLobbyProfileDisp.h"
 
+#include "ui/WidgetArt.h"
 #include "app/Main.h"
 #include "base/NumberText.h"
 #include "comms/Outbox.h"
@@ -281,24 +282,19 @@ void CLobbyProfileDisp::ShowGameSearch(bool show) {
 
 void CLobbyProfileDisp::ShowPractice(bool show) { _gamePractice_spr->setVisible(show); }
 
-void CLobbyProfileDisp::Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture) {
-    button.removeChildren();
-    button.addChild(picture);
-}
-
 void CLobbyProfileDisp::Click() {
     if (mySFX_click) sfxchannel = mySFX_click->play(0, 0, kit::SoundTransform(1.0));
 }
 
 void CLobbyProfileDisp::OnGameSearchMouseOver(kit::MouseEvent&) {
     if (_gameSearch_spr->alpha() < 1) return;
-    Swap(*_gameSearch_spr, _gameSearch_mo_bmp);
+    widgetart::show(*_gameSearch_spr, _gameSearch_mo_bmp);
     Click();
 }
 
 void CLobbyProfileDisp::OnGameSearchMouseOut(kit::MouseEvent&) {
     if (_gameSearch_spr->alpha() < 1) return;
-    Swap(*_gameSearch_spr, _gameSearch_bmp);
+    widgetart::show(*_gameSearch_spr, _gameSearch_bmp);
 }
 
 void CLobbyProfileDisp::OnGameSearchClick(kit::MouseEvent&) {
@@ -310,11 +306,11 @@ void CLobbyProfileDisp::OnGameSearchClick(kit::MouseEvent&) {
 }
 
 void CLobbyProfileDisp::OnGamePracticeMouseOver(kit::MouseEvent&) {
-    Swap(*_gamePractice_spr, _gamePractice_mo_bmp);
+    widgetart::show(*_gamePractice_spr, _gamePractice_mo_bmp);
     Click();
 }
 
-void CLobbyProfileDisp::OnGamePracticeMouseOut(kit::MouseEvent&) { Swap(*_gamePractice_spr, _gamePractice_bmp); }
+void CLobbyProfileDisp::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*_gamePractice_spr, _gamePractice_bmp); }
 
 void CLobbyProfileDisp::OnGamePracticeClick(kit::MouseEvent&) {
     if (Outbox* out = Outbox::Current()) out->SendServerTableJoin(99, 0, true);

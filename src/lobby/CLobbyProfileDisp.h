@@ -84,5 +84,4 @@ private:
     // A find-match or practice button at its scale, centred, at that y, added to the panel.
     std::shared_ptr<kit::Sprite> PictureButton(const std::shared_ptr<kit::Bitmap>& picture, double y);
     void Click();
-    static void Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture);
 };

@@ -22,9 +22,6 @@ CBetAward::CBetAward() {
     _betText->setAutoSize("left");
     _betText->setMouseEnabled(false);
     _betText->setDefaultTextFormat(_format);
-    _outline = std::make_shared<kit::GlowFilter>(0x000000, 1, 1.2, 1.2, 10, 3);
-    _filterArray = {_outline};
-    _totalCoinsImages = 0;
     InitCoinImages();
     _surface = kit::Sprite::create();
     setMouseEnabled(false);
@@ -39,7 +36,6 @@ void CBetAward::InitCoinImages() {
     KIT_TRACE("CBetAward", "InitCoinImages", "CBetAward -- 2");
     for (int i = 0; i < BetCoins::COUNT; ++i) {
         _coinsBmp[static_cast<std::size_t>(i)] = AssetPicture("CBetAward", BetCoins::Ids()[static_cast<std::size_t>(i)]);
-        ++_totalCoinsImages;
         if (i == 0) KIT_TRACE("CBetAward", "InitCoinImages", "CBetAward -- 3");
     }
     KIT_TRACE("CBetAward", "InitCoinImages", "CBetAward -- 4");
@@ -89,7 +85,6 @@ void CBetAward::Process() {
             Destroy();
         return;
     }
-    if (_starDelay != 0) --_starDelay;
     setX(_x);
     setY(_y);
 }

@@ -7,7 +7,6 @@
 // proportional to the distance, damped 5 % a frame, so it always arrives (in 80 to 140
 // frames for goals from 50 to 3000 pixels away). The award reads no game state once started.
 #include "kit/Bitmap.h"
-#include "kit/BitmapFilter.h"
 #include "kit/Geom.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
@@ -22,20 +21,15 @@ public:
     CBetAward();
     ~CBetAward() override;
 
-    int _totalCoinsImages = 0;
     std::vector<std::shared_ptr<kit::Bitmap>> _coinsBmp;  // 8 slots; slot 7 stays empty
     std::shared_ptr<kit::Sprite> _surface;
     kit::TextFormat _format;
     std::shared_ptr<kit::TextField> _betText;
-    // Prepared and kept, but attached to nothing: the amount is drawn without an outline.
-    std::shared_ptr<kit::GlowFilter> _outline;
-    std::vector<std::shared_ptr<kit::BitmapFilter>> _filterArray;
     double _xEnd = 0, _yEnd = 0;
     double _x = 0, _y = 0;
     double _vx = 0, _vy = 0;
     bool _bActive = false;
     double vectX = 0, vectY = 0;  // goal minus position, this frame
-    int _starDelay = 0;
 
     void InitCoinImages();
     void Create(std::int32_t amount, double x, double y, double xEnd, double yEnd);

@@ -29,7 +29,6 @@ CBetSetDlg::CBetSetDlg() {
     const bool haveUsers = Main::clientShell && Main::clientShell->m_users;
     m_totalvcash = std::max<std::int32_t>(0, haveUsers ? Main::clientShell->m_users->users[0].vcash : 0);
     m_fontSize = whole(30 * s);
-    m_textHeightGap = whole(58 * s);
     m_textToBoxWidth = whole(300 * s);
 
     surface = kit::Sprite::create();

@@ -30,12 +30,8 @@ public:
     std::shared_ptr<kit::Bitmap> dialogokBtn_bmp, dialogokBtnInactive_bmp;
     std::shared_ptr<CVCashBox> betNumBox;
     std::shared_ptr<FontEngine> betText;
-    int m_width = 0;
-    int m_height = 0;
     int m_fontSize = 0;
     int m_textToBoxWidth = 0;
-    int m_textHeightGap = 0;
-    int m_gameTypeYPos = 0;
     std::int32_t m_totalvcash = 0;  // cents: the box's maximum
 
     void AddEventListeners();

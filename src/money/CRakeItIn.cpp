@@ -1,5 +1,6 @@
 #include "money/CRakeItIn.h"
 
+#include "ui/WidgetArt.h"
 #include "app/Main.h"
 #include "kit/Assets.h"
 #include "kit/ExternalInterface.h"
@@ -36,11 +37,6 @@ std::shared_ptr<kit::SoundChannel> CRakeItIn::PlayClick(const std::shared_ptr<ki
 
 void CRakeItIn::Invite() {
     if (Main::EXTERNAL_INTERFACE) kit::ExternalInterface::call("Invite", std::string("all"));
-}
-
-void CRakeItIn::Swap(kit::Sprite& holder, const std::shared_ptr<kit::Bitmap>& picture) {
-    holder.removeChildren();
-    holder.addChild(picture);
 }
 
 std::shared_ptr<kit::Sprite> CRakeItIn::Button(const std::string& name, const std::shared_ptr<kit::Bitmap>& picture) {
@@ -185,21 +181,21 @@ void CRakeItIn::OnMouseDown(kit::MouseEvent&) {
 void CRakeItIn::OnMouseUp(kit::MouseEvent&) { stopDrag(); }
 
 void CRakeItIn::OnCrossMouseOver(kit::MouseEvent&) {
-    Swap(*cross, cross_mo_bmp);
+    widgetart::show(*cross, cross_mo_bmp);
     sfxchannel = PlayClick(mySFX_click);
 }
 
-void CRakeItIn::OnCrossMouseOut(kit::MouseEvent&) { Swap(*cross, cross_bmp); }
+void CRakeItIn::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
 void CRakeItIn::OnCrossClick(kit::MouseEvent&) {
     if (Main::commonCtrl) Main::commonCtrl->DestroyRakeItInDlg();
 }
 
 void CRakeItIn::OnInviteMouseOver(kit::MouseEvent&) {
-    Swap(*invite_spr, invite_mo_bmp);
+    widgetart::show(*invite_spr, invite_mo_bmp);
     sfxchannel = PlayClick(mySFX_click);
 }
 
-void CRakeItIn::OnInviteMouseOut(kit::MouseEvent&) { Swap(*invite_spr, invite_bmp); }
+void CRakeItIn::OnInviteMouseOut(kit::MouseEvent&) { widgetart::show(*invite_spr, invite_bmp); }
 
 void CRakeItIn::OnInviteClick(kit::MouseEvent&) { Invite(); }

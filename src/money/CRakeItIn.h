@@ -50,8 +50,6 @@ public:
     static std::shared_ptr<kit::SoundChannel> PlayClick(const std::shared_ptr<kit::Sound>& click);
     // The pop-ups' invitation: a page function the desktop bridge accepts and ignores.
     static void Invite();
-    // The holder shows only that picture.
-    static void Swap(kit::Sprite& holder, const std::shared_ptr<kit::Bitmap>& picture);
     // The font name of a font asset, or "Arial" when the asset folder lacks it.
     static std::string FontOf(const std::string& fontAsset);
     // A named button holder showing `picture`, with the hand cursor; the owner places it.

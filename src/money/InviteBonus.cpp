@@ -6,6 +6,7 @@
 #include "kit/Browser.h"
 #include "lobby/LobbyText.h"
 #include "money/CRakeItIn.h"
+#include "ui/WidgetArt.h"
 #include "ui/CCommonCtrl.h"
 
 InviteBonus::InviteBonus(int invitesSent) {
@@ -133,22 +134,22 @@ void InviteBonus::Listeners(bool on) {
 }
 
 void InviteBonus::OnCrossMouseOver(kit::MouseEvent&) {
-    CRakeItIn::Swap(*cross, cross_mo_bmp);
+    widgetart::show(*cross, cross_mo_bmp);
     sfxchannel = CRakeItIn::PlayClick(mySFX_click);
 }
 
-void InviteBonus::OnCrossMouseOut(kit::MouseEvent&) { CRakeItIn::Swap(*cross, cross_bmp); }
+void InviteBonus::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
 void InviteBonus::OnCrossClick(kit::MouseEvent&) {
     if (Main::commonCtrl) Main::commonCtrl->DestroyInviteBonusDlg();
 }
 
 void InviteBonus::OnInviteMouseOver(kit::MouseEvent&) {
-    CRakeItIn::Swap(*invite_spr, invite_mo_bmp);
+    widgetart::show(*invite_spr, invite_mo_bmp);
     sfxchannel = CRakeItIn::PlayClick(mySFX_click);
 }
 
-void InviteBonus::OnInviteMouseOut(kit::MouseEvent&) { CRakeItIn::Swap(*invite_spr, invite_bmp); }
+void InviteBonus::OnInviteMouseOut(kit::MouseEvent&) { widgetart::show(*invite_spr, invite_bmp); }
 
 void InviteBonus::OnInviteClick(kit::MouseEvent&) { CRakeItIn::Invite(); }
 

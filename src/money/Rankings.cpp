@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "lobby/LobbyText.h"
 #include "money/CRakeItIn.h"
+#include "ui/WidgetArt.h"
 #include "ui/CCommonCtrl.h"
 
 #include <string>
@@ -138,9 +139,9 @@ void Rankings::Destroy() {
     while (numChildren() > 0) removeChildAt(0);
 }
 
-void Rankings::OnCrossMouseOver(kit::MouseEvent&) { CRakeItIn::Swap(*cross, cross_mo_bmp); }
+void Rankings::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, cross_mo_bmp); }
 
-void Rankings::OnCrossMouseOut(kit::MouseEvent&) { CRakeItIn::Swap(*cross, cross_bmp); }
+void Rankings::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
 void Rankings::OnCrossClick(kit::MouseEvent&) {
     if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();

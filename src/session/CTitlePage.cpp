@@ -12,6 +12,7 @@
 #include "session/GuestIdentity.h"
 #include "session/Profile.h"
 #include "ui/CButton.h"
+#include "ui/WidgetArt.h"
 #include "ui/CCommonCtrl.h"
 
 namespace {
@@ -249,17 +250,12 @@ void CTitlePage::RemoveFacebookLogoutButton() {
 
 // -- the buttons' handlers ------------------------------------------------------------------------------------
 
-void CTitlePage::Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture) {
-    button.removeChildren();
-    button.addChild(picture);
-}
-
-void CTitlePage::OnGuestMouseOver(kit::MouseEvent&) { Swap(*loginguest_spr, loginguestmo_bmp); }
-void CTitlePage::OnGuestMouseOut(kit::MouseEvent&) { Swap(*loginguest_spr, loginguest_bmp); }
-void CTitlePage::OnFacebookMouseOver(kit::MouseEvent&) { Swap(*loginwithfacebook_spr, loginwithfacebookmo_bmp); }
-void CTitlePage::OnFacebookMouseOut(kit::MouseEvent&) { Swap(*loginwithfacebook_spr, loginwithfacebook_bmp); }
-void CTitlePage::OnGoogleMouseOver(kit::MouseEvent&) { Swap(*loginwithgoogle_spr, loginwithgooglemo_bmp); }
-void CTitlePage::OnGoogleMouseOut(kit::MouseEvent&) { Swap(*loginwithgoogle_spr, loginwithgoogle_bmp); }
+void CTitlePage::OnGuestMouseOver(kit::MouseEvent&) { widgetart::show(*loginguest_spr, loginguestmo_bmp); }
+void CTitlePage::OnGuestMouseOut(kit::MouseEvent&) { widgetart::show(*loginguest_spr, loginguest_bmp); }
+void CTitlePage::OnFacebookMouseOver(kit::MouseEvent&) { widgetart::show(*loginwithfacebook_spr, loginwithfacebookmo_bmp); }
+void CTitlePage::OnFacebookMouseOut(kit::MouseEvent&) { widgetart::show(*loginwithfacebook_spr, loginwithfacebook_bmp); }
+void CTitlePage::OnGoogleMouseOver(kit::MouseEvent&) { widgetart::show(*loginwithgoogle_spr, loginwithgooglemo_bmp); }
+void CTitlePage::OnGoogleMouseOut(kit::MouseEvent&) { widgetart::show(*loginwithgoogle_spr, loginwithgoogle_bmp); }
 
 void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
     // Main::start lets go of the page; it stays alive until this handler is done.

@@ -72,7 +72,6 @@ private:
     // Sizes and places everything for the stage's size (the build's steps 2 to 7).
     void Layout();
     void DrawProgressRect(double width);
-    static void Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture);
 
     bool built_ = false;
     double laidOutW_ = 0, laidOutH_ = 0;

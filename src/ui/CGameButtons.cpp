@@ -1,5 +1,6 @@
 #include "ui/CGameButtons.h"
 
+#include "ui/WidgetArt.h"
 #include "app/Main.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
@@ -227,11 +228,6 @@ void CGameButtons::Process() {
     }
 }
 
-void CGameButtons::Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture) {
-    button.removeChildren();
-    button.addChild(picture);
-}
-
 // -- start ------------------------------------------------------------------------------------------
 
 void CGameButtons::OnGameStartMouseOver(kit::MouseEvent&) {
@@ -239,12 +235,12 @@ void CGameButtons::OnGameStartMouseOver(kit::MouseEvent&) {
         bGameStartHelperMsg = true;
         return;
     }
-    Swap(*gameStart_spr, gameStart_mo_bmp);
+    widgetart::show(*gameStart_spr, gameStart_mo_bmp);
 }
 
 void CGameButtons::OnGameStartMouseOut(kit::MouseEvent&) {
     bGameStartHelperMsg = false;
-    if (Enabled(*gameStart_spr)) Swap(*gameStart_spr, gameStart_bmp);
+    if (Enabled(*gameStart_spr)) widgetart::show(*gameStart_spr, gameStart_bmp);
 }
 
 void CGameButtons::OnGameStartClick(kit::MouseEvent&) {
@@ -258,9 +254,9 @@ void CGameButtons::OnGameStartClick(kit::MouseEvent&) {
 
 // -- practice ---------------------------------------------------------------------------------------
 
-void CGameButtons::OnGamePracticeMouseOver(kit::MouseEvent&) { Swap(*gamePractice_spr, gamePractice_mo_bmp); }
+void CGameButtons::OnGamePracticeMouseOver(kit::MouseEvent&) { widgetart::show(*gamePractice_spr, gamePractice_mo_bmp); }
 
-void CGameButtons::OnGamePracticeMouseOut(kit::MouseEvent&) { Swap(*gamePractice_spr, gamePractice_bmp); }
+void CGameButtons::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*gamePractice_spr, gamePractice_bmp); }
 
 void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
     const int t = myTable();
@@ -273,9 +269,9 @@ void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
 
 // -- how to play ------------------------------------------------------------------------------------
 
-void CGameButtons::OnGameHowtoplayMouseOver(kit::MouseEvent&) { Swap(*gameHowtoplay_spr, gameHowtoplay_mo_bmp); }
+void CGameButtons::OnGameHowtoplayMouseOver(kit::MouseEvent&) { widgetart::show(*gameHowtoplay_spr, gameHowtoplay_mo_bmp); }
 
-void CGameButtons::OnGameHowtoplayMouseOut(kit::MouseEvent&) { Swap(*gameHowtoplay_spr, gameHowtoplay_bmp); }
+void CGameButtons::OnGameHowtoplayMouseOut(kit::MouseEvent&) { widgetart::show(*gameHowtoplay_spr, gameHowtoplay_bmp); }
 
 void CGameButtons::OnGameHowtoplayClick(kit::MouseEvent&) {
     if (myTable() != -1 && Main::commonCtrl) Main::commonCtrl->CreateHelpDlg(true);
@@ -284,11 +280,11 @@ void CGameButtons::OnGameHowtoplayClick(kit::MouseEvent&) {
 // -- find match -------------------------------------------------------------------------------------
 
 void CGameButtons::OnGameSearchMouseOver(kit::MouseEvent&) {
-    if (Enabled(*gameSearch_spr)) Swap(*gameSearch_spr, gameSearch_mo_bmp);
+    if (Enabled(*gameSearch_spr)) widgetart::show(*gameSearch_spr, gameSearch_mo_bmp);
 }
 
 void CGameButtons::OnGameSearchMouseOut(kit::MouseEvent&) {
-    if (Enabled(*gameSearch_spr)) Swap(*gameSearch_spr, gameSearch_bmp);
+    if (Enabled(*gameSearch_spr)) widgetart::show(*gameSearch_spr, gameSearch_bmp);
 }
 
 void CGameButtons::OnGameSearchClick(kit::MouseEvent&) {

@@ -62,7 +62,6 @@ public:
 
 private:
     static bool Enabled(const kit::Sprite& button) { return button.alpha() >= 1; }
-    static void Swap(kit::Sprite& button, const std::shared_ptr<kit::Bitmap>& picture);
     void SetPractice(bool enabled);
     // Adds (or removes) the mouse over, mouse out and click listeners of the four buttons.
     void Listeners(bool on);

@@ -346,10 +346,7 @@ bool Drive::runTableVerbs() {
             continue;
         }
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
-        const bool pointerKind = a.kind == DriveAction::Kind::Join || a.kind == DriveAction::Kind::Sit ||
-                                 a.kind == DriveAction::Kind::Lobby || a.kind == DriveAction::Kind::FindMatch ||
-                                 a.kind == DriveAction::Kind::Press || a.kind == DriveAction::Kind::Start ||
-                                 a.kind == DriveAction::Kind::Setup || a.kind == DriveAction::Kind::Answer;
+        const bool pointerKind = isPointerVerb(a.kind);
         if (pointerKind && !pointerVerb(a)) {
             waiting_.push_front(a);
             break;
@@ -568,9 +565,7 @@ void Drive::tableAction(const DriveAction& a) {
         if (!timed_ || !widgetpath::pointAt(*Main::commonCtrl->sendEdit, x, y))
             return note("tableAction", at + "the chat line is out of the pointer's reach; nothing said");
         note("tableAction", at + "said " + a.text);
-        pointer(kit::InputEvent::Kind::MouseMove, x, y);
-        pointer(kit::InputEvent::Kind::MouseDown, x, y);
-        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        click(x, y);
         typeText(a.text + "\n");
         return;
     }
@@ -593,6 +588,12 @@ void Drive::tableAction(const DriveAction& a) {
 
 using widgetpath::pointAt;
 
+bool Drive::isPointerVerb(DriveAction::Kind k) {
+    using K = DriveAction::Kind;
+    return k == K::Join || k == K::Sit || k == K::Lobby || k == K::FindMatch || k == K::Press || k == K::Start ||
+           k == K::Setup || k == K::Answer;
+}
+
 bool Drive::pointerVerb(const DriveAction& a) {
     if (!timed_) {
         tableAction(a);
@@ -605,9 +606,7 @@ bool Drive::pointerVerb(const DriveAction& a) {
         double x = 0, y = 0;
         if (!pressTarget(a, &x, &y)) return false;
         note("tableAction", at(a) + "press on " + a.text);
-        pointer(kit::InputEvent::Kind::MouseMove, x, y);
-        pointer(kit::InputEvent::Kind::MouseDown, x, y);
-        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        click(x, y);
         return true;
     }
     if (a.kind == DriveAction::Kind::Start) {
@@ -615,18 +614,14 @@ bool Drive::pointerVerb(const DriveAction& a) {
         const CGameButtons* buttons = Main::gameCtrl->tableView->gameButtons.get();
         if (!buttons || !pointAt(*buttons->gameStart_spr, x, y)) return false;
         note("tableAction", at(a) + "press on gameButtons/gameStart_spr: Start pressed");
-        pointer(kit::InputEvent::Kind::MouseMove, x, y);
-        pointer(kit::InputEvent::Kind::MouseDown, x, y);
-        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        click(x, y);
         return true;
     }
     if (a.kind == DriveAction::Kind::FindMatch) {
         double x = 0, y = 0;
         if (!pointAt(*Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr, x, y)) return false;
         note("tableAction", at(a) + "click on \"Find Match\"");
-        pointer(kit::InputEvent::Kind::MouseMove, x, y);
-        pointer(kit::InputEvent::Kind::MouseDown, x, y);
-        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        click(x, y);
         return true;
     }
     return a.kind == DriveAction::Kind::Join ? joinStep(a) : sitStep(a);
@@ -644,9 +639,7 @@ bool Drive::closeHowToPlay(const DriveAction& a) {
         double x = 0, y = 0;
         if (!pointAt(cross, x, y)) return false;
         note("tableAction", at(a) + "close the " + what + ": click on its cross");
-        pointer(kit::InputEvent::Kind::MouseMove, x, y);
-        pointer(kit::InputEvent::Kind::MouseDown, x, y);
-        pointer(kit::InputEvent::Kind::MouseUp, x, y);
+        click(x, y);
         return true;
     };
     const auto pressesItself = [&](const char* name) {
@@ -676,18 +669,12 @@ kit::DisplayObject* Drive::pressTarget(const DriveAction& a, double* x, double* 
 }
 
 bool Drive::lobbyStep(const DriveAction& a) {
-    using Kind = kit::InputEvent::Kind;
     CCommonCtrl& common = *Main::commonCtrl;
     double x = 0, y = 0;
-    auto click = [&] {
-        pointer(Kind::MouseMove, x, y);
-        pointer(Kind::MouseDown, x, y);
-        pointer(Kind::MouseUp, x, y);
-    };
     if (!common.gatewaylayer) {
         if (!common.gatewayListTab || !pointAt(*common.gatewayListTab->lobbyselect_spr, x, y)) return false;
         note("tableAction", at(a) + "click on the \"Lobby Select\" tab");
-        click();
+        click(x, y);
         return false;
     }
     const CGateway* list = common.gatewaylayer->gateway.get();
@@ -696,7 +683,7 @@ bool Drive::lobbyStep(const DriveAction& a) {
     CGatewayObj& row = *list->obj[slot];
     if (!pointAt(row, x, y)) return false;
     note("tableAction", at(a) + "click on lobby row " + std::to_string(a.table) + ": " + row.lobby_desc);
-    click();
+    click(x, y);
     return true;
 }
 
@@ -726,9 +713,7 @@ bool Drive::joinStep(const DriveAction& a) {
     double x = 0, y = 0;
     if (pointAt(*row->watch_spr, x, y)) {
         note("tableAction", at(a) + "watch table " + std::to_string(a.table) + ": press on its row's watch button");
-        pointer(Kind::MouseMove, x, y);
-        pointer(Kind::MouseDown, x, y);
-        pointer(Kind::MouseUp, x, y);
+        click(x, y);
         return true;
     }
     // Out of sight: drag the thumb so that the row comes first (or the list reaches its end).
@@ -744,16 +729,13 @@ bool Drive::joinStep(const DriveAction& a) {
 }
 
 bool Drive::sitStep(const DriveAction& a) {
-    using Kind = kit::InputEvent::Kind;
     const DrawTable& dt = *Main::gameCtrl->tableView->drawTable;
     CButton& button = a.seat == 0 ? *dt.sit1PButton : *dt.sit2PButton;
     double x = 0, y = 0;
     // Something over the button (a dialog closing, a panel fading) waits its frame.
     if (!pointAt(button, x, y)) return false;
     note("tableAction", at(a) + "sit in seat " + std::to_string(a.seat) + ": click on the table's sit button");
-    pointer(Kind::MouseMove, x, y);
-    pointer(Kind::MouseDown, x, y);
-    pointer(Kind::MouseUp, x, y);
+    click(x, y);
     return true;
 }
 

@@ -99,6 +99,8 @@ private:
     // first when the row is scrolled out of sight), a click on the table's sit button. One
     // step per frame; true once the verb's last input is queued.
     bool pointerVerb(const DriveAction& a);
+    // The verbs pointerVerb plays, a step a frame.
+    static bool isPointerVerb(DriveAction::Kind k);
     // The how-to-play pop-up every login opens lies over the lobby and the table, and the help
     // a newcomer gets on joining a table over the table: before his next verb the player
     // closes each with a click on its cross, once per pop-up. True while that click is on its
