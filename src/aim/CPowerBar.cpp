@@ -38,11 +38,13 @@ CPowerBar::CPowerBar() {
     PowerBarImg = kit::Sprite::create();
     PowerBarImg->addChild(bmp);
 
-    // Nearly invisible, but it takes the presses beside the narrow bar as well.
+    // Nearly invisible, but it takes the presses beside the narrow bar as well. Drawn at scale 1:
+    // Resize scales it with the window, and a width already scaled for a window that opened
+    // large would be scaled twice, reaching over the right-hand pockets' call markers.
     dummyBg = kit::Sprite::create();
     kit::Graphics& g = dummyBg->graphics();
     g.beginFill(0x000000);
-    g.drawRect(0, 0, static_cast<int>(Main::gameScaleX * 32), 336);
+    g.drawRect(0, 0, 32, 336);
     g.endFill();
     dummyBg->setAlpha(0.01);
     addChild(dummyBg);

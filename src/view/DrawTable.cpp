@@ -237,7 +237,9 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
 
     crossPressBorder = 30 * gs;
 
-    // Exit cross, with an invisible margin that makes it easy to hit.
+    // Exit cross, with an invisible margin that makes it easy to hit. The margin lies to its
+    // left only: below it, over the top right pocket, is that pocket's call marker, and a press
+    // meant to call the pocket must never ask to concede the game.
     cross_spr = kit::Sprite::create();
     cross_spr->setName("cross_spr");
     cross_bmp = pictureBitmap("img/cross_new.png", true);
@@ -245,7 +247,7 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     cross_bmp->setX(crossPressBorder);
     cross_mo_bmp->setX(crossPressBorder);
     cross_spr->graphics().beginFill(0x000000, 0);
-    cross_spr->graphics().drawRect(0, 0, cross_bmp->width() + crossPressBorder, cross_bmp->height() + crossPressBorder);
+    cross_spr->graphics().drawRect(0, 0, cross_bmp->width() + crossPressBorder, cross_bmp->height());
     cross_spr->graphics().endFill();
     cross_spr->addChild(cross_bmp);
     addChild(cross_spr);

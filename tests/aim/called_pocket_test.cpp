@@ -217,6 +217,24 @@ TEST_P(CalledPocketPictureTest, QuestionMarksAndTheCalledArrow) {
     savePicture("aim_called_pocket_4_" + std::to_string(w) + "x" + std::to_string(h));
 }
 
+// Each pocket is called with a press on its marker as the table screen lays it out, the top
+// right one too, which lies just below the exit cross: the press calls the pocket and never
+// asks to leave the table.
+TEST_P(CalledPocketPictureTest, EveryMarkerTakesAPressAndNoneOpensTheExitQuestion) {
+    const auto [w, h] = GetParam();
+    callShotsTable(w, h);
+    calls().Check();
+    step(8);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("pocket " + std::to_string(i));
+        pressAt(markerPicture(i));
+        release();
+        step();
+        EXPECT_EQ(calls()._pocketIdx, i);
+        EXPECT_EQ(Main::commonCtrl->exitTableDlg, nullptr);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, CalledPocketPictureTest,
                          ::testing::Values(std::make_pair(950, 700), std::make_pair(1920, 1080)));
 

@@ -201,7 +201,8 @@ TEST_F(PowerBarTest, SidesAndResizeKeepOneLayout) {
     const double s = Main::_scaleFactor;
     EXPECT_FALSE(b.onLeft());
     EXPECT_NEAR(b.x(), Main::_tableWidth - b.hitArea().width(), 1e-9);
-    EXPECT_NEAR(b.hitArea().width(), static_cast<int>(Main::gameScaleX * 32) * s, 1e-9);
+    // 32 units scaled once with the window, whatever size the window opened at.
+    EXPECT_NEAR(b.hitArea().width(), 32 * s, 1e-9);
     EXPECT_NEAR(b.background().x() + b.background().width(), b.hitArea().width(), 1e-9)
         << "flush with the hit area's right edge";
     EXPECT_NEAR(b.y(), 40 * s, 1e-9);

@@ -49,6 +49,7 @@
 #include "lobby/tableList/CTableListObj.h"
 #include "money/CRakeItIn.h"
 #include "session/CTitlePage.h"
+#include "sim/Ball.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CHelpDlg.h"
@@ -749,6 +750,17 @@ void Drive::strike(const DriveAction& a) {
                        (console->bBallInHand ? " with the ball in hand" : "") + " played with the pointer: angle " +
                        std::to_string(a.angle) + ", power " + std::to_string(a.power) +
                        (a.pocket >= 0 ? ", pocket " + std::to_string(a.pocket) + " called" : ""));
+    // Where the balls lie, so a script's author can aim the next shot and a failing run shows
+    // the table it met.
+    std::string lie;
+    for (int i = 0; i < Console::kMaxBalls; ++i) {
+        const Ball* b = console->ball(i);
+        if (!b || (b->m_flags & Ball::Flg_BALL_ACTIVE) == 0 || b->m_InsidePocketStatus != 0) continue;
+        char place[64];
+        std::snprintf(place, sizeof place, " %d:%.1f,%.1f", b->m_colour, b->m_P.x, b->m_P.y);
+        lie += place;
+    }
+    note("strike", at + "balls on the table (number:x,y):" + lie);
     gesture_ = std::make_unique<StrikeGesture>(
         StrikeGesture::Shot{a.angle, a.power, a.spinX, a.spinY, a.raise, a.pocket, aimOnly});
     gestureVerb_ = a;

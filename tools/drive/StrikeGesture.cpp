@@ -8,6 +8,7 @@
 #include "game/CGameCtrl.h"
 #include "game/CTableCtrl.h"
 #include "game/TableViewCtrl.h"
+#include "kit/InputRouter.h"
 #include "kit/Scheduler.h"
 #include "sim/Console.h"
 #include "view/DrawTable.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 
@@ -144,9 +146,16 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
     case Stage::Call: {
         if (shot_.pocket >= 0) {
             const CCallShots* calls = v->drawTable ? v->drawTable->callShotsCtrl.get() : nullptr;
-            if (!calls || calls->_pocketIdx != shot_.pocket)
+            if (!calls || calls->_pocketIdx != shot_.pocket) {
+                std::string under = "nothing";
+                if (calls && calls->stage()) {
+                    const kit::Point at = calls->MarkerOnStage(shot_.pocket);
+                    if (kit::InteractiveObject* o = kit::InputRouter::hitTest(*calls->stage(), at))
+                        under = "\"" + o->name() + "\" (" + typeid(*o).name() + ")";
+                }
                 return fail("the press on pocket " + std::to_string(shot_.pocket) + "'s marker called " +
-                            (calls ? std::to_string(calls->_pocketIdx) : std::string("nothing")));
+                            (calls ? std::to_string(calls->_pocketIdx) : std::string("nothing")) + "; the pointer there reaches " + under);
+            }
         }
         if (shot_.raise > 0) {
             kit::Sprite& slider = cam.slider();
