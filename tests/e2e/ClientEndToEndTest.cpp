@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -36,23 +37,20 @@ protected:
         stop(server);
     }
 
-    // The client with `args`; its standard output and error in a log of this start's own.
-    void Start(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    // The client with `args` (or another program: ./run); its standard output and error in a
+    // log of this start's own.
+    void Start(const std::vector<std::string>& args, std::vector<std::string> env = {},
+               const char* program = BAIZE_CLIENT_PROGRAM) {
         log = work / ("client-" + std::to_string(++starts) + ".log");
-        std::vector<std::string> argv{BAIZE_CLIENT_PROGRAM};
+        std::vector<std::string> argv{program};
         argv.insert(argv.end(), args.begin(), args.end());
         env.push_back("SDL_VIDEODRIVER=dummy");
         env.push_back("SDL_AUDIODRIVER=dummy");
         client = spawn(argv, log, env, work);
     }
-    // ./run with `args`, in the client's place: it ends as the client it starts would.
+    // ./run in the client's place: it ends as the client it starts would.
     void StartRun(const std::vector<std::string>& args, std::vector<std::string> env) {
-        log = work / ("run-" + std::to_string(++starts) + ".log");
-        std::vector<std::string> argv{BAIZE_RUN_SCRIPT};
-        argv.insert(argv.end(), args.begin(), args.end());
-        env.push_back("SDL_VIDEODRIVER=dummy");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        client = spawn(argv, log, env, work);
+        Start(args, std::move(env), BAIZE_RUN_SCRIPT);
     }
     int Exit() { return waitFor(client, kTimeoutSeconds); }
     std::string Log() { return readAll(log); }
