@@ -57,6 +57,7 @@ class FrameReader;
 struct DailyRunouts;
 struct TableDetails;
 }
+class DevServerReplay;
 
 class DevServer {
 public:
@@ -284,4 +285,6 @@ private:
     std::vector<std::string> members_;
     // The display settings each player last chose (by uid), given back at the next login.
     std::map<std::string, std::int32_t> displaySettingsByUid_;
+    // The server's own copy of each table in play, run on every strike it relays.
+    std::unique_ptr<DevServerReplay> replay_;
 };

@@ -1,11 +1,21 @@
 #include "ServerTable.h"
 
 #include "kit/Errors.h"
+#include "sim/RestRecord.h"
 
 ServerTable::ServerTable(std::int32_t tableIdx) {
     // The configuration every client plays with, the 3D view on.
     table_ = std::make_unique<HeadlessTable>();
     table_->host.tableIdx = tableIdx;
+    // Seated, so the end of a shot counts up the index and makes a report, as a player's
+    // client does; the host's practice flag lets it report at any table.
+    table_->host.seatIdx = 0;
+    table_->host.onReport = [this] {
+        report_.simEndIdx = table_->host.simEndIdx;
+        report_.table = table_->host.tableIdx;
+        report_.balls.clear();
+        restrecord::Take(table_->console, report_);
+    };
 }
 
 ServerTable::~ServerTable() = default;
@@ -23,10 +33,25 @@ std::optional<RelayedStrike> ServerTable::ReadRelayed(MyByteArray& m) {
     }
 }
 
-bool ServerTable::Simulate(const RelayedStrike& strike, int maxFrames) {
+ServerTable::Run ServerTable::Simulate(const RelayedStrike& strike, int maxFrames) {
     // The play controller checks the simulation index but not whose table the strike is for:
     // on a client the message handler refuses other tables first, and so does this copy.
-    if (strike.tableIdx != table_->host.tableIdx) return false;
-    if (!table_->Strike(strike)) return false;
-    return table_->RunToRest(maxFrames) >= 0;
+    if (strike.tableIdx != table_->host.tableIdx || !table_->Strike(strike)) return Run::Refused;
+    return table_->RunToRest(maxFrames) >= 0 ? Run::Rested : Run::StillMoving;
+}
+
+std::string ServerTable::Apply(const proto::RestState& state) {
+    Console& c = table_->console;
+    if (std::string why = restrecord::Problem(c, state.balls); !why.empty()) return why;
+    restrecord::Apply(c, state.domino, state.balls);
+    table_->host.simEndIdx = state.simEndIdx;
+    c.SimStage = 0;
+    // A shot this copy was cut off in leaves its last frame marked as moving; the balls now
+    // rest where the clients' do, and the next strike must not be refused for it.
+    c.bActiveSim = false;
+    return {};
+}
+
+void ServerTable::PlaceCueBall(double x, double y) {
+    if (Ball* cue = table_->console.ball(0)) cue->Init(x, y, 0, 0);
 }
