@@ -89,12 +89,7 @@ protected:
         decoders.clear();
         Clear();
         MakeSeats();
-        Login(1, "Alice", "1001");
-        Login(2, "Bob", "1002");
-        Login(3, "Carol", "1003");
-        Join(1, "1001", kTable, 0);
-        Join(2, "1002", kTable, 1);
-        Join(3, "1003", kTable, -1);
+        SeatTwoAndAWatcher(kTable);
         Send(1, Setup(kTable, false, raceTo, gameType));
         PressStart(1, kTable, 0);
         PressStart(2, kTable, 1);

@@ -36,12 +36,7 @@ protected:
         server = std::make_unique<DevServer>(options(), sendFn(), logFn());
         decoders.clear();
         Clear();
-        Login(1, "Alice", "1001");
-        Login(2, "Bob", "1002");
-        Login(3, "Carol", "1003");
-        Join(1, "1001", kTable, 0);
-        Join(2, "1002", kTable, 1);
-        Join(3, "1003", kTable, -1);
+        SeatTwoAndAWatcher(kTable);
         PressStart(1, kTable, 0);
         PressStart(2, kTable, 1);
         ASSERT_TRUE(server->table(kTable).inPlay);
