@@ -45,6 +45,11 @@ public:
         };
     }
     void Rack(std::int32_t gameType, std::int32_t seed, bool turn1P) { table.Rack(gameType, seed, turn1P); }
+    // A rack won: the table record's game is reset, its count of rest states with it.
+    void NextRack(std::int32_t gameType, std::int32_t seed, bool turn1P) {
+        table.host.simEndIdx = 0;
+        Rack(gameType, seed, turn1P);
+    }
     // False when the play controller refused the strike.
     bool Replay(const MyByteArray& relayed, int shooter) {
         shooterSeat = shooter;
@@ -232,7 +237,7 @@ TEST_F(DevServerReplayTest, AWholeMatchReachesEveryRestStateTheSeatsReport) {
     Send(breaker, GameOver(kTable, breaker - 1));
     const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
     ASSERT_EQ(over.racksP1 + over.racksP2, 1) << "the match goes on";
-    for (auto& seat : seats) seat->Rack(0, over.rackIdx, over.turn1P == 1);
+    for (auto& seat : seats) seat->NextRack(0, over.rackIdx, over.turn1P == 1);
     const int nextBreaker = over.turn1P == 1 ? 1 : 2;
     Shot(nextBreaker, {700, 700, 85, 0.3f, 0.2f});
     checkShot("the next rack's break");
@@ -256,7 +261,6 @@ TEST_F(DevServerReplayTest, AReportThatDiffersFromTheServersCopyIsLoggedOnceNami
         {"the first ball hit", [](proto::RestState& r) { r.domino = r.domino == 2 ? 3 : 2; }},
         {"the rules' value", [](proto::RestState& r) { r.rulesValue = 1; }},
         {"a ball left out", [](proto::RestState& r) { r.balls.pop_back(); }},
-        {"another rest state", [](proto::RestState& r) { r.simEndIdx += 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,7 +372,7 @@ TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsLoggedOnceAndTheNextRelayedRe
     EXPECT_TRUE(LinesWith("disagrees").empty());
 }
 
-TEST_F(DevServerReplayTest, APracticeTablesShotsAreFollowedUntilThePracticeEnds) {
+TEST_F(DevServerReplayTest, APracticeTablesShotsAreFollowed) {
     MakeSeats();
     Login(1, "Alice", "1001");
     Join(1, "1001", kTable, 0);
@@ -386,11 +390,6 @@ TEST_F(DevServerReplayTest, APracticeTablesShotsAreFollowedUntilThePracticeEnds)
     EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
     EXPECT_TRUE(LinesWith("disagrees").empty());
 
-    // Practice over: the table is no one's game, and nothing more is compared.
-    Send(1, Msg(proto::mSG_PRESSED_PRACTICE_SEND, proto::TableNumber{kTable, 0}));
-    Clear();
-    Send(1, Msg(proto::mSG_GAME_BALLS_SEND, Of(1).report));
-    EXPECT_TRUE(LinesWith("reached by the server").empty());
 }
 
 TEST_F(DevServerReplayTest, AShotStillRollingAtTheFrameLimitIsLoggedOnceAndComparedWithNothing) {
@@ -416,4 +415,56 @@ TEST_F(DevServerReplayTest, AShotStillRollingAtTheFrameLimitIsLoggedOnceAndCompa
     replay.Report(1, 0, report);
     replay.Report(2, 1, report);
     EXPECT_EQ(lines.size(), 1u) << "nothing to compare the reports with";
+}
+
+TEST_F(DevServerReplayTest, ALateReportIsComparedWithItsOwnRestStateEvenAfterTheRackWasWon) {
+    StartGame(2);
+    const int slow = 3 - breaker;
+    // The break: the slow seat's client is still rolling when the striker's report is relayed.
+    ASSERT_TRUE(Strike(breaker, kBreak));
+    Report({breaker});
+    const proto::RestState lateBreak = Of(slow).report;
+    EXPECT_TRUE(LinesWith("disagrees").empty());
+
+    // The next shot is struck and reported before the slow seat's report of the break comes.
+    ASSERT_TRUE(Strike(breaker, AtNextBall(breaker, 55)));
+    Send(slow, Msg(proto::mSG_GAME_BALLS_SEND, lateBreak));
+    Report({breaker});
+    EXPECT_EQ(ServerPrint(), RestFingerprint(Of(breaker).report));
+    const proto::RestState lateSecond = Of(slow).report;
+
+    // The rack is won on that shot; the slow report comes after the new rack was set up.
+    Send(breaker, GameOver(kTable, breaker - 1));
+    const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
+    Send(slow, Msg(proto::mSG_GAME_BALLS_SEND, lateSecond));
+    EXPECT_TRUE(LinesWith("disagrees").empty());
+    // A report naming a rest state the copy never reached is compared with nothing.
+    proto::RestState unknown = lateSecond;
+    unknown.simEndIdx = 40;
+    unknown.balls[0].x += 1;
+    Send(slow, Msg(proto::mSG_GAME_BALLS_SEND, unknown));
+    EXPECT_TRUE(LinesWith("disagrees").empty());
+
+    // The next rack counts its rest states from the start again, on every table.
+    for (auto& seat : seats) seat->NextRack(0, over.rackIdx, over.turn1P == 1);
+    const int nextBreaker = over.turn1P == 1 ? 1 : 2;
+    Shot(nextBreaker, kBreak, true);
+    EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
+    EXPECT_EQ(Of(1).report.simEndIdx, 1);
+    EXPECT_TRUE(LinesWith("not followed").empty());
+    EXPECT_TRUE(LinesWith("disagrees").empty());
+}
+
+TEST_F(DevServerReplayTest, TheServersCopyAddsNoTraceLinesToTheServersOutput) {
+    StartGame();
+    std::vector<kit::TraceLine> traced;
+    const kit::TraceSink before = kit::setTraceSink([&](const kit::TraceLine& l) { traced.push_back(l); });
+    Shot(breaker, kBreak);
+    kit::setTraceSink(before);
+    EXPECT_FALSE(ServerPrint().empty());
+    // The test's own client tables trace their shots; none of the server's copy may.
+    const auto fromConsole = std::count_if(traced.begin(), traced.end(), [](const kit::TraceLine& l) {
+        return l.cls == "Console" && l.text.find("Sim End - 1") != std::string::npos;
+    });
+    EXPECT_EQ(fromConsole, 2) << "one end of the shot on each client table, none on the server's copy";
 }

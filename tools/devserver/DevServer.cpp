@@ -575,6 +575,7 @@ void DevServer::FreeSeat(int t, int seat) {
     // the clients still wait for.
     tb.started = {{false, false}};
     tb.racksP1 = tb.racksP2 = 0;
+    tb.simEndIdx = 0;
     // A game cannot go on with one player; a practice table was that one player's.
     if (tb.inPlay || tb.practice) ResetGame(t);
 }
@@ -1040,6 +1041,8 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
     tb.rackIdx = static_cast<int>(NextRandom() % 1000);
     // The winner of a rack breaks the next one.
     tb.turn1P = winSeat == 0;
+    // Every client counts the next rack's rest states from 0 again, and so does the table.
+    tb.simEndIdx = 0;
     NewRack(t);
 
     proto::GameOver r{t, winSeat, conceded ? 1 : 0, runout ? 1 : 0, tb.racksP1, tb.racksP2, tb.raceTo,

@@ -4,6 +4,7 @@
 
 #include "kit/Errors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string RestFingerprint(const proto::RestState& state) {
@@ -50,35 +51,42 @@ DevServerReplay::Copy* DevServerReplay::Active(int t) {
 void DevServerReplay::Rack(int t, std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx) {
     Copy& copy = copies_[t];
     // A table's copy is made once and racked again for every game after: its play controller
-    // is the costly part.
+    // is the costly part. The rest states kept stay for the last shot's late reports.
     if (!copy.table) copy.table = std::make_unique<ServerTable>(t);
     copy.table->Rack(gameType, seed, turn1P, simEndIdx);
     copy.active = true;
-    copy.shot.reset();
 }
 
 void DevServerReplay::Drop(int t) {
-    if (Copy* copy = Active(t)) {
-        copy->active = false;
-        copy->shot.reset();
-    }
+    if (Copy* copy = Active(t)) copy->active = false;
+}
+
+void DevServerReplay::Keep(Copy& copy, Shot shot) {
+    // A rest state of the same index (an earlier rack's) is the older one: it goes.
+    std::erase_if(copy.shots, [&](const Shot& s) { return s.simEndIdx == shot.simEndIdx; });
+    copy.shots.push_back(std::move(shot));
+    while (copy.shots.size() > kShotsKept) copy.shots.pop_front();
 }
 
 void DevServerReplay::StrikeRelayed(int conn, int t, int seat, const MyByteArray& relayed) {
     Copy* copy = Active(t);
     if (!copy) return;
-    copy->shot.reset();
     const std::optional<RelayedStrike> strike = ReadRelayed<RelayedStrike>(relayed);
     const ServerTable::Run run = strike ? copy->table->Simulate(*strike, maxFrames_) : ServerTable::Run::Refused;
+    Shot shot;
+    // The clients that replay it report the index after the one it names.
+    shot.simEndIdx = strike ? strike->simEndIdx + 1 : copy->table->simEndIdx() + 1;
+    shot.followed = run == ServerTable::Run::Rested;
+    if (shot.followed) {
+        shot.reached = copy->table->Report();
+        shot.reached.turn1P = seat == 0 ? 1 : 0;
+    }
+    Keep(*copy, std::move(shot));
     const std::string what = "strike at table " + std::to_string(t) + " not followed by the server's copy: ";
     const std::string after = "; it follows again from the next rest state relayed";
-    if (run == ServerTable::Run::Refused) return log_(conn, what + "the copy refused it" + after);
+    if (run == ServerTable::Run::Refused) log_(conn, what + "the copy refused it" + after);
     if (run == ServerTable::Run::StillMoving)
-        return log_(conn, what + "the balls still moved after " + std::to_string(maxFrames_) + " frames" + after);
-    Shot shot;
-    shot.reached = copy->table->Report();
-    shot.reached.turn1P = seat == 0 ? 1 : 0;
-    copy->shot = std::move(shot);
+        log_(conn, what + "the balls still moved after " + std::to_string(maxFrames_) + " frames" + after);
 }
 
 void DevServerReplay::CueBallRelayed(int conn, int t, const MyByteArray& relayed) {
@@ -103,19 +111,20 @@ void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed) {
 }
 
 void DevServerReplay::Report(int conn, int seat, const proto::RestState& report) {
-    Copy* copy = Active(report.table);
-    if (!copy || !copy->shot) return;
-    Shot& shot = *copy->shot;
-    const std::string at = At(shot.reached.simEndIdx, report.table);
-    if (shot.print.empty()) {
-        shot.reached.rulesValue = report.rulesValue;
-        shot.print = RestFingerprint(shot.reached);
-        log_(conn, at + " reached by the server: " + shot.print);
+    // A late report may come after the match ended: the rest states are kept all the same.
+    auto it = copies_.find(report.table);
+    if (it == copies_.end()) return;
+    auto& shots = it->second.shots;
+    auto shot = std::find_if(shots.rbegin(), shots.rend(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
+    if (shot == shots.rend() || !shot->followed) return;
+    const std::string at = At(shot->simEndIdx, report.table);
+    if (shot->print.empty()) {
+        shot->reached.rulesValue = report.rulesValue;
+        shot->print = RestFingerprint(shot->reached);
+        log_(conn, at + " reached by the server: " + shot->print);
     }
     const std::string theirs = RestFingerprint(report);
-    const bool sameIdx = report.simEndIdx == shot.reached.simEndIdx;
-    if (theirs == shot.print && sameIdx) return;
+    if (theirs == shot->print) return;
     log_(conn, at + ": seat " + std::to_string(seat) + " disagrees with the server: it reported " + theirs +
-                   (sameIdx ? "" : " as rest state " + std::to_string(report.simEndIdx)) + ", the server reached " +
-                   shot.print);
+                   ", the server reached " + shot->print);
 }

@@ -9,7 +9,9 @@
 //
 // When the first seat reports a shot's rest, the print of the rest state the copy reached is
 // logged; each seat's report whose print differs from it is logged as a disagreement naming
-// the seat and both prints. Nothing is refused or changed for it: the clients remain the
+// the seat and both prints. A report is matched to the copy's rest state by the index it
+// names (the clients count the shots of a rack from 1); one naming a rest state the copy did
+// not reach is compared with nothing. Nothing is refused or changed for it: the clients remain the
 // authority over their own tables here, and a disagreement is a finding for the log's reader.
 // A strike the copy refused, or could not bring to rest within its frame limit, is logged
 // once; the copy is in step again from the next relayed rest state.
@@ -21,6 +23,7 @@
 // the first there still disagrees.
 #include "proto/GameMessages.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,17 +58,24 @@ public:
     // A seat's report of a shot's rest, each one, before it is relayed or dropped.
     void Report(int conn, int seat, const proto::RestState& report);
 
+    // Rest states kept per table for the reports still to come: a seat whose client runs
+    // behind may report a shot after the next one was struck, or after the rack was won.
+    static constexpr std::size_t kShotsKept = 8;
+
 private:
     struct Shot {
-        proto::RestState reached;  // the copy's report, turn flag and rules' value filled in
-        std::string print;         // empty until the first report was compared
+        std::int32_t simEndIdx = 0;  // the rest state the clients report it as
+        bool followed = false;       // false: the copy refused the strike or was cut off
+        proto::RestState reached;    // the copy's report, turn flag and rules' value filled in
+        std::string print;           // empty until the first report was compared
     };
     struct Copy {
         std::unique_ptr<ServerTable> table;
         bool active = false;
-        std::optional<Shot> shot;  // the last shot the copy brought to rest, until the next strike
+        std::deque<Shot> shots;  // the latest last
     };
     Copy* Active(int t);
+    void Keep(Copy& copy, Shot shot);
 
     LogFn log_;
     int maxFrames_;

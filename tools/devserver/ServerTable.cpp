@@ -1,9 +1,32 @@
 #include "ServerTable.h"
 
 #include "kit/Errors.h"
+#include "kit/Trace.h"
 #include "sim/RestRecord.h"
 
+namespace {
+
+// The copy's play controller traces a shot as a client's does, line by line; in the server's
+// log that is noise, so only its notices get through while the copy runs.
+class QuietTraces {
+public:
+    QuietTraces() {
+        previous_ = kit::setTraceSink([this](const kit::TraceLine& l) {
+            if (l.notice) previous_(l);
+        });
+    }
+    ~QuietTraces() { kit::setTraceSink(std::move(previous_)); }
+    QuietTraces(const QuietTraces&) = delete;
+    QuietTraces& operator=(const QuietTraces&) = delete;
+
+private:
+    kit::TraceSink previous_;
+};
+
+} // namespace
+
 ServerTable::ServerTable(std::int32_t tableIdx) {
+    const QuietTraces quiet;
     // The configuration every client plays with, the 3D view on.
     table_ = std::make_unique<HeadlessTable>();
     table_->host.tableIdx = tableIdx;
@@ -21,6 +44,7 @@ ServerTable::ServerTable(std::int32_t tableIdx) {
 ServerTable::~ServerTable() = default;
 
 void ServerTable::Rack(std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx) {
+    const QuietTraces quiet;
     table_->host.simEndIdx = simEndIdx;
     table_->Rack(gameType, seed, turn1P);
 }
@@ -36,11 +60,13 @@ std::optional<RelayedStrike> ServerTable::ReadRelayed(MyByteArray& m) {
 ServerTable::Run ServerTable::Simulate(const RelayedStrike& strike, int maxFrames) {
     // The play controller checks the simulation index but not whose table the strike is for:
     // on a client the message handler refuses other tables first, and so does this copy.
+    const QuietTraces quiet;
     if (strike.tableIdx != table_->host.tableIdx || !table_->Strike(strike)) return Run::Refused;
     return table_->RunToRest(maxFrames) >= 0 ? Run::Rested : Run::StillMoving;
 }
 
 std::string ServerTable::Apply(const proto::RestState& state) {
+    const QuietTraces quiet;
     Console& c = table_->console;
     if (std::string why = restrecord::Problem(c, state.balls); !why.empty()) return why;
     restrecord::Apply(c, state.domino, state.balls);
@@ -53,5 +79,6 @@ std::string ServerTable::Apply(const proto::RestState& state) {
 }
 
 void ServerTable::PlaceCueBall(double x, double y) {
+    const QuietTraces quiet;
     if (Ball* cue = table_->console.ball(0)) cue->Init(x, y, 0, 0);
 }
