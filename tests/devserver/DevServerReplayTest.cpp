@@ -10,6 +10,7 @@
 #include "kit/Trace.h"
 #include "sim/HeadlessTable.h"
 #include "sim/RestRecord.h"
+#include "sim/Respot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,11 @@ public:
             restrecord::Take(table.console, report);
         };
     }
-    void Rack(std::int32_t gameType, std::int32_t seed, bool turn1P) { table.Rack(gameType, seed, turn1P); }
+    void Rack(std::int32_t gameType, std::int32_t seed, bool turn1P) {
+        static constexpr int kKeyBalls[] = {8, 9, 6, 15};
+        keyBall = kKeyBalls[gameType];
+        table.Rack(gameType, seed, turn1P);
+    }
     // A rack won: the table record's game is reset, its count of rest states with it.
     void NextRack(std::int32_t gameType, std::int32_t seed, bool turn1P) {
         table.host.simEndIdx = 0;
@@ -62,7 +67,12 @@ public:
         restrecord::Apply(table.console, state.domino, state.balls);
         table.host.simEndIdx = state.simEndIdx;
         table.console.SimStage = 0;
+        // The rules judge it: a scratched cue ball goes back on its spot, and in a game that
+        // goes on a potted key ball goes back on its own.
+        if (Potted(0)) respot::CueBall(table.console);
+        if (Potted(keyBall)) respot::KeyBall(table.console, keyBall);
     }
+    bool Potted(int i) const { return Ball::TestFlag(ball(i).m_flags, Ball::Flg_BALL_POTTED); }
     void PlaceCueBall(const MyByteArray& relayed) {
         const proto::CueBallPlace place = Read<proto::CueBallPlace>(relayed);
         table.console.ball(0)->Init(place.x, place.y, 0, 0);
@@ -72,6 +82,7 @@ public:
     HeadlessTable table;
     proto::RestState report;
     int shooterSeat = 0;
+    int keyBall = 8;
 };
 
 struct Aim {
@@ -467,4 +478,39 @@ TEST_F(DevServerReplayTest, TheServersCopyAddsNoTraceLinesToTheServersOutput) {
         return l.cls == "Console" && l.text.find("Sim End - 1") != std::string::npos;
     });
     EXPECT_EQ(fromConsole, 2) << "one end of the shot on each client table, none on the server's copy";
+}
+
+TEST_F(DevServerReplayTest, TheNextShotStartsFromTheRulesReSpotsOnTheServersCopyToo) {
+    struct Case {
+        const char* what;
+        std::int32_t gameType;
+        std::vector<int> potted;  // in the striker's report
+    };
+    const Case cases[] = {
+        {"a scratch in 8-ball", 0, {0}},
+        {"the 8 on the break", 0, {8}},
+        {"a scratch in 9-ball", 1, {0}},
+        {"the 9 potted with the cue ball", 1, {0, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame(1, c.gameType);
+        const int other = 3 - breaker;
+        ASSERT_TRUE(Strike(breaker, kBreak));
+        // The striker's client saw the ball drop (its report is the one every client judges).
+        Report({other, breaker}, [&](int conn, proto::RestState& r) {
+            if (conn != breaker) return;
+            for (int k : c.potted) {
+                r.balls[static_cast<std::size_t>(k)].flags = Ball::Flg_BALL_POTTED;
+                r.balls[static_cast<std::size_t>(k)].pocket = 2;
+            }
+        });
+        for (int k : c.potted) ASSERT_FALSE(Of(1).Potted(k)) << "the rules put ball " << k << " back";
+        // Struck from where the rules left the cue ball, at the last ball put back (or the 1):
+        // no ball in hand is placed.
+        const Ball& target = Of(other).ball(c.potted.back() == 0 ? 1 : c.potted.back());
+        Shot(other, {static_cast<float>(target.m_P.x), static_cast<float>(target.m_P.y), 80});
+        EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
+        EXPECT_TRUE(LinesWith("disagrees").empty());
+    }
 }

@@ -856,7 +856,7 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     SendToTable(t, r);
     StartShotClock(t);
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
-    replay_->RestRelayed(c.id, t, r);
+    replay_->RestRelayed(c.id, t, r, tb.practice, tb.shots == 1);
 }
 
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {

@@ -96,7 +96,7 @@ void DevServerReplay::CueBallRelayed(int conn, int t, const MyByteArray& relayed
     else log_(conn, "cue ball at table " + std::to_string(t) + " not placed on the server's copy: cut short");
 }
 
-void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed) {
+void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed, bool practice, bool breakShot) {
     Copy* copy = Active(t);
     if (!copy) return;
     std::optional<proto::RestState> state;
@@ -107,7 +107,8 @@ void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed) {
     if (!state) return log_(conn, "rest state at table " + std::to_string(t) + " not applied to the server's copy: unreadable");
     // A rest state no client takes leaves every client's table as it was, and the copy too.
     if (const std::string why = copy->table->Apply(*state); !why.empty())
-        log_(conn, At(state->simEndIdx, t) + " not applied to the server's copy, as no client applies it: " + why);
+        return log_(conn, At(state->simEndIdx, t) + " not applied to the server's copy, as no client applies it: " + why);
+    copy->table->Respot(!practice || (breakShot && copy->table->gameType() == 0));
 }
 
 void DevServerReplay::Report(int conn, int seat, const proto::RestState& report) {

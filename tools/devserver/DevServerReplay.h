@@ -13,6 +13,13 @@
 // names (the clients count the shots of a rack from 1); one naming a rest state the copy did
 // not reach is compared with nothing. Nothing is refused or changed for it: the clients remain the
 // authority over their own tables here, and a disagreement is a finding for the log's reader.
+//
+// The rules' re-spots are the one piece of judgement the copy repeats, since the next shot
+// starts from them: a potted cue ball goes back on its spot, and in a game a potted key ball
+// goes back on its own (a rack whose key ball stays down is won, and the copy is racked
+// again); at a practice table only an 8 potted on the break does. A practice's other key-ball
+// re-spots (after a foul) are not followed: the shot after one disagrees, and the copy is in
+// step again from the rest state after it.
 // A strike the copy refused, or could not bring to rest within its frame limit, is logged
 // once; the copy is in step again from the next relayed rest state.
 //
@@ -53,7 +60,9 @@ public:
     // start as a client reads them. `conn` sent the message the relay answers.
     void StrikeRelayed(int conn, int t, int seat, const MyByteArray& relayed);
     void CueBallRelayed(int conn, int t, const MyByteArray& relayed);
-    void RestRelayed(int conn, int t, const MyByteArray& relayed);
+    // A rest state is relayed to be judged: `practice` at a practice table, `breakShot` for
+    // the rack's first shot.
+    void RestRelayed(int conn, int t, const MyByteArray& relayed, bool practice, bool breakShot);
 
     // A seat's report of a shot's rest, each one, before it is relayed or dropped.
     void Report(int conn, int seat, const proto::RestState& report);

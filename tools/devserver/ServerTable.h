@@ -57,8 +57,14 @@ public:
     // not place it puts it there.
     void PlaceCueBall(double x, double y);
 
+    // The re-spots every client's rules make as they judge an applied rest state (Respot):
+    // a potted cue ball back on its spot, in every game; with keyBall, a potted key ball of
+    // the game (the 8, the 9, the 6 or the 15) back on its own, after the cue ball.
+    void Respot(bool keyBall);
+
     const Console& console() const { return table_->console; }
     std::int32_t simEndIdx() const { return table_->host.simEndIdx; }
+    std::int32_t gameType() const { return table_->host.gameType; }
     // The rest state as the clients' determinism tests hash it.
     std::uint64_t RestHash() const { return table_->RestHash(); }
 
