@@ -266,7 +266,8 @@ TEST_F(DevServerReplayTest, AReportThatDiffersFromTheServersCopyIsLoggedOnceNami
         std::function<void(proto::RestState&)> alter;
     };
     const Case cases[] = {
-        {"a ball a hair away", [](proto::RestState& r) { r.balls[3].x = std::nextafter(static_cast<float>(r.balls[3].x), 1e9f); }},
+        {"a ball a hair away",
+         [](proto::RestState& r) { r.balls[3].x = std::nextafter(static_cast<float>(r.balls[3].x), 1e9f); }},
         {"a ball's flags", [](proto::RestState& r) { r.balls[5].flags ^= Ball::Flg_BALL_POTTED; }},
         {"a ball's cushion count", [](proto::RestState& r) { r.balls[0].hitCushion += 1; }},
         {"the first ball hit", [](proto::RestState& r) { r.domino = r.domino == 2 ? 3 : 2; }},
@@ -345,7 +346,7 @@ TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheS
     EXPECT_EQ(ServerPrint(), RestFingerprint(otherTable.report));
     EXPECT_EQ(ServerPrint(), RestFingerprint(placerTable.report));
     EXPECT_TRUE(LinesWith("disagrees").empty());
-    EXPECT_NE(ServerPrint(), RestFingerprint(unplaced.report)) << "the strike from the unplaced cue ball ends elsewhere";
+    EXPECT_NE(ServerPrint(), RestFingerprint(unplaced.report)) << "a strike from the unplaced cue ball ends elsewhere";
 }
 
 TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsLoggedOnceAndTheNextRelayedRestStateSyncsIt) {

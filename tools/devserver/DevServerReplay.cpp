@@ -104,10 +104,12 @@ void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed, b
         state = ReadRelayed<proto::RestState>(relayed);
     } catch (const proto::CountError&) {
     }
-    if (!state) return log_(conn, "rest state at table " + std::to_string(t) + " not applied to the server's copy: unreadable");
+    if (!state)
+        return log_(conn, "rest state at table " + std::to_string(t) + " not applied to the server's copy: unreadable");
     // A rest state no client takes leaves every client's table as it was, and the copy too.
     if (const std::string why = copy->table->Apply(*state); !why.empty())
-        return log_(conn, At(state->simEndIdx, t) + " not applied to the server's copy, as no client applies it: " + why);
+        return log_(conn, At(state->simEndIdx, t) + " not applied to the server's copy, as no client applies it: " +
+                              why);
     copy->table->Respot(!practice || (breakShot && copy->table->gameType() == 0));
 }
 
@@ -116,8 +118,9 @@ void DevServerReplay::Report(int conn, int seat, const proto::RestState& report)
     auto it = copies_.find(report.table);
     if (it == copies_.end()) return;
     auto& shots = it->second.shots;
-    auto shot = std::find_if(shots.rbegin(), shots.rend(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
-    if (shot == shots.rend() || !shot->followed) return;
+    auto shot =
+        std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
+    if (shot == shots.end() || !shot->followed) return;
     const std::string at = At(shot->simEndIdx, report.table);
     if (shot->print.empty()) {
         shot->reached.rulesValue = report.rulesValue;

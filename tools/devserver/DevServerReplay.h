@@ -4,24 +4,22 @@
 // applies: racked at the game's start and at each new rack from the seed and breaker the
 // server sent, struck with each strike as relayed, its cue ball put where a relayed placement
 // puts it, and its balls set where each relayed rest state sets them. The last is what keeps
-// it honest: a re-spot by the rules, or anything else the copy does not model, is gone from
-// it at the next rest state and never carries further.
-//
-// When the first seat reports a shot's rest, the print of the rest state the copy reached is
-// logged; each seat's report whose print differs from it is logged as a disagreement naming
-// the seat and both prints. A report is matched to the copy's rest state by the index it
-// names (the clients count the shots of a rack from 1); one naming a rest state the copy did
-// not reach is compared with nothing. Nothing is refused or changed for it: the clients remain the
-// authority over their own tables here, and a disagreement is a finding for the log's reader.
+// it honest: anything the copy does not model is gone from it at the next rest state.
 //
 // The rules' re-spots are the one piece of judgement the copy repeats, since the next shot
 // starts from them: a potted cue ball goes back on its spot, and in a game a potted key ball
 // goes back on its own (a rack whose key ball stays down is won, and the copy is racked
 // again); at a practice table only an 8 potted on the break does. A practice's other key-ball
-// re-spots (after a foul) are not followed: the shot after one disagrees, and the copy is in
-// step again from the rest state after it.
-// A strike the copy refused, or could not bring to rest within its frame limit, is logged
-// once; the copy is in step again from the next relayed rest state.
+// re-spots (after a foul) are not followed: the shot after one disagrees.
+//
+// When the first seat reports a shot's rest, the print of the rest state the copy reached is
+// logged; each seat's report whose print differs from it is logged as a disagreement naming
+// the seat and both prints. Nothing is refused or changed for it: the clients remain the
+// authority over their own tables here, and a disagreement is a finding for the log's reader.
+// A report is matched to the copy's rest state by the index it names (the clients count the
+// rest states of a rack from 1); one naming a rest state the copy did not reach is compared
+// with nothing. A strike the copy refused, or could not bring to rest within its frame limit,
+// is logged once, and the copy is in step again from the next relayed rest state.
 //
 // The print covers the fields a report is compared by (RestFingerprint), made from the copy's
 // table the way a client makes its report. Two of them are the rules' judgement, which the
