@@ -30,11 +30,13 @@ std::string CIMObj::ProfileAddress(const std::string& uid) {
 }
 
 CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_uid(uid), w_(w), h_(h) {
+    setName("imObj");
     const double s = Main::gameScale;
     imageWidth = imageHeight = 70 * s;
     crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMObj");
     cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMObj");
     cross = std::make_shared<kit::Sprite>();
+    cross->setName("cross");
     cross->addChild(crossInactive_bmp);
     cross->setX(w - cross_bmp->width() - 3);
     cross->setY(3);

@@ -29,12 +29,15 @@ protected:
         for (auto& d : drives) childprocess::stop(d);
     }
 
-    // A drive with the script and more options, its trace lines in its log.
-    void StartDrive(const std::string& name, const std::string& script, const std::vector<std::string>& extra = {}) {
+    // A drive with the script and more options, its trace lines in its log. With `guest` the
+    // drive presses the title page's guest button itself; without, the script does.
+    void StartDrive(const std::string& name, const std::string& script, const std::vector<std::string>& extra = {},
+                    bool guest = true) {
         const std::filesystem::path scriptFile = work / (name + ".script");
         std::ofstream(scriptFile) << script;
         names.push_back(name);
-        std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--guest", "--script", scriptFile.string()};
+        std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--script", scriptFile.string()};
+        if (guest) argv.insert(argv.begin() + 1, "--guest");
         argv.insert(argv.end(), extra.begin(), extra.end());
         drives.push_back(childprocess::spawn(argv, work / (name + ".log"),
                                              {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
@@ -45,8 +48,8 @@ protected:
         ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kTimeoutSeconds))
             << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\"\n" << Tail(work / "server.log");
     }
-    void AwaitDrive(std::size_t i, const std::string& text) {
-        ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
+    void AwaitDrive(std::size_t i, const std::string& text, int times = 1) {
+        ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kTimeoutSeconds, times, &drives[i]))
             << "drive " << names[i] << " did not log \"" << text << "\""
             << (childprocess::running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended")
             << "\n" << Tail(drives[i].output);

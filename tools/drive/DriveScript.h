@@ -88,7 +88,8 @@
 //                where a test or a person reads it before writing this drive's script;
 //   hear "..." [TIMES]
 //                waits until a line the client writes through its trace (a message it took,
-//                a chat line) contains the text, so a watcher stays exactly as long as it
+//                a chat line) contains the text in its message (the "Class.function: " the
+//                log shows before it is not part of it), so a watcher stays exactly as long as it
 //                must, however fast or slow its frames run; with TIMES (1 by default), until
 //                that many lines since the run began have held it (the second "lobby shown":
 //                back in the lobby after a table).
