@@ -47,7 +47,8 @@
 //                finite value; POWER 0..100 percent; SPINX and SPINY the cue tip's offset from
 //                the ball's centre (right and up positive) within the close-up's reach, a
 //                length of at most 0.5928; RAISE the cue's raise 0..0.8; POCKET, at a table
-//                with call shots, the pocket 0..5 pressed on its marker once the shot is set
+//                with call shots, the pocket 0..5 pressed on its marker (at its centre, or where
+//                a ball or the cue leaves it in reach) once the shot is set
 //                (top left, top middle, top right, bottom right, bottom middle, bottom left).
 //                The strike goes the moment the player may strike; a step that does not take
 //                (the phase, the power, the raise, the tip) fails the run, naming it. The
