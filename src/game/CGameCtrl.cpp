@@ -1270,6 +1270,24 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
     // frame step, and must be applied before the stand (and the exit that follows, which drops
     // what is still held), or the leaver's own client never learns the rack's result.
     if (myTable(tableIdx)) ApplyHeldMessages();
+    // Another player who stands up while this client still replays the last shot (he saw the
+    // match end on his own client and left) stands after that shot and its held game over:
+    // until then he is still a player of that game, or its rest state goes unreported here
+    // and its result is shown without him.
+    if (myTable(tableIdx) && uid != myUid() && console && (ShotRunning() || HoldsTableMessages())) {
+        trace("StandTableReceived", "seat " + std::to_string(seatIdx) + " stands once the held table messages are applied");
+        heldCalls_.push_back({nextArrival_++, false, [this, uid, tableIdx, seatIdx] {
+                                  if (registry()) {
+                                      registry()->UpdateTableStandData(uid, tableIdx, seatIdx);
+                                      registry()->ResetForMatchOver(tableIdx);
+                                  }
+                                  const CTable* t = record(tableIdx);
+                                  if (CTableList* list = tableList(); t && list)
+                                      list->UpdateTableList(tableIdx, t->seat1P_uid, t->seat2P_uid);
+                                  return false;
+                              }});
+        return;
+    }
     registry()->UpdateTableStandData(uid, tableIdx, seatIdx);
     registry()->ResetForMatchOver(tableIdx);
 }

@@ -17,6 +17,7 @@
 //  - both clients post the same verdict lines (fouls, push-out, the winner);
 //  - the game-over message reaches the server once, from the winner's client.
 #include "support/ChildProcess.h"
+#include "support/DriveLogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -59,25 +60,8 @@ std::vector<std::string> linesWith(const std::string& text, const std::string& p
     return out;
 }
 
-// The connection a server log line is about: its "#N" prefix.
-std::string connOf(const std::string& serverLine) {
-    std::smatch m;
-    return std::regex_search(serverLine, m, std::regex("#[0-9]+")) ? m.str() : "";
-}
-
-// The chat lines that carry the rules' verdicts, in order.
-std::vector<std::string> verdicts(const std::string& driveLog) {
-    std::vector<std::string> out;
-    for (const std::string& line : linesWith(driveLog, "CMessageCtrl.Message: ")) {
-        const std::string text = line.substr(line.find("CMessageCtrl.Message: ") + 22);
-        for (const char* word : {"Foul", "fouled", "Wins", "Push Shot called", "ran out of Time", "Conceded"})
-            if (text.find(word) != std::string::npos) {
-                out.push_back(text);
-                break;
-            }
-    }
-    return out;
-}
+using drivelog::connOf;
+using drivelog::verdicts;
 
 class GameEndToEnd : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@
 //
 // Nothing waits on a share of real time: the drives wait on widgets and messages, the test on
 // lines in the logs; the time-outs are a last resort and name what was waited for.
+#include "support/DriveLogLines.h"
 #include "support/DriveRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +56,9 @@ protected:
         }
         return "";
     }
-    // The "#N" connection a server line is about.
-    static std::string ConnOf(const std::string& line) {
-        std::smatch m;
-        return std::regex_search(line, m, std::regex("#[0-9]+")) ? m.str() : "";
-    }
-
     // From the title page to the table and its chat, the bet and the message, for both seats.
+    // The host strikes each match's last shot; he leaves once the other has said "gg", which
+    // that one does when his client has played the shot out and shown the result.
     // `setup` and `sit` are the host's set-up verb and what sitting needs after the sit button.
     struct Road {
         std::string setup;       // the host's `setup` line
@@ -86,6 +83,7 @@ protected:
                        "1 hear \"have a good game\"\n" +
                        road.seat0Shots +
                        "1 hear \"bet award " + bet + " from\"\n"
+                       "1 hear \"- gg\"\n"
                        "1 press cross_spr\n"
                        "1 hear \"lobby shown\" 2\n",
                    {}, false);
@@ -106,6 +104,7 @@ protected:
                        "1 start\n" +
                        road.seat1Shots +
                        "1 hear \"bet award " + bet + " from\"\n"
+                       "1 say \"gg\"\n"
                        "1 press cross_spr\n"
                        "1 hear \"lobby shown\" 2\n",
                    {}, false);
@@ -115,7 +114,7 @@ protected:
         serverLog = readAll(work / "server.log");
         log[0] = readAll(work / "seat0.log");
         log[1] = readAll(work / "seat1.log");
-        for (int s = 0; s < 2; ++s) conn[s] = ConnOf(linesWith(serverLog, "sat at table 5 seat " + std::to_string(s)).at(0));
+        for (int s = 0; s < 2; ++s) conn[s] = drivelog::connOf(linesWith(serverLog, "sat at table 5 seat " + std::to_string(s)).at(0));
     }
 
     // Every rest state of table 5 reported alike by both seats and reached alike by the
@@ -156,31 +155,7 @@ protected:
     std::vector<int> Strikers() {
         std::vector<int> out;
         for (const std::string& line : linesWith(serverLog, "strike at table 5 relayed"))
-            out.push_back(ConnOf(line) == conn[0] ? 0 : ConnOf(line) == conn[1] ? 1 : -1);
-        return out;
-    }
-
-    // The chat lines of a client that carry the rules' verdicts, in order.
-    static std::vector<std::string> Verdicts(const std::string& driveLog) {
-        std::vector<std::string> out;
-        for (const std::string& line : linesWith(driveLog, "CMessageCtrl.Message: ")) {
-            const std::string text = line.substr(line.find("CMessageCtrl.Message: ") + 22);
-            for (const char* word : {"Foul", "fouled", "Wins", "Push Shot", "Game Over", "Wrong Pocket"})
-                if (text.find(word) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
-
-    // The standing lines a client posted at the match's end, "NAME -> Rating: … & vCash: $…".
-    static std::vector<std::string> Standings(const std::string& driveLog) {
-        std::vector<std::string> out;
-        const std::regex line("CMessageCtrl\\.Message: (.* -> Rating: [0-9]+ & vCash: \\$[0-9.,]+)");
-        std::smatch m;
-        for (const std::string& l : linesWith(driveLog, " -> Rating: "))
-            if (std::regex_search(l, m, line)) out.push_back(m[1]);
+            out.push_back(drivelog::connOf(line) == conn[0] ? 0 : drivelog::connOf(line) == conn[1] ? 1 : -1);
         return out;
     }
 
@@ -200,14 +175,14 @@ protected:
         }
         EXPECT_EQ(linesWith(log[0], "IM ").size() >= 1 && !linesWith(log[0], "have a good game").empty(), true)
             << "the instant message reached the host";
-        EXPECT_EQ(Verdicts(log[0]), Verdicts(log[1])) << "both clients judge every shot alike";
+        EXPECT_EQ(drivelog::verdicts(log[0]), drivelog::verdicts(log[1])) << "both clients judge every shot alike";
 
         EXPECT_EQ(linesWith(serverLog, "accepts a bet of " + std::to_string(kBet) + " at table 5").size(), 1u);
         const auto paid = linesWith(serverLog, "bet of " + std::to_string(kBet) + " at table 5 paid: ");
         ASSERT_EQ(paid.size(), 1u) << serverLog;
         EXPECT_NE(paid[0].find(UidOf(winner) + " has 50025"), std::string::npos) << paid[0];
         EXPECT_NE(paid[0].find(UidOf(1 - winner) + " has 49975"), std::string::npos) << paid[0];
-        const auto s0 = Standings(log[0]), s1 = Standings(log[1]);
+        const auto s0 = drivelog::standings(log[0]), s1 = drivelog::standings(log[1]);
         ASSERT_EQ(s0.size(), 2u) << Tail(work / "seat0.log");
         EXPECT_EQ(s0, s1) << "both clients show both players' cash alike";
         std::vector<std::string> cash;
@@ -233,7 +208,9 @@ protected:
 // hand and pots the 10 in the top right pocket, then scratches there; seat 0 places his and
 // cuts the 8-ball into the top right pocket, losing the rack and the match.
 TEST_F(WholeRoad, EightBallRaceToTwoWithABetChatAMessageScratchesAndBallInHand) {
-    Travel({"1 setup 0 2 1\n", "1 press joinTableDlg/btnYes\n",
+    // The host sits once his set-up has come back from the server: only then does his client
+    // know the race and ask about it.
+    Travel({"1 setup 0 2 1\n1 hear \"Table Setup Changed - Race To: 2\"\n", "1 press joinTableDlg/btnYes\n",
             "1 strike -169.59 74.6 0 0 0 0\n"
             "1 strike 109.17 30 0 0 0 4\n"
             "1 place 1685.6 920.2\n"
@@ -252,7 +229,7 @@ TEST_F(WholeRoad, EightBallRaceToTwoWithABetChatAMessageScratchesAndBallInHand) 
 
     // Two scratches, each followed by the ball in hand placed by the other player, seen by
     // the other client exactly where it was put.
-    const auto seen = Verdicts(log[0]);
+    const auto seen = drivelog::verdicts(log[0]);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "Foul - Scratch"), 2);
     for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE("placed by seat " + std::to_string(s));
@@ -292,10 +269,10 @@ TEST_F(WholeRoad, NineBallWithAPushOutAnsweredThroughTheNotice) {
     ExpectEveryRestStateAgreed(3);
     const auto push = linesWith(serverLog, "push shot at table 5 relayed");
     ASSERT_EQ(push.size(), 1u) << serverLog;
-    EXPECT_EQ(ConnOf(push[0]), conn[0]);
+    EXPECT_EQ(drivelog::connOf(push[0]), conn[0]);
     const auto handedBack = linesWith(serverLog, "player turn at table 5 relayed");
     ASSERT_EQ(handedBack.size(), 1u) << serverLog;
-    EXPECT_EQ(ConnOf(handedBack[0]), conn[1]);
+    EXPECT_EQ(drivelog::connOf(handedBack[0]), conn[1]);
     for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE("seat " + std::to_string(s));
         // Each question in the notice, to the player it was for, answered with a press on Yes.
@@ -323,7 +300,7 @@ TEST_F(WholeRoad, APracticeTableAlone) {
     ASSERT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
     serverLog = readAll(work / "server.log");
     log[0] = readAll(work / "player.log");
-    conn[0] = ConnOf(linesWith(serverLog, "sat at table 5 seat 0").at(0));
+    conn[0] = drivelog::connOf(linesWith(serverLog, "sat at table 5 seat 0").at(0));
 
     EXPECT_EQ(Strikers(), (std::vector<int>{0, 0})) << serverLog;
     EXPECT_TRUE(linesWith(serverLog, "game starts at table 5").empty()) << "practice is no game";

@@ -202,3 +202,36 @@ TEST_F(FlowHeldMessages, AGameOverAndTheNextBreakDuringTheLastShotApplyInTheirOr
 }
 
 } // namespace
+
+namespace {
+
+// The opponent strikes the match's last shot; his client ends the match and he leaves at once,
+// so his rest state, the game over and his stand all reach this client while it still
+// replays that shot. He stands only after it: this client reports the shot's rest state, and
+// its result names both players, before the seat shows free.
+TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndItsResult) {
+    GameOver over;
+    over.winSeat = 1;
+    over.racksP1 = 0;
+    over.racksP2 = 1;
+    over.raceTo = 1;
+    over.rackIdx = 9;
+    over.turn1P = 0;
+    over.p1 = {myUid(), "Me"};
+    over.p2 = {BOB, "Bob"};
+    breakTheRack();
+    frames(2);
+    receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+    receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
+    EXPECT_EQ(table().seat2P_uid, BOB) << "he is still a player of the shot being replayed";
+    framesUntilSettled();
+    EXPECT_EQ(reports().size(), 1u) << "the shot's rest state was not reported";
+    std::vector<std::string> standings;
+    for (const std::string& line : chat())
+        if (line.find(" -> Rating: ") != std::string::npos) standings.push_back(line.substr(0, line.find(" -> ")));
+    EXPECT_EQ(standings, (std::vector<std::string>{"Bob", "Me"})) << "the winner first";
+    EXPECT_EQ(table().seat2P_uid, std::nullopt) << "the stand was never applied";
+    EXPECT_EQ(table().seat1P_uid, myUid());
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 // Guests start at the betting level and with $500.00, so the players' standing lines show
 // cents. Everything waits on events: the drives on widgets and messages, the test on log
 // lines; the time-outs are a generous last resort and say what was waited for.
+#include "support/DriveLogLines.h"
 #include "support/DriveRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +28,6 @@ using childprocess::readAll;
 class BetEndToEnd : public DriveRunFixture {
 protected:
     void SetUp() override { StartServer("5", {"--starting-level", "3", "--starting-cash", "50000"}); }
-
-    // The players' standing lines a client posted at the match's end, "NAME -> Rating: … & vCash: $…".
-    static std::vector<std::string> standings(const std::string& log) {
-        std::vector<std::string> out;
-        const std::regex line("CMessageCtrl\\.Message: (.* -> Rating: [0-9]+ & vCash: \\$[0-9.,]+)");
-        std::smatch m;
-        for (const std::string& l : linesWith(log, " -> Rating: "))
-            if (std::regex_search(l, m, line)) out.push_back(m[1]);
-        return out;
-    }
 };
 
 TEST_F(BetEndToEnd, ProposedAcceptedPlayedAndPaidAlikeEverywhere) {
@@ -80,7 +71,7 @@ TEST_F(BetEndToEnd, ProposedAcceptedPlayedAndPaidAlikeEverywhere) {
         EXPECT_FALSE(linesWith(*log, "bet award 25 from ").empty()) << "the award flies the real amount";
     }
     // Both clients show both players' new cash to the cent, and alike.
-    const auto s0 = standings(seat0Log), s1 = standings(seat1Log);
+    const auto s0 = drivelog::standings(seat0Log), s1 = drivelog::standings(seat1Log);
     ASSERT_EQ(s0.size(), 2u) << Tail(work / "seat0.log");
     EXPECT_EQ(s0, s1);
     EXPECT_NE(s0[0].find("& vCash: $500.25"), std::string::npos) << s0[0];
