@@ -42,20 +42,21 @@ protected:
                                              BAIZE_BUILD_DIR, true));
     }
 
-    // The road, with a picture at kPictureFrame while the player is at the practice table: the
-    // shot, its rest state relayed back (message 177) and a pause of frames lie around it.
+    // The road, with a picture at kPictureFrame while the player is at the practice table: this
+    // break comes to rest (its rest state relayed back, message 177) some 450 frames in, and
+    // the pause after it keeps the player there past the picture.
     static std::string Road(const std::string& picture) {
         return "1 press \"titlePage/loginguest_spr\"\n"
                "1 press \"lobbyProfileDisp/_gamePractice_spr\"\n"
                "1 strike 180 60 0 0 0\n"
                "1 hear \"message_id: 177,\"\n"
-               "1 wait 300\n"
+               "1 wait 400\n"
                "1 press \"drawTable/cross_spr\"\n"
                "1 press \"exitTableDlg/btnYes\"\n"
                "1 press \"lobbyProfileDisp/rankings_spr\"\n" +
                std::to_string(kPictureFrame) + " png \"" + picture + "\"\n";
     }
-    static constexpr int kPictureFrame = 250;
+    static constexpr int kPictureFrame = 600;
 
     // The uid the server's login result gave a drive's player, from its trace.
     std::string UidOf(std::size_t i) {
