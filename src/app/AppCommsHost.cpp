@@ -20,11 +20,10 @@
 #include "session/CSession.h"
 #include "session/Profile.h"
 #include "sim/Console.h"
+#include "sim/RestRecord.h"
 #include "ui/CButton.h"
 #include "ui/CCommonCtrl.h"
 #include "view/DrawTable.h"
-
-#include <algorithm>
 
 AppCommsHost& AppCommsHost::instance() {
     static AppCommsHost host;
@@ -199,14 +198,7 @@ double AppCommsHost::CueError() {
 bool AppCommsHost::TableBalls(proto::RestState& into) {
     const Console* c = console();
     if (!c) return false;
-    // Never more records than there are balls, whatever the counter says.
-    const int n = std::clamp<int>(c->ball_count, 0, static_cast<int>(c->balls.size()));
-    into.domino = c->m_dominoHit1st;
-    for (int i = 0; i < n; ++i) {
-        const Ball* b = c->balls[static_cast<std::size_t>(i)].get();
-        into.balls.push_back({i, b ? b->m_colour : 0, b ? b->m_flags : 0, b ? b->m_hitCushion : 0,
-                              b ? b->m_InsidePocketIdx : -1, b ? b->m_P.x : 0.0, b ? b->m_P.y : 0.0});
-    }
+    restrecord::Take(*c, into);
     return true;
 }
 

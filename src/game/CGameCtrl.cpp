@@ -37,7 +37,7 @@
 #include "session/Profile.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
-#include "sim/RestCheck.h"
+#include "sim/RestRecord.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CGameButtons.h"
 #include "ui/CTableSetup.h"
@@ -910,12 +910,6 @@ void CGameCtrl::ProcessTableDetailsReceive() {
 // Incoming table messages: the balls at rest
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-using BallEntry = proto::RestState::BallRecord;
-
-} // namespace
-
 bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
     if (message.length() < 12) {
         trace("ProcessBallsReceive", "message cut short; skipped");
@@ -923,7 +917,7 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
     }
     MyByteArray m = message;
     std::int32_t simEndIdx, t, rulesFlag, count, turn1P, domino, rulesValue = 0;
-    std::vector<BallEntry> entries;
+    restrecord::Balls entries;
     CRulesCtrl* rules = rulesCtrl();
     const std::int32_t rulesType = rules ? rules->RulesType() : -1;
     try {
@@ -970,45 +964,20 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
     }
     // Checked whole before anything is applied: a half-applied rest state would leave
     // this client judging a table the others never saw.
-    const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
-    const auto bad = std::find_if(entries.begin(), entries.end(), [&](const BallEntry& e) {
-        return e.index < 0 || e.index >= inPlay || e.colour < 0 || e.colour >= Console::kMaxBalls ||
-               !console->ball(e.index);
-    });
-    if (bad != entries.end()) {
-        trace("ProcessBallsReceive", "ball " + std::to_string(bad->index) + " out of range; balls skipped");
-        return false;
-    }
-    std::string misplaced;
-    for (const BallEntry& e : entries) {
-        misplaced = restcheck::BallProblem(e.flags, e.x, e.y);
-        if (!misplaced.empty()) {
-            misplaced = "ball " + std::to_string(e.index) + " out of range: " + misplaced;
-            break;
-        }
-    }
-    if (!misplaced.empty()) {
-        trace("ProcessBallsReceive", misplaced + "; balls skipped");
+    if (const std::string why = restrecord::Problem(*console, entries); !why.empty()) {
+        trace("ProcessBallsReceive", why + "; balls skipped");
         return false;
     }
 
     CTable* rec = record(t);
     if (rec) rec->bTurn1P = turn1P == 1;
-    console->m_dominoHit1st = domino;
     if (rules) {
         if (rulesType == 0)
             rules->SetP1Spots(rulesValue);
         else if (rulesType >= 1 && rulesType <= 3)
             rules->SetNextBall(rulesValue);
     }
-    for (int k = 0; k < Console::kMaxBalls; ++k)
-        if (Ball* b = console->ball(k)) b->m_flags = 0;
-    for (const BallEntry& e : entries) {
-        m_P.x = e.x;
-        m_P.y = e.y;
-        m_P.z = 0;
-        console->ball(e.index)->Init(m_P.x, m_P.y, 0, e.colour, e.flags, e.hitCushion, 0.0, e.pocket);
-    }
+    restrecord::Apply(*console, domino, entries);
     DrawTable* dt = tableView->drawTable.get();
     if (dt && dt->callShotsCtrl) dt->callShotsCtrl->Show();
     registry()->SetSimEnd(t, true);

@@ -16,7 +16,7 @@
 #include "kit/Trace.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
-#include "base/TableSpace.h"
+#include "sim/Respot.h"
 #include "ui/CCommonCtrl.h"
 #include "view/DrawTable.h"
 
@@ -233,28 +233,15 @@ void RulesCommon::SendPracticeOverWhenCleared(std::int32_t tableIdx) const {
 
 void RulesCommon::RespotCueBall(bool trace) const {
     Console* con = console();
-    Ball* cue = BallAt(0);
-    if (!con || !cue) return;
-    for (int j = 0; j < RESPOT_TRIES; ++j) {
-        cue->Init(CUEBALL_SPOT_X, CUEBALL_SPOT_Y + j, 0, 0);
-        if (trace) KIT_TRACE("RulesCommon", "RespotCueBall", "respot cueball");
-        if (!con->ColideWithObjectBall(0)) return;
-    }
+    if (!con || !BallAt(0)) return;
+    const int tries = respot::CueBall(*con);
+    if (trace)
+        for (int j = 0; j < tries; ++j) KIT_TRACE("RulesCommon", "RespotCueBall", "respot cueball");
 }
 
 bool RulesCommon::RespotKeyBallAt(std::int32_t k) const {
     Console* con = console();
-    Ball* ball = BallAt(k);
-    if (!con || !ball) return false;
-    // Every client at the table places the ball itself, so the place must not depend on the
-    // window: the tries lie on the pixel grid of the start-up table, whatever the table's
-    // scale now.
-    const double y = SPOT_Y_PIXELS * TableSpace::kStartScreenToVPHeight;
-    for (int t = 0; t < RESPOT_TRIES; ++t) {
-        ball->Init((SPOT_X_PIXELS - t) * TableSpace::kStartScreenToVP - 3.5 * BALL_RADIUS, y, 0, k);
-        if (!con->ColideWithObjectBall(k)) return true;
-    }
-    return false;
+    return con && BallAt(k) && respot::KeyBall(*con, k);
 }
 
 bool RulesCommon::RespotKeyBall() {

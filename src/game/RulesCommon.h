@@ -26,18 +26,7 @@ class CTable;
 
 class RulesCommon : public BallFlags {
 public:
-    // Used only to place a re-spotted key ball; deliberately not the ball's own radius (31):
-    // every client places the key ball at the same spot with this value.
-    static constexpr double BALL_RADIUS = 28.0;
-
-    // Where a scratched cue ball goes back, and how far it may be pushed along y.
-    static constexpr double CUEBALL_SPOT_X = 1961;
-    static constexpr double CUEBALL_SPOT_Y = 617;
-    // Where a re-spotted key ball is tried first, in pixels of the start-up table (700 by 350);
-    // it goes down 3.5 radii left of that, at (673.43, 720) in table units.
-    static constexpr double SPOT_X_PIXELS = 225;
-    static constexpr double SPOT_Y_PIXELS = 210;
-    static constexpr int RESPOT_TRIES = 150;
+    // Where the re-spots put a ball: sim/Respot.h, shared with the server's copy of a table.
 
     // The colours of the chat lines.
     static inline const std::string COLOUR_FOUL = "994400";

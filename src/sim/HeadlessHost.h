@@ -5,6 +5,8 @@
 // watches unless given a seat. It counts the rest reports it would have sent.
 #include "SimHost.h"
 
+#include <functional>
+
 class HeadlessHost : public SimHost {
 public:
     int tableIdx = 0;        // the table the play controller serves; -1 puts it in the lobby
@@ -33,6 +35,13 @@ public:
     void SetGameType(int type) override { rulesGameType = type; }
     // Each game's rules rack their own game.
     int RulesType() const override { return rulesGameType; }
-    void SendServerBalls() override { ++ballsSent; }
+    // Called where a seated client builds its rest report: before the rest of that frame
+    // settles the balls' leftovers, so what it reads is what a report carries.
+    std::function<void()> onReport;
+
+    void SendServerBalls() override {
+        ++ballsSent;
+        if (onReport) onReport();
+    }
     int GetTimer() const override { return timer; }
 };

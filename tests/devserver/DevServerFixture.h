@@ -66,6 +66,15 @@ protected:
     void Join(int conn, const std::string& uid, std::int32_t table, std::int32_t seat) {
         Send(conn, Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{uid, table, seat}));
     }
+    // Alice (conn 1) in seat 0 and Bob (conn 2) in seat 1 at `table`, Carol (conn 3) watching.
+    void SeatTwoAndAWatcher(std::int32_t table) {
+        Login(1, "Alice", "1001");
+        Login(2, "Bob", "1002");
+        Login(3, "Carol", "1003");
+        Join(1, "1001", table, 0);
+        Join(2, "1002", table, 1);
+        Join(3, "1003", table, -1);
+    }
     void PressStart(int conn, std::int32_t table, std::int32_t seat) {
         Send(conn, Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{table, seat, 1}));
     }

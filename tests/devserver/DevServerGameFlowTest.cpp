@@ -15,13 +15,8 @@ constexpr int kTable = 5;
 class DevServerGameFlow : public DevServerFixture {
 protected:
     void SeatEveryone() {
-        Login(1, "Alice", "1001");
-        Login(2, "Bob", "1002");
-        Login(3, "Carol", "1003");
+        SeatTwoAndAWatcher(kTable);
         Login(4, "Dave", "1004");
-        Join(1, "1001", kTable, 0);
-        Join(2, "1002", kTable, 1);
-        Join(3, "1003", kTable, -1);
     }
     // The game started with `raceTo` and `gameType` set by Alice, the host.
     void StartGame(std::int32_t raceTo = 1, std::int32_t gameType = 0) {

@@ -36,12 +36,7 @@ protected:
         server = std::make_unique<DevServer>(options(), sendFn(), logFn());
         decoders.clear();
         Clear();
-        Login(1, "Alice", "1001");
-        Login(2, "Bob", "1002");
-        Login(3, "Carol", "1003");
-        Join(1, "1001", kTable, 0);
-        Join(2, "1002", kTable, 1);
-        Join(3, "1003", kTable, -1);
+        SeatTwoAndAWatcher(kTable);
         PressStart(1, kTable, 0);
         PressStart(2, kTable, 1);
         ASSERT_TRUE(server->table(kTable).inPlay);
@@ -115,7 +110,7 @@ TEST_F(DevServerSimulation, ServerAndClientReachTheSameRestStateForEachRelayedSt
         onServer.Rack(tb.gameType, tb.rackIdx, tb.turn1P, tb.simEndIdx);
         const auto relayed = ServerTable::ReadRelayed(atWatcher[0]);
         ASSERT_TRUE(relayed.has_value());
-        ASSERT_TRUE(onServer.Simulate(*relayed));
+        ASSERT_EQ(onServer.Simulate(*relayed), ServerTable::Run::Rested);
 
         // The striker's client: its own play controller (3D view on, as every client plays),
         // racked from its start message.
@@ -177,7 +172,7 @@ TEST_F(DevServerSimulation, TheServersCopyRefusesWhatAClientRefusesAndLeavesTheS
         s.P[1] = 710;
         s.power = c.power;
         s.errorFactor = 1;
-        EXPECT_FALSE(onServer.Simulate(s)) << c.what;
+        EXPECT_EQ(onServer.Simulate(s), ServerTable::Run::Refused) << c.what;
         EXPECT_EQ(onServer.RestHash(), racked) << c.what << ": the balls did not move";
     }
 }

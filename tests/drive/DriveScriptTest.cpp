@@ -107,6 +107,8 @@ TEST(DriveScript, TableVerbsCarryTheirTableSeatSetUpAndAnswer) {
     DriveAction hear = only("16 hear \"a line\"");
     EXPECT_EQ(hear.kind, K::Hear);
     EXPECT_EQ(hear.text, "a line");
+    EXPECT_EQ(hear.times, 1);
+    EXPECT_EQ(only("16 hear \"lobby shown\" 2").times, 2);
 
     DriveAction press = only("17 press noticeDlg/btnYes");
     EXPECT_EQ(press.kind, K::Press);
@@ -287,6 +289,9 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 answer \"yes\"\n", 1, "answer needs yes or no"},
         {"1 hear word\n", 1, "hear needs a quoted, non-empty string"},
         {"1 hear \"\"\n", 1, "hear needs a quoted, non-empty string"},
+        {"1 hear \"a line\" 0\n", 1, "hear takes a count of lines from 1"},
+        {"1 hear \"a line\" twice\n", 1, "hear takes a count of lines from 1"},
+        {"1 hear \"a line\" 2 3\n", 1, "hear takes 1 or 2 arguments"},
         {"1 im 1234\n", 1, "im takes 2 arguments"},
         {"1 im 1234 word\n", 1, "im needs a uid and a quoted, non-empty string"},
         {"1 im 1234 \"\"\n", 1, "im needs a uid and a quoted, non-empty string"},

@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -27,16 +32,25 @@ protected:
     void SetUp() override {
         work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override { stop(client); }
+    void TearDown() override {
+        stop(client);
+        stop(server);
+    }
 
-    // The client with `args`; its standard output and error in a log of this start's own.
-    void Start(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    // The client with `args` (or another program: ./run); its standard output and error in a
+    // log of this start's own.
+    void Start(const std::vector<std::string>& args, std::vector<std::string> env = {},
+               const char* program = BAIZE_CLIENT_PROGRAM) {
         log = work / ("client-" + std::to_string(++starts) + ".log");
-        std::vector<std::string> argv{BAIZE_CLIENT_PROGRAM};
+        std::vector<std::string> argv{program};
         argv.insert(argv.end(), args.begin(), args.end());
         env.push_back("SDL_VIDEODRIVER=dummy");
         env.push_back("SDL_AUDIODRIVER=dummy");
         client = spawn(argv, log, env, work);
+    }
+    // ./run in the client's place: it ends as the client it starts would.
+    void StartRun(const std::vector<std::string>& args, std::vector<std::string> env) {
+        Start(args, std::move(env), BAIZE_RUN_SCRIPT);
     }
     int Exit() { return waitFor(client, kTimeoutSeconds); }
     std::string Log() { return readAll(log); }
@@ -44,6 +58,7 @@ protected:
     fs::path work, log;
     int starts = 0;
     Process client;
+    Process server;  // when a test needs one
 };
 
 TEST_F(ClientEndToEnd, HelpPrintsTheUsageAndExits0) {
@@ -99,6 +114,83 @@ TEST_F(ClientEndToEnd, TraceLinesOnlyWhenTheSettingAsksForThem) {
         EXPECT_EQ(Exit(), 0);
         EXPECT_EQ(Log().find("Main.") != std::string::npos, trace[12] == '1') << trace << "\n" << Log();
     }
+}
+
+// A socket listening on a free loopback port, closed with the object (or at once, to leave a
+// port where nothing listens).
+struct Listener {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    Listener() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), size) == 0 && listen(fd, 1) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+            port = ntohs(a.sin_port);
+    }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    ~Listener() { close(); }
+};
+
+// ./run checks the port before it builds anything: with no server to join, --client stops and
+// says how to start one; with the port taken, the plain ./run stops and points to --client.
+TEST_F(ClientEndToEnd, RunRefusesAPortItCannotUseBeforeBuilding) {
+    struct Case {
+        std::vector<std::string> args;
+        bool serverListens;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{"--client"}, false, {"./run --client: no development server listens on port PORT of 127.0.0.1.", "Start one with ./run"}},
+        {{}, true, {"./run: port PORT on 127.0.0.1 is taken", "./run --client starts a second client against it"}},
+    };
+    for (const auto& c : cases) {
+        Listener listener;
+        ASSERT_NE(listener.port, 0);
+        if (!c.serverListens) listener.close();
+        const std::string port = std::to_string(listener.port);
+        StartRun(c.args, {"BAIZE_LOCAL_PORT=" + port});
+        EXPECT_EQ(Exit(), 1) << Log();
+        const std::string said = Log();
+        for (std::string line : c.said) {
+            if (auto at = line.find("PORT"); at != std::string::npos) line.replace(at, 4, port);
+            EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+        }
+        EXPECT_EQ(said.find("ninja"), std::string::npos) << "nothing is built: " << said;
+    }
+}
+
+// A second player: `./run --client` against the server of a ./run still open becomes the
+// client itself (a kill reaches it directly), in local mode on that server's port.
+TEST_F(ClientEndToEnd, RunClientBecomesAClientOfTheRunningServer) {
+    // ./run builds in its own tree; in any other one it would build a second copy of everything.
+    const fs::path tree = BAIZE_BUILD_DIR;
+    const std::string cache = readAll(tree / "CMakeCache.txt");
+    if (!fs::equivalent(tree, fs::path(BAIZE_RUN_SCRIPT).parent_path() / "build") ||
+        (cache.find("CMAKE_BUILD_TYPE:STRING=RelWithDebInfo") == std::string::npos &&
+         cache.find("CMAKE_BUILD_TYPE:STRING=Release") == std::string::npos))
+        GTEST_SKIP() << "this tree is not the optimised build/ that ./run plays with";
+
+    const int port = startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "1", server);
+    ASSERT_NE(port, 0) << readAll(work / "server.log");
+    StartRun({"--client", "--window-title=second"}, {"BAIZE_LOCAL_PORT=" + std::to_string(port)});
+    ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+
+    const std::string proc = "/proc/" + std::to_string(client.pid);
+    EXPECT_TRUE(fs::equivalent(fs::read_symlink(proc + "/exe"), tree / "baize"));
+    std::string environment = readAll(proc + "/environ");
+    std::replace(environment.begin(), environment.end(), '\0', '\n');
+    environment = "\n" + environment;
+    EXPECT_NE(environment.find("\nBAIZE_LOCAL=1\n"), std::string::npos) << environment;
+    EXPECT_NE(environment.find("\nBAIZE_LOCAL_PORT=" + std::to_string(port) + "\n"), std::string::npos) << environment;
+
+    kill(client.pid, SIGTERM);
+    EXPECT_EQ(Exit(), 0) << Log();
 }
 
 // Text from outside (a server's chat line, a name) can neither break a line of the trace

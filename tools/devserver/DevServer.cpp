@@ -12,6 +12,7 @@
 // 10. admin
 #include "DevServer.h"
 #include "DevServerConn.h"
+#include "DevServerReplay.h"
 #include "DevShop.h"
 #include "RankPage.h"
 
@@ -87,18 +88,6 @@ bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-// A short fingerprint of a rest state's bytes for the log, so two clients' reports of one
-// shot can be compared by eye or by a test (FNV-1a).
-std::string fingerprint(const proto::RestState& state) {
-    MyByteArray balls;
-    state.WriteBalls(balls);
-    std::uint64_t h = 14695981039346656037ULL;
-    for (std::uint8_t b : balls.bytes()) h = (h ^ b) * 1099511628211ULL;
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
-
 } // namespace
 
 // -- 1. records ---------------------------------------------------------------------------------
@@ -107,7 +96,8 @@ std::string fingerprint(const proto::RestState& state) {
 // display settings only go back to the user in the login result.
 DevServer::DevServer(Options options, SendFn send, LogFn log)
     : options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
-      random_(options_.seed ? options_.seed : 1), locked_(options_.locked) {
+      random_(options_.seed ? options_.seed : 1), locked_(options_.locked),
+      replay_(std::make_unique<DevServerReplay>([this](int conn, const std::string& line) { Log(conn, line); })) {
     for (Table& t : tables_) t.rackIdx = static_cast<int>(NextRandom() % 1000);
 }
 
@@ -587,6 +577,7 @@ void DevServer::FreeSeat(int t, int seat) {
     // the clients still wait for.
     tb.started = {{false, false}};
     tb.racksP1 = tb.racksP2 = 0;
+    tb.simEndIdx = 0;
     // A game cannot go on with one player; a practice table was that one player's.
     if (tb.inPlay || tb.practice) ResetGame(t);
 }
@@ -777,6 +768,8 @@ void DevServer::NewRack(int t) {
     tb.shooter = -1;
     tb.shots = 0;
     tb.push = Push::None;
+    if (tb.inPlay || tb.practice) replay_->Rack(t, tb.gameType, tb.rackIdx, tb.turn1P, tb.simEndIdx);
+    else replay_->Drop(t);
 }
 
 void DevServer::OnStrike(Conn& c, MyByteArray& m) {
@@ -798,8 +791,10 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     const float factor = NextErrorFactor();
     s.errorFactor = options_.exactShots ? 0.0f : factor;
     // The striker waits for this relay too: every client replays the same shot.
-    SendToTable(t, Encode(proto::mSG_GAME_STRIKE_RECEIVE, s));
+    const MyByteArray relayed = Encode(proto::mSG_GAME_STRIKE_RECEIVE, s);
+    SendToTable(t, relayed);
     Log(c.id, "strike at table " + std::to_string(t) + " relayed");
+    replay_->StrikeRelayed(c.id, t, tb.shooter, relayed);
 }
 
 void DevServer::OnBalls(Conn& c, MyByteArray& m) {
@@ -840,7 +835,8 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     }
     if (!Seated(c, t, false, "balls")) return;
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " reported by seat " +
-                  std::to_string(c.user->seatIdx) + ": " + fingerprint(state));
+                  std::to_string(c.user->seatIdx) + ": " + RestFingerprint(state));
+    replay_->Report(c.id, c.user->seatIdx, state);
     // Both seated clients report the same rest state; the striker's is the one relayed.
     if (tb.simEnd || tb.shooter != c.user->seatIdx) {
         Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
@@ -859,6 +855,7 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     SendToTable(t, r);
     StartShotClock(t);
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
+    replay_->RestRelayed(c.id, t, r, tb.practice, tb.shots == 1);
 }
 
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
@@ -872,10 +869,12 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
         return Log(c.id, "cue ball ignored: off the table");
     if (!OnTurn(c, t, "cue ball")) return;
     // To the others only: the placer already holds the place, narrowed as the message is.
-    SendToTable(t, Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y}), c.id);
+    const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
+    SendToTable(t, relayed, c.id);
     char where[64];
     std::snprintf(where, sizeof where, "%.9g %.9g", x, y);
     Log(c.id, "cue ball at table " + std::to_string(t) + " relayed: " + where);
+    replay_->CueBallRelayed(c.id, t, relayed);
 }
 
 void DevServer::OnCue(Conn& c, MyByteArray& m) {
@@ -1041,6 +1040,8 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
     tb.rackIdx = static_cast<int>(NextRandom() % 1000);
     // The winner of a rack breaks the next one.
     tb.turn1P = winSeat == 0;
+    // Every client counts the next rack's rest states from 0 again, and so does the table.
+    tb.simEndIdx = 0;
     NewRack(t);
 
     proto::GameOver r{t, winSeat, conceded ? 1 : 0, runout ? 1 : 0, tb.racksP1, tb.racksP2, tb.raceTo,
@@ -1059,6 +1060,7 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
             ")" + (matchOver ? ", match over" : ", next rack " + std::to_string(tb.rackIdx)));
     if (matchOver) {
         tb.inPlay = false;
+        replay_->Drop(t);
         tb.started = {{false, false}};
         tb.racksP1 = tb.racksP2 = 0;
         // The bet stays the table's for the next match, as every client keeps it, unless a

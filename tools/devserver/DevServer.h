@@ -37,7 +37,9 @@
 // striker's report is relayed to everyone at the table, the striker included, because every
 // client judges the shot on the relayed positions; any other report of the same shot is
 // dropped, so no client judges a shot twice. Time-up, push-shot and player-turn messages
-// also reach their sender, whose rules apply them like everyone else's.
+// also reach their sender, whose rules apply them like everyone else's. The server follows
+// every shot on its own copy of the table (DevServerReplay) and logs whether each seat's
+// report agrees with the rest state it reached; it refuses nothing for a disagreement.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin.
@@ -57,6 +59,7 @@ class FrameReader;
 struct DailyRunouts;
 struct TableDetails;
 }
+class DevServerReplay;
 
 class DevServer {
 public:
@@ -294,4 +297,6 @@ private:
     std::vector<std::string> members_;
     // The display settings each player last chose (by uid), given back at the next login.
     std::map<std::string, std::int32_t> displaySettingsByUid_;
+    // The server's own copy of each table in play, run on every strike it relays.
+    std::unique_ptr<DevServerReplay> replay_;
 };

@@ -1,16 +1,51 @@
 #include "ServerTable.h"
 
 #include "kit/Errors.h"
+#include "kit/Trace.h"
+#include "sim/RestRecord.h"
+#include "sim/Respot.h"
+
+namespace {
+
+// The copy's play controller traces a shot as a client's does, line by line; in the server's
+// log that is noise, so only its notices get through while the copy runs.
+class QuietTraces {
+public:
+    QuietTraces() {
+        previous_ = kit::setTraceSink([this](const kit::TraceLine& l) {
+            if (l.notice) previous_(l);
+        });
+    }
+    ~QuietTraces() { kit::setTraceSink(std::move(previous_)); }
+    QuietTraces(const QuietTraces&) = delete;
+    QuietTraces& operator=(const QuietTraces&) = delete;
+
+private:
+    kit::TraceSink previous_;
+};
+
+} // namespace
 
 ServerTable::ServerTable(std::int32_t tableIdx) {
+    const QuietTraces quiet;
     // The configuration every client plays with, the 3D view on.
     table_ = std::make_unique<HeadlessTable>();
     table_->host.tableIdx = tableIdx;
+    // Seated, so the end of a shot counts up the index and makes a report, as a player's
+    // client does; the host's practice flag lets it report at any table.
+    table_->host.seatIdx = 0;
+    table_->host.onReport = [this] {
+        report_.simEndIdx = table_->host.simEndIdx;
+        report_.table = table_->host.tableIdx;
+        report_.balls.clear();
+        restrecord::Take(table_->console, report_);
+    };
 }
 
 ServerTable::~ServerTable() = default;
 
 void ServerTable::Rack(std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx) {
+    const QuietTraces quiet;
     table_->host.simEndIdx = simEndIdx;
     table_->Rack(gameType, seed, turn1P);
 }
@@ -23,10 +58,42 @@ std::optional<RelayedStrike> ServerTable::ReadRelayed(MyByteArray& m) {
     }
 }
 
-bool ServerTable::Simulate(const RelayedStrike& strike, int maxFrames) {
+ServerTable::Run ServerTable::Simulate(const RelayedStrike& strike, int maxFrames) {
     // The play controller checks the simulation index but not whose table the strike is for:
     // on a client the message handler refuses other tables first, and so does this copy.
-    if (strike.tableIdx != table_->host.tableIdx) return false;
-    if (!table_->Strike(strike)) return false;
-    return table_->RunToRest(maxFrames) >= 0;
+    const QuietTraces quiet;
+    if (strike.tableIdx != table_->host.tableIdx || !table_->Strike(strike)) return Run::Refused;
+    return table_->RunToRest(maxFrames) >= 0 ? Run::Rested : Run::StillMoving;
+}
+
+std::string ServerTable::Apply(const proto::RestState& state) {
+    const QuietTraces quiet;
+    Console& c = table_->console;
+    if (std::string why = restrecord::Problem(c, state.balls); !why.empty()) return why;
+    restrecord::Apply(c, state.domino, state.balls);
+    table_->host.simEndIdx = state.simEndIdx;
+    c.SimStage = 0;
+    // A shot this copy was cut off in leaves its last frame marked as moving; the balls now
+    // rest where the clients' do, and the next strike must not be refused for it.
+    c.bActiveSim = false;
+    return {};
+}
+
+void ServerTable::PlaceCueBall(double x, double y) {
+    const QuietTraces quiet;
+    if (Ball* cue = table_->console.ball(0)) cue->Init(x, y, 0, 0);
+}
+
+void ServerTable::Respot(bool keyBall) {
+    const QuietTraces quiet;
+    Console& c = table_->console;
+    auto potted = [&](std::int32_t k) {
+        const Ball* b = c.ball(k);
+        return b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED);
+    };
+    if (potted(0)) respot::CueBall(c);
+    // The key ball of each game type, as its rules name it.
+    static constexpr std::int32_t kKeyBall[] = {8, 9, 6, 15};
+    const std::int32_t g = table_->host.gameType;
+    if (keyBall && g >= 0 && g < 4 && potted(kKeyBall[g])) respot::KeyBall(c, kKeyBall[g]);
 }

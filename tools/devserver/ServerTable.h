@@ -4,20 +4,28 @@
 // relayed, it reaches the rest state every client at that table reaches, to the bit; that is
 // what lets a server check (or, later, supply) the rest state instead of trusting a client.
 //
-// Every client runs with the 3D ball view on, and that switch decides how a potted ball
-// leaves the table, so each operation here runs with it on and puts the program-wide
-// switch back afterwards (the server's own process never draws, but a test process may).
+// It plays the part of a seated client that applies every message the table's clients
+// apply: the rack, each relayed strike, the cue ball placed in hand and each relayed rest
+// state. At the end of a shot it counts up the simulation index and takes the rest report
+// at the very moment a seated client builds its own, from the same fields (RestRecord).
+// Like every client it runs with the 3D ball view on (its configuration's, not the
+// program's), which decides how a potted ball leaves the table.
 #include "sim/HeadlessTable.h"
+#include "proto/GameMessages.h"
 #include "proto/RelayedStrike.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 class ServerTable {
 public:
     explicit ServerTable(std::int32_t tableIdx);
     ~ServerTable();
+    // Its report hook holds on to this very object.
+    ServerTable(const ServerTable&) = delete;
+    ServerTable& operator=(const ServerTable&) = delete;
 
     // A new game from the seed the start message carried; simEndIdx is the table's
     // simulation index, which the next strike must name.
@@ -28,16 +36,39 @@ public:
     // before its fields do.
     static std::optional<RelayedStrike> ReadRelayed(MyByteArray& m);
 
-    // Replays the strike and runs the table to rest. False when the strike is for another
-    // table, when the play controller refused it (a stale simulation index, a ball out of
-    // the game, a value no client could send) or when the balls were still
-    // moving after maxFrames; the table is then as the refusal or the cut left it.
-    bool Simulate(const RelayedStrike& strike, int maxFrames = 20000);
+    // Replays the strike and runs the table to rest. Refused when the strike is for another
+    // table or the play controller refused it (a stale simulation index, a ball out of the
+    // game, a value no client could send); StillMoving when the balls were still moving
+    // after maxFrames. The table is then as the refusal or the cut left it.
+    enum class Run { Rested, Refused, StillMoving };
+    Run Simulate(const RelayedStrike& strike, int maxFrames = 20000);
+
+    // The rest report of the last shot Simulate ran to its end, as a seated client makes it:
+    // the simulation index it reached, the first ball hit and the balls. The turn, the
+    // rules' value and the routing fields are the game's and are left as they were.
+    const proto::RestState& Report() const { return report_; }
+
+    // A relayed rest state, applied as every client applies it (RestRecord): the balls set
+    // down where it says and the simulation index taken. Empty when applied; otherwise why
+    // a client would skip it, and nothing changed, as nothing changes on a client.
+    std::string Apply(const proto::RestState& state);
+
+    // The cue ball placed in hand where a relayed placement says, as every client that did
+    // not place it puts it there.
+    void PlaceCueBall(double x, double y);
+
+    // The re-spots every client's rules make as they judge an applied rest state (Respot):
+    // a potted cue ball back on its spot, in every game; with keyBall, a potted key ball of
+    // the game (the 8, the 9, the 6 or the 15) back on its own, after the cue ball.
+    void Respot(bool keyBall);
 
     const Console& console() const { return table_->console; }
+    std::int32_t simEndIdx() const { return table_->host.simEndIdx; }
+    std::int32_t gameType() const { return table_->host.gameType; }
     // The rest state as the clients' determinism tests hash it.
     std::uint64_t RestHash() const { return table_->RestHash(); }
 
 private:
     std::unique_ptr<HeadlessTable> table_;
+    proto::RestState report_;
 };

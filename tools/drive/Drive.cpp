@@ -140,14 +140,14 @@ int Drive::run() {
 
     // The hear verbs listen to every line the client writes, and pass it on unchanged.
     for (const auto& a : script_.actions())
-        if (a.kind == DriveAction::Kind::Hear) awaited_.push_back(a.text);
+        if (a.kind == DriveAction::Kind::Hear && std::find(awaited_.begin(), awaited_.end(), a.text) == awaited_.end())
+            awaited_.push_back(a.text);
     if (!awaited_.empty()) {
         auto previous = std::make_shared<kit::TraceSink>();
         outerSink_ = previous;
         *previous = kit::setTraceSink([this, previous](const kit::TraceLine& l) {
             for (const std::string& t : awaited_)
-                if (l.text.find(t) != std::string::npos && std::find(heard_.begin(), heard_.end(), t) == heard_.end())
-                    heard_.push_back(t);
+                if (l.text.find(t) != std::string::npos) ++heard_[t];
             if (*previous) (*previous)(l);
         });
     }
@@ -388,7 +388,10 @@ bool lobbyOpen() {
 } // namespace
 
 bool Drive::canRun(const DriveAction& a) const {
-    if (a.kind == DriveAction::Kind::Hear) return std::find(heard_.begin(), heard_.end(), a.text) != heard_.end();
+    if (a.kind == DriveAction::Kind::Hear) {
+        const auto it = heard_.find(a.text);
+        return it != heard_.end() && it->second >= a.times;
+    }
     const Shell* shell = Main::clientShell.get();
     if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
     // Widgets by name and typing need no login: the title page has its own.

@@ -44,6 +44,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,6 @@ private:
     std::int64_t flatBallFrames_ = 0;  // frames that showed flat balls over the 3D view
     // The texts the script's hear verbs wait for, and those the client's trace has shown.
     std::vector<std::string> awaited_;
-    std::vector<std::string> heard_;
+    std::map<std::string, int> heard_;  // lines so far that held each awaited text
     std::shared_ptr<std::function<void(const kit::TraceLine&)>> outerSink_;  // restored at the end
 };

@@ -140,7 +140,7 @@ constexpr Verb verbs[] = {
     {"sit", DriveAction::Kind::Sit, 1},          {"strike", DriveAction::Kind::Strike, 5, 1},
     {"start", DriveAction::Kind::Start, 0},      {"setup", DriveAction::Kind::Setup, 3},
     {"answer", DriveAction::Kind::Answer, 1},    {"quit", DriveAction::Kind::Quit, 0},
-    {"hear", DriveAction::Kind::Hear, 1},        {"aim", DriveAction::Kind::Aim, 2},
+    {"hear", DriveAction::Kind::Hear, 1, 1},        {"aim", DriveAction::Kind::Aim, 2},
     {"wait", DriveAction::Kind::Wait, 1},        {"place", DriveAction::Kind::Place, 2},
     {"placeon", DriveAction::Kind::PlaceOn, 1},  {"say", DriveAction::Kind::Say, 1},
     {"lobby", DriveAction::Kind::Lobby, 1},      {"findmatch", DriveAction::Kind::FindMatch, 0},
@@ -233,6 +233,14 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
             return false;
         }
         a.text = first.text;
+        if (a.kind == DriveAction::Kind::Hear && words.size() > 3) {
+            auto times = wholeNumber(words[3], 1, 1000000);
+            if (!times) {
+                message = "hear takes a count of lines from 1 to 1000000 after its text";
+                return false;
+            }
+            a.times = static_cast<int>(*times);
+        }
         return true;
     case DriveAction::Kind::Im:
         if (first.text.empty() || !words[3].quoted || words[3].text.empty()) {

@@ -7,7 +7,7 @@
 //     FRAME text "..."    FRAME resize W H    FRAME png FILE
 //     FRAME join TABLE    FRAME sit SEAT      FRAME start        FRAME answer yes|no
 //     FRAME setup GAMETYPE RACETO CALLSHOTS   FRAME strike ANGLE POWER SPINX SPINY RAISE [POCKET]
-//     FRAME quit         FRAME hear "..."      FRAME aim ANGLE POWER   FRAME wait FRAMES
+//     FRAME quit         FRAME hear "..." [TIMES]  FRAME aim ANGLE POWER   FRAME wait FRAMES
 //     FRAME place X Y    FRAME placeon BALL
 //     FRAME say "..."     FRAME press PATH        FRAME type "..."
 //     FRAME im UID "..."
@@ -86,9 +86,12 @@
 //                found by the uid the server's login result gave that player: its client
 //                writes it in the trace line "Update Image URL: uid: UID, ..." (BAIZE_TRACE=1),
 //                where a test or a person reads it before writing this drive's script;
-//   hear "..."   waits until a line the client writes through its trace (a message it took,
+//   hear "..." [TIMES]
+//                waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text, so a watcher stays exactly as long as it
-//                must, however fast or slow its frames run.
+//                must, however fast or slow its frames run; with TIMES (1 by default), until
+//                that many lines since the run began have held it (the second "lobby shown":
+//                back in the lobby after a table).
 // Before the first table verb after the login's how-to-play pop-up (or any later one) opens,
 // the drive closes it as a player would, with a click on its cross, and the verb waits a frame.
 // Each table verb writes a line of class "Drive" naming the frame it ran at; one that never
@@ -125,6 +128,7 @@ struct DriveAction {
     std::int64_t frames = 0;   // wait
     int ball = 0;              // placeon: the object ball
     std::string uid;           // im: the addressee
+    int times = 1;             // hear: the lines with the text to wait for
 };
 
 class DriveScript {

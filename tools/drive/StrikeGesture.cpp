@@ -1,5 +1,6 @@
 #include "StrikeGesture.h"
 
+#include "aim/CCallShotPocket.h"
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
@@ -10,6 +11,7 @@
 #include "game/TableViewCtrl.h"
 #include "kit/InputRouter.h"
 #include "kit/Scheduler.h"
+#include "kit/Stage.h"
 #include "sim/Console.h"
 #include "view/DrawTable.h"
 #include "ui/CCommonCtrl.h"
@@ -51,6 +53,36 @@ void pressAt(const std::function<void(kit::InputEvent)>& input, double x, double
     input(kit::InputEvent::mouseMove(x, y));
     input(kit::InputEvent::mouseButton(true, button, x, y));
     if (release) input(kit::InputEvent::mouseButton(false, button, x, y));
+}
+
+// Where a player presses to call pocket `idx`: the marker's centre, or, when a ball or the
+// cue lies over it there, another point of the marker that the pointer reaches (a person
+// presses the part he sees). The centre when no point does; the press then reports what it met.
+kit::Point reachableMarkerPoint(const CCallShots& calls, int idx) {
+    const kit::Point centre = calls.MarkerOnStage(idx);
+    kit::Stage* stage = calls.stage();
+    if (!stage || idx < 0 || idx >= static_cast<int>(calls.pockets().size())) return centre;
+    const CCallShotPocket* marker = calls.pockets()[static_cast<std::size_t>(idx)].get();
+    auto reaches = [&](kit::Point p) {
+        for (const kit::DisplayObject* o = kit::InputRouter::hitTest(*stage, p); o; o = o->parent())
+            if (o == marker) return true;
+        return false;
+    };
+    if (reaches(centre)) return centre;
+    const kit::Rectangle r = marker->getBounds(stage);
+    constexpr int kSteps = 12;
+    kit::Point best = centre;
+    double bestDistance = -1;
+    for (int i = 1; i < kSteps; ++i)
+        for (int j = 1; j < kSteps; ++j) {
+            const kit::Point p{r.x + r.width * i / kSteps, r.y + r.height * j / kSteps};
+            const double d = std::hypot(p.x - centre.x, p.y - centre.y);
+            if ((bestDistance < 0 || d < bestDistance) && reaches(p)) {
+                best = p;
+                bestDistance = d;
+            }
+        }
+    return best;
 }
 
 } // namespace
@@ -136,7 +168,7 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
         if (shot_.pocket >= 0) {
             CCallShots* calls = v->drawTable ? v->drawTable->callShotsCtrl.get() : nullptr;
             if (!calls || !calls->_bCallShots) return fail("the table calls no shots: pocket " + std::to_string(shot_.pocket) + " cannot be called");
-            const kit::Point at = calls->MarkerOnStage(shot_.pocket);
+            const kit::Point at = reachableMarkerPoint(*calls, shot_.pocket);
             pressAt(input, at.x, at.y);
         }
         stage_ = Stage::Call;
@@ -149,7 +181,7 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
             if (!calls || calls->_pocketIdx != shot_.pocket) {
                 std::string under = "nothing";
                 if (calls && calls->stage()) {
-                    const kit::Point at = calls->MarkerOnStage(shot_.pocket);
+                    const kit::Point at = reachableMarkerPoint(*calls, shot_.pocket);
                     if (kit::InteractiveObject* o = kit::InputRouter::hitTest(*calls->stage(), at))
                         under = "\"" + o->name() + "\" (" + typeid(*o).name() + ")";
                 }

@@ -1,0 +1,41 @@
+#include "RestRecord.h"
+
+#include "Console.h"
+#include "RestCheck.h"
+
+#include <algorithm>
+
+namespace restrecord {
+
+void Take(const Console& c, proto::RestState& into) {
+    // Never more records than there are balls, whatever the counter says.
+    const int n = std::clamp<int>(c.ball_count, 0, static_cast<int>(c.balls.size()));
+    into.domino = c.m_dominoHit1st;
+    for (int i = 0; i < n; ++i) {
+        const Ball* b = c.balls[static_cast<std::size_t>(i)].get();
+        into.balls.push_back({i, b ? b->m_colour : 0, b ? b->m_flags : 0, b ? b->m_hitCushion : 0,
+                              b ? b->m_InsidePocketIdx : -1, b ? b->m_P.x : 0.0, b ? b->m_P.y : 0.0});
+    }
+}
+
+std::string Problem(const Console& c, const Balls& balls) {
+    const std::int32_t inPlay = std::min<std::int32_t>(c.ball_count, Console::kMaxBalls);
+    if (static_cast<std::int64_t>(balls.size()) > inPlay) return "ball count " + std::to_string(balls.size());
+    for (const proto::RestState::BallRecord& e : balls)
+        if (e.index < 0 || e.index >= inPlay || e.colour < 0 || e.colour >= Console::kMaxBalls || !c.ball(e.index))
+            return "ball " + std::to_string(e.index) + " out of range";
+    for (const proto::RestState::BallRecord& e : balls)
+        if (const std::string why = restcheck::BallProblem(e.flags, e.x, e.y); !why.empty())
+            return "ball " + std::to_string(e.index) + " out of range: " + why;
+    return {};
+}
+
+void Apply(Console& c, std::int32_t domino, const Balls& balls) {
+    c.m_dominoHit1st = domino;
+    for (int k = 0; k < Console::kMaxBalls; ++k)
+        if (Ball* b = c.ball(k)) b->m_flags = 0;
+    for (const proto::RestState::BallRecord& e : balls)
+        c.ball(e.index)->Init(e.x, e.y, 0, e.colour, e.flags, e.hitCushion, 0.0, e.pocket);
+}
+
+} // namespace restrecord

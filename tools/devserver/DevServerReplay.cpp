@@ -1,0 +1,134 @@
+#include "DevServerReplay.h"
+
+#include "ServerTable.h"
+
+#include "kit/Errors.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string RestFingerprint(const proto::RestState& state) {
+    MyByteArray balls;
+    state.WriteBalls(balls);
+    std::uint64_t h = 14695981039346656037ULL;
+    for (std::uint8_t b : balls.bytes()) h = (h ^ b) * 1099511628211ULL;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+namespace {
+
+// The fields of a relayed message, read from its start as a client reads them; nothing when
+// it ends before they do.
+template <class T>
+std::optional<T> ReadRelayed(const MyByteArray& relayed) {
+    MyByteArray m = relayed;
+    m.setPosition(0);
+    try {
+        proto::Header::Read(m);
+        return T::Read(m);
+    } catch (const kit::EOFError&) {
+        return std::nullopt;
+    }
+}
+
+std::string At(std::int32_t simEndIdx, int t) {
+    return "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t);
+}
+
+} // namespace
+
+DevServerReplay::DevServerReplay(LogFn log, int maxFrames) : log_(std::move(log)), maxFrames_(maxFrames) {}
+
+DevServerReplay::~DevServerReplay() = default;
+
+DevServerReplay::Copy* DevServerReplay::Active(int t) {
+    auto it = copies_.find(t);
+    return it != copies_.end() && it->second.active ? &it->second : nullptr;
+}
+
+void DevServerReplay::Rack(int t, std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx) {
+    Copy& copy = copies_[t];
+    // A table's copy is made once and racked again for every game after: its play controller
+    // is the costly part. The rest states kept stay for the last shot's late reports.
+    if (!copy.table) copy.table = std::make_unique<ServerTable>(t);
+    copy.table->Rack(gameType, seed, turn1P, simEndIdx);
+    copy.active = true;
+}
+
+void DevServerReplay::Drop(int t) {
+    if (Copy* copy = Active(t)) copy->active = false;
+}
+
+void DevServerReplay::Keep(Copy& copy, Shot shot) {
+    // A rest state of the same index (an earlier rack's) is the older one: it goes.
+    std::erase_if(copy.shots, [&](const Shot& s) { return s.simEndIdx == shot.simEndIdx; });
+    copy.shots.push_back(std::move(shot));
+    while (copy.shots.size() > kShotsKept) copy.shots.pop_front();
+}
+
+void DevServerReplay::StrikeRelayed(int conn, int t, int seat, const MyByteArray& relayed) {
+    Copy* copy = Active(t);
+    if (!copy) return;
+    const std::optional<RelayedStrike> strike = ReadRelayed<RelayedStrike>(relayed);
+    const ServerTable::Run run = strike ? copy->table->Simulate(*strike, maxFrames_) : ServerTable::Run::Refused;
+    Shot shot;
+    // The clients that replay it report the index after the one it names.
+    shot.simEndIdx = strike ? strike->simEndIdx + 1 : copy->table->simEndIdx() + 1;
+    shot.followed = run == ServerTable::Run::Rested;
+    if (shot.followed) {
+        shot.reached = copy->table->Report();
+        shot.reached.turn1P = seat == 0 ? 1 : 0;
+    }
+    Keep(*copy, std::move(shot));
+    const std::string what = "strike at table " + std::to_string(t) + " not followed by the server's copy: ";
+    const std::string after = "; it follows again from the next rest state relayed";
+    if (run == ServerTable::Run::Refused) log_(conn, what + "the copy refused it" + after);
+    if (run == ServerTable::Run::StillMoving)
+        log_(conn, what + "the balls still moved after " + std::to_string(maxFrames_) + " frames" + after);
+}
+
+void DevServerReplay::CueBallRelayed(int conn, int t, const MyByteArray& relayed) {
+    Copy* copy = Active(t);
+    if (!copy) return;
+    if (const auto place = ReadRelayed<proto::CueBallPlace>(relayed)) copy->table->PlaceCueBall(place->x, place->y);
+    else log_(conn, "cue ball at table " + std::to_string(t) + " not placed on the server's copy: cut short");
+}
+
+void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed, bool practice, bool breakShot) {
+    Copy* copy = Active(t);
+    if (!copy) return;
+    std::optional<proto::RestState> state;
+    try {
+        state = ReadRelayed<proto::RestState>(relayed);
+    } catch (const proto::CountError&) {
+    }
+    if (!state)
+        return log_(conn, "rest state at table " + std::to_string(t) + " not applied to the server's copy: unreadable");
+    // A rest state no client takes leaves every client's table as it was, and the copy too.
+    if (const std::string why = copy->table->Apply(*state); !why.empty())
+        return log_(conn, At(state->simEndIdx, t) + " not applied to the server's copy, as no client applies it: " +
+                              why);
+    copy->table->Respot(!practice || (breakShot && copy->table->gameType() == 0));
+}
+
+void DevServerReplay::Report(int conn, int seat, const proto::RestState& report) {
+    // A late report may come after the match ended: the rest states are kept all the same.
+    auto it = copies_.find(report.table);
+    if (it == copies_.end()) return;
+    auto& shots = it->second.shots;
+    auto shot =
+        std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
+    if (shot == shots.end() || !shot->followed) return;
+    const std::string at = At(shot->simEndIdx, report.table);
+    if (shot->print.empty()) {
+        shot->reached.rulesValue = report.rulesValue;
+        shot->print = RestFingerprint(shot->reached);
+        log_(conn, at + " reached by the server: " + shot->print);
+    }
+    const std::string theirs = RestFingerprint(report);
+    if (theirs == shot->print) return;
+    log_(conn, at + ": seat " + std::to_string(seat) + " disagrees with the server: it reported " + theirs +
+                   ", the server reached " + shot->print);
+}
