@@ -2,8 +2,9 @@
 // headless clients (baize-drive, local mode, no --guest) that each do what a lone newcomer
 // does: the guest button of the title page, the Practice button of the lobby's profile panel,
 // one shot with the pointer at the practice table the server chose, the table's exit cross
-// and Yes on the exit question, and back in the lobby a press on the profile panel's
-// rankings button, which only the lobby shows (a guest's rankings are asked for nothing).
+// and Yes on the exit question; back in the lobby (its second "lobby shown"), a press on the
+// profile panel's rankings button, which only the lobby shows (a guest's rankings are asked
+// for nothing).
 //
 // One client runs on a 950x700 stage, the other on 1920x1080; each writes a picture of its
 // practice table into the build's screenshots folder. The server gives them different tables.
@@ -53,6 +54,7 @@ protected:
                "1 wait 400\n"
                "1 press \"drawTable/cross_spr\"\n"
                "1 press \"exitTableDlg/btnYes\"\n"
+               "1 hear \"CLobbyCtrl.JoinLobby: lobby shown\" 2\n"
                "1 press \"lobbyProfileDisp/rankings_spr\"\n" +
                std::to_string(kPictureFrame) + " png \"" + picture + "\"\n";
     }
