@@ -54,7 +54,7 @@ protected:
                "1 wait 400\n"
                "1 press \"drawTable/cross_spr\"\n"
                "1 press \"exitTableDlg/btnYes\"\n"
-               "1 hear \"CLobbyCtrl.JoinLobby: lobby shown\" 2\n"
+               "1 hear \"lobby shown\" 2\n"
                "1 press \"lobbyProfileDisp/rankings_spr\"\n" +
                std::to_string(kPictureFrame) + " png \"" + picture + "\"\n";
     }
