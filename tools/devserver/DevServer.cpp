@@ -529,7 +529,9 @@ bool DevServer::NamesSelf(Conn& c, const std::string& uid, const char* what) con
 
 void DevServer::OnTableJoin(Conn& c, MyByteArray& m) {
     const auto [uid, t, seat] = proto::TableSeat::Read(m);
-    if (!NamesSelf(c, uid, "table join") || !TableInRange(c, t, "table join")) return;
+    if (!NamesSelf(c, uid, "table join")) return;
+    if (t == PRACTICE_REQUEST_TABLE && seat == 0) return OnPracticeJoin(c);
+    if (!TableInRange(c, t, "table join")) return;
     if (seat < -1 || seat > 1) {
         Log(c.id, "table join ignored: seat " + std::to_string(seat) + " out of range");
         return;
@@ -713,10 +715,7 @@ void DevServer::OnPractice(Conn& c, MyByteArray& m) {
     if (c.user->tableIdx != t || c.user->seatIdx == -1) return Log(c.id, "practice ignored: not seated at that table");
     if (start && (tb.inPlay || tb.seat[1 - static_cast<std::size_t>(c.user->seatIdx)] != -1))
         return Log(c.id, "practice ignored: the table is not the sender's alone");
-    tb.practice = start;
-    tb.turn1P = c.user->seatIdx == 0;
-    NewRack(t);
-    BroadcastTableDetails(t, false);
+    SetPractice(c, t, start);
 }
 
 // -- 8. game ------------------------------------------------------------------------------------

@@ -212,6 +212,16 @@ private:
     void OnTableDetails(Conn& c, MyByteArray& m);
     void OnPressedStart(Conn& c, MyByteArray& m);
     void OnPractice(Conn& c, MyByteArray& m);
+    // The lobby's practice button joins this table, which lies past the real ones
+    // (DevServerPractice.cpp).
+    static constexpr int PRACTICE_REQUEST_TABLE = 99;
+    void OnPracticeJoin(Conn& c);
+    // The first of the lobby's tables where nobody sits, no game or practice runs and no bet
+    // stands; -1 when there is none. Watchers do not take a table.
+    int FirstPracticeTable() const;
+    // Practice on (or off) at table t for c, its one seated player: a fresh rack he breaks,
+    // and the room hears the table's details.
+    void SetPractice(Conn& c, int t, bool start);
     void LeaveTable(Conn& c);
     // A seated player who leaves a game in play gives the rack to the opponent, as a concede.
     void ConcedeOnExit(Conn& c);

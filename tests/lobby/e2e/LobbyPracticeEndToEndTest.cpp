@@ -1,0 +1,138 @@
+// End to end: practice from the lobby. baize-devserver on a free loopback port and two
+// headless clients (baize-drive, local mode, no --guest) that each do what a lone newcomer
+// does: the guest button of the title page, the Practice button of the lobby's profile panel,
+// one shot with the pointer at the practice table the server chose, the table's exit cross
+// and Yes on the exit question; back in the lobby (its second "lobby shown"), a press on the
+// profile panel's rankings button, which only the lobby shows (a guest's rankings are asked
+// for nothing).
+//
+// One client runs on a 950x700 stage, the other on 1920x1080; each writes a picture of its
+// practice table into the build's screenshots folder. The server gives them different tables.
+// Everything waits on events: the drives on widgets and messages, the test on the drives'
+// ends and the lines in the logs; the time-outs are a last resort.
+#include "support/DriveRunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using childprocess::linesWith;
+using childprocess::readAll;
+
+class LobbyPracticeEndToEnd : public DriveRunFixture {
+protected:
+    void SetUp() override { StartServer("5"); }
+
+    // A drive that starts on the title page, as the program does: no guest login of its own.
+    void StartTitleDrive(const std::string& name, const std::string& script, const std::vector<std::string>& extra) {
+        const std::filesystem::path scriptFile = work / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        names.push_back(name);
+        std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--script", scriptFile.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        drives.push_back(childprocess::spawn(argv, work / (name + ".log"),
+                                             {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
+                                              "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"},
+                                             BAIZE_BUILD_DIR, true));
+    }
+
+    // The road, with a picture at kPictureFrame while the player is at the practice table: this
+    // break comes to rest (its rest state relayed back, message 177) some 450 frames in, and
+    // the pause after it keeps the player there past the picture.
+    static std::string Road(const std::string& picture) {
+        return "1 press \"titlePage/loginguest_spr\"\n"
+               "1 press \"lobbyProfileDisp/_gamePractice_spr\"\n"
+               "1 strike 180 60 0 0 0\n"
+               "1 hear \"message_id: 177,\"\n"
+               "1 wait 400\n"
+               "1 press \"drawTable/cross_spr\"\n"
+               "1 press \"exitTableDlg/btnYes\"\n"
+               "1 hear \"lobby shown\" 2\n"
+               "1 press \"lobbyProfileDisp/rankings_spr\"\n" +
+               std::to_string(kPictureFrame) + " png \"" + picture + "\"\n";
+    }
+    static constexpr int kPictureFrame = 600;
+
+    // The uid the server's login result gave a drive's player, from its trace.
+    std::string UidOf(std::size_t i) {
+        std::smatch m;
+        const std::string log = readAll(drives[i].output);
+        return std::regex_search(log, m, std::regex("Update Image URL: uid: ([^,\\s]+),")) ? m[1].str() : "";
+    }
+    // The frame the last step of a drive's verb on that script line ran at, or -1.
+    int FrameOf(std::size_t i, int line) {
+        std::smatch m;
+        const std::string log = readAll(drives[i].output);
+        const std::regex ran("Drive\\.\\w+: line " + std::to_string(line) + " \\(frame 1\\) ran at frame ([0-9]+)");
+        int frame = -1;
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), ran); it != std::sregex_iterator(); ++it)
+            frame = std::stoi((*it)[1]);
+        return frame;
+    }
+};
+
+} // namespace
+
+TEST_F(LobbyPracticeEndToEnd, TheLobbysPracticeButtonLeadsToAPracticeTableAndBack) {
+    const std::filesystem::path shots = std::filesystem::path(BAIZE_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    const std::string pictures[] = {(shots / "lobby_practice_950x700.png").string(),
+                                    (shots / "lobby_practice_1920x1080.png").string()};
+    StartTitleDrive("small", Road(pictures[0]), {});
+    StartTitleDrive("large", Road(pictures[1]), {"--size", "1920x1080"});
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        ASSERT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
+                                                                        << Tail(drives[i].output);
+
+    const std::string server = readAll(work / "server.log");
+    std::set<std::string> tables;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string uid = UidOf(i);
+        ASSERT_FALSE(uid.empty()) << Tail(drives[i].output);
+        const std::string own = uid + ": ";
+        std::smatch m;
+        const std::vector<std::string> joins = linesWith(server, own + "practice join: table ");
+        ASSERT_EQ(joins.size(), 1u) << server;
+        ASSERT_TRUE(std::regex_search(joins[0], m, std::regex("practice join: table ([0-9]+)")));
+        const std::string t = m[1];
+        tables.insert(t);
+        // In the server's order: seated, the shot relayed and its rest state, the table left.
+        const std::size_t joined = server.find(own + "joined table " + t + " seat 0"),
+                          practice = server.find(own + "practice join: table " + t),
+                          strike = server.find(own + "strike at table " + t + " relayed"),
+                          rest = server.find(own + "rest state 1 at table " + t + " relayed"),
+                          left = server.find(own + "left table " + t);
+        ASSERT_NE(joined, std::string::npos) << server;
+        ASSERT_NE(strike, std::string::npos) << server;
+        ASSERT_NE(rest, std::string::npos) << server;
+        ASSERT_NE(left, std::string::npos) << server;
+        EXPECT_LT(joined, practice);
+        EXPECT_LT(practice, strike);
+        EXPECT_LT(strike, rest);
+        EXPECT_LT(rest, left);
+
+        const std::string log = readAll(drives[i].output);
+        EXPECT_NE(log.find("Joined table " + std::to_string(std::stoi(t) + 1)), std::string::npos)
+            << "the client shows the table the server chose, not the 99 it asked for";
+        EXPECT_NE(log.find("exit-table dialog: Exit Table?"), std::string::npos);
+        EXPECT_EQ(linesWith(log, "CLobbyCtrl.JoinLobby: lobby shown").size(), 2u) << "after the login and after the table";
+        EXPECT_EQ(log.find("was still waiting"), std::string::npos);
+
+        // The picture is of the practice table when its frame lies between the strike and
+        // the exit cross; a run whose frames fell otherwise says so and keeps its verdict.
+        const int struck = FrameOf(i, 3), crossed = FrameOf(i, 6);
+        if (struck < 0 || crossed < 0 || kPictureFrame < struck || kPictureFrame > crossed)
+            std::cout << "note: " << names[i] << "'s picture at frame " << kPictureFrame
+                      << " is not of the practice table (strike at frame " << struck << ", cross at " << crossed
+                      << ")\n";
+    }
+    EXPECT_EQ(tables.size(), 2u) << "each player has a practice table of his own\n" << server;
+}
