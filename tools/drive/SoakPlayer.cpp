@@ -92,15 +92,26 @@ void SoakPlayer::observe() {
     const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
     if (!table) return;
     // The score only grows within a match. A match's end clears it at once, so its last rack
-    // is counted from the game's end instead; and with no one to press Start again, the
-    // player is done.
+    // is counted from the game's end instead, and the next match's score adds to the racks
+    // of those before it.
     const bool started = Main::tableCtrl->GameStarted(t);
-    if (started) racksEnded_ = std::max(racksEnded_, table->racksP1 + table->racksP2);
+    if (started && !wasStarted_) {
+        ++matches_;
+        matchOver_ = startTaken_ = false;
+    }
+    if (started) racksEnded_ = std::max(racksEnded_, racksBefore_ + table->racksP1 + table->racksP2);
     if (wasStarted_ && !started) {
         ++racksEnded_;
+        racksBefore_ = racksEnded_;
         matchOver_ = true;
     }
     wasStarted_ = started;
+}
+
+bool SoakPlayer::takeStart() {
+    if (!matchOver_ || startTaken_ || finished()) return false;
+    startTaken_ = true;
+    return true;
 }
 
 long long SoakPlayer::turn() const {
