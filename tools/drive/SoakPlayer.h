@@ -8,7 +8,9 @@
 //  - else `strike`: at a ball the rules let the cue ball hit first. Mostly at the ghost-ball
 //    point that sends that ball to a random pocket whose lines are clear (called, where the
 //    table calls shots and the break is over), else straight at a legal ball; a random power
-//    and a little spin.
+//    and a little spin, the tip kept above the lowest the close-up allows. A shot whose cue
+//    would lie over a near cushion (the tip then allowed only high on the ball, or nowhere)
+//    is passed over for another while one is left.
 // Every choice comes from one generator seeded with S, so a run is the same from the same
 // seed and the same table. The racks are counted from the table's score as the client holds
 // it, and go on counting across matches: when a match ends short of N racks the player
