@@ -1,6 +1,6 @@
-// The soak program: its verdict on made-up logs and samples, and one rack of it played for
-// real (baize-soak --racks 1: a server and two drives playing random legal shots), so the
-// long run it is made for keeps working.
+// The soak program: its verdict on made-up logs and samples, and two short matches of it
+// played for real (a server and two drives playing random legal shots), so the long run it
+// is made for keeps working.
 #include "SoakReport.h"
 #include "support/ChildProcess.h"
 
@@ -130,19 +130,25 @@ TEST(SoakVerdict, ResidentMemoryIsReadFromTheProcessStatus) {
     EXPECT_EQ(soak::residentKib("Name:\tgone\n"), -1);
 }
 
-// One rack, for real: the server, two drives and the verdict, as the long run has them.
-TEST(SoakProgram, PlaysOneRackOfRandomLegalShotsAndPasses) {
-    const fs::path work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, "OneRack");
-    childprocess::Process soak =
-        childprocess::spawn({BAIZE_SOAK_PROGRAM, "--racks", "1", "--seed", "9", "--work", (work / "run").string()},
-                            work / "soak.out", {}, work);
+// Two matches of one rack each, for real: the server, two drives and the verdict, as the
+// long run has them. The second rack is only played when both players press Start again
+// after the first match's end, and the server and the clients take a second match at the
+// same table.
+TEST(SoakProgram, PlaysMatchAfterMatchOfRandomLegalShotsAndPasses) {
+    const fs::path work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, "TwoMatches");
+    childprocess::Process soak = childprocess::spawn(
+        {BAIZE_SOAK_PROGRAM, "--racks", "2", "--race", "1", "--seed", "9", "--work", (work / "run").string()},
+        work / "soak.out", {}, work);
     const int code = childprocess::waitFor(soak, 900);
     const std::string out = childprocess::readAll(work / "soak.out");
     EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("racks 1 of 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("racks 2 of 2 in 2 whole matches (race to 1)"), std::string::npos) << out;
     EXPECT_NE(out.find("desync: none"), std::string::npos) << out;
     EXPECT_NE(out.find("error lines: none"), std::string::npos) << out;
     EXPECT_NE(out.find("verdict: PASS"), std::string::npos) << out;
+    // The second match began from the button, pressed by each player.
+    for (const char* seat : {"seat0.log", "seat1.log"})
+        EXPECT_EQ(childprocess::countOf(childprocess::readAll(work / "run" / seat), "Start pressed"), 2u) << seat;
 }
 
 } // namespace

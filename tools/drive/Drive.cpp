@@ -810,7 +810,8 @@ bool Drive::stepPlacing() {
     if (status == PlaceGesture::Status::Done && placing_->placed()) {
         char where[64];
         std::snprintf(where, sizeof where, "%.9g %.9g", placing_->placedX(), placing_->placedY());
-        note("place", line + "cue ball placed at " + where + " at frame " + std::to_string(frame_));
+        note("place", line + "cue ball placed at " + where + " at frame " + std::to_string(frame_) +
+                          (placing_->represses() ? ", picked up at a press again nearer the place" : ""));
     } else if (status == PlaceGesture::Status::Done) {
         note("place", line + "the place was refused at frame " + std::to_string(frame_));
     } else {

@@ -46,7 +46,17 @@ void Drive::queueSoak() {
         }
         return;
     }
-    if (!waiting_.empty() && !soakVerbAt(waiting_, K::Strike)) return;
+    // A notice may still open while Start waits: it is answered first.
+    if (!waiting_.empty() && !soakVerbAt(waiting_, K::Strike) && !soakVerbAt(waiting_, K::Start)) return;
+    // A match over short of the racks: the next one begins when both press Start again. A
+    // strike still waiting for a turn of the match that ended has none to come.
+    if (soak_->takeStart()) {
+        if (soakVerbAt(waiting_, K::Strike)) waiting_.pop_front();
+        note("match " + std::to_string(soak_->matches()) + " over after rack " + std::to_string(soak_->racksEnded()) +
+             "; Start is pressed for the next");
+        waiting_.push_back(soakVerb(K::Start, frame_));
+        return;
+    }
     if (noticeOpen) {
         waiting_.push_front(soakVerb(K::Answer, frame_));
         return;

@@ -10,6 +10,7 @@
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 PlaceGesture::Status PlaceGesture::fail(const std::string& why) {
@@ -44,14 +45,30 @@ PlaceGesture::Status PlaceGesture::step(const std::function<void(kit::InputEvent
         const kit::Point to = onStage(x_, y_);
         tx_ = to.x;
         ty_ = to.y;
+        pressX_ = ball.x;
+        pressY_ = ball.y;
         input(InputEvent::mouseMove(ball.x, ball.y));
         input(InputEvent::mouseButton(true, kit::MouseButton::Right, ball.x, ball.y));
         stage_ = Stage::Picked;
         return Status::Working;
     }
     case Stage::Picked: {
-        if (!Main::commonCtrl->CueBallGrab() || !cueBall->g_CubBallGrab)
-            return fail("the right press did not pick the cue ball up");
+        if (!Main::commonCtrl->CueBallGrab() || !cueBall->g_CubBallGrab) {
+            // A cue ball at rest against a cushion lies outside the cloth's pick-up area:
+            // the press is let go and made again a ball's width nearer the place, as a player
+            // presses where the cloth takes it (the ball then comes to the pointer).
+            if (++repressed_ > kRepresses) return fail("the right press did not pick the cue ball up");
+            input(InputEvent::mouseButton(false, kit::MouseButton::Right, pressX_, pressY_));
+            const double dx = tx_ - pressX_, dy = ty_ - pressY_, left = std::hypot(dx, dy);
+            const double step = std::min(left, 2 * Ball::BALL_RADIUS * Main::VPToScreenTableHeight);
+            if (left > 0) {
+                pressX_ += dx / left * step;
+                pressY_ += dy / left * step;
+            }
+            input(InputEvent::mouseMove(pressX_, pressY_));
+            input(InputEvent::mouseButton(true, kit::MouseButton::Right, pressX_, pressY_));
+            return Status::Working;
+        }
         const kit::Point from = kit::Scheduler::instance().pointer();
         for (int i = 1; i <= 4; ++i)
             input(InputEvent::mouseMove(from.x + (tx_ - from.x) * i / 4, from.y + (ty_ - from.y) * i / 4));

@@ -9,6 +9,7 @@
 #include "game/CTableCtrl.h"
 #include "game/TableViewCtrl.h"
 #include "sim/Ball.h"
+#include "sim/CCushionError.h"
 #include "sim/Console.h"
 #include "sim/PocketCtrl.h"
 #include "ui/CCommonCtrl.h"
@@ -61,6 +62,23 @@ bool clearPath(const Console& c, const std::vector<int>& balls, P a, P b, int sk
     return true;
 }
 
+// The tip's place in the close-up, in the client's units: the highest a tip stays clear of
+// the picture's edge, and the lowest a shot may need before another is chosen.
+constexpr double kTopTip = 0.56;
+constexpr double kHighTip = 0.4;
+
+// The lowest the close-up lets the tip go for a shot at `angle` (degrees): with the cue ball
+// near a cushion and the cue lying over it, the client keeps the tip off the ball's lower
+// part, by the cushion's factor for the cue's direction (from the ball to the butt), as the
+// close-up's no-go line: -0.78 for none, up to 0.78.
+double lowestTip(const Console& c, double angle) {
+    const Ball* cue = c.ball(0);
+    if (!c.cushionError || !cue) return -0.78;
+    const double a = angle * std::numbers::pi / 180;
+    const double e = c.cushionError->GetError(cue->m_P, kit::Vector3D(-std::cos(a), -std::sin(a), 0));
+    return 0.78 * (2 * e - 1);
+}
+
 double degrees(P from, P to) { return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi; }
 
 const CRulesCtrl* rules() { return Main::tableCtrl ? Main::tableCtrl->rulesCtrl.get() : nullptr; }
@@ -92,15 +110,26 @@ void SoakPlayer::observe() {
     const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
     if (!table) return;
     // The score only grows within a match. A match's end clears it at once, so its last rack
-    // is counted from the game's end instead; and with no one to press Start again, the
-    // player is done.
+    // is counted from the game's end instead, and the next match's score adds to the racks
+    // of those before it.
     const bool started = Main::tableCtrl->GameStarted(t);
-    if (started) racksEnded_ = std::max(racksEnded_, table->racksP1 + table->racksP2);
+    if (started && !wasStarted_) {
+        ++matches_;
+        matchOver_ = startTaken_ = false;
+    }
+    if (started) racksEnded_ = std::max(racksEnded_, racksBefore_ + table->racksP1 + table->racksP2);
     if (wasStarted_ && !started) {
         ++racksEnded_;
+        racksBefore_ = racksEnded_;
         matchOver_ = true;
     }
     wasStarted_ = started;
+}
+
+bool SoakPlayer::takeStart() {
+    if (!matchOver_ || startTaken_ || finished()) return false;
+    startTaken_ = true;
+    return true;
 }
 
 long long SoakPlayer::turn() const {
@@ -197,12 +226,14 @@ DriveAction SoakPlayer::strike() {
     }
 
     DriveAction a = verb(DriveAction::Kind::Strike);
-    if (!pots.empty() && uniform(0, 1) < 0.85) {
-        const Pot& pot = pots[static_cast<std::size_t>(uniform(0, 1) * pots.size()) % pots.size()];
-        a.angle = degrees(cue, pot.ghost);
-        a.power = uniform(20, 70);
-        a.pocket = pot.pocket;
-    } else {
+    auto choose = [&] {
+        if (!pots.empty() && uniform(0, 1) < 0.85) {
+            const Pot& pot = pots[static_cast<std::size_t>(uniform(0, 1) * pots.size()) % pots.size()];
+            a.angle = degrees(cue, pot.ghost);
+            a.power = uniform(20, 70);
+            a.pocket = pot.pocket;
+            return;
+        }
         // Straight at the ball, give or take a thin edge of it.
         for (int tries = 0; tries < 20; ++tries) {
             const std::size_t i = static_cast<std::size_t>(uniform(0, 1) * legal.size()) % std::max<std::size_t>(legal.size(), 1);
@@ -211,18 +242,27 @@ DriveAction SoakPlayer::strike() {
         }
         a.power = breakShot ? uniform(70, 100) : uniform(25, 80);
         a.pocket = static_cast<int>(uniform(0, 6)) % 6;
+    };
+    // A shot whose cue lies over a near cushion leaves the tip only the ball's upper part (at
+    // worst none the pointer can reach): a player picks another while one is left.
+    choose();
+    DriveAction best = a;
+    for (int tries = 0; tries < 12 && lowestTip(c, a.angle) > kHighTip; ++tries) {
+        choose();
+        if (lowestTip(c, a.angle) < lowestTip(c, best.angle)) best = a;
     }
+    if (lowestTip(c, a.angle) > kHighTip) a = best;
     // The break calls nothing; elsewhere a pocket is called only where the table calls shots.
     if (breakShot || !callsShots()) a.pocket = -1;
     a.power = std::round(a.power * 10) / 10;
     a.spinX = std::round(uniform(-0.15, 0.15) * 100) / 100;
     a.spinY = std::round(uniform(-0.15, 0.15) * 100) / 100;
-    // With the cue ball close to a cushion the client keeps the tip off the ball's lower part;
-    // after a shot that did not take this turn, the next strikes high.
-    if (missTurn_ == turn() && missesThisTurn_ > 0) {
-        a.spinX = 0;
-        a.spinY = 0.3 + 0.12 * missesThisTurn_;
-    }
+    // Above the lowest the client allows, with room for the client reckoning it from the cue
+    // as the pointer left it; after a shot that did not take this turn, higher still.
+    const bool missed = missTurn_ == turn() && missesThisTurn_ > 0;
+    const double lowest = lowestTip(c, a.angle) + (missed ? 0.06 + 0.04 * missesThisTurn_ : 0.06);
+    if (missed) a.spinX = 0;
+    if (a.spinY < lowest) a.spinY = std::round(std::min(lowest, kTopTip) * 100) / 100;
     ++shots_;
     return a;
 }

@@ -1,6 +1,7 @@
 // baize-soak: one development server and two drives at one table play rack after rack of
-// random legal shots (baize-drive --soak-racks), while the three processes' resident memory
-// is sampled at the end of every rack; then a table per rack and a verdict (SoakReport.h).
+// random legal shots (baize-drive --soak-racks), match after match, while the three
+// processes' resident memory is sampled at the end of every rack; then a table per rack and
+// a verdict (SoakReport.h).
 //
 // Run from a built tree:  build/baize-soak [--racks 50] [--seed 1] [--work DIR] ...
 // (--help lists the options). The exit code is 0 only when every rack was played, no rest
@@ -43,6 +44,7 @@ struct Options {
     fs::path work = "soak-work";
     std::string size = "950x700";
     std::optional<int> baseline;  // default: the 5th rack, or the last when fewer
+    std::optional<int> race;      // default: the racks, at most 9
     double limit = 10;
     bool callShots = false;
     bool trace = false;
@@ -54,11 +56,11 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: baize-soak [--racks N] [--seed S] [--work DIR] [--size WxH] [--baseline R] [--limit PCT]\n"
+    "usage: baize-soak [--racks N] [--race R] [--seed S] [--work DIR] [--size WxH] [--baseline R] [--limit PCT]\n"
     "                  [--call-shots] [--exact-shots] [--trace] [--stall SECONDS]\n"
     "                  [--drive PATH] [--server PATH] [--build DIR]\n"
-    "  --racks N      racks to play, 1..99 (50); seat 0 hosts 8-ball, race to N, at most 9\n"
-    "                 (the set-up dialog's range): a longer run ends with the match\n"
+    "  --racks N      racks to play, 1..99 (50), match after match at one table\n"
+    "  --race R       each match's race, 1..9 (the set-up dialog's range; N, at most 9)\n"
     "  --seed S       the server's seed; the drives play from S and S+1 (1)\n"
     "  --work DIR     the logs, scripts and report go here, written afresh (./soak-work)\n"
     "  --size WxH     the drives' stage (950x700)\n"
@@ -87,6 +89,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     const Whole wholes[] = {
         {"--racks", 1, 99, "a number of racks from 1 to 99", [&](long v) { o.racks = static_cast<int>(v); }},
         {"--seed", 0, 4294967295L, "a whole number", [&](long v) { o.seed = static_cast<std::uint32_t>(v); }},
+        {"--race", 1, 9, "a race from 1 to 9", [&](long v) { o.race = static_cast<int>(v); }},
         {"--baseline", 1, 99, "a rack from 1 to 99", [&](long v) { o.baseline = static_cast<int>(v); }},
         {"--limit", 0, 1000, "a whole percentage", [&](long v) { o.limit = static_cast<double>(v); }},
         {"--stall", 1, 86400, "whole seconds", [&](long v) { o.stallSeconds = static_cast<int>(v); }},
@@ -233,11 +236,13 @@ int main(int argc, char** argv) {
     // Seat 0 joins first and so hosts. A seat is taken at a race to 1 (a longer race asks the
     // player to agree before he sits); once both sit, the host sets the race up and says so
     // at the table, and seat 1 presses Start only after that, as a Start pressed under other
-    // settings does not count.
+    // settings does not count. The set-up holds for every match after; the drives press
+    // Start again at each match's end until the racks are played.
     const std::string table = std::to_string(kTable);
     constexpr int kLongestRace = 9;
+    const int race = o.race.value_or(std::min(o.racks, kLongestRace));
     const std::string scripts[2] = {"1 join " + table + "\n1 sit 0\n1 hear \"- seat one sat\"\n1 setup 0 " +
-                                        std::to_string(std::min(o.racks, kLongestRace)) + (o.callShots ? " 1" : " 0") +
+                                        std::to_string(race) + (o.callShots ? " 1" : " 0") +
                                         "\n1 say \"race set\"\n1 start\n",
                                     "1 join " + table + "\n1 sit 1\n1 say \"seat one sat\"\n1 hear \"- race set\"\n1 start\n"};
     std::vector<std::string> env{"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(port), "SDL_VIDEODRIVER=dummy",
@@ -319,7 +324,8 @@ int main(int argc, char** argv) {
     const std::vector<soak::Growth> grown = soak::growth(samples, baseline, o.limit);
     std::ostringstream out;
     out << "\n" << soak::sampleTable(samples);
-    out << "\nracks " << samples.size() << " of " << o.racks << ", strikes " << countOf(logs[0], strike) << ", "
+    out << "\nracks " << samples.size() << " of " << o.racks << " in " << countOf(logs[0], ", match over")
+        << " whole matches (race to " << race << "), strikes " << countOf(logs[0], strike) << ", "
         << rest.agreed + rest.desyncs.size() + rest.unpaired.size() << " rest states, " << static_cast<long long>(took)
         << " s\n";
     bool ok = failure.empty() && static_cast<int>(samples.size()) >= o.racks;

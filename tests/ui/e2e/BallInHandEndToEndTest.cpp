@@ -38,7 +38,15 @@ std::vector<std::string> placesAfter(const std::string& log, const std::string& 
     return out;
 }
 
-class BallInHandEndToEnd : public TableDrives {};
+class BallInHandEndToEnd : public TableDrives {
+protected:
+    // Both players at table 5, seat 0 first, each then playing its own lines after Start.
+    void SeatBoth(const std::string& seat0Plays, const std::string& seat1Plays) {
+        drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n" + seat0Plays));
+        AwaitServer("sat at table 5 seat 0");
+        drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n" + seat1Plays));
+    }
+};
 
 } // namespace
 
@@ -46,14 +54,11 @@ TEST_F(BallInHandEndToEnd, ThePlacedCueBallIsTheSameOnBothClientsAndSoIsTheShotF
     // Seat 0 hits nothing: a foul, and seat 1 has the ball in hand.
     // Each script ends with a quit that waits for a match end that never comes: the players
     // stay at the table until the test has what it waited for and stops them.
-    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 90 1 0 0 0\n1 quit\n"));
-    AwaitServer("sat at table 5 seat 0");
-    drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n"
-                                         "1 strike 182.98 98 0 0 0\n"
-                                         "1 placeon 8\n"
-                                         "1 place 0 600\n"
-                                         "1 strike 180 30 0 0 0\n"
-                                         "1 quit\n"));
+    SeatBoth("1 strike 90 1 0 0 0\n1 quit\n", "1 strike 182.98 98 0 0 0\n"
+                                                 "1 placeon 8\n"
+                                                 "1 place 0 600\n"
+                                                 "1 strike 180 30 0 0 0\n"
+                                                 "1 quit\n");
     AwaitDrive(1, "the place was refused");
     AwaitDrive(1, "line 6: cue ball placed at");
     AwaitDrive(1, "strike at table 5 sent");
@@ -91,4 +96,24 @@ TEST_F(BallInHandEndToEnd, ThePlacedCueBallIsTheSameOnBothClientsAndSoIsTheShotF
         ASSERT_EQ(bySeat.size(), 2u) << "rest state " << index << " was not reported by both players";
         EXPECT_EQ(bySeat.at("0"), bySeat.at("1")) << "the clients disagree on rest state " << index;
     }
+}
+
+// A cue ball at rest against the top cushion lies outside the cloth's pick-up area, which a
+// press on the ball itself does not reach: the drive presses again nearer the place, as a
+// player would. Seat 1 breaks from behind the line with a touch that rolls the cue ball into
+// the top cushion, hitting nothing; seat 0 then has the ball in hand and takes it from there.
+TEST_F(BallInHandEndToEnd, ACueBallAgainstTheCushionIsPickedUpNearerThePlace) {
+    SeatBoth("1 place 2000 600\n1 quit\n", "1 place 2000 420\n1 strike -90 2.4 0 0 0\n1 quit\n");
+    AwaitDrive(0, "line 4: cue ball placed at");
+    for (auto& d : drives) stop(d);
+    const std::string seat0Log = readAll(work / "seat0.log");
+    const auto placed = linesWith(seat0Log, "line 4: cue ball placed at");
+    ASSERT_EQ(placed.size(), 1u);
+    // Without the press again the rack does not show the case at all.
+    EXPECT_NE(placed[0].find("picked up at a press again"), std::string::npos)
+        << "the touch no longer leaves the cue ball against the cushion: " << placed[0];
+    double x = 0, y = 0;
+    std::istringstream(placesAfter(placed[0], "cue ball placed at").at(0)) >> x >> y;
+    EXPECT_NEAR(x, 2000, 20);
+    EXPECT_NEAR(y, 600, 20);
 }
