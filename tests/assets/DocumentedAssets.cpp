@@ -112,9 +112,9 @@ std::vector<DocumentedPicture> documentedPictures() {
     for (const char* rack : {"tbl_8ball", "tbl_9ball", "tbl_6ball", "tbl_15ball"}) {
         add(p, std::string("img/tablelist/") + rack + ".png", 36, 36);
     }
-    addPair(p, "img/tablelist/watch_btn", 110, 50);
-    addPair(p, "img/tablelist/joinp1_btn", 120, 46);
-    addPair(p, "img/tablelist/joinp2_btn", 120, 46);
+    addPair(p, "img/tablelist/watch_btn", 110, 34);
+    addPair(p, "img/tablelist/joinp1_btn", 120, 32);
+    addPair(p, "img/tablelist/joinp2_btn", 120, 32);
     add(p, "img/tablebg.png", 400, 43);
     add(p, "img/tableplayerlistbg.png", 250, 60);
     add(p, "img/noimagem.png", 128, 128);

@@ -292,6 +292,27 @@ TEST(TitlePage, KeepsTheStatusTextAndButtonAreasCalm) {
         << "a picture, not a fill";
 }
 
+// The lobby lays its clock (in a dark box) and the lobby's name over the lower middle of the
+// banner; where they fall depends on the window's shape. The gold lettering stays out of that
+// corner for every window from 4:3 to 16:9, and stays on the banner.
+TEST(LobbyBanner, KeepsTheLetteringAboveTheClockAndLobbyName) {
+    const Image banner = loadAsset("img/BZ_header_11f.png");
+    auto goldPixels = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgba p = banner.at(x, y);
+                n += p.r > p.b + 40;
+            }
+        return n;
+    };
+    // The clock box's top left in banner pixels: 4:3 (343, 121), 950 x 700 (350, 120), 16:9
+    // (454, 107); at 16:9 it reaches x 628. The lobby's name starts a little right of it, lower. The gold rule along
+    // the band's lower edge (y 141 to 145) is drawn across the whole width, so it is left out.
+    EXPECT_EQ(goldPixels(343, 105, 632, 140), 0) << "lettering under the clock or the lobby name";
+    EXPECT_GT(goldPixels(300, 20, 724, 100), 2000) << "no lettering drawn";
+}
+
 TEST(CloseCross, HoverVersionStandsOut) {
     const Image normal = loadAsset("img/cross_new.png");
     const Image hover = loadAsset("img/cross_new_mo.png");

@@ -206,3 +206,24 @@ TEST_F(TableList, AResetEmptiesTheRows) {
     EXPECT_TRUE(row(0).joinP1_spr->visible());
     EXPECT_EQ(row(0)._labelP1, "Ann");
 }
+
+// The watch and join buttons of a row end above the row's bet line, at the window's size and
+// at 1920 x 1080, as they lie on the stage.
+TEST_F(TableList, TheButtonsOfARowEndAboveItsBetLine) {
+    stopClient();
+    for (auto [w, h] : {std::pair{950, 700}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        startLobby(w, h);
+        table(0, 1, true, 5, 123456);
+        settle();
+        const CTableListObj& r = row(0);
+        const kit::Rectangle line = r.tableDetailsText->getBounds(&stage());
+        for (const auto& [name, button] : {std::pair{"watch", r.watch_spr}, std::pair{"join 1", r.joinP1_spr},
+                                           std::pair{"join 2", r.joinP2_spr}}) {
+            const kit::Rectangle b = button->getBounds(&stage());
+            EXPECT_LE(b.y + b.height, line.y) << name << " at " << size;
+            EXPECT_GT(b.height, 0.6 * (line.y - r.getBounds(&stage()).y)) << name << " at " << size << ": still a button";
+        }
+        stopClient();
+    }
+}

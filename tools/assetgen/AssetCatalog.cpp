@@ -29,12 +29,13 @@ public:
     }
     // A labelled button and its hover twin ("<stem>.png" and "<stem>_mo.png").
     void addButtonPair(const std::string& stem, int w, int h, std::string label,
-                       ButtonAccent accent = ButtonAccent::Plain) {
-        add(stem + ".png", w, h, [label, accent](const ArtContext& c, int pw, int ph) {
-            return paintLabelButton(c, pw, ph, label, ButtonLook::Normal, accent);
+                       ButtonAccent accent = ButtonAccent::Plain,
+                       double labelShare = kButtonLabelShare) {
+        add(stem + ".png", w, h, [label, accent, labelShare](const ArtContext& c, int pw, int ph) {
+            return paintLabelButton(c, pw, ph, label, ButtonLook::Normal, accent, labelShare);
         });
-        add(stem + "_mo.png", w, h, [label, accent](const ArtContext& c, int pw, int ph) {
-            return paintLabelButton(c, pw, ph, label, ButtonLook::Hover, accent);
+        add(stem + "_mo.png", w, h, [label, accent, labelShare](const ArtContext& c, int pw, int ph) {
+            return paintLabelButton(c, pw, ph, label, ButtonLook::Hover, accent, labelShare);
         });
     }
     std::vector<PictureEntry> take() { return std::move(entries_); }
@@ -200,9 +201,12 @@ void addLoginAndLobby(TableBuilder& t) {
         t.add(kIds[type], 36, 36,
               [type](const ArtContext& c, int w, int h) { return paintRackIcon(c, w, h, type); });
     }
-    t.addButtonPair("img/tablelist/watch_btn", 110, 50, "Watch");
-    t.addButtonPair("img/tablelist/joinp1_btn", 120, 46, "Join 1", ButtonAccent::Green);
-    t.addButtonPair("img/tablelist/joinp2_btn", 120, 46, "Join 2", ButtonAccent::Green);
+    // A table row puts these at y 4·sy, scaled 0.65·sy and 0.7·sy, and its bet line under
+    // the table number, about 26·sy down: low buttons end above that line. Their labels take
+    // a larger share of the height so they read as well as taller buttons would.
+    t.addButtonPair("img/tablelist/watch_btn", 110, 34, "Watch", ButtonAccent::Plain, kLowButtonLabel);
+    t.addButtonPair("img/tablelist/joinp1_btn", 120, 32, "Join 1", ButtonAccent::Green, kLowButtonLabel);
+    t.addButtonPair("img/tablelist/joinp2_btn", 120, 32, "Join 2", ButtonAccent::Green, kLowButtonLabel);
     t.add("img/tablebg.png", 400, 43, paintTableRow);
     t.add("img/tableplayerlistbg.png", 250, 60, paintPlayerRow);
     t.add("img/noimagem.png", 128, 128, [](const ArtContext& c, int w, int h) {

@@ -76,12 +76,12 @@ void drawFace(cairo_t* cr, double w, double h, ButtonLook look, ButtonAccent acc
 }  // namespace
 
 Raster paintLabelButton(const ArtContext& context, int width, int height, const std::string& label,
-                        ButtonLook look, ButtonAccent accent) {
+                        ButtonLook look, ButtonAccent accent, double labelShare) {
     return paintSupersampled(width, height, 2, [&](cairo_t* cr) {
         drawFace(cr, width, height, look, accent);
         TextStyle style;
         style.face = Face::Condensed;
-        style.size = std::clamp(height * 0.46, 12.0, 34.0);
+        style.size = std::clamp(height * labelShare, 12.0, 34.0);
         style.colour = look == ButtonLook::Inactive ? hexRgb(0x666666) : ui::kInk;
         const double strip = accent != ButtonAccent::Plain ? std::max(2.0, height * 0.09) : 0.0;
         const double padX = std::max(6.0, height * 0.28);

@@ -12,8 +12,12 @@ namespace baize::assetgen {
 enum class ButtonLook { Normal, Hover, Inactive };
 enum class ButtonAccent { Plain, Gold, Green, Blue };
 
+// Label size as a share of the button's height; low, wide buttons read better with more.
+inline constexpr double kButtonLabelShare = 0.46;
+inline constexpr double kLowButtonLabel = 0.62;
+
 Raster paintLabelButton(const ArtContext& context, int width, int height, const std::string& label,
-                        ButtonLook look, ButtonAccent accent);
+                        ButtonLook look, ButtonAccent accent, double labelShare = kButtonLabelShare);
 
 // The face alone: the game stretches it and draws the label itself.
 Raster paintPlainButton(const ArtContext& context, int width, int height, ButtonLook look);

@@ -143,7 +143,10 @@ Raster paintLobbyBanner(const ArtContext& context, int width, int height) {
             cairo_fill(cr);
             cairo_pattern_destroy(line);
         }
-        drawTitleLettering(context, cr, {280, 22, width - 560.0, height - 44.0}, 104);
+        // The lobby lays its clock box and the lobby's name over the lower middle of the
+        // banner: from about x 340 to 630 and from y 107 down on windows from 4:3 to 16:9. The
+        // title keeps to the band's upper part so neither text ever sits on the lettering.
+        drawTitleLettering(context, cr, {300, 12, width - 600.0, 70}, 80);
     });
     const double r = height * 0.2;
     drawBall(context, out, 110, height / 2.0 + 4, r, BallSurface::designFor(0, false));
