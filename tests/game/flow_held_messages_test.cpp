@@ -206,7 +206,7 @@ TEST_F(FlowHeldMessages, AGameOverAndTheNextBreakDuringTheLastShotApplyInTheirOr
 namespace {
 
 // The opponent strikes the match's last shot; his client ends the match and he leaves at once,
-// so his rest state, the game over and his stand all reach this client while it still
+// so his rest state, the game over, his stand and his exit all reach this client while it still
 // replays that shot. He stands only after it: this client reports the shot's rest state, and
 // its result names both players, before the seat shows free.
 TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndItsResult) {
@@ -223,6 +223,7 @@ TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndIts
     frames(2);
     receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
     receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
     EXPECT_EQ(table().seat2P_uid, BOB) << "he is still a player of the shot being replayed";
     framesUntilSettled();
     EXPECT_EQ(reports().size(), 1u) << "the shot's rest state was not reported";
