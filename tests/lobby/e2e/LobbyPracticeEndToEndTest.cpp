@@ -47,7 +47,10 @@ protected:
     // break comes to rest (its rest state relayed back, message 177) some 450 frames in, and
     // the pause after it keeps the player there past the picture.
     static std::string Road(const std::string& picture) {
+        // The lobby shows before the server's answer to the login; a press before that answer
+        // asks for nothing, as it would for a player that quick.
         return "1 press \"titlePage/loginguest_spr\"\n"
+               "1 hear \" logged in \"\n"
                "1 press \"lobbyProfileDisp/_gamePractice_spr\"\n"
                "1 strike 180 60 0 0 0\n"
                "1 hear \"message_id: 177,\"\n"
