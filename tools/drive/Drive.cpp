@@ -634,7 +634,10 @@ bool Drive::pointerVerb(const DriveAction& a) {
 bool Drive::closeHowToPlay(const DriveAction& a) {
     const CCommonCtrl* common = Main::commonCtrl.get();
     if (!timed_ || !common) return false;
-    if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit)
+    // Typing needs no pointer, and a pop-up over the screen takes no keys; a press on its cross
+    // would take the focus from the field the text is meant for.
+    if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit ||
+        a.kind == DriveAction::Kind::Type)
         return false;
     // A press on the cross of a picture the player did not ask for and that lies over what
     // he wants: the pop-up of the login and the help a newcomer gets on joining a table. Each

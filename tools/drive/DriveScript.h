@@ -95,7 +95,9 @@
 //                that many lines since the run began have held it (the second "lobby shown":
 //                back in the lobby after a table).
 // Before the first table verb after the login's how-to-play pop-up (or any later one) opens,
-// the drive closes it as a player would, with a click on its cross, and the verb waits a frame.
+// the drive closes it as a player would, with a click on its cross, and the verb waits a frame
+// (not before `hear`, `wait`, `quit` or `type`: typing needs no pointer, and the click would
+// take the focus from the field being typed into).
 // Each table verb writes a line of class "Drive" naming the frame it ran at; one that never
 // ran (still waiting at the drive's last frame, or given up) is reported on standard error,
 // with what it waited for, and fails the run. Without --frames a drive runs until its table
