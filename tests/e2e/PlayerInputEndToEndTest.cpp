@@ -10,80 +10,36 @@
 //
 // Nothing waits on a share of real time: the drives wait on messages, the test on lines in
 // the logs; the limits are a last resort and say what was waited for.
-#include "support/ChildProcess.h"
+#include "support/DriveRunFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
-#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-using childprocess::Process;
 using childprocess::readAll;
-using childprocess::spawn;
-using childprocess::stop;
 using childprocess::tailOf;
 using childprocess::waitFor;
-using childprocess::waitForText;
 
-constexpr int kTimeoutSeconds = 600;
-
-class PlayerInputEndToEnd : public ::testing::Test {
+class PlayerInputEndToEnd : public DriveRunFixture {
 protected:
-    void SetUp() override {
-        work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR,
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "5", server);
-        ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
-    }
-    void TearDown() override {
-        for (auto& d : drives) stop(d);
-        stop(server);
-    }
+    void SetUp() override { StartServer("5"); }
 
-    // A traced guest drive running `script`; its output in NAME.log.
+    // A traced guest drive running `script`; its index among the drives.
     std::size_t startDrive(const std::string& name, const std::string& script) {
-        const fs::path scriptFile = work / (name + ".script");
-        std::ofstream(scriptFile) << script;
-        const std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--guest", "--script", scriptFile.string()};
-        const std::vector<std::string> env{"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
-                                           "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"};
-        drives.push_back(spawn(argv, work / (name + ".log"), env, BAIZE_BUILD_DIR, true));
-        names.push_back(name);
+        StartDrive(name, script);
         return drives.size() - 1;
-    }
-    ::testing::AssertionResult awaitDrive(std::size_t i, const std::string& text) {
-        if (waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i])) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "waited up to " << kTimeoutSeconds << " s for drive " << names[i]
-                                             << " to log \"" << text << "\"\n"
-                                             << tailOf(drives[i].output);
     }
     // The uid the server's login result gave a drive's player, from his client's trace.
     std::string uidOf(std::size_t i) {
-        if (!awaitDrive(i, "Update Image URL: uid: ")) return "";
+        if (!childprocess::waitForText(drives[i].output, "Update Image URL: uid: ", kTimeoutSeconds, 1, &drives[i]))
+            return "";
         std::smatch m;
         const std::string log = readAll(drives[i].output);
         return std::regex_search(log, m, std::regex("Update Image URL: uid: ([^,\\s]+),")) ? m[1].str() : "";
     }
-
-    ::testing::AssertionResult awaitServer(const std::string& text) {
-        if (waitForText(work / "server.log", text, kTimeoutSeconds, 1, &server)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "waited up to " << kTimeoutSeconds << " s for the server to log \""
-                                             << text << "\"\n"
-                                             << tailOf(work / "server.log");
-    }
-
-    fs::path work;
-    int gamePort = 0;
-    Process server;
-    std::vector<Process> drives;
-    std::vector<std::string> names;
 };
 
 } // namespace
@@ -130,7 +86,7 @@ TEST_F(PlayerInputEndToEnd, WidgetsArePressedByTheirNames) {
                                                     "1 press \"drawTable/sit1PButton\"\n"
                                                     "1 press \"drawTable/cross_spr\"\n"
                                                     "1 wait 60\n");
-    EXPECT_TRUE(awaitServer("left table 5"));
+    AwaitServer("left table 5");
     EXPECT_EQ(waitFor(drives[player], kTimeoutSeconds), 0) << tailOf(drives[player].output);
     const std::string log = readAll(work / "server.log");
     const std::size_t joined = log.find("joined table 5"), sat = log.find("sat at table 5 seat 0"),
