@@ -4,6 +4,7 @@
 // local player · purchases and choices · game results.
 #include "comms/Users.h"
 
+#include "base/Cents.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
 
@@ -244,7 +245,7 @@ namespace {
 bool buy(User* u, std::uint32_t mask, int price) {
     if (!u || (static_cast<std::uint32_t>(u->inventory) & mask) != 0) return false;
     u->inventory = static_cast<int>(static_cast<std::uint32_t>(u->inventory) | mask);
-    u->vcash = static_cast<int>(static_cast<std::uint32_t>(u->vcash) - static_cast<std::uint32_t>(price));
+    u->vcash = cents::Sub(u->vcash, price);
     return true;
 }
 

@@ -129,7 +129,7 @@ public:
     // Cloth 0 is always owned.
     bool PurchasedCloth(int slot, int cloth) const;
     // False, with nothing changed, when already owned; else the bit is set and the price
-    // taken from the cash (which may go negative; it wraps at 32 bits as the server's does).
+    // taken from the cash (which may go negative; at the end of the 32-bit range it stays there).
     bool PurchaseCue(int slot, int cue, int price);
     bool PurchaseCloth(int slot, int cloth, int price);
     // False when not owned. At the local player's table the cues (or, for the host, the

@@ -167,8 +167,8 @@ TEST_F(UsersTable, BitsOfPurchasesAndLevels) {
     EXPECT_EQ(users.users[0].clothIdx, 2);
 
     users.users[0].vcash = INT_MIN;
-    EXPECT_TRUE(users.PurchaseCue(0, 5, 1)) << "wraps instead of overflowing";
-    EXPECT_EQ(users.users[0].vcash, INT_MAX);
+    EXPECT_TRUE(users.PurchaseCue(0, 5, 1)) << "held at the bottom instead of overflowing";
+    EXPECT_EQ(users.users[0].vcash, INT_MIN);
 }
 
 TEST_F(UsersTable, SlotArgumentsOutOfRangeChangeNothing) {

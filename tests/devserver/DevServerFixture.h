@@ -87,12 +87,13 @@ protected:
         Clear();
         return server->table(table).turn1P ? 1 : 2;
     }
+    // A strike as an honest client sends it: from the rest state the table last reached.
     MyByteArray Strike(const std::string& uid, std::int32_t table, std::int32_t ball, double aimError = 2.0) {
         proto::GameStrikeSend m{uid, {}};
         RelayedStrike& s = m.strike;
         s.tableIdx = table;
         s.ballIdx = ball;
-        s.simEndIdx = 3;
+        s.simEndIdx = table >= 0 && table < DevServer::TABLE_COUNT ? server->table(table).simEndIdx : 3;
         const float P[3] = {10, 20, 0}, Q[3] = {1, 2, 0}, R[3] = {0.5f, -0.25f, 0};
         std::copy(P, P + 3, s.P);
         std::copy(Q, Q + 3, s.Q);

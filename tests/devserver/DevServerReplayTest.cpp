@@ -349,12 +349,12 @@ TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheS
     EXPECT_NE(ServerPrint(), RestFingerprint(unplaced.report)) << "a strike from the unplaced cue ball ends elsewhere";
 }
 
-TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsLoggedOnceAndTheNextRelayedRestStateSyncsIt) {
+TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsNotRelayedAndTheTrueOneIsFollowed) {
     StartGame();
     Shot(breaker, kBreak);
     const int striker = 3 - breaker;
-    // A stale simulation index: every play controller refuses the strike, the server's copy
-    // too; the server relays it all the same, as it checks no index.
+    // A stale simulation index: every play controller refuses the strike, and so does the
+    // server's copy, before anything is relayed.
     MyByteArray stale = StrikeFrom(striker, AtNextBall(striker, 50));
     {
         proto::GameStrikeSend m = Read<proto::GameStrikeSend>(stale);
@@ -363,23 +363,12 @@ TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsLoggedOnceAndTheNextRelayedRe
     }
     Clear();
     Send(striker, stale);
-    for (int conn : {1, 2})
-        EXPECT_FALSE(Of(conn).Replay(Received(conn, proto::mSG_GAME_STRIKE_RECEIVE).at(0), striker - 1));
-    const auto refused = LinesWith("not followed by the server's copy: the copy refused it");
-    EXPECT_EQ(refused.size(), 1u);
+    for (int conn : {1, 2, 3}) EXPECT_TRUE(Received(conn, proto::mSG_GAME_STRIKE_RECEIVE).empty()) << conn;
+    EXPECT_EQ(LinesWith("refused: the server's copy refuses it").size(), 1u);
+    EXPECT_TRUE(server->table(kTable).simEnd) << "the balls still rest";
 
-    // A rest state for it is reported all the same (the cue ball moved by hand, say): the
-    // copy has nothing to compare it with, and takes it when it is relayed.
-    Report({striker, 3 - striker}, [&](int, proto::RestState& r) {
-        r.simEndIdx += 1;
-        r.turn1P = striker == 1 ? 1 : 0;
-        CueBallOnSpot(r);
-    });
-    EXPECT_TRUE(LinesWith("reached by the server").empty());
-    EXPECT_TRUE(LinesWith("disagrees").empty());
-    EXPECT_EQ(LinesWith("not followed").size(), 1u) << "logged once";
-
-    Shot(3 - striker, AtNextBall(3 - striker, 65));
+    // The striker's true strike is played, and the copy is still in step with the seats.
+    Shot(striker, AtNextBall(striker, 50));
     EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
     EXPECT_TRUE(LinesWith("disagrees").empty());
 }
@@ -416,7 +405,7 @@ TEST_F(DevServerReplayTest, AShotStillRollingAtTheFrameLimitIsLoggedOnceAndCompa
     s.P[1] = 710;
     s.power = 100;
     s.errorFactor = 1;
-    replay.StrikeRelayed(1, kTable, 0, Msg(proto::mSG_GAME_STRIKE_RECEIVE, s));
+    EXPECT_TRUE(replay.Strike(1, kTable, 0, Msg(proto::mSG_GAME_STRIKE_RECEIVE, s)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("still moved after 3 frames"), std::string::npos) << lines[0];
 

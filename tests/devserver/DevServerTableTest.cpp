@@ -94,7 +94,7 @@ TEST_F(DevServerTable, StrikeOnTurnReachesEveryoneAtTheTableWithAnErrorFactor) {
         const RelayedStrike s = RelayedStrike::Read(m);
         EXPECT_EQ(s.tableIdx, 5);
         EXPECT_EQ(s.ballIdx, 0);
-        EXPECT_EQ(s.simEndIdx, 3);
+        EXPECT_EQ(s.simEndIdx, 0) << "the rack's first shot";
         EXPECT_EQ(s.P[0], 10.0f);
         EXPECT_EQ(s.aimError, 2.0f) << "aim error";
         EXPECT_EQ(s.power, 80.0f) << "power";

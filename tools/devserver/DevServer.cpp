@@ -22,6 +22,7 @@
 #include "proto/TableMessages.h"
 #include "kit/Errors.h"
 #include "kit/Utf8.h"
+#include "base/Cents.h"
 #include "base/DisplaySettings.h"
 #include "base/TableSpace.h"
 #include "sim/RestCheck.h"
@@ -578,6 +579,9 @@ void DevServer::FreeSeat(int t, int seat) {
     tb.started = {{false, false}};
     tb.racksP1 = tb.racksP2 = 0;
     tb.simEndIdx = 0;
+    // A bet offer was made between these two players; the next one in the seat never saw it.
+    if (tb.betProposer != -1) log_("table " + std::to_string(t) + "'s bet offer ends: a player left the seat");
+    tb.betProposer = tb.betProposerSeat = -1;
     // A game cannot go on with one player; a practice table was that one player's.
     if (tb.inPlay || tb.practice) ResetGame(t);
 }
@@ -587,6 +591,7 @@ void DevServer::ResetGame(int t) {
     tb.inPlay = tb.practice = false;
     tb.started = {{false, false}};
     tb.racksP1 = tb.racksP2 = 0;
+    ReturnStakes(t);
     tb.bet = 0;
     NewRack(t);
 }
@@ -690,6 +695,9 @@ void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
     if (tb.inPlay) return Log(c.id, "start ignored: a game is on");
     tb.started[static_cast<std::size_t>(seat)] = pressed != 0;
     const bool begins = tb.started[0] && tb.started[1] && tb.seat[0] != -1 && tb.seat[1] != -1;
+    // The stakes go in before the start is heard, so a bet dropped for want of cash is known
+    // to every client first.
+    if (begins && !HoldStakes(t)) BroadcastTableDetails(t, false);
     if (begins) {
         // The rack and the breaker come from the server's seeded generator, so both clients
         // set up the same rack and a run with the same seed replays the same games.
@@ -754,6 +762,8 @@ bool DevServer::OnTurn(Conn& c, int t, const char* what, bool claims) {
         tb.turnKnown = true;
         tb.serverCalledTime = false;
         tb.turn1P = c.user->seatIdx == 0;
+        tb.ballInHand = tb.handWithTurn && c.user->seatIdx != tb.handNotTo ? c.user->seatIdx : -1;
+        tb.handWithTurn = false;
         Log(c.id, "seat " + std::to_string(c.user->seatIdx) + " plays at table " + std::to_string(t));
     }
     return true;
@@ -768,6 +778,11 @@ void DevServer::NewRack(int t) {
     tb.shooter = -1;
     tb.shots = 0;
     tb.push = Push::None;
+    // The breaker places the cue ball for the break.
+    tb.ballInHand = tb.inPlay && !tb.practice ? (tb.turn1P ? 0 : 1) : -1;
+    tb.handWithTurn = false;
+    tb.otherRest.reset();
+    tb.otherRestDue = -1;
     if (tb.inPlay || tb.practice) replay_->Rack(t, tb.gameType, tb.rackIdx, tb.turn1P, tb.simEndIdx);
     else replay_->Drop(t);
 }
@@ -782,19 +797,27 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     const float reals[] = {s.P[0], s.P[1], s.P[2], s.Q[0], s.Q[1], s.Q[2], s.R[0], s.R[1], s.R[2], s.aimError, s.power};
     if (!std::all_of(std::begin(reals), std::end(reals), [](float x) { return std::isfinite(x); }))
         return Log(c.id, "strike ignored: a real is not finite");
-    // The turn is taken last, so a malformed strike never claims it.
-    if (!OnTurn(c, t, "strike")) return;
+    // The turn is taken last, so a malformed strike never claims it; nor does one the copy
+    // refuses, which leaves the table as it was.
     Table& tb = tables_[static_cast<std::size_t>(t)];
-    tb.simEnd = false;
-    tb.shooter = c.user->seatIdx;
-    tb.clockDeadline = -1;
+    const Table before = tb;
+    if (!OnTurn(c, t, "strike")) return;
     const float factor = NextErrorFactor();
     s.errorFactor = options_.exactShots ? 0.0f : factor;
     // The striker waits for this relay too: every client replays the same shot.
     const MyByteArray relayed = Encode(proto::mSG_GAME_STRIKE_RECEIVE, s);
+    // What the copy refuses no client plays: the striker stays on turn, the balls at rest.
+    if (!replay_->Strike(c.id, t, c.user->seatIdx, relayed)) {
+        tb = before;
+        return;
+    }
+    tb.simEnd = false;
+    tb.shooter = c.user->seatIdx;
+    tb.clockDeadline = -1;
+    tb.ballInHand = -1;
+    tb.handWithTurn = false;
     SendToTable(t, relayed);
     Log(c.id, "strike at table " + std::to_string(t) + " relayed");
-    replay_->StrikeRelayed(c.id, t, tb.shooter, relayed);
 }
 
 void DevServer::OnBalls(Conn& c, MyByteArray& m) {
@@ -836,15 +859,34 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     if (!Seated(c, t, false, "balls")) return;
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " reported by seat " +
                   std::to_string(c.user->seatIdx) + ": " + RestFingerprint(state));
-    replay_->Report(c.id, c.user->seatIdx, state);
+    const bool agreed = replay_->Report(c.id, c.user->seatIdx, state);
     // Both seated clients report the same rest state; the striker's is the one relayed.
+    const bool judged = rules && (tb.practice || (turn1P == 1) == (tb.shooter == 0));
     if (tb.simEnd || tb.shooter != c.user->seatIdx) {
         Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
+        // The other seat's word, when the copy bears it out, stands in for a striker gone quiet.
+        if (!tb.simEnd && agreed && judged && options_.restGraceMs > 0 && !tb.otherRest) {
+            tb.otherRest = state;
+            tb.otherRestDue = Now() + options_.restGraceMs;
+        }
         return;
     }
     if (!rules) return Log(c.id, "balls ignored: a shot's rest state is judged");
-    if (!tb.practice && (turn1P == 1) != (tb.shooter == 0))
-        return Log(c.id, "balls ignored: the turn flag names the seat that did not strike");
+    if (!judged) return Log(c.id, "balls ignored: the turn flag names the seat that did not strike");
+    RelayRest(c.id, t, state);
+}
+
+void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    const std::int32_t simEndIdx = state.simEndIdx;
+    const MyByteArray r = Encode(proto::mSG_GAME_BALLS_RECEIVE, state);
+    // A shot fouls only where the turn passes, and never on a push: ball in hand goes with the
+    // turn to the seat that did not strike, unless the shot was a push (see the header).
+    tb.handWithTurn = !tb.practice && tb.push != Push::Called;
+    tb.handNotTo = tb.shooter;
+    tb.ballInHand = -1;
+    tb.otherRest.reset();
+    tb.otherRestDue = -1;
     tb.simEnd = true;
     tb.simEndIdx = simEndIdx;
     tb.shooter = -1;
@@ -854,8 +896,25 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     if (!tb.practice) tb.turnKnown = false;
     SendToTable(t, r);
     StartShotClock(t);
-    Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
-    replay_->RestRelayed(c.id, t, r, tb.practice, tb.shots == 1);
+    Log(conn, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
+    replay_->RestRelayed(conn, t, r, tb.practice, tb.shots == 1);
+}
+
+void DevServer::TakeOverdueRests() {
+    if (options_.restGraceMs <= 0) return;
+    const std::int64_t now = Now();
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        Table& tb = tables_[static_cast<std::size_t>(t)];
+        if (!tb.otherRest || now < tb.otherRestDue) continue;
+        const proto::RestState state = *tb.otherRest;
+        tb.otherRest.reset();
+        if (tb.simEnd || tb.shooter < 0) continue;
+        const int striker = tb.seat[static_cast<std::size_t>(tb.shooter)];
+        Log(striker, "rest state " + std::to_string(state.simEndIdx) + " at table " + std::to_string(t) +
+                         " taken from the other seat: the striker reported none within " +
+                         std::to_string(options_.restGraceMs) + " ms");
+        RelayRest(tb.seat[static_cast<std::size_t>(1 - tb.shooter)], t, state);
+    }
 }
 
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
@@ -867,6 +926,13 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     // Only a place on the table: the others would put their cue ball wherever they are told.
     if (x < 0 || x > TableSpace::kTableWidth || y < 0 || y > TableSpace::kTableHeight)
         return Log(c.id, "cue ball ignored: off the table");
+    if (!Seated(c, t, false, "cue ball")) return;
+    const Table& tb = table(t);
+    const int seat = c.user->seatIdx;
+    // Checked before the turn is taken, so a placement out of turn never claims it.
+    const bool holds =
+        tb.practice || (tb.turnKnown ? tb.ballInHand == seat : tb.handWithTurn && seat != tb.handNotTo);
+    if (!holds) return Log(c.id, "cue ball ignored: the sender does not hold ball in hand");
     if (!OnTurn(c, t, "cue ball")) return;
     // To the others only: the placer already holds the place, narrowed as the message is.
     const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
@@ -909,6 +975,12 @@ void DevServer::RelayTimeUp(int t) {
     // the turn on this message. While nobody holds the turn the server cannot pass it; the
     // clients know whose it was, and the next turn-bound message settles it here.
     if (!tb.practice && tb.turnKnown) tb.turn1P = !tb.turn1P;
+    // Running out of time is a foul: the seat the turn passes to holds ball in hand.
+    if (!tb.practice) {
+        tb.ballInHand = tb.turnKnown ? (tb.turn1P ? 0 : 1) : -1;
+        tb.handWithTurn = !tb.turnKnown;
+        tb.handNotTo = -1;
+    }
     SendToTable(t, Encode(proto::mSG_GAME_TIME_UP_RECEIVE, proto::OneNumber{t}));
     StartShotClock(t);
 }
@@ -925,6 +997,7 @@ void DevServer::StartShotClock(int t) {
 }
 
 void DevServer::Tick() {
+    TakeOverdueRests();
     if (options_.shotClockMs <= 0) return;
     const std::int64_t now = Now();
     for (int t = 0; t < TABLE_COUNT; ++t) {
@@ -979,6 +1052,8 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     Table& w = tables_[static_cast<std::size_t>(t)];
     w.turn1P = turn1P;
     w.push = Push::None;
+    // No foul on a push: whoever plays it on plays the cue ball where it lies.
+    w.ballInHand = -1;
     SendToTable(t, Encode(proto::mSG_GAME_PLAYERTURN_RECEIVE, proto::TableNumber{t, turn1P ? 1 : 0}));
     StartShotClock(t);
     Log(c.id, "player turn at table " + std::to_string(t) + " relayed");
@@ -1095,7 +1170,7 @@ void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
                                    proto::ChangeItem{u.uid, -item, v.price, u.inventory}));
     }
     if (v.kind == Kind::Buy) {
-        u.vcash -= v.price;
+        u.vcash = cents::Sub(u.vcash, v.price);
         u.inventory |= DevShop::Bit(cue, item);
         Log(c.id, std::string(what) + ": item " + std::to_string(item) + " bought for " + std::to_string(v.price));
     }

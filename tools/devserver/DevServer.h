@@ -41,8 +41,25 @@
 // every shot on its own copy of the table (DevServerReplay) and logs whether each seat's
 // report agrees with the rest state it reached; it refuses nothing for a disagreement.
 //
+// Ball in hand. A cue-ball placement is relayed only from the seat that holds ball in hand
+// as the server follows it: the breaker of a rack, the seat a time-up passed the turn to, and
+// the seat that takes the turn from the striker after a shot that was not a push (every foul
+// passes the turn; the server does not judge the shot, so it cannot tell a foul from a miss
+// and gives the incoming seat the benefit). The striker who plays on after his own shot never
+// holds it, nor anyone once a strike is made. A practice table's only player is not checked.
+//
+// What the copy refuses. A strike the server's copy of the table refuses (a stale simulation
+// index, a ball outside the rack, a value out of range) is refused by every client's replay
+// too, so it is not relayed: the table would stick on a shot nobody plays. The striker stays
+// on turn and may strike again.
+//
+// A frozen striker. When the other seat reports the rolling shot's rest and the server's copy
+// reached that same rest state, the server waits Options::restGraceMs for the striker's report
+// and then relays the other seat's in its place.
+//
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin.
+#include "proto/GameMessages.h"
 #include "proto/Message.h"
 
 #include <array>
@@ -85,6 +102,11 @@ public:
         // came to rest (the clients' clock plus a grace), and the server sends the time-up the
         // shooter's client did not. 0: the server keeps no clock.
         std::int64_t shotClockMs = 0;
+        // A shooter whose client froze after striking holds up the table: when the other seat
+        // reported a rest state the server's copy agrees with, and the striker's report has not
+        // come this long after it, the server takes the other seat's. 0: only the striker's
+        // report ends a shot.
+        std::int64_t restGraceMs = 5000;
         // Every strike relayed with an error factor of 0 (the random draw is still made, so
         // the racks that follow are the same either way).
         bool exactShots = false;
@@ -115,7 +137,8 @@ public:
     void Received(int conn, const std::uint8_t* data, std::size_t n);
     // The peer is gone (or the transport gave up on it): its user leaves the room.
     void Disconnected(int conn);
-    // Sends the time-ups whose shot clock ran out; the transport calls it every turn.
+    // Sends the time-ups whose shot clock ran out, and the rest states a frozen striker left to
+    // the other seat; the transport calls it every turn.
     void Tick();
 
     // -- what the gateway page and tests read ---------------------------------------------------
@@ -147,6 +170,23 @@ public:
         // The server called time while nobody held the turn: a client's time-up is then the
         // late one of that very shot until a seat takes the turn with another message.
         bool serverCalledTime = false;
+        // Ball in hand as the server follows it (see the header): the seat that may place the
+        // cue ball now, -1 for none. While the turn is unsettled, handWithTurn says the seat
+        // that takes it holds ball in hand, unless it is handNotTo (-1: whichever seat).
+        int ballInHand = -1;
+        bool handWithTurn = false;
+        int handNotTo = -1;
+        // The rest state the other seat reported for the rolling shot, agreed by the server's
+        // copy, and when the server takes it if the striker's does not come; -1: none waits.
+        std::optional<proto::RestState> otherRest;
+        std::int64_t otherRestDue = -1;
+        // The bet's stake taken from each seat's cash when the match started, by connection:
+        // the winner is paid from these, so spending during the match cannot dodge the bet.
+        struct Stake {
+            int conn = -1;
+            std::int32_t cents = 0;
+        };
+        std::array<Stake, 2> stakes{};
     };
     const Table& table(int idx) const { return tables_.at(static_cast<std::size_t>(idx)); }
     // The service's redirect page after a member signed in: `state` is "idx$host$port" as the
@@ -244,6 +284,11 @@ private:
     void NewRack(int t);
     void OnStrike(Conn& c, MyByteArray& m);
     void OnBalls(Conn& c, MyByteArray& m);
+    // Ends the rolling shot at table t on `state`, a seat's report of it, relayed to the table
+    // (conn: whose report it was).
+    void RelayRest(int conn, int t, const proto::RestState& state);
+    // Relays the other seat's agreed rest state where the striker's has not come in time.
+    void TakeOverdueRests();
     void OnCueBall(Conn& c, MyByteArray& m);
     void OnCue(Conn& c, MyByteArray& m);
     void OnTimeUp(Conn& c, MyByteArray& m);
@@ -258,7 +303,12 @@ private:
     void OnConcede(Conn& c, MyByteArray& m);
     void OnBetAnswer(Conn& c, MyByteArray& m);
     void OnProposeBet(Conn& c, MyByteArray& m);
-    // The match's bet moves from the loser's cash to the winner's (both still in the room).
+    // When a match with a bet starts: each seat's stake leaves its cash and is held by the
+    // table; a seat that can no longer cover the bet drops it (false, and the room is told).
+    bool HoldStakes(int t);
+    // The stakes held at table t go back to whoever put them up (a match that ended unplayed).
+    void ReturnStakes(int t);
+    // The match's stakes, both of them, go to the winner.
     void SettleBet(int t, User* winner, User* loser);
     // After a match: true when both seated players still cover the table's bet; otherwise
     // the bet is set to 0 and false.

@@ -1,8 +1,11 @@
 // The development server's side of the bets: a seated player of the betting level proposes
 // an amount he can cover; the player in the other seat accepts it (both must cover it) or
 // declines; the agreed amount becomes the table's bet, which every client hears through the
-// bet result and the table details, and the match's end moves it from the loser's cash to
-// the winner's.
+// bet result and the table details. When a match starts, each seat's stake leaves its cash
+// and the table holds it, so a loser cannot spend it during the match; the match's end pays
+// both stakes to the winner, and a match that ends unplayed (a player stands or leaves before
+// it is decided) gives each stake back. An offer ends when either player leaves his seat.
+// Every sum of cents saturates (base/Cents.h).
 //
 // A proposal the server refuses (above the sender's cash, below the level, no opponent, a
 // game on) is answered to its sender alone as a declined result from the other seat, which
@@ -11,6 +14,7 @@
 // through the client.
 #include "DevServer.h"
 #include "DevServerConn.h"
+#include "base/Cents.h"
 #include "proto/GameMessages.h"
 #include "proto/TableMessages.h"
 
@@ -84,16 +88,55 @@ void DevServer::OnBetAnswer(Conn& c, MyByteArray& m) {
     SendToRoom(Encode(proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::ProposeBet{t, seat, result, 1}));
 }
 
+bool DevServer::HoldStakes(int t) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    tb.stakes = {};
+    if (tb.bet <= 0) return true;
+    User* players[2] = {nullptr, nullptr};
+    for (int s : {0, 1}) {
+        auto it = conns_.find(tb.seat[static_cast<std::size_t>(s)]);
+        if (it != conns_.end() && it->second->user) players[s] = &*it->second->user;
+        // Spent since the bet was agreed: the match is played for nothing rather than for
+        // what one of them no longer has.
+        if (!players[s] || players[s]->vcash < tb.bet) {
+            log_("table " + std::to_string(t) + "'s bet of " + std::to_string(tb.bet) + " dropped at the start: seat " +
+                 std::to_string(s) + " cannot cover it");
+            tb.bet = 0;
+            return false;
+        }
+    }
+    for (int s : {0, 1}) {
+        players[s]->vcash = cents::Sub(players[s]->vcash, tb.bet);
+        tb.stakes[static_cast<std::size_t>(s)] = {tb.seat[static_cast<std::size_t>(s)], tb.bet};
+    }
+    log_("table " + std::to_string(t) + " holds stakes of " + std::to_string(tb.bet) + " from each seat");
+    return true;
+}
+
+void DevServer::ReturnStakes(int t) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    for (Table::Stake& stake : tb.stakes) {
+        auto it = conns_.find(stake.conn);
+        if (stake.cents > 0 && it != conns_.end() && it->second->user) {
+            User& u = *it->second->user;
+            u.vcash = cents::Add(u.vcash, stake.cents);
+            log_("stake of " + std::to_string(stake.cents) + " at table " + std::to_string(t) + " returned: " + u.uid +
+                 " has " + std::to_string(u.vcash));
+        }
+        stake = {};
+    }
+}
+
 void DevServer::SettleBet(int t, User* winner, User* loser) {
-    const Table& tb = tables_[static_cast<std::size_t>(t)];
-    if (tb.bet <= 0 || !winner || !loser) return;
-    // Both covered the bet when it was agreed and when they sat; a loser who spent since
-    // pays what he has, never below 0.
-    const std::int32_t stake = std::min(tb.bet, std::max<std::int32_t>(0, loser->vcash));
-    loser->vcash -= stake;
-    winner->vcash += stake;
-    log_("bet of " + std::to_string(stake) + " at table " + std::to_string(t) + " paid: " + winner->uid + " has " +
-         std::to_string(winner->vcash) + ", " + loser->uid + " has " + std::to_string(loser->vcash));
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    const std::int32_t pot = cents::Add(tb.stakes[0].cents, tb.stakes[1].cents);
+    if (pot <= 0) return;
+    // A winner gone from the room leaves the stakes where they came from.
+    if (!winner) return ReturnStakes(t);
+    tb.stakes = {};
+    winner->vcash = cents::Add(winner->vcash, pot);
+    log_("bet of " + std::to_string(tb.bet) + " at table " + std::to_string(t) + " paid: " + winner->uid + " has " +
+         std::to_string(winner->vcash) + (loser ? ", " + loser->uid + " has " + std::to_string(loser->vcash) : ""));
 }
 
 bool DevServer::BetCoveredAfterMatch(int t) {

@@ -23,6 +23,7 @@ constexpr Numeric kNumeric[] = {
     {"--seed", 0xFFFFFFFFull, "a whole number below 2^32"},
     {"--shot-clock", 3600, "whole seconds from 0 to 3600"},
     {"--shot-clock-grace", 3600, "whole seconds from 0 to 3600"},
+    {"--rest-grace", 3600, "whole seconds from 0 to 3600"},
     {"--login-timeout", 3600, "whole seconds from 0 to 3600"},
     {"--max-connections", 100000, "a count from 0 to 100000"},
     {"--max-users", 100000, "a count from 0 to 100000"},
@@ -35,7 +36,7 @@ constexpr Numeric kNumeric[] = {
 std::string DevServerOptions::usage() {
     return "usage: baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]\n"
            "                       [--member-token T]\n"
-           "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS]\n"
+           "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS] [--rest-grace SECONDS]\n"
            "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
            "                       [--exact-shots] [--starting-level L]\n"
            "                       [--starting-cash CENTS]\n"
@@ -93,6 +94,7 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         else if (name == "--seed") o.seed = static_cast<std::uint32_t>(*v);
         else if (name == "--shot-clock") o.shotClockSeconds = n;
         else if (name == "--shot-clock-grace") o.shotClockGraceSeconds = n;
+        else if (name == "--rest-grace") o.restGraceSeconds = n;
         else if (name == "--login-timeout") o.loginTimeoutSeconds = n;
         else if (name == "--max-users") o.maxUsers = n;
         else if (name == "--starting-level") o.startingLevel = n;

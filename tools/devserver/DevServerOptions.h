@@ -1,7 +1,7 @@
 #pragma once
 // DevServerOptions: baize-devserver's command line.
 //   baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]
-//                   [--shot-clock S] [--shot-clock-grace S] [--login-timeout S]
+//                   [--shot-clock S] [--shot-clock-grace S] [--rest-grace S] [--login-timeout S]
 //                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
 //                   [--starting-cash CENTS] [--starting-level N]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
@@ -25,6 +25,9 @@ struct DevServerOptions {
     // The clients' shot clock and the server's grace after it, seconds.
     int shotClockSeconds = 50;
     int shotClockGraceSeconds = 30;
+    // How long the server waits for a striker's rest report once the other seat's agreed
+    // with its copy, seconds; 0: it waits for the striker's alone.
+    int restGraceSeconds = 5;
     int loginTimeoutSeconds = 30;
     int maxConnections = 256;
     // Logins past this many users in the room are refused as a full lobby refuses them; a

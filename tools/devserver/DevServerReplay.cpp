@@ -68,25 +68,29 @@ void DevServerReplay::Keep(Copy& copy, Shot shot) {
     while (copy.shots.size() > kShotsKept) copy.shots.pop_front();
 }
 
-void DevServerReplay::StrikeRelayed(int conn, int t, int seat, const MyByteArray& relayed) {
+bool DevServerReplay::Strike(int conn, int t, int seat, const MyByteArray& relayed) {
     Copy* copy = Active(t);
-    if (!copy) return;
+    if (!copy) return true;
     const std::optional<RelayedStrike> strike = ReadRelayed<RelayedStrike>(relayed);
     const ServerTable::Run run = strike ? copy->table->Simulate(*strike, maxFrames_) : ServerTable::Run::Refused;
+    if (run == ServerTable::Run::Refused) {
+        log_(conn, "strike at table " + std::to_string(t) +
+                       " refused: the server's copy refuses it, as every client's replay would");
+        return false;
+    }
     Shot shot;
     // The clients that replay it report the index after the one it names.
-    shot.simEndIdx = strike ? strike->simEndIdx + 1 : copy->table->simEndIdx() + 1;
+    shot.simEndIdx = strike->simEndIdx + 1;
     shot.followed = run == ServerTable::Run::Rested;
     if (shot.followed) {
         shot.reached = copy->table->Report();
         shot.reached.turn1P = seat == 0 ? 1 : 0;
     }
     Keep(*copy, std::move(shot));
-    const std::string what = "strike at table " + std::to_string(t) + " not followed by the server's copy: ";
-    const std::string after = "; it follows again from the next rest state relayed";
-    if (run == ServerTable::Run::Refused) log_(conn, what + "the copy refused it" + after);
     if (run == ServerTable::Run::StillMoving)
-        log_(conn, what + "the balls still moved after " + std::to_string(maxFrames_) + " frames" + after);
+        log_(conn, "strike at table " + std::to_string(t) + " not followed by the server's copy: the balls still moved after " +
+                       std::to_string(maxFrames_) + " frames; it follows again from the next rest state relayed");
+    return true;
 }
 
 void DevServerReplay::CueBallRelayed(int conn, int t, const MyByteArray& relayed) {
@@ -113,14 +117,14 @@ void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed, b
     copy->table->Respot(!practice || (breakShot && copy->table->gameType() == 0));
 }
 
-void DevServerReplay::Report(int conn, int seat, const proto::RestState& report) {
+bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report) {
     // A late report may come after the match ended: the rest states are kept all the same.
     auto it = copies_.find(report.table);
-    if (it == copies_.end()) return;
+    if (it == copies_.end()) return false;
     auto& shots = it->second.shots;
     auto shot =
         std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
-    if (shot == shots.end() || !shot->followed) return;
+    if (shot == shots.end() || !shot->followed) return false;
     const std::string at = At(shot->simEndIdx, report.table);
     if (shot->print.empty()) {
         shot->reached.rulesValue = report.rulesValue;
@@ -128,7 +132,9 @@ void DevServerReplay::Report(int conn, int seat, const proto::RestState& report)
         log_(conn, at + " reached by the server: " + shot->print);
     }
     const std::string theirs = RestFingerprint(report);
-    if (theirs == shot->print) return;
+    // Only the latest shot is one a report may still end.
+    if (theirs == shot->print) return &*shot == &shots.back();
     log_(conn, at + ": seat " + std::to_string(seat) + " disagrees with the server: it reported " + theirs +
                    ", the server reached " + shot->print);
+    return false;
 }

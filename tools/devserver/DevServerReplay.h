@@ -18,8 +18,9 @@
 // authority over their own tables here, and a disagreement is a finding for the log's reader.
 // A report is matched to the copy's rest state by the index it names (the clients count the
 // rest states of a rack from 1); one naming a rest state the copy did not reach is compared
-// with nothing. A strike the copy refused, or could not bring to rest within its frame limit,
-// is logged once, and the copy is in step again from the next relayed rest state.
+// with nothing. A strike the copy refused is not relayed at all (every client would refuse it
+// too); one it could not bring to rest within its frame limit is logged once, and the copy is
+// in step again from the next relayed rest state.
 //
 // The print covers the fields a report is compared by (RestFingerprint), made from the copy's
 // table the way a client makes its report. Two of them are the rules' judgement, which the
@@ -56,14 +57,18 @@ public:
 
     // The messages as relayed to table t, each positioned anywhere; they are read from the
     // start as a client reads them. `conn` sent the message the relay answers.
-    void StrikeRelayed(int conn, int t, int seat, const MyByteArray& relayed);
+    //
+    // A strike is run before it is relayed: false when the copy refused it, as every client's
+    // replay refuses it (logged, and nothing kept or changed); the caller then relays nothing.
+    bool Strike(int conn, int t, int seat, const MyByteArray& relayed);
     void CueBallRelayed(int conn, int t, const MyByteArray& relayed);
     // A rest state is relayed to be judged: `practice` at a practice table, `breakShot` for
     // the rack's first shot.
     void RestRelayed(int conn, int t, const MyByteArray& relayed, bool practice, bool breakShot);
 
-    // A seat's report of a shot's rest, each one, before it is relayed or dropped.
-    void Report(int conn, int seat, const proto::RestState& report);
+    // A seat's report of a shot's rest, each one, before it is relayed or dropped. True when
+    // it is of the latest shot struck, which the copy followed to its rest, and agrees with it.
+    bool Report(int conn, int seat, const proto::RestState& report);
 
     // Rest states kept per table for the reports still to come: a seat whose client runs
     // behind may report a shot after the next one was struck, or after the rack was won.

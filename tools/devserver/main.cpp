@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     if (opts.memberToken) options.memberToken = *opts.memberToken;
     else if (const char* fromEnv = std::getenv("BAIZE_MEMBER_TOKEN")) options.memberToken = fromEnv;
     options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
+    options.restGraceMs = std::int64_t{opts.restGraceSeconds} * 1000;
     options.exactShots = opts.exactShots;
     PosixServer::Limits limits;
     limits.loginTimeoutMs = std::int64_t{opts.loginTimeoutSeconds} * 1000;

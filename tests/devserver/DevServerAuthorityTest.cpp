@@ -1,0 +1,385 @@
+// The development server as the authority over a table, through its real sockets on loopback
+// with scripted peers: who may place the cue ball, strikes no client can replay, a striker who
+// freezes before reporting his shot's rest, and the money a bet moves.
+//
+// The server (PosixServer, the one baize-devserver runs) turns on a thread of its own; the
+// peers are LoopbackClients. Every wait is for a message or a log line.
+#include "DevServerReplay.h"
+#include "LoopbackClient.h"
+#include "PosixServer.h"
+#include "ServerTable.h"
+#include "proto/GameMessages.h"
+#include "proto/TableMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int32_t kAddend = 4321;
+constexpr std::int32_t kCode = 77;
+constexpr std::int32_t kTable = 0;
+// Where a rack leaves the cue ball; a break from there towards the rack.
+constexpr float kCueX = 1961, kCueY = 617;
+
+// The server on a free loopback port, its log kept for the test.
+class ServerOnLoopback {
+public:
+    explicit ServerOnLoopback(DevServer::Options options)
+        : server_(std::move(options), [this](const std::string& line) {
+              const std::lock_guard lock(mutex_);
+              log_.push_back(line);
+          }) {
+        std::string error;
+        listening_ = server_.Listen(0, 0, error);
+        if (listening_) thread_ = std::thread([this] {
+            while (!stop_) server_.RunOnce(10);
+        });
+    }
+    ~ServerOnLoopback() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    bool listening() const { return listening_; }
+    int port() const { return server_.gamePort(); }
+    std::string Log() const {
+        const std::lock_guard lock(mutex_);
+        std::string all;
+        for (const auto& l : log_) all += l + "\n";
+        return all;
+    }
+    bool Logged(const std::string& part) const { return Log().find(part) != std::string::npos; }
+    // Waits until the log holds `part`.
+    bool WaitForLog(const std::string& part, int seconds = 60) const {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            if (Logged(part)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+private:
+    PosixServer server_;
+    bool listening_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> log_;
+};
+
+// A peer seated at table 0.
+struct Seat {
+    std::unique_ptr<LoopbackClient> client;
+    std::string uid;
+    int seat = -1;
+    template <class Body>
+    void Send(std::int32_t id, const Body& body) {
+        client->Send(client->Msg(id, body));
+    }
+};
+
+class DevServerAuthority : public ::testing::Test {
+protected:
+    static DevServer::Options Options() {
+        DevServer::Options o;
+        o.frameAddend = kAddend;
+        o.messageCode = kCode;
+        // Every shot goes where it was aimed, so the test's own copy reaches the server's rest.
+        o.exactShots = true;
+        o.startingLevel = 5;
+        return o;
+    }
+    void Serve(const DevServer::Options& o = Options()) {
+        server = std::make_unique<ServerOnLoopback>(o);
+        ASSERT_TRUE(server->listening());
+    }
+    Seat Login(const std::string& name, const std::string& uid) {
+        Seat s{std::make_unique<LoopbackClient>(server->port(), kAddend, kCode), uid, -1};
+        EXPECT_GE(s.client->Login(name, uid).value_or(-1), 0);
+        return s;
+    }
+    void Join(Seat& s, int seat) {
+        s.Send(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{s.uid, kTable, seat});
+        s.seat = seat;
+        ASSERT_TRUE(s.client->WaitFor(proto::mSG_TABLE_DETAILS_RECEIVE));
+    }
+    // Alice in seat 0, Bob in seat 1; the host (Alice) sets the game type first.
+    void SeatBoth(std::int32_t gameType = 0) {
+        alice = Login("Alice", "1001");
+        bob = Login("Bob", "1002");
+        Join(alice, 0);
+        Join(bob, 1);
+        if (gameType != 0) alice.Send(proto::mSG_TABLE_DETAILS_SEND, proto::TableSetup{kTable, false, 1, gameType});
+    }
+    // Both press Start; breaker and other point at the seats.
+    void Start() {
+        alice.Send(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{kTable, 0, 1});
+        bob.Send(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{kTable, 1, 1});
+        auto started = alice.client->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60, [](MyByteArray m) {
+            return proto::PressedStart::Read(m).seat == 1;
+        });
+        ASSERT_TRUE(started);
+        start = proto::PressedStart::Read(*started);
+        breaker = start.turn1P == 1 ? &alice : &bob;
+        other = start.turn1P == 1 ? &bob : &alice;
+        ASSERT_TRUE(bob.client->WaitFor(proto::mSG_PRESSED_START_RECEIVE, 60,
+                                        [](MyByteArray m) { return proto::PressedStart::Read(m).seat == 1; }));
+    }
+
+    // The break of the rack: the cue ball from its spot into the rack.
+    static RelayedStrike Break() {
+        RelayedStrike s;
+        s.tableIdx = kTable;
+        s.P[0] = 1200;
+        s.P[1] = 600;
+        s.Q[0] = kCueX;
+        s.Q[1] = kCueY;
+        s.power = 50;
+        s.calledPocket = -1;
+        return s;
+    }
+    void Strike(Seat& s, const RelayedStrike& strike) {
+        s.Send(proto::mSG_GAME_STRIKE_SEND, proto::GameStrikeSend{s.uid, strike});
+    }
+    // The rest state a client reaches from this rack and the break, reported as a seated
+    // client reports it (the striker's seat in the turn flag).
+    proto::RestState RestOfBreak(std::int32_t gameType = 0) const {
+        ServerTable table(kTable);
+        table.Rack(gameType, start.rackIdx, start.turn1P == 1, 0);
+        RelayedStrike s = Break();
+        s.errorFactor = 0;
+        EXPECT_EQ(table.Simulate(s), ServerTable::Run::Rested);
+        proto::RestState r = table.Report();
+        r.rules = 1;
+        r.target = "all";
+        r.turn1P = start.turn1P;
+        r.rulesValue = -1;
+        return r;
+    }
+    // Sends `s`'s message and makes sure the server handled it and relayed whatever it would
+    // to `to` before this returns: the sender's echo comes after its message, the receiver's
+    // after any relay.
+    static void Settle(Seat& from, Seat& to) {
+        ASSERT_TRUE(from.client->RoundTrip("sent by " + from.uid));
+        ASSERT_TRUE(to.client->RoundTrip("seen by " + to.uid));
+    }
+    static std::size_t Placements(Seat& s) { return s.client->Count(proto::mSG_GAME_CUEBALL_RECEIVE); }
+    void Place(Seat& s, double x, double y) { s.Send(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", x, y}); }
+
+    std::unique_ptr<ServerOnLoopback> server;
+    Seat alice, bob;
+    Seat *breaker = nullptr, *other = nullptr;
+    proto::PressedStart start;
+};
+
+// -- ball in hand --------------------------------------------------------------------------------
+
+TEST_F(DevServerAuthority, ACueBallPlacementIsRelayedOnlyFromTheSeatHoldingBallInHand) {
+    Serve();
+    SeatBoth();
+    Start();
+
+    // The break: only the breaker places the cue ball.
+    Place(*other, 1900, 500);
+    Settle(*other, *breaker);
+    EXPECT_EQ(Placements(*breaker), 0u) << server->Log();
+    Place(*breaker, kCueX, kCueY);
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
+
+    Strike(*breaker, Break());
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    const proto::RestState rest = RestOfBreak();
+    breaker->Send(proto::mSG_GAME_BALLS_SEND, rest);
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE));
+
+    // The striker plays on (he may have potted): no ball in hand, and the turn stays open.
+    Place(*breaker, 1000, 400);
+    Settle(*breaker, *other);
+    EXPECT_EQ(Placements(*other), 0u) << "a striker playing on never holds ball in hand";
+    EXPECT_TRUE(server->Logged("does not hold ball in hand")) << server->Log();
+
+    // The incoming seat may have been fouled: he places, and holds it until he strikes.
+    Place(*other, 1000, 400);
+    ASSERT_TRUE(breaker->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
+    Place(*other, 1010, 410);
+    ASSERT_TRUE(breaker->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
+
+    // His clock runs out: the turn, and ball in hand, pass back to the breaker.
+    other->Send(proto::mSG_GAME_TIME_UP_SEND, proto::OneNumber{kTable});
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE));
+    Place(*other, 1020, 420);
+    Settle(*other, *breaker);
+    EXPECT_EQ(Placements(*breaker), 0u) << "his time ran out";
+    Place(*breaker, 1030, 430);
+    EXPECT_TRUE(other->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
+}
+
+// -- strikes the copy refuses ---------------------------------------------------------------------
+
+TEST_F(DevServerAuthority, AStrikeNoClientCanReplayIsNotRelayedAndTheStrikerStrikesAgain) {
+    Serve();
+    SeatBoth(1);  // 9-ball: balls 10 to 15 are not in the rack
+    Start();
+    struct Case {
+        const char* what;
+        void (*forge)(RelayedStrike&);
+    };
+    const Case cases[] = {
+        {"power above 100", [](RelayedStrike& s) { s.power = 150; }},
+        {"power below 0", [](RelayedStrike& s) { s.power = -1; }},
+        {"tip beyond 1", [](RelayedStrike& s) { s.R[0] = 2; }},
+        {"aim point beyond 1e5", [](RelayedStrike& s) { s.P[0] = 2e5f; }},
+        {"cue ball beyond 1e5", [](RelayedStrike& s) { s.Q[1] = -3e5f; }},
+        {"a stale simulation index", [](RelayedStrike& s) { s.simEndIdx = 5; }},
+        {"a ball outside the rack", [](RelayedStrike& s) { s.ballIdx = 12; }},
+    };
+    for (const Case& c : cases) {
+        RelayedStrike s = Break();
+        c.forge(s);
+        Strike(*breaker, s);
+        Settle(*breaker, *other);
+        EXPECT_EQ(other->client->Count(proto::mSG_GAME_STRIKE_RECEIVE), 0u) << c.what;
+        EXPECT_EQ(breaker->client->Count(proto::mSG_GAME_STRIKE_RECEIVE), 0u) << c.what;
+    }
+    // Only the ones the server's own checks pass reach the copy; those the copy refuses say so.
+    EXPECT_TRUE(server->Logged("refused: the server's copy refuses it")) << server->Log();
+
+    // The table is not wedged: the breaker is still on turn and his true break is played.
+    Strike(*other, Break());
+    Settle(*other, *breaker);
+    EXPECT_EQ(breaker->client->Count(proto::mSG_GAME_STRIKE_RECEIVE), 0u) << "still the breaker's turn";
+    Strike(*breaker, Break());
+    EXPECT_TRUE(other->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE)) << server->Log();
+}
+
+// -- a frozen striker -----------------------------------------------------------------------------
+
+TEST_F(DevServerAuthority, AFrozenStrikersShotEndsOnTheOtherSeatsAgreedReportAfterTheGrace) {
+    DevServer::Options o = Options();
+    o.restGraceMs = 200;
+    Serve(o);
+    SeatBoth();
+    Start();
+    Strike(*breaker, Break());
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    ASSERT_TRUE(breaker->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+
+    // The other seat reports first a rest state the server's copy did not reach, then the
+    // true one; the striker's client has frozen and reports nothing.
+    const proto::RestState rest = RestOfBreak();
+    proto::RestState wrong = rest;
+    wrong.balls.at(0).x += 3;
+    other->Send(proto::mSG_GAME_BALLS_SEND, wrong);
+    other->Send(proto::mSG_GAME_BALLS_SEND, rest);
+
+    for (Seat* s : {breaker, other}) {
+        auto relayed = s->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE);
+        ASSERT_TRUE(relayed) << server->Log();
+        EXPECT_EQ(RestFingerprint(proto::RestState::Read(*relayed)), RestFingerprint(rest)) << "the agreed one";
+    }
+    EXPECT_TRUE(server->Logged("taken from the other seat")) << server->Log();
+
+    // The striker wakes: his late report of the same shot is not relayed a second time.
+    breaker->Send(proto::mSG_GAME_BALLS_SEND, rest);
+    Settle(*breaker, *other);
+    EXPECT_EQ(other->client->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u);
+}
+
+TEST_F(DevServerAuthority, TheStrikersOwnReportWithinTheGraceIsTheOneRelayed) {
+    DevServer::Options o = Options();
+    o.restGraceMs = 60000;
+    Serve(o);
+    SeatBoth();
+    Start();
+    Strike(*breaker, Break());
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    const proto::RestState rest = RestOfBreak();
+    other->Send(proto::mSG_GAME_BALLS_SEND, rest);
+    Settle(*other, *breaker);
+    EXPECT_EQ(breaker->client->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u) << "the striker still has time";
+    breaker->Send(proto::mSG_GAME_BALLS_SEND, rest);
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE));
+    EXPECT_FALSE(server->Logged("taken from the other seat"));
+}
+
+// -- money ----------------------------------------------------------------------------------------
+
+class DevServerAuthorityBets : public DevServerAuthority {
+protected:
+    // Alice offers `amount` from seat 0 and Bob accepts it.
+    void AgreeBet(std::int32_t amount) {
+        alice.Send(proto::mSG_GAME_PROPOSEBET_SEND, proto::SeatNumber{kTable, 0, amount});
+        ASSERT_TRUE(bob.client->WaitFor(proto::mSG_GAME_PROPOSEBET_RECEIVE));
+        bob.Send(proto::mSG_GAME_BET_SEND, proto::SeatNumber{kTable, 1, amount});
+        ASSERT_TRUE(alice.client->WaitFor(proto::mSG_GAME_PROPOSEBET_RECEIVE, 60, [&](MyByteArray m) {
+            const proto::ProposeBet r = proto::ProposeBet::Read(m);
+            return r.kind == 1 && r.amount == amount;
+        })) << server->Log();
+    }
+    // Bob concedes the match (race to 1); the game over's player blocks.
+    proto::GameOver BobConcedes() {
+        bob.Send(proto::mSG_PRESSED_CONCEDE_SEND, proto::TableNumber{kTable, 1});
+        auto over = alice.client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
+        EXPECT_TRUE(over) << server->Log();
+        return over ? proto::GameOver::Read(*over) : proto::GameOver{};
+    }
+};
+
+TEST_F(DevServerAuthorityBets, ALoserWhoSpendsDuringTheMatchStillPaysTheWholeBet) {
+    Serve();
+    SeatBoth();
+    AgreeBet(40000);
+    Start();
+    // Bob spends what he can while the match runs: the stake is not his to spend.
+    bob.Send(proto::mSG_GAME_CHANGE_CUE_SEND, proto::ChangeItemSend{14, 50000});
+    bob.Send(proto::mSG_GAME_CHANGE_CUE_SEND, proto::ChangeItemSend{13, 25000});
+    ASSERT_TRUE(bob.client->RoundTrip("spent"));
+    const proto::GameOver over = BobConcedes();
+    ASSERT_TRUE(over.p1 && over.p2);
+    EXPECT_EQ(over.p1->vcash, 100000 + 40000) << server->Log();
+    EXPECT_EQ(over.p2->vcash, 100000 - 40000 - 50000) << "the second cue was beyond what he had left";
+}
+
+TEST_F(DevServerAuthorityBets, AWinNearTheTopOfTheRangeKeepsTheMostCashThereIs) {
+    DevServer::Options o = Options();
+    o.startingCash = INT_MAX - 1000;
+    Serve(o);
+    SeatBoth();
+    AgreeBet(40000);
+    Start();
+    const proto::GameOver over = BobConcedes();
+    ASSERT_TRUE(over.p1 && over.p2);
+    EXPECT_EQ(over.p1->vcash, INT_MAX) << server->Log();
+    EXPECT_EQ(over.p2->vcash, INT_MAX - 1000 - 40000);
+}
+
+TEST_F(DevServerAuthorityBets, AnOfferEndsWhenThePlayerItWasMadeToLeavesTheSeat) {
+    Serve();
+    SeatBoth();
+    Seat carol = Login("Carol", "1003");
+    Join(carol, -1);
+    alice.Send(proto::mSG_GAME_PROPOSEBET_SEND, proto::SeatNumber{kTable, 0, 40000});
+    ASSERT_TRUE(bob.client->WaitFor(proto::mSG_GAME_PROPOSEBET_RECEIVE));
+    bob.Send(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{bob.uid, kTable, 1});
+    ASSERT_TRUE(carol.client->WaitFor(proto::mSG_TABLE_STAND_RECEIVE));
+    carol.Send(proto::mSG_TABLE_SIT_SEND, proto::TableSeat{carol.uid, kTable, 1});
+    ASSERT_TRUE(carol.client->WaitFor(proto::mSG_TABLE_SIT_RECEIVE));
+    // Carol never saw the offer; an answer to it is not an acceptance.
+    carol.Send(proto::mSG_GAME_BET_SEND, proto::SeatNumber{kTable, 1, 40000});
+    Settle(carol, alice);
+    const auto accepted = [](MyByteArray m) {
+        const proto::ProposeBet r = proto::ProposeBet::Read(m);
+        return r.kind == 1 && r.amount == 40000;
+    };
+    EXPECT_EQ(alice.client->Count(proto::mSG_GAME_PROPOSEBET_RECEIVE, accepted), 0u) << server->Log();
+    EXPECT_TRUE(server->Logged("bet offer ends")) << server->Log();
+}
+
+} // namespace
