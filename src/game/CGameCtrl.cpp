@@ -1030,6 +1030,12 @@ void CGameCtrl::ProcessCueBallReceive(const MyByteArray& message) {
                 trace("ProcessCueBallReceive", "cue ball position not finite; skipped");
                 return;
             }
+            // Only the player to shoot with ball in hand places the cue ball; a placement
+            // nobody holds it for would move the ball under a player who did not foul.
+            if (const CRulesCtrl* rules = rulesCtrl(); rules && !rules->PlacementExpected()) {
+                trace("ProcessCueBallReceive", "no ball in hand for the player to shoot; cue ball skipped");
+                return;
+            }
             m_P.x = x;
             m_P.y = y;
             if (Ball* cue = console->ball(0)) cue->Init(m_P.x, m_P.y, 0, 0);

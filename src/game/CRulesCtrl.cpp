@@ -63,6 +63,8 @@ void CRulesCtrl::SimEndShotTimeExpired() {
     if (atATable() && rules) rules->SimEndShotTimeExpired();
 }
 
+bool CRulesCtrl::PlacementExpected() const { return !atATable() || !rules || rules->PlacementExpected(); }
+
 bool CRulesCtrl::IsBreak() const { return !atATable() || !rules || rules->m_bBreak; }
 
 bool CRulesCtrl::IsTurn1P() const { return !atATable() || !rules || rules->m_bTurn1P; }

@@ -43,6 +43,9 @@ public:
     void SimEnd(std::int32_t tableIdx, bool practice);
     void SimEndShotTimeExpired();
     bool IsBreak() const;
+    // A relayed cue-ball placement is one this client expects: the player to shoot holds ball
+    // in hand as the rules here judged it. True away from a table or without rules.
+    bool PlacementExpected() const;
     bool IsTurn1P() const;
     // May the cue ball hit ball ballIdx first? An 8-ball practice table allows every ball.
     bool IsTargetLegal(std::int32_t ballIdx) const;

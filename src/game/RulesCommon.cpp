@@ -220,6 +220,7 @@ void RulesCommon::TurnOut(std::int32_t tableIdx, bool endOfTurn) {
 void RulesCommon::CloseJudgement(bool practice) {
     UpdatePottedBalls();
     m_bBreak = false;
+    m_bInHand = m_bFouled;
     // The turn was written back already, so this asks about the new shooter.
     if (m_bFouled && (practice ? MyTurnPractice() : MyTurn())) GiveBallInHand();
     RestartShotClock();
@@ -273,6 +274,7 @@ void RulesCommon::SimEndShotTimeExpired() {
     const std::optional<std::string>& name = m_bTurn1P ? table->P1StartName : table->P2StartName;
     Message((name ? *name : (m_bTurn1P ? "Player 1" : "Player 2")) + " has ran out of Time - Foul!", COLOUR_FOUL);
     if (table->practice == 0) {
+        m_bInHand = true;
         m_bTurn1P = !m_bTurn1P;
         if (ShowsPlayersCue()) ShowPlayersCue();
         ResetClick();

@@ -47,6 +47,10 @@ public:
     bool m_bBreak = false;               // the next shot judged is the rack's break
     bool m_bTurn1P = false;              // seat 0 is to shoot
     bool m_bFouled = false;              // the shot being judged is a foul
+    // The player now to shoot holds ball in hand: the last judged shot was a foul, or his
+    // opponent's clock ran out. Every client keeps it, so each can tell a placement it should
+    // see from one it should not (see PlacementExpected).
+    bool m_bInHand = false;
     // The lowest object ball still to be potted (the lowest-ball games); the balls message
     // carries the sender's value, which overwrites it before each judgement. 8-ball leaves
     // it at 0.
@@ -54,6 +58,8 @@ public:
     const std::int32_t m_rulesType;      // 0 8-ball, 1 9-ball, 2 6-ball, 3 15-ball
 
     std::int32_t KeyBall() const { return keyBall_; }
+    // May the player to shoot place the cue ball now: at the break, or holding ball in hand.
+    bool PlacementExpected() const { return m_bBreak || m_bInHand; }
     std::int32_t LastBall() const { return lastBall_; }
 
     // -- the rules interface -----------------------------------------------------------------

@@ -261,15 +261,23 @@ TEST_F(DevServerAuthority, AStrikeNoClientCanReplayIsNotRelayedAndTheStrikerStri
 
 // -- a frozen striker -----------------------------------------------------------------------------
 
-TEST_F(DevServerAuthority, AFrozenStrikersShotEndsOnTheOtherSeatsAgreedReportAfterTheGrace) {
-    DevServer::Options o = Options();
-    o.restGraceMs = 200;
-    Serve(o);
-    SeatBoth();
-    Start();
-    Strike(*breaker, Break());
-    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
-    ASSERT_TRUE(breaker->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+class DevServerFrozenStriker : public DevServerAuthority {
+protected:
+    // A server waiting `graceMs` for a striker's report; the break is struck and has reached
+    // both seats.
+    void BreakStruck(std::int64_t graceMs) {
+        DevServer::Options o = Options();
+        o.restGraceMs = graceMs;
+        Serve(o);
+        SeatBoth();
+        Start();
+        Strike(*breaker, Break());
+        for (Seat* s : {breaker, other}) ASSERT_TRUE(s->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    }
+};
+
+TEST_F(DevServerFrozenStriker, HisShotEndsOnTheOtherSeatsAgreedReportAfterTheGrace) {
+    BreakStruck(200);
 
     // The other seat reports first a rest state the server's copy did not reach, then the
     // true one; the striker's client has frozen and reports nothing.
@@ -292,14 +300,8 @@ TEST_F(DevServerAuthority, AFrozenStrikersShotEndsOnTheOtherSeatsAgreedReportAft
     EXPECT_EQ(other->client->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u);
 }
 
-TEST_F(DevServerAuthority, TheStrikersOwnReportWithinTheGraceIsTheOneRelayed) {
-    DevServer::Options o = Options();
-    o.restGraceMs = 60000;
-    Serve(o);
-    SeatBoth();
-    Start();
-    Strike(*breaker, Break());
-    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+TEST_F(DevServerFrozenStriker, TheStrikersOwnReportWithinTheGraceIsTheOneRelayed) {
+    BreakStruck(60000);
     const proto::RestState rest = RestOfBreak();
     other->Send(proto::mSG_GAME_BALLS_SEND, rest);
     Settle(*other, *breaker);
