@@ -4,6 +4,7 @@
 //
 // The server (PosixServer, the one baize-devserver runs) turns on a thread of its own; the
 // peers are LoopbackClients. Every wait is for a message or a log line.
+#include "DevServerOptions.h"
 #include "DevServerReplay.h"
 #include "LoopbackClient.h"
 #include "PosixServer.h"
@@ -309,6 +310,16 @@ TEST_F(DevServerFrozenStriker, TheStrikersOwnReportWithinTheGraceIsTheOneRelayed
     breaker->Send(proto::mSG_GAME_BALLS_SEND, rest);
     ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE));
     EXPECT_FALSE(server->Logged("taken from the other seat"));
+}
+
+// The grace on the command line: whole seconds, a few by default, 0 to wait for the striker alone.
+TEST(DevServerRestGraceOption, TakesWholeSeconds) {
+    EXPECT_EQ(DevServerOptions::parse({}).restGraceSeconds, 5);
+    const DevServerOptions set = DevServerOptions::parse({"--rest-grace", "0"});
+    EXPECT_TRUE(set.error.empty()) << set.error;
+    EXPECT_EQ(set.restGraceSeconds, 0);
+    for (const char* bad : {"-1", "2.5", "3601"})
+        EXPECT_FALSE(DevServerOptions::parse({"--rest-grace", bad}).error.empty()) << bad;
 }
 
 // -- money ----------------------------------------------------------------------------------------
