@@ -11,6 +11,7 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "game/CRulesCtrl.h"
+#include "game/TableViewCtrl.h"
 #include "kit/ExternalInterface.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
@@ -86,6 +87,11 @@ void AppCommsHost::LeaveTableForNewLobby() {
     // The table screen lets go of the old table too: its texts, set-up dialog and the
     // messages still held for it.
     Main::gameCtrl->ExitTableReceived(uid);
+    // The seat's game buttons and the end-practice button belong to the table left behind.
+    if (TableViewCtrl* view = Main::gameCtrl->tableView.get()) {
+        view->DestroyButtonsDlg();
+        view->ShowEndPracticeButton(false);
+    }
 }
 void AppCommsHost::ClearPlayerList() {
     if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->RemoveAll();

@@ -13,6 +13,8 @@
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/RoomMessages.h"
+#include "session/CFacebook.h"
+#include "session/CSession.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
@@ -28,6 +30,9 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
         c.PostLine(r.reason, "994400");
         c.comms().DestroyDisconnectCtrl();
         c.comms().DestroyConnectStatus();
+        // A member login that cannot be served here puts the title page back.
+        if (CSession* s = Main::commonCtrl ? Main::commonCtrl->sessionCtrl.get() : nullptr)
+            if (s->facebookSession && s->facebookSession->LoginRefused(r.reason)) return;
         // A locked or full lobby would otherwise leave the player with nothing to do: the
         // lobby-selection window offers the others.
         c.comms().CreateGatewayLayer(true);

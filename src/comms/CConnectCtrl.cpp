@@ -257,6 +257,26 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
     h.RemoveGatewayLayer();
 }
 
+void CConnectCtrl::Reconnect() {
+    CommsHost& h = host();
+    const Settings& s = Settings::instance();
+    const std::string fixed = s.getString("SERVER_HOST");
+    if (!fixed.empty() && !h.LocalMode() && !s.getBool("LOCAL")) {
+        trace("Reconnect", "through the fixed server");
+        ConnectToServer(fixed, s.getInt("SERVER_RECONNECT_PORT"));
+        return;
+    }
+    const MySocket* socket = h.ClientSocket();
+    if (!socket || !socket->lastConnected()) {
+        notice("Reconnect", "no server to go back to: no connection was ever made");
+        return;
+    }
+    // Copied: the connection below may replace what the transport remembers.
+    const MySocket::Server server = *socket->lastConnected();
+    trace("Reconnect", "back to " + server.host + ":" + std::to_string(server.port));
+    ConnectToServer(server.host, server.port);
+}
+
 void CConnectCtrl::setHost(CommsHost* host) { host_ = host; }
 
 CommsHost& CConnectCtrl::host() const { return host_ ? *host_ : CommsHost::standard(); }

@@ -4,8 +4,8 @@
 // CCommonCtrl::mConnectCtrl.
 //
 // Callers: FBSession::Login (AutoConnect, or ConnectToServer in local mode), the
-// lobby-selection window (a row's host and port), the lost-connection overlay (the fixed
-// server's reconnect port) and the social-network login (the last lobby).
+// lobby-selection window (a row's host and port), the lost-connection overlay (Reconnect) and
+// the social-network login (the last lobby).
 //
 // The gateway page lists the lobbies, one row per line, each row seven cells:
 //   <tr><td>…</td><td>name</td><td>description</td><td>host:port</td><td>…</td><td>players</td><td>locked</td>
@@ -95,6 +95,12 @@ public:
     // host or a port outside MIN_PORT..MAX_PORT is refused with a trace line.
     void ConnectToServer(const std::string& host, int port);
     void UpdateLobbyInfo(const std::string& host, int port);
+    // The lost-connection overlay's way back. Outside local mode with a fixed server set
+    // (SERVER_HOST), through that server's reconnect port, which sends the player on; else to
+    // the server of the last connection made (the transport's lastConnected), on its port, so
+    // a player whose server restarted logs in again where he was. With neither, nothing
+    // happens but a trace line.
+    void Reconnect();
     // Closes the standard host's transport's connection if it has one.
     static void CloseSocket();
 

@@ -44,6 +44,7 @@ std::shared_ptr<MySocket> MySocket::create(std::shared_ptr<SocketLink> link, con
 MySocket::MySocket(std::shared_ptr<SocketLink> link, const std::string& host, int port)
     : link_(std::move(link)),
       host_(&CommsHost::standard()),
+      asked_{host, port},
       reader_(Settings::instance().getInt("FRAME_ADDEND"), Settings::instance().getInt("MAX_FRAME_BYTES"),
               HEADER_WAIT_BYTES) {
     traceLine("MySocket", "Created Socket - 1, host: " + host + ", port: " + std::to_string(port));
@@ -84,6 +85,7 @@ void MySocket::connect(const std::string& host, int port) {
     m_sendQueue.clear();
     // Our own close raises no "close", so the flag falls here; "connect" raises it again.
     bConnected = false;
+    asked_ = {host, port};
     link_->connect(host, port);
 }
 
@@ -262,6 +264,7 @@ void MySocket::connectHandler(kit::Event& e) {
     bConnected = true;
     // A close from now on is the server's, whatever a reconnect before announced.
     bReconnecting = false;
+    lastConnected_ = asked_;
     traceLine("connectHandler", "connectHandler: " + e.toString());
     if (Shell* shell = host_->ClientShell()) {
         const CommsHost::LoginDetails me = host_->Login();

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CommsHost;
@@ -64,6 +65,13 @@ public:
     void close();
     bool connected() const { return link_->connected(); }
     SocketLink& link() const { return *link_; }
+    // The server of the last connection that was made (its "connect" came), kept after the
+    // connection ends: the one to go back to once it is lost. Nothing before the first.
+    struct Server {
+        std::string host;
+        int port = 0;
+    };
+    const std::optional<Server>& lastConnected() const { return lastConnected_; }
 
     // -- sending ------------------------------------------------------------------------------
     void ShellSendToQueue(const kit::ByteArray& message);
@@ -128,5 +136,7 @@ private:
 
     std::shared_ptr<SocketLink> link_;
     CommsHost* host_;
+    Server asked_;  // where the connection under way goes
+    std::optional<Server> lastConnected_;
     proto::FrameReader reader_;
 };

@@ -19,6 +19,7 @@
 #include "ui/CCommonCtrl.h"
 #include "view/AssetPicture.h"
 #include "kit/Sprite.h"
+#include "kit/Trace.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/SimHost.h"
@@ -123,6 +124,7 @@ void TableViewCtrl::CreateButtonsDlg() {
 
 void TableViewCtrl::DestroyButtonsDlg() {
     if (!gameButtons) return;
+    KIT_TRACE("TableViewCtrl", "DestroyButtonsDlg", "the game buttons go");
     gameButtons->DestroyEventListeners();
     if (kit::DisplayObjectContainer* parent = gameButtons->parent()) parent->removeChild(gameButtons);
     gameButtons.reset();

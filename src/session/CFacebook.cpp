@@ -10,6 +10,7 @@
 #include "session/CProfile.h"
 #include "session/CSession.h"
 #include "session/CTitlePage.h"
+#include "session/FBSession.h"
 #include "session/FacebookClient.h"
 #include "session/GuestIdentity.h"
 #include "session/Profile.h"
@@ -64,7 +65,7 @@ void CFacebook::Login() {
         if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
         if (session_) session_->SetMyLoginType(3);
         trace("Login", "logintype 3");
-        Main::start();
+        FBSession::StartOrLoginAgain();
         if (!Main::GetStarted() && page()) {
             // Start-up has not finished: the buttons stay usable rather than dead.
             trace("Login", "the game did not start; the buttons are usable again");
@@ -78,6 +79,21 @@ void CFacebook::Login() {
     }
     // A held token needs no sign-in of the component's own.
     onLoggedIn();
+}
+
+bool CFacebook::LoginRefused(const std::string& reason) {
+    if (!session_ || session_->GetMyLoginType() != 3 || !Main::GetStarted() || page()) return false;
+    const std::string notice = "Member login refused: " + reason;
+    trace("LoginRefused", "back on the title page: " + notice);
+    bAwaitingToken = false;
+    // The server took no login on this connection and nothing more will come on it.
+    CConnectCtrl::CloseSocket();
+    Main::CreateTitle();
+    if (page()) {
+        page()->UpdateDebugInfo(notice);
+        page()->UpdateDebugInfo("Play as Guest to play here.");
+    }
+    return true;
 }
 
 void CFacebook::LoginGetAccessToken(int userIdx) {

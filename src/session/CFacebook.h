@@ -35,6 +35,11 @@ public:
 
     void Login();
     void LoginGetAccessToken(int userIdx);
+    // The server refused a login. When it was the button's member login (type 3), the member
+    // road ends here: the connection goes, and the player is back on the title page with the
+    // reason and the buttons usable (the guest login works from there); true then. Any other
+    // refusal is not this road's: false, nothing done.
+    bool LoginRefused(const std::string& reason);
     void JoinWithFacebook(const std::string& token);
     void UpdateFacebookAccessToken(const std::string& token, bool login);
     void Logout();

@@ -9,6 +9,7 @@
 #include "session/CFacebook.h"
 #include "session/CGooglePlay.h"
 #include "session/CSession.h"
+#include "session/FBSession.h"
 #include "session/GuestIdentity.h"
 #include "session/Profile.h"
 #include "ui/CButton.h"
@@ -265,7 +266,7 @@ void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
     UpdateDebugInfo("login guest - 1");
     if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
     if (CSession* s = session()) s->SetMyLoginType(0);
-    Main::start();
+    FBSession::StartOrLoginAgain();
     loginType = 0;
     UpdateDebugInfo("login guest - 2");
     if (!Main::_started) {

@@ -39,6 +39,16 @@ void FBSession::Login() {
     }
 }
 
+void FBSession::StartOrLoginAgain() {
+    if (!Main::GetStarted()) {
+        Main::start();
+        return;
+    }
+    trace("StartOrLoginAgain", "the game is up: the title page goes and the session logs in again");
+    Main::DeInitTitle();
+    if (Main::_fbSession) Main::_fbSession->Login();
+}
+
 void FBSession::UpdateProfile(const std::string& uid) {
     if (!Main::commonCtrl || !Main::commonCtrl->profileData) return;
     CProfile& p = *Main::commonCtrl->profileData;

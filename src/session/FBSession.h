@@ -18,6 +18,11 @@ public:
     FBSession(const std::map<std::string, std::string>& loaderInfo, bool local = false);
 
     void Login();
+    // What a title-page login button starts: the game (Main::start) on the first login of
+    // the run. After a refused member login put the title page back (CFacebook::LoginRefused)
+    // the game is already up behind it: the page goes and the session connects again, with
+    // the identity the button just made.
+    static void StartOrLoginAgain();
     // CCommonCtrl::profileData becomes the player of that uid (his picture as the online-player
     // list holds it, his name as the users table does), and the lobby profile panel shows him.
     void UpdateProfile(const std::string& uid);

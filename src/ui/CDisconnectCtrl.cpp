@@ -1,7 +1,6 @@
 #include "ui/CDisconnectCtrl.h"
 
 #include "app/Main.h"
-#include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Stage.h"
@@ -16,6 +15,8 @@ constexpr double FADE_STEP = 0.1;
 } // namespace
 
 CDisconnectCtrl::CDisconnectCtrl() {
+    // Scripts and tests reach the overlay by this name.
+    setName("disconnectCtrl");
     mOverlaySpr = kit::Sprite::create();
     mOverlaySpr->setAlpha(COVER_ALPHA);
 
@@ -78,6 +79,7 @@ void CDisconnectCtrl::OnEnterFrame(kit::Event&) {
             addChild(title);
             addChild(subTitle);
             bOverlaySprAdded = true;
+            KIT_TRACE("CDisconnectCtrl", "OnEnterFrame", "the lost-connection cover shows");
         }
         if (alpha() < COVER_ALPHA) setAlpha(alpha() + FADE_STEP);
     } else if (bOverlaySprAdded) {
@@ -93,12 +95,10 @@ void CDisconnectCtrl::OnEnterFrame(kit::Event&) {
 }
 
 void CDisconnectCtrl::OnClick(kit::MouseEvent&) {
-    // Back through the fixed server, which sends the player on, not to the lobby last used.
     const auto common = Main::commonCtrl;
     if (!common || !common->mConnectCtrl) {
         KIT_TRACE("CDisconnectCtrl", "OnClick", "no connection control to reconnect with");
         return;
     }
-    const Settings& s = Settings::instance();
-    common->mConnectCtrl->ConnectToServer(s.getString("SERVER_HOST"), s.getInt("SERVER_RECONNECT_PORT"));
+    common->mConnectCtrl->Reconnect();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CDisconnectCtrl: the overlay that covers the screen when the server ends the connection
 // while the player is at a table. It darkens the screen, says the connection is lost, and a
-// click anywhere on it reconnects to the game's fixed server.
+// click anywhere on it reconnects (CConnectCtrl::Reconnect: the fixed server where one is set,
+// else the server the client was using).
 //
 // The shared controller owns it (CCommonCtrl::mDisconnectCtrl, created and destroyed there,
 // listeners removed first both times); the transport drives it through Connect: false on a

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -188,6 +189,12 @@ TEST_F(ClientEndToEnd, RunClientBecomesAClientOfTheRunningServer) {
     environment = "\n" + environment;
     EXPECT_NE(environment.find("\nBAIZE_LOCAL=1\n"), std::string::npos) << environment;
     EXPECT_NE(environment.find("\nBAIZE_LOCAL_PORT=" + std::to_string(port) + "\n"), std::string::npos) << environment;
+    // The web pages of a server ./run started: on the port after its game port.
+    if (!std::getenv("BAIZE_WEB_BASE")) {
+        EXPECT_NE(environment.find("\nBAIZE_WEB_BASE=http://127.0.0.1:" + std::to_string(port + 1) + "/\n"),
+                  std::string::npos)
+            << environment;
+    }
 
     kill(client.pid, SIGTERM);
     EXPECT_EQ(Exit(), 0) << Log();

@@ -6,6 +6,7 @@
 
 #include "app/Main.h"
 #include "base/Settings.h"
+#include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "session/CFacebook.h"
 #include "session/CSession.h"
@@ -97,6 +98,34 @@ TEST_F(TitlePage, PlayAsGuestLogsInAgainstTheDevelopmentServer) {
     }
     EXPECT_TRUE(logged("logged in as \"Guest\""));
     for (const auto& line : traces.lines) EXPECT_EQ(line.find("246810"), std::string::npos) << line;
+}
+
+// A member login the server cannot serve leaves no dead lobby behind: the player is back on
+// the title page, told why, with working buttons, and Play as Guest logs in from there.
+TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLoginWorks) {
+    startServer();  // no member sign-in: the server refuses login type 3
+    startClientAtServer();
+    step(2);
+    clickOn(*page().facebookButton());
+    ASSERT_TRUE(Main::_started);
+    ASSERT_TRUE(waitFor([] { return Main::titlePage != nullptr; }, "the title page back"));
+    step(2);
+    EXPECT_TRUE(logged("login refused: Only guest logins are served by the development server"));
+    EXPECT_EQ(statusLines(),
+              (std::vector<std::string>{"Welcome to Baizeline - Cross Platform Release 1.6.024",
+                                        "Member login refused: Only guest logins are served by the development server",
+                                        "Play as Guest to play here."}));
+    EXPECT_EQ(Main::commonCtrl->gatewaylayer, nullptr) << "no lobby list over a lobby that cannot work";
+    EXPECT_TRUE(page().stage());
+    EXPECT_EQ(Main::_contentLayer->getChildAt(Main::_contentLayer->numChildren() - 1), Main::titlePage)
+        << "the page covers the lobby behind it";
+    EXPECT_FALSE(Main::clientSocket && Main::clientSocket->connected()) << "the refused connection is closed";
+
+    clickOn(*page().guestButton());
+    EXPECT_FALSE(Main::titlePage) << "the page goes again";
+    EXPECT_EQ(Main::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
+    ASSERT_TRUE(waitFor([] { return Main::clientShell && Main::clientShell->bLoggedIn; }, "the guest login accepted"));
+    EXPECT_TRUE(logged("logged in as \"Guest\""));
 }
 
 TEST_F(TitlePage, TheButtonsShowTheirMouseOverPicturesUnderThePointer) {

@@ -200,7 +200,7 @@ int Drive::run() {
         // client's clock (the shot clock with it) stands nearly still meanwhile, however slow
         // the others are.
         if (!options_.window && waitingOnOthers())
-            kit::NetworkPhase::instance().waitForData(kNetworkWaitMs, quitHeldNoted_ && !stdinEnded_ ? 0 : -1);
+            kit::NetworkPhase::instance().waitForData(kNetworkWaitMs, heldOnInput() ? 0 : -1);
         const bool goOn = runTableVerbs();
         const auto stepBegin = std::chrono::steady_clock::now();
         app_->step();
@@ -250,6 +250,11 @@ bool Drive::quitReleased() {
         quitHeldNoted_ = true;
         note("run", "ready to quit at frame " + std::to_string(frame_) + "; held until standard input ends");
     }
+    return inputEnded();
+}
+
+bool Drive::inputEnded() {
+    if (stdinEnded_) return true;
     pollfd in{0, POLLIN, 0};
     char buffer[256];
     while (::poll(&in, 1, 0) > 0) {
@@ -265,6 +270,7 @@ bool Drive::waitingOnOthers() const {
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
     // A held quit waits on the harness, and so on standard input as well as on the server.
     if (quitHeldNoted_ && !stdinEnded_) return true;
+    if (waiting_.front().kind == DriveAction::Kind::Hold) return !stdinEnded_;
     if (canRun(waiting_.front())) return false;
     // Work of the client's own goes on at full speed: a shot rolling, requests still queued.
     const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
@@ -322,6 +328,7 @@ bool Drive::runTableVerbs() {
     // The how-to-play pop-up is closed even while the next verb waits: what that verb waits
     // for may lie under it.
     if (!waiting_.empty() && closeHowToPlay(waiting_.front())) return true;
+    if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Hold) inputEnded();
     // A strike needs no pause for the others to catch up: the server sends them what gave
     // this player the turn before his strike, and a client applies what it holds before it
     // replays a relayed strike.
@@ -344,6 +351,10 @@ bool Drive::runTableVerbs() {
         }
         if (a.kind == DriveAction::Kind::Hear) {
             note("tableAction", at(a) + "heard");
+            continue;
+        }
+        if (a.kind == DriveAction::Kind::Hold) {
+            note("tableAction", at(a) + "standard input ended; held no longer");
             continue;
         }
         // A pointer verb that needs more frames keeps its place, and the verbs behind it wait.
@@ -388,6 +399,7 @@ bool lobbyOpen() {
 } // namespace
 
 bool Drive::canRun(const DriveAction& a) const {
+    if (a.kind == DriveAction::Kind::Hold) return stdinEnded_;
     if (a.kind == DriveAction::Kind::Hear) {
         const auto it = heard_.find(a.text);
         return it != heard_.end() && it->second >= a.times;
@@ -496,6 +508,7 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::PlaceOn: return "placeon";
     case K::Press: return "press";
     case K::Type: return "type";
+    case K::Hold: return "hold";
     default: return "input";
     }
 }
@@ -521,6 +534,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Press: return "the named object on the stage, shown and reached by the pointer";
     case K::Type: return "a field holding the focus";
     case K::Im: return "the addressee's row in view in the online-player list";
+    case K::Hold: return "the end of standard input";
     default: return "its frame";
     }
 }
@@ -637,7 +651,7 @@ bool Drive::closeHowToPlay(const DriveAction& a) {
     // Typing needs no pointer, and a pop-up over the screen takes no keys; a press on its cross
     // would take the focus from the field the text is meant for.
     if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit ||
-        a.kind == DriveAction::Kind::Type)
+        a.kind == DriveAction::Kind::Type || a.kind == DriveAction::Kind::Hold)
         return false;
     // A press on the cross of a picture the player did not ask for and that lies over what
     // he wants: the pop-up of the login and the help a newcomer gets on joining a table. Each

@@ -88,6 +88,12 @@ private:
     bool waitingOnOthers() const;
     // With --hold-quit: whether standard input has ended (notes the hold once).
     bool quitReleased();
+    // Reads what waits on standard input; true once it has ended.
+    bool inputEnded();
+    // A held quit or a `hold` waits on standard input.
+    bool heldOnInput() const {
+        return !stdinEnded_ && (quitHeldNoted_ || (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Hold));
+    }
     // "line L (frame F) ran at frame N: ", for the verbs' notes.
     std::string at(const DriveAction& a) const;
     static const char* verbName(const DriveAction& a);

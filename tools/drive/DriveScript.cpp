@@ -145,7 +145,7 @@ constexpr Verb verbs[] = {
     {"placeon", DriveAction::Kind::PlaceOn, 1},  {"say", DriveAction::Kind::Say, 1},
     {"lobby", DriveAction::Kind::Lobby, 1},      {"findmatch", DriveAction::Kind::FindMatch, 0},
     {"press", DriveAction::Kind::Press, 1},      {"type", DriveAction::Kind::Type, 1},
-    {"im", DriveAction::Kind::Im, 2},
+    {"im", DriveAction::Kind::Im, 2},           {"hold", DriveAction::Kind::Hold, 0},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -297,6 +297,7 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
     }
     case DriveAction::Kind::Start:
     case DriveAction::Kind::FindMatch:
+    case DriveAction::Kind::Hold:
     case DriveAction::Kind::Quit: return true;
     case DriveAction::Kind::Setup: {
         auto type = wholeNumber(first, 0, 3), race = wholeNumber(words[3], 1, 9),

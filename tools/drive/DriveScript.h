@@ -10,7 +10,7 @@
 //     FRAME quit         FRAME hear "..." [TIMES]  FRAME aim ANGLE POWER   FRAME wait FRAMES
 //     FRAME place X Y    FRAME placeon BALL
 //     FRAME say "..."     FRAME press PATH        FRAME type "..."
-//     FRAME im UID "..."
+//     FRAME im UID "..."       FRAME hold
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
@@ -87,6 +87,9 @@
 //                found by the uid the server's login result gave that player: its client
 //                writes it in the trace line "Update Image URL: uid: UID, ..." (BAIZE_TRACE=1),
 //                where a test or a person reads it before writing this drive's script;
+//   hold         holds the table verbs after it until the drive's standard input ends: a
+//                test's word that something outside the client is ready (a server started
+//                again), where the client itself has nothing to hear;
 //   hear "..." [TIMES]
 //                waits until a line the client writes through its trace (a message it took,
 //                a chat line) contains the text in its message (the "Class.function: " the
@@ -112,7 +115,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type, Im };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type, Im, Hold };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;

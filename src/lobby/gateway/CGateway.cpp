@@ -91,7 +91,9 @@ void CGateway::AddPage(const std::string& page) {
     if (added == 0) {
         trace("OnLoadComplete", "the page names no lobby to connect to");
         if (onFailure) onFailure();
+        return;
     }
+    trace("OnLoadComplete", std::to_string(added) + (added == 1 ? " lobby" : " lobbies") + " listed");
 }
 
 void CGateway::Add(const std::string& name, const std::string& desc, const std::string& address, int players,
