@@ -25,6 +25,7 @@
 #include "session/CSession.h"
 #include "ui/CColorPicker.h"
 #include "ui/CCommonCtrl.h"
+#include "ui/CButton.h"
 #include "ui/CTableSetup.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
@@ -160,6 +161,12 @@ void ControllerHooks::ShowBallInHandRegion(bool show) {
 }
 void ControllerHooks::ShowEndPracticeButton(bool show) {
     if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
+}
+void ControllerHooks::ShowSitButton(int seat, bool show) {
+    DrawTable* dt = drawTable();
+    if (!dt) return;
+    const auto& button = seat == 0 ? dt->sit1PButton : seat == 1 ? dt->sit2PButton : nullptr;
+    if (button) button->setVisible(show);
 }
 void ControllerHooks::UpdateChatColour(int colour) {
     if (Main::commonCtrl && Main::commonCtrl->colorPicker) Main::commonCtrl->colorPicker->UpdateColor(colour);

@@ -99,7 +99,7 @@ public:
     virtual void ShowBallInHandRegion(bool show);
     virtual void ShowEndPracticeButton(bool show);
     // Shows or hides the table view's sit button of that seat.
-    virtual void ShowSitButton(int /*seat*/, bool /*show*/) {}
+    virtual void ShowSitButton(int seat, bool show);
     virtual void StopSearch();
     // The called pocket of a relayed strike, written whatever the phase (markers follow).
     virtual void CallPocketReceived(int pocket);

@@ -230,17 +230,14 @@ void CIMCtrl::ClearIMText(int slot) {
 }
 
 void CIMCtrl::SetNewMessageAlert(const std::string& uid, bool bOn) {
-    bool matched = false;
     for (const auto& b : imBarObj)
-        if (b && b->im_uid == uid) {
-            b->SetNewMessageAlert(bOn);
-            matched = true;
-        }
-    // The sound belongs to a button that blinks: the server's copy of the player's own line
-    // names the player, matches no button, and stays silent.
-    if (bOn && matched) {
+        if (b && b->im_uid == uid) b->SetNewMessageAlert(bOn);
+    // The chime sounds on every call that switches an alert on, whether a button matched
+    // (the server's copy of the player's own line matches none, so nothing blinks) and
+    // whether it was on already; chimes may overlap.
+    if (bOn) {
         ++alertsPlayed;
-        if (mySFX_im_new) sfxchannel = mySFX_im_new->play(0, 0);
+        if (mySFX_im_new) sfxchannel = mySFX_im_new->play(0, 0, kit::SoundTransform(1.0));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "aim/MouseCtrl.h"
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
+#include "comms/Outbox.h"
 #include "game/CGameCtrl.h"
 #include "game/CRulesCtrl.h"
 #include "game/CTable.h"
@@ -25,6 +26,7 @@
 #include "sim/SimHost.h"
 #include "ui/CControlsHelper.h"
 #include "ui/CGameButtons.h"
+#include "ui/WidgetArt.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
 #include "view/FontEngine.h"
@@ -34,6 +36,7 @@
 TableViewCtrl::TableViewCtrl() = default;
 
 TableViewCtrl::~TableViewCtrl() {
+    RemovePracticeEventListeners();
     // The widgets reach back to this controller: they leave the stage with it.
     if (display_)
         if (auto* p = display_->parent()) p->removeChild(display_.get());
@@ -102,8 +105,12 @@ void TableViewCtrl::SetupLabels() {
     adopt(TableInfoTextSub);
     FineTunerInfoText = std::make_shared<FontEngine>(this, 1);
     adopt(FineTunerInfoText);
-    // The end-practice button; its pictures and listeners come with the practice code.
+    // The end-practice button: its pictures and listeners come when a practice shows it.
     gameEndpractice_spr = kit::Sprite::create();
+    gameEndpractice_spr->setName("gameEndpractice_spr");
+    gameEndpractice_bmp = AssetPicture("TableViewCtrl", "img/endpracticebtn.png");
+    gameEndpractice_mo_bmp = AssetPicture("TableViewCtrl", "img/endpracticebtn_mo.png");
+    gameEndpractice_spr->addChild(gameEndpractice_bmp);
     gameEndpractice_spr->setScaleX(Main::gameScale);
     gameEndpractice_spr->setScaleY(Main::gameScale);
     gameEndpractice_spr->setX(200);
@@ -132,7 +139,48 @@ void TableViewCtrl::DestroyButtonsDlg() {
 }
 
 void TableViewCtrl::ShowEndPracticeButton(bool show) {
-    if (gameEndpractice_spr) gameEndpractice_spr->setVisible(show);
+    if (!gameEndpractice_spr) return;
+    gameEndpractice_spr->setVisible(show);
+    if (show) {
+        widgetart::show(*gameEndpractice_spr, gameEndpractice_bmp);
+        AddPracticeEventListeners();
+    } else {
+        RemovePracticeEventListeners();
+    }
+}
+
+void TableViewCtrl::AddPracticeEventListeners() {
+    if (!gameEndpractice_spr || !endPracticeListeners_.empty()) return;
+    kit::Sprite& b = *gameEndpractice_spr;
+    endPracticeListeners_ = {
+        b.addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_OVER,
+                                            [this](kit::MouseEvent& e) { OnGameEndpracticeMouseOver(e); }),
+        b.addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_OUT,
+                                            [this](kit::MouseEvent& e) { OnGameEndpracticeMouseOut(e); }),
+        b.addEventListener<kit::MouseEvent>(kit::MouseEvent::CLICK,
+                                            [this](kit::MouseEvent& e) { OnGameEndpracticeClick(e); }),
+    };
+}
+
+void TableViewCtrl::RemovePracticeEventListeners() {
+    if (gameEndpractice_spr)
+        for (kit::ListenerToken t : endPracticeListeners_) gameEndpractice_spr->removeEventListener(t);
+    endPracticeListeners_.clear();
+}
+
+void TableViewCtrl::OnGameEndpracticeMouseOver(kit::MouseEvent&) {
+    widgetart::show(*gameEndpractice_spr, gameEndpractice_mo_bmp);
+}
+
+void TableViewCtrl::OnGameEndpracticeMouseOut(kit::MouseEvent&) {
+    widgetart::show(*gameEndpractice_spr, gameEndpractice_bmp);
+}
+
+void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
+    const int t = console() ? console()->host().MyTableIdx() : -1;
+    const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
+    if (!table || !table->practice) return;
+    if (Outbox* out = Outbox::Current()) out->SendServerPractice(t, false);
 }
 
 void TableViewCtrl::ReSize() {

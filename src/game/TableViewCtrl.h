@@ -10,7 +10,10 @@
 // the 3D view, the shared controller and the drive reach the widgets through its fields.
 #include "view/BallView.h"
 
+#include "kit/EventDispatcher.h"
+
 #include <memory>
+#include <vector>
 
 class CControlsHelper;
 class CGameButtons;
@@ -26,6 +29,8 @@ class FontEngine;
 class MouseCtrl;
 class TableDebugPictures;
 namespace kit {
+class Bitmap;
+class MouseEvent;
 class Sprite;
 }
 
@@ -57,8 +62,16 @@ public:
     void CreateButtonsDlg();
     // Takes the panel away, when there is one; the panel asks for it once it has faded out.
     void DestroyButtonsDlg();
-    // Shows or hides the end-practice button.
+    // Shows the end-practice button with its normal picture and its pointer listeners, or
+    // hides it without them: a hidden button never answers the pointer.
     void ShowEndPracticeButton(bool show);
+    void AddPracticeEventListeners();
+    void RemovePracticeEventListeners();
+    // The pointer over and off the button swaps its picture; a click ends the practice of the
+    // player's table, and does nothing at a table that is not practising.
+    void OnGameEndpracticeMouseOver(kit::MouseEvent&);
+    void OnGameEndpracticeMouseOut(kit::MouseEvent&);
+    void OnGameEndpracticeClick(kit::MouseEvent&);
     // The text engines of the table: the 16 name labels (GameText) and the two status lines,
     // one slot each, so a new status text replaces the last. The other pools stay plain
     // containers until their widgets fill them.
@@ -67,6 +80,7 @@ public:
     // fine tuner's help.
     std::shared_ptr<FontEngine> CuePowerText, CueInfoText, FineTunerInfoText;
     std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
+    std::shared_ptr<kit::Bitmap> gameEndpractice_bmp, gameEndpractice_mo_bmp;  // its pictures
 
     // Re-lays the controller's own widgets and the balls' pictures after a screen change.
     void ReSize();
@@ -141,4 +155,6 @@ private:
 
     std::shared_ptr<kit::Sprite> display_;
     std::unique_ptr<TableDebugPictures> debugPictures_;
+    // The end-practice button's listeners while it is shown.
+    std::vector<kit::ListenerToken> endPracticeListeners_;
 };

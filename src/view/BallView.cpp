@@ -2,6 +2,8 @@
 #include "view/BallView.h"
 
 #include "app/Main.h"
+#include "kit/Assets.h"
+#include "kit/Sound.h"
 #include "kit/Sprite.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -55,6 +57,7 @@ void BallView::ListeningChanged(const Ball& b) {
 }
 
 void BallView::BallsCreated() {
+    LoadSounds();
     if (!ballLayer_ || !console_) return;
     // The cue ball goes in last so it draws above the object balls.
     for (int k = 1; k <= Console::kMaxBalls; ++k)
@@ -131,4 +134,25 @@ void BallView::RefreshSpheres() {
     r->UpdateBalls();
     r->SetAntiAlias(Main::g_antiAlias > 0);
     r->SetDetail(Main::g_graphicsDetail, Main::g_graphicsTextures);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sounds
+// ---------------------------------------------------------------------------------------------
+
+void BallView::LoadSounds() {
+    if (soundsLoaded_) return;
+    soundsLoaded_ = true;
+    // In BallSfx order; the pocket's id has its capital B.
+    const char* const names[] = {"sfx/cuestrike", "sfx/ball2ball", "sfx/Ball2Pocket"};
+    for (std::size_t i = 0; i < sounds_.size(); ++i) {
+        const std::string id = names[i] + Main::SOUND_EXTENSION;
+        if (kit::Assets::exists(id)) sounds_[i] = kit::Assets::getSound(id);
+    }
+}
+
+void BallView::PlaySound(const Ball&, BallSfx sfx, double volume) {
+    LoadSounds();
+    const std::shared_ptr<kit::Sound>& sound = sounds_[static_cast<std::size_t>(sfx)];
+    if (sound) sound->play(0, 0, kit::SoundTransform(volume));
 }

@@ -10,6 +10,7 @@
 // state. They do nothing here; a view that has those overrides them.
 #include "sim/SimView.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ class Console;
 class CRender3D;
 class CVector;
 namespace kit {
+class Sound;
 class Sprite;
 }
 
@@ -81,6 +83,12 @@ public:
     void InitAdjustOrientation() override;
     void RefreshSpheres() override;
 
+    // -- the sounds --------------------------------------------------------------------------
+    // Every client at a table replays the shot, so every client hears it: the strike, each
+    // cushion (the strike's sound, softer), each click and each drop, at the volume the
+    // simulation gives (the click may ask for up to 1.3; the mixer limits the gain).
+    void PlaySound(const Ball&, BallSfx, double volume) override;
+
     // -- pointer input and ball in hand ------------------------------------------------------
     // The shop panel opens or closes (a press on a ball closes it).
     virtual void ShopShow(bool /*show*/) {}
@@ -104,6 +112,12 @@ public:
     virtual void CueBallPlaced(const Ball&) {}
 
 private:
+    // The three effects, taken from the asset store once the balls exist, so the first
+    // strike does not wait for a decode; a missing one stays silent.
+    void LoadSounds();
+    std::array<std::shared_ptr<kit::Sound>, 3> sounds_;
+    bool soundsLoaded_ = false;
+
     Console* console_ = nullptr;
     kit::Sprite* ballLayer_ = nullptr;
     std::unordered_map<const Ball*, std::unique_ptr<BallSprite>> sprites_;

@@ -69,6 +69,13 @@ protected:
         EXPECT_NE(at, std::string::npos) << what;
         return field.getTextFormat(int(at), int(at + what.size())).color.value_or(0xDEAD);
     }
+    // The alert chimes the headless audio recorded.
+    std::vector<kit::SoundPlay> chimes() {
+        std::vector<kit::SoundPlay> out;
+        for (const kit::SoundPlay& p : backend().soundPlays())
+            if (p.id == "sfx/im_new.ogg") out.push_back(p);
+        return out;
+    }
     int openWindows() const {
         return int(std::count_if(im().imObj.begin(), im().imObj.end(), [](const auto& w) { return w != nullptr; }));
     }
@@ -263,6 +270,9 @@ TEST_F(Chat, AnIncomingMessageOpensAHiddenWindowAndBlinksItsButton) {
     CIMBarObj& button = *im().Button(slot);
     EXPECT_TRUE(button.bNewMessageAlert);
     EXPECT_EQ(im().alertsPlayed, 1);
+    ASSERT_EQ(chimes().size(), 1u);
+    EXPECT_EQ(chimes()[0].volume, 1.0);
+    EXPECT_EQ(chimes()[0].startMs, 0.0);
     step(5);
     EXPECT_TRUE(button.newMsgImg->visible());
 
@@ -270,6 +280,7 @@ TEST_F(Chat, AnIncomingMessageOpensAHiddenWindowAndBlinksItsButton) {
     imFrom("f2", "hello?");
     EXPECT_NE(window.chatEdit->text().find(" - are you <i>there</i>?\n - hello?\n"), std::string::npos);
     EXPECT_EQ(im().alertsPlayed, 2);
+    EXPECT_EQ(chimes().size(), 2u);
 
     // Clicking the button shows the window and stops the blinking.
     clickOn(button);
@@ -307,7 +318,11 @@ TEST_F(Chat, TheServersCopyOfMyFirstLineGreetsThePartnerByName) {
     ASSERT_NE(slot, -1);
     const std::string text = im().Window(slot)->chatEdit->text();
     EXPECT_NE(text.find("You are chatting with Friend1\nMe says:\n - first words\n"), std::string::npos) << text;
-    EXPECT_EQ(im().alertsPlayed, 0) << "the player's own line raises no alert";
+    // The window is hidden, so the line calls for the alert: nothing blinks, as no button is
+    // the player's own, but the chime sounds all the same.
+    EXPECT_FALSE(im().Button(slot)->bNewMessageAlert);
+    ASSERT_EQ(chimes().size(), 1u);
+    EXPECT_EQ(chimes()[0].volume, 1.0);
 }
 
 TEST_F(Chat, SevenConversationsAtMostWithTheirButtonsPacked) {
