@@ -8,6 +8,7 @@
 //    user-login handler, the list's step) and the frame that shows it; each arrival is
 //    followed, untimed, by the departure that brings the room back to 200. Median over 600.
 #include "comms/support/MemoryLink.h"
+#include "support/GuestLogin.h"
 #include "support/ProgramReset.h"
 
 #include "app/ApplicationMain.h"
@@ -15,14 +16,12 @@
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "kit/CommandLine.h"
-#include "kit/Event.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Trace.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/Message.h"
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
-#include "session/CTitlePage.h"
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
@@ -67,7 +66,7 @@ struct FullLobby {
     std::unique_ptr<kit::Application> app;
     kit::HeadlessBackend* backend = nullptr;
     std::shared_ptr<MemoryLink> link;
-    std::string error;
+    std::string error;  // empty once the lobby is full
 
     explicit FullLobby(int width, int height) {
         resetWholeProgram();
@@ -78,10 +77,14 @@ struct FullLobby {
         backend = headless.get();
         app = ApplicationMain::create(std::move(headless), kit::CommandLine::parse(std::vector<std::string>{}, window),
                                       &error);
-        if (!app) return;
-        if (Main::titlePage)
-            if (auto button = Main::titlePage->guestButton())
-                button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK, true));
+        if (!app) {
+            error = "the headless client did not start: " + error;
+            return;
+        }
+        if (!pressGuestLogin(*app, *backend) || !Main::clientShell || !Main::commonCtrl || !Main::fbProfileData) {
+            error = "the guest login from the title page did not start the game";
+            return;
+        }
         app->step();
         link = std::make_shared<MemoryLink>();
         Main::clientSocket = MySocket::create(link, "127.0.0.1", 1722);
@@ -133,9 +136,9 @@ void inFullLobby(benchmark::State& state, Measure measure) {
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
     {
         FullLobby lobby(950, 700);
-        if (!lobby.app)
-            state.SkipWithError(("the headless client did not start: " + lobby.error).c_str());
-        else if (Main::commonCtrl->playerList->rows().size() != kPlayers)
+        if (!lobby.error.empty())
+            state.SkipWithError(lobby.error.c_str());
+        else if (!Main::commonCtrl->playerList || Main::commonCtrl->playerList->rows().size() != kPlayers)
             state.SkipWithError("the room is not full");
         else
             measure(lobby, *Main::commonCtrl->playerList);

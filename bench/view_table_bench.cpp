@@ -11,6 +11,7 @@
 // the 2D render and the present, which on the headless backend copies the frame for
 // read-back). Reported: the median frame over 600 frames and budget_ratio = median / 16.7 ms.
 #include "game/TableViewCtrl.h"
+#include "support/GuestLogin.h"
 #include "support/ProgramReset.h"
 #include "app/ApplicationMain.h"
 #include "app/CScreenDisplay.h"
@@ -26,12 +27,10 @@
 #include "game/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
-#include "kit/Event.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
-#include "session/CTitlePage.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
@@ -77,40 +76,43 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     std::string error;
     auto app = ApplicationMain::create(std::move(backend), kit::CommandLine::parse(std::vector<std::string>{}, window),
                                        &error);
-    if (!app) {
+    // A set-up that fails is reported, never measured, and leaves a fresh program behind.
+    auto fail = [&](const std::string& why) {
+        app.reset();
+        resetWholeProgram();
         kit::setTraceSink(previous);
-        state.SkipWithError(("the headless client did not start: " + error).c_str());
-        return;
-    }
-    if (Main::titlePage)
-        if (auto button = Main::titlePage->guestButton()) button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::CLICK, true));
+        state.SkipWithError(why.c_str());
+    };
+    if (!app) return fail("the headless client did not start: " + error);
+    kit::HeadlessBackend& input = static_cast<kit::HeadlessBackend&>(app->backend());
+    if (!pressGuestLogin(*app, input) || !Main::clientShell || !Main::commonCtrl)
+        return fail("the guest login from the title page did not start the game");
     app->step();
     Main::tableCtrl = std::make_shared<CTableCtrl>();
     Main::commonCtrl->myTableIdx = 0;
     Main::CreateGameShell();
     Main::RemoveLobbyCtrl();
     app->runFrames(2);
+    if (!Main::gameCtrl || !Main::gameCtrl->console || !Main::gameCtrl->tableView || !Main::commonCtrl->screenDisplay)
+        return fail("the table screen did not open");
     Main::commonCtrl->screenDisplay->UpdateScreenSizes(true);
     Console& c = *Main::gameCtrl->console;
     TableViewCtrl& view = *Main::gameCtrl->tableView;
-    if (!Main::b3D || !view.render3D) {
-        kit::setTraceSink(previous);
-        state.SkipWithError("no 3D view at the table");
-        return;
-    }
+    if (!Main::b3D || !view.render3D) return fail("no 3D view at the table");
     view.render3D->SetDetail(5, true);
     view.render3D->UpdateShadowMode(2);
     c.ReRack(true, 7, 0);
     // The aiming player: seated in seat 0 of a started game, on his turn, the pointer control,
     // the cue on the cue ball.
-    kit::HeadlessBackend& input = static_cast<kit::HeadlessBackend&>(app->backend());
     if (balls == Balls::Aiming) {
+        CTable* table = Main::tableCtrl->GetTable(0);
+        if (!table || !Main::clientShell->m_users || !view.cue || !view.drawSightLineCueBall)
+            return fail("no table to aim at");
         auto& me = Main::clientShell->m_users->users[0];
         me.tableIdx = 0;
         me.seatIdx = 0;
-        CTable& table = *Main::tableCtrl->GetTable(0);
-        table.bGameStarted = true;
-        table.bTurn1P = true;
+        table->bGameStarted = true;
+        table->bTurn1P = true;
         Main::gameCtrl->bGameReady = true;
         Main::g_bContrlType = Main::CONTROL_TYPE_PC;
         view.cue->select = 1;

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "GuestLogin.h"
 #include "ProgramReset.h"
 #include "ScreenshotDir.h"
 
@@ -8,10 +9,8 @@
 #include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
-#include "kit/Event.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Scheduler.h"
-#include "session/CTitlePage.h"
 
 #include <stdexcept>
 
@@ -63,18 +62,7 @@ bool ShellFixture::loginAsGuest() {
         ADD_FAILURE() << "no title page to log in from";
         return false;
     }
-    if (auto button = Main::titlePage->guestButton(); button && button->stage() && button->visible()) {
-        kit::Rectangle r = button->getBounds(button->stage());
-        if (!r.isEmpty()) {
-            backend_->clickAt(r.x + r.width / 2, r.y + r.height / 2);
-            step();
-        }
-    }
-    if (!Main::_started && Main::titlePage) {
-        if (auto button = Main::titlePage->guestButton())
-            button->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
-    }
-    return Main::_started;
+    return pressGuestLogin(*app_, *backend_);
 }
 
 kit::Application& ShellFixture::app() {
