@@ -82,6 +82,10 @@ void ReceiveLoginResult(const MessageContext& c, MyByteArray& msg) {
     const int slot = c.users().AddUser(name, idx, uid, -1, -1, rating, vcash, runouts, streak, wins, losses,
                                        highestStreak, invites_sent, level, level_progress, cueIdx, clothIdx, inventory,
                                        highestRating, dailyRunouts, highestDailyRunouts, 0, loginType, avatarData);
+    // The room may know the player by another name than he asked for (every guest asks for
+    // "Guest" and is given one of his own): his profile takes it, so the lines that tell his
+    // own doings from others' (joining a table) know him, and a later login keeps the name.
+    if (Main::fbProfileData) Main::fbProfileData->fbName = name;
     const std::string& imageUrl = Main::fbProfileData ? Main::fbProfileData->fbImageURL : std::string();
     trace("ReceiveLoginResult", "Update Image URL: uid: " + uid + ", fbImageURL: " + imageUrl);
     if (CPlayerList* list = c.PlayerList())

@@ -11,6 +11,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -69,6 +70,41 @@ bool ownsSlot(int channel, std::uint64_t ticket) {
            st.slots[static_cast<std::size_t>(channel)].ticket == ticket;
 }
 
+// While SDL probes for a device, ALSA's library writes a line on standard error for every
+// card and plug-in it fails to find: eight lines on a machine with no sound at all, none of
+// them news to the player, who is told once by open() that sound is off. SDL loads the
+// library itself, by name, only when it probes, so we reach the same library the same way
+// and hand it a handler that says nothing, for the length of the probe only: an error of a
+// device that did open still shows.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsaProbe {
+public:
+    QuietAlsaProbe() {
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library_) return;  // no ALSA on this machine: nothing to quieten
+        setHandler_ = reinterpret_cast<AlsaSetErrorHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&ignoreAlsaError);
+    }
+    ~QuietAlsaProbe() {
+        if (setHandler_) setHandler_(nullptr);  // the library's own handler again
+        if (library_) dlclose(library_);
+    }
+    QuietAlsaProbe(const QuietAlsaProbe&) = delete;
+    QuietAlsaProbe& operator=(const QuietAlsaProbe&) = delete;
+
+private:
+    void* library_ = nullptr;
+    AlsaSetErrorHandler setHandler_ = nullptr;
+};
+
+void soundIsOff(const std::string& why) {
+    KIT_NOTICE("AudioDevice", "open", "sound is off: " + why);
+}
+
 } // namespace
 
 // -- 2. open / close ------------------------------------------------------------------------------
@@ -77,14 +113,15 @@ bool AudioDevice::open() {
     State& st = state();
     if (st.open) return true;
     st.tried = true;
+    const QuietAlsaProbe quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        KIT_TRACE("AudioDevice", "open", std::string("no audio, running silent: ") + SDL_GetError());
+        soundIsOff(std::string("no audio (") + SDL_GetError() + ")");
         return false;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         KIT_TRACE("AudioDevice", "open", std::string("no Ogg Vorbis decoder: ") + Mix_GetError());
     if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        KIT_TRACE("AudioDevice", "open", std::string("no audio device, running silent: ") + Mix_GetError());
+        soundIsOff(std::string("no audio device (") + Mix_GetError() + ")");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -2,13 +2,14 @@
 // AudioDevice: the one SDL_mixer output every Sound plays through, and the play recorder.
 //
 // Machines without a sound device are common, so failing to open is never fatal: open()
-// returns false with a trace line and every later play is silent. The headless backend
+// returns false with one notice that sound is off (and keeps the audio library's own
+// complaints about missing devices off standard error), and every later play is silent. The headless backend
 // replaces the device with a recorder; while one is set, no play reaches the mixer, so
 // tests hear nothing and see every play with its parameters.
 //
 // The device opens itself on the first sound that needs it (a load or play with no recorder
 // set), once: after a failed try or an explicit close() it stays closed until open() is
-// called again, so a machine without sound pays for one failed try and one trace line.
+// called again, so a machine without sound pays for one failed try and one notice.
 //
 // Who calls it: Sound and SoundChannel (the channel section below); the program may open()
 // it early and close() it before SDL quits; the headless backend sets the recorder.

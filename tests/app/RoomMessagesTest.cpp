@@ -4,6 +4,7 @@
 #include "IncomingFixture.h"
 
 #include "chat/CChatEdit.h"
+#include "chat/CChatLog.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "game/CGameCtrl.h"
@@ -86,6 +87,22 @@ TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) 
         "DestroyConnectStatus"};
     EXPECT_EQ(calls.calls, expected);
     Main::gameCtrl.reset();
+}
+
+// The profile asked for "Ann"; the room gives "Guest7". The player is shown as the room
+// knows him, and his own join of a table is told as his, not as a stranger's.
+TEST_F(IncomingRoom, TheNameTheServerGivesIsThePlayersOwn) {
+    LoginFields f;
+    f.name = "Guest7";
+    receive(proto::mSG_LOGIN_RESULT, f.bytes());
+    EXPECT_EQ(slot(0).name, "Guest7");
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].name, "Guest7");
+    EXPECT_EQ(Main::fbProfileData->fbName, "Guest7");
+    real->m_users->users[0].tableIdx = 2;
+    const auto line = CChatLog::instance().GetJoinStr("Guest7", 2, -1);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rfind("Joined table 3 at ", 0), 0u) << *line;
 }
 
 TEST_F(IncomingRoom, LoginExtrasFollowTheBonusAndTheNewMemberMark) {

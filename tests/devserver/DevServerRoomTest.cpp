@@ -59,6 +59,53 @@ TEST_F(DevServerRoom, TwoUsersSeeEachOther) {
     EXPECT_EQ(server->userCount(), 1);
 }
 
+// Every guest's client asks for "Guest"; the room must still tell its players apart.
+TEST_F(DevServerRoom, EachGuestIsGivenANameOfHisOwn) {
+    auto nameGiven = [&](int conn) {
+        auto results = ReceivedAs<proto::LoginResult>(conn, proto::mSG_LOGIN_RESULT);
+        return results.size() == 1 ? results[0].name : std::string("(no login result)");
+    };
+    Login(1, "Guest", "2001");
+    Login(2, "Guest", "2002");
+    Login(3, "", "2003");
+    Login(4, "Alice", "2004");
+    const std::string first = nameGiven(1), second = nameGiven(2), third = nameGiven(3);
+    for (const std::string& name : {first, second, third}) EXPECT_EQ(name.rfind("Guest", 0), 0u) << name;
+    EXPECT_NE(first, "Guest");
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    EXPECT_NE(first, third);
+    EXPECT_EQ(nameGiven(4), "Alice") << "a name of one's own is kept";
+
+    // Each sees the others by the names the server gave them.
+    const auto room = ReceivedAs<proto::UserDetailsGroup>(2, proto::mSG_USER_DETAILS_GRP);
+    ASSERT_EQ(room.size(), 1u);
+    ASSERT_EQ(room[0].records.size(), 1u);
+    EXPECT_EQ(room[0].records[0].name, first);
+    const auto arrivals = ReceivedAs<proto::UserRecord>(1, proto::mSG_USER_LOGIN);
+    ASSERT_EQ(arrivals.size(), 3u);
+    EXPECT_EQ(arrivals[0].name, second);
+    EXPECT_EQ(arrivals[1].name, third);
+
+    // A number once given is not given again, though its guest has gone; a guest who comes
+    // back under the name he was given (from another lobby) keeps it.
+    server->Disconnected(1);
+    Login(5, "Guest", "2005");
+    const std::string fifth = nameGiven(5);
+    for (const std::string& earlier : {first, second, third}) EXPECT_NE(fifth, earlier);
+    Login(6, first, "2001");
+    EXPECT_EQ(nameGiven(6), first);
+}
+
+// A guest number whose name someone in the room already goes by is passed over.
+TEST_F(DevServerRoom, AGuestNameInUseIsNotGivenAgain) {
+    for (int n = 1; n <= 3; ++n) Login(n, "Guest" + std::to_string(n), "300" + std::to_string(n));
+    Login(4, "Guest", "3004");
+    auto results = ReceivedAs<proto::LoginResult>(4, proto::mSG_LOGIN_RESULT);
+    ASSERT_EQ(results.size(), 1u);
+    for (int n = 1; n <= 3; ++n) EXPECT_NE(results[0].name, "Guest" + std::to_string(n));
+}
+
 TEST_F(DevServerRoom, UidsAreUniqueInTheRoom) {
     Login(1, "", "");
     Login(2, "Bob", "1002");

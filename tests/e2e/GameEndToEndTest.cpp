@@ -353,11 +353,12 @@ TEST_F(GameEndToEnd, ACalledPocketIsJudgedAlikeByBothClients) {
     EXPECT_EQ(seen1.back().rfind("Game Over - ", 0), 0u) << seen1.back();
 }
 
-// A third player stays in the lobby: his table list shows the two players sit at table 5, his
-// client hears their Start presses, and his player list shows the winner's new rating when
+// A third player stays in the lobby: his table list shows the two players sit at table 5 (by
+// the names the server gave the guests in the order they came), his client hears their Start
+// presses, and his player list shows the winner's new rating when
 // the game is over.
 TEST_F(GameEndToEnd, APlayerInTheLobbySeesTwoOthersSitStartAndFinishAGame) {
-    drives.push_back(startDrive("lobby", "1 hear \"table 6: Guest | Guest\"\n"
+    drives.push_back(startDrive("lobby", "1 hear \"table 6: Guest2 | Guest3\"\n"
                                          "1 hear \"message_id: 168\"\n"
                                          "1 hear \"|R| 1210\"\n"));
     AwaitServer("logged in as");

@@ -9,9 +9,15 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kit;
 using kit::test::CoreTest;
@@ -102,10 +108,48 @@ TEST_F(SoundTest, ADeviceThatWillNotOpenMeansSilenceNotFailure) {
         EXPECT_FALSE(AudioDevice::open());
     }
     EXPECT_FALSE(AudioDevice::isOpen());
-    EXPECT_TRUE(trace.contains("running silent"));
+    EXPECT_TRUE(trace.contains("sound is off"));
     auto channel = longTone()->play();
     ASSERT_TRUE(channel);
     EXPECT_FALSE(channel->audible());
+}
+
+// A machine without sound: the player is told once that sound is off, and the audio library's
+// own complaints about every card it could not find stay off standard error. ALSA is the
+// driver that complains; where it is missing, or finds a card, the outcome must be as quiet.
+TEST_F(SoundTest, NoSoundDeviceIsToldOnceAndQuietly) {
+    std::vector<std::string> notices;
+    const TraceSink previous = setTraceSink([&](const TraceLine& l) {
+        if (l.notice) notices.push_back(l.text);
+    });
+    const std::filesystem::path errFile = std::filesystem::temp_directory_path() /
+                                          ("baize-sound-test-" + std::to_string(::getpid()) + ".err");
+    std::fflush(stderr);
+    const int savedErr = ::dup(2);
+    const int errFd = ::open(errFile.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    ASSERT_GE(errFd, 0);
+    ::dup2(errFd, 2);
+    bool opened = false;
+    {
+        // ALSA's own "null" card names no device, as on a machine without sound.
+        kit::test::ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+        kit::test::ScopedEnv card("AUDIODEV", "hw:9");
+        opened = AudioDevice::open();
+        longTone()->play();
+    }
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    ::close(errFd);
+    setTraceSink(previous);
+    std::ifstream in(errFile);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
+
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    if (opened) GTEST_SKIP() << "this machine has a sound card at hw:9";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("sound is off", 0), 0u) << notices[0];
 }
 
 TEST_F(SoundTest, ThirtyTwoPlaysOverlapAndTheNextIsSilent) {

@@ -187,7 +187,8 @@ TEST_F(FacebookLogin, EveryFailureOfTheDetailsRequestEndsOnTheGuestRoad) {
         CConnectCtrl& cc = *Main::commonCtrl->mConnectCtrl;
         cc.ConnectToServer(cc.m_gHost.value_or(""), cc.m_gPort);
         ASSERT_TRUE(waitFor([&] { return loggedIn(); }, "the guest login after the failure"));
-        EXPECT_TRUE(logged("logged in as \"Guest\""));
+        // A guest's login: the server gives it a numbered name of its own.
+        EXPECT_TRUE(logged("logged in as \"Guest"));
         kit::setHttpInterceptor({});
         kit::setRequestTimeoutMs(0);
         expectNoSecretTraced();

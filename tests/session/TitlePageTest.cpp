@@ -96,7 +96,11 @@ TEST_F(TitlePage, PlayAsGuestLogsInAgainstTheDevelopmentServer) {
         for (const auto& l : serverLog) std::cerr << l << "\n";
         return;
     }
-    EXPECT_TRUE(logged("logged in as \"Guest\""));
+    // The server names each guest; the player is known by that name from then on.
+    const std::string given = Main::fbProfileData->fbName;
+    EXPECT_EQ(given.rfind("Guest", 0), 0u) << given;
+    EXPECT_NE(given, "Guest");
+    EXPECT_TRUE(logged("logged in as \"" + given + "\""));
     for (const auto& line : traces.lines) EXPECT_EQ(line.find("246810"), std::string::npos) << line;
 }
 

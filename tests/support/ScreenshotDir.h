@@ -1,15 +1,12 @@
 #pragma once
 // The folder the tests write their pictures into, for a person to look at: "screenshots" in
-// the build tree (beside the asset folder the tests run with), or in the working directory
-// when no asset folder is named.
-#include <cstdlib>
+// the build tree the test program was built into (every test program lives in its tests/
+// folder), wherever it is started from: a picture never lands in the sources.
 #include <filesystem>
 
 inline std::filesystem::path screenshotDir() {
-    const char* assets = std::getenv("BAIZE_ASSET_ROOT");
-    std::filesystem::path dir = assets && *assets ? std::filesystem::path(assets).parent_path().parent_path()
-                                                  : std::filesystem::current_path();
-    dir /= "screenshots";
+    const std::filesystem::path dir =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir;
 }

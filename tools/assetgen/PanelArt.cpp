@@ -160,122 +160,236 @@ Raster paintLobbyBanner(const ArtContext& context, int width, int height) {
 
 // ---- help sheet -----------------------------------------------------------------------------
 
+// The controls as this game has them: a click on the cue ball starts the aim and a second
+// click sets the shot; the power is dragged on the SHOT POWER bar; a click on the close-up
+// strikes where the tip meets the ball. A right drag moves the cue ball in hand. The picture
+// also opens alone (the table's help) with a close cross at its upper right, and under a
+// title and a subtitle that the game lays over its top and bottom 30 px, so both strips
+// stay one flat colour.
+
+namespace {
+
+constexpr double kHelpStrip = 30;
+constexpr double kHelpMargin = 15;
+
+// Where each card's pieces lie; every card has the same.
+struct HelpCard {
+    double x, top, w, h;
+    double wellX() const { return x + 10; }
+    double wellY() const { return top + 46; }
+    double wellW() const { return w - 20; }
+    static constexpr double kWellH = 132;
+};
+
+HelpCard helpCard(int width, int i) {
+    const double w = (width - 4 * kHelpMargin) / 3;
+    return {kHelpMargin + i * (w + kHelpMargin), kHelpStrip + 10, w, 246};
+}
+
+// Short rays round a point: a click.
+void clickRays(cairo_t* cr, double cx, double cy, double inner, double outer) {
+    for (double a : {-2.6, -2.0, -1.4}) {
+        cairo_move_to(cr, cx + inner * std::cos(a), cy + inner * std::sin(a));
+        cairo_line_to(cr, cx + outer * std::cos(a), cy + outer * std::sin(a));
+    }
+    cairo_set_source_rgba(cr, 1, 0.93, 0.6, 0.95);
+    cairo_set_line_width(cr, 2.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+// A straight arrow from (x0, y0) to (x1, y1), with a head at the end and, when `both`, at the
+// start as well.
+void helpArrow(cairo_t* cr, double x0, double y0, double x1, double y1, bool both) {
+    const double a = std::atan2(y1 - y0, x1 - x0), head = 7;
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    auto tip = [&](double x, double y, double dir) {
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x - head * std::cos(dir - 0.5), y - head * std::sin(dir - 0.5));
+        cairo_line_to(cr, x - head * std::cos(dir + 0.5), y - head * std::sin(dir + 0.5));
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    tip(x1, y1, a);
+    if (both) tip(x0, y0, a + std::numbers::pi);
+}
+
+// A small mouse seen from above with its right button lit: the button that moves the ball in
+// hand.
+void rightButtonMouse(cairo_t* cr, double x, double y, double w, double h) {
+    roundedRect(cr, x, y, w, h, w / 2);
+    setSource(cr, ui::kPaper);
+    cairo_fill_preserve(cr);
+    setSource(cr, ui::kSlateDeep);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double split = y + h * 0.42;
+    cairo_save(cr);
+    roundedRect(cr, x, y, w, h, w / 2);
+    cairo_clip(cr);
+    cairo_rectangle(cr, x + w / 2, y, w / 2, split - y);
+    setSource(cr, ui::kGold);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_move_to(cr, x, split);
+    cairo_line_to(cr, x + w, split);
+    cairo_move_to(cr, x + w / 2, y);
+    cairo_line_to(cr, x + w / 2, split);
+    setSource(cr, ui::kSlateDeep);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
 Raster paintThreeStepHelp(const ArtContext& context, int width, int height) {
-    // The game lays a title over the top 30 px and a subtitle over the bottom 30 px, so both
-    // strips stay one flat colour.
-    constexpr double kStrip = 30;
-    const double cardW = (width - 4 * 15.0) / 3, cardTop = kStrip + 10,
-                 cardH = height - 2 * kStrip - 20;
+    const HelpCard cards[3] = {helpCard(width, 0), helpCard(width, 1), helpCard(width, 2)};
+    // Step 1: the cue ball, the ball aimed at and the pointer beyond it on the aim line.
+    const HelpCard& aim = cards[0];
+    const double cueX = aim.wellX() + 38, cueY = aim.wellY() + 100;
+    const double objX = aim.wellX() + 92, objY = aim.wellY() + 62;
+    const double aimX = aim.wellX() + 134, aimY = aim.wellY() + 33;
+    // Step 2: the power bar, filled to 60 % from the bottom as the game fills it.
+    const HelpCard& power = cards[1];
+    const double barX = power.wellX() + 66, barY = power.wellY() + 10, barW = 20,
+                 barH = HelpCard::kWellH - 20, fillTop = barY + barH * 0.4;
+    // Step 3: the close-up's big cue ball and the point the tip is to meet (low: a draw shot).
+    const HelpCard& strike = cards[2];
+    const double camX = strike.wellX() + strike.wellW() / 2, camY = strike.wellY() + 76, camR = 40;
+    const double tipX = camX, tipY = camY + camR * 0.5;
+    const double bandY = aim.top + aim.h + 6, bandH = height - kHelpStrip - 4 - bandY;
+
     Raster out = paintSupersampled(width, height, 2, [&](cairo_t* cr) {
         cairo_rectangle(cr, 0, 0, width, height);
         setSource(cr, ui::kSlate);
         cairo_fill(cr);
         const char* titles[] = {"AIM", "POWER", "STRIKE"};
-        const char* captions[] = {"Move the mouse to aim", "Drag back to set power",
-                                  "Let go to strike"};
+        const char* captions[3][3] = {
+            {"Click the cue ball,", "move the pointer to aim,", "click again to set the shot."},
+            {"Press and drag on the", "SHOT POWER bar", "to set the power."},
+            {"Click the \u201cStrike Ball\u201d close-up", "where the tip should", "meet the ball: it strikes."}};
         for (int i = 0; i < 3; ++i) {
-            const double x = 15 + i * (cardW + 15);
-            fillPanel(cr, x, cardTop, cardW, cardH, 10);
-            cairo_arc(cr, x + 24, cardTop + 24, 14, 0, 2 * std::numbers::pi);
-            cairo_pattern_t* g = goldGradient(cardTop + 10, cardTop + 38);
+            const HelpCard& c = cards[i];
+            fillPanel(cr, c.x, c.top, c.w, c.h, 10);
+            cairo_arc(cr, c.x + 24, c.top + 24, 14, 0, 2 * std::numbers::pi);
+            cairo_pattern_t* g = goldGradient(c.top + 10, c.top + 38);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            context.text.draw(cr, std::to_string(i + 1), headingStyle(20, ui::kInk),
-                              {x + 10, cardTop + 10, 28, 28});
+            context.text.draw(cr, std::to_string(i + 1), headingStyle(20, ui::kInk), {c.x + 10, c.top + 10, 28, 28});
             TextStyle heading = headingStyle(24);
             heading.align = Align::Left;
-            context.text.draw(cr, titles[i], heading, {x + 46, cardTop + 10, cardW - 56, 28});
-            // Illustration well.
-            roundedRect(cr, x + 12, cardTop + 48, cardW - 24, 160, 8);
+            context.text.draw(cr, titles[i], heading, {c.x + 46, c.top + 10, c.w - 56, 28});
+            roundedRect(cr, c.wellX(), c.wellY(), c.wellW(), HelpCard::kWellH, 8);
             cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
             cairo_fill(cr);
-            context.text.draw(cr, captions[i], captionStyle(14),
-                              {x + 8, cardTop + cardH - 40, cardW - 16, 26});
+            for (int line = 0; line < 3; ++line)
+                context.text.draw(cr, captions[i][line], captionStyle(13),
+                                  {c.x + 6, c.wellY() + HelpCard::kWellH + 6 + line * 19.0, c.w - 12, 18});
         }
-        // 1: aim line from the cue ball to a ghost ball beside the object ball.
+
+        // 1: cloth, the cue behind the cue ball, the dashed aim line through the object ball.
         {
-            const double x = 15 + 12, y = cardTop + 48, w = cardW - 24, h = 160.0;
-            roundedRect(cr, x + 8, y + 10, w - 16, h - 20, 6);
+            const double x = aim.wellX() + 6, y = aim.wellY() + 6, w = aim.wellW() - 12, h = HelpCard::kWellH - 12;
+            roundedRect(cr, x, y, w, h, 6);
             setSource(cr, ui::kCloth);
-            cairo_fill(cr);
-            const double dash[] = {5, 4};
-            cairo_set_dash(cr, dash, 2, 0);
-            cairo_move_to(cr, x + 40, y + 118);
-            cairo_line_to(cr, x + 112, y + 58);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-            cairo_set_dash(cr, nullptr, 0, 0);
-            cairo_arc(cr, x + 112, y + 58, 9, 0, 2 * std::numbers::pi);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-            cairo_stroke(cr);
-            // Cue behind the cue ball.
-            cairo_move_to(cr, x + 30, y + 127);
-            cairo_line_to(cr, x - 10, y + 160);
+            cairo_fill_preserve(cr);
+            cairo_save(cr);
+            cairo_clip(cr);
+            const double len = std::hypot(aimX - cueX, aimY - cueY);
+            const double dx = (aimX - cueX) / len, dy = (aimY - cueY) / len;
+            cairo_move_to(cr, cueX - dx * 14, cueY - dy * 14);
+            cairo_line_to(cr, cueX - dx * 90, cueY - dy * 90);
             cairo_set_line_width(cr, 5);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             setSource(cr, hexRgb(0xE3C893));
             cairo_stroke(cr);
+            cairo_restore(cr);
+            const double dash[] = {5, 4};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_move_to(cr, cueX + dx * 12, cueY + dy * 12);
+            cairo_line_to(cr, aimX, aimY);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
         }
-        // 2: the power bar with a hand dragging down.
+        // 2: the bar, its label reading upwards beside it, and the drag up and down.
         {
-            const double x = 15 + cardW + 15 + 12, y = cardTop + 48, w = cardW - 24;
-            const double bx = x + w / 2 - 30, by = y + 16, bh = 128;
-            cairo_rectangle(cr, bx, by, 16, bh);
-            cairo_pattern_t* bar = cairo_pattern_create_linear(0, by + bh, 0, by);
+            cairo_rectangle(cr, barX - 3, barY - 3, barW + 6, barH + 6);
+            setSource(cr, ui::kSlateDeep);
+            cairo_fill(cr);
+            cairo_rectangle(cr, barX, fillTop, barW, barY + barH - fillTop);
+            cairo_pattern_t* bar = cairo_pattern_create_linear(0, barY + barH, 0, barY);
             addStop(bar, 0, hexRgb(0x2DBE4E));
             addStop(bar, 0.5, hexRgb(0xF4D03F));
             addStop(bar, 1, hexRgb(0xE0352B));
             cairo_set_source(cr, bar);
             cairo_fill(cr);
             cairo_pattern_destroy(bar);
-            cairo_rectangle(cr, bx, by, 16, bh);
+            cairo_rectangle(cr, barX, barY, barW, barH);
             setSource(cr, ui::kSlateEdge);
-            cairo_set_line_width(cr, 2);
+            cairo_set_line_width(cr, 1.5);
             cairo_stroke(cr);
-            cairo_move_to(cr, bx + 44, by + 30);
-            cairo_line_to(cr, bx + 44, by + 104);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
-            cairo_move_to(cr, bx + 36, by + 98);
-            cairo_line_to(cr, bx + 44, by + 112);
-            cairo_line_to(cr, bx + 52, by + 98);
-            cairo_close_path(cr);
-            cairo_fill(cr);
-            drawHand(cr, HandPose::Pointing, bx + 68, by + 40, 58, 0, 2);
+            cairo_save(cr);
+            cairo_translate(cr, barX - 16, barY + barH);
+            cairo_rotate(cr, -std::numbers::pi / 2);
+            context.text.draw(cr, "SHOT POWER 60%", captionStyle(11), {0, -8, barH, 16});
+            cairo_restore(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+            helpArrow(cr, barX + barW + 52, barY + 8, barX + barW + 52, barY + barH - 8, true);
         }
-        // 3: the cue strikes the ball.
+        // 3: the close-up: its cloth and its caption, as the game shows it over the table.
         {
-            const double x = 15 + 2 * (cardW + 15) + 12, y = cardTop + 48;
-            roundedRect(cr, x + 8, y + 10, cardW - 40, 140, 6);
-            setSource(cr, ui::kCloth);
+            const double x = strike.wellX() + 6, y = strike.wellY() + 6, w = strike.wellW() - 12,
+                         h = HelpCard::kWellH - 12;
+            roundedRect(cr, x, y, w, h, 6);
+            cairo_pattern_t* felt = cairo_pattern_create_radial(camX, camY, 8, camX, camY, w * 0.7);
+            addStop(felt, 0, hexRgb(0x2468C2));
+            addStop(felt, 1, hexRgb(0x153E78));
+            cairo_set_source(cr, felt);
             cairo_fill(cr);
-            cairo_move_to(cr, x + 10, y + 80);
-            cairo_line_to(cr, x + 86, y + 80);
-            cairo_set_line_width(cr, 7);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-            setSource(cr, hexRgb(0xE3C893));
-            cairo_stroke(cr);
-            cairo_move_to(cr, x + 86, y + 80);
-            cairo_line_to(cr, x + 92, y + 80);
-            setSource(cr, hexRgb(0x3A6FD6));
-            cairo_stroke(cr);
-            cairo_set_line_width(cr, 2);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-            for (int k = -1; k <= 1; ++k) {
-                cairo_move_to(cr, x + 128, y + 80 + k * 10);
-                cairo_line_to(cr, x + 146, y + 80 + k * 13);
-            }
-            cairo_stroke(cr);
+            cairo_pattern_destroy(felt);
+            TextStyle label = captionStyle(13, hexRgb(0xFFFFFF));
+            label.outlineWidth = 2.5;
+            context.text.draw(cr, "Strike Ball", label, {x, y + 1, w, 20});
         }
+        // The ball in hand, under the three steps.
+        fillPanel(cr, kHelpMargin, bandY, width - 2 * kHelpMargin, bandH, 8);
+        rightButtonMouse(cr, kHelpMargin + 10, bandY + (bandH - 20) / 2, 13, 20);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        helpArrow(cr, kHelpMargin + 50, bandY + bandH / 2, kHelpMargin + 68, bandY + bandH / 2, false);
+        TextStyle hand = captionStyle(13);
+        hand.align = Align::Left;
+        context.text.draw(cr, "Ball in hand: hold the right mouse button, drag the cue ball into place and let go.",
+                          hand, {kHelpMargin + 78, bandY, width - 2 * kHelpMargin - 86, bandH});
     });
-    const double cueY = cardTop + 48;
-    drawBall(context, out, 15 + 12 + 40, cueY + 118, 9, BallSurface::designFor(0, false));
-    drawBall(context, out, 15 + 12 + 124, cueY + 48, 9, BallSurface::designFor(3, false));
-    drawBall(context, out, 15 + 2 * (cardW + 15) + 12 + 106, cueY + 80, 12,
-             BallSurface::designFor(0, false));
+
+    drawBall(context, out, cueX, cueY, 10, BallSurface::designFor(0, false));
+    drawBall(context, out, objX, objY, 9, BallSurface::designFor(3, false));
+    drawBall(context, out, camX, camY, camR, BallSurface::designFor(0, false));
+    drawBall(context, out, kHelpMargin + 38, bandY + bandH / 2, 7, BallSurface::designFor(0, false));
+
+    ContextPtr top = makeContext(out);
+    cairo_t* cr = top.get();
+    // 1: a click on the cue ball, then the pointer away along the aim.
+    clickRays(cr, cueX, cueY, 13, 20);
+    drawHand(cr, HandPose::Pointing, aimX, aimY, 40, 0.35, 1.5);
+    // 2: the pointer holds the bar at the top of its fill.
+    drawHand(cr, HandPose::Pointing, barX + barW - 3, fillTop + 2, 40, -0.55, 1.5);
+    // 3: the tip's point on the ball, and the click there.
+    cairo_arc(cr, tipX, tipY, 4.5, 0, 2 * std::numbers::pi);
+    setSource(cr, ui::kRed);
+    cairo_fill(cr);
+    cairo_arc(cr, tipX, tipY, 7, 0, 2 * std::numbers::pi);
+    cairo_set_source_rgba(cr, 0.82, 0.23, 0.2, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    clickRays(cr, tipX, tipY, 10, 16);
+    drawHand(cr, HandPose::Pointing, tipX + 4, tipY + 5, 36, -0.45, 1.5);
     return out;
 }
 

@@ -316,6 +316,18 @@ void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
     Log(c.id, "login refused: " + reason);
 }
 
+// "Guest" and a number this run has not given before; a number whose name someone in the room
+// already uses (a guest back from another lobby keeps his) is passed over.
+std::string DevServer::NewGuestName() {
+    auto inRoom = [&](const std::string& name) {
+        return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->name == name; });
+    };
+    std::string name;
+    do name = "Guest" + std::to_string(nextGuestName_++);
+    while (inRoom(name));
+    return name;
+}
+
 void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     const proto::LoginDetails login = proto::LoginDetails::Read(m);
     const std::string& version = login.version;
@@ -356,7 +368,9 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
 
     User u;
     u.idx = nextUserIdx_++;
-    if (name.empty()) name = "Guest" + std::to_string(nextGuest_);
+    // Every guest's client asks for the name "Guest": in a room of several the players could
+    // not tell each other apart, nor whose turn or foul it is. The room names each one.
+    if (name.empty() || name == "Guest") name = NewGuestName();
     // Every uid in the room names one user: a guest without one, or with one already in use,
     // gets a fresh one.
     auto taken = [&](const std::string& id) {

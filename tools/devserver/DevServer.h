@@ -234,6 +234,7 @@ private:
     // -- login and room --
     void OnLogin(Conn& c, MyByteArray& m);
     void RefuseLogin(Conn& c, const std::string& reason);
+    std::string NewGuestName();
     void OnRankRequest(Conn& c, MyByteArray& m);
 
     // -- chat --
@@ -342,6 +343,8 @@ private:
     std::uint64_t random_;
     int nextUserIdx_ = 1;
     int nextGuest_ = 1;
+    // Guest names are numbered by their own count, so no two guests of one run share one.
+    int nextGuestName_ = 1;
     bool locked_ = false;
     // Member ids the redirect page handed a token for: their type-1 logins are accepted.
     std::vector<std::string> members_;

@@ -60,7 +60,8 @@ TEST_F(ExitEndToEnd, ASeatedPlayerConcedesByLeavingAndEveryoneAgreesOnTheWinnerA
     // Both clients apply the same result: the conceded rack, the stayer's rating up and the
     // leaver's down.
     for (const std::string* log : {&seat0Log, &seat1Log}) {
-        EXPECT_EQ(linesWith(*log, "Guest has Conceded...").size(), 1u);
+        // The leaver logged in first, so the server named him Guest1.
+        EXPECT_EQ(linesWith(*log, "Guest1 has Conceded...").size(), 1u);
         EXPECT_EQ(linesWith(*log, "row of " + stayer + ": |R| 1210").size(), 1u) << log->substr(log->size() > 5000 ? log->size() - 5000 : 0);
         EXPECT_EQ(linesWith(*log, "row of " + leaver + ": |R| 1190").size(), 1u);
     }
