@@ -2,8 +2,8 @@
 // loopback ports and headless clients (baize-drive --guest, local mode) in its lobby.
 //  - An instant message: one player double-clicks the addressee's row in the online-player
 //    list, types into the window that opens and presses Enter. The addressee's client takes
-//    it; a third player, in the same room, never sees it. Guests share the name "Guest", so
-//    the sender's script names the addressee by the uid the server gave him, read from the
+//    it; a third player, in the same room, never sees it. The sender's
+//    script names the addressee by the uid the server gave him, read from the
 //    addressee's own trace of his login.
 //  - Widgets pressed by their names (the drive's `press`): a sort tab, a table row's watch
 //    button, the table's sit button and its close cross, each found by its name path.
