@@ -84,8 +84,9 @@
 //                or at a table), then, once the conversation's window shows, a click on its
 //                input line, the text and the Enter key. It waits for the row to be in view
 //                (the list shows its first rows). The row is found by the uid the server's
-//                login result gave that player, not by a name: its client writes it in the trace line "Update Image URL: uid: UID, ..." (BAIZE_TRACE=1),
-//                where a test or a person reads it before writing this drive's script;
+//                login result gave that player, not by a name: its client writes it in the
+//                trace line "Update Image URL: uid: UID, ..." (BAIZE_TRACE=1), where a test or a person
+//                reads it before writing this drive's script;
 //   hold         holds the table verbs after it until the drive's standard input ends: a
 //                test's word that something outside the client is ready (a server started
 //                again), where the client itself has nothing to hear;
