@@ -5,14 +5,18 @@
 //
 // Most tests run baize-devserver as a child process and read its log; the frame reader's
 // memory is measured on a PosixServer in this process, since only there can it be asked.
+#include "DevHttp.h"
 #include "LoopbackClient.h"
 #include "proto/GameMessages.h"
 #include "proto/TableMessages.h"
 #include "PosixServer.h"
+#include "PracticeFlood.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,6 +130,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
+    }
+    // How many times the server's log holds `part`, and a wait until it holds it `n` times.
+    int CountInLog(const RunningServer& s, const std::string& part) const {
+        const std::string all = Log(s);
+        int n = 0;
+        for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) ++n;
+        return n;
+    }
+    bool WaitForCount(const RunningServer& s, const std::string& part, int n, int seconds = 60) const {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (CountInLog(s, part) < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return CountInLog(s, part) >= n;
     }
     std::unique_ptr<LoopbackClient> Connect(const RunningServer& s) {
         return std::make_unique<LoopbackClient>(s.game, kAddend, kCode);
@@ -242,6 +258,320 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
     }
     EXPECT_TRUE(server.server().uidOf(1)) << "still connected";
     EXPECT_LT(most, frame.size()) << "the reader holds no more than the frame not yet whole";
+}
+
+// -- what one connection may cost the others --------------------------------------------------------
+
+// Runs turns of a server in this process until `done`, a bounded number of them.
+template <class Done>
+bool TurnUntil(PosixServer& server, Done done, int turns = 3000) {
+    for (int i = 0; i < turns && !done(); ++i) server.RunOnce(10);
+    return done();
+}
+
+// Reads whatever the server has written to `client` so far.
+void ReadWhatCame(LoopbackClient& client) {
+    for (int i = 0; i < 100000; ++i) {
+        pollfd p{client.fd(), POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !client.Pump(0)) return;
+    }
+}
+
+// Practice rounds as a flooding client writes them in one go.
+std::vector<std::uint8_t> practiceFlood(const LoopbackClient& from, const std::string& uid, std::int32_t table, int rounds) {
+    std::vector<std::uint8_t> flood;
+    for (int r = 0; r < rounds; ++r) {
+        for (const MyByteArray& m : PracticeFloodRound(kCode, uid, table, r)) {
+            const auto f = from.Frame(m);
+            flood.insert(flood.end(), f.begin(), f.end());
+        }
+    }
+    return flood;
+}
+
+// A flood of strikes no longer runs the server's copy of the table hundreds of times before
+// anyone else is heard: a line chatted in the lobby after the flood was written is relayed in
+// the first turn, beside one strike, and the flood's strikes follow one a turn, none lost.
+TEST(DevServerTurns, AStrikeFloodIsTakenAStrikeATurnWhileOthersAreHeard) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    std::vector<std::string> log;
+    PosixServer server(options, [&](const std::string& line) { log.push_back(line); });
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    LoopbackClient flooder(server.gamePort(), kAddend, kCode), watcher(server.gamePort(), kAddend, kCode),
+        writer(server.gamePort(), kAddend, kCode);
+    flooder.SendLogin("Flooder", "1001");
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 1; }));
+    watcher.SendLogin("Watcher", "1002");
+    writer.SendLogin("Writer", "1003");
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 3; }));
+    // The lobby's practice button seats the flooder at table 0; the watcher looks on.
+    flooder.Send(flooder.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1001", 99, 0}));
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().table(0).practice; }));
+    watcher.Send(watcher.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1002", 0, -1}));
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().table(0).watchers.size() == 1; }));
+    ReadWhatCame(watcher);
+    watcher.Clear();
+
+    // Within one turn's read (and the socket's buffers): all of it used to be simulated in
+    // the turn that read it.
+    constexpr int kRounds = 330;
+    const auto flood = practiceFlood(flooder, "1001", 0, kRounds);
+    ASSERT_TRUE(flooder.SendRaw(flood));
+    writer.Chat("between the strikes");
+    auto isLine = [](MyByteArray m) { return proto::RoomChat::Read(m).text == "between the strikes"; };
+    server.RunOnce(0);
+    // The lobby's chat comes back to the writer, who is in the lobby.
+    ReadWhatCame(writer);
+    ReadWhatCame(watcher);
+    EXPECT_EQ(writer.Count(proto::mSG_MSGROOM_RECEIVE, isLine), 1u) << "the chat line goes out in the first turn";
+    std::size_t strikes = watcher.Count(proto::mSG_GAME_STRIKE_RECEIVE);
+    EXPECT_LE(strikes, static_cast<std::size_t>(PosixServer::Limits{}.strikesPerTurn)) << "strikes simulated in one turn";
+
+    int turns = 1;
+    watcher.Clear();
+    while (strikes < static_cast<std::size_t>(kRounds) && turns < 20 * kRounds) {
+        server.RunOnce(10);
+        ++turns;
+        ReadWhatCame(watcher);
+        strikes += watcher.Count(proto::mSG_GAME_STRIKE_RECEIVE);
+        watcher.Clear();
+    }
+    EXPECT_EQ(strikes, static_cast<std::size_t>(kRounds)) << "every strike of the flood is taken";
+    EXPECT_GE(turns, kRounds);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("ignored") != std::string::npos; }),
+              0);
+    EXPECT_TRUE(server.server().uidOf(1)) << "the flooder is still served";
+}
+
+// Forty requests for the largest picture: a turn answers a few and writes each answer a
+// slice at a time, so the chat line that came with them is relayed in the first turn; every
+// picture still arrives whole.
+TEST(DevServerTurns, BigPicturesGoOutASliceATurnWhileOthersAreHeard) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    constexpr int kFetchers = 40;
+    PosixServer::Limits limits;
+    limits.maxHttpConnections = kFetchers;
+    PosixServer server(options, {}, limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    LoopbackClient writer(server.gamePort(), kAddend, kCode), reader(server.gamePort(), kAddend, kCode);
+    writer.SendLogin("Writer", "1001");
+    reader.SendLogin("Reader", "1002");
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
+    ReadWhatCame(reader);
+    reader.Clear();
+
+    const std::string request = "GET /pictures/big.png?w=1024&h=512 HTTP/1.0\r\n\r\n";
+    const std::vector<std::uint8_t> picture = DevHttp::Picture("big.png", 1024, 512);
+    ASSERT_GT(picture.size(), 1500000u);
+    std::vector<std::unique_ptr<LoopbackClient>> fetchers;
+    for (int i = 0; i < kFetchers; ++i) {
+        fetchers.push_back(std::make_unique<LoopbackClient>(server.httpPort(), 0, 0));
+        // Accepted as they come: the listening socket's queue is short.
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == static_cast<std::size_t>(3 + i); }));
+    }
+    for (auto& f : fetchers) ASSERT_TRUE(f->SendRaw(std::vector<std::uint8_t>(request.begin(), request.end())));
+    writer.Chat("while the pictures go");
+    server.RunOnce(0);
+
+    ReadWhatCame(reader);
+    EXPECT_EQ(reader.Count(proto::mSG_MSGROOM_RECEIVE,
+                           [](MyByteArray m) { return proto::RoomChat::Read(m).text == "while the pictures go"; }),
+              1u);
+    int answered = 0;
+    for (auto& f : fetchers) {
+        int waiting = 0;
+        ioctl(f->fd(), FIONREAD, &waiting);
+        if (waiting > 0) ++answered;
+        EXPECT_LE(static_cast<std::size_t>(waiting), limits.httpWritePerTurn) << "one turn's slice of an answer";
+    }
+    EXPECT_LE(answered, limits.httpAnswersPerTurn) << "answers made in one turn";
+
+    // The fetchers read as the client's loader does, each until the server closes.
+    std::vector<std::string> got(kFetchers);
+    std::vector<bool> whole(kFetchers, false);
+    auto allWhole = [&] { return std::all_of(whole.begin(), whole.end(), [](bool w) { return w; }); };
+    for (int turn = 0; turn < 20000 && !allWhole(); ++turn) {
+        server.RunOnce(10);
+        for (int i = 0; i < kFetchers; ++i) {
+            char buf[65536];
+            for (ssize_t n; !whole[i] && (n = recv(fetchers[i]->fd(), buf, sizeof buf, MSG_DONTWAIT)) != -1;) {
+                if (n == 0) whole[i] = true;
+                got[i].append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    ASSERT_TRUE(allWhole());
+    for (const std::string& r : got) {
+        ASSERT_EQ(r.rfind("HTTP/1.0 200", 0), 0u) << r.substr(0, 200);
+        const std::string body = r.substr(r.find("\r\n\r\n") + 4);
+        EXPECT_TRUE(body.size() == picture.size() && std::memcmp(body.data(), picture.data(), body.size()) == 0);
+    }
+}
+
+// Silent HTTP connections count against their own small cap, never the players', and go
+// after the HTTP time-out, as does one that never finishes its request.
+TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", "4",
+                                    "--max-http-connections", "2", "--http-timeout", "1"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> silent;
+    for (int i = 0; i < 6; ++i) silent.push_back(std::make_unique<LoopbackClient>(s.http, 0, 0));
+    ASSERT_TRUE(WaitForLog(s, "refused"));
+    auto player = Connect(s);
+    EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
+    EXPECT_TRUE(WaitForLog(s, "http connection refused: 2 http connections open"));
+    for (auto& c : silent) ASSERT_TRUE(c->WaitClosed(60)) << "over the cap at once, the others after the time-out";
+    EXPECT_TRUE(WaitForLog(s, "nothing sent or taken for 1000 ms; closed"));
+
+    // What the server answers `request` with, up to its close.
+    auto answer = [&](const std::string& request) {
+        LoopbackClient c(s.http, 0, 0);
+        EXPECT_TRUE(c.SendRaw(std::vector<std::uint8_t>(request.begin(), request.end())));
+        timeval patience{60, 0};
+        setsockopt(c.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        std::string response;
+        char buf[4096];
+        for (ssize_t n; (n = recv(c.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
+        return response;
+    };
+    // Half a request head, then nothing: closed unanswered.
+    EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n"), "");
+    EXPECT_EQ(CountInLog(s, "nothing sent or taken for 1000 ms; closed"), 3);
+    // The gateway page is served as before, and the player is still in.
+    EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n\r\n").rfind("HTTP/1.0 200", 0), 0u);
+    EXPECT_TRUE(player->RoundTrip("still here"));
+}
+
+// -- members --------------------------------------------------------------------------------------------
+
+// The member's identity is his only while the server can check it: the rejoin right after his
+// sign-in, and after that only a login that carries the access token the sign-in handed him.
+TEST_F(DevServerSockets, AMembersLoginIsCheckedEveryTimeNotOnlyTheFirst) {
+    constexpr const char* kToken = "T0ken-of-the-Member-77";
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"}, {std::string("BAIZE_MEMBER_TOKEN=") + kToken});
+    ASSERT_NE(s.game, 0) << Log(s);
+    auto login = [&](LoopbackClient& c, const std::string& name, const std::string& uid, const std::string& password,
+                     std::int32_t type) -> proto::LoginResult {
+        c.Send(c.Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"test", name, password, uid, "male", type}));
+        auto r = c.WaitFor(proto::mSG_LOGIN_RESULT);
+        if (!r) return {};
+        return proto::LoginResult::Read(*r);
+    };
+    // The button's login waits; the sign-in's redirect page hands its connection the token.
+    auto button = Connect(s);
+    const proto::LoginResult waiting = login(*button, "Guest", "-5", "246810", 3);
+    ASSERT_EQ(waiting.loginType, 3);
+    LoopbackClient redirect(s.http, 0, 0);
+    const std::string get = "GET /fblogin2.php?code=c0de&state=" + std::to_string(waiting.idx) + "$127.0.0.1$" +
+                            std::to_string(s.game) + " HTTP/1.0\r\n\r\n";
+    ASSERT_TRUE(redirect.SendRaw(std::vector<std::uint8_t>(get.begin(), get.end())));
+    auto token = button->WaitFor(proto::mSG_ACCESSTOKEN_RECEIVE);
+    ASSERT_TRUE(token);
+    const proto::AccessToken given = proto::AccessToken::Read(*token);
+    EXPECT_EQ(given.token, kToken);
+
+    struct Case {
+        const char* what;
+        std::string password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the rejoin right after the sign-in, as the client makes it", "", true},
+        {"a second login without the token", "", false},
+        {"a login with another token", "T0ken-of-someone-else", false},
+        {"a login with the member's token", kToken, true},
+        {"again with the token", kToken, true},
+        {"again without it", "", false},
+    };
+    int loggedOut = 0;
+    for (const Case& c : cases) {
+        auto member = Connect(s);
+        const proto::LoginResult r = login(*member, "Mia Member", given.uid, c.password, 1);
+        EXPECT_EQ(r.idx >= 0, c.accepted) << c.what;
+        if (r.idx < 0) {
+            EXPECT_EQ(r.reason, "Unknown member") << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.uid, given.uid) << c.what;
+        member.reset();
+        // Gone before the next one tries, so that none of them is a second login of a uid in use.
+        ASSERT_TRUE(WaitForCount(s, "logged out: " + given.uid, ++loggedOut)) << c.what;
+    }
+    EXPECT_EQ(Log(s).find(kToken), std::string::npos) << "the token is never logged";
+}
+
+// -- administrator logins ------------------------------------------------------------------------------
+
+// A failed administrator login is logged with the address and uid, never the password tried.
+// After a few from one address, that address's administrator logins are refused for a while,
+// the right password included, while another address still logs in.
+TEST_F(DevServerSockets, AnAddressThatKeepsGuessingTheAdministratorPasswordIsMadeToWait) {
+    const RunningServer& s =
+        Start({"--port", "0", "--http-port", "0", "--admin-tries", "3", "--admin-backoff", "600000"},
+              {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    // One login on a fresh connection, closed again: its result.
+    auto attempt = [&](const std::string& name, const std::string& password, const char* from = nullptr) {
+        LoopbackClient c(s.game, kAddend, kCode, from);
+        EXPECT_TRUE(c.connected());
+        c.SendLogin(name, "900", password);
+        auto r = c.WaitFor(proto::mSG_LOGIN_RESULT);
+        return r ? proto::LoginResult::Read(*r) : proto::LoginResult{};
+    };
+    for (int i = 1; i <= 3; ++i) {
+        const std::string guess = "guess-" + std::to_string(i) + "-xyzzy";
+        EXPECT_GE(attempt("Guesser" + std::to_string(i), guess).idx, 0) << "still a login, though no administrator's";
+        ASSERT_TRUE(WaitForLog(s, "900: administrator login failed for uid 900 from 127.0.0.1 (" + std::to_string(i) +
+                                      " from this address)"));
+        // Gone before the next one tries: a login naming a uid in use is given another uid.
+        ASSERT_TRUE(WaitForCount(s, "logged out: 900", i));
+    }
+    EXPECT_TRUE(WaitForLog(s, "administrator logins from 127.0.0.1 refused for 600000 ms"));
+    const proto::LoginResult refused = attempt("Root", "letmein-42");
+    EXPECT_EQ(refused.idx, -1) << "the right password too waits";
+    EXPECT_EQ(refused.reason, "Too many failed logins; try again later");
+    EXPECT_EQ(Log(s).find("logged in as \"Root\""), std::string::npos);
+    // Another address is another peer.
+    LoopbackClient probe(s.game, kAddend, kCode, "127.0.0.2");
+    if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
+    EXPECT_GE(attempt("Root2", "letmein-42", "127.0.0.2").idx, 0);
+    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root2\" (client test) as an administrator"));
+    for (const char* secret : {"xyzzy", "letmein"}) EXPECT_EQ(Log(s).find(secret), std::string::npos) << secret;
+}
+
+// The wait doubles with each failure after it, and a success forgets the failures.
+TEST_F(DevServerSockets, TheAdministratorLoginsWaitGrowsWithEachFailure) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--admin-tries", "1", "--admin-backoff", "50"},
+                                   {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    // Tries while the address waits, until a login is taken; true then, once that user is
+    // gone again (a login naming a uid in use would be given another uid).
+    int tries = 0, taken = 0;
+    auto attempt = [&](const std::string& password) {
+        while (tries < 100000) {
+            LoopbackClient c(s.game, kAddend, kCode);
+            c.SendLogin("Try" + std::to_string(++tries), "900", password);
+            auto r = c.WaitFor(proto::mSG_LOGIN_RESULT);
+            if (!r) return false;
+            if (proto::LoginResult::Read(*r).idx >= 0) return true;
+        }
+        return false;
+    };
+    auto taken_and_gone = [&] { return WaitForCount(s, "logged out: 900", ++taken); };
+    for (const char* wait : {"50", "100", "200", "400"}) {
+        ASSERT_TRUE(attempt("wrong") && taken_and_gone());
+        EXPECT_TRUE(WaitForLog(s, std::string("administrator logins from 127.0.0.1 refused for ") + wait + " ms"));
+    }
+    ASSERT_TRUE(attempt("letmein-42") && taken_and_gone());
+    EXPECT_TRUE(WaitForLog(s, "as an administrator"));
+    ASSERT_TRUE(attempt("wrong") && taken_and_gone());
+    EXPECT_TRUE(WaitForCount(s, "900: administrator login failed for uid 900 from 127.0.0.1 (1 from this address)", 2));
 }
 
 // -- a flood ------------------------------------------------------------------------------------------

@@ -20,8 +20,21 @@
 
 class LoopbackClient {
 public:
-    LoopbackClient(int port, std::int32_t addend, std::int32_t code) : addend_(addend), code_(code), codec_(addend, 1 << 20) {
+    // `from`: the loopback address to connect from (another 127.x.y.z is another peer to the
+    // server); the default one when null.
+    LoopbackClient(int port, std::int32_t addend, std::int32_t code, const char* from = nullptr)
+        : addend_(addend), code_(code), codec_(addend, 1 << 20) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (from) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            inet_pton(AF_INET, from, &source.sin_addr);
+            if (bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<std::uint16_t>(port));

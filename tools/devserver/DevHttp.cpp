@@ -4,6 +4,7 @@
 #include "NewsPage.h"
 
 #include <array>
+#include <deque>
 
 namespace {
 
@@ -74,6 +75,23 @@ bool safeName(std::string_view s) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
             return false;
     return true;
+}
+
+// The last few pictures made: the same name and size is the same bytes every time, the
+// client's loaders ask for the same pictures again and again, and making a large one takes
+// the server's turn for milliseconds.
+const std::vector<std::uint8_t>& madePicture(const std::string& name, int w, int h) {
+    struct Made {
+        std::string name;
+        int w, h;
+        std::vector<std::uint8_t> png;
+    };
+    static std::deque<Made> made;
+    for (const Made& m : made)
+        if (m.name == name && m.w == w && m.h == h) return m.png;
+    made.push_front({name, w, h, DevHttp::Picture(name, w, h)});
+    if (made.size() > 4) made.pop_back();
+    return made.front().png;
 }
 
 int dimension(std::string_view query, std::string_view name) {
@@ -162,7 +180,7 @@ std::string DevHttp::Respond(std::string_view head, const std::vector<GatewayPag
         const int w = dimension(query, "w"), h = dimension(query, "h");
         if (w < 0 || h < 0 || static_cast<long>(w) * h > 524288)
             return response(400, "Bad Request", "text/plain", "bad size\n", true);
-        const auto png = Picture(std::string(name), w, h);
+        const auto& png = madePicture(std::string(name), w, h);
         return response(200, "OK", "image/png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
                         get);
     }

@@ -89,6 +89,16 @@ bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// Every byte is compared whatever the first difference, so the time taken tells nothing.
+bool sameSecret(const std::string& given, const std::string& secret) {
+    unsigned char diff = given.size() == secret.size() ? 0 : 1;
+    for (std::size_t i = 0; i < secret.size(); ++i) diff |= static_cast<unsigned char>(secret[i] ^ (i < given.size() ? given[i] : 0));
+    return diff == 0;
+}
+
+// The longest an address's administrator logins are refused after its failures.
+constexpr std::int64_t kMaxAdminBackoffMs = 60 * 60 * 1000;
+
 } // namespace
 
 // -- 1. records ---------------------------------------------------------------------------------
@@ -106,14 +116,15 @@ DevServer::~DevServer() = default;
 
 // -- 2. connections -----------------------------------------------------------------------------
 
-void DevServer::Connected(int conn) {
+void DevServer::Connected(int conn, const std::string& address) {
     auto c = std::make_unique<Conn>();
     c->id = conn;
+    c->address = address;
     // The client waits for 12 bytes before it reads a header; the server may read one at 8,
     // since a frame always has at least its id and code behind the header.
     c->reader = std::make_unique<proto::FrameReader>(options_.frameAddend, options_.maxFrameBytes);
     conns_[conn] = std::move(c);
-    Log(conn, "connected");
+    Log(conn, address.empty() ? "connected" : "connected from " + address);
 }
 
 void DevServer::Received(int conn, const std::uint8_t* data, std::size_t n) {
@@ -122,13 +133,45 @@ void DevServer::Received(int conn, const std::uint8_t* data, std::size_t n) {
     auto payloads = it->second->reader->Feed(data, n, [&](const std::string& why, std::size_t dropped) {
         Log(conn, "bad frame: " + why + "; " + std::to_string(dropped) + " buffered bytes dropped");
     });
-    for (auto& bytes : payloads) {
+    for (auto& bytes : payloads) it->second->queued.push_back(std::move(bytes));
+    Drain(conn);
+}
+
+void DevServer::Drain(int conn) {
+    while (true) {
         // A handler may end this very connection (a kick); the rest of its frames go with it.
-        if (!conns_.count(conn)) return;
-        MyByteArray payload(std::move(bytes));
+        auto it = conns_.find(conn);
+        if (it == conns_.end() || it->second->queued.empty()) return;
+        Conn& c = *it->second;
+        // A strike runs the server's copy of the table to rest; a flood of them is taken a
+        // few a turn, so everyone else's messages are handled in between.
+        const std::vector<std::uint8_t>& next = c.queued.front();
+        const bool strike = next.size() >= 4 && ((std::int32_t{next[0]} << 24) | (std::int32_t{next[1]} << 16) |
+                                                 (std::int32_t{next[2]} << 8) | std::int32_t{next[3]}) ==
+                                                    proto::mSG_GAME_STRIKE_SEND;
+        if (strike && options_.strikesPerTurn > 0) {
+            if (c.strikesThisTurn >= options_.strikesPerTurn) return;
+            ++c.strikesThisTurn;
+        }
+        MyByteArray payload(std::move(c.queued.front()));
+        c.queued.pop_front();
         payload.setEndian(kit::Endian::Big);
         Handle(conn, payload);
     }
+}
+
+void DevServer::NextTurn() {
+    std::vector<int> waiting;
+    for (auto& [id, c] : conns_) {
+        c->strikesThisTurn = 0;
+        if (!c->queued.empty()) waiting.push_back(id);
+    }
+    for (int id : waiting) Drain(id);
+}
+
+bool DevServer::HasQueued(int conn) const {
+    auto it = conns_.find(conn);
+    return it != conns_.end() && !it->second->queued.empty();
 }
 
 void DevServer::Disconnected(int conn) {
@@ -359,9 +402,9 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
         Log(c.id, "member login waits for its sign-in (user index " + std::to_string(r.idx) + ")");
         return;
     }
-    // A member's login names the identity the sign-in gave him; nobody else can claim it.
-    if (loginType == 1 && std::find(members_.begin(), members_.end(), uid) == members_.end())
-        return RefuseLogin(c, "Unknown member");
+    // A member's login names the identity the sign-in gave him and proves it; nobody else
+    // can claim it.
+    if (loginType == 1 && !MemberLoginProven(c, uid, password)) return RefuseLogin(c, "Unknown member");
     if (loginType != 0 && loginType != 1) return RefuseLogin(c, "Unknown login type");
     if (userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
     if (std::find(banned_.begin(), banned_.end(), uid) != banned_.end()) return RefuseLogin(c, "You are banned");
@@ -383,6 +426,10 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
         Log(c.id, "uid \"" + logField(uid) + "\" is " + (uid.empty() ? "empty" : "in use") + "; given " + fresh);
         uid = fresh;
     }
+    const bool namesAdmin = std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
+                                        [&](std::int32_t id) { return uid == std::to_string(id); });
+    // An address that keeps failing waits before its password is compared again.
+    if (namesAdmin && AdminLoginsRefused(c, uid)) return RefuseLogin(c, "Too many failed logins; try again later");
     u.name = name;
     u.uid = uid;
     u.sex = sex == "female" ? "female" : "male";
@@ -391,9 +438,8 @@ void DevServer::OnLogin(Conn& c, MyByteArray& m) {
     u.level = options_.startingLevel;
     if (auto kept = displaySettingsByUid_.find(uid); kept != displaySettingsByUid_.end()) u.displaySettings = kept->second;
     c.user = u;
-    c.admin = PasswordOpens(password) &&
-              std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
-                          [&](std::int32_t id) { return u.uid == std::to_string(id); });
+    c.admin = namesAdmin && PasswordOpens(password);
+    if (namesAdmin) AdminLoginTried(c, c.admin);
     if (locked_ && !IsAdmin(c)) {
         c.user.reset();
         return RefuseLogin(c, "The lobby is locked");
@@ -456,13 +502,27 @@ bool DevServer::MemberRedirect(const std::string& state, std::string& why) {
     for (auto& [id, conn] : conns_) {
         if (conn->pendingMember != idx) continue;
         conn->pendingMember = -1;
-        if (std::find(members_.begin(), members_.end(), options_.memberUid) == members_.end())
-            members_.push_back(options_.memberUid);
+        members_[options_.memberUid] = true;
         SendTo(id, Encode(proto::mSG_ACCESSTOKEN_RECEIVE, proto::AccessToken{options_.memberUid, options_.memberToken}));
         Log(id, "member signed in; access token sent for " + options_.memberUid);
         return true;
     }
     why = "no member login waits for user index " + idxText;
+    return false;
+}
+
+bool DevServer::MemberLoginProven(const Conn& c, const std::string& uid, const std::string& password) {
+    auto it = members_.find(uid);
+    if (it == members_.end()) return false;
+    // The client rejoins without the token right after its sign-in: that one login the
+    // sign-in proved. Every other one must carry the token.
+    if (password.empty() && it->second) {
+        it->second = false;
+        Log(c.id, "member " + uid + " logs in on the sign-in just made");
+        return true;
+    }
+    if (sameSecret(password, options_.memberToken)) return true;
+    Log(c.id, "member login for " + logField(uid) + " without its access token");
     return false;
 }
 
@@ -1263,11 +1323,39 @@ bool DevServer::IsAdmin(const Conn& c) const { return c.user && c.admin; }
 
 bool DevServer::PasswordOpens(const std::string& given) const {
     const std::string& secret = options_.adminPassword;
-    if (secret.empty()) return false;
-    // Every byte is compared whatever the first difference, so the time taken tells nothing.
-    unsigned char diff = given.size() == secret.size() ? 0 : 1;
-    for (std::size_t i = 0; i < secret.size(); ++i) diff |= static_cast<unsigned char>(secret[i] ^ (i < given.size() ? given[i] : 0));
-    return diff == 0;
+    return !secret.empty() && sameSecret(given, secret);
+}
+
+bool DevServer::AdminLoginsRefused(const Conn& c, const std::string& uid) {
+    auto it = adminFailures_.find(c.address);
+    if (it == adminFailures_.end()) return false;
+    const std::int64_t left = it->second.refusedUntil - Now();
+    if (left <= 0) return false;
+    Log(c.id, "administrator login for uid " + logField(uid) + " from " + logField(c.address) + " refused: " +
+                  std::to_string(it->second.count) + " failures, " + std::to_string(left) + " ms to wait");
+    return true;
+}
+
+void DevServer::AdminLoginTried(const Conn& c, bool opened) {
+    if (options_.adminPassword.empty()) return;  // nobody can be one: there is nothing to guess
+    if (opened) {
+        adminFailures_.erase(c.address);
+        return;
+    }
+    const std::int64_t now = Now();
+    // Addresses that wait no more are forgotten before the table grows large.
+    if (adminFailures_.size() >= 1024)
+        std::erase_if(adminFailures_, [&](const auto& p) { return p.second.refusedUntil <= now; });
+    AdminFailures& f = adminFailures_[c.address];
+    ++f.count;
+    Log(c.id, "administrator login failed for uid " + c.user->uid + " from " + logField(c.address) + " (" +
+                  std::to_string(f.count) + " from this address)");
+    if (f.count < options_.adminTries) return;
+    std::int64_t wait = std::max<std::int64_t>(0, options_.adminBackoffMs);
+    for (int i = options_.adminTries; i < f.count && wait < kMaxAdminBackoffMs; ++i) wait *= 2;
+    wait = std::min(wait, kMaxAdminBackoffMs);
+    f.refusedUntil = now + wait;
+    Log(c.id, "administrator logins from " + logField(c.address) + " refused for " + std::to_string(wait) + " ms");
 }
 
 void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {

@@ -112,12 +112,24 @@ public:
         bool exactShots = false;
         // The member road (login type 3): with a token set, a type-3 login is answered with
         // login type 3 and waits; the redirect page (MemberRedirect) then hands the waiting
-        // connection this token for the member memberUid, whose type-1 login is accepted
-        // from then on. Empty: type-3 logins are refused. The token is never logged.
+        // connection this token for the member memberUid. From then on a type-1 login of
+        // that uid is accepted when it carries the token as its password, and once without
+        // it: the client's rejoin right after its sign-in, which the sign-in opened. Empty:
+        // type-3 logins are refused. The token is never logged.
         std::string memberToken;
         std::string memberUid = "100001";
         // Milliseconds on a clock that never goes back; the server's clock, never a client's.
         std::function<std::int64_t()> now;
+        // Strikes taken from one connection between two NextTurn calls; the rest of its input
+        // waits behind the next one. 0: no bound (the input is handled as it comes).
+        int strikesPerTurn = 0;
+        // Failed administrator logins (a login naming an administrator's uid without the
+        // password) are logged with the address and uid, never the password tried. After
+        // adminTries of them from one address, its logins naming an administrator are refused
+        // for adminBackoffMs, twice as long after each further failure; a success forgets
+        // the address's failures.
+        int adminTries = 3;
+        std::int64_t adminBackoffMs = 1000;
     };
     // A frame to write to connection `conn`.
     using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
@@ -133,8 +145,15 @@ public:
     ~DevServer();
 
     // -- the transport's calls ----------------------------------------------------------------
-    void Connected(int conn);
+    // `address`: the peer's, for the log and the administrator logins' back-off.
+    void Connected(int conn, const std::string& address = "");
     void Received(int conn, const std::uint8_t* data, std::size_t n);
+    // A new turn of the transport's: each connection's strike budget starts again, and the
+    // input that waited for it is handled.
+    void NextTurn();
+    // Input of that connection waits for a later turn; the transport reads no more from it
+    // meanwhile.
+    bool HasQueued(int conn) const;
     // The peer is gone (or the transport gave up on it): its user leaves the room.
     void Disconnected(int conn);
     // Sends the time-ups whose shot clock ran out, and the rest states a frozen striker left to
@@ -228,6 +247,8 @@ private:
     std::uint32_t NextRandom();
 
     // -- dispatch --
+    // Handles the connection's waiting input in order, as far as its strike budget goes.
+    void Drain(int conn);
     void Handle(int conn, MyByteArray& payload);
     void Dispatch(Conn& c, std::int32_t id, MyByteArray& m);
 
@@ -235,6 +256,8 @@ private:
     void OnLogin(Conn& c, MyByteArray& m);
     void RefuseLogin(Conn& c, const std::string& reason);
     std::string NewGuestName();
+    // A type-1 login of uid with that password proves the member (see Options::memberToken).
+    bool MemberLoginProven(const Conn& c, const std::string& uid, const std::string& password);
     void OnRankRequest(Conn& c, MyByteArray& m);
 
     // -- chat --
@@ -331,6 +354,11 @@ private:
     // -- admin --
     bool IsAdmin(const Conn& c) const;
     bool PasswordOpens(const std::string& given) const;
+    // The address's administrator logins wait after its failures: true (with a log line)
+    // while they do.
+    bool AdminLoginsRefused(const Conn& c, const std::string& uid);
+    // Counts a failed administrator login (or forgets the failures on a success).
+    void AdminLoginTried(const Conn& c, bool opened);
     void OnAdmin(Conn& c, std::int32_t id, MyByteArray& m);
 
     Options options_;
@@ -346,8 +374,15 @@ private:
     // Guest names are numbered by their own count, so no two guests of one run share one.
     int nextGuestName_ = 1;
     bool locked_ = false;
-    // Member ids the redirect page handed a token for: their type-1 logins are accepted.
-    std::vector<std::string> members_;
+    // Member ids the redirect page handed a token for, each with whether its sign-in's one
+    // login without the token is still open.
+    std::map<std::string, bool> members_;
+    // Failed administrator logins by address, and until when that address's are refused.
+    struct AdminFailures {
+        int count = 0;
+        std::int64_t refusedUntil = 0;
+    };
+    std::map<std::string, AdminFailures> adminFailures_;
     // The display settings each player last chose (by uid), given back at the next login.
     std::map<std::string, std::int32_t> displaySettingsByUid_;
     // The server's own copy of each table in play, run on every strike it relays.

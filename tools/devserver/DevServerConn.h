@@ -6,8 +6,11 @@
 #include "proto/RoomMessages.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Textures, smoothing, detail 3, shadow mode 2: what a new player's tables look like.
 inline constexpr std::int32_t kDefaultDisplaySettings = 1 | 2 | (3 << 2) | (2 << 9);
@@ -33,4 +36,8 @@ struct DevServer::Conn {
     bool admin = false;
     // The user index of a type-3 login waiting for its token, or -1.
     int pendingMember = -1;
+    std::string address;
+    // Whole messages not handled yet: those behind a strike past the turn's budget.
+    std::deque<std::vector<std::uint8_t>> queued;
+    int strikesThisTurn = 0;
 };

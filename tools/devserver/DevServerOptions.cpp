@@ -26,6 +26,10 @@ constexpr Numeric kNumeric[] = {
     {"--rest-grace", 3600, "whole seconds from 0 to 3600"},
     {"--login-timeout", 3600, "whole seconds from 0 to 3600"},
     {"--max-connections", 100000, "a count from 0 to 100000"},
+    {"--max-http-connections", 100000, "a count from 0 to 100000"},
+    {"--http-timeout", 3600, "whole seconds from 0 to 3600"},
+    {"--admin-tries", 1000, "a count from 0 to 1000"},
+    {"--admin-backoff", 3600000, "milliseconds from 0 to 3600000"},
     {"--max-users", 100000, "a count from 0 to 100000"},
     {"--starting-level", 99, "a level from 0 to 99"},
     {"--starting-cash", 0x7FFFFFFFull, "cents from 0 to 2147483647"},
@@ -38,12 +42,17 @@ std::string DevServerOptions::usage() {
            "                       [--member-token T]\n"
            "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS] [--rest-grace SECONDS]\n"
            "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
+           "                       [--max-http-connections N] [--http-timeout SECONDS]\n"
+           "                       [--admin-tries N] [--admin-backoff MILLISECONDS]\n"
            "                       [--exact-shots] [--starting-level L]\n"
            "                       [--starting-cash CENTS]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
            "  the administrator password may also come from BAIZE_ADMIN_PASSWORD;\n"
            "  --member-token T turns on the member sign-in road with that fake token\n"
-           "  (also BAIZE_MEMBER_TOKEN); its redirect page is /fblogin2.php on the HTTP port";
+           "  (also BAIZE_MEMBER_TOKEN); its redirect page is /fblogin2.php on the HTTP port;\n"
+           "  --max-connections counts game connections, --max-http-connections HTTP ones;\n"
+           "  after --admin-tries failed administrator logins from one address its next tries\n"
+           "  are refused for --admin-backoff ms, doubled after each further failure";
 }
 
 DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
@@ -99,6 +108,10 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         else if (name == "--max-users") o.maxUsers = n;
         else if (name == "--starting-level") o.startingLevel = n;
         else if (name == "--starting-cash") o.startingCash = n;
+        else if (name == "--max-http-connections") o.maxHttpConnections = n;
+        else if (name == "--http-timeout") o.httpTimeoutSeconds = n;
+        else if (name == "--admin-tries") o.adminTries = n;
+        else if (name == "--admin-backoff") o.adminBackoffMs = n;
         else o.maxConnections = n;
     }
     return o;

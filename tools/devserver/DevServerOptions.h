@@ -4,6 +4,8 @@
 //                   [--shot-clock S] [--shot-clock-grace S] [--rest-grace S] [--login-timeout S]
 //                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
 //                   [--starting-cash CENTS] [--starting-level N]
+//                   [--max-http-connections N] [--http-timeout S] [--admin-tries N]
+//                   [--admin-backoff MS]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
@@ -30,6 +32,14 @@ struct DevServerOptions {
     int restGraceSeconds = 5;
     int loginTimeoutSeconds = 30;
     int maxConnections = 256;
+    // HTTP connections have a cap of their own beside the game connections', and one that
+    // neither sends nor takes anything for this long is closed.
+    int maxHttpConnections = 32;
+    int httpTimeoutSeconds = 10;
+    // After this many failed administrator logins from one address, that address's next
+    // ones are refused for adminBackoffMs, twice as long after each further failure.
+    int adminTries = 3;
+    int adminBackoffMs = 1000;
     // Logins past this many users in the room are refused as a full lobby refuses them; a
     // larger room (a crowded lobby to look at) needs --max-connections raised with it.
     int maxUsers = 64;

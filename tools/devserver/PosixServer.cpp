@@ -66,6 +66,7 @@ PosixServer::PosixServer(DevServer::Options options, DevServer::LogFn log, Limit
 }
 
 std::unique_ptr<DevServer> PosixServer::MakeServer(DevServer::Options options) {
+    options.strikesPerTurn = limits_.strikesPerTurn;
     auto server = std::make_unique<DevServer>(
         std::move(options),
         [this](int conn, const std::vector<std::uint8_t>& frame) {
@@ -73,10 +74,11 @@ std::unique_ptr<DevServer> PosixServer::MakeServer(DevServer::Options options) {
             if (it == sockets_.end() || it->second.closing) return;
             Socket& s = it->second;
             s.out.insert(s.out.end(), frame.begin(), frame.end());
-            if (s.out.size() > limits_.maxPendingOutput) {
+            if (s.unsent() > limits_.maxPendingOutput) {
                 // Its output stays unread: the peer is gone in all but name.
                 s.closing = true;
                 s.out.clear();
+                s.outAt = 0;
                 if (log_) log_("#" + std::to_string(conn) + ": more than " + std::to_string(limits_.maxPendingOutput) +
                                " bytes unread; dropped");
             }
@@ -154,6 +156,15 @@ void PosixServer::Run(const volatile std::sig_atomic_t& stop) {
     while (!stop) RunOnce(100);
 }
 
+bool PosixServer::Reads(int id, const Socket& s) const {
+    if (s.closing || s.answerDue) return false;
+    return s.http || !lobbies_[s.lobby].server->HasQueued(id);
+}
+
+int PosixServer::OpenCount(bool http) const {
+    return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(), [&](const auto& p) { return p.second.http == http; }));
+}
+
 void PosixServer::RunOnce(int timeoutMs) {
     const auto now = Clock::now();
     if (acceptPaused_ && now >= acceptPausedUntil_) acceptPaused_ = false;
@@ -165,35 +176,79 @@ void PosixServer::RunOnce(int timeoutMs) {
     for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
     const std::size_t listening = fds.size();
     if (acceptPaused_) timeoutMs = std::min<int>(timeoutMs, static_cast<int>(msSince(now, acceptPausedUntil_)) + 1);
+    // Work left for later turns (input waiting behind a strike, requests waiting for their
+    // answer) is taken up at once, not after the time-out.
+    bool waiting = false;
     for (const auto& [id, s] : sockets_) {
-        short events = s.closing ? 0 : POLLIN;
-        if (!s.out.empty()) events |= POLLOUT;
+        const bool reads = Reads(id, s);
+        if (!reads && !s.closing) waiting = true;
+        short events = reads ? POLLIN : 0;
+        if (s.unsent() > 0) events |= POLLOUT;
         fds.push_back({s.fd, events, 0});
         ids.push_back(id);
     }
+    if (waiting) timeoutMs = 0;
     if (poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // EINTR: the caller looks at its flag
+    // This turn's share of what earlier turns left waiting comes first.
+    for (Served& l : lobbies_) l.server->NextTurn();
     if (fds[0].revents & POLLIN) Accept(httpFd_, true);
     for (std::size_t l = 0; l < lobbies_.size(); ++l)
         if (fds[l + 1].revents & POLLIN) Accept(lobbies_[l].fd, false, l);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const int id = ids[i];
         const short re = fds[i + listening].revents;
-        if (!sockets_.count(id)) continue;
+        auto it = sockets_.find(id);
+        if (it == sockets_.end() || !Reads(id, it->second)) continue;
         if (re & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
     }
+    AnswerHttp();
     for (Served& l : lobbies_) l.server->Tick();
     DropSilentLogins();
+    DropIdleHttp();
     // What this turn produced goes out now, before the next slice of anyone's input is read;
     // a peer that cannot take it all keeps the rest for its next POLLOUT.
     std::vector<int> pending;
     for (const auto& [id, s] : sockets_)
-        if (!s.out.empty()) pending.push_back(id);
+        if (s.unsent() > 0) pending.push_back(id);
+    std::size_t httpBudget = limits_.httpWriteAllPerTurn;
     for (int id : pending)
-        if (sockets_.count(id)) WriteTo(id);
+        if (sockets_.count(id)) WriteTo(id, httpBudget);
     std::vector<int> done;
     for (const auto& [id, s] : sockets_)
-        if (s.closing && s.out.empty()) done.push_back(id);
+        if (s.closing && s.unsent() == 0) done.push_back(id);
     for (int id : done) Drop(id, "closed by the server");
+}
+
+void PosixServer::AnswerHttp() {
+    int answered = 0;
+    // By id: the oldest connection's request first.
+    for (auto& [id, s] : sockets_) {
+        if (answered >= limits_.httpAnswersPerTurn) return;
+        if (!s.answerDue) continue;
+        const std::string_view head(reinterpret_cast<const char*>(s.in.data()), s.in.size());
+        // The member sign-in's redirect page goes to the main lobby, where that road's logins
+        // are served.
+        const std::string r = DevHttp::Respond(head, PageLobbies(), server());
+        s.out.assign(r.begin(), r.end());
+        s.outAt = 0;
+        s.in.clear();
+        s.answerDue = false;
+        s.closing = true;
+        ++answered;
+    }
+}
+
+void PosixServer::DropIdleHttp() {
+    const auto now = Clock::now();
+    std::vector<int> idle;
+    for (const auto& [id, s] : sockets_)
+        // A request waiting for its answer waits on the server, not the peer.
+        if (s.http && !s.answerDue && msSince(s.lastActive, now) >= limits_.httpTimeoutMs) idle.push_back(id);
+    for (int id : idle) {
+        if (log_) log_("http #" + std::to_string(id) + ": nothing sent or taken for " + std::to_string(limits_.httpTimeoutMs) +
+                       " ms; closed");
+        Drop(id, "idle");
+    }
 }
 
 void PosixServer::DropSilentLogins() {
@@ -208,7 +263,9 @@ void PosixServer::DropSilentLogins() {
 
 void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
     while (true) {
-        const int fd = accept(listenFd, nullptr, nullptr);
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);
         if (fd < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 acceptPaused_ = true;
@@ -218,9 +275,11 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
             }
             return;
         }
-        if (sockets_.size() >= static_cast<std::size_t>(std::max(0, limits_.maxConnections))) {
+        const int open = OpenCount(http);
+        if (open >= (http ? limits_.maxHttpConnections : limits_.maxConnections)) {
             close(fd);
-            if (log_) log_("connection refused: " + std::to_string(sockets_.size()) + " connections open");
+            if (log_) log_(std::string(http ? "http connection" : "connection") + " refused: " + std::to_string(open) +
+                           (http ? " http connections open" : " connections open"));
             continue;
         }
         if (!setNonBlocking(fd)) {
@@ -234,9 +293,11 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         s.fd = fd;
         s.http = http;
         s.lobby = lobby;
-        s.opened = Clock::now();
+        s.opened = s.lastActive = Clock::now();
+        char address[INET_ADDRSTRLEN] = "";
+        if (peer.sin_family == AF_INET) inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
         sockets_[id] = std::move(s);
-        if (!http) lobbies_[lobby].server->Connected(id);
+        if (!http) lobbies_[lobby].server->Connected(id, address);
     }
 }
 
@@ -262,25 +323,23 @@ void PosixServer::ReadFrom(int id) {
         const ssize_t n = recv(s.fd, buf, want, 0);
         if (n > 0) {
             taken += static_cast<std::size_t>(n);
+            s.lastActive = Clock::now();
             if (s.http) {
                 s.in.insert(s.in.end(), buf, buf + n);
                 const std::string_view head(reinterpret_cast<const char*>(s.in.data()), s.in.size());
-                // Anything that cannot start a request line (a TLS greeting, say) is answered at
-                // once instead of waiting for a head that never comes.
+                // Anything that cannot start a request line (a TLS greeting, say) is answered
+                // without waiting for a head that never comes.
                 if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead ||
                     !CouldBeRequestLine(head)) {
-                    // The member sign-in's redirect page goes to the main lobby, where that
-                    // road's logins are served.
-                    const std::string r = DevHttp::Respond(head, PageLobbies(), server());
-                    s.out.assign(r.begin(), r.end());
-                    s.closing = true;
+                    s.answerDue = true;
                     return;
                 }
                 continue;
             }
             ServerOf(s).Received(id, buf, static_cast<std::size_t>(n));
-            // A handler may have ended this connection (a kick, its own output over the cap).
-            if (!sockets_.count(id) || sockets_.at(id).closing) return;
+            // A handler may have ended this connection (a kick, its own output over the cap),
+            // or left the rest of its input for a later turn.
+            if (!sockets_.count(id) || !Reads(id, sockets_.at(id))) return;
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -290,18 +349,33 @@ void PosixServer::ReadFrom(int id) {
     }
 }
 
-void PosixServer::WriteTo(int id) {
+void PosixServer::WriteTo(int id, std::size_t& httpBudget) {
     Socket& s = sockets_.at(id);
-    while (!s.out.empty()) {
-        const ssize_t n = send(s.fd, s.out.data(), s.out.size(), MSG_NOSIGNAL);
+    // A file goes out a slice a turn, however much its socket would take, so that big
+    // answers never hold up the others' turn.
+    std::size_t budget = s.http ? std::min(limits_.httpWritePerTurn, httpBudget) : s.unsent();
+    while (s.unsent() > 0 && budget > 0) {
+        const ssize_t n = send(s.fd, s.out.data() + s.outAt, std::min(s.unsent(), budget), MSG_NOSIGNAL);
         if (n > 0) {
-            s.out.erase(s.out.begin(), s.out.begin() + n);
+            s.outAt += static_cast<std::size_t>(n);
+            budget -= static_cast<std::size_t>(n);
+            if (s.http) httpBudget -= static_cast<std::size_t>(n);
+            s.lastActive = Clock::now();
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         Drop(id, std::string("write: ") + std::strerror(errno));
         return;
+    }
+    // What was written goes once it is most of the buffer, not on every send: moving the
+    // rest down after each slice would copy a big answer over and over.
+    if (s.outAt == s.out.size()) {
+        s.out.clear();
+        s.outAt = 0;
+    } else if (s.outAt > s.out.size() / 2) {
+        s.out.erase(s.out.begin(), s.out.begin() + static_cast<std::ptrdiff_t>(s.outAt));
+        s.outAt = 0;
     }
 }
 

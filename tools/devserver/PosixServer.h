@@ -13,6 +13,14 @@
 //   sent and is dropped, as is an HTTP request head that passes its cap;
 // - connections past Limits::maxConnections are closed as soon as they are accepted, and a
 //   game connection that has not logged in after Limits::loginTimeoutMs is closed;
+// - HTTP connections count against a cap of their own (Limits::maxHttpConnections), so silent
+//   ones never keep a player out, and one that neither sends nor takes a byte for
+//   Limits::httpTimeoutMs is closed;
+// - what costs the server time is spread over turns: a connection's strikes past
+//   Limits::strikesPerTurn wait (with the rest of its input behind them, unread) for the next
+//   turn, at most Limits::httpAnswersPerTurn HTTP answers are made in a turn, and an HTTP
+//   answer goes out at most Limits::httpWritePerTurn bytes a turn, as its socket takes them
+//   (all HTTP answers together at most Limits::httpWriteAllPerTurn, the oldest first);
 // - when accept fails for want of descriptors or memory, the listening sockets are left out
 //   of poll for Limits::acceptPauseMs instead of waking it at once, again and again.
 #include "DevServer.h"
@@ -28,9 +36,18 @@
 struct PosixServerLimits {
     std::size_t readPerTurn = 64u << 10;
     std::size_t maxPendingOutput = 8u << 20;
-    int maxConnections = 256;
+    int maxConnections = 256;  // game connections
     std::int64_t loginTimeoutMs = 30000;
     std::int64_t acceptPauseMs = 250;
+    int maxHttpConnections = 32;
+    std::int64_t httpTimeoutMs = 10000;
+    // A strike runs the server's copy of the table to rest: a few milliseconds each.
+    int strikesPerTurn = 1;
+    // The largest picture takes milliseconds to make.
+    int httpAnswersPerTurn = 2;
+    // Bytes of HTTP answers written in a turn: to one connection, and to all of them.
+    std::size_t httpWritePerTurn = 64u << 10;
+    std::size_t httpWriteAllPerTurn = 256u << 10;
 };
 
 class PosixServer {
@@ -76,9 +93,12 @@ private:
         int fd = -1;
         bool http = false;
         bool closing = false;  // close once the output is written
+        bool answerDue = false; // HTTP: the request head is whole and waits for its answer
         std::size_t lobby = 0; // the lobby of a game connection
-        std::chrono::steady_clock::time_point opened;
+        std::chrono::steady_clock::time_point opened, lastActive;
         std::vector<std::uint8_t> in, out;
+        std::size_t outAt = 0;  // how much of `out` is written
+        std::size_t unsent() const { return out.size() - outAt; }
     };
 
     struct Served {
@@ -93,9 +113,17 @@ private:
 
     void Accept(int listenFd, bool http, std::size_t lobby = 0);
     void ReadFrom(int id);
-    void WriteTo(int id);
+    // `httpBudget`: what HTTP answers may still write this turn; an HTTP write takes from it.
+    void WriteTo(int id, std::size_t& httpBudget);
     void Drop(int id, const std::string& why);
     void DropSilentLogins();
+    void DropIdleHttp();
+    // The oldest HTTP requests waiting, as many as a turn answers.
+    void AnswerHttp();
+    // Connections open now, HTTP or game.
+    int OpenCount(bool http) const;
+    // A game connection whose input waits for a later turn is not read meanwhile.
+    bool Reads(int id, const Socket& s) const;
 
     DevServer::LogFn log_;
     Limits limits_;

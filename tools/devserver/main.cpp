@@ -48,9 +48,13 @@ int main(int argc, char** argv) {
     options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
     options.restGraceMs = std::int64_t{opts.restGraceSeconds} * 1000;
     options.exactShots = opts.exactShots;
+    options.adminTries = opts.adminTries;
+    options.adminBackoffMs = opts.adminBackoffMs;
     PosixServer::Limits limits;
     limits.loginTimeoutMs = std::int64_t{opts.loginTimeoutSeconds} * 1000;
     limits.maxConnections = opts.maxConnections;
+    limits.maxHttpConnections = opts.maxHttpConnections;
+    limits.httpTimeoutMs = std::int64_t{opts.httpTimeoutSeconds} * 1000;
 
     PosixServer server(
         options, [](const std::string& line) { std::cout << "devserver " << line << std::endl; }, limits);
