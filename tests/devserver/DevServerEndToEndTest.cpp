@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 
@@ -20,17 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using childprocess::countOf;
 using childprocess::Process;
 using childprocess::readAll;
 using childprocess::spawn;
 using childprocess::stop;
 using childprocess::waitFor;
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 class DevServerEndToEnd : public ::testing::Test {
 protected:
@@ -68,8 +61,10 @@ TEST_F(DevServerEndToEnd, TwoGuestsLogInSeeEachOtherAndChat) {
     const std::string line = "hello from the second guest";
     // The watcher stays in the room until the line arrives, however fast its frames run.
     drives.push_back(startDrive("first", "1 hear \"" + line + "\"\n", 0));
-    // Apart in time, so the two guests' clock-made ids differ.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The second starts once the server has the first in its room, so the first is there to
+    // hear him arrive however slowly a busy machine starts either client.
+    ASSERT_TRUE(childprocess::waitForText(work / "server.log", "logged in as", 240, 1, &drives.front()))
+        << readAll(work / "server.log");
     // A click on the chat input line gives it the keyboard; the line is typed and sent with
     // Enter, once the line shows in the lobby.
     drives.push_back(startDrive("second", "1 say \"" + line + "\"\n", 2600));
