@@ -129,7 +129,7 @@ TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLog
     EXPECT_FALSE(Main::titlePage) << "the page goes again";
     EXPECT_EQ(Main::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
     ASSERT_TRUE(waitFor([] { return Main::clientShell && Main::clientShell->bLoggedIn; }, "the guest login accepted"));
-    EXPECT_TRUE(logged("logged in as \"Guest\""));
+    EXPECT_TRUE(logged("logged in as \"" + Main::fbProfileData->fbName + "\""));
 }
 
 TEST_F(TitlePage, TheButtonsShowTheirMouseOverPicturesUnderThePointer) {
