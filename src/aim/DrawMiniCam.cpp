@@ -399,14 +399,16 @@ void DrawMiniCam::StrikeBall() {
     m_raiseCue = 0;
     m_raiseCueSlider->setY(minicam_spr->y() + minicam_spr->height() - m_raiseCueSlider->height());
     if (b != 0) {
-        // Only the cue ball is struck. The aiming starts over at once, or the player would be
-        // left in the striking phase, where no press or right press does anything, until the
-        // shot clock ran out.
         if (view->powerBar) {
             view->powerBar->SetLabelAlpha(0.3);
             view->powerBar->powerPercent = 0;
         }
-        if (view->mouseCtrl) view->mouseCtrl->ResetClick();
+        // Only the cue ball is struck. With an object ball addressed the aiming starts over at
+        // once, or the player would be left in the striking phase, where no press or right
+        // press does anything, until the shot clock ran out. With no ball addressed the strike
+        // is already sent: starting over would cancel it and let a second strike leave from
+        // the same rest state, so the cue waits in the striking phase for the relayed shot.
+        if (b != -1 && view->mouseCtrl) view->mouseCtrl->ResetClick();
         return;
     }
     view->ResetFineTuner();

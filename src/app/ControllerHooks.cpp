@@ -111,6 +111,15 @@ void ControllerHooks::UpdateTableList(int table) {
     CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
     if (t && list) list->UpdateTableList(table, t->seat1P_uid, t->seat2P_uid);
 }
+void ControllerHooks::UpdateSeats(int table, const std::optional<std::string>& seat1,
+                                  const std::optional<std::string>& seat2) {
+    if (CTable* t = record(table)) {
+        t->UpdateSit(seat1, 0);
+        t->UpdateSit(seat2, 1);
+    }
+    if (CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr)
+        list->UpdateTableList(table, seat1, seat2);
+}
 std::optional<std::string> ControllerHooks::SeatUid(int table, int seat) {
     const CTable* t = record(table);
     if (!t || (seat != 0 && seat != 1)) return std::nullopt;

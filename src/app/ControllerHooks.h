@@ -79,6 +79,11 @@ public:
     virtual void StandTableReceived(const std::string& uid, int table, int seat);
     // The lobby's row of that table, from the table's own seat uids.
     virtual void UpdateTableList(int table);
+    // The seats a table's details name: the table's record takes each one it has free, and
+    // the lobby's row shows the two as named (the record may not know them yet, just after
+    // a login).
+    virtual void UpdateSeats(int table, const std::optional<std::string>& seat1,
+                             const std::optional<std::string>& seat2);
     // The seat's uid in the table's record; nothing when the seat is free or the table unknown.
     virtual std::optional<std::string> SeatUid(int table, int seat);
     virtual void UpdatePractice(int table, int practice);

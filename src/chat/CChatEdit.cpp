@@ -92,6 +92,14 @@ void CChatEdit::ScrollToThumb(double thumbY, double thumbHeight) {
     if (std::isfinite(line)) setScrollV(static_cast<int>(line));
 }
 
+void CChatEdit::PlaceThumb(kit::Sprite& thumb) const {
+    const double free = height() - thumb.height();
+    const double lines = numLines() + 1 - GetNumberOfVisibleLines();
+    if (!(free > 0) || !(lines > 0)) return;
+    // Half a line down, so the reading back lands inside the line and not on its edge.
+    thumb.setY(y() + std::clamp(free * (scrollV() + 0.5) / lines, 0.0, free));
+}
+
 void CChatEdit::DrawThumb(kit::Sprite& thumb, double width, double x, bool toEnd) const {
     const double h = ThumbHeight();
     thumb.graphics().clear();

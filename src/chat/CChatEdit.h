@@ -28,5 +28,7 @@ public:
     // Scrolls to where a thumb dragged to y (in the field's parent) stands on its track. A
     // thumb that fills its track leaves the first line in view.
     void ScrollToThumb(double thumbY, double thumbHeight);
+    // Moves a thumb to where ScrollToThumb reads the present scroll position.
+    void PlaceThumb(kit::Sprite& thumb) const;
     void SetOverlay(bool b);
 };

@@ -12,6 +12,7 @@
 #include "session/Profile.h"
 #include "ui/CCommonCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -101,6 +102,9 @@ void CMessageCtrl::Message(const std::optional<std::string>& text, const std::st
     setAlpha(1);
     CChatEdit* field = history();
     const bool atEnd = field && field->scrollV() == field->maxScrollV();
+    const bool dropping = lines_.size() >= MAX_LINES;
+    if (dropping) DropOldest(field, atEnd);
+    const int before = field ? field->length() : 0;
     if (field) {
         field->setAlpha(1);
         textFormat_.size = std::trunc(17 * Main::gameScaleY);
@@ -115,9 +119,26 @@ void CMessageCtrl::Message(const std::optional<std::string>& text, const std::st
                           "'>" + (bold ? "<b>" + html + "</b>" : html) + "</font>");
         if (atEnd || scroll) field->setScrollV(field->numLines());
     }
-    lines_.push_back(CMessageLine{*text, colour, lineBreak, bold, scroll, fontSize, std::move(html)});
+    lines_.push_back(
+        CMessageLine{*text, colour, lineBreak, bold, scroll, fontSize, std::move(html), field ? field->length() - before : 0});
     oldRM_uid_from_.reset();
     if (field) UpdateScrollBar(atEnd || scroll);
+    // The thumb is the history's scroll position: it follows the line the player reads, or
+    // the next tick would scroll back to where it stood.
+    if (field && dropping && !(atEnd || scroll)) field->PlaceThumb(*LobbyChatScrollBar_spr);
+}
+
+void CMessageCtrl::DropOldest(CChatEdit* field, bool atEnd) {
+    const int length = lines_.front().length;
+    lines_.erase(lines_.begin());
+    if (!field || length <= 0) return;
+    // The visual lines that leave with it, counted before they go.
+    const int all = field->numLines();
+    const int first = length < field->length() ? field->getLineIndexOfChar(length) : all;
+    const int gone = first < 0 ? all : first;
+    const int reading = field->scrollV();
+    field->removeLeading(length);
+    if (!atEnd) field->setScrollV(std::max(1, reading - gone));
 }
 
 void CMessageCtrl::MessageRoom(int roomIdx, const std::optional<std::string>& uidFrom, const std::string& text,

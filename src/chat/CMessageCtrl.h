@@ -36,6 +36,7 @@ struct CMessageLine {
     bool scroll = true;
     int fontSize = 14;  // accepted; every line has the history's one size
     std::string html;   // the escaped text with its links, then the line break
+    int length = 0;     // the code points it added to the history field
 };
 
 class CMessageCtrl : public kit::Sprite {
@@ -44,6 +45,9 @@ public:
     static constexpr int INPUT_ROOM = 0;
     static constexpr int ROOM_BROADCAST = 999;
     static constexpr int ROOM_NOTICE = 998;
+    // The history keeps its newest lines: older ones leave from the top as new ones come, so
+    // a line costs the same to take however long the room has talked.
+    static constexpr std::size_t MAX_LINES = 500;
 
     CMessageCtrl();
 
@@ -89,10 +93,14 @@ public:
     // Six hexadecimal digits as 0xRRGGBB; anything else is black, with a trace line.
     static std::uint32_t ParseColour(const std::string& hex);
 
+    // The lines the history holds, oldest first.
     const std::vector<CMessageLine>& lines() const { return lines_; }
 
 private:
     void DrawTrack();
+    // Takes the oldest line out of the history; a player reading older lines keeps them in
+    // view.
+    void DropOldest(CChatEdit* field, bool atEnd);
 
     std::weak_ptr<CChatEdit> history_;
     std::vector<CMessageLine> lines_;

@@ -105,6 +105,8 @@ void ReceiveTableDetailsGroup(const MessageContext& c, MyByteArray& msg) {
         const std::int32_t table = r.table, practice = r.practice, callShots = r.callShots, raceTo = r.raceTo,
                            racksP1 = r.racksP1, racksP2 = r.racksP2, gameType = r.gameType, turn1P = r.turn1P,
                            started1 = r.started1, started2 = r.started2, inPlay = r.inPlay, bet = r.bet;
+        const std::optional<std::string> seat1 = emptyAsNull(r.seat1);
+        const std::optional<std::string> seat2 = emptyAsNull(r.seat2);
         const std::optional<std::string> hostUid = emptyAsNull(r.host);
         const std::optional<std::string> name1 = emptyAsNull(r.name1);
         const std::optional<std::string> name2 = emptyAsNull(r.name2);
@@ -121,7 +123,7 @@ void ReceiveTableDetailsGroup(const MessageContext& c, MyByteArray& msg) {
         c.hooks.UpdatePractice(table, practice);
         c.hooks.SetTurn1P(table, turn1P == 1);
         c.hooks.UpdateHost(table, hostUid);
-        c.hooks.UpdateTableList(table);
+        c.hooks.UpdateSeats(table, seat1, seat2);
 
         // The sit buttons belong to the table the local player is at; another table's seats
         // must not switch them.

@@ -35,6 +35,11 @@ constexpr double kMinFontSize = 1;
 constexpr double kMaxFontSize = 1000;
 // Pango measures in 1/1024 pixel in an int; wider boxes wrap as if they were this wide.
 constexpr double kMaxPangoWidth = 1e6;
+// A word longer than this (in code points) fits no line; pango is given a break after each
+// of its letters. U+200B in UTF-8.
+constexpr int kLongestWord = 1000;
+constexpr const char* kZeroWidthSpace = "\xE2\x80\x8B";
+bool isBreakSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x200B || c == 0x3000; }
 
 double fontSizeOf(const TextFormat& f) {
     double s = f.size.value_or(12);
@@ -251,6 +256,23 @@ void TextField::replaceSelectedText(const std::string& utf8) {
     contentChanged();
 }
 
+void TextField::removeLeading(int count) {
+    count = std::clamp(count, 0, length());
+    if (count == 0) return;
+    const bool atBreak = text_[std::size_t(count - 1)] == '\n';
+    eraseRange(0, count);
+    caret_ = std::max(0, caret_ - count);
+    anchor_ = std::max(0, anchor_ - count);
+    if (pressedLink_) {
+        pressedLink_->begin -= count;
+        pressedLink_->end -= count;
+        if (pressedLink_->end <= 0) pressedLink_.reset();
+    }
+    cuttingFront_ = atBreak ? count : 0;
+    contentChanged();
+    cuttingFront_ = 0;
+}
+
 void TextField::setDefaultTextFormat(const TextFormat& f) {
     default_.merge(f);
     // Only an empty field or an empty last line shows the default, but telling those apart
@@ -393,11 +415,20 @@ const TextField::Layout& TextField::layout() const {
 
     // After appends alone, a paragraph whose break lies before the first append is unchanged:
     // its layout, lines and place are taken over as they were.
+    // After a cut of whole paragraphs at the front, the paragraphs it took are skipped and
+    // the others move up by the code points it took.
     int ps = 0;
+    const int cut = frontCut_;
+    frontCut_ = 0;
     if (sameFonts && appendOnlyFrom_ >= 0) {
         std::size_t li = 0;  // the old lines run in paragraph order
         for (Layout::Para& old : layout_->paras) {
-            if (old.end >= appendOnlyFrom_) break;
+            const int oldIndex = int(&old - layout_->paras.data());
+            if (old.end < cut) {
+                while (li < layout_->lines.size() && layout_->lines[li].para == oldIndex) ++li;
+                continue;
+            }
+            if (old.start < cut || old.end - cut >= appendOnlyFrom_) break;
             PangoLayout* pl = nullptr;
             if (auto it = fresh->byKey.find(old.key); it != fresh->byKey.end()) {
                 pl = it->second;
@@ -409,15 +440,18 @@ const TextField::Layout& TextField::layout() const {
                 break;  // not kept: lay this one out afresh
             }
             const int paraIndex = int(fresh->paras.size());
-            const int oldIndex = int(&old - layout_->paras.data());
             for (; li < layout_->lines.size() && layout_->lines[li].para == oldIndex; ++li) {
                 Layout::Line line = layout_->lines[li];
                 line.para = paraIndex;
+                line.start -= cut;
+                line.end -= cut;
                 line.top = fresh->textHeight;
                 fresh->textHeight += line.height();
                 fresh->textWidth = std::max(fresh->textWidth, line.width);
                 fresh->lines.push_back(line);
             }
+            old.start -= cut;
+            old.end -= cut;
             ps = old.end + 1;
             fresh->paras.push_back(std::move(old));
         }
@@ -453,12 +487,30 @@ const TextField::Layout& TextField::layout() const {
         para.leading = leadingOf(pf);
         const bool justify = para.align == AlignJustify && wordWrap_;
 
+        // Pango wraps a word with no break in it by measuring the rest of the word again for
+        // every line, which is quadratic in the word's length. In a word too long for any
+        // line a zero-width space after each letter lets it break anywhere, as the word-
+        // or-letter wrap would, in linear time; pango alone sees the spaces (byteOf skips
+        // them, so every index still counts the field's own code points).
+        std::vector<bool> breakAfter;
+        if (wrapWidth >= 0) {
+            breakAfter.assign(std::size_t(pe - ps), false);
+            int run = ps;
+            for (int i = ps; i <= pe; ++i) {
+                const bool gap = i == pe || isBreakSpace(password_ ? char32_t('*') : text_[std::size_t(i)]);
+                if (!gap) continue;
+                if (i - run > kLongestWord)
+                    for (int k = run; k < i - 1; ++k) breakAfter[std::size_t(k - ps)] = true;
+                run = i + 1;
+            }
+        }
         std::string utf8;
         para.byteOf.reserve(std::size_t(pe - ps + 1));
         for (int i = ps; i < pe; ++i) {
             para.byteOf.push_back(int(utf8.size()));
             char32_t c = password_ ? char32_t('*') : text_[std::size_t(i)];
             utf8 += codePointsToUtf8(std::u32string_view(&c, 1));
+            if (!breakAfter.empty() && breakAfter[std::size_t(i - ps)]) utf8 += kZeroWidthSpace;
         }
         para.byteOf.push_back(int(utf8.size()));
 
@@ -620,11 +672,20 @@ int TextField::getLineIndexOfChar(int index) const {
 
 void TextField::contentChanged(bool relayout) {
     if (relayout) {
-        // An append keeps the paragraphs before it, unless something else is pending too.
-        const bool onlyAppends = appendingFrom_ >= 0 && (!layoutDirty_ || appendOnlyFrom_ >= 0) && layout_;
-        appendOnlyFrom_ = !onlyAppends ? -1
-                          : layoutDirty_ ? std::min(appendOnlyFrom_, appendingFrom_)
-                                         : appendingFrom_;
+        // An append keeps the paragraphs before it, and a cut at a break the paragraphs after
+        // it, unless something else is pending too.
+        const bool clean = !layoutDirty_ || appendOnlyFrom_ >= 0;
+        if (cuttingFront_ > 0 && clean && layout_) {
+            // The paragraphs already kept by a pending append move up with the text.
+            appendOnlyFrom_ = layoutDirty_ ? std::max(0, appendOnlyFrom_ - cuttingFront_) : length();
+            frontCut_ += cuttingFront_;
+        } else {
+            const bool onlyAppends = appendingFrom_ >= 0 && clean && layout_;
+            appendOnlyFrom_ = !onlyAppends ? -1
+                              : layoutDirty_ ? std::min(appendOnlyFrom_, appendingFrom_)
+                                             : appendingFrom_;
+            if (!onlyAppends) frontCut_ = 0;
+        }
         layoutDirty_ = true;
     }
     applyAutoSize();

@@ -68,6 +68,10 @@ public:
     void appendHtml(const std::string& html);
     // Replaces the selection as typing would, but regardless of type and maxChars.
     void replaceSelectedText(const std::string& utf8);
+    // Removes the first `count` code points. A cut that ends at a break keeps the layout of
+    // every paragraph after it, so a history that drops its oldest line as it takes a new one
+    // costs the same whatever it held before.
+    void removeLeading(int count);
     int length() const { return int(text_.size()); }
 
     // -- formats ----------------------------------------------------------------------------
@@ -235,6 +239,11 @@ private:
     // history grows a line at a time). -1 when anything else changed.
     mutable int appendOnlyFrom_ = -1;
     int appendingFrom_ = -1;  // set by the appends around their contentChanged
+    // While the layout is dirty only because whole paragraphs left the front (and text may
+    // have been appended): how many code points left, so the paragraphs after them keep
+    // their layout, moved up. 0 when none did or anything else changed.
+    mutable int frontCut_ = 0;
+    int cuttingFront_ = 0;  // set by removeLeading around its contentChanged
 };
 
 } // namespace kit

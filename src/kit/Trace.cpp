@@ -39,8 +39,21 @@ std::string escapeControls(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto c = static_cast<unsigned char>(ch);
+        // The C1 controls U+0080..U+009F (0xC2 0x80..0x9F in UTF-8) act on a terminal as the
+        // C0 ones do (U+009B opens a control sequence): written as their code point.
+        if (c == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                out += "\\x";
+                out += hex[next >> 4];
+                out += hex[next & 0xF];
+                ++i;
+                continue;
+            }
+        }
         switch (c) {
         case '\\': out += "\\\\"; continue;
         case '\n': out += "\\n"; continue;

@@ -34,9 +34,9 @@ bool traceEnabled();
 void trace(std::string_view cls, std::string_view method, std::string_view file, int line,
            std::string text, bool notice = false);
 
-// The text with every control character (below 0x20, and 0x7F) written as \n, \r, \t or
-// \xNN and every backslash doubled, so a text that came from outside can neither break a
-// line of output nor forge one, nor move a terminal's cursor.
+// The text with every control character (below 0x20, 0x7F, and U+0080 to U+009F) written as
+// \n, \r, \t or \xNN and every backslash doubled, so a text that came from outside can
+// neither break a line of output nor forge one, nor move a terminal's cursor.
 std::string escapeControls(std::string_view text);
 
 } // namespace kit

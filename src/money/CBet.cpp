@@ -15,6 +15,7 @@
 #include "view/AssetPicture.h"
 #include "view/FontEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -155,13 +156,27 @@ void CBet::ProposeBet(int table, std::int32_t bet, int seat) {
     if (Main::commonCtrl) Main::commonCtrl->CreateProposeBetDlg(name, bet);
 }
 
+double CBet::HeightAboveStatus() const {
+    double top = 0, bottom = 0;
+    bool any = false;
+    for (const auto& child : children()) {
+        if (child.get() == _betStatusInfo.get() || child.get() == _betStatusInfoSub.get()) continue;
+        const kit::Rectangle r = child->getBounds(this);
+        if (r.width == 0 && r.height == 0) continue;
+        top = any ? std::min(top, r.y) : r.y;
+        bottom = any ? std::max(bottom, r.y + r.height) : r.y + r.height;
+        any = true;
+    }
+    return any ? (bottom - top) * scaleY() : 0;
+}
+
 void CBet::UpdateStatusInfo(const std::string& text, int size, double glowBlur, double glowStrength) {
-    _betStatusInfo->Create(whole(_width / 2), height() + 10 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true, 120,
+    _betStatusInfo->Create(whole(_width / 2), HeightAboveStatus() + 10 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true, 120,
                            true, glowBlur, glowStrength, 0x000000, false, 0);
 }
 
 void CBet::UpdateStatusInfoSub(const std::string& text, int size, double glowBlur, double glowStrength) {
-    _betStatusInfoSub->Create(whole(_width / 2), height() + 30 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true,
+    _betStatusInfoSub->Create(whole(_width / 2), HeightAboveStatus() + 30 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true,
                               120, true, glowBlur, glowStrength, 0x000000, false, 0);
 }
 

@@ -77,4 +77,7 @@ public:
 
 private:
     bool levelOk() const;
+    // The panel's height without its two status lines, which stand below everything else:
+    // a line still fading must not push the next one further down.
+    double HeightAboveStatus() const;
 };

@@ -1,6 +1,7 @@
 #include "money/Rankings.h"
 
 #include "app/Main.h"
+#include "kit/Trace.h"
 #include "lobby/LobbyText.h"
 #include "money/CRakeItIn.h"
 #include "ui/WidgetArt.h"
@@ -89,6 +90,12 @@ std::shared_ptr<kit::TextField> Rankings::Text(const std::string& text, const ch
 }
 
 void Rankings::Add(int rank, const std::string& name, int rating, bool highlight) {
+    if (count >= MAX_ROWS) {
+        if (!dropped_)
+            KIT_TRACE("Rankings", "Add", "more than " + std::to_string(MAX_ROWS) + " rows; the rest are not shown");
+        dropped_ = true;
+        return;
+    }
     const double G = Main::gameScale, GX = Main::gameScaleX;
     const double y = count * 30 * G + 80 * G;
 

@@ -21,8 +21,14 @@ class Rankings : public kit::Sprite {
 public:
     Rankings();
 
-    // Appends one row under the last, 30 × gameScale apart from 80 × gameScale down; there is
-    // no limit, so rows past the tenth run on below the body.
+    // A page holds ten rows; a message may bring a few more, which run on below the body,
+    // but no more than ten pages' worth: a server cannot make the client hold more rows than
+    // a player could page through.
+    static constexpr int MAX_ROWS = 100;
+
+    // Appends one row under the last, 30 × gameScale apart from 80 × gameScale down; rows
+    // past the tenth run on below the body. Rows past MAX_ROWS are dropped, with one trace
+    // line.
     void Add(int rank, const std::string& name, int rating, bool highlight);
     void AddEventListeners();
     void RemoveEventListeners();
@@ -49,6 +55,7 @@ public:
     int count = 0;  // rows added so far
 
 private:
+    bool dropped_ = false;  // rows past MAX_ROWS came
     // A text of the panel in `format`, fitted to its text keeping the `anchor` edge.
     std::shared_ptr<kit::TextField> Text(const std::string& text, const char* anchor) const;
     void Listeners(bool on);

@@ -21,9 +21,10 @@ void takeOff(const std::shared_ptr<kit::DisplayObject>& d) {
 void CCommonCtrl::CreateProposeBetDlg(const std::string& name, int bet) {
     DestroyProposeBetDlg();
     proposeBetDlg = std::make_shared<CProposeBetDlg>(name, bet);
-    // Under the bet tab, as the tab stands now.
+    // Under the bet tab, as the tab stands now: the tab lies on the table screen, which a
+    // window wider than the game's shape moves right.
     const CBetCtrl* tab = Main::gameCtrl ? Main::gameCtrl->betDlg.get() : nullptr;
-    proposeBetDlg->setX(tab ? tab->x() : 0);
+    proposeBetDlg->setX(tableViewOrigin().x + (tab ? tab->x() : 0));
     proposeBetDlg->setY((tab ? tab->y() + tab->height() : 0) + 40 * Main::gameScaleY);
     addChild(proposeBetDlg);
 }
@@ -43,7 +44,10 @@ void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY
         takeOff(betAward);
     }
     betAward = std::make_shared<CBetAward>();
-    betAward->Create(bet, fromX, fromY, toX, toY);
+    // Both ends are places on the table screen (the bet tab, a seat's name), which a window
+    // wider than the game's shape moves right.
+    const double screenX = tableViewOrigin().x;
+    betAward->Create(bet, fromX + screenX, fromY, toX + screenX, toY);
     CreateBetStars();
     addChild(betAward);
 }

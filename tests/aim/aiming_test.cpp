@@ -7,6 +7,7 @@
 #include "game/CTableCtrl.h"
 #include "kit/Scheduler.h"
 
+#include <algorithm>
 #include <functional>
 #include <numbers>
 
@@ -176,6 +177,39 @@ TEST_F(Aiming, APressAndReleaseOnTheCloseUpStrikesWithEveryField) {
     EXPECT_EQ(cue().select, 3);
     EXPECT_EQ(cue().ball_select, -1);
     EXPECT_EQ(bar().powerPercent, 0);
+}
+
+// One shot, one strike: once the strike is sent the cue stays in the striking phase with no
+// ball addressed until the relayed shot comes back. A second press on the close-up sends
+// neither a strike nor a cancel, dims the power label and zeroes the power, and no pointer
+// shot that follows can send a second strike from the same rest state.
+TEST_F(Aiming, ASecondPressAfterASentStrikeSendsNothing) {
+    setShot(60, 0);
+    const kit::Point c = camCentre();
+    move(c.x + 1, c.y);
+    move(c.x, c.y);
+    press(c.x, c.y);
+    ASSERT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 1);
+
+    move(c.x + 1, c.y);
+    move(c.x, c.y);
+    press(c.x, c.y);
+    const std::vector<std::int32_t> ids = sentIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), proto::mSG_GAME_STRIKE_SEND), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), proto::mSG_GAME_CANCEL_SHOT_SEND), 0);
+    EXPECT_EQ(cue().select, 3);
+    EXPECT_EQ(cue().ball_select, -1);
+    EXPECT_EQ(bar().powerPercent, 0);
+    EXPECT_DOUBLE_EQ(bar().label().alpha(), 0.3);
+
+    // A whole pointer shot after it: a press on the cue ball, one to set the shot, one on the
+    // close-up.
+    setShot(60, 0);
+    move(c.x + 1, c.y);
+    move(c.x, c.y);
+    press(c.x, c.y);
+    EXPECT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 0) << "no second strike for the same rest state";
+    EXPECT_EQ(cue().select, 3);
 }
 
 TEST_F(Aiming, AReleaseOffTheCloseUpStrikesNothing) {

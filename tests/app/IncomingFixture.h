@@ -96,6 +96,9 @@ public:
         note("StandTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + ")");
     }
     void UpdateTableList(int t) override { note("UpdateTableList(" + std::to_string(t) + ")"); }
+    void UpdateSeats(int t, const std::optional<std::string>& a, const std::optional<std::string>& c) override {
+        note("UpdateSeats(" + std::to_string(t) + "," + opt(a) + "," + opt(c) + ")");
+    }
     std::optional<std::string> SeatUid(int table, int seat) override {
         auto& m = seat == 0 ? seat0 : seat1;
         auto it = m.find(table);

@@ -193,6 +193,86 @@ TEST_F(Chat, FiveHundredLinesScrollAndKeepTheNewestInView) {
     EXPECT_EQ(history().scrollV(), history().maxScrollV());
 }
 
+// A server that talks on and on: the history keeps its newest 500 lines, the older ones
+// leaving from the top. A player at the end stays at the end; one who scrolled back keeps
+// the line he reads in view while lines leave above it.
+TEST_F(Chat, TheHistoryKeepsItsNewest500LinesAndTheReadersPlace) {
+    startLobby();
+    receive(proto::mSG_USER_LOGIN, user("talker", "Talker"));
+    for (int i = 0; i < 700; ++i)
+        receive(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{0, "talker", "line " + std::to_string(i), "2255AA"});
+    step();
+    // One heading and 700 lines: the newest 500 are lines 200 to 699.
+    ASSERT_EQ(messages().lines().size(), CMessageCtrl::MAX_LINES);
+    EXPECT_EQ(messages().lines().front().text, " - line 200");
+    EXPECT_EQ(messages().lines().back().text, " - line 699");
+    const std::string shown = history().text();
+    EXPECT_EQ(shown.rfind(" - line 200\n", 0), 0u) << shown.substr(0, 80);
+    EXPECT_EQ(shown.find(" - line 199\n"), std::string::npos);
+    EXPECT_EQ(history().numLines(), 501) << "500 lines and the empty one after the last break";
+    EXPECT_EQ(history().scrollV(), history().maxScrollV());
+
+    // Back half way up the track with the thumb.
+    const kit::Sprite& thumb = *messages().LobbyChatScrollBar_spr;
+    const kit::Point grip = thumb.localToGlobal(kit::Point{5, thumb.height() / 2});
+    backend().move(grip.x, grip.y);
+    backend().press();
+    step();
+    ASSERT_TRUE(messages().bDrag) << "the press took the thumb";
+    const kit::Point middle = history().localToGlobal(kit::Point{5, history().height() / 2});
+    backend().move(grip.x, middle.y);
+    step(3);
+    backend().release();
+    step(3);
+    const int reading = history().scrollV();
+    ASSERT_GT(reading, 100);
+    ASSERT_LT(reading, history().maxScrollV());
+    const std::string read = history().getLineText(reading - 1);
+
+    for (int i = 700; i < 760; ++i)
+        receive(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{0, "talker", "line " + std::to_string(i), "2255AA"});
+    step();
+    EXPECT_EQ(messages().lines().front().text, " - line 260");
+    EXPECT_EQ(history().scrollV(), reading - 60);
+    EXPECT_EQ(history().getLineText(history().scrollV() - 1), read);
+}
+
+// A word of 100,000 letters from the server is laid out in one pass (pango alone would
+// measure the rest of the word again for every line): it wraps letter by letter into full
+// lines, every index still counts the history's own letters, and the history's text is the
+// word unchanged.
+TEST_F(Chat, AHundredThousandLetterWordWrapsIntoFullLines) {
+    startLobby();
+    std::string word;
+    for (int i = 0; i < 100000; ++i) word += char('a' + i % 26);
+    receive(proto::mSG_USER_LOGIN, user("talker", "Talker"));
+    messages().Clear();
+    receive(proto::mSG_MSGROOM_RECEIVE, proto::RoomChat{0, "talker", word, "2255AA"});
+    step();
+    kit::TextField& h = history();
+    // Compared whole, not printed: a diff of two 100,000-letter texts would take the time.
+    ASSERT_TRUE(h.text() == "Talker says:\n - " + word + "\n");
+    ASSERT_GT(h.numLines(), 100);
+    // Line 0 is the heading, the last one the empty line after the break.
+    const double room = h.width() - 4;
+    std::string joined;
+    for (int line = 1; line < h.numLines() - 1; ++line) {
+        joined += h.getLineText(line);
+        const double width = h.getLineMetrics(line).width;
+        EXPECT_LE(width, room) << line;
+        if (line < h.numLines() - 2) {
+            EXPECT_GT(width, room * 0.9) << "line " << line << " is full";
+        }
+    }
+    EXPECT_TRUE(joined == " - " + word + "\n");
+    // A point in the middle of line 3 finds one of its letters.
+    h.setScrollV(1);
+    const kit::TextLineMetrics m = h.getLineMetrics(3);
+    const int at = h.getCharIndexAtPoint(2 + m.width / 2, 2 + 3.5 * m.height);
+    EXPECT_GE(at, h.getLineOffset(3));
+    EXPECT_LT(at, h.getLineOffset(4));
+}
+
 TEST_F(Chat, AThumbThatFillsItsTrackLeavesTheFirstLine) {
     startLobby();
     messages().Clear();

@@ -212,6 +212,12 @@ TEST(TraceOutput, ControlCharactersAreEscaped) {
         {"del\x7f", "del\\x7f"},
         {"back\\slash", "back\\\\slash"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 passes unchanged
+        // The C1 controls, U+0080 to U+009F, as their code points.
+        {"next\xc2\x85line", "next\\x85line"},
+        {"\xc2\x9b" "2Jclear", "\\x9b2Jclear"},
+        {"\xc2\x80 to \xc2\x9f", "\\x80 to \\x9f"},
+        {"\xc2\xa0no-break space", "\xc2\xa0no-break space"},  // U+00A0 is no control
+        {"cut \xc2", "cut \xc2"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(kit::escapeControls(text), shown) << shown;
 
@@ -227,7 +233,7 @@ TEST(TraceOutput, ControlCharactersAreEscaped) {
     const kit::TraceSink previous = kit::setTraceSink(nullptr);
     kit::setTraceEnabled(false);
     KIT_TRACE("Chat", "Receive", "hidden");
-    KIT_NOTICE("Chat", "Receive", "line one\nChat.Forged: line two");
+    KIT_NOTICE("Chat", "Receive", "line one\nChat.Forged: line two\xc2\x85");
     kit::setTraceEnabled(true);
     KIT_TRACE("Chat", "Receive", "shown\x1b[31m");
     kit::setTraceEnabled(false);
@@ -235,7 +241,7 @@ TEST(TraceOutput, ControlCharactersAreEscaped) {
     dup2(saved, 2);
     close(saved);
     kit::setTraceSink(previous);
-    EXPECT_EQ(readAll(file), "Chat.Receive: line one\\nChat.Forged: line two\nChat.Receive: shown\\x1b[31m\n");
+    EXPECT_EQ(readAll(file), "Chat.Receive: line one\\nChat.Forged: line two\\x85\nChat.Receive: shown\\x1b[31m\n");
 }
 
 } // namespace

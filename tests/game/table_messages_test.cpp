@@ -222,6 +222,7 @@ TEST_F(IncomingTable, ADetailsRecordSetsTheTableAndTheSitButtonsOfMyTable) {
         EXPECT_TRUE(calls.called("SetTableRecord(7,true,5,2,1,1)"));
         EXPECT_TRUE(calls.called("UpdateStartNames(7,Ann,null)"));
         EXPECT_TRUE(calls.called("UpdateHost(7,null)"));
+        EXPECT_TRUE(calls.called("UpdateSeats(7,2002,null)")) << "the seats as the record names them";
         EXPECT_TRUE(calls.called("UpdatePractice(7," + std::to_string(c.practice) + ")"));
     }
 }

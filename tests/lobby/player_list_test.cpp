@@ -251,3 +251,15 @@ TEST_F(PlayerList, AClickOnARowShowsThatPlayer) {
     clickOn(*playerRow("a").bg_spr);
     EXPECT_EQ(Main::commonCtrl->profileData->friendUID, "a");
 }
+
+// A room far larger than the list: a group of 3,000 users fills the list's slots and the
+// users table's, and holds nothing beyond them.
+TEST_F(PlayerList, AHugeRoomFillsTheSlotsAndNoMore) {
+    roomOf(3000);
+    settle();
+    int rows = 0;
+    for (const auto& row : players().obj) rows += row != nullptr;
+    EXPECT_EQ(rows, players().m_max);
+    EXPECT_EQ(players().obj.size(), static_cast<std::size_t>(players().m_max));
+    EXPECT_LE(players().rows().size(), static_cast<std::size_t>(players().m_max));
+}

@@ -12,6 +12,7 @@
 #include "ui/CCommonCtrl.h"
 
 #include "kit/Assets.h"
+#include "proto/GameMessages.h"
 
 #include <climits>
 
@@ -107,6 +108,60 @@ TEST_F(TableList, SeatsShowANameOrAJoinButton) {
     settle();
     EXPECT_EQ(row(7).P1Text->text(), "*practice");
     EXPECT_FALSE(row(7).joinP1_spr->visible());
+}
+
+// Just after a login the tables' records know nobody: the details group the server sends
+// names who sits where, and each row shows those players with no join button on their seats.
+// The seats stay taken when a later update of the table refreshes the row from its record.
+TEST_F(TableList, TheDetailsGroupSeatsItsPlayersOnTheRows) {
+    roomOf(12);
+    auto details = [](int t, const std::string& seat1, const std::string& seat2) {
+        proto::TableRecord r;
+        r.table = t;
+        r.seat1 = seat1;
+        r.seat2 = seat2;
+        r.host = seat1 != proto::kNobody ? seat1 : seat2;
+        r.name1 = r.name2 = proto::kNobody;
+        r.bet = 10;
+        return r;
+    };
+    receive(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE,
+            proto::TableDetailsGroup{{details(0, "u1", "u2"), details(1, proto::kNobody, "u3"),
+                                      details(2, proto::kNobody, proto::kNobody)}});
+    settle();
+    struct Seat {
+        int table, seat;
+        const char* shown;  // "" for a free seat
+    };
+    const Seat seats[] = {{0, 0, "Player1"}, {0, 1, "Player2"}, {1, 0, ""}, {1, 1, "Player3"}, {2, 0, ""}, {2, 1, ""}};
+    auto check = [&](const char* when) {
+        for (const Seat& s : seats) {
+            SCOPED_TRACE(std::string(when) + ": table " + std::to_string(s.table) + " seat " + std::to_string(s.seat));
+            CTableListObj& r = row(s.table);
+            kit::TextField& name = s.seat == 0 ? *r.P1Text : *r.P2Text;
+            kit::Sprite& join = s.seat == 0 ? *r.joinP1_spr : *r.joinP2_spr;
+            EXPECT_EQ(join.visible(), *s.shown == 0);
+            EXPECT_EQ(name.visible(), *s.shown != 0);
+            if (*s.shown) {
+                EXPECT_EQ(name.text(), s.shown);
+            }
+        }
+    };
+    check("after the group");
+    EXPECT_EQ(record(1).seat2P_uid, std::optional<std::string>("u3")) << "the table's record knows the seat too";
+
+    // A bet result refreshes table 0's row from the table's record.
+    receive(proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::ProposeBet{0, 0, 50, 1});
+    settle();
+    check("after a later refresh");
+
+    // Where a taken seat's button would be, a press joins nobody; a free seat's button joins.
+    backend().move(row(1).joinP2_spr->getBounds(&stage()).x + 5, row(1).joinP2_spr->getBounds(&stage()).y + 5);
+    backend().press();
+    backend().release();
+    EXPECT_TRUE(sentJoins().empty());
+    pressOn(*row(1).joinP1_spr);
+    EXPECT_EQ(sentJoins(), (std::vector<std::pair<int, int>>{{1, 0}}));
 }
 
 // A press on a button sends the join for the row's table: seat 0, seat 1, or -1 to watch

@@ -30,6 +30,7 @@
 
 #include <climits>
 #include <string>
+#include <tuple>
 
 using namespace flowtest;
 
@@ -385,6 +386,31 @@ TEST_F(Bets, AnUpdateWithAFreeSeatAndADeclineShowOnThePanel) {
     EXPECT_EQ(label(*panel()._betStatusInfo), "<none>") << "my own decline is not shown to me";
 }
 
+// A result that arrives while the last one still fades takes its place: each result's two
+// status lines stand where the first result's stood, however many follow, the second line
+// 20 pixels (at scale 1) under the first.
+TEST_F(Bets, ANewStatusReplacesTheFadingOneInPlace) {
+    joinAsSeat(0);
+    frames(2);
+    auto top = [this](const FontEngine& line) {
+        const kit::TextField* f = line.field(0);
+        return f ? f->getBounds(&panel()).y : -1.0;
+    };
+    betMessage(TABLE, 0, 300, 1);
+    ASSERT_EQ(label(*panel()._betStatusInfo), "Bet Updated!");
+    const double first = top(*panel()._betStatusInfo);
+    EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfoSub), first + 20 * Main::gameScaleY);
+    for (const auto& [seat, amount, text] : {std::tuple{0, 400, "Bet Updated!"}, std::tuple{1, -1, "Bet Declined."},
+                                             std::tuple{0, 500, "Bet Updated!"}}) {
+        frames(20);
+        ASSERT_NE(label(*panel()._betStatusInfo), "<none>") << "the last result still shows";
+        betMessage(TABLE, seat, amount, 1);
+        EXPECT_EQ(label(*panel()._betStatusInfo), text);
+        EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfo), first) << text;
+        EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfoSub), first + 20 * Main::gameScaleY) << text;
+    }
+}
+
 // The cash check before sitting reads the bet the server set: a player with less cash gets
 // the notice with the real amount and sends no seat request.
 TEST_F(Bets, TheCashCheckBeforeSittingUsesTheTablesRealBet) {
@@ -480,6 +506,57 @@ TEST_F(Bets, AnAwardForASeatThatLeftStillFliesAndANewOneReplacesIt) {
     Main::lobbyCtrl->JoinLobby();
     EXPECT_FALSE(common().betAward) << "no award outlives the table";
     EXPECT_FALSE(common().betStars);
+}
+
+// -- wide windows --------------------------------------------------------------------------------
+
+// A window wider than the game's shape centres the table screen: the bet offer stands under
+// the bet tab, the award flies from the tab to the winner's name and the cash notice opens
+// beside the seat's button, all over the table where the table is.
+class WideBets : public Bets {
+protected:
+    void SetUp() override {
+        stageWidth = 1920;
+        stageHeight = 1080;
+        Bets::SetUp();
+    }
+    static kit::Point onStage(const kit::DisplayObject& d, double x = 0, double y = 0) {
+        return d.localToGlobal({x, y});
+    }
+};
+
+TEST_F(WideBets, TheOfferTheAwardAndTheNoticeStandOverTheTable) {
+    seated(0);
+    ASSERT_GT(onStage(game()).x, 100) << "the table screen is centred in the wide window";
+
+    betMessage(TABLE, 1, 500, 0);
+    ASSERT_TRUE(common().proposeBetDlg);
+    EXPECT_NEAR(onStage(*common().proposeBetDlg).x, onStage(tab()).x, 1e-6) << "the offer under the bet tab";
+    click(*common().proposeBetDlg->_yes_btn);
+    betMessage(TABLE, 1, 500, 1);
+
+    table().raceTo = 1;
+    matchWonBy(0, 100500, 99500);
+    for (int i = 0; i < 5 && !common().betAward; ++i) frames();
+    ASSERT_TRUE(common().betAward);
+    const CBetAward& award = *common().betAward;
+    const DrawTable& dt = *tableView().drawTable;
+    // On its first frames the award has moved a pixel at most from where it started.
+    const kit::Point from = onStage(common(), award._x, award._y);
+    const kit::Point to = onStage(common(), award._xEnd, award._yEnd);
+    EXPECT_NEAR(from.x, onStage(tab(), 30).x, 3) << "from the bet tab";
+    EXPECT_NEAR(to.x, onStage(dt, dt._namePlayer1Xpos).x, 1) << "to the winner's name";
+
+    // Back to a seat with too little cash: the notice opens beside the seat's button.
+    receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{myUid(), TABLE, 0}));
+    frames(3);
+    common().DestroyBetAward();
+    me().vcash = 10;
+    ASSERT_TRUE(dt.sit1PButton->visible());
+    click(*dt.sit1PButton);
+    ASSERT_TRUE(common().noticeDlg);
+    const kit::Rectangle button = dt.sit1PButton->getBounds(&stage());
+    EXPECT_NEAR(onStage(*common().noticeDlg).x, button.x + button.width / 2 - 110, 1);
 }
 
 // -- pictures ----------------------------------------------------------------------------------------

@@ -93,6 +93,22 @@ TEST_F(RankingsPanel, RowsFromTheServersPage) {
     }
 }
 
+// A page far longer than any a player pages through: the panel holds at most its cap of
+// rows, the first ones of the page, and says once that it dropped the rest.
+TEST_F(RankingsPanel, AHugePageIsCutToWhatThePanelHolds) {
+    startRankings();
+    traces.lines.clear();
+    rankData(0, 5, rows(20000));
+    ASSERT_NE(panel(), nullptr);
+    Rankings& p = *panel();
+    EXPECT_EQ(p.count, Rankings::MAX_ROWS);
+    EXPECT_EQ(p.ranks.size(), static_cast<std::size_t>(Rankings::MAX_ROWS));
+    EXPECT_EQ(p.numChildren(), 7 + 3 * Rankings::MAX_ROWS);
+    EXPECT_EQ(p.ranks.back()->text(), std::to_string(Rankings::MAX_ROWS));
+    EXPECT_EQ(p.ranks[4]->defaultTextFormat().color, 0xFFFFFFu) << "the asker's row";
+    EXPECT_EQ(traces.count("rows; the rest are not shown"), 1);
+}
+
 // The rankings button asks for the player's own rankings (a guest asks nothing); the answer
 // opens the panel at the lobby's place, with the asker's row white.
 TEST_F(RankingsPanel, TheRankingsButtonAsksAndTheAnswerOpensThePanel) {
