@@ -108,6 +108,7 @@ int Application::run() {
     while (!closeRequested_) {
         step();
         if (const int signal = closeSignal) {
+            closeSignal = 0;  // taken: a later run() waits for a signal of its own
             KIT_TRACE("Application", "run", "signal " + std::to_string(signal) + " closes the window");
             closeRequested_ = true;
         }

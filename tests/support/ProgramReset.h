@@ -5,6 +5,7 @@
 // whole-client benchmarks, which run many clients in one process.
 #include "app/Main.h"
 #include "base/Settings.h"
+#include "kit/Application.h"  // the application that ReleaseProgram's default argument stands for
 
 inline void resetWholeProgram() {
     Main::ReleaseProgram();
