@@ -92,14 +92,6 @@ bool ApplicationMain::isArgument(const std::string& arg) {
     return arg.starts_with("--window-") || (arg.size() >= 2 && arg.find('=', 1) != std::string::npos);
 }
 
-namespace {
-
-volatile std::sig_atomic_t closeSignal = 0;
-
-void onCloseSignal(int) { closeSignal = 1; }
-
-} // namespace
-
 int ApplicationMain::main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
@@ -116,20 +108,19 @@ int ApplicationMain::main(int argc, char** argv) {
         }
     }
     // Ctrl-C in the terminal and a polite kill end the client as closing its window does: the
-    // frame that sees the request completes and the stage hears its exit.
-    std::signal(SIGINT, onCloseSignal);
-    std::signal(SIGTERM, onCloseSignal);
+    // frame that sees the request completes and the stage hears its exit. Set before the
+    // window opens, so the video layer keeps its hands off them.
+    kit::Application::closeOnSignals({SIGINT, SIGTERM});
     std::string error;
     auto app = create(std::make_unique<kit::SdlBackend>(), parseCommandLine(args), &error);
+    // Both ways out go through the one end of the program, so nothing of it is left for
+    // exit() to destroy.
     if (!app) {
         kit::showErrorBox("Error", error.empty() ? "The window could not be opened." : error);
+        Main::ShutDown(nullptr);
         return 1;
     }
-    kit::Application* running = app.get();
-    const auto poller = kit::Application::addNetworkPoller([running] {
-        if (closeSignal) running->requestClose();
-    });
     const int code = app->run();
-    kit::Application::removeNetworkPoller(poller);
+    Main::ShutDown(std::move(app));
     return code;
 }

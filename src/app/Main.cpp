@@ -1,6 +1,6 @@
 // Main: program-wide state, the start-up sequence and the frame loop.
 //
-//  1. program-wide state: UpdateScale, InitScreenSize, ResetStatics
+//  1. program-wide state: UpdateScale, InitScreenSize, ResetStatics, ReleaseProgram, ShutDown
 //  2. start-up: the constructor, init, checkReady, Init, createDebugger, start, initializeFB
 //  3. frame loop: Process
 //  4. the stage's input: AddEventListeners and the handlers
@@ -10,6 +10,7 @@
 
 #include "app/AppCommsHost.h"
 #include "app/CConfig.h"
+#include "app/CMouseWheelTrap.h"
 #include "app/CScreenDisplay.h"
 #include "app/CUtils.h"
 #include "app/Constants.h"
@@ -24,7 +25,11 @@
 #include "game/CGameCtrl.h"
 #include "game/CTableCtrl.h"
 #include "kit/Application.h"
+#include "kit/Assets.h"
+#include "kit/AudioDevice.h"
 #include "kit/ExternalInterface.h"
+#include "kit/NetworkPhase.h"
+#include "kit/Scheduler.h"
 #include "kit/Security.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
@@ -36,6 +41,7 @@
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/Profile.h"
+#include "session/SessionHost.h"
 #include "sim/Console.h"
 #include "ui/CCommonCtrl.h"
 
@@ -136,6 +142,26 @@ void Main::ResetStatics() {
     gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset();
     _fbSession.reset(); clientSocket.reset(); postPopup.reset();
     Debugger::console.reset();
+}
+
+void Main::ReleaseProgram(std::unique_ptr<kit::Application> app) {
+    ResetStatics();
+    CMouseWheelTrap::ResetStatics();
+    SessionHost::set(nullptr);
+    kit::Scheduler& scheduler = kit::Scheduler::instance();
+    scheduler.releaseDeferred();
+    app.reset();
+    // What the display list's destructors put off to the end of a frame that will not come.
+    scheduler.releaseDeferred();
+    scheduler.reset();
+    kit::NetworkPhase::instance().reset();
+    kit::Assets::reset();
+}
+
+void Main::ShutDown(std::unique_ptr<kit::Application> app) {
+    trace("ShutDown", "the program's objects are released");
+    ReleaseProgram(std::move(app));
+    kit::AudioDevice::close();
 }
 
 std::optional<std::string> Main::sessionSecret() const {

@@ -16,7 +16,7 @@
 // chosen how to log in.
 //
 // Sections: geometry · screen and scale · display options · chat target · flags ·
-// references · constants · operations.
+// references · constants · operations · the program's end.
 #include "base/TableSpace.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -41,6 +41,9 @@ class MySocket;
 class Profile;
 class Outbox;
 class Shell;
+namespace kit {
+class Application;
+}
 
 class Main : public kit::Sprite {
 public:
@@ -186,4 +189,17 @@ public:
     static Main* instance();
     // Back to the start values of every static (tests run several start-ups in one process).
     static void ResetStatics();
+
+    // -- the program's end -------------------------------------------------------------------------
+    // Back to no program, each object released before what it refers to: the application
+    // floor's program-wide references (they point into the display list), the references held
+    // to the end of a frame, then `app` with its stage, the whole display list and the window,
+    // then the kit's registries that display objects and timers call while they die (the
+    // scheduler, the network phase with its sockets and pollers, the asset library). The
+    // tests call it between start-ups, without an application of their own.
+    static void ReleaseProgram(std::unique_ptr<kit::Application> app = nullptr);
+    // The program's end, the one place it happens: ReleaseProgram, then the sound device
+    // closes. Called before main returns, so nothing of the program is left for exit() to
+    // destroy after the kit's own statics are gone.
+    static void ShutDown(std::unique_ptr<kit::Application> app);
 };

@@ -10,6 +10,7 @@
 #include "Trace.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,7 +19,10 @@ namespace kit {
 
 namespace {
 Application* currentApp = nullptr;
-}
+// Set by the signal handler, read by run(): all a handler may safely do.
+volatile std::sig_atomic_t closeSignal = 0;
+extern "C" void onCloseSignal(int signal) { closeSignal = signal; }
+} // namespace
 
 Application* Application::current() { return currentApp; }
 
@@ -95,9 +99,20 @@ void Application::runFrames(int n) {
     for (int i = 0; i < n; ++i) step();
 }
 
+void Application::closeOnSignals(std::initializer_list<int> signals) {
+    for (int signal : signals) std::signal(signal, onCloseSignal);
+}
+
 int Application::run() {
     if (!opened_) return 1;
-    while (!closeRequested_) step();
+    while (!closeRequested_) {
+        step();
+        if (const int signal = closeSignal) {
+            closeSignal = 0;  // taken: a later run() waits for a signal of its own
+            KIT_TRACE("Application", "run", "signal " + std::to_string(signal) + " closes the window");
+            closeRequested_ = true;
+        }
+    }
     stage_->dispatchEvent(Event(Event::EXIT));
     return 0;
 }

@@ -40,8 +40,9 @@
 //  1. the asset manifest and its fonts (Assets::init at assetRoot());
 //  2. the callback with the stage;
 //  3. "resize" on the stage, then "fullScreen" if the window is full screen.
-// run() steps until the window closes (the frame that saw the close completes), dispatches
-// "exit" on the stage and returns 0.
+// run() steps until the window closes or a signal given to closeOnSignals arrives (the frame
+// that saw it completes), dispatches "exit" on the stage and returns 0. The program's objects
+// are then released by its own code (the Application last but for the kit's registries).
 #include "Backend.h"
 #include "CommandLine.h"
 #include "InputRouter.h"
@@ -54,6 +55,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +80,9 @@ public:
     int run();
     // Ends run() after the current frame, as closing the window does.
     void requestClose() { closeRequested_ = true; }
+    // From now on each of `signals` (SIGINT, SIGTERM) ends run() as closing the window does:
+    // the handler only sets a flag, which the loop reads after each frame.
+    static void closeOnSignals(std::initializer_list<int> signals);
     bool closeRequested() const { return closeRequested_; }
 
     const std::shared_ptr<Stage>& stage() const { return stage_; }

@@ -1,23 +1,13 @@
 #pragma once
-// Back to a fresh program without a client: Main's and the wheel trap's statics, the kit's
-// scheduler (clock, timers, random, enterFrame, deferred releases), network phase and asset
-// library, and the settings' test overrides. Shared by the test fixtures and the whole-client
-// benchmarks, which run many clients in one process.
-#include "app/CMouseWheelTrap.h"
+// Back to a fresh program without a client: what the program's own end releases
+// (Main::ReleaseProgram: the application floor's statics, the kit's scheduler, network phase
+// and asset library), and the settings' test overrides. Shared by the test fixtures and the
+// whole-client benchmarks, which run many clients in one process.
 #include "app/Main.h"
 #include "base/Settings.h"
-#include "kit/Assets.h"
-#include "kit/NetworkPhase.h"
-#include "kit/Scheduler.h"
-#include "session/SessionHost.h"
+#include "kit/Application.h"  // the application that ReleaseProgram's default argument stands for
 
 inline void resetWholeProgram() {
-    Main::ResetStatics();
-    CMouseWheelTrap::ResetStatics();
-    kit::Scheduler::instance().releaseDeferred();
-    kit::Scheduler::instance().reset();
-    kit::NetworkPhase::instance().reset();
-    kit::Assets::reset();
+    Main::ReleaseProgram();
     Settings::resetForTest();
-    SessionHost::set(nullptr);
 }
