@@ -28,7 +28,6 @@
 #include "game/CShotTimer.h"
 #include "game/CTableCtrl.h"
 #include "kit/Application.h"
-#include "kit/Assets.h"
 #include "kit/CommandLine.h"
 #include "kit/Event.h"
 #include "kit/HeadlessBackend.h"
@@ -36,7 +35,6 @@
 #include "kit/InputRouter.h"
 #include "kit/SdlBackend.h"
 #include "kit/NetworkPhase.h"
-#include "kit/Scheduler.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
@@ -890,15 +888,10 @@ bool Drive::savePicture(std::int64_t frame, const std::string& file) {
 }
 
 void Drive::shutDown() {
-    // The client's program-wide state refers into the display list: drop both, and the kit's
-    // registries, while the process is still whole.
-    app_.reset();
+    // The client's own end, in its order, while the process is still whole.
     backend_ = nullptr;
     timed_ = nullptr;
-    Main::ResetStatics();
-    kit::Scheduler::instance().reset();
-    kit::NetworkPhase::instance().reset();
-    kit::Assets::reset();
+    Main::ReleaseProgram(std::move(app_));
     if (outerSink_) {
         kit::setTraceSink(*outerSink_);
         outerSink_.reset();
