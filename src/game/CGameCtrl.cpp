@@ -496,6 +496,7 @@ void CGameCtrl::OnTableSetupPressed() {
     const User* me = localUser();
     const CTable* rec = record(t);
     tableSetupDlg->SetActive(me && rec && rec->host_uid && *rec->host_uid == me->uid);
+    raiseSetupDlg();
     if (!bAddedSetupDlg) {
         tableSetupDlg->AddEventListeners();
         tableSetupDlg->setVisible(true);
@@ -503,9 +504,17 @@ void CGameCtrl::OnTableSetupPressed() {
     }
 }
 
+void CGameCtrl::raiseSetupDlg() {
+    // The panel was added when the table screen was first built; the chat and the widgets the
+    // shared controller adds later would lie over it. A panel the player opens lies above them.
+    kit::DisplayObjectContainer* layer = tableSetupDlg ? tableSetupDlg->parent() : nullptr;
+    if (layer) layer->setChildIndex(tableSetupDlg, layer->numChildren() - 1);
+}
+
 void CGameCtrl::ShowSetupDlg(bool show) {
     if (!tableSetupDlg) return;
     if (show && !bAddedSetupDlg) {
+        raiseSetupDlg();
         tableSetupDlg->AddEventListeners();
         tableSetupDlg->setVisible(true);
         bAddedSetupDlg = true;

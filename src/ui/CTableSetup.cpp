@@ -90,7 +90,8 @@ CTableSetup::CTableSetup() {
     const double panelW = 580 * s, panelH = 520 * s;
 
     surface = std::make_shared<kit::Sprite>();
-    surface->graphics().beginFill(0x000000, 0.85);
+    // Opaque: the table's widgets (its game buttons among them) must not show through.
+    surface->graphics().beginFill(0x000000, 1);
     surface->graphics().drawRoundRect(0, 0, panelW, panelH, 20 * s, 20 * s);
     surface->graphics().endFill();
     addChild(surface);
@@ -145,9 +146,11 @@ CTableSetup::CTableSetup() {
     gametypeNumBox->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableSetup::onGameTypeChange);
     gametypeNumBox->UpdatePositions();
     gametypeNumBox->numboxText->setVisible(false);
-    m_gameTypeYPos = static_cast<int>(rowY(5));
+    // The name takes the place and size of the box's own value, so it stands between the
+    // arrows as every other value does (at its row's y and a larger size it hung below them).
+    m_gameTypeYPos = boxY(5) + gametypeNumBox->numboxText->y();
     gametypeSubText = FontEngine::create(this, 1);
-    gametypeSubText->Create(boxX, m_gameTypeYPos, gameTypesArr[0], static_cast<int>(30 * s), 0xFFFFFF, 0, 0, false, 0,
+    gametypeSubText->Create(boxX, m_gameTypeYPos, gameTypesArr[0], static_cast<int>(24 * s), 0xFFFFFF, 0, 0, false, 0,
                             true);
     addChild(gametypeSubText);
 

@@ -61,7 +61,7 @@ public:
     int m_fontSize = 0;
     int m_textToBoxWidth = 0;
     int m_textHeightGap = 0;
-    int m_gameTypeYPos = 0;
+    double m_gameTypeYPos = 0;  // the y of the box's own value, to the fraction
     static inline const std::array<std::string, 4> gameTypesArr{"8-Ball", "9-Ball", "6-Ball", "15-Ball"};
     bool bActive = false;  // the table-option rows take input (the last SetActive)
 
