@@ -504,6 +504,21 @@ void CGameCtrl::OnTableSetupPressed() {
     }
 }
 
+void CGameCtrl::rebuildSetupDlg() {
+    // The panel's sizes are taken from the game scale when it is built; built once, it kept
+    // the first table screen's scale beside widgets built later at the window's.
+    auto old = tableSetupDlg;
+    auto fresh = std::make_shared<CTableSetup>();
+    fresh->TakeStateOf(*old);
+    fresh->setVisible(old->visible());
+    old->RemoveEventListeners();
+    if (kit::DisplayObjectContainer* layer = old->parent()) {
+        layer->addChildAt(fresh, layer->getChildIndex(old.get()));
+        layer->removeChild(old.get());
+    }
+    tableSetupDlg = fresh;
+}
+
 void CGameCtrl::raiseSetupDlg() {
     // The panel was added when the table screen was first built; the chat and the widgets the
     // shared controller adds later would lie over it. A panel the player opens lies above them.
@@ -613,6 +628,7 @@ void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
     if (betDlg) betDlg->Reisze();
     if (shotTimer) shotTimer->ReSize();
+    if (tableSetupDlg && tableSetupDlg->builtScale != Main::gameScale) rebuildSetupDlg();
     if (tableSetupDlg) {
         tableSetupX = Main::_screenWidth * 0.5;
         tableSetupY = Main::_screenHeight * (Main::_bFullScreenMode ? 0.1 : 0.05);

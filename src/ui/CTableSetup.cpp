@@ -83,6 +83,7 @@ void showPicture(kit::Sprite& h, const std::shared_ptr<kit::Bitmap>& pic) {
 CTableSetup::CTableSetup() {
     setName("tableSetupDlg");
     const double s = Main::gameScale, sy = Main::gameScaleY;
+    builtScale = s;
     const int y0 = static_cast<int>(20 * sy);
     m_fontSize = static_cast<int>(22 * s);
     m_textHeightGap = static_cast<int>(55 * s);
@@ -173,6 +174,21 @@ DisplaySettings CTableSetup::Displayed() const {
     d.detail = graphicsDetailNumBox->value;
     d.shadow = shadowModeNumBox->value;
     return d;
+}
+
+void CTableSetup::TakeStateOf(CTableSetup& old) {
+    ResetDisplay(old.graphicsDetailNumBox->value, old.shadowModeNumBox->value, old.antialiasCheckBox->bChecked,
+                 old.texturesCheckBox->bChecked);
+    callShotsCheckBox->Reset(old.callShotsCheckBox->bChecked);
+    racetoNumBox->Reset(old.racetoNumBox->value);
+    gametypeNumBox->Reset(old.gametypeNumBox->value);
+    showframerateCheckBox->Reset(old.showframerateCheckBox->bChecked);
+    powerbarLeft->Reset(old.powerbarLeft->bChecked);
+    placeGameName();
+    SetActive(old.bActive);
+    setCallShotsRow(old.callShotsCheckBox->alpha() >= 1);
+    if (old.texturesCheckBox->bEventListeners) AddEventListeners();
+    else RemoveEventListeners();
 }
 
 void CTableSetup::placeGameName() {

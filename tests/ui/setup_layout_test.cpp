@@ -65,31 +65,12 @@ protected:
         step(2);
     }
 
-    static bool shownOnStage(const kit::DisplayObject& d) {
-        for (const kit::DisplayObject* up = &d; up; up = up->parent())
-            if (!up->visible() || up->alpha() <= 0) return false;
-        return d.stage() != nullptr;
-    }
-
-    // Every display object under `root` in drawing order (parents before their children).
-    static void drawingOrder(kit::DisplayObject& root, std::vector<kit::DisplayObject*>& out) {
-        out.push_back(&root);
-        if (auto* c = dynamic_cast<kit::DisplayObjectContainer*>(&root))
-            for (int i = 0; i < c->numChildren(); ++i) drawingOrder(*c->getChildAt(i), out);
-    }
-};
-
-TEST_P(SetupLayout, EachValueLiesBetweenItsArrowsAndThePanelCoversTheTable) {
-    joinAsSeat(0, 1);  // seated before the start: the game buttons show
-    ASSERT_NE(tableView().gameButtons, nullptr);
-    pressCog();
-    CTableSetup& dlg = *game().tableSetupDlg;
-    ASSERT_TRUE(dlg.visible() && game().bAddedSetupDlg);
-    savePicture("setup_layout_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
-
+    // Each number box's value lies between its arrows' top and bottom and beside them, and
+    // all of it inside the panel and the window.
+    void expectValuesBetweenTheirArrows(CTableSetup& dlg) {
     const kit::Rectangle panel = onStage(*dlg.surface);
-    EXPECT_LE(panel.x + panel.width, GetParam().w) << "the panel lies inside the window " << box(panel);
-    EXPECT_LE(panel.y + panel.height, GetParam().h) << "the panel lies inside the window " << box(panel);
+    EXPECT_LE(panel.x + panel.width, stage().stageWidth()) << "the panel lies inside the window " << box(panel);
+    EXPECT_LE(panel.y + panel.height, stage().stageHeight()) << "the panel lies inside the window " << box(panel);
     struct Row {
         const char* name;
         CNumBox* box;
@@ -118,6 +99,32 @@ TEST_P(SetupLayout, EachValueLiesBetweenItsArrowsAndThePanelCoversTheTable) {
         }
     }
 
+    }
+
+    static bool shownOnStage(const kit::DisplayObject& d) {
+        for (const kit::DisplayObject* up = &d; up; up = up->parent())
+            if (!up->visible() || up->alpha() <= 0) return false;
+        return d.stage() != nullptr;
+    }
+
+    // Every display object under `root` in drawing order (parents before their children).
+    static void drawingOrder(kit::DisplayObject& root, std::vector<kit::DisplayObject*>& out) {
+        out.push_back(&root);
+        if (auto* c = dynamic_cast<kit::DisplayObjectContainer*>(&root))
+            for (int i = 0; i < c->numChildren(); ++i) drawingOrder(*c->getChildAt(i), out);
+    }
+};
+
+TEST_P(SetupLayout, EachValueLiesBetweenItsArrowsAndThePanelCoversTheTable) {
+    joinAsSeat(0, 1);  // seated before the start: the game buttons show
+    ASSERT_NE(tableView().gameButtons, nullptr);
+    pressCog();
+    CTableSetup& dlg = *game().tableSetupDlg;
+    ASSERT_TRUE(dlg.visible() && game().bAddedSetupDlg);
+    savePicture("setup_layout_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
+
+    const kit::Rectangle panel = onStage(*dlg.surface);
+    expectValuesBetweenTheirArrows(dlg);
     // Drawn after (above) every game button, and opaque: a button under the panel shows not.
     std::vector<kit::DisplayObject*> order;
     drawingOrder(stage(), order);
@@ -156,6 +163,32 @@ TEST_P(SetupLayout, EachValueLiesBetweenItsArrowsAndThePanelCoversTheTable) {
             << b->name() << " shows through the panel at " << box(r);
     }
     EXPECT_GT(covered, 0) << "no game button lies under the panel to look at";
+}
+
+// Opened after the window grew, the panel is built at the new scale like every widget beside
+// it, and opened after it shrank again, at the old one; what it showed stays (the shadow
+// box, which opening does not reload).
+TEST_P(SetupLayout, ThePanelFollowsTheWindowsScale) {
+    joinAsSeat(0);  // the host: the table rows are live
+    pressCog();
+    ASSERT_TRUE(game().bAddedSetupDlg);
+    game().tableSetupDlg->shadowModeNumBox->Reset(2);
+    const Size other = GetParam().w == 950 ? Size{1920, 1080} : Size{950, 700};
+    for (const Size s : {other, GetParam()}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        backend().resizeWindow(s.w, s.h);
+        step(3);
+        pressCog();
+        CTableSetup& dlg = *game().tableSetupDlg;
+        ASSERT_TRUE(dlg.visible() && game().bAddedSetupDlg);
+        EXPECT_NEAR(dlg.surface->width(), 580 * Main::gameScale, 1) << "built at the window's scale";
+        EXPECT_EQ(dlg.shadowModeNumBox->value, 2);
+        EXPECT_EQ(dlg.racetoNumBox->alpha(), 1) << "the host's rows stay live";
+        expectValuesBetweenTheirArrows(dlg);
+        const std::size_t panels = widgetpath::findAll(stage(), {"tableSetupDlg"}).size();
+        EXPECT_EQ(panels, 1u);
+    }
+    savePicture("setup_layout_resized_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SetupLayout, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
