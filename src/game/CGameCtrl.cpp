@@ -496,6 +496,7 @@ void CGameCtrl::OnTableSetupPressed() {
     const User* me = localUser();
     const CTable* rec = record(t);
     tableSetupDlg->SetActive(me && rec && rec->host_uid && *rec->host_uid == me->uid);
+    raiseSetupDlg();
     if (!bAddedSetupDlg) {
         tableSetupDlg->AddEventListeners();
         tableSetupDlg->setVisible(true);
@@ -503,9 +504,32 @@ void CGameCtrl::OnTableSetupPressed() {
     }
 }
 
+void CGameCtrl::rebuildSetupDlg() {
+    // The panel's sizes are taken from the game scale when it is built; built once, it kept
+    // the first table screen's scale beside widgets built later at the window's.
+    auto old = tableSetupDlg;
+    auto fresh = std::make_shared<CTableSetup>();
+    fresh->TakeStateOf(*old);
+    fresh->setVisible(old->visible());
+    old->RemoveEventListeners();
+    if (kit::DisplayObjectContainer* layer = old->parent()) {
+        layer->addChildAt(fresh, layer->getChildIndex(old.get()));
+        layer->removeChild(old.get());
+    }
+    tableSetupDlg = fresh;
+}
+
+void CGameCtrl::raiseSetupDlg() {
+    // The panel was added when the table screen was first built; the chat and the widgets the
+    // shared controller adds later would lie over it. A panel the player opens lies above them.
+    kit::DisplayObjectContainer* layer = tableSetupDlg ? tableSetupDlg->parent() : nullptr;
+    if (layer) layer->setChildIndex(tableSetupDlg, layer->numChildren() - 1);
+}
+
 void CGameCtrl::ShowSetupDlg(bool show) {
     if (!tableSetupDlg) return;
     if (show && !bAddedSetupDlg) {
+        raiseSetupDlg();
         tableSetupDlg->AddEventListeners();
         tableSetupDlg->setVisible(true);
         bAddedSetupDlg = true;
@@ -604,6 +628,7 @@ void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
     if (betDlg) betDlg->Reisze();
     if (shotTimer) shotTimer->ReSize();
+    if (tableSetupDlg && tableSetupDlg->builtScale != Main::gameScale) rebuildSetupDlg();
     if (tableSetupDlg) {
         tableSetupX = Main::_screenWidth * 0.5;
         tableSetupY = Main::_screenHeight * (Main::_bFullScreenMode ? 0.1 : 0.05);

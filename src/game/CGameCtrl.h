@@ -205,6 +205,10 @@ public:
                           const std::string& name2);
 
 private:
+    // Puts the set-up panel on top of its layer, above whatever was added after it.
+    void raiseSetupDlg();
+    // Builds the set-up panel again at the game scale in force, in the old one's place and state.
+    void rebuildSetupDlg();
     // The whole frame step runs from the frame loop and from every Read…Receive; a message
     // that arrives while a step is already running (a send inside the step can poll the
     // socket) is only appended, so the step never re-enters itself.

@@ -18,4 +18,6 @@ protected:
 
 private:
     void updateText();
+    // Scales an arrow, keeping its shape, to the given height.
+    static void fitArrow(kit::Sprite& arrow, double height);
 };

@@ -83,6 +83,7 @@ void showPicture(kit::Sprite& h, const std::shared_ptr<kit::Bitmap>& pic) {
 CTableSetup::CTableSetup() {
     setName("tableSetupDlg");
     const double s = Main::gameScale, sy = Main::gameScaleY;
+    builtScale = s;
     const int y0 = static_cast<int>(20 * sy);
     m_fontSize = static_cast<int>(22 * s);
     m_textHeightGap = static_cast<int>(55 * s);
@@ -90,7 +91,8 @@ CTableSetup::CTableSetup() {
     const double panelW = 580 * s, panelH = 520 * s;
 
     surface = std::make_shared<kit::Sprite>();
-    surface->graphics().beginFill(0x000000, 0.85);
+    // Opaque: the table's widgets (its game buttons among them) must not show through.
+    surface->graphics().beginFill(0x000000, 1);
     surface->graphics().drawRoundRect(0, 0, panelW, panelH, 20 * s, 20 * s);
     surface->graphics().endFill();
     addChild(surface);
@@ -145,9 +147,11 @@ CTableSetup::CTableSetup() {
     gametypeNumBox->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableSetup::onGameTypeChange);
     gametypeNumBox->UpdatePositions();
     gametypeNumBox->numboxText->setVisible(false);
-    m_gameTypeYPos = static_cast<int>(rowY(5));
+    // The name takes the place and size of the box's own value, so it stands between the
+    // arrows as every other value does (at its row's y and a larger size it hung below them).
+    m_gameTypeYPos = boxY(5) + gametypeNumBox->numboxText->y();
     gametypeSubText = FontEngine::create(this, 1);
-    gametypeSubText->Create(boxX, m_gameTypeYPos, gameTypesArr[0], static_cast<int>(30 * s), 0xFFFFFF, 0, 0, false, 0,
+    gametypeSubText->Create(boxX, m_gameTypeYPos, gameTypesArr[0], static_cast<int>(24 * s), 0xFFFFFF, 0, 0, false, 0,
                             true);
     addChild(gametypeSubText);
 
@@ -170,6 +174,21 @@ DisplaySettings CTableSetup::Displayed() const {
     d.detail = graphicsDetailNumBox->value;
     d.shadow = shadowModeNumBox->value;
     return d;
+}
+
+void CTableSetup::TakeStateOf(CTableSetup& old) {
+    ResetDisplay(old.graphicsDetailNumBox->value, old.shadowModeNumBox->value, old.antialiasCheckBox->bChecked,
+                 old.texturesCheckBox->bChecked);
+    callShotsCheckBox->Reset(old.callShotsCheckBox->bChecked);
+    racetoNumBox->Reset(old.racetoNumBox->value);
+    gametypeNumBox->Reset(old.gametypeNumBox->value);
+    showframerateCheckBox->Reset(old.showframerateCheckBox->bChecked);
+    powerbarLeft->Reset(old.powerbarLeft->bChecked);
+    placeGameName();
+    SetActive(old.bActive);
+    setCallShotsRow(old.callShotsCheckBox->alpha() >= 1);
+    if (old.texturesCheckBox->bEventListeners) AddEventListeners();
+    else RemoveEventListeners();
 }
 
 void CTableSetup::placeGameName() {

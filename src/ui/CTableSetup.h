@@ -61,9 +61,14 @@ public:
     int m_fontSize = 0;
     int m_textToBoxWidth = 0;
     int m_textHeightGap = 0;
-    int m_gameTypeYPos = 0;
+    double m_gameTypeYPos = 0;  // the y of the box's own value, to the fraction
     static inline const std::array<std::string, 4> gameTypesArr{"8-Ball", "9-Ball", "6-Ball", "15-Ball"};
     bool bActive = false;  // the table-option rows take input (the last SetActive)
+    double builtScale = 0;  // the game scale the panel was built at
+
+    // Shows what another panel shows (every widget's state, the rows lit and live, the
+    // listeners on or off), so a panel built again at a new scale replaces it unnoticed.
+    void TakeStateOf(CTableSetup& old);
 
     // Loads the display options in force and the local player's table options.
     void Refresh();
