@@ -240,10 +240,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         game->myLevel->setX((_tableViewWidth - bg.width()) * 0.5);
         game->myLevel->setY(_tableViewHeight - bg.height() - Main::gameScaleY);
     }
-    if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
-        game->standButton->setX(con->drawTable->sit1PButton->x());
-        game->standButton->setY(con->drawTable->sit1PButton->y());
-    }
+    if (con && con->drawTable) con->drawTable->PlaceStandButton();
     if (con && con->powerBar) con->powerBar->Resize(_tableViewWidth, _tableViewHeight, true);
     if (game) game->UpdateTableText();
     if (con) {
