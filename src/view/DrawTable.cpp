@@ -426,6 +426,10 @@ void DrawTable::Resize(double scale, bool scaled) {
     racksP2Text->setY(_tableHeight - 14 * k);
 
     UpdateDrawBallStats();
+    for (CTargetBallStats* board : {static_cast<CTargetBallStats*>(draw9BallStats.get()),
+                                    static_cast<CTargetBallStats*>(draw6BallStats.get()),
+                                    static_cast<CTargetBallStats*>(draw15BallStats.get())})
+        if (board) board->Resize(Main::_scaleFactor);
 
     cross_spr->setX(_tableWidth - cross_spr->width());
     cross_spr->setY(0);

@@ -19,6 +19,7 @@
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "view/Draw8BallStats.h"
+#include "view/Draw9BallStats.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -269,4 +270,23 @@ TEST_F(FlowTableLayout, ARoundTripReturnsTheTableWidgetsToTheirPlaces) {
         EXPECT_NEAR(b.right, a.right, 1.0) << widgets[i].name << " was " << a << ", is " << b;
         EXPECT_NEAR(b.bottom, a.bottom, 1.0) << widgets[i].name << " was " << a << ", is " << b;
     }
+}
+
+// A 9-ball board first shown while the window is large takes the small size again when the
+// window shrinks: its pictures follow the scale and its last ball stays clear of the cross.
+TEST_F(FlowTableLayout, ABoardShownWhileLargeShrinksWithTheWindow) {
+    joinAsSeat(0, 1);
+    setGameType(0);
+    resizeTo({1920, 1080});
+    setGameType(1);
+    resizeTo({950, 700});
+    step();
+    const DrawTable& dt = *game().tableView->drawTable;
+    ASSERT_NE(dt.draw9BallStats, nullptr);
+    ASSERT_EQ(dt.draw9BallStats->pottedBalls_bmp.size(), 9u);
+    const Box first = stageBox(*dt.draw9BallStats->pottedBalls_bmp.front());
+    EXPECT_NEAR(first.right - first.left, CBallStatsBoard::CELL * Draw9BallStats::SCALE * Main::_scaleFactor, 1.0);
+    const Box board = stageBox(*dt.draw9BallStats);
+    const Box cross = stageBox(*dt.cross_spr);
+    EXPECT_LT(board.right, cross.left) << "the board " << board << " reaches the cross " << cross;
 }
