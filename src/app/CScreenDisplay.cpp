@@ -243,6 +243,8 @@ void CScreenDisplay::ReSizeObjectsTable() {
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
         game->standButton->setX(con->drawTable->sit1PButton->x());
         game->standButton->setY(con->drawTable->sit1PButton->y());
+        // Seated before the start, the button keeps its place beside the player's name.
+        con->drawTable->PlaceStandButton();
     }
     if (con && con->powerBar) con->powerBar->Resize(_tableViewWidth, _tableViewHeight, true);
     if (game) game->UpdateTableText();

@@ -104,6 +104,16 @@ void CBet::UpdateBet(int table, std::int32_t bet, int) {
 void CBet::UpdateTableDetailsBets(int table, std::int32_t bet) {
     if (Main::tableCtrl) Main::tableCtrl->SetBet(table, bet);
     if (myTable() == -1 || table != myTable()) return;
+    DrawTableBet(bet);
+}
+
+void CBet::Resize() {
+    // Only once a bet has been drawn for the player's table; the label then follows the scale.
+    if (myTable() != -1 && tableBet_spr->numChildren() > 0) DrawTableBet(drawnBet);
+}
+
+void CBet::DrawTableBet(std::int32_t bet) {
+    drawnBet = bet;
     const double s = Main::gameScale;
     tableBet_spr->removeChildren();
     const auto& pic = coins_bmp[static_cast<std::size_t>(BetCoins::Slot(bet))];

@@ -52,6 +52,8 @@ public:
     void UpdateBet(int table, std::int32_t bet, int seat);
     // The registry takes every table's bet; the player's own table's redraws coin and label.
     void UpdateTableDetailsBets(int table, std::int32_t bet);
+    // Draws the coin and the label again at the current scale, after the window's size changed.
+    void Resize();
     void UpdateMatchBet();
     void SetStatus(bool on);
     void AddEventListeners();
@@ -76,6 +78,9 @@ public:
     static std::string MoneyText(std::int64_t cents);
 
 private:
+    // The coin of that bet and the agreed bet's label, at the current scale.
+    void DrawTableBet(std::int32_t bet);
+    std::int32_t drawnBet = 0;  // the bet whose coin is shown
     bool levelOk() const;
     // The panel's height without its two status lines, which stand below everything else:
     // a line still fading must not push the next one further down.

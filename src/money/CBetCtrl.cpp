@@ -28,6 +28,7 @@ void CBetCtrl::Process() {
 
 void CBetCtrl::Reisze() {
     if (surface) surface->graphics().clear();
+    if (_betDisp) _betDisp->Resize();
 }
 
 void CBetCtrl::CreateBetSetDlg() {

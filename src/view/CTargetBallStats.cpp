@@ -15,27 +15,38 @@ void CTargetBallStats::OnAddedToStage(kit::Event&) {
     tex = kit::Bitmap::create(loadPicture(ATLAS, CELL * 15, CELL), "auto", true);
     pottedBalls_bmp.clear();
     for (int i = 0; i < ballCount; ++i) pottedBalls_bmp.push_back(cutBall(i));
-    const double scale = pictureScale * Main::_scaleFactor;
-    for (int i = 0; i < ballCount; ++i) {
-        auto& pic = pottedBalls_bmp[std::size_t(i)];
-        pic->setScaleX(scale);
-        pic->setScaleY(scale);
-        pic->setX(pottedBalls_x + pic->width() * i);
-        pic->setY(pottedBalls_y);
-        addChild(pic);
-    }
+    for (auto& pic : pottedBalls_bmp) addChild(pic);
     target_spr = kit::Sprite::create();
-    const kit::Bitmap& first = *pottedBalls_bmp.front();
-    target_spr->graphics().beginFill(0xFFFFFF, 0.7);
-    target_spr->graphics().drawRect(0, 0, std::trunc(first.width()), 1);
-    target_spr->graphics().endFill();
     addChild(target_spr);
     target_spr->setVisible(true);
-    placeTarget(first);
+    Resize(Main::_scaleFactor);
     addEventListener(kit::MouseEvent::MOUSE_DOWN, static_cast<CBallStatsBoard*>(this), &CBallStatsBoard::OnMouseDown);
 }
 
-void CTargetBallStats::placeTarget(const kit::Bitmap& under) {
+void CTargetBallStats::Resize(double scale) {
+    if (!target_spr) return;  // not built yet
+    for (std::size_t i = 0; i < pottedBalls_bmp.size(); ++i) {
+        auto& pic = pottedBalls_bmp[i];
+        pic->setScaleX(pictureScale * scale);
+        pic->setScaleY(pictureScale * scale);
+        pic->setX(pottedBalls_x + pic->width() * double(i));
+        pic->setY(pottedBalls_y);
+    }
+    drawTarget();
+    placeTarget(targetIndex);
+}
+
+void CTargetBallStats::drawTarget() {
+    const kit::Bitmap& first = *pottedBalls_bmp.front();
+    target_spr->graphics().clear();
+    target_spr->graphics().beginFill(0xFFFFFF, 0.7);
+    target_spr->graphics().drawRect(0, 0, std::trunc(first.width()), 1);
+    target_spr->graphics().endFill();
+}
+
+void CTargetBallStats::placeTarget(std::size_t index) {
+    targetIndex = index;
+    const kit::Bitmap& under = *pottedBalls_bmp[index];
     target_spr->setX(under.x());
     target_spr->setY(under.y() + under.height() + 4 * Main::gameScaleY);
 }
@@ -54,7 +65,7 @@ void CTargetBallStats::UpdateStats() {
         const double fade = fadeAt(BallsStatus, i);
         pottedBalls_bmp[i]->setAlpha(fade);
         if (!marked && fade > 0) {
-            placeTarget(*pottedBalls_bmp[i]);
+            placeTarget(i);
             target_spr->setAlpha(fade);
             target_spr->setVisible(true);
             marked = true;

@@ -1,7 +1,8 @@
 #pragma once
 // CTargetBallStats: the board of a lowest-ball game (9-ball, 6-ball, 15-ball): N ball
 // pictures from the atlas and a white bar under the lowest-numbered ball still shown, the
-// target marker. These boards keep the scale they were built with.
+// target marker. The board follows the table scale at every resize, whatever scale it was
+// built at.
 #include "view/CBallStatsBoard.h"
 
 class CTargetBallStats : public CBallStatsBoard {
@@ -11,6 +12,8 @@ public:
 
     void OnAddedToStage(kit::Event& e);
     void UpdateStats();
+    // The pictures and the marker at the table scale `scale`, laid out as when built.
+    void Resize(double scale);
 
     std::vector<double> BallsStatus;  // ball i+1 at index i
     std::shared_ptr<kit::Sprite> target_spr;
@@ -20,5 +23,7 @@ public:
     const double pictureScale;
 
 private:
-    void placeTarget(const kit::Bitmap& under);
+    void placeTarget(std::size_t index);
+    void drawTarget();
+    std::size_t targetIndex = 0;  // the picture the marker lies under
 };

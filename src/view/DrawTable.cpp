@@ -413,13 +413,9 @@ void DrawTable::Resize(double scale, bool scaled) {
     breakoffregion_bmp->setX(table_spr->x() + 20 * k);
     breakoffregion_bmp->setY(table_spr->y() + 20 * k);
 
-    if (Main::_bFullScreenMode) {
-        drawBallStats->setX(_tableWidth / 2 + 50);
-        drawBallStats->setY(4);
-    } else {
-        drawBallStats->setX(_tableWidth / 2 + 30);
-        drawBallStats->setY(0);
-    }
+    // The board keeps the place it was given when the table was set, so a resize there and
+    // back returns it to where it was.
+    placeBallStats();
 
     const int racksSize = truncInt(15 * Main::gameScale);
     racksP1Text->SetFontSize(racksSize, 0);
@@ -430,6 +426,10 @@ void DrawTable::Resize(double scale, bool scaled) {
     racksP2Text->setY(_tableHeight - 14 * k);
 
     UpdateDrawBallStats();
+    for (CTargetBallStats* board : {static_cast<CTargetBallStats*>(draw9BallStats.get()),
+                                    static_cast<CTargetBallStats*>(draw6BallStats.get()),
+                                    static_cast<CTargetBallStats*>(draw15BallStats.get())})
+        if (board) board->Resize(Main::_scaleFactor);
 
     cross_spr->setX(_tableWidth - cross_spr->width());
     cross_spr->setY(0);
@@ -600,8 +600,7 @@ void DrawTable::UpdateTableButtons() {
     if (s == 0 || s == 1) {
         if (!gameStarted(t) && stand) {
             stand->SetActive(true);
-            stand->setX(Main::_tableWidth * (s == 0 ? 0.35 : 0.54));
-            stand->setY(s == 0 ? _namePlayer1Ypos : _namePlayer2Ypos);
+            PlaceStandButton();
         }
     } else {
         const CTable* rec = tableRecord(t);
@@ -620,6 +619,15 @@ void DrawTable::UpdateTableButtons() {
         }
     }
     UpdateTableNames(t);
+}
+
+void DrawTable::PlaceStandButton() {
+    CButton* stand = gameCtrl() ? gameCtrl()->standButton.get() : nullptr;
+    const int t = localTableIdx();
+    const int s = localSeatIdx(-1);
+    if (!stand || t == -1 || (s != 0 && s != 1) || gameStarted(t)) return;
+    stand->setX(Main::_tableWidth * (s == 0 ? 0.35 : 0.54));
+    stand->setY(s == 0 ? _namePlayer1Ypos : _namePlayer2Ypos);
 }
 
 void DrawTable::OnClickSitP1(kit::MouseEvent&) {

@@ -139,6 +139,9 @@ public:
 
     // -- seats, names, racks and turn arrows ------------------------------------------------
     void UpdateTableButtons();
+    // The Stand button beside the local player's name, while seated before the start: the same
+    // place at every window size, however often the window was resized.
+    void PlaceStandButton();
     void OnClickSitP1(kit::MouseEvent& e);
     void OnClickSitP2(kit::MouseEvent& e);
     void UpdateTableNames(std::int32_t tableIdx);

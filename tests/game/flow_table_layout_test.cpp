@@ -16,6 +16,10 @@
 #include "kit/Bitmap.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/TextField.h"
+#include "money/CBet.h"
+#include "money/CBetCtrl.h"
+#include "view/Draw8BallStats.h"
+#include "view/Draw9BallStats.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -223,3 +227,66 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
 }
 
 } // namespace
+
+// A round trip 950x700 -> 1920x1080 -> 950x700 lays the seated player's screen out again from
+// the current size: the potted-ball board, the bet label and the Stand button return to the
+// place and size they had before it.
+TEST_F(FlowTableLayout, ARoundTripReturnsTheTableWidgetsToTheirPlaces) {
+    joinAsSeat(0, 1);
+    setGameType(0);  // the details bring the table's bet: the label shows it
+    resizeTo({950, 700});
+    step();
+    const DrawTable& dt = *game().tableView->drawTable;
+    ASSERT_NE(dt.draw8BallStats, nullptr);
+    ASSERT_NE(game().betDlg, nullptr);
+    auto* label = dynamic_cast<FontEngine*>(game().betDlg->_betDisp->betAgreedText.get());
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->field(0), nullptr) << "the bet label is shown";
+    struct Widget {
+        const char* name;
+        const kit::DisplayObject* object;
+    };
+    const std::vector<Widget> widgets = {
+        {"the potted-ball board", dt.draw8BallStats.get()},
+        {"the bet label", label->field(0)},
+        {"the Stand button", game().standButton.get()},
+    };
+    std::vector<Box> before;
+    for (const Widget& w : widgets) before.push_back(stageBox(*w.object));
+
+    resizeTo({1920, 1080});
+    setGameType(0);  // details while the window is large draw the label at the large scale
+    resizeTo({950, 700});
+    step();
+    EXPECT_TRUE(backend().savePng((screenshotDir() / "table_seated_950x700_after_round_trip.png").string()));
+
+    ASSERT_NE(label->field(0), nullptr) << "the bet label is shown";
+    const std::vector<const kit::DisplayObject*> now = {dt.draw8BallStats.get(), label->field(0),
+                                                        game().standButton.get()};
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const Box a = before[i], b = stageBox(*now[i]);
+        EXPECT_NEAR(b.left, a.left, 1.0) << widgets[i].name << " was " << a << ", is " << b;
+        EXPECT_NEAR(b.top, a.top, 1.0) << widgets[i].name << " was " << a << ", is " << b;
+        EXPECT_NEAR(b.right, a.right, 1.0) << widgets[i].name << " was " << a << ", is " << b;
+        EXPECT_NEAR(b.bottom, a.bottom, 1.0) << widgets[i].name << " was " << a << ", is " << b;
+    }
+}
+
+// A 9-ball board first shown while the window is large takes the small size again when the
+// window shrinks: its pictures follow the scale and its last ball stays clear of the cross.
+TEST_F(FlowTableLayout, ABoardShownWhileLargeShrinksWithTheWindow) {
+    joinAsSeat(0, 1);
+    setGameType(0);
+    resizeTo({1920, 1080});
+    setGameType(1);
+    resizeTo({950, 700});
+    step();
+    const DrawTable& dt = *game().tableView->drawTable;
+    ASSERT_NE(dt.draw9BallStats, nullptr);
+    ASSERT_EQ(dt.draw9BallStats->pottedBalls_bmp.size(), 9u);
+    const Box first = stageBox(*dt.draw9BallStats->pottedBalls_bmp.front());
+    EXPECT_NEAR(first.right - first.left, CBallStatsBoard::CELL * Draw9BallStats::SCALE * Main::_scaleFactor, 1.0);
+    const Box board = stageBox(*dt.draw9BallStats);
+    const Box cross = stageBox(*dt.cross_spr);
+    EXPECT_LT(board.right, cross.left) << "the board " << board << " reaches the cross " << cross;
+}
