@@ -53,7 +53,7 @@ void CChatEdit::Resize() {
         const double y = tables ? tables->y() + tables->m_height : this->y();
         setX(0);
         setY(y);
-        setWidth(std::max(0.0, listX));
+        setWidth(std::max(0.0, listX - ScrollBarColumn()));
         setHeight(std::max(0.0, Main::_screenHeight - y - 80 * sY - 1));
         return;
     }
@@ -74,6 +74,11 @@ void CChatEdit::Resize() {
         setBackground(false);
         setBorder(false);
     }
+}
+
+double CChatEdit::ScrollBarColumn() const {
+    const bool lobby = !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1;
+    return lobby ? 40 * Main::gameScaleX : 0;
 }
 
 double CChatEdit::ThumbHeight() const {

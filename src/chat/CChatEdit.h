@@ -15,10 +15,15 @@ public:
     // Whole lines of the first line's height that fit the field; an empty field measures the
     // default line height.
     int GetNumberOfVisibleLines() const;
-    // In the lobby: under the table list, left of the player list, down to 80 × gameScaleY + 1
-    // above the screen's bottom. At a table: under the table view, right of the cue-ball
+    // In the lobby: under the table list, left of the player list less the scroll bar's
+    // column (ScrollBarColumn), down to 80 × gameScaleY + 1 above the screen's bottom. At a table: under the table view, right of the cue-ball
     // close-up, left of the player list.
     void Resize();
+    // The column right of the field that its scroll bar takes: in the lobby the bar stands
+    // beside the lines, so that no line runs under it (the lobby's history and its bar
+    // together fill the space left of the player list); at a table the bar lies over the
+    // field's right edge.
+    double ScrollBarColumn() const;
     // A scroll thumb's height for this history: the visible share of the lines, the whole
     // height while every line fits.
     double ThumbHeight() const;

@@ -211,7 +211,7 @@ void CMessageCtrl::Refresh() {
     CChatEdit* field = history();
     if (!field) return;
     DrawTrack();
-    _scrollBarBG->setX(field->x() + field->width() - 40 * Main::gameScaleX);
+    _scrollBarBG->setX(field->x() + field->width() + field->ScrollBarColumn() - 40 * Main::gameScaleX);
     _scrollBarBG->setY(field->y());
     // Only the size and the face: each line keeps the colour and weight it was written in.
     kit::TextFormat f;
@@ -227,7 +227,8 @@ void CMessageCtrl::UpdateScrollBar(bool toBottom) {
     CChatEdit* field = history();
     if (!field) return;
     const double width = 40 * Main::gameScaleX;
-    field->DrawThumb(*LobbyChatScrollBar_spr, width, field->x() + field->width() - width, toBottom);
+    field->DrawThumb(*LobbyChatScrollBar_spr, width, field->x() + field->width() + field->ScrollBarColumn() - width,
+                     toBottom);
 }
 
 void CMessageCtrl::Process(bool force) {

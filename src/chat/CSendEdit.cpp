@@ -49,8 +49,9 @@ void CSendEdit::Resize() {
         const double picker = common->colorPicker ? common->colorPicker->GetButtonWidth() : 0;
         setX(history->x());
         setY(history->y() + history->height());
-        setWidth(std::max(0.0, history->width() - picker));
-        setHeight(lobbyHeight_);
+        setWidth(std::max(0.0, history->width() + history->ScrollBarColumn() - picker));
+        // As high as it was made, at the present scale.
+        setHeight(int(50 * Main::gameScaleY));
     } else {
         setX(lobbyX_);
         setY(lobbyY_);

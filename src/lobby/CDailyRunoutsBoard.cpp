@@ -11,6 +11,10 @@
 
 namespace {
 
+// Between the lobby's name and the sort tabs.
+constexpr double kNameGap = 4;
+constexpr double kSmallestNameSize = 8;
+
 std::string two(int v) { return (v < 10 && v >= 0 ? "0" : "") + std::to_string(v); }
 
 std::shared_ptr<kit::TextField> field(const kit::TextFormat& format, double x, double y) {
@@ -48,16 +52,43 @@ CDailyRunoutsBoard::~CDailyRunoutsBoard() {
 
 void CDailyRunoutsBoard::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CDailyRunoutsBoard::OnAddedToStage);
+    titleText = field(textFormat, 0, -1);
+    titleText->setText("Daily Runouts Leaderboard");
+    addChild(titleText);
+    timeText = field(textFormat, 0, 0);
+    addChild(timeText);
+    for (int i = 0; i < MAX_RESULTS; ++i) {
+        namesText.push_back(field(textFormat, 0, 0));
+        runoutsText.push_back(field(textFormat, 0, 0));
+        addChild(namesText.back());
+        addChild(runoutsText.back());
+    }
+    const std::string shownName = lobbyName->text();
+    lobbyName = field(textFormat, 0, 0);
+    lobbyName->setText(shownName);
+    addChild(lobbyName);
+    Layout();
+
+    Timer1Second = kit::Timer::create(1000);
+    Timer1Second->addEventListener(kit::TimerEvent::TIMER, this, &CDailyRunoutsBoard::OnTimer1Second);
+    Timer1Second->start();
+}
+
+void CDailyRunoutsBoard::Layout() {
+    if (namesText.empty()) return;
     const double sx = Main::gameScaleX, sy = Main::gameScaleY;
     const double H = Main::lobbyCtrl ? Main::lobbyCtrl->GetHeaderHeight() : 170 * sy;
     const double P = Main::commonCtrl && Main::commonCtrl->playerList ? Main::commonCtrl->playerList->y() : H;
+    graphics().clear();
 
     textFormat = LobbyText::Format("Arial Bold", LobbyText::FontSize(15, sy), 0xFFFFFF);
-    titleText = field(textFormat, sx * 10, -1);
-    titleText->setText("Daily Runouts Leaderboard");
-    addChild(titleText);
-    timeText = field(textFormat, sx * 338, P - sx * 45);
-    addChild(timeText);
+    for (const auto& f : {titleText, timeText}) {
+        f->setDefaultTextFormat(textFormat);
+        f->setTextFormat(textFormat);
+    }
+    titleText->setX(sx * 10);
+    timeText->setX(sx * 338);
+    timeText->setY(P - sx * 45);
     graphics().beginFill(0x000000, 0.3);
     graphics().drawRoundRect(timeText->x() - 5, timeText->y() - 5, sx * 130, sy * 50, 10, 10);
     graphics().endFill();
@@ -68,24 +99,44 @@ void CDailyRunoutsBoard::OnAddedToStage(kit::Event&) {
         graphics().beginFill(0x000000, 0.1);
         graphics().drawRect(1, y + 1, sx * 300 - 2, H / 6 - 2);
         graphics().endFill();
-        namesText.push_back(field(textFormat, sx * 4, y));
-        runoutsText.push_back(field(textFormat, sx * 265, y));
-        addChild(namesText.back());
-        addChild(runoutsText.back());
+        for (const auto& f : {namesText[i], runoutsText[i]}) {
+            f->setDefaultTextFormat(textFormat);
+            f->setTextFormat(textFormat);
+            f->setY(y);
+        }
+        namesText[i]->setX(sx * 4);
+        runoutsText[i]->setX(sx * 265);
         y += H / 6;
     }
-    const std::string shownName = lobbyName->text();
-    lobbyName = field(textFormat, sx * 336, P - sx * 25);
-    lobbyName->setText(shownName);
-    addChild(lobbyName);
-
-    Timer1Second = kit::Timer::create(1000);
-    Timer1Second->addEventListener(kit::TimerEvent::TIMER, this, &CDailyRunoutsBoard::OnTimer1Second);
-    Timer1Second->start();
+    lobbyName->setX(sx * 336);
+    lobbyName->setY(P - sx * 25);
+    FitLobbyName();
+    if (timeText->text().empty()) return;
+    // The clock keeps the size its last tick gave it.
+    OnTimer1Second();
 }
 
-void CDailyRunoutsBoard::OnTimer1Second(kit::TimerEvent&) {
-    textFormat = LobbyText::Format("Arial", LobbyText::FontSize(14, Main::gameScale), 0xFFFFFF);
+void CDailyRunoutsBoard::FitLobbyName() {
+    kit::TextFormat format = textFormat;
+    format.size = LobbyText::FontSize(20, Main::gameScaleY);
+    lobbyName->setDefaultTextFormat(format);
+    lobbyName->setTextFormat(format);
+    // The player list's sort tabs begin where the list does, level with the name: a long
+    // name is written smaller, whole, so that it ends before them.
+    const CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common || !common->playerList) return;
+    const double room = common->playerList->x() - x() - lobbyName->x() - kNameGap;
+    while (lobbyName->width() > room && format.size && *format.size > kSmallestNameSize) {
+        format.size = *format.size - 1;
+        lobbyName->setDefaultTextFormat(format);
+        lobbyName->setTextFormat(format);
+    }
+}
+
+void CDailyRunoutsBoard::OnTimer1Second(kit::TimerEvent&) { OnTimer1Second(); }
+
+void CDailyRunoutsBoard::OnTimer1Second() {
+    kit::TextFormat textFormat = LobbyText::Format("Arial", LobbyText::FontSize(14, Main::gameScale), 0xFFFFFF);
     timeText->setDefaultTextFormat(textFormat);
     timeText->setText(ClockText(CChatLog::instance().LocalNow()));
 }
@@ -98,4 +149,7 @@ void CDailyRunoutsBoard::UpdateLeaderBoard(const std::vector<std::string>& names
         runoutsText[i]->setText(std::to_string(runouts[i]));
 }
 
-void CDailyRunoutsBoard::UpdateLobbyName(const std::string& name) { lobbyName->setText(LobbyText::Clean(name)); }
+void CDailyRunoutsBoard::UpdateLobbyName(const std::string& name) {
+    lobbyName->setText(LobbyText::Clean(name));
+    if (!namesText.empty()) FitLobbyName();
+}

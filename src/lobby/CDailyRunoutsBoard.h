@@ -27,6 +27,10 @@ public:
     void UpdateLobbyName(const std::string& name);
     void OnAddedToStage(kit::Event& e);
     void OnTimer1Second(kit::TimerEvent& e);
+    // Places and sizes the title, the rows, the clock and the lobby name for the present
+    // scale; the lobby runs it again on every lay-out, so the board follows a new window
+    // size as the tabs below it do.
+    void Layout();
 
     // "05 Mar 09:07:03".
     static std::string ClockText(const kit::LocalTime& t);
@@ -36,4 +40,9 @@ public:
     kit::TextFormat textFormat;
     std::shared_ptr<kit::Timer> Timer1Second;
     int MAX_RESULTS = 4;
+
+private:
+    void OnTimer1Second();
+    // The lobby name in its size, or smaller where it would run under the sort tabs.
+    void FitLobbyName();
 };

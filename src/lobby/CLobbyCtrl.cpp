@@ -21,6 +21,7 @@
 #include "lobby/CLobbyProfileDisp.h"
 #include "money/CAvatarChanger.h"
 #include "lobby/LobbyText.h"
+#include "lobby/playerList/CListTab.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "session/FBSession.h"
@@ -30,6 +31,7 @@
 #include "ui/CCommonCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,12 +60,11 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     CCommonCtrl* common = Main::commonCtrl.get();
 
     header_img = LobbyText::Picture("img/BZ_header_11f.png", "CLobbyCtrl");
+    headerPicture_ = header_img->bitmapData();
     header_spr = kit::Sprite::create();
     header_spr->addChild(header_img);
-    hDist = 170 * Main::gameScaleY;
-    scaleRatio = header_spr->height() > 0 ? hDist / header_spr->height() : 1;
-    header_spr->setScaleX(scaleRatio);
-    header_spr->setScaleY(scaleRatio);
+    LayHeader();
+    SizeTableList();
 
     const int listWidth = common ? common->g_lobbyTableListWidth : int(Main::stageWidth / 2);
     const int listHeight = common ? common->g_lobbyTableListHeight : 328;
@@ -101,6 +102,53 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     if (common) common->AddChat();
     built_ = true;
     AddEventListeners();
+}
+
+void CLobbyCtrl::SizeTableList() {
+    CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common) return;
+    // Half the window wide and eight rows high, from the window the lobby is laid out for.
+    common->g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
+    common->g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
+}
+
+void CLobbyCtrl::LayHeader() {
+    header_spr->setScaleX(1);
+    header_spr->setScaleY(1);
+    hDist = 170 * Main::gameScaleY;
+    const int pictureHeight = headerPicture_ ? headerPicture_->height() : 0;
+    scaleRatio = pictureHeight > 0 ? hDist / pictureHeight : 1;
+    header_img->setBitmapData(WidenHeader(headerPicture_, Main::stageWidth / scaleRatio));
+    header_img->setSmoothing(true);
+    header_spr->setScaleX(scaleRatio);
+    header_spr->setScaleY(scaleRatio);
+}
+
+// The banner is drawn for a 4:3 window: kept in proportion at the header's height, it ends
+// short of a wider window's right edge. The two plain stretches of the banner, between the
+// balls at each end and the title, are drawn wider instead, half the missing width each, so
+// the banner spans the window with its title in the middle and its balls at the ends.
+std::shared_ptr<kit::BitmapData> CLobbyCtrl::WidenHeader(const std::shared_ptr<kit::BitmapData>& picture,
+                                                         double width) {
+    if (!picture) return picture;
+    const int w = picture->width(), h = picture->height();
+    const int wide = std::min(kit::BitmapData::MAX_SIDE, static_cast<int>(std::ceil(width)));
+    if (wide <= w) return picture;
+    auto out = kit::BitmapData::create(wide, h, true, 0);
+    const int left = w / 4, right = w - w / 4;
+    const int extra = wide - w, first = extra / 2;
+    auto stretch = [&](int column, int at, int span) {
+        const kit::Matrix m(span, 0, 0, 1, at - double(column) * span, 0);
+        out->draw(*picture, m, std::nullopt, kit::Rectangle{double(at), 0, double(span), double(h)});
+    };
+    out->copyPixels(*picture, kit::Rectangle{0, 0, double(left), double(h)}, kit::Point{0, 0});
+    stretch(left, left, first);
+    out->copyPixels(*picture, kit::Rectangle{double(left), 0, double(right - left), double(h)},
+                    kit::Point{double(left + first), 0});
+    stretch(right - 1, right + first, extra - first);
+    out->copyPixels(*picture, kit::Rectangle{double(right), 0, double(w - right), double(h)},
+                    kit::Point{double(right + extra), 0});
+    return out;
 }
 
 void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
@@ -156,6 +204,8 @@ void CLobbyCtrl::PlaceSharedWidgets() {
         // bottom strip (the profile panel beside the list is as high).
         list->Init(9, 250 * Main::gameScaleX, Main::stageHeight - header_spr->height() - imBarHeight());
         list->setVisible(true);
+        if (auto* tab = dynamic_cast<CListTab*>(common->playerListTab.get()))
+            tab->Resize(static_cast<int>(250 * Main::gameScaleX), static_cast<int>(20 * Main::gameScale));
         if (common->playerListTab) {
             common->playerListTab->setX(list->x());
             common->playerListTab->setY(list->y() - common->playerListTab->height());
@@ -167,8 +217,23 @@ void CLobbyCtrl::PlaceSharedWidgets() {
         common->chatEdit->Resize();
     }
     if (common->sendEdit) common->sendEdit->Resize();
-    if (common->messageCtrl && common->chatEdit)
-        common->messageCtrl->Init(common->chatEdit->width(), common->chatEdit->y());
+    if (common->chatEdit) {
+        // The history's scroll bar stands in a column of its own beside the lines; the column
+        // has the history's white ground and frame.
+        const CChatEdit& history = *common->chatEdit;
+        kit::Graphics& g = graphics();
+        g.clear();
+        g.lineStyle(1, 0x888888);
+        g.beginFill(0xFFFFFF);
+        g.drawRect(history.x() + history.width(), history.y(), history.ScrollBarColumn(), history.height());
+        g.endFill();
+    }
+    if (common->messageCtrl && common->chatEdit) {
+        common->messageCtrl->Init(common->chatEdit->width() + common->chatEdit->ScrollBarColumn(),
+                                  common->chatEdit->y());
+        // The lines take the present scale's size, and the bar the history's new place.
+        common->messageCtrl->Refresh();
+    }
     if (common->imCtrl) {
         common->imCtrl->setX(0);
         common->imCtrl->setY(Main::stageHeight - imBarHeight());
@@ -185,11 +250,16 @@ void CLobbyCtrl::InitPositionsLobby() {
     JoinLobbyCenter();
     if (!lobbyTableList || !Main::commonCtrl) return;
     CCommonCtrl& common = *Main::commonCtrl;
+    LayHeader();
+    SizeTableList();
     lobbyTableList->setX(0);
     lobbyTableList->setY(header_spr->height() + 1);
     lobbyTableList->Init(5, common.g_lobbyTableListWidth, common.g_lobbyTableListHeight);
     PlaceSharedWidgets();
-    if (dailyRunoutsBoard) dailyRunoutsBoard->setX(10);
+    if (dailyRunoutsBoard) {
+        dailyRunoutsBoard->setX(10);
+        dailyRunoutsBoard->Layout();
+    }
     if (lobbyNewsDisp) lobbyNewsDisp->Layout(header_spr->width(), header_spr->height());
     PlaceProfilePanel(true);
     if (_chatBtn && lobbyProfileDisp) {

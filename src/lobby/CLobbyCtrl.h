@@ -13,6 +13,7 @@
 // The strip right of the player list holds the profile panel (lobbyProfileDisp); the band
 // under the table list is the chat history's.
 #include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
 
@@ -77,6 +78,13 @@ private:
     void PlaceSharedWidgets();
     // A new profile panel in the strip right of the player list, in place of the old one.
     void PlaceProfilePanel(bool buttonsEnabled);
+    // The header 170 × gameScaleY high, its picture in proportion, across the window.
+    void LayHeader();
+    // The lobby sizes of the shared controller (g_lobbyTableList…) for the present window.
+    void SizeTableList();
+    static std::shared_ptr<kit::BitmapData> WidenHeader(const std::shared_ptr<kit::BitmapData>& picture, double width);
+
+    std::shared_ptr<kit::BitmapData> headerPicture_;
 
     bool built_ = false;
     bool shown_ = false;

@@ -249,7 +249,10 @@ void CLobbyProfileDisp::UpdateProfileImage() {
         profileImage->setButtonMode(true);
         profileImage->setUseHandCursor(true);
         DrawImageBG(0x99DD99);
-        touchBmp->setX(profileImage->x() + profileImage->width() - 0.7 * touchBmp->width());
+        // On the picture's lower right corner, a third of it beyond; in a narrow panel that
+        // third would lie over the figures' titles, so there the badge ends where they begin.
+        touchBmp->setX(std::min(profileImage->x() + profileImage->width() - 0.7 * touchBmp->width(),
+                                statsTitles->x() - touchBmp->width()));
         touchBmp->setY(profileImage->y() + profileImage->height() - 0.5 * touchBmp->height());
         addChild(touchBmp);
     } else if (!own && bProfileImageMouseDownEventAdded) {

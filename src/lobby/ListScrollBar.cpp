@@ -22,14 +22,19 @@ void ListScrollBar::Build(kit::Sprite& list, double barWidth) {
     gripHolder->setMouseEnabled(false);
     gripHolder->addChild(grip);
     mask = kit::Shape::create();
+    DrawGrip(barWidth);
+    list.addChild(track);
+    list.addChild(thumb);
+    list.addChild(gripHolder);
+}
+
+void ListScrollBar::DrawGrip(double barWidth) {
+    grip->graphics().clear();
     for (double y : {-barWidth / 4, 0.0, barWidth / 4}) {
         grip->graphics().beginFill(0x666666);
         grip->graphics().drawRect(0, y, barWidth / 2, 2);
         grip->graphics().endFill();
     }
-    list.addChild(track);
-    list.addChild(thumb);
-    list.addChild(gripHolder);
 }
 
 void ListScrollBar::Draw(double listWidth, double listHeight, double barWidth, double thumbHeight, double faceInset,

@@ -18,6 +18,8 @@ struct ListScrollBar {
     // The parts, added to the list in their order (track, thumb, grip); the grip's bars for
     // a bar `barWidth` wide.
     void Build(kit::Sprite& list, double barWidth);
+    // The grip's three bars for a bar `barWidth` wide.
+    void DrawGrip(double barWidth);
     // Track, thumb body and face for a list of that size and a thumb of `thumbHeight` before
     // scaling; the face is `faceInset` narrower than the bar. The thumb goes to (its x, y).
     void Draw(double listWidth, double listHeight, double barWidth, double thumbHeight, double faceInset,

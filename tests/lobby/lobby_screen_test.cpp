@@ -75,7 +75,8 @@ TEST_F(LobbyScreen, TheLobbyAfterTheLogin) {
     // The chat history under the table list and left of the player list, the input line under it.
     const kit::TextField& history = *Main::commonCtrl->chatEdit;
     EXPECT_DOUBLE_EQ(history.y(), tables().y() + tables().m_height);
-    EXPECT_EQ(history.width(), players().x());
+    // Its scroll bar stands in the column beside it, so no line runs under the bar.
+    EXPECT_DOUBLE_EQ(history.width() + Main::commonCtrl->chatEdit->ScrollBarColumn(), players().x());
     EXPECT_DOUBLE_EQ(Main::commonCtrl->sendEdit->y(), history.y() + history.height());
     EXPECT_FALSE(lobby._chatBtn->visible()) << "nothing makes the Chat button active";
 }

@@ -30,14 +30,8 @@ CListTab::CListTab(int width, int height) : m_width(width), m_height(height) {
         {&sortTable_spr, &sortTableText, "Tbl", &CListTab::OnSortTableClick, &CListTab::OnSortTableMouseOver,
          &CListTab::OnSortTableMouseOut},
     };
-    double x = 0;
     for (const Spec& s : specs) {
         auto button = kit::Sprite::create();
-        button->graphics().beginFill(0x333333, 1.0);
-        button->graphics().drawRoundRect(0, 0, m_width / 5.0, m_height, 4, 4);
-        button->graphics().endFill();
-        button->setX(x);
-        x += button->width() + 2;
         addChild(button);
         button->setButtonMode(true);
         button->addEventListener(kit::MouseEvent::CLICK, this, s.click);
@@ -49,16 +43,42 @@ CListTab::CListTab(int width, int height) : m_width(width), m_height(height) {
         text->setSelectable(false);
         text->setText(s.label);
         text->setTextFormat(format);
-        text->setX(button->x() + (button->width() - text->width()) * 0.5);
         addChild(text);
         *s.button = button;
         *s.text = text;
     }
+    Draw();
     const char* const names[] = {"sortIdx_spr", "sortRating_spr", "sortName_spr", "sortTable_spr"};
     for (int k = 0; k < 4; ++k) {
         buttons()[k]->setName(names[k]);
         buttons()[k]->setAlpha(k == 0 ? 0.9 : 0.5);
         labels()[k]->setTextColor(k == 0 ? kCurrent : kFirstOther);
+    }
+}
+
+void CListTab::Resize(int width, int height) {
+    m_width = width;
+    m_height = height;
+    format.size = int(14 * Main::gameScale);
+    // Only the size: each label keeps the colour its button's state gave it.
+    kit::TextFormat size;
+    size.size = format.size;
+    for (kit::TextField* label : labels()) label->setTextFormat(size);
+    Draw();
+}
+
+void CListTab::Draw() {
+    double x = 0;
+    for (int k = 0; k < 4; ++k) {
+        kit::Sprite& button = *buttons()[k];
+        button.graphics().clear();
+        button.graphics().beginFill(0x333333, 1.0);
+        button.graphics().drawRoundRect(0, 0, m_width / 5.0, m_height, 4, 4);
+        button.graphics().endFill();
+        button.setX(x);
+        x += button.width() + 2;
+        kit::TextField& text = *labels()[k];
+        text.setX(button.x() + (button.width() - text.width()) * 0.5);
     }
 }
 

@@ -19,6 +19,10 @@ class CListTab : public kit::Sprite {
 public:
     CListTab(int width, int height);
 
+    // The strip for that size at the present scale (the lobby's lay-out after a window
+    // resize); the sort shown stays as it is.
+    void Resize(int width, int height);
+
     int m_width, m_height;
     bool m_bMouseOver = false;
     kit::TextFormat format;
@@ -41,6 +45,8 @@ public:
     void OnSortTableMouseOut(kit::MouseEvent& e);
 
 private:
+    // The four buttons m_width / 5 wide and m_height high, side by side, each label centred.
+    void Draw();
     std::array<kit::Sprite*, 4> buttons() const;
     std::array<kit::TextField*, 4> labels() const;
     void Click(int k);

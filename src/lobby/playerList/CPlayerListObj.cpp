@@ -140,6 +140,8 @@ void CPlayerListObj::PlaceTexts() {
     tableDetailsText->setText(tableDetailsText->text());
     tableDetailsText->setX(bg_spr->width() - 50 * sx);
     tableDetailsText->setY(0);
+    vCashText->setDefaultTextFormat(LobbyText::Format(cashFont(), LobbyText::FontSize(13, s), kCashColour));
+    vCashText->setText(vCashText->text());
     vCashText->setX(bg_spr->width() - vCashText->width() - 5 * sx);
     vCashText->setY(30 * sy);
 }

@@ -62,10 +62,18 @@ void CTableList::Init(int rows, int width, int height) {
     m_y = 0;
     objHeight = RowPitch();
     m_viewNum = height / objHeight;
+    // A window of another size brings another scale: the bar and the rows follow it.
+    const int barWidth = static_cast<int>(std::floor(40 * Main::gameScaleX + 0.5));
+    if (barWidth != m_scrollBarWidth) {
+        m_scrollBarWidth = barWidth;
+        bar.DrawGrip(m_scrollBarWidth);
+    }
     DrawScrollBar();
     ListScrollBar::DrawBackground(graphics(), m_width, m_height);
     // Rows scrolled part-way out stay inside the list.
     bar.ClipTo(*this, m_width, m_height);
+    for (const auto& row : obj)
+        if (row) row->Layout(m_width - m_scrollBarWidth - 2, objHeight - 2);
     for (int i = 0; i < m_max; ++i) Add();
     // A new size lays the rows and the thumb out again even when the grip lands where it was.
     bUpdate = true;

@@ -27,6 +27,8 @@ class CTableList : public kit::Sprite {
 public:
     CTableList(kit::Sprite* app, int max, int viewNum, int width, int height);
 
+    // Lays the list out for that size at the present scale (a new window size included): the
+    // first call makes the rows, later ones lay the rows out again. `rows` is not used.
     void Init(int rows, int width, int height);
     void Add();
     void Process();

@@ -8,6 +8,9 @@
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 constexpr std::uint32_t kCardColour = 0x49577B;
@@ -15,76 +18,54 @@ constexpr std::size_t kNameChars = 10;
 const char* const kGamePictures[] = {"img/tablelist/tbl_8ball.png", "img/tablelist/tbl_9ball.png",
                                      "img/tablelist/tbl_6ball.png", "img/tablelist/tbl_15ball.png"};
 const std::string kEmptyDescription = "8-Ball Std, Bet: $0.10";
+// The empty strip a text field keeps round its lines.
+constexpr double kGutter = 2;
 
 } // namespace
 
 CTableListObj::CTableListObj(CTableList* list, int idx, int width, int height)
     : m_idx(idx), m_objWidth(width), m_objHeight(height), m_gameScaleLobbyX(Main::gameScaleX),
       m_gameScaleLobbyY(Main::gameScaleY), MyApp(list) {
-    const double sx = m_gameScaleLobbyX, sy = m_gameScaleLobbyY;
     setDoubleClickEnabled(true);
 
     bg_spr = kit::Sprite::create();
     bg_spr->setDoubleClickEnabled(true);
     bg_spr->setUseHandCursor(false);
-    bg_spr->graphics().beginFill(kCardColour);
-    bg_spr->graphics().drawRoundRect(0, 0, m_objWidth, m_objHeight, 4 * sx, 4 * sy);
-    bg_spr->graphics().endFill();
     addChild(bg_spr);
 
     m_spr = kit::Sprite::create();
     m_spr->setDoubleClickEnabled(true);
     img = LobbyText::Picture(kGamePictures[0], "CTableListObj");
     m_spr->addChild(img);
-    m_spr->setX(2);
-    m_spr->setY(4);
-    m_spr->setScaleX(sx);
-    m_spr->setScaleY(sy);
     addChild(m_spr);
 
     tableNumberText = kit::TextField::create();
     tableNumberText->setAutoSize("left");
     tableNumberText->setSelectable(false);
     tableNumberText->setMouseEnabled(false);
-    tableNumberText->setDefaultTextFormat(LobbyText::Format("Arial Bold", NumberText::roundHalfUp(16 * sy), 0xFFFFFF));
     tableNumberText->setText("#" + std::to_string(m_idx + 1));
-    tableNumberText->setX(m_spr->x() + m_spr->width() + sx);
-    tableNumberText->setY(2 * sy);
     addChild(tableNumberText);
 
     watch_bmp = LobbyText::Picture("img/tablelist/watch_btn.png", "CTableListObj");
     watch_mo_bmp = LobbyText::Picture("img/tablelist/watch_btn_mo.png", "CTableListObj");
-    watch_spr = MakeButton(watch_bmp, watch_mo_bmp, 0.65 * sy);
+    watch_spr = MakeButton(watch_bmp, watch_mo_bmp);
     watch_spr->setName("watch_spr");
-    watch_spr->setX(tableNumberText->x() + 30 * sx);
-    watch_spr->setY(4 * sy);
-
     joinP1_bmp = LobbyText::Picture("img/tablelist/joinp1_btn.png", "CTableListObj");
     joinP1_mo_bmp = LobbyText::Picture("img/tablelist/joinp1_btn_mo.png", "CTableListObj");
-    joinP1_spr = MakeButton(joinP1_bmp, joinP1_mo_bmp, 0.7 * sy);
+    joinP1_spr = MakeButton(joinP1_bmp, joinP1_mo_bmp);
     joinP1_spr->setName("joinP1_spr");
-    joinP1_spr->setX(watch_spr->x() + watch_spr->width() + 12 * sx);
-    joinP1_spr->setY(4 * sy);
-
     joinP2_bmp = LobbyText::Picture("img/tablelist/joinp2_btn.png", "CTableListObj");
     joinP2_mo_bmp = LobbyText::Picture("img/tablelist/joinp2_btn_mo.png", "CTableListObj");
-    joinP2_spr = MakeButton(joinP2_bmp, joinP2_mo_bmp, 0.7 * sy);
+    joinP2_spr = MakeButton(joinP2_bmp, joinP2_mo_bmp);
     joinP2_spr->setName("joinP2_spr");
-    joinP2_spr->setX(joinP1_spr->x() + joinP1_spr->width() + 12 * sx);
-    joinP2_spr->setY(4 * sy);
 
-    const kit::TextFormat nameFormat = LobbyText::Format("Arial Bold", NumberText::roundHalfUp(16 * sy), 0xFFFFFF);
     P1Text = kit::TextField::create();
     P2Text = kit::TextField::create();
-    for (const auto& [text, button, y, label] :
-         {std::tuple{P1Text, joinP1_spr, 0.0, "Player 1"}, std::tuple{P2Text, joinP2_spr, 1.0, "Player 2"}}) {
+    for (const auto& [text, label] : {std::pair{P1Text, "Player 1"}, std::pair{P2Text, "Player 2"}}) {
         text->setAutoSize("left");
         text->setSelectable(false);
         text->setMouseEnabled(false);
-        text->setDefaultTextFormat(nameFormat);
         text->setText(label);
-        text->setX(button->x() + button->width() / 2);
-        text->setY(y);
         text->setVisible(false);
         addChild(text);
     }
@@ -93,22 +74,82 @@ CTableListObj::CTableListObj(CTableList* list, int idx, int width, int height)
     tableDetailsText->setAutoSize("left");
     tableDetailsText->setSelectable(false);
     tableDetailsText->setMouseEnabled(false);
-    tableDetailsText->setX(watch_spr->x());
-    tableDetailsText->setY(tableNumberText->y() + tableNumberText->height() + 4 * sy);
+    tableDetailsText->setText(kEmptyDescription);
     addChild(tableDetailsText);
-    UpdateTableDesc(kEmptyDescription);
+    Layout(width, height);
 
     joinP1_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTableListObj::OnJoinP1Click);
     joinP2_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTableListObj::OnJoinP2Click);
     watch_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTableListObj::OnWatchClick);
 }
 
-std::shared_ptr<kit::Sprite> CTableListObj::MakeButton(const std::shared_ptr<kit::Bitmap>& normal,
-                                                       const std::shared_ptr<kit::Bitmap>& over, double scale) {
+void CTableListObj::Layout(int width, int height) {
+    const bool first = !laidOut_;
+    laidOut_ = true;
+    m_objWidth = width;
+    m_objHeight = height;
+    m_gameScaleLobbyX = Main::gameScaleX;
+    m_gameScaleLobbyY = Main::gameScaleY;
+    const double sx = m_gameScaleLobbyX, sy = m_gameScaleLobbyY;
+
+    kit::Graphics& g = bg_spr->graphics();
+    g.clear();
+    g.beginFill(kCardColour);
+    g.drawRoundRect(0, 0, m_objWidth, m_objHeight, 4 * sx, 4 * sy);
+    g.endFill();
+
+    m_spr->setX(2);
+    m_spr->setY(4);
+    // Until the first refresh the picture keeps the width scale it was made with.
+    m_spr->setScaleX(pictureRefreshed_ ? sy : sx);
+    m_spr->setScaleY(sy);
+
+    tableNumberText->setDefaultTextFormat(LobbyText::Format("Arial Bold", NumberText::roundHalfUp(16 * sy), 0xFFFFFF));
+    tableNumberText->setTextFormat(LobbyText::Format("Arial Bold", NumberText::roundHalfUp(16 * sy), 0xFFFFFF));
+    tableNumberText->setX(m_spr->x() + m_spr->width() + sx);
+    tableNumberText->setY(2 * sy);
+
+    ScaleButton(watch_bmp, watch_mo_bmp, 0.65 * sy);
+    watch_spr->setX(tableNumberText->x() + 30 * sx);
+    watch_spr->setY(4 * sy);
+    ScaleButton(joinP1_bmp, joinP1_mo_bmp, 0.7 * sy);
+    joinP1_spr->setX(watch_spr->x() + watch_spr->width() + 12 * sx);
+    joinP1_spr->setY(4 * sy);
+    ScaleButton(joinP2_bmp, joinP2_mo_bmp, 0.7 * sy);
+    joinP2_spr->setX(joinP1_spr->x() + joinP1_spr->width() + 12 * sx);
+    joinP2_spr->setY(4 * sy);
+
+    if (first) {
+        const kit::TextFormat nameFormat =
+            LobbyText::Format("Arial Bold", NumberText::roundHalfUp(16 * sy), 0xFFFFFF);
+        for (const auto& [text, button, y] : {std::tuple{P1Text, joinP1_spr, 0.0}, std::tuple{P2Text, joinP2_spr, 1.0}}) {
+            text->setDefaultTextFormat(nameFormat);
+            text->setTextFormat(nameFormat);
+            text->setX(button->x() + button->width() / 2);
+            text->setY(y);
+        }
+    } else {
+        UpdateJoinP1();
+        UpdateJoinP2();
+    }
+
+    tableDetailsText->setX(watch_spr->x());
+    UpdateTableDesc(tableDetailsText->text());
+    // The buttons end above the description's line, risen as little as that takes.
+    for (kit::Sprite* button : {watch_spr.get(), joinP1_spr.get(), joinP2_spr.get()})
+        button->setY(std::min(4 * sy, tableDetailsText->y() - button->height()));
+}
+
+void CTableListObj::ScaleButton(const std::shared_ptr<kit::Bitmap>& normal, const std::shared_ptr<kit::Bitmap>& over,
+                                double scale) {
     for (const auto& b : {normal, over}) {
         b->setScaleX(scale);
         b->setScaleY(scale);
     }
+}
+
+std::shared_ptr<kit::Sprite> CTableListObj::MakeButton(const std::shared_ptr<kit::Bitmap>& normal,
+                                                       const std::shared_ptr<kit::Bitmap>& over) {
     auto button = kit::Sprite::create();
     button->setButtonMode(true);
     button->addChild(normal);
@@ -184,12 +225,19 @@ void CTableListObj::SetGameType(int type) {
     m_spr->addChild(img);
     m_spr->setScaleX(m_gameScaleLobbyY);
     m_spr->setScaleY(m_gameScaleLobbyY);
+    pictureRefreshed_ = true;
 }
 
 void CTableListObj::UpdateTableDesc(const std::string& text) {
-    tableDetailsText->setDefaultTextFormat(
-        LobbyText::Format("Arial", NumberText::roundHalfUp(13 * m_gameScaleLobbyY), 0xFFFFFF));
+    const kit::TextFormat format = LobbyText::Format("Arial", NumberText::roundHalfUp(13 * m_gameScaleLobbyY), 0xFFFFFF);
+    tableDetailsText->setDefaultTextFormat(format);
     tableDetailsText->setText(text);
+    tableDetailsText->setTextFormat(format);
+    // Under the number, 4 units down; but the buttons and the number leave less than a line
+    // in a card of the row's height, so the line rises until its last glyphs sit inside the
+    // card (its empty bottom gutter may reach the card's edge) instead of under the next row.
+    const double below = tableNumberText->y() + tableNumberText->height() + 4 * m_gameScaleLobbyY;
+    tableDetailsText->setY(std::min(below, m_objHeight - tableDetailsText->height() + kGutter));
 }
 
 void CTableListObj::Reset() {

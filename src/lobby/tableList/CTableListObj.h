@@ -28,6 +28,10 @@ public:
     // and ", Bet: $" with the bet in two decimals (`twoDecimals`) or in the short real form
     // the whole-list refresh writes.
     static std::string Describe(const CTable& table, bool twoDecimals);
+    // Sizes and places the card and its contents for a row of that size at the present
+    // scale; the list calls it again when the lobby is laid out for a new window size. The
+    // texts, names and picture shown stay as they were.
+    void Layout(int width, int height);
     // The words of a game type: "8-Ball Std", "9-Ball Std", "6-Ball Std", "15-Ball Std"
     // (any other type reads as 9-ball).
     static std::string GameTypeWords(int gameType);
@@ -60,8 +64,13 @@ private:
     void UpdateJoin(std::optional<std::string>& label, kit::TextField& text, kit::Sprite& button);
     // A button sprite showing `normal`, swapping to `over` under the pointer.
     std::shared_ptr<kit::Sprite> MakeButton(const std::shared_ptr<kit::Bitmap>& normal,
-                                            const std::shared_ptr<kit::Bitmap>& over, double scale);
+                                            const std::shared_ptr<kit::Bitmap>& over);
+    static void ScaleButton(const std::shared_ptr<kit::Bitmap>& normal, const std::shared_ptr<kit::Bitmap>& over,
+                            double scale);
     void Join(int seat);
 
     CTableList* MyApp;
+    bool laidOut_ = false;
+    // SetGameType has run: the picture has its square scale from then on.
+    bool pictureRefreshed_ = false;
 };
