@@ -196,6 +196,8 @@ double imBarHeight() {
 void CLobbyCtrl::PlaceSharedWidgets() {
     CCommonCtrl* common = Main::commonCtrl.get();
     if (!common || !lobbyTableList) return;
+    // The bar's height at the present scale, which the player list's height leaves to it.
+    if (common->imCtrl) common->imCtrl->Resize();
     if (CPlayerList* list = common->playerList.get()) {
         list->setX(common->g_lobbyTableListWidth);
         list->setY(lobbyTableList->y());

@@ -29,7 +29,7 @@ void LobbyFixture::startLobby(int width, int height) {
     // The server accepts the guest: the local player is slot 0 of the users and row 0 of the list.
     receive(proto::mSG_LOGIN_RESULT,
             proto::LoginResult{7, "", "Me", myUid(), 0x336699, 1250, 2500, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0x10001, 1250,
-                               0, 0, 0, 5, -1, 7, 0, 0, "Test Lobby"});
+                               0, 0, 0, 5, -1, 7, 0, 0, lobbyName});
     ASSERT_TRUE(Main::clientShell->bLoggedIn);
     // The client's own gateway request found no page here, and its lobby-selection window
     // would lie over the lists; the test is the lobby's server already.

@@ -76,6 +76,8 @@ protected:
     // The how-to-play pop-up every login opens lies over the lists; startLobby closes it by
     // its cross, as a player does, unless a test keeps it.
     bool keepHowToPlay = false;
+    // The lobby's name the login result carries.
+    std::string lobbyName = "Test Lobby";
 
 private:
     std::shared_ptr<MemoryLink> link_;

@@ -90,8 +90,8 @@ TEST_F(LobbyScreen, AResizeKeepsTheChatHistory) {
     step(3);
     EXPECT_EQ(greetings(), 1);
     EXPECT_EQ(history().back(), "hello");
-    // The bar keeps the height it was made with at 700 pixels.
-    EXPECT_NEAR(players().y() + players().m_height, 801 - 40 * 700.0 / 768, 1e-9);
+    // The bar is 40 units high at the new window's scale.
+    EXPECT_NEAR(players().y() + players().m_height, 801 - 40 * 800.0 / 768, 1e-9);
 
     Main::lobbyCtrl->ExitLobby();
     EXPECT_FALSE(Main::lobbyCtrl->visible());

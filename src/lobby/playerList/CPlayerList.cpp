@@ -78,6 +78,11 @@ void CPlayerList::Init(int rows, double width, double height) {
     m_ScrollYPos = 0;
     m_y = 0;
     m_ScrollImg->setScaleY(1);
+    // The bar at the present scale: a lay-out for a new window size brings another one.
+    if (int barWidth = int(40 * Main::gameScaleX); barWidth != scrollBarWidth) {
+        scrollBarWidth = barWidth;
+        bar.DrawGrip(scrollBarWidth);
+    }
     DrawBar();
     m_ScrollImg->setY(0);
     ListScrollBar::DrawBackground(graphics(), m_width, m_height);

@@ -136,14 +136,12 @@ void CPlayerListObj::PlaceTexts() {
     nameText->setY(4 * sy);
     UpdateLevelText(m_level);
     UpdateRatingText(m_rating);
-    tableDetailsText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(14, s), kTableColour));
-    tableDetailsText->setText(tableDetailsText->text());
+    // The table and the cash keep the look and the place their own updates give them, so a
+    // new lay-out (every resize in the lobby) leaves them where they were.
+    UpdateTableText(m_tableIdx, m_bIsHost);
     tableDetailsText->setX(bg_spr->width() - 50 * sx);
     tableDetailsText->setY(0);
-    vCashText->setDefaultTextFormat(LobbyText::Format(cashFont(), LobbyText::FontSize(13, s), kCashColour));
-    vCashText->setText(vCashText->text());
-    vCashText->setX(bg_spr->width() - vCashText->width() - 5 * sx);
-    vCashText->setY(30 * sy);
+    UpdateVCash(m_vcash);
 }
 
 void CPlayerListObj::ResizeEx(double width, double height) {
