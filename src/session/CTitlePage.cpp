@@ -16,7 +16,12 @@
 #include "ui/WidgetArt.h"
 #include "ui/CCommonCtrl.h"
 
+#include <algorithm>
+
 namespace {
+
+// How far the status text keeps from the window's edges where the picture is cut off.
+constexpr double kStatusInset = 10;
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CTitlePage", method, text); }
 
@@ -73,8 +78,6 @@ void CTitlePage::OnAddedToStage(kit::Event&) {
     debugInfo->setHeight(300);
     debugInfo->setMouseEnabled(false);
     debugInfo->setText("Welcome to " + Main::GAME_TITLE + " - Cross Platform Release " + Main::CLIENT_VERSION + "4\n");
-    debugInfo->setX(300);
-    debugInfo->setY(25);
 
     // Stacked bottom to top: picture, shade, buttons, status text, progress bar.
     addChild(titleImg);
@@ -127,7 +130,13 @@ void CTitlePage::Layout() {
     loginwithgoogle_spr->setX(loginwithfacebook_spr->x() + loginwithfacebook_spr->width() + Main::gameScaleX * 15);
     loginwithgoogle_spr->setY(0);
     surf->setX(picW / 2 - surf->width() / 2);
-    surf->setY(picH * 0.8);
+    // At four fifths of the picture; a window wider than the picture cuts off its bottom,
+    // and there the row rises until it ends at the window's bottom edge.
+    surf->setY(std::min(picH * 0.8, H - y() - surf->height()));
+    // The status text at (300, 25) from the picture's top left corner; where the window cuts
+    // that corner off, it comes down (or in) to stay inside the window.
+    debugInfo->setX(std::max(300.0, kStatusInset - x()));
+    debugInfo->setY(std::max(25.0, kStatusInset - y()));
 }
 
 void CTitlePage::Process() {

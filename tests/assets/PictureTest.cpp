@@ -286,10 +286,29 @@ TEST(HelpSheet, KeepsTheStripsUnderTheTitleAndSubtitlePlain) {
 TEST(TitlePage, KeepsTheStatusTextAndButtonAreasCalm) {
     const Image title = loadAsset("img/menu/title.jpg");
     EXPECT_LT(stddevLuminance(title, 260, 10, 120, 32), 6) << "status text at (300, 25)";
+    EXPECT_LT(stddevLuminance(title, 260, title.height / 8, 120, 32), 6) << "status text at a 16:9 window's top";
     const int buttonsY = static_cast<int>(0.8 * title.height);
     EXPECT_LT(stddevLuminance(title, 312, buttonsY - 20, 400, 40), 8) << "buttons at 0.8 H";
     EXPECT_GT(stddevLuminance(title, 0, 0, title.width, title.height), 20)
         << "a picture, not a fill";
+}
+
+// The page covers the window with the picture: a 16:9 window shows only the band from 1/8 to
+// 7/8 of its height. The title lies whole inside that band.
+TEST(TitlePage, KeepsTheTitleInsideAWideWindowsBand) {
+    const Image title = loadAsset("img/menu/title.jpg");
+    auto goldRows = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < title.width; ++x) {
+                const Rgba p = title.at(x, y);
+                n += p.r > p.b + 60 && p.g > p.b + 20;
+            }
+        return n;
+    };
+    const int top = title.height / 8, bottom = title.height - title.height / 8;
+    EXPECT_EQ(goldRows(0, top), 0) << "lettering above the band";
+    EXPECT_GT(goldRows(top, bottom), 2000) << "no lettering drawn";
 }
 
 // The lobby lays its clock (in a dark box) and the lobby's name over the lower middle of the

@@ -38,6 +38,7 @@ TEST_F(TitlePage, ThePictureCoversAnyWindowAndTheTwoButtonsSitCentredAtFourFifth
         const char* picture;  // written for a person to look at
     };
     for (const Case& c : {Case{950, 700, "title_page_950x700.png"}, Case{1920, 1080, "title_page_1920x1080.png"},
+                          Case{1280, 720, nullptr}, Case{2560, 1440, "title_page_2560x1440.png"},
                           Case{1200, 500, nullptr}, Case{600, 1000, nullptr}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         startClient(c.w, c.h);
@@ -56,10 +57,18 @@ TEST_F(TitlePage, ThePictureCoversAnyWindowAndTheTwoButtonsSitCentredAtFourFifth
         EXPECT_NEAR(page().guestButton()->width(), 300 * 0.65 * gs, 0.5);
         EXPECT_NEAR(page().facebookButton()->x(), page().guestButton()->width() + 15 * gs, 0.5);
         EXPECT_NEAR(page().surf->x() + page().surf->width() / 2, picW / 2, 0.5);
-        EXPECT_NEAR(page().surf->y(), picH * 0.8, 0.01);
+        // At four fifths of the picture, risen where the window cuts the picture's bottom
+        // off, so the buttons stay whole.
+        const kit::Rectangle row = page().surf->getBounds(&stage());
+        EXPECT_NEAR(page().surf->y(), std::min(picH * 0.8, c.h - page().y() - row.height), 0.01);
+        EXPECT_LE(row.y + row.height, c.h + 0.01);
         EXPECT_EQ(page().loginwithgoogle_spr->parent(), nullptr);
-        EXPECT_EQ(page().debugInfo->x(), 300);
-        EXPECT_EQ(page().debugInfo->y(), 25);
+        // At (300, 25) on the picture, or 10 pixels inside the window where that is cut off.
+        EXPECT_EQ(page().debugInfo->x(), std::max(300.0, 10 - page().x()));
+        EXPECT_EQ(page().debugInfo->y(), std::max(25.0, 10 - page().y()));
+        const kit::Rectangle status = page().debugInfo->getBounds(&stage());
+        EXPECT_GE(status.x, 0);
+        EXPECT_GE(status.y, 0);
         EXPECT_EQ(statusLines(), std::vector<std::string>{"Welcome to Baizeline - Cross Platform Release 1.6.024"});
         // Stacked bottom to top: picture, shade, buttons, status text, progress bar.
         EXPECT_EQ(page().getChildIndex(page().titleImg.get()), 0);

@@ -78,10 +78,14 @@ TextStyle headingStyle(double size, Rgb colour = ui::kPaper) {
 
 // ---- title and banner --------------------------------------------------------------------------
 
+// The title page scales the picture to cover the window and cuts what lies outside: a 16:9
+// window keeps only the band from 1/8 to 7/8 of its height. The title and the table stay
+// inside that band; its top strip is left to the page's status text, which stands 25 pixels
+// under the window's top edge.
 Raster paintTitlePage(const ArtContext& context, int width, int height) {
     const Raster frame = paintTableFrame(context, 1024, 512);
     const Raster cloth = paintTableCloth(context, 1024, 512);
-    const int tableW = 900;
+    const int tableW = 790;
     const int tableH = static_cast<int>(std::lround(tableW * 414.2 / 760.0));
     const Raster table = paintTableScene(frame, cloth, tableW, tableH, 3, rackedBalls(0x7171E),
                                          texturedBallSurfaces(context.text));
@@ -98,7 +102,7 @@ Raster paintTitlePage(const ArtContext& context, int width, int height) {
     cairo_set_source(c, room);
     cairo_fill(c);
     cairo_pattern_destroy(room);
-    const double tx = (width - tableW) / 2.0, ty = height - tableH - 28.0;
+    const double tx = (width - tableW) / 2.0, ty = height * 7 / 8.0 - tableH - 2.0;
     // The table's own shadow on the floor.
     roundedRect(c, tx + 6, ty + 14, tableW - 4, tableH, 18);
     cairo_set_source_rgba(c, 0, 0, 0, 0.55);
@@ -114,7 +118,7 @@ Raster paintTitlePage(const ArtContext& context, int width, int height) {
     cairo_set_source(c, lamp);
     cairo_fill(c);
     cairo_pattern_destroy(lamp);
-    drawTitleLettering(context, c, {150, 60, width - 300.0, 160}, 150);
+    drawTitleLettering(context, c, {200, height / 8.0 + 24, width - 400.0, 100}, 94);
     return out;
 }
 
