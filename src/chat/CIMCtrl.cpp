@@ -259,8 +259,6 @@ void CIMCtrl::Process() {
 }
 
 void CIMCtrl::Resize(bool) {
-    // As high as it was made, at the present scale.
-    m_barHeight = 40 * Main::gameScaleY;
     background->graphics().clear();
     background->graphics().beginFill(0xB4BFC9, 1);
     const bool lobby = !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1;

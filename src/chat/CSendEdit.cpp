@@ -50,8 +50,10 @@ void CSendEdit::Resize() {
         setX(history->x());
         setY(history->y() + history->height());
         setWidth(std::max(0.0, history->width() + history->ScrollBarColumn() - picker));
-        // As high as it was made, at the present scale.
-        setHeight(int(50 * Main::gameScaleY));
+        // In the lobby as high as it was made, at the present scale; the table screen lays
+        // itself out around the height it was made with.
+        const bool lobby = common->myTableIdx == -1;
+        setHeight(lobby ? int(50 * Main::gameScaleY) : lobbyHeight_);
     } else {
         setX(lobbyX_);
         setY(lobbyY_);

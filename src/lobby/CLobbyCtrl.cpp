@@ -196,8 +196,9 @@ double imBarHeight() {
 void CLobbyCtrl::PlaceSharedWidgets() {
     CCommonCtrl* common = Main::commonCtrl.get();
     if (!common || !lobbyTableList) return;
-    // The bar's height at the present scale, which the player list's height leaves to it.
-    if (common->imCtrl) common->imCtrl->Resize();
+    // The instant-message bar 40 units high at the present scale; the player list's height
+    // leaves it the bottom strip.
+    if (common->imCtrl) common->imCtrl->m_barHeight = 40 * Main::gameScaleY;
     if (CPlayerList* list = common->playerList.get()) {
         list->setX(common->g_lobbyTableListWidth);
         list->setY(lobbyTableList->y());

@@ -222,8 +222,10 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
     EXPECT_EQ(line.x(), 0);
     EXPECT_EQ(line.x(), history.x());
     EXPECT_DOUBLE_EQ(line.y(), history.y() + history.height());
-    // The colour picker's button takes the right end of the line.
-    EXPECT_EQ(line.width(), history.width() - Main::commonCtrl->colorPicker->GetButtonWidth());
+    // The colour picker's button takes the right end of the line, which also runs under the
+    // history's scroll bar column.
+    EXPECT_EQ(line.width(), history.width() + Main::commonCtrl->chatEdit->ScrollBarColumn() -
+                                Main::commonCtrl->colorPicker->GetButtonWidth());
 }
 
 } // namespace
