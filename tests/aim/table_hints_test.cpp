@@ -6,10 +6,12 @@
 #include "kit/HeadlessBackend.h"
 #include "kit/TextField.h"
 #include "game/CTableCtrl.h"
+#include "view/DrawTable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace aimtest;
 
@@ -79,6 +81,126 @@ TEST_F(AimingHelpPlace, TheHelpTextsStayInsideTheTableView) {
         ASSERT_EQ(cue().select, 2);
         expectInside(*tableView().CueInfoText, "Right Click to Cancel");
         expectInside(*tableView().FineTunerInfoText, "Adjust Shot");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A race to 2, seated in seat 0 on the player's turn: the racks texts "win 0 (2)" show at
+// both seats, and a shot set on the table brings the close-up's pointing arrow.
+class RaceHints : public flowtest::FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        closeHelpOnJoin = true;
+        joinAsSeat(0, 1);
+        Details d;
+        d.seat1 = myUid();
+        d.seat2 = BOB;
+        d.host = BOB;
+        d.raceTo = 2;
+        receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+        frames(2);
+        startGame(5, true);
+        frames(2);
+        Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+        MouseCtrl::gHelpCount = 2;
+        tableView().mouseCtrl->ResetClick();
+        step();
+    }
+
+    kit::Rectangle onStage(const kit::DisplayObject& o) { return o.getBounds(&stage()); }
+    kit::Rectangle viewBox() const {
+        const kit::Point at = game().localToGlobal({0, 0});
+        return {at.x, at.y, Main::_tableWidth, Main::_tableHeight};
+    }
+    void resizeTo(int w, int h) {
+        backend().resizeWindow(w, h);
+        step();
+        ASSERT_EQ(Main::_screenWidth, w);
+    }
+    // Chooses the cue ball and sets a shot with the pointer, as AimFixture::setShot does.
+    void setShot() {
+        const Ball& b = *console().ball(0);
+        const kit::Point at = tableView().display()->localToGlobal(
+            {b.m_P.x * Main::VPToScreenTableWidth, b.m_P.y * Main::VPToScreenTableHeight});
+        for (const kit::Point p : {at, kit::Point{at.x + 61, at.y}, kit::Point{at.x + 60, at.y}, kit::Point{at.x + 60, at.y}}) {
+            backend().move(p.x, p.y);
+            if (p.x == at.x || (p.x == at.x + 60 && tableView().cue->select == 1)) {
+                backend().press();
+                backend().release();
+            }
+            step();
+        }
+    }
+    std::vector<const kit::TextField*> racksTexts() const {
+        const DrawTable& dt = *tableView().drawTable;
+        return {dt.racksP1Text->field(0), dt.racksP2Text->field(0)};
+    }
+};
+
+static bool inside(const kit::Rectangle& a, const kit::Rectangle& box) {
+    return a.x >= box.x - 0.5 && a.y >= box.y - 0.5 && a.x + a.width <= box.x + box.width + 0.5 &&
+           a.y + a.height <= box.y + box.height + 0.5;
+}
+
+static std::string text(const kit::Rectangle& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// The racks texts lie whole inside the table view at every size, and the pointing arrow bobs
+// whole inside the close-up's picture, clear of them.
+TEST_F(RaceHints, TheRacksTextsAndThePointingArrowStayWhole) {
+    setShot();
+    ASSERT_EQ(tableView().cue->select, 2);
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        resizeTo(s.w, s.h);
+        const kit::Rectangle view = viewBox();
+        for (const kit::TextField* f : racksTexts()) {
+            ASSERT_NE(f, nullptr);
+            ASSERT_TRUE(f->visible() && f->parent()->visible());
+            EXPECT_EQ(f->text(), "win 0 (2)");
+            EXPECT_TRUE(inside(onStage(*f), view)) << "the racks text " << text(onStage(*f)) << ", the view " << text(view);
+        }
+        DrawMiniCam& cam = *tableView().drawMiniCam;
+        const kit::Rectangle picture = onStage(cam.picture());
+        // A whole bob of the arrow: cos runs through a half turn in some 30 frames.
+        for (int i = 0; i < 40; ++i) {
+            step();
+            ASSERT_TRUE(cam.pointingArrow().visible());
+            const kit::Rectangle arrow = onStage(cam.pointingArrow());
+            ASSERT_TRUE(inside(arrow, picture)) << "frame " << i << ": the arrow " << text(arrow) << ", the picture "
+                                                << text(picture);
+            for (const kit::TextField* f : racksTexts()) {
+                const kit::Rectangle r = onStage(*f);
+                ASSERT_FALSE(arrow.x < r.x + r.width && r.x < arrow.x + arrow.width && arrow.y < r.y + r.height &&
+                             r.y < arrow.y + arrow.height)
+                    << "the arrow " << text(arrow) << " under the racks text " << text(r);
+            }
+        }
+    }
+}
+
+// A round trip to a large window and back returns the racks texts to their places.
+TEST_F(RaceHints, ARoundTripReturnsTheRacksTexts) {
+    resizeTo(950, 700);
+    std::vector<kit::Rectangle> before;
+    for (const kit::TextField* f : racksTexts()) before.push_back(onStage(*f));
+    resizeTo(1920, 1080);
+    resizeTo(950, 700);
+    const std::vector<const kit::TextField*> now = racksTexts();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const kit::Rectangle a = before[i], b = onStage(*now[i]);
+        EXPECT_NEAR(b.x, a.x, 0.5) << text(a) << " then " << text(b);
+        EXPECT_NEAR(b.y, a.y, 0.5) << text(a) << " then " << text(b);
+        EXPECT_NEAR(b.height, a.height, 0.5) << text(a) << " then " << text(b);
     }
 }
 
