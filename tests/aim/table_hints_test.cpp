@@ -81,6 +81,8 @@ TEST_F(AimingHelpPlace, TheHelpTextsStayInsideTheTableView) {
         ASSERT_EQ(cue().select, 2);
         expectInside(*tableView().CueInfoText, "Right Click to Cancel");
         expectInside(*tableView().FineTunerInfoText, "Adjust Shot");
+        if (c.ballX < 1200) savePicture(std::string("table_help_at_the_left_cushion_") + std::to_string(c.width) + "x" +
+                                        std::to_string(c.height) + (c.ballY < 200 ? "_corner" : ""));
     }
 }
 
@@ -185,6 +187,7 @@ TEST_F(RaceHints, TheRacksTextsAndThePointingArrowStayWhole) {
                     << "the arrow " << text(arrow) << " under the racks text " << text(r);
             }
         }
+        savePicture("table_race_mid_aim_" + std::to_string(s.w) + "x" + std::to_string(s.h));
     }
 }
 

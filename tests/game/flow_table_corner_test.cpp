@@ -123,13 +123,14 @@ TEST_F(FlowTableCorner, TheFrameRateCoversNeitherTheIconNorTheLeaderboardTitle) 
     showFrameRate();
     ASSERT_FALSE(HasFatalFailure());
     step(70);  // a second of frames: the counter shows its number
-    for (const Size s : {Size{950, 700}, Size{1920, 1080}, Size{1280, 720}, Size{950, 700}}) {
+    for (const Size s : {Size{950, 700}, Size{1920, 1080}, Size{1280, 720}, Size{2560, 1440}, Size{950, 700}}) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
         const Box f = onStage(counter()), i = icon();
         EXPECT_FALSE(f.overlaps(i)) << "the counter " << f << " lies over the icon " << i;
         EXPECT_GE(f.left, 0);
         EXPECT_LE(f.bottom, s.h);
+        savePicture("table_frame_rate_" + sizeName(s));
     }
 
     receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
@@ -144,6 +145,7 @@ TEST_F(FlowTableCorner, TheFrameRateCoversNeitherTheIconNorTheLeaderboardTitle) 
         const Box f = onStage(counter()), t = onStage(title);
         EXPECT_FALSE(f.overlaps(t)) << "the counter " << f << " lies over the title " << t;
         EXPECT_LE(f.right, s.w);
+        savePicture("lobby_frame_rate_" + sizeName(s));
     }
 }
 

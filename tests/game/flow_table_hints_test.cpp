@@ -13,6 +13,8 @@
 #include "kit/Bitmap.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/TextField.h"
+#include "money/CRakeItIn.h"
+#include "ui/CCommonCtrl.h"
 #include "proto/MessageIds.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -125,7 +127,12 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         if (c.linesDown.empty()) {
             EXPECT_NEAR(box.y, viewBox().y + ruleY, 0.5) << "with nothing under it the line keeps its place";
         }
-        if (c.linesDown.size() == 1 && c.width == 950) savePicture("table_status_clear_of_a_ball_950x700");
+        if (c.linesDown.size() == 1 && c.width == 950) {
+            // The pop-up a match's end opens lies over the table: closed first, as a player would.
+            if (Main::commonCtrl->rakeitinDlg) closeByCross(*Main::commonCtrl->rakeitinDlg->cross);
+            step(2);
+            savePicture("table_status_clear_of_a_ball_950x700");
+        }
     }
 }
 
