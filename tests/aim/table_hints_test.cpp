@@ -1,6 +1,7 @@
-// The aiming's help texts near the cushions and at both window sizes: "Click again to Set
-// Shot", "Right Click to Cancel" and "Adjust Shot" follow the ball and the aim point, yet each
-// stays whole inside the table view, whatever side of the table the ball lies on.
+// The aiming's hints whole at every window size: the help texts ("Click again to Set Shot",
+// "Right Click to Cancel", "Adjust Shot") follow the ball and the aim point yet stay inside the
+// table view whatever side of the table the ball lies on; the racks texts stay inside it too,
+// and the close-up's pointing arrow bobs inside the close-up, clear of them.
 #include "aim_fixture.h"
 
 #include "kit/HeadlessBackend.h"
@@ -17,13 +18,23 @@ using namespace aimtest;
 
 namespace {
 
-class AimingHelpPlace : public AimFixture {
+class HintsFixture : public AimFixture {
 protected:
     // The table view's box on the stage.
     kit::Rectangle viewBox() const {
         const kit::Point at = game().localToGlobal({0, 0});
         return {at.x, at.y, Main::_tableWidth, Main::_tableHeight};
     }
+    kit::Rectangle onStage(const kit::DisplayObject& o) { return o.getBounds(&stage()); }
+    void resizeTo(int w, int h) {
+        backend().resizeWindow(w, h);
+        step();
+        ASSERT_EQ(Main::_screenWidth, w);
+    }
+};
+
+class AimingHelpPlace : public HintsFixture {
+protected:
 
     // The server's rest state with the cue ball at (x, y) table units, the local player to play.
     void putCueBall(double x, double y) {
@@ -63,8 +74,7 @@ TEST_F(AimingHelpPlace, TheHelpTextsStayInsideTheTableView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        backend().resizeWindow(c.width, c.height);
-        step();
+        resizeTo(c.width, c.height);
         rightPress();  // the last case's shot cancelled
         tableView().mouseCtrl->ResetClick();
         MouseCtrl::gHelpCount = 2;
@@ -86,57 +96,12 @@ TEST_F(AimingHelpPlace, TheHelpTextsStayInsideTheTableView) {
     }
 }
 
-} // namespace
-
-namespace {
-
-// A race to 2, seated in seat 0 on the player's turn: the racks texts "win 0 (2)" show at
-// both seats, and a shot set on the table brings the close-up's pointing arrow.
-class RaceHints : public flowtest::FlowFixture {
+// A race to 2: the racks texts "win 0 (2)" show at both seats, and a shot set on the table
+// brings the close-up's pointing arrow.
+class RaceHints : public HintsFixture {
 protected:
-    void SetUp() override {
-        FlowFixture::SetUp();
-        closeHelpOnJoin = true;
-        joinAsSeat(0, 1);
-        Details d;
-        d.seat1 = myUid();
-        d.seat2 = BOB;
-        d.host = BOB;
-        d.raceTo = 2;
-        receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-        frames(2);
-        startGame(5, true);
-        frames(2);
-        Main::g_bContrlType = Main::CONTROL_TYPE_PC;
-        MouseCtrl::gHelpCount = 2;
-        tableView().mouseCtrl->ResetClick();
-        step();
-    }
+    RaceHints() { raceTo = 2; }
 
-    kit::Rectangle onStage(const kit::DisplayObject& o) { return o.getBounds(&stage()); }
-    kit::Rectangle viewBox() const {
-        const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, Main::_tableWidth, Main::_tableHeight};
-    }
-    void resizeTo(int w, int h) {
-        backend().resizeWindow(w, h);
-        step();
-        ASSERT_EQ(Main::_screenWidth, w);
-    }
-    // Chooses the cue ball and sets a shot with the pointer, as AimFixture::setShot does.
-    void setShot() {
-        const Ball& b = *console().ball(0);
-        const kit::Point at = tableView().display()->localToGlobal(
-            {b.m_P.x * Main::VPToScreenTableWidth, b.m_P.y * Main::VPToScreenTableHeight});
-        for (const kit::Point p : {at, kit::Point{at.x + 61, at.y}, kit::Point{at.x + 60, at.y}, kit::Point{at.x + 60, at.y}}) {
-            backend().move(p.x, p.y);
-            if (p.x == at.x || (p.x == at.x + 60 && tableView().cue->select == 1)) {
-                backend().press();
-                backend().release();
-            }
-            step();
-        }
-    }
     std::vector<const kit::TextField*> racksTexts() const {
         const DrawTable& dt = *tableView().drawTable;
         return {dt.racksP1Text->field(0), dt.racksP2Text->field(0)};
@@ -157,7 +122,7 @@ static std::string text(const kit::Rectangle& r) {
 // whole inside the close-up's picture, clear of them.
 TEST_F(RaceHints, TheRacksTextsAndThePointingArrowStayWhole) {
     setShot();
-    ASSERT_EQ(tableView().cue->select, 2);
+    ASSERT_EQ(cue().select, 2);
     struct Size {
         int w, h;
     };
