@@ -71,7 +71,7 @@ protected:
     void click(kit::DisplayObject& o, const char* what) {
         const Box b = onStage(o);
         kit::InteractiveObject* hit = kit::InputRouter::hitTest(stage(), b.centre());
-        // The target, a part of it, or the sprite that holds it as its face.
+        // The target, one of its children, or the sprite that holds it as its face.
         bool reached = hit && (hit == &o || hit == o.parent());
         if (auto* c = dynamic_cast<kit::DisplayObjectContainer*>(&o); c && hit) reached = reached || c->contains(hit);
         ASSERT_TRUE(reached) << what << " is covered";
