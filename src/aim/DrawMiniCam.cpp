@@ -19,6 +19,7 @@
 #include "view/DrawTable.h"
 #include "view/FontEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,6 +101,8 @@ DrawMiniCam::DrawMiniCam() {
 }
 
 DrawMiniCam::~DrawMiniCam() = default;
+
+kit::DisplayObject& DrawMiniCam::pointingArrow() { return *arrowwhite_img; }
 
 void DrawMiniCam::drawMarker(double radius) {
     kit::Graphics& g = beetle_img->graphics();
@@ -352,8 +355,14 @@ void DrawMiniCam::Process(bool simulating) {
                 const double w = minicam_spr->width(), h = minicam_spr->height();
                 const double ax = w / 2 - anchorSide_ / 2, ay = h / 2 - anchorSide_ / 2;
                 const double a = -std::fabs(std::cos(counter)), g = Main::gameScale;
-                arrowwhite_img->setX(ax + 75 * g - 8 * a);
-                arrowwhite_img->setY(ay - 50 * g + 8 * a);
+                // The offsets follow the window's scale and the picture its strip, so in a
+                // wide window the arrow would leave the picture over the table's rail; its
+                // whole bob is kept inside the picture.
+                const double aw = arrowwhite_img->width(), ah = arrowwhite_img->height();
+                const double baseX = std::max(0.0, std::min(ax + 75 * g, w - aw - 8));
+                const double baseY = std::min(h - ah, std::max(ay - 50 * g, 8.0));
+                arrowwhite_img->setX(baseX - 8 * a);
+                arrowwhite_img->setY(baseY + 8 * a);
             }
         }
     }

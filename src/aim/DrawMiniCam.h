@@ -77,6 +77,7 @@ public:
     kit::Sprite& slider() { return *m_raiseCueSlider; }
     kit::Sprite& marker() { return *beetle_img; }
     kit::Sprite& picture() { return *minicam_spr; }
+    kit::DisplayObject& pointingArrow();
     FontEngine& raiseLabel() { return *m_raisedCueText; }
 
 private:

@@ -29,9 +29,13 @@ int localTable() {
     return Main::clientShell->m_users->users[0].tableIdx;
 }
 
-// A help text over the aiming: fading, with a black outline.
+// A help text over the aiming: fading, with a black outline. Its place follows the ball or
+// the aim point, which may lie at the cushion or off the table, so it is held inside the
+// table view: a help cut at the window's edge helps no one.
 void helpText(FontEngine* engine, double x, double y, const std::string& text, int size, int delay, bool centred) {
-    if (engine) engine->Create(x, y, text, size, kHelpColour, 0, 0, true, delay, centred, 1.3, 15, 0x000000);
+    if (!engine) return;
+    engine->Create(x, y, text, size, kHelpColour, 0, 0, true, delay, centred, 1.3, 15, 0x000000);
+    engine->KeepInside(0, 0, 0, Main::_tableWidth, Main::_tableHeight);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "kit/Assets.h"
 #include "kit/Errors.h"
 #include "kit/Stage.h"
+#include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLevel.h"
 #include "lobby/CLobbyCtrl.h"
@@ -166,8 +167,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
     Main::InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode, scale,
                          sx, sy);
 
-    _fullScreenSpr->setX(10 * Main::gameScaleX);
-    _fullScreenSpr->setY(0);
+    PlaceFullScreenIcon();
     if (common) common->Resize();
     if (con && con->drawTable) {
         con->drawTable->Resize(scale, true);
@@ -266,6 +266,37 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->CreatedButtons() && con->gameButtons) con->gameButtons->Resize();
     }
     PlaceFiller();
+    PlaceFrameRate();
+}
+
+void CScreenDisplay::PlaceFullScreenIcon() {
+    // In the table view's top-left corner, 10 scaled pixels in: the view is centred on a wide
+    // window, and an icon kept at the window's edge would lie on the bare stage beside it.
+    const kit::Point corner = Main::gameCtrl ? Main::gameCtrl->localToGlobal({0, 0}) : kit::Point{0, 0};
+    const kit::Point at = globalToLocal({corner.x + 10 * Main::gameScaleX, corner.y});
+    _fullScreenSpr->setX(at.x);
+    _fullScreenSpr->setY(at.y);
+}
+
+void CScreenDisplay::PlaceFrameRate() {
+    CCommonCtrl* common = Main::commonCtrl.get();
+    if (!common || !common->fps) return;
+    kit::FPS& fps = *common->fps;
+    const kit::Stage* stage = theStage();
+    // At (2, 2) the counter would lie over the full-screen icon at a table and over the
+    // leaderboard's title in the lobby; it moves just clear of each, in stage coordinates.
+    kit::Point at{2, 2};
+    if (stage && atTable() && bFullScreenIcon) {
+        const kit::Rectangle icon = _fullScreenSpr->getBounds(stage);
+        at = {icon.x, icon.y + icon.height + 2};
+    } else if (stage && !atTable() && Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard &&
+               Main::lobbyCtrl->dailyRunoutsBoard->titleText) {
+        const kit::Rectangle title = Main::lobbyCtrl->dailyRunoutsBoard->titleText->getBounds(stage);
+        at = {title.x + title.width + 10 * Main::gameScaleX, 2};
+    }
+    const kit::Point local = common->globalToLocal(at);
+    fps.setX(local.x);
+    fps.setY(local.y);
 }
 
 void CScreenDisplay::PlaceFiller() {
@@ -307,6 +338,7 @@ void CScreenDisplay::Resize() {
             Main::lobbyCtrl->JoinLobby();
             if (Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->RefreshAll();
         }
+        PlaceFrameRate();
     } else if (TableViewCtrl* con = tableView(); con && Main::b3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }
@@ -331,6 +363,7 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
     // The chat input line leaves its table place under the table view.
     if (Main::commonCtrl && Main::commonCtrl->sendEdit) Main::commonCtrl->sendEdit->Resize();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
+    PlaceFrameRate();
 }
 
 // -- 4. full screen: the icon and the switch --------------------------------------------------------
@@ -350,6 +383,7 @@ void CScreenDisplay::ShowFullScreenIcon(bool show) {
         _fullScreenSpr->removeEventListener(kit::MouseEvent::CLICK, this, &CScreenDisplay::OnClick);
         bFullScreenIcon = false;
     }
+    PlaceFrameRate();
 }
 
 void CScreenDisplay::OnMouseOver(kit::MouseEvent&) {

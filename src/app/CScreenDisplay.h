@@ -62,6 +62,10 @@ public:
     void OnClick(kit::MouseEvent& e);
     void OnMouseOver(kit::MouseEvent& e);
     void OnMouseOut(kit::MouseEvent& e);
+    // Puts the shared controller's frame-rate counter where it covers no widget of the screen
+    // shown: under the full-screen icon at a table, right of the leaderboard's title in the
+    // lobby. The counter calls it when it is shown; every layout calls it again.
+    void PlaceFrameRate();
 
     // -- aiming ----------------------------------------------------------------------------------
     double _lMouseX = 0, _lMouseY = 0;  // the aim point, stage coordinates
@@ -92,6 +96,7 @@ public:
 private:
     void UpdateStageSize();
     void PlaceFiller();
+    void PlaceFullScreenIcon();
     void DrawZone(double radius);
     // This sprite's stage, or the running application's while it is off the stage.
     kit::Stage* theStage() const;

@@ -63,6 +63,8 @@
 namespace {
 
 constexpr const char* kClass = "CGameCtrl";
+// The end-practice button's scale per unit of the table's scale factor (TableViewCtrl::ReSize).
+constexpr double kEndPracticeScale = 0.7;
 
 void trace(const char* method, const std::string& text) { KIT_TRACE(kClass, method, text); }
 
@@ -134,6 +136,41 @@ void followTable(FontEngine* labels, std::initializer_list<LabelMove> moves) {
                 break;
             }
     }
+}
+
+// Moves the status label of `info` up or down by whole line heights, nearest its place
+// first, to where it lies over no ball on the table and no box of `keepClear`, inside the
+// table view; where every such band is taken it stays at its place. The status shows before
+// a start, when a finished match has left its balls anywhere, and drawn over the 2D layer it
+// would hide a ball. Its anchor stays the rule's place, so a resize still finds it.
+void keepClearOfBalls(FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear) {
+    kit::TextField* f = info.field(0);
+    if (!f || !info.parent()) return;
+    const kit::Rectangle at = f->getBounds(info.parent());
+    const double vx = Main::VPToScreenTableWidth, vy = Main::VPToScreenTableHeight;
+    const double radius = Ball::BALL_RADIUS * vx;
+    auto clear = [&](double dy) {
+        const kit::Rectangle r{at.x, at.y + dy, at.width, at.height};
+        if (r.y < 0 || r.bottom() > Main::_tableHeight) return false;
+        for (const kit::Rectangle& k : keepClear)
+            if (r.x < k.right() && k.x < r.right() && r.y < k.bottom() && k.y < r.bottom()) return false;
+        for (std::int32_t i = 0; i < console.ball_count; ++i) {
+            const Ball* b = console.ball(i);
+            if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) ||
+                Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
+                continue;
+            const double cx = b->m_P.x * vx, cy = b->m_P.y * vy;
+            const double nx = std::clamp(cx, r.x, r.right()), ny = std::clamp(cy, r.y, r.bottom());
+            if ((cx - nx) * (cx - nx) + (cy - ny) * (cy - ny) < radius * radius) return false;
+        }
+        return true;
+    };
+    for (int step = 0; step <= 4; ++step)
+        for (const double dy : {step * at.height, -step * at.height}) {
+            if (!clear(dy)) continue;
+            f->setY(f->y() + dy);
+            return;
+        }
 }
 
 std::optional<std::string> emptyAsNull(std::string text) {
@@ -707,14 +744,18 @@ void CGameCtrl::UpdateTableText() {
         } else {
             if (info) info->DestroyAll();
             DrawTable* dt = tableView->drawTable.get();
-            if (tableView->gameEndpractice_spr && dt) {
-                if (rec->seat1P_uid) {
-                    tableView->gameEndpractice_spr->setX(dt->_namePlayer2Xpos - 50 * Main::gameScaleX);
-                    tableView->gameEndpractice_spr->setY(dt->_namePlayer2Ypos);
-                } else {
-                    tableView->gameEndpractice_spr->setX(dt->_namePlayer1Xpos + 50 * Main::gameScaleX);
-                    tableView->gameEndpractice_spr->setY(dt->_namePlayer1Ypos);
-                }
+            if (kit::Sprite* button = tableView->gameEndpractice_spr.get(); button && dt) {
+                // At the scale the play controller's ReSize gives it, which in a layout comes
+                // after this: measured at its old scale it would grow past the view again.
+                button->setScaleX(Main::_scaleFactor * kEndPracticeScale);
+                button->setScaleY(Main::_scaleFactor * kEndPracticeScale);
+                const bool right = rec->seat1P_uid.has_value();
+                button->setX(right ? dt->_namePlayer2Xpos - 50 * Main::gameScaleX
+                                   : dt->_namePlayer1Xpos + 50 * Main::gameScaleX);
+                // Beside the free seat's name, raised where it would run past the table view
+                // under the chat strip: its picture is taller than the rail below the name.
+                const double nameY = right ? dt->_namePlayer2Ypos : dt->_namePlayer1Ypos;
+                button->setY(std::min(nameY, Main::_tableHeight - button->height()));
             }
             return;
         }
@@ -726,9 +767,14 @@ void CGameCtrl::UpdateTableText() {
             return;
         }
     }
-    if (info)
-        info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * Main::gameScale), 0xEEEEFF,
-                     0, 0, false, 0, true);
+    if (!info) return;
+    info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * Main::gameScale), 0xEEEEFF, 0, 0,
+                 false, 0, true);
+    // Nor over the game's buttons, which show beside it before a start.
+    std::vector<kit::Rectangle> buttons;
+    if (tableView->gameButtons && tableView->gameButtons->visible() && tableView->gameButtons->stage() && info->parent())
+        buttons.push_back(tableView->gameButtons->getBounds(info->parent()));
+    keepClearOfBalls(*info, *console, buttons);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -190,6 +190,7 @@ void CCommonCtrl::ShowFPS(bool show) {
     if (show && !bShowAdded) {
         bShowAdded = true;
         addChild(fps);
+        if (screenDisplay) screenDisplay->PlaceFrameRate();
     } else if (!show && bShowAdded) {
         bShowAdded = false;
         if (contains(fps)) removeChild(fps);

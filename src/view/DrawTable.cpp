@@ -50,6 +50,8 @@ constexpr double kBreakStripWidth = 189;
 constexpr double kRegionAlphaStep = 0.02;
 constexpr double kRegionAlphaTarget = 0.15;
 constexpr std::uint32_t kLabelColour = 0xEEEEFF;
+// The racks texts' size at a game scale of 1.
+constexpr int kRacksTextSize = 14;
 
 // A picture from the asset folder; a missing one leaves an empty bitmap (nothing drawn) and a
 // trace line, so a broken folder never stops the table screen.
@@ -212,7 +214,7 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     // Racks texts.
     for (auto* text : {&racksP1Text, &racksP2Text}) {
         *text = std::make_shared<FontEngine>(this, 1);
-        (*text)->Create(0, 0, "win 0", truncInt(14 * gs), kLabelColour, 450, 30, false, 0, true, 1.2, 15);
+        (*text)->Create(0, 0, "win 0", truncInt(kRacksTextSize * gs), kLabelColour, 450, 30, false, 0, true, 1.2, 15);
     }
     racksP1Text->setX(35);
     racksP1Text->setY(_tableHeight - 18);
@@ -417,13 +419,11 @@ void DrawTable::Resize(double scale, bool scaled) {
     // back returns it to where it was.
     placeBallStats();
 
-    const int racksSize = truncInt(15 * Main::gameScale);
+    // At the size UpdateRacksInfo writes them: a resize and back leaves them as they were.
+    const int racksSize = truncInt(kRacksTextSize * Main::gameScale);
     racksP1Text->SetFontSize(racksSize, 0);
     racksP2Text->SetFontSize(racksSize, 0);
-    racksP1Text->setX(60 * Main::gameScaleX);
-    racksP1Text->setY(_tableHeight - 14 * k);
-    racksP2Text->setX(_tableWidth - 110 * Main::gameScaleX);
-    racksP2Text->setY(_tableHeight - 14 * k);
+    placeRacksTexts();
 
     UpdateDrawBallStats();
     for (CTargetBallStats* board : {static_cast<CTargetBallStats*>(draw9BallStats.get()),
@@ -736,14 +736,32 @@ void DrawTable::UpdateRacksInfo() {
         racksP2Text->setVisible(false);
         return;
     }
-    const int size = truncInt(14 * Main::gameScale);
+    const int size = truncInt(kRacksTextSize * Main::gameScale);
     const std::string race = " (" + std::to_string(r) + ")";
     racksP1Text->Create(0, 0, "win " + std::to_string(rec->racksP1) + race, size, kLabelColour, 450, 30, false, 0, true,
                         1.2, 15);
     racksP2Text->Create(0, 0, "win " + std::to_string(rec->racksP2) + race, size, kLabelColour, 450, 30, false, 0, true,
                         1.2, 15);
+    placeRacksTexts();
     racksP1Text->setVisible(true);
     racksP2Text->setVisible(true);
+}
+
+void DrawTable::placeRacksTexts() {
+    const CScreenDisplay* sd = common() ? common()->screenDisplay.get() : nullptr;
+    const double k = (sd ? sd->_tableViewWidth : Main::_tableWidth) / 760;
+    if (!std::isfinite(k)) return;
+    racksP1Text->setX(60 * Main::gameScaleX);
+    racksP2Text->setX(_tableWidth - 110 * Main::gameScaleX);
+    // The text's size follows the window and its place the table view, which a wide window
+    // makes shorter than the window: raised where needed, so the strip below cuts none of it.
+    // The picture may run a little past the view's bottom; the view's is the edge that counts.
+    const double viewBottom = std::min(_tableHeight, Main::_tableHeight);
+    for (FontEngine* text : {racksP1Text.get(), racksP2Text.get()}) {
+        const kit::TextField* f = text->field(0);
+        const double bottom = f ? f->getBounds(text).bottom() : 0;
+        text->setY(std::min(_tableHeight - 14 * k, viewBottom - bottom));
+    }
 }
 
 void DrawTable::ProcessTurnArrows() {

@@ -175,6 +175,8 @@ private:
     void cueBallPointerTick();
     void placeBallStats();
     void resetArrows(double k, bool scaled);
+    // Both racks texts at their places beside the seats, whole inside the table view.
+    void placeRacksTexts();
     // Removes a seat's name label (slot -1 afterwards); false when it had none.
     bool destroyNameLabel(std::int32_t& slot);
 };

@@ -146,6 +146,19 @@ void FontEngine::SetFontSize(int size, int index) {
     f->setTextFormat(format);
 }
 
+void FontEngine::KeepInside(int index, double left, double top, double right, double bottom) {
+    kit::TextField* f = field(index);
+    if (!f) return;
+    const kit::Rectangle r = f->getBounds(this);
+    double dx = 0, dy = 0;
+    if (r.x + r.width > right) dx = right - (r.x + r.width);
+    if (r.x + dx < left) dx = left - r.x;
+    if (r.y + r.height > bottom) dy = bottom - (r.y + r.height);
+    if (r.y + dy < top) dy = top - r.y;
+    f->setX(f->x() + dx);
+    f->setY(f->y() + dy);
+}
+
 void FontEngine::Destroy(int index) {
     if (!exists(index)) return;
     auto& slot = obj[std::size_t(index)];

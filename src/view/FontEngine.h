@@ -66,6 +66,10 @@ public:
     bool Update(const std::string& text, int index);
     void SetPosition(double x, double y, int index);
     void SetFontSize(int size, int index);
+    // Moves the slot's label by the least that puts its whole box inside the rectangle from
+    // (left, top) to (right, bottom), in this engine's coordinates; a label larger than the
+    // rectangle keeps its left or top edge on it. The anchor stays the point it was placed at.
+    void KeepInside(int index, double left, double top, double right, double bottom);
     void Destroy(int index = 0);
     void DestroyAll();
     void Process();

@@ -37,6 +37,16 @@ protected:
         // A player without wins gets the how-to-play picture on joining; it lies over the table.
         closeHelpOnJoin = true;
         joinAsSeat(0, 1);
+        if (raceTo != 1) {
+            // The host's details set the race before the start, as the set-up dialog does.
+            Details d;
+            d.seat1 = myUid();
+            d.seat2 = BOB;
+            d.host = BOB;
+            d.raceTo = raceTo;
+            receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+            frames(2);
+        }
         startGame(5, true);
         frames(2);
         Main::g_bContrlType = Main::CONTROL_TYPE_PC;
@@ -46,6 +56,9 @@ protected:
         step();
         sent();
     }
+
+    // The race of the match; a derived fixture may set another before SetUp.
+    std::int32_t raceTo = 1;
 
 public:
     Cue& cue() { return *tableView().cue; }

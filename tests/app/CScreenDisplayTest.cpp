@@ -169,8 +169,11 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
         EXPECT_DOUBLE_EQ(view.drawMiniCam->_width, strip);
         EXPECT_DOUBLE_EQ(view.drawMiniCam->_height, strip);
 
-        // Placed with the scale that InitScreenSize has just set, not the stage's own.
-        EXPECT_DOUBLE_EQ(sd->_fullScreenSpr->x(), 10 * c.sx);
+        // Placed with the scale that InitScreenSize has just set, not the stage's own, in
+        // the table view's corner on the stage (the view is centred on a wide window).
+        const kit::Point icon = sd->localToGlobal({sd->_fullScreenSpr->x(), sd->_fullScreenSpr->y()});
+        EXPECT_DOUBLE_EQ(icon.x, c.gameCtrlX + 10 * c.sx);
+        EXPECT_DOUBLE_EQ(icon.y, 0);
         EXPECT_DOUBLE_EQ(sd->zoneSpr->width(), 2 * 24 * c.sx);
     }
 }

@@ -217,7 +217,9 @@ TEST_F(Controller, TheFrameRateCounterComesAndGoesOnce) {
     c.ShowFPS(true);
     EXPECT_EQ(c.numChildren(), children + 1) << "added once";
     EXPECT_EQ(c.fps->parent(), &c);
-    EXPECT_DOUBLE_EQ(c.fps->x(), 2);
+    // At the top of the lobby, beside the leaderboard's title rather than over it
+    // (tests/game/flow_table_corner_test.cpp measures both screens).
+    EXPECT_GT(c.fps->x(), 2);
     EXPECT_DOUBLE_EQ(c.fps->y(), 2);
     c.ShowFPS(false);
     EXPECT_EQ(c.fps->parent(), nullptr);
