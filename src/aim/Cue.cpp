@@ -378,6 +378,9 @@ void Cue::Resize() {
     maskRect->graphics().endFill();
     spr->setScaleX(Main::_scaleFactor * 0.8);
     spr->setScaleY(Main::_scaleFactor * 0.8);
+    // The ball's pixel place moved with the table: the cue follows it now, not at the next aim.
+    UpdateXY();
+    ProcessCue();
 }
 
 void Cue::Click(kit::MouseEvent&) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,32 @@ TEST_F(RaceHints, ARoundTripReturnsTheRacksTexts) {
         EXPECT_NEAR(b.x, a.x, 0.5) << text(a) << " then " << text(b);
         EXPECT_NEAR(b.y, a.y, 0.5) << text(a) << " then " << text(b);
         EXPECT_NEAR(b.height, a.height, 0.5) << text(a) << " then " << text(b);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A resize while the shot is set keeps the cue at the cue ball: its pivot lies within the
+// swing's reach of the ball's centre at every size (it stayed at its old pixel place, far from
+// a ball the larger table had moved).
+TEST_F(HintsFixture, TheCueFollowsItsBallThroughAResize) {
+    setShot();
+    ASSERT_EQ(cue().select, 2);
+    for (const kit::Point s : {kit::Point{1920, 1080}, kit::Point{950, 700}, kit::Point{2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y)));
+        resizeTo(static_cast<int>(s.x), static_cast<int>(s.y));
+        step(3);
+        const kit::Point ball = ballAt(0);
+        const kit::Sprite& skin = cue().picture();
+        const kit::Point pivot = skin.parent()->localToGlobal({skin.x(), skin.y()});
+        const double g = Main::gameScale;
+        // The swing's farthest pull (power 100 %) and the tip's sideways reach, with room.
+        const double reach = ((25 + 7) + (25 + 5) + 10) * g * g + 12 * g + 20 * g;
+        EXPECT_LT(std::hypot(pivot.x - ball.x, pivot.y - ball.y), reach)
+            << "the cue's tip (" << pivot.x << ", " << pivot.y << ") lies away from its ball (" << ball.x << ", "
+            << ball.y << ")";
     }
 }
 
