@@ -26,6 +26,7 @@ int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
 CBetSetDlg::CBetSetDlg() {
     setName("betSetDlg");
     const double s = Main::gameScale;
+    builtScale = s;
     const bool haveUsers = Main::clientShell && Main::clientShell->m_users;
     m_totalvcash = std::max<std::int32_t>(0, haveUsers ? Main::clientShell->m_users->users[0].vcash : 0);
     m_fontSize = whole(30 * s);
