@@ -51,6 +51,7 @@
 #include "ui/CNoticeDlg.h"
 #include "ui/CExitTableDlg.h"
 #include "ui/CJoinTableDlg.h"
+#include "ui/DialogBox.h"
 
 #include <array>
 #include <cmath>
@@ -418,6 +419,14 @@ void CCommonCtrl::MouseWheel(int delta) {
 
 void CCommonCtrl::Resize() {
     if (exitTableDlg) centreExitTableDlg();
+    if (joinTableDlg) {
+        // Built again at the window's scale, asking the same; in any case placed by its rule.
+        const CJoinTableDlg& open = *joinTableDlg;
+        if (open._width != dialogbox::kWidth * Main::gameScale)
+            CreateJoinTableDlg(open._tableIdx, open._seatIdx, open._labelA->text(), open._joinType);
+        else
+            placeJoinTableDlg();
+    }
 }
 
 void CCommonCtrl::RemovePlayerListTable() {
@@ -607,6 +616,9 @@ void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, d
     const kit::Point table = tableViewOrigin();
     noticeDlg->setX(x == -1 ? table.x + Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
     noticeDlg->setY(y == -1 ? table.y + Main::_tableHeight / 3 : y);
+    // Placed beside a seat button at a table, it stays on the table view, off the chat.
+    if (myTableIdx != -1)
+        dialogbox::keepInside(*noticeDlg, {table.x, table.y, Main::_tableWidth, Main::_tableHeight});
     addChild(noticeDlg);
     KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
 }
@@ -675,19 +687,26 @@ void CCommonCtrl::SetClothType(int clothType, bool apply) {
 void CCommonCtrl::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType) {
     DestroyJoinTableDlg();
     joinTableDlg = std::make_shared<CJoinTableDlg>(tableIdx, seatIdx, text, joinType);
+    placeJoinTableDlg();
+    addChild(joinTableDlg);
+    KIT_TRACE("CCommonCtrl", "CreateJoinTableDlg", text);
+}
+
+void CCommonCtrl::placeJoinTableDlg() {
     const CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
     const TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
     const DrawTable* dt = view ? view->drawTable.get() : nullptr;
     if (myTableIdx == -1 && list) {
         joinTableDlg->setX(list->x() + list->width() * 0.5 - 110);
         joinTableDlg->setY(list->y() + 100);
-    } else {
-        const kit::Point table = tableViewOrigin();
-        joinTableDlg->setX(table.x + Main::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
-        joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Main::_tableHeight / 3));
+        return;
     }
-    addChild(joinTableDlg);
-    KIT_TRACE("CCommonCtrl", "CreateJoinTableDlg", text);
+    const kit::Point table = tableViewOrigin();
+    joinTableDlg->setX(table.x + Main::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
+    joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Main::_tableHeight / 3));
+    // 94 pixels above the seat button leaves a box of the widgets' scale hanging below the
+    // table view, over the chat: it rises until it ends at the view's bottom.
+    dialogbox::keepInside(*joinTableDlg, {table.x, table.y, Main::_tableWidth, Main::_tableHeight});
 }
 
 void CCommonCtrl::DestroyJoinTableDlg() {
