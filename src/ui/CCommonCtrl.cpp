@@ -419,9 +419,16 @@ void CCommonCtrl::MouseWheel(int delta) {
 
 void CCommonCtrl::Resize() {
     if (exitTableDlg) centreExitTableDlg();
-    if (joinTableDlg) {
-        // Built again at the window's scale, asking the same; in any case placed by its rule.
-        const CJoinTableDlg& open = *joinTableDlg;
+    // An open question is built again at the window's scale, asking the same; in any case it
+    // is placed again by its rule.
+    if (const auto open = noticeDlg) {
+        if (open->_width != dialogbox::kWidth * Main::gameScale)
+            CreateNoticeDlg(open->text(), open->type(), open->posX(), open->posY());
+        else
+            placeNoticeDlg();
+    }
+    if (const auto held = joinTableDlg) {
+        const CJoinTableDlg& open = *held;
         if (open._width != dialogbox::kWidth * Main::gameScale)
             CreateJoinTableDlg(open._tableIdx, open._seatIdx, open._labelA->text(), open._joinType);
         else
@@ -612,15 +619,20 @@ std::string CCommonCtrl::VCashFormat(long long cents) {
 void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
     DestroyNoticeDlg();
     noticeDlg = std::make_shared<CNoticeDlg>(text, type, x, y);
+    placeNoticeDlg();
+    addChild(noticeDlg);
+    KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
+}
+
+void CCommonCtrl::placeNoticeDlg() {
     // -1 is the default place: centred across the table view, a third of the way down.
     const kit::Point table = tableViewOrigin();
+    const double x = noticeDlg->posX(), y = noticeDlg->posY();
     noticeDlg->setX(x == -1 ? table.x + Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
     noticeDlg->setY(y == -1 ? table.y + Main::_tableHeight / 3 : y);
     // Placed beside a seat button at a table, it stays on the table view, off the chat.
     if (myTableIdx != -1)
         dialogbox::keepInside(*noticeDlg, {table.x, table.y, Main::_tableWidth, Main::_tableHeight});
-    addChild(noticeDlg);
-    KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
 }
 
 void CCommonCtrl::DestroyNoticeDlg() {

@@ -1,8 +1,8 @@
-// The boxes a press on a seat button opens at a table out of the ordinary, laid out at the
-// window's size: the sit question ("Table Bet is ..., Sit at Table?") and the cash shortfall
-// notice lie whole on the table view at 950x700 and 1920x1080, off the chat below it, with
-// nothing a player reaches drawn over them and no table widget showing through; a round trip
-// of the window's size returns an open sit question to its place.
+// The questions of the shared controller at a table, laid out at the window's size: the sit
+// question ("Table Bet is ..., Sit at Table?") and the cash shortfall notice a press on a seat
+// button opens lie whole on the table view at 950x700 and 1920x1080, off the chat below it,
+// with nothing a player reaches drawn over them and no table widget showing through; a round
+// trip of the window's size lays an open question out again and returns it to its place.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
 
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace flowtest;
 using namespace stageboxes;
@@ -139,6 +140,36 @@ TEST_P(SitQuestionLayout, ARoundTripReturnsTheSitQuestionToItsPlace) {
     ASSERT_TRUE(Main::commonCtrl->joinTableDlg);
     const Box back = onStage(*Main::commonCtrl->joinTableDlg);
     EXPECT_TRUE(same(back, before)) << "was " << before << ", is " << back;
+}
+
+// A question the rules open at its default place (the push shot after a 9-ball break), through
+// a round trip: at the other size it is built at that size's scale, centred on the table view,
+// and back it is where it was; its Yes still answers it.
+TEST_P(SitQuestionLayout, ARoundTripLaysANoticeOutAgain) {
+    joinAsSeat(0, 1);
+    Main::commonCtrl->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
+    frames();
+    const Box before = onStage(*Main::commonCtrl->noticeDlg);
+    const Size other = GetParam().w == 950 ? Size{1920, 1080} : Size{950, 700};
+    backend().resizeWindow(other.w, other.h);
+    frames(3);
+    ASSERT_TRUE(Main::commonCtrl->noticeDlg);
+    const Box there = onStage(*Main::commonCtrl->noticeDlg);
+    EXPECT_NEAR(there.right - there.left, (before.right - before.left) * other.w / GetParam().w, 2)
+        << "built at the window's scale";
+    EXPECT_NEAR((there.left + there.right) / 2, (tableViewBox().left + tableViewBox().right) / 2, 1) << "centred";
+    expectWholeOnTheTable(*Main::commonCtrl->noticeDlg);
+    backend().resizeWindow(GetParam().w, GetParam().h);
+    frames(3);
+    ASSERT_TRUE(Main::commonCtrl->noticeDlg);
+    const Box back = onStage(*Main::commonCtrl->noticeDlg);
+    EXPECT_TRUE(same(back, before)) << "was " << before << ", is " << back;
+    (void)sent();
+    const Box yes = onStage(*Main::commonCtrl->noticeDlg->_yes_btn);
+    pressAt({(yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2});
+    release();
+    frames();
+    EXPECT_EQ(sentIds(), std::vector<std::int32_t>{proto::mSG_GAME_PUSHSHOT_SEND});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SitQuestionLayout, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
