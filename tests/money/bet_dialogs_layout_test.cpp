@@ -13,6 +13,7 @@
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
 #include "money/CBet.h"
+#include "money/CBetAward.h"
 #include "money/CBetCtrl.h"
 #include "money/CBetSetDlg.h"
 #include "money/CProposeBetDlg.h"
@@ -118,6 +119,38 @@ TEST_P(BetDialogsLayout, ARoundTripLaysTheAmountDialogOutAgain) {
     click(*game().betDlg->_betSetDlg->okBtn);
     EXPECT_FALSE(game().betDlg->_betSetDlg);
     EXPECT_FALSE(sentIds().empty());
+}
+
+// The match's end pays the bet: the award flies from the bet tab to the winner's name whole
+// inside the window, above the table, the pop-up of the match's end and the chat, all the way.
+TEST_P(BetDialogsLayout, TheAwardFliesWholeAndOnTop) {
+    receive(proto::mSG_GAME_PROPOSEBET_RECEIVE, fieldsOf(proto::ProposeBet{TABLE, 1, 2500, 1}));
+    frames(2);
+    startGame();
+    GameOver g;
+    g.winSeat = 0;
+    g.p1 = {myUid(), "Me"};
+    g.p2 = {BOB, "Bob"};
+    g.p1.level = g.p2.level = 3;
+    g.p1.vcash = 102500;
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
+    frames();
+    ASSERT_TRUE(Main::commonCtrl->betAward) << "no award";
+    const Box window{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+    int looked = 0;
+    for (int frame = 0; frame < 200 && Main::commonCtrl->betAward && Main::commonCtrl->betAward->_bActive; ++frame) {
+        CBetAward& award = *Main::commonCtrl->betAward;
+        const Box b = onStage(award);
+        if (!b.empty() && shown(award)) {
+            ++looked;
+            EXPECT_TRUE(b.inside(window)) << "frame " << frame << ": " << b << " leaves the window";
+            for (const std::string& d : drawnOver(stage(), award, b))
+                ADD_FAILURE() << "frame " << frame << ": " << d << " is drawn over the award at " << b;
+        }
+        if (frame == 40) savePicture("bet_award_" + sizeName(GetParam()));
+        frames();
+    }
+    EXPECT_GT(looked, 10) << "the award was seen flying";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BetDialogsLayout, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
