@@ -33,7 +33,8 @@ CBetSetDlg::CBetSetDlg() {
     m_textToBoxWidth = whole(300 * s);
 
     surface = kit::Sprite::create();
-    surface->graphics().beginFill(0x000000, 0.85);
+    // Opaque: the table's widgets below must not show through the dialog.
+    surface->graphics().beginFill(0x000000, 1);
     surface->graphics().drawRoundRect(0, 0, 650 * s, 180 * s, 20 * s, 20 * s);
     surface->graphics().endFill();
     addChild(surface);

@@ -1,7 +1,7 @@
 // The bet dialogs at the window's size: the amount dialog opened by the Bet button with the
 // pointer, and the offer dialog opened by the opponent's offer, each lie whole inside the
-// window and the table view at 950x700 and 1920x1080, with nothing a player reaches drawn
-// over them; a round trip of the window's size returns an open amount dialog to its place and
+// window and the table view at 950x700 and 1920x1080, opaque, with nothing a player reaches
+// drawn over them; a round trip of the window's size returns an open amount dialog to its place and
 // size, still holding the amount chosen.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
@@ -70,6 +70,11 @@ protected:
         EXPECT_TRUE(b.inside(window)) << b << " leaves the window";
         EXPECT_TRUE(b.inside(tableViewBox())) << b << " leaves the table view " << tableViewBox();
         for (const std::string& d : drawnOver(stage(), dlg, b)) ADD_FAILURE() << d << " is drawn over it at " << b;
+        // Opaque: just inside its left edge, halfway down, the panel's black shows and not
+        // what lies below it.
+        frames();
+        const int x = static_cast<int>(b.left) + 3, y = static_cast<int>((b.top + b.bottom) / 2);
+        EXPECT_EQ(backend().framePixel(x, y), 0xFF000000u) << "the table shows through at " << x << ", " << y;
     }
 
     static void resizeTo(FlowFixture& f, Size s);
