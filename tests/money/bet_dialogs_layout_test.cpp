@@ -5,6 +5,7 @@
 // size, still holding the amount chosen.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
+#include "support/window_sizes.h"
 
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
@@ -27,22 +28,14 @@
 
 using namespace flowtest;
 using namespace stageboxes;
+using namespace windowsizes;
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-
-std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-
-class BetDialogsLayout : public FlowFixture, public ::testing::WithParamInterface<Size> {
+class BetDialogsLayout : public AtSize<FlowFixture> {
 protected:
     void SetUp() override {
-        stageWidth = GetParam().w;
-        stageHeight = GetParam().h;
-        closeHelpOnJoin = true;
-        FlowFixture::SetUp();
+        AtSize<FlowFixture>::SetUp();
         me().level = 3;
         me().vcash = 100000;
         joinAsSeat(0, 1);
@@ -56,18 +49,11 @@ protected:
         frames();
     }
 
-    Box tableViewBox() const {
-        const CScreenDisplay& sd = *Main::commonCtrl->screenDisplay;
-        const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, at.x + sd._tableViewWidth, at.y + sd._tableViewHeight};
-    }
-
     // Whole inside the window and the table view, and nothing outside it drawn over it.
     void expectWholeOnTop(kit::Sprite& dlg, const char* what) {
         SCOPED_TRACE(what);
         const Box b = onStage(dlg);
-        const Box window{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
-        EXPECT_TRUE(b.inside(window)) << b << " leaves the window";
+        EXPECT_TRUE(b.inside(windowBox(stage()))) << b << " leaves the window";
         EXPECT_TRUE(b.inside(tableViewBox())) << b << " leaves the table view " << tableViewBox();
         for (const std::string& d : drawnOver(stage(), dlg, b)) ADD_FAILURE() << d << " is drawn over it at " << b;
         // Opaque: just inside its left edge, halfway down, the panel's black shows and not
@@ -76,8 +62,6 @@ protected:
         const int x = static_cast<int>(b.left) + 3, y = static_cast<int>((b.top + b.bottom) / 2);
         EXPECT_EQ(backend().framePixel(x, y), 0xFF000000u) << "the table shows through at " << x << ", " << y;
     }
-
-    static void resizeTo(FlowFixture& f, Size s);
 };
 
 TEST_P(BetDialogsLayout, TheAmountDialogIsWholeAndOnTop) {
@@ -104,12 +88,12 @@ TEST_P(BetDialogsLayout, ARoundTripLaysTheAmountDialogOutAgain) {
     const std::int32_t amount = game().betDlg->_betSetDlg->betNumBox->value;
     const Box before = onStage(*game().betDlg->_betSetDlg);
 
-    const Size other = GetParam().w == 950 ? Size{1920, 1080} : Size{950, 700};
-    backend().resizeWindow(other.w, other.h);
+    const Size away = other(GetParam());
+    backend().resizeWindow(away.w, away.h);
     frames(3);
     ASSERT_TRUE(game().betDlg->_betSetDlg) << "still open";
     const Box there = onStage(*game().betDlg->_betSetDlg);
-    EXPECT_NEAR(there.right - there.left, (before.right - before.left) * other.w / GetParam().w, 2)
+    EXPECT_NEAR(there.right - there.left, (before.right - before.left) * away.w / GetParam().w, 2)
         << "built at the window's scale";
     expectWholeOnTop(*game().betDlg->_betSetDlg, "the amount dialog after the resize");
 
@@ -141,7 +125,7 @@ TEST_P(BetDialogsLayout, TheAwardFliesWholeAndOnTop) {
     receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames();
     ASSERT_TRUE(Main::commonCtrl->betAward) << "no award";
-    const Box window{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+    const Box window = windowBox(stage());
     int looked = 0;
     for (int frame = 0; frame < 200 && Main::commonCtrl->betAward && Main::commonCtrl->betAward->_bActive; ++frame) {
         CBetAward& award = *Main::commonCtrl->betAward;
@@ -159,6 +143,6 @@ TEST_P(BetDialogsLayout, TheAwardFliesWholeAndOnTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BetDialogsLayout, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& i) { return sizeName(i.param); });
+                         SizeName());
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "support/stage_boxes.h"
+#include "support/window_sizes.h"
 #include "ui/CButton.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CGameButtons.h"
@@ -23,14 +24,9 @@
 #include <string>
 
 using namespace stageboxes;
+using namespace windowsizes;
 
 namespace {
-
-struct Size {
-    int w, h;
-};
-
-std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
 class StoreLayout : public StoreFixture {
 protected:
@@ -44,16 +40,9 @@ protected:
         ASSERT_TRUE(shown(*tableView().gameButtons->gameStart_spr));
     }
 
-    Box tableViewBox() const {
-        const CScreenDisplay& sd = *Main::commonCtrl->screenDisplay;
-        const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, at.x + sd._tableViewWidth, at.y + sd._tableViewHeight};
-    }
-
     // Inside the window, and no lower than the table view's bottom (the chat lies below it).
     void expectWhole(const Box& panel) {
-        const Box window{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
-        EXPECT_TRUE(panel.inside(window)) << "the panel " << panel << " leaves the window";
+        EXPECT_TRUE(panel.inside(windowBox(stage()))) << "the panel " << panel << " leaves the window";
         EXPECT_LE(panel.bottom, tableViewBox().bottom + 0.5) << "the panel " << panel << " hangs below the table view";
     }
 
@@ -63,14 +52,7 @@ protected:
     }
 };
 
-class StoreLayoutAtSize : public StoreLayout, public ::testing::WithParamInterface<Size> {
-protected:
-    void SetUp() override {
-        stageWidth = GetParam().w;
-        stageHeight = GetParam().h;
-        StoreLayout::SetUp();
-    }
-};
+using StoreLayoutAtSize = AtSize<StoreLayout>;
 
 TEST_P(StoreLayoutAtSize, TheOpenStoreCoversTheTableAndStaysInsideIt) {
     seatedBeforeTheStart();
@@ -120,7 +102,7 @@ TEST_P(StoreLayoutAtSize, TheTabLiesClearOfTheBetButtonAndTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StoreLayoutAtSize, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& i) { return sizeName(i.param); });
+                         SizeName());
 
 // Open through 950x700 -> 1920x1080 -> 950x700: at the large size the store is built at the
 // window's scale like the widgets beside it, and back at the small size the tab, the panel and

@@ -5,6 +5,7 @@
 // trip of the window's size lays an open question out again and returns it to its place.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
+#include "support/window_sizes.h"
 
 #include "app/CScreenDisplay.h"
 #include "app/Main.h"
@@ -29,24 +30,12 @@
 
 using namespace flowtest;
 using namespace stageboxes;
+using namespace windowsizes;
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-
-std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-
-class SitQuestionLayout : public FlowFixture, public ::testing::WithParamInterface<Size> {
+class SitQuestionLayout : public AtSize<FlowFixture> {
 protected:
-    void SetUp() override {
-        stageWidth = GetParam().w;
-        stageHeight = GetParam().h;
-        closeHelpOnJoin = true;
-        FlowFixture::SetUp();
-    }
-
     // Watching a table with a $50 bet whose seat `free` is free, Bob in the other one. (Seat
     // 1's: a watcher's Stand button lies on seat 0's sit button.)
     void watchingABetTable(int free) {
@@ -61,16 +50,14 @@ protected:
         const DrawTable& dt = *tableView().drawTable;
         const CButton& b = seat == 0 ? *dt.sit1PButton : *dt.sit2PButton;
         ASSERT_TRUE(shown(b)) << "the seat button shows";
-        const Box r = onStage(b);
+        pressCentre(b);
+    }
+
+    void pressCentre(const kit::DisplayObject& d) {
+        const Box r = onStage(d);
         pressAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         release();
         frames();
-    }
-
-    Box tableViewBox() const {
-        const CScreenDisplay& sd = *Main::commonCtrl->screenDisplay;
-        const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, at.x + sd._tableViewWidth, at.y + sd._tableViewHeight};
     }
 
     void expectWholeOnTheTable(kit::Sprite& box) {
@@ -94,10 +81,7 @@ TEST_P(SitQuestionLayout, TheSitQuestionLiesWholeOnTheTable) {
     savePicture("sit_question_" + sizeName(GetParam()));
     expectWholeOnTheTable(*Main::commonCtrl->joinTableDlg);
     // Its answers are where the pointer finds them.
-    const Box no = onStage(*Main::commonCtrl->joinTableDlg->_no_btn);
-    pressAt({(no.left + no.right) / 2, (no.top + no.bottom) / 2});
-    release();
-    frames();
+    pressCentre(*Main::commonCtrl->joinTableDlg->_no_btn);
     EXPECT_FALSE(Main::commonCtrl->joinTableDlg) << "No closed it";
 }
 
@@ -115,20 +99,17 @@ TEST_P(SitQuestionLayout, ARoundTripReturnsTheSitQuestionToItsPlace) {
     pressSeat(1);
     ASSERT_TRUE(Main::commonCtrl->joinTableDlg);
     const Box before = onStage(*Main::commonCtrl->joinTableDlg);
-    const Size other = GetParam().w == 950 ? Size{1920, 1080} : Size{950, 700};
-    backend().resizeWindow(other.w, other.h);
+    const Size away = other(GetParam());
+    backend().resizeWindow(away.w, away.h);
     frames(3);
     ASSERT_TRUE(Main::commonCtrl->joinTableDlg);
     const Box there = onStage(*Main::commonCtrl->joinTableDlg);
-    EXPECT_NEAR(there.right - there.left, (before.right - before.left) * other.w / GetParam().w, 2)
+    EXPECT_NEAR(there.right - there.left, (before.right - before.left) * away.w / GetParam().w, 2)
         << "built at the window's scale";
     expectWholeOnTheTable(*Main::commonCtrl->joinTableDlg);
     // Still the same question: Yes sends the seat request without asking again.
     (void)sent();
-    const Box yes = onStage(*Main::commonCtrl->joinTableDlg->_yes_btn);
-    pressAt({(yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2});
-    release();
-    frames();
+    pressCentre(*Main::commonCtrl->joinTableDlg->_yes_btn);
     const auto seats = sentOf<proto::TableSeat>(proto::mSG_TABLE_SIT_SEND);
     ASSERT_EQ(seats.size(), 1u);
     EXPECT_EQ(seats[0].seat, 1);
@@ -150,12 +131,12 @@ TEST_P(SitQuestionLayout, ARoundTripLaysANoticeOutAgain) {
     Main::commonCtrl->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
     frames();
     const Box before = onStage(*Main::commonCtrl->noticeDlg);
-    const Size other = GetParam().w == 950 ? Size{1920, 1080} : Size{950, 700};
-    backend().resizeWindow(other.w, other.h);
+    const Size away = other(GetParam());
+    backend().resizeWindow(away.w, away.h);
     frames(3);
     ASSERT_TRUE(Main::commonCtrl->noticeDlg);
     const Box there = onStage(*Main::commonCtrl->noticeDlg);
-    EXPECT_NEAR(there.right - there.left, (before.right - before.left) * other.w / GetParam().w, 2)
+    EXPECT_NEAR(there.right - there.left, (before.right - before.left) * away.w / GetParam().w, 2)
         << "built at the window's scale";
     EXPECT_NEAR((there.left + there.right) / 2, (tableViewBox().left + tableViewBox().right) / 2, 1) << "centred";
     expectWholeOnTheTable(*Main::commonCtrl->noticeDlg);
@@ -165,14 +146,11 @@ TEST_P(SitQuestionLayout, ARoundTripLaysANoticeOutAgain) {
     const Box back = onStage(*Main::commonCtrl->noticeDlg);
     EXPECT_TRUE(same(back, before)) << "was " << before << ", is " << back;
     (void)sent();
-    const Box yes = onStage(*Main::commonCtrl->noticeDlg->_yes_btn);
-    pressAt({(yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2});
-    release();
-    frames();
+    pressCentre(*Main::commonCtrl->noticeDlg->_yes_btn);
     EXPECT_EQ(sentIds(), std::vector<std::int32_t>{proto::mSG_GAME_PUSHSHOT_SEND});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SitQuestionLayout, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& i) { return sizeName(i.param); });
+                         SizeName());
 
 } // namespace
