@@ -168,11 +168,12 @@ void CScreenDisplay::ReSizeObjectsTable() {
                          sx, sy);
 
     PlaceFullScreenIcon();
-    if (common) common->Resize();
     if (con && con->drawTable) {
         con->drawTable->Resize(scale, true);
         if (con->drawTable->callShotsCtrl) con->drawTable->callShotsCtrl->ReSize(scale);
     }
+    // After the table's widgets: the sit question is placed above the seat buttons.
+    if (common) common->Resize();
     if (game && game->betDlg) {
         game->betDlg->setX(90 * Main::gameScaleX);
         game->betDlg->setY(0);

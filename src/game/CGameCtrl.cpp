@@ -677,8 +677,14 @@ void CGameCtrl::Resize(double width, double height) {
         shotTimer->setY(height - 100 * Main::gameScale);
     }
     if (shopDlg) {
-        shopDlg->setX(width * 0.5 - shopDlg->width() * 0.5 - 80 * Main::gameScaleX);
-        shopDlg->setY(0);
+        // The store's tab keeps clear of the bet button, in the room before the potted-ball
+        // board, both placed for this size already.
+        const CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
+        const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(this).right() : 0;
+        const DrawTable* dt = tableView ? tableView->drawTable.get() : nullptr;
+        const double boardStart =
+            dt && dt->drawBallStats ? globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x : width;
+        shopDlg->Resize(width, betEnd, boardStart);
     }
     const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
     const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;

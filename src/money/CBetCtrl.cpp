@@ -3,7 +3,10 @@
 #include "app/Main.h"
 #include "money/CBet.h"
 #include "money/CBetSetDlg.h"
+#include "money/CVCashBox.h"
 #include "ui/CCommonCtrl.h"
+
+#include <algorithm>
 
 CBetCtrl::CBetCtrl(int level) : access_level(level) {
     setName("betDlg");
@@ -29,13 +32,26 @@ void CBetCtrl::Process() {
 void CBetCtrl::Reisze() {
     if (surface) surface->graphics().clear();
     if (_betDisp) _betDisp->Resize();
+    if (!_betSetDlg) return;
+    // An open dialog is built again at the window's scale, holding the amount chosen, and
+    // placed by the same rule as one opened now.
+    if (_betSetDlg->builtScale != Main::gameScale) {
+        const std::int32_t amount = _betSetDlg->betNumBox->value;
+        CreateBetSetDlg();
+        _betSetDlg->betNumBox->Reset(std::clamp(amount, 0, _betSetDlg->m_totalvcash), true);
+    }
+    PlaceBetSetDlg();
+}
+
+void CBetCtrl::PlaceBetSetDlg() {
+    _betSetDlg->setX(100 * Main::gameScaleX);
+    _betSetDlg->setY(200 * Main::gameScaleY);
 }
 
 void CBetCtrl::CreateBetSetDlg() {
     DestroyBetSetDlg();
     _betSetDlg = std::make_shared<CBetSetDlg>();
-    _betSetDlg->setX(100 * Main::gameScaleX);
-    _betSetDlg->setY(200 * Main::gameScaleY);
+    PlaceBetSetDlg();
     if (Main::commonCtrl) Main::commonCtrl->addChild(_betSetDlg);
     _betSetDlg->AddEventListeners();
 }

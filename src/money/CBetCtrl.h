@@ -25,9 +25,13 @@ public:
 
     void OnAddedToStage(kit::Event& e);
     void Process();
-    // The table screen was resized: the tab draws nothing of its own there.
+    // The table screen was resized: the tab draws nothing of its own there; an open bet
+    // amount dialog is laid out again for the new size.
     void Reisze();
     // A fresh bet amount dialog on the shared controller, replacing an open one.
     void CreateBetSetDlg();
     void DestroyBetSetDlg();
+
+private:
+    void PlaceBetSetDlg();
 };

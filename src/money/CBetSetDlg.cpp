@@ -26,13 +26,15 @@ int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
 CBetSetDlg::CBetSetDlg() {
     setName("betSetDlg");
     const double s = Main::gameScale;
+    builtScale = s;
     const bool haveUsers = Main::clientShell && Main::clientShell->m_users;
     m_totalvcash = std::max<std::int32_t>(0, haveUsers ? Main::clientShell->m_users->users[0].vcash : 0);
     m_fontSize = whole(30 * s);
     m_textToBoxWidth = whole(300 * s);
 
     surface = kit::Sprite::create();
-    surface->graphics().beginFill(0x000000, 0.85);
+    // Opaque: the table's widgets below must not show through the dialog.
+    surface->graphics().beginFill(0x000000, 1);
     surface->graphics().drawRoundRect(0, 0, 650 * s, 180 * s, 20 * s, 20 * s);
     surface->graphics().endFill();
     addChild(surface);

@@ -33,6 +33,7 @@ public:
     int m_fontSize = 0;
     int m_textToBoxWidth = 0;
     std::int32_t m_totalvcash = 0;  // cents: the box's maximum
+    double builtScale = 0;          // the game scale it was built at
 
     void AddEventListeners();
     void RemoveEventListeners();

@@ -33,7 +33,8 @@ CProposeBetDlg::CProposeBetDlg(const std::string& name, std::int32_t bet) {
     _bet = bet;
 
     background_spr = kit::Sprite::create();
-    background_spr->graphics().beginFill(0x000000, 0.75);
+    // Opaque: the table's widgets below must not show through the question.
+    background_spr->graphics().beginFill(0x000000, 1);
     background_spr->graphics().drawRoundRect(0, 0, _width, _height, 10, 10);
     background_spr->graphics().endFill();
     addChild(background_spr);

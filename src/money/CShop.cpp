@@ -10,23 +10,40 @@
 #include "money/CShopChanger.h"
 #include "ui/WidgetArt.h"
 
+#include <algorithm>
+
 CShop::CShop(int access_level) : access_level(access_level) {
-    const double s = Main::gameScale;
     setName("shopDlg");
+    Build();
+    pos_vy = 0;
+    pos_y = -surface->height();
+    surface->setY(pos_y);
+    surface->setVisible(false);
+    addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CShop::OnMouseOver);
+    addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CShop::OnMouseOut);
+}
+
+double CShop::PanelHeight() const {
+    const double h = 500 * Main::gameScale;
+    return Main::_tableHeight > pos_indent ? std::min(h, Main::_tableHeight - pos_indent) : h;
+}
+
+void CShop::Build() {
+    const double s = Main::gameScale;
+    builtScale = s;
     _width = 660 * s;
-    _height = 500 * s;
+    _height = PanelHeight();
 
     surface = kit::Sprite::create();
-    surface->graphics().beginFill(0x000000, 0.5);
+    surface->setName("surface");
+    // Opaque: the game buttons and the table's texts below must not show through the pages.
+    surface->graphics().beginFill(0x000000, 1);
     surface->graphics().drawRect(0, 0, _width, _height);
     surface->graphics().endFill();
     addChild(surface);
     pos_x = 0;
-    pos_vy = 0;
-    pos_y = -surface->height();
     surface->setX(pos_x);
-    surface->setY(pos_y);
-    surface->setVisible(false);
+    surface->setY(-surface->height());
 
     tab_bmp = widgetart::picture("img/store_tab.png", true);
     tab_mo_bmp = widgetart::picture("img/store_tab_mo.png", true);
@@ -57,9 +74,56 @@ CShop::CShop(int access_level) : access_level(access_level) {
     _clothChanger = std::make_shared<CClothChanger>(_width, _height);
     _clothChanger->setY(_cueChanger->y() + _cueChanger->height() + 50);
     surface->addChild(_clothChanger);
+}
 
-    addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CShop::OnMouseOver);
-    addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CShop::OnMouseOut);
+void CShop::Resize(double width, double clearOf, double roomEnd) {
+    if (builtScale != Main::gameScale || _height != PanelHeight()) {
+        // What the store shows survives: open or closed (and how far it slid), the items the
+        // pages show and have in use, a step still queued, the tab's hover, the hint's fade.
+        const double slid = surface->height() > 0 ? pos_y / surface->height() : -1;
+        const bool wasOpen = pos_y >= pos_indent;
+        const bool hintShown = levelReq->visible();
+        const double hintAlpha = levelReq->alpha(), tabAlpha = tab_spr->alpha();
+        const bool hovered = tab_spr->contains(tab_mo_bmp.get());
+        struct PageState {
+            int index, index_selected, select, select_target;
+        };
+        const auto stateOf = [](const CShopChanger& p) {
+            return PageState{p.index, p.index_selected, p.select, p.select_target};
+        };
+        const PageState cue = stateOf(*_cueChanger), cloth = stateOf(*_clothChanger);
+        for (CShopChanger* page :
+             {static_cast<CShopChanger*>(_cueChanger.get()), static_cast<CShopChanger*>(_clothChanger.get())})
+            page->RemoveEventListeners();
+        removeChildren();
+        Build();
+        const auto restore = [](CShopChanger& p, const PageState& st) {
+            p.index_selected = st.index_selected;
+            p.SetDefault(st.index);
+            p.select = st.select;
+            p.select_target = st.select_target;
+        };
+        restore(*_cueChanger, cue);
+        restore(*_clothChanger, cloth);
+        // Resting open it rests open; sliding it goes on from as far down as it was.
+        pos_y = wasOpen ? pos_indent : slid * surface->height();
+        pos_vy = 0;
+        surface->setY(pos_y);
+        surface->setVisible(pos_y > -surface->height());
+        tab_spr->setAlpha(tabAlpha);
+        if (hovered && LevelSuffices()) ShowTab(tab_mo_bmp);
+        levelReq->setVisible(hintShown);
+        levelReq->setAlpha(hintAlpha);
+        if (bShow) Show(true);
+    }
+    double x = width * 0.5 - this->width() * 0.5 - 80 * Main::gameScaleX;
+    const double tabLeft = x + tab_spr->x(), tabWidth = tab_spr->width();
+    if (tabLeft < clearOf) {
+        const double room = roomEnd - clearOf;
+        x += (room >= tabWidth ? clearOf + (room - tabWidth) / 2 : clearOf) - tabLeft;
+    }
+    setX(x);
+    setY(0);
 }
 
 CShop::~CShop() = default;

@@ -5,8 +5,9 @@
 // closes the store for players of the store's level; below it the tab stays dimmed and a
 // hover fades in the "Level N required" hint.
 //
-// The table screen steps it every frame at a table (Process) and places it on resizes. Others
-// close it with Show(false): the shared controller on a press outside the store.
+// The table screen steps it every frame at a table (Process) and lays it out on resizes
+// (Resize). Others close it with Show(false): the shared controller on a press outside the
+// store.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -36,9 +37,17 @@ public:
     bool bLevelReq = false;
     bool _bMouseOver = false;
 
+    double builtScale = 0;  // the game scale the store was built at
+
     void Process();
     // Opens or closes the store, with no level test; the pages listen only while it is open.
+    // Opening raises it above the table screen's other widgets.
     void Show(bool on);
+    // Built again at the window's scale when that changed (keeping what it shows), then placed
+    // on a table screen `width` wide. The tab keeps clear of the bet button, which ends at
+    // `clearOf`: where the usual place would cover it, the tab is centred between it and
+    // `roomEnd` (the potted-ball board), or put right after it if there is no such room.
+    void Resize(double width, double clearOf, double roomEnd);
 
     void OnTabClick(kit::MouseEvent& e);
     void OnTabMouseOver(kit::MouseEvent& e);
@@ -47,6 +56,11 @@ public:
     void OnMouseOut(kit::MouseEvent& e);
 
 private:
+    // Makes the panel, the tab, the hint and the pages at the current scale.
+    void Build();
+    // 500 at the game scale; in a wide window the scale follows the window's width while the
+    // table view is bounded by its height, so the open panel ends at the view's bottom at most.
+    double PanelHeight() const;
     bool LevelSuffices() const;
     void ShowTab(const std::shared_ptr<kit::Bitmap>& picture);
     void Slide();

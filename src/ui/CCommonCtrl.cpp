@@ -51,6 +51,7 @@
 #include "ui/CNoticeDlg.h"
 #include "ui/CExitTableDlg.h"
 #include "ui/CJoinTableDlg.h"
+#include "ui/DialogBox.h"
 
 #include <array>
 #include <cmath>
@@ -419,6 +420,21 @@ void CCommonCtrl::MouseWheel(int delta) {
 
 void CCommonCtrl::Resize() {
     if (exitTableDlg) centreExitTableDlg();
+    // An open question is built again at the window's scale, asking the same; in any case it
+    // is placed again by its rule.
+    if (const auto open = noticeDlg) {
+        if (open->_width != dialogbox::kWidth * Main::gameScale)
+            CreateNoticeDlg(open->text(), open->type(), open->posX(), open->posY());
+        else
+            placeNoticeDlg();
+    }
+    if (const auto held = joinTableDlg) {
+        const CJoinTableDlg& open = *held;
+        if (open._width != dialogbox::kWidth * Main::gameScale)
+            CreateJoinTableDlg(open._tableIdx, open._seatIdx, open._labelA->text(), open._joinType);
+        else
+            placeJoinTableDlg();
+    }
 }
 
 void CCommonCtrl::RemovePlayerListTable() {
@@ -604,12 +620,20 @@ std::string CCommonCtrl::VCashFormat(long long cents) {
 void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
     DestroyNoticeDlg();
     noticeDlg = std::make_shared<CNoticeDlg>(text, type, x, y);
-    // -1 is the default place: centred across the table view, a third of the way down.
-    const kit::Point table = tableViewOrigin();
-    noticeDlg->setX(x == -1 ? table.x + Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
-    noticeDlg->setY(y == -1 ? table.y + Main::_tableHeight / 3 : y);
+    placeNoticeDlg();
     addChild(noticeDlg);
     KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
+}
+
+void CCommonCtrl::placeNoticeDlg() {
+    // -1 is the default place: centred across the table view, a third of the way down.
+    const kit::Point table = tableViewOrigin();
+    const double x = noticeDlg->posX(), y = noticeDlg->posY();
+    noticeDlg->setX(x == -1 ? table.x + Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
+    noticeDlg->setY(y == -1 ? table.y + Main::_tableHeight / 3 : y);
+    // Placed beside a seat button at a table, it stays on the table view, off the chat.
+    if (myTableIdx != -1)
+        dialogbox::keepInside(*noticeDlg, {table.x, table.y, Main::_tableWidth, Main::_tableHeight});
 }
 
 void CCommonCtrl::DestroyNoticeDlg() {
@@ -676,19 +700,26 @@ void CCommonCtrl::SetClothType(int clothType, bool apply) {
 void CCommonCtrl::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType) {
     DestroyJoinTableDlg();
     joinTableDlg = std::make_shared<CJoinTableDlg>(tableIdx, seatIdx, text, joinType);
+    placeJoinTableDlg();
+    addChild(joinTableDlg);
+    KIT_TRACE("CCommonCtrl", "CreateJoinTableDlg", text);
+}
+
+void CCommonCtrl::placeJoinTableDlg() {
     const CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
     const TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
     const DrawTable* dt = view ? view->drawTable.get() : nullptr;
     if (myTableIdx == -1 && list) {
         joinTableDlg->setX(list->x() + list->width() * 0.5 - 110);
         joinTableDlg->setY(list->y() + 100);
-    } else {
-        const kit::Point table = tableViewOrigin();
-        joinTableDlg->setX(table.x + Main::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
-        joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Main::_tableHeight / 3));
+        return;
     }
-    addChild(joinTableDlg);
-    KIT_TRACE("CCommonCtrl", "CreateJoinTableDlg", text);
+    const kit::Point table = tableViewOrigin();
+    joinTableDlg->setX(table.x + Main::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
+    joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Main::_tableHeight / 3));
+    // 94 pixels above the seat button leaves a box of the widgets' scale hanging below the
+    // table view, over the chat: it rises until it ends at the view's bottom.
+    dialogbox::keepInside(*joinTableDlg, {table.x, table.y, Main::_tableWidth, Main::_tableHeight});
 }
 
 void CCommonCtrl::DestroyJoinTableDlg() {

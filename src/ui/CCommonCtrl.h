@@ -282,6 +282,12 @@ private:
     void hideShopOutside(double x, double y);
     void stopConnectTimer();
     void centreExitTableDlg();
+    // The sit question's place: over the lobby's table list, or on the table view above the
+    // seat buttons; the resize places an open one again.
+    void placeJoinTableDlg();
+    // The notice's place: the one it was opened at, or the default one; kept on the table view
+    // at a table.
+    void placeNoticeDlg();
     // Where the table view's (0, 0) lies in this controller's space.
     kit::Point tableViewOrigin() const;
     void step(std::string_view name, bool runs);

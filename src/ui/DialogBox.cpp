@@ -8,7 +8,7 @@ namespace dialogbox {
 
 std::shared_ptr<kit::Sprite> addPanel(kit::Sprite& box, double width, double height) {
     auto panel = std::make_shared<kit::Sprite>();
-    panel->graphics().beginFill(0x000000, 0.75);
+    panel->graphics().beginFill(0x000000, 1);
     panel->graphics().drawRoundRect(0, 0, width, height, 10, 10);
     panel->graphics().endFill();
     box.addChildAt(panel, 0);
@@ -56,6 +56,20 @@ YesNo addYesNo(kit::Sprite& box) {
     b.yes = addButton(box, "Yes", "btnYes", w / 2 - 90 * s - 40 * Main::gameScaleX, h / 2);
     b.no = addButton(box, "No", "btnNo", w / 2 + 40 * Main::gameScaleX, h / 2);
     return b;
+}
+
+void keepInside(kit::DisplayObject& box, const kit::Rectangle& area) {
+    // Off the stage still (placed before it is added): its own bounds moved to its place.
+    const kit::Rectangle own = box.getBounds(&box);
+    const kit::Rectangle b{box.x() + own.x * box.scaleX(), box.y() + own.y * box.scaleY(), own.width * box.scaleX(),
+                           own.height * box.scaleY()};
+    double dx = 0, dy = 0;
+    if (b.right() > area.right()) dx = area.right() - b.right();
+    if (b.x + dx < area.x) dx = area.x - b.x;
+    if (b.bottom() > area.bottom()) dy = area.bottom() - b.bottom();
+    if (b.y + dy < area.y) dy = area.y - b.y;
+    box.setX(box.x() + dx);
+    box.setY(box.y() + dy);
 }
 
 } // namespace dialogbox

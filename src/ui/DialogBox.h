@@ -5,6 +5,7 @@
 // those parts so the three boxes cannot drift apart.
 #include "ui/CButton.h"
 
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 
@@ -16,7 +17,8 @@ namespace dialogbox {
 inline constexpr double kWidth = 400;   // times gameScale
 inline constexpr double kHeight = 160;  // times gameScale
 
-// The panel: black at alpha 0.75, corners of 10 (not scaled), added as the box's first child.
+// The panel: opaque black (the table's widgets must not show through a question), corners of
+// 10 (not scaled), added as the box's first child.
 std::shared_ptr<kit::Sprite> addPanel(kit::Sprite& box, double width, double height);
 
 // A centred white text in the box, size in pixels: auto-sized around the middle of a field
@@ -34,5 +36,9 @@ struct YesNo {
 // "Yes" left and "No" right of the box's middle, 80 apart (scaled), their tops halfway down
 // the box's bounds as they are now; Yes is added first. Named "btnYes" and "btnNo".
 YesNo addYesNo(kit::Sprite& box);
+
+// Moves `box` (unrotated), placed in its parent's space, the least distance that puts its bounds inside
+// `area` (in the same space); a box larger than the area keeps its top left corner in it.
+void keepInside(kit::DisplayObject& box, const kit::Rectangle& area);
 
 } // namespace dialogbox

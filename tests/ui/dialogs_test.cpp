@@ -319,7 +319,9 @@ TEST_F(Dialogs, ASeatBeyondThePlayersCashGivesANoticeOverTheSeatButton) {
     EXPECT_EQ(common().joinTableDlg, nullptr);
     const CButton& seat = *drawTable().sit2PButton;
     EXPECT_DOUBLE_EQ(common().noticeDlg->x(), seat.x() + seat.width() * 0.5 - 110);
-    EXPECT_DOUBLE_EQ(common().noticeDlg->y(), seat.y() - 64);
+    // 64 above the seat button, raised as far as it must be to end on the table view, not
+    // over the chat below it.
+    EXPECT_DOUBLE_EQ(common().noticeDlg->y(), std::min(seat.y() - 64, Main::_tableHeight - common().noticeDlg->height()));
     press("noticeDlg/btnNo");
     EXPECT_EQ(common().noticeDlg, nullptr);
     EXPECT_TRUE(sent().empty());

@@ -2,6 +2,7 @@
 // and at 1920x1080, each number box's value lies between its own arrows' top and bottom and
 // inside the panel, and the panel lies above every widget of the table, its game buttons too.
 #include "support/flow_fixture.h"
+#include "support/window_sizes.h"
 
 #include "app/Main.h"
 #include "game/CGameCtrl.h"
@@ -34,18 +35,10 @@ std::string box(const kit::Rectangle& r) {
            std::to_string(r.y + r.height) + ")";
 }
 
-struct Size {
-    int w, h;
-};
+using windowsizes::Size;
 
-class SetupLayout : public FlowFixture, public ::testing::WithParamInterface<Size> {
+class SetupLayout : public windowsizes::AtSize<FlowFixture> {
 protected:
-    void SetUp() override {
-        stageWidth = GetParam().w;
-        stageHeight = GetParam().h;
-        closeHelpOnJoin = true;
-        FlowFixture::SetUp();
-    }
 
     // A press and release where the cog's picture shows, as a player opens the dialog.
     void pressCog() {
@@ -192,8 +185,6 @@ TEST_P(SetupLayout, ThePanelFollowsTheWindowsScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SetupLayout, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Size>& i) {
-                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+                         windowsizes::SizeName());
 
 } // namespace
