@@ -29,7 +29,9 @@ std::string CIMObj::ProfileAddress(const std::string& uid) {
     return "https://social.example/profile.php?id=" + uid;
 }
 
-CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_uid(uid), w_(w), h_(h) {
+CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h)
+    : idx(idx_), im_uid(uid), w_(w), h_(h), builtScale_(Main::gameScale), placedInWidth_(Main::stageWidth),
+      placedInHeight_(Main::stageHeight) {
     setName("imObj");
     const double s = Main::gameScale;
     imageWidth = imageHeight = 70 * s;
@@ -155,11 +157,26 @@ void CIMObj::OnCrossClick(kit::MouseEvent&) {
 
 void CIMObj::OnMouseDown(kit::MouseEvent& e) {
     if (CIMCtrl* im = controller()) im->SetIMObjTop(idx);
+    // In the window's own measure, which a resize may have scaled.
+    const kit::Point p = globalToLocal({e.stageX, e.stageY});
     const double thumbWidth = LobbyChatScrollBar_spr->width();
-    const double right = x() + chatEdit->x() + chatEdit->width() + thumbWidth;
-    const double top = y() + chatEdit->y();
-    if (e.stageX < right && e.stageY > top) return;
+    const double right = chatEdit->x() + chatEdit->width() + thumbWidth;
+    const double top = chatEdit->y();
+    if (p.x < right && p.y > top) return;
     startDrag(false);
+}
+
+void CIMObj::Relayout() {
+    // Everything in the window is drawn at the scale it was built at, so the window is scaled
+    // as a whole to the scale of the day; its place keeps its share of the stage, so a player's
+    // drag is kept and a resize there and back returns it where it was.
+    const double scale = builtScale_ > 0 ? Main::gameScale / builtScale_ : 1;
+    setScaleX(scale);
+    setScaleY(scale);
+    if (placedInWidth_ > 0 && Main::stageWidth > 0) setX(x() * Main::stageWidth / placedInWidth_);
+    if (placedInHeight_ > 0 && Main::stageHeight > 0) setY(y() * Main::stageHeight / placedInHeight_);
+    placedInWidth_ = Main::stageWidth;
+    placedInHeight_ = Main::stageHeight;
 }
 
 void CIMObj::OnMouseUp(kit::MouseEvent&) {

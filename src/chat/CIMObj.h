@@ -27,6 +27,8 @@ public:
     void LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx);
     void UpdateScrollBar(bool scrollToEnd = false);
     void Process();
+    // Lays the window out again for the window's size and scale now (the controller's Resize).
+    void Relayout();
 
     void OnCrossMouseOver(kit::MouseEvent& e);
     void OnCrossMouseOut(kit::MouseEvent& e);
@@ -54,4 +56,6 @@ public:
 
 private:
     int w_, h_;
+    double builtScale_;                      // the game scale the window was built at
+    double placedInWidth_, placedInHeight_;  // the stage's size when it was last placed
 };
