@@ -158,7 +158,8 @@ void CRakeItIn::DrawFooter() {
     // behind it.
     double bottom = invite_spr->y() + invite_spr->height();
     if (tf_message) bottom = std::max(bottom, tf_message->y() + tf_message->height());
-    const double top = background_bmp->height();
+    // From a row inside the picture: a scaled picture blends its last row with what lies under it.
+    const double top = background_bmp->height() - 1;
     kit::Graphics& g = background->graphics();
     g.clear();
     g.beginFill(kFooterColour, 1);
