@@ -55,6 +55,8 @@ public:
     static inline double imageWidth = 70, imageHeight = 70;
 
 private:
+    // The height of one line of the title at the window's scale, measured on the title itself.
+    double TitleLineHeight();
     int w_, h_;
     double builtScale_;                      // the game scale the window was built at
     double placedInWidth_, placedInHeight_;  // the stage's size when it was last placed

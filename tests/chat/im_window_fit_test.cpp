@@ -79,6 +79,7 @@ protected:
                                                static_cast<const kit::DisplayObject*>(w.friendImage.get())})
             EXPECT_TRUE(box.holds(stageBox(*part))) << stageBox(*part) << " in " << box;
         EXPECT_LE(w.titleStr->textWidth(), w.titleStr->width()) << "the title cut";
+        EXPECT_LE(stageBox(*w.titleStr).bottom, stageBox(*w.chatEdit).top + 0.5) << "the history covers the title";
     }
 };
 
