@@ -17,6 +17,8 @@
 #include "ui/CCommonCtrl.h"
 #include "ui/CHelpDlg.h"
 
+#include "support/StageBox.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,32 +29,10 @@ using namespace flowtest;
 
 namespace {
 
-struct Box {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    double width() const { return right - left; }
-    bool holds(const Box& o, double slack = 0.5) const {
-        return o.left >= left - slack && o.top >= top - slack && o.right <= right + slack && o.bottom <= bottom + slack;
-    }
-    bool operator==(const Box& o) const {
-        auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
-        return near(left, o.left) && near(top, o.top) && near(right, o.right) && near(bottom, o.bottom);
-    }
-};
+using Box = StageBox;
+using Size = WindowSize;
 
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
-}
-
-Box stageBox(const kit::DisplayObject& o) {
-    const kit::Rectangle r = o.getBounds(o.stage());
-    return {r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
-struct Size {
-    int w, h;
-};
-
-std::ostream& operator<<(std::ostream& out, Size s) { return out << s.w << "x" << s.h; }
+Box stageBox(const kit::DisplayObject& o) { return StageBox::of(o); }
 
 class PopupFitAtTable : public FlowFixture {
 protected:
