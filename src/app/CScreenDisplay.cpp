@@ -340,6 +340,9 @@ void CScreenDisplay::Resize() {
             if (Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->RefreshAll();
         }
         PlaceFrameRate();
+        // The table layout centres the how-to-play pop-up; the lobby's pop-up (every login
+        // opens one) follows the window too.
+        if (Main::commonCtrl) Main::commonCtrl->RakeItInDlgResize();
     } else if (TableViewCtrl* con = tableView(); con && Main::b3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }

@@ -270,6 +270,9 @@ void CIMCtrl::Resize(bool) {
         background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 10 * Main::gameScale, 10 * Main::gameScale);
     }
     background->graphics().endFill();
+    // Every screen layout comes through here: the windows follow the window's size too.
+    for (const auto& w : imObj)
+        if (w) w->Relayout();
 }
 
 void CIMCtrl::UpdateIMFriendImage(int slot, const std::string& uid, int userIdx) {

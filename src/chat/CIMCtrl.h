@@ -47,6 +47,7 @@ public:
     void SetNewMessageAlert(const std::string& uid, bool bOn);
     void SortIMBarObjects();
     void Process();
+    // The bar drawn again for the screen, and every window laid out again for the window's size.
     void Resize(bool flag = false);
     void UpdateIMFriendImage(int slot, const std::string& uid, int userIdx);
     void UpdateTextColor();

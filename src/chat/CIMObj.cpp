@@ -17,6 +17,7 @@
 #include "session/CProfile.h"
 #include "ui/CCommonCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,7 +30,9 @@ std::string CIMObj::ProfileAddress(const std::string& uid) {
     return "https://social.example/profile.php?id=" + uid;
 }
 
-CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_uid(uid), w_(w), h_(h) {
+CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h)
+    : idx(idx_), im_uid(uid), w_(w), h_(h), builtScale_(Main::gameScale), placedInWidth_(Main::stageWidth),
+      placedInHeight_(Main::stageHeight) {
     setName("imObj");
     const double s = Main::gameScale;
     imageWidth = imageHeight = 70 * s;
@@ -45,19 +48,6 @@ CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_u
     cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CIMObj::OnCrossMouseOut);
     cross->addEventListener(kit::MouseEvent::CLICK, this, &CIMObj::OnCrossClick);
 
-    const double px = w - 70 * s - 10 * s;
-    const double ty = std::trunc(3 + crossInactive_bmp->height() + 4 * s);
-    const double hx = std::trunc(10 * s), hw = w - std::trunc(130 * s), hh = h - std::trunc(140 * s);
-    graphics().beginFill(0x26292B);
-    graphics().drawRoundRect(0, 0, w, h, 3, 3);
-    graphics().beginFill(0xE9F3FC);
-    graphics().drawRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 3, 3);
-    graphics().beginFill(0x333333);
-    graphics().drawRoundRect(px - 1, ty - 1, 70 * s + 2, 70 * s + 2, 3, 3);
-    graphics().beginFill(0x000000, 0.05);
-    graphics().drawRect(hx + hw - 10, ty, 10, hh);
-    graphics().endFill();
-
     format.font = "Arial Bold";
     format.color = 0x222222u;
     format.size = std::trunc(20 * s);
@@ -70,6 +60,22 @@ CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_u
     titleStr->setX(6);
     titleStr->setY(2);
     addChild(titleStr);
+
+    const double px = w - 70 * s - 10 * s;
+    // The history starts under the cross, and under the title too: the title's name grows with
+    // the scale and the cross's picture does not, so in a large window a history placed by the
+    // cross alone covered the name's lower half.
+    const double ty = std::trunc(std::max(3 + crossInactive_bmp->height(), titleStr->y() + TitleLineHeight()) + 4 * s);
+    const double hx = std::trunc(10 * s), hw = w - std::trunc(130 * s), hh = h - std::trunc(140 * s);
+    graphics().beginFill(0x26292B);
+    graphics().drawRoundRect(0, 0, w, h, 3, 3);
+    graphics().beginFill(0xE9F3FC);
+    graphics().drawRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 3, 3);
+    graphics().beginFill(0x333333);
+    graphics().drawRoundRect(px - 1, ty - 1, 70 * s + 2, 70 * s + 2, 3, 3);
+    graphics().beginFill(0x000000, 0.05);
+    graphics().drawRect(hx + hw - 10, ty, 10, hh);
+    graphics().endFill();
 
     addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CIMObj::OnMouseDown);
     addEventListener(kit::MouseEvent::MOUSE_UP, this, &CIMObj::OnMouseUp);
@@ -98,11 +104,26 @@ CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h) : idx(idx_), im_u
     LobbyChatScrollBar_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CIMObj::onScrollBarMouseDown);
 }
 
+namespace {
+
+// The title's html: the name, underlined, at the title's size for the scale.
+std::string titleHtml(const std::string& address, const std::string& name, double scale) {
+    return "<a target='_new' href='" + kit::HtmlText::escape(std::string_view(address)) + "'><u><font size='" +
+           std::to_string(int(std::trunc(24 * scale))) + "' face='Arial Black' color='#EE1111'>" +
+           kit::HtmlText::escape(std::string_view(name)) + "</font></u></a>";
+}
+
+} // namespace
+
 void CIMObj::SetTitle(const std::string& name) {
-    titleStr->setHtmlText("<a target='_new' href='" + kit::HtmlText::escape(std::string_view(ProfileAddress(im_uid))) +
-                          "'><u><font size='" + std::to_string(int(std::trunc(24 * Main::gameScale))) +
-                          "' face='Arial Black' color='#EE1111'>" + kit::HtmlText::escape(std::string_view(name)) +
-                          "</font></u></a>");
+    titleStr->setHtmlText(titleHtml(ProfileAddress(im_uid), name, builtScale_));
+}
+
+double CIMObj::TitleLineHeight() {
+    titleStr->setHtmlText(titleHtml(ProfileAddress(im_uid), "Xg", builtScale_));
+    const double height = titleStr->height();
+    titleStr->setText("");
+    return height;
 }
 
 void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx) {
@@ -131,7 +152,7 @@ void CIMObj::UpdateScrollBar(bool scrollToEnd) {
     KIT_TRACE("CIMObj", "UpdateScrollBar",
               "visibleLines: " + std::to_string(chatEdit->GetNumberOfVisibleLines()) +
                   ", numLines: " + std::to_string(chatEdit->numLines() - 1));
-    chatEdit->DrawThumb(*LobbyChatScrollBar_spr, 30 * Main::gameScale, chatEdit->x() + chatEdit->width(), scrollToEnd);
+    chatEdit->DrawThumb(*LobbyChatScrollBar_spr, 30 * builtScale_, chatEdit->x() + chatEdit->width(), scrollToEnd);
 }
 
 void CIMObj::Process() {
@@ -155,11 +176,26 @@ void CIMObj::OnCrossClick(kit::MouseEvent&) {
 
 void CIMObj::OnMouseDown(kit::MouseEvent& e) {
     if (CIMCtrl* im = controller()) im->SetIMObjTop(idx);
+    // In the window's own measure, which a resize may have scaled.
+    const kit::Point p = globalToLocal({e.stageX, e.stageY});
     const double thumbWidth = LobbyChatScrollBar_spr->width();
-    const double right = x() + chatEdit->x() + chatEdit->width() + thumbWidth;
-    const double top = y() + chatEdit->y();
-    if (e.stageX < right && e.stageY > top) return;
+    const double right = chatEdit->x() + chatEdit->width() + thumbWidth;
+    const double top = chatEdit->y();
+    if (p.x < right && p.y > top) return;
     startDrag(false);
+}
+
+void CIMObj::Relayout() {
+    // Everything in the window is drawn at the scale it was built at, so the window is scaled
+    // as a whole to the scale of the day; its place keeps its share of the stage, so a player's
+    // drag is kept and a resize there and back returns it where it was.
+    const double scale = builtScale_ > 0 ? Main::gameScale / builtScale_ : 1;
+    setScaleX(scale);
+    setScaleY(scale);
+    if (placedInWidth_ > 0 && Main::stageWidth > 0) setX(x() * Main::stageWidth / placedInWidth_);
+    if (placedInHeight_ > 0 && Main::stageHeight > 0) setY(y() * Main::stageHeight / placedInHeight_);
+    placedInWidth_ = Main::stageWidth;
+    placedInHeight_ = Main::stageHeight;
 }
 
 void CIMObj::OnMouseUp(kit::MouseEvent&) {

@@ -27,6 +27,8 @@ public:
     void LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx);
     void UpdateScrollBar(bool scrollToEnd = false);
     void Process();
+    // Lays the window out again for the window's size and scale now (the controller's Resize).
+    void Relayout();
 
     void OnCrossMouseOver(kit::MouseEvent& e);
     void OnCrossMouseOut(kit::MouseEvent& e);
@@ -53,5 +55,9 @@ public:
     static inline double imageWidth = 70, imageHeight = 70;
 
 private:
+    // The height of one line of the title at the window's scale, measured on the title itself.
+    double TitleLineHeight();
     int w_, h_;
+    double builtScale_;                      // the game scale the window was built at
+    double placedInWidth_, placedInHeight_;  // the stage's size when it was last placed
 };

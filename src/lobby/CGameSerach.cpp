@@ -42,26 +42,31 @@ const char* CGameSerach::SearchText(int cycle) {
 }
 
 CGameSerach::CGameSerach() {
-    m_width = 290 * Main::gameScaleX;
-    graphics().beginFill(0x000000, 0.5);
-    graphics().drawRoundRect(0, 0, m_width, 40 * Main::gameScaleY, 10, 10);
-    graphics().endFill();
     cross_bmp = LobbyText::Picture("img/cross_new.png", "CGameSerach");
     cross_mo_bmp = LobbyText::Picture("img/cross_new_mo.png", "CGameSerach");
     cross = kit::Sprite::create();
     cross->addChild(cross_bmp);
     addChild(cross);
-    cross->setScaleX(0.7 * Main::gameScale);
-    cross->setScaleY(0.7 * Main::gameScale);
     cross->setVisible(false);
     cross->setButtonMode(true);
     cross->setUseHandCursor(true);
     OneSecondTimer = kit::Timer::create(500);
     SearchInfoText = FontEngine::create(this, 1);
-    SearchInfoText->setX(15 * Main::gameScaleX);
     addChild(SearchInfoText);
+    Draw();
     setVisible(false);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameSerach::OnAddedToStage);
+}
+
+void CGameSerach::Draw() {
+    m_width = 290 * Main::gameScaleX;
+    graphics().clear();
+    graphics().beginFill(0x000000, 0.5);
+    graphics().drawRoundRect(0, 0, m_width, 40 * Main::gameScaleY, 10, 10);
+    graphics().endFill();
+    cross->setScaleX(0.7 * Main::gameScale);
+    cross->setScaleY(0.7 * Main::gameScale);
+    SearchInfoText->setX(15 * Main::gameScaleX);
 }
 
 CGameSerach::~CGameSerach() {
@@ -75,7 +80,15 @@ void CGameSerach::OnAddedToStage(kit::Event&) {
 }
 
 void CGameSerach::JoinLobby(bool lobby) {
-    setVisible(false);
+    // The lobby lays itself out again through here on every resize: only a change of screen
+    // hides the box, a resize only draws and places it again.
+    if (!placedForLobby_ || *placedForLobby_ != lobby) setVisible(false);
+    Draw();
+    Place(lobby);
+}
+
+void CGameSerach::Place(bool lobby) {
+    placedForLobby_ = lobby;
     cross->setX(240 * Main::gameScaleX);
     cross->setY(0);
     if (lobby) {
@@ -87,7 +100,13 @@ void CGameSerach::JoinLobby(bool lobby) {
     }
 }
 
-void CGameSerach::Resize() { JoinLobby(!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1); }
+void CGameSerach::Resize() {
+    // Drawn again at the window's scale and placed for the screen the player is on. A resize
+    // changes no screen, so the box keeps showing while a search runs: hidden, the search would
+    // go on with no way to end it, the find-match button staying dimmed.
+    Draw();
+    Place(!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1);
+}
 
 void CGameSerach::Process() { SearchInfoText->Process(); }
 

@@ -17,6 +17,7 @@
 #include "kit/Timer.h"
 
 #include <memory>
+#include <optional>
 
 class FontEngine;
 
@@ -27,8 +28,11 @@ public:
 
     void StartSearch();
     void StopSearch();
-    // Places the box for the lobby (top right) or for a table (top left) and hides it.
+    // Places the box for the lobby (top right) or for a table (top left) at the window's
+    // scale, and hides it when the player changes screen.
     void JoinLobby(bool lobby);
+    // The box drawn again at the window's scale and placed for the screen the player is on;
+    // whether it shows stays as it is.
     void Resize();
     void Process();
     void OnOneSecondTimer(kit::TimerEvent& e);
@@ -51,4 +55,8 @@ public:
 
 private:
     void CrossListeners(bool on);
+    // The box, the cross's size and the text's place at the window's scale.
+    void Draw();
+    void Place(bool lobby);
+    std::optional<bool> placedForLobby_;  // the screen the box was last placed for
 };

@@ -108,20 +108,14 @@ void CGamesRemaining::Process() {
         setVisible(false);
     } else {
         setVisible(true);
+        // The panel arrives and leaves at once rather than sliding: parked at its right it
+        // lies past the table's edge (and the window's), so every frame of a slide showed it
+        // cut off there.
         const double S = surface->width(), W = S;
+        pos_vx = 0;
         if (SlideIn()) {
-            if (pos_x > W - S) {
-                pos_vx = ((pos_x - (W - S)) / S * 1.4 + pos_vx) * 0.9;
-                pos_x -= pos_vx;
-            } else {
-                pos_vx = 0;
-                pos_x = W - S;
-            }
-        } else if (pos_x < W) {
-            pos_vx = ((W - pos_x) / S * 1.4 + pos_vx) * 0.9;
-            pos_x += pos_vx;
+            pos_x = W - S;
         } else {
-            pos_vx = 0;
             pos_x = W;
             setVisible(false);
         }

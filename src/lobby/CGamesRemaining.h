@@ -2,7 +2,7 @@
 // CGamesRemaining: the table screen's panel about the local player: the level in large
 // figures, the cash, friends and invitations sent, the invitation rewards and a send-invites
 // button. It counts nothing itself: the shown level and cash roll towards the local record's
-// a step a frame, and the panel slides in from the right while the player waits at a table
+// a step a frame, and the panel shows, whole at its place, while the player waits at a table
 // whose game has not started.
 //
 // The table-screen controller (CGameCtrl::gamesremaining) makes it once, places it at the top
@@ -23,7 +23,7 @@ class CGamesRemaining : public kit::Sprite {
 public:
     CGamesRemaining();
 
-    // The frame step: slide, roll the level and the cash, place the surface.
+    // The frame step: in or out, roll the level and the cash, place the surface.
     void Process();
     // The targets from the local record (entry 0 of the room's users).
     void UpdateLevel();

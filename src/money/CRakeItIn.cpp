@@ -7,6 +7,7 @@
 #include "lobby/LobbyText.h"
 #include "ui/CCommonCtrl.h"
 
+#include <algorithm>
 #include <string>
 
 // -- what the news pop-up shares ----------------------------------------------------------------
@@ -121,12 +122,14 @@ CRakeItIn::CRakeItIn(int invitesSent, int type) : _type(type) {
     tf_subTitle->setText("$1.00 vCash per invite. $5.00 vCash per accepted invite.");
     addChild(tf_subTitle);
 
-    t1_x = -400;
+    // The texts open at rest on their targets: sliding in from far left they would cross the
+    // screen beside the pop-up (and the window's edge) in its first frames.
     t1_y = 0;
     t1_tx = 30;
-    t2_x = -300;
+    t1_x = t1_tx;
     t2_y = Q - tf_subTitle->height() - 5;
     t2_tx = P * 0.5 - tf_subTitle->width() * 0.5;
+    t2_x = t2_tx;
     t1_vx = t2_vx = 0;
     tf_title->setX(t1_x);
     tf_title->setY(t1_y);
@@ -146,6 +149,22 @@ CRakeItIn::CRakeItIn(int invitesSent, int type) : _type(type) {
         tf_message->setTextFormat(format);
         addChild(tf_message);
     }
+    DrawFooter();
+}
+
+void CRakeItIn::DrawFooter() {
+    // The invite button (and the counter line) stand under the picture; a strip in the
+    // picture's own edge colour carries them, so they lie on the pop-up, not over what is
+    // behind it.
+    double bottom = invite_spr->y() + invite_spr->height();
+    if (tf_message) bottom = std::max(bottom, tf_message->y() + tf_message->height());
+    // From a row inside the picture: a scaled picture blends its last row with what lies under it.
+    const double top = background_bmp->height() - 1;
+    kit::Graphics& g = background->graphics();
+    g.clear();
+    g.beginFill(kFooterColour, 1);
+    g.drawRect(0, top, background_bmp->width(), bottom + kFooterMargin - top);
+    g.endFill();
 }
 
 void CRakeItIn::Process() {

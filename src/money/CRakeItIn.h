@@ -1,7 +1,7 @@
 #pragma once
 // CRakeItIn: the how-to-play pop-up: the three-step picture with the outlined title "How to
-// Play" and a line on the cash paid for invitations sliding in from the left, an invite
-// button and a close cross; any other type than 0 adds the line counting the invitations
+// Play" and a line on the cash paid for invitations, an invite button on a strip under the
+// picture and a close cross; any other type than 0 adds the line counting the invitations
 // that stop it coming back. It follows the pointer while pressed.
 //
 // The shared controller opens it (CCommonCtrl::CreateRakeItInDlg: type 0 at every accepted
@@ -18,6 +18,7 @@
 #include "kit/TextField.h"
 #include "kit/TextFormat.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,7 @@ class CRakeItIn : public kit::Sprite {
 public:
     CRakeItIn(int invitesSent, int type);
 
-    // One step of the two texts' slide.
+    // One step of the two texts' slide (they open at rest, so it keeps them there).
     void Process();
     void AddEventListeners();
     void RemoveEventListeners();
@@ -81,4 +82,8 @@ public:
 
 private:
     void Listeners(bool on);
+    void DrawFooter();
+    // The picture's edge colour, and the strip's room under the lowest thing it carries.
+    static constexpr std::uint32_t kFooterColour = 0x232B36;
+    static constexpr double kFooterMargin = 4;
 };

@@ -135,11 +135,11 @@ public:
     // outside the cue ball's drag region is brought onto it, so it never lies on a rail.
     void ProcessBallInHand();
     void Resize();
-    // Places an open help dialog over the table view: centred 30 px right of the middle, 80
-    // scaled pixels down.
+    // Scales an open help dialog with the window and places it over the table view, wherever
+    // the table screen stands: centred 30 px right of the view's middle, 80 scaled pixels down.
     void HelpDlgResize();
-    // Centres an open how-to-play pop-up on the screen area; the screen layout calls it on
-    // every recomputation.
+    // Scales an open how-to-play pop-up with the window and centres it on the screen area;
+    // the screen layout calls it on every recomputation, in the lobby and at a table.
     void RakeItInDlgResize();
     // Removes the player-list table panel when it is shown; every table layout calls it.
     void RemovePlayerListTable();
@@ -215,7 +215,8 @@ public:
     void CreateExitTableDlg();
     void DestroyExitTableDlg();
     std::shared_ptr<CExitTableDlg> exitTableDlg;  // the open exit question, or null
-    // The help picture: always with force (replacing an open one), otherwise once per run.
+    // The help picture: always with force (replacing an open one), otherwise once per run;
+    // never while the how-to-play pop-up shows the same picture.
     void CreateHelpDlg(bool force);
     bool bHelpFirstTime = true;
     // Closes the help dialog; nothing when none is open.
@@ -247,7 +248,8 @@ public:
     void CreateInviteBonusDlg(int invitesSent);
     void DestroyInviteBonusDlg();
     // The how-to-play pop-up (type 0 without the counter line), on the platform "FLASH" only:
-    // in the lobby at (161, 170), at a table centred over the cloth at 170, × _scaleFactor.
+    // centred on the screen at the pop-ups' scale from the start, as every layout places it;
+    // it closes an open help, which shows the same picture.
     void CreateRakeItInDlg(int invitesSent, int type);
     void DestroyRakeItInDlg();
     std::shared_ptr<Rankings> rankingsDlg;

@@ -3,14 +3,18 @@
 
 #include "app/Main.h"
 #include "kit/Trace.h"
+#include "game/CGameCtrl.h"
 #include "ui/CHelpDlg.h"
+#include "ui/PopupScale.h"
 
 #include <algorithm>
 
 void CCommonCtrl::CreateHelpDlg(bool force) {
     if (Main::PLATFORM != "FLASH") return;
     // Without force the help shows on the first call of the run only.
-    if (bHelpFirstTime || force) {
+    // The how-to-play pop-up shows the same picture; while it is open the help stays shut, so
+    // the player never gets two copies one over the other.
+    if ((bHelpFirstTime || force) && !rakeitinDlg) {
         KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
         DestroyHelpDlg();
         helpDlg = std::make_shared<CHelpDlg>();
@@ -29,6 +33,14 @@ void CCommonCtrl::DestroyHelpDlg() {
 
 void CCommonCtrl::HelpDlgResize() {
     if (!helpDlg) return;
-    helpDlg->setX(Main::_tableWidth * 0.5 + 30 - helpDlg->width() * 0.5);
-    helpDlg->setY(Main::_scaleFactor * 80);
+    const double scale = popupscale::Current();
+    helpDlg->setScaleX(scale);
+    helpDlg->setScaleY(scale);
+    // Over the table view, wherever the table screen stands in the window: a window wider than
+    // the view centres the table screen, and the help goes with it.
+    kit::Point table{0, 0};
+    if (Main::gameCtrl && Main::gameCtrl->stage() && stage())
+        table = globalToLocal(Main::gameCtrl->localToGlobal({0, 0}));
+    helpDlg->setX(table.x + Main::_tableWidth * 0.5 + 30 - helpDlg->width() * 0.5);
+    helpDlg->setY(table.y + Main::_scaleFactor * 80);
 }

@@ -5,6 +5,7 @@
 #include "money/CRakeItIn.h"
 #include "money/InviteBonus.h"
 #include "money/Rankings.h"
+#include "ui/PopupScale.h"
 
 namespace {
 
@@ -61,11 +62,14 @@ void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     // One at a time: a pop-up left under a newer one could never be closed, as the cross
     // would only ever reach the newer one.
     DestroyRakeItInDlg();
+    // The help shows the same picture: a second copy of it under this one helps nobody.
+    DestroyHelpDlg();
     rakeitinDlg = std::make_shared<CRakeItIn>(invitesSent, type);
-    const double x = myTableIdx == -1 ? 161 : (Main::TABLE_CLOTH_WIDTH - 438) * 0.5;
-    rakeitinDlg->setX(x * Main::_scaleFactor);
-    rakeitinDlg->setY(170 * Main::_scaleFactor);
     addChild(rakeitinDlg);
+    // Laid out at once by the rule every resize applies, so the first frame is the one every
+    // later layout gives and a resize there and back returns it to the same place. (Placed by
+    // the table's scale instead, in a large window at a table it stood past the right edge.)
+    RakeItInDlgResize();
 }
 
 void CCommonCtrl::DestroyRakeItInDlg() {
@@ -78,6 +82,9 @@ void CCommonCtrl::DestroyRakeItInDlg() {
 
 void CCommonCtrl::RakeItInDlgResize() {
     if (!rakeitinDlg) return;
+    const double scale = popupscale::Current();
+    rakeitinDlg->setScaleX(scale);
+    rakeitinDlg->setScaleY(scale);
     rakeitinDlg->setX(Main::_screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
     rakeitinDlg->setY(Main::_screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
 }

@@ -21,6 +21,7 @@
 #include "money/CProposeBetDlg.h"
 #include "money/CVCashBox.h"
 #include "ui/CButton.h"
+#include "money/CRakeItIn.h"
 #include "ui/CCommonCtrl.h"
 #include "ui/CNoticeDlg.h"
 #include "view/DrawTable.h"
@@ -547,10 +548,13 @@ TEST_F(WideBets, TheOfferTheAwardAndTheNoticeStandOverTheTable) {
     EXPECT_NEAR(from.x, onStage(tab(), 30).x, 3) << "from the bet tab";
     EXPECT_NEAR(to.x, onStage(dt, dt._namePlayer1Xpos).x, 1) << "to the winner's name";
 
-    // Back to a seat with too little cash: the notice opens beside the seat's button.
+    // Back to a seat with too little cash: the notice opens beside the seat's button. The
+    // how-to-play pop-up the match's end opened lies over the table's middle; the player
+    // closes it first.
     receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{myUid(), TABLE, 0}));
     frames(3);
     common().DestroyBetAward();
+    if (common().rakeitinDlg) closeByCross(*common().rakeitinDlg->cross);
     me().vcash = 10;
     ASSERT_TRUE(dt.sit1PButton->visible());
     click(*dt.sit1PButton);

@@ -120,8 +120,8 @@ TEST_F(Popups, HowToPlayAtLoginThroughThePointer) {
 }
 
 // A second opening replaces the first, so one pop-up remains and its cross clears the
-// screen; in the lobby it stands at (161, 170), at a table over the cloth's middle, both times
-// the scale factor, and the screen layout centres it.
+// screen; in the lobby and at a table it opens centred on the screen, where every screen
+// layout puts it.
 TEST_F(Popups, OpenedTwiceLeavesOne) {
     keepHowToPlay = true;
     startLobby(1920, 1080);
@@ -132,8 +132,8 @@ TEST_F(Popups, OpenedTwiceLeavesOne) {
     EXPECT_EQ(p._type, 1);
     ASSERT_TRUE(p.tf_message);
     EXPECT_EQ(p.tf_message->text(), "(19/20) - Send 1 more invite to stop this pop-up");
-    EXPECT_DOUBLE_EQ(p.x(), 161 * Main::_scaleFactor);
-    EXPECT_DOUBLE_EQ(p.y(), 170 * Main::_scaleFactor);
+    EXPECT_DOUBLE_EQ(p.x(), Main::_screenWidth * 0.5 - p.width() * 0.5);
+    EXPECT_DOUBLE_EQ(p.y(), Main::_screenHeight * 0.5 - p.height() * 0.5);
     step(100);
     picture("how_to_play_after_game_1920x1080");
     clickOn(*p.cross);
@@ -143,8 +143,6 @@ TEST_F(Popups, OpenedTwiceLeavesOne) {
     common().myTableIdx = 4;
     common().CreateRakeItInDlg(0, 1);
     ASSERT_TRUE(common().rakeitinDlg);
-    EXPECT_DOUBLE_EQ(common().rakeitinDlg->x(), (Main::TABLE_CLOTH_WIDTH - 438) * 0.5 * Main::_scaleFactor);
-    common().RakeItInDlgResize();
     EXPECT_DOUBLE_EQ(common().rakeitinDlg->x(), Main::_screenWidth * 0.5 - common().rakeitinDlg->width() * 0.5);
     EXPECT_DOUBLE_EQ(common().rakeitinDlg->y(), Main::_screenHeight * 0.5 - common().rakeitinDlg->height() * 0.5);
     common().myTableIdx = -1;
