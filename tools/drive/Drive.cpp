@@ -195,7 +195,7 @@ int Drive::run() {
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
         // verb has run.
-        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_ && !soak_) break;
+        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_ && !soak_ && !layoutHeld_) break;
         frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
@@ -271,9 +271,23 @@ bool Drive::inputEnded() {
     return false;
 }
 
+bool Drive::lineOnInput() {
+    if (stdinEnded_) return true;
+    pollfd in{0, POLLIN, 0};
+    char buffer[256];
+    bool line = false;
+    while (!line && ::poll(&in, 1, 0) > 0) {
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) return stdinEnded_ = true;
+        line = std::find(buffer, buffer + n, '\n') != buffer + n;
+    }
+    return line;
+}
+
 bool Drive::waitingOnOthers() const {
     if (gesture_ || placing_) return false;
-    if (!waiting_.empty() && (waiting_.front().kind == DriveAction::Kind::Wait || waiting_.front().kind == DriveAction::Kind::Layout))
+    if (layoutHeld_ || (!waiting_.empty() && (waiting_.front().kind == DriveAction::Kind::Wait ||
+                                              waiting_.front().kind == DriveAction::Kind::Layout)))
         return false;
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
     // A held quit waits on the harness, and so on standard input as well as on the server.
@@ -330,6 +344,10 @@ bool Drive::runTableVerbs() {
     // where the strike was sent from, and must not read as the strike still unanswered.
     if (sentStrike_ && Main::tableCtrl && Main::tableCtrl->GetSimEndIdx(sentStrike_->table) != sentStrike_->simEndIdx)
         sentStrike_.reset();
+    if (layoutHeld_) {
+        if (!lineOnInput()) return true;
+        layoutHeld_ = false;
+    }
     // A strike or a placing being played holds the verbs after it until it is done.
     if (stepGesture() || stepPlacing() || stepMessaging()) return true;
     if (soak_) queueSoak();
@@ -380,7 +398,9 @@ bool Drive::runTableVerbs() {
         }
         if (a.kind == DriveAction::Kind::Layout) {
             checkLayout(a);
-            continue;
+            if (!options_.layoutHold) continue;
+            layoutHeld_ = true;
+            break;
         }
         if (a.kind == DriveAction::Kind::Window) {
             note("tableAction", at(a) + "window resized to " + std::to_string(a.width) + "x" + std::to_string(a.height));
@@ -1053,7 +1073,8 @@ void Drive::checkLayout(const DriveAction& a) {
     layoutcheck::applyAllowList(findings, a.text);
     const std::string screen = "layout " + a.text + " " + std::to_string(walk.stageWidth) + "x" + std::to_string(walk.stageHeight);
     std::size_t faults = 0;
-    std::string lines;
+    std::string lines, dialogs;
+    for (const auto& d : walk.dialogs) dialogs += (dialogs.empty() ? ", dialogs open: " : ", ") + d.path;
     for (const auto& f : findings) {
         faults += f.allowedBecause.empty() ? 1 : 0;
         note("layout", screen + ": " + layoutcheck::describe(f));
@@ -1061,7 +1082,7 @@ void Drive::checkLayout(const DriveAction& a) {
     }
     note("layout", at(a) + screen + (again ? " (against its first walk)" : "") + ": " + std::to_string(faults) +
                        " findings, " + std::to_string(findings.size() - faults) + " allowed, " +
-                       std::to_string(walk.widgets.size()) + " widgets");
+                       std::to_string(walk.widgets.size()) + " widgets" + dialogs);
     if (options_.layoutDir.empty()) return;
     const std::string file = options_.layoutDir + "/" + a.text + "-" + std::to_string(walk.stageWidth) + "x" +
                              std::to_string(walk.stageHeight) + (again ? "-again" : "") + ".txt";

@@ -207,6 +207,9 @@ private:
     };
     Settling settling_;
     std::map<std::string, layoutcheck::Walk> firstWalks_;
+    bool layoutHeld_ = false;  // --layout-hold: a walk is waiting for its line on standard input
+    // Reads what waits on standard input; true once a line has come or the input has ended.
+    bool lineOnInput();
     void watchLayout();
     void checkLayout(const DriveAction& a);
     layoutcheck::Rules layoutRules() const;

@@ -21,7 +21,7 @@ bool clientArgument(const std::string& a) {
 
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
-           "                   [--no-flat-balls] [--window] [--frame-times FILE] [--http] [--layout-dir DIR]\n"
+           "                   [--no-flat-balls] [--window] [--frame-times FILE] [--http] [--layout-dir DIR] [--layout-hold]\n"
            "                   [--soak-racks N [--soak-seed S]]\n"
            "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
            "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
@@ -45,6 +45,8 @@ std::string DriveOptions::usage() {
            "  --layout-dir DIR\n"
            "                  the script's layout verbs also write each walk and its findings to\n"
            "                  DIR/NAME-WxH.txt\n"
+           "  --layout-hold   after each layout verb the verbs wait for a line on standard input\n"
+           "                  (or its end), so a picture can be taken of the screen walked\n"
            "  --soak-racks N  after the script's verbs, play random legal shots (a placed ball in\n"
            "                  hand, an answer to any notice) until N racks have ended at the\n"
            "                  player's table, then quit as the script's quit does\n"
@@ -95,6 +97,7 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
                          : name == "--no-flat-balls" ? &noFlatBalls
                          : name == "--window"        ? &window
                          : name == "--http"          ? &http
+                         : name == "--layout-hold"   ? &layoutHold
                                                      : nullptr) {
             if (inlineValue) return fail(name + " takes no value");
             *flag = true;

@@ -41,8 +41,13 @@ struct Allowed {
 };
 
 constexpr Allowed kAllowed[] = {
-    {Finding::Kind::Overlap, "", "titlePage/", "titlePage/",
-     "placeholder"},
+    // The call-shot markers take presses on a circle of radius 25 centred on each pocket's
+    // screen centre, drawn at alpha 0.01: the corner and middle pockets lie on the cloth's
+    // edge, so each circle reaches past the cloth (and, at the window's edge, past it).
+    {Finding::Kind::Outside, "", "drawTable/(CCallShotPocket)", "",
+     "a call-shot marker's press circle is centred on its pocket, on the window's edge"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "(CRender3D)",
+     "a call-shot marker's press circle is centred on its pocket, on the cloth's edge"},
 };
 
 bool holds(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
@@ -241,6 +246,7 @@ std::vector<Finding> check(const Walk& w) {
         if (!inside(x.box, w.stageWidth, w.stageHeight))
             out.push_back({Finding::Kind::Outside, x.key, x.path, "", x.box, {}, "", ""});
     }
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t i = 0; i < w.widgets.size(); ++i)
         for (std::size_t j = i + 1; j < w.widgets.size(); ++j) {
             const Widget& lower = w.widgets[i];
@@ -264,10 +270,23 @@ std::vector<Finding> check(const Walk& w) {
             if (upper.dialog >= 0 && upper.dialog != lower.dialog &&
                 w.dialogs[static_cast<std::size_t>(upper.dialog)].first > lower.order)
                 continue;
-            const bool texts = !(lower.pointer && upper.pointer);
-            out.push_back({texts ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key, lower.path, upper.path, lower.box,
-                           upper.box, "", ""});
+            pairs.emplace_back(i, j);
         }
+    // A widget over a list and over the list's row is one fault: the innermost pair tells it.
+    const auto within = [&w](std::size_t inner, std::size_t outer) {
+        return inner != outer && w.widgets[inner].key.rfind(w.widgets[outer].key + "/", 0) == 0;
+    };
+    for (const auto& [i, j] : pairs) {
+        const bool finer = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
+            return (p.first == i && within(p.second, j)) || (p.second == j && within(p.first, i));
+        });
+        if (finer) continue;
+        const Widget& lower = w.widgets[i];
+        const Widget& upper = w.widgets[j];
+        const bool texts = !(lower.pointer && upper.pointer);
+        out.push_back({texts ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key, lower.path, upper.path,
+                       lower.box, upper.box, "", ""});
+    }
     return out;
 }
 
