@@ -38,7 +38,7 @@ struct Screen {
 constexpr Screen kHostScreens[] = {{"title", ""}, {"howto", "rakeitinDlg"}, {"lobby", ""},
                                    {"seated", ""}, {"setup", "tableSetupDlg"}, {"store", "shopDlg"},
                                    {"bet", "betSetDlg"}, {"imbar", ""}, {"gameover", ""}};
-constexpr Screen kGuestScreens[] = {{"sitq", "joinTableDlg"}, {"im", "imObj"}, {"aim", ""}, {"gameover", ""}};
+constexpr Screen kGuestScreens[] = {{"sitq", "joinTableDlg"}, {"im", "imObj"}, {"aim", ""}, {"gameover-seat1", ""}};
 
 // The roads, shared with tools/window-pictures.
 std::string Road(const std::string& file) {
