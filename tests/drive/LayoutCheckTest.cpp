@@ -214,9 +214,10 @@ TEST(LayoutCheck, ARoundTripThatDoesNotPutEveryWidgetBackIsReported) {
     EXPECT_EQ(all[0].boxA.x, 100);
     EXPECT_EQ(all[0].boxB.x, 80);
 
-    layoutcheck::Walk after = layoutcheck::walk(*stage, rules);
-    for (auto& w : after.widgets) w.moving = w.path == "stand";
-    EXPECT_EQ(layoutcheck::compare(before, after).size(), 2u) << "a widget that moves by itself is not compared";
+    layoutcheck::Rules bobbing = rules;
+    bobbing.movesByItself = [](const kit::DisplayObject& o) { return o.name() == "stand"; };
+    EXPECT_EQ(layoutcheck::compare(layoutcheck::walk(*stage, bobbing), before).size(), 2u)
+        << "a widget that moves by itself is not compared";
 }
 
 TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
@@ -224,7 +225,7 @@ TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
         {Kind::Outside, "k", "gameCtrl/drawTable/(CCallShotPocket)", "", {}, {}, "", ""},
         {Kind::Outside, "k", "gameCtrl/upsize_spr", "", {}, {}, "", ""},
         {Kind::Overlap, "k", "gameCtrl/(CRender3D)", "gameCtrl/drawTable/(CCallShotPocket)", {}, {}, "", ""},
-        {Kind::Overlap, "k", "gameCtrl/drawTable/(CCallShotPocket)", "gameCtrl/drawTable/options_spr", {}, {}, "", ""},
+        {Kind::Overlap, "k", "gameCtrl/betDlg/betDisp/betButton", "gameCtrl/shopDlg/tab_spr", {}, {}, "", ""},
     };
     layoutcheck::applyAllowList(all, "seated");
     EXPECT_FALSE(all[0].allowedBecause.empty());

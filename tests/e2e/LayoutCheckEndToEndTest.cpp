@@ -45,15 +45,16 @@ std::string Road(const std::string& file) {
     return readAll(std::filesystem::path(BAIZE_LAYOUT_ROAD) / file);
 }
 
-// After each walk, to the large size (walked there too, as a window made large shows it) and
-// back, and the same screen walked again: the drive compares the second walk with the first.
+// After each walk, to the large size for a few frames and back, and the same screen walked
+// again: the drive compares the second walk with the first. (The few frames keep a notice
+// that shows for a while, "... has just clicked Start", on the screen for both walks.)
 std::string WithRoundTrips(const std::string& script, const std::string& large, const std::string& small) {
     std::istringstream in(script);
     std::string out, line;
     while (std::getline(in, line)) {
         out += line + "\n";
         if (line.rfind("1 layout ", 0) == 0 && line.find('#') == std::string::npos)
-            out += "1 window " + large + "\n" + line + "-resized\n1 window " + small + "\n" + line + "\n";
+            out += "1 window " + large + "\n1 wait 5\n1 window " + small + "\n" + line + "\n";
     }
     return out;
 }

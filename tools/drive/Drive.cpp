@@ -38,6 +38,7 @@
 #include "kit/NetworkPhase.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "aim/CCallShotPocket.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CListProfileDisp.h"
 #include "money/CShop.h"
@@ -446,6 +447,7 @@ bool Drive::canRun(const DriveAction& a) const {
     if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
     // The layout check and the window's size need no login: the title page is a screen too.
     if (a.kind == DriveAction::Kind::Window) return true;
+    if (a.kind == DriveAction::Kind::Wait) return waitStart_ && frame_ - *waitStart_ >= a.frames;
     if (a.kind == DriveAction::Kind::Layout)
         return settling_.line == a.line && (settling_.still >= kLayoutStillFrames || frame_ - settling_.since >= kLayoutMostFrames);
     // Widgets by name and typing need no login: the title page has its own.
@@ -485,7 +487,6 @@ bool Drive::canRun(const DriveAction& a) const {
         return buttons && buttons->gameStart_spr->alpha() >= 1 && widgetpath::pointAt(*buttons->gameStart_spr, x, y);
     }
     case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
-    case K::Wait: return waitStart_ && frame_ - *waitStart_ >= a.frames;
     case K::Layout:
         return settling_.line == a.line && (settling_.still >= kLayoutStillFrames || frame_ - settling_.since >= kLayoutMostFrames);
     // The shared input line on the stage, in the lobby or at the player's own table.
@@ -1027,6 +1028,11 @@ layoutcheck::Rules Drive::layoutRules() const {
     rules.isTransient = [](const kit::DisplayObject& o) {
         return o.name() == "messageCtrl" || o.name() == "chatEdit" || o.name() == "playerList";
     };
+    // What moves by itself: the call-shot markers bob towards their pockets, and the chat
+    // history's thumb follows its lines.
+    rules.movesByItself = [](const kit::DisplayObject& o) {
+        return o.name() == "messageCtrl" || o.name() == "chatEdit" || dynamic_cast<const CCallShotPocket*>(&o);
+    };
     return rules;
 }
 
@@ -1058,7 +1064,7 @@ void Drive::checkLayout(const DriveAction& a) {
     // round trip cannot be asked to put it back.
     for (auto& w : walk.widgets) {
         const auto it = settling_.changed.find(w.key);
-        w.moving = it != settling_.changed.end() && frame_ - it->second < kLayoutStillFrames;
+        w.moving = w.moving || (it != settling_.changed.end() && frame_ - it->second < kLayoutStillFrames);
     }
     settling_ = {};
     std::vector<layoutcheck::Finding> findings = layoutcheck::check(walk);

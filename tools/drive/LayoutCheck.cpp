@@ -42,12 +42,14 @@ struct Allowed {
 
 constexpr Allowed kAllowed[] = {
     // The call-shot markers take presses on a circle of radius 25 centred on each pocket's
-    // screen centre, drawn at alpha 0.01: the corner and middle pockets lie on the cloth's
-    // edge, so each circle reaches past the cloth (and, at the window's edge, past it).
+    // screen centre, drawn at alpha 0.01 ("practically invisible but it takes mouse presses"):
+    // the pockets lie on the cloth's edge, so each circle reaches past the cloth (and, at the
+    // window's edge, past the window), under the table's buttons there, which take a press
+    // first. An empty path matches any widget.
     {Finding::Kind::Outside, "", "drawTable/(CCallShotPocket)", "",
      "a call-shot marker's press circle is centred on its pocket, on the window's edge"},
-    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "(CRender3D)",
-     "a call-shot marker's press circle is centred on its pocket, on the cloth's edge"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "",
+     "a call-shot marker's press circle is centred on its pocket, under the table's buttons there"},
 };
 
 bool holds(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
@@ -129,7 +131,8 @@ struct Walker {
     // Returns the box the subtree shows on the stage: what it draws, clipped by masks. Hidden
     // parts do not count (the kit's bounds hold invisible children, as a closed menu's).
     kit::BoundsBox visit(const kit::DisplayObject& o, const kit::Stage& stage, std::optional<kit::Rectangle> clip,
-                         bool pointerPasses, int dialog, bool transient, const std::string& named, const std::string& key) {
+                         bool pointerPasses, int dialog, bool transient, bool moving, const std::string& named,
+                         const std::string& key) {
         if (!o.visible() || o.alpha() <= 0 || o.isMask()) return {};
         if (const auto mask = o.mask()) {
             const kit::Rectangle m = mask->getBounds(&stage);
@@ -141,6 +144,7 @@ struct Walker {
             out.dialogs.push_back({named.empty() ? className(o) : named, mine, mine});
         }
         transient = transient || (rules.isTransient && rules.isTransient(o));
+        moving = moving || (rules.movesByItself && rules.movesByItself(o));
 
         kit::BoundsBox shown;
         const kit::BoundsBox own = o.contentBounds();
@@ -155,7 +159,7 @@ struct Walker {
                     child->name().empty() ? named : (named.empty() ? child->name() : named + "/" + child->name());
                 const std::string childKey =
                     key + "/" + (child->name().empty() ? className(*child) + "#" + std::to_string(i) : child->name());
-                shown.add(visit(*child, stage, clip, passes, dialog, transient, childNamed, childKey));
+                shown.add(visit(*child, stage, clip, passes, dialog, transient, moving, childNamed, childKey));
             }
         }
         if (dialog >= 0 && out.dialogs[static_cast<std::size_t>(dialog)].first == mine)
@@ -178,6 +182,7 @@ struct Walker {
             w.pointer = pointer;
             w.text = text;
             w.transient = transient;
+            w.moving = moving;
             w.dialog = dialog;
             w.order = mine;
             if (field) {
@@ -205,7 +210,7 @@ Walk walk(kit::Stage& stage, const Rules& rules) {
     w.stageWidth = stage.stageWidth();
     w.stageHeight = stage.stageHeight();
     Walker walker{rules, w};
-    walker.visit(stage, stage, std::nullopt, true, -1, false, "", "");
+    walker.visit(stage, stage, std::nullopt, true, -1, false, false, "", "");
     // In drawing order, lowest first.
     std::sort(w.widgets.begin(), w.widgets.end(), [](const Widget& a, const Widget& b) { return a.order < b.order; });
     return w;

@@ -40,6 +40,8 @@ namespace layoutcheck {
 struct Rules {
     std::function<bool(const kit::DisplayObject&)> isDialog;
     std::function<bool(const kit::DisplayObject&)> isTransient;
+    // What moves by itself (a bobbing marker, a history's thumb): no round trip compares it.
+    std::function<bool(const kit::DisplayObject&)> movesByItself;
 };
 
 struct Widget {
@@ -50,7 +52,7 @@ struct Widget {
     bool pointer = false;    // takes the pointer
     bool text = false;       // a text field with text
     bool transient = false;
-    bool moving = false;     // set by the caller: it moves by itself, so no round trip compares it
+    bool moving = false;     // it moves by itself, so no round trip compares it
     int dialog = -1;         // the opened dialog it lies in (its order in `dialogs`), or -1
     int order = 0;           // drawing order: higher is drawn later, above
     // Text fields: the box against the text (local units), and how the field scrolls.
