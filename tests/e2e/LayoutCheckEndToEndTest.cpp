@@ -6,10 +6,10 @@
 //
 // The host (tests/e2e/layout-road/host.txt): the title page, the lobby with the how-to-play
 // pop-up and without it, the table seated before the start, the set-up dialog (race to 2,
-// called shots), the store (level 5), the bet dialog, the instant message's bar, and the match
-// over. The guest (guest.txt): the sit question the race asks, the conversation window of the
-// message he sends, the shot set mid-aim, and the match over. The match is the seed-5 8-ball
-// race to 2 with exact shots, so it ends as written.
+// called shots), the store (level 5), the instant message's bar, the match over and then the
+// bet dialog. The guest (guest.txt): the sit question the race asks, the conversation window
+// of the message he sends, the shot set mid-aim, and the match over. The match is the seed-5
+// 8-ball race to 2 with exact shots, so it ends as written.
 //
 // Each size is a test case of its own; the findings the check's allow-list does not hold fail
 // it, listed. Nothing waits on time: the drives wait on messages and on each screen settling,
