@@ -41,7 +41,9 @@
 #include "aim/CCallShotPocket.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CListProfileDisp.h"
+#include "money/CBetAward.h"
 #include "money/CShop.h"
+#include "view/FontEngine.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/gateway/CGateway.h"
@@ -1024,14 +1026,21 @@ layoutcheck::Rules Drive::layoutRules() const {
         if (const auto* shop = dynamic_cast<const CShop*>(&o)) return shop->surface && shop->surface->visible();
         return dynamic_cast<const CGatewayLayer*>(&o) != nullptr;
     };
-    // What comes and goes by itself: the chat's lines and the players who come and go.
-    rules.isTransient = [](const kit::DisplayObject& o) {
-        return o.name() == "messageCtrl" || o.name() == "chatEdit" || o.name() == "playerList";
+    // What shows for a while by itself: the table's timed notices ("... has just clicked
+    // Start", a win), the flying bet award and the shot clock.
+    const auto timed = [](const kit::DisplayObject& o) {
+        return dynamic_cast<const FontEngine*>(&o) || dynamic_cast<const CBetAward*>(&o) ||
+               dynamic_cast<const CShotTimer*>(&o);
     };
-    // What moves by itself: the call-shot markers bob towards their pockets, and the chat
-    // history's thumb follows its lines.
-    rules.movesByItself = [](const kit::DisplayObject& o) {
-        return o.name() == "messageCtrl" || o.name() == "chatEdit" || dynamic_cast<const CCallShotPocket*>(&o);
+    // What comes and goes by itself: those, the chat's lines and the players who come and go.
+    rules.isTransient = [timed](const kit::DisplayObject& o) {
+        return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" || o.name() == "playerList";
+    };
+    // What moves by itself: those, the call-shot markers bobbing towards their pockets, and the
+    // chat history's thumb following its lines.
+    rules.movesByItself = [timed](const kit::DisplayObject& o) {
+        return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" ||
+               dynamic_cast<const CCallShotPocket*>(&o);
     };
     return rules;
 }

@@ -50,6 +50,10 @@ constexpr Allowed kAllowed[] = {
      "a call-shot marker's press circle is centred on its pocket, on the window's edge"},
     {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "",
      "a call-shot marker's press circle is centred on its pocket, under the table's buttons there"},
+    // The run-outs board's title is placed at y = -1 of the board, which lies on the window's
+    // top edge: a pixel of its gutter, no glyph, lies above the window.
+    {Finding::Kind::Outside, "", "lobbyCtrl/(TextField) \"Daily Runouts Leaderboard\"", "",
+     "the leaderboard's title sits at y = -1 of its board, on the window's top edge"},
 };
 
 bool holds(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
