@@ -65,6 +65,24 @@ TEST(DriveScript, WheelKeyResizeAndPngArguments) {
     EXPECT_EQ(quoted.text, "with space#1.png");
 }
 
+// The layout check's verbs: a walk's name becomes part of a file name; the window's size is
+// set in the table verbs' order, so it needs the headless backend like resize.
+TEST(DriveScript, LayoutAndWindowArguments) {
+    DriveAction layout = only("1 layout set-up_2");
+    EXPECT_EQ(layout.kind, K::Layout);
+    EXPECT_EQ(layout.text, "set-up_2");
+    EXPECT_TRUE(layout.tableVerb());
+
+    DriveScript script;
+    ASSERT_TRUE(script.parse("1 layout lobby\n1 window 1920 1080\n"));
+    const DriveAction& window = script.actions()[1];
+    EXPECT_EQ(window.kind, K::Window);
+    EXPECT_EQ(window.width, 1920);
+    EXPECT_EQ(window.height, 1080);
+    ASSERT_NE(script.firstHeadlessAction(), nullptr);
+    EXPECT_EQ(script.firstHeadlessAction()->line, 2);
+}
+
 TEST(DriveScript, TextIsUnquotedWithItsEscapesAndKeepsHashes) {
     struct Case {
         const char* line;
@@ -271,6 +289,10 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 resize 0 600\n", 1, "resize needs"},
         {"1 resize 800 16385\n", 1, "resize needs"},
         {"1 resize 800.5 600\n", 1, "resize needs"},
+        {"1 window 0 600\n", 1, "window needs a width"},
+        {"1 layout\n", 1, "layout takes 1 argument"},
+        {"1 layout ../lobby\n", 1, "layout needs a name"},
+        {"1 layout \"lobby\"\n", 1, "layout needs a name"},
         {"1 png \"\"\n", 1, "png needs a file name"},
         {"1 png\n", 1, "png takes 1 argument"},
         {"1 move 1 1\r\n2 move 2 2\r\n3 drag 1 1\r\n", 3, "unknown command"},

@@ -8,6 +8,7 @@
 //  6. pictures and shut-down
 //  7. the flat-ball check
 //  8. frame times
+//  9. the layout check
 #include "Drive.h"
 
 #include "TimedBackend.h"
@@ -37,7 +38,12 @@
 #include "kit/NetworkPhase.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "aim/CCallShotPocket.h"
 #include "lobby/CGatewayLayer.h"
+#include "lobby/CListProfileDisp.h"
+#include "money/CBetAward.h"
+#include "money/CShop.h"
+#include "view/FontEngine.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/gateway/CGateway.h"
@@ -60,6 +66,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <numbers>
 #include <string_view>
@@ -120,6 +127,11 @@ constexpr int kNetworkWaitMs = 100;
 // A table verb that has waited this long for its moment gives up: the last resort of a run
 // whose other players are gone, never a pace.
 constexpr std::chrono::seconds kVerbGiveUp{300};
+// A screen has settled once its widgets' boxes have stayed put this long (a pop-up slides in
+// over a few dozen frames); one that never does (a clock's text that keeps changing) is
+// checked as it stands after the longer wait.
+constexpr std::int64_t kLayoutStillFrames = 30;
+constexpr std::int64_t kLayoutMostFrames = 120;
 
 
 } // namespace
@@ -186,7 +198,7 @@ int Drive::run() {
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
         // verb has run.
-        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_ && !soak_) break;
+        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_ && !soak_ && !layoutHeld_) break;
         frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
@@ -262,9 +274,24 @@ bool Drive::inputEnded() {
     return false;
 }
 
+bool Drive::lineOnInput() {
+    if (stdinEnded_) return true;
+    pollfd in{0, POLLIN, 0};
+    char buffer[256];
+    bool line = false;
+    while (!line && ::poll(&in, 1, 0) > 0) {
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) return stdinEnded_ = true;
+        line = std::find(buffer, buffer + n, '\n') != buffer + n;
+    }
+    return line;
+}
+
 bool Drive::waitingOnOthers() const {
     if (gesture_ || placing_) return false;
-    if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait) return false;
+    if (layoutHeld_ || (!waiting_.empty() && (waiting_.front().kind == DriveAction::Kind::Wait ||
+                                              waiting_.front().kind == DriveAction::Kind::Layout)))
+        return false;
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
     // A held quit waits on the harness, and so on standard input as well as on the server.
     if (quitHeldNoted_ && !stdinEnded_) return true;
@@ -320,9 +347,14 @@ bool Drive::runTableVerbs() {
     // where the strike was sent from, and must not read as the strike still unanswered.
     if (sentStrike_ && Main::tableCtrl && Main::tableCtrl->GetSimEndIdx(sentStrike_->table) != sentStrike_->simEndIdx)
         sentStrike_.reset();
+    if (layoutHeld_) {
+        if (!lineOnInput()) return true;
+        layoutHeld_ = false;
+    }
     // A strike or a placing being played holds the verbs after it until it is done.
     if (stepGesture() || stepPlacing() || stepMessaging()) return true;
     if (soak_) queueSoak();
+    if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Layout) watchLayout();
     // The how-to-play pop-up is closed even while the next verb waits: what that verb waits
     // for may lie under it.
     if (!waiting_.empty() && closeHowToPlay(waiting_.front())) return true;
@@ -367,6 +399,17 @@ bool Drive::runTableVerbs() {
             waitStart_.reset();
             continue;
         }
+        if (a.kind == DriveAction::Kind::Layout) {
+            checkLayout(a);
+            if (!options_.layoutHold) continue;
+            layoutHeld_ = true;
+            break;
+        }
+        if (a.kind == DriveAction::Kind::Window) {
+            note("tableAction", at(a) + "window resized to " + std::to_string(a.width) + "x" + std::to_string(a.height));
+            if (backend_) backend_->resizeWindow(a.width, a.height);
+            continue;
+        }
         tableAction(a);
         if (gesture_) {
             stepGesture();
@@ -404,6 +447,11 @@ bool Drive::canRun(const DriveAction& a) const {
     }
     const Shell* shell = Main::clientShell.get();
     if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
+    // The layout check and the window's size need no login: the title page is a screen too.
+    if (a.kind == DriveAction::Kind::Window) return true;
+    if (a.kind == DriveAction::Kind::Wait) return waitStart_ && frame_ - *waitStart_ >= a.frames;
+    if (a.kind == DriveAction::Kind::Layout)
+        return settling_.line == a.line && (settling_.still >= kLayoutStillFrames || frame_ - settling_.since >= kLayoutMostFrames);
     // Widgets by name and typing need no login: the title page has its own.
     if (a.kind == DriveAction::Kind::Press) return pressTarget(a) != nullptr;
     if (a.kind == DriveAction::Kind::Type) {
@@ -441,7 +489,8 @@ bool Drive::canRun(const DriveAction& a) const {
         return buttons && buttons->gameStart_spr->alpha() >= 1 && widgetpath::pointAt(*buttons->gameStart_spr, x, y);
     }
     case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
-    case K::Wait: return waitStart_ && frame_ - *waitStart_ >= a.frames;
+    case K::Layout:
+        return settling_.line == a.line && (settling_.still >= kLayoutStillFrames || frame_ - settling_.since >= kLayoutMostFrames);
     // The shared input line on the stage, in the lobby or at the player's own table.
     case K::Say: {
         const CCommonCtrl* common = Main::commonCtrl.get();
@@ -507,6 +556,8 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Press: return "press";
     case K::Type: return "type";
     case K::Hold: return "hold";
+    case K::Layout: return "layout";
+    case K::Window: return "window";
     default: return "input";
     }
 }
@@ -533,6 +584,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Type: return "a field holding the focus";
     case K::Im: return "the addressee's row in view in the online-player list";
     case K::Hold: return "the end of standard input";
+    case K::Layout: return "the screen to settle";
     default: return "its frame";
     }
 }
@@ -649,7 +701,8 @@ bool Drive::closeHowToPlay(const DriveAction& a) {
     // Typing needs no pointer, and a pop-up over the screen takes no keys; a press on its cross
     // would take the focus from the field the text is meant for.
     if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit ||
-        a.kind == DriveAction::Kind::Type || a.kind == DriveAction::Kind::Hold)
+        a.kind == DriveAction::Kind::Type || a.kind == DriveAction::Kind::Hold || a.kind == DriveAction::Kind::Layout ||
+        a.kind == DriveAction::Kind::Window)
         return false;
     // A press on the cross of a picture the player did not ask for and that lies over what
     // he wants: the pop-up of the login and the help a newcomer gets on joining a table. Each
@@ -954,4 +1007,101 @@ bool Drive::stepMessaging() {
     }
     messaging_.reset();
     return false;
+}
+
+// -- 9. the layout check --------------------------------------------------------------------------
+
+layoutcheck::Rules Drive::layoutRules() const {
+    layoutcheck::Rules rules;
+    // The dialogs and panels a player opens, which lie over the screen and take its pointer
+    // where they are drawn. The store is its sliding surface, not the tab that opens it.
+    rules.isDialog = [](const kit::DisplayObject& o) {
+        static const char* const names[] = {"tableSetupDlg", "noticeDlg", "joinTableDlg", "exitTableDlg",
+                                            "proposeBetDlg", "betSetDlg", "rakeitinDlg", "rankingsDlg",
+                                            "inviteBonusDlg", "helpDlg", "imObj", "avatarChanger",
+                                            "chatShortCutDlg", "disconnectCtrl", "listProfileDisp"};
+        for (const char* n : names)
+            if (o.name() == n) return true;
+        // The store is a tab until its surface slides down.
+        if (const auto* shop = dynamic_cast<const CShop*>(&o)) return shop->surface && shop->surface->visible();
+        return dynamic_cast<const CGatewayLayer*>(&o) != nullptr;
+    };
+    // What shows for a while by itself: the table's timed notices ("... has just clicked
+    // Start", a win), the flying bet award and the shot clock.
+    const auto timed = [](const kit::DisplayObject& o) {
+        return dynamic_cast<const FontEngine*>(&o) || dynamic_cast<const CBetAward*>(&o) ||
+               dynamic_cast<const CShotTimer*>(&o);
+    };
+    // What comes and goes by itself: those, the chat's lines and the players who come and go.
+    rules.isTransient = [timed](const kit::DisplayObject& o) {
+        return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" || o.name() == "playerList";
+    };
+    // What moves by itself: those, the call-shot markers bobbing towards their pockets, and the
+    // chat history's thumb following its lines.
+    rules.movesByItself = [timed](const kit::DisplayObject& o) {
+        return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" ||
+               dynamic_cast<const CCallShotPocket*>(&o);
+    };
+    return rules;
+}
+
+void Drive::watchLayout() {
+    const DriveAction& a = waiting_.front();
+    kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+    if (!stage) return;
+    layoutcheck::Walk now = layoutcheck::walk(*stage, layoutRules());
+    const std::size_t signature = layoutcheck::signature(now);
+    if (settling_.line != a.line) {
+        settling_ = {a.line, signature, 0, frame_, std::move(now), {}};
+        return;
+    }
+    if (signature == settling_.signature) {
+        ++settling_.still;
+        return;
+    }
+    settling_.still = 0;
+    settling_.signature = signature;
+    for (const auto& f : layoutcheck::compare(settling_.last, now)) settling_.changed[f.key] = frame_;
+    settling_.last = std::move(now);
+}
+
+void Drive::checkLayout(const DriveAction& a) {
+    kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+    if (!stage) return note("layout", at(a) + "no stage; nothing checked");
+    layoutcheck::Walk walk = layoutcheck::walk(*stage, layoutRules());
+    // What still moved while the screen settled moves by itself (a pulsing marker): the
+    // round trip cannot be asked to put it back.
+    for (auto& w : walk.widgets) {
+        const auto it = settling_.changed.find(w.key);
+        w.moving = w.moving || (it != settling_.changed.end() && frame_ - it->second < kLayoutStillFrames);
+    }
+    settling_ = {};
+    std::vector<layoutcheck::Finding> findings = layoutcheck::check(walk);
+    const auto first = firstWalks_.find(a.text);
+    const bool again = first != firstWalks_.end();
+    if (again) {
+        const auto moved = layoutcheck::compare(first->second, walk);
+        findings.insert(findings.end(), moved.begin(), moved.end());
+    } else {
+        firstWalks_.emplace(a.text, walk);
+    }
+    layoutcheck::applyAllowList(findings, a.text);
+    const std::string screen = "layout " + a.text + " " + std::to_string(walk.stageWidth) + "x" + std::to_string(walk.stageHeight);
+    std::size_t faults = 0;
+    std::string lines, dialogs;
+    for (const auto& d : walk.dialogs) dialogs += (dialogs.empty() ? ", dialogs open: " : ", ") + d.path;
+    for (const auto& f : findings) {
+        faults += f.allowedBecause.empty() ? 1 : 0;
+        note("layout", screen + ": " + layoutcheck::describe(f));
+        lines += layoutcheck::describe(f) + "\n";
+    }
+    note("layout", at(a) + screen + (again ? " (against its first walk)" : "") + ": " + std::to_string(faults) +
+                       " findings, " + std::to_string(findings.size() - faults) + " allowed, " +
+                       std::to_string(walk.widgets.size()) + " widgets" + dialogs);
+    if (options_.layoutDir.empty()) return;
+    const std::string file = options_.layoutDir + "/" + a.text + "-" + std::to_string(walk.stageWidth) + "x" +
+                             std::to_string(walk.stageHeight) + (again ? "-again" : "") + ".txt";
+    std::ofstream out(file);
+    out << lines << "\n" << layoutcheck::describe(walk);
+    if (!out) std::cerr << "baize-drive: the layout walk could not be written to " << file << "\n";
 }

@@ -36,6 +36,7 @@
 #include "DriveScript.h"
 #include "FrameTimes.h"
 #include "ImGesture.h"
+#include "LayoutCheck.h"
 #include "PlaceGesture.h"
 #include "SoakPlayer.h"
 #include "StrikeGesture.h"
@@ -193,4 +194,23 @@ private:
     std::vector<std::string> awaited_;
     std::map<std::string, int> heard_;  // lines so far that held each awaited text
     std::shared_ptr<std::function<void(const kit::TraceLine&)>> outerSink_;  // restored at the end
+    // The layout verb (LayoutCheck.h): the screen before it is watched frame by frame until its
+    // widgets' boxes stay still, then walked and checked; each name's first walk is kept for
+    // the round trip's comparison.
+    struct Settling {
+        int line = 0;            // the layout verb's script line, 0 before any
+        std::size_t signature = 0;
+        std::int64_t still = 0;  // frames the signature has stayed the same
+        std::int64_t since = 0;  // the frame the watch began
+        layoutcheck::Walk last;  // the latest walk that differed from the one before
+        std::map<std::string, std::int64_t> changed;  // widget key: the last frame its box changed
+    };
+    Settling settling_;
+    std::map<std::string, layoutcheck::Walk> firstWalks_;
+    bool layoutHeld_ = false;  // --layout-hold: a walk is waiting for its line on standard input
+    // Reads what waits on standard input; true once a line has come or the input has ended.
+    bool lineOnInput();
+    void watchLayout();
+    void checkLayout(const DriveAction& a);
+    layoutcheck::Rules layoutRules() const;
 };

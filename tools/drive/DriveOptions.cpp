@@ -21,7 +21,7 @@ bool clientArgument(const std::string& a) {
 
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
-           "                   [--no-flat-balls] [--window] [--frame-times FILE] [--http]\n"
+           "                   [--no-flat-balls] [--window] [--frame-times FILE] [--http] [--layout-dir DIR] [--layout-hold]\n"
            "                   [--soak-racks N [--soak-seed S]]\n"
            "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
            "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
@@ -42,6 +42,11 @@ std::string DriveOptions::usage() {
            "                  for the next frame slot), its present's share and what the table\n"
            "                  showed to FILE; with it or --window the run ends with a summary of\n"
            "                  the frame times on standard error\n"
+           "  --layout-dir DIR\n"
+           "                  the script's layout verbs also write each walk and its findings to\n"
+           "                  DIR/NAME-WxH.txt\n"
+           "  --layout-hold   after each layout verb the verbs wait for a line on standard input\n"
+           "                  (or its end), so a picture can be taken of the screen walked\n"
            "  --soak-racks N  after the script's verbs, play random legal shots (a placed ball in\n"
            "                  hand, an answer to any notice) until N racks have ended at the\n"
            "                  player's table, then quit as the script's quit does\n"
@@ -85,12 +90,14 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
             }
         }
         const bool takesValue = name == "--frames" || name == "--png" || name == "--script" || name == "--size" ||
-                                name == "--frame-times" || name == "--soak-racks" || name == "--soak-seed";
+                                name == "--frame-times" || name == "--soak-racks" || name == "--soak-seed" ||
+                                name == "--layout-dir";
         if (bool* flag = name == "--guest"           ? &guest
                          : name == "--hold-quit"     ? &holdQuit
                          : name == "--no-flat-balls" ? &noFlatBalls
                          : name == "--window"        ? &window
                          : name == "--http"          ? &http
+                         : name == "--layout-hold"   ? &layoutHold
                                                      : nullptr) {
             if (inlineValue) return fail(name + " takes no value");
             *flag = true;
@@ -124,8 +131,8 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
                                 ", not \"" + value + "\"");
             if (name == "--soak-racks") soakRacks = static_cast<int>(*n);
             else soakSeed = static_cast<std::uint64_t>(*n);
-        } else if (name == "--script" || name == "--frame-times") {
-            std::string& path = name == "--script" ? scriptPath : frameTimesPath;
+        } else if (name == "--script" || name == "--frame-times" || name == "--layout-dir") {
+            std::string& path = name == "--script" ? scriptPath : name == "--layout-dir" ? layoutDir : frameTimesPath;
             if (value.empty()) return fail(name + " needs a file");
             if (!path.empty()) return fail(name + " given twice");
             path = value;

@@ -2,7 +2,8 @@
 // DriveOptions: the command line of baize-drive.
 //
 //     baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]
-//                 [--no-flat-balls] [--window] [--frame-times FILE] [--http]
+//                 [--no-flat-balls] [--window] [--frame-times FILE] [--http] [--layout-dir DIR]
+//                 [--layout-hold]
 //                 [name=value | --window-attribute=value | --] ...
 //
 // --no-flat-balls fails the run (exit 1; the first offending frames and their count on
@@ -52,6 +53,10 @@ public:
     // whose requests otherwise fail unanswered.
     bool http = false;
     std::string frameTimesPath;  // empty: no file of frame times
+    std::string layoutDir;       // empty: the layout verbs write to the log only
+    // Each layout verb holds the verbs after it until a line (or the end) on standard input:
+    // a harness takes its picture of the screen meanwhile.
+    bool layoutHold = false;
     // --soak-racks N: after the script's verbs, play random legal shots until N racks have
     // ended at the player's table (SoakPlayer.h), then quit; --soak-seed S seeds the choices.
     int soakRacks = 0;

@@ -7,6 +7,7 @@
 #include "DriveScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -146,6 +147,7 @@ constexpr Verb verbs[] = {
     {"lobby", DriveAction::Kind::Lobby, 1},      {"findmatch", DriveAction::Kind::FindMatch, 0},
     {"press", DriveAction::Kind::Press, 1},      {"type", DriveAction::Kind::Type, 1},
     {"im", DriveAction::Kind::Im, 2},           {"hold", DriveAction::Kind::Hold, 0},
+    {"layout", DriveAction::Kind::Layout, 1},   {"window", DriveAction::Kind::Window, 2},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -250,10 +252,22 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         a.uid = first.text;
         a.text = words[3].text;
         return true;
+    case DriveAction::Kind::Layout:
+        // The name becomes part of a file name.
+        if (first.quoted || first.text.empty() ||
+            !std::all_of(first.text.begin(), first.text.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+            })) {
+            message = "layout needs a name of letters, digits, - and _";
+            return false;
+        }
+        a.text = first.text;
+        return true;
+    case DriveAction::Kind::Window:
     case DriveAction::Kind::Resize: {
         auto w = wholeNumber(first, 1, DriveScript::maxSide), h = wholeNumber(words[3], 1, DriveScript::maxSide);
         if (!w || !h) {
-            message = "resize needs a width and a height from 1 to " + std::to_string(DriveScript::maxSide);
+            message = std::string(verb->name) + " needs a width and a height from 1 to " + std::to_string(DriveScript::maxSide);
             return false;
         }
         a.width = static_cast<int>(*w);
@@ -441,6 +455,6 @@ bool DriveScript::load(const std::string& path) {
 
 const DriveAction* DriveScript::firstHeadlessAction() const {
     for (const DriveAction& a : actions_)
-        if (!a.tableVerb()) return &a;
+        if (!a.tableVerb() || a.kind == DriveAction::Kind::Window) return &a;
     return nullptr;
 }

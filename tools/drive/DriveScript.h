@@ -11,6 +11,7 @@
 //     FRAME place X Y    FRAME placeon BALL
 //     FRAME say "..."     FRAME press PATH        FRAME type "..."
 //     FRAME im UID "..."       FRAME hold
+//     FRAME layout NAME   FRAME window W H
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
@@ -97,6 +98,16 @@
 //                must, however fast or slow its frames run; with TIMES (1 by default), until
 //                that many lines since the run began have held it (the second "lobby shown":
 //                back in the lobby after a table).
+//   layout NAME  checks the screen as it stands (LayoutCheck.h) once it has settled: once the
+//                boxes of its widgets have stayed the same for a number of frames (a pop-up
+//                has slid in, a dialog has been laid out). The findings go to the log as
+//                "layout NAME WxH: ..." lines, the allowed ones marked so, and end with a count
+//                line; a later `layout` of the same NAME also compares the screen with that
+//                earlier walk (the round trip's check: every widget back in its box). With
+//                --layout-dir, the walk and its findings also go to NAME-WxH.txt there. NAME is
+//                one word of letters, digits, "-" and "_";
+//   window W H   resizes the window to W x H in script order (as `resize` does at its frame),
+//                so a script can go to a size and back between two `layout` verbs.
 // Before the first table verb after the login's how-to-play pop-up (or any later one) opens,
 // the drive closes it as a player would, with a click on its cross, and the verb waits a frame
 // (not before `hear`, `wait`, `quit` or `type`: typing needs no pointer, and the click would
@@ -115,7 +126,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type, Im, Hold };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type, Im, Hold, Layout, Window };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
@@ -158,8 +169,8 @@ public:
 
     // In frame order; actions of one frame in script order.
     const std::vector<DriveAction>& actions() const { return actions_; }
-    // The first action that needs the headless backend (pointer, key, text, resize, png), or
-    // null when the script holds table verbs only.
+    // The first action that needs the headless backend (pointer, key, text, resize, window,
+    // png), or null when the script holds other table verbs only.
     const DriveAction* firstHeadlessAction() const;
     // The highest frame any action names, or 0 for an empty script.
     std::int64_t lastFrame() const { return actions_.empty() ? 0 : actions_.back().frame; }

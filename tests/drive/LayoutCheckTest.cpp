@@ -1,0 +1,238 @@
+// The layout check's walk and its findings, on small display lists of the kit's own objects.
+#include "LayoutCheck.h"
+
+#include "kit/Event.h"
+#include "kit/Shape.h"
+#include "kit/Sprite.h"
+#include "kit/Stage.h"
+#include "kit/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using Kind = layoutcheck::Finding::Kind;
+
+std::shared_ptr<kit::Sprite> button(const std::string& name, double x, double y, double w = 40, double h = 20) {
+    auto s = kit::Sprite::create();
+    s->setName(name);
+    s->graphics().beginFill(0x808080);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    s->setButtonMode(true);
+    s->setX(x);
+    s->setY(y);
+    return s;
+}
+
+std::shared_ptr<kit::TextField> label(const std::string& name, const std::string& text, double x, double y, double w,
+                                      double h) {
+    auto t = kit::TextField::create();
+    t->setName(name);
+    t->setText(text);
+    t->setX(x);
+    t->setY(y);
+    t->setWidth(w);
+    t->setHeight(h);
+    return t;
+}
+
+layoutcheck::Rules dialogsNamed(const std::string& name) {
+    layoutcheck::Rules rules;
+    rules.isDialog = [name](const kit::DisplayObject& o) { return o.name() == name; };
+    rules.isTransient = [](const kit::DisplayObject& o) { return o.name() == "chat"; };
+    return rules;
+}
+
+std::vector<layoutcheck::Finding> findings(kit::Stage& stage, const layoutcheck::Rules& rules = {}) {
+    return layoutcheck::check(layoutcheck::walk(stage, rules));
+}
+
+std::vector<Kind> kinds(const std::vector<layoutcheck::Finding>& all) {
+    std::vector<Kind> out;
+    for (const auto& f : all) out.push_back(f.kind);
+    return out;
+}
+
+// A text is measured against its box with the gutters; a wrapping field only in height and
+// not once scrolled down; an input line scrolls sideways; an empty field has nothing to cut.
+TEST(LayoutCheck, TextThatDoesNotFitItsBoxIsCut) {
+    struct Case {
+        const char* what;
+        std::function<void(kit::TextField&)> set;
+        bool cut;
+    } cases[] = {
+        {"a box wide enough", [](kit::TextField& t) { t.setWidth(t.textWidth() + 4); t.setHeight(t.textHeight() + 4); }, false},
+        {"a box a few pixels short", [](kit::TextField& t) { t.setWidth(t.textWidth()); t.setHeight(t.textHeight() + 4); }, true},
+        {"a box a line too low", [](kit::TextField& t) { t.setWidth(400); t.setHeight(t.textHeight() / 2); }, true},
+        {"fitted by autoSize", [](kit::TextField& t) { t.setWidth(10); t.setAutoSize("left"); }, false},
+        {"wrapping within its width",
+         [](kit::TextField& t) { t.setWordWrap(true); t.setWidth(60); t.setAutoSize("left"); }, false},
+        {"wrapping past its height", [](kit::TextField& t) { t.setWordWrap(true); t.setWidth(60); t.setHeight(20); }, true},
+        {"wrapping past its height, scrolled down",
+         [](kit::TextField& t) { t.setWordWrap(true); t.setWidth(60); t.setHeight(20); t.setScrollV(t.maxScrollV()); }, false},
+        {"an input line", [](kit::TextField& t) { t.setType("input"); t.setWidth(20); }, false},
+        {"empty", [](kit::TextField& t) { t.setText(""); t.setWidth(1); t.setHeight(1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = kit::Stage::create(400, 300);
+        auto t = label("caption", "Click again to Set Shot", 10, 10, 400, 30);
+        stage->addChild(t);
+        c.set(*t);
+        const auto found = kinds(findings(*stage));
+        EXPECT_EQ(std::count(found.begin(), found.end(), Kind::TextCut) > 0, c.cut);
+    }
+}
+
+TEST(LayoutCheck, WidgetsPartlyOutsideTheWindowAndHiddenOnesNot) {
+    auto stage = kit::Stage::create(400, 300);
+    auto left = button("left", -5, 100);
+    auto bottom = button("bottom", 100, 290);
+    auto inside = button("inside", 360, 280);
+    auto hidden = button("hidden", 390, 10);
+    hidden->setVisible(false);
+    auto faded = kit::Sprite::create();
+    faded->setAlpha(0);
+    faded->addChild(label("fadedText", "gone", 380, 0, 60, 20));
+    for (auto o : std::vector<std::shared_ptr<kit::DisplayObject>>{left, bottom, inside, hidden, faded}) stage->addChild(o);
+    std::vector<std::string> outside;
+    for (const auto& f : findings(*stage))
+        if (f.kind == Kind::Outside) outside.push_back(f.a);
+    EXPECT_EQ(outside, (std::vector<std::string>{"left", "bottom"}));
+}
+
+// Two pointer widgets partly on each other; one wholly on another is placed there; an opened
+// dialog above covers what is under it, but a widget above the dialog overlaps it.
+TEST(LayoutCheck, OverlapsAreFoundUnlessADialogAboveCoversThem) {
+    struct Case {
+        const char* what;
+        std::function<void(kit::Stage&)> build;
+        std::vector<Kind> expected;
+    } cases[] = {
+        {"two buttons partly on each other",
+         [](kit::Stage& s) { s.addChild(button("bet", 100, 10)); s.addChild(button("store", 130, 15)); },
+         {Kind::Overlap}},
+        {"a button wholly on a large one",
+         [](kit::Stage& s) { s.addChild(button("cloth", 0, 0, 300, 200)); s.addChild(button("start", 100, 50)); }, {}},
+        {"side by side", [](kit::Stage& s) { s.addChild(button("a", 0, 0)); s.addChild(button("b", 40, 0)); }, {}},
+        {"a dialog over a button",
+         [](kit::Stage& s) {
+             s.addChild(button("start", 100, 50));
+             auto dlg = button("setupDlg", 110, 40, 100, 100);
+             dlg->addChild(button("okBtn", 0, 0));
+             s.addChild(dlg);
+         },
+         {}},
+        {"a button over a dialog",
+         [](kit::Stage& s) {
+             auto dlg = button("setupDlg", 110, 40, 100, 100);
+             s.addChild(dlg);
+             s.addChild(button("start", 100, 50));
+         },
+         {Kind::Overlap}},
+        {"a text under a button",
+         [](kit::Stage& s) {
+             auto name = label("lobbyName", "Development Lobby", 0, 0, 10, 10);
+             name->setAutoSize("left");
+             s.addChild(name);
+             s.addChild(button("sortIdx", 100, 2));
+         },
+         {Kind::TextOverlap}},
+        {"a label over its button",
+         [](kit::Stage& s) {
+             s.addChild(button("tab", 0, 0, 100, 24));
+             auto caption = label("caption", "Lobby Select", 10, 0, 10, 10);
+             caption->setAutoSize("left");
+             s.addChild(caption);
+         },
+         {}},
+        {"a button clipped away by a mask",
+         [](kit::Stage& s) {
+             s.addChild(button("a", 0, 0));
+             auto list = kit::Sprite::create();
+             auto mask = kit::Shape::create();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 30, 100, 100);
+             mask->graphics().endFill();
+             list->addChild(mask);
+             list->setMask(mask);
+             list->addChild(button("row", 10, 10));
+             s.addChild(list);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = kit::Stage::create(400, 300);
+        c.build(*stage);
+        const auto all = findings(*stage, dialogsNamed("setupDlg"));
+        EXPECT_EQ(kinds(all), c.expected) << (all.empty() ? "" : layoutcheck::describe(all[0]));
+    }
+}
+
+// A button over a list is one fault however deep the list's rows lie under it.
+TEST(LayoutCheck, AnOverlapIsToldOnceByItsInnermostWidgets) {
+    auto stage = kit::Stage::create(400, 300);
+    auto list = button("playerList", 200, 100, 150, 150);
+    list->addChild(button("row", 0, 0, 150, 40));
+    stage->addChild(list);
+    stage->addChild(button("fullScreen", 330, 80, 32, 32));
+    const auto all = findings(*stage);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].a, "playerList/row");
+    EXPECT_EQ(all[0].b, "fullScreen");
+}
+
+// The round trip: a widget in another box, or in one walk only, unless it comes and goes or
+// moves by itself.
+TEST(LayoutCheck, ARoundTripThatDoesNotPutEveryWidgetBackIsReported) {
+    auto stage = kit::Stage::create(400, 300);
+    auto stand = button("stand", 100, 100);
+    auto board = button("board", 10, 10);
+    auto chat = label("chat", "hello", 0, 250, 100, 20);
+    stage->addChild(stand);
+    stage->addChild(board);
+    stage->addChild(chat);
+    const layoutcheck::Rules rules = dialogsNamed("");
+    const layoutcheck::Walk before = layoutcheck::walk(*stage, rules);
+    EXPECT_TRUE(layoutcheck::compare(before, layoutcheck::walk(*stage, rules)).empty());
+
+    stand->setX(80);                        // moved
+    board->setScaleX(2);                    // grown
+    stage->removeChild(chat);               // a chat line gone: transient
+    stage->addChild(button("badge", 300, 10));  // new
+    const auto all = layoutcheck::compare(before, layoutcheck::walk(*stage, rules));
+    std::vector<std::string> said;
+    for (const auto& f : all) said.push_back(layoutcheck::describe(f));
+    ASSERT_EQ(all.size(), 3u) << ::testing::PrintToString(said);
+    EXPECT_EQ(kinds(all), (std::vector<Kind>{Kind::Moved, Kind::Moved, Kind::OnlyAfter}));
+    EXPECT_EQ(all[0].a, "stand");
+    EXPECT_EQ(all[0].boxA.x, 100);
+    EXPECT_EQ(all[0].boxB.x, 80);
+
+    layoutcheck::Rules bobbing = rules;
+    bobbing.movesByItself = [](const kit::DisplayObject& o) { return o.name() == "stand"; };
+    EXPECT_EQ(layoutcheck::compare(layoutcheck::walk(*stage, bobbing), before).size(), 2u)
+        << "a widget that moves by itself is not compared";
+}
+
+TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
+    std::vector<layoutcheck::Finding> all = {
+        {Kind::Outside, "k", "gameCtrl/drawTable/(CCallShotPocket)", "", {}, {}, "", ""},
+        {Kind::Outside, "k", "gameCtrl/upsize_spr", "", {}, {}, "", ""},
+        {Kind::Overlap, "k", "gameCtrl/(CRender3D)", "gameCtrl/drawTable/(CCallShotPocket)", {}, {}, "", ""},
+        {Kind::Overlap, "k", "gameCtrl/betDlg/betDisp/betButton", "gameCtrl/shopDlg/tab_spr", {}, {}, "", ""},
+    };
+    layoutcheck::applyAllowList(all, "seated");
+    EXPECT_FALSE(all[0].allowedBecause.empty());
+    EXPECT_TRUE(all[1].allowedBecause.empty());
+    EXPECT_FALSE(all[2].allowedBecause.empty()) << "either order";
+    EXPECT_TRUE(all[3].allowedBecause.empty());
+    EXPECT_NE(layoutcheck::describe(all[0]).find("(allowed: "), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// Every screen a player reaches, whole at every window size: two headless clients against
+// baize-devserver go the road a new player goes, and at each screen the drive's `layout` verb
+// walks the display list (tools/drive/LayoutCheck.h): text cut by its box, a widget outside
+// the window, widgets or texts on top of each other where no opened dialog covers them, and,
+// after a resize round trip, a widget that did not come back to its box.
+//
+// The host (tests/e2e/layout-road/host.txt): the title page, the lobby with the how-to-play
+// pop-up and without it, the table seated before the start, the set-up dialog (race to 2,
+// called shots), the store (level 5), the instant message's bar, the match over and then the
+// bet dialog. The guest (guest.txt): the sit question the race asks, the conversation window
+// of the message he sends, the shot set mid-aim, and the match over. The match is the seed-5
+// 8-ball race to 2 with exact shots, so it ends as written.
+//
+// Each size is a test case of its own; the findings the check's allow-list does not hold fail
+// it, listed. Nothing waits on time: the drives wait on messages and on each screen settling,
+// the test on the drives' ends.
+#include "support/DriveRunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using childprocess::linesWith;
+using childprocess::readAll;
+
+// The screens of each drive, and the dialog each walk must show (empty: none asked for), so a
+// screen reached too early or too late fails instead of passing unseen.
+struct Screen {
+    const char* name;
+    const char* dialog;
+};
+constexpr Screen kHostScreens[] = {{"title", ""}, {"howto", "rakeitinDlg"}, {"lobby", ""},
+                                   {"seated", ""}, {"setup", "tableSetupDlg"}, {"store", "shopDlg"},
+                                   {"bet", "betSetDlg"}, {"imbar", ""}, {"gameover", ""}};
+constexpr Screen kGuestScreens[] = {{"sitq", "joinTableDlg"}, {"im", "imObj"}, {"aim", ""}, {"gameover-seat1", ""}};
+
+// The roads, shared with tools/window-pictures.
+std::string Road(const std::string& file) {
+    return readAll(std::filesystem::path(BAIZE_LAYOUT_ROAD) / file);
+}
+
+// After each walk, to the large size for a few frames and back, and the same screen walked
+// again: the drive compares the second walk with the first. (The few frames keep a notice
+// that shows for a while, "... has just clicked Start", on the screen for both walks.)
+std::string WithRoundTrips(const std::string& script, const std::string& large, const std::string& small) {
+    std::istringstream in(script);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        out += line + "\n";
+        if (line.rfind("1 layout ", 0) == 0 && line.find('#') == std::string::npos)
+            out += "1 window " + large + "\n1 wait 5\n1 window " + small + "\n" + line + "\n";
+    }
+    return out;
+}
+
+std::vector<std::string> summaries(const std::string& log, const std::string& screen) {
+    std::vector<std::string> out;
+    for (const std::string& line : linesWith(log, screen))
+        if (line.find(" ran at frame ") != std::string::npos) out.push_back(line);
+    return out;
+}
+
+class LayoutCheck : public DriveRunFixture {
+protected:
+    void SetUp() override { StartServer("5", {"--starting-level", "5"}); }
+
+    // Both drives along the road at `size`, each walk's findings in their logs.
+    void Travel(const std::string& size, bool roundTrip) {
+        const std::string w = size.substr(0, size.find('x')), h = size.substr(size.find('x') + 1);
+        const auto script = [&](const std::string& s) { return roundTrip ? WithRoundTrips(s, "1920 1080", w + " " + h) : s; };
+        StartDrive("host", script(Road("host.txt")), {"--size", size}, false);
+        AwaitServer("table 5 set up");
+        const std::regex sat("#[0-9]+ ([^ :]+): sat at table 5 seat 0");
+        std::string host;
+        std::smatch m;
+        for (const std::string& line : linesWith(readAll(work / "server.log"), "sat at table 5 seat 0"))
+            if (std::regex_search(line, m, sat)) host = m[1];
+        ASSERT_FALSE(host.empty());
+        std::string guest = Road("guest.txt");
+        for (std::size_t at; (at = guest.find("HOST_UID")) != std::string::npos;) guest.replace(at, 8, host);
+        StartDrive("guest", script(guest), {"--size", size});
+        for (std::size_t i = 0; i < drives.size(); ++i)
+            ASSERT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
+                                                                            << Tail(drives[i].output);
+        ExpectScreens(0, kHostScreens, size, roundTrip);
+        ExpectScreens(1, kGuestScreens, size, roundTrip);
+        ExpectNoFindings(size);
+    }
+
+    template <std::size_t N>
+    void ExpectScreens(std::size_t drive, const Screen (&screens)[N], const std::string& size, bool roundTrip) {
+        const std::string log = readAll(drives[drive].output);
+        for (const Screen& s : screens) {
+            const std::string screen = std::string("layout ") + s.name + " " + size;
+            // The summary line of each walk: "... ran at frame F: layout NAME WxH: N findings, ..."
+            const auto walked = summaries(log, ": " + screen + ": ");
+            const auto again = summaries(log, ": " + screen + " (against its first walk): ");
+            EXPECT_EQ(walked.size(), 1u) << names[drive] << " walked " << s.name << " once";
+            EXPECT_EQ(again.size(), roundTrip ? 1u : 0u) << names[drive] << " walked " << s.name << " after the round trip";
+            if (*s.dialog && !walked.empty()) {
+                EXPECT_NE(walked[0].find(s.dialog), std::string::npos) << "the walk shows " << s.dialog << ": " << walked[0];
+            }
+        }
+    }
+
+    // Every finding of both drives, less the allowed ones.
+    void ExpectNoFindings(const std::string& size) {
+        std::string faults;
+        for (std::size_t i = 0; i < drives.size(); ++i)
+            for (const std::string& line : linesWith(readAll(drives[i].output), "Drive.layout: layout "))
+                if (line.find("(allowed: ") == std::string::npos)
+                    faults += names[i] + ": " + line.substr(line.find("layout ")) + "\n";
+        EXPECT_TRUE(faults.empty()) << "the layout check's findings at " << size << ":\n" << faults;
+    }
+};
+
+TEST_F(LayoutCheck, At950x700) { Travel("950x700", false); }
+TEST_F(LayoutCheck, At1280x720) { Travel("1280x720", false); }
+TEST_F(LayoutCheck, At1920x1080) { Travel("1920x1080", false); }
+TEST_F(LayoutCheck, At2560x1440) { Travel("2560x1440", false); }
+TEST_F(LayoutCheck, RoundTrip950x700To1920x1080) { Travel("950x700", true); }
+
+} // namespace

@@ -1,0 +1,373 @@
+// LayoutCheck
+//
+//  1. the allow-list
+//  2. the walk
+//  3. one walk's findings
+//  4. two walks compared
+//  5. text for logs
+#include "LayoutCheck.h"
+
+#include "kit/DisplayObjectContainer.h"
+#include "kit/Event.h"
+#include "kit/Sprite.h"
+#include "kit/Stage.h"
+#include "kit/TextField.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <typeinfo>
+
+namespace layoutcheck {
+
+// -- 1. the allow-list ----------------------------------------------------------------------------
+
+namespace {
+
+// A finding a screen has on purpose. Paths match when the widget's path holds the text
+// (either order for an overlap); an empty screen matches every screen.
+struct Allowed {
+    Finding::Kind kind;
+    const char* screen;
+    const char* a;
+    const char* b;
+    const char* reason;
+};
+
+constexpr Allowed kAllowed[] = {
+    // The call-shot markers take presses on a circle of radius 25 centred on each pocket's
+    // screen centre, drawn at alpha 0.01 ("practically invisible but it takes mouse presses"):
+    // the pockets lie on the cloth's edge, so each circle reaches past the cloth (and, at the
+    // window's edge, past the window), under the table's buttons there, which take a press
+    // first. An empty path matches any widget.
+    {Finding::Kind::Outside, "", "drawTable/(CCallShotPocket)", "",
+     "a call-shot marker's press circle is centred on its pocket, on the window's edge"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "",
+     "a call-shot marker's press circle is centred on its pocket, under the table's buttons there"},
+    // The run-outs board's title is placed at y = -1 of the board, which lies on the window's
+    // top edge: a pixel of its gutter, no glyph, lies above the window.
+    {Finding::Kind::Outside, "", "lobbyCtrl/(TextField) \"Daily Runouts Leaderboard\"", "",
+     "the leaderboard's title sits at y = -1 of its board, on the window's top edge"},
+};
+
+bool holds(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
+
+} // namespace
+
+void applyAllowList(std::vector<Finding>& findings, const std::string& screen) {
+    for (Finding& f : findings)
+        for (const Allowed& e : kAllowed) {
+            if (e.kind != f.kind || (*e.screen && screen != e.screen)) continue;
+            const bool pair = f.kind == Finding::Kind::Overlap || f.kind == Finding::Kind::TextOverlap;
+            const bool match = pair ? (holds(f.a, e.a) && holds(f.b, e.b)) || (holds(f.a, e.b) && holds(f.b, e.a))
+                                    : holds(f.a, e.a);
+            if (match) {
+                f.allowedBecause = e.reason;
+                break;
+            }
+        }
+}
+
+// -- 2. the walk ----------------------------------------------------------------------------------
+
+namespace {
+
+// Less than a pixel is rounding, not a fault: fields are placed at fractional scales.
+constexpr double kSlack = 0.5;
+constexpr double kTextSlack = 1.5;
+
+// Where a field's lines lie on the stage: from the leftmost line's start to the rightmost
+// line's end, and from the top gutter down the lines' height, within the box.
+kit::Rectangle linesOnStage(const kit::TextField& f, const kit::Rectangle& box) {
+    const int lines = std::min(f.numLines(), 500);
+    double left = f.boxWidth(), right = 0;
+    for (int i = 0; i < lines; ++i) {
+        const kit::TextLineMetrics m = f.getLineMetrics(i);
+        left = std::min(left, m.x);
+        right = std::max(right, m.x + m.width);
+    }
+    right = std::min(right, f.boxWidth() - 2);
+    const double bottom = 2 + std::min(f.textHeight(), f.boxHeight() - 4);
+    if (right <= left || bottom <= 2) return {};
+    return f.concatenatedMatrix().transformBounds({left, 2, right - left, bottom - 2}).rect().intersection(box);
+}
+
+std::string className(const kit::DisplayObject& o) {
+    const char* mangled = typeid(o).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    if (name.rfind("kit::", 0) == 0) name = name.substr(5);
+    return name;
+}
+
+bool takesPointer(const kit::DisplayObject& o) {
+    if (!o.isInteractive()) return false;
+    const auto& io = static_cast<const kit::InteractiveObject&>(o);
+    if (!io.mouseEnabled()) return false;
+    if (const auto* tf = dynamic_cast<const kit::TextField*>(&o); tf && tf->type() == "input") return true;
+    if (const auto* sprite = dynamic_cast<const kit::Sprite*>(&o); sprite && sprite->buttonMode()) return true;
+    using E = kit::MouseEvent;
+    for (const char* type : {E::CLICK, E::DOUBLE_CLICK, E::MOUSE_DOWN, E::MOUSE_UP, E::MOUSE_OVER, E::ROLL_OVER,
+                             E::RIGHT_MOUSE_DOWN, E::RIGHT_MOUSE_UP})
+        if (o.hasEventListener(type)) return true;
+    return false;
+}
+
+std::string shortText(const std::string& text) {
+    std::string t;
+    for (char c : text) t += c == '\n' || c == '\r' ? ' ' : c;
+    if (t.size() > 40) t = t.substr(0, 37) + "...";
+    return t;
+}
+
+struct Walker {
+    const Rules& rules;
+    Walk& out;
+    int order = 0;
+
+    // Returns the box the subtree shows on the stage: what it draws, clipped by masks. Hidden
+    // parts do not count (the kit's bounds hold invisible children, as a closed menu's).
+    kit::BoundsBox visit(const kit::DisplayObject& o, const kit::Stage& stage, std::optional<kit::Rectangle> clip,
+                         bool pointerPasses, int dialog, bool transient, bool moving, const std::string& named,
+                         const std::string& key) {
+        if (!o.visible() || o.alpha() <= 0 || o.isMask()) return {};
+        if (const auto mask = o.mask()) {
+            const kit::Rectangle m = mask->getBounds(&stage);
+            clip = clip ? clip->intersection(m) : m;
+        }
+        const int mine = order++;
+        if (dialog < 0 && rules.isDialog && rules.isDialog(o)) {
+            dialog = static_cast<int>(out.dialogs.size());
+            out.dialogs.push_back({named.empty() ? className(o) : named, mine, mine});
+        }
+        transient = transient || (rules.isTransient && rules.isTransient(o));
+        moving = moving || (rules.movesByItself && rules.movesByItself(o));
+
+        kit::BoundsBox shown;
+        const kit::BoundsBox own = o.contentBounds();
+        if (!own.empty) shown.add(o.concatenatedMatrix().transformBounds(own.rect()));
+        if (const auto* c = dynamic_cast<const kit::DisplayObjectContainer*>(&o)) {
+            // A container that keeps its children's hits takes the pointer for them.
+            const bool passes = pointerPasses && c->mouseChildren();
+            for (int i = 0; i < c->numChildren(); ++i) {
+                const auto child = c->getChildAt(i);
+                if (!child) continue;
+                const std::string childNamed =
+                    child->name().empty() ? named : (named.empty() ? child->name() : named + "/" + child->name());
+                const std::string childKey =
+                    key + "/" + (child->name().empty() ? className(*child) + "#" + std::to_string(i) : child->name());
+                shown.add(visit(*child, stage, clip, passes, dialog, transient, moving, childNamed, childKey));
+            }
+        }
+        if (dialog >= 0 && out.dialogs[static_cast<std::size_t>(dialog)].first == mine)
+            out.dialogs[static_cast<std::size_t>(dialog)].last = order;
+        kit::Rectangle box = shown.rect();
+        if (clip) box = box.intersection(*clip);
+        if (box.isEmpty()) return {};
+
+        const auto* field = dynamic_cast<const kit::TextField*>(&o);
+        const bool pointer = pointerPasses && &o != &stage && takesPointer(o);
+        const bool text = field && !field->text().empty();
+        if (pointer || text) {
+            Widget w;
+            w.key = key;
+            w.path = named;
+            if (o.name().empty()) w.path += (named.empty() ? "" : "/") + std::string("(") + className(o) + ")";
+            if (field) w.path += " \"" + shortText(field->text()) + "\"";
+            w.box = box;
+            w.ink = pointer || !field ? box : linesOnStage(*field, box);
+            w.pointer = pointer;
+            w.text = text;
+            w.transient = transient;
+            w.moving = moving;
+            w.dialog = dialog;
+            w.order = mine;
+            if (field) {
+                w.fieldWidth = field->boxWidth();
+                w.fieldHeight = field->boxHeight();
+                w.textWidth = field->textWidth();
+                w.textHeight = field->textHeight();
+                w.wordWrap = field->wordWrap();
+                w.input = field->type() == "input";
+                w.scrolled = field->scrollV() > 1;
+            }
+            out.widgets.push_back(std::move(w));
+        }
+        kit::BoundsBox result;
+        result.add(box.x, box.y);
+        result.add(box.right(), box.bottom());
+        return result;
+    }
+};
+
+} // namespace
+
+Walk walk(kit::Stage& stage, const Rules& rules) {
+    Walk w;
+    w.stageWidth = stage.stageWidth();
+    w.stageHeight = stage.stageHeight();
+    Walker walker{rules, w};
+    walker.visit(stage, stage, std::nullopt, true, -1, false, false, "", "");
+    // In drawing order, lowest first.
+    std::sort(w.widgets.begin(), w.widgets.end(), [](const Widget& a, const Widget& b) { return a.order < b.order; });
+    return w;
+}
+
+// -- 3. one walk's findings -----------------------------------------------------------------------
+
+namespace {
+
+bool inside(const kit::Rectangle& box, double width, double height) {
+    return box.x >= -kSlack && box.y >= -kSlack && box.right() <= width + kSlack && box.bottom() <= height + kSlack;
+}
+
+bool encloses(const kit::Rectangle& outer, const kit::Rectangle& inner) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.right() <= outer.right() + kSlack &&
+           inner.bottom() <= outer.bottom() + kSlack;
+}
+
+std::string sizes(const Widget& w) {
+    char text[160];
+    std::snprintf(text, sizeof text, "text %.1fx%.1f in a box of %.1fx%.1f (gutters of 2)", w.textWidth, w.textHeight,
+                  w.fieldWidth, w.fieldHeight);
+    return text;
+}
+
+} // namespace
+
+std::vector<Finding> check(const Walk& w) {
+    std::vector<Finding> out;
+    for (const Widget& x : w.widgets) {
+        // Typed text scrolls sideways in its line, and a history scrolled down shows its
+        // latest lines on purpose.
+        if (x.text && !x.input && !x.scrolled) {
+            const bool wide = !x.wordWrap && x.textWidth + 4 > x.fieldWidth + kSlack;
+            const bool tall = x.textHeight + 4 > x.fieldHeight + kSlack;
+            if (wide || tall) out.push_back({Finding::Kind::TextCut, x.key, x.path, "", x.box, {}, sizes(x), ""});
+        }
+        if (!inside(x.box, w.stageWidth, w.stageHeight))
+            out.push_back({Finding::Kind::Outside, x.key, x.path, "", x.box, {}, "", ""});
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0; i < w.widgets.size(); ++i)
+        for (std::size_t j = i + 1; j < w.widgets.size(); ++j) {
+            const Widget& lower = w.widgets[i];
+            const Widget& upper = w.widgets[j];
+            // A text under or over a button, or over another text, is as hidden as a button
+            // under a button; a text is measured by its lines' area, within its gutters.
+            if (!(lower.pointer && upper.pointer) && !(lower.text || upper.text)) continue;
+            // The walk is in drawing order, so an ancestor comes first and its subtree's keys
+            // start with its own.
+            if (upper.key.rfind(lower.key + "/", 0) == 0) continue;
+            // A label drawn over its button is what a button is.
+            if (lower.pointer && !upper.pointer) continue;
+            // A widget wholly on another is placed on it (the buttons on the table's cloth,
+            // the rows on a list); only a partial overlap cuts one of them.
+            if (encloses(lower.box, upper.ink) || encloses(upper.box, lower.ink)) continue;
+            const kit::Rectangle both = lower.ink.intersection(upper.ink);
+            // Lines touch where a glyph's line box does, well before the glyphs do.
+            const double slack = lower.pointer && upper.pointer ? kSlack : kTextSlack;
+            if (both.width <= slack || both.height <= slack) continue;
+            // An opened dialog drawn above the lower widget covers it.
+            if (upper.dialog >= 0 && upper.dialog != lower.dialog &&
+                w.dialogs[static_cast<std::size_t>(upper.dialog)].first > lower.order)
+                continue;
+            pairs.emplace_back(i, j);
+        }
+    // A widget over a list and over the list's row is one fault: the innermost pair tells it.
+    const auto within = [&w](std::size_t inner, std::size_t outer) {
+        return inner != outer && w.widgets[inner].key.rfind(w.widgets[outer].key + "/", 0) == 0;
+    };
+    for (const auto& [i, j] : pairs) {
+        const bool finer = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
+            return (p.first == i && within(p.second, j)) || (p.second == j && within(p.first, i));
+        });
+        if (finer) continue;
+        const Widget& lower = w.widgets[i];
+        const Widget& upper = w.widgets[j];
+        const bool texts = !(lower.pointer && upper.pointer);
+        out.push_back({texts ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key, lower.path, upper.path,
+                       lower.box, upper.box, "", ""});
+    }
+    return out;
+}
+
+// -- 4. two walks compared ------------------------------------------------------------------------
+
+std::vector<Finding> compare(const Walk& before, const Walk& after) {
+    std::vector<Finding> out;
+    std::map<std::string, const Widget*> now;
+    for (const Widget& x : after.widgets) now.emplace(x.key, &x);
+    std::map<std::string, bool> seen;
+    for (const Widget& x : before.widgets) {
+        seen[x.key] = true;
+        const auto it = now.find(x.key);
+        if (it == now.end()) {
+            if (!x.transient) out.push_back({Finding::Kind::OnlyBefore, x.key, x.path, "", x.box, {}, "", ""});
+            continue;
+        }
+        if (x.moving || it->second->moving) continue;
+        const kit::Rectangle& b = it->second->box;
+        if (std::abs(b.x - x.box.x) > kSlack || std::abs(b.y - x.box.y) > kSlack ||
+            std::abs(b.width - x.box.width) > kSlack || std::abs(b.height - x.box.height) > kSlack)
+            out.push_back({Finding::Kind::Moved, x.key, x.path, "", x.box, b, "", ""});
+    }
+    for (const Widget& x : after.widgets)
+        if (!seen.count(x.key) && !x.transient) out.push_back({Finding::Kind::OnlyAfter, x.key, x.path, "", x.box, {}, "", ""});
+    return out;
+}
+
+// -- 5. text for logs -----------------------------------------------------------------------------
+
+namespace {
+
+std::string box(const kit::Rectangle& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.1f,%.1f %.1fx%.1f]", r.x, r.y, r.width, r.height);
+    return text;
+}
+
+} // namespace
+
+std::string describe(const Finding& f) {
+    std::string s;
+    using K = Finding::Kind;
+    switch (f.kind) {
+    case K::TextCut: s = "text cut: " + f.a + " " + box(f.boxA) + ": " + f.detail; break;
+    case K::Outside: s = "outside the window: " + f.a + " " + box(f.boxA); break;
+    case K::Overlap: s = "overlap: " + f.a + " " + box(f.boxA) + " under " + f.b + " " + box(f.boxB); break;
+    case K::TextOverlap: s = "text overlap: " + f.a + " " + box(f.boxA) + " under " + f.b + " " + box(f.boxB); break;
+    case K::Moved: s = "moved by the round trip: " + f.a + " " + box(f.boxA) + " -> " + box(f.boxB); break;
+    case K::OnlyBefore: s = "gone after the round trip: " + f.a + " " + box(f.boxA); break;
+    case K::OnlyAfter: s = "new after the round trip: " + f.a + " " + box(f.boxA); break;
+    }
+    if (!f.allowedBecause.empty()) s += " (allowed: " + f.allowedBecause + ")";
+    return s;
+}
+
+std::string describe(const Walk& w) {
+    std::string s = "stage " + std::to_string(w.stageWidth) + "x" + std::to_string(w.stageHeight) + "\n";
+    for (const Widget& x : w.widgets)
+        s += box(x.box) + (x.pointer ? " pointer" : "") + (x.dialog >= 0 ? " in " + w.dialogs[std::size_t(x.dialog)].path : "") +
+             " " + x.path + "\n";
+    return s;
+}
+
+std::size_t signature(const Walk& w) {
+    std::size_t h = std::hash<int>()(w.stageWidth * 65536 + w.stageHeight);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (const Widget& x : w.widgets) {
+        mix(std::hash<std::string>()(x.key));
+        for (double v : {x.box.x, x.box.y, x.box.width, x.box.height}) mix(std::hash<long long>()(std::llround(v * 16)));
+    }
+    return h;
+}
+
+} // namespace layoutcheck

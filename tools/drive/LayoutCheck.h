@@ -1,0 +1,98 @@
+#pragma once
+// LayoutCheck: walks what the stage shows and says where a screen has come apart, so a
+// script can look at every screen at every window size without pixels or eyes.
+//
+// A walk takes the visible display list (an invisible or fully transparent ancestor hides
+// its subtree; a mask clips its subtree's boxes) and keeps its widgets: the text fields and
+// the objects that take the pointer (mouse-enabled, with pointer listeners or buttonMode,
+// reached through ancestors that pass the pointer on, and input fields). The check then finds
+//  - a text field whose laid-out text does not fit its box (gutters included; a wrapping
+//    field only in height, and not while it is scrolled down: its lines scroll);
+//  - a button or text field lying partly outside the window;
+//  - two pointer widgets overlapping where neither holds the other, unless the upper lies in
+//    an opened dialog that is itself above the lower (the dialog covers what is under it);
+//    likewise a text's lines under a pointer widget or under another text's lines (a label
+//    drawn over its button is the button's face);
+// and, comparing two walks of one screen (before and after a resize round trip),
+//  - a widget whose box moved or changed size, or that shows in one walk only (unless the
+//    rules call it transient: a chat line comes and goes on its own).
+// Findings a screen has on purpose are on the allow-list in LayoutCheck.cpp, each with its
+// reason; they are reported as allowed and fail nothing.
+//
+// Objects are named by their name path, as scripts name them (WidgetPath.h): the names of
+// their named ancestors and their own, with the class and the text of an unnamed one. Two
+// walks pair objects by a fuller key that also counts unnamed objects' places.
+#include "kit/Geom.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kit {
+class DisplayObject;
+class Stage;
+}
+
+namespace layoutcheck {
+
+// What the game knows and the kit does not: which objects are opened dialogs, and which come
+// and go by themselves.
+struct Rules {
+    std::function<bool(const kit::DisplayObject&)> isDialog;
+    std::function<bool(const kit::DisplayObject&)> isTransient;
+    // What moves by itself (a bobbing marker, a history's thumb): no round trip compares it.
+    std::function<bool(const kit::DisplayObject&)> movesByItself;
+};
+
+struct Widget {
+    std::string key;     // pairs the same object across walks
+    std::string path;    // for people: the name path, the class and text of an unnamed one
+    kit::Rectangle box;  // on the stage, clipped by masks
+    kit::Rectangle ink;  // what overlaps count: a text's lines, a pointer widget's box
+    bool pointer = false;    // takes the pointer
+    bool text = false;       // a text field with text
+    bool transient = false;
+    bool moving = false;     // it moves by itself, so no round trip compares it
+    int dialog = -1;         // the opened dialog it lies in (its order in `dialogs`), or -1
+    int order = 0;           // drawing order: higher is drawn later, above
+    // Text fields: the box against the text (local units), and how the field scrolls.
+    double fieldWidth = 0, fieldHeight = 0, textWidth = 0, textHeight = 0;
+    bool wordWrap = false, input = false, scrolled = false;
+};
+
+struct Walk {
+    int stageWidth = 0, stageHeight = 0;
+    std::vector<Widget> widgets;
+    // The opened dialogs: each one's drawing order and the drawing order after its subtree.
+    struct Dialog {
+        std::string path;
+        int first = 0, last = 0;
+    };
+    std::vector<Dialog> dialogs;
+};
+
+struct Finding {
+    enum class Kind { TextCut, Outside, Overlap, TextOverlap, Moved, OnlyBefore, OnlyAfter };
+    Kind kind = Kind::TextCut;
+    std::string key;           // a's key
+    std::string a, b;          // the widgets' paths (b for overlaps only: a under b)
+    kit::Rectangle boxA, boxB;  // Moved: before and after
+    std::string detail;        // the text's size against the box, say
+    std::string allowedBecause;  // empty unless the allow-list holds it
+};
+
+Walk walk(kit::Stage& stage, const Rules& rules);
+// The findings of one walk, and of a walk against an earlier walk of the same screen.
+std::vector<Finding> check(const Walk& w);
+std::vector<Finding> compare(const Walk& before, const Walk& after);
+// Marks the findings the allow-list holds for the screen named `screen`.
+void applyAllowList(std::vector<Finding>& findings, const std::string& screen);
+
+// One line per finding, and a walk as text (a line per widget), for logs and files.
+std::string describe(const Finding& f);
+std::string describe(const Walk& w);
+// Changes whenever a widget's box or the set of widgets changes: a screen has settled when
+// this stays the same from frame to frame.
+std::size_t signature(const Walk& w);
+
+} // namespace layoutcheck
