@@ -241,7 +241,7 @@ TEST_F(PlayerList, APictureLandsOnlyOnItsOwnUsersRow) {
     settle(8);
     CPlayerListObj& cat = playerRow("cat");
     ASSERT_EQ(cat.m_spr->numChildren(), 1);
-    EXPECT_NEAR(cat.m_spr->height(), cat.bg_spr->height(), 1e-6) << "fitted to the row's height";
+    EXPECT_NEAR(cat.m_spr->height(), cat.bg_spr->height() - 4, 1e-6) << "fitted inside the row's strip";
 }
 
 // A click on a row in the lobby names the player the profile panel shows.

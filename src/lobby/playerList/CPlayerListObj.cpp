@@ -22,6 +22,12 @@ namespace {
 constexpr std::size_t kNameChars = 10;
 constexpr std::uint32_t kCashColour = 0x9D5100;
 constexpr std::uint32_t kTableColour = 0xAA0000;
+// The strip stands 2 pixels right of the row's left edge and ends where the list's scroll track
+// begins; the picture keeps as far inside it at its top and bottom as at its left.
+constexpr double kStripX = 2;
+constexpr double kPictureInset = 2;
+// A text field's gutter around its lines.
+constexpr double kGutter = 2;
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerListObj", method, text); }
 
@@ -55,7 +61,7 @@ CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& ui
                                double height, bool bLoadTest)
     : m_idx(idx), m_uid(uid), m_name(LobbyText::Clean(name)), m_rating(rating), m_level(level), m_vcash(vcash),
       m_tableIdx(tableIdx), m_bIsHost(bIsHost), m_sex(sex), _bLoadTest(bLoadTest), MyApp(list) {
-    const double sx = Main::gameScaleX, sy = Main::gameScaleY, s = Main::gameScale;
+    const double sx = Main::gameScaleX, s = Main::gameScale;
     setDoubleClickEnabled(true);
 
     bg_spr = kit::Sprite::create();
@@ -63,20 +69,21 @@ CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& ui
     bg_spr->addChild(bg);
     bg_spr->setButtonMode(true);
     bg_spr->setDoubleClickEnabled(true);
-    bg_spr->setWidth(width);
+    bg_spr->setWidth(width - kStripX);
     bg_spr->setHeight(height);
-    bg_spr->setX(2);
+    bg_spr->setX(kStripX);
     addChild(bg_spr);
 
+    // The tint spans the row, from its left edge to the track.
     highlight = kit::Bitmap::create(std::make_shared<kit::BitmapData>(
-        std::max(1, int(bg_spr->width()) + 3), std::max(1, int(bg_spr->height())), false, 0xFF4A97D2));
+        std::max(1, int(bg_spr->width() + kStripX)), std::max(1, int(bg_spr->height())), false, 0xFF4A97D2));
     highlight->setAlpha(0.15);
     highlight->setVisible(false);
     addChild(highlight);
 
     m_spr = kit::Sprite::create();
-    m_spr->setX(4);
-    m_spr->setY(2);
+    m_spr->setX(kStripX + kPictureInset);
+    m_spr->setY(kPictureInset);
     m_spr->setDoubleClickEnabled(true);
     image = LobbyText::Picture(sex == "male" ? "img/noimagem.png" : "img/noimagef.png", "CPlayerListObj");
     m_spr->addChild(image);
@@ -87,19 +94,17 @@ CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& ui
     nameText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), 0x000000));
     nameText->setText(LobbyText::Shorten(m_name, kNameChars));
     nameText->setX(m_spr->width() + 8 * sx);
-    nameText->setY(4 * sy);
 
     levelText = label();
     levelText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(13, s), 0x222222));
     levelText->setText("lvl " + std::to_string(level));
     levelText->setX(m_spr->width() + 8 * sx);
-    levelText->setY(m_spr->height() - levelText->height() + 2);
 
     ratingText = label();
     ratingText->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(16, s), RatingColour(rating)));
     ratingText->setText("|R| " + std::to_string(rating));
     ratingText->setX(m_spr->width() + 8 * sx);
-    ratingText->setY(nameText->y() + nameText->height() - 5 * sy);
+    StackTexts();
 
     vCashText = label();
     UpdateVCash(vcash);
@@ -119,21 +124,38 @@ CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& ui
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CPlayerListObj::OnAddedToStage);
 }
 
+// The picture keeps its proportions inside a square as high as the strip less its insets,
+// whatever its shape: a tall one sized by its width would reach into the next row, which is
+// drawn over it, and a wide one sized by its height would run under the texts, which are placed
+// for a square picture and stay where they are when a picture arrives.
 void CPlayerListObj::ReSizeSpr() {
-    const double h = bg_spr->height();
+    const double side = bg_spr->height() - 2 * kPictureInset;
     const double w0 = m_spr->width(), h0 = m_spr->height();
-    if (w0 <= 0 || h0 <= 0) return;
-    const double k = w0 <= h0 ? h / w0 : h / h0;
+    if (w0 <= 0 || h0 <= 0 || side <= 0) return;
+    const double k = side / std::max(w0, h0);
     m_spr->setWidth(w0 * k);
     m_spr->setHeight(h0 * k);
 }
 
+// The name, the rating and the level stand one under another in the strip: the name's box from
+// its top, the level's box down to its bottom and the rating between them. The three lines in
+// their fonts' whole height are a little taller than the strip at every scale, so the two joins
+// share what is missing equally; a share that small falls in the fonts' leading (the tall room
+// above the rating's capitals), never on a glyph. Nothing of a row reaches into the next one.
+void CPlayerListObj::StackTexts() {
+    const double strip = bg_spr->height();
+    const double lines = nameText->textHeight() + ratingText->textHeight() + levelText->textHeight();
+    const double join = (strip - 2 * kGutter - lines) / 2;
+    nameText->setY(0);
+    ratingText->setY(nameText->textHeight() + join);
+    levelText->setY(strip - levelText->height());
+}
+
 void CPlayerListObj::PlaceTexts() {
-    const double sx = Main::gameScaleX, sy = Main::gameScaleY, s = Main::gameScale;
+    const double sx = Main::gameScaleX, s = Main::gameScale;
     nameText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), 0x000000));
     nameText->setText(nameText->text());
     nameText->setX(m_spr->width() + 8 * sx);
-    nameText->setY(4 * sy);
     UpdateLevelText(m_level);
     UpdateRatingText(m_rating);
     // The table and the cash keep the look and the place their own updates give them, so a
@@ -145,8 +167,11 @@ void CPlayerListObj::PlaceTexts() {
 }
 
 void CPlayerListObj::ResizeEx(double width, double height) {
-    bg_spr->setWidth(width);
+    bg_spr->setWidth(width - kStripX);
     bg_spr->setHeight(height);
+    // The tint covers the row at its new size, as the one the row was made with did.
+    highlight->setWidth(std::max(1, int(bg_spr->width() + kStripX)));
+    highlight->setHeight(std::max(1, int(bg_spr->height())));
     ReSizeSpr();
     PlaceTexts();
 }
@@ -157,7 +182,7 @@ void CPlayerListObj::UpdateRatingText(int rating) {
         LobbyText::Format("Arial Black", LobbyText::FontSize(16, Main::gameScale), RatingColour(rating)));
     ratingText->setText("|R| " + std::to_string(rating));
     ratingText->setX(m_spr->width() + 8 * Main::gameScaleX);
-    ratingText->setY(nameText->y() + nameText->height() - 5 * Main::gameScaleY);
+    StackTexts();
 }
 
 void CPlayerListObj::UpdateLevelText(int level) {
@@ -165,7 +190,7 @@ void CPlayerListObj::UpdateLevelText(int level) {
     levelText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(13, Main::gameScale), 0x222222));
     levelText->setText("lvl " + std::to_string(level));
     levelText->setX(m_spr->width() + 8 * Main::gameScaleX);
-    levelText->setY(m_spr->height() - levelText->height() + 2);
+    StackTexts();
 }
 
 void CPlayerListObj::UpdateTableText(int tableIdx, bool host) {

@@ -68,5 +68,6 @@ public:
 
 private:
     void PlaceTexts();
+    void StackTexts();
     CPlayerList* MyApp;
 };
