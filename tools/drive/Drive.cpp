@@ -39,6 +39,7 @@
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "aim/CCallShotPocket.h"
+#include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CListProfileDisp.h"
 #include "money/CBetAward.h"
@@ -1011,6 +1012,17 @@ bool Drive::stepMessaging() {
 
 // -- 9. the layout check --------------------------------------------------------------------------
 
+namespace {
+
+// The lobby's clock is empty until a second after the lobby first shows, and its text changes
+// every second after: a walk in that first second does not see it, a later one does.
+bool isRunoutsClock(const kit::DisplayObject& o) {
+    const CLobbyCtrl* lobby = Main::lobbyCtrl.get();
+    return lobby && lobby->dailyRunoutsBoard && &o == lobby->dailyRunoutsBoard->timeText.get();
+}
+
+} // namespace
+
 layoutcheck::Rules Drive::layoutRules() const {
     layoutcheck::Rules rules;
     // The dialogs and panels a player opens, which lie over the screen and take its pointer
@@ -1034,13 +1046,14 @@ layoutcheck::Rules Drive::layoutRules() const {
     };
     // What comes and goes by itself: those, the chat's lines and the players who come and go.
     rules.isTransient = [timed](const kit::DisplayObject& o) {
-        return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" || o.name() == "playerList";
+        return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" || o.name() == "playerList" ||
+               isRunoutsClock(o);
     };
     // What moves by itself: those, the call-shot markers bobbing towards their pockets, and the
     // chat history's thumb following its lines.
     rules.movesByItself = [timed](const kit::DisplayObject& o) {
         return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" ||
-               dynamic_cast<const CCallShotPocket*>(&o);
+               dynamic_cast<const CCallShotPocket*>(&o) || isRunoutsClock(o);
     };
     return rules;
 }
