@@ -59,6 +59,7 @@ protected:
 TEST_P(PlayerRowFit, EachRowKeepsToItsStripLeftOfTheTrack) {
     const std::vector<CPlayerListObj*> rows = shownRows();
     ASSERT_EQ(rows.size(), 3u) << "me and the two arrivals";
+    savePicture("player_rows_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
     const StageBox track = StageBox::of(*players().bar.track), thumb = StageBox::of(*players().m_ScrollImg);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         SCOPED_TRACE(rows[k]->m_name);
