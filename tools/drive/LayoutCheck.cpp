@@ -216,6 +216,11 @@ struct Walker {
                 w.fieldHeight = field->boxHeight();
                 w.textWidth = field->textWidth();
                 w.textHeight = field->textHeight();
+                // The empty line a final break opens shows nothing: a history whose every line
+                // ends with one is whole when its last written line is.
+                const std::string& t = field->text();
+                if (field->numLines() > 1 && !t.empty() && (t.back() == '\n' || t.back() == '\r'))
+                    w.textHeight -= field->getLineMetrics(field->numLines() - 1).height;
                 w.wordWrap = field->wordWrap();
                 w.input = field->type() == "input";
                 w.scrolled = field->scrollV() > 1;
