@@ -87,10 +87,35 @@ double CChatEdit::ThumbHeight() const {
     return n > v && n > 0 ? height() * v / n : height();
 }
 
+int CChatEdit::EndScrollV() const {
+    // Every history line ends with a break, and the empty line after the last one may be cut.
+    int n = numLines();
+    const std::string t = text();
+    if (n > 1 && !t.empty() && (t.back() == '\n' || t.back() == '\r')) --n;
+    const double room = height() - 4;
+    double used = 0;
+    int first = n;
+    for (int i = n - 1; i >= 0; --i) {
+        used += getLineMetrics(i).height;
+        if (used > room + 1e-9) break;
+        first = i + 1;
+    }
+    return std::max(1, first);
+}
+
 void CChatEdit::ScrollToThumb(double thumbY, double thumbHeight) {
     const double free = height() - thumbHeight;
+    // The mapping below counts the lines the field's whole height holds, which can be one
+    // more than fit inside its gutters: at the track's bottom it stopped a line short of the
+    // end, and a thumb filling its track kept the first line, the newest line's foot under
+    // the box's edge either way. At the bottom the view is at the end, as a new line leaves
+    // it; a thumb filling its track shows from the first line all that lets the newest whole.
     if (!(free > 0)) {
-        setScrollV(1);
+        setScrollV(EndScrollV());
+        return;
+    }
+    if (thumbY - y() >= free - 0.5) {
+        setScrollV(maxScrollV());
         return;
     }
     const double line = (thumbY - y()) / free * (numLines() + 1 - GetNumberOfVisibleLines());

@@ -33,6 +33,9 @@ public:
     // Scrolls to where a thumb dragged to y (in the field's parent) stands on its track. A
     // thumb that fills its track leaves the first line in view.
     void ScrollToThumb(double thumbY, double thumbHeight);
+    // The first line of the view that ends with the newest line whole (the empty line after
+    // its break may be cut).
+    int EndScrollV() const;
     // Moves a thumb to where ScrollToThumb reads the present scroll position.
     void PlaceThumb(kit::Sprite& thumb) const;
     void SetOverlay(bool b);

@@ -9,6 +9,7 @@
 #include "kit/Utf8.h"
 #include "ui/CCommonCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,44 +26,55 @@ std::string CIMBarObj::Label(const std::string& name) {
 }
 
 CIMBarObj::CIMBarObj(const std::string& name, const std::string& uid) : im_name(name), im_uid(uid) {
-    const double s = Main::gameScale, sX = Main::gameScaleX, sY = Main::gameScaleY;
-    graphics().beginFill(0x777777);
-    graphics().drawRect(0, 0, 200 * sX, 38 * sY);
-    graphics().beginFill(0xE7E7E7);
-    graphics().drawRect(1, 1, 200 * sX, 36 * sY);
-    graphics().endFill();
     newMsgImg = std::make_shared<kit::Sprite>();
-    newMsgImg->graphics().beginFill(0x77EFA9);
-    newMsgImg->graphics().drawRect(1, 1, 200 * sX, 36 * sY);
-    newMsgImg->graphics().endFill();
     addChild(newMsgImg);
     format.font = "Arial Black";
     format.color = 0x000000u;
-    format.size = std::trunc(16 * s);
     labelText = std::make_shared<kit::TextField>();
     labelText->setX(2);
-    labelText->setWidth(124);
-    labelText->setAutoSize("left");
-    labelText->setHeight(18);
     labelText->setBackground(false);
     labelText->setMouseEnabled(false);
-    labelText->setDefaultTextFormat(format);
     labelText->setText(Label(name));
     addChild(labelText);
-    const double width = std::max(200 * sX + 1, 2 + labelText->width());
     crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMBarObj");
     cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMBarObj");
     cross = std::make_shared<kit::Sprite>();
     cross->addChild(crossInactive_bmp);
-    cross->setWidth(32 * s);
-    cross->setHeight(32 * s);
-    cross->setX(width - 32 * s);
     addChild(cross);
+    Layout();
     cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CIMBarObj::OnCrossMouseOver);
     cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CIMBarObj::OnCrossMouseOut);
     cross->addEventListener(kit::MouseEvent::CLICK, this, &CIMBarObj::OnCrossClick);
     addEventListener(kit::MouseEvent::CLICK, this, &CIMBarObj::OnClick);
     setButtonMode(true);
+}
+
+void CIMBarObj::Layout() {
+    const double s = Main::gameScale, sX = Main::gameScaleX, sY = Main::gameScaleY;
+    graphics().clear();
+    graphics().beginFill(0x777777);
+    graphics().drawRect(0, 0, 200 * sX, 38 * sY);
+    graphics().beginFill(0xE7E7E7);
+    graphics().drawRect(1, 1, 200 * sX, 36 * sY);
+    graphics().endFill();
+    newMsgImg->graphics().clear();
+    newMsgImg->graphics().beginFill(0x77EFA9);
+    newMsgImg->graphics().drawRect(1, 1, 200 * sX, 36 * sY);
+    newMsgImg->graphics().endFill();
+    format.size = std::trunc(16 * s);
+    labelText->setAutoSize("none");
+    labelText->setWidth(124);
+    labelText->setHeight(18);
+    labelText->setDefaultTextFormat(format);
+    labelText->setTextFormat(format);
+    labelText->setAutoSize("left");
+    const double width = std::max(200 * sX + 1, 2 + labelText->width());
+    // 32 at the widgets' scale, but no taller than the button's face: in a window wider than
+    // 4:3 that scale outgrows the bar's height, and the cross hung below the bar.
+    const double side = std::min(32 * s, 36 * sY);
+    cross->setWidth(side);
+    cross->setHeight(side);
+    cross->setX(width - side);
 }
 
 void CIMBarObj::Process() {

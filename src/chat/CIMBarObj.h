@@ -20,6 +20,9 @@ public:
     // The label: the name cut to 14 characters when it has 15 or more, then "..." in every case.
     static std::string Label(const std::string& name);
 
+    // Draws the button at the present scale: built so, and again on each layout of the bar, so
+    // a button made in a large window fits the bar of a smaller one.
+    void Layout();
     void SetNewMessageAlert(bool b) { bNewMessageAlert = b; }
     void Process();
     void OnClick(kit::MouseEvent& e);

@@ -259,6 +259,9 @@ void CIMCtrl::Process() {
 }
 
 void CIMCtrl::Resize(bool) {
+    // 40 high at the present scale, as the lobby sizes it: at a table resized since the lobby
+    // a bar of the lobby's size hung below the window or left a gap.
+    m_barHeight = 40 * Main::gameScaleY;
     background->graphics().clear();
     background->graphics().beginFill(0xB4BFC9, 1);
     const bool lobby = !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1;
@@ -270,7 +273,11 @@ void CIMCtrl::Resize(bool) {
         background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 10 * Main::gameScale, 10 * Main::gameScale);
     }
     background->graphics().endFill();
-    // Every screen layout comes through here: the windows follow the window's size too.
+    // Every screen layout comes through here: the buttons and the windows follow the window's
+    // size too.
+    for (const auto& b : imBarObj)
+        if (b) b->Layout();
+    SortIMBarObjects();
     for (const auto& w : imObj)
         if (w) w->Relayout();
 }

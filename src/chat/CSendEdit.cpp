@@ -50,10 +50,12 @@ void CSendEdit::Resize() {
         setX(history->x());
         setY(history->y() + history->height());
         setWidth(std::max(0.0, history->width() + history->ScrollBarColumn() - picker));
-        // In the lobby as high as it was made, at the present scale; the table screen lays
-        // itself out around the height it was made with.
+        // In the lobby as high as it was made, at the present scale. At a table as high as
+        // the colour picker's button beside it: the history ends 80 (scaled) above the
+        // window's bottom, and this line and the instant-message bar under it share those 80.
         const bool lobby = common->myTableIdx == -1;
-        setHeight(lobby ? int(50 * Main::gameScaleY) : lobbyHeight_);
+        const double button = common->colorPicker ? common->colorPicker->button_spr->height() : lobbyHeight_;
+        setHeight(lobby ? int(50 * Main::gameScaleY) : button);
     } else {
         setX(lobbyX_);
         setY(lobbyY_);

@@ -2,9 +2,11 @@
 #include "ui/CCommonCtrl.h"
 
 #include "app/Main.h"
+#include "lobby/gateway/CGatewayListTab.h"
 #include "money/CRakeItIn.h"
 #include "money/InviteBonus.h"
 #include "money/Rankings.h"
+#include "session/CCommunityTab.h"
 #include "ui/PopupScale.h"
 
 namespace {
@@ -87,4 +89,12 @@ void CCommonCtrl::RakeItInDlgResize() {
     rakeitinDlg->setScaleY(scale);
     rakeitinDlg->setX(Main::_screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
     rakeitinDlg->setY(Main::_screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
+    // The lobby makes its tabs anew on each of its layouts, on top of this controller's
+    // children: the open pop-up goes back above them, or "Lobby Select" would take the presses
+    // on the pop-up's top edge.
+    for (const std::shared_ptr<kit::DisplayObject>& tab :
+         {std::shared_ptr<kit::DisplayObject>(gatewayListTab), std::shared_ptr<kit::DisplayObject>(communityTab)})
+        if (tab && tab->parent() == this && rakeitinDlg->parent() == this &&
+            getChildIndex(tab) > getChildIndex(rakeitinDlg))
+            setChildIndex(rakeitinDlg, getChildIndex(tab));
 }

@@ -16,6 +16,9 @@ CJoinTableDlg::CJoinTableDlg(int tableIdx, int seatIdx, const std::string& text,
     // The terms just above the question, in the smaller size.
     _labelA = dialogbox::addText(*this, text, static_cast<int>(20 * s), 20 * s, _width, _height);
     _labelB = dialogbox::addText(*this, "Sit at Table?", static_cast<int>(30 * s), 40 * s, _width, _height);
+    // The terms' line is taller than the 20 (scaled) between the two tops, so at its own place
+    // its lower part lay under the question: it ends where the question begins instead.
+    _labelA->setY(_labelB->y() - _labelA->height());
     const dialogbox::YesNo b = dialogbox::addYesNo(*this);
     _yes_btn = b.yes;
     _no_btn = b.no;

@@ -263,7 +263,10 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     EXPECT_DOUBLE_EQ(common.sendEdit->width(),
                      viewW - 250 * sx - (Main::_screenHeight - viewH) - common.colorPicker->GetButtonWidth());
     EXPECT_EQ(common.imCtrl->x(), common.chatEdit->x());
-    EXPECT_EQ(common.imCtrl->y(), common.sendEdit->y() + 50);
+    // The input line as high as the colour picker's button, so the bar under it stays in the
+    // window.
+    EXPECT_EQ(common.sendEdit->height(), common.colorPicker->button_spr->height());
+    EXPECT_EQ(common.imCtrl->y(), common.sendEdit->y() + common.sendEdit->height());
     EXPECT_EQ(common.colorPicker->x(), common.sendEdit->x() + common.sendEdit->width());
     EXPECT_EQ(common.colorPicker->y(), common.sendEdit->y());
     EXPECT_TRUE(common.colorPicker->visible());
@@ -299,7 +302,7 @@ TEST_F(ScreenDisplayTest, FillerFollowsEveryLayoutAndGoesWhenTheTableScreenIsLef
     // Drawn black right of the table view; the rest of the stage shows its table-screen grey.
     app->step();
     EXPECT_EQ(hb->framePixel(1900, 600), 0xFF000000u);
-    EXPECT_EQ(hb->framePixel(1000, 1070), 0xFF333333u);
+    EXPECT_EQ(hb->framePixel(100, 600), 0xFF333333u);
 
     // A wider window lays the table out again, and the filler with it: still from the table
     // view's right edge (the view centred, 1545.688… wide) to the screen's.

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LayoutCheck.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -271,6 +273,59 @@ TEST_F(Chat, AHundredThousandLetterWordWrapsIntoFullLines) {
     const int at = h.getCharIndexAtPoint(2 + m.width / 2, 2 + 3.5 * m.height);
     EXPECT_GE(at, h.getLineOffset(3));
     EXPECT_LT(at, h.getLineOffset(4));
+}
+
+// The thumb at the bottom of its track, or filling it, shows the newest line whole, for any
+// height of the box against its lines, and from the first line while all fit: the
+// lines the whole height holds can be one more than fit inside its gutters, and the thumb's
+// step reading that count left the newest line's foot under the box's edge.
+TEST_F(Chat, TheThumbAtTheEndShowsTheNewestLineWhole) {
+    startLobby();
+    messages().Message("a first line", "000000");
+    const double line = history().getLineMetrics(0).height;
+    ASSERT_GT(line, 4);
+    struct Case {
+        int lines;
+        double spare;  // pixels of the box beyond 4 lines
+    };
+    for (const Case c : {Case{4, 1.0}, Case{4, 3.0}, Case{3, 1.0}, Case{12, 1.0}, Case{12, 4.5}, Case{12, line - 1}}) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines in a box of 4 lines and " << c.spare << " pixels");
+        messages().Clear();
+        history().setHeight(4 * line + c.spare);
+        for (int i = 0; i < c.lines; ++i) messages().Message("line " + std::to_string(i), "000000");
+        step(6);  // the history's 20 ms steps read the thumb
+        // The newest line, above the empty one its line break opens, ends inside the gutter...
+        const int newest = history().numLines() - 2;
+        double bottom = 2;
+        for (int l = history().scrollV() - 1; l <= newest; ++l) bottom += history().getLineMetrics(l).height;
+        EXPECT_LE(bottom, history().height() - 2 + 1e-9) << "the newest line cut off";
+        // ...and lines that all fit show from the first.
+        if (c.lines < 4) {
+            EXPECT_EQ(history().scrollV(), 1);
+        }
+    }
+}
+
+// The layout check reads a history as a player does: the empty line after its last break
+// shows nothing, so only a written line under the box's edge is text cut.
+TEST_F(Chat, TheLayoutCheckCountsTheHistorysWrittenLinesOnly) {
+    startLobby();
+    const auto historyCut = [this] {
+        for (const layoutcheck::Finding& f : layoutcheck::check(layoutcheck::walk(stage(), {})))
+            if (f.kind == layoutcheck::Finding::Kind::TextCut && f.a.rfind("commonCtrl/chatEdit", 0) == 0) return true;
+        return false;
+    };
+    messages().Clear();
+    for (int i = 0; i < 3; ++i) messages().Message("line " + std::to_string(i), "000000");
+    const double line = history().getLineMetrics(0).height;
+    ASSERT_EQ(history().numLines(), 4) << "three lines and the empty one after the last break";
+    history().setHeight(3 * line + 4 + line / 2);  // the empty line half under the edge
+    step(6);
+    ASSERT_EQ(history().scrollV(), 1);
+    EXPECT_FALSE(historyCut());
+    history().setHeight(2.5 * line + 4);  // the newest line half under it
+    history().setScrollV(1);
+    EXPECT_TRUE(historyCut());
 }
 
 TEST_F(Chat, AThumbThatFillsItsTrackLeavesTheFirstLine) {

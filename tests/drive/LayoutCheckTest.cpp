@@ -40,6 +40,21 @@ std::shared_ptr<kit::TextField> label(const std::string& name, const std::string
     return t;
 }
 
+// "Friends: 0" over "Invites Sent: 0 (max. 200)", and the cash to the right of the first line,
+// level with it or with the second; longer than the second line, so it lies not wholly on the
+// first text's box.
+void twoLinesAndOne(kit::Stage& s, bool onSecondLine) {
+    auto first = label("probe", "Friends: 0", 0, 0, 10, 10);
+    first->setAutoSize("left");
+    auto friends = label("friends", "Friends: 0\nInvites Sent: 0 (max. 200)", 16, 38, 10, 10);
+    friends->setAutoSize("left");
+    s.addChild(friends);
+    const double y = onSecondLine ? 38 + first->height() - 4 : 38;
+    auto cash = label("cash", "vCash: $1000 in all", 16 + first->width() + 16, y, 10, 10);
+    cash->setAutoSize("left");
+    s.addChild(cash);
+}
+
 layoutcheck::Rules dialogsNamed(const std::string& name) {
     layoutcheck::Rules rules;
     rules.isDialog = [name](const kit::DisplayObject& o) { return o.name() == name; };
@@ -150,6 +165,14 @@ TEST(LayoutCheck, OverlapsAreFoundUnlessADialogAboveCoversThem) {
              s.addChild(caption);
          },
          {}},
+        // A text beside a text's short first line and above its longer second one lies on
+        // none of its lines; level with the second line it does.
+        {"a text beside a short line, above a longer one",
+         [](kit::Stage& s) { twoLinesAndOne(s, false); },
+         {}},
+        {"a text on a longer line",
+         [](kit::Stage& s) { twoLinesAndOne(s, true); },
+         {Kind::TextOverlap}},
         {"a button clipped away by a mask",
          [](kit::Stage& s) {
              s.addChild(button("a", 0, 0));

@@ -1,15 +1,19 @@
 // The lobby's pop-ups whole at every window size: the how-to-play pop-up from its first frame
 // (its texts at rest, its invite button and counter line on the pop-up, not hanging below it),
-// scaled and centred with the window and back where it was after a resize round trip; the
+// scaled and centred with the window, above the lobby's tabs and back where it was after a
+// resize round trip; the
 // quick-match search box drawn again at the window's scale on a resize, still showing while
 // the search runs.
 #include "popups_fixture.h"
 
 #include "kit/HeadlessBackend.h"
+#include "kit/InputRouter.h"
 #include "kit/Stage.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
+#include "lobby/gateway/CGatewayListTab.h"
+#include "session/CCommunityTab.h"
 #include "view/FontEngine.h"
 
 #include "support/StageBox.h"
@@ -94,6 +98,38 @@ TEST_F(PopupFit, TheHowToPlayPopUpFollowsTheWindow) {
     picture("how_to_play_resized_1920x1080");
     resize({950, 700});
     EXPECT_EQ(stageBox(p), first);
+}
+
+// The lobby makes its "Lobby Select" and community tabs anew on every layout; through a resize
+// there and back the open pop-up stays above them: a press where a tab meets the pop-up's top
+// edge is the pop-up's, and opens no lobby selection.
+TEST_F(PopupFit, AResizeLeavesTheHowToPlayPopUpAboveTheLobbyTabs) {
+    keepHowToPlay = true;
+    startLobby();
+    ASSERT_TRUE(common().rakeitinDlg);
+    CRakeItIn& p = *common().rakeitinDlg;
+    int met = 0;
+    for (Size s : {Size{1920, 1080}, Size{950, 700}}) {
+        SCOPED_TRACE(testing::Message() << s);
+        resize(s);
+        ASSERT_EQ(common().rakeitinDlg.get(), &p);
+        for (kit::DisplayObject* tab : {static_cast<kit::DisplayObject*>(common().gatewayListTab.get()),
+                                        static_cast<kit::DisplayObject*>(common().communityTab.get())}) {
+            ASSERT_NE(tab, nullptr);
+            const Box t = stageBox(*tab), pop = stageBox(p);
+            const Box both{std::max(t.left, pop.left), std::max(t.top, pop.top), std::min(t.right, pop.right),
+                           std::min(t.bottom, pop.bottom)};
+            if (both.width() <= 0 || both.height() <= 0) continue;
+            ++met;
+            const kit::Point at{(both.left + both.right) / 2, (both.top + both.bottom) / 2};
+            kit::InteractiveObject* hit = kit::InputRouter::hitTest(stage(), at);
+            EXPECT_TRUE(hit && (hit == &p || p.contains(hit))) << "a tab " << t << " lies over the pop-up " << pop;
+            backend().clickAt(at.x, at.y);
+            step();
+            EXPECT_FALSE(common().gatewaylayer) << "a press on the pop-up opened the lobby selection";
+        }
+    }
+    EXPECT_GT(met, 0) << "no tab meets the pop-up: the press is tried nowhere";
 }
 
 // A search started by Find Match (a press on the lobby profile panel's button) shows its box at

@@ -1,7 +1,8 @@
 // The questions of the shared controller at a table, laid out at the window's size: the sit
 // question ("Table Bet is ..., Sit at Table?") and the cash shortfall notice a press on a seat
 // button opens lie whole on the table view at 950x700 and 1920x1080, off the chat below it,
-// with nothing a player reaches drawn over them and no table widget showing through; a round
+// with nothing a player reaches drawn over them and no table widget showing through, the
+// terms' line above the question rather than under it; a round
 // trip of the window's size lays an open question out again and returns it to its place.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
@@ -80,6 +81,12 @@ TEST_P(SitQuestionLayout, TheSitQuestionLiesWholeOnTheTable) {
     ASSERT_TRUE(Main::commonCtrl->joinTableDlg) << "no sit question";
     savePicture("sit_question_" + sizeName(GetParam()));
     expectWholeOnTheTable(*Main::commonCtrl->joinTableDlg);
+    // The terms' line above the question, not under it, and both on the panel.
+    const CJoinTableDlg& q = *Main::commonCtrl->joinTableDlg;
+    const Box terms = onStage(*q._labelA), question = onStage(*q._labelB), panel = onStage(*q.background_spr);
+    EXPECT_LE(terms.bottom, question.top + 0.01) << "the terms " << terms << " run under the question " << question;
+    EXPECT_TRUE(terms.inside(panel)) << terms << " off the panel " << panel;
+    EXPECT_TRUE(question.inside(panel)) << question << " off the panel " << panel;
     // Its answers are where the pointer finds them.
     pressCentre(*Main::commonCtrl->joinTableDlg->_no_btn);
     EXPECT_FALSE(Main::commonCtrl->joinTableDlg) << "No closed it";

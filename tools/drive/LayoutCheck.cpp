@@ -98,6 +98,27 @@ kit::Rectangle linesOnStage(const kit::TextField& f, const kit::Rectangle& box) 
     return f.concatenatedMatrix().transformBounds({left, 2, right - left, bottom - 2}).rect().intersection(box);
 }
 
+// Each shown line of a field of several lines on the stage, from the first line scrolled to,
+// while the lines start inside the box.
+std::vector<kit::Rectangle> eachLineOnStage(const kit::TextField& f, const kit::Rectangle& box) {
+    std::vector<kit::Rectangle> out;
+    const int lines = std::min(f.numLines(), 500);
+    if (lines < 2) return out;
+    double top = 2;
+    for (int i = std::max(0, f.scrollV() - 1); i < lines && top < f.boxHeight() - 2; ++i) {
+        const kit::TextLineMetrics m = f.getLineMetrics(i);
+        const double right = std::min(m.x + m.width, f.boxWidth() - 2);
+        const double bottom = std::min(top + m.height, f.boxHeight() - 2);
+        if (right > m.x && bottom > top) {
+            const kit::Rectangle r =
+                f.concatenatedMatrix().transformBounds({m.x, top, right - m.x, bottom - top}).rect().intersection(box);
+            if (!r.isEmpty()) out.push_back(r);
+        }
+        top += m.height;
+    }
+    return out;
+}
+
 std::string className(const kit::DisplayObject& o) {
     const char* mangled = typeid(o).name();
     int status = 0;
@@ -183,6 +204,7 @@ struct Walker {
             if (field) w.path += " \"" + shortText(field->text()) + "\"";
             w.box = box;
             w.ink = pointer || !field ? box : linesOnStage(*field, box);
+            if (field && !pointer) w.lines = eachLineOnStage(*field, box);
             w.pointer = pointer;
             w.text = text;
             w.transient = transient;
@@ -194,6 +216,11 @@ struct Walker {
                 w.fieldHeight = field->boxHeight();
                 w.textWidth = field->textWidth();
                 w.textHeight = field->textHeight();
+                // The empty line a final break opens shows nothing: a history whose every line
+                // ends with one is whole when its last written line is.
+                const std::string& t = field->text();
+                if (field->numLines() > 1 && !t.empty() && (t.back() == '\n' || t.back() == '\r'))
+                    w.textHeight -= field->getLineMetrics(field->numLines() - 1).height;
                 w.wordWrap = field->wordWrap();
                 w.input = field->type() == "input";
                 w.scrolled = field->scrollV() > 1;
@@ -240,6 +267,18 @@ std::string sizes(const Widget& w) {
     return text;
 }
 
+// Whether two widgets' lines (a text of one line, or a pointer widget, as its ink) overlap by
+// more than the slack.
+bool linesMeet(const Widget& a, const Widget& b, double slack) {
+    const std::vector<kit::Rectangle> one{a.ink}, other{b.ink};
+    for (const kit::Rectangle& x : a.lines.empty() ? one : a.lines)
+        for (const kit::Rectangle& y : b.lines.empty() ? other : b.lines) {
+            const kit::Rectangle both = x.intersection(y);
+            if (both.width > slack && both.height > slack) return true;
+        }
+    return false;
+}
+
 } // namespace
 
 std::vector<Finding> check(const Walk& w) {
@@ -275,6 +314,7 @@ std::vector<Finding> check(const Walk& w) {
             // Lines touch where a glyph's line box does, well before the glyphs do.
             const double slack = lower.pointer && upper.pointer ? kSlack : kTextSlack;
             if (both.width <= slack || both.height <= slack) continue;
+            if (!linesMeet(lower, upper, slack)) continue;
             // An opened dialog drawn above the lower widget covers it.
             if (upper.dialog >= 0 && upper.dialog != lower.dialog &&
                 w.dialogs[static_cast<std::size_t>(upper.dialog)].first > lower.order)

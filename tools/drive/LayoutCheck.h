@@ -49,6 +49,9 @@ struct Widget {
     std::string path;    // for people: the name path, the class and text of an unnamed one
     kit::Rectangle box;  // on the stage, clipped by masks
     kit::Rectangle ink;  // what overlaps count: a text's lines, a pointer widget's box
+    // A text of several lines: each shown line's own box, so a text beside a short line and
+    // above a longer one is not taken to lie on the field's text.
+    std::vector<kit::Rectangle> lines;
     bool pointer = false;    // takes the pointer
     bool text = false;       // a text field with text
     bool transient = false;
