@@ -279,6 +279,20 @@ void CPowerBar::SetPositionLeft(bool left) {
     _width = _height = PowerBarBg->height();
     applyFontSize();
     UpdatePowerBar();
+    fitLabel(left);
+}
+
+// The label's font is taller than 19 scaled pixels, and the label turned upwards stands that
+// tall across the bar: it grows to hold its line (gutters included), and on the right it moves
+// left by as much, never past the bar's own right edge, which is the table view's (its offset
+// follows the window's width, which outgrows the table's in a wide window).
+void CPowerBar::fitLabel(bool left) {
+    // The box's own height: the field is turned, so its height on the bar runs across it.
+    const double depth = std::max(pbarText->boxHeight(), pbarText->textHeight() + 4);
+    const double end = left ? disp->x() + pbarText->boxHeight()
+                            : std::min(disp->x() + pbarText->boxHeight(), dummyBg->x() + dummyBg->width());
+    pbarText->setHeight(depth);
+    if (!left) disp->setX(end - depth);
 }
 
 void CPowerBar::Resize(double tableViewWidth, double tableViewHeight, bool fullScreen) {

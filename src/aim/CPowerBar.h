@@ -69,6 +69,7 @@ private:
     // The mapped power from a press height, then the aim point and the bar follow.
     void setFromHeight(double y);
     void applyFontSize();
+    void fitLabel(bool left);
 
     std::shared_ptr<kit::Sprite> dummyBg, PowerBarBg, PowerBarImg, disp;
     std::shared_ptr<kit::Bitmap> bmp;

@@ -237,9 +237,14 @@ void CScreenDisplay::ReSizeObjectsTable() {
         common->colorPicker->setVisible(true);
     }
     if (game && game->myLevel && game->myLevel->background) {
-        const kit::DisplayObject& bg = *game->myLevel->background;
+        const CLevel& level = *game->myLevel;
+        const kit::DisplayObject& bg = *level.background;
+        // Its text is taller than its bar in a wide window and reaches below it: the lower of
+        // the two rests on the table view's bottom edge, above the chat.
+        double bottom = bg.height();
+        if (level.level_tf) bottom = std::max(bottom, level.level_tf->y() + level.level_tf->height());
         game->myLevel->setX((_tableViewWidth - bg.width()) * 0.5);
-        game->myLevel->setY(_tableViewHeight - bg.height() - Main::gameScaleY);
+        game->myLevel->setY(_tableViewHeight - bottom - Main::gameScaleY);
     }
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
         game->standButton->setX(con->drawTable->sit1PButton->x());

@@ -649,7 +649,9 @@ void CGameCtrl::SetupUpSize() {
     if (!list) return;
     if (upsize_spr && upsizeUp_bmp) {
         upsize_spr->setX(list->x() - x() + list->m_width - upsizeUp_bmp->width() - 20 * Main::gameScaleX);
-        upsize_spr->setY(5 * Main::gameScaleY + (list->y() - y() - upsizeUp_bmp->height()));
+        // Its bottom on the list's top, the table view's edge: any lower and it would reach
+        // past the view, over the list's first row and its scroll track.
+        upsize_spr->setY(list->y() - y() - upsizeUp_bmp->height());
     }
     if (auto& tab = Main::commonCtrl->playerListTab) {
         tab->setX(list->x());
@@ -776,11 +778,21 @@ void CGameCtrl::UpdateTableText() {
     if (!info) return;
     info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * Main::gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
-    // Nor over the game's buttons, which show beside it before a start.
-    std::vector<kit::Rectangle> buttons;
-    if (tableView->gameButtons && tableView->gameButtons->visible() && tableView->gameButtons->stage() && info->parent())
-        buttons.push_back(tableView->gameButtons->getBounds(info->parent()));
-    keepClearOfBalls(*info, *console, buttons);
+    // Nor over the game's buttons, which show beside it before a start, the Stand button and
+    // the level bar on the rail below it, or the second line ("... has just clicked Start"):
+    // in a wide window their scaled sizes outgrow the room the anchors leave between them.
+    std::vector<kit::Rectangle> keepClear;
+    if (kit::DisplayObjectContainer* to = info->parent()) {
+        const auto add = [&](const kit::DisplayObject* o) {
+            if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
+        };
+        add(tableView->gameButtons.get());
+        add(standButton.get());
+        add(myLevel.get());
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
+            for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
+    }
+    keepClearOfBalls(*info, *console, keepClear);
 }
 
 // ---------------------------------------------------------------------------------------------

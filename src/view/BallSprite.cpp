@@ -51,6 +51,7 @@ void setCueBallHeld(bool held) {
 
 BallSprite::BallSprite(Ball& b, BallView& view) : ball(b), view_(view) {
     spr = kit::Sprite::create();
+    spr->setName("ball_spr");
     bmp = kit::Bitmap::create(ballPicture(ball.bmpName));
     spr->addChild(bmp);
     Sync();

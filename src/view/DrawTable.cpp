@@ -431,8 +431,7 @@ void DrawTable::Resize(double scale, bool scaled) {
                                     static_cast<CTargetBallStats*>(draw15BallStats.get())})
         if (board) board->Resize(Main::_scaleFactor);
 
-    cross_spr->setX(_tableWidth - cross_spr->width());
-    cross_spr->setY(0);
+    placeCross();
 
     options_spr->setX(60 * Main::gameScaleX);
     options_spr->setY(0);
@@ -878,6 +877,28 @@ void DrawTable::cueBallPointerTick() {
 // ---------------------------------------------------------------------------------------------
 // Table buttons
 // ---------------------------------------------------------------------------------------------
+
+void DrawTable::placeCross() {
+    // In the top-right corner, its picture flush with the table's right edge. Its invisible
+    // margin on the left reaches no further than the potted-ball board's end: in a wide window
+    // the margin (scaled twice with the window's width) grows faster than the table, and a
+    // press on the board's last balls would leave the table.
+    const double sx = cross_spr->scaleX();
+    const double full = crossPressBorder + cross_bmp->width();
+    const double x = _tableWidth - full * sx;
+    double cut = 0;
+    if (drawBallStats && drawBallStats->visible() && drawBallStats->numChildren() > 0 && sx > 0) {
+        const double boardRight = drawBallStats->getBounds(this).right();
+        cut = std::clamp((boardRight - x) / sx, 0.0, crossPressBorder);
+    }
+    kit::Graphics& g = cross_spr->graphics();
+    g.clear();
+    g.beginFill(0x000000, 0);
+    g.drawRect(cut, 0, full - cut, cross_bmp->height());
+    g.endFill();
+    cross_spr->setX(x);
+    cross_spr->setY(0);
+}
 
 void DrawTable::OnCrossMouseOver(kit::MouseEvent&) {
     cross_spr->removeChildren();

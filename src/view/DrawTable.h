@@ -174,6 +174,7 @@ private:
     void turnArrowBounceTick();
     void cueBallPointerTick();
     void placeBallStats();
+    void placeCross();
     void resetArrows(double k, bool scaled);
     // Both racks texts at their places beside the seats, whole inside the table view.
     void placeRacksTexts();

@@ -50,6 +50,15 @@ constexpr Allowed kAllowed[] = {
      "a call-shot marker's press circle is centred on its pocket, on the window's edge"},
     {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "",
      "a call-shot marker's press circle is centred on its pocket, under the table's buttons there"},
+    // The level bar's text is centred on the bottom rail, over the middle pocket: the circle
+    // there lies over it, and the text shows through the all but transparent circle.
+    {Finding::Kind::TextOverlap, "", " XP\"", "drawTable/(CCallShotPocket)",
+     "a call-shot marker's press circle is all but transparent; the level bar's text on the rail shows through it"},
+    // The game buttons are "centred over the table, near its top", on the cloth where the
+    // balls come to rest: a ball at rest there (it takes a press once the balls stop) lies under
+    // them, and the button over it takes the press first.
+    {Finding::Kind::Overlap, "", "gameCtrl/ball_spr", "gameCtrl/gameButtons/",
+     "the game buttons lie over the cloth's middle, where a ball may rest"},
     // The run-outs board's title is placed at y = -1 of the board, which lies on the window's
     // top edge: a pixel of its gutter, no glyph, lies above the window.
     {Finding::Kind::Outside, "", "lobbyCtrl/(TextField) \"Daily Runouts Leaderboard\"", "",
