@@ -42,7 +42,7 @@ kit::TextField* firstText(kit::DisplayObject& root) {
 
 class TableChrome : public AtSize<FlowFixture> {
 protected:
-    // Seated in seat 0 before the start, Bob in seat 1: every piece of the chrome shows.
+    // Seated in seat 0 before the start, Bob in seat 1: every widget of the chrome shows.
     void SetUp() override {
         AtSize<FlowFixture>::SetUp();
         // The newcomer's help is set aside: what is measured here lies under it.

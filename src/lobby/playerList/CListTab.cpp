@@ -14,13 +14,13 @@ CListTab::CListTab(int width, int height) : m_width(width), m_height(height) {
     addEventListener(kit::MouseEvent::ROLL_OVER, this, &CListTab::OnMouseOver);
     addEventListener(kit::MouseEvent::ROLL_OUT, this, &CListTab::OnMouseOut);
     using Handler = void (CListTab::*)(kit::MouseEvent&);
-    struct Spec {
+    struct Tab {
         std::shared_ptr<kit::Sprite>* button;
         std::shared_ptr<kit::TextField>* text;
         const char* label;
         Handler click, over, out;
     };
-    const Spec specs[] = {
+    const Tab tabs[] = {
         {&sortIdx_spr, &sortIdxText, "Idx", &CListTab::OnSortIdxClick, &CListTab::OnSortIdxMouseOver,
          &CListTab::OnSortIdxMouseOut},
         {&sortRating_spr, &sortRatingText, "Rtn", &CListTab::OnSortRatingClick, &CListTab::OnSortRatingMouseOver,
@@ -30,7 +30,7 @@ CListTab::CListTab(int width, int height) : m_width(width), m_height(height) {
         {&sortTable_spr, &sortTableText, "Tbl", &CListTab::OnSortTableClick, &CListTab::OnSortTableMouseOver,
          &CListTab::OnSortTableMouseOut},
     };
-    for (const Spec& s : specs) {
+    for (const Tab& s : tabs) {
         auto button = kit::Sprite::create();
         addChild(button);
         button->setButtonMode(true);
