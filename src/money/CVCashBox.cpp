@@ -37,6 +37,8 @@ CVCashBox::CVCashBox(int minValue_, int maxValue_) : CArrowBox(minValue_, maxVal
     sliderSpr->graphics().endFill();
     sliderSpr->setY(sliderBackGroundSpr->y());
     addChild(sliderSpr);
+    // After the slider, which keeps its distance from the box's first height.
+    centreArrows();
 
     setButtonMode(true);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CVCashBox::OnAddedToStage);
@@ -68,8 +70,17 @@ void CVCashBox::Reset(std::int32_t amount, bool moveSlider) {
     UpdatePositions(moveSlider);
 }
 
+// The amount is drawn 8 scaled pixels down at twice the arrows' height: arrows left at the
+// box's top would stand above it rather than beside it.
+void CVCashBox::centreArrows() {
+    const double middle = numboxText->y() + numboxText->height() / 2;
+    arrowL->setY(middle - arrowL->height() / 2);
+    arrowR->setY(middle - arrowR->height() / 2);
+}
+
 void CVCashBox::UpdatePositions(bool moveSlider) {
     arrowR->setX(numboxText->x() + numboxText->width() + Main::gameScaleX * 5);
+    centreArrows();
     if (!moveSlider) return;
     // Without a positive maximum there is no share to show: the knob rests at the left end.
     const double share = maxValue > 0 ? static_cast<double>(value) / maxValue : 0.0;

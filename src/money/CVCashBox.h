@@ -41,6 +41,8 @@ protected:
     void ArrowStepped(bool left) override;
 
 private:
+    // Stands both arrows on the amount's middle line.
+    void centreArrows();
     void writeText(std::uint32_t colour);
     // The knob's place as a share of the bar, 0 to 1.
     double knobShare() const;

@@ -69,6 +69,14 @@ TEST_P(BetDialogsLayout, TheAmountDialogIsWholeAndOnTop) {
     ASSERT_TRUE(game().betDlg->_betSetDlg) << "the Bet button opened no dialog";
     savePicture("bet_amount_" + sizeName(GetParam()));
     expectWholeOnTop(*game().betDlg->_betSetDlg, "the amount dialog");
+    // The amount lies between its arrows: each arrow's middle on the amount's middle line.
+    CVCashBox& box = *game().betDlg->_betSetDlg->betNumBox;
+    const Box amount = onStage(*box.numboxText);
+    for (const auto* arrow : {box.arrowL.get(), box.arrowR.get()}) {
+        const Box a = onStage(*arrow);
+        EXPECT_NEAR((a.top + a.bottom) / 2, (amount.top + amount.bottom) / 2, 0.5 + (amount.bottom - amount.top) / 10)
+            << "an arrow " << a << " beside the amount " << amount;
+    }
 }
 
 TEST_P(BetDialogsLayout, TheOfferDialogIsWholeAndOnTop) {
