@@ -33,7 +33,7 @@ void CCommonCtrl::DestroyHelpDlg() {
 
 void CCommonCtrl::HelpDlgResize() {
     if (!helpDlg) return;
-    const double scale = popupscale::Current();
+    const double scale = popupscale::ForWindow(Main::stageWidth, Main::stageHeight);
     helpDlg->setScaleX(scale);
     helpDlg->setScaleY(scale);
     // Over the table view, wherever the table screen stands in the window: a window wider than

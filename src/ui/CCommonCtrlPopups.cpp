@@ -84,7 +84,7 @@ void CCommonCtrl::DestroyRakeItInDlg() {
 
 void CCommonCtrl::RakeItInDlgResize() {
     if (!rakeitinDlg) return;
-    const double scale = popupscale::Current();
+    const double scale = popupscale::ForWindow(Main::stageWidth, Main::stageHeight);
     rakeitinDlg->setScaleX(scale);
     rakeitinDlg->setScaleY(scale);
     rakeitinDlg->setX(Main::_screenWidth * 0.5 - rakeitinDlg->width() * 0.5);

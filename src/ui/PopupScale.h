@@ -4,8 +4,6 @@
 // opens with, where they show at their own size; in any other window they keep that share of
 // the window, the smaller of its two proportions, so a wide window grows them no taller than
 // it can hold.
-#include "app/Main.h"
-
 #include <algorithm>
 
 namespace popupscale {
@@ -17,8 +15,5 @@ inline double ForWindow(double width, double height) {
     if (width <= 0 || height <= 0) return 1;
     return std::min(width / kDrawnForWidth, height / kDrawnForHeight);
 }
-
-// The scale for the window as it is now.
-inline double Current() { return ForWindow(Main::stageWidth, Main::stageHeight); }
 
 } // namespace popupscale
