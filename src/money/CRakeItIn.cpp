@@ -145,6 +145,8 @@ CRakeItIn::CRakeItIn(int invitesSent, int type) : _type(type) {
         tf_message->setY(invite_spr->y() + 36);
         tf_message->setWidth(background->width() - 100);
         tf_message->setWordWrap(true);
+        // As tall as its lines: the strip under the picture ends with it.
+        tf_message->setAutoSize("left");
         tf_message->setText(CounterText(invitesSent));
         tf_message->setTextFormat(format);
         addChild(tf_message);

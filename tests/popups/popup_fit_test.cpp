@@ -60,6 +60,12 @@ void PopupFit::firstFrameWhole(Size s) {
     ASSERT_TRUE(p.tf_message);
     EXPECT_TRUE(panel.holds(stageBox(*p.tf_message))) << stageBox(*p.tf_message) << " on " << panel;
     EXPECT_TRUE(window().holds(stageBox(p))) << stageBox(p);
+    // The panel ends with the counter line's written lines: no empty band under them.
+    const double k = picture.height() / p.background_bmp->height();
+    const double written = stageBox(*p.tf_message).top + (p.tf_message->textHeight() + 4) * k;
+    // The strip's margin of 4 and a pixel.
+    EXPECT_LE(panel.bottom, written + 5 * k)
+        << "the panel " << panel << " runs on below the counter line's text, which ends at " << written;
 }
 
 TEST_F(PopupFit, TheHowToPlayPopUpIsWholeFromItsFirstFrame) {
