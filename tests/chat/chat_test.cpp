@@ -357,11 +357,7 @@ TEST_F(Chat, DoubleClickingAPlayerOpensAConversationThatSendsToHim) {
     startLobby();
     friends(1);
     settle();
-    CPlayerListObj& row = playerRow("f1");
-    const kit::Point p = row.localToGlobal(kit::Point{row.width() / 2, row.height() / 2});
-    backend().clickAt(p.x, p.y);
-    backend().clickAt(p.x, p.y);
-    step(2);
+    doubleClickPlayer("f1");
     const int slot = im().GetIdx("f1");
     ASSERT_EQ(slot, 0);
     CIMObj& window = *im().Window(slot);

@@ -39,11 +39,7 @@ protected:
         group.records.push_back(user("f1", "Friend1"));
         receive(proto::mSG_USER_DETAILS_GRP, group);
         settle();
-        CPlayerListObj& row = playerRow("f1");
-        const kit::Point p = row.localToGlobal(kit::Point{row.width() / 2, row.height() / 2});
-        backend().clickAt(p.x, p.y);
-        backend().clickAt(p.x, p.y);
-        step(2);
+        doubleClickPlayer("f1");
         EXPECT_EQ(im().GetIdx("f1"), 0);
         return *im().Window(0);
     }

@@ -166,6 +166,14 @@ CPlayerListObj& LobbyFixture::playerRow(const std::string& uid) const {
     return *r;
 }
 
+void LobbyFixture::doubleClickPlayer(const std::string& uid) {
+    CPlayerListObj& row = playerRow(uid);
+    const kit::Point p = row.localToGlobal(kit::Point{row.width() / 2, row.height() / 2});
+    backend().clickAt(p.x, p.y);
+    backend().clickAt(p.x, p.y);
+    step(2);
+}
+
 void LobbyFixture::picture(const std::string& name) {
     step();
     const std::string path = (screenshotDir() / (name + ".png")).string();

@@ -67,6 +67,8 @@ protected:
     CListTab& tabs() const;
     // The first row of that uid.
     CPlayerListObj& playerRow(const std::string& uid) const;
+    // A double click on the middle of that uid's row (opens a conversation with him).
+    void doubleClickPlayer(const std::string& uid);
     std::string myUid() const;
 
     // Saves the stage as build/screenshots/<name>.png.
