@@ -63,8 +63,6 @@
 namespace {
 
 constexpr const char* kClass = "CGameCtrl";
-// The end-practice button's scale per unit of the table's scale factor (TableViewCtrl::ReSize).
-constexpr double kEndPracticeScale = 0.7;
 
 void trace(const char* method, const std::string& text) { KIT_TRACE(kClass, method, text); }
 
@@ -755,8 +753,8 @@ void CGameCtrl::UpdateTableText() {
             if (kit::Sprite* button = tableView->gameEndpractice_spr.get(); button && dt) {
                 // At the scale the play controller's ReSize gives it, which in a layout comes
                 // after this: measured at its old scale it would grow past the view again.
-                button->setScaleX(Main::_scaleFactor * kEndPracticeScale);
-                button->setScaleY(Main::_scaleFactor * kEndPracticeScale);
+                button->setScaleX(Main::_scaleFactor * TableViewCtrl::kEndPracticeScale);
+                button->setScaleY(Main::_scaleFactor * TableViewCtrl::kEndPracticeScale);
                 const bool right = rec->seat1P_uid.has_value();
                 button->setX(right ? dt->_namePlayer2Xpos - 50 * Main::gameScaleX
                                    : dt->_namePlayer1Xpos + 50 * Main::gameScaleX);

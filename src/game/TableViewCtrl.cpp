@@ -192,8 +192,8 @@ void TableViewCtrl::ReSize() {
         drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
     }
     if (gameEndpractice_spr) {
-        gameEndpractice_spr->setScaleX(Main::_scaleFactor * 0.7);
-        gameEndpractice_spr->setScaleY(Main::_scaleFactor * 0.7);
+        gameEndpractice_spr->setScaleX(Main::_scaleFactor * kEndPracticeScale);
+        gameEndpractice_spr->setScaleY(Main::_scaleFactor * kEndPracticeScale);
     }
     if (gameButtons) {
         gameButtons->setY(Main::_scaleFactor * 150);

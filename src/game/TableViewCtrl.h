@@ -80,6 +80,8 @@ public:
     // fine tuner's help.
     std::shared_ptr<FontEngine> CuePowerText, CueInfoText, FineTunerInfoText;
     std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
+    // The end-practice button's scale per unit of the table's scale factor, set on each resize.
+    static constexpr double kEndPracticeScale = 0.7;
     std::shared_ptr<kit::Bitmap> gameEndpractice_bmp, gameEndpractice_mo_bmp;  // its pictures
 
     // Re-lays the controller's own widgets and the balls' pictures after a screen change.
