@@ -22,8 +22,8 @@
 #include "proto/Message.h"
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <benchmark/benchmark.h>
 

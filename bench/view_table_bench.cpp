@@ -10,21 +10,21 @@
 // drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D render,
 // the 2D render and the present, which on the headless backend copies the frame for
 // read-back). Reported: the median frame over 600 frames and budget_ratio = median / 16.7 ms.
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "support/GuestLogin.h"
 #include "support/ProgramReset.h"
 #include "app/ApplicationMain.h"
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/Main.h"
 #include "base/Settings.h"
-#include "game/CGameCtrl.h"
-#include "game/CShotTimer.h"
+#include "table/CGameCtrl.h"
+#include "table/CShotTimer.h"
 #include "aim/Cue.h"
 #include "aim/DrawSightLine.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CTable.h"
-#include "game/CTableCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
 #include "kit/HeadlessBackend.h"
@@ -33,7 +33,7 @@
 #include "kit/Trace.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "view/display3D/CRender3D.h"
 
 #include <benchmark/benchmark.h>

@@ -3,14 +3,14 @@
 // and the labels), its play controller (the balls and the shot's stage), the screen display
 // (the aim point) and the turn. Each may be absent (in the lobby, before the first table, in
 // a test that builds a widget alone), so every user checks for null.
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "sim/Console.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace aim {
 

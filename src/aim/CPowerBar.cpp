@@ -12,9 +12,9 @@
 #include "kit/TextField.h"
 #include "kit/Trace.h"
 #include "sim/Ball.h"
-#include "ui/CControlsHelper.h"
+#include "aim/CControlsHelper.h"
 #include "view/AssetPicture.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,11 +11,11 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CRulesCtrl.h"
+#include "table/CRulesCtrl.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
 #include "view/AssetPicture.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <cmath>
 

@@ -10,14 +10,14 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CShotTimer.h"
+#include "table/CShotTimer.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
-#include "ui/CControlsHelper.h"
+#include "aim/CControlsHelper.h"
 #include "view/AssetPicture.h"
 #include "view/DrawTable.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <algorithm>
 #include <cmath>

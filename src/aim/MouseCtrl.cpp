@@ -10,12 +10,12 @@
 #include "aim/DrawSightLine.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CRulesCtrl.h"
-#include "game/CTable.h"
+#include "table/CRulesCtrl.h"
+#include "table/CTable.h"
 #include "kit/Trace.h"
-#include "ui/CControlsHelper.h"
+#include "aim/CControlsHelper.h"
 #include "view/DrawTable.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <cmath>
 

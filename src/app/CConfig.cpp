@@ -1,4 +1,4 @@
-#include "CConfig.h"
+#include "app/CConfig.h"
 
 #include <utility>
 

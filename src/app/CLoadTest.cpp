@@ -7,7 +7,7 @@
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "CUtils.h"
+#include "app/CUtils.h"
 
 #include <cmath>
 #include <numbers>

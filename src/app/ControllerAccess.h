@@ -2,9 +2,9 @@
 // The controllers the protocol's hosts reach, looked up through Main's program-wide fields
 // each time (any of them may come and go): null where one does not exist.
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "money/CBetCtrl.h"
 #include "sim/Console.h"
 

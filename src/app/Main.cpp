@@ -11,7 +11,7 @@
 #include "app/AppCommsHost.h"
 #include "app/CConfig.h"
 #include "app/CMouseWheelTrap.h"
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/CUtils.h"
 #include "app/Constants.h"
 #include "app/ControllerHooks.h"
@@ -22,8 +22,8 @@
 #include "chat/CChatLog.h"
 #include "base/Settings.h"
 #include "comms/Shell.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
 #include "kit/AudioDevice.h"
@@ -40,10 +40,10 @@
 #include "session/CSession.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "session/SessionHost.h"
 #include "sim/Console.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <array>
 #include <string_view>

@@ -1,19 +1,19 @@
 #include "app/MessageHandlers.h"
 
-#include "app/LoginMessages.h"
+#include "session/SessionHandlers.h"
 #include "app/Main.h"
-#include "chat/ChatMessages.h"
+#include "chat/ChatHandlers.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CTableCtrl.h"
-#include "game/PlayMessages.h"
-#include "game/TableMessages.h"
+#include "table/CTableCtrl.h"
+#include "table/PlayHandlers.h"
+#include "table/TableHandlers.h"
 #include "kit/Trace.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "lobby/RoomMessages.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "lobby/LobbyHandlers.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 // ---- the context --------------------------------------------------------------------------------
 
@@ -83,9 +83,9 @@ std::int32_t wrappingAdd(std::int32_t a, std::int64_t b) {
 
 void RegisterMessageHandlers(Shell& shell, ControllerHooks& hooks) {
     const MessageContext context(shell, hooks);
-    RegisterLoginMessages(context);
-    RegisterRoomMessages(context);
-    RegisterChatMessages(context);
-    RegisterTableMessages(context);
-    RegisterPlayMessages(context);
+    RegisterSessionHandlers(context);
+    RegisterLobbyHandlers(context);
+    RegisterChatHandlers(context);
+    RegisterTableHandlers(context);
+    RegisterPlayHandlers(context);
 }

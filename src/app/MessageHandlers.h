@@ -1,8 +1,8 @@
 #pragma once
 // The handlers of the messages the server sends. Each folder registers the handlers of the
-// messages that drive its controllers: the login in app (LoginMessages), the room's users and
-// boards in lobby (RoomMessages), chat in chat (ChatMessages), the tables and the play in game
-// (TableMessages, PlayMessages). RegisterMessageHandlers registers them all with a protocol
+// messages that drive its controllers: the login in session (SessionHandlers), the room's users
+// and boards in lobby (LobbyHandlers), chat in chat (ChatHandlers), the tables and the play in
+// table (TableHandlers, PlayHandlers). RegisterMessageHandlers registers them all with a protocol
 // object; Main does it for the program's own at start-up.
 //
 // A handler reads its message through the protocol's types and tells the controllers through

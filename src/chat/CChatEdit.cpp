@@ -2,13 +2,13 @@
 
 #include "aim/DrawMiniCam.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/Trace.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

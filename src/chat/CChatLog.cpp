@@ -6,8 +6,8 @@
 #include "comms/Users.h"
 #include "kit/Application.h"
 #include "kit/Scheduler.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <cstdio>
 #include <ctime>

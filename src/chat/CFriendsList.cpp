@@ -3,14 +3,14 @@
 #include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CTableCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Event.h"
 #include "kit/HtmlText.h"
 #include "kit/Shape.h"
 #include "kit/Stage.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "kit/Loader.h"
 #include "kit/Shape.h"
 #include "kit/URLRequest.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cmath>
 #include <random>

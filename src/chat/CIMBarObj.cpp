@@ -7,7 +7,7 @@
 #include "kit/Event.h"
 #include "lobby/LobbyText.h"
 #include "kit/Utf8.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "ui/CColorPicker.h"
-#include "ui/CCommonCtrl.h"
+#include "chat/CColorPicker.h"
+#include "app/CCommonCtrl.h"
 
 #include <cmath>
 #include <ctime>

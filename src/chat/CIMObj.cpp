@@ -14,8 +14,8 @@
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
-#include "session/CProfile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/CProfile.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

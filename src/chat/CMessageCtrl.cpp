@@ -9,8 +9,8 @@
 #include "kit/Event.h"
 #include "kit/HtmlText.h"
 #include "kit/Trace.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

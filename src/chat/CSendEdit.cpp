@@ -5,8 +5,8 @@
 #include "chat/CIMCtrl.h"
 #include "comms/Outbox.h"
 #include "kit/Trace.h"
-#include "ui/CColorPicker.h"
-#include "ui/CCommonCtrl.h"
+#include "chat/CColorPicker.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 

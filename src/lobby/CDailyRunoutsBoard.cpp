@@ -5,7 +5,7 @@
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 

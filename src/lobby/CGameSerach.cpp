@@ -4,16 +4,16 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CGameButtons.h"
-#include "view/FontEngine.h"
+#include "app/CCommonCtrl.h"
+#include "table/CGameButtons.h"
+#include "ui/FontEngine.h"
 
 #include <cmath>
 

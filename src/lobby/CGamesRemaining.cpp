@@ -4,13 +4,13 @@
 #include "base/NumberText.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
 #include "session/FBSession.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include "kit/Graphics.h"
 #include "lobby/LobbyText.h"
 #include "lobby/gateway/CGateway.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "lobby/CLevel.h"
 
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "lobby/CGamesRemaining.h"
 #include "base/NumberText.h"
 #include "comms/Shell.h"

@@ -11,10 +11,10 @@
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
-#include "session/CProfile.h"
-#include "session/Profile.h"
+#include "comms/CProfile.h"
+#include "comms/Profile.h"
 #include "ui/CButton.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

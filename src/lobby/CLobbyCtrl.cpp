@@ -2,7 +2,7 @@
 
 #include "aim/DrawSightLine.h"
 #include "chat/CFriendsList.h"
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 
 #include "app/Main.h"
 #include "chat/CChatEdit.h"
@@ -10,7 +10,7 @@
 #include "chat/CChatLog.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "lobby/CDailyRunoutsBoard.h"
@@ -25,10 +25,10 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "session/FBSession.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "ui/CButton.h"
-#include "ui/CColorPicker.h"
-#include "ui/CCommonCtrl.h"
+#include "chat/CColorPicker.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

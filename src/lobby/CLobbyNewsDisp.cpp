@@ -7,7 +7,7 @@
 #include "kit/Utf8.h"
 #include "lobby/CBanners.h"
 #include "lobby/LobbyText.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <nlohmann/json.hpp>
 

@@ -14,9 +14,9 @@
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
-#include "session/CProfile.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/CProfile.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

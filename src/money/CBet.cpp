@@ -4,16 +4,16 @@
 #include "base/NumberText.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/Trace.h"
 #include "lobby/CLevel.h"
 #include "money/BetCoins.h"
 #include "money/CBetCtrl.h"
 #include "ui/CButton.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "view/AssetPicture.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "kit/Trace.h"
 #include "money/BetCoins.h"
 #include "money/CBet.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "view/AssetPicture.h"
 
 #include <cmath>

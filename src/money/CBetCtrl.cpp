@@ -4,7 +4,7 @@
 #include "money/CBet.h"
 #include "money/CBetSetDlg.h"
 #include "money/CVCashBox.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
 #include "money/CBetCtrl.h"
 #include "money/CVCashBox.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "ui/WidgetArt.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,13 +5,13 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CTableCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/Errors.h"
 #include "kit/Trace.h"
 #include "lobby/CLevel.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "comms/Outbox.h"
 #include "lobby/LobbyText.h"
 #include "ui/CButton.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "kit/Assets.h"
 #include "kit/BitmapFilter.h"
 #include "lobby/CLevel.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "ui/WidgetArt.h"
 
 #include <algorithm>

@@ -7,17 +7,17 @@
 #include "kit/Browser.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
-#include "session/CProfile.h"
+#include "comms/CProfile.h"
 #include "session/CSession.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/FacebookClient.h"
 #include "session/GuestIdentity.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "session/SessionHost.h"
 #include "session/SocialUrls.h"
 #include "base/Settings.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

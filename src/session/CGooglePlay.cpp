@@ -6,7 +6,7 @@
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/GooglePlayGames.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "session/SessionHost.h"
 
 namespace {

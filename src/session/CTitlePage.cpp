@@ -11,10 +11,10 @@
 #include "session/CSession.h"
 #include "session/FBSession.h"
 #include "session/GuestIdentity.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "ui/CButton.h"
 #include "ui/WidgetArt.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 

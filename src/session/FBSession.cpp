@@ -4,11 +4,11 @@
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Trace.h"
-#include "session/CProfile.h"
+#include "comms/CProfile.h"
 #include "session/GuestIdentity.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "session/SessionHost.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 void trace(const char* method, const std::string& text) { KIT_TRACE("FBSession", method, text); }

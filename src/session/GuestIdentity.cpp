@@ -2,7 +2,7 @@
 
 #include "base/Settings.h"
 #include "kit/Scheduler.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 
 namespace GuestIdentity {
 

@@ -7,7 +7,7 @@
 #include "kit/Trace.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 SessionHost* g_host = nullptr;

@@ -6,7 +6,7 @@
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "app/Main.h"
 #include "comms/Outbox.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
@@ -13,7 +13,7 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/SimHost.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "view/BallView.h"
 
 #include <algorithm>

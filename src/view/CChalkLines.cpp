@@ -1,10 +1,10 @@
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "view/CChalkLines.h"
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "sim/Console.h"

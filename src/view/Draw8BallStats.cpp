@@ -1,8 +1,8 @@
 #include "view/Draw8BallStats.h"
 
 #include "app/Main.h"
-#include "game/CRulesCtrl.h"
-#include "game/Rules8Ball.h"
+#include "table/CRulesCtrl.h"
+#include "table/Rules8Ball.h"
 #include "sim/Ball.h"
 
 namespace {

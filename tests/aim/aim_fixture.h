@@ -10,18 +10,18 @@
 #include "aim/DrawMiniCam.h"
 #include "aim/DrawSightLine.h"
 #include "aim/MouseCtrl.h"
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "proto/FrameCodec.h"
 #include "proto/GameMessages.h"
 #include "proto/MessageIds.h"
 #include "proto/RoomMessages.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
-#include "ui/CCommonCtrl.h"
-#include "view/FontEngine.h"
+#include "app/CCommonCtrl.h"
+#include "ui/FontEngine.h"
 
 #include <cmath>
 #include <vector>

@@ -8,7 +8,7 @@
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "kit/HeadlessBackend.h"
 #include "sim/Ball.h"
 #include "support/ScreenshotDir.h"

@@ -4,7 +4,7 @@
 // aiming), the cancel and the strike with every field; and the cue's pure rules.
 #include "aim_fixture.h"
 
-#include "game/CTableCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/Scheduler.h"
 
 #include <algorithm>

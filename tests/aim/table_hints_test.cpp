@@ -6,7 +6,7 @@
 
 #include "kit/HeadlessBackend.h"
 #include "kit/TextField.h"
-#include "game/CTableCtrl.h"
+#include "table/CTableCtrl.h"
 #include "view/DrawTable.h"
 
 #include <gtest/gtest.h>

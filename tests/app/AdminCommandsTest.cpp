@@ -6,8 +6,8 @@
 #include "app/Main.h"
 #include "chat/CAdminCommands.h"
 #include "base/Settings.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/Main.h"
 #include "comms/CommsHost.h"
 #include "kit/Scheduler.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

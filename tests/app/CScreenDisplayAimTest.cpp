@@ -3,9 +3,9 @@
 // the zone marker, and the shared controller's routing to it.
 #include "CScreenDisplayTestSupport.h"
 
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "aim/DrawAimFineTuner.h"
-#include "game/CTableCtrl.h"
+#include "table/CTableCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "aim/CCallShots.h"
 #include "base/Settings.h"
 #include "chat/CChatEdit.h"
@@ -19,7 +19,7 @@
 #include "proto/Message.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "session/CPostPopUp.h"
-#include "ui/CColorPicker.h"
+#include "chat/CColorPicker.h"
 #include "view/DrawTable.h"
 
 #include <cstdint>

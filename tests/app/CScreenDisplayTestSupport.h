@@ -5,13 +5,13 @@
 // and the aiming use. The stage's own "resize" reaches nobody here: the tests call the screen
 // display's operations themselves. Everything goes back to the start values at the end.
 #include "TestTable.h"
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
 #include "kit/HeadlessBackend.h"
@@ -19,8 +19,8 @@
 #include "kit/Stage.h"
 #include "lobby/CLobbyCtrl.h"
 #include "sim/Console.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CControlsHelper.h"
+#include "app/CCommonCtrl.h"
+#include "aim/CControlsHelper.h"
 
 #include <gtest/gtest.h>
 

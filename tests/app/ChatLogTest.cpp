@@ -5,7 +5,7 @@
 #include "chat/CChatLog.h"
 #include "comms/Users.h"
 #include "kit/Backend.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "kit/Scheduler.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
-#include "ui/CDisconnectCtrl.h"
+#include "session/CDisconnectCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "kit/Scheduler.h"
 #include "lobby/CGatewayLayer.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // page only.
 #include "ShellFixture.h"
 
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/Main.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

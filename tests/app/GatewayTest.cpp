@@ -12,7 +12,7 @@
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/HttpClient.h"
 #include "kit/Scheduler.h"
 #include "kit/TextField.h"
@@ -21,8 +21,8 @@
 #include "proto/RoomMessages.h"
 #include "session/FBSession.h"
 #include "session/GuestIdentity.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <map>
 #include <optional>

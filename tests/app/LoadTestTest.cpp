@@ -7,7 +7,7 @@
 #include "chat/CMessageCtrl.h"
 #include "comms/Users.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -9,15 +9,15 @@
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "base/Settings.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
 #include "session/CPostPopUp.h"
 #include "session/CTitlePage.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "app/AppCommsHost.h"
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 #include "chat/CChatLog.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 
 #include <gtest/gtest.h>

@@ -13,13 +13,13 @@
 #include "app/CConfig.h"
 #include "app/DebugConsole.h"
 #include "app/Debugger.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "lobby/CLobbyCtrl.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

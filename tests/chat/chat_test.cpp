@@ -13,7 +13,7 @@
 #include "kit/KeyCodes.h"
 #include "kit/Stage.h"
 #include "lobby/playerList/CPlayerListObj.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "chat/CFriendsListObj.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "kit/Stage.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "proto/MessageIds.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include "support/StageBox.h"
 

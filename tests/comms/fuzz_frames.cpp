@@ -19,8 +19,8 @@
 #include "base/Settings.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cstddef>

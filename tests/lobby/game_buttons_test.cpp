@@ -6,14 +6,14 @@
 
 #include "app/Main.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "lobby/CGameSerach.h"
 #include "proto/MessageIds.h"
 #include "proto/TableMessages.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CGameButtons.h"
+#include "app/CCommonCtrl.h"
+#include "table/CGameButtons.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "app/ControllerHooks.h"
 #include "app/Main.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "lobby/CGamesRemaining.h"
 #include "proto/MessageIds.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

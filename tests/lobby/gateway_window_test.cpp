@@ -14,7 +14,7 @@
 #include "lobby/gateway/CGateway.h"
 #include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/gateway/CGatewayObj.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

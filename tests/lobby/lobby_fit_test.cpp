@@ -18,8 +18,8 @@
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
 #include "session/CCommunityTab.h"
-#include "ui/CColorPicker.h"
-#include "ui/CCommonCtrl.h"
+#include "chat/CColorPicker.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,9 +13,9 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
-#include "money/CRakeItIn.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "lobby/CRakeItIn.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 void LobbyFixture::startLobby(int width, int height) {
     startClient(width, height);

@@ -10,7 +10,7 @@
 #include "ui/CButton.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CTableCtrl.h"
+#include "table/CTableCtrl.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/playerList/CListTab.h"
@@ -19,7 +19,7 @@
 #include "lobby/playerList/CPlayerListTable.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <climits>
 

@@ -18,7 +18,7 @@
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

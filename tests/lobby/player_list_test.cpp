@@ -6,14 +6,14 @@
 #include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/BitmapData.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/ImageCodec.h"
 #include "lobby/playerList/CListTab.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <climits>
 

@@ -15,9 +15,9 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "proto/MessageIds.h"
 #include "proto/RoomMessages.h"
-#include "session/CProfile.h"
+#include "comms/CProfile.h"
 #include "ui/CButton.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "proto/MessageIds.h"
-#include "session/CProfile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/CProfile.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

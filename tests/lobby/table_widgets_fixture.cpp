@@ -2,11 +2,11 @@
 
 #include "support/ScreenshotDir.h"
 
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "proto/MessageIds.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
-#include "ui/CGameButtons.h"
+#include "table/CGameButtons.h"
 
 namespace {
 kit::Point centreOf(kit::DisplayObject& target) {

@@ -7,10 +7,10 @@
 #include "support/stage_boxes.h"
 #include "support/window_sizes.h"
 
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/Main.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
 #include "money/CBet.h"
@@ -20,7 +20,7 @@
 #include "money/CProposeBetDlg.h"
 #include "money/CVCashBox.h"
 #include "ui/CButton.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // button, the bet amount dialog and the offer dialog under pointer input, the server's
 // results and refusals, the cash check before sitting with the table's real bet, the award's
 // flight, and the pictures of each at two window sizes.
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "support/flow_fixture.h"
 
 #include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/TextField.h"
 #include "lobby/CLevel.h"
 #include "lobby/CLobbyCtrl.h"
@@ -21,11 +21,11 @@
 #include "money/CProposeBetDlg.h"
 #include "money/CVCashBox.h"
 #include "ui/CButton.h"
-#include "money/CRakeItIn.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CNoticeDlg.h"
+#include "lobby/CRakeItIn.h"
+#include "app/CCommonCtrl.h"
+#include "table/CNoticeDlg.h"
 #include "view/DrawTable.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/gateway/CGatewayListTab.h"
 #include "session/CCommunityTab.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include "support/StageBox.h"
 

@@ -6,11 +6,11 @@
 
 #include "app/Main.h"
 #include "kit/DisplayObject.h"
-#include "money/CRakeItIn.h"
-#include "money/InviteBonus.h"
-#include "money/Rankings.h"
+#include "lobby/CRakeItIn.h"
+#include "lobby/InviteBonus.h"
+#include "lobby/Rankings.h"
 #include "proto/MessageIds.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <string>
 #include <utility>

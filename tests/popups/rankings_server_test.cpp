@@ -8,12 +8,12 @@
 #include "kit/URLLoader.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
-#include "money/CRakeItIn.h"
-#include "money/Rankings.h"
+#include "lobby/CRakeItIn.h"
+#include "lobby/Rankings.h"
 #include "session/CFacebook.h"
 #include "session/CSession.h"
 #include "session/CTitlePage.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

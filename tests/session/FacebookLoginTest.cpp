@@ -15,8 +15,8 @@
 #include "session/CFacebook.h"
 #include "session/CSession.h"
 #include "session/CTitlePage.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

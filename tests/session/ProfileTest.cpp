@@ -1,8 +1,8 @@
 // The profile records, the guest identity and the addresses of the social login.
 #include "base/Settings.h"
-#include "session/CProfile.h"
+#include "comms/CProfile.h"
 #include "session/GuestIdentity.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "session/SocialUrls.h"
 
 #include <gtest/gtest.h>

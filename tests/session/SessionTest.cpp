@@ -9,14 +9,14 @@
 #include "session/CFacebook.h"
 #include "kit/Stage.h"
 #include "session/CGooglePlay.h"
-#include "session/CProfile.h"
+#include "comms/CProfile.h"
 #include "session/CSession.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/GuestIdentity.h"
-#include "session/Profile.h"
+#include "comms/Profile.h"
 #include "session/SessionHost.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <map>
 

@@ -10,7 +10,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "session/CCommunityTab.h"
 #include "session/CPostPopUp.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

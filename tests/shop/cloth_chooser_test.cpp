@@ -3,9 +3,9 @@
 #include "shop_fixture.h"
 
 #include "app/ControllerHooks.h"
-#include "game/CTableCtrl.h"
+#include "table/CTableCtrl.h"
 #include "kit/BitmapData.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

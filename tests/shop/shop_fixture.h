@@ -8,7 +8,7 @@
 #include "app/ControllerHooks.h"
 #include "app/Main.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/DisplayObject.h"
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"

@@ -5,8 +5,8 @@
 // place and size, still showing what it showed.
 #include "shop_fixture.h"
 
-#include "app/CScreenDisplay.h"
-#include "game/TableViewCtrl.h"
+#include "table/CScreenDisplay.h"
+#include "table/TableViewCtrl.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
 #include "money/CBet.h"
@@ -14,8 +14,8 @@
 #include "support/stage_boxes.h"
 #include "support/window_sizes.h"
 #include "ui/CButton.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CGameButtons.h"
+#include "app/CCommonCtrl.h"
+#include "table/CGameButtons.h"
 #include "chat/CChatEdit.h"
 #include "view/DrawTable.h"
 

@@ -4,8 +4,8 @@
 // own. That view has no display, so set-up builds no widgets: the test puts on it the ones it
 // needs.
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "sim/Console.h"
 
 #include <memory>

@@ -8,9 +8,9 @@
 #include "kit/Stage.h"
 #include "proto/MessageIds.h"
 #include "proto/RoomMessages.h"
-#include "ui/CChatShortCutDlg.h"
-#include "ui/CColorPicker.h"
-#include "ui/CCommonCtrl.h"
+#include "chat/CChatShortCutDlg.h"
+#include "chat/CColorPicker.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include "lobby/CLevel.h"
 #include "proto/MessageIds.h"
 #include "proto/RoomMessages.h"
-#include "ui/CColorPicker.h"
-#include "ui/CCommonCtrl.h"
+#include "chat/CColorPicker.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

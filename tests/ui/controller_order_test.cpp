@@ -16,8 +16,8 @@
 #include "lobby/gateway/CGatewayListTab.h"
 #include "session/CCommunityTab.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "ui/CColorPicker.h"
-#include "ui/CCommonCtrl.h"
+#include "chat/CColorPicker.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

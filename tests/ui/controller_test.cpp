@@ -9,14 +9,14 @@
 #include "chat/CChatEdit.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "kit/TextField.h"
 #include "lobby/CGatewayLayer.h"
 #include "money/CVCashBox.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CNoticeDlg.h"
+#include "app/CCommonCtrl.h"
+#include "table/CNoticeDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +218,7 @@ TEST_F(Controller, TheFrameRateCounterComesAndGoesOnce) {
     EXPECT_EQ(c.numChildren(), children + 1) << "added once";
     EXPECT_EQ(c.fps->parent(), &c);
     // At the top of the lobby, beside the leaderboard's title rather than over it
-    // (tests/game/flow_table_corner_test.cpp measures both screens).
+    // (tests/table/flow_table_corner_test.cpp measures both screens).
     EXPECT_GT(c.fps->x(), 2);
     EXPECT_DOUBLE_EQ(c.fps->y(), 2);
     c.ShowFPS(false);

@@ -5,8 +5,8 @@
 
 #include "comms/Users.h"
 #include "money/CShop.h"
-#include "ui/CControlsHelper.h"
-#include "ui/CHelpers.h"
+#include "aim/CControlsHelper.h"
+#include "aim/CHelpers.h"
 
 #include <gtest/gtest.h>
 

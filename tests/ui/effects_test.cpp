@@ -8,9 +8,9 @@
 #include "kit/Scheduler.h"
 #include "kit/Graphics.h"
 #include "kit/TextFormat.h"
-#include "ui/CHelperMessage.h"
-#include "ui/CSnowEffect.h"
-#include "ui/CStarCtrl.h"
+#include "table/CHelperMessage.h"
+#include "view/CSnowEffect.h"
+#include "money/CStarCtrl.h"
 
 #include <gtest/gtest.h>
 

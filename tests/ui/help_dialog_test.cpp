@@ -5,11 +5,11 @@
 
 #include "app/Main.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/HeadlessBackend.h"
 #include "lobby/CLobbyCtrl.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CHelpDlg.h"
+#include "app/CCommonCtrl.h"
+#include "table/CHelpDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "kit/HeadlessBackend.h"
 #include "kit/InputRouter.h"
 #include "kit/Stage.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <gtest/gtest.h>
 

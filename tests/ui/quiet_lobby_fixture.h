@@ -8,7 +8,7 @@
 #include "kit/DisplayObject.h"
 #include "kit/HeadlessBackend.h"
 #include "proto/Message.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cstdint>
 #include <vector>

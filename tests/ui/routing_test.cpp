@@ -7,7 +7,7 @@
 
 #include "aim/CPowerBar.h"
 #include "aim/DrawMiniCam.h"
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "money/CShop.h"
 #include "proto/MessageIds.h"

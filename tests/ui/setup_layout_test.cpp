@@ -5,17 +5,17 @@
 #include "support/window_sizes.h"
 
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/InputRouter.h"
 #include "kit/Stage.h"
 #include "kit/TextField.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CGameButtons.h"
+#include "app/CCommonCtrl.h"
+#include "table/CGameButtons.h"
 #include "ui/CNumBox.h"
-#include "ui/CTableSetup.h"
+#include "table/CTableSetup.h"
 #include "view/DrawTable.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 #include "WidgetPath.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "kit/Event.h"
 #include "kit/Scheduler.h"
 #include "kit/Sprite.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 using namespace viewsimtest;
 

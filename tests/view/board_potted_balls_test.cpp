@@ -2,17 +2,17 @@
 // group dimming, the target marker of the lowest-ball games, the switch of the rules to the
 // board's game, the layout, presses, and a missing picture.
 #include "TestTable.h"
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/CRulesCtrl.h"
-#include "game/CTableCtrl.h"
-#include "game/Rules8Ball.h"
+#include "table/CGameCtrl.h"
+#include "table/CRulesCtrl.h"
+#include "table/CTableCtrl.h"
+#include "table/Rules8Ball.h"
 #include "kit/Assets.h"
 #include "kit/Stage.h"
 #include "sim/Ball.h"

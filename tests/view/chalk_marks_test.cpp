@@ -2,7 +2,7 @@
 // mark reaching the aiming as a press on the cloth.
 #include "dt_fixture.h"
 #include "TestTable.h"
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
@@ -10,7 +10,7 @@
 #include "aim/MouseCtrl.h"
 #include "app/Main.h"
 #include "app/ControllerHooks.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "sim/Console.h"
 #include "view/CChalkLines.h"

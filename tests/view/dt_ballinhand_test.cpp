@@ -2,14 +2,14 @@
 // its fade, the pointer and hand over the cue ball; and the layer's three buttons.
 #include "dt_fixture.h"
 
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "kit/Stage.h"
 #include "sim/Ball.h"
-#include "ui/CTableSetup.h"
+#include "table/CTableSetup.h"
 
 #include <cmath>
 

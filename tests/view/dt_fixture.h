@@ -4,23 +4,23 @@
 // that seat players, read what the protocol sent and step the layer's 20 ms timer.
 #include "ShellFixture.h"
 #include "TraceCapture.h"
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "comms/support/MemoryLink.h"
 
 #include "app/Main.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CRulesCtrl.h"
-#include "game/CTable.h"
-#include "game/CTableCtrl.h"
-#include "game/RulesCommon.h"
+#include "table/CGameCtrl.h"
+#include "table/CRulesCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
+#include "table/RulesCommon.h"
 #include "kit/ByteArray.h"
 #include "sim/Console.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "view/DrawTable.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <cstdint>
 #include <memory>

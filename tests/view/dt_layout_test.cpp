@@ -3,11 +3,11 @@
 #include "dt_fixture.h"
 #include "support/TraceCapture.h"
 
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "aim/CCallShots.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "ui/CButton.h"

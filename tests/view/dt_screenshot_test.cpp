@@ -2,7 +2,7 @@
 // a person to look at. Written into the build tree (beside the asset folder), never compared.
 #include "dt_fixture.h"
 
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/Context3DOutcome.h"
 #include "kit/HeadlessBackend.h"
 #include "support/ScreenshotDir.h"

@@ -3,8 +3,8 @@
 // clock, the arrows' bounce, and indexes or names that the network got wrong.
 #include "dt_fixture.h"
 
-#include "game/TableViewCtrl.h"
-#include "game/CShotTimer.h"
+#include "table/TableViewCtrl.h"
+#include "table/CShotTimer.h"
 #include "ui/CButton.h"
 
 #include <cmath>

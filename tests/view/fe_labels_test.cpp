@@ -1,6 +1,6 @@
 // The label engine: slot handling in its two modes, the fade timing in frames, and the
 // centring and format rules callers see.
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
@@ -8,7 +8,7 @@
 #include "kit/Assets.h"
 #include "sim/Console.h"
 #include "sim/HeadlessHost.h"
-#include "view/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "app/Main.h"
 #include "kit/BitmapFilter.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 #include "view/ClsColorMatrix.h"
 #include "view/HueColorMatrixFilter.h"
 

@@ -2,8 +2,8 @@
 // flat view, and the hidden debug pictures of the boundary, the pockets and the cushion band.
 #include "view_sim_fixture.h"
 
-#include "game/TableViewCtrl.h"
-#include "view/FontEngine.h"
+#include "table/TableViewCtrl.h"
+#include "ui/FontEngine.h"
 #include "view/TableDebugPictures.h"
 
 #include "aim/CPowerBar.h"
@@ -14,7 +14,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Shape.h"
 #include "kit/Sprite.h"
-#include "ui/CControlsHelper.h"
+#include "aim/CControlsHelper.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
 

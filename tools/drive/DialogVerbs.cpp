@@ -5,16 +5,16 @@
 #include "WidgetPath.h"
 
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/InputEvent.h"
 #include "kit/Trace.h"
 #include "ui/CButton.h"
 #include "ui/CCheckBox.h"
-#include "ui/CCommonCtrl.h"
-#include "ui/CNoticeDlg.h"
+#include "app/CCommonCtrl.h"
+#include "table/CNoticeDlg.h"
 #include "ui/CNumBox.h"
-#include "ui/CTableSetup.h"
+#include "table/CTableSetup.h"
 #include "view/DrawTable.h"
 
 #include <string>

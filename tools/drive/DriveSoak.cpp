@@ -3,7 +3,7 @@
 
 #include "app/Main.h"
 #include "kit/Trace.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include "aim/Cue.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "kit/Sprite.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,15 +6,15 @@
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
 #include "app/Main.h"
-#include "game/CGameCtrl.h"
-#include "game/CTableCtrl.h"
-#include "game/TableViewCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "kit/InputRouter.h"
 #include "kit/Scheduler.h"
 #include "kit/Stage.h"
 #include "sim/Console.h"
 #include "view/DrawTable.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cmath>
 #include <numbers>

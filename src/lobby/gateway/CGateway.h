@@ -10,7 +10,7 @@
 // reaches a list that is gone. The rows are masked to the list's area.
 #include "kit/Event.h"
 #include "kit/Sprite.h"
-#include "lobby/ListScrollBar.h"
+#include "ui/ListScrollBar.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/Main.h"
 #include "kit/Assets.h"
 #include "lobby/LobbyText.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 CGatewayListTab::CGatewayListTab(double width, double height) : m_width(width), m_height(height) {
     const std::string font = "fonts/GarrisonBD.ttf";

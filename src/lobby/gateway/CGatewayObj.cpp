@@ -5,7 +5,7 @@
 #include "comms/CommsHost.h"
 #include "kit/BitmapData.h"
 #include "lobby/LobbyText.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 

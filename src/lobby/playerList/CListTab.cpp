@@ -3,7 +3,7 @@
 #include "app/Main.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 namespace {
 constexpr std::uint32_t kCurrent = 0xFFFFFF, kFirstOther = 0xBBBBBB, kOther = 0xAAAAAA;

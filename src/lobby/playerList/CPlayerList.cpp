@@ -12,16 +12,16 @@
 #include "base/Settings.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTable.h"
-#include "game/CTableCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
 #include "kit/URLRequest.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

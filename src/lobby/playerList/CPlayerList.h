@@ -20,7 +20,7 @@
 #include "kit/Event.h"
 #include "kit/Loader.h"
 #include "kit/Sprite.h"
-#include "lobby/ListScrollBar.h"
+#include "ui/ListScrollBar.h"
 
 #include <functional>
 #include <memory>

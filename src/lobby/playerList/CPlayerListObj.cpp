@@ -12,8 +12,8 @@
 #include "lobby/playerList/AvatarNames.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "session/FBSession.h"
-#include "session/Profile.h"
-#include "ui/CCommonCtrl.h"
+#include "comms/Profile.h"
+#include "app/CCommonCtrl.h"
 
 #include <cstdlib>
 

@@ -3,13 +3,13 @@
 #include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "game/CGameCtrl.h"
-#include "game/CTable.h"
-#include "game/CTableCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
 #include "lobby/tableList/CTableListObj.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 // the widgets below.
 #include "kit/Event.h"
 #include "kit/Sprite.h"
-#include "lobby/ListScrollBar.h"
+#include "ui/ListScrollBar.h"
 
 #include <memory>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "app/Main.h"
 #include "base/NumberText.h"
 #include "comms/Outbox.h"
-#include "game/CTable.h"
-#include "game/CTableCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
 

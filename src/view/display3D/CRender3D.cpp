@@ -6,7 +6,7 @@
 #include "app/Debugger.h"
 #include "app/Main.h"
 #include "base/NumberText.h"
-#include "game/CGameCtrl.h"
+#include "table/CGameCtrl.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/BitmapTexture.h"
@@ -27,11 +27,11 @@
 #include "kit/Trace.h"
 #include "kit/View3D.h"
 #include "sim/Ball.h"
-#include "game/TableViewCtrl.h"
+#include "table/TableViewCtrl.h"
 #include "view/BallSprite.h"
 #include "sim/Console.h"
 #include "sim/SimHost.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,13 +2,13 @@
 
 #include "CEnvMap.h"
 #include "CShadow.h"
-#include "app/CScreenDisplay.h"
+#include "table/CScreenDisplay.h"
 #include "app/Main.h"
 #include "kit/Mesh.h"
 #include "kit/Scene3D.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
-#include "ui/CCommonCtrl.h"
+#include "app/CCommonCtrl.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,0 +1,303 @@
+#pragma once
+// CCommonCtrl: the shared controller. It holds the widgets shared by every screen, the screen
+// display (geometry and aiming) and the connection control, takes the stage's mouse events from
+// Main and routes them on, and steps its widgets once per frame while logged in.
+#include "kit/ColorTransform.h"
+#include "kit/FPS.h"
+#include "kit/Sprite.h"
+#include "kit/Timer.h"
+#include "comms/CProfile.h"
+#include "view/HueColorMatrixFilter.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CBanners;
+class CChatEdit;
+class CListProfileDisp;
+class CCommunityTab;
+class CConnectCtrl;
+class CDisconnectCtrl;
+class CExitTableDlg;
+class CJoinTableDlg;
+class CColorPicker;
+class CGameSerach;
+class CHelpDlg;
+class CRakeItIn;
+class InviteBonus;
+class Rankings;
+class CGatewayLayer;
+class CFriendsList;
+class CGatewayListTab;
+class CIMCtrl;
+class CLoadTest;
+class CMessageCtrl;
+class CNoticeDlg;
+class CBetAward;
+class CProposeBetDlg;
+class CPlayerList;
+class CScreenDisplay;
+class CSendEdit;
+class CSession;
+namespace kit {
+class TextField;
+}
+
+class CCommonCtrl : public kit::Sprite {
+public:
+    CCommonCtrl();
+    ~CCommonCtrl() override;
+
+    int myTableIdx = -1;  // the table the local player sits or watches at; -1 in the lobby
+    std::string myLobbyName;
+    std::shared_ptr<CScreenDisplay> screenDisplay;
+    std::shared_ptr<CConnectCtrl> mConnectCtrl;        // the connection control
+    std::shared_ptr<CDisconnectCtrl> mDisconnectCtrl;  // the lost-connection overlay, or null
+    std::shared_ptr<CGatewayLayer> gatewaylayer;  // the open lobby-selection window, or null
+    std::shared_ptr<CMessageCtrl> messageCtrl;    // the chat history
+    std::shared_ptr<CPlayerList> playerList;      // the online-player list
+    // Shared widgets the screen layout places; not built yet, so they stay null.
+    std::shared_ptr<kit::Sprite> playerListTab;    // the player list's sort tabs (a CListTab)
+    std::shared_ptr<kit::Sprite> playerListTable;  // the table players panel (a CPlayerListTable), when shown
+    std::shared_ptr<CChatEdit> chatEdit;           // the chat history field
+    std::shared_ptr<CSendEdit> sendEdit;           // the chat input line
+    std::shared_ptr<CIMCtrl> imCtrl;               // the instant-message windows
+    std::shared_ptr<CFriendsList> friendsList;     // the friends bar: hidden, on no display list
+    std::shared_ptr<CColorPicker> colorPicker;     // the chat colour picker
+    std::shared_ptr<CGameSerach> gameSearch;       // the quick-match search panel
+    // The login session (login type, the Facebook and Google Play back-ends); a child.
+    std::shared_ptr<CSession> sessionCtrl;
+    // The players the lobby shows; imData is made first and never used.
+    std::shared_ptr<CProfile> imData = std::make_shared<CProfile>();
+    std::shared_ptr<CProfile> profileData = std::make_shared<CProfile>();
+    // The "Community Page" tab above the player list; the lobby replaces it on each entry.
+    std::shared_ptr<CCommunityTab> communityTab;
+    // Replaces the tab in place (if any) with one of 150 x 25 scaled, at x 6 on the player
+    // list's top edge.
+    void CreateCommunityTab();
+    void DestroyCommunityTab();
+    std::shared_ptr<CLoadTest> loadTest;
+    // The player holds the cue ball for placing (a right press with the cue idle, or a press
+    // on a ball with the touch control); the cue, the play controller and the pointer
+    // display ask through CueBallGrab.
+    bool cueBallGrab = false;
+    void SetCueBallGrab(bool b) { cueBallGrab = b; }
+
+    // ---- the cloth's tint --------------------------------------------------------------
+    // Rewritten in place by every SetClothType, never replaced: the table view, the 3D
+    // background, the close-up and the cloth chooser read them.
+    HueColorMatrixFilter _clothFilter;
+    kit::ColorTransform _clothColorTransform;
+    // Sets the tint of cloth `clothType` (0 to 9; any other value leaves the plain cloth);
+    // with `apply` the table view and the close-up are recoloured too.
+    void SetClothType(int clothType, bool apply = true);
+
+    void OnAddedToStage(kit::Event& e);
+    // The frame-rate counter at (2, 2), made when the controller first goes on the stage; the
+    // set-up dialog's "Show Frame Rate" box shows and hides it. Only the counter changes: the
+    // table screen stays as it is.
+    void ShowFPS(bool show);
+    std::shared_ptr<kit::FPS> fps;
+    bool bShowAdded = false;
+    void OnProcessTimer(kit::TimerEvent& e);
+    // The 20 ms step: colour picker, player list, instant messages, search box, chat history.
+    void ProcessOnTimer();
+    // The per-frame step while logged in: the sliding and flying pop-ups, the pointer display.
+    void Process();
+    // Called with each step's name as the 20 ms step and the per-frame step take it, for
+    // whoever watches the order (a profiler, a test); unset in the program.
+    std::function<void(std::string_view)> stepProbe;
+    // Puts the chat history field, the input line, the history and the colour picker (on top)
+    // on this controller, once; the lobby calls it when it is first laid out.
+    void AddChat();
+    void RemoveChat();
+    bool bChat = false;
+    // The player list's width in the lobby.
+    int g_playerListLobbyWidth = 0;
+    void MouseMove(kit::MouseEvent& e);
+    void MouseDown();
+    void MouseUp();
+    void MouseRightDown();
+    void MouseRightUp();
+    // At a table, one power step per notch: deltas beyond one notch count as one.
+    void MouseWheel(int delta);
+    static int WheelClamp(int delta);
+    // Ends every drag a release ends: the thumbs of the lobby's table list and of the player
+    // list; at a table the fine tuner's knob, a held cue ball, the power bar's drag, and the
+    // close-up's press (which strikes when released over it).
+    void ReleaseControl();
+    bool CueBallGrab() const { return cueBallGrab; }
+    // Puts the cue ball under the pointer and starts its drag, when the player holds it and the
+    // pointer is in the placing area (on the break, at or right of the break line). A point
+    // outside the cue ball's drag region is brought onto it, so it never lies on a rail.
+    void ProcessBallInHand();
+    void Resize();
+    // Scales an open help dialog with the window and places it over the table view, wherever
+    // the table screen stands: centred 30 px right of the view's middle, 80 scaled pixels down.
+    void HelpDlgResize();
+    // Scales an open how-to-play pop-up with the window and centres it on the screen area;
+    // the screen layout calls it on every recomputation, in the lobby and at a table.
+    void RakeItInDlgResize();
+    // Removes the player-list table panel when it is shown; every table layout calls it.
+    void RemovePlayerListTable();
+    // Shows the table players panel for the local player's table, unless one is shown.
+    void AddPlayerListTable();
+
+    // ---- the lobby's lists -------------------------------------------------------------
+    // The lobby's table list size: half the stage wide, eight rows of 45 × gameScaleY high;
+    // set once, when the controller is made.
+    int g_lobbyTableListWidth = 0;
+    int g_lobbyTableListHeight = 0;
+    // Whether the pointer is over the sort tabs.
+    bool PlayerListTabMouseOver() const;
+    // The profile card of the player-list row whose user index (m_idx) is id, at (x, y): the
+    // card is refilled with that row's player and shown if it is not; nothing without a row.
+    void CreateListProfileDisp(double x, double y, int id);
+    // The player profile card, made once and kept; on the display while bListProfileDispAdded.
+    std::shared_ptr<CListProfileDisp> listProfileDisp;
+    bool bListProfileDispAdded = false;
+    // The banner strip the lobby fills from the web server's news; hidden at a table.
+    std::shared_ptr<CBanners> banners;
+
+    // ---- connect status, lobby-selection window, lost-connection overlay ------------------
+    // Shows the text in the connect-status display (shade and band made if absent) and starts
+    // waiting afresh: a new 500 ms timer adds a cycle of one to five dots and none, and at its
+    // 16th tick (8 s after this call) gives up: the display goes and the lobby-selection
+    // window opens without a close cross. Every attempt gets its own full wait.
+    void UpdateConnectStatus(const std::string& text);
+    void DestroyConnectStatus();
+    void OnConnectStatusTimer(kit::TimerEvent& e);
+    // Replaces any open lobby-selection window with a new one (the old one taken down first,
+    // its page request with it); a forced window has no close cross.
+    void CreateGatewayLayer(bool force);
+    void DestroyGatewayLayer();
+    // The lobby's "Lobby Select" tab, its bottom on the player list's top; replaces any tab.
+    void CreateGatewayListTab();
+    void DestroyGatewayListTab();
+    std::shared_ptr<CGatewayListTab> gatewayListTab;
+    // Replaces any overlay (its listeners first) with a new one on top of everything.
+    void CreateDisconnectCtrl();
+    // CDisconnectCtrl::Connect on the overlay, when there is one.
+    void DisconnectCtrlConnect(bool connected);
+    void DestroyDisconnectCtrl();
+    std::string connectMessage;                       // the status text last shown
+    std::shared_ptr<kit::TextField> connectStatus;    // the connect-status display, or null
+    std::shared_ptr<kit::Sprite> connectStatusBackground;  // the shade behind it, or null
+    std::shared_ptr<kit::Timer> connectStatusTimer;   // the running wait, or null
+    int connectStatusTicks = 0;                       // of the running wait
+
+    // ---- the table flow's dialogs and panels ----------------------------------------------
+    // Stand-ins until the dialogs are built: each closes or opens nothing yet and writes a
+    // trace line, so the flow around it runs and can be followed. A Destroy… with no dialog
+    // open does nothing.
+    void UpdateMyTableIdx(int table) { myTableIdx = table; }
+    // true: the chat views (history field, input line, history) go onto this controller for
+    // the lobby; false: onto the top of the table view. Only an overlaid history moves.
+    void UpdateChildChatInLobby(bool lobby);
+    bool chatInLobby = true;
+    bool bChatAddedToCommonCtrl = true;
+    bool bChatAddedToConsole = false;
+    // The sit-at-table question: replaces an open one. In the lobby it stands over the table
+    // list; at a table centred on the table view, 94 above the first seat button's top.
+    void CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
+    void DestroyJoinTableDlg();
+    std::shared_ptr<CJoinTableDlg> joinTableDlg;  // the open sit question, or null
+    // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
+    void CreateProposeBetDlg(const std::string& name, int bet);
+    void DestroyProposeBetDlg();
+    std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
+    void DestroyListProfileDisp();
+    // The exit question, centred on the table view (Resize centres it again); replaces an
+    // open one.
+    void CreateExitTableDlg();
+    void DestroyExitTableDlg();
+    std::shared_ptr<CExitTableDlg> exitTableDlg;  // the open exit question, or null
+    // The help picture: always with force (replacing an open one), otherwise once per run;
+    // never while the how-to-play pop-up shows the same picture.
+    void CreateHelpDlg(bool force);
+    bool bHelpFirstTime = true;
+    // Closes the help dialog; nothing when none is open.
+    void DestroyHelpDlg();
+    std::shared_ptr<CHelpDlg> helpDlg;  // the open help dialog, or null
+    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
+    // award is replaced; the sparkle layer is made afresh below it.
+    void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
+    void DestroyBetAward();
+    // The bet's sparkle layer: made empty and nothing fills it.
+    void CreateBetStars();
+    void DestroyBetStars();
+    std::shared_ptr<CBetAward> betAward;       // the running award, or null
+    std::shared_ptr<kit::Sprite> betStars;     // the sparkle layer, or null
+    // The money text: "$" ("-$" when negative), the dollars with "," between groups of
+    // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
+    // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.
+    static std::string VCashFormat(long long cents);
+
+    // ---- the rankings panel and the two pop-ups (CCommonCtrlPopups.cpp) --------------------
+    // Each Create replaces an open one of its kind, so one exists at most; each Destroy with
+    // none open does nothing. A handler of the closed object may still be running: the kit
+    // keeps it alive to the end of that dispatch.
+    // The rankings panel, empty, in the lobby at (60, 160) and at a table at (100, 60), scaled;
+    // an open how-to-play pop-up stays above it. The rank data's rows are added to it after.
+    void CreateRankingsDlg();
+    void DestroyRankingsDlg();
+    // The news pop-up at (165, 80) × _scaleFactor; nothing in the game opens it.
+    void CreateInviteBonusDlg(int invitesSent);
+    void DestroyInviteBonusDlg();
+    // The how-to-play pop-up (type 0 without the counter line), on the platform "FLASH" only:
+    // centred on the screen at the pop-ups' scale from the start, as every layout places it;
+    // it closes an open help, which shows the same picture.
+    void CreateRakeItInDlg(int invitesSent, int type);
+    void DestroyRakeItInDlg();
+    std::shared_ptr<Rankings> rankingsDlg;
+    std::shared_ptr<InviteBonus> inviteBonusDlg;
+    std::shared_ptr<CRakeItIn> rakeitinDlg;
+
+    // ---- the notice dialog (yes/no questions of the rules) ------------------------------
+    // Replaces any open notice with a new one showing text; type 1 and 2 are the 9-ball
+    // push-shot questions (CNoticeDlg). x and y -1: the default place.
+    void CreateNoticeDlg(const std::string& text, int type, double x = -1, double y = -1);
+    // Closes the notice dialog; nothing when none is open.
+    void DestroyNoticeDlg();
+    std::shared_ptr<CNoticeDlg> noticeDlg;  // the open notice, or null
+
+    bool mouseDown() const { return mouseDown_; }
+    bool mouseUp() const { return mouseUp_; }
+    bool rightMouseDown() const { return rightMouseDown_; }
+    // How many pointer moves Main has passed on (the routing rule of the control types).
+    int mouseMovesReceived() const { return mouseMovesReceived_; }
+
+private:
+    // At a table with a play controller, on the local player's turn (or practice turn).
+    bool aimingTurn() const;
+    // The pointer in stage coordinates.
+    void pointer(double& x, double& y) const;
+
+    std::shared_ptr<kit::Timer> processTimer_;
+    // Whether the pointer is over the player list or its sort tabs (a press there keeps the
+    // table screen's list at its size).
+    bool pointerOverPlayerList() const;
+    // Hides an open shop when the press fell outside it.
+    void hideShopOutside(double x, double y);
+    void stopConnectTimer();
+    void centreExitTableDlg();
+    // The sit question's place: over the lobby's table list, or on the table view above the
+    // seat buttons; the resize places an open one again.
+    void placeJoinTableDlg();
+    // The notice's place: the one it was opened at, or the default one; kept on the table view
+    // at a table.
+    void placeNoticeDlg();
+    // Where the table view's (0, 0) lies in this controller's space.
+    kit::Point tableViewOrigin() const;
+    void step(std::string_view name, bool runs);
+    // The views AddChat puts on this controller, in its order.
+    std::array<std::shared_ptr<kit::DisplayObject>, 4> chatViews() const;
+
+    bool mouseDown_ = false;
+    bool mouseUp_ = false;
+    bool rightMouseDown_ = false;
+    int mouseMovesReceived_ = 0;
+};

@@ -1,0 +1,76 @@
+// CCommonCtrl, the bets' part: the bet offer dialog, the award and its sparkle layer. Each
+// lies on the controller's layer; a Create… replaces what is open, a Destroy… with nothing
+// open does nothing.
+#include "app/CCommonCtrl.h"
+
+#include "app/Main.h"
+#include "table/CGameCtrl.h"
+#include "kit/Trace.h"
+#include "money/CBetAward.h"
+#include "money/CBetCtrl.h"
+#include "money/CProposeBetDlg.h"
+
+namespace {
+
+void takeOff(const std::shared_ptr<kit::DisplayObject>& d) {
+    if (kit::DisplayObjectContainer* parent = d->parent()) parent->removeChild(d);
+}
+
+} // namespace
+
+void CCommonCtrl::CreateProposeBetDlg(const std::string& name, int bet) {
+    DestroyProposeBetDlg();
+    proposeBetDlg = std::make_shared<CProposeBetDlg>(name, bet);
+    // Under the bet tab, as the tab stands now: the tab lies on the table screen, which a
+    // window wider than the game's shape moves right.
+    const CBetCtrl* tab = Main::gameCtrl ? Main::gameCtrl->betDlg.get() : nullptr;
+    proposeBetDlg->setX(tableViewOrigin().x + (tab ? tab->x() : 0));
+    proposeBetDlg->setY((tab ? tab->y() + tab->height() : 0) + 40 * Main::gameScaleY);
+    addChild(proposeBetDlg);
+}
+
+void CCommonCtrl::DestroyProposeBetDlg() {
+    if (!proposeBetDlg) return;
+    takeOff(proposeBetDlg);
+    proposeBetDlg.reset();
+}
+
+void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY) {
+    KIT_TRACE("CCommonCtrl", "CreateBetAward",
+              "bet award " + std::to_string(bet) + " from " + std::to_string(fromX) + "," + std::to_string(fromY) +
+                  " to " + std::to_string(toX) + "," + std::to_string(toY));
+    if (betAward) {
+        betAward->Destroy();
+        takeOff(betAward);
+    }
+    betAward = std::make_shared<CBetAward>();
+    // Both ends are places on the table screen (the bet tab, a seat's name), which a window
+    // wider than the game's shape moves right.
+    const double screenX = tableViewOrigin().x;
+    betAward->Create(bet, fromX + screenX, fromY, toX + screenX, toY);
+    CreateBetStars();
+    addChild(betAward);
+}
+
+void CCommonCtrl::DestroyBetAward() {
+    if (!betAward) return;
+    betAward->Destroy();
+    takeOff(betAward);
+    betAward.reset();
+}
+
+void CCommonCtrl::CreateBetStars() {
+    DestroyBetStars();
+    betStars = kit::Sprite::create();
+    betStars->setName("betStars");
+    betStars->setMouseEnabled(false);
+    betStars->setMouseChildren(false);
+    addChild(betStars);
+}
+
+void CCommonCtrl::DestroyBetStars() {
+    if (!betStars) return;
+    betStars->removeChildren();
+    takeOff(betStars);
+    betStars.reset();
+}

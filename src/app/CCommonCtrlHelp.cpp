@@ -1,0 +1,46 @@
+// CCommonCtrl: the help dialog's opening, placing and closing.
+#include "app/CCommonCtrl.h"
+
+#include "app/Main.h"
+#include "kit/Trace.h"
+#include "table/CGameCtrl.h"
+#include "table/CHelpDlg.h"
+#include "ui/PopupScale.h"
+
+#include <algorithm>
+
+void CCommonCtrl::CreateHelpDlg(bool force) {
+    if (Main::PLATFORM != "FLASH") return;
+    // Without force the help shows on the first call of the run only.
+    // The how-to-play pop-up shows the same picture; while it is open the help stays shut, so
+    // the player never gets two copies one over the other.
+    if ((bHelpFirstTime || force) && !rakeitinDlg) {
+        KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
+        DestroyHelpDlg();
+        helpDlg = std::make_shared<CHelpDlg>();
+        HelpDlgResize();
+        // Under the widgets added after the first five, as every screen expects.
+        addChildAt(helpDlg, std::min(5, numChildren()));
+    }
+    bHelpFirstTime = false;
+}
+
+void CCommonCtrl::DestroyHelpDlg() {
+    if (!helpDlg) return;
+    if (kit::DisplayObjectContainer* parent = helpDlg->parent()) parent->removeChild(helpDlg);
+    helpDlg.reset();
+}
+
+void CCommonCtrl::HelpDlgResize() {
+    if (!helpDlg) return;
+    const double scale = popupscale::ForWindow(Main::stageWidth, Main::stageHeight);
+    helpDlg->setScaleX(scale);
+    helpDlg->setScaleY(scale);
+    // Over the table view, wherever the table screen stands in the window: a window wider than
+    // the view centres the table screen, and the help goes with it.
+    kit::Point table{0, 0};
+    if (Main::gameCtrl && Main::gameCtrl->stage() && stage())
+        table = globalToLocal(Main::gameCtrl->localToGlobal({0, 0}));
+    helpDlg->setX(table.x + Main::_tableWidth * 0.5 + 30 - helpDlg->width() * 0.5);
+    helpDlg->setY(table.y + Main::_scaleFactor * 80);
+}

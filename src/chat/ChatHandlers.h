@@ -1,0 +1,5 @@
+#pragma once
+// The room's chat and the instant messages.
+class MessageContext;
+
+void RegisterChatHandlers(const MessageContext& context);

@@ -1,5 +1,0 @@
-#pragma once
-// The room's chat and the instant messages.
-class MessageContext;
-
-void RegisterChatMessages(const MessageContext& context);

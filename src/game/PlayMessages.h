@@ -1,6 +1,0 @@
-#pragma once
-// The play at the local player's table: strikes, cues, the shot timer, cancels, push-outs,
-// turn answers, bets and the shop's changes.
-class MessageContext;
-
-void RegisterPlayMessages(const MessageContext& context);

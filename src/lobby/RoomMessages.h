@@ -1,6 +1,0 @@
-#pragma once
-// The room's users and boards: arrivals, departures and records of users, rankings, the
-// daily run-outs, friends' ratings, invites, avatars and game-search states.
-class MessageContext;
-
-void RegisterRoomMessages(const MessageContext& context);

@@ -1,0 +1,6 @@
+#pragma once
+// The login result (the local player's record, his settings, the lobby's welcome) and the
+// access token of a social-network login.
+class MessageContext;
+
+void RegisterSessionHandlers(const MessageContext& context);

@@ -1,0 +1,295 @@
+#include "table/CGameButtons.h"
+
+#include "ui/WidgetArt.h"
+#include "app/Main.h"
+#include "comms/Outbox.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
+#include "table/TableViewCtrl.h"
+#include "kit/Assets.h"
+#include "kit/Trace.h"
+#include "lobby/CGameSerach.h"
+#include "lobby/LobbyText.h"
+#include "app/CCommonCtrl.h"
+
+#include <string>
+
+namespace {
+
+void trace(const char* method, const std::string& text) { KIT_TRACE("CGameButtons", method, text); }
+
+// The local player's record, once the login has made it.
+const User* localUser() {
+    const Shell* shell = Main::clientShell.get();
+    if (!shell || !shell->m_users || shell->m_users->users.empty() || shell->m_users->users[0].idx == -1)
+        return nullptr;
+    return &shell->m_users->users[0];
+}
+
+int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+
+// An alpha moved by a step of a tenth or a fifth, snapped at its ends: ten steps of 0.1 add
+// up to a hair under 1, and a fade must take its ten frames, not eleven.
+double faded(double alpha, double by) {
+    const double v = alpha + by;
+    return v > 1 - 1e-9 ? 1.0 : v < 1e-9 ? 0.0 : v;
+}
+
+std::shared_ptr<kit::Sprite> pictureButton(const std::shared_ptr<kit::Bitmap>& picture, const char* name) {
+    auto button = kit::Sprite::create();
+    button->setName(name);
+    button->addChild(picture);
+    button->setButtonMode(true);
+    button->setUseHandCursor(true);
+    return button;
+}
+
+} // namespace
+
+CGameButtons::CGameButtons() {
+    setName("gameButtons");
+    gameStart_bmp = LobbyText::Picture("img/gamestartbtn.png", "CGameButtons");
+    gameStart_mo_bmp = LobbyText::Picture("img/gamestartbtn_mo.png", "CGameButtons");
+    gamePractice_bmp = LobbyText::Picture("img/gamepracticebtn.png", "CGameButtons");
+    gamePractice_mo_bmp = LobbyText::Picture("img/gamepracticebtn_mo.png", "CGameButtons");
+    gameHowtoplay_bmp = LobbyText::Picture("img/gamehowtoplaybtn.png", "CGameButtons");
+    gameHowtoplay_mo_bmp = LobbyText::Picture("img/gamehowtoplaybtn_mo.png", "CGameButtons");
+    gameSearch_bmp = LobbyText::Picture("img/findmatchbtn.png", "CGameButtons");
+    gameSearch_mo_bmp = LobbyText::Picture("img/findmatchbtn_mo.png", "CGameButtons");
+
+    gameStart_spr = pictureButton(gameStart_bmp, "gameStart_spr");
+    gamePractice_spr = pictureButton(gamePractice_bmp, "gamePractice_spr");
+    gameHowtoplay_spr = pictureButton(gameHowtoplay_bmp, "gameHowtoplay_spr");
+    gameSearch_spr = pictureButton(gameSearch_bmp, "gameSearch_spr");
+    addChild(gameStart_spr);
+
+    // The hint: 12 px a character wide, 24 scaled pixels high, its text centred on it.
+    const double s = Main::gameScale;
+    gameStartHelperMsg = kit::Sprite::create();
+    gameStartHelperMsg->setName("gameStartHelperMsg");
+    gameStartHelperMsg->setMouseEnabled(false);
+    gameStartHelperMsg->setMouseChildren(false);
+    const double boxW = 12.0 * std::string(kHint).size(), boxH = 24 * s;
+    gameStartHelperMsg->graphics().beginFill(0x000000, 0.6);
+    gameStartHelperMsg->graphics().drawRoundRect(0, 0, boxW, boxH, 12, 12);
+    gameStartHelperMsg->graphics().endFill();
+    gameStartHelperText = kit::TextField::create();
+    kit::TextFormat f = LobbyText::Format("Arial Bold", LobbyText::FontSize(18, s), 0xEEEEEE);
+    const std::string font = "fonts/GarrisonBD.ttf";
+    if (kit::Assets::exists(font)) f.font = kit::Assets::getFont(font).fontName;
+    f.align = "center";
+    gameStartHelperText->setDefaultTextFormat(f);
+    gameStartHelperText->setText(kHint);
+    gameStartHelperText->setAutoSize("center");
+    gameStartHelperText->setEmbedFonts(true);
+    gameStartHelperText->setMouseEnabled(false);
+    gameStartHelperText->setX(boxW * 0.5 - gameStartHelperText->width() * 0.5);
+    gameStartHelperText->setY(boxH * 0.5 - gameStartHelperText->height() * 0.5);
+    gameStartHelperMsg->addChild(gameStartHelperText);
+    gameStartHelperMsg->setVisible(false);
+    gameStartHelperMsg->setAlpha(0);
+    addChild(gameStartHelperMsg);
+
+    addChild(gamePractice_spr);
+    addChild(gameHowtoplay_spr);
+    addChild(gameSearch_spr);
+    Resize();
+    m_width = static_cast<int>(gameStart_spr->width());
+
+    Listeners(true);
+
+    // Fades in from nothing (Process).
+    setAlpha(0);
+}
+
+void CGameButtons::Resize() {
+    const double s = Main::gameScale, sy = Main::gameScaleY;
+    auto scale = [](kit::Sprite& b, double k) {
+        b.setScaleX(k);
+        b.setScaleY(k);
+    };
+    scale(*gameStart_spr, 0.6 * s);
+    gameStart_spr->setX(0);
+    gameStart_spr->setY(0);
+    scale(*gamePractice_spr, 0.55 * s);
+    gamePractice_spr->setX((gameStart_spr->width() - gamePractice_spr->width()) / 2);
+    gamePractice_spr->setY(gameStart_spr->y() + gameStart_spr->height() + 10 * sy);
+    scale(*gameHowtoplay_spr, 0.5 * s);
+    gameHowtoplay_spr->setX((gameStart_spr->width() - gameHowtoplay_spr->width()) / 2);
+    gameHowtoplay_spr->setY(gamePractice_spr->y() + gamePractice_spr->height() + 10 * sy);
+    scale(*gameSearch_spr, 0.6 * s);
+    gameSearch_spr->setX(gameStart_spr->x());
+    gameSearch_spr->setY(gameHowtoplay_spr->y() + gameHowtoplay_spr->height() + 10 * sy);
+    gameStartHelperMsg->setX(gameStart_spr->x() + gameStart_spr->width() / 2 - gameStartHelperMsg->width() / 2);
+    gameStartHelperMsg->setY(gameStart_spr->y() - gameStartHelperMsg->height());
+    if (m_width > 0) {
+        setX((Main::_tableWidth - m_width) / 2);
+        setY(100 * Main::_scaleFactor);
+    }
+}
+
+void CGameButtons::Listeners(bool on) {
+    using Handler = void (CGameButtons::*)(kit::MouseEvent&);
+    struct Row {
+        kit::Sprite* button;
+        Handler over, out, click;
+    };
+    const Row rows[] = {
+        {gameStart_spr.get(), &CGameButtons::OnGameStartMouseOver, &CGameButtons::OnGameStartMouseOut,
+         &CGameButtons::OnGameStartClick},
+        {gamePractice_spr.get(), &CGameButtons::OnGamePracticeMouseOver, &CGameButtons::OnGamePracticeMouseOut,
+         &CGameButtons::OnGamePracticeClick},
+        {gameHowtoplay_spr.get(), &CGameButtons::OnGameHowtoplayMouseOver, &CGameButtons::OnGameHowtoplayMouseOut,
+         &CGameButtons::OnGameHowtoplayClick},
+        {gameSearch_spr.get(), &CGameButtons::OnGameSearchMouseOver, &CGameButtons::OnGameSearchMouseOut,
+         &CGameButtons::OnGameSearchClick},
+    };
+    for (const Row& r : rows) {
+        const std::pair<const char*, Handler> pairs[] = {
+            {kit::MouseEvent::MOUSE_OVER, r.over}, {kit::MouseEvent::MOUSE_OUT, r.out}, {kit::MouseEvent::CLICK, r.click}};
+        for (const auto& [type, handler] : pairs) {
+            if (on) r.button->addEventListener(type, this, handler);
+            else r.button->removeEventListener(type, this, handler);
+        }
+    }
+}
+
+void CGameButtons::DestroyEventListeners() { Listeners(false); }
+
+void CGameButtons::SetPractice(bool enabled) {
+    gamePractice_spr->setMouseEnabled(enabled);
+    gamePractice_spr->setAlpha(enabled ? 1 : 0.5);
+}
+
+void CGameButtons::UpdateButtons() {
+    ++updates;
+    const int t = myTable();
+    if (t == -1) return;
+    // Without the local record there is no seat or search to judge by.
+    const User* me = localUser();
+    if (!me) return trace("UpdateButtons", "no local user yet; buttons left as they are");
+    gameStart_spr->setAlpha(0.5);
+    SetPractice(false);
+    if (me->searchGameStatus == 1) gameSearch_spr->setAlpha(0.5);
+    else ShowGameSearch(true);
+    const int seat = me->seatIdx;
+    if (seat != 0 && seat != 1) {
+        bOn = false;
+        return;
+    }
+    const CTableCtrl* tables = Main::tableCtrl.get();
+    const CTable* table = tables ? tables->GetTable(t) : nullptr;
+    if (!table) return trace("UpdateButtons", "no record of table " + std::to_string(t));
+    if (table->bPressedStart[static_cast<std::size_t>(seat)]) {
+        bOn = false;
+        return;
+    }
+    if (!tables->GameStarted(t) && table->practice == 0) bOn = true;
+    if (table->seat1P_uid && table->seat2P_uid) {
+        gameStart_spr->setAlpha(1);
+        ShowGameSearch(false);
+    } else {
+        ShowGameSearch(true);
+    }
+    const bool bothEmpty = !table->seat1P_uid && !table->seat2P_uid;
+    if (bothEmpty || (tables->Seated(t, seat) && !tables->Seated(t, 1 - seat))) SetPractice(true);
+}
+
+void CGameButtons::ShowGameSearch(bool bShow) {
+    if (!bShow) {
+        gameSearch_spr->setAlpha(0.5);
+        return;
+    }
+    const User* me = localUser();
+    if (me && me->searchGameStatus == 0) gameSearch_spr->setAlpha(1);
+}
+
+void CGameButtons::Process() {
+    if (bOn) {
+        if (!visible()) setVisible(true);
+        if (alpha() < 1) setAlpha(faded(alpha(), 0.1));
+    } else if (visible()) {
+        if (alpha() > 0) setAlpha(faded(alpha(), -0.1));
+        // Asked last: the view drops the panel, and this frame's step is done with it.
+        if (alpha() <= 0) {
+            if (Main::gameCtrl && Main::gameCtrl->tableView) Main::gameCtrl->tableView->DestroyButtonsDlg();
+            return;
+        }
+    }
+    kit::Sprite& hint = *gameStartHelperMsg;
+    if (bGameStartHelperMsg) {
+        hint.setVisible(true);
+        if (hint.alpha() < 1) hint.setAlpha(faded(hint.alpha(), 0.2));
+    } else {
+        if (hint.alpha() > 0) hint.setAlpha(faded(hint.alpha(), -0.2));
+        if (hint.alpha() <= 0) hint.setVisible(false);
+    }
+}
+
+// -- start ------------------------------------------------------------------------------------------
+
+void CGameButtons::OnGameStartMouseOver(kit::MouseEvent&) {
+    if (!Enabled(*gameStart_spr)) {
+        bGameStartHelperMsg = true;
+        return;
+    }
+    widgetart::show(*gameStart_spr, gameStart_mo_bmp);
+}
+
+void CGameButtons::OnGameStartMouseOut(kit::MouseEvent&) {
+    bGameStartHelperMsg = false;
+    if (Enabled(*gameStart_spr)) widgetart::show(*gameStart_spr, gameStart_bmp);
+}
+
+void CGameButtons::OnGameStartClick(kit::MouseEvent&) {
+    if (!Enabled(*gameStart_spr)) {
+        bGameStartHelperMsg = true;
+        return;
+    }
+    trace("OnGameStartClick", "start pressed");
+    if (Main::gameCtrl) Main::gameCtrl->OnTableStartPressed();
+}
+
+// -- practice ---------------------------------------------------------------------------------------
+
+void CGameButtons::OnGamePracticeMouseOver(kit::MouseEvent&) { widgetart::show(*gamePractice_spr, gamePractice_mo_bmp); }
+
+void CGameButtons::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*gamePractice_spr, gamePractice_bmp); }
+
+void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
+    const int t = myTable();
+    const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
+    Outbox* out = Outbox::Current();
+    if (!table || table->practice != 0 || !out) return;
+    if (!table->seat1P_uid && !table->seat2P_uid) out->SendServerTableSit(0, t);
+    out->SendServerPractice(t, true);
+}
+
+// -- how to play ------------------------------------------------------------------------------------
+
+void CGameButtons::OnGameHowtoplayMouseOver(kit::MouseEvent&) { widgetart::show(*gameHowtoplay_spr, gameHowtoplay_mo_bmp); }
+
+void CGameButtons::OnGameHowtoplayMouseOut(kit::MouseEvent&) { widgetart::show(*gameHowtoplay_spr, gameHowtoplay_bmp); }
+
+void CGameButtons::OnGameHowtoplayClick(kit::MouseEvent&) {
+    if (myTable() != -1 && Main::commonCtrl) Main::commonCtrl->CreateHelpDlg(true);
+}
+
+// -- find match -------------------------------------------------------------------------------------
+
+void CGameButtons::OnGameSearchMouseOver(kit::MouseEvent&) {
+    if (Enabled(*gameSearch_spr)) widgetart::show(*gameSearch_spr, gameSearch_mo_bmp);
+}
+
+void CGameButtons::OnGameSearchMouseOut(kit::MouseEvent&) {
+    if (Enabled(*gameSearch_spr)) widgetart::show(*gameSearch_spr, gameSearch_bmp);
+}
+
+void CGameButtons::OnGameSearchClick(kit::MouseEvent&) {
+    if (!Enabled(*gameSearch_spr)) return;
+    if (!localUser()) return trace("OnGameSearchClick", "no local user yet; no search");
+    if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StartSearch();
+    gameSearch_spr->setAlpha(0.5);
+}

@@ -1,0 +1,1584 @@
+#include "table/CGameCtrl.h"
+
+#include "chat/CFriendsList.h"
+
+#include "aim/CCallShots.h"
+#include "aim/MouseCtrl.h"
+#include "table/CScreenDisplay.h"
+#include "app/Main.h"
+#include "chat/CMessageCtrl.h"
+#include "app/ControllerHooks.h"
+#include "chat/CChatLog.h"
+#include "comms/Outbox.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "table/CPlayer.h"
+#include "table/CRulesCtrl.h"
+#include "table/CShotTimer.h"
+#include "table/CTableCtrl.h"
+#include "table/GameSimHost.h"
+#include "table/TableViewCtrl.h"
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/Errors.h"
+#include "kit/Stage.h"
+#include "kit/Trace.h"
+#include "lobby/CGameSerach.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CListProfileDisp.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/tableList/CTableList.h"
+#include "money/CBet.h"
+#include "money/CShop.h"
+#include "proto/GameMessages.h"
+#include "proto/TableMessages.h"
+#include "session/FBSession.h"
+#include "comms/Profile.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "sim/RestRecord.h"
+#include "app/CCommonCtrl.h"
+#include "table/CGameButtons.h"
+#include "table/CTableSetup.h"
+#include "view/DrawTable.h"
+#include "ui/FontEngine.h"
+#include "view/display3D/CRender3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <tuple>
+
+// Sections: helpers · construction · the frame step · roster · buttons and the set-up dialog ·
+// the player-list toggle and layout · the status text · incoming table messages (appending,
+// join, details, balls, cue ball, game over, pressed start) · joining and leaving · game
+// start · rack and match end.
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kClass = "CGameCtrl";
+
+void trace(const char* method, const std::string& text) { KIT_TRACE(kClass, method, text); }
+
+CTableCtrl* registry() { return Main::tableCtrl.get(); }
+
+CTable* record(int table) { return registry() ? registry()->GetTable(table) : nullptr; }
+
+CRulesCtrl* rulesCtrl() { return registry() ? registry()->rulesCtrl.get() : nullptr; }
+
+bool validTable(std::int32_t t) { return t >= 0 && t < CTableCtrl::NUM_TABLES; }
+
+bool gameStarted(int table) { return registry() && registry()->GameStarted(table); }
+
+// The table's practice flag; 0 for a table the registry does not hold.
+std::int32_t practiceOf(int table) {
+    const CTable* t = record(table);
+    return t ? t->practice : 0;
+}
+
+Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
+
+// Entry 0 of the users table: the local player; null before the protocol exists.
+User* localUser() {
+    Users* u = users();
+    return u ? &u->users[0] : nullptr;
+}
+
+// A missing record counts as seated, as the table's texts have always read it.
+bool localSeated() {
+    const User* me = localUser();
+    return !me || me->seatIdx != -1;
+}
+
+std::string myUid() { return Main::fbProfileData ? Main::fbProfileData->fbUID : std::string(); }
+
+int commonTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+
+bool myTable(std::int32_t t) { return t != -1 && t == commonTable(); }
+
+void post(const std::string& text, const std::string& colour) {
+    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
+}
+
+CTableList* tableList() { return Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr; }
+
+CPlayerList* playerList() { return Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr; }
+
+CScreenDisplay* screenDisplay() { return Main::commonCtrl ? Main::commonCtrl->screenDisplay.get() : nullptr; }
+
+// The console's text pools become text engines with the table view; until then they are
+// plain sprites and the status lines are not shown.
+FontEngine* engine(const std::shared_ptr<kit::Sprite>& pool) { return dynamic_cast<FontEngine*>(pool.get()); }
+
+// A label's old place and its new one.
+struct LabelMove {
+    double fromX, fromY, toX, toY;
+};
+
+// Moves each label of `labels` that lies at one of the moves' old places to that move's new
+// place; a label moves once, whatever the new places are.
+void followTable(FontEngine* labels, std::initializer_list<LabelMove> moves) {
+    if (!labels) return;
+    for (int i = 0; i < static_cast<int>(labels->obj.size()); ++i) {
+        const FontEngineObj* slot = labels->obj[std::size_t(i)].get();
+        if (!slot) continue;
+        for (const LabelMove& m : moves)
+            if (slot->anchorX == m.fromX && slot->anchorY == m.fromY) {
+                labels->SetPosition(m.toX, m.toY, i);
+                break;
+            }
+    }
+}
+
+// Moves the status label of `info` up or down by whole line heights, nearest its place
+// first, to where it lies over no ball on the table and no box of `keepClear`, inside the
+// table view; where every such band is taken it stays at its place. The status shows before
+// a start, when a finished match has left its balls anywhere, and drawn over the 2D layer it
+// would hide a ball. Its anchor stays the rule's place, so a resize still finds it.
+void keepClearOfBalls(FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear) {
+    kit::TextField* f = info.field(0);
+    if (!f || !info.parent()) return;
+    const kit::Rectangle at = f->getBounds(info.parent());
+    const double vx = Main::VPToScreenTableWidth, vy = Main::VPToScreenTableHeight;
+    const double radius = Ball::BALL_RADIUS * vx;
+    auto clear = [&](double dy) {
+        const kit::Rectangle r{at.x, at.y + dy, at.width, at.height};
+        if (r.y < 0 || r.bottom() > Main::_tableHeight) return false;
+        for (const kit::Rectangle& k : keepClear)
+            if (r.x < k.right() && k.x < r.right() && r.y < k.bottom() && k.y < r.bottom()) return false;
+        for (std::int32_t i = 0; i < console.ball_count; ++i) {
+            const Ball* b = console.ball(i);
+            if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) ||
+                Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
+                continue;
+            const double cx = b->m_P.x * vx, cy = b->m_P.y * vy;
+            const double nx = std::clamp(cx, r.x, r.right()), ny = std::clamp(cy, r.y, r.bottom());
+            if ((cx - nx) * (cx - nx) + (cy - ny) * (cy - ny) < radius * radius) return false;
+        }
+        return true;
+    };
+    for (int step = 0; step <= 4; ++step)
+        for (const double dy : {step * at.height, -step * at.height}) {
+            if (!clear(dy)) continue;
+            f->setY(f->y() + dy);
+            return;
+        }
+}
+
+std::optional<std::string> emptyAsNull(std::string text) {
+    if (text == "empty") return std::nullopt;
+    return text;
+}
+
+std::int32_t expectedCode() { return Main::clientShell ? Main::clientShell->mSG_CODE : 0; }
+
+// Reads the message id and the fixed code; false (with a trace line) when the code is not
+// the protocol's: only that message is skipped.
+bool readHeader(MyByteArray& m, const char* method) {
+    const std::int32_t code = proto::Header::Read(m).code;
+    if (code == expectedCode()) return true;
+    trace(method, "wrong message code " + std::to_string(code) + "; message skipped");
+    return false;
+}
+
+int truncated(double v) { return static_cast<int>(v); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------------------------
+
+CGameCtrl::CGameCtrl() {
+    trace("CGameCtrl", "CGameCtrl() - 1");
+    simHost_ = std::make_unique<GameSimHost>(*this);
+    setName("gameCtrl");
+
+    myLevel = std::make_shared<CLevel>();
+    myLevel->setX(83);
+    myLevel->setY(402);
+    addChild(myLevel);
+    trace("CGameCtrl", "CGameCtrl() - 2");
+
+    CreateConsole();
+    trace("CGameCtrl", "CGameCtrl() - 3");
+
+    m_player.reserve(MAX_PLAYERS);
+    for (int i = 0; i < MAX_PLAYERS; ++i) m_player.push_back(std::make_shared<CPlayer>(this));
+    trace("CGameCtrl", "CGameCtrl() - 4");
+    trace("CGameCtrl", "CGameCtrl() - 5");
+
+    // Over the table view's top right; it shows itself while the player waits for a game.
+    gamesremaining = std::make_shared<CGamesRemaining>();
+    gamesremaining->setX(760 - gamesremaining->width() - 2);
+    gamesremaining->setY(30);
+    gamesremaining->setVisible(false);
+    addChild(gamesremaining);
+    trace("CGameCtrl", "CGameCtrl() - 5.1");
+
+    auto icon = [](void) {
+        std::shared_ptr<kit::BitmapData> data;
+        try {
+            data = kit::Assets::getBitmapData("img/playerlisticon.png");
+        } catch (const kit::AssetError&) {
+            trace("CGameCtrl", "no picture img/playerlisticon.png");
+        }
+        auto bmp = kit::Bitmap::create(data, "auto", true);
+        bmp->setScaleX(0.35 * Main::gameScale);
+        bmp->setScaleY(0.35 * Main::gameScale);
+        return bmp;
+    };
+    upsize_spr = kit::Sprite::create();
+    upsize_spr->setName("upsize_spr");
+    trace("CGameCtrl", "CGameCtrl() - 5.2");
+    upsizeUp_bmp = icon();
+    upsize_spr->addChild(upsizeUp_bmp);
+    trace("CGameCtrl", "CGameCtrl() - 5.3");
+    upsizeDn_bmp = icon();
+    trace("CGameCtrl", "CGameCtrl() - 5.4");
+    if (CPlayerList* list = playerList()) {
+        upsize_spr->setX(list->x() + list->m_width - upsizeDn_bmp->width() - 10 * Main::gameScaleX);
+        upsize_spr->setY(list->y() - upsizeDn_bmp->height());
+    }
+    trace("CGameCtrl", "CGameCtrl() - 5.5");
+    addChild(upsize_spr);
+    upsize_spr->setVisible(false);
+    upsize_spr->setButtonMode(true);
+    trace("CGameCtrl", "CGameCtrl() - 5.6");
+
+    betDlg = std::make_shared<CBetCtrl>(3);
+    betDlg->setX(0);
+    betDlg->setY(0);
+    addChild(betDlg);
+    shopDlg = std::make_shared<CShop>(5);
+    shopDlg->setX(0);
+    shopDlg->setY(0);
+    addChild(shopDlg);
+    shotTimer = std::make_shared<CShotTimer>();
+    shotTimer->setX(0);
+    shotTimer->setY(346);
+    shotTimer->setVisible(false);
+    addChild(shotTimer);
+    trace("CGameCtrl", "CGameCtrl() - 6");
+
+    CreateSetupDlg();
+    trace("CGameCtrl", "CGameCtrl() - 7");
+
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage);
+    standButton = std::make_shared<CButton>("Stand", 90 * Main::gameScale, 25 * Main::gameScale,
+                                            truncated(20 * Main::gameScale));
+    standButton->setName("standButton");
+    standButton->setX(10);
+    standButton->setY(591);
+    addChild(standButton);
+    standButton->addEventListener(kit::MouseEvent::CLICK, this, &CGameCtrl::OnClickStand);
+    trace("CGameCtrl", "CGameCtrl() - 8");
+}
+
+// The play controller holds plain pointers to the host and to the table view: it goes first.
+CGameCtrl::~CGameCtrl() { console.reset(); }
+
+void CGameCtrl::onStage(kit::Event&) { removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage); }
+
+void CGameCtrl::CreateConsole() {
+    tableView = std::make_shared<TableViewCtrl>();
+    console = std::make_shared<Console>(simHost_.get(), tableView.get());
+    console->ShareConfig(Main::simConfig);
+    tableView->SetConsole(console.get());
+    kit::Sprite& display = tableView->CreateDisplay();
+    addChild(std::static_pointer_cast<kit::Sprite>(display.shared_from_this()));
+    // The table view builds its 3D view when its display reaches the stage.
+    std::weak_ptr<TableViewCtrl> weak = tableView;
+    display.addEventListener(kit::Event::ADDED_TO_STAGE, [weak](kit::Event&) {
+        if (auto v = weak.lock()) v->onStage();
+    });
+    console->Init();
+}
+
+void CGameCtrl::Debug() {
+    if (tableView && tableView->display() && tableView->display()->parent() == this) removeChild(tableView->display());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame step
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+// Marks a step as running and clears the mark however the step ends, so one failure never
+// stops every later frame.
+class StepGuard {
+public:
+    explicit StepGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~StepGuard() { flag_ = false; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
+void CGameCtrl::Process() {
+    if (!console) return;
+    StepGuard running(processing_);
+    applyBuffers();
+    Process60FPS();
+    // The frame step has moved a strike replayed before it: from now on the balls tell.
+    strikeUnstepped_ = false;
+}
+
+void CGameCtrl::ApplyHeldMessages() {
+    if (!console || processing_) return;
+    StepGuard running(processing_);
+    applyBuffers();
+}
+
+bool CGameCtrl::ShotRunning() const {
+    if (!console) return false;
+    // The balls of a new rack settle in the first frame steps after the re-rack, and only a
+    // table that is shown steps.
+    const bool settling = console->JustReRackedCounter != 0 && simHost_->MyTableIdx() != -1;
+    return console->bActiveSim || strikeUnstepped_ || settling;
+}
+
+void CGameCtrl::applyBuffers() {
+    ProcessJoinTableReceive();
+    ProcessTableDetailsReceive();
+    applyHeldInOrder();
+    if (!gameStarted(myTableIdx)) ProcessPressedStartReceive();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: the order of the held ones
+// ---------------------------------------------------------------------------------------------
+
+bool CGameCtrl::HoldsTableMessages() const {
+    return !ballsReceiveBuf.empty() || !cueballReceiveBuf.empty() || !gameoverReceiveBuf.empty() ||
+           !heldCalls_.empty();
+}
+
+void CGameCtrl::applyHeldInOrder() {
+    enum class Kind { None, RestState, CueBall, GameOver, Call };
+    // A call or a message may receive more messages (a send can poll the socket): they are
+    // appended with later numbers, so each round looks again for the earliest.
+    while (console && !ShotRunning()) {
+        Kind kind = Kind::None;
+        std::uint64_t earliest = 0;
+        // On equal numbers the first named goes first.
+        auto consider = [&](bool held, std::uint64_t arrival, Kind k) {
+            if (held && (kind == Kind::None || arrival < earliest)) {
+                kind = k;
+                earliest = arrival;
+            }
+        };
+        consider(!ballsReceiveBuf.empty(), ballsReceiveBuf.Arrival(0), Kind::RestState);
+        consider(!cueballReceiveBuf.empty(), cueballReceiveBuf.Arrival(0), Kind::CueBall);
+        consider(!gameoverReceiveBuf.empty(), gameoverReceiveBuf.Arrival(0), Kind::GameOver);
+        consider(!heldCalls_.empty(), heldCalls_.empty() ? 0 : heldCalls_.front().arrival, Kind::Call);
+        switch (kind) {
+        case Kind::None: return;
+        case Kind::RestState: {
+            // A rest state waits for the table screen, and so does all that came after it.
+            if (!bGameReady) return;
+            const MyByteArray m = ballsReceiveBuf.Message(0);
+            ballsReceiveBuf.DropFront(1);
+            if (ProcessBallsReceive(m)) {
+                // Both seated clients may report the same rest: the first report of the
+                // table is the one, and the others held before the next strike are dropped.
+                std::uint64_t nextStrike = UINT64_MAX;
+                for (const HeldCall& h : heldCalls_)
+                    if (h.strike) {
+                        nextStrike = h.arrival;
+                        break;
+                    }
+                std::size_t n = 0;
+                while (n < ballsReceiveBuf.MessageCount() && ballsReceiveBuf.Arrival(n) < nextStrike) ++n;
+                ballsReceiveBuf.DropFront(n);
+            }
+            break;
+        }
+        case Kind::CueBall: {
+            const MyByteArray m = cueballReceiveBuf.Message(0);
+            cueballReceiveBuf.DropFront(1);
+            ProcessCueBallReceive(m);
+            break;
+        }
+        case Kind::GameOver: {
+            const MyByteArray m = gameoverReceiveBuf.Message(0);
+            gameoverReceiveBuf.DropFront(1);
+            ProcessGameOverReceive(m);
+            break;
+        }
+        case Kind::Call: {
+            HeldCall held = std::move(heldCalls_.front());
+            heldCalls_.pop_front();
+            if (held.run() && held.strike) strikeUnstepped_ = true;
+            break;
+        }
+        }
+    }
+}
+
+bool CGameCtrl::ReplayStrikeInTurn(std::function<bool()> replay) {
+    ApplyHeldMessages();
+    if (console && (ShotRunning() || HoldsTableMessages())) {
+        heldCalls_.push_back({nextArrival_++, true, std::move(replay)});
+        return true;
+    }
+    if (replay()) strikeUnstepped_ = true;
+    return false;
+}
+
+void CGameCtrl::runFrameStep() {
+    if (processing_) return;
+    Process();
+}
+
+void CGameCtrl::Process60FPS() {
+    if (commonTable() == -1) return;
+    if (console) console->ProcessEnterFrame();
+    if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
+    if (gamesremaining) gamesremaining->Process();
+    if (shopDlg) shopDlg->Process();
+    if (betDlg) betDlg->Process();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Roster
+// ---------------------------------------------------------------------------------------------
+
+bool CGameCtrl::AddPlayer(const std::string& uid, bool) {
+    for (auto& p : m_player) {
+        if (p && !p->m_bStatus) {
+            p->Load(uid);
+            p->m_bStatus = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CGameCtrl::RemovePlayer(const std::string& uid) {
+    for (auto& p : m_player) {
+        if (p && p->m_fbUID == uid) {
+            p->m_bStatus = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons and the set-up dialog
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::OnClickStand(kit::MouseEvent&) {
+    if (!standButton || !standButton->_bActive || commonTable() == -1) return;
+    const User* me = localUser();
+    if (me && me->seatIdx != -1 && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, commonTable());
+}
+
+void CGameCtrl::OnTableStartPressed() {
+    const User* me = localUser();
+    if (!me || !Outbox::Current()) return;
+    if (me->seatIdx != -1 && myTableIdx != -1) Outbox::Current()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
+}
+
+void CGameCtrl::OnTableExitPressed() {
+    kit::Stage* s = stage();
+    if (!s || s->displayState() == kit::Stage::NORMAL) {
+        if (Outbox::Current()) Outbox::Current()->SendServerTableExit();
+        return;
+    }
+    // The first press in full screen only brings the window back.
+    if (CScreenDisplay* sd = screenDisplay()) sd->SetFullScreen(false, true);
+}
+
+void CGameCtrl::OnTableConcede() {
+    const User* me = localUser();
+    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Outbox::Current())
+        Outbox::Current()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
+}
+
+void CGameCtrl::OnTableStandPressed() {
+    const User* me = localUser();
+    if (me && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, me->tableIdx);
+}
+
+void CGameCtrl::CreateSetupDlg() {
+    if (tableSetupDlg) return;
+    tableSetupX = Main::_screenWidth * 0.5;
+    tableSetupY = Main::gameScale * 30;
+    tableSetupDlg = std::make_shared<CTableSetup>();
+    tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
+    tableSetupDlg->setY(tableSetupY);
+    tableSetupDlg->setVisible(false);
+    if (Main::commonCtrl) Main::commonCtrl->addChild(tableSetupDlg);
+}
+
+void CGameCtrl::OnTableSetupPressed() {
+    const int t = commonTable();
+    if (t == -1 || !tableSetupDlg) return;
+    tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
+    tableSetupDlg->setY(tableSetupY);
+    tableSetupDlg->Refresh();
+    const User* me = localUser();
+    const CTable* rec = record(t);
+    tableSetupDlg->SetActive(me && rec && rec->host_uid && *rec->host_uid == me->uid);
+    raiseSetupDlg();
+    if (!bAddedSetupDlg) {
+        tableSetupDlg->AddEventListeners();
+        tableSetupDlg->setVisible(true);
+        bAddedSetupDlg = true;
+    }
+}
+
+void CGameCtrl::rebuildSetupDlg() {
+    // The panel's sizes are taken from the game scale when it is built; built once, it kept
+    // the first table screen's scale beside widgets built later at the window's.
+    auto old = tableSetupDlg;
+    auto fresh = std::make_shared<CTableSetup>();
+    fresh->TakeStateOf(*old);
+    fresh->setVisible(old->visible());
+    old->RemoveEventListeners();
+    if (kit::DisplayObjectContainer* layer = old->parent()) {
+        layer->addChildAt(fresh, layer->getChildIndex(old.get()));
+        layer->removeChild(old.get());
+    }
+    tableSetupDlg = fresh;
+}
+
+void CGameCtrl::raiseSetupDlg() {
+    // The panel was added when the table screen was first built; the chat and the widgets the
+    // shared controller adds later would lie over it. A panel the player opens lies above them.
+    kit::DisplayObjectContainer* layer = tableSetupDlg ? tableSetupDlg->parent() : nullptr;
+    if (layer) layer->setChildIndex(tableSetupDlg, layer->numChildren() - 1);
+}
+
+void CGameCtrl::ShowSetupDlg(bool show) {
+    if (!tableSetupDlg) return;
+    if (show && !bAddedSetupDlg) {
+        raiseSetupDlg();
+        tableSetupDlg->AddEventListeners();
+        tableSetupDlg->setVisible(true);
+        bAddedSetupDlg = true;
+    } else if (!show && bAddedSetupDlg) {
+        tableSetupDlg->RemoveEventListeners();
+        tableSetupDlg->setVisible(false);
+        bAddedSetupDlg = false;
+    }
+}
+
+void CGameCtrl::DestroySetupDlg() {
+    if (!tableSetupDlg) return;
+    tableSetupDlg->RemoveEventListeners();
+    if (bAddedSetupDlg) {
+        if (auto* p = tableSetupDlg->parent()) p->removeChild(tableSetupDlg.get());
+        bAddedSetupDlg = false;
+    }
+    tableSetupDlg.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The player-list toggle and layout
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::AddEventListeners() {
+    if (upsize_spr) upsize_spr->addEventListener(kit::MouseEvent::CLICK, this, &CGameCtrl::OnUpSizeClick);
+}
+
+void CGameCtrl::RemoveEventListeners() {
+    if (upsize_spr) upsize_spr->removeEventListener(kit::MouseEvent::CLICK, this, &CGameCtrl::OnUpSizeClick);
+}
+
+void CGameCtrl::OnUpSizeClick(kit::MouseEvent&) {
+    trace("OnUpSizeClick", std::string("OnUpSizeClick: bUpSized: ") + (bUpSized ? "true" : "false"));
+    if (bUpSized)
+        PlayerListDownSize();
+    else
+        PlayerListUpSize();
+}
+
+void CGameCtrl::PlayerListUpSize() {
+    CPlayerList* list = playerList();
+    if (!list) return;
+    const int h = truncated(Main::_screenHeight * 0.6);
+    const int rows = truncated(h / (Main::gameScaleY * 60));
+    list->Init(rows, 250 * Main::gameScaleX, h);
+    list->setY(Main::_screenHeight - list->m_height);
+    if (auto& tab = Main::commonCtrl->playerListTab) {
+        tab->setVisible(true);
+        tab->setY(list->y() - 12);
+    }
+    bUpSized = true;
+    if (upsize_spr) upsize_spr->setVisible(false);
+    SetupUpSize();
+    list->setVisible(true);
+}
+
+void CGameCtrl::PlayerListDownSize() {
+    CPlayerList* list = playerList();
+    if (!list) return;
+    const double h = Main::_screenHeight - Main::_tableHeight;
+    const int rows = truncated(h / (Main::gameScaleY * 60));
+    list->Init(rows, 250 * Main::gameScaleX, h);
+    list->setY(Main::_tableHeight);
+    list->setVisible(h > 90);
+    if (auto& tab = Main::commonCtrl->playerListTab) tab->setVisible(false);
+    bUpSized = false;
+    if (upsize_spr) {
+        while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
+        if (upsizeUp_bmp) upsize_spr->addChild(upsizeUp_bmp);
+        upsize_spr->setScaleX(1);
+        upsize_spr->setVisible(true);
+    }
+    SetupUpSize();
+    Main::commonCtrl->DestroyListProfileDisp();
+}
+
+void CGameCtrl::SetupUpSize() {
+    CPlayerList* list = playerList();
+    if (!list) return;
+    if (upsize_spr && upsizeUp_bmp) {
+        upsize_spr->setX(list->x() - x() + list->m_width - upsizeUp_bmp->width() - 20 * Main::gameScaleX);
+        // Its bottom on the list's top, the table view's edge: any lower and it would reach
+        // past the view, over the list's first row and its scroll track.
+        upsize_spr->setY(list->y() - y() - upsizeUp_bmp->height());
+    }
+    if (auto& tab = Main::commonCtrl->playerListTab) {
+        tab->setX(list->x());
+        tab->setY(list->y() - tab->height());
+    }
+}
+
+void CGameCtrl::ProcessPlayerListSize() {
+    if (upsize_spr) upsize_spr->setVisible(commonTable() != -1);
+}
+
+void CGameCtrl::Resize(double width, double height) {
+    trace("Resize", "CGameCtrl Resize()");
+    if (betDlg) betDlg->Reisze();
+    if (shotTimer) shotTimer->ReSize();
+    if (tableSetupDlg && tableSetupDlg->builtScale != Main::gameScale) rebuildSetupDlg();
+    if (tableSetupDlg) {
+        tableSetupX = Main::_screenWidth * 0.5;
+        tableSetupY = Main::_screenHeight * (Main::_bFullScreenMode ? 0.1 : 0.05);
+        tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
+        tableSetupDlg->setY(tableSetupY);
+    }
+    if (shotTimer) {
+        shotTimer->setX(shotTimer->x() < 100 ? 0 : (Main::_bFullScreenMode ? 735 * Main::_scaleFactor : 735));
+        shotTimer->setY(height - 100 * Main::gameScale);
+    }
+    if (shopDlg) {
+        // The store's tab keeps clear of the bet button, in the room before the potted-ball
+        // board, both placed for this size already.
+        const CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
+        const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(this).right() : 0;
+        const DrawTable* dt = tableView ? tableView->drawTable.get() : nullptr;
+        const double boardStart =
+            dt && dt->drawBallStats ? globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x : width;
+        shopDlg->Resize(width, betEnd, boardStart);
+    }
+    const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
+    const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;
+    const std::int32_t winX = _tableInfoTextSubWinDefaultX, winY = _tableInfoTextSubWinDefaultY;
+    _tableInfoTextDefaultX = _tableInfoTextSubDefaultX = _tableInfoTextSubWinDefaultX = truncated(width * 0.5);
+    _tableInfoTextSubDefaultY = truncated(height - 90 * Main::gameScaleY);
+    _tableInfoTextDefaultY = truncated(height - 120 * Main::gameScaleY);
+    _tableInfoTextSubWinDefaultY = truncated(height - 150 * Main::gameScaleY);
+    // The centre texts already shown ("Game Starting", "... has just clicked Start", a win)
+    // move with the table; a text placed anywhere else stays where its owner put it.
+    if (console) {
+        followTable(engine(tableView->TableInfoText), {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
+                                                      double(_tableInfoTextDefaultY)}});
+        followTable(engine(tableView->TableInfoTextSub),
+                    {{double(subX), double(subY), double(_tableInfoTextSubDefaultX), double(_tableInfoTextSubDefaultY)},
+                     {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
+                      double(_tableInfoTextSubWinDefaultY)}});
+    }
+    if (gamesremaining) {
+        gamesremaining->setX(760 * Main::_scaleFactor - gamesremaining->width() - 2);
+        gamesremaining->setY(30 * Main::_scaleFactor);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The status text
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::UpdateTableText() {
+    const int t = commonTable();
+    if (t == -1 || !console) return;
+    const CTable* rec = record(t);
+    const bool started = gameStarted(t);
+    const std::int32_t practice = rec ? rec->practice : 0;
+    if (!started && practice == 0 && !tableView->gameButtons) tableView->CreateButtonsDlg();
+    if (tableView->gameButtons) tableView->gameButtons->UpdateButtons();
+    if (started && practice != 1) return;
+    if (!rec) return;
+
+    FontEngine* info = engine(tableView->TableInfoText);
+    std::string text;
+    const User* me = localUser();
+    if (rec->seat1P_uid && rec->seat2P_uid) {
+        if (localSeated()) {
+            const int s = me ? me->seatIdx : 0;
+            const bool mine = rec->bPressedStart[s == 1 ? 1 : 0];
+            const bool theirs = rec->bPressedStart[s == 1 ? 0 : 1];
+            if (!mine) {
+                text = "Click 'Start' to begin game";
+            } else if (theirs) {
+                return;
+            } else {
+                const std::string& opponent = s == 1 ? *rec->seat1P_uid : *rec->seat2P_uid;
+                const Users* u = users();
+                text = "Waiting for " + (u ? u->GetUserFromUID(opponent) : std::string()) + " to Click 'Start'";
+            }
+        } else {
+            text = "Waiting for player(s) to Click 'Start'";
+        }
+    } else if (localSeated()) {
+        if (practice == 0) {
+            text = "Waiting for a Player to Click 'Sit'";
+        } else {
+            if (info) info->DestroyAll();
+            DrawTable* dt = tableView->drawTable.get();
+            if (kit::Sprite* button = tableView->gameEndpractice_spr.get(); button && dt) {
+                // At the scale the play controller's ReSize gives it, which in a layout comes
+                // after this: measured at its old scale it would grow past the view again.
+                button->setScaleX(Main::_scaleFactor * TableViewCtrl::kEndPracticeScale);
+                button->setScaleY(Main::_scaleFactor * TableViewCtrl::kEndPracticeScale);
+                const bool right = rec->seat1P_uid.has_value();
+                button->setX(right ? dt->_namePlayer2Xpos - 50 * Main::gameScaleX
+                                   : dt->_namePlayer1Xpos + 50 * Main::gameScaleX);
+                // Beside the free seat's name, raised where it would run past the table view
+                // under the chat strip: its picture is taller than the rail below the name.
+                const double nameY = right ? dt->_namePlayer2Ypos : dt->_namePlayer1Ypos;
+                button->setY(std::min(nameY, Main::_tableHeight - button->height()));
+            }
+            return;
+        }
+    } else {
+        if (practice == 0) {
+            text = "Click 'Sit' to be seated at this table";
+        } else {
+            if (info) info->Destroy();
+            return;
+        }
+    }
+    if (!info) return;
+    info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * Main::gameScale), 0xEEEEFF, 0, 0,
+                 false, 0, true);
+    // Nor over the game's buttons, which show beside it before a start, the Stand button and
+    // the level bar on the rail below it, or the second line ("... has just clicked Start"):
+    // in a wide window their scaled sizes outgrow the room the anchors leave between them.
+    std::vector<kit::Rectangle> keepClear;
+    if (kit::DisplayObjectContainer* to = info->parent()) {
+        const auto add = [&](const kit::DisplayObject* o) {
+            if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
+        };
+        add(tableView->gameButtons.get());
+        add(standButton.get());
+        add(myLevel.get());
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
+            for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
+    }
+    keepClearOfBalls(*info, *console, keepClear);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: appending
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::JoinTableReceive(const Payload& message, bool ownJoin) {
+    runFrameStep();
+    joinTableReceiveBuf.Append(message);
+    if (ownJoin && console && tableView->render3D && tableView->render3D->bSupports3D) {
+        tableView->render3D->JoinTable();
+        bJoiningTable = true;
+    }
+}
+
+void CGameCtrl::TableDetailsReceive(const Payload& message) {
+    runFrameStep();
+    tableDetailsReceiveBuf.Append(message);
+}
+
+void CGameCtrl::ReadBallsReceive(const Payload& message) {
+    runFrameStep();
+    ballsReceiveBuf.Append(message, nextArrival_++);
+}
+
+void CGameCtrl::ReadCueBallReceive(const Payload& message) {
+    runFrameStep();
+    cueballReceiveBuf.Append(message, nextArrival_++);
+}
+
+void CGameCtrl::ReadGameOverReceive(const Payload& message) {
+    runFrameStep();
+    gameoverReceiveBuf.Append(message, nextArrival_++);
+}
+
+void CGameCtrl::ReadPressedStartReceive(const Payload& message) {
+    runFrameStep();
+    pressedStartReceiveBuf.Append(message, nextArrival_++);
+}
+
+void CGameCtrl::ClearAllBuffers() {
+    heldCalls_.clear();
+    ballsReceiveBuf.clear();
+    cueballReceiveBuf.clear();
+    pressedStartReceiveBuf.clear();
+    gameoverReceiveBuf.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: the table join
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::ProcessJoinTableReceive() {
+    TableMessageBuffer& buf = joinTableReceiveBuf;
+    if (buf.empty()) {
+        bJoiningTable = false;
+        return;
+    }
+    // The local player's own join waits for the 3D view to know its context.
+    if (buf.RestFrom(0) >= 16) {
+        MyByteArray m = buf.Message(0);
+        std::optional<std::string> uid;
+        try {
+            if (readHeader(m, "ProcessJoinTableReceive")) uid = proto::TableJoin::ReadUid(m);
+        } catch (const kit::EOFError&) {
+        }
+        if (uid && *uid == myUid()) {
+            if (!console || !tableView->render3D || !tableView->render3D->bReady) return;
+            Main::RemoveLobbyCtrl();
+        }
+    }
+
+    for (std::size_t i = 0; i < buf.MessageCount(); ++i) {
+        if (buf.RestFrom(i) < 12) break;
+        MyByteArray m = buf.Message(i);
+        std::string uid, host;
+        std::int32_t t = 0, seat = 0, start1 = 0, start2 = 0;
+        try {
+            if (!readHeader(m, "ProcessJoinTableReceive")) continue;
+            const proto::TableJoin j = proto::TableJoin::Read(m);
+            std::tie(uid, t, seat, host, start1, start2) = std::tie(j.uid, j.table, j.seat, j.host, j.start1, j.start2);
+        } catch (const kit::EOFError&) {
+            trace("ProcessJoinTableReceive", "message cut short; skipped");
+            continue;
+        }
+        if (!validTable(t) || seat < -1 || seat > 1) {
+            trace("ProcessJoinTableReceive",
+                  "table " + std::to_string(t) + ", seat " + std::to_string(seat) + "; join skipped");
+            continue;
+        }
+        const bool own = uid == myUid();
+        if (registry()) {
+            registry()->StartPressed(t, 0, start1 == 1);
+            registry()->StartPressed(t, 1, start2 == 1);
+        }
+        if (own) {
+            if (t == commonTable()) {
+                // Already there: applying it again would rebuild the table screen under the
+                // player. It is used up so that the joins behind it still apply.
+                trace("ProcessJoinTableReceive", "own join for the table already shown; consumed");
+                continue;
+            }
+            if (Main::lobbyCtrl) Main::lobbyCtrl->ExitLobby();
+            AddEventListeners();
+            if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
+        } else {
+            const CTable* rec = record(t);
+            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Outbox::Current())
+                Outbox::Current()->SendServerBalls(uid, false);
+        }
+        JoinTableReceived(uid, t, seat, emptyAsNull(host));
+        if (CTableList* list = tableList())
+            if (const CTable* rec = record(t)) list->UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);
+        if (own) {
+            if (Main::b3D && console && tableView->render3D) {
+                tableView->render3D->SetDetail(Main::g_graphicsDetail, Main::g_graphicsTextures);
+                if (Main::g_antiAlias > 0) tableView->render3D->SetAntiAlias(true);
+            }
+            if (betDlg && betDlg->_betDisp) betDlg->_betDisp->Init(10);
+        }
+    }
+    buf.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: the table details
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::ProcessTableDetailsReceive() {
+    if (bJoiningTable) return;
+    TableMessageBuffer& buf = tableDetailsReceiveBuf;
+    for (std::size_t i = 0; i < buf.MessageCount(); ++i) {
+        if (buf.RestFrom(i) < 12) break;
+        MyByteArray m = buf.Message(i);
+        std::int32_t t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2,
+            simEnd, setupChanged, bet;
+        std::optional<std::string> seat1, seat2, host, name1, name2;
+        try {
+            if (!readHeader(m, "ProcessTableDetailsReceive")) continue;
+            const proto::TableDetails d = proto::TableDetails::Read(m);
+            std::tie(t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2, simEnd,
+                     setupChanged, bet) = std::tie(d.table, d.rackIdx, d.practice, d.callShots, d.raceTo, d.racksP1,
+                                                   d.racksP2, d.gameType, d.turn1P, d.start1, d.start2, d.simEnd,
+                                                   d.setupChanged, d.bet);
+            std::tie(seat1, seat2, host, name1, name2) = std::make_tuple(
+                emptyAsNull(d.seat1), emptyAsNull(d.seat2), emptyAsNull(d.host), emptyAsNull(d.name1), emptyAsNull(d.name2));
+        } catch (const kit::EOFError&) {
+            trace("ProcessTableDetailsReceive", "message cut short; skipped");
+            continue;
+        }
+        CTable* rec = record(t);
+        if (!validTable(t) || gameType < 0 || gameType > 3) {
+            trace("ProcessTableDetailsReceive",
+                  "table " + std::to_string(t) + ", game type " + std::to_string(gameType) + "; details skipped");
+            continue;
+        }
+        if (betDlg && betDlg->_betDisp) betDlg->_betDisp->UpdateBet(t, bet, -1);
+        if (!rec) continue;
+        rec->bCallShots = callShots == 1;
+        if (setupChanged == 1 && rec->raceTo != raceTo) {
+            if (Main::commonCtrl && Main::commonCtrl->messageCtrl)
+                Main::commonCtrl->messageCtrl->Message("Table Setup Changed - Race To: " + std::to_string(raceTo),
+                                                       "935E00", true, true, true, 1);
+        }
+        rec->raceTo = raceTo;
+        rec->racksP1 = racksP1;
+        rec->racksP2 = racksP2;
+        rec->gameType = gameType;
+        registry()->UpdateStartNames(t, name1, name2);
+        registry()->UpdateStarted(t, start1, start2);
+        registry()->UpdatePractice(t, practice);
+        rec->bTurn1P = turn1P == 1;
+        rec->UpdateSit(seat1, 0);
+        rec->UpdateSit(seat2, 1);
+        registry()->UpdateHost(t, host);
+        if (CTableList* list = tableList()) list->UpdateTableList(t, seat1, seat2);
+
+        DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
+        if (myTable(t)) {
+            if (tableSetupDlg) tableSetupDlg->Reset(rec->bCallShots, rec->raceTo, rec->gameType);
+            if (dt) dt->UpdateRacksInfo();
+            if (CRulesCtrl* rules = rulesCtrl()) rules->SetGameType(gameType);
+            if (dt) dt->SetDrawBallStats(gameType);
+            if (console) console->ReRack(rec->bTurn1P, rackIdx, rec->gameType);
+        }
+        const User* me = localUser();
+        if (commonTable() != -1 && me && me->tableIdx == t) {
+            if (simEnd == 1) {
+                if (me->seatIdx != -1) {
+                    if (dt) dt->ToggleBallInHand(false, false);
+                    if (console) tableView->ShowEndPracticeButton(practice == 1);
+                }
+                registry()->SetSimEnd(t, true);
+                if (console) console->SimStage = 0;
+            }
+            if (dt) dt->UpdateTableButtons();
+        }
+        if (myTable(t)) UpdateTableText();
+    }
+    buf.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: the balls at rest
+// ---------------------------------------------------------------------------------------------
+
+bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
+    if (message.length() < 12) {
+        trace("ProcessBallsReceive", "message cut short; skipped");
+        return false;
+    }
+    MyByteArray m = message;
+    std::int32_t simEndIdx, t, rulesFlag, count, turn1P, domino, rulesValue = 0;
+    restrecord::Balls entries;
+    CRulesCtrl* rules = rulesCtrl();
+    const std::int32_t rulesType = rules ? rules->RulesType() : -1;
+    try {
+        if (!readHeader(m, "ProcessBallsReceive")) return false;
+        // The sender's rack number and the target (the server routes the message) are
+        // not used here.
+        proto::RestState rest = proto::RestState::Read(m);
+        simEndIdx = rest.simEndIdx;
+        t = rest.table;
+        rulesFlag = rest.rules;
+        count = static_cast<std::int32_t>(rest.balls.size());
+        if (!myTable(t)) {
+            trace("ProcessBallsReceive", "balls of table " + std::to_string(t) + " skipped");
+            return false;
+        }
+        UpdateTableText();
+        if (!gameStarted(t) && practiceOf(t) != 1) {
+            trace("ProcessBallsReceive", "no game at the table; balls skipped");
+            return false;
+        }
+        turn1P = rest.turn1P;
+        domino = rest.domino;
+        if (rulesType >= 0 && rulesType <= 3) rulesValue = rest.rulesValue;
+        const std::int32_t inPlay = std::min<std::int32_t>(console->ball_count, Console::kMaxBalls);
+        if (count < 0 || count > inPlay) {
+            trace("ProcessBallsReceive", "ball count " + std::to_string(count) + "; balls skipped");
+            return false;
+        }
+        entries = std::move(rest.balls);
+    } catch (const proto::CountError& e) {
+        trace("ProcessBallsReceive", std::string(e.what()) + "; balls skipped");
+        return false;
+    } catch (const kit::EOFError&) {
+        trace("ProcessBallsReceive", "message cut short; skipped");
+        return false;
+    }
+    if (turn1P != 0 && turn1P != 1) {
+        trace("ProcessBallsReceive", "turn " + std::to_string(turn1P) + "; balls skipped");
+        return false;
+    }
+    if (rulesFlag != 0 && rulesFlag != 1) {
+        trace("ProcessBallsReceive", "rules flag " + std::to_string(rulesFlag) + "; balls skipped");
+        return false;
+    }
+    // Checked whole before anything is applied: a half-applied rest state would leave
+    // this client judging a table the others never saw.
+    if (const std::string why = restrecord::Problem(*console, entries); !why.empty()) {
+        trace("ProcessBallsReceive", why + "; balls skipped");
+        return false;
+    }
+
+    CTable* rec = record(t);
+    if (rec) rec->bTurn1P = turn1P == 1;
+    if (rules) {
+        if (rulesType == 0)
+            rules->SetP1Spots(rulesValue);
+        else if (rulesType >= 1 && rulesType <= 3)
+            rules->SetNextBall(rulesValue);
+    }
+    restrecord::Apply(*console, domino, entries);
+    DrawTable* dt = tableView->drawTable.get();
+    if (dt && dt->callShotsCtrl) dt->callShotsCtrl->Show();
+    registry()->SetSimEnd(t, true);
+    registry()->SetSimEndIdx(t, simEndIdx);
+    console->SimStage = 0;
+    if (rules) {
+        if (rulesFlag == 1) {
+            rules->SimEnd(t, practiceOf(t) != 0);
+        } else {
+            rules->MarkPottedBallsRecorded();
+            rules->UpdateTurn(turn1P == 1);
+        }
+    }
+    if (dt) dt->UpdateStatsTimerReset();
+    return true;
+}
+
+void CGameCtrl::AfterHeldRestState(std::function<void()> call) {
+    ApplyHeldMessages();
+    // Without a play controller no rest state is ever applied: nothing to wait for.
+    if (!console || !HoldsTableMessages()) {
+        call();
+        return;
+    }
+    trace("AfterHeldRestState", "table messages are held; the call waits for them");
+    heldCalls_.push_back({nextArrival_++, false, [call = std::move(call)] {
+                              call();
+                              return false;
+                          }});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: the cue ball being placed
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::ProcessCueBallReceive(const MyByteArray& message) {
+    MyByteArray m = message;
+    try {
+        proto::Header::Read(m);
+        const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
+        const std::int32_t t = place.table;
+        if (myTable(t)) {
+            if (!gameStarted(t) && practiceOf(t) != 1) {
+                trace("ProcessCueBallReceive", "no game at the table; cue ball skipped");
+                return;
+            }
+            const double x = place.x;
+            const double y = place.y;
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                trace("ProcessCueBallReceive", "cue ball position not finite; skipped");
+                return;
+            }
+            // Only the player to shoot with ball in hand places the cue ball; a placement
+            // nobody holds it for would move the ball under a player who did not foul.
+            if (const CRulesCtrl* rules = rulesCtrl(); rules && !rules->PlacementExpected()) {
+                trace("ProcessCueBallReceive", "no ball in hand for the player to shoot; cue ball skipped");
+                return;
+            }
+            m_P.x = x;
+            m_P.y = y;
+            if (Ball* cue = console->ball(0)) cue->Init(m_P.x, m_P.y, 0, 0);
+            char where[64];
+            std::snprintf(where, sizeof where, "%.9g %.9g", x, y);
+            trace("ProcessCueBallReceive", std::string("cue ball placed at ") + where);
+        }
+    } catch (const kit::EOFError&) {
+        trace("ProcessCueBallReceive", "message cut short; skipped");
+        return;
+    }
+    if (tableView->render3D) tableView->render3D->RenderFirstFrames();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: game over
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+using PlayerBlock = proto::GameOver::Player;
+
+void applyPlayerBlock(const PlayerBlock& b, std::int32_t table, std::int32_t runout) {
+    if (Users* u = users())
+        u->UpdateGameOver(b.uid, table, b.rating, b.vcash, b.runouts, b.streak, b.wins, b.losses, b.highestStreak,
+                          runout, b.level, b.level_progress, b.dailyRunouts);
+    if (CPlayerList* list = playerList()) {
+        list->UpdateRating(b.uid);
+        list->UpdateLevel(b.uid);
+    }
+    if (Main::commonCtrl && Main::commonCtrl->friendsList) Main::commonCtrl->friendsList->UpdateRating(b.uid);
+}
+
+} // namespace
+
+void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
+    MyByteArray m = message;
+    std::int32_t t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
+    std::optional<PlayerBlock> p1, p2;
+    try {
+        proto::Header::Read(m);
+        const proto::GameOver g = proto::GameOver::Read(m);
+        std::tie(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P, p1, p2) = std::tie(
+            g.table, g.winSeat, g.conceded, g.runout, g.racksP1, g.racksP2, g.raceTo, g.rackIdx, g.turn1P, g.p1, g.p2);
+    } catch (const kit::EOFError&) {
+        trace("ProcessGameOverReceive", "message cut short; skipped");
+        return;
+    }
+    if (!validTable(t) || (winSeat != 0 && winSeat != 1)) {
+        trace("ProcessGameOverReceive",
+              "table " + std::to_string(t) + ", winner seat " + std::to_string(winSeat) + "; game over skipped");
+        return;
+    }
+    std::string name1 = "Player 1", name2 = "Player 2";
+    if (p1) {
+        applyPlayerBlock(*p1, t, winSeat == 0 ? runout : 0);
+        name1 = p1->name;
+    }
+    if (p2) {
+        applyPlayerBlock(*p2, t, winSeat == 1 ? runout : 0);
+        name2 = p2->name;
+    }
+    if (registry()) registry()->UpdateTurn(t, turn1P == 1);
+    const bool matchOver = !(racksP1 < raceTo && racksP2 < raceTo);
+    if (!matchOver)
+        GameOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, rackIdx);
+    else
+        MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2);
+    if (myTable(t) && tableView->drawTable) {
+        tableView->drawTable->UpdateRacksInfo();
+        tableView->drawTable->UpdateTableButtons();
+    }
+    if (matchOver)
+        if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
+    const CProfile* shown = Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr;
+    if (shown && !shown->friendUID.empty() &&
+        ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
+        ControllerHooks::standard().UpdateProfileStats();
+    // The profile card follows its player's result, shown or not.
+    if (shown && !shown->mouseoverUID.empty() &&
+        ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)) &&
+        Main::commonCtrl->listProfileDisp)
+        Main::commonCtrl->listProfileDisp->UpdateStats();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Incoming table messages: pressed start
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::ProcessPressedStartReceive() {
+    if (!console || console->bActiveSim || pressedStartReceiveBuf.empty()) return;
+    TableMessageBuffer& buf = pressedStartReceiveBuf;
+    std::size_t i = 0;
+    for (; i < buf.MessageCount(); ++i) {
+        // Once the presses have started the game here, the ones behind wait for its end.
+        if (gameStarted(myTableIdx)) break;
+        MyByteArray m = buf.Message(i);
+        std::int32_t t, seat, turn1P, state, rackIdx;
+        try {
+            proto::Header::Read(m);
+            const proto::PressedStart p = proto::PressedStart::Read(m);
+            std::tie(t, seat, turn1P, state, rackIdx) = std::tie(p.table, p.seat, p.turn1P, p.state, p.rackIdx);
+        } catch (const kit::EOFError&) {
+            trace("ProcessPressedStartReceive", "message cut short; skipped");
+            continue;
+        }
+        if (!validTable(t) || (seat != 0 && seat != 1)) {
+            trace("ProcessPressedStartReceive",
+                  "table " + std::to_string(t) + ", seat " + std::to_string(seat) + "; press skipped");
+            continue;
+        }
+        TableStartReceive(t, seat, turn1P == 1, state, rackIdx);
+    }
+    buf.DropFront(i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joining and leaving
+// ---------------------------------------------------------------------------------------------
+
+bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
+                                  const std::optional<std::string>& host_uid) {
+    if (tableIdx < -1 || tableIdx >= CTableCtrl::NUM_TABLES || seatIdx < -1 || seatIdx > 1) {
+        trace("JoinTableReceived",
+              "table " + std::to_string(tableIdx) + ", seat " + std::to_string(seatIdx) + "; ignored");
+        return true;
+    }
+    const bool own = uid == myUid();
+    Users* u = users();
+    const int old = u ? u->TableIdx(uid) : -1;
+    CTableCtrl* reg = registry();
+    if (reg) {
+        if (tableIdx != -1)
+            reg->UpdateHost(tableIdx, host_uid);
+        else if (old != -1)
+            reg->UpdateHost(old, host_uid);
+        reg->UpdateTableJoinData(uid, tableIdx);
+    }
+    if (CPlayerList* list = playerList()) list->UpdateTable(uid, tableIdx);
+
+    CScreenDisplay* sd = screenDisplay();
+    if (own) {
+        myTableIdx = tableIdx;
+        if (Main::commonCtrl) Main::commonCtrl->UpdateMyTableIdx(tableIdx);
+        if (tableIdx == -1) {
+            if (sd) {
+                sd->ShowFullScreenIcon(false);
+                sd->UpdateScreenSizes(false);
+            }
+            if (Main::commonCtrl) {
+                Main::commonCtrl->UpdateChildChatInLobby(true);
+                Main::commonCtrl->RemovePlayerListTable();
+                if (Main::commonCtrl->playerList) Main::commonCtrl->playerList->setVisible(true);
+            }
+        } else {
+            if (sd) {
+                sd->ShowFullScreenIcon(true);
+                sd->UpdateScreenSizes(true);
+            }
+            if (Main::commonCtrl) Main::commonCtrl->UpdateChildChatInLobby(false);
+            if (sd) sd->Resize();
+        }
+    }
+    if (seatIdx != -1) {
+        if (tableIdx == -1)
+            // A leave names no table to sit at; the match of "table -1" has nothing to reset.
+            trace("JoinTableReceived", "leave with seat " + std::to_string(seatIdx) + "; seat ignored");
+        else if (reg)
+            reg->UpdateTableSitData(uid, tableIdx, seatIdx);
+    }
+    if (own && tableIdx != -1 && console) {
+        tableView->Show3D(true);
+        if (Main::commonCtrl) Main::commonCtrl->DestroyInviteBonusDlg();
+        const CTable* rec = record(tableIdx);
+        const std::int32_t g = rec ? rec->gameType : 0;
+        DrawTable* dt = tableView->drawTable.get();
+        if (dt) dt->SetDrawBallStats(g);
+        if (CRulesCtrl* rules = rulesCtrl()) rules->SetGameType(g);
+        console->ReRack(rec ? rec->bTurn1P : true, 0, g);
+        if (!gameStarted(tableIdx) && practiceOf(tableIdx) == 0) {
+            tableView->CreateButtonsDlg();
+            const User* me = localUser();
+            if (me && me->wins == 0 && Main::commonCtrl) Main::commonCtrl->CreateHelpDlg(true);
+        }
+        if (dt) {
+            dt->ToggleBallInHand(false, false);
+            dt->BallInHandOff();
+        }
+        UpdateTableText();
+        if (seatIdx == -1 && betDlg && betDlg->_betDisp) betDlg->_betDisp->RemoveEventListeners();
+    }
+    if (Main::clientShell && u) {
+        if (auto line = CChatLog::instance().GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(*line, "990000");
+    }
+    if (tableIdx != -1 && own && bfirstTime) {
+        bfirstTime = false;
+        post("Click 'Setup' (top-left) to play 9-Ball, 6-Ball & 15-Ball", "009933");
+        post(Main::b3D ? "Disable Ball Textures for faster performance, YELLOW / RED Balls (Setup)"
+                       : "Enable Ball Textures for improved graphics (Setup)",
+             "994400");
+    }
+    if (own && Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->UpdateScrollBar(true);
+    return true;
+}
+
+void CGameCtrl::ExitTableReceived(const std::string&) {
+    if (console) {
+        if (FontEngine* info = engine(tableView->TableInfoText)) info->Destroy();
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub)) sub->Destroy();
+        if (tableView->drawTable) tableView->drawTable->RemoveTableNames();
+    }
+    if (tableSetupDlg) {
+        tableSetupDlg->Reset(false, 1, 0);
+        if (bAddedSetupDlg) {
+            tableSetupDlg->RemoveEventListeners();
+            tableSetupDlg->setVisible(false);
+            bAddedSetupDlg = false;
+        }
+    }
+    const User* me = localUser();
+    if (me && me->searchGameStatus != 0 && Main::commonCtrl && Main::commonCtrl->gameSearch)
+        Main::commonCtrl->gameSearch->StopSearch();
+    Main::JoinLobby();
+    if (Main::lobbyCtrl) Main::lobbyCtrl->JoinLobby();
+    ClearAllBuffers();
+    if (console) tableView->Show3D(false);
+    RemoveEventListeners();
+    if (CTableList* list = tableList()) list->RefreshAll();
+}
+
+void CGameCtrl::SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
+    if (registry()) registry()->UpdateTableSitData(uid, tableIdx, seatIdx);
+}
+
+void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
+    if (!registry()) return;
+    // A player who leaves a game in play loses the rack first: that game over is held for the
+    // frame step, and must be applied before the stand (and the exit that follows, which drops
+    // what is still held), or the leaver's own client never learns the rack's result.
+    if (myTable(tableIdx)) ApplyHeldMessages();
+    // Another player who stands up while this client still replays the last shot (he saw the
+    // match end on his own client and left) stands after that shot and its held game over:
+    // until then he is still a player of that game, or its rest state goes unreported here
+    // and its result is shown without him.
+    if (myTable(tableIdx) && uid != myUid() && console && (ShotRunning() || HoldsTableMessages())) {
+        trace("StandTableReceived", "seat " + std::to_string(seatIdx) + " stands once the held table messages are applied");
+        heldCalls_.push_back({nextArrival_++, false, [this, uid, tableIdx, seatIdx] {
+                                  if (registry()) {
+                                      registry()->UpdateTableStandData(uid, tableIdx, seatIdx);
+                                      registry()->ResetForMatchOver(tableIdx);
+                                  }
+                                  const CTable* t = record(tableIdx);
+                                  if (CTableList* list = tableList(); t && list)
+                                      list->UpdateTableList(tableIdx, t->seat1P_uid, t->seat2P_uid);
+                                  return false;
+                              }});
+        return;
+    }
+    registry()->UpdateTableStandData(uid, tableIdx, seatIdx);
+    registry()->ResetForMatchOver(tableIdx);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Game start
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, bool turn1P, std::int32_t state,
+                                  std::int32_t rackIdx) {
+    const bool started = registry() && registry()->StartPressed(tableIdx, seatIdx, state != 0);
+    if (!myTable(tableIdx)) return;
+    if (registry() && console) {
+        if (auto name = registry()->GetPlayer(tableIdx, seatIdx)) {
+            if (FontEngine* sub = engine(tableView->TableInfoTextSub))
+                sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
+                            *name + (state == 1 ? " has just clicked Start" : " has just clicked cancelled Start"),
+                            truncated(18 * Main::gameScale), 0xAACCAA, 0, 0, true, 120, true);
+        }
+    }
+    if (started) {
+        if (CTable* rec = record(tableIdx)) rec->bTurn1P = turn1P;
+        StartGame(tableIdx, rackIdx);
+        CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
+        if (bet) bet->RemoveEventListeners();
+        if (Main::commonCtrl) {
+            Main::commonCtrl->DestroyJoinTableDlg();
+            Main::commonCtrl->DestroyNoticeDlg();
+            Main::commonCtrl->DestroyProposeBetDlg();
+        }
+        if (bet) bet->UpdateMatchBet();
+    } else {
+        UpdateTableText();
+    }
+    if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
+}
+
+void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
+    CTable* rec = record(tableIdx);
+    if (!rec) {
+        trace("StartGame", "table " + std::to_string(tableIdx) + "; no game started");
+        return;
+    }
+    const bool turn = rec->bTurn1P;
+    if (bAddedSetupDlg && tableSetupDlg) {
+        tableSetupDlg->RemoveEventListeners();
+        tableSetupDlg->setVisible(false);
+        bAddedSetupDlg = false;
+    }
+    if (console)
+        if (FontEngine* info = engine(tableView->TableInfoText))
+            info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * Main::gameScale),
+                         0xEEEEFF, 0, 0, true, 60, true);
+    if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();
+    registry()->SetSimEnd(tableIdx, true);
+    if (console) {
+        console->SimStage = 0;
+        console->ReRack(turn, rackIdx, rec->gameType);
+    }
+    if (Main::_fbSession && Main::_fbSession->adminMode == "admin") post("ridx: " + std::to_string(rackIdx), "a75e00");
+    registry()->UpdatePractice(tableIdx, 0);
+    if (shotTimer) {
+        shotTimer->Reset();
+        shotTimer->Start();
+    }
+    DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
+    if (dt) dt->UpdateRacksInfo();
+    if (registry()->MyTurn()) {
+        if (dt) dt->ToggleBallInHand(false, false);
+    } else if (dt) {
+        dt->BallInHandOff();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rack and match end
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// " -> Rating: 1234 & vCash: $5.00 (+12 pts, +$0.50)"; the loser's line has " (" before the
+// rating change. Differences in 64 bits: two 32-bit amounts may be far apart.
+std::string standingLine(const std::string& name, const User& u, bool winner) {
+    const long long ratingChange = static_cast<long long>(u.rating) - u.ratingOld;
+    const long long cashChange = static_cast<long long>(u.vcash) - u.vcashOld;
+    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + CCommonCtrl::VCashFormat(u.vcash) +
+           (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + CCommonCtrl::VCashFormat(cashChange) +
+           ")";
+}
+
+} // namespace
+
+void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded,
+                                std::int32_t runout, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo,
+                                const std::string& name1, const std::string& name2, std::int32_t rackIdx) {
+    CTable* rec = record(tableIdx);
+    if (!rec || !registry()) {
+        trace("GameOverReceive", "table " + std::to_string(tableIdx) + "; ignored");
+        return;
+    }
+    const std::string& winner = winSeatIdx == 0 ? name1 : name2;
+    const std::string& loser = winSeatIdx == 0 ? name2 : name1;
+    registry()->ResetForGameOver(tableIdx);
+    rec->racksP1 = racksP1;
+    rec->racksP2 = racksP2;
+    if (runout == 1) post(winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
+    if (!myTable(tableIdx)) return;
+
+    if (console && tableView->mouseCtrl) tableView->mouseCtrl->ResetClick();
+    UpdateTableText();
+    DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
+    if (dt) {
+        dt->ToggleBallInHand(false, false);
+        dt->BallInHandOff();
+    }
+    if (conceded == 1) post(loser + " has Conceded...", "994400");
+    post(winner + " Wins rack " + std::to_string(static_cast<long long>(racksP1) + racksP2) + " (Race To " +
+             std::to_string(raceTo) + ")",
+         "994400");
+    if (console)
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
+            sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
+                        name1 + " " + std::to_string(racksP1) + " (" + std::to_string(raceTo) + ") " +
+                            std::to_string(racksP2) + " " + name2,
+                        truncated(18 * Main::gameScale), 0xFCAC00, 0, 0, true, 90, true);
+    UpdateTableText();
+    rec->bTurn1P = rec->bTurn1PStart;
+    StartGame(tableIdx, rackIdx);
+}
+
+void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded,
+                                 std::int32_t runout, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo,
+                                 const std::string& name1, const std::string& name2) {
+    CTable* rec = record(tableIdx);
+    if (!rec || !registry()) {
+        trace("MatchOverReceive", "table " + std::to_string(tableIdx) + "; ignored");
+        return;
+    }
+    const std::string& winner = winSeatIdx == 0 ? name1 : name2;
+    const std::string& loser = winSeatIdx == 0 ? name2 : name1;
+    registry()->ResetForMatchOver(tableIdx);
+    rec->racksP1 = racksP1;
+    rec->racksP2 = racksP2;
+    const bool mine = myTable(tableIdx);
+    DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
+    if (mine) {
+        CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
+        if (localSeated()) {
+            if (bet) bet->SetStatus(true);
+            const User* me = localUser();
+            const int invites = me ? me->invites_sent : 0;
+            if (invites < 20 && Main::commonCtrl) Main::commonCtrl->CreateRakeItInDlg(invites, 1);
+        }
+        if (Main::commonCtrl) {
+            // From the bet tab's place on the screen (the panel sits at the tab's origin).
+            const int fromX = betDlg ? truncated(betDlg->x() + 30) : 30;
+            const int fromY = betDlg ? truncated(betDlg->y() + 10) : 10;
+            int toX = 0, toY = 0;
+            if (dt) {
+                toX = winSeatIdx == 0 ? truncated(dt->_namePlayer1Xpos) : truncated(dt->_namePlayer2Xpos - 40);
+                toY = truncated((winSeatIdx == 0 ? dt->_namePlayer1Ypos : dt->_namePlayer2Ypos) - 10);
+            }
+            Main::commonCtrl->CreateBetAward(registry()->GetBet(tableIdx), fromX, fromY, toX, toY);
+        }
+        if (shotTimer) {
+            shotTimer->Stop();
+            shotTimer->setVisible(false);
+        }
+    }
+    if (runout == 1) post(winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
+    if (!mine) return;
+
+    if (console && tableView->mouseCtrl) tableView->mouseCtrl->ResetClick();
+    UpdateTableText();
+    if (dt) {
+        dt->ToggleBallInHand(false, false);
+        dt->BallInHandOff();
+    }
+    if (conceded == 1) post(loser + " has Conceded...", "994400");
+    const bool single = raceTo <= 1;
+    if (single)
+        post("Game Over - " + winner + " Wins!", "994400");
+    else
+        post(winner + " Wins rack " + std::to_string(static_cast<long long>(racksP1) + racksP2) + " (Race To " +
+                 std::to_string(raceTo) + ")",
+             "994400");
+    if (console)
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
+            sub->Create(_tableInfoTextSubWinDefaultX, _tableInfoTextSubWinDefaultY,
+                        single ? winner + " Wins the Game!"
+                               : winner + " Wins the Match " + std::to_string(std::max(racksP1, racksP2)) + " - " +
+                                     std::to_string(std::min(racksP1, racksP2)),
+                        truncated(18 * Main::gameScale), 0xFCAC00, 0, 0, true, 90, true);
+    if (Users* u = users()) {
+        const int w = registry()->GetPlayerIdx(tableIdx, winSeatIdx);
+        if (const User* rw = u->slot(w)) post(standingLine(winner, *rw, true), "994400");
+        const int l = registry()->GetPlayerIdx(tableIdx, 1 - winSeatIdx);
+        if (const User* rl = u->slot(l)) post(standingLine(loser, *rl, false), "994400");
+    }
+    UpdateTableText();
+}

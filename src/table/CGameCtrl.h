@@ -1,0 +1,237 @@
+#pragma once
+// CGameCtrl: the table screen. One instance for the run (Main::gameCtrl), made by Main::Init
+// after the shared controller and before the lobby; Main::CreateGameShell brings it to the
+// front when the player joins a table and Main::JoinLobby hides it again.
+//
+// It owns the play controller (Console, given a GameSimHost so that the simulation reaches
+// the registry, the rules and the protocol, and a TableViewCtrl that shows it), the shot clock, the bet controls,
+// the shop, the level and games-remaining panels, the stand button, the player-list size
+// toggle, the roster of 128 CPlayer entries and the six receive buffers of the table
+// messages. Once per frame (Main::Process, once logged in) it applies the buffered table
+// messages, then steps the play controller and the panels.
+//
+// Callers: the table messages' handlers hand it the six buffered table messages
+// (JoinTableReceive … ReadPressedStartReceive) and, through ControllerHooks, the leaves, sits
+// and stands it applies at once; the screen display lays it out (PlayerListDownSize, SetupUpSize,
+// Resize, UpdateTableText); the table registry refreshes its status text; the 3D renderer
+// marks it ready (SetGameReady); the table layer's buttons call the On…Pressed operations.
+//
+// Sections of CGameCtrl.cpp: construction · the frame step · buttons and the set-up dialog ·
+// the player-list toggle and layout · the status text · incoming table messages · joining
+// and leaving · game start · rack and match end.
+#include "base/CVector.h"
+#include "table/TableMessageBuffer.h"
+#include "kit/Sprite.h"
+// The widgets the screen display places through this controller's fields.
+#include "lobby/CLevel.h"
+#include "money/CBetCtrl.h"
+#include "ui/CButton.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGamesRemaining;
+class Console;
+class CPlayer;
+class CShop;
+class CShotTimer;
+class CTableSetup;
+class GameSimHost;
+class TableViewCtrl;
+namespace kit {
+class Bitmap;
+class Event;
+class MouseEvent;
+}
+
+class CGameCtrl : public kit::Sprite {
+public:
+    static constexpr int MAX_PLAYERS = 128;
+
+    CGameCtrl();
+    ~CGameCtrl() override;
+
+    // ---- what the table screen owns -----------------------------------------------------------
+    std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced
+    std::shared_ptr<TableViewCtrl> tableView;                 // the console's widgets, made with it
+    std::vector<std::shared_ptr<CPlayer>> m_player;           // the roster, MAX_PLAYERS entries
+    // The six receive buffers (IncomingTableMessages): whole messages, id and code first, each
+    // with its arrival number.
+    TableMessageBuffer ballsReceiveBuf, cueballReceiveBuf, gameoverReceiveBuf, pressedStartReceiveBuf,
+        joinTableReceiveBuf, tableDetailsReceiveBuf;
+    CVector m_P;                                              // a ball position while a message is read
+    std::int32_t myTableIdx = -1;                             // the local player's table, -1 in the lobby
+    std::shared_ptr<kit::Sprite> upsize_spr;                  // the player-list size icon
+    std::shared_ptr<kit::Bitmap> upsizeUp_bmp, upsizeDn_bmp;
+    bool bUpSized = false;
+    std::shared_ptr<CGamesRemaining> gamesremaining;
+    std::shared_ptr<CLevel> myLevel;
+    std::shared_ptr<CBetCtrl> betDlg;
+    std::shared_ptr<CShop> shopDlg;
+    std::shared_ptr<CShotTimer> shotTimer;
+    bool bBallMouseDown = false;  // the last press went down on a ball
+    std::shared_ptr<CTableSetup> tableSetupDlg;
+    bool bAddedSetupDlg = false;
+    std::int32_t _tableInfoTextDefaultX = 380, _tableInfoTextDefaultY = 295;
+    std::int32_t _tableInfoTextSubDefaultX = 380, _tableInfoTextSubDefaultY = 315;
+    std::int32_t _tableInfoTextSubWinDefaultX = 380, _tableInfoTextSubWinDefaultY = 270;
+    bool bfirstTime = true;
+    std::shared_ptr<CButton> standButton;
+    bool bGameReady = false;
+    bool bJoiningTable = false;
+    double tableSetupX = 0, tableSetupY = 0;
+
+    // The host the play controller was given; it lives as long as this controller.
+    GameSimHost& simHost() { return *simHost_; }
+
+    // ---- the frame step -------------------------------------------------------------------------
+    void Process();
+    void Process60FPS();
+    // Applies the held table messages without stepping the table. A relayed strike is replayed
+    // the moment it arrives, so the rest state and the Start presses held before it must be
+    // in force first: else the strike meets a stale simulation index, or a re-rack lands on
+    // top of the break.
+    void ApplyHeldMessages();
+    // A shot runs on this client: its balls still moved at the last frame step, or a strike
+    // has been replayed that no frame step has moved yet. The balls of a rack just racked
+    // count too while they settle: every client settles them before the break, and a contact
+    // while they settle would be taken for the break's first.
+    bool ShotRunning() const;
+    void onStage(kit::Event& e);
+
+    // ---- readiness --------------------------------------------------------------------------------
+    bool GameReady() const { return bGameReady; }
+    void SetGameReady(bool ready) { bGameReady = ready; }
+
+    // ---- the play controller ------------------------------------------------------------------------
+    void CreateConsole();
+    // The frame-rate switch: takes the table view's display off the table screen.
+    void Debug();
+
+    // ---- the roster -----------------------------------------------------------------------------------
+    bool AddPlayer(const std::string& uid, bool unused = false);
+    bool RemovePlayer(const std::string& uid);
+
+    // ---- buttons ----------------------------------------------------------------------------------------
+    void OnClickStand(kit::MouseEvent& e);
+    void OnTableStartPressed();
+    void OnTableExitPressed();
+    void OnTableSetupPressed();
+    void OnTableConcede();
+    void OnTableStandPressed();
+    void UpdateStandButtonPosition() {}
+
+    // ---- the set-up dialog --------------------------------------------------------------------------------
+    void CreateSetupDlg();
+    void ShowSetupDlg(bool show);
+    void DestroySetupDlg();
+
+    // ---- the player-list size toggle and layout ----------------------------------------------------------
+    void AddEventListeners();
+    void RemoveEventListeners();
+    void OnUpSizeClick(kit::MouseEvent& e);
+    void PlayerListUpSize();
+    void PlayerListDownSize();
+    void SetupUpSize();
+    void ProcessPlayerListSize();
+    void Resize(double width, double height);
+
+    // ---- the status text ------------------------------------------------------------------------------------
+    void UpdateTableText();
+
+    // ---- incoming table messages ------------------------------------------------------------------------------
+    // Each takes one whole server message (id and code first). The frame step runs first, so
+    // whatever is held and can be applied is applied before the new message lands.
+    using Payload = std::vector<std::uint8_t>;
+    void JoinTableReceive(const Payload& message, bool ownJoin);
+    void TableDetailsReceive(const Payload& message);
+    void ReadBallsReceive(const Payload& message);
+    void ReadCueBallReceive(const Payload& message);
+    void ReadGameOverReceive(const Payload& message);
+    void ReadPressedStartReceive(const Payload& message);
+    void ProcessJoinTableReceive();
+    void ProcessTableDetailsReceive();
+    void ProcessPressedStartReceive();
+    // Empties the balls, cue-ball, pressed-start and game-over buffers, and drops the held
+    // strikes and the calls still waiting for a held rest state.
+    void ClearAllBuffers();
+    // While a shot runs on this client, the rest states, cue-ball places, game overs and
+    // relayed strikes that reach it are held; once it has ended they are applied strictly in
+    // the order they arrived. A held strike starts its shot, and whatever arrived after it
+    // waits again for that shot to end. The order is what keeps clients alike: a strike must
+    // meet the rest state it was made on, and a game over re-racks and spots the cue ball, so
+    // the cue ball placed for the next break must land after it.
+    //
+    // A relayed strike goes through here: `replay` replays it and says whether a shot started.
+    // It runs at once when no shot runs and nothing is held; else it is held behind them.
+    // True when the strike was held.
+    bool ReplayStrikeInTurn(std::function<bool()> replay);
+    // A rest state, cue-ball place, game over, strike or call is held.
+    bool HoldsTableMessages() const;
+    // A relayed call that the rules take on arrival (a push shot called, the answer to "Put
+    // Opponent In Play?") was made by a client that had judged the last rest state. Here that
+    // rest state may still be held: this client's replay still runs, or no frame step has
+    // applied it yet. The call runs once no rest state is held, right after the held one has
+    // been applied and judged, so the judgement of a shot never takes a call meant for the
+    // next one. A call that waits runs in arrival order with the held messages, after every
+    // one that arrived before it.
+    void AfterHeldRestState(std::function<void()> call);
+
+    // ---- joining and leaving ---------------------------------------------------------------------------------------
+    // tableIdx -1 and seatIdx -1: a leave (the table-exit message). Always true.
+    bool JoinTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
+                           const std::optional<std::string>& host_uid);
+    void ExitTableReceived(const std::string& uid);
+    void SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx);
+    void StandTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx);
+
+    // ---- game start -----------------------------------------------------------------------------------------------
+    void TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, bool turn1P, std::int32_t state,
+                           std::int32_t rackIdx);
+    void StartGame(std::int32_t tableIdx, std::int32_t rackIdx);
+
+    // ---- rack and match end -----------------------------------------------------------------------------------------
+    void GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded, std::int32_t runout,
+                         std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo, const std::string& name1,
+                         const std::string& name2, std::int32_t rackIdx);
+    void MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded, std::int32_t runout,
+                          std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo, const std::string& name1,
+                          const std::string& name2);
+
+private:
+    // Puts the set-up panel on top of its layer, above whatever was added after it.
+    void raiseSetupDlg();
+    // Builds the set-up panel again at the game scale in force, in the old one's place and state.
+    void rebuildSetupDlg();
+    // The whole frame step runs from the frame loop and from every Read…Receive; a message
+    // that arrives while a step is already running (a send inside the step can poll the
+    // socket) is only appended, so the step never re-enters itself.
+    void runFrameStep();
+    void applyBuffers();
+    // Applies the held rest states, cue-ball places, game overs, strikes and calls, earliest
+    // arrival first, until none is left, a shot runs or a rest state waits for the screen.
+    void applyHeldInOrder();
+    // One held message each; a rest state says whether it was applied.
+    bool ProcessBallsReceive(const MyByteArray& message);
+    void ProcessCueBallReceive(const MyByteArray& message);
+    void ProcessGameOverReceive(const MyByteArray& message);
+    bool processing_ = false;
+    // The held strikes and the calls waiting for a held rest state, in arrival order; `run`
+    // says whether it started a shot.
+    struct HeldCall {
+        std::uint64_t arrival;
+        bool strike;
+        std::function<bool()> run;
+    };
+    std::deque<HeldCall> heldCalls_;
+    std::uint64_t nextArrival_ = 1;
+    // A strike was replayed and no frame step has moved it yet.
+    bool strikeUnstepped_ = false;
+    std::unique_ptr<GameSimHost> simHost_;
+};

@@ -1,0 +1,42 @@
+#include "table/CJoinTableDlg.h"
+
+#include "app/Main.h"
+#include "comms/Outbox.h"
+#include "ui/CButton.h"
+#include "app/CCommonCtrl.h"
+#include "ui/DialogBox.h"
+
+CJoinTableDlg::CJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType)
+    : _tableIdx(tableIdx), _seatIdx(seatIdx), _joinType(joinType) {
+    setName("joinTableDlg");
+    const double s = Main::gameScale;
+    _width = dialogbox::kWidth * s;
+    _height = dialogbox::kHeight * s;
+    background_spr = dialogbox::addPanel(*this, _width, _height);
+    // The terms just above the question, in the smaller size.
+    _labelA = dialogbox::addText(*this, text, static_cast<int>(20 * s), 20 * s, _width, _height);
+    _labelB = dialogbox::addText(*this, "Sit at Table?", static_cast<int>(30 * s), 40 * s, _width, _height);
+    // The terms' line is taller than the 20 (scaled) between the two tops, so at its own place
+    // its lower part lay under the question: it ends where the question begins instead.
+    _labelA->setY(_labelB->y() - _labelA->height());
+    const dialogbox::YesNo b = dialogbox::addYesNo(*this);
+    _yes_btn = b.yes;
+    _no_btn = b.no;
+    _no_btn->addEventListener(kit::MouseEvent::CLICK, this, &CJoinTableDlg::OnOptionNo);
+    _yes_btn->addEventListener(kit::MouseEvent::CLICK, this, &CJoinTableDlg::OnOptionYes);
+}
+
+void CJoinTableDlg::OnOptionYes(kit::MouseEvent&) {
+    auto self = shared_from_this();
+    if (Main::commonCtrl) Main::commonCtrl->DestroyJoinTableDlg();
+    Outbox* out = Outbox::Current();
+    if (!out) return;
+    // Note the two requests take table and seat in opposite orders.
+    if (_joinType == JOIN_TABLE) out->SendServerTableJoin(_tableIdx, _seatIdx, false);
+    else if (_joinType == SIT_SEAT) out->SendServerTableSit(_seatIdx, _tableIdx, false);
+}
+
+void CJoinTableDlg::OnOptionNo(kit::MouseEvent&) {
+    auto self = shared_from_this();
+    if (Main::commonCtrl) Main::commonCtrl->DestroyJoinTableDlg();
+}

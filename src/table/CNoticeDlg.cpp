@@ -1,0 +1,63 @@
+#include "table/CNoticeDlg.h"
+
+#include "app/Main.h"
+#include "chat/CMessageCtrl.h"
+#include "comms/Outbox.h"
+#include "table/CTableCtrl.h"
+#include "ui/CButton.h"
+#include "app/CCommonCtrl.h"
+#include "ui/DialogBox.h"
+
+#include <utility>
+
+CNoticeDlg::CNoticeDlg(std::string text, int type, double x, double y)
+    : text_(std::move(text)), _type(type), x_(x), y_(y) {
+    setName("noticeDlg");
+    const double s = Main::gameScale;
+    _width = dialogbox::kWidth * s;
+    _height = dialogbox::kHeight * s;
+    background_spr = dialogbox::addPanel(*this, _width, _height);
+    _labelA = dialogbox::addText(*this, text_, static_cast<int>(24 * s), 10, _width, _height);
+    if (_type != TYPE_NOTICE) {
+        const dialogbox::YesNo b = dialogbox::addYesNo(*this);
+        _yes_btn = b.yes;
+        _no_btn = b.no;
+        _no_btn->addEventListener(kit::MouseEvent::CLICK, this,
+                                  static_cast<void (CNoticeDlg::*)(kit::MouseEvent&)>(&CNoticeDlg::OnOptionNo));
+        _yes_btn->addEventListener(kit::MouseEvent::CLICK, this,
+                                   static_cast<void (CNoticeDlg::*)(kit::MouseEvent&)>(&CNoticeDlg::OnOptionYes));
+    } else {
+        _no_btn = dialogbox::addButton(*this, "Close", "btnNo", width() / 2 - 90 * s / 2, height() / 2);
+        _no_btn->addEventListener(kit::MouseEvent::CLICK, this,
+                                  static_cast<void (CNoticeDlg::*)(kit::MouseEvent&)>(&CNoticeDlg::OnOptionNo));
+    }
+}
+
+void CNoticeDlg::OnOptionYes(kit::MouseEvent&) { OnOptionYes(); }
+void CNoticeDlg::OnOptionNo(kit::MouseEvent&) { OnOptionNo(); }
+
+void CNoticeDlg::OnOptionYes() {
+    // Closing drops the shared controller's hold on this dialog, so keep it alive (and its
+    // type) until the answer has been acted on.
+    auto self = std::static_pointer_cast<CNoticeDlg>(shared_from_this());
+    if (Main::commonCtrl) Main::commonCtrl->DestroyNoticeDlg();
+    const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    if (table == -1) return;
+    if (_type == TYPE_PUSH_SHOT) {
+        if (Outbox::Current()) Outbox::Current()->SendServerPushShot(table);
+    } else if (_type == TYPE_PLAYER_TURN) {
+        const bool turn1P = Main::tableCtrl && Main::tableCtrl->GetTurn(table);
+        if (auto& chat = Main::commonCtrl->messageCtrl) {
+            chat->Message(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
+            chat->Message("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
+                              ", turn1P: " + (!turn1P ? "true" : "false"),
+                          COLOUR_TURN_CHOICE);
+        }
+        if (Outbox::Current()) Outbox::Current()->SendServerPlayerTurn(table, !turn1P);
+    }
+}
+
+void CNoticeDlg::OnOptionNo() {
+    auto self = shared_from_this();
+    if (Main::commonCtrl) Main::commonCtrl->DestroyNoticeDlg();
+}

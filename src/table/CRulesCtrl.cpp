@@ -1,0 +1,137 @@
+#include "table/TableViewCtrl.h"
+#include "table/CRulesCtrl.h"
+
+#include "aim/MouseCtrl.h"
+#include "app/Main.h"
+#include "chat/CMessageCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
+#include "table/Rules15Ball.h"
+#include "table/Rules6Ball.h"
+#include "table/Rules8Ball.h"
+#include "table/Rules9Ball.h"
+#include "kit/Trace.h"
+#include "sim/Console.h"
+#include "app/CCommonCtrl.h"
+#include "view/display3D/CRender3D.h"
+
+#include <string>
+
+namespace {
+bool atATable() { return Main::commonCtrl && Main::commonCtrl->myTableIdx != -1; }
+bool onTurn() { return Main::tableCtrl && (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()); }
+TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+void resetClick() {
+    if (TableViewCtrl* con = tableView(); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
+}
+}  // namespace
+
+CRulesCtrl::CRulesCtrl() = default;
+CRulesCtrl::~CRulesCtrl() = default;
+
+void CRulesCtrl::SetGameType(std::int32_t type) {
+    switch (type) {
+    case GAME_8BALL: rules = std::make_unique<Rules8Ball>(); break;
+    case GAME_9BALL: rules = std::make_unique<Rules9Ball>(); break;
+    case GAME_6BALL: rules = std::make_unique<Rules6Ball>(); break;
+    case GAME_15BALL: rules = std::make_unique<Rules15Ball>(); break;
+    default:
+        KIT_TRACE("CRulesCtrl", "SetGameType", "no game of type " + std::to_string(type) + "; the rules stay");
+        return;
+    }
+    m_gameType = type;
+}
+
+void CRulesCtrl::SimEnd(std::int32_t tableIdx, bool practice) {
+    if (!rules) {
+        KIT_TRACE("CRulesCtrl", "SimEnd", "no rules to judge the shot");
+        return;
+    }
+    if (tableIdx < 0 || tableIdx >= CTableCtrl::NUM_TABLES) {
+        KIT_TRACE("CRulesCtrl", "SimEnd", "no table " + std::to_string(tableIdx) + " to judge a shot at");
+        return;
+    }
+    if (practice)
+        rules->SimEndPractice(tableIdx);
+    else
+        rules->SimEnd(tableIdx);
+    if (onTurn()) resetClick();
+    if (TableViewCtrl* con = tableView(); con && con->render3D) con->render3D->RenderFirstFrames();
+}
+
+void CRulesCtrl::SimEndShotTimeExpired() {
+    if (atATable() && rules) rules->SimEndShotTimeExpired();
+}
+
+bool CRulesCtrl::PlacementExpected() const { return !atATable() || !rules || rules->PlacementExpected(); }
+
+bool CRulesCtrl::IsBreak() const { return !atATable() || !rules || rules->m_bBreak; }
+
+bool CRulesCtrl::IsTurn1P() const { return !atATable() || !rules || rules->m_bTurn1P; }
+
+bool CRulesCtrl::IsTargetLegal(std::int32_t ballIdx) const {
+    if (!atATable() || !rules) return false;
+    if (rules->m_rulesType == GAME_8BALL && Main::tableCtrl) {
+        const CTable* table = Main::tableCtrl->GetTable(Main::commonCtrl->myTableIdx);
+        if (table && table->practice == 1) return true;
+    }
+    return rules->IsTargetLegal(ballIdx);
+}
+
+void CRulesCtrl::UpdateTurn(bool bTurn1P) {
+    if (atATable() && rules) rules->UpdateTurn(bTurn1P);
+}
+
+void CRulesCtrl::UpdatePushShot(bool flag) {
+    if (!atATable()) return;
+    if (Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message("Push Shot called", "442200");
+    if (Rules9Ball* nine = rules9Ball()) nine->UpdatePushShot(flag);
+}
+
+void CRulesCtrl::UpdateControls() {
+    if (onTurn()) resetClick();
+}
+
+std::int32_t CRulesCtrl::RulesType() const { return rules ? rules->m_rulesType : -1; }
+
+void CRulesCtrl::ReRack(bool bTurn1P) {
+    if (rules) rules->ReRack(bTurn1P);
+}
+
+std::int32_t CRulesCtrl::GetP1Spots() const {
+    const Rules8Ball* eight = rules8Ball();
+    return eight ? eight->m_P1Spots : -1;
+}
+
+void CRulesCtrl::SetP1Spots(std::int32_t p1Spots) {
+    Rules8Ball* eight = rules8Ball();
+    if (!eight) return;
+    if (p1Spots < -1 || p1Spots > 1) {
+        KIT_TRACE("CRulesCtrl", "SetP1Spots", "groups value " + std::to_string(p1Spots) + " ignored");
+        return;
+    }
+    eight->m_P1Spots = p1Spots;
+}
+
+std::int32_t CRulesCtrl::GetNextBall() const { return rules && rules->m_rulesType != GAME_8BALL ? rules->m_NextBall : 0; }
+
+void CRulesCtrl::SetNextBall(std::int32_t nextBall) {
+    if (rules && rules->m_rulesType != GAME_8BALL) rules->m_NextBall = nextBall;
+}
+
+void CRulesCtrl::MarkPottedBallsRecorded() {
+    if (rules) rules->MarkPottedBallsRecorded();
+}
+
+Rules8Ball* CRulesCtrl::rules8Ball() const {
+    return rules && rules->m_rulesType == GAME_8BALL ? static_cast<Rules8Ball*>(rules.get()) : nullptr;
+}
+Rules9Ball* CRulesCtrl::rules9Ball() const {
+    return rules && rules->m_rulesType == GAME_9BALL ? static_cast<Rules9Ball*>(rules.get()) : nullptr;
+}
+Rules6Ball* CRulesCtrl::rules6Ball() const {
+    return rules && rules->m_rulesType == GAME_6BALL ? static_cast<Rules6Ball*>(rules.get()) : nullptr;
+}
+Rules15Ball* CRulesCtrl::rules15Ball() const {
+    return rules && rules->m_rulesType == GAME_15BALL ? static_cast<Rules15Ball*>(rules.get()) : nullptr;
+}

@@ -1,0 +1,108 @@
+#include "table/CShotTimer.h"
+
+#include "app/Main.h"
+#include "comms/Outbox.h"
+#include "table/CTableCtrl.h"
+#include "kit/Assets.h"
+#include "app/CCommonCtrl.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+const char* const kCountFont = "fonts/GarrisonBD.ttf";
+}
+
+CShotTimer::CShotTimer() {
+    outline = std::make_shared<kit::GlowFilter>();
+    shotTime = SHOT_TIME;
+    m_width = std::floor(Main::gameScale * 32 + 0.5);
+    m_height = std::floor(Main::gameScale * 24 + 0.5);
+
+    surface = kit::Sprite::create();
+    drawBox();
+
+    outline->blurY = 1.2;
+    outline->blurX = 1.2;
+    outline->color = 0x000000;
+    outline->quality = 3;
+    outline->strength = 20;
+    filterArray.push_back(outline);
+
+    timer_tf = std::make_shared<kit::TextField>();
+    if (kit::Assets::exists(kCountFont)) format.font = kit::Assets::getFont(kCountFont).fontName;
+    format.color = 0xEEEEEE;
+    format.align = "left";
+    format.size = static_cast<double>(static_cast<int>(Main::gameScale * 20));
+    timer_tf->setDefaultTextFormat(format);
+    timer_tf->setText(std::to_string(shotTime));
+    timer_tf->setAutoSize("center");
+    timer_tf->setMouseEnabled(false);
+    timer_tf->setEmbedFonts(true);
+    timer_tf->setX(surface->width() * 0.5 - timer_tf->width() * 0.5);
+    timer_tf->setY(-1);
+
+    surface->addChild(timer_tf);
+    addChild(surface);
+
+    timer_seconds = kit::Timer::create(1000);
+}
+
+CShotTimer::~CShotTimer() {
+    if (timer_seconds) {
+        timer_seconds->stop();
+        timer_seconds->removeEventListener(kit::TimerEvent::TIMER, this, &CShotTimer::OnSecondTick);
+    }
+}
+
+void CShotTimer::drawBox() {
+    kit::Graphics& g = surface->graphics();
+    g.beginFill(0x000000, 0.3);
+    g.drawRect(0, 0, m_width, m_height);
+    g.endFill();
+}
+
+void CShotTimer::showCount() { timer_tf->setText(std::to_string(shotTime)); }
+
+void CShotTimer::Reset() {
+    shotTime = SHOT_TIME;
+    showCount();
+}
+
+void CShotTimer::Start() {
+    timer_seconds->addEventListener(kit::TimerEvent::TIMER, this, &CShotTimer::OnSecondTick);
+    timer_seconds->start();
+    setVisible(true);
+}
+
+void CShotTimer::Stop() {
+    timer_seconds->stop();
+    timer_seconds->removeEventListener(kit::TimerEvent::TIMER, this, &CShotTimer::OnSecondTick);
+}
+
+// The clock stands at 0 for one whole second before it runs out, so the shooter gets the
+// full SHOT_TIME seconds. Every client counts, but only the shooter's reports: one time-up
+// per run-out, because the stop comes first and only a new Start ticks again.
+void CShotTimer::OnSecondTick(kit::TimerEvent&) {
+    if (shotTime != 0) {
+        --shotTime;
+    } else {
+        Stop();
+        const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+        if (table != -1 && Main::tableCtrl && Outbox::Current() &&
+            (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()))
+            Outbox::Current()->SendServerTimeUp(table);
+    }
+    showCount();
+}
+
+void CShotTimer::ReSize() {
+    const double size = static_cast<double>(static_cast<int>(Main::_scaleFactor * 15));
+    surface->graphics().clear();
+    drawBox();
+    format.size = size;
+    timer_tf->setTextFormat(format);
+    timer_tf->setDefaultTextFormat(format);
+    timer_tf->setX(surface->width() * 0.5 - timer_tf->width() * 0.5);
+    timer_tf->setY(surface->height() * 0.5 - timer_tf->height() * 0.5);
+}

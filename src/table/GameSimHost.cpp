@@ -1,0 +1,169 @@
+#include "table/GameSimHost.h"
+
+#include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
+#include "aim/Cue.h"
+#include "aim/DrawSightLine.h"
+#include "table/CScreenDisplay.h"
+#include "app/Main.h"
+#include "comms/Outbox.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "table/CGameCtrl.h"
+#include "table/CRulesCtrl.h"
+#include "table/CShotTimer.h"
+#include "table/CTableCtrl.h"
+#include "table/TableViewCtrl.h"
+#include "kit/Scheduler.h"
+#include "sim/Console.h"
+#include "app/CCommonCtrl.h"
+#include "view/DrawTable.h"
+
+CRulesCtrl* GameSimHost::rules() const { return Main::tableCtrl ? Main::tableCtrl->rulesCtrl.get() : nullptr; }
+
+CTable* GameSimHost::table(int idx) const { return Main::tableCtrl ? Main::tableCtrl->GetTable(idx) : nullptr; }
+
+const User* GameSimHost::localUser() const {
+    return Main::clientShell && Main::clientShell->m_users ? &Main::clientShell->m_users->users[0] : nullptr;
+}
+
+// -- where the local player is --------------------------------------------------------------
+
+int GameSimHost::MyTableIdx() const { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+
+int GameSimHost::LocalUserTableIdx() const {
+    const User* me = localUser();
+    return me ? me->tableIdx : -1;
+}
+
+int GameSimHost::LocalUserSeatIdx() const {
+    const User* me = localUser();
+    return me ? me->seatIdx : -1;
+}
+
+bool GameSimHost::MyTurn() const { return Main::tableCtrl && Main::tableCtrl->MyTurn(); }
+
+bool GameSimHost::MyTurnPractice() const { return Main::tableCtrl && Main::tableCtrl->MyTurnPractice(); }
+
+bool GameSimHost::GameReady() const { return owner_.GameReady(); }
+
+double GameSimHost::GameCtrlX() const { return owner_.x(); }
+
+double GameSimHost::GameCtrlY() const { return owner_.y(); }
+
+// -- the table registry ---------------------------------------------------------------------
+
+int GameSimHost::TableGameType(int idx) const {
+    const CTable* t = table(idx);
+    return t ? t->gameType : 0;
+}
+
+bool GameSimHost::GameStarted(int idx) const { return Main::tableCtrl && Main::tableCtrl->GameStarted(idx); }
+
+bool GameSimHost::TablePractice(int idx, int& practice) const {
+    const CTable* t = table(idx);
+    if (!t) return false;
+    practice = t->practice;
+    return true;
+}
+
+int GameSimHost::GetSimEndIdx(int idx) const { return Main::tableCtrl ? Main::tableCtrl->GetSimEndIdx(idx) : 0; }
+
+void GameSimHost::IncrementSimEndIdx(int idx) {
+    if (CTable* t = table(idx)) ++t->SimEndIdx;
+}
+
+// -- the rules ------------------------------------------------------------------------------
+
+int GameSimHost::RulesGameType() const {
+    const CRulesCtrl* r = rules();
+    return r ? r->m_gameType : -1;
+}
+
+void GameSimHost::SetGameType(int gameType) {
+    if (CRulesCtrl* r = rules()) r->SetGameType(gameType);
+}
+
+int GameSimHost::RulesType() const {
+    const CRulesCtrl* r = rules();
+    return r ? r->RulesType() : -1;
+}
+
+void GameSimHost::RulesReRack(int, bool bTurn1P) {
+    if (CRulesCtrl* r = rules()) r->ReRack(bTurn1P);
+}
+
+bool GameSimHost::IsTargetLegal(int ballIdx) const {
+    const CRulesCtrl* r = rules();
+    return r ? r->IsTargetLegal(ballIdx) : true;
+}
+
+// -- the protocol ---------------------------------------------------------------------------
+
+void GameSimHost::SendServerBalls() {
+    if (Outbox::Current()) Outbox::Current()->SendServerBalls();
+}
+
+// -- the shot and the clock ------------------------------------------------------------------
+
+void GameSimHost::RealStrikeStarted() {
+    if (owner_.shotTimer) owner_.shotTimer->Stop();
+    TableViewCtrl* v = owner_.tableView.get();
+    if (v && v->drawTable && v->drawTable->callShotsCtrl) v->drawTable->callShotsCtrl->Hide();
+}
+
+int GameSimHost::GetTimer() const { return static_cast<int>(kit::Scheduler::instance().now()); }
+
+// ---------------------------------------------------------------------------------------------
+// The aim the player holds
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+const TableViewCtrl* aimView(const CGameCtrl& owner) { return owner.tableView.get(); }
+} // namespace
+
+int GameSimHost::CueBallSelect() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->cue ? v->cue->ball_select : -1;
+}
+
+int GameSimHost::CueSelect() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->cue ? v->cue->select : 0;
+}
+
+void GameSimHost::CueVectd(double& x, double& y, double& z) const {
+    const TableViewCtrl* v = aimView(owner_);
+    if (!v || !v->cue) {
+        x = y = z = 0;
+        return;
+    }
+    x = v->cue->vectd.x;
+    y = v->cue->vectd.y;
+    z = v->cue->vectd.z;
+}
+
+double GameSimHost::PowerPercent() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->powerBar ? v->powerBar->powerPercent : 0;
+}
+
+double GameSimHost::SightLineAngleCueBall() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->drawSightLineCueBall ? v->drawSightLineCueBall->m_angle : 0;
+}
+
+double GameSimHost::SightLineAngleObjectBall() const {
+    const TableViewCtrl* v = aimView(owner_);
+    return v && v->drawSightLineObjectBall ? v->drawSightLineObjectBall->m_angle : 0;
+}
+
+bool GameSimHost::CueBallHeld() const { return Main::commonCtrl && Main::commonCtrl->CueBallGrab(); }
+
+double GameSimHost::PointerX() const {
+    return Main::commonCtrl && Main::commonCtrl->screenDisplay ? Main::commonCtrl->screenDisplay->_lMouseX : 0;
+}
+
+double GameSimHost::PointerY() const {
+    return Main::commonCtrl && Main::commonCtrl->screenDisplay ? Main::commonCtrl->screenDisplay->_lMouseY : 0;
+}

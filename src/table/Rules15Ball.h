@@ -1,0 +1,21 @@
+#pragma once
+// Rules15Ball: 15-ball (game type 3), the 6-ball game on a full rack with the 15 as key
+// ball. One difference beyond the rack: the run-out survives visits that end while all
+// fifteen object balls are still on the table (a dry break leaves the opponent a run-out).
+#include "table/Rules6Ball.h"
+
+class Rules15Ball : public Rules6Ball {
+public:
+    Rules15Ball();
+
+    bool m_Potted15Ball = false;  // reset by ReRack; no rule sets or reads it
+
+    void ReRack(bool bTurn1P) override;
+
+    bool Potted15Ball() const { return PottedKeyBall(); }
+    bool Potted15BallFirst() const { return PottedKeyBallFirst(); }
+
+protected:
+    const char* GameName() const override { return "15-Ball"; }
+    void UpdateRunout(bool endOfTurn) override;
+};

@@ -1,0 +1,458 @@
+// TableViewCtrl: the widgets' set-up; the display and the 3D view; the simulation's moments.
+#include "table/TableViewCtrl.h"
+
+#include "aim/CCallShots.h"
+#include "aim/CPowerBar.h"
+#include "aim/CStrikeCueBallHelper.h"
+#include "aim/Cue.h"
+#include "aim/DrawAimFineTuner.h"
+#include "aim/DrawMiniCam.h"
+#include "aim/DrawSightLine.h"
+#include "aim/MouseCtrl.h"
+#include "table/CScreenDisplay.h"
+#include "app/Main.h"
+#include "comms/Outbox.h"
+#include "table/CGameCtrl.h"
+#include "table/CRulesCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
+#include "kit/Bitmap.h"
+#include "app/CCommonCtrl.h"
+#include "view/AssetPicture.h"
+#include "kit/Sprite.h"
+#include "kit/Trace.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "sim/SimHost.h"
+#include "aim/CControlsHelper.h"
+#include "table/CGameButtons.h"
+#include "ui/WidgetArt.h"
+#include "view/CChalkLines.h"
+#include "view/DrawTable.h"
+#include "ui/FontEngine.h"
+#include "view/TableDebugPictures.h"
+#include "view/display3D/CRender3D.h"
+
+TableViewCtrl::TableViewCtrl() = default;
+
+TableViewCtrl::~TableViewCtrl() {
+    RemovePracticeEventListeners();
+    // The widgets reach back to this controller: they leave the stage with it.
+    if (display_)
+        if (auto* p = display_->parent()) p->removeChild(display_.get());
+}
+
+void TableViewCtrl::adopt(const std::shared_ptr<kit::Sprite>& child) {
+    if (display_ && child) display_->addChild(child);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The widgets' set-up
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetupTableLayer() {
+    if (!display_) return;
+    drawTable = std::make_shared<DrawTable>(this);
+    adopt(drawTable);
+}
+
+void TableViewCtrl::SetupWidgets() {
+    if (!display_) return;
+    if (drawTable && drawTable->callShotsCtrl) {
+        drawTable->callShotsCtrl->Init();
+        SyncCallShots();
+    }
+    cue = std::make_shared<Cue>();
+    adopt(cue);
+    mouseCtrl = std::make_shared<MouseCtrl>();
+    // A fine tuner left over from before the set-up goes, as closing it would.
+    if (drawAimFineTuner) {
+        drawAimFineTuner->RemoveEventListeners();
+        if (auto* p = drawAimFineTuner->parent()) p->removeChild(drawAimFineTuner.get());
+        drawAimFineTuner.reset();
+    }
+    drawMiniCam = std::make_shared<DrawMiniCam>();
+    adopt(drawMiniCam);
+    controlsHelper = std::make_shared<CControlsHelper>();
+    adopt(controlsHelper);
+    powerBar = std::make_shared<CPowerBar>();
+    adopt(powerBar);
+    for (auto* line : {&drawSightLineCueBall, &drawSightLineObjectBall}) {
+        *line = std::make_shared<DrawSightLine>();
+        adopt(*line);
+        (*line)->setVisible(false);
+    }
+    ghostBall_spr = kit::Sprite::create();
+    ghostBall_spr->setVisible(false);
+    ghostBall_spr->setMouseEnabled(false);
+    ghostBall_spr->setMouseChildren(false);
+    adopt(ghostBall_spr);
+    SetGhostBallPicture(true);
+}
+
+void TableViewCtrl::SetupLabels() {
+    if (!display_) return;
+    // Order matters: later pools draw above earlier ones.
+    GameText = std::make_shared<FontEngine>(this, 16);
+    adopt(GameText);
+    for (auto* pool : {&CuePowerText, &CueInfoText}) {
+        *pool = std::make_shared<FontEngine>(this, 1);
+        adopt(*pool);
+    }
+    TableInfoText = std::make_shared<FontEngine>(this, 1);
+    adopt(TableInfoText);
+    TableInfoTextSub = std::make_shared<FontEngine>(this, 1);
+    adopt(TableInfoTextSub);
+    FineTunerInfoText = std::make_shared<FontEngine>(this, 1);
+    adopt(FineTunerInfoText);
+    // The end-practice button: its pictures and listeners come when a practice shows it.
+    gameEndpractice_spr = kit::Sprite::create();
+    gameEndpractice_spr->setName("gameEndpractice_spr");
+    gameEndpractice_bmp = AssetPicture("TableViewCtrl", "img/endpracticebtn.png");
+    gameEndpractice_mo_bmp = AssetPicture("TableViewCtrl", "img/endpracticebtn_mo.png");
+    gameEndpractice_spr->addChild(gameEndpractice_bmp);
+    gameEndpractice_spr->setScaleX(Main::gameScale);
+    gameEndpractice_spr->setScaleY(Main::gameScale);
+    gameEndpractice_spr->setX(200);
+    gameEndpractice_spr->setY(385);
+    gameEndpractice_spr->setVisible(false);
+    adopt(gameEndpractice_spr);
+    gameEndpractice_spr->setButtonMode(true);
+}
+
+void TableViewCtrl::CreateButtonsDlg() {
+    DestroyButtonsDlg();
+    gameButtons = std::make_shared<CGameButtons>();
+    gameButtons->setX(Main::_tableWidth * 0.5 - gameButtons->m_width * 0.5);
+    gameButtons->setY(100 * Main::_scaleFactor);
+    bCreatedButtonsDlg = true;
+    adopt(gameButtons);
+}
+
+void TableViewCtrl::DestroyButtonsDlg() {
+    if (!gameButtons) return;
+    KIT_TRACE("TableViewCtrl", "DestroyButtonsDlg", "the game buttons go");
+    gameButtons->DestroyEventListeners();
+    if (kit::DisplayObjectContainer* parent = gameButtons->parent()) parent->removeChild(gameButtons);
+    gameButtons.reset();
+    bCreatedButtonsDlg = false;
+}
+
+void TableViewCtrl::ShowEndPracticeButton(bool show) {
+    if (!gameEndpractice_spr) return;
+    gameEndpractice_spr->setVisible(show);
+    if (show) {
+        widgetart::show(*gameEndpractice_spr, gameEndpractice_bmp);
+        AddPracticeEventListeners();
+    } else {
+        RemovePracticeEventListeners();
+    }
+}
+
+void TableViewCtrl::AddPracticeEventListeners() {
+    if (!gameEndpractice_spr || !endPracticeListeners_.empty()) return;
+    kit::Sprite& b = *gameEndpractice_spr;
+    endPracticeListeners_ = {
+        b.addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_OVER,
+                                            [this](kit::MouseEvent& e) { OnGameEndpracticeMouseOver(e); }),
+        b.addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_OUT,
+                                            [this](kit::MouseEvent& e) { OnGameEndpracticeMouseOut(e); }),
+        b.addEventListener<kit::MouseEvent>(kit::MouseEvent::CLICK,
+                                            [this](kit::MouseEvent& e) { OnGameEndpracticeClick(e); }),
+    };
+}
+
+void TableViewCtrl::RemovePracticeEventListeners() {
+    if (gameEndpractice_spr)
+        for (kit::ListenerToken t : endPracticeListeners_) gameEndpractice_spr->removeEventListener(t);
+    endPracticeListeners_.clear();
+}
+
+void TableViewCtrl::OnGameEndpracticeMouseOver(kit::MouseEvent&) {
+    widgetart::show(*gameEndpractice_spr, gameEndpractice_mo_bmp);
+}
+
+void TableViewCtrl::OnGameEndpracticeMouseOut(kit::MouseEvent&) {
+    widgetart::show(*gameEndpractice_spr, gameEndpractice_bmp);
+}
+
+void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
+    const int t = console() ? console()->host().MyTableIdx() : -1;
+    const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
+    if (!table || !table->practice) return;
+    if (Outbox* out = Outbox::Current()) out->SendServerPractice(t, false);
+}
+
+void TableViewCtrl::ReSize() {
+    ResizeBalls();
+    if (controlsHelper) controlsHelper->Resize();
+    if (drawAimFineTuner) {
+        drawAimFineTuner->Resize();
+        drawAimFineTuner->setX(15);
+        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
+    }
+    if (gameEndpractice_spr) {
+        gameEndpractice_spr->setScaleX(Main::_scaleFactor * kEndPracticeScale);
+        gameEndpractice_spr->setScaleY(Main::_scaleFactor * kEndPracticeScale);
+    }
+    if (gameButtons) {
+        gameButtons->setY(Main::_scaleFactor * 150);
+        gameButtons->setX(Main::_scaleFactor * 380 - gameButtons->m_width * 0.5);
+    }
+    if (debugPictures_) debugPictures_->Refresh();
+}
+
+TableDebugPictures& TableViewCtrl::debugPictures() {
+    if (!debugPictures_) debugPictures_ = std::make_unique<TableDebugPictures>(*console());
+    return *debugPictures_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The display and the 3D view
+// ---------------------------------------------------------------------------------------------
+
+kit::Sprite& TableViewCtrl::CreateDisplay() {
+    if (!display_) display_ = kit::Sprite::create();
+    SetBallLayer(display_.get());
+    return *display_;
+}
+
+void TableViewCtrl::onStage() {
+    if (!display_ || !display_->stage() || !console() || !console()->bFirstTime || render3D) return;
+    render3D = std::make_shared<CRender3D>(Main::_tableWidth, Main::_tableHeight, true, this);
+    // The balls drive their spheres through the view hooks.
+    renderer = render3D;
+    adopt(render3D);
+}
+
+void TableViewCtrl::OnContext3DCreated(bool hardware) {
+    // Called by the 3D view once its context is known: on with a hardware context, off for
+    // good with a software one or none (the balls then leave the table the flat view's way).
+    Main::b3D = hardware;
+    if (console()) console()->Setup();
+    if (!hardware) Disable3D();
+    Enable3D(Main::b3D);
+}
+
+void TableViewCtrl::Enable3D(bool flag) {
+    kit::Sprite* flat = drawTable ? drawTable->table_spr.get() : nullptr;
+    // The flat picture is attached only while the 3D view does not draw the cloth.
+    if (drawTable) drawTable->InitTableSpr();
+    if (flag) {
+        if (flat) flat->setVisible(false);
+        return;
+    }
+    if (flat) flat->setVisible(true);
+    Console* c = console();
+    if (!c) return;
+    const int t = c->host().MyTableIdx();
+    for (int i = 0; i < Console::kMaxBalls; ++i) {
+        Ball* b = c->ball(i);
+        if (!b) continue;
+        b->ShowFlat();
+        if (t != -1) SetDrawBallStats(c->host().TableGameType(t));
+    }
+}
+
+void TableViewCtrl::Disable3D() {
+    if (render3D)
+        if (auto* p = render3D->parent()) p->removeChild(render3D.get());
+    if (drawTable && drawTable->table_spr) drawTable->table_spr->setVisible(true);
+}
+
+void TableViewCtrl::Show3D(bool flag) {
+    if (!flag && Main::b3D && render3D) render3D->Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The simulation's moments
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetDrawBallStats(int gameType) {
+    if (drawTable) drawTable->SetDrawBallStats(gameType);
+}
+
+void TableViewCtrl::RackCleared() {
+    if (drawTable && drawTable->chalkLines) drawTable->chalkLines->ClearChalkLines();
+}
+
+void TableViewCtrl::SyncCallShots() {
+    if (!drawTable || !drawTable->callShotsCtrl || !Main::tableCtrl || !Main::commonCtrl) return;
+    const CTable* t = Main::tableCtrl->GetTable(Main::commonCtrl->myTableIdx);
+    drawTable->callShotsCtrl->Update(t && t->gameType == 0 && t->bCallShots);
+}
+
+void TableViewCtrl::Reracked() {
+    SyncCallShots();
+    // The potted-ball board refreshes only after a rest state; a new rack must bring back
+    // the balls the last one faded out, at once and through the usual refreshes.
+    if (drawTable) {
+        drawTable->UpdateStatsTimerReset();
+        drawTable->UpdateDrawBallStats();
+    }
+}
+
+void TableViewCtrl::RenderFirstFrames() {
+    if (render3D) render3D->RenderFirstFrames();
+}
+
+void TableViewCtrl::FrameStepped(bool activeSim) {
+    ProcessAimWidgets(activeSim);
+    for (FontEngine* labels : {GameText.get(), TableInfoText.get(), TableInfoTextSub.get(), CuePowerText.get(),
+                               CueInfoText.get(), FineTunerInfoText.get()})
+        if (labels) labels->Process();
+}
+
+void TableViewCtrl::RestReported() {
+    if (controlsHelper) controlsHelper->ResetHelpDelay();
+    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC && mouseCtrl) mouseCtrl->ResetClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The aiming widgets
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::ProcessAimWidgets(bool activeSim) {
+    if (cue) cue->Process();
+    if (drawMiniCam) drawMiniCam->Process(activeSim);
+    if (controlsHelper) controlsHelper->Process();
+    if (powerBar) powerBar->Process(activeSim);
+    // The fine tuner may remove itself while it steps.
+    if (auto tuner = drawAimFineTuner) tuner->ProcessEnterFrame();
+    if (strikeCueBallHelper) strikeCueBallHelper->Process();
+    if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Process();
+}
+
+void TableViewCtrl::MiniCamProcessTriggered() {
+    if (drawMiniCam) drawMiniCam->ProcessTriggered();
+}
+
+void TableViewCtrl::AimWidgetsProcessTriggered() {
+    if (cue) cue->ProcessTriggered();
+    if (powerBar) powerBar->ProcessTriggered();
+    if (mouseCtrl) mouseCtrl->Process();
+    ProcessBallsTriggered();
+}
+
+void TableViewCtrl::FineTunerProcessTriggered() {
+    if (!drawAimFineTuner || !Main::tableCtrl) return;
+    if (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()) drawAimFineTuner->ProcessTriggered();
+}
+
+void TableViewCtrl::ShowFineTuner(bool show) {
+    if (show) {
+        if (drawAimFineTuner) return;
+        drawAimFineTuner = std::make_shared<DrawAimFineTuner>();
+        drawAimFineTuner->setX(12);
+        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5);
+        adopt(drawAimFineTuner);
+        return;
+    }
+    if (!drawAimFineTuner) return;
+    // Kept alive to the end: the tuner may be removing itself from its own frame step.
+    const std::shared_ptr<DrawAimFineTuner> tuner = std::move(drawAimFineTuner);
+    tuner->RemoveEventListeners();
+    if (auto* p = tuner->parent()) p->removeChild(tuner.get());
+    for (FontEngine* labels : {CuePowerText.get(), CueInfoText.get(), FineTunerInfoText.get()})
+        if (labels) labels->DestroyAll();
+}
+
+void TableViewCtrl::ResetFineTuner() {
+    if (drawAimFineTuner) drawAimFineTuner->Reset();
+}
+
+void TableViewCtrl::ShowStrikeCueBallHelper(bool show) {
+    if (show) {
+        if (strikeCueBallHelper) return;
+        strikeCueBallHelper = std::make_shared<CStrikeCueBallHelper>();
+        adopt(strikeCueBallHelper);
+        strikeCueBallHelper->setX(Main::_tableWidth * 0.5 - strikeCueBallHelper->width() * 0.5);
+        strikeCueBallHelper->setY(Main::gameScaleY * 80);
+        return;
+    }
+    if (!strikeCueBallHelper) return;
+    if (auto* p = strikeCueBallHelper->parent()) p->removeChild(strikeCueBallHelper.get());
+    strikeCueBallHelper.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The prediction's drawing
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetGhostBallPicture(bool legal) {
+    if (!ghostBall_spr) return;
+    ghostBall_spr->removeChildren();
+    auto bmp = AssetPicture("TableViewCtrl", legal ? "img/ball_notex/cueball.png" : "img/ball_notex/cueballno.png");
+    // Centred on the sprite's origin, the size of the cue ball's flat picture.
+    bmp->setX(-bmp->width() * 0.5);
+    bmp->setY(-bmp->height() * 0.5);
+    ghostBall_spr->addChild(bmp);
+}
+
+void TableViewCtrl::ShowGhostBall(double x, double y) {
+    if (!ghostBall_spr) return;
+    ghostBall_spr->setScaleX(Main::_scaleFactor * 0.98);
+    ghostBall_spr->setScaleY(Main::_scaleFactor * 0.98);
+    ghostBall_spr->setX(x);
+    ghostBall_spr->setY(y);
+    ghostBall_spr->setAlpha(0.5);
+    ghostBall_spr->setVisible(true);
+}
+
+void TableViewCtrl::HideGhostBall() {
+    if (ghostBall_spr) ghostBall_spr->setVisible(false);
+}
+
+void TableViewCtrl::UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone) {
+    if (!drawSightLineObjectBall) return;
+    const CScreenDisplay* sd = Main::commonCtrl ? Main::commonCtrl->screenDisplay.get() : nullptr;
+    drawSightLineObjectBall->UpdateSightLine(point, angle, sd ? sd->_screenWidth : Main::_screenWidth, 4, colour,
+                                             false, cone);
+    drawSightLineObjectBall->setVisible(true);
+    drawSightLineObjectBall->setMouseEnabled(false);
+    drawSightLineObjectBall->setMouseChildren(false);
+}
+
+void TableViewCtrl::HideObjectBallLine() {
+    if (drawSightLineObjectBall) drawSightLineObjectBall->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The balls' pointer input
+// ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::SetBallMouseDown(bool down) {
+    if (Main::gameCtrl) Main::gameCtrl->bBallMouseDown = down;
+}
+
+void TableViewCtrl::MouseOverCueBall() {
+    if (mouseCtrl) mouseCtrl->MouseOverCueBall();
+}
+
+void TableViewCtrl::MouseOutCueBall() {
+    if (mouseCtrl) mouseCtrl->MouseOutCueBall();
+}
+
+void TableViewCtrl::MouseCtrlClick(double x, double y, bool) {
+    if (mouseCtrl) mouseCtrl->Click(x, y);
+}
+
+void TableViewCtrl::MouseCtrlResetClick(bool force) {
+    if (mouseCtrl) mouseCtrl->ResetClick(force);
+}
+
+void TableViewCtrl::CueSetBallSelect(int idx) {
+    if (cue) cue->SetBallSelect(idx);
+}
+
+bool TableViewCtrl::GetSimEnd(int table) const { return !Main::tableCtrl || Main::tableCtrl->GetSimEnd(table); }
+
+bool TableViewCtrl::IsBreak() const {
+    return !Main::tableCtrl || !Main::tableCtrl->rulesCtrl || Main::tableCtrl->rulesCtrl->IsBreak();
+}
+
+void TableViewCtrl::ShowTableInfoTextSub(const TableText& t) {
+    if (TableInfoTextSub)
+        TableInfoTextSub->Create(t.x, t.y, t.text, t.size, static_cast<std::int32_t>(t.colour), 0, 0, t.fade,
+                                 t.fadeDelay, t.centred);
+}

@@ -1,0 +1,238 @@
+// The table messages that reach a client while its replay of a shot still runs: its frames
+// are slower than the striker's, and the server relays the striker's rest state, the next
+// strike, a game over and the cue ball placed for the next break without waiting for it.
+// They are held and applied in the order they arrived once the shot has ended; a held strike
+// starts its shot and what came after it waits for that shot in turn. Each run is compared
+// with a run of the same client that got the same messages spaced out, each once the one
+// before it had been played out: both must report the same rest states and leave every ball
+// at the same place, bit for bit.
+#include "support/flow_fixture.h"
+
+#include "app/Main.h"
+#include "comms/Shell.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+using namespace flowtest;
+
+namespace {
+
+constexpr const char* kStrikeHeld = "a shot is running; strike held until it ends";
+
+// A ball as it lies: place and flags.
+using BallAt = std::tuple<double, double, std::int32_t>;
+
+class FlowHeldMessages : public FlowFixture {
+protected:
+    // A strike relayed from where the cue ball lies now, towards the lowest ball still on the
+    // table, at `power`.
+    Bytes strikeNow(float power) const {
+        const Ball& cue = *console().balls[0];
+        const Ball* target = nullptr;
+        for (std::int32_t i = 1; i < console().ball_count && !target; ++i) {
+            const Ball& b = *console().balls[static_cast<std::size_t>(i)];
+            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) target = &b;
+        }
+        const double angle = target ? std::atan2(target->m_P.y - cue.m_P.y, target->m_P.x - cue.m_P.x) : 1.0;
+        const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
+        const float far = power / 100.0f * 4000.0f;
+        return strikeFields(TABLE, Main::tableCtrl->GetSimEndIdx(TABLE), qx + static_cast<float>(std::cos(angle)) * far,
+                            qy + static_cast<float>(std::sin(angle)) * far, qx, qy, power);
+    }
+
+    // Frames until no shot runs and nothing is held; how many.
+    int framesUntilSettled() {
+        for (int f = 1; f <= 4000; ++f) {
+            frames(1);
+            if (console().SimStage != 1 && !game().ShotRunning() && !game().HoldsTableMessages()) return f;
+        }
+        ADD_FAILURE() << "the table never settled";
+        return 0;
+    }
+
+    // The rest states this client reported since the last look, as the server relays them.
+    std::vector<Bytes> reports() {
+        std::vector<Bytes> out;
+        for (const Bytes& p : sent()) {
+            MyByteArray m(p);
+            if (proto::Header::Read(m).id == proto::mSG_GAME_BALLS_SEND) out.emplace_back(p.begin() + 8, p.end());
+        }
+        return out;
+    }
+
+    Bytes onlyReport() {
+        const std::vector<Bytes> r = reports();
+        EXPECT_EQ(r.size(), 1u);
+        return r.empty() ? Bytes{} : r.front();
+    }
+
+    std::vector<BallAt> ballsNow() const {
+        std::vector<BallAt> out;
+        for (std::int32_t i = 0; i < console().ball_count; ++i) {
+            const Ball& b = *console().balls[static_cast<std::size_t>(i)];
+            out.emplace_back(b.m_P.x, b.m_P.y, b.m_flags);
+        }
+        return out;
+    }
+
+    // The first shot of every run: the local player (seat 0) breaks a 9-ball rack.
+    void breakTheRack() {
+        nineBallGame();
+        receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeNow(95));
+        ASSERT_EQ(console().SimStage, 1) << "the break was not replayed";
+    }
+};
+
+// The break, its rest state, the next strike and that strike's rest state.
+TEST_F(FlowHeldMessages, AStrikeThatArrivesDuringTheLastShotIsReplayedOnceItEnds) {
+    // Spaced out: each message once the one before it has been played out.
+    breakTheRack();
+    const int breakFrames = framesUntilSettled();
+    const Bytes rest1 = onlyReport();
+    receive(proto::mSG_GAME_BALLS_RECEIVE, rest1);
+    framesUntilSettled();
+    const Bytes strike2 = strikeNow(60);
+    receive(proto::mSG_GAME_STRIKE_RECEIVE, strike2);
+    ASSERT_EQ(console().SimStage, 1) << "the second strike was not replayed";
+    framesUntilSettled();
+    const Bytes rest2 = onlyReport();
+    receive(proto::mSG_GAME_BALLS_RECEIVE, rest2);
+    framesUntilSettled();
+    const std::vector<BallAt> spacedOut = ballsNow();
+    ASSERT_GT(breakFrames, 8);
+    ASSERT_NE(rest1, rest2) << "the second strike moved no ball";
+
+    // The same messages all within the break: the rest state of the break, the strike, and the
+    // striker's rest state of that strike too (a faster client is a whole shot ahead). Each
+    // received rest state runs a frame step first; the strike does not.
+    struct Case {
+        const char* what;
+        int framesBefore;
+    };
+    const Case cases[] = {
+        {"early in the break", 2},
+        {"the strike in the last frame of the break", breakFrames - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        trace.lines.clear();
+        breakTheRack();
+        frames(c.framesBefore);
+        receive(proto::mSG_GAME_BALLS_RECEIVE, rest1);
+        receive(proto::mSG_GAME_STRIKE_RECEIVE, strike2);
+        EXPECT_EQ(trace.count(kStrikeHeld), 1) << "the strike did not arrive during the break";
+        receive(proto::mSG_GAME_BALLS_RECEIVE, rest2);
+        framesUntilSettled();
+        EXPECT_EQ(reports(), (std::vector<Bytes>{rest1, rest2})) << "this client did not play both shots alike";
+        EXPECT_EQ(ballsNow(), spacedOut);
+        EXPECT_EQ(console().SimStage, 0) << "the striker's rest state of the second shot was not applied";
+        EXPECT_EQ(trace.count("strike refused"), 0);
+    }
+}
+
+// The rack's last shot still runs here when its rest state, the game over, the winner's cue
+// ball placed for the next break and that break all arrive: the game over re-racks and spots
+// the cue ball, so the place must be applied after it and the break played from the place.
+TEST_F(FlowHeldMessages, AGameOverAndTheNextBreakDuringTheLastShotApplyInTheirOrder) {
+    // Bob wins the rack and breaks the next.
+    GameOver over;
+    over.winSeat = 1;
+    over.racksP1 = 0;
+    over.racksP2 = 1;
+    over.raceTo = 3;
+    over.rackIdx = 9;
+    over.turn1P = 0;
+    auto where = [this] {
+        const Ball& cue = *console().balls[0];
+        return std::pair<double, double>(cue.m_P.x, cue.m_P.y);
+    };
+
+    // Spaced out.
+    breakTheRack();
+    framesUntilSettled();
+    const Bytes rest1 = onlyReport();
+    receive(proto::mSG_GAME_BALLS_RECEIVE, rest1);
+    framesUntilSettled();
+    over.p1 = {myUid(), "Me"};
+    over.p2 = {BOB, "Bob"};
+    receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+    framesUntilSettled();
+    ASSERT_EQ(console().rack, rackOf(9, 1)) << "the game over did not start the next rack";
+    const auto spot = where();
+    const Bytes place = cueBallFields(TABLE, static_cast<float>(spot.first), static_cast<float>(spot.second + 90));
+    receive(proto::mSG_GAME_CUEBALL_RECEIVE, place);
+    framesUntilSettled();
+    ASSERT_NE(where(), spot) << "the place is the spot: the order would not show";
+    const Bytes break2 = strikeNow(90);
+    receive(proto::mSG_GAME_STRIKE_RECEIVE, break2);
+    ASSERT_EQ(console().SimStage, 1) << "the next break was not replayed";
+    framesUntilSettled();
+    const Bytes rest2 = onlyReport();
+    const std::vector<BallAt> spacedOut = ballsNow();
+
+    // All four within the last shot.
+    TearDown();
+    SetUp();
+    trace.lines.clear();
+    over.p1 = {myUid(), "Me"};
+    breakTheRack();
+    frames(2);
+    receive(proto::mSG_GAME_BALLS_RECEIVE, rest1);
+    receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+    receive(proto::mSG_GAME_CUEBALL_RECEIVE, place);
+    receive(proto::mSG_GAME_STRIKE_RECEIVE, break2);
+    EXPECT_EQ(trace.count(kStrikeHeld), 1) << "the break did not arrive during the last shot";
+    EXPECT_TRUE(game().HoldsTableMessages());
+    framesUntilSettled();
+    EXPECT_EQ(reports(), (std::vector<Bytes>{rest1, rest2})) << "the break was not played from the placed cue ball";
+    EXPECT_EQ(ballsNow(), spacedOut);
+    EXPECT_EQ(console().rack, rackOf(9, 1));
+    EXPECT_TRUE(chatHas("Bob Wins rack 1 (Race To 3)|994400"));
+}
+
+} // namespace
+
+namespace {
+
+// The opponent strikes the match's last shot; his client ends the match and he leaves at once,
+// so his rest state, the game over, his stand and his exit all reach this client while it still
+// replays that shot. He stands only after it: this client reports the shot's rest state, and
+// its result names both players, before the seat shows free.
+TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndItsResult) {
+    GameOver over;
+    over.winSeat = 1;
+    over.racksP1 = 0;
+    over.racksP2 = 1;
+    over.raceTo = 1;
+    over.rackIdx = 9;
+    over.turn1P = 0;
+    over.p1 = {myUid(), "Me"};
+    over.p2 = {BOB, "Bob"};
+    breakTheRack();
+    frames(2);
+    receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+    receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
+    EXPECT_EQ(table().seat2P_uid, BOB) << "he is still a player of the shot being replayed";
+    framesUntilSettled();
+    EXPECT_EQ(reports().size(), 1u) << "the shot's rest state was not reported";
+    std::vector<std::string> standings;
+    for (const std::string& line : chat())
+        if (line.find(" -> Rating: ") != std::string::npos) standings.push_back(line.substr(0, line.find(" -> ")));
+    EXPECT_EQ(standings, (std::vector<std::string>{"Bob", "Me"})) << "the winner first";
+    EXPECT_EQ(table().seat2P_uid, std::nullopt) << "the stand was never applied";
+    EXPECT_EQ(table().seat1P_uid, myUid());
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// 9-ball: the lowest ball first, the 9 on a legal shot, the push shot and its two questions.
+#include "support/rules_fixture.h"
+
+#include "app/Main.h"
+#include "table/CGameCtrl.h"
+#include "table/CShotTimer.h"
+#include "table/CTable.h"
+#include "table/Rules9Ball.h"
+#include "kit/Timer.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "app/CCommonCtrl.h"
+#include "table/CNoticeDlg.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace rulestest;
+
+namespace {
+
+const ChatLine kScratch = "Foul - Scratch|994400";
+const ChatLine kNoCushion = "Foul - Cue Ball must hit cushion after object ball|994400";
+const ChatLine kAnnFouls = "Ann has fouled! - Ball In Hand|994400";
+const double kKeySpotX = 2400.0 * 225 / 700 - 98;
+
+// One shot by player 1 (seat 0, "Ann").
+struct Shot {
+    const char* name;
+    bool isBreak;
+    bool push;                   // the push-shot message came before it
+    int next;                    // the balls message's m_NextBall
+    int contact;
+    std::vector<int> pots;       // the first one dropped first
+    bool cushion;
+    // What every client concludes:
+    std::vector<ChatLine> chat;
+    bool annKeepsTurn;           // on the clients that did not report
+    bool nineBack;               // the 9 is on the table at its spot afterwards
+    std::optional<GameOver> report;
+    const char* question;        // asked on the new shooter's client only ("" none)
+};
+
+const Shot kShots[] = {
+    {"a legal 9 on the break wins; balls are left, so no run-out", true, false, 1, 1, {9}, true, {}, true, false,
+     GameOver{3, 0, 0, 0}, ""},
+    {"the whole rack on the break is a run-out", true, false, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, true, {}, true, false,
+     GameOver{3, 0, 0, 1}, ""},
+    {"a dry break passes the turn and offers the push", true, false, 1, 1, {}, true, {}, false, false, {},
+     "Play Push Shot?"},
+    {"a 9 after a higher ball first is a foul and comes back", false, false, 1, 3, {9}, true, {kAnnFouls}, false, true,
+     {}, ""},
+    {"a 9 with the cue ball is a foul and comes back", false, false, 1, 1, {9, 0}, true, {kScratch, kAnnFouls}, false,
+     true, {}, ""},
+    {"the lowest ball potted keeps the turn", false, false, 1, 1, {1}, true, {}, true, false, {}, ""},
+    {"nothing down and no cushion is a foul", false, false, 1, 1, {}, false, {kNoCushion, kAnnFouls}, false, false, {},
+     ""},
+    {"no contact at all is a foul", false, false, 2, -1, {}, true, {kAnnFouls}, false, false, {}, ""},
+    {"a push shot: a scratch is no foul and the turn passes", false, true, 1, 4, {0}, false, {}, false, false, {},
+     "Put Opponent In Play?"},
+    {"a push shot passes the turn even when balls went down", false, true, 1, 1, {1, 2}, true, {}, false, false, {},
+     "Put Opponent In Play?"},
+    // The push still flips the turn where the rack was not reported, but nobody is asked
+    // about a rack that is over.
+    {"a 9 on a push with the right ball first still wins", false, true, 1, 1, {9}, true, {}, false, false,
+     GameOver{3, 0, 0, 0}, ""},
+};
+
+class Rules9 : public RulesFixture {
+protected:
+    void layOut(const Shot& s) {
+        if (!s.isBreak) rules().m_bBreak = false;
+        if (s.push) rulesCtrl().UpdatePushShot(true);
+        clearChat();
+        nextBall(s.next);
+        bool first = true;
+        for (int b : s.pots) {
+            pot(b, 0, first);
+            first = false;
+        }
+        if (s.cushion) cushion(1);
+        contact(s.contact);
+    }
+    Rules9Ball& nine() const { return *rulesCtrl().rules9Ball(); }
+};
+
+}  // namespace
+
+TEST_F(Rules9, EveryClientReachesTheSameVerdictAndOnlyTheWinnerReports) {
+    for (const Shot& s : kShots) {
+        SCOPED_TRACE(s.name);
+        for (int seat : {0, 1, -1}) {
+            SCOPED_TRACE("client of seat " + std::to_string(seat));
+            const Verdict v = judgeAs(CRulesCtrl::GAME_9BALL, seat, [&] { layOut(s); });
+            EXPECT_EQ(v.chat, s.chat);
+            const bool reporter = s.report && s.report->winnerSeat == seat;
+            EXPECT_EQ(v.reports, reporter ? std::vector<GameOver>{*s.report} : std::vector<GameOver>{});
+            if (!reporter) {
+                EXPECT_EQ(v.turn1P, s.annKeepsTurn);
+            }
+            const bool shooterIsMe = seat != -1 && (seat == 0) == v.turn1P;
+            EXPECT_EQ(v.notice, shooterIsMe ? s.question : "");
+            const bool fouled = std::find(s.chat.begin(), s.chat.end(), kAnnFouls) != s.chat.end();
+            EXPECT_EQ(v.ballInHand, fouled && shooterIsMe);
+            EXPECT_EQ(onTable(9), s.nineBack || std::find(s.pots.begin(), s.pots.end(), 9) == s.pots.end());
+            if (s.nineBack) {
+                EXPECT_NEAR(ball(9).m_P.x, kKeySpotX, 1e-9);
+                EXPECT_DOUBLE_EQ(ball(9).m_P.y, 720);
+            }
+            EXPECT_FALSE(nine().m_pushShot);
+        }
+    }
+}
+
+TEST_F(Rules9, AScratchedCueBallGoesToTheFirstFreePlaceDownTheSpotLine) {
+    struct Case {
+        const char* name;
+        std::vector<double> blockersY;  // balls at x 1961
+        double expectedY;
+    };
+    const Case cases[] = {
+        {"free spot", {}, 617},
+        {"one ball on the spot: the first place 62 units clear", {617}, 679},
+        {"the whole line covered: the last place tried", {640, 740}, 766},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRack(CRulesCtrl::GAME_9BALL, 0);
+        for (std::size_t k = 0; k < c.blockersY.size(); ++k) ball(static_cast<int>(k) + 2).Init(1961, c.blockersY[k], 0, static_cast<int>(k) + 2);
+        pot(0, 0, true), contact(1), cushion(1);
+        judge();
+        EXPECT_TRUE(onTable(0));
+        EXPECT_DOUBLE_EQ(ball(0).m_P.x, 1961);
+        EXPECT_DOUBLE_EQ(ball(0).m_P.y, c.expectedY);
+    }
+}
+
+TEST_F(Rules9, TheRunOutSurvivesADryVisitUntilABallHasGoneDown) {
+    startRack(CRulesCtrl::GAME_9BALL, 1);
+    contact(1), cushion(1);
+    judge();  // dry break by seat 0
+    EXPECT_EQ(nine().m_runout, 1);
+    EXPECT_FALSE(table().bTurn1P);
+    pot(1, 0, true), contact(1);
+    judge();  // seat 1 pots the 1 and plays on
+    EXPECT_EQ(nine().m_runout, 1);
+    EXPECT_EQ(nine().m_NextBall, 2);
+    contact(2), cushion(2);
+    judge();  // and misses
+    EXPECT_EQ(nine().m_runout, 0);
+    EXPECT_TRUE(table().bTurn1P);
+}
+
+TEST_F(Rules9, APlayerTurnMessageWritesTheTurnAndRestartsTheClock) {
+    startRack(CRulesCtrl::GAME_9BALL, 0);
+    auto& clock = *Main::gameCtrl->shotTimer;
+    clock.shotTime = 12;
+    rulesCtrl().UpdateTurn(false);
+    EXPECT_FALSE(table().bTurn1P);
+    EXPECT_FALSE(rules().m_bTurn1P);
+    EXPECT_EQ(clock.shotTime, clock.SHOT_TIME);
+    EXPECT_TRUE(clock.timer_seconds->running());
+}
+
+TEST_F(Rules9, TheAnswersToThePushQuestionsGoToTheServer) {
+    struct Case {
+        const char* name;
+        int type;
+        bool yes;
+        std::vector<Sent> sent;
+        std::vector<ChatLine> chat;
+    };
+    const Case cases[] = {
+        {"push: yes", CNoticeDlg::TYPE_PUSH_SHOT, true, {{188, {kTable}}}, {}},
+        {"push: no", CNoticeDlg::TYPE_PUSH_SHOT, false, {}, {}},
+        {"opponent in play: yes hands the shot back", CNoticeDlg::TYPE_PLAYER_TURN, true, {{189, {kTable, 1}}},
+         {"OnOptionYes - turn1P: false|990044", "SendServerPlayerTurn - tableIdx: 3, turn1P: true|990044"}},
+        {"opponent in play: no", CNoticeDlg::TYPE_PLAYER_TURN, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRack(CRulesCtrl::GAME_9BALL, 1, /*turn1P=*/false);
+        Main::commonCtrl->CreateNoticeDlg("?", c.type);
+        auto dlg = Main::commonCtrl->noticeDlg;
+        c.yes ? dlg->OnOptionYes() : dlg->OnOptionNo();
+        EXPECT_EQ(Main::commonCtrl->noticeDlg, nullptr);
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_EQ(chat(), c.chat);
+    }
+}
+
+TEST_F(Rules9, PracticeLeavesALegalNineDownAndEndsWhenTheTableIsClear) {
+    startRack(CRulesCtrl::GAME_9BALL, 0, true, /*practice=*/true);
+    pot(9, 0, true), contact(1), cushion(1);
+    judge();
+    EXPECT_FALSE(onTable(9));
+    EXPECT_TRUE(table().bTurn1P);
+    EXPECT_TRUE(sent().empty());
+    for (int b = 1; b <= 8; ++b) pot(b, 0, b == 1);
+    contact(1);
+    judge();
+    EXPECT_EQ(sent(), (std::vector<Sent>{{193, {kTable, 0}}}));
+}

@@ -1,0 +1,201 @@
+// 6-ball and 15-ball: the lowest ball first, the key ball wins on a legal shot, its re-spot,
+// and the run-out rules that differ between the two.
+#include "support/rules_fixture.h"
+
+#include "app/Main.h"
+#include "table/CTable.h"
+#include "table/Rules15Ball.h"
+#include "table/Rules6Ball.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace rulestest;
+
+namespace {
+
+const ChatLine kScratch = "Foul - Scratch|994400";
+const ChatLine kAnnFouls = "Ann has fouled! - Ball In Hand|994400";
+const double kKeySpotX = 2400.0 * 225 / 700 - 98;
+
+struct Shot {
+    const char* name;
+    int game;
+    bool isBreak;
+    int next;
+    int contact;
+    std::vector<int> pots;  // the first one dropped first
+    bool cushion;           // the cue ball touched a cushion
+    std::vector<ChatLine> chat;
+    // On the clients that did not report; a won rack stays with its winner there.
+    bool annKeepsTurn;
+    bool keyBack;           // the key ball is back at its spot
+    std::optional<GameOver> report;
+};
+
+std::vector<int> range(int from, int to) {
+    std::vector<int> v;
+    for (int i = from; i <= to; ++i) v.push_back(i);
+    return v;
+}
+
+constexpr int SIX = CRulesCtrl::GAME_6BALL, FIFTEEN = CRulesCtrl::GAME_15BALL;
+
+const Shot kShots[] = {
+    {"6: the 6 on the break with balls left wins without a run-out", SIX, true, 1, 1, {6}, true, {}, true, false,
+     GameOver{3, 0, 0, 0}},
+    {"6: the whole rack on the break is a run-out", SIX, true, 1, 1, range(1, 6), true, {}, true, false,
+     GameOver{3, 0, 0, 1}},
+    {"6: a combination on the 6 after the lowest ball wins", SIX, false, 2, 2, {6}, true, {}, true, false,
+     GameOver{3, 0, 0, 0}},
+    {"6: a higher ball first is a foul with only the foul line; the 6 comes back", SIX, false, 2, 3, {6}, true,
+     {kAnnFouls}, false, true, {}},
+    {"6: touching nothing is a foul even off a cushion", SIX, false, 1, -1, {}, true, {kAnnFouls}, false, false, {}},
+    {"6: a legal pot keeps the turn", SIX, false, 2, 2, {2}, true, {}, true, false, {}},
+    {"6: a legal miss passes the turn", SIX, false, 2, 2, {}, true, {}, false, false, {}},
+    {"6: a scratch with the 6 after a legal contact: foul, the 6 comes back", SIX, false, 1, 1, {6, 0}, true,
+     {kScratch, kAnnFouls}, false, true, {}},
+    {"15: a scratch with the 15 brings the 15 back", FIFTEEN, false, 1, 1, {15, 0}, true, {kScratch, kAnnFouls},
+     false, true, {}},
+    {"15: a combination on the 15 with balls left wins without a run-out", FIFTEEN, false, 1, 1, {15}, true, {},
+     true, false, GameOver{3, 0, 0, 0}},
+};
+
+class RulesRotation : public RulesFixture {
+protected:
+    void layOut(const Shot& s) {
+        if (!s.isBreak) rules().m_bBreak = false;
+        nextBall(s.next);
+        bool first = true;
+        for (int b : s.pots) {
+            pot(b, 0, first);
+            first = false;
+        }
+        if (s.cushion) cushion(0);
+        contact(s.contact);
+    }
+    int& runout() const {
+        if (auto* r = rulesCtrl().rules15Ball()) return r->m_runout;
+        return rulesCtrl().rules6Ball()->m_runout;
+    }
+};
+
+}  // namespace
+
+TEST_F(RulesRotation, EveryClientReachesTheSameVerdictAndOnlyTheWinnerReports) {
+    for (const Shot& s : kShots) {
+        SCOPED_TRACE(s.name);
+        const int key = s.game == SIX ? 6 : 15;
+        for (int seat : {0, 1, -1}) {
+            SCOPED_TRACE("client of seat " + std::to_string(seat));
+            const Verdict v = judgeAs(s.game, seat, [&] { layOut(s); });
+            EXPECT_EQ(v.chat, s.chat);
+            const bool reporter = s.report && s.report->winnerSeat == seat;
+            EXPECT_EQ(v.reports, reporter ? std::vector<GameOver>{*s.report} : std::vector<GameOver>{});
+            if (!reporter) {
+                EXPECT_EQ(v.turn1P, s.annKeepsTurn);
+            }
+            const bool fouled = std::find(s.chat.begin(), s.chat.end(), kAnnFouls) != s.chat.end();
+            EXPECT_EQ(v.ballInHand, fouled && seat != -1 && (seat == 0) == v.turn1P);
+            if (s.keyBack) {
+                EXPECT_TRUE(onTable(key));
+                EXPECT_NEAR(ball(key).m_P.x, kKeySpotX, 1e-9);
+                EXPECT_DOUBLE_EQ(ball(key).m_P.y, 720);
+                // Only the key ball moved.
+                for (int b = 1; b < key; ++b) EXPECT_DOUBLE_EQ(ball(b).m_P.x, HomeX(b)) << "ball " << b;
+            }
+        }
+    }
+}
+
+TEST_F(RulesRotation, TheNextBallIsTheLowestStillUnrecorded) {
+    startRack(SIX, 0);
+    rules().m_bBreak = false;
+    pot(2, 0, true), contact(1), cushion();
+    judge();
+    EXPECT_EQ(rules().m_NextBall, 1);
+    EXPECT_TRUE(table().bTurn1P);
+    pot(1, 0, true), pot(3), pot(4), pot(5), contact(1);
+    judge();
+    // The 6 is never recorded, so it is the one left.
+    EXPECT_EQ(rules().m_NextBall, 6);
+}
+
+TEST_F(RulesRotation, A6BallRackWonAfterItsFirstShotIsNoRunOut) {
+    startRack(SIX, 0);
+    pot(1, 0, true), pot(2), contact(1);
+    judge();  // the break keeps the turn
+    nextBall(3);
+    pot(3, 0, true), pot(4), pot(5), pot(6), contact(3);
+    judge();
+    EXPECT_EQ(gameOvers(), (std::vector<GameOver>{{kTable, 0, 0, 0}}));
+}
+
+TEST_F(RulesRotation, A15BallDryBreakLeavesTheOpponentARunOut) {
+    startRack(FIFTEEN, 1);
+    contact(1), cushion();
+    judge();  // dry break by seat 0
+    EXPECT_EQ(runout(), 1);
+    EXPECT_FALSE(table().bTurn1P);
+    for (int b = 1; b <= 15; ++b) pot(b, 0, b == 1);
+    contact(1);
+    judge();
+    EXPECT_EQ(gameOvers(), (std::vector<GameOver>{{kTable, 1, 0, 1}}));
+}
+
+TEST_F(RulesRotation, A15BallBreakerWhoPotsThenMissesLosesTheRunOut) {
+    startRack(FIFTEEN, 0);
+    pot(3, 0, true), pot(7), contact(1);
+    judge();
+    EXPECT_EQ(runout(), 1);
+    EXPECT_TRUE(table().bTurn1P);
+    contact(1), cushion();
+    judge();
+    EXPECT_EQ(runout(), 0);
+    EXPECT_FALSE(table().bTurn1P);
+}
+
+TEST_F(RulesRotation, TheKeyBallRespotStepsOneStartUpPixelAtAnyTableScale) {
+    struct Case {
+        int game;
+        double scale;
+        double step;  // table units per try
+    };
+    // Clients at other window sizes must find the same place, so the table scale counts
+    // for nothing.
+    const Case cases[] = {{SIX, 1, 24.0 / 7}, {SIX, 2, 24.0 / 7}, {FIFTEEN, 1, 24.0 / 7}, {FIFTEEN, 2, 24.0 / 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("game " + std::to_string(c.game) + " at scale " + std::to_string(c.scale));
+        startRack(c.game, 0);
+        Main::_scaleFactor = c.scale;
+        Main::ScreenToVPTableWidth = 2400 / (700 * c.scale);
+        Main::ScreenToVPTableHeight = 1200 / (350 * c.scale);
+        rules().m_bBreak = false;
+        const int key = c.game == SIX ? 6 : 15;
+        ball(2).Init(kKeySpotX, 720, 0, 2);  // covers the spot
+        pot(key, 0, true), contact(3), cushion();
+        judge();
+        // The first try at least 62 units clear of ball 2.
+        const int tries = static_cast<int>(std::ceil(62 / c.step - 1e-9));
+        EXPECT_NEAR(ball(key).m_P.x, kKeySpotX - tries * c.step, 1e-9);
+        EXPECT_NEAR(ball(key).m_P.y, 720, 1e-9);
+    }
+}
+
+TEST_F(RulesRotation, PracticeLeavesAPotted6DownAndEndsWhenTheTableIsClear) {
+    startRack(SIX, 0, true, /*practice=*/true);
+    pot(6, 0, true), pot(0), contact(1), cushion();
+    judge();
+    EXPECT_EQ(chat(), (std::vector<ChatLine>{kScratch, kAnnFouls}));
+    EXPECT_FALSE(onTable(6));
+    EXPECT_TRUE(ballInHand());
+    EXPECT_TRUE(table().bTurn1P);
+    EXPECT_TRUE(sent().empty());
+    for (int b = 1; b <= 5; ++b) pot(b, 0, b == 1);
+    contact(1);
+    judge();
+    EXPECT_EQ(sent(), (std::vector<Sent>{{193, {kTable, 0}}}));
+}
