@@ -73,40 +73,15 @@ void Main::UpdateScale() {
     kit::Application* app = kit::Application::current();
     kit::Stage* s = app ? app->stage().get() : (g_root ? g_root->stage() : nullptr);
     double w = s ? s->stageWidth() : 0, h = s ? s->stageHeight() : 0;
-    stageWidth = w;
-    _screenWidth = stageWidth;
-    stageHeight = h;
-    _screenHeight = stageHeight;
-    gameScaleX = w / baseGameWidth;
-    gameScaleY = h / baseGameHeight;
+    geometry.UpdateScale(w, h);
     trace("UpdateScale", "UpdateScale Lib.current.stage.stageHeight: " + NumberText::realToText(h) +
                              ", baseGameHeight: " + std::to_string(baseGameHeight));
-    gameScale = gameScaleX;
 }
 
 void Main::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
                           bool fullScreen, double s, double scaleX, double scaleY) {
     trace("InitScreenSize", "&&&&&&&&&&&&&&&&&&&&&&& InitScreenSize ScaleY: " + NumberText::realToText(scaleY));
-    _bFullScreenMode = fullScreen;
-    TABLE_XOS = s * 47;
-    TABLE_YOS = s * 35;
-    _scaleFactor = s;
-    const TableSpace space = TableSpace::AtScale(s);
-    VPTableWidth = space.VPTableWidth;
-    VPTableHeight = space.VPTableHeight;
-    VPToScreenTableWidth = space.VPToScreenTableWidth;
-    VPToScreenTableHeight = space.VPToScreenTableHeight;
-    gameScaleX = scaleX;
-    gameScaleY = scaleY;
-    gameScale = scaleX;
-    _screenWidth = screenWidth;
-    _screenHeight = screenHeight;
-    _tableWidth = tableWidth;
-    _tableHeight = tableHeight;
-    TABLE_CLOTH_WIDTH = s * TableSpace::kClothWidth;
-    TABLE_CLOTH_HEIGHT = s * TableSpace::kClothHeight;
-    ScreenToVPTableWidth = space.ScreenToVPTableWidth;
-    ScreenToVPTableHeight = space.ScreenToVPTableHeight;
+    geometry.InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
 }
 
 namespace {
@@ -121,18 +96,10 @@ void Main::ResetStatics() {
     CommsHost::setStandard(&AppCommsHost::instance());
     Outbox::SetSource(&Main::outbox);
     CChatLog::instance().SetLocalTimeSource({});
-    const TableSpace space;
-    VPTableWidth = space.VPTableWidth; VPTableHeight = space.VPTableHeight;
-    TABLE_CLOTH_WIDTH = TableSpace::kClothWidth; TABLE_CLOTH_HEIGHT = TableSpace::kClothHeight;
-    TABLE_XOS = 47; TABLE_YOS = 35;
-    VPToScreenTableWidth = space.VPToScreenTableWidth; VPToScreenTableHeight = space.VPToScreenTableHeight;
-    ScreenToVPTableWidth = space.ScreenToVPTableWidth; ScreenToVPTableHeight = space.ScreenToVPTableHeight;
-    stageWidth = stageHeight = 0;
-    _screenWidth = 760; _screenHeight = 650; _tableWidth = 760; _tableHeight = 414; _scaleFactor = 1;
-    gameScaleX = gameScaleY = gameScale = 1;
-    _bFullScreenMode = false;
-    g_antiAlias = 0; g_graphicsDetail = 2; g_graphicsTextures = false; g_shadowType = 0;
-    g_bContrlType = CONTROL_TYPE_MOBILE; g_bCueBallGrab = false; b3D = false;
+    geometry = Geometry();
+    display = DisplayOptions();
+    g_graphicsTextures = false;
+    b3D = false;
     msgType = "Lobby"; msgImIdx = -1;
     _addedToStage = _started = bLocal = _bPostTest = false;
     EXTERNAL_INTERFACE = true; PLATFORM = "FLASH";

@@ -17,7 +17,8 @@
 //
 // Sections: geometry · screen and scale · display options · chat target · flags ·
 // references · constants · operations · the program's end.
-#include "base/TableSpace.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
 #include "sim/SimConfig.h"
@@ -53,41 +54,45 @@ public:
     // its fields, so whoever writes one changes what the simulation reads at once. The ratios
     // are TableSpace's for the scale in force (InitScreenSize).
     static inline SimConfig simConfig;
-    static inline double& VPTableWidth = simConfig.space.VPTableWidth;
-    static inline double& VPTableHeight = simConfig.space.VPTableHeight;
-    static inline double TABLE_CLOTH_WIDTH = TableSpace::kClothWidth;
-    static inline double TABLE_CLOTH_HEIGHT = TableSpace::kClothHeight;
-    static inline double TABLE_XOS = 47;
-    static inline double TABLE_YOS = 35;
-    static inline double& VPToScreenTableWidth = simConfig.space.VPToScreenTableWidth;
-    static inline double& VPToScreenTableHeight = simConfig.space.VPToScreenTableHeight;
-    static inline double& ScreenToVPTableWidth = simConfig.space.ScreenToVPTableWidth;
-    static inline double& ScreenToVPTableHeight = simConfig.space.ScreenToVPTableHeight;
+    // The one geometry (the table's units and the window's scales), shared with the play
+    // controller in simConfig; the statics below name its fields.
+    static inline Geometry& geometry = simConfig.space;
+    static inline double& VPTableWidth = geometry.VPTableWidth;
+    static inline double& VPTableHeight = geometry.VPTableHeight;
+    static inline double& TABLE_CLOTH_WIDTH = geometry.TABLE_CLOTH_WIDTH;
+    static inline double& TABLE_CLOTH_HEIGHT = geometry.TABLE_CLOTH_HEIGHT;
+    static inline double& TABLE_XOS = geometry.TABLE_XOS;
+    static inline double& TABLE_YOS = geometry.TABLE_YOS;
+    static inline double& VPToScreenTableWidth = geometry.VPToScreenTableWidth;
+    static inline double& VPToScreenTableHeight = geometry.VPToScreenTableHeight;
+    static inline double& ScreenToVPTableWidth = geometry.ScreenToVPTableWidth;
+    static inline double& ScreenToVPTableHeight = geometry.ScreenToVPTableHeight;
 
     // -- screen sizes and scale factors --------------------------------------------------------
-    static inline double stageWidth = 0;
-    static inline double stageHeight = 0;
-    static inline double _screenWidth = 760;
-    static inline double _screenHeight = 650;
-    static inline double _tableWidth = 760;
-    static inline double _tableHeight = 414;
-    static inline double _scaleFactor = 1;
-    static inline const int baseGameWidth = 1024;
-    static inline const int baseGameHeight = 768;
-    static inline double gameScaleX = 1;
-    static inline double gameScaleY = 1;
-    static inline double gameScale = 1;
-    static inline bool _bFullScreenMode = false;
+    static inline double& stageWidth = geometry.stageWidth;
+    static inline double& stageHeight = geometry.stageHeight;
+    static inline double& _screenWidth = geometry._screenWidth;
+    static inline double& _screenHeight = geometry._screenHeight;
+    static inline double& _tableWidth = geometry._tableWidth;
+    static inline double& _tableHeight = geometry._tableHeight;
+    static inline double& _scaleFactor = geometry._scaleFactor;
+    static inline const int baseGameWidth = Geometry::baseGameWidth;
+    static inline const int baseGameHeight = Geometry::baseGameHeight;
+    static inline double& gameScaleX = geometry.gameScaleX;
+    static inline double& gameScaleY = geometry.gameScaleY;
+    static inline double& gameScale = geometry.gameScale;
+    static inline bool& _bFullScreenMode = geometry._bFullScreenMode;
 
     // -- display options and control type ------------------------------------------------------
-    static inline int g_antiAlias = 0;
-    static inline int g_graphicsDetail = 2;
+    static inline DisplayOptions display;
+    static inline int& g_antiAlias = display.g_antiAlias;
+    static inline int& g_graphicsDetail = display.g_graphicsDetail;
     static inline bool& g_graphicsTextures = simConfig.graphicsTextures;
-    static inline int g_shadowType = 0;
-    static inline const int CONTROL_TYPE_MOBILE = 0;
-    static inline const int CONTROL_TYPE_PC = 1;
-    static inline int g_bContrlType = 0;
-    static inline bool g_bCueBallGrab = false;
+    static inline int& g_shadowType = display.g_shadowType;
+    static inline const int CONTROL_TYPE_MOBILE = DisplayOptions::CONTROL_TYPE_MOBILE;
+    static inline const int CONTROL_TYPE_PC = DisplayOptions::CONTROL_TYPE_PC;
+    static inline int& g_bContrlType = display.g_bContrlType;
+    static inline bool& g_bCueBallGrab = display.g_bCueBallGrab;
     static inline bool& b3D = simConfig.view3D;
 
     // -- chat input target ---------------------------------------------------------------------

@@ -77,7 +77,7 @@ TEST_F(GeometryTest, TableStaysTheSameWhateverTheWindowSizeAtSetUp) {
 
     // The layout step of a window 1.37 times the start size.
     SimConfig resized;
-    resized.space = TableSpace::AtScale(1.37);
+    resized.space.InitScreenSize(1041.2, 890.5, 1041.2, 567.18, false, 1.37, 1.37, 1.37);
     reference.Configure(resized);
     ObstacleCourse after(&reference);
     PocketCtrl pocketsAfter(&reference);
