@@ -10,6 +10,7 @@
 #include "kit/Errors.h"
 #include "kit/Trace.h"
 #include "proto/GameMessages.h"
+#include "proto/IncomingMessages.h"
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
 
@@ -34,9 +35,8 @@ Shell::Shell()
       m_users(std::make_shared<Users>()),
       host_(&CommsHost::standard()) {
     // The server sends these, and the client has nothing to do with them.
-    for (std::int32_t id : {proto::mSG_ROOM_DATA, proto::mSG_USER_CHANGED_ROOM, proto::mSG_PRESSED_CONCEDE_RECEIVE,
-                            proto::mSG_GAME_MATCHINVITE_RECEIVE})
-        SetHandler(id, [](MyByteArray&, std::size_t) {});
+    for (const proto::IncomingMessage& m : proto::kIncomingMessages)
+        if (m.taking == proto::Taking::Ignored) SetHandler(m.id, [](MyByteArray&, std::size_t) {});
 }
 
 Shell::~Shell() = default;

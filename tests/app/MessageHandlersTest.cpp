@@ -9,6 +9,7 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "lobby/CGameSerach.h"
+#include "proto/IncomingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,8 @@ namespace {
 TEST(MessageHandlers, EveryMessageTheServerSendsHasItsHandler) {
     Shell shell;
     RegisterMessageHandlers(shell, ControllerHooks::standard());
-    for (std::int32_t id :
-         {proto::mSG_LOGIN_RESULT, proto::mSG_USER_LOGIN, proto::mSG_USER_LOGOUT, proto::mSG_MSGROOM_RECEIVE,
-          proto::mSG_USER_DETAILS, proto::mSG_MSGIM_RECEIVE, proto::mSG_ROOM_DATA, proto::mSG_USER_CHANGED_ROOM,
-          proto::mSG_USER_DETAILS_GRP, proto::mSG_RANK_DATA_RECEIEVE, proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE,
-          proto::mSG_TABLE_JOIN_RECEIVE, proto::mSG_TABLE_EXIT_RECEIVE, proto::mSG_TABLE_SIT_RECEIVE,
-          proto::mSG_TABLE_STAND_RECEIVE, proto::mSG_TABLE_JOINFAIL_RECEIVE, proto::mSG_TABLE_SITFAIL_RECEIVE,
-          proto::mSG_TABLE_DETAILS_RECEIVE, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, proto::mSG_PRESSED_START_RECEIVE,
-          proto::mSG_PRESSED_CONCEDE_RECEIVE, proto::mSG_GAMEOVER_RECEIVE, proto::mSG_GAME_STRIKE_RECEIVE,
-          proto::mSG_GAME_BALLS_RECEIVE, proto::mSG_GAME_CUEBALL_RECEIVE, proto::mSG_GAME_CUE_RECEIVE,
-          proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::mSG_GAME_CHANGE_CUE_RECEIVE, proto::mSG_GAME_TIME_UP_RECEIVE,
-          proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, proto::mSG_GAME_PUSHSHOT_RECEIVE,
-          proto::mSG_GAME_PLAYERTURN_RECEIVE, proto::mSG_GAME_SEARCH_RECEIVE, proto::mSG_GAME_MATCHINVITE_RECEIVE,
-          proto::mSG_FRIENDS_RATING_RECEIVE, proto::mSG_INVITES_RECEIVE, proto::mSG_ACCESSTOKEN_RECEIVE,
-          proto::mSG_AVATAR_DATA_RECEIVE})
-        EXPECT_TRUE(shell.HasHandler(id)) << id;
+    for (const proto::IncomingMessage& m : proto::kIncomingMessages)
+        EXPECT_TRUE(shell.HasHandler(m.id)) << m.id << " " << m.handler;
     // Numbers only the client sends, and numbers nobody sends, stay unknown.
     for (std::int32_t id : {0, -1, 12, 171, 181, 193, 225, 249})
         EXPECT_FALSE(shell.HasHandler(id)) << id;

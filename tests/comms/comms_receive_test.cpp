@@ -2,6 +2,8 @@
 // nothing handles, and messages that end before their fields do.
 #include "support/CommsFixture.h"
 
+#include "proto/IncomingMessages.h"
+
 #include <gtest/gtest.h>
 
 using namespace commstest;
@@ -52,43 +54,32 @@ TEST_F(CommsReceive, BeforeTheLoginOnlyTheLoginResultAndTheAccessTokenGetThrough
 
 TEST_F(CommsReceive, EveryIdReachesItsOwnHandler) {
     shell->bLoggedIn = true;
-    const std::pair<std::int32_t, const char*> routes[] = {
-        {1, "ReceiveLoginResult"}, {2, "ReceiveUserLogin"}, {3, "ReceiveUserLogout"},
-        {4, "ReceiveMsgRoom"}, {5, "ReceiveUserDetails"}, {6, "ReceiveMsgIM"},
-        {9, "ReceiveUserDetailsGroup"}, {10, "ReceiveRankData"}, {11, "ReceiveDailyRunouts"},
-        {160, "ReceiveTableJoin"}, {161, "ReceiveTableExit"}, {162, "ReceiveTableSit"},
-        {163, "ReceiveTableStand"}, {164, "ReceiveTableJoinFail"}, {165, "ReceiveTableSitFail"},
-        {166, "ReceiveTableDetails"}, {167, "ReceiveTableDetailsGroup"}, {168, "ReceivePressedStart"},
-        {170, "ReceiveGameOver"}, {176, "ReceiveGameStrike"}, {177, "ReceiveGameBalls"},
-        {178, "ReceiveGameCueBall"}, {179, "ReceiveGameCue"}, {180, "ReceiveProposeBet"},
-        {182, "ReceiveChangeCue"}, {184, "ReceiveTimeUp"}, {186, "ReceiveCancelShot"},
-        {187, "ReceiveChangeCloth"}, {188, "ReceivePushShot"}, {189, "ReceivePlayerTurn"},
-        {195, "ReceiveSearchStatus"}, {209, "ReceiveFriendsRating"}, {210, "ReceiveInvites"},
-        {211, "ReceiveAccessToken"}, {248, "ReceiveAvatarData"},
-    };
-    for (const auto& [id, handler] : routes) {
-        EXPECT_EQ(receive(message(id, CODE, i32(1))), Handlers{handler}) << id;
-        EXPECT_EQ(shell->calls[0].position, 8u) << id;
+    for (const proto::IncomingMessage& m : proto::kIncomingMessages) {
+        if (m.taking == proto::Taking::Ignored) continue;
+        EXPECT_EQ(receive(message(m.id, CODE, i32(1))), Handlers{std::string(m.handler)}) << m.id;
+        EXPECT_EQ(shell->calls[0].position, 8u) << m.id;
     }
 }
 
 TEST_F(CommsReceive, HandlersThatPassTheWholeMessageOnAreToldWhereItStarts) {
     shell->bLoggedIn = true;
-    for (std::int32_t id : {160, 166, 168, 170, 177, 178}) {
+    for (const proto::IncomingMessage& m : proto::kIncomingMessages) {
+        if (m.taking != proto::Taking::Whole) continue;
         const Bytes junk = {0xAA, 0xBB, 0xCC};
-        ASSERT_EQ(receive(concat({junk, message(id, CODE, i32(1))}), junk.size()).size(), 1u) << id;
-        EXPECT_EQ(shell->calls[0].messageStart, 3u) << id;
-        EXPECT_EQ(shell->calls[0].position, 11u) << id;
+        ASSERT_EQ(receive(concat({junk, message(m.id, CODE, i32(1))}), junk.size()).size(), 1u) << m.id;
+        EXPECT_EQ(shell->calls[0].messageStart, 3u) << m.id;
+        EXPECT_EQ(shell->calls[0].position, 11u) << m.id;
     }
 }
 
 TEST_F(CommsReceive, IdsNothingHandlesHaveNoEffect) {
     shell->bLoggedIn = true;
     // Sent by the server but of no use to the client: no handler, nothing said about it.
-    for (std::int32_t id : {7, 8, 169, 196}) {
+    for (const proto::IncomingMessage& m : proto::kIncomingMessages) {
+        if (m.taking != proto::Taking::Ignored) continue;
         trace.lines.clear();
-        EXPECT_TRUE(receive(message(id, CODE, i32(1))).empty()) << id;
-        EXPECT_FALSE(trace.contains("unknown message id")) << id;
+        EXPECT_TRUE(receive(message(m.id, CODE, i32(1))).empty()) << m.id;
+        EXPECT_FALSE(trace.contains("unknown message id")) << m.id;
     }
     // Unknown, including outgoing-only numbers: ignored with a trace line.
     for (std::int32_t id : {0, -1, 12, 171, 181, 193, 225, 249, 0x7fffffff}) {
@@ -164,9 +155,6 @@ TEST_F(CommsReceive, AHandlerSetAgainReplacesTheFirstAndAnEmptyOneRemovesIt) {
 
 TEST_F(CommsReceive, ABareProtocolObjectKnowsOnlyTheMessagesItIgnores) {
     Shell bare;
-    for (std::int32_t id : {proto::mSG_ROOM_DATA, proto::mSG_USER_CHANGED_ROOM, proto::mSG_PRESSED_CONCEDE_RECEIVE,
-                            proto::mSG_GAME_MATCHINVITE_RECEIVE})
-        EXPECT_TRUE(bare.HasHandler(id)) << id;
-    for (std::int32_t id : {proto::mSG_LOGIN_RESULT, proto::mSG_MSGROOM_RECEIVE, proto::mSG_GAME_STRIKE_RECEIVE})
-        EXPECT_FALSE(bare.HasHandler(id)) << id;
+    for (const proto::IncomingMessage& m : proto::kIncomingMessages)
+        EXPECT_EQ(bare.HasHandler(m.id), m.taking == proto::Taking::Ignored) << m.id;
 }
