@@ -232,6 +232,9 @@ void Main::Init() {
     trace("Init", "Init - 3");
     lobbyCtrl = std::make_shared<CLobbyCtrl>();
     trace("Init", "Init - 4");
+    tableCtrl = std::make_shared<CTableCtrl>();
+    clientShell = std::make_shared<Shell>();
+    RegisterMessageHandlers(*clientShell, ControllerHooks::standard());
 }
 
 void Main::start() {
@@ -244,9 +247,6 @@ void Main::start() {
     DeInitTitle();
     _contentLayer->addChild(lobbyCtrl);
     _contentLayer->addChild(commonCtrl);
-    tableCtrl = std::make_shared<CTableCtrl>();
-    clientShell = std::make_shared<Shell>();
-    RegisterMessageHandlers(*clientShell, ControllerHooks::standard());
     initializeFB();
     commonCtrl->profileData->friendUID = fbProfileData ? fbProfileData->fbUID : "";
     SetStarted();

@@ -162,7 +162,7 @@ TEST_F(LoadTest, WithoutAChatHistoryTicksChangeNothing) {
 TEST(LoadTestBeforeStart, TicksWithoutAUserTableAreSkippedWithATraceLine) {
     HeadlessClient client;
     ASSERT_TRUE(Main::commonCtrl && Main::commonCtrl->messageCtrl);
-    ASSERT_FALSE(Main::clientShell);
+    Main::clientShell.reset();
     auto loadTest = std::make_shared<CLoadTest>();
     TraceCapture traces;
     kit::TimerEvent tick(kit::TimerEvent::TIMER);

@@ -158,8 +158,9 @@ TEST(StartupLogin, BeforeTheLoginOnlyTheTitlePageIsUp) {
     EXPECT_EQ(Main::commonCtrl->parent(), nullptr);
     EXPECT_EQ(Main::lobbyCtrl->parent(), nullptr);
     EXPECT_EQ(Main::gameCtrl->parent(), nullptr);
-    EXPECT_FALSE(Main::tableCtrl);
-    EXPECT_FALSE(Main::clientShell);
+    // Every area is made in one place at start-up; the protocol object waits, logged out.
+    ASSERT_TRUE(Main::tableCtrl && Main::clientShell);
+    EXPECT_FALSE(Main::clientShell->bLoggedIn);
     EXPECT_FALSE(Main::_fbSession);
     EXPECT_FALSE(Main::_started);
     EXPECT_FALSE(Main::GetStarted());
