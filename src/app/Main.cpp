@@ -9,6 +9,7 @@
 #include "app/Main.h"
 
 #include "app/AppCommsHost.h"
+#include "app/Areas.h"
 #include "app/CConfig.h"
 #include "app/CMouseWheelTrap.h"
 #include "table/CScreenDisplay.h"
@@ -67,6 +68,8 @@ void traceUnknownParameters(const std::map<std::string, std::string>& parameters
 }
 } // namespace
 
+std::unique_ptr<Areas> Main::areas;
+
 // -- 1. program-wide state ----------------------------------------------------------------------
 
 void Main::UpdateScale() {
@@ -120,6 +123,8 @@ void Main::ReleaseProgram(std::unique_ptr<kit::Application> app) {
     app.reset();
     // What the display list's destructors put off to the end of a frame that will not come.
     scheduler.releaseDeferred();
+    // The areas' contexts last: the areas' objects, all gone now, held references into them.
+    areas.reset();
     scheduler.reset();
     kit::NetworkPhase::instance().reset();
     kit::Assets::reset();
@@ -226,6 +231,7 @@ void Main::checkReady() {
 void Main::Init() {
     if (!_addedToStage || !_config || !_config->ready() || _started) return;
     trace("Init", "Init - 1");
+    areas = std::make_unique<Areas>();
     commonCtrl = std::make_shared<CCommonCtrl>();
     trace("Init", "Init - 2");
     gameCtrl = std::make_shared<CGameCtrl>();

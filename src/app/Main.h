@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 
+class Areas;
 class CCommonCtrl;
 class CConfig;
 class CGameCtrl;
@@ -126,6 +127,8 @@ public:
     static inline std::shared_ptr<CLobbyCtrl> lobbyCtrl;
     static inline std::shared_ptr<CTableCtrl> tableCtrl;
     static inline std::shared_ptr<Shell> clientShell;
+    // What app hands each area (their contexts); made before the areas, ended after them.
+    static std::unique_ptr<Areas> areas;
     // Where the controllers send: a test's own outbox when it put one here, else the protocol
     // object; null before start-up.
     static inline std::shared_ptr<Outbox> clientOutbox;

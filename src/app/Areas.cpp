@@ -1,0 +1,7 @@
+#include "app/Areas.h"
+
+#include "app/Main.h"
+
+Areas::Areas() = default;
+
+Areas::~Areas() = default;
