@@ -1,6 +1,6 @@
 #include "ScriptedPointer.h"
 
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 #include "kit/Application.h"
 #include "kit/Trace.h"
 

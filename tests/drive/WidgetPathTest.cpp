@@ -1,5 +1,5 @@
 // Finding widgets by name path, as the drive's `press` verb does.
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 
 #include "kit/Sprite.h"
 #include "kit/Stage.h"

@@ -16,7 +16,7 @@
 #include "table/CTableSetup.h"
 #include "view/DrawTable.h"
 #include "ui/FontEngine.h"
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // names one object, and those a player can press at once are reached by the pointer there.
 #include "lobby_fixture.h"
 
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 #include "kit/Stage.h"
 
 #include <gtest/gtest.h>

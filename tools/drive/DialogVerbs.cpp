@@ -2,7 +2,7 @@
 // the table set-up dialog (opened with the table's options button) and the notice.
 #include "Drive.h"
 #include "TimedBackend.h"
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 
 #include "app/Main.h"
 #include "table/CGameCtrl.h"

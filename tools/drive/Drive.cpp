@@ -12,7 +12,7 @@
 #include "Drive.h"
 
 #include "TimedBackend.h"
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 
 #include "table/TableViewCtrl.h"
 #include "table/CGameButtons.h"

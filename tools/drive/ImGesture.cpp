@@ -1,5 +1,5 @@
 #include "ImGesture.h"
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 
 #include "app/Main.h"
 #include "chat/CIMCtrl.h"

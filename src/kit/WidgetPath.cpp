@@ -1,4 +1,4 @@
-#include "WidgetPath.h"
+#include "kit/WidgetPath.h"
 
 #include "kit/DisplayObjectContainer.h"
 #include "kit/InputRouter.h"
