@@ -1,42 +1,43 @@
+// ProgramHooks: the program's answers to the areas' hooks, through Main's program-wide fields.
 #include "app/ProgramHooks.h"
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
-#include "table/CGameCtrl.h"
-#include "table/TableViewCtrl.h"
-#include "kit/Trace.h"
+#include "app/CCommonCtrl.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
+#include "base/DisplaySettings.h"
+#include "chat/CChatLog.h"
+#include "chat/CColorPicker.h"
 #include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
-#include "table/CRulesCtrl.h"
+#include "chat/CMessageCtrl.h"
+#include "comms/CProfile.h"
+#include "comms/Profile.h"
+#include "kit/Trace.h"
 #include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CGameSerach.h"
 #include "lobby/CGamesRemaining.h"
 #include "lobby/CLevel.h"
-#include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
+#include "lobby/Rankings.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "money/CBet.h"
-#include "lobby/Rankings.h"
-#include "session/CFacebook.h"
-#include "session/CSession.h"
-#include "session/FBSession.h"
-#include "chat/CChatLog.h"
-#include "chat/CMessageCtrl.h"
-#include "base/DisplaySettings.h"
-#include "comms/Profile.h"
-#include "comms/CProfile.h"
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"
 #include "money/CShop.h"
+#include "session/CFacebook.h"
+#include "session/CSession.h"
+#include "session/FBSession.h"
+#include "table/CGameCtrl.h"
+#include "table/CRulesCtrl.h"
 #include "table/CTable.h"
-#include "chat/CColorPicker.h"
-#include "app/CCommonCtrl.h"
-#include "ui/CButton.h"
 #include "table/CTableSetup.h"
+#include "table/TableViewCtrl.h"
+#include "ui/CButton.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
 
@@ -333,7 +334,8 @@ void ProgramHooks::UpdateStatusInfoSub(const std::string& text, int size) {
 void ProgramHooks::CallPocketReceived(int pocket) {
     DrawTable* table = drawTable();
     if (!table || !table->callShotsCtrl) return;
-    // Written whatever the cue's phase, so a watcher judges the call as the shooter does.
+    // Written whatever the cue's phase, so a watcher judges the call as the shooter does. The
+    // trace lines keep the class name they have always carried, so logs read as before.
     if (pocket < -1 || pocket >= 6) {
         KIT_TRACE("ControllerHooks", "CallPocketReceived", "called pocket " + std::to_string(pocket) + " is no pocket; none called");
         pocket = -1;
