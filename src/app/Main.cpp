@@ -15,7 +15,7 @@
 #include "table/CScreenDisplay.h"
 #include "app/CUtils.h"
 #include "app/Constants.h"
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/DebugConsole.h"
 #include "app/Debugger.h"
 #include "app/MessageHandlers.h"
@@ -235,12 +235,13 @@ void Main::Init() {
     commonCtrl = std::make_shared<CCommonCtrl>();
     trace("Init", "Init - 2");
     gameCtrl = std::make_shared<CGameCtrl>();
+    gameCtrl->hooks = &ProgramHooks::standard();
     trace("Init", "Init - 3");
     lobbyCtrl = std::make_shared<CLobbyCtrl>();
     trace("Init", "Init - 4");
     tableCtrl = std::make_shared<CTableCtrl>();
     clientShell = std::make_shared<Shell>();
-    RegisterMessageHandlers(*clientShell, ControllerHooks::standard());
+    RegisterMessageHandlers(*clientShell, ProgramHooks::standard());
 }
 
 void Main::start() {

@@ -1,91 +1,33 @@
 #include "app/MessageHandlers.h"
 
-#include "session/SessionHandlers.h"
-#include "app/Main.h"
+#include "app/ProgramHooks.h"
 #include "chat/ChatHandlers.h"
-#include "chat/CMessageCtrl.h"
-#include "comms/Shell.h"
-#include "comms/Users.h"
-#include "table/CTableCtrl.h"
+#include "comms/MessageContext.h"
+#include "lobby/LobbyHandlers.h"
+#include "session/SessionHandlers.h"
 #include "table/PlayHandlers.h"
 #include "table/TableHandlers.h"
-#include "kit/Trace.h"
-#include "lobby/playerList/CPlayerList.h"
-#include "lobby/LobbyHandlers.h"
-#include "comms/Profile.h"
-#include "app/CCommonCtrl.h"
 
-// ---- the context --------------------------------------------------------------------------------
+namespace {
 
-Users& MessageContext::users() const { return *shell_.m_users; }
-
-CommsHost& MessageContext::comms() const { return shell_.host(); }
-
-void MessageContext::AcceptLogin() const { shell_.bLoggedIn = true; }
-
-std::string MessageContext::MyUid() const { return Main::fbProfileData ? Main::fbProfileData->fbUID : std::string(); }
-
-int MessageContext::MyTableIdx() const { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
-
-bool MessageContext::AtMyTable(std::int32_t table) const {
-    return messages::validTable(table) && table == MyTableIdx();
+// An area's registration, handed that area's hooks only.
+template <class Hooks, void (*Register)(const MessageContext&, Hooks&)>
+void registerArea(const MessageContext& context, ProgramHooks& hooks) {
+    Register(context, hooks);
 }
 
-void MessageContext::PostLine(const std::string& text, const std::string& colour) const {
-    if (CMessageCtrl* history = History()) history->Message(text, colour);
-}
+// The areas, in the order their handlers are registered.
+constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
+    registerArea<SessionHooks, RegisterSessionHandlers>,
+    registerArea<LobbyHooks, RegisterLobbyHandlers>,
+    registerArea<ChatHooks, RegisterChatHandlers>,
+    registerArea<TableHooks, RegisterTableHandlers>,
+    registerArea<TableHooks, RegisterPlayHandlers>,
+};
 
-CPlayerList* MessageContext::PlayerList() const {
-    return Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
-}
+} // namespace
 
-CMessageCtrl* MessageContext::History() const {
-    return Main::commonCtrl ? Main::commonCtrl->messageCtrl.get() : nullptr;
-}
-
-void MessageContext::On(std::int32_t id, std::function<void(const MessageContext&, MyByteArray&)> body) const {
-    // The handler is kept by the protocol object it reads for, so the context's references
-    // live as long as it does.
-    shell_.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t) {
-        body(context, msg);
-    });
-}
-
-void MessageContext::OnWhole(std::int32_t id,
-                             std::function<void(const MessageContext&, MyByteArray&, std::size_t)> body) const {
-    shell_.SetHandler(id, [context = *this, body = std::move(body)](MyByteArray& msg, std::size_t messageStart) {
-        body(context, msg, messageStart);
-    });
-}
-
-// ---- shared rules -------------------------------------------------------------------------------
-
-namespace messages {
-
-void trace(const char* method, const std::string& text) { KIT_TRACE("Shell", method, text); }
-
-bool validTable(std::int32_t table) { return table >= 0 && table < CTableCtrl::NUM_TABLES; }
-
-bool validSeat(std::int32_t seat) { return seat >= -1 && seat <= 1; }
-
-std::optional<std::string> emptyAsNull(std::string text) {
-    if (text == "empty") return std::nullopt;
-    return text;
-}
-
-std::int32_t wrappingAdd(std::int32_t a, std::int64_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
-}
-
-} // namespace messages
-
-// ---- registration ---------------------------------------------------------------------------------
-
-void RegisterMessageHandlers(Shell& shell, ControllerHooks& hooks) {
-    const MessageContext context(shell, hooks);
-    RegisterSessionHandlers(context);
-    RegisterLobbyHandlers(context);
-    RegisterChatHandlers(context);
-    RegisterTableHandlers(context);
-    RegisterPlayHandlers(context);
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks) {
+    const MessageContext context(shell);
+    for (const auto registerHandlers : kAreas) registerHandlers(context, hooks);
 }

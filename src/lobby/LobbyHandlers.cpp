@@ -2,19 +2,15 @@
 // friends' ratings, invites, avatars and game-search states.
 #include "lobby/LobbyHandlers.h"
 
-#include "app/ControllerHooks.h"
-#include "app/MessageHandlers.h"
 #include "base/NumberText.h"
-#include "chat/CChatLog.h"
-#include "chat/CMessageCtrl.h"
+#include "comms/CProfile.h"
 #include "comms/CommsHost.h"
+#include "comms/MessageContext.h"
 #include "comms/Users.h"
-#include "table/CTableCtrl.h"
+#include "lobby/LobbyHooks.h"
 #include "lobby/playerList/CPlayerList.h"
+#include "proto/Room.h"
 #include "proto/RoomMessages.h"
-#include "app/Main.h"
-#include "comms/Profile.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,12 +25,12 @@ int detailsAvatar(int avatarData) { return avatarData == 1024 ? 1 : avatarData; 
 
 // A user's table is a table of the room or -1; a record naming any other is not taken.
 bool TableInRange(const proto::UserRecord& r, const char* method) {
-    if (r.tableIdx >= -1 && r.tableIdx < CTableCtrl::NUM_TABLES) return true;
+    if (r.tableIdx >= -1 && r.tableIdx < proto::NUM_TABLES) return true;
     trace(method, "user " + r.uid + " at table " + std::to_string(r.tableIdx) + " out of range; record ignored");
     return false;
 }
 
-void StoreUserRecord(const MessageContext& c, const proto::UserRecord& r) {
+void StoreUserRecord(const MessageContext& c, LobbyHooks& hooks, const proto::UserRecord& r) {
     if (!TableInRange(r, "StoreUserRecord")) return;
     // A record that changed replaces the one already held, in the users table and in the
     // player list, so neither keeps a stale copy nor fills up with repeats.
@@ -42,7 +38,7 @@ void StoreUserRecord(const MessageContext& c, const proto::UserRecord& r) {
                          r.losses, r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx,
                          r.inventory, r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus,
                          r.loginType, r.avatarData);
-    if (CPlayerList* list = c.PlayerList()) {
+    if (CPlayerList* list = hooks.PlayerList()) {
         const auto& rows = list->rows();
         if (std::any_of(rows.begin(), rows.end(), [&](const CPlayerListRow& row) { return row.uid == r.uid; }))
             list->Remove(r.uid);
@@ -50,7 +46,7 @@ void StoreUserRecord(const MessageContext& c, const proto::UserRecord& r) {
     }
 }
 
-void ReceiveUserLogin(const MessageContext& c, MyByteArray& msg) {
+void ReceiveUserLogin(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
     trace("ReceiveUserLogin", "mSG_USER_LOGIN");
     const proto::UserRecord r = proto::UserRecord::Read(msg);
     trace("ReceiveUserLogin", "avatarData: " + std::to_string(r.avatarData));
@@ -59,72 +55,71 @@ void ReceiveUserLogin(const MessageContext& c, MyByteArray& msg) {
                       r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx, r.inventory,
                       r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus, r.loginType,
                       r.avatarData);
-    if (CPlayerList* list = c.PlayerList())
+    if (CPlayerList* list = hooks.PlayerList())
         list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
-    const std::string line = CChatLog::instance().GetLoginStr(r.name);
-    if (c.InLobby())
-        if (CMessageCtrl* history = c.History()) history->Message(line, "990000", true, false, false, 13);
-    const int window = c.hooks.IMWindowOf(r.uid);
+    const std::string line = hooks.GetLoginStr(r.name);
+    if (hooks.InLobby()) hooks.Message(line, "990000", true, false, false, 13);
+    const int window = hooks.IMWindowOf(r.uid);
     if (window != -1) c.comms().IMMessage(window, line, "990000");
 }
 
-void ReceiveUserLogout(const MessageContext& c, MyByteArray& msg) {
+void ReceiveUserLogout(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::UserLogout m = proto::UserLogout::Read(msg);
     const std::int32_t idx = m.idx;
     const std::string& name = m.name;
     const std::string& uid = m.uid;
-    if (uid == c.MyUid()) return;
+    if (uid == hooks.MyUid()) return;
     c.users().RemoveUser(idx);
-    if (CPlayerList* list = c.PlayerList()) list->Remove(uid);
-    const std::string line = CChatLog::instance().GetLogoutStr(name);
-    if (c.InLobby()) c.PostLine(line, "990000");
-    const int window = c.hooks.IMWindowOf(uid);
+    if (CPlayerList* list = hooks.PlayerList()) list->Remove(uid);
+    const std::string line = hooks.GetLogoutStr(name);
+    if (hooks.InLobby()) hooks.PostLine(line, "990000");
+    const int window = hooks.IMWindowOf(uid);
     if (window != -1) c.comms().IMMessage(window, line, "990000");
 }
 
-void ReceiveUserDetails(const MessageContext& c, MyByteArray& msg) {
+void ReceiveUserDetails(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
     proto::UserRecord r = proto::UserRecord::Read(msg);
     r.avatarData = detailsAvatar(r.avatarData);
     trace("ReceiveUserDetails",
           "Add User - uid: " + r.uid + ", name: " + r.name + ", loginType: " + std::to_string(r.loginType));
-    StoreUserRecord(c, r);
+    StoreUserRecord(c, hooks, r);
 }
 
-void ReceiveUserDetailsGroup(const MessageContext& c, MyByteArray& msg) {
+void ReceiveUserDetailsGroup(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
     trace("ReceiveUserDetailsGroup", "mSG_USER_DETAILS_GRP");
     const std::int32_t count = proto::UserDetailsGroup::ReadCount(msg);
     // Each record is read whole before it is stored; a cut record ends the group there.
     for (std::int32_t i = 0; i < count; ++i) {
         proto::UserRecord r = proto::UserRecord::Read(msg);
         r.avatarData = detailsAvatar(r.avatarData);
-        StoreUserRecord(c, r);
+        StoreUserRecord(c, hooks, r);
     }
 }
 
 // The panel is made before the rows are read, and each whole row goes in as it is read: a
 // message cut inside its rows ends here with the rows before the cut shown.
-void ReceiveRankData(const MessageContext& c, MyByteArray& msg) {
+void ReceiveRankData(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg) {
     std::int32_t count = 0;
     const proto::RankData m = proto::RankData::ReadHead(msg, count);
     trace("ReceiveRankData", "mSG_RANK_DATA_RECEIEVE");
-    c.hooks.CreateRankingsDlg();
+    hooks.CreateRankingsDlg();
     for (std::int32_t i = 0; i < count; ++i) {
         const proto::RankData::Row row = proto::RankData::Row::Read(msg);
         const std::int32_t rank = wrappingAdd(m.first, static_cast<std::int64_t>(i) + 1);
-        c.hooks.RankingsAdd(rank, row.name, row.value, rank == m.mine);
+        hooks.RankingsAdd(rank, row.name, row.value, rank == m.mine);
     }
 }
 
-void ReceiveDailyRunouts(const MessageContext& c, MyByteArray& msg) {
+void ReceiveDailyRunouts(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::DailyRunouts m = proto::DailyRunouts::Read(msg);
     const std::vector<std::string>& names = m.names;
     const std::vector<int> runouts(m.runouts.begin(), m.runouts.end());
     if (m.announce == 1 && !names.empty())
-        c.PostLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
-    c.hooks.UpdateLeaderBoard(names, runouts);
+        hooks.PostLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
+    hooks.UpdateLeaderBoard(names, runouts);
 }
 
-void ReceiveFriendsRating(const MessageContext& c, MyByteArray& msg) {
+void ReceiveFriendsRating(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::FriendsRating m = proto::FriendsRating::Read(msg);
     for (std::size_t i = 0; i < m.ratings.size(); ++i) {
         const std::int32_t rating = m.ratings[i];
@@ -134,11 +129,11 @@ void ReceiveFriendsRating(const MessageContext& c, MyByteArray& msg) {
             trace("ReceiveFriendsRating", "friend index " + std::to_string(friendIdx) + " ignored");
             continue;
         }
-        c.hooks.UpdateRatingByIdx(static_cast<int>(friendIdx), rating);
+        hooks.UpdateRatingByIdx(static_cast<int>(friendIdx), rating);
     }
 }
 
-void ReceiveInvites(const MessageContext& c, MyByteArray& msg) {
+void ReceiveInvites(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::Invites m = proto::Invites::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t vcash = m.vcash, invited = m.invited, invitesSent = m.invitesSent;
@@ -148,28 +143,27 @@ void ReceiveInvites(const MessageContext& c, MyByteArray& msg) {
     user->invites_sent = invitesSent;
     user->vcash = vcash;
     if (slot == 0) {
-        c.PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
+        hooks.PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
                        std::to_string(invited) + " vCash",
                    "a75e00");
-        c.PostLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
+        hooks.PostLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
     }
-    c.hooks.UpdateVCash();
-    c.hooks.UpdateFriendsStats();
-    if (Main::commonCtrl && Main::commonCtrl->profileData && Main::commonCtrl->profileData->friendUID == uid)
-        c.hooks.UpdateProfileStats();
+    hooks.UpdateVCash();
+    hooks.UpdateFriendsStats();
+    if (const CProfile* shown = hooks.ProfileData(); shown && shown->friendUID == uid) hooks.UpdateProfileStats();
 }
 
-void ReceiveAvatarData(const MessageContext& c, MyByteArray& msg) {
+void ReceiveAvatarData(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::UserNumber m = proto::UserNumber::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t avatarData = m.value;
     trace("ReceiveAvatarData",
           "Updating Avatar Data - uid: " + uid + ", avatarData: " + std::to_string(avatarData));
     c.users().UpdateAvatar(uid, avatarData);
-    c.hooks.UpdatePlayerAvatar(uid);
+    hooks.UpdatePlayerAvatar(uid);
 }
 
-void ReceiveSearchStatus(const MessageContext& c, MyByteArray& msg) {
+void ReceiveSearchStatus(const MessageContext& c, LobbyHooks&, MyByteArray& msg) {
     const proto::UserNumber m = proto::UserNumber::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t status = m.value;
@@ -178,15 +172,15 @@ void ReceiveSearchStatus(const MessageContext& c, MyByteArray& msg) {
 
 } // namespace
 
-void RegisterLobbyHandlers(const MessageContext& context) {
-    context.On(proto::mSG_USER_LOGIN, ReceiveUserLogin);
-    context.On(proto::mSG_USER_LOGOUT, ReceiveUserLogout);
-    context.On(proto::mSG_USER_DETAILS, ReceiveUserDetails);
-    context.On(proto::mSG_USER_DETAILS_GRP, ReceiveUserDetailsGroup);
-    context.On(proto::mSG_RANK_DATA_RECEIEVE, ReceiveRankData);
-    context.On(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, ReceiveDailyRunouts);
-    context.On(proto::mSG_FRIENDS_RATING_RECEIVE, ReceiveFriendsRating);
-    context.On(proto::mSG_INVITES_RECEIVE, ReceiveInvites);
-    context.On(proto::mSG_AVATAR_DATA_RECEIVE, ReceiveAvatarData);
-    context.On(proto::mSG_GAME_SEARCH_RECEIVE, ReceiveSearchStatus);
+void RegisterLobbyHandlers(const MessageContext& context, LobbyHooks& hooks) {
+    context.On(proto::mSG_USER_LOGIN, hooks, ReceiveUserLogin);
+    context.On(proto::mSG_USER_LOGOUT, hooks, ReceiveUserLogout);
+    context.On(proto::mSG_USER_DETAILS, hooks, ReceiveUserDetails);
+    context.On(proto::mSG_USER_DETAILS_GRP, hooks, ReceiveUserDetailsGroup);
+    context.On(proto::mSG_RANK_DATA_RECEIEVE, hooks, ReceiveRankData);
+    context.On(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, hooks, ReceiveDailyRunouts);
+    context.On(proto::mSG_FRIENDS_RATING_RECEIVE, hooks, ReceiveFriendsRating);
+    context.On(proto::mSG_INVITES_RECEIVE, hooks, ReceiveInvites);
+    context.On(proto::mSG_AVATAR_DATA_RECEIVE, hooks, ReceiveAvatarData);
+    context.On(proto::mSG_GAME_SEARCH_RECEIVE, hooks, ReceiveSearchStatus);
 }

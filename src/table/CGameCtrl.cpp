@@ -7,7 +7,7 @@
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
-#include "app/ControllerHooks.h"
+#include "table/TableHooks.h"
 #include "chat/CChatLog.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
@@ -1199,8 +1199,8 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
         if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
     const CProfile* shown = Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr;
     if (shown && !shown->friendUID.empty() &&
-        ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
-        ControllerHooks::standard().UpdateProfileStats();
+        ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)) && hooks)
+        hooks->UpdateProfileStats();
     // The profile card follows its player's result, shown or not.
     if (shown && !shown->mouseoverUID.empty() &&
         ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)) &&

@@ -11,7 +11,7 @@
 // messages, then steps the play controller and the panels.
 //
 // Callers: the table messages' handlers hand it the six buffered table messages
-// (JoinTableReceive … ReadPressedStartReceive) and, through ControllerHooks, the leaves, sits
+// (JoinTableReceive … ReadPressedStartReceive) and, through TableHooks, the leaves, sits
 // and stands it applies at once; the screen display lays it out (PlayerListDownSize, SetupUpSize,
 // Resize, UpdateTableText); the table registry refreshes its status text; the 3D renderer
 // marks it ready (SetGameReady); the table layer's buttons call the On…Pressed operations.
@@ -43,6 +43,7 @@ class CShop;
 class CShotTimer;
 class CTableSetup;
 class GameSimHost;
+class TableHooks;
 class TableViewCtrl;
 namespace kit {
 class Bitmap;
@@ -56,6 +57,10 @@ public:
 
     CGameCtrl();
     ~CGameCtrl() override;
+
+    // What the table screen asks of the other areas (the lobby's profile card after a game);
+    // app sets it once the controller is made. None: nothing is asked.
+    TableHooks* hooks = nullptr;
 
     // ---- what the table screen owns -----------------------------------------------------------
     std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced

@@ -14,6 +14,7 @@
 //
 // Sections: records · queries on one table · queries about the local player · updates ·
 // resets.
+#include "proto/Room.h"
 #include "table/CTable.h"
 
 #include <cstdint>
@@ -28,8 +29,9 @@ class CTableCtrl {
 public:
     using Uid = CTable::Uid;
 
-    // The table count for code that needs it without an instance (message checks).
-    static constexpr int NUM_TABLES = 50;
+    // The table count for code that needs it without an instance: the room's, as the wire
+    // defines it.
+    static constexpr int NUM_TABLES = proto::NUM_TABLES;
 
     CTableCtrl();
     ~CTableCtrl();

@@ -3,18 +3,17 @@
 #include "table/PlayHandlers.h"
 
 #include "aim/Cue.h"
-#include "app/ControllerHooks.h"
-#include "app/Main.h"
-#include "app/MessageHandlers.h"
 #include "base/NumberText.h"
+#include "comms/MessageContext.h"
 #include "comms/Users.h"
-#include "table/CGameCtrl.h"
-#include "table/TableViewCtrl.h"
 #include "proto/GameMessages.h"
 #include "proto/RelayedStrike.h"
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
 #include "sim/Console.h"
+#include "table/CGameCtrl.h"
+#include "table/TableHooks.h"
+#include "table/TableViewCtrl.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,22 +26,23 @@ namespace {
 
 // A relayed call the rules take at once, run after the rest state it follows (see
 // CGameCtrl::AfterHeldRestState); with no play controller there is nothing to wait for.
-void afterHeldRestState(std::function<void()> call) {
-    if (Main::gameCtrl)
-        Main::gameCtrl->AfterHeldRestState(std::move(call));
+void afterHeldRestState(TableHooks& hooks, std::function<void()> call) {
+    if (CGameCtrl* game = hooks.GameCtrl())
+        game->AfterHeldRestState(std::move(call));
     else
         call();
 }
 
 // Replays a relayed strike on this client; true when a shot started.
-bool replayStrike(const MessageContext& c, const RelayedStrike& s) {
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+bool replayStrike(TableHooks& hooks, const RelayedStrike& s) {
+    CGameCtrl* game = hooks.GameCtrl();
+    Console* console = game ? game->console.get() : nullptr;
     if (!console) {
         trace("ReceiveGameStrike", "no play controller; strike ignored");
         return false;
     }
     // A held strike is checked again: the local player may have changed tables meanwhile.
-    if (s.tableIdx != -1 && !c.AtMyTable(s.tableIdx)) {
+    if (s.tableIdx != -1 && !hooks.AtMyTable(s.tableIdx)) {
         trace("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
         return false;
     }
@@ -53,24 +53,25 @@ bool replayStrike(const MessageContext& c, const RelayedStrike& s) {
         return false;
     }
     // Every client writes the called pocket whatever its phase, so all judge the shot alike.
-    c.hooks.CallPocketReceived(s.calledPocket);
-    if (TableViewCtrl* view = Main::gameCtrl->tableView.get(); view && view->cue) view->cue->select = 3;
+    hooks.CallPocketReceived(s.calledPocket);
+    if (TableViewCtrl* view = game->tableView.get(); view && view->cue) view->cue->select = 3;
     const double P[3] = {s.P[0], s.P[1], s.P[2]};
     const double Q[3] = {s.Q[0], s.Q[1], s.Q[2]};
     const double R[3] = {s.R[0], s.R[1], s.R[2]};
-    c.hooks.StrikeReplayed(P, Q, R, s.power);
-    c.hooks.SetSimEnd(s.tableIdx, false);
+    hooks.StrikeReplayed(P, Q, R, s.power);
+    hooks.SetSimEnd(s.tableIdx, false);
     return true;
 }
 
-void ReceiveGameStrike(const MessageContext& c, MyByteArray& msg) {
-    if (!Main::gameCtrl || !Main::gameCtrl->console) {
+void ReceiveGameStrike(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+    CGameCtrl* game = hooks.GameCtrl();
+    if (!game || !game->console) {
         trace("ReceiveGameStrike", "no play controller; strike ignored");
         return;
     }
     const RelayedStrike s = RelayedStrike::Read(msg);
     // Only the local table's shots, or a table-less one, may move this table's balls.
-    if (s.tableIdx != -1 && !c.AtMyTable(s.tableIdx)) {
+    if (s.tableIdx != -1 && !hooks.AtMyTable(s.tableIdx)) {
         trace("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
         return;
     }
@@ -78,24 +79,24 @@ void ReceiveGameStrike(const MessageContext& c, MyByteArray& msg) {
     // the striker's) waits for it, behind whatever else was held (see
     // CGameCtrl::ReplayStrikeInTurn): the server relays the next strike without waiting for
     // this client, and a strike lost here would leave it judging another table.
-    CGameCtrl& game = *Main::gameCtrl;
-    const bool running = game.ShotRunning();
-    if (game.ReplayStrikeInTurn([c, s] { return replayStrike(c, s); }))
+    const bool running = game->ShotRunning();
+    if (game->ReplayStrikeInTurn([&hooks, s] { return replayStrike(hooks, s); }))
         trace("ReceiveGameStrike", running ? "a shot is running; strike held until it ends"
                                            : "table messages are held; strike held behind them");
 }
 
-void ReceiveGameCue(const MessageContext& c, MyByteArray& msg) {
+void ReceiveGameCue(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
     // The cue's skin is not used: the opponent's live cue is drawn with the table's own.
     const proto::CueAim m = proto::CueAim::Read(msg);
     const std::int32_t table = m.table, ball = m.ball;
     const double angle = m.angle, power = m.power, side = m.tipX;
-    if (!c.AtMyTable(table)) {
+    if (!hooks.AtMyTable(table)) {
         trace("ReceiveGameCue", "cue for table " + std::to_string(table) + " ignored");
         return;
     }
-    if (c.hooks.MyTurn()) return;
-    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    if (hooks.MyTurn()) return;
+    const CGameCtrl* game = hooks.GameCtrl();
+    const Console* console = game ? game->console.get() : nullptr;
     if (!console || ball < 0 || ball >= console->ball_count) {
         trace("ReceiveGameCue", "cue on ball " + std::to_string(ball) + " ignored");
         return;
@@ -105,10 +106,10 @@ void ReceiveGameCue(const MessageContext& c, MyByteArray& msg) {
         return;
     }
     trace("ReceiveGameCue", "ServerUpdate Cue");
-    c.hooks.ServerUpdateCue(angle, power, side, ball);
+    hooks.ServerUpdateCue(angle, power, side, ball);
 }
 
-void ReceiveProposeBet(const MessageContext& c, MyByteArray& msg) {
+void ReceiveProposeBet(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) {
     const proto::ProposeBet m = proto::ProposeBet::Read(msg);
     const std::int32_t table = m.table, seat = m.seat, amount = m.amount, kind = m.kind;
     if (!validTable(table) || !validSeat(seat)) {
@@ -116,24 +117,24 @@ void ReceiveProposeBet(const MessageContext& c, MyByteArray& msg) {
               "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
         return;
     }
-    const double scaled = 16.0 * Main::gameScale;
+    const double scaled = 16.0 * hooks.GameScale();
     const int size = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 1000.0)) : 16;
     if (kind == 0) {
-        c.hooks.ProposeBet(table, amount, seat);
+        hooks.ProposeBet(table, amount, seat);
     } else if (amount != -1) {
-        c.hooks.UpdateBet(table, amount, seat);
-        if (c.AtMyTable(table)) {
-            c.hooks.UpdateStatusInfo(c.hooks.SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
-            c.hooks.UpdateStatusInfoSub("", size);
+        hooks.UpdateBet(table, amount, seat);
+        if (hooks.AtMyTable(table)) {
+            hooks.UpdateStatusInfo(hooks.SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
+            hooks.UpdateStatusInfoSub("", size);
         }
-    } else if (c.AtMyTable(table) && c.users().users[0].seatIdx == 1 - seat) {
-        c.hooks.UpdateStatusInfo("Bet Declined.", size);
-        c.hooks.UpdateStatusInfoSub("", size);
+    } else if (hooks.AtMyTable(table) && c.users().users[0].seatIdx == 1 - seat) {
+        hooks.UpdateStatusInfo("Bet Declined.", size);
+        hooks.UpdateStatusInfoSub("", size);
     }
-    c.hooks.UpdateTableList(table);
+    hooks.UpdateTableList(table);
 }
 
-void ReceiveChangeItem(const MessageContext& c, MyByteArray& msg, bool cloth) {
+void ReceiveChangeItem(const MessageContext& c, TableHooks& hooks, MyByteArray& msg, bool cloth) {
     const char* method = cloth ? "ReceiveChangeCloth" : "ReceiveChangeCue";
     const proto::ChangeItem m = proto::ChangeItem::Read(msg);
     const std::string& uid = m.uid;
@@ -151,85 +152,85 @@ void ReceiveChangeItem(const MessageContext& c, MyByteArray& msg, bool cloth) {
         user->vcash = wrappingAdd(user->vcash, -static_cast<std::int64_t>(price));
     }
     if (cloth) {
-        if (c.users().ChangeCloth(slot, index)) c.hooks.ClothChanged(uid, index);
+        if (c.users().ChangeCloth(slot, index)) hooks.ClothChanged(uid, index);
     } else {
         c.users().ChangeCue(slot, index);
     }
-    if (slot != 0 || user->tableIdx != c.MyTableIdx()) return;
+    if (slot != 0 || user->tableIdx != hooks.MyTableIdx()) return;
 
     const char* kind = cloth ? " cloth" : " cue";
     // A refusal names the item at the index's absolute value, never a negative one.
     const std::int64_t shown = index < 0 ? -static_cast<std::int64_t>(index) : index;
     const int named = shown > INT32_MAX ? -1 : static_cast<int>(shown);
-    const std::string name = named < 0 ? "" : (cloth ? c.hooks.ClothName(named) : c.hooks.CueName(named));
+    const std::string name = named < 0 ? "" : (cloth ? hooks.ClothName(named) : hooks.CueName(named));
     const auto select = [&] {
-        if (cloth) c.hooks.SelectCloth(index);
-        else c.hooks.SelectCue(index);
+        if (cloth) hooks.SelectCloth(index);
+        else hooks.SelectCue(index);
     };
     if (price <= 0) {
         select();
-        c.PostLine(name + kind + " Selected", "DD4400");
+        hooks.PostLine(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
-        c.PostLine("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
+        hooks.PostLine("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
                        " vCash is required to purchase " + name + kind + ")",
                    "DD4400");
     } else {
-        const int listPrice = cloth ? c.hooks.ClothPrice(index) : c.hooks.CuePrice(index);
-        c.PostLine(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) + " vCash. You now have $" +
+        const int listPrice = cloth ? hooks.ClothPrice(index) : hooks.CuePrice(index);
+        hooks.PostLine(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) + " vCash. You now have $" +
                        NumberText::moneyText(user->vcash) + " vCash",
                    "DD4400");
-        c.hooks.UpdateVCash();
+        hooks.UpdateVCash();
         select();
-        if (!cloth) c.PostLine(name + kind + " Selected", "DD4400");
+        if (!cloth) hooks.PostLine(name + kind + " Selected", "DD4400");
     }
 }
 
-void ReceiveChangeCue(const MessageContext& c, MyByteArray& msg) { ReceiveChangeItem(c, msg, false); }
+void ReceiveChangeCue(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) { ReceiveChangeItem(c, hooks, msg, false); }
 
-void ReceiveChangeCloth(const MessageContext& c, MyByteArray& msg) { ReceiveChangeItem(c, msg, true); }
+void ReceiveChangeCloth(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) { ReceiveChangeItem(c, hooks, msg, true); }
 
-void ReceiveTimeUp(const MessageContext& c, MyByteArray& msg) {
-    if (c.AtMyTable(proto::OneNumber::Read(msg).value)) c.hooks.SimEndShotTimeExpired();
+void ReceiveTimeUp(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+    if (hooks.AtMyTable(proto::OneNumber::Read(msg).value)) hooks.SimEndShotTimeExpired();
 }
 
-void ReceiveCancelShot(const MessageContext& c, MyByteArray& msg) {
+void ReceiveCancelShot(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
     const std::int32_t table = proto::OneNumber::Read(msg).value;
-    if (!c.AtMyTable(table)) {
+    if (!hooks.AtMyTable(table)) {
         trace("ReceiveCancelShot", "cancel for table " + std::to_string(table) + " ignored");
         return;
     }
-    if (c.hooks.MyTurn()) return;
+    if (hooks.MyTurn()) return;
     trace("ReceiveCancelShot", "the shot at table " + std::to_string(table) + " was cancelled: the cue hides");
-    c.hooks.HideCue();
+    hooks.HideCue();
 }
 
-void ReceivePushShot(const MessageContext& c, MyByteArray& msg) {
-    if (!c.AtMyTable(proto::OneNumber::Read(msg).value)) return;
+void ReceivePushShot(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+    if (!hooks.AtMyTable(proto::OneNumber::Read(msg).value)) return;
     // The call follows the rest state it was made at; judged after it, that rest state would
     // be taken for the push and the push for an ordinary shot.
-    afterHeldRestState([c] { c.hooks.UpdatePushShot(true); });
+    afterHeldRestState(hooks, [&hooks] { hooks.UpdatePushShot(true); });
 }
 
-void ReceivePlayerTurn(const MessageContext& c, MyByteArray& msg) {
+void ReceivePlayerTurn(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
     const proto::TableNumber m = proto::TableNumber::Read(msg);
     const std::int32_t table = m.table, answer = m.value;
-    if (!c.AtMyTable(table)) return;
+    if (!hooks.AtMyTable(table)) return;
     // The answer follows the rest state it answers; one still held (for the frame step, or
     // while this client's replay runs) would otherwise be applied after it and give the turn
     // back.
-    afterHeldRestState([c, answer] { c.hooks.UpdateTurn(answer == 1); });
+    afterHeldRestState(hooks, [&hooks, answer] { hooks.UpdateTurn(answer == 1); });
 }
 
 } // namespace
 
-void RegisterPlayHandlers(const MessageContext& context) {
-    context.On(proto::mSG_GAME_STRIKE_RECEIVE, ReceiveGameStrike);
-    context.On(proto::mSG_GAME_CUE_RECEIVE, ReceiveGameCue);
-    context.On(proto::mSG_GAME_PROPOSEBET_RECEIVE, ReceiveProposeBet);
-    context.On(proto::mSG_GAME_CHANGE_CUE_RECEIVE, ReceiveChangeCue);
-    context.On(proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, ReceiveChangeCloth);
-    context.On(proto::mSG_GAME_TIME_UP_RECEIVE, ReceiveTimeUp);
-    context.On(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, ReceiveCancelShot);
-    context.On(proto::mSG_GAME_PUSHSHOT_RECEIVE, ReceivePushShot);
-    context.On(proto::mSG_GAME_PLAYERTURN_RECEIVE, ReceivePlayerTurn);
+void RegisterPlayHandlers(const MessageContext& context, TableHooks& hooks) {
+    context.On(proto::mSG_GAME_STRIKE_RECEIVE, hooks, ReceiveGameStrike);
+    context.On(proto::mSG_GAME_CUE_RECEIVE, hooks, ReceiveGameCue);
+    context.On(proto::mSG_GAME_PROPOSEBET_RECEIVE, hooks, ReceiveProposeBet);
+    context.On(proto::mSG_GAME_CHANGE_CUE_RECEIVE, hooks, ReceiveChangeCue);
+    context.On(proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, hooks, ReceiveChangeCloth);
+    context.On(proto::mSG_GAME_TIME_UP_RECEIVE, hooks, ReceiveTimeUp);
+    context.On(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, hooks, ReceiveCancelShot);
+    context.On(proto::mSG_GAME_PUSHSHOT_RECEIVE, hooks, ReceivePushShot);
+    context.On(proto::mSG_GAME_PLAYERTURN_RECEIVE, hooks, ReceivePlayerTurn);
 }

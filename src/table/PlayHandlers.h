@@ -2,5 +2,6 @@
 // The play at the local player's table: strikes, cues, the shot timer, cancels, push-outs,
 // turn answers, bets and the shop's changes.
 class MessageContext;
+class TableHooks;
 
-void RegisterPlayHandlers(const MessageContext& context);
+void RegisterPlayHandlers(const MessageContext& context, TableHooks& hooks);

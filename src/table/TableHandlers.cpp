@@ -2,15 +2,14 @@
 // table-screen controller takes whole (start, game over, rest state, cue ball).
 #include "table/TableHandlers.h"
 
-#include "app/ControllerHooks.h"
-#include "app/Main.h"
-#include "app/MessageHandlers.h"
 #include "comms/CommsHost.h"
+#include "comms/MessageContext.h"
 #include "comms/Users.h"
-#include "table/CGameCtrl.h"
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
 #include "sim/Console.h"
+#include "table/CGameCtrl.h"
+#include "table/TableHooks.h"
 
 #include <algorithm>
 
@@ -24,35 +23,35 @@ CGameCtrl::Payload wholeMessage(const MyByteArray& msg, std::size_t messageStart
     return CGameCtrl::Payload(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
 }
 
-bool noGameCtrl(const char* method) {
-    if (Main::gameCtrl) return false;
+bool noGameCtrl(TableHooks& hooks, const char* method) {
+    if (hooks.GameCtrl()) return false;
     trace(method, "no table-screen controller; the message is dropped");
     return true;
 }
 
-void ReceiveTableJoin(const MessageContext& c, MyByteArray& msg, std::size_t messageStart) {
+void ReceiveTableJoin(const MessageContext&, TableHooks& hooks, MyByteArray& msg, std::size_t messageStart) {
     const std::string uid = proto::TableJoin::ReadUid(msg);
-    const bool ownJoin = uid == c.MyUid();
+    const bool ownJoin = uid == hooks.MyUid();
     if (ownJoin) {
-        Main::CreateGameShell();
-        c.hooks.DestroyJoinTableDlg();
-        c.hooks.DestroyNoticeDlg();
-        c.hooks.DestroyProposeBetDlg();
-        c.hooks.LevelInit();
+        hooks.CreateGameShell();
+        hooks.DestroyJoinTableDlg();
+        hooks.DestroyNoticeDlg();
+        hooks.DestroyProposeBetDlg();
+        hooks.LevelInit();
     }
-    if (noGameCtrl("ReceiveTableJoin")) return;
-    Main::gameCtrl->JoinTableReceive(wholeMessage(msg, messageStart), ownJoin);
+    if (noGameCtrl(hooks, "ReceiveTableJoin")) return;
+    hooks.GameCtrl()->JoinTableReceive(wholeMessage(msg, messageStart), ownJoin);
 }
 
-void ReceiveTableExit(const MessageContext& c, MyByteArray& msg) {
+void ReceiveTableExit(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
     const proto::TableExit m = proto::TableExit::Read(msg);
     const std::string& uid = m.uid;
     const std::optional<std::string> hostUid = emptyAsNull(m.host);
-    c.hooks.JoinTableReceived(uid, -1, -1, hostUid);
-    if (uid == c.MyUid()) c.hooks.ExitTableReceived(uid);
+    hooks.JoinTableReceived(uid, -1, -1, hostUid);
+    if (uid == hooks.MyUid()) hooks.ExitTableReceived(uid);
 }
 
-void ReceiveTableSit(const MessageContext& c, MyByteArray& msg) {
+void ReceiveTableSit(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
     const proto::TableSeat m = proto::TableSeat::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t table = m.table, seat = m.seat;
@@ -60,11 +59,11 @@ void ReceiveTableSit(const MessageContext& c, MyByteArray& msg) {
         trace("ReceiveTableSit", "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
         return;
     }
-    c.hooks.SitTableReceived(uid, table, seat);
-    c.hooks.UpdateTableList(table);
+    hooks.SitTableReceived(uid, table, seat);
+    hooks.UpdateTableList(table);
 }
 
-void ReceiveTableStand(const MessageContext& c, MyByteArray& msg) {
+void ReceiveTableStand(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) {
     const proto::TableSeat m = proto::TableSeat::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t table = m.table, seat = m.seat;
@@ -75,29 +74,29 @@ void ReceiveTableStand(const MessageContext& c, MyByteArray& msg) {
     }
     const User& me = c.users().users[0];
     if (me.idx != -1 && me.uid == uid && me.seatIdx != -1) {
-        c.hooks.ToggleBallInHand(false, true);
-        c.hooks.ShowBallInHandRegion(false);
-        c.hooks.ShowEndPracticeButton(false);
-        if (me.searchGameStatus != 0) c.hooks.StopSearch();
+        hooks.ToggleBallInHand(false, true);
+        hooks.ShowBallInHandRegion(false);
+        hooks.ShowEndPracticeButton(false);
+        if (me.searchGameStatus != 0) hooks.StopSearch();
     }
-    c.hooks.UpdatePractice(table, 0);
-    c.hooks.StandTableReceived(uid, table, seat);
-    c.hooks.UpdateTableList(table);
+    hooks.UpdatePractice(table, 0);
+    hooks.StandTableReceived(uid, table, seat);
+    hooks.UpdateTableList(table);
 }
 
-void ReceiveTableJoinFail(const MessageContext& c, MyByteArray& msg) {
+void ReceiveTableJoinFail(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
     const std::int32_t reason = proto::UserNumber::Read(msg).value;
     static const char* const texts[] = {
         "Seat already taken", "Table is full", "Join Table failed.",
         "Sorry, there are no available tables. Try again or Change Room (Lobby Select)"};
-    if (reason >= 0 && reason < 4) c.PostLine(texts[reason], "994400");
+    if (reason >= 0 && reason < 4) hooks.PostLine(texts[reason], "994400");
 }
 
-void ReceiveTableSitFail(const MessageContext&, MyByteArray& msg) {
+void ReceiveTableSitFail(const MessageContext&, TableHooks&, MyByteArray& msg) {
     proto::UserNumber::Read(msg);
 }
 
-void ReceiveTableDetailsGroup(const MessageContext& c, MyByteArray& msg) {
+void ReceiveTableDetailsGroup(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) {
     const std::int32_t count = proto::TableDetailsGroup::ReadCount(msg);
     // Each record is read whole before it is applied; a cut record ends the group there.
     for (std::int32_t i = 0; i < count; ++i) {
@@ -112,67 +111,67 @@ void ReceiveTableDetailsGroup(const MessageContext& c, MyByteArray& msg) {
         const std::optional<std::string> name2 = emptyAsNull(r.name2);
 
         // The bet control takes every record; it looks the table up itself.
-        c.hooks.UpdateBet(table, bet, -1);
+        hooks.UpdateBet(table, bet, -1);
         if (!validTable(table)) {
             trace("ReceiveTableDetailsGroup", "table " + std::to_string(table) + "; record ignored");
             continue;
         }
-        c.hooks.SetTableRecord(table, callShots == 1, raceTo, racksP1, racksP2, gameType);
-        c.hooks.UpdateStartNames(table, name1, name2);
-        c.hooks.UpdateStarted(table, started1, started2);
-        c.hooks.UpdatePractice(table, practice);
-        c.hooks.SetTurn1P(table, turn1P == 1);
-        c.hooks.UpdateHost(table, hostUid);
-        c.hooks.UpdateSeats(table, seat1, seat2);
+        hooks.SetTableRecord(table, callShots == 1, raceTo, racksP1, racksP2, gameType);
+        hooks.UpdateStartNames(table, name1, name2);
+        hooks.UpdateStarted(table, started1, started2);
+        hooks.UpdatePractice(table, practice);
+        hooks.SetTurn1P(table, turn1P == 1);
+        hooks.UpdateHost(table, hostUid);
+        hooks.UpdateSeats(table, seat1, seat2);
 
         // The sit buttons belong to the table the local player is at; another table's seats
         // must not switch them.
-        if (c.AtMyTable(table)) {
+        if (hooks.AtMyTable(table)) {
             if (practice == 1) {
-                c.hooks.ShowSitButton(0, false);
-                c.hooks.ShowSitButton(1, false);
+                hooks.ShowSitButton(0, false);
+                hooks.ShowSitButton(1, false);
             } else {
-                if (!c.hooks.SeatUid(table, 0)) c.hooks.ShowSitButton(0, true);
-                if (!c.hooks.SeatUid(table, 1)) c.hooks.ShowSitButton(1, true);
+                if (!hooks.SeatUid(table, 0)) hooks.ShowSitButton(0, true);
+                if (!hooks.SeatUid(table, 1)) hooks.ShowSitButton(1, true);
             }
         }
 
         const User& me = c.users().users[0];
         if (inPlay == 1 && me.idx != -1 && me.tableIdx == table) {
-            if (me.seatIdx != -1) c.hooks.ToggleBallInHand(false, false);
-            if (Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr) {
+            if (me.seatIdx != -1) hooks.ToggleBallInHand(false, false);
+            if (Console* console = hooks.GameCtrl() ? hooks.GameCtrl()->console.get() : nullptr) {
                 console->ReRack(turn1P == 1, 0, gameType);
-                c.hooks.SetSimEnd(table, true);
+                hooks.SetSimEnd(table, true);
                 console->SimStage = 0;
             } else {
-                c.hooks.SetSimEnd(table, true);
+                hooks.SetSimEnd(table, true);
             }
         }
     }
 }
 
 // The messages the table-screen controller reads itself: handed on whole, from their start.
-void HandOnWhole(const MessageContext& context, std::int32_t id, const char* method,
+void HandOnWhole(const MessageContext& context, TableHooks& hooks, std::int32_t id, const char* method,
                  void (CGameCtrl::*read)(const CGameCtrl::Payload&)) {
-    context.OnWhole(id, [method, read](const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
-        if (noGameCtrl(method)) return;
-        (Main::gameCtrl.get()->*read)(wholeMessage(msg, messageStart));
+    context.OnWhole(id, [&hooks, method, read](const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
+        if (noGameCtrl(hooks, method)) return;
+        (hooks.GameCtrl()->*read)(wholeMessage(msg, messageStart));
     });
 }
 
 } // namespace
 
-void RegisterTableHandlers(const MessageContext& context) {
-    context.OnWhole(proto::mSG_TABLE_JOIN_RECEIVE, ReceiveTableJoin);
-    context.On(proto::mSG_TABLE_EXIT_RECEIVE, ReceiveTableExit);
-    context.On(proto::mSG_TABLE_SIT_RECEIVE, ReceiveTableSit);
-    context.On(proto::mSG_TABLE_STAND_RECEIVE, ReceiveTableStand);
-    context.On(proto::mSG_TABLE_JOINFAIL_RECEIVE, ReceiveTableJoinFail);
-    context.On(proto::mSG_TABLE_SITFAIL_RECEIVE, ReceiveTableSitFail);
-    HandOnWhole(context, proto::mSG_TABLE_DETAILS_RECEIVE, "ReceiveTableDetails", &CGameCtrl::TableDetailsReceive);
-    context.On(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, ReceiveTableDetailsGroup);
-    HandOnWhole(context, proto::mSG_PRESSED_START_RECEIVE, "ReceivePressedStart", &CGameCtrl::ReadPressedStartReceive);
-    HandOnWhole(context, proto::mSG_GAMEOVER_RECEIVE, "ReceiveGameOver", &CGameCtrl::ReadGameOverReceive);
-    HandOnWhole(context, proto::mSG_GAME_BALLS_RECEIVE, "ReceiveGameBalls", &CGameCtrl::ReadBallsReceive);
-    HandOnWhole(context, proto::mSG_GAME_CUEBALL_RECEIVE, "ReceiveGameCueBall", &CGameCtrl::ReadCueBallReceive);
+void RegisterTableHandlers(const MessageContext& context, TableHooks& hooks) {
+    context.OnWhole(proto::mSG_TABLE_JOIN_RECEIVE, hooks, ReceiveTableJoin);
+    context.On(proto::mSG_TABLE_EXIT_RECEIVE, hooks, ReceiveTableExit);
+    context.On(proto::mSG_TABLE_SIT_RECEIVE, hooks, ReceiveTableSit);
+    context.On(proto::mSG_TABLE_STAND_RECEIVE, hooks, ReceiveTableStand);
+    context.On(proto::mSG_TABLE_JOINFAIL_RECEIVE, hooks, ReceiveTableJoinFail);
+    context.On(proto::mSG_TABLE_SITFAIL_RECEIVE, hooks, ReceiveTableSitFail);
+    HandOnWhole(context, hooks, proto::mSG_TABLE_DETAILS_RECEIVE, "ReceiveTableDetails", &CGameCtrl::TableDetailsReceive);
+    context.On(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, hooks, ReceiveTableDetailsGroup);
+    HandOnWhole(context, hooks, proto::mSG_PRESSED_START_RECEIVE, "ReceivePressedStart", &CGameCtrl::ReadPressedStartReceive);
+    HandOnWhole(context, hooks, proto::mSG_GAMEOVER_RECEIVE, "ReceiveGameOver", &CGameCtrl::ReadGameOverReceive);
+    HandOnWhole(context, hooks, proto::mSG_GAME_BALLS_RECEIVE, "ReceiveGameBalls", &CGameCtrl::ReadBallsReceive);
+    HandOnWhole(context, hooks, proto::mSG_GAME_CUEBALL_RECEIVE, "ReceiveGameCueBall", &CGameCtrl::ReadCueBallReceive);
 }

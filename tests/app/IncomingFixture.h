@@ -6,7 +6,7 @@
 #include "ProgramCommsFixture.h"
 
 #include "app/AppCommsHost.h"
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
 #include "comms/Shell.h"
@@ -21,7 +21,7 @@
 
 namespace commstest {
 
-class IncomingHost : public RecordingHost, public ControllerHooks {
+class IncomingHost : public RecordingHost, public ProgramHooks {
 public:
     IncomingHost() { program = &AppCommsHost::instance(); }
 

@@ -2,7 +2,7 @@
 // through whatever outbox is in the protocol object's place.
 #include "ProgramReset.h"
 
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
 #include "comms/Outbox.h"
@@ -20,7 +20,7 @@ namespace {
 
 TEST(MessageHandlers, EveryMessageTheServerSendsHasItsHandler) {
     Shell shell;
-    RegisterMessageHandlers(shell, ControllerHooks::standard());
+    RegisterMessageHandlers(shell, ProgramHooks::standard());
     for (const proto::IncomingMessage& m : proto::kIncomingMessages)
         EXPECT_TRUE(shell.HasHandler(m.id)) << m.id << " " << m.handler;
     // Numbers only the client sends, and numbers nobody sends, stay unknown.

@@ -8,6 +8,9 @@
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "table/CGameCtrl.h"
+#include "comms/MessageContext.h"
+#include "lobby/LobbyHandlers.h"
+#include "lobby/LobbyHooks.h"
 #include "lobby/playerList/CPlayerList.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +298,70 @@ TEST_F(IncomingRoom, ALogoutRemovesTheUserUnlessItNamesTheLocalPlayer) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Bob signed out at ", 0), 0u);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 7), "|990000");
+}
+
+// The room's handlers ask the lobby's own hooks, not the program's fields, who the local
+// player is and where he is: a script that knows him by another uid and seats him at a table
+// changes what a departure does.
+namespace {
+
+class ScriptedLobby : public LobbyHooks {
+public:
+    std::string me;
+    int table = -1;
+    std::vector<std::string> lines;
+
+    std::string MyUid() override { return me; }
+    int MyTableIdx() override { return table; }
+    CProfile* ProfileData() override { return nullptr; }
+    CPlayerList* PlayerList() override { return nullptr; }
+    void PostLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
+    void Message(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
+        lines.push_back(text + "|" + colour);
+    }
+    std::string GetLoginStr(const std::string& name) override { return name + " in"; }
+    std::string GetLogoutStr(const std::string& name) override { return name + " out"; }
+    int IMWindowOf(const std::string&) override { return -1; }
+    void UpdatePlayerAvatar(const std::string&) override {}
+    void UpdateVCash() override {}
+    void UpdateFriendsStats() override {}
+    void UpdateProfileStats() override {}
+    void CreateRankingsDlg() override {}
+    void RankingsAdd(int, const std::string&, int, bool) override {}
+    void UpdateLeaderBoard(const std::vector<std::string>&, const std::vector<int>&) override {}
+    void UpdateRatingByIdx(int, int) override {}
+};
+
+} // namespace
+
+TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs) {
+    loggedInAs();  // the program's local player is 1001, in the lobby
+    struct Case {
+        const char* what;
+        std::string me;
+        int table;
+        std::string leaving;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the hooks' own player leaving is no news", "3003", -1, "3003", {}},
+        {"the program's player is another user to these hooks", "3003", -1, "1001", {"Ann out|990000"}},
+        {"at a table the lobby's line is not posted", "3003", 4, "1001", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shell shell;
+        shell.setHost(&calls);
+        shell.bLoggedIn = true;
+        ScriptedLobby lobby;
+        lobby.me = c.me;
+        lobby.table = c.table;
+        RegisterLobbyHandlers(MessageContext(shell), lobby);
+        MyByteArray m(message(proto::mSG_USER_LOGOUT, CODE, concat({i32(1), str("Ann"), str(c.leaving)})));
+        shell.Receive(m);
+        EXPECT_EQ(lobby.lines, c.lines);
+    }
+    EXPECT_TRUE(chatLines().empty());  // nothing reached the program's history
 }
 
 // ---- room chat and instant messages ------------------------------------------------------------------

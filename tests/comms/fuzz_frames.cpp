@@ -13,7 +13,7 @@
 #include "proto/FrameCodec.h"
 #include "support/MemoryLink.h"
 
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
 #include "base/Settings.h"
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Main::fbProfileData = profile;
     Main::commonCtrl = std::make_shared<CCommonCtrl>();
     auto shell = std::make_shared<Shell>();
-    RegisterMessageHandlers(*shell, ControllerHooks::standard());
+    RegisterMessageHandlers(*shell, ProgramHooks::standard());
     shell->bLoggedIn = (mode & 1) != 0;
     Main::clientShell = shell;
     auto link = std::make_shared<MemoryLink>();

@@ -3,7 +3,7 @@
 // it starts or at a practice table, and it hides in the lobby.
 #include "table_widgets_fixture.h"
 
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -48,8 +48,8 @@ TEST_F(GamesRemaining, SlidesInWhileWaitingAndOutWhenTheGameStarts) {
     me().invites_sent = 3;
     joinAsSeat(0, 1);
     EXPECT_EQ(panel().level_target, 7) << "the level bar's Init on the own join";
-    ControllerHooks::standard().UpdateVCash();
-    ControllerHooks::standard().UpdateFriendsStats();
+    ProgramHooks::standard().UpdateVCash();
+    ProgramHooks::standard().UpdateFriendsStats();
     frames(120);
     EXPECT_TRUE(panel().visible());
     EXPECT_NEAR(panel().pos_x, 0, 0.5) << "slid in";

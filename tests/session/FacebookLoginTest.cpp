@@ -5,7 +5,7 @@
 // guest road, the unasked-for token, and no secret in any trace line over a whole run.
 #include "SessionFixture.h"
 
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/Shell.h"
@@ -202,7 +202,7 @@ TEST_F(FacebookLogin, ATokenNobodyAskedForChangesNothing) {
     ASSERT_TRUE(waitFor([&] { return loggedIn(); }, "the guest login"));
     const std::string uid = Main::fbProfileData->fbUID;
     // What the protocol does with an access-token message (211) that arrives now.
-    ControllerHooks::standard().JoinWithFacebook("unasked-T0KEN", true);
+    ProgramHooks::standard().JoinWithFacebook("unasked-T0KEN", true);
     EXPECT_TRUE(traces.contains("access token ignored: no member login is waiting for one"));
     EXPECT_TRUE(fake->requests.empty());
     EXPECT_EQ(facebook().debugAccessToken, std::nullopt);

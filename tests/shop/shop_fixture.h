@@ -5,7 +5,7 @@
 #include "support/flow_fixture.h"
 #include "support/ScreenshotDir.h"
 
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -41,8 +41,8 @@ protected:
         me().vcash = cash;
         me().inventory = inventory;
         // The login hands the pages the stored choices.
-        ControllerHooks::standard().SetDefaultCue(me().cueIdx);
-        ControllerHooks::standard().SetDefaultCloth(me().clothIdx);
+        ProgramHooks::standard().SetDefaultCue(me().cueIdx);
+        ProgramHooks::standard().SetDefaultCloth(me().clothIdx);
         if (host) joinAsSeat(0);
         else joinAsSeat(1, 0);
         frames(2);

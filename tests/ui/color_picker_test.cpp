@@ -4,7 +4,7 @@
 // instant-message windows and the server (message 5), and no message before a login.
 #include "quiet_lobby_fixture.h"
 
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CIMObj.h"
@@ -283,7 +283,7 @@ TEST_F(ColorPicker, NothingIsSentBeforeTheLoginIsAccepted) {
         if (c.resize)
             picker().Resize();
         else
-            ControllerHooks::standard().UpdateChatColour(0x00AA00);
+            ProgramHooks::standard().UpdateChatColour(0x00AA00);
         Main::clientShell->bLoggedIn = true;  // so that sent() reads what left
         EXPECT_EQ(picker().hexColor, "00AA00");
         EXPECT_EQ(chatLine().defaultTextFormat().color.value_or(0xDEAD), 0x00AA00u);
@@ -297,7 +297,7 @@ TEST_F(ColorPicker, NothingIsSentBeforeTheLoginIsAccepted) {
     Main::clientShell = shell;
     EXPECT_TRUE(colourMessages().empty());
     // A server's colour with bits above the 24th is taken as its low 24 bits.
-    ControllerHooks::standard().UpdateChatColour(static_cast<int>(0xFF123456u));
+    ProgramHooks::standard().UpdateChatColour(static_cast<int>(0xFF123456u));
     EXPECT_EQ(picker().color, 0x123456);
     EXPECT_EQ(colourMessages(), std::vector<std::int32_t>{0x123456});
 }

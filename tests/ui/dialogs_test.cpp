@@ -7,7 +7,7 @@
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "base/DisplaySettings.h"
 #include "comms/Outbox.h"
@@ -478,7 +478,7 @@ TEST_F(Dialogs, TheDisplayOptionsArePackedSentAndKept) {
     Main::g_graphicsTextures = false;
     Main::g_antiAlias = 0;
     Main::g_graphicsDetail = 2;
-    ControllerHooks::standard().ResetSetupDialog(2, 0, 0, false);
+    ProgramHooks::standard().ResetSetupDialog(2, 0, 0, false);
     press(*drawTable().options_spr);
     press("tableSetupDlg/texturesCheckBox");
     press("tableSetupDlg/graphicsDetailNumBox/arrowR");
@@ -560,7 +560,7 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
     for (std::int32_t packed : {4, 1037, 1039, DisplaySettings{false, true, 5, 1}.Pack()}) {
         SCOPED_TRACE(packed);
         const DisplaySettings s = DisplaySettings::Unpack(packed);
-        ControllerHooks::standard().ResetSetupDialog(s.detail, s.shadow, s.smoothing ? 1 : 0, s.textures);
+        ProgramHooks::standard().ResetSetupDialog(s.detail, s.shadow, s.smoothing ? 1 : 0, s.textures);
         EXPECT_EQ(setup().Displayed(), s);
         // Without a 3D view the smoothing choice stays where the view keeps it: keep the
         // widgets from being reloaded by setting the global the login would have set.

@@ -9,7 +9,7 @@
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "app/Main.h"
-#include "app/ControllerHooks.h"
+#include "app/ProgramHooks.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "sim/Console.h"
@@ -195,8 +195,8 @@ TEST_F(ChalkAtTableTest, ReplayedStrikeMarksTheClothUntilTheNextRack) {
     ASSERT_TRUE(dt->chalkLines);
     const double aim[3] = {2000, 600, 0}, cueBall[3] = {1200, 600, 0};
     const double under[3] = {0, -0.6, 0}, over[3] = {0, 0.4, 0};
-    ControllerHooks::standard().StrikeReplayed(aim, cueBall, under, 70);
-    ControllerHooks::standard().StrikeReplayed(aim, cueBall, over, 70);
+    ProgramHooks::standard().StrikeReplayed(aim, cueBall, under, 70);
+    ProgramHooks::standard().StrikeReplayed(aim, cueBall, over, 70);
     EXPECT_EQ(dt->chalkLines->numChildren(), 1);
 
     console->ReRack(true, 1234, 1);

@@ -1,0 +1,133 @@
+#pragma once
+// ProgramHooks: the program's answers to what each area's message handlers ask of the rest of
+// the program (SessionHooks, LobbyHooks, ChatHooks, TableHooks): the game's own wiring through
+// Main's program-wide fields where that controller exists, and neutral (nothing shown, no seat
+// taken) where it does not yet. A hook several areas ask for (PostLine, UpdateVCash, ...) has
+// one answer here. Tests derive from it to see or script what a message does.
+#include "chat/ChatHooks.h"
+#include "lobby/LobbyHooks.h"
+#include "session/SessionHooks.h"
+#include "table/TableHooks.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class ProgramHooks : public SessionHooks, public LobbyHooks, public ChatHooks, public TableHooks {
+public:
+    // The hooks the program's handlers use.
+    static ProgramHooks& standard();
+
+    // -- the local player and the program -----------------------------------------------------
+    std::string MyUid() override;
+    int MyTableIdx() override;
+    Profile* MyProfile() override;
+    CProfile* ProfileData() override;
+    CGameCtrl* GameCtrl() override;
+    bool TableScreenMade() override;
+    void CreateGameShell() override;
+    double GameScale() override;
+    void SetDisplaySettings(const DisplaySettings& display) override;
+    void SetMyLobbyName(const std::string& name) override;
+    std::string ClientVersion() override;
+    std::string Platform() override;
+    bool PostTest() override;
+    void PostPopUpNew(const std::string& title, const std::string& description, int pictureType) override;
+
+    // -- the chat history and the chat log ---------------------------------------------------
+    CMessageCtrl* History() override;
+    void PostLine(const std::string& text, const std::string& colour) override;
+    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                 int fontSize) override;
+    std::string GetLoginStr(const std::string& name) override;
+    std::string GetLogoutStr(const std::string& name) override;
+
+    // -- instant-message windows and the social-network login -------------------------------
+    int IMWindowOf(const std::string& uid) override;
+    void LoginGetAccessToken(int userIdx) override;
+    void JoinWithFacebook(const std::string& token, bool flag) override;
+    bool LoginRefused(const std::string& reason) override;
+
+    // -- what a login restores outside the protocol ------------------------------------------
+    void ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures) override;
+    void UpdateChatColour(int colour) override;
+    void UpdateLobbyName(const std::string& name) override;
+    void CreateRakeItInDlg(int invitesSent, int type) override;
+    void AddPlayer(const std::string& uid) override;
+    void ShowProfilePanel(const std::string& uid) override;
+    void SetDefaultCue(int cue) override;
+    void SetDefaultCloth(int cloth) override;
+    void UpdateAllTables() override;
+    void ShowGameSearch(bool /*show*/) override {}
+    void ShowPractice(bool /*show*/) override {}
+
+    // -- the player list ----------------------------------------------------------------------
+    CPlayerList* PlayerList() override;
+    void PlayerListAdd(const std::string& uid, int idx, const std::string& name, int rating, int vcash, int level,
+                       const std::string& sex, int tableIdx) override;
+    void UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) override;
+    void UpdatePlayerAvatar(const std::string& uid) override;
+
+    // -- panels that show the users' figures -------------------------------------------------
+    void UpdateVCash() override;
+    void UpdateFriendsStats() override;
+    void UpdateProfileStats() override;
+    void CreateRankingsDlg() override;
+    void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
+    void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) override;
+    void UpdateRatingByIdx(int friendIdx, int rating) override;
+
+    // -- the table screen ------------------------------------------------------------------------
+    void DestroyJoinTableDlg() override;
+    void DestroyNoticeDlg() override;
+    void DestroyProposeBetDlg() override;
+    void LevelInit() override;
+    void JoinTableReceived(const std::string& uid, int table, int seat,
+                           const std::optional<std::string>& hostUid) override;
+    void ExitTableReceived(const std::string& uid) override;
+    void SitTableReceived(const std::string& uid, int table, int seat) override;
+    void StandTableReceived(const std::string& uid, int table, int seat) override;
+    void UpdateTableList(int table) override;
+    void UpdateSeats(int table, const std::optional<std::string>& seat1,
+                     const std::optional<std::string>& seat2) override;
+    std::optional<std::string> SeatUid(int table, int seat) override;
+    void UpdatePractice(int table, int practice) override;
+    void SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2, int gameType) override;
+    void UpdateStartNames(int table, const std::optional<std::string>& name1,
+                          const std::optional<std::string>& name2) override;
+    void UpdateStarted(int table, int started1, int started2) override;
+    void SetTurn1P(int table, bool turn1P) override;
+    void UpdateHost(int table, const std::optional<std::string>& hostUid) override;
+    void SetSimEnd(int table, bool atRest) override;
+    bool SeatAvailable(int table) override;
+
+    // -- the table view and the aiming widgets ----------------------------------------------------
+    void ToggleBallInHand(bool on, bool send) override;
+    void ShowBallInHandRegion(bool show) override;
+    void ShowEndPracticeButton(bool show) override;
+    void ShowSitButton(int seat, bool show) override;
+    void StopSearch() override;
+    void CallPocketReceived(int pocket) override;
+    void StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power) override;
+    void ServerUpdateCue(double angle, double power, double side, int ball) override;
+    void HideCue() override;
+
+    // -- the rules controller -------------------------------------------------------------------
+    bool MyTurn() override;
+    void SimEndShotTimeExpired() override;
+    void UpdatePushShot(bool push) override;
+    void UpdateTurn(bool answer) override;
+
+    // -- bets and the shop ------------------------------------------------------------------------
+    void ProposeBet(int table, int amount, int seat) override;
+    void UpdateBet(int table, int amount, int seat) override;
+    void UpdateStatusInfo(const std::string& text, int size) override;
+    void UpdateStatusInfoSub(const std::string& text, int size) override;
+    std::string CueName(int cue) override;
+    int CuePrice(int cue) override;
+    std::string ClothName(int cloth) override;
+    int ClothPrice(int cloth) override;
+    void SelectCue(int cue) override;
+    void SelectCloth(int cloth) override;
+    void ClothChanged(const std::string& uid, int cloth) override;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// SessionHooks: what the login's handlers ask of the rest of the program: the social-network
+// login's steps, the settings and panels a login restores, the chat history's lines and the
+// local player's profile. app implements them (ProgramHooks); tests script their own.
+#include <string>
+
+struct DisplaySettings;
+struct Profile;
+
+class SessionHooks {
+public:
+    virtual ~SessionHooks() = default;
+
+    // -- the social-network login (CSession, CFacebook) -----------------------------------
+    // The server wants the social network's access token for this user index.
+    virtual void LoginGetAccessToken(int userIdx) = 0;
+    // The token the server sent back, to finish the login with.
+    virtual void JoinWithFacebook(const std::string& token, bool flag) = 0;
+    // A refused login of a member that cannot be served here puts the title page back; true
+    // when it did.
+    virtual bool LoginRefused(const std::string& reason) = 0;
+
+    // -- the local player ----------------------------------------------------------------------
+    // The local player's profile; none before start-up made it.
+    virtual Profile* MyProfile() = 0;
+    // The display options the login restores become the program's (with the PC's controls).
+    virtual void SetDisplaySettings(const DisplaySettings& display) = 0;
+    // Whether the table screen is made (its set-up dialog then shows the restored options).
+    virtual bool TableScreenMade() = 0;
+    // The table set-up dialog's four controls.
+    virtual void ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures) = 0;
+    // The lobby's name, kept for the lines that name it.
+    virtual void SetMyLobbyName(const std::string& name) = 0;
+
+    // -- what a login restores outside the protocol ------------------------------------------
+    // The chat colour picker (24-bit RGB).
+    virtual void UpdateChatColour(int colour) = 0;
+    // The lobby's daily run-outs board heading.
+    virtual void UpdateLobbyName(const std::string& name) = 0;
+    virtual void CreateRakeItInDlg(int invitesSent, int type) = 0;
+    // The table-screen controller's list of players (CGameCtrl.AddPlayer).
+    virtual void AddPlayer(const std::string& uid) = 0;
+    // The player list's row of a user (CPlayerList.Add).
+    virtual void PlayerListAdd(const std::string& uid, int idx, const std::string& name, int rating, int vcash,
+                               int level, const std::string& sex, int tableIdx) = 0;
+    virtual void UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) = 0;
+    // The lobby's profile card, laid out before the login: its search and practice buttons
+    // and the player's record, once there is one to show.
+    virtual void ShowProfilePanel(const std::string& uid) = 0;
+    // The shop's cue and cloth changers take the record's choices.
+    virtual void SetDefaultCue(int cue) = 0;
+    virtual void SetDefaultCloth(int cloth) = 0;
+    // The table screen's remaining-games panel.
+    virtual void UpdateVCash() = 0;
+    virtual void UpdateFriendsStats() = 0;
+    // The lobby after a login: every table's row, and the search and practice buttons.
+    virtual void UpdateAllTables() = 0;
+    virtual void ShowGameSearch(bool show) = 0;
+    virtual void ShowPractice(bool show) = 0;
+
+    // -- the chat history and the program's notices -------------------------------------------
+    // A line in the chat history with every other option at its default.
+    virtual void PostLine(const std::string& text, const std::string& colour) = 0;
+    // The chat log's line of a user's arrival (CChatLog.GetLoginStr).
+    virtual std::string GetLoginStr(const std::string& name) = 0;
+    virtual std::string ClientVersion() = 0;
+    // The platform the program presents itself as ("FLASH" offers the invite dialog).
+    virtual std::string Platform() = 0;
+    // Whether the program posts its pop-up notices (the new member's).
+    virtual bool PostTest() = 0;
+    virtual void PostPopUpNew(const std::string& title, const std::string& description, int pictureType) = 0;
+};
