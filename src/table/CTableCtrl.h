@@ -5,7 +5,7 @@
 // Updates that touch the local player's own table refresh the table screen: status text,
 // buttons, bet panel, shot clock and aiming.
 //
-// One instance, made by Main::start after the login and kept in Main::tableCtrl. Only the main
+// One instance for the run, made by the program at start-up. Only the main
 // thread calls it.
 //
 // Every per-table operation takes the table index first. An index outside 0..49 makes a query
@@ -24,14 +24,18 @@
 
 class CRulesCtrl;
 
+struct TableContext;
+
 class CTableCtrl {
+    TableContext& ctx_;
+
 public:
     using Uid = CTable::Uid;
 
     // The table count for code that needs it without an instance (message checks).
     static constexpr int NUM_TABLES = 50;
 
-    CTableCtrl();
+    explicit CTableCtrl(TableContext& ctx);
     ~CTableCtrl();
     CTableCtrl(const CTableCtrl&) = delete;
     CTableCtrl& operator=(const CTableCtrl&) = delete;
