@@ -30,6 +30,11 @@ namespace {
 
 CCommonCtrl* common() { return Main::commonCtrl.get(); }
 
+// One of the shared controller's own operations, while it exists.
+void onCommon(void (CCommonCtrl::*op)()) {
+    if (CCommonCtrl* c = common()) (c->*op)();
+}
+
 CPlayerList* playerList() { return common() ? common()->playerList.get() : nullptr; }
 
 CMessageCtrl* chat() { return common() ? common()->messageCtrl.get() : nullptr; }
@@ -78,39 +83,21 @@ std::string TableWiring::VCashFormat(long long cents) const { return CCommonCtrl
 void TableWiring::CreateNoticeDlg(const std::string& text, int type) {
     if (common()) common()->CreateNoticeDlg(text, type);
 }
-void TableWiring::DestroyNoticeDlg() {
-    if (common()) common()->DestroyNoticeDlg();
-}
-void TableWiring::DestroyJoinTableDlg() {
-    if (common()) common()->DestroyJoinTableDlg();
-}
-void TableWiring::DestroyExitTableDlg() {
-    if (common()) common()->DestroyExitTableDlg();
-}
+void TableWiring::DestroyNoticeDlg() { onCommon(&CCommonCtrl::DestroyNoticeDlg); }
+void TableWiring::DestroyJoinTableDlg() { onCommon(&CCommonCtrl::DestroyJoinTableDlg); }
+void TableWiring::DestroyExitTableDlg() { onCommon(&CCommonCtrl::DestroyExitTableDlg); }
 void TableWiring::CreateHelpDlg(bool force) {
     if (common()) common()->CreateHelpDlg(force);
 }
-void TableWiring::DestroyHelpDlg() {
-    if (common()) common()->DestroyHelpDlg();
-}
-void TableWiring::DestroyRankingsDlg() {
-    if (common()) common()->DestroyRankingsDlg();
-}
-void TableWiring::DestroyProposeBetDlg() {
-    if (common()) common()->DestroyProposeBetDlg();
-}
-void TableWiring::DestroyInviteBonusDlg() {
-    if (common()) common()->DestroyInviteBonusDlg();
-}
+void TableWiring::DestroyHelpDlg() { onCommon(&CCommonCtrl::DestroyHelpDlg); }
+void TableWiring::DestroyRankingsDlg() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
+void TableWiring::DestroyProposeBetDlg() { onCommon(&CCommonCtrl::DestroyProposeBetDlg); }
+void TableWiring::DestroyInviteBonusDlg() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
 void TableWiring::CreateRakeItInDlg(int invitesSent, int type) {
     if (common()) common()->CreateRakeItInDlg(invitesSent, type);
 }
-void TableWiring::RakeItInDlgResize() {
-    if (common()) common()->RakeItInDlgResize();
-}
-void TableWiring::DestroyListProfileDisp() {
-    if (common()) common()->DestroyListProfileDisp();
-}
+void TableWiring::RakeItInDlgResize() { onCommon(&CCommonCtrl::RakeItInDlgResize); }
+void TableWiring::DestroyListProfileDisp() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
 
 // ---- the chat ----------------------------------------------------------------------------------------
 
@@ -184,9 +171,7 @@ void TableWiring::UpdateListProfileDispStats() {
     if (common() && common()->listProfileDisp) common()->listProfileDisp->UpdateStats();
 }
 
-void TableWiring::RemovePlayerListTable() {
-    if (common()) common()->RemovePlayerListTable();
-}
+void TableWiring::RemovePlayerListTable() { onCommon(&CCommonCtrl::RemovePlayerListTable); }
 
 bool TableWiring::PlayerListMouseOver() const { return playerList() && playerList()->bOnMouseOver; }
 
@@ -335,9 +320,7 @@ kit::Sprite* TableWiring::sharedCtrl() const { return common(); }
 
 kit::FPS* TableWiring::frameRate() const { return common() ? common()->fps.get() : nullptr; }
 
-void TableWiring::SharedResize() {
-    if (common()) common()->Resize();
-}
+void TableWiring::SharedResize() { onCommon(&CCommonCtrl::Resize); }
 
 void TableWiring::PlacePlayerListOnTable(double gameX, double gameY) {
     CCommonCtrl* c = common();
