@@ -10,6 +10,7 @@
 // drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D render,
 // the 2D render and the present, which on the headless backend copies the frame for
 // read-back). Reported: the median frame over 600 frames and budget_ratio = median / 16.7 ms.
+#include "support/TableContextFixture.h"
 #include "table/TableViewCtrl.h"
 #include "support/GuestLogin.h"
 #include "support/ProgramReset.h"
@@ -88,7 +89,7 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     if (!pressGuestLogin(*app, input) || !Main::clientShell || !Main::commonCtrl)
         return fail("the guest login from the title page did not start the game");
     app->step();
-    Main::tableCtrl = std::make_shared<CTableCtrl>();
+    Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
     Main::commonCtrl->myTableIdx = 0;
     Main::CreateGameShell();
     Main::RemoveLobbyCtrl();

@@ -10,10 +10,24 @@ struct Geometry;
 struct DisplayOptions;
 struct SimConfig;
 
+// The table screen's.
+struct TableContext;
+class TableWiring;
+
 class Areas {
 public:
     Areas();
     ~Areas();
     Areas(const Areas&) = delete;
     Areas& operator=(const Areas&) = delete;
+
+    // -- the table screen ------------------------------------------------------------------------
+    // Its needs answered by the program's objects, and its context (the geometry, the display
+    // options, the simulation's switches, the local player, the shell, the table screen, the
+    // table registry and those needs).
+    std::unique_ptr<TableWiring> tableWiring;
+    std::unique_ptr<TableContext> table;
+    // The program's areas (Main::areas), made here first where an area's object is built
+    // before Main::Init has made them (a test that builds a controller alone).
+    static Areas& Ensure();
 };

@@ -1,5 +1,9 @@
 #include "table/TableViewCtrl.h"
 #include "app/CCommonCtrl.h"
+#include "app/Areas.h"
+#include "money/CBet.h"
+#include "money/CBetCtrl.h"
+#include "table/TableContext.h"
 
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
@@ -116,7 +120,7 @@ CCommonCtrl::CCommonCtrl() {
     addChild(gameSearch);
     listProfileDisp = std::make_shared<CListProfileDisp>();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
-    screenDisplay = std::make_shared<CScreenDisplay>();
+    screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
     screenDisplay->setName("screenDisplay");
     addChild(screenDisplay);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
@@ -619,7 +623,7 @@ std::string CCommonCtrl::VCashFormat(long long cents) {
 
 void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
     DestroyNoticeDlg();
-    noticeDlg = std::make_shared<CNoticeDlg>(text, type, x, y);
+    noticeDlg = std::make_shared<CNoticeDlg>(*Areas::Ensure().table, text, type, x, y);
     placeNoticeDlg();
     addChild(noticeDlg);
     KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
@@ -699,7 +703,7 @@ void CCommonCtrl::SetClothType(int clothType, bool apply) {
 
 void CCommonCtrl::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType) {
     DestroyJoinTableDlg();
-    joinTableDlg = std::make_shared<CJoinTableDlg>(tableIdx, seatIdx, text, joinType);
+    joinTableDlg = std::make_shared<CJoinTableDlg>(*Areas::Ensure().table, tableIdx, seatIdx, text, joinType);
     placeJoinTableDlg();
     addChild(joinTableDlg);
     KIT_TRACE("CCommonCtrl", "CreateJoinTableDlg", text);
@@ -730,7 +734,7 @@ void CCommonCtrl::DestroyJoinTableDlg() {
 
 void CCommonCtrl::CreateExitTableDlg() {
     DestroyExitTableDlg();
-    exitTableDlg = std::make_shared<CExitTableDlg>();
+    exitTableDlg = std::make_shared<CExitTableDlg>(*Areas::Ensure().table);
     centreExitTableDlg();
     addChild(exitTableDlg);
     KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog: " + exitTableDlg->_label->text());

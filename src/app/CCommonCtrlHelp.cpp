@@ -1,5 +1,7 @@
 // CCommonCtrl: the help dialog's opening, placing and closing.
 #include "app/CCommonCtrl.h"
+#include "app/Areas.h"
+#include "table/TableContext.h"
 
 #include "app/Main.h"
 #include "kit/Trace.h"
@@ -17,7 +19,7 @@ void CCommonCtrl::CreateHelpDlg(bool force) {
     if ((bHelpFirstTime || force) && !rakeitinDlg) {
         KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
         DestroyHelpDlg();
-        helpDlg = std::make_shared<CHelpDlg>();
+        helpDlg = std::make_shared<CHelpDlg>(Areas::Ensure().table->needs);
         HelpDlgResize();
         // Under the widgets added after the first five, as every screen expects.
         addChildAt(helpDlg, std::min(5, numChildren()));

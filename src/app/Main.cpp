@@ -234,12 +234,11 @@ void Main::Init() {
     areas = std::make_unique<Areas>();
     commonCtrl = std::make_shared<CCommonCtrl>();
     trace("Init", "Init - 2");
-    gameCtrl = std::make_shared<CGameCtrl>();
-    gameCtrl->hooks = &ProgramHooks::standard();
+    gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
     trace("Init", "Init - 3");
     lobbyCtrl = std::make_shared<CLobbyCtrl>();
     trace("Init", "Init - 4");
-    tableCtrl = std::make_shared<CTableCtrl>();
+    tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
     clientShell = std::make_shared<Shell>();
     RegisterMessageHandlers(*clientShell, ProgramHooks::standard());
 }

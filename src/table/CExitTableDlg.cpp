@@ -1,20 +1,21 @@
 #include "table/CExitTableDlg.h"
 
-#include "app/Main.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "ui/CButton.h"
-#include "app/CCommonCtrl.h"
 #include "ui/DialogBox.h"
+#include "base/Geometry.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 
-CExitTableDlg::CExitTableDlg() {
+CExitTableDlg::CExitTableDlg(TableContext& ctx) : ctx_(ctx) {
     setName("exitTableDlg");
-    const double s = Main::gameScale;
+    const double s = ctx.geometry.gameScale;
     _width = dialogbox::kWidth * s;
     _height = dialogbox::kHeight * s;
     background_spr = dialogbox::addPanel(*this, _width, _height);
-    const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-    const bool started = table != -1 && Main::tableCtrl && Main::tableCtrl->GameStarted(table);
+    const int table = ctx.needs.MyTableIdx();
+    const bool started = table != -1 && ctx.tables && ctx.tables->GameStarted(table);
     _label = dialogbox::addText(*this, started ? "Concede and Exit Table?" : "Exit Table?", static_cast<int>(30 * s),
                                 20 * s, _width, _height);
     const dialogbox::YesNo b = dialogbox::addYesNo(*this);
@@ -26,11 +27,11 @@ CExitTableDlg::CExitTableDlg() {
 
 void CExitTableDlg::OnExitTableOk(kit::MouseEvent&) {
     auto self = shared_from_this();
-    if (Main::commonCtrl) Main::commonCtrl->DestroyExitTableDlg();
-    if (Main::gameCtrl) Main::gameCtrl->OnTableExitPressed();
+    ctx_.needs.DestroyExitTableDlg();
+    if (ctx_.game) ctx_.game->OnTableExitPressed();
 }
 
 void CExitTableDlg::OnExitTableCancel(kit::MouseEvent&) {
     auto self = shared_from_this();
-    if (Main::commonCtrl) Main::commonCtrl->DestroyExitTableDlg();
+    ctx_.needs.DestroyExitTableDlg();
 }

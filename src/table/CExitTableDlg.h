@@ -13,10 +13,11 @@
 #include <memory>
 
 class CButton;
+struct TableContext;
 
 class CExitTableDlg : public kit::Sprite {
 public:
-    CExitTableDlg();
+    explicit CExitTableDlg(TableContext& ctx);
 
     std::shared_ptr<CButton> _yes_btn, _no_btn;
     std::shared_ptr<kit::TextField> _label;
@@ -25,4 +26,7 @@ public:
 
     void OnExitTableOk(kit::MouseEvent& e);
     void OnExitTableCancel(kit::MouseEvent& e);
+
+private:
+    TableContext& ctx_;
 };

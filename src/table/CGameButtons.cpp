@@ -1,7 +1,6 @@
 #include "table/CGameButtons.h"
 
 #include "ui/WidgetArt.h"
-#include "app/Main.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -10,9 +9,12 @@
 #include "table/TableViewCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Trace.h"
-#include "lobby/CGameSerach.h"
-#include "lobby/LobbyText.h"
-#include "app/CCommonCtrl.h"
+#include "view/AssetPicture.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 
 #include <string>
 
@@ -21,14 +23,13 @@ namespace {
 void trace(const char* method, const std::string& text) { KIT_TRACE("CGameButtons", method, text); }
 
 // The local player's record, once the login has made it.
-const User* localUser() {
-    const Shell* shell = Main::clientShell.get();
+const User* localUser(const TableContext& ctx) {
+    const Shell* shell = ctx.shell.get();
     if (!shell || !shell->m_users || shell->m_users->users.empty() || shell->m_users->users[0].idx == -1)
         return nullptr;
     return &shell->m_users->users[0];
 }
 
-int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
 
 // An alpha moved by a step of a tenth or a fifth, snapped at its ends: ten steps of 0.1 add
 // up to a hair under 1, and a fade must take its ten frames, not eleven.
@@ -48,16 +49,16 @@ std::shared_ptr<kit::Sprite> pictureButton(const std::shared_ptr<kit::Bitmap>& p
 
 } // namespace
 
-CGameButtons::CGameButtons() {
+CGameButtons::CGameButtons(TableContext& ctx) : ctx_(ctx) {
     setName("gameButtons");
-    gameStart_bmp = LobbyText::Picture("img/gamestartbtn.png", "CGameButtons");
-    gameStart_mo_bmp = LobbyText::Picture("img/gamestartbtn_mo.png", "CGameButtons");
-    gamePractice_bmp = LobbyText::Picture("img/gamepracticebtn.png", "CGameButtons");
-    gamePractice_mo_bmp = LobbyText::Picture("img/gamepracticebtn_mo.png", "CGameButtons");
-    gameHowtoplay_bmp = LobbyText::Picture("img/gamehowtoplaybtn.png", "CGameButtons");
-    gameHowtoplay_mo_bmp = LobbyText::Picture("img/gamehowtoplaybtn_mo.png", "CGameButtons");
-    gameSearch_bmp = LobbyText::Picture("img/findmatchbtn.png", "CGameButtons");
-    gameSearch_mo_bmp = LobbyText::Picture("img/findmatchbtn_mo.png", "CGameButtons");
+    gameStart_bmp = AssetPicture("CGameButtons", "img/gamestartbtn.png");
+    gameStart_mo_bmp = AssetPicture("CGameButtons", "img/gamestartbtn_mo.png");
+    gamePractice_bmp = AssetPicture("CGameButtons", "img/gamepracticebtn.png");
+    gamePractice_mo_bmp = AssetPicture("CGameButtons", "img/gamepracticebtn_mo.png");
+    gameHowtoplay_bmp = AssetPicture("CGameButtons", "img/gamehowtoplaybtn.png");
+    gameHowtoplay_mo_bmp = AssetPicture("CGameButtons", "img/gamehowtoplaybtn_mo.png");
+    gameSearch_bmp = AssetPicture("CGameButtons", "img/findmatchbtn.png");
+    gameSearch_mo_bmp = AssetPicture("CGameButtons", "img/findmatchbtn_mo.png");
 
     gameStart_spr = pictureButton(gameStart_bmp, "gameStart_spr");
     gamePractice_spr = pictureButton(gamePractice_bmp, "gamePractice_spr");
@@ -66,7 +67,7 @@ CGameButtons::CGameButtons() {
     addChild(gameStart_spr);
 
     // The hint: 12 px a character wide, 24 scaled pixels high, its text centred on it.
-    const double s = Main::gameScale;
+    const double s = ctx_.geometry.gameScale;
     gameStartHelperMsg = kit::Sprite::create();
     gameStartHelperMsg->setName("gameStartHelperMsg");
     gameStartHelperMsg->setMouseEnabled(false);
@@ -76,7 +77,10 @@ CGameButtons::CGameButtons() {
     gameStartHelperMsg->graphics().drawRoundRect(0, 0, boxW, boxH, 12, 12);
     gameStartHelperMsg->graphics().endFill();
     gameStartHelperText = kit::TextField::create();
-    kit::TextFormat f = LobbyText::Format("Arial Bold", LobbyText::FontSize(18, s), 0xEEEEEE);
+    kit::TextFormat f;
+    f.font = "Arial Bold";
+    f.size = static_cast<int>(18 * s);
+    f.color = 0xEEEEEE;
     const std::string font = "fonts/GarrisonBD.ttf";
     if (kit::Assets::exists(font)) f.font = kit::Assets::getFont(font).fontName;
     f.align = "center";
@@ -105,7 +109,7 @@ CGameButtons::CGameButtons() {
 }
 
 void CGameButtons::Resize() {
-    const double s = Main::gameScale, sy = Main::gameScaleY;
+    const double s = ctx_.geometry.gameScale, sy = ctx_.geometry.gameScaleY;
     auto scale = [](kit::Sprite& b, double k) {
         b.setScaleX(k);
         b.setScaleY(k);
@@ -125,8 +129,8 @@ void CGameButtons::Resize() {
     gameStartHelperMsg->setX(gameStart_spr->x() + gameStart_spr->width() / 2 - gameStartHelperMsg->width() / 2);
     gameStartHelperMsg->setY(gameStart_spr->y() - gameStartHelperMsg->height());
     if (m_width > 0) {
-        setX((Main::_tableWidth - m_width) / 2);
-        setY(100 * Main::_scaleFactor);
+        setX((ctx_.geometry._tableWidth - m_width) / 2);
+        setY(100 * ctx_.geometry._scaleFactor);
     }
 }
 
@@ -165,10 +169,10 @@ void CGameButtons::SetPractice(bool enabled) {
 
 void CGameButtons::UpdateButtons() {
     ++updates;
-    const int t = myTable();
+    const int t = ctx_.needs.MyTableIdx();
     if (t == -1) return;
     // Without the local record there is no seat or search to judge by.
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (!me) return trace("UpdateButtons", "no local user yet; buttons left as they are");
     gameStart_spr->setAlpha(0.5);
     SetPractice(false);
@@ -179,7 +183,7 @@ void CGameButtons::UpdateButtons() {
         bOn = false;
         return;
     }
-    const CTableCtrl* tables = Main::tableCtrl.get();
+    const CTableCtrl* tables = ctx_.tables.get();
     const CTable* table = tables ? tables->GetTable(t) : nullptr;
     if (!table) return trace("UpdateButtons", "no record of table " + std::to_string(t));
     if (table->bPressedStart[static_cast<std::size_t>(seat)]) {
@@ -202,7 +206,7 @@ void CGameButtons::ShowGameSearch(bool bShow) {
         gameSearch_spr->setAlpha(0.5);
         return;
     }
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (me && me->searchGameStatus == 0) gameSearch_spr->setAlpha(1);
 }
 
@@ -214,7 +218,7 @@ void CGameButtons::Process() {
         if (alpha() > 0) setAlpha(faded(alpha(), -0.1));
         // Asked last: the view drops the panel, and this frame's step is done with it.
         if (alpha() <= 0) {
-            if (Main::gameCtrl && Main::gameCtrl->tableView) Main::gameCtrl->tableView->DestroyButtonsDlg();
+            if (ctx_.game && ctx_.game->tableView) ctx_.game->tableView->DestroyButtonsDlg();
             return;
         }
     }
@@ -249,7 +253,7 @@ void CGameButtons::OnGameStartClick(kit::MouseEvent&) {
         return;
     }
     trace("OnGameStartClick", "start pressed");
-    if (Main::gameCtrl) Main::gameCtrl->OnTableStartPressed();
+    if (ctx_.game) ctx_.game->OnTableStartPressed();
 }
 
 // -- practice ---------------------------------------------------------------------------------------
@@ -259,8 +263,8 @@ void CGameButtons::OnGamePracticeMouseOver(kit::MouseEvent&) { widgetart::show(*
 void CGameButtons::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*gamePractice_spr, gamePractice_bmp); }
 
 void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
-    const int t = myTable();
-    const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
+    const int t = ctx_.needs.MyTableIdx();
+    const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     Outbox* out = Outbox::Current();
     if (!table || table->practice != 0 || !out) return;
     if (!table->seat1P_uid && !table->seat2P_uid) out->SendServerTableSit(0, t);
@@ -274,7 +278,7 @@ void CGameButtons::OnGameHowtoplayMouseOver(kit::MouseEvent&) { widgetart::show(
 void CGameButtons::OnGameHowtoplayMouseOut(kit::MouseEvent&) { widgetart::show(*gameHowtoplay_spr, gameHowtoplay_bmp); }
 
 void CGameButtons::OnGameHowtoplayClick(kit::MouseEvent&) {
-    if (myTable() != -1 && Main::commonCtrl) Main::commonCtrl->CreateHelpDlg(true);
+    if (ctx_.needs.MyTableIdx() != -1) ctx_.needs.CreateHelpDlg(true);
 }
 
 // -- find match -------------------------------------------------------------------------------------
@@ -289,7 +293,7 @@ void CGameButtons::OnGameSearchMouseOut(kit::MouseEvent&) {
 
 void CGameButtons::OnGameSearchClick(kit::MouseEvent&) {
     if (!Enabled(*gameSearch_spr)) return;
-    if (!localUser()) return trace("OnGameSearchClick", "no local user yet; no search");
-    if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StartSearch();
+    if (!localUser(ctx_)) return trace("OnGameSearchClick", "no local user yet; no search");
+    ctx_.needs.StartSearch();
     gameSearch_spr->setAlpha(0.5);
 }

@@ -18,9 +18,13 @@
 
 #include <memory>
 
+struct TableContext;
+
 class CGameButtons : public kit::Sprite {
+    TableContext& ctx_;
+
 public:
-    CGameButtons();
+    explicit CGameButtons(TableContext& ctx);
 
     // Which buttons are enabled and whether the panel is wanted, from the local player's seat,
     // the table's starts and seats and the search; nothing in the lobby or before the local

@@ -1,14 +1,9 @@
 #include "table/CGameCtrl.h"
 
-#include "chat/CFriendsList.h"
 
 #include "aim/CCallShots.h"
 #include "aim/MouseCtrl.h"
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
-#include "chat/CMessageCtrl.h"
-#include "table/TableHooks.h"
-#include "chat/CChatLog.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -23,22 +18,18 @@
 #include "kit/Errors.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
-#include "lobby/CGameSerach.h"
-#include "lobby/CGamesRemaining.h"
-#include "lobby/CListProfileDisp.h"
-#include "lobby/CLobbyCtrl.h"
-#include "lobby/playerList/CPlayerList.h"
-#include "lobby/tableList/CTableList.h"
-#include "money/CBet.h"
-#include "money/CShop.h"
 #include "proto/GameMessages.h"
 #include "proto/TableMessages.h"
-#include "session/FBSession.h"
 #include "comms/Profile.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/RestRecord.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
+#include "comms/CProfile.h"
 #include "table/CGameButtons.h"
 #include "table/CTableSetup.h"
 #include "view/DrawTable.h"
@@ -66,51 +57,45 @@ constexpr const char* kClass = "CGameCtrl";
 
 void trace(const char* method, const std::string& text) { KIT_TRACE(kClass, method, text); }
 
-CTableCtrl* registry() { return Main::tableCtrl.get(); }
+CTableCtrl* registry(const TableContext& c) { return c.tables.get(); }
 
-CTable* record(int table) { return registry() ? registry()->GetTable(table) : nullptr; }
+CTable* record(const TableContext& c, int table) { return registry(c) ? registry(c)->GetTable(table) : nullptr; }
 
-CRulesCtrl* rulesCtrl() { return registry() ? registry()->rulesCtrl.get() : nullptr; }
+CRulesCtrl* rulesCtrl(const TableContext& c) { return registry(c) ? registry(c)->rulesCtrl.get() : nullptr; }
 
 bool validTable(std::int32_t t) { return t >= 0 && t < CTableCtrl::NUM_TABLES; }
 
-bool gameStarted(int table) { return registry() && registry()->GameStarted(table); }
+bool gameStarted(const TableContext& c, int table) { return registry(c) && registry(c)->GameStarted(table); }
 
 // The table's practice flag; 0 for a table the registry does not hold.
-std::int32_t practiceOf(int table) {
-    const CTable* t = record(table);
+std::int32_t practiceOf(const TableContext& c, int table) {
+    const CTable* t = record(c, table);
     return t ? t->practice : 0;
 }
 
-Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
+Users* users(const TableContext& c) { return c.users(); }
 
 // Entry 0 of the users table: the local player; null before the protocol exists.
-User* localUser() {
-    Users* u = users();
+User* localUser(const TableContext& c) {
+    Users* u = users(c);
     return u ? &u->users[0] : nullptr;
 }
 
 // A missing record counts as seated, as the table's texts have always read it.
-bool localSeated() {
-    const User* me = localUser();
+bool localSeated(const TableContext& c) {
+    const User* me = localUser(c);
     return !me || me->seatIdx != -1;
 }
 
-std::string myUid() { return Main::fbProfileData ? Main::fbProfileData->fbUID : std::string(); }
+std::string myUid(const TableContext& c) { return c.myUid(); }
 
-int commonTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+int commonTable(const TableContext& c) { return c.needs.MyTableIdx(); }
 
-bool myTable(std::int32_t t) { return t != -1 && t == commonTable(); }
+bool myTable(const TableContext& c, std::int32_t t) { return t != -1 && t == commonTable(c); }
 
-void post(const std::string& text, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
-}
+void post(const TableContext& c, const std::string& text, const std::string& colour) { c.needs.Message(text, colour); }
 
-CTableList* tableList() { return Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr; }
-
-CPlayerList* playerList() { return Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr; }
-
-CScreenDisplay* screenDisplay() { return Main::commonCtrl ? Main::commonCtrl->screenDisplay.get() : nullptr; }
+CScreenDisplay* screenDisplay(const TableContext& c) { return c.needs.screenDisplay(); }
 
 // The console's text pools become text engines with the table view; until then they are
 // plain sprites and the status lines are not shown.
@@ -141,15 +126,15 @@ void followTable(FontEngine* labels, std::initializer_list<LabelMove> moves) {
 // table view; where every such band is taken it stays at its place. The status shows before
 // a start, when a finished match has left its balls anywhere, and drawn over the 2D layer it
 // would hide a ball. Its anchor stays the rule's place, so a resize still finds it.
-void keepClearOfBalls(FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear) {
+void keepClearOfBalls(const Geometry& geometry, FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear) {
     kit::TextField* f = info.field(0);
     if (!f || !info.parent()) return;
     const kit::Rectangle at = f->getBounds(info.parent());
-    const double vx = Main::VPToScreenTableWidth, vy = Main::VPToScreenTableHeight;
+    const double vx = geometry.VPToScreenTableWidth, vy = geometry.VPToScreenTableHeight;
     const double radius = Ball::BALL_RADIUS * vx;
     auto clear = [&](double dy) {
         const kit::Rectangle r{at.x, at.y + dy, at.width, at.height};
-        if (r.y < 0 || r.bottom() > Main::_tableHeight) return false;
+        if (r.y < 0 || r.bottom() > geometry._tableHeight) return false;
         for (const kit::Rectangle& k : keepClear)
             if (r.x < k.right() && k.x < r.right() && r.y < k.bottom() && k.y < r.bottom()) return false;
         for (std::int32_t i = 0; i < console.ball_count; ++i) {
@@ -176,13 +161,13 @@ std::optional<std::string> emptyAsNull(std::string text) {
     return text;
 }
 
-std::int32_t expectedCode() { return Main::clientShell ? Main::clientShell->mSG_CODE : 0; }
+std::int32_t expectedCode(const TableContext& c) { return c.shell ? c.shell->mSG_CODE : 0; }
 
 // Reads the message id and the fixed code; false (with a trace line) when the code is not
 // the protocol's: only that message is skipped.
-bool readHeader(MyByteArray& m, const char* method) {
+bool readHeader(const TableContext& c, MyByteArray& m, const char* method) {
     const std::int32_t code = proto::Header::Read(m).code;
-    if (code == expectedCode()) return true;
+    if (code == expectedCode(c)) return true;
     trace(method, "wrong message code " + std::to_string(code) + "; message skipped");
     return false;
 }
@@ -195,34 +180,27 @@ int truncated(double v) { return static_cast<int>(v); }
 // Construction
 // ---------------------------------------------------------------------------------------------
 
-CGameCtrl::CGameCtrl() {
+CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     trace("CGameCtrl", "CGameCtrl() - 1");
-    simHost_ = std::make_unique<GameSimHost>(*this);
+    simHost_ = std::make_unique<GameSimHost>(ctx_, *this);
     setName("gameCtrl");
 
-    myLevel = std::make_shared<CLevel>();
-    myLevel->setX(83);
-    myLevel->setY(402);
-    addChild(myLevel);
+    ctx_.needs.MakeLevel(*this);
     trace("CGameCtrl", "CGameCtrl() - 2");
 
     CreateConsole();
     trace("CGameCtrl", "CGameCtrl() - 3");
 
     m_player.reserve(MAX_PLAYERS);
-    for (int i = 0; i < MAX_PLAYERS; ++i) m_player.push_back(std::make_shared<CPlayer>(this));
+    for (int i = 0; i < MAX_PLAYERS; ++i) m_player.push_back(std::make_shared<CPlayer>(this, ctx_.me));
     trace("CGameCtrl", "CGameCtrl() - 4");
     trace("CGameCtrl", "CGameCtrl() - 5");
 
     // Over the table view's top right; it shows itself while the player waits for a game.
-    gamesremaining = std::make_shared<CGamesRemaining>();
-    gamesremaining->setX(760 - gamesremaining->width() - 2);
-    gamesremaining->setY(30);
-    gamesremaining->setVisible(false);
-    addChild(gamesremaining);
+    ctx_.needs.MakeGamesRemaining(*this);
     trace("CGameCtrl", "CGameCtrl() - 5.1");
 
-    auto icon = [](void) {
+    auto icon = [this](void) {
         std::shared_ptr<kit::BitmapData> data;
         try {
             data = kit::Assets::getBitmapData("img/playerlisticon.png");
@@ -230,8 +208,8 @@ CGameCtrl::CGameCtrl() {
             trace("CGameCtrl", "no picture img/playerlisticon.png");
         }
         auto bmp = kit::Bitmap::create(data, "auto", true);
-        bmp->setScaleX(0.35 * Main::gameScale);
-        bmp->setScaleY(0.35 * Main::gameScale);
+        bmp->setScaleX(0.35 * ctx_.geometry.gameScale);
+        bmp->setScaleY(0.35 * ctx_.geometry.gameScale);
         return bmp;
     };
     upsize_spr = kit::Sprite::create();
@@ -242,9 +220,9 @@ CGameCtrl::CGameCtrl() {
     trace("CGameCtrl", "CGameCtrl() - 5.3");
     upsizeDn_bmp = icon();
     trace("CGameCtrl", "CGameCtrl() - 5.4");
-    if (CPlayerList* list = playerList()) {
-        upsize_spr->setX(list->x() + list->m_width - upsizeDn_bmp->width() - 10 * Main::gameScaleX);
-        upsize_spr->setY(list->y() - upsizeDn_bmp->height());
+    if (const auto list = ctx_.needs.PlayerListPlace()) {
+        upsize_spr->setX(list->x + list->width - upsizeDn_bmp->width() - 10 * ctx_.geometry.gameScaleX);
+        upsize_spr->setY(list->y - upsizeDn_bmp->height());
     }
     trace("CGameCtrl", "CGameCtrl() - 5.5");
     addChild(upsize_spr);
@@ -252,15 +230,8 @@ CGameCtrl::CGameCtrl() {
     upsize_spr->setButtonMode(true);
     trace("CGameCtrl", "CGameCtrl() - 5.6");
 
-    betDlg = std::make_shared<CBetCtrl>(3);
-    betDlg->setX(0);
-    betDlg->setY(0);
-    addChild(betDlg);
-    shopDlg = std::make_shared<CShop>(5);
-    shopDlg->setX(0);
-    shopDlg->setY(0);
-    addChild(shopDlg);
-    shotTimer = std::make_shared<CShotTimer>();
+    ctx_.needs.MakeBetAndShop(*this);
+    shotTimer = std::make_shared<CShotTimer>(ctx_);
     shotTimer->setX(0);
     shotTimer->setY(346);
     shotTimer->setVisible(false);
@@ -271,8 +242,8 @@ CGameCtrl::CGameCtrl() {
     trace("CGameCtrl", "CGameCtrl() - 7");
 
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage);
-    standButton = std::make_shared<CButton>("Stand", 90 * Main::gameScale, 25 * Main::gameScale,
-                                            truncated(20 * Main::gameScale));
+    standButton = std::make_shared<CButton>("Stand", 90 * ctx_.geometry.gameScale, 25 * ctx_.geometry.gameScale,
+                                            truncated(20 * ctx_.geometry.gameScale));
     standButton->setName("standButton");
     standButton->setX(10);
     standButton->setY(591);
@@ -287,9 +258,9 @@ CGameCtrl::~CGameCtrl() { console.reset(); }
 void CGameCtrl::onStage(kit::Event&) { removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage); }
 
 void CGameCtrl::CreateConsole() {
-    tableView = std::make_shared<TableViewCtrl>();
+    tableView = std::make_shared<TableViewCtrl>(ctx_);
     console = std::make_shared<Console>(simHost_.get(), tableView.get());
-    console->ShareConfig(Main::simConfig);
+    console->ShareConfig(ctx_.sim);
     tableView->SetConsole(console.get());
     kit::Sprite& display = tableView->CreateDisplay();
     addChild(std::static_pointer_cast<kit::Sprite>(display.shared_from_this()));
@@ -351,7 +322,7 @@ void CGameCtrl::applyBuffers() {
     ProcessJoinTableReceive();
     ProcessTableDetailsReceive();
     applyHeldInOrder();
-    if (!gameStarted(myTableIdx)) ProcessPressedStartReceive();
+    if (!gameStarted(ctx_, myTableIdx)) ProcessPressedStartReceive();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -441,12 +412,10 @@ void CGameCtrl::runFrameStep() {
 }
 
 void CGameCtrl::Process60FPS() {
-    if (commonTable() == -1) return;
+    if (commonTable(ctx_) == -1) return;
     if (console) console->ProcessEnterFrame();
     if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
-    if (gamesremaining) gamesremaining->Process();
-    if (shopDlg) shopDlg->Process();
-    if (betDlg) betDlg->Process();
+    ctx_.needs.ProcessTableWidgets();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,13 +448,13 @@ bool CGameCtrl::RemovePlayer(const std::string& uid) {
 // ---------------------------------------------------------------------------------------------
 
 void CGameCtrl::OnClickStand(kit::MouseEvent&) {
-    if (!standButton || !standButton->_bActive || commonTable() == -1) return;
-    const User* me = localUser();
-    if (me && me->seatIdx != -1 && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, commonTable());
+    if (!standButton || !standButton->_bActive || commonTable(ctx_) == -1) return;
+    const User* me = localUser(ctx_);
+    if (me && me->seatIdx != -1 && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, commonTable(ctx_));
 }
 
 void CGameCtrl::OnTableStartPressed() {
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (!me || !Outbox::Current()) return;
     if (me->seatIdx != -1 && myTableIdx != -1) Outbox::Current()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
 }
@@ -497,39 +466,39 @@ void CGameCtrl::OnTableExitPressed() {
         return;
     }
     // The first press in full screen only brings the window back.
-    if (CScreenDisplay* sd = screenDisplay()) sd->SetFullScreen(false, true);
+    if (CScreenDisplay* sd = screenDisplay(ctx_)) sd->SetFullScreen(false, true);
 }
 
 void CGameCtrl::OnTableConcede() {
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (me && me->seatIdx != -1 && me->tableIdx != -1 && Outbox::Current())
         Outbox::Current()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::OnTableStandPressed() {
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (me && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::CreateSetupDlg() {
     if (tableSetupDlg) return;
-    tableSetupX = Main::_screenWidth * 0.5;
-    tableSetupY = Main::gameScale * 30;
-    tableSetupDlg = std::make_shared<CTableSetup>();
+    tableSetupX = ctx_.geometry._screenWidth * 0.5;
+    tableSetupY = ctx_.geometry.gameScale * 30;
+    tableSetupDlg = std::make_shared<CTableSetup>(ctx_);
     tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
     tableSetupDlg->setY(tableSetupY);
     tableSetupDlg->setVisible(false);
-    if (Main::commonCtrl) Main::commonCtrl->addChild(tableSetupDlg);
+    if (kit::Sprite* shared = ctx_.needs.sharedCtrl()) shared->addChild(tableSetupDlg);
 }
 
 void CGameCtrl::OnTableSetupPressed() {
-    const int t = commonTable();
+    const int t = commonTable(ctx_);
     if (t == -1 || !tableSetupDlg) return;
     tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
     tableSetupDlg->setY(tableSetupY);
     tableSetupDlg->Refresh();
-    const User* me = localUser();
-    const CTable* rec = record(t);
+    const User* me = localUser(ctx_);
+    const CTable* rec = record(ctx_, t);
     tableSetupDlg->SetActive(me && rec && rec->host_uid && *rec->host_uid == me->uid);
     raiseSetupDlg();
     if (!bAddedSetupDlg) {
@@ -543,7 +512,7 @@ void CGameCtrl::rebuildSetupDlg() {
     // The panel's sizes are taken from the game scale when it is built; built once, it kept
     // the first table screen's scale beside widgets built later at the window's.
     auto old = tableSetupDlg;
-    auto fresh = std::make_shared<CTableSetup>();
+    auto fresh = std::make_shared<CTableSetup>(ctx_);
     fresh->TakeStateOf(*old);
     fresh->setVisible(old->visible());
     old->RemoveEventListeners();
@@ -606,31 +575,26 @@ void CGameCtrl::OnUpSizeClick(kit::MouseEvent&) {
 }
 
 void CGameCtrl::PlayerListUpSize() {
-    CPlayerList* list = playerList();
-    if (!list) return;
-    const int h = truncated(Main::_screenHeight * 0.6);
-    const int rows = truncated(h / (Main::gameScaleY * 60));
-    list->Init(rows, 250 * Main::gameScaleX, h);
-    list->setY(Main::_screenHeight - list->m_height);
-    if (auto& tab = Main::commonCtrl->playerListTab) {
-        tab->setVisible(true);
-        tab->setY(list->y() - 12);
-    }
+    if (!ctx_.needs.PlayerListPlace()) return;
+    const Geometry& g = ctx_.geometry;
+    const int h = truncated(g._screenHeight * 0.6);
+    const int rows = truncated(h / (g.gameScaleY * 60));
+    ctx_.needs.PlayerListInit(rows, 250 * g.gameScaleX, h, std::nullopt);
+    ctx_.needs.ShowPlayerListTab(true);
     bUpSized = true;
     if (upsize_spr) upsize_spr->setVisible(false);
     SetupUpSize();
-    list->setVisible(true);
+    ctx_.needs.ShowPlayerList(true);
 }
 
 void CGameCtrl::PlayerListDownSize() {
-    CPlayerList* list = playerList();
-    if (!list) return;
-    const double h = Main::_screenHeight - Main::_tableHeight;
-    const int rows = truncated(h / (Main::gameScaleY * 60));
-    list->Init(rows, 250 * Main::gameScaleX, h);
-    list->setY(Main::_tableHeight);
-    list->setVisible(h > 90);
-    if (auto& tab = Main::commonCtrl->playerListTab) tab->setVisible(false);
+    if (!ctx_.needs.PlayerListPlace()) return;
+    const Geometry& g = ctx_.geometry;
+    const double h = g._screenHeight - g._tableHeight;
+    const int rows = truncated(h / (g.gameScaleY * 60));
+    ctx_.needs.PlayerListInit(rows, 250 * g.gameScaleX, h, g._tableHeight);
+    ctx_.needs.ShowPlayerList(h > 90);
+    ctx_.needs.ShowPlayerListTab(false);
     bUpSized = false;
     if (upsize_spr) {
         while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
@@ -639,60 +603,55 @@ void CGameCtrl::PlayerListDownSize() {
         upsize_spr->setVisible(true);
     }
     SetupUpSize();
-    Main::commonCtrl->DestroyListProfileDisp();
+    ctx_.needs.DestroyListProfileDisp();
 }
 
 void CGameCtrl::SetupUpSize() {
-    CPlayerList* list = playerList();
+    const auto list = ctx_.needs.PlayerListPlace();
     if (!list) return;
     if (upsize_spr && upsizeUp_bmp) {
-        upsize_spr->setX(list->x() - x() + list->m_width - upsizeUp_bmp->width() - 20 * Main::gameScaleX);
+        upsize_spr->setX(list->x - x() + list->width - upsizeUp_bmp->width() - 20 * ctx_.geometry.gameScaleX);
         // Its bottom on the list's top, the table view's edge: any lower and it would reach
         // past the view, over the list's first row and its scroll track.
-        upsize_spr->setY(list->y() - y() - upsizeUp_bmp->height());
+        upsize_spr->setY(list->y - y() - upsizeUp_bmp->height());
     }
-    if (auto& tab = Main::commonCtrl->playerListTab) {
-        tab->setX(list->x());
-        tab->setY(list->y() - tab->height());
-    }
+    ctx_.needs.PlacePlayerListTab();
 }
 
 void CGameCtrl::ProcessPlayerListSize() {
-    if (upsize_spr) upsize_spr->setVisible(commonTable() != -1);
+    if (upsize_spr) upsize_spr->setVisible(commonTable(ctx_) != -1);
 }
 
 void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
-    if (betDlg) betDlg->Reisze();
+    ctx_.needs.ResizeBet();
     if (shotTimer) shotTimer->ReSize();
-    if (tableSetupDlg && tableSetupDlg->builtScale != Main::gameScale) rebuildSetupDlg();
+    if (tableSetupDlg && tableSetupDlg->builtScale != ctx_.geometry.gameScale) rebuildSetupDlg();
     if (tableSetupDlg) {
-        tableSetupX = Main::_screenWidth * 0.5;
-        tableSetupY = Main::_screenHeight * (Main::_bFullScreenMode ? 0.1 : 0.05);
+        tableSetupX = ctx_.geometry._screenWidth * 0.5;
+        tableSetupY = ctx_.geometry._screenHeight * (ctx_.geometry._bFullScreenMode ? 0.1 : 0.05);
         tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
         tableSetupDlg->setY(tableSetupY);
     }
     if (shotTimer) {
-        shotTimer->setX(shotTimer->x() < 100 ? 0 : (Main::_bFullScreenMode ? 735 * Main::_scaleFactor : 735));
-        shotTimer->setY(height - 100 * Main::gameScale);
+        shotTimer->setX(shotTimer->x() < 100 ? 0 : (ctx_.geometry._bFullScreenMode ? 735 * ctx_.geometry._scaleFactor : 735));
+        shotTimer->setY(height - 100 * ctx_.geometry.gameScale);
     }
-    if (shopDlg) {
+    {
         // The store's tab keeps clear of the bet button, in the room before the potted-ball
         // board, both placed for this size already.
-        const CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
-        const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(this).right() : 0;
         const DrawTable* dt = tableView ? tableView->drawTable.get() : nullptr;
         const double boardStart =
             dt && dt->drawBallStats ? globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x : width;
-        shopDlg->Resize(width, betEnd, boardStart);
+        ctx_.needs.ResizeShop(width, boardStart);
     }
     const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
     const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;
     const std::int32_t winX = _tableInfoTextSubWinDefaultX, winY = _tableInfoTextSubWinDefaultY;
     _tableInfoTextDefaultX = _tableInfoTextSubDefaultX = _tableInfoTextSubWinDefaultX = truncated(width * 0.5);
-    _tableInfoTextSubDefaultY = truncated(height - 90 * Main::gameScaleY);
-    _tableInfoTextDefaultY = truncated(height - 120 * Main::gameScaleY);
-    _tableInfoTextSubWinDefaultY = truncated(height - 150 * Main::gameScaleY);
+    _tableInfoTextSubDefaultY = truncated(height - 90 * ctx_.geometry.gameScaleY);
+    _tableInfoTextDefaultY = truncated(height - 120 * ctx_.geometry.gameScaleY);
+    _tableInfoTextSubWinDefaultY = truncated(height - 150 * ctx_.geometry.gameScaleY);
     // The centre texts already shown ("Game Starting", "... has just clicked Start", a win)
     // move with the table; a text placed anywhere else stays where its owner put it.
     if (console) {
@@ -703,10 +662,7 @@ void CGameCtrl::Resize(double width, double height) {
                      {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
                       double(_tableInfoTextSubWinDefaultY)}});
     }
-    if (gamesremaining) {
-        gamesremaining->setX(760 * Main::_scaleFactor - gamesremaining->width() - 2);
-        gamesremaining->setY(30 * Main::_scaleFactor);
-    }
+    ctx_.needs.PlaceGamesRemaining();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -714,10 +670,10 @@ void CGameCtrl::Resize(double width, double height) {
 // ---------------------------------------------------------------------------------------------
 
 void CGameCtrl::UpdateTableText() {
-    const int t = commonTable();
+    const int t = commonTable(ctx_);
     if (t == -1 || !console) return;
-    const CTable* rec = record(t);
-    const bool started = gameStarted(t);
+    const CTable* rec = record(ctx_, t);
+    const bool started = gameStarted(ctx_, t);
     const std::int32_t practice = rec ? rec->practice : 0;
     if (!started && practice == 0 && !tableView->gameButtons) tableView->CreateButtonsDlg();
     if (tableView->gameButtons) tableView->gameButtons->UpdateButtons();
@@ -726,9 +682,9 @@ void CGameCtrl::UpdateTableText() {
 
     FontEngine* info = engine(tableView->TableInfoText);
     std::string text;
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (rec->seat1P_uid && rec->seat2P_uid) {
-        if (localSeated()) {
+        if (localSeated(ctx_)) {
             const int s = me ? me->seatIdx : 0;
             const bool mine = rec->bPressedStart[s == 1 ? 1 : 0];
             const bool theirs = rec->bPressedStart[s == 1 ? 0 : 1];
@@ -738,13 +694,13 @@ void CGameCtrl::UpdateTableText() {
                 return;
             } else {
                 const std::string& opponent = s == 1 ? *rec->seat1P_uid : *rec->seat2P_uid;
-                const Users* u = users();
+                const Users* u = users(ctx_);
                 text = "Waiting for " + (u ? u->GetUserFromUID(opponent) : std::string()) + " to Click 'Start'";
             }
         } else {
             text = "Waiting for player(s) to Click 'Start'";
         }
-    } else if (localSeated()) {
+    } else if (localSeated(ctx_)) {
         if (practice == 0) {
             text = "Waiting for a Player to Click 'Sit'";
         } else {
@@ -753,15 +709,15 @@ void CGameCtrl::UpdateTableText() {
             if (kit::Sprite* button = tableView->gameEndpractice_spr.get(); button && dt) {
                 // At the scale the play controller's ReSize gives it, which in a layout comes
                 // after this: measured at its old scale it would grow past the view again.
-                button->setScaleX(Main::_scaleFactor * TableViewCtrl::kEndPracticeScale);
-                button->setScaleY(Main::_scaleFactor * TableViewCtrl::kEndPracticeScale);
+                button->setScaleX(ctx_.geometry._scaleFactor * TableViewCtrl::kEndPracticeScale);
+                button->setScaleY(ctx_.geometry._scaleFactor * TableViewCtrl::kEndPracticeScale);
                 const bool right = rec->seat1P_uid.has_value();
-                button->setX(right ? dt->_namePlayer2Xpos - 50 * Main::gameScaleX
-                                   : dt->_namePlayer1Xpos + 50 * Main::gameScaleX);
+                button->setX(right ? dt->_namePlayer2Xpos - 50 * ctx_.geometry.gameScaleX
+                                   : dt->_namePlayer1Xpos + 50 * ctx_.geometry.gameScaleX);
                 // Beside the free seat's name, raised where it would run past the table view
                 // under the chat strip: its picture is taller than the rail below the name.
                 const double nameY = right ? dt->_namePlayer2Ypos : dt->_namePlayer1Ypos;
-                button->setY(std::min(nameY, Main::_tableHeight - button->height()));
+                button->setY(std::min(nameY, ctx_.geometry._tableHeight - button->height()));
             }
             return;
         }
@@ -774,7 +730,7 @@ void CGameCtrl::UpdateTableText() {
         }
     }
     if (!info) return;
-    info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * Main::gameScale), 0xEEEEFF, 0, 0,
+    info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
     // Nor over the game's buttons, which show beside it before a start, the Stand button and
     // the level bar on the rail below it, or the second line ("... has just clicked Start"):
@@ -786,11 +742,11 @@ void CGameCtrl::UpdateTableText() {
         };
         add(tableView->gameButtons.get());
         add(standButton.get());
-        add(myLevel.get());
+        add(ctx_.needs.LevelBar());
         if (FontEngine* sub = engine(tableView->TableInfoTextSub))
             for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
     }
-    keepClearOfBalls(*info, *console, keepClear);
+    keepClearOfBalls(ctx_.geometry, *info, *console, keepClear);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -854,12 +810,12 @@ void CGameCtrl::ProcessJoinTableReceive() {
         MyByteArray m = buf.Message(0);
         std::optional<std::string> uid;
         try {
-            if (readHeader(m, "ProcessJoinTableReceive")) uid = proto::TableJoin::ReadUid(m);
+            if (readHeader(ctx_, m, "ProcessJoinTableReceive")) uid = proto::TableJoin::ReadUid(m);
         } catch (const kit::EOFError&) {
         }
-        if (uid && *uid == myUid()) {
+        if (uid && *uid == myUid(ctx_)) {
             if (!console || !tableView->render3D || !tableView->render3D->bReady) return;
-            Main::RemoveLobbyCtrl();
+            ctx_.needs.RemoveLobbyCtrl();
         }
     }
 
@@ -869,7 +825,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
         std::string uid, host;
         std::int32_t t = 0, seat = 0, start1 = 0, start2 = 0;
         try {
-            if (!readHeader(m, "ProcessJoinTableReceive")) continue;
+            if (!readHeader(ctx_, m, "ProcessJoinTableReceive")) continue;
             const proto::TableJoin j = proto::TableJoin::Read(m);
             std::tie(uid, t, seat, host, start1, start2) = std::tie(j.uid, j.table, j.seat, j.host, j.start1, j.start2);
         } catch (const kit::EOFError&) {
@@ -881,35 +837,34 @@ void CGameCtrl::ProcessJoinTableReceive() {
                   "table " + std::to_string(t) + ", seat " + std::to_string(seat) + "; join skipped");
             continue;
         }
-        const bool own = uid == myUid();
-        if (registry()) {
-            registry()->StartPressed(t, 0, start1 == 1);
-            registry()->StartPressed(t, 1, start2 == 1);
+        const bool own = uid == myUid(ctx_);
+        if (registry(ctx_)) {
+            registry(ctx_)->StartPressed(t, 0, start1 == 1);
+            registry(ctx_)->StartPressed(t, 1, start2 == 1);
         }
         if (own) {
-            if (t == commonTable()) {
+            if (t == commonTable(ctx_)) {
                 // Already there: applying it again would rebuild the table screen under the
                 // player. It is used up so that the joins behind it still apply.
                 trace("ProcessJoinTableReceive", "own join for the table already shown; consumed");
                 continue;
             }
-            if (Main::lobbyCtrl) Main::lobbyCtrl->ExitLobby();
+            ctx_.needs.ExitLobby();
             AddEventListeners();
             if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
         } else {
-            const CTable* rec = record(t);
-            if (rec && (gameStarted(t) || rec->practice == 1) && rec->IsHost(myUid()) && Outbox::Current())
+            const CTable* rec = record(ctx_, t);
+            if (rec && (gameStarted(ctx_, t) || rec->practice == 1) && rec->IsHost(myUid(ctx_)) && Outbox::Current())
                 Outbox::Current()->SendServerBalls(uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
-        if (CTableList* list = tableList())
-            if (const CTable* rec = record(t)) list->UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);
+        if (const CTable* rec = record(ctx_, t)) ctx_.needs.UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);
         if (own) {
-            if (Main::b3D && console && tableView->render3D) {
-                tableView->render3D->SetDetail(Main::g_graphicsDetail, Main::g_graphicsTextures);
-                if (Main::g_antiAlias > 0) tableView->render3D->SetAntiAlias(true);
+            if (ctx_.sim.view3D && console && tableView->render3D) {
+                tableView->render3D->SetDetail(ctx_.display.g_graphicsDetail, ctx_.sim.graphicsTextures);
+                if (ctx_.display.g_antiAlias > 0) tableView->render3D->SetAntiAlias(true);
             }
-            if (betDlg && betDlg->_betDisp) betDlg->_betDisp->Init(10);
+            ctx_.needs.BetInit(10);
         }
     }
     buf.clear();
@@ -929,7 +884,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
             simEnd, setupChanged, bet;
         std::optional<std::string> seat1, seat2, host, name1, name2;
         try {
-            if (!readHeader(m, "ProcessTableDetailsReceive")) continue;
+            if (!readHeader(ctx_, m, "ProcessTableDetailsReceive")) continue;
             const proto::TableDetails d = proto::TableDetails::Read(m);
             std::tie(t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2, simEnd,
                      setupChanged, bet) = std::tie(d.table, d.rackIdx, d.practice, d.callShots, d.raceTo, d.racksP1,
@@ -941,54 +896,53 @@ void CGameCtrl::ProcessTableDetailsReceive() {
             trace("ProcessTableDetailsReceive", "message cut short; skipped");
             continue;
         }
-        CTable* rec = record(t);
+        CTable* rec = record(ctx_, t);
         if (!validTable(t) || gameType < 0 || gameType > 3) {
             trace("ProcessTableDetailsReceive",
                   "table " + std::to_string(t) + ", game type " + std::to_string(gameType) + "; details skipped");
             continue;
         }
-        if (betDlg && betDlg->_betDisp) betDlg->_betDisp->UpdateBet(t, bet, -1);
+        ctx_.needs.UpdateBet(t, bet, -1);
         if (!rec) continue;
         rec->bCallShots = callShots == 1;
         if (setupChanged == 1 && rec->raceTo != raceTo) {
-            if (Main::commonCtrl && Main::commonCtrl->messageCtrl)
-                Main::commonCtrl->messageCtrl->Message("Table Setup Changed - Race To: " + std::to_string(raceTo),
-                                                       "935E00", true, true, true, 1);
+            ctx_.needs.MessageStyled("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
+                                     true, true, 1);
         }
         rec->raceTo = raceTo;
         rec->racksP1 = racksP1;
         rec->racksP2 = racksP2;
         rec->gameType = gameType;
-        registry()->UpdateStartNames(t, name1, name2);
-        registry()->UpdateStarted(t, start1, start2);
-        registry()->UpdatePractice(t, practice);
+        registry(ctx_)->UpdateStartNames(t, name1, name2);
+        registry(ctx_)->UpdateStarted(t, start1, start2);
+        registry(ctx_)->UpdatePractice(t, practice);
         rec->bTurn1P = turn1P == 1;
         rec->UpdateSit(seat1, 0);
         rec->UpdateSit(seat2, 1);
-        registry()->UpdateHost(t, host);
-        if (CTableList* list = tableList()) list->UpdateTableList(t, seat1, seat2);
+        registry(ctx_)->UpdateHost(t, host);
+        ctx_.needs.UpdateTableList(t, seat1, seat2);
 
         DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
-        if (myTable(t)) {
+        if (myTable(ctx_, t)) {
             if (tableSetupDlg) tableSetupDlg->Reset(rec->bCallShots, rec->raceTo, rec->gameType);
             if (dt) dt->UpdateRacksInfo();
-            if (CRulesCtrl* rules = rulesCtrl()) rules->SetGameType(gameType);
+            if (CRulesCtrl* rules = rulesCtrl(ctx_)) rules->SetGameType(gameType);
             if (dt) dt->SetDrawBallStats(gameType);
             if (console) console->ReRack(rec->bTurn1P, rackIdx, rec->gameType);
         }
-        const User* me = localUser();
-        if (commonTable() != -1 && me && me->tableIdx == t) {
+        const User* me = localUser(ctx_);
+        if (commonTable(ctx_) != -1 && me && me->tableIdx == t) {
             if (simEnd == 1) {
                 if (me->seatIdx != -1) {
                     if (dt) dt->ToggleBallInHand(false, false);
                     if (console) tableView->ShowEndPracticeButton(practice == 1);
                 }
-                registry()->SetSimEnd(t, true);
+                registry(ctx_)->SetSimEnd(t, true);
                 if (console) console->SimStage = 0;
             }
             if (dt) dt->UpdateTableButtons();
         }
-        if (myTable(t)) UpdateTableText();
+        if (myTable(ctx_, t)) UpdateTableText();
     }
     buf.clear();
 }
@@ -1005,10 +959,10 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
     MyByteArray m = message;
     std::int32_t simEndIdx, t, rulesFlag, count, turn1P, domino, rulesValue = 0;
     restrecord::Balls entries;
-    CRulesCtrl* rules = rulesCtrl();
+    CRulesCtrl* rules = rulesCtrl(ctx_);
     const std::int32_t rulesType = rules ? rules->RulesType() : -1;
     try {
-        if (!readHeader(m, "ProcessBallsReceive")) return false;
+        if (!readHeader(ctx_, m, "ProcessBallsReceive")) return false;
         // The sender's rack number and the target (the server routes the message) are
         // not used here.
         proto::RestState rest = proto::RestState::Read(m);
@@ -1016,12 +970,12 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
         t = rest.table;
         rulesFlag = rest.rules;
         count = static_cast<std::int32_t>(rest.balls.size());
-        if (!myTable(t)) {
+        if (!myTable(ctx_, t)) {
             trace("ProcessBallsReceive", "balls of table " + std::to_string(t) + " skipped");
             return false;
         }
         UpdateTableText();
-        if (!gameStarted(t) && practiceOf(t) != 1) {
+        if (!gameStarted(ctx_, t) && practiceOf(ctx_, t) != 1) {
             trace("ProcessBallsReceive", "no game at the table; balls skipped");
             return false;
         }
@@ -1056,7 +1010,7 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
         return false;
     }
 
-    CTable* rec = record(t);
+    CTable* rec = record(ctx_, t);
     if (rec) rec->bTurn1P = turn1P == 1;
     if (rules) {
         if (rulesType == 0)
@@ -1067,12 +1021,12 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
     restrecord::Apply(*console, domino, entries);
     DrawTable* dt = tableView->drawTable.get();
     if (dt && dt->callShotsCtrl) dt->callShotsCtrl->Show();
-    registry()->SetSimEnd(t, true);
-    registry()->SetSimEndIdx(t, simEndIdx);
+    registry(ctx_)->SetSimEnd(t, true);
+    registry(ctx_)->SetSimEndIdx(t, simEndIdx);
     console->SimStage = 0;
     if (rules) {
         if (rulesFlag == 1) {
-            rules->SimEnd(t, practiceOf(t) != 0);
+            rules->SimEnd(t, practiceOf(ctx_, t) != 0);
         } else {
             rules->MarkPottedBallsRecorded();
             rules->UpdateTurn(turn1P == 1);
@@ -1106,8 +1060,8 @@ void CGameCtrl::ProcessCueBallReceive(const MyByteArray& message) {
         proto::Header::Read(m);
         const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
         const std::int32_t t = place.table;
-        if (myTable(t)) {
-            if (!gameStarted(t) && practiceOf(t) != 1) {
+        if (myTable(ctx_, t)) {
+            if (!gameStarted(ctx_, t) && practiceOf(ctx_, t) != 1) {
                 trace("ProcessCueBallReceive", "no game at the table; cue ball skipped");
                 return;
             }
@@ -1119,7 +1073,7 @@ void CGameCtrl::ProcessCueBallReceive(const MyByteArray& message) {
             }
             // Only the player to shoot with ball in hand places the cue ball; a placement
             // nobody holds it for would move the ball under a player who did not foul.
-            if (const CRulesCtrl* rules = rulesCtrl(); rules && !rules->PlacementExpected()) {
+            if (const CRulesCtrl* rules = rulesCtrl(ctx_); rules && !rules->PlacementExpected()) {
                 trace("ProcessCueBallReceive", "no ball in hand for the player to shoot; cue ball skipped");
                 return;
             }
@@ -1145,15 +1099,11 @@ namespace {
 
 using PlayerBlock = proto::GameOver::Player;
 
-void applyPlayerBlock(const PlayerBlock& b, std::int32_t table, std::int32_t runout) {
-    if (Users* u = users())
+void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t table, std::int32_t runout) {
+    if (Users* u = users(c))
         u->UpdateGameOver(b.uid, table, b.rating, b.vcash, b.runouts, b.streak, b.wins, b.losses, b.highestStreak,
                           runout, b.level, b.level_progress, b.dailyRunouts);
-    if (CPlayerList* list = playerList()) {
-        list->UpdateRating(b.uid);
-        list->UpdateLevel(b.uid);
-    }
-    if (Main::commonCtrl && Main::commonCtrl->friendsList) Main::commonCtrl->friendsList->UpdateRating(b.uid);
+    c.needs.UpdateRating(b.uid);
 }
 
 } // namespace
@@ -1178,34 +1128,33 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
     }
     std::string name1 = "Player 1", name2 = "Player 2";
     if (p1) {
-        applyPlayerBlock(*p1, t, winSeat == 0 ? runout : 0);
+        applyPlayerBlock(ctx_, *p1, t, winSeat == 0 ? runout : 0);
         name1 = p1->name;
     }
     if (p2) {
-        applyPlayerBlock(*p2, t, winSeat == 1 ? runout : 0);
+        applyPlayerBlock(ctx_, *p2, t, winSeat == 1 ? runout : 0);
         name2 = p2->name;
     }
-    if (registry()) registry()->UpdateTurn(t, turn1P == 1);
+    if (registry(ctx_)) registry(ctx_)->UpdateTurn(t, turn1P == 1);
     const bool matchOver = !(racksP1 < raceTo && racksP2 < raceTo);
     if (!matchOver)
         GameOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, rackIdx);
     else
         MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2);
-    if (myTable(t) && tableView->drawTable) {
+    if (myTable(ctx_, t) && tableView->drawTable) {
         tableView->drawTable->UpdateRacksInfo();
         tableView->drawTable->UpdateTableButtons();
     }
     if (matchOver)
-        if (CTable* rec = record(t)) rec->racksP1 = rec->racksP2 = 0;
-    const CProfile* shown = Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr;
+        if (CTable* rec = record(ctx_, t)) rec->racksP1 = rec->racksP2 = 0;
+    const CProfile* shown = ctx_.needs.profileData();
     if (shown && !shown->friendUID.empty() &&
-        ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)) && hooks)
-        hooks->UpdateProfileStats();
+        ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
+        ctx_.needs.UpdateProfileStats();
     // The profile card follows its player's result, shown or not.
     if (shown && !shown->mouseoverUID.empty() &&
-        ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)) &&
-        Main::commonCtrl->listProfileDisp)
-        Main::commonCtrl->listProfileDisp->UpdateStats();
+        ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)))
+        ctx_.needs.UpdateListProfileDispStats();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1218,7 +1167,7 @@ void CGameCtrl::ProcessPressedStartReceive() {
     std::size_t i = 0;
     for (; i < buf.MessageCount(); ++i) {
         // Once the presses have started the game here, the ones behind wait for its end.
-        if (gameStarted(myTableIdx)) break;
+        if (gameStarted(ctx_, myTableIdx)) break;
         MyByteArray m = buf.Message(i);
         std::int32_t t, seat, turn1P, state, rackIdx;
         try {
@@ -1250,10 +1199,10 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
               "table " + std::to_string(tableIdx) + ", seat " + std::to_string(seatIdx) + "; ignored");
         return true;
     }
-    const bool own = uid == myUid();
-    Users* u = users();
+    const bool own = uid == myUid(ctx_);
+    Users* u = users(ctx_);
     const int old = u ? u->TableIdx(uid) : -1;
-    CTableCtrl* reg = registry();
+    CTableCtrl* reg = registry(ctx_);
     if (reg) {
         if (tableIdx != -1)
             reg->UpdateHost(tableIdx, host_uid);
@@ -1261,28 +1210,26 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
             reg->UpdateHost(old, host_uid);
         reg->UpdateTableJoinData(uid, tableIdx);
     }
-    if (CPlayerList* list = playerList()) list->UpdateTable(uid, tableIdx);
+    ctx_.needs.UpdatePlayerListTable(uid, tableIdx);
 
-    CScreenDisplay* sd = screenDisplay();
+    CScreenDisplay* sd = screenDisplay(ctx_);
     if (own) {
         myTableIdx = tableIdx;
-        if (Main::commonCtrl) Main::commonCtrl->UpdateMyTableIdx(tableIdx);
+        ctx_.needs.UpdateMyTableIdx(tableIdx);
         if (tableIdx == -1) {
             if (sd) {
                 sd->ShowFullScreenIcon(false);
                 sd->UpdateScreenSizes(false);
             }
-            if (Main::commonCtrl) {
-                Main::commonCtrl->UpdateChildChatInLobby(true);
-                Main::commonCtrl->RemovePlayerListTable();
-                if (Main::commonCtrl->playerList) Main::commonCtrl->playerList->setVisible(true);
-            }
+            ctx_.needs.UpdateChildChatInLobby(true);
+            ctx_.needs.RemovePlayerListTable();
+            ctx_.needs.ShowPlayerList(true);
         } else {
             if (sd) {
                 sd->ShowFullScreenIcon(true);
                 sd->UpdateScreenSizes(true);
             }
-            if (Main::commonCtrl) Main::commonCtrl->UpdateChildChatInLobby(false);
+            ctx_.needs.UpdateChildChatInLobby(false);
             if (sd) sd->Resize();
         }
     }
@@ -1295,36 +1242,36 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
     }
     if (own && tableIdx != -1 && console) {
         tableView->Show3D(true);
-        if (Main::commonCtrl) Main::commonCtrl->DestroyInviteBonusDlg();
-        const CTable* rec = record(tableIdx);
+        ctx_.needs.DestroyInviteBonusDlg();
+        const CTable* rec = record(ctx_, tableIdx);
         const std::int32_t g = rec ? rec->gameType : 0;
         DrawTable* dt = tableView->drawTable.get();
         if (dt) dt->SetDrawBallStats(g);
-        if (CRulesCtrl* rules = rulesCtrl()) rules->SetGameType(g);
+        if (CRulesCtrl* rules = rulesCtrl(ctx_)) rules->SetGameType(g);
         console->ReRack(rec ? rec->bTurn1P : true, 0, g);
-        if (!gameStarted(tableIdx) && practiceOf(tableIdx) == 0) {
+        if (!gameStarted(ctx_, tableIdx) && practiceOf(ctx_, tableIdx) == 0) {
             tableView->CreateButtonsDlg();
-            const User* me = localUser();
-            if (me && me->wins == 0 && Main::commonCtrl) Main::commonCtrl->CreateHelpDlg(true);
+            const User* me = localUser(ctx_);
+            if (me && me->wins == 0) ctx_.needs.CreateHelpDlg(true);
         }
         if (dt) {
             dt->ToggleBallInHand(false, false);
             dt->BallInHandOff();
         }
         UpdateTableText();
-        if (seatIdx == -1 && betDlg && betDlg->_betDisp) betDlg->_betDisp->RemoveEventListeners();
+        if (seatIdx == -1) ctx_.needs.BetRemoveEventListeners();
     }
-    if (Main::clientShell && u) {
-        if (auto line = CChatLog::instance().GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(*line, "990000");
+    if (ctx_.shell && u) {
+        if (auto line = ctx_.needs.GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(ctx_, *line, "990000");
     }
     if (tableIdx != -1 && own && bfirstTime) {
         bfirstTime = false;
-        post("Click 'Setup' (top-left) to play 9-Ball, 6-Ball & 15-Ball", "009933");
-        post(Main::b3D ? "Disable Ball Textures for faster performance, YELLOW / RED Balls (Setup)"
+        post(ctx_, "Click 'Setup' (top-left) to play 9-Ball, 6-Ball & 15-Ball", "009933");
+        post(ctx_, ctx_.sim.view3D ? "Disable Ball Textures for faster performance, YELLOW / RED Balls (Setup)"
                        : "Enable Ball Textures for improved graphics (Setup)",
              "994400");
     }
-    if (own && Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->UpdateScrollBar(true);
+    if (own) ctx_.needs.UpdateChatScrollBar();
     return true;
 }
 
@@ -1342,47 +1289,45 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
             bAddedSetupDlg = false;
         }
     }
-    const User* me = localUser();
-    if (me && me->searchGameStatus != 0 && Main::commonCtrl && Main::commonCtrl->gameSearch)
-        Main::commonCtrl->gameSearch->StopSearch();
-    Main::JoinLobby();
-    if (Main::lobbyCtrl) Main::lobbyCtrl->JoinLobby();
+    const User* me = localUser(ctx_);
+    if (me && me->searchGameStatus != 0) ctx_.needs.StopSearch();
+    ctx_.needs.JoinLobby();
+    ctx_.needs.LobbyJoinLobby();
     ClearAllBuffers();
     if (console) tableView->Show3D(false);
     RemoveEventListeners();
-    if (CTableList* list = tableList()) list->RefreshAll();
+    ctx_.needs.RefreshTableList();
 }
 
 void CGameCtrl::SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
-    if (registry()) registry()->UpdateTableSitData(uid, tableIdx, seatIdx);
+    if (registry(ctx_)) registry(ctx_)->UpdateTableSitData(uid, tableIdx, seatIdx);
 }
 
 void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
-    if (!registry()) return;
+    if (!registry(ctx_)) return;
     // A player who leaves a game in play loses the rack first: that game over is held for the
     // frame step, and must be applied before the stand (and the exit that follows, which drops
     // what is still held), or the leaver's own client never learns the rack's result.
-    if (myTable(tableIdx)) ApplyHeldMessages();
+    if (myTable(ctx_, tableIdx)) ApplyHeldMessages();
     // Another player who stands up while this client still replays the last shot (he saw the
     // match end on his own client and left) stands after that shot and its held game over:
     // until then he is still a player of that game, or its rest state goes unreported here
     // and its result is shown without him.
-    if (myTable(tableIdx) && uid != myUid() && console && (ShotRunning() || HoldsTableMessages())) {
+    if (myTable(ctx_, tableIdx) && uid != myUid(ctx_) && console && (ShotRunning() || HoldsTableMessages())) {
         trace("StandTableReceived", "seat " + std::to_string(seatIdx) + " stands once the held table messages are applied");
         heldCalls_.push_back({nextArrival_++, false, [this, uid, tableIdx, seatIdx] {
-                                  if (registry()) {
-                                      registry()->UpdateTableStandData(uid, tableIdx, seatIdx);
-                                      registry()->ResetForMatchOver(tableIdx);
+                                  if (registry(ctx_)) {
+                                      registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);
+                                      registry(ctx_)->ResetForMatchOver(tableIdx);
                                   }
-                                  const CTable* t = record(tableIdx);
-                                  if (CTableList* list = tableList(); t && list)
-                                      list->UpdateTableList(tableIdx, t->seat1P_uid, t->seat2P_uid);
+                                  const CTable* t = record(ctx_, tableIdx);
+                                  if (t) ctx_.needs.UpdateTableList(tableIdx, t->seat1P_uid, t->seat2P_uid);
                                   return false;
                               }});
         return;
     }
-    registry()->UpdateTableStandData(uid, tableIdx, seatIdx);
-    registry()->ResetForMatchOver(tableIdx);
+    registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);
+    registry(ctx_)->ResetForMatchOver(tableIdx);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1391,27 +1336,24 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
 
 void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, bool turn1P, std::int32_t state,
                                   std::int32_t rackIdx) {
-    const bool started = registry() && registry()->StartPressed(tableIdx, seatIdx, state != 0);
-    if (!myTable(tableIdx)) return;
-    if (registry() && console) {
-        if (auto name = registry()->GetPlayer(tableIdx, seatIdx)) {
+    const bool started = registry(ctx_) && registry(ctx_)->StartPressed(tableIdx, seatIdx, state != 0);
+    if (!myTable(ctx_, tableIdx)) return;
+    if (registry(ctx_) && console) {
+        if (auto name = registry(ctx_)->GetPlayer(tableIdx, seatIdx)) {
             if (FontEngine* sub = engine(tableView->TableInfoTextSub))
                 sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
                             *name + (state == 1 ? " has just clicked Start" : " has just clicked cancelled Start"),
-                            truncated(18 * Main::gameScale), 0xAACCAA, 0, 0, true, 120, true);
+                            truncated(18 * ctx_.geometry.gameScale), 0xAACCAA, 0, 0, true, 120, true);
         }
     }
     if (started) {
-        if (CTable* rec = record(tableIdx)) rec->bTurn1P = turn1P;
+        if (CTable* rec = record(ctx_, tableIdx)) rec->bTurn1P = turn1P;
         StartGame(tableIdx, rackIdx);
-        CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
-        if (bet) bet->RemoveEventListeners();
-        if (Main::commonCtrl) {
-            Main::commonCtrl->DestroyJoinTableDlg();
-            Main::commonCtrl->DestroyNoticeDlg();
-            Main::commonCtrl->DestroyProposeBetDlg();
-        }
-        if (bet) bet->UpdateMatchBet();
+        ctx_.needs.BetRemoveEventListeners();
+        ctx_.needs.DestroyJoinTableDlg();
+        ctx_.needs.DestroyNoticeDlg();
+        ctx_.needs.DestroyProposeBetDlg();
+        ctx_.needs.UpdateMatchBet();
     } else {
         UpdateTableText();
     }
@@ -1419,7 +1361,7 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
 }
 
 void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
-    CTable* rec = record(tableIdx);
+    CTable* rec = record(ctx_, tableIdx);
     if (!rec) {
         trace("StartGame", "table " + std::to_string(tableIdx) + "; no game started");
         return;
@@ -1432,23 +1374,23 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
     }
     if (console)
         if (FontEngine* info = engine(tableView->TableInfoText))
-            info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * Main::gameScale),
+            info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * ctx_.geometry.gameScale),
                          0xEEEEFF, 0, 0, true, 60, true);
-    if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();
-    registry()->SetSimEnd(tableIdx, true);
+    ctx_.needs.DestroyRankingsDlg();
+    registry(ctx_)->SetSimEnd(tableIdx, true);
     if (console) {
         console->SimStage = 0;
         console->ReRack(turn, rackIdx, rec->gameType);
     }
-    if (Main::_fbSession && Main::_fbSession->adminMode == "admin") post("ridx: " + std::to_string(rackIdx), "a75e00");
-    registry()->UpdatePractice(tableIdx, 0);
+    if (ctx_.needs.AdminMode()) post(ctx_, "ridx: " + std::to_string(rackIdx), "a75e00");
+    registry(ctx_)->UpdatePractice(tableIdx, 0);
     if (shotTimer) {
         shotTimer->Reset();
         shotTimer->Start();
     }
     DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (dt) dt->UpdateRacksInfo();
-    if (registry()->MyTurn()) {
+    if (registry(ctx_)->MyTurn()) {
         if (dt) dt->ToggleBallInHand(false, false);
     } else if (dt) {
         dt->BallInHandOff();
@@ -1463,11 +1405,11 @@ namespace {
 
 // " -> Rating: 1234 & vCash: $5.00 (+12 pts, +$0.50)"; the loser's line has " (" before the
 // rating change. Differences in 64 bits: two 32-bit amounts may be far apart.
-std::string standingLine(const std::string& name, const User& u, bool winner) {
+std::string standingLine(const TableNeeds& needs, const std::string& name, const User& u, bool winner) {
     const long long ratingChange = static_cast<long long>(u.rating) - u.ratingOld;
     const long long cashChange = static_cast<long long>(u.vcash) - u.vcashOld;
-    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + CCommonCtrl::VCashFormat(u.vcash) +
-           (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + CCommonCtrl::VCashFormat(cashChange) +
+    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + needs.VCashFormat(u.vcash) +
+           (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + needs.VCashFormat(cashChange) +
            ")";
 }
 
@@ -1476,18 +1418,18 @@ std::string standingLine(const std::string& name, const User& u, bool winner) {
 void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded,
                                 std::int32_t runout, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo,
                                 const std::string& name1, const std::string& name2, std::int32_t rackIdx) {
-    CTable* rec = record(tableIdx);
-    if (!rec || !registry()) {
+    CTable* rec = record(ctx_, tableIdx);
+    if (!rec || !registry(ctx_)) {
         trace("GameOverReceive", "table " + std::to_string(tableIdx) + "; ignored");
         return;
     }
     const std::string& winner = winSeatIdx == 0 ? name1 : name2;
     const std::string& loser = winSeatIdx == 0 ? name2 : name1;
-    registry()->ResetForGameOver(tableIdx);
+    registry(ctx_)->ResetForGameOver(tableIdx);
     rec->racksP1 = racksP1;
     rec->racksP2 = racksP2;
-    if (runout == 1) post(winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
-    if (!myTable(tableIdx)) return;
+    if (runout == 1) post(ctx_, winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
+    if (!myTable(ctx_, tableIdx)) return;
 
     if (console && tableView->mouseCtrl) tableView->mouseCtrl->ResetClick();
     UpdateTableText();
@@ -1496,8 +1438,8 @@ void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, 
         dt->ToggleBallInHand(false, false);
         dt->BallInHandOff();
     }
-    if (conceded == 1) post(loser + " has Conceded...", "994400");
-    post(winner + " Wins rack " + std::to_string(static_cast<long long>(racksP1) + racksP2) + " (Race To " +
+    if (conceded == 1) post(ctx_, loser + " has Conceded...", "994400");
+    post(ctx_, winner + " Wins rack " + std::to_string(static_cast<long long>(racksP1) + racksP2) + " (Race To " +
              std::to_string(raceTo) + ")",
          "994400");
     if (console)
@@ -1505,7 +1447,7 @@ void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, 
             sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
                         name1 + " " + std::to_string(racksP1) + " (" + std::to_string(raceTo) + ") " +
                             std::to_string(racksP2) + " " + name2,
-                        truncated(18 * Main::gameScale), 0xFCAC00, 0, 0, true, 90, true);
+                        truncated(18 * ctx_.geometry.gameScale), 0xFCAC00, 0, 0, true, 90, true);
     UpdateTableText();
     rec->bTurn1P = rec->bTurn1PStart;
     StartGame(tableIdx, rackIdx);
@@ -1514,43 +1456,39 @@ void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, 
 void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded,
                                  std::int32_t runout, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo,
                                  const std::string& name1, const std::string& name2) {
-    CTable* rec = record(tableIdx);
-    if (!rec || !registry()) {
+    CTable* rec = record(ctx_, tableIdx);
+    if (!rec || !registry(ctx_)) {
         trace("MatchOverReceive", "table " + std::to_string(tableIdx) + "; ignored");
         return;
     }
     const std::string& winner = winSeatIdx == 0 ? name1 : name2;
     const std::string& loser = winSeatIdx == 0 ? name2 : name1;
-    registry()->ResetForMatchOver(tableIdx);
+    registry(ctx_)->ResetForMatchOver(tableIdx);
     rec->racksP1 = racksP1;
     rec->racksP2 = racksP2;
-    const bool mine = myTable(tableIdx);
+    const bool mine = myTable(ctx_, tableIdx);
     DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (mine) {
-        CBet* bet = betDlg ? betDlg->_betDisp.get() : nullptr;
-        if (localSeated()) {
-            if (bet) bet->SetStatus(true);
-            const User* me = localUser();
+        if (localSeated(ctx_)) {
+            ctx_.needs.BetSetStatus(true);
+            const User* me = localUser(ctx_);
             const int invites = me ? me->invites_sent : 0;
-            if (invites < 20 && Main::commonCtrl) Main::commonCtrl->CreateRakeItInDlg(invites, 1);
+            if (invites < 20) ctx_.needs.CreateRakeItInDlg(invites, 1);
         }
-        if (Main::commonCtrl) {
-            // From the bet tab's place on the screen (the panel sits at the tab's origin).
-            const int fromX = betDlg ? truncated(betDlg->x() + 30) : 30;
-            const int fromY = betDlg ? truncated(betDlg->y() + 10) : 10;
+        {
             int toX = 0, toY = 0;
             if (dt) {
                 toX = winSeatIdx == 0 ? truncated(dt->_namePlayer1Xpos) : truncated(dt->_namePlayer2Xpos - 40);
                 toY = truncated((winSeatIdx == 0 ? dt->_namePlayer1Ypos : dt->_namePlayer2Ypos) - 10);
             }
-            Main::commonCtrl->CreateBetAward(registry()->GetBet(tableIdx), fromX, fromY, toX, toY);
+            ctx_.needs.CreateBetAwardFromBetTab(registry(ctx_)->GetBet(tableIdx), toX, toY);
         }
         if (shotTimer) {
             shotTimer->Stop();
             shotTimer->setVisible(false);
         }
     }
-    if (runout == 1) post(winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
+    if (runout == 1) post(ctx_, winner + " just Run-Out the rack on tbl " + std::to_string(tableIdx + 1), "AA7722");
     if (!mine) return;
 
     if (console && tableView->mouseCtrl) tableView->mouseCtrl->ResetClick();
@@ -1559,12 +1497,12 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
         dt->ToggleBallInHand(false, false);
         dt->BallInHandOff();
     }
-    if (conceded == 1) post(loser + " has Conceded...", "994400");
+    if (conceded == 1) post(ctx_, loser + " has Conceded...", "994400");
     const bool single = raceTo <= 1;
     if (single)
-        post("Game Over - " + winner + " Wins!", "994400");
+        post(ctx_, "Game Over - " + winner + " Wins!", "994400");
     else
-        post(winner + " Wins rack " + std::to_string(static_cast<long long>(racksP1) + racksP2) + " (Race To " +
+        post(ctx_, winner + " Wins rack " + std::to_string(static_cast<long long>(racksP1) + racksP2) + " (Race To " +
                  std::to_string(raceTo) + ")",
              "994400");
     if (console)
@@ -1573,12 +1511,12 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                         single ? winner + " Wins the Game!"
                                : winner + " Wins the Match " + std::to_string(std::max(racksP1, racksP2)) + " - " +
                                      std::to_string(std::min(racksP1, racksP2)),
-                        truncated(18 * Main::gameScale), 0xFCAC00, 0, 0, true, 90, true);
-    if (Users* u = users()) {
-        const int w = registry()->GetPlayerIdx(tableIdx, winSeatIdx);
-        if (const User* rw = u->slot(w)) post(standingLine(winner, *rw, true), "994400");
-        const int l = registry()->GetPlayerIdx(tableIdx, 1 - winSeatIdx);
-        if (const User* rl = u->slot(l)) post(standingLine(loser, *rl, false), "994400");
+                        truncated(18 * ctx_.geometry.gameScale), 0xFCAC00, 0, 0, true, 90, true);
+    if (Users* u = users(ctx_)) {
+        const int w = registry(ctx_)->GetPlayerIdx(tableIdx, winSeatIdx);
+        if (const User* rw = u->slot(w)) post(ctx_, standingLine(ctx_.needs, winner, *rw, true), "994400");
+        const int l = registry(ctx_)->GetPlayerIdx(tableIdx, 1 - winSeatIdx);
+        if (const User* rl = u->slot(l)) post(ctx_, standingLine(ctx_.needs, loser, *rl, false), "994400");
     }
     UpdateTableText();
 }

@@ -1,13 +1,13 @@
 #pragma once
-// CGameCtrl: the table screen. One instance for the run (Main::gameCtrl), made by Main::Init
-// after the shared controller and before the lobby; Main::CreateGameShell brings it to the
-// front when the player joins a table and Main::JoinLobby hides it again.
+// CGameCtrl: the table screen. One instance for the run, made by the program at start-up after
+// the shared controller and before the lobby; the program brings it to the front when the
+// player joins a table (CreateGameShell) and hides it again in the lobby (JoinLobby).
 //
 // It owns the play controller (Console, given a GameSimHost so that the simulation reaches
 // the registry, the rules and the protocol, and a TableViewCtrl that shows it), the shot clock, the bet controls,
 // the shop, the level and games-remaining panels, the stand button, the player-list size
 // toggle, the roster of 128 CPlayer entries and the six receive buffers of the table
-// messages. Once per frame (Main::Process, once logged in) it applies the buffered table
+// messages. Once per frame (the program's frame step, once logged in) it applies the buffered table
 // messages, then steps the play controller and the panels.
 //
 // Callers: the table messages' handlers hand it the six buffered table messages
@@ -22,9 +22,6 @@
 #include "base/CVector.h"
 #include "table/TableMessageBuffer.h"
 #include "kit/Sprite.h"
-// The widgets the screen display places through this controller's fields.
-#include "lobby/CLevel.h"
-#include "money/CBetCtrl.h"
 #include "ui/CButton.h"
 
 #include <array>
@@ -36,15 +33,17 @@
 #include <string>
 #include <vector>
 
+class CBetCtrl;
 class CGamesRemaining;
+class CLevel;
 class Console;
 class CPlayer;
 class CShop;
 class CShotTimer;
 class CTableSetup;
 class GameSimHost;
-class TableHooks;
 class TableViewCtrl;
+struct TableContext;
 namespace kit {
 class Bitmap;
 class Event;
@@ -52,15 +51,16 @@ class MouseEvent;
 }
 
 class CGameCtrl : public kit::Sprite {
+    TableContext& ctx_;
+
 public:
     static constexpr int MAX_PLAYERS = 128;
 
-    CGameCtrl();
-    ~CGameCtrl() override;
+    explicit CGameCtrl(TableContext& ctx);
 
-    // What the table screen asks of the other areas (the lobby's profile card after a game);
-    // app sets it once the controller is made. None: nothing is asked.
-    TableHooks* hooks = nullptr;
+    // What the program handed the table screen.
+    TableContext& context() const { return ctx_; }
+    ~CGameCtrl() override;
 
     // ---- what the table screen owns -----------------------------------------------------------
     std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced
@@ -75,6 +75,10 @@ public:
     std::shared_ptr<kit::Sprite> upsize_spr;                  // the player-list size icon
     std::shared_ptr<kit::Bitmap> upsizeUp_bmp, upsizeDn_bmp;
     bool bUpSized = false;
+    // The level and games-remaining panels, the bet controls and the shop belong to the areas
+    // above the table screen: the program makes them into these fields (TableNeeds::MakeLevel,
+    // MakeGamesRemaining, MakeBetAndShop) as this controller's children, and steps and places
+    // them on its behalf.
     std::shared_ptr<CGamesRemaining> gamesremaining;
     std::shared_ptr<CLevel> myLevel;
     std::shared_ptr<CBetCtrl> betDlg;

@@ -1,10 +1,9 @@
 #include "table/CHelpDlg.h"
 
-#include "app/Main.h"
-#include "app/CCommonCtrl.h"
+#include "table/TableNeeds.h"
 #include "view/AssetPicture.h"
 
-CHelpDlg::CHelpDlg() {
+CHelpDlg::CHelpDlg(TableNeeds& needs) : needs_(needs) {
     setName("helpDlg");
     background = kit::Sprite::create();
     background_bmp = AssetPicture("CHelpDlg", "img/help/3_step_help.jpg");
@@ -41,5 +40,5 @@ void CHelpDlg::OnCrossMouseOver(kit::MouseEvent&) { showCross(cross_mo_bmp); }
 void CHelpDlg::OnCrossMouseOut(kit::MouseEvent&) { showCross(cross_bmp); }
 
 void CHelpDlg::OnCrossClick(kit::MouseEvent&) {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyHelpDlg();
+    needs_.DestroyHelpDlg();
 }

@@ -9,9 +9,13 @@
 
 #include <memory>
 
+class TableNeeds;
+
 class CHelpDlg : public kit::Sprite {
+    TableNeeds& needs_;
+
 public:
-    CHelpDlg();
+    explicit CHelpDlg(TableNeeds& needs);
 
     void AddEventListeners();
     // The cross shows exactly one of its two pictures: the hover one while the pointer is on it.

@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
+struct Geometry;
+
 class CHelperMessage : public kit::Sprite {
 public:
-    explicit CHelperMessage(const std::string& text);
+    CHelperMessage(const Geometry& geometry, const std::string& text);
 
     std::shared_ptr<kit::Sprite> surface;
     std::shared_ptr<kit::TextField> access_tf;

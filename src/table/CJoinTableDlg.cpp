@@ -1,15 +1,16 @@
 #include "table/CJoinTableDlg.h"
 
-#include "app/Main.h"
 #include "comms/Outbox.h"
 #include "ui/CButton.h"
-#include "app/CCommonCtrl.h"
 #include "ui/DialogBox.h"
+#include "base/Geometry.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 
-CJoinTableDlg::CJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType)
-    : _tableIdx(tableIdx), _seatIdx(seatIdx), _joinType(joinType) {
+CJoinTableDlg::CJoinTableDlg(TableContext& ctx, int tableIdx, int seatIdx, const std::string& text, int joinType)
+    : ctx_(ctx), _tableIdx(tableIdx), _seatIdx(seatIdx), _joinType(joinType) {
     setName("joinTableDlg");
-    const double s = Main::gameScale;
+    const double s = ctx.geometry.gameScale;
     _width = dialogbox::kWidth * s;
     _height = dialogbox::kHeight * s;
     background_spr = dialogbox::addPanel(*this, _width, _height);
@@ -28,7 +29,7 @@ CJoinTableDlg::CJoinTableDlg(int tableIdx, int seatIdx, const std::string& text,
 
 void CJoinTableDlg::OnOptionYes(kit::MouseEvent&) {
     auto self = shared_from_this();
-    if (Main::commonCtrl) Main::commonCtrl->DestroyJoinTableDlg();
+    ctx_.needs.DestroyJoinTableDlg();
     Outbox* out = Outbox::Current();
     if (!out) return;
     // Note the two requests take table and seat in opposite orders.
@@ -38,5 +39,5 @@ void CJoinTableDlg::OnOptionYes(kit::MouseEvent&) {
 
 void CJoinTableDlg::OnOptionNo(kit::MouseEvent&) {
     auto self = shared_from_this();
-    if (Main::commonCtrl) Main::commonCtrl->DestroyJoinTableDlg();
+    ctx_.needs.DestroyJoinTableDlg();
 }

@@ -13,13 +13,16 @@
 #include <string>
 
 class CButton;
+struct TableContext;
 
 class CJoinTableDlg : public kit::Sprite {
+    TableContext& ctx_;  // first: the members below are made with it
+
 public:
     static constexpr int JOIN_TABLE = 0;  // Yes sends the table join (from the lobby's list)
     static constexpr int SIT_SEAT = 1;    // Yes sends the seat request (from the seat buttons)
 
-    CJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
+    CJoinTableDlg(TableContext& ctx, int tableIdx, int seatIdx, const std::string& text, int joinType);
 
     std::shared_ptr<CButton> _yes_btn, _no_btn;
     std::shared_ptr<kit::TextField> _labelA;  // the terms

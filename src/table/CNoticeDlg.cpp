@@ -1,19 +1,19 @@
 #include "table/CNoticeDlg.h"
 
-#include "app/Main.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/Outbox.h"
 #include "table/CTableCtrl.h"
 #include "ui/CButton.h"
-#include "app/CCommonCtrl.h"
 #include "ui/DialogBox.h"
+#include "base/Geometry.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 
 #include <utility>
 
-CNoticeDlg::CNoticeDlg(std::string text, int type, double x, double y)
-    : text_(std::move(text)), _type(type), x_(x), y_(y) {
+CNoticeDlg::CNoticeDlg(TableContext& ctx, std::string text, int type, double x, double y)
+    : ctx_(ctx), text_(std::move(text)), _type(type), x_(x), y_(y) {
     setName("noticeDlg");
-    const double s = Main::gameScale;
+    const double s = ctx.geometry.gameScale;
     _width = dialogbox::kWidth * s;
     _height = dialogbox::kHeight * s;
     background_spr = dialogbox::addPanel(*this, _width, _height);
@@ -40,24 +40,22 @@ void CNoticeDlg::OnOptionYes() {
     // Closing drops the shared controller's hold on this dialog, so keep it alive (and its
     // type) until the answer has been acted on.
     auto self = std::static_pointer_cast<CNoticeDlg>(shared_from_this());
-    if (Main::commonCtrl) Main::commonCtrl->DestroyNoticeDlg();
-    const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    ctx_.needs.DestroyNoticeDlg();
+    const int table = ctx_.needs.MyTableIdx();
     if (table == -1) return;
     if (_type == TYPE_PUSH_SHOT) {
         if (Outbox::Current()) Outbox::Current()->SendServerPushShot(table);
     } else if (_type == TYPE_PLAYER_TURN) {
-        const bool turn1P = Main::tableCtrl && Main::tableCtrl->GetTurn(table);
-        if (auto& chat = Main::commonCtrl->messageCtrl) {
-            chat->Message(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
-            chat->Message("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
-                              ", turn1P: " + (!turn1P ? "true" : "false"),
-                          COLOUR_TURN_CHOICE);
-        }
+        const bool turn1P = ctx_.tables && ctx_.tables->GetTurn(table);
+        ctx_.needs.Message(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
+        ctx_.needs.Message("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
+                               ", turn1P: " + (!turn1P ? "true" : "false"),
+                           COLOUR_TURN_CHOICE);
         if (Outbox::Current()) Outbox::Current()->SendServerPlayerTurn(table, !turn1P);
     }
 }
 
 void CNoticeDlg::OnOptionNo() {
     auto self = shared_from_this();
-    if (Main::commonCtrl) Main::commonCtrl->DestroyNoticeDlg();
+    ctx_.needs.DestroyNoticeDlg();
 }

@@ -17,15 +17,18 @@
 #include <string>
 
 class CButton;
+struct TableContext;
 
 class CNoticeDlg : public kit::Sprite {
+    TableContext& ctx_;  // first: the members below are made with it
+
 public:
     static constexpr int TYPE_NOTICE = 0;
     static constexpr int TYPE_PUSH_SHOT = 1;
     static constexpr int TYPE_PLAYER_TURN = 2;
     static inline const std::string COLOUR_TURN_CHOICE = "990044";
 
-    CNoticeDlg(std::string text, int type, double x = -1, double y = -1);
+    CNoticeDlg(TableContext& ctx, std::string text, int type, double x = -1, double y = -1);
 
     const std::string& text() const { return text_; }
     int type() const { return _type; }

@@ -2,8 +2,6 @@
 #include "table/CRulesCtrl.h"
 
 #include "aim/MouseCtrl.h"
-#include "app/Main.h"
-#include "chat/CMessageCtrl.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "table/Rules15Ball.h"
@@ -12,29 +10,33 @@
 #include "table/Rules9Ball.h"
 #include "kit/Trace.h"
 #include "sim/Console.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "view/display3D/CRender3D.h"
 
 #include <string>
 
 namespace {
-bool atATable() { return Main::commonCtrl && Main::commonCtrl->myTableIdx != -1; }
-bool onTurn() { return Main::tableCtrl && (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()); }
-TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
-void resetClick() {
-    if (TableViewCtrl* con = tableView(); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
+bool atATable(const TableContext& ctx) { return ctx.needs.MyTableIdx() != -1; }
+bool onTurn(const TableContext& ctx) { return ctx.tables && (ctx.tables->MyTurn() || ctx.tables->MyTurnPractice()); }
+TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
+void resetClick(const TableContext& ctx) {
+    if (TableViewCtrl* con = tableView(ctx); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
 }
 }  // namespace
 
-CRulesCtrl::CRulesCtrl() = default;
+CRulesCtrl::CRulesCtrl(TableContext& ctx) : ctx_(ctx) {}
 CRulesCtrl::~CRulesCtrl() = default;
 
 void CRulesCtrl::SetGameType(std::int32_t type) {
     switch (type) {
-    case GAME_8BALL: rules = std::make_unique<Rules8Ball>(); break;
-    case GAME_9BALL: rules = std::make_unique<Rules9Ball>(); break;
-    case GAME_6BALL: rules = std::make_unique<Rules6Ball>(); break;
-    case GAME_15BALL: rules = std::make_unique<Rules15Ball>(); break;
+    case GAME_8BALL: rules = std::make_unique<Rules8Ball>(ctx_); break;
+    case GAME_9BALL: rules = std::make_unique<Rules9Ball>(ctx_); break;
+    case GAME_6BALL: rules = std::make_unique<Rules6Ball>(ctx_); break;
+    case GAME_15BALL: rules = std::make_unique<Rules15Ball>(ctx_); break;
     default:
         KIT_TRACE("CRulesCtrl", "SetGameType", "no game of type " + std::to_string(type) + "; the rules stay");
         return;
@@ -55,41 +57,41 @@ void CRulesCtrl::SimEnd(std::int32_t tableIdx, bool practice) {
         rules->SimEndPractice(tableIdx);
     else
         rules->SimEnd(tableIdx);
-    if (onTurn()) resetClick();
-    if (TableViewCtrl* con = tableView(); con && con->render3D) con->render3D->RenderFirstFrames();
+    if (onTurn(ctx_)) resetClick(ctx_);
+    if (TableViewCtrl* con = tableView(ctx_); con && con->render3D) con->render3D->RenderFirstFrames();
 }
 
 void CRulesCtrl::SimEndShotTimeExpired() {
-    if (atATable() && rules) rules->SimEndShotTimeExpired();
+    if (atATable(ctx_) && rules) rules->SimEndShotTimeExpired();
 }
 
-bool CRulesCtrl::PlacementExpected() const { return !atATable() || !rules || rules->PlacementExpected(); }
+bool CRulesCtrl::PlacementExpected() const { return !atATable(ctx_) || !rules || rules->PlacementExpected(); }
 
-bool CRulesCtrl::IsBreak() const { return !atATable() || !rules || rules->m_bBreak; }
+bool CRulesCtrl::IsBreak() const { return !atATable(ctx_) || !rules || rules->m_bBreak; }
 
-bool CRulesCtrl::IsTurn1P() const { return !atATable() || !rules || rules->m_bTurn1P; }
+bool CRulesCtrl::IsTurn1P() const { return !atATable(ctx_) || !rules || rules->m_bTurn1P; }
 
 bool CRulesCtrl::IsTargetLegal(std::int32_t ballIdx) const {
-    if (!atATable() || !rules) return false;
-    if (rules->m_rulesType == GAME_8BALL && Main::tableCtrl) {
-        const CTable* table = Main::tableCtrl->GetTable(Main::commonCtrl->myTableIdx);
+    if (!atATable(ctx_) || !rules) return false;
+    if (rules->m_rulesType == GAME_8BALL && ctx_.tables) {
+        const CTable* table = ctx_.tables->GetTable(ctx_.needs.MyTableIdx());
         if (table && table->practice == 1) return true;
     }
     return rules->IsTargetLegal(ballIdx);
 }
 
 void CRulesCtrl::UpdateTurn(bool bTurn1P) {
-    if (atATable() && rules) rules->UpdateTurn(bTurn1P);
+    if (atATable(ctx_) && rules) rules->UpdateTurn(bTurn1P);
 }
 
 void CRulesCtrl::UpdatePushShot(bool flag) {
-    if (!atATable()) return;
-    if (Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message("Push Shot called", "442200");
+    if (!atATable(ctx_)) return;
+    ctx_.needs.Message("Push Shot called", "442200");
     if (Rules9Ball* nine = rules9Ball()) nine->UpdatePushShot(flag);
 }
 
 void CRulesCtrl::UpdateControls() {
-    if (onTurn()) resetClick();
+    if (onTurn(ctx_)) resetClick(ctx_);
 }
 
 std::int32_t CRulesCtrl::RulesType() const { return rules ? rules->m_rulesType : -1; }

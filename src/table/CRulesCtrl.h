@@ -6,12 +6,13 @@
 // player-turn messages, and the table view, the aiming and the play controller ask it about
 // the break, the turn and legal first contacts.
 //
-// "At a table" means Main::commonCtrl->myTableIdx is not -1. Away from a table the questions
+// "At a table" means the shared controller's myTableIdx is not -1. Away from a table the questions
 // answer their neutral values (IsBreak and IsTurn1P true, IsTargetLegal false) and the
 // message operations do nothing.
 #include <cstdint>
 #include <memory>
 
+struct TableContext;
 class RulesCommon;
 class Rules8Ball;
 class Rules9Ball;
@@ -25,7 +26,7 @@ public:
     static constexpr std::int32_t GAME_6BALL = 2;
     static constexpr std::int32_t GAME_15BALL = 3;
 
-    CRulesCtrl();
+    explicit CRulesCtrl(TableContext& ctx);
     ~CRulesCtrl();
     CRulesCtrl(const CRulesCtrl&) = delete;
     CRulesCtrl& operator=(const CRulesCtrl&) = delete;
@@ -76,4 +77,7 @@ public:
     Rules9Ball* rules9Ball() const;
     Rules6Ball* rules6Ball() const;
     Rules15Ball* rules15Ball() const;
+
+private:
+    TableContext& ctx_;
 };

@@ -14,27 +14,20 @@
 #include "aim/DrawAimFineTuner.h"
 #include "aim/DrawMiniCam.h"
 #include "aim/DrawSightLine.h"
-#include "app/Main.h"
-#include "chat/CChatEdit.h"
-#include "chat/CIMCtrl.h"
-#include "chat/CMessageCtrl.h"
-#include "chat/CSendEdit.h"
 #include "comms/Outbox.h"
 #include "table/TableViewCtrl.h"
 #include "table/CGameCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
 #include "kit/Errors.h"
+#include "kit/FPS.h"
 #include "kit/Stage.h"
-#include "lobby/CDailyRunoutsBoard.h"
-#include "lobby/CGameSerach.h"
-#include "lobby/CLevel.h"
-#include "lobby/CLobbyCtrl.h"
-#include "lobby/playerList/CPlayerList.h"
-#include "lobby/tableList/CTableList.h"
 #include "sim/Console.h"
-#include "chat/CColorPicker.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "aim/CControlsHelper.h"
 #include "table/CGameButtons.h"
 #include "view/DrawTable.h"
@@ -52,14 +45,14 @@ constexpr double kMaxViewHeight = 0.78;
 // Full screen shows the user interface at 70 % of its window scale.
 constexpr double kFullScreenUiScale = 0.7;
 
-bool atTable() { return Main::commonCtrl && Main::commonCtrl->myTableIdx != -1; }
+bool atTable(const TableContext& ctx) { return ctx.needs.MyTableIdx() != -1; }
 
-Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
+Console* console(const TableContext& ctx) { return ctx.game ? ctx.game->console.get() : nullptr; }
 
-TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 
-Cue* cue() {
-    TableViewCtrl* c = tableView();
+Cue* cue(const TableContext& ctx) {
+    TableViewCtrl* c = tableView(ctx);
     return c ? c->cue.get() : nullptr;
 }
 
@@ -77,14 +70,14 @@ std::shared_ptr<kit::Bitmap> iconBitmap(const char* id) {
 
 // -- 1. construction and the stage-size update -----------------------------------------------------
 
-CScreenDisplay::CScreenDisplay() {
+CScreenDisplay::CScreenDisplay(TableContext& ctx) : ctx_(ctx) {
     _fullScreenMouseOverBmp = iconBitmap("img/fullscreen_mo.png");
     _fullScreenBmp = iconBitmap("img/fullscreen.png");
     _fullScreenSpr = kit::Sprite::create();
     _fullScreenSpr->addChild(_fullScreenBmp);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CScreenDisplay::OnAddedToStage);
     _fullScreenSpr->setButtonMode(true);
-    _fullScreenSpr->setX(10 * Main::gameScaleX);
+    _fullScreenSpr->setX(10 * ctx_.geometry.gameScaleX);
     _fullScreenSpr->setY(0);
 
     zoneSpr = kit::Sprite::create();
@@ -112,8 +105,8 @@ void CScreenDisplay::UpdateStageSize() {
         _screenWidth = s->stageWidth();
         _screenHeight = s->stageHeight();
     }
-    Main::UpdateScale();
-    if (atTable()) ReSizeObjectsTable();
+    ctx_.needs.UpdateScale();
+    if (atTable(ctx_)) ReSizeObjectsTable();
 }
 
 void CScreenDisplay::DrawZone(double radius) {
@@ -130,9 +123,9 @@ void CScreenDisplay::ReSizeObjectsTable() {
     kit::Stage* stage = theStage();
     const double stageWidth = stage ? stage->stageWidth() : _screenWidth;
     const bool windowState = !stage || stage->displayState() == kit::Stage::NORMAL;
-    CCommonCtrl* common = Main::commonCtrl.get();
-    CGameCtrl* game = Main::gameCtrl.get();
-    TableViewCtrl* con = tableView();
+    kit::Sprite* common = ctx_.needs.sharedCtrl();
+    CGameCtrl* game = ctx_.game.get();
+    TableViewCtrl* con = tableView(ctx_);
 
     _tableViewWidth = _screenWidth;
     _tableViewHeight = _screenWidth * kViewProportion;
@@ -158,13 +151,13 @@ void CScreenDisplay::ReSizeObjectsTable() {
     if (stage) stage->setColor(0x333333);
     if (!windowState) _bFullScreenMode = true;
 
-    double sx = _screenWidth / Main::baseGameWidth;
-    double sy = _screenHeight / Main::baseGameHeight;
+    double sx = _screenWidth / Geometry::baseGameWidth;
+    double sy = _screenHeight / Geometry::baseGameHeight;
     if (_bFullScreenMode) {
         sx *= kFullScreenUiScale;
         sy *= kFullScreenUiScale;
     }
-    Main::InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode, scale,
+    ctx_.needs.InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode, scale,
                          sx, sy);
 
     PlaceFullScreenIcon();
@@ -173,79 +166,28 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->drawTable->callShotsCtrl) con->drawTable->callShotsCtrl->ReSize(scale);
     }
     // After the table's widgets: the sit question is placed above the seat buttons.
-    if (common) common->Resize();
-    if (game && game->betDlg) {
-        game->betDlg->setX(90 * Main::gameScaleX);
-        game->betDlg->setY(0);
-    }
+    ctx_.needs.SharedResize();
+    ctx_.needs.PlaceBetOnTable();
 
     // The player list sits in the table view's bottom-right corner, its tabs right above it.
-    if (common && common->playerList) {
-        CPlayerList& list = *common->playerList;
-        list.Init(3, 250 * Main::gameScaleX, 148 * Main::gameScaleY);
-        const double gx = game ? game->x() : 0, gy = game ? game->y() : 0;
-        list.setX(gx + Main::_tableWidth - list.m_width);
-        list.setY(gy + Main::_tableHeight - 20);
-        if (common->playerListTab) {
-            common->playerListTab->setX(list.x());
-            common->playerListTab->setY(list.y() - common->playerListTab->height());
-        }
-    }
+    ctx_.needs.PlacePlayerListOnTable(game ? game->x() : 0, game ? game->y() : 0);
     if (game) {
         game->PlayerListDownSize();
         game->SetupUpSize();
         game->Resize(_tableViewWidth, _tableViewHeight);
     }
 
-    DrawZone(zoneSprRadius * Main::gameScale);
+    DrawZone(zoneSprRadius * ctx_.geometry.gameScale);
     // The cue-ball close-up fills the strip below the table view.
     if (con && con->drawMiniCam) {
         const double h = _screenHeight - _tableViewHeight - 2;
         con->drawMiniCam->Init(0, _tableViewHeight, h, h);
     }
-    Main::_bOverlayChatMode = false;
+    ctx_.needs.SetOverlayChatMode(false);
 
-    if (common) {
-        if (common->colorPicker) common->colorPicker->Resize();
-        if (common->chatEdit) {
-            common->chatEdit->SetOverlay(false);
-            common->chatEdit->Resize();
-        }
-        if (common->sendEdit) {
-            common->sendEdit->SetOverlay(false);
-            common->sendEdit->Resize();
-        }
-        if (common->messageCtrl) common->messageCtrl->Refresh();
-        common->RemovePlayerListTable();
-    }
+    ctx_.needs.PlaceChatOnTable(_tableViewHeight);
     if (con) con->ShowStrikeCueBallHelper(false);
-
-    if (common && common->imCtrl) {
-        CIMCtrl& im = *common->imCtrl;
-        if (common->chatEdit) im.setX(common->chatEdit->x());
-        if (common->chatEdit && common->chatEdit->bOverlay)
-            im.setY(_tableViewHeight);
-        else if (common->sendEdit)
-            im.setY(common->sendEdit->y() + common->sendEdit->height());
-        im.Resize(false);
-    }
-    if (common && common->colorPicker) {
-        if (common->sendEdit) {
-            common->colorPicker->setX(common->sendEdit->x() + common->sendEdit->width());
-            common->colorPicker->setY(common->sendEdit->y());
-        }
-        common->colorPicker->setVisible(true);
-    }
-    if (game && game->myLevel && game->myLevel->background) {
-        const CLevel& level = *game->myLevel;
-        const kit::DisplayObject& bg = *level.background;
-        // Its text is taller than its bar in a wide window and reaches below it: the lower of
-        // the two rests on the table view's bottom edge, above the chat.
-        double bottom = bg.height();
-        if (level.level_tf) bottom = std::max(bottom, level.level_tf->y() + level.level_tf->height());
-        game->myLevel->setX((_tableViewWidth - bg.width()) * 0.5);
-        game->myLevel->setY(_tableViewHeight - bottom - Main::gameScaleY);
-    }
+    ctx_.needs.PlaceLevelOnTable(_tableViewWidth, _tableViewHeight);
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
         game->standButton->setX(con->drawTable->sit1PButton->x());
         game->standButton->setY(con->drawTable->sit1PButton->y());
@@ -259,14 +201,10 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->drawSightLineObjectBall) con->drawSightLineObjectBall->Resize();
         if (con->cue) con->cue->Resize();
         con->ReSize();
-        if (Console* sim = console(); sim && sim->cushionError) sim->cushionError->ReSize();
+        if (Console* sim = console(ctx_); sim && sim->cushionError) sim->cushionError->ReSize();
     }
-    if (common) {
-        common->HelpDlgResize();
-        common->RakeItInDlgResize();
-        // At a table the panel is placed for the table screen.
-        if (common->gameSearch) common->gameSearch->Resize();
-    }
+    // At a table the game search panel is placed for the table screen.
+    ctx_.needs.ResizeSharedDialogs();
     if (con) {
         if (con->controlsHelper) con->controlsHelper->UpdateViewport();
         if (con->CreatedButtons() && con->gameButtons) con->gameButtons->Resize();
@@ -278,27 +216,27 @@ void CScreenDisplay::ReSizeObjectsTable() {
 void CScreenDisplay::PlaceFullScreenIcon() {
     // In the table view's top-left corner, 10 scaled pixels in: the view is centred on a wide
     // window, and an icon kept at the window's edge would lie on the bare stage beside it.
-    const kit::Point corner = Main::gameCtrl ? Main::gameCtrl->localToGlobal({0, 0}) : kit::Point{0, 0};
-    const kit::Point at = globalToLocal({corner.x + 10 * Main::gameScaleX, corner.y});
+    const kit::Point corner = ctx_.game ? ctx_.game->localToGlobal({0, 0}) : kit::Point{0, 0};
+    const kit::Point at = globalToLocal({corner.x + 10 * ctx_.geometry.gameScaleX, corner.y});
     _fullScreenSpr->setX(at.x);
     _fullScreenSpr->setY(at.y);
 }
 
 void CScreenDisplay::PlaceFrameRate() {
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || !common->fps) return;
-    kit::FPS& fps = *common->fps;
+    kit::Sprite* common = ctx_.needs.sharedCtrl();
+    kit::FPS* counter = ctx_.needs.frameRate();
+    if (!common || !counter) return;
+    kit::FPS& fps = *counter;
     const kit::Stage* stage = theStage();
     // At (2, 2) the counter would lie over the full-screen icon at a table and over the
     // leaderboard's title in the lobby; it moves just clear of each, in stage coordinates.
     kit::Point at{2, 2};
-    if (stage && atTable() && bFullScreenIcon) {
+    if (stage && atTable(ctx_) && bFullScreenIcon) {
         const kit::Rectangle icon = _fullScreenSpr->getBounds(stage);
         at = {icon.x, icon.y + icon.height + 2};
-    } else if (stage && !atTable() && Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard &&
-               Main::lobbyCtrl->dailyRunoutsBoard->titleText) {
-        const kit::Rectangle title = Main::lobbyCtrl->dailyRunoutsBoard->titleText->getBounds(stage);
-        at = {title.x + title.width + 10 * Main::gameScaleX, 2};
+    } else if (kit::DisplayObject* board = stage && !atTable(ctx_) ? ctx_.needs.LobbyBoardTitle() : nullptr) {
+        const kit::Rectangle title = board->getBounds(stage);
+        at = {title.x + title.width + 10 * ctx_.geometry.gameScaleX, 2};
     }
     const kit::Point local = common->globalToLocal(at);
     fps.setX(local.x);
@@ -311,7 +249,7 @@ void CScreenDisplay::PlaceFiller() {
     // cover the table or leave a gap. Made the first time a layout leaves a strip.
     // In stage coordinates first: the table screen and this sprite need not share a parent,
     // and the shared controller keeps its own offset in full screen.
-    const double tableRight = Main::gameCtrl ? Main::gameCtrl->localToGlobal({_tableViewWidth, 0}).x
+    const double tableRight = ctx_.game ? ctx_.game->localToGlobal({_tableViewWidth, 0}).x
                                              : (_screenWidth + _tableViewWidth) * 0.5;
     // To the stage's edge, which the table screen's own place is taken from.
     const kit::Stage* stage = theStage();
@@ -339,16 +277,14 @@ void CScreenDisplay::PlaceFiller() {
 
 void CScreenDisplay::Resize() {
     UpdateStageSize();
-    if (!atTable()) {
-        if (Main::lobbyCtrl) {
-            Main::lobbyCtrl->JoinLobby();
-            if (Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->RefreshAll();
-        }
+    if (!atTable(ctx_)) {
+        ctx_.needs.LobbyJoinLobby();
+        ctx_.needs.RefreshTableList();
         PlaceFrameRate();
         // The table layout centres the how-to-play pop-up; the lobby's pop-up (every login
         // opens one) follows the window too.
-        if (Main::commonCtrl) Main::commonCtrl->RakeItInDlgResize();
-    } else if (TableViewCtrl* con = tableView(); con && Main::b3D) {
+        ctx_.needs.RakeItInDlgResize();
+    } else if (TableViewCtrl* con = tableView(ctx_); con && ctx_.sim.view3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }
     if (_bExitTableOnSizeChange) {
@@ -360,17 +296,16 @@ void CScreenDisplay::Resize() {
 void CScreenDisplay::UpdateScreenSizes(bool show) {
     if (show) {
         ReSizeObjectsTable();
-        TableViewCtrl* con = tableView();
-        if (atTable() && con && con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
+        TableViewCtrl* con = tableView(ctx_);
+        if (atTable(ctx_) && con && con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
         return;
     }
     if (borderSpr) {
         if (borderSpr->parent() == this) removeChild(borderSpr);
         borderSpr.reset();
     }
-    if (Main::commonCtrl && Main::commonCtrl->imCtrl) Main::commonCtrl->imCtrl->Resize(false);
     // The chat input line leaves its table place under the table view.
-    if (Main::commonCtrl && Main::commonCtrl->sendEdit) Main::commonCtrl->sendEdit->Resize();
+    ctx_.needs.PlaceChatInLobby();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
     PlaceFrameRate();
 }
@@ -378,7 +313,7 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
 // -- 4. full screen: the icon and the switch --------------------------------------------------------
 
 void CScreenDisplay::ShowFullScreenIcon(bool show) {
-    if (Main::PLATFORM != "FLASH") return;
+    if (!ctx_.needs.PlatformFullScreen()) return;
     if (show && !bFullScreenIcon) {
         addChild(_fullScreenSpr);
         _fullScreenSpr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CScreenDisplay::OnMouseOver);
@@ -431,22 +366,22 @@ kit::Point CScreenDisplay::stagePointer(const kit::MouseEvent& fallback) const {
 
 // Without a cue there is no cue ball to aim around, so both controls refuse every move.
 bool CScreenDisplay::dragRefused() const {
-    TableViewCtrl* con = tableView();
+    TableViewCtrl* con = tableView(ctx_);
     if (!con || !con->cue) return true;
-    if (console() && console()->bActiveSim) return true;
-    if (Main::commonCtrl && Main::commonCtrl->CueBallGrab()) return true;
-    if (Main::commonCtrl && Main::commonCtrl->playerList && Main::commonCtrl->playerList->bOnMouseOver) return true;
+    if (console(ctx_) && console(ctx_)->bActiveSim) return true;
+    if (ctx_.needs.CueBallGrab()) return true;
+    if (ctx_.needs.PlayerListMouseOver()) return true;
     if (con->powerBar && con->powerBar->g_mouseDown) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     return false;
 }
 
 bool CScreenDisplay::pointerRefused() const {
-    TableViewCtrl* con = tableView();
+    TableViewCtrl* con = tableView(ctx_);
     if (!con || !con->cue) return true;
-    if (console() && console()->bActiveSim) return true;
-    if (Main::commonCtrl && Main::commonCtrl->CueBallGrab()) return true;
-    if (Main::commonCtrl && Main::commonCtrl->playerList && Main::commonCtrl->playerList->bOnMouseOver) return true;
+    if (console(ctx_) && console(ctx_)->bActiveSim) return true;
+    if (ctx_.needs.CueBallGrab()) return true;
+    if (ctx_.needs.PlayerListMouseOver()) return true;
     if (con->powerBar && con->powerBar->bMouseOver) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     if (con->cue->select != 1) return true;
@@ -455,9 +390,9 @@ bool CScreenDisplay::pointerRefused() const {
 }
 
 void CScreenDisplay::MouseMove(kit::MouseEvent& e) {
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE)
+    if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE)
         MouseMoveControlA(e);
-    else if (Main::g_bContrlType == Main::CONTROL_TYPE_PC)
+    else if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC)
         MouseMoveControlB(e);
 }
 
@@ -466,14 +401,14 @@ void CScreenDisplay::MouseMove(kit::MouseEvent& e) {
 // divided by the vertical scale and the vertical step by the horizontal one.
 void CScreenDisplay::MouseMoveControlA(kit::MouseEvent& e) {
     if (dragRefused()) return;
-    TableViewCtrl& con = *tableView();
+    TableViewCtrl& con = *tableView(ctx_);
     const Cue& c = *con.cue;
     if (con.controlsHelper) con.controlsHelper->OnMouseMove();
     const double dx = e.stageX - refStageX;
     const double dy = e.stageY - refStageY;
-    vx = std::pow(std::min(75 * Main::gameScaleX, std::abs(dx)), 2.3) / (20000 * Main::gameScaleY);
+    vx = std::pow(std::min(75 * ctx_.geometry.gameScaleX, std::abs(dx)), 2.3) / (20000 * ctx_.geometry.gameScaleY);
     if (dx < 0) vx = -vx;
-    vy = std::pow(std::min(75 * Main::gameScaleY, std::abs(dy)), 2.3) / (20000 * Main::gameScaleX);
+    vy = std::pow(std::min(75 * ctx_.geometry.gameScaleY, std::abs(dy)), 2.3) / (20000 * ctx_.geometry.gameScaleX);
     if (dy < 0) vy = -vy;
     const kit::Point mouse = stagePointer(e);
     refStageX = mouse.x;
@@ -485,8 +420,8 @@ void CScreenDisplay::MouseMoveControlA(kit::MouseEvent& e) {
     vx = vy = 0;
     vectd = kit::Vector3D(std::cos(angleRad), std::sin(angleRad), 0);
     vectd.normalize();
-    _lMouseX = dist * vectd.x * Main::VPToScreenTableWidth + c.spos.x;
-    _lMouseY = dist * vectd.y * Main::VPToScreenTableHeight + c.spos.y;
+    _lMouseX = dist * vectd.x * ctx_.geometry.VPToScreenTableWidth + c.spos.x;
+    _lMouseY = dist * vectd.y * ctx_.geometry.VPToScreenTableHeight + c.spos.y;
 }
 
 // The virtual pointer follows the mouse and closes 1/100 of any remaining gap per event; it moves
@@ -503,7 +438,7 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
     oldx = ex;
     oldy = ey;
     if (pointerRefused()) return;
-    TableViewCtrl& con = *tableView();
+    TableViewCtrl& con = *tableView(ctx_);
     const Cue& c = *con.cue;
     refStageX = ex;
     refStageY = ey;
@@ -517,9 +452,9 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
 // -- 6. aiming: press, release, reset, power distance, the frame step --------------------------------
 
 void CScreenDisplay::OnMouseDown(double x, double y) {
-    TableViewCtrl* con = tableView();
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC && (!con || !con->cue || con->cue->select != 1)) return;
-    if (Main::commonCtrl && Main::commonCtrl->CueBallGrab()) return;
+    TableViewCtrl* con = tableView(ctx_);
+    if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC && (!con || !con->cue || con->cue->select != 1)) return;
+    if (ctx_.needs.CueBallGrab()) return;
     if (con && con->powerBar && con->powerBar->g_mouseDown) return;
     if (con && con->drawMiniCam && con->drawMiniCam->bMouseDown) return;
     if (con && con->drawMiniCam) con->drawMiniCam->Show(false);
@@ -533,15 +468,15 @@ void CScreenDisplay::OnMouseDown(double x, double y) {
 void CScreenDisplay::MouseUp(double x, double y) {
     (void)x;
     (void)y;
-    TableViewCtrl* con = tableView();
+    TableViewCtrl* con = tableView(ctx_);
     if (con && con->cue) con->cue->ShowCue();
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE && con && con->drawMiniCam) {
+    if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && con && con->drawMiniCam) {
         con->drawMiniCam->bMouseDown = false;
         con->drawMiniCam->MouseUp();
         con->drawMiniCam->Show(true);
     }
     g_bShotAim = false;
-    if (Console* sim = console()) sim->ProcessMouseMove();
+    if (Console* sim = console(ctx_)) sim->ProcessMouseMove();
 }
 
 void CScreenDisplay::InitMouseMove(std::optional<double> angle) {
@@ -549,17 +484,17 @@ void CScreenDisplay::InitMouseMove(std::optional<double> angle) {
     vectd = kit::Vector3D(std::cos(angleRad), std::sin(angleRad), 0);
     vectd.normalize();
     dist = 600;
-    Cue* c = cue();
+    Cue* c = cue(ctx_);
     if (!c) return;
     c->UpdateXY();
-    _lMouseX = dist * vectd.x * Main::VPToScreenTableWidth + c->_x;
-    _lMouseY = dist * vectd.y * Main::VPToScreenTableHeight + c->_y;
+    _lMouseX = dist * vectd.x * ctx_.geometry.VPToScreenTableWidth + c->_x;
+    _lMouseY = dist * vectd.y * ctx_.geometry.VPToScreenTableHeight + c->_y;
 }
 
 // Full power puts the aim point 4000 table units from the cue ball.
 void CScreenDisplay::SetPowerDistance(double percent) {
     dist = (percent / 100) * 4000;
-    Cue* c = cue();
+    Cue* c = cue(ctx_);
     if (!c) return;
     c->spos.x = c->_x;
     c->spos.y = c->_y;

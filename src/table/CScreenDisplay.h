@@ -6,14 +6,14 @@
 //  - geometry: it keeps the stage size, derives the table view from it (the view keeps the
 //    proportion 0.545 and takes the whole width unless that would use more than 78 % of the
 //    height), lays every widget of the table screen out when the size changes, hands the scale
-//    factors to Main::InitScreenSize, draws the black filler right of the table view and runs
+//    factors to the program (InitScreenSize), draws the black filler right of the table view and runs
 //    the full-screen switch with its icon;
 //  - aiming: it turns the player's mouse into the aim point (_lMouseX, _lMouseY, stage
-//    coordinates), which lies on the cue's side of the cue ball. Main::g_bContrlType picks the
+//    coordinates), which lies on the cue's side of the cue ball. The display options' g_bContrlType picks the
 //    control: CONTROL_TYPE_MOBILE drags the aim around the cue ball, CONTROL_TYPE_PC moves a
 //    virtual pointer whose mirror through the cue ball is the aim point.
 //
-// Callers: Main::OnResize, Main::SetStarted and Main::start (Resize); the table-screen
+// Callers: the program's resize, SetStarted and start (Resize); the table-screen
 // controller when the player enters or leaves a table (UpdateScreenSizes, ShowFullScreenIcon)
 // and after a join (Resize); the exit controls (SetFullScreen); CCommonCtrl's mouse routing
 // (MouseMove, OnMouseDown, MouseUp) and its frame step (Process); the shot input
@@ -33,9 +33,13 @@ namespace kit {
 class Stage;
 }
 
+struct TableContext;
+
 class CScreenDisplay : public kit::Sprite {
+    TableContext& ctx_;
+
 public:
-    CScreenDisplay();
+    explicit CScreenDisplay(TableContext& ctx);
 
     // -- geometry --------------------------------------------------------------------------------
     double _defaultTableWidth = 760;  // table-view width at which the table widgets are drawn at scale 1

@@ -1,10 +1,11 @@
 #include "table/CShotTimer.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "comms/Outbox.h"
 #include "table/CTableCtrl.h"
 #include "kit/Assets.h"
-#include "app/CCommonCtrl.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 
 #include <cmath>
 #include <string>
@@ -13,11 +14,11 @@ namespace {
 const char* const kCountFont = "fonts/GarrisonBD.ttf";
 }
 
-CShotTimer::CShotTimer() {
+CShotTimer::CShotTimer(TableContext& ctx) : ctx_(ctx) {
     outline = std::make_shared<kit::GlowFilter>();
     shotTime = SHOT_TIME;
-    m_width = std::floor(Main::gameScale * 32 + 0.5);
-    m_height = std::floor(Main::gameScale * 24 + 0.5);
+    m_width = std::floor(ctx_.geometry.gameScale * 32 + 0.5);
+    m_height = std::floor(ctx_.geometry.gameScale * 24 + 0.5);
 
     surface = kit::Sprite::create();
     drawBox();
@@ -33,7 +34,7 @@ CShotTimer::CShotTimer() {
     if (kit::Assets::exists(kCountFont)) format.font = kit::Assets::getFont(kCountFont).fontName;
     format.color = 0xEEEEEE;
     format.align = "left";
-    format.size = static_cast<double>(static_cast<int>(Main::gameScale * 20));
+    format.size = static_cast<double>(static_cast<int>(ctx_.geometry.gameScale * 20));
     timer_tf->setDefaultTextFormat(format);
     timer_tf->setText(std::to_string(shotTime));
     timer_tf->setAutoSize("center");
@@ -88,16 +89,16 @@ void CShotTimer::OnSecondTick(kit::TimerEvent&) {
         --shotTime;
     } else {
         Stop();
-        const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-        if (table != -1 && Main::tableCtrl && Outbox::Current() &&
-            (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()))
+        const int table = ctx_.needs.MyTableIdx();
+        if (table != -1 && ctx_.tables && Outbox::Current() &&
+            (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice()))
             Outbox::Current()->SendServerTimeUp(table);
     }
     showCount();
 }
 
 void CShotTimer::ReSize() {
-    const double size = static_cast<double>(static_cast<int>(Main::_scaleFactor * 15));
+    const double size = static_cast<double>(static_cast<int>(ctx_.geometry._scaleFactor * 15));
     surface->graphics().clear();
     drawBox();
     format.size = size;

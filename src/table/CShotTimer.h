@@ -19,9 +19,13 @@
 #include <memory>
 #include <vector>
 
+struct TableContext;
+
 class CShotTimer : public kit::Sprite {
+    TableContext& ctx_;
+
 public:
-    CShotTimer();
+    explicit CShotTimer(TableContext& ctx);
     ~CShotTimer() override;
 
     std::shared_ptr<kit::Timer> timer_seconds;  // 1000 ms, unlimited ticks while started

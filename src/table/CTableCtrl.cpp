@@ -5,22 +5,20 @@
 // Sections: neighbours · construction and records · queries on one table · queries about the
 // local player · updates · resets.
 
-#include "app/Debugger.h"
-#include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/CShotTimer.h"
 #include "kit/Trace.h"
-#include "lobby/CGameSerach.h"
-#include "lobby/playerList/CPlayerList.h"
-#include "money/CBet.h"
-#include "money/CBetCtrl.h"
 #include "comms/Profile.h"
 #include "sim/Console.h"
 #include "sim/SimHost.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "table/CGameButtons.h"
 #include "view/DrawTable.h"
 
@@ -32,43 +30,40 @@
 // neighbour is looked up at the moment of use and may be missing.
 namespace {
 
-Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
 
-const User* localUser() {
-    Users* u = users();
+const User* localUser(const TableContext& ctx) {
+    Users* u = ctx.users();
     return u ? u->slot(0) : nullptr;
 }
 
-int myTableIdx() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
 
-TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 
-DrawTable* drawTable() {
-    TableViewCtrl* c = tableView();
+DrawTable* drawTable(const TableContext& ctx) {
+    TableViewCtrl* c = tableView(ctx);
     return c ? c->drawTable.get() : nullptr;
 }
 
-CBet* betPanel() {
-    if (!Main::gameCtrl || !Main::gameCtrl->betDlg) return nullptr;
-    return Main::gameCtrl->betDlg->_betDisp.get();
+
+CShotTimer* shotTimer(const TableContext& ctx) { return ctx.game ? ctx.game->shotTimer.get() : nullptr; }
+
+void updateTableText(const TableContext& ctx) {
+    if (ctx.game) ctx.game->UpdateTableText();
 }
 
-CShotTimer* shotTimer() { return Main::gameCtrl ? Main::gameCtrl->shotTimer.get() : nullptr; }
-
-void updateTableText() {
-    if (Main::gameCtrl) Main::gameCtrl->UpdateTableText();
+void updateTableButtons(const TableContext& ctx) {
+    if (DrawTable* dt = drawTable(ctx)) dt->UpdateTableButtons();
 }
 
-void updateTableButtons() {
-    if (DrawTable* dt = drawTable()) dt->UpdateTableButtons();
-}
-
-void redrawPlayerListRow(const CTable::Uid& uid, int table) {
-    if (!uid || !Main::commonCtrl || !Main::commonCtrl->playerList) return;
-    Main::commonCtrl->playerList->UpdateTable(*uid, table);
+void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid, int table) {
+    if (!uid) return;
+    ctx.needs.UpdatePlayerListTable(*uid, table);
 }
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
+
+// Diagnostics the registry has always written and the program has always dropped.
+void print(const std::string&) {}
 
 std::string uidText(const CTable::Uid& uid) { return uid ? *uid : "null"; }
 
@@ -76,8 +71,8 @@ std::string uidText(const CTable::Uid& uid) { return uid ? *uid : "null"; }
 
 // -- construction and records --------------------------------------------------------------------
 
-CTableCtrl::CTableCtrl() : m_tables(static_cast<std::size_t>(NUM_TABLES), CTable(0)) {
-    rulesCtrl = std::make_shared<CRulesCtrl>();
+CTableCtrl::CTableCtrl(TableContext& ctx) : ctx_(ctx), m_tables(static_cast<std::size_t>(NUM_TABLES), CTable(0)) {
+    rulesCtrl = std::make_shared<CRulesCtrl>(ctx_);
     rulesCtrl->SetGameType(0);
 }
 
@@ -156,7 +151,7 @@ std::optional<std::string> CTableCtrl::GetPlayer(int table, int seat) const {
     if (!t) return std::nullopt;
     CTable::Uid uid = seatUid(*t, seat);
     if (!uid) return std::nullopt;
-    Users* u = users();
+    Users* u = ctx_.users();
     return u ? u->GetUserFromUID(*uid) : std::string();
 }
 
@@ -164,7 +159,7 @@ int CTableCtrl::GetPlayerIdx(int table, int seat) const {
     const CTable* t = GetTable(table);
     if (!t) return -1;
     CTable::Uid uid = seatUid(*t, seat);
-    Users* u = users();
+    Users* u = ctx_.users();
     return uid && u ? u->GetUserIdxFromUID(*uid) : -1;
 }
 
@@ -172,7 +167,7 @@ int CTableCtrl::GetPlayerSearchGameStatus(int table, int seat) const {
     const CTable* t = GetTable(table);
     if (!t) return -1;
     CTable::Uid uid = seatUid(*t, seat);
-    Users* u = users();
+    Users* u = ctx_.users();
     return uid && u ? u->GetSearchGameStatusFromUID(*uid) : 0;
 }
 
@@ -180,7 +175,7 @@ int CTableCtrl::GetPlayerVCash(int table, int seat) const {
     const CTable* t = GetTable(table);
     if (!t) return 0;
     CTable::Uid uid = seatUid(*t, seat);
-    Users* u = users();
+    Users* u = ctx_.users();
     return uid && u ? u->GetVCashFromUID(*uid) : 0;
 }
 
@@ -202,7 +197,7 @@ bool seatHasTurn(const CTable& t, const User& me) { return t.bTurn1P ? me.seatId
 } // namespace
 
 bool CTableCtrl::MyTurn() const {
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (!me) return false;
     const CTable* t = GetTable(me->tableIdx);
     if (!t || !t->bGameStarted) return false;
@@ -210,7 +205,7 @@ bool CTableCtrl::MyTurn() const {
 }
 
 bool CTableCtrl::MyTurnPractice() const {
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (!me) return false;
     const CTable* t = GetTable(me->tableIdx);
     if (!t || t->practice != 1) return false;
@@ -218,7 +213,7 @@ bool CTableCtrl::MyTurnPractice() const {
 }
 
 int CTableCtrl::GetGameType() const {
-    const int table = myTableIdx();
+    const int table = ctx_.needs.MyTableIdx();
     if (table == -1) return 0;
     const CTable* t = GetTable(table);
     if (!t) {
@@ -229,11 +224,11 @@ int CTableCtrl::GetGameType() const {
 }
 
 bool CTableCtrl::CheckHostOurself() const {
-    const int table = myTableIdx();
+    const int table = ctx_.needs.MyTableIdx();
     if (table == -1) return false;
     const CTable* t = GetTable(table);
     if (!t) return false;
-    return t->IsHost(Main::fbProfileData ? Uid(Main::fbProfileData->fbUID) : Uid());
+    return t->IsHost(ctx_.me ? Uid(ctx_.me->fbUID) : Uid());
 }
 
 int CTableCtrl::FindEmptyTable() const {
@@ -244,9 +239,9 @@ int CTableCtrl::FindEmptyTable() const {
 }
 
 int CTableCtrl::FindGameTable() const {
-    Users* u = users();
+    Users* u = ctx_.users();
     if (!u) return -1;
-    const int mine = myTableIdx();
+    const int mine = ctx_.needs.MyTableIdx();
     auto searching = [u](const Uid& uid) {
         return uid && u->GetUserIdxFromUID(*uid) != -1 && u->GetSearchGameStatusFromUID(*uid) == 1;
     };
@@ -290,11 +285,11 @@ void CTableCtrl::UpdateStarted(int table, int started1, int started2) {
     t->bPressedStart[0] = started1 == 1;
     t->bPressedStart[1] = started2 == 1;
     t->bGameStarted = started1 == 1 && started2 == 1;
-    if (t->bGameStarted && table == myTableIdx()) updateTableButtons();
+    if (t->bGameStarted && table == ctx_.needs.MyTableIdx()) updateTableButtons(ctx_);
 }
 
 bool CTableCtrl::StartPressed(int table, int seat, bool state) {
-    Debugger::print("StartPressed - tableIdx: " + std::to_string(table) + ", seatIdx" + std::to_string(seat) +
+    print("StartPressed - tableIdx: " + std::to_string(table) + ", seatIdx" + std::to_string(seat) +
                     ", state: " + boolText(state));
     CTable* t = GetTable(table);
     if (!t) return false;
@@ -302,62 +297,61 @@ bool CTableCtrl::StartPressed(int table, int seat, bool state) {
     if (seat == 1) t->bPressedStart[1] = state;
     if (!t->bPressedStart[0] || !t->bPressedStart[1]) return false;
     t->bGameStarted = true;
-    if (Users* u = users()) {
+    if (Users* u = ctx_.users()) {
         if (t->seat1P_uid) t->P1StartName = u->GetUserFromUID(*t->seat1P_uid);
         if (t->seat2P_uid) t->P2StartName = u->GetUserFromUID(*t->seat2P_uid);
     }
-    if (table == myTableIdx())
-        if (CBet* bet = betPanel()) bet->SetStatus(false);
+    if (table == ctx_.needs.MyTableIdx())
+        ctx_.needs.BetSetStatus(false);
     return true;
 }
 
 void CTableCtrl::UpdateHost(int table, const Uid& uid) {
-    Debugger::print("UpdateHost: tableIdx: " + std::to_string(table) + ", host_uid: " + uidText(uid));
+    print("UpdateHost: tableIdx: " + std::to_string(table) + ", host_uid: " + uidText(uid));
     CTable* t = GetTable(table);
     if (!t) return;
     // The record changes before either row is redrawn: the player list reads the host mark
     // from the record, and the previous host must lose it.
     const Uid previous = t->host_uid;
     t->UpdateHost(uid);
-    redrawPlayerListRow(previous, table);
-    redrawPlayerListRow(uid, table);
-    if (table != myTableIdx() || !uid) return;
-    Users* u = users();
-    if (!u || !Main::commonCtrl) return;
-    if (const User* host = u->slot(u->GetUserIdxFromUID(*uid))) Main::commonCtrl->SetClothType(host->clothIdx, true);
+    redrawPlayerListRow(ctx_, previous, table);
+    redrawPlayerListRow(ctx_, uid, table);
+    if (table != ctx_.needs.MyTableIdx() || !uid) return;
+    Users* u = ctx_.users();
+    if (!u) return;
+    if (const User* host = u->slot(u->GetUserIdxFromUID(*uid))) ctx_.needs.SetClothType(host->clothIdx, true);
 }
 
 void CTableCtrl::UpdatePractice(int table, int practice) {
     CTable* t = GetTable(table);
     if (!t) return;
     t->practice = practice;
-    const User* me = localUser();
+    const User* me = localUser(ctx_);
     if (!me || me->tableIdx != table) return;
-    CBet* bet = betPanel();
-    CShotTimer* clock = shotTimer();
+    CShotTimer* clock = shotTimer(ctx_);
     if (practice != 0) {
-        if (bet) bet->RemoveEventListeners();
+        ctx_.needs.BetRemoveEventListeners();
         if (clock) {
             clock->Reset();
             clock->Start();
         }
-        if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();
-        if (TableViewCtrl* c = tableView(); c && c->gameButtons) c->gameButtons->bOn = false;
+        ctx_.needs.DestroyRankingsDlg();
+        if (TableViewCtrl* c = tableView(ctx_); c && c->gameButtons) c->gameButtons->bOn = false;
     } else {
-        if (!GameStarted(table) && bet) bet->AddEventListeners();
+        if (!GameStarted(table)) ctx_.needs.BetAddEventListeners();
         if (clock) {
             clock->Stop();
             clock->setVisible(false);
         }
-        if (TableViewCtrl* c = tableView(); c && c->mouseCtrl) c->mouseCtrl->ResetClick();
+        if (TableViewCtrl* c = tableView(ctx_); c && c->mouseCtrl) c->mouseCtrl->ResetClick();
     }
-    updateTableText();
+    updateTableText(ctx_);
 }
 
 void CTableCtrl::UpdateTableJoinData(const Uid& uid, int table) {
-    Debugger::print("TableCtrl -> UpdateTableJoinData - tableIdx: " + std::to_string(table));
+    print("TableCtrl -> UpdateTableJoinData - tableIdx: " + std::to_string(table));
     if (table < -1 || table >= MAX_TABLES) return;
-    Users* u = users();
+    Users* u = ctx_.users();
     if (u && uid) u->UpdateTable(*uid, table);
 }
 
@@ -369,38 +363,37 @@ void CTableCtrl::UpdateTableSitData(const Uid& uid, int table, int seat) {
         KIT_TRACE("CTableCtrl", "UpdateTableSitData", "seat index out of range: " + std::to_string(seat));
         return;
     }
-    Debugger::print("TableCtrl -> UpdateTableSitData [1]");
-    Users* u = users();
+    print("TableCtrl -> UpdateTableSitData [1]");
+    Users* u = ctx_.users();
     if (u && uid) u->UpdateSeat(*uid, seat);
     t->UpdateSit(uid, seat);
-    Debugger::print("-> UpdateTableSitData - seatIdx: " + std::to_string(seat));
-    if (table != myTableIdx()) return;
-    updateTableText();
-    const User* me = localUser();
-    if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0) && Main::commonCtrl &&
-        Main::commonCtrl->gameSearch)
-        Main::commonCtrl->gameSearch->StopSearch();
-    updateTableButtons();
-    if (CBet* bet = betPanel()) bet->AddEventListeners();
+    print("-> UpdateTableSitData - seatIdx: " + std::to_string(seat));
+    if (table != ctx_.needs.MyTableIdx()) return;
+    updateTableText(ctx_);
+    const User* me = localUser(ctx_);
+    if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0))
+        ctx_.needs.StopSearch();
+    updateTableButtons(ctx_);
+    ctx_.needs.BetAddEventListeners();
 }
 
 void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
     CTable* t = GetTable(table);
     if (!t) return;
     KIT_TRACE("CTableCtrl", "UpdateTableStandData", "TableCtrl -> UpdateTableStandData, uid: " + uidText(uid));
-    Users* u = users();
+    Users* u = ctx_.users();
     if (u && uid) u->UpdateSeat(*uid, -1);
     t->UpdateStand(uid, -1);
     KIT_TRACE("CTableCtrl", "UpdateTableStandData", "-> UpdateTableStandData - seatIdx: " + std::to_string(seat));
-    if (uid && Main::fbProfileData && *uid == Main::fbProfileData->fbUID)
-        if (CBet* bet = betPanel()) bet->RemoveEventListeners();
-    DrawTable* dt = drawTable();
+    if (uid && ctx_.me && *uid == ctx_.me->fbUID)
+        ctx_.needs.BetRemoveEventListeners();
+    DrawTable* dt = drawTable(ctx_);
     if (!t->seat1P_uid && !t->seat2P_uid) {
         t->Clear();
         if (dt) dt->UpdateRacksInfo();
     }
-    if (table == myTableIdx() && dt) {
-        updateTableText();
+    if (table == ctx_.needs.MyTableIdx() && dt) {
+        updateTableText(ctx_);
         dt->UpdateTableButtons();
     }
 }
@@ -429,10 +422,10 @@ void CTableCtrl::ResetForMatchOver(int table) {
         return;
     }
     t->ResetMatch();
-    if (TableViewCtrl* c = tableView(); c && c->gameButtons) c->gameButtons->UpdateButtons();
+    if (TableViewCtrl* c = tableView(ctx_); c && c->gameButtons) c->gameButtons->UpdateButtons();
 }
 
 void CTableCtrl::ResetBet(int table) {
     if (!InRange(table)) return;
-    if (CBet* bet = betPanel()) bet->ResetBet(table, 10);
+    ctx_.needs.ResetBet(table, 10);
 }

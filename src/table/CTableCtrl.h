@@ -5,7 +5,7 @@
 // Updates that touch the local player's own table refresh the table screen: status text,
 // buttons, bet panel, shot clock and aiming.
 //
-// One instance, made by Main::start after the login and kept in Main::tableCtrl. Only the main
+// One instance for the run, made by the program at start-up. Only the main
 // thread calls it.
 //
 // Every per-table operation takes the table index first. An index outside 0..49 makes a query
@@ -25,7 +25,11 @@
 
 class CRulesCtrl;
 
+struct TableContext;
+
 class CTableCtrl {
+    TableContext& ctx_;
+
 public:
     using Uid = CTable::Uid;
 
@@ -33,7 +37,7 @@ public:
     // defines it.
     static constexpr int NUM_TABLES = proto::NUM_TABLES;
 
-    CTableCtrl();
+    explicit CTableCtrl(TableContext& ctx);
     ~CTableCtrl();
     CTableCtrl(const CTableCtrl&) = delete;
     CTableCtrl& operator=(const CTableCtrl&) = delete;

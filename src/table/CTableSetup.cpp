@@ -4,8 +4,6 @@
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/Main.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -16,7 +14,11 @@
 #include "kit/Trace.h"
 #include "sim/Console.h"
 #include "ui/CCheckBox.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "ui/CNumBox.h"
 #include "ui/WidgetArt.h"
 #include "view/DrawTable.h"
@@ -27,9 +29,8 @@ namespace {
 
 constexpr double kDimmed = 0.5;
 
-int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
 
-TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 
 // A one-slot label in the panel at (x, y).
 std::shared_ptr<FontEngine> label(kit::Sprite& panel, const std::string& text, double x, double y, int size) {
@@ -80,9 +81,9 @@ void showPicture(kit::Sprite& h, const std::shared_ptr<kit::Bitmap>& pic) {
 
 } // namespace
 
-CTableSetup::CTableSetup() {
+CTableSetup::CTableSetup(TableContext& ctx) : ctx_(ctx) {
     setName("tableSetupDlg");
-    const double s = Main::gameScale, sy = Main::gameScaleY;
+    const double s = ctx_.geometry.gameScale, sy = ctx_.geometry.gameScaleY;
     builtScale = s;
     const int y0 = static_cast<int>(20 * sy);
     m_fontSize = static_cast<int>(22 * s);
@@ -140,8 +141,8 @@ CTableSetup::CTableSetup() {
     // This one label has always stood at an unscaled 20.
     shadowModeText = label(*this, "Shadow Mode", 20, rowY(8), m_fontSize);
     shadowModeNumBox = numBox(*this, "shadowModeNumBox", 0, 2, boxX, boxY(8));
-    graphicsDetailNumBox->Reset(Main::g_graphicsDetail);
-    shadowModeNumBox->Reset(Main::g_shadowType);
+    graphicsDetailNumBox->Reset(ctx_.display.g_graphicsDetail);
+    shadowModeNumBox->Reset(ctx_.display.g_shadowType);
 
     // The game type shows as the game's name between arrows set wide apart.
     gametypeNumBox->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableSetup::onGameTypeChange);
@@ -195,20 +196,20 @@ void CTableSetup::placeGameName() {
     const int v = gametypeNumBox->value;
     const std::string name = v >= 0 && v <= 3 ? gameTypesArr[static_cast<std::size_t>(v)] : std::string();
     gametypeSubText->Update(name, 0);
-    gametypeSubText->SetPosition(m_textToBoxWidth + 20 * Main::gameScaleX, m_gameTypeYPos, 0);
+    gametypeSubText->SetPosition(m_textToBoxWidth + 20 * ctx_.geometry.gameScaleX, m_gameTypeYPos, 0);
 }
 
 void CTableSetup::Refresh() {
-    const int t = myTable();
-    const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
+    const int t = ctx_.needs.MyTableIdx();
+    const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     if (t != -1 && table) {
-        antialiasCheckBox->Reset(Main::g_antiAlias != 0);
-        texturesCheckBox->Reset(Main::g_graphicsTextures);
-        graphicsDetailNumBox->Reset(Main::g_graphicsDetail);
+        antialiasCheckBox->Reset(ctx_.display.g_antiAlias != 0);
+        texturesCheckBox->Reset(ctx_.sim.graphicsTextures);
+        graphicsDetailNumBox->Reset(ctx_.display.g_graphicsDetail);
         callShotsCheckBox->Reset(table->bCallShots);
         racetoNumBox->Reset(table->raceTo);
         gametypeNumBox->Reset(table->gameType);
-        showframerateCheckBox->Reset(Main::commonCtrl && Main::commonCtrl->bShowAdded);
+        showframerateCheckBox->Reset(ctx_.needs.FrameRateShown());
     }
     placeGameName();
 }
@@ -218,7 +219,7 @@ void CTableSetup::Reset(bool callShots, std::int32_t raceTo, std::int32_t gameTy
     racetoNumBox->Reset(raceTo);
     gametypeNumBox->Reset(gameType);
     placeGameName();
-    TableViewCtrl* view = tableView();
+    TableViewCtrl* view = tableView(ctx_);
     if (view && view->drawTable && view->drawTable->callShotsCtrl)
         view->drawTable->callShotsCtrl->Update(gameType == 0 ? callShots : false);
 }
@@ -277,12 +278,12 @@ void CTableSetup::onGameTypeChange(kit::MouseEvent&) {
 }
 
 void CTableSetup::onShowFrameRateChange(kit::MouseEvent&) {
-    if (Main::commonCtrl) Main::commonCtrl->ShowFPS(showframerateCheckBox->bChecked);
+    ctx_.needs.ShowFPS(showframerateCheckBox->bChecked);
 }
 
 void CTableSetup::onPowerBarLeftChange(kit::MouseEvent&) {
-    TableViewCtrl* view = tableView();
-    if (Main::gameCtrl && Main::gameCtrl->console && view && view->powerBar)
+    TableViewCtrl* view = tableView(ctx_);
+    if (ctx_.game && ctx_.game->console && view && view->powerBar)
         view->powerBar->SetPositionLeft(powerbarLeft->bChecked);
 }
 
@@ -295,27 +296,27 @@ void CTableSetup::OnCrossClick(kit::MouseEvent&) {
     // The plain picture at once: a hidden panel gets no mouse-out, and would open next time
     // with its hover picture.
     showPicture(*cross, dialogCrossInactive_bmp);
-    if (myTable() != -1 && Main::gameCtrl) Main::gameCtrl->ShowSetupDlg(false);
+    if (ctx_.needs.MyTableIdx() != -1 && ctx_.game) ctx_.game->ShowSetupDlg(false);
 }
 
 void CTableSetup::sendTableOptions() {
-    const int t = myTable();
-    if (racetoNumBox->alpha() < 1 || t == -1 || !Main::tableCtrl) return;
-    const CTable* rec = Main::tableCtrl->GetTable(t);
+    const int t = ctx_.needs.MyTableIdx();
+    if (racetoNumBox->alpha() < 1 || t == -1 || !ctx_.tables) return;
+    const CTable* rec = ctx_.tables->GetTable(t);
     if (!rec) return;
     // The widgets' look is no right: only the host, before the game, changes the table.
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = ctx_.shell.get();
     const User* me = shell && shell->m_users && !shell->m_users->users.empty() ? &shell->m_users->users[0] : nullptr;
     if (!me || !rec->host_uid || *rec->host_uid != me->uid) {
         KIT_TRACE("CTableSetup", "OnOkClick", "table options not sent: not the table's host");
         return;
     }
-    TableViewCtrl* view = tableView();
+    TableViewCtrl* view = tableView(ctx_);
     const CCallShots* calls = view && view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
     const bool callShots = callShotsCheckBox->bChecked;
     const int raceTo = racetoNumBox->value, gameType = gametypeNumBox->value;
     if (calls && calls->_bCallShots == callShots && rec->gameType == gameType && rec->raceTo == raceTo) return;
-    if (Main::tableCtrl->GameStarted(t)) {
+    if (ctx_.tables->GameStarted(t)) {
         KIT_TRACE("CTableSetup", "OnOkClick", "table options not sent: the game has started");
         return;
     }
@@ -327,21 +328,21 @@ void CTableSetup::OnOkClick(kit::MouseEvent&) {
     auto self = shared_from_this();
     showPicture(*okBtn, dialogokBtnInactive_bmp);
     sendTableOptions();
-    TableViewCtrl* view = tableView();
+    TableViewCtrl* view = tableView(ctx_);
     if (view && view->cue && view->cue->select <= 1) {
-        if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message("TableSetup", "449900");
+        ctx_.needs.Message("TableSetup", "449900");
         if (view->mouseCtrl) view->mouseCtrl->ResetClick();
     }
     const DisplaySettings d = Displayed();
-    Main::g_graphicsTextures = d.textures;
-    Main::g_graphicsDetail = d.detail;
+    ctx_.sim.graphicsTextures = d.textures;
+    ctx_.display.g_graphicsDetail = d.detail;
     // Balls made later (the next rack) take their shadows from here.
-    Main::g_shadowType = d.shadow;
+    ctx_.display.g_shadowType = d.shadow;
     if (view && view->render3D) {
         view->render3D->UpdateShadowMode(d.shadow);
         view->render3D->SetAntiAlias(d.smoothing);
         view->render3D->SetDetail(d.detail, d.textures);
     }
     if (Outbox* out = Outbox::Current()) out->SendServerSetup(d.Pack());
-    if (Main::gameCtrl) Main::gameCtrl->ShowSetupDlg(false);
+    if (ctx_.game) ctx_.game->ShowSetupDlg(false);
 }

@@ -30,9 +30,13 @@ class CCheckBox;
 class CNumBox;
 class FontEngine;
 
+struct TableContext;
+
 class CTableSetup : public kit::Sprite {
+    TableContext& ctx_;
+
 public:
-    CTableSetup();
+    explicit CTableSetup(TableContext& ctx);
 
     std::shared_ptr<kit::Sprite> surface;
     std::shared_ptr<kit::Sprite> cross;

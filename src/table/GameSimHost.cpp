@@ -5,7 +5,6 @@
 #include "aim/Cue.h"
 #include "aim/DrawSightLine.h"
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -16,20 +15,25 @@
 #include "table/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "sim/Console.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "view/DrawTable.h"
 
-CRulesCtrl* GameSimHost::rules() const { return Main::tableCtrl ? Main::tableCtrl->rulesCtrl.get() : nullptr; }
+CRulesCtrl* GameSimHost::rules() const { return ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr; }
 
-CTable* GameSimHost::table(int idx) const { return Main::tableCtrl ? Main::tableCtrl->GetTable(idx) : nullptr; }
+CTable* GameSimHost::table(int idx) const { return ctx_.tables ? ctx_.tables->GetTable(idx) : nullptr; }
 
 const User* GameSimHost::localUser() const {
-    return Main::clientShell && Main::clientShell->m_users ? &Main::clientShell->m_users->users[0] : nullptr;
+    Users* u = ctx_.users();
+    return u ? &u->users[0] : nullptr;
 }
 
 // -- where the local player is --------------------------------------------------------------
 
-int GameSimHost::MyTableIdx() const { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+int GameSimHost::MyTableIdx() const { return ctx_.needs.MyTableIdx(); }
 
 int GameSimHost::LocalUserTableIdx() const {
     const User* me = localUser();
@@ -41,9 +45,9 @@ int GameSimHost::LocalUserSeatIdx() const {
     return me ? me->seatIdx : -1;
 }
 
-bool GameSimHost::MyTurn() const { return Main::tableCtrl && Main::tableCtrl->MyTurn(); }
+bool GameSimHost::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); }
 
-bool GameSimHost::MyTurnPractice() const { return Main::tableCtrl && Main::tableCtrl->MyTurnPractice(); }
+bool GameSimHost::MyTurnPractice() const { return ctx_.tables && ctx_.tables->MyTurnPractice(); }
 
 bool GameSimHost::GameReady() const { return owner_.GameReady(); }
 
@@ -58,7 +62,7 @@ int GameSimHost::TableGameType(int idx) const {
     return t ? t->gameType : 0;
 }
 
-bool GameSimHost::GameStarted(int idx) const { return Main::tableCtrl && Main::tableCtrl->GameStarted(idx); }
+bool GameSimHost::GameStarted(int idx) const { return ctx_.tables && ctx_.tables->GameStarted(idx); }
 
 bool GameSimHost::TablePractice(int idx, int& practice) const {
     const CTable* t = table(idx);
@@ -67,7 +71,7 @@ bool GameSimHost::TablePractice(int idx, int& practice) const {
     return true;
 }
 
-int GameSimHost::GetSimEndIdx(int idx) const { return Main::tableCtrl ? Main::tableCtrl->GetSimEndIdx(idx) : 0; }
+int GameSimHost::GetSimEndIdx(int idx) const { return ctx_.tables ? ctx_.tables->GetSimEndIdx(idx) : 0; }
 
 void GameSimHost::IncrementSimEndIdx(int idx) {
     if (CTable* t = table(idx)) ++t->SimEndIdx;
@@ -158,12 +162,14 @@ double GameSimHost::SightLineAngleObjectBall() const {
     return v && v->drawSightLineObjectBall ? v->drawSightLineObjectBall->m_angle : 0;
 }
 
-bool GameSimHost::CueBallHeld() const { return Main::commonCtrl && Main::commonCtrl->CueBallGrab(); }
+bool GameSimHost::CueBallHeld() const { return ctx_.needs.CueBallGrab(); }
 
 double GameSimHost::PointerX() const {
-    return Main::commonCtrl && Main::commonCtrl->screenDisplay ? Main::commonCtrl->screenDisplay->_lMouseX : 0;
+    const CScreenDisplay* sd = ctx_.needs.screenDisplay();
+    return sd ? sd->_lMouseX : 0;
 }
 
 double GameSimHost::PointerY() const {
-    return Main::commonCtrl && Main::commonCtrl->screenDisplay ? Main::commonCtrl->screenDisplay->_lMouseY : 0;
+    const CScreenDisplay* sd = ctx_.needs.screenDisplay();
+    return sd ? sd->_lMouseY : 0;
 }

@@ -2,8 +2,8 @@
 // GameSimHost: the play controller's surroundings inside the table screen. The table-screen
 // controller (CGameCtrl) makes one and gives it to its Console, so that the simulation asks
 // the real game: where the local player is (the shared controller and the users table), the
-// table registry (Main::tableCtrl), the rules (its rules controller), the protocol
-// (Main::clientShell) and this controller's shot clock. What the table shows goes through the
+// table registry (the context's tables), the rules (its rules controller), the protocol
+// (the context's shell) and this controller's shot clock. What the table shows goes through the
 // table view's controller (TableViewCtrl), not here.
 //
 // Every program-wide object it reads may be absent (before the login there is no registry
@@ -15,11 +15,12 @@ class CGameCtrl;
 class CRulesCtrl;
 class CTable;
 class Shell;
+struct TableContext;
 struct User;
 
 class GameSimHost : public SimHost {
 public:
-    explicit GameSimHost(CGameCtrl& owner) : owner_(owner) {}
+    GameSimHost(TableContext& ctx, CGameCtrl& owner) : ctx_(ctx), owner_(owner) {}
 
     // -- where the local player is ---------------------------------------------------------
     int MyTableIdx() const override;
@@ -69,5 +70,6 @@ private:
     CTable* table(int idx) const;
     const User* localUser() const;
 
+    TableContext& ctx_;
     CGameCtrl& owner_;
 };

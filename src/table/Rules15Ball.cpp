@@ -1,6 +1,6 @@
 #include "table/Rules15Ball.h"
 
-Rules15Ball::Rules15Ball() : Rules6Ball(3, 15) {}
+Rules15Ball::Rules15Ball(TableContext& ctx) : Rules6Ball(ctx, 3, 15) {}
 
 void Rules15Ball::ReRack(bool bTurn1P) {
     m_Potted15Ball = false;

@@ -6,7 +6,7 @@
 
 class Rules15Ball : public Rules6Ball {
 public:
-    Rules15Ball();
+    explicit Rules15Ball(TableContext& ctx);
 
     bool m_Potted15Ball = false;  // reset by ReRack; no rule sets or reads it
 

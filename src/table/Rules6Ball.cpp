@@ -1,6 +1,5 @@
 #include "table/Rules6Ball.h"
 
-#include "app/Debugger.h"
 
 #include <string>
 
@@ -8,9 +7,10 @@ namespace {
 const char* boolText(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
-Rules6Ball::Rules6Ball() : Rules6Ball(2, 6) {}
+Rules6Ball::Rules6Ball(TableContext& ctx) : Rules6Ball(ctx, 2, 6) {}
 
-Rules6Ball::Rules6Ball(std::int32_t rulesType, std::int32_t keyBall) : RulesCommon(rulesType, keyBall, keyBall) {}
+Rules6Ball::Rules6Ball(TableContext& ctx, std::int32_t rulesType, std::int32_t keyBall)
+    : RulesCommon(ctx, rulesType, keyBall, keyBall) {}
 
 void Rules6Ball::ReRack(bool bTurn1P) {
     m_bBreak = true;
@@ -35,7 +35,7 @@ void Rules6Ball::UpdateRunout(bool endOfTurn) {
 
 void Rules6Ball::SimEnd(std::int32_t tableIdx) {
     const std::int32_t contact = BeginJudgement(tableIdx);
-    Debugger::print(std::string(GameName()) + " Rules SimEnd - m_bTurn1P: " + boolText(m_bTurn1P));
+    print(std::string(GameName()) + " Rules SimEnd - m_bTurn1P: " + boolText(m_bTurn1P));
     bool endOfTurn = true;
     bool reported = false;
 
@@ -53,9 +53,9 @@ void Rules6Ball::SimEnd(std::int32_t tableIdx) {
     }
 
     if (contact == m_NextBall && !m_bFouled && PottedKeyBall()) {
-        if (m_bBreak) Debugger::print("Goilden Break!");
+        if (m_bBreak) print("Goilden Break!");
         if (NumberOfBalls() > 0) m_runout = 0;
-        Debugger::print(m_bTurn1P ? "P1 Wins!!" : "P2 Wins!!");
+        print(m_bTurn1P ? "P1 Wins!!" : "P2 Wins!!");
         reported = ReportWonGame(tableIdx, m_bTurn1P ? 0 : 1, m_runout);
         // Elsewhere the turn stays with the winner until the game-over message arrives.
         endOfTurn = false;
@@ -75,7 +75,7 @@ void Rules6Ball::SimEnd(std::int32_t tableIdx) {
 
 void Rules6Ball::SimEndPractice(std::int32_t tableIdx) {
     const std::int32_t contact = BeginJudgement(tableIdx);
-    Debugger::print(std::string(GameName()) + " Rules SimEnd - m_bTurn1P: " + boolText(m_bTurn1P));
+    print(std::string(GameName()) + " Rules SimEnd - m_bTurn1P: " + boolText(m_bTurn1P));
     bool endOfTurn = true;
 
     // Practice leaves a potted key ball down after a scratch.
@@ -90,7 +90,7 @@ void Rules6Ball::SimEndPractice(std::int32_t tableIdx) {
         m_bFouled = true;
         if (PottedKeyBall()) RespotKeyBall();
     } else if (PottedKeyBall()) {
-        if (m_bBreak) Debugger::print("Goilden Break!");
+        if (m_bBreak) print("Goilden Break!");
         if (NumberOfBalls() > 0) m_runout = 0;
         endOfTurn = false;
     }

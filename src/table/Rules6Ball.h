@@ -9,7 +9,7 @@
 
 class Rules6Ball : public RulesCommon {
 public:
-    Rules6Ball();
+    explicit Rules6Ball(TableContext& ctx);
 
     bool m_Potted6Ball = false;  // reset by ReRack; no rule sets or reads it
     std::int32_t m_runout = 0;   // 1 while the rack can still count as a run-out
@@ -22,7 +22,7 @@ public:
     bool Potted6BallFirst() const { return PottedKeyBallFirst(); }
 
 protected:
-    Rules6Ball(std::int32_t rulesType, std::int32_t keyBall);
+    Rules6Ball(TableContext& ctx, std::int32_t rulesType, std::int32_t keyBall);
 
     // The entry diagnostic's game name ("6-Ball").
     virtual const char* GameName() const { return "6-Ball"; }

@@ -2,8 +2,7 @@
 #include "table/Rules8Ball.h"
 
 #include "aim/CCallShots.h"
-#include "app/Debugger.h"
-#include "app/Main.h"
+#include "table/TableContext.h"
 #include "table/CGameCtrl.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
@@ -15,13 +14,13 @@ namespace {
 const char* boolText(bool b) { return b ? "true" : "false"; }
 
 // The table layer's call-pocket control, when the table has one.
-const CCallShots* callShots() {
-    const TableViewCtrl* con = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+const CCallShots* callShots(const TableContext& ctx) {
+    const TableViewCtrl* con = ctx.game ? ctx.game->tableView.get() : nullptr;
     return con && con->drawTable ? con->drawTable->callShotsCtrl.get() : nullptr;
 }
 }  // namespace
 
-Rules8Ball::Rules8Ball() : RulesCommon(0, 8, 15) {}
+Rules8Ball::Rules8Ball(TableContext& ctx) : RulesCommon(ctx, 0, 8, 15) {}
 
 std::int32_t Rules8Ball::PotCode(std::int32_t colour) const {
     if (colour >= 1 && colour <= 7) return GROUP_SPOTS;
@@ -98,7 +97,7 @@ bool Rules8Ball::IsTargetLegal(std::int32_t ballIdx) const {
 
 void Rules8Ball::CallPocketTest() {
     m_bCallPocketOk = true;
-    const CCallShots* calls = callShots();
+    const CCallShots* calls = callShots(ctx_);
     if (!calls || !calls->_bCallShots || m_bBreak || m_FirstBallPotted == -1) return;
     m_bCallPocketOk = false;
     // Any ball down on the shot (not only the first) may have found the called pocket.
@@ -116,7 +115,7 @@ void Rules8Ball::CallPocketTest() {
 
 void Rules8Ball::SimEnd(std::int32_t tableIdx) {
     const std::int32_t contact = BeginJudgement(tableIdx);
-    Debugger::print(std::string("8-Ball Rules SimEnd - m_bTurn1P: ") + boolText(m_bTurn1P));
+    print(std::string("8-Ball Rules SimEnd - m_bTurn1P: ") + boolText(m_bTurn1P));
     bool endOfTurn = true;
     bool reported = false;
 
@@ -150,10 +149,10 @@ void Rules8Ball::SimEnd(std::int32_t tableIdx) {
                 shooterWins = !m_bFouled && group != GROUP_NONE && groupOnTable == 0 && !groupDown;
             }
             if (shooterWins) {
-                Debugger::print(m_bTurn1P ? "P1 Wins!!" : "P2 Wins!!");
+                print(m_bTurn1P ? "P1 Wins!!" : "P2 Wins!!");
                 reported = ReportWonGame(tableIdx, m_bTurn1P ? 0 : 1, m_bTurn1P ? m_runout1P : m_runout2P);
             } else {
-                Debugger::print(m_bTurn1P ? "Foul P2 Wins!!" : "Foul - P1 Wins!!");
+                print(m_bTurn1P ? "Foul P2 Wins!!" : "Foul - P1 Wins!!");
                 reported = ReportWonGame(tableIdx, m_bTurn1P ? 1 : 0, 0);
             }
         }
@@ -186,7 +185,7 @@ void Rules8Ball::SimEnd(std::int32_t tableIdx) {
 
 void Rules8Ball::SimEndPractice(std::int32_t tableIdx) {
     const std::int32_t contact = BeginJudgement(tableIdx);
-    Debugger::print(std::string("8-Ball Rules SimEnd Practice - m_bTurn1P: ") + boolText(m_bTurn1P));
+    print(std::string("8-Ball Rules SimEnd Practice - m_bTurn1P: ") + boolText(m_bTurn1P));
 
     if (CueBallPotted()) {
         PostFoulScratch();

@@ -16,7 +16,7 @@ public:
     static constexpr std::int32_t GROUP_STRIPES = 2;
     static constexpr std::int32_t GROUP_8BALL = 3;
 
-    Rules8Ball();
+    explicit Rules8Ball(TableContext& ctx);
 
     bool m_Potted8Ball = false;  // reset by ReRack; no rule sets it
     std::int32_t m_runout1P = 0;  // 1 while player 1 (seat 0) may still run out the rack

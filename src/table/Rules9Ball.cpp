@@ -1,10 +1,9 @@
 #include "table/Rules9Ball.h"
 
-#include "app/Debugger.h"
-#include "app/Main.h"
 #include "table/CTable.h"
 #include "sim/Ball.h"
-#include "app/CCommonCtrl.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "table/CNoticeDlg.h"
 
 #include <string>
@@ -13,7 +12,7 @@ namespace {
 const char* boolText(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
-Rules9Ball::Rules9Ball() : RulesCommon(1, 9, 9) {}
+Rules9Ball::Rules9Ball(TableContext& ctx) : RulesCommon(ctx, 1, 9, 9) {}
 
 void Rules9Ball::ReRack(bool bTurn1P) {
     m_bBreak = true;
@@ -39,7 +38,7 @@ void Rules9Ball::TracePottedBalls() const {
     for (std::int32_t i = 0; i <= LastBall(); ++i) {
         if (!JustPotted(i)) continue;
         const Ball* b = BallAt(i);
-        Debugger::print("m_colour: " + std::to_string(b ? b->m_colour : -1) + ", m_flags: " +
+        print("m_colour: " + std::to_string(b ? b->m_colour : -1) + ", m_flags: " +
                         std::to_string(b ? b->m_flags : 0) + ", Potted Ball Idx: " + std::to_string(i));
     }
 }
@@ -48,7 +47,7 @@ void Rules9Ball::TracePottedBalls() const {
 
 void Rules9Ball::SimEnd(std::int32_t tableIdx) {
     const std::int32_t contact = BeginJudgement(tableIdx);
-    Debugger::print(std::string("9-Ball Rules SimEnd - m_bTurn1P: ") + boolText(m_bTurn1P));
+    print(std::string("9-Ball Rules SimEnd - m_bTurn1P: ") + boolText(m_bTurn1P));
     TracePottedBalls();
     bool endOfTurn = true;
     bool reported = false;
@@ -64,9 +63,9 @@ void Rules9Ball::SimEnd(std::int32_t tableIdx) {
 
     if (contact == m_NextBall) {
         if (!m_bFouled && Potted9Ball()) {
-            if (m_bBreak) Debugger::print("Golden Break!");
+            if (m_bBreak) print("Golden Break!");
             if (NumberOfBalls() >= 1) m_runout = 0;
-            Debugger::print(m_bTurn1P ? "P1 Wins!!" : "P2 Wins!!");
+            print(m_bTurn1P ? "P1 Wins!!" : "P2 Wins!!");
             reported = ReportWonGame(tableIdx, m_bTurn1P ? 0 : 1, m_runout);
             endOfTurn = false;
             won = true;
@@ -82,16 +81,16 @@ void Rules9Ball::SimEnd(std::int32_t tableIdx) {
     if (m_runout == 1 && NumberOfBalls() < 9 && (m_bFouled || endOfTurn)) m_runout = 0;
 
     if (m_bFouled) PostFoulLine(tableIdx);
-    Debugger::print(std::string("bEndOfTurn: ") + boolText(endOfTurn));
+    print(std::string("bEndOfTurn: ") + boolText(endOfTurn));
 
     if (!reported) {
         TurnOut(tableIdx, endOfTurn || m_pushShot);
         // No question once the rack is won: a late answer would turn the next rack's turn.
-        if (!won && MyTurn() && Main::commonCtrl) {
+        if (!won && MyTurn()) {
             if (m_pushShot)
-                Main::commonCtrl->CreateNoticeDlg("Put Opponent In Play?", CNoticeDlg::TYPE_PLAYER_TURN);
+                ctx_.needs.CreateNoticeDlg("Put Opponent In Play?", CNoticeDlg::TYPE_PLAYER_TURN);
             else if (m_bBreak)
-                Main::commonCtrl->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
+                ctx_.needs.CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
         }
     }
 
@@ -104,7 +103,7 @@ void Rules9Ball::SimEnd(std::int32_t tableIdx) {
 
 void Rules9Ball::SimEndPractice(std::int32_t tableIdx) {
     const std::int32_t contact = BeginJudgement(tableIdx);
-    Debugger::print(std::string("9-Ball Rules SimEnd - m_bTurn1P: ") + boolText(m_bTurn1P));
+    print(std::string("9-Ball Rules SimEnd - m_bTurn1P: ") + boolText(m_bTurn1P));
     TracePottedBalls();
 
     if (CueBallPotted()) {
@@ -116,14 +115,14 @@ void Rules9Ball::SimEndPractice(std::int32_t tableIdx) {
 
     if (contact == m_NextBall) {
         // A practice 9 stays down.
-        if (Potted9Ball() && m_bBreak) Debugger::print("Goilden Break!");
+        if (Potted9Ball() && m_bBreak) print("Goilden Break!");
     } else {
         m_bFouled = true;
         if (Potted9Ball()) RespotKeyBall();
     }
 
     if (m_bFouled) PostFoulLine(tableIdx);
-    Debugger::print(std::string("bEndOfTurn: ") + boolText(!(!m_bFouled && BallPotted())));
+    print(std::string("bEndOfTurn: ") + boolText(!(!m_bFouled && BallPotted())));
 
     CloseJudgement(true);
     m_NextBall = NextBallToPot();

@@ -8,7 +8,7 @@
 
 class Rules9Ball : public RulesCommon {
 public:
-    Rules9Ball();
+    explicit Rules9Ball(TableContext& ctx);
 
     bool m_Potted9Ball = false;  // reset by ReRack; no rule sets it
     std::int32_t m_runout = 0;   // 1 while the rack can still count as a run-out

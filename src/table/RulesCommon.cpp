@@ -3,9 +3,6 @@
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/Debugger.h"
-#include "app/Main.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -17,82 +14,86 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/Respot.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "view/DrawTable.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace {
-Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
-TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+Console* console(const TableContext& ctx) { return ctx.game ? ctx.game->console.get() : nullptr; }
+TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
-RulesCommon::RulesCommon(std::int32_t rulesType, std::int32_t keyBall, std::int32_t lastBall)
-    : m_rulesType(rulesType), keyBall_(keyBall), lastBall_(lastBall) {}
+RulesCommon::RulesCommon(TableContext& ctx, std::int32_t rulesType, std::int32_t keyBall, std::int32_t lastBall)
+    : ctx_(ctx), m_rulesType(rulesType), keyBall_(keyBall), lastBall_(lastBall) {}
 
 RulesCommon::~RulesCommon() = default;
 
 // -- the surroundings ----------------------------------------------------------------------------
 
-Ball* RulesCommon::BallAt(std::int32_t i) {
-    Console* con = console();
+Ball* RulesCommon::BallAt(std::int32_t i) const {
+    Console* con = console(ctx_);
     return con ? con->ball(i) : nullptr;
 }
 
-CTable* RulesCommon::Table(std::int32_t tableIdx) {
-    return Main::tableCtrl ? Main::tableCtrl->GetTable(tableIdx) : nullptr;
+CTable* RulesCommon::Table(std::int32_t tableIdx) const {
+    return ctx_.tables ? ctx_.tables->GetTable(tableIdx) : nullptr;
 }
 
-std::int32_t RulesCommon::MyTableIdx() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+std::int32_t RulesCommon::MyTableIdx() const { return ctx_.needs.MyTableIdx(); }
 
-bool RulesCommon::MyTurn() { return Main::tableCtrl && Main::tableCtrl->MyTurn(); }
+bool RulesCommon::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); }
 
-bool RulesCommon::MyTurnPractice() { return Main::tableCtrl && Main::tableCtrl->MyTurnPractice(); }
+bool RulesCommon::MyTurnPractice() const { return ctx_.tables && ctx_.tables->MyTurnPractice(); }
 
-void RulesCommon::Message(const std::string& text, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
+void RulesCommon::Message(const std::string& text, const std::string& colour) const {
+    ctx_.needs.Message(text, colour);
 }
 
-void RulesCommon::ShowPlayersCue() {
-    if (TableViewCtrl* con = tableView(); con && con->cue) con->cue->UpdatePlayersCue();
+void RulesCommon::ShowPlayersCue() const {
+    if (TableViewCtrl* con = tableView(ctx_); con && con->cue) con->cue->UpdatePlayersCue();
 }
 
-void RulesCommon::ResetClick() {
-    if (TableViewCtrl* con = tableView(); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
+void RulesCommon::ResetClick() const {
+    if (TableViewCtrl* con = tableView(ctx_); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
 }
 
 // Ball in hand lives in the play controller; the table layer shows it. A play controller
 // without a table layer (no display) still takes the state, so the next shot is placed alike.
-void RulesCommon::GiveBallInHand() {
-    Console* con = console();
+void RulesCommon::GiveBallInHand() const {
+    Console* con = console(ctx_);
     if (!con) return;
-    if (tableView()->drawTable) {
-        tableView()->drawTable->ToggleBallInHand(false, false);
+    if (tableView(ctx_)->drawTable) {
+        tableView(ctx_)->drawTable->ToggleBallInHand(false, false);
     } else {
         con->bBallInHand = true;
         ResetClick();
     }
 }
 
-void RulesCommon::BallInHandOff() {
-    Console* con = console();
+void RulesCommon::BallInHandOff() const {
+    Console* con = console(ctx_);
     if (!con) return;
-    if (tableView()->drawTable)
-        tableView()->drawTable->BallInHandOff();
+    if (tableView(ctx_)->drawTable)
+        tableView(ctx_)->drawTable->BallInHandOff();
     else
         con->bBallInHand = false;
 }
 
-void RulesCommon::RestartShotClock() {
-    if (Main::gameCtrl && Main::gameCtrl->shotTimer) {
-        Main::gameCtrl->shotTimer->Reset();
-        Main::gameCtrl->shotTimer->Start();
+void RulesCommon::RestartShotClock() const {
+    if (ctx_.game && ctx_.game->shotTimer) {
+        ctx_.game->shotTimer->Reset();
+        ctx_.game->shotTimer->Start();
     }
 }
 
-bool RulesCommon::PracticeTable() {
+bool RulesCommon::PracticeTable() const {
     const CTable* table = Table(MyTableIdx());
     return table && table->practice == 1;
 }
@@ -186,7 +187,7 @@ std::int32_t RulesCommon::BeginJudgement(std::int32_t tableIdx) {
         if (b->m_flags & Flg_BALL_POTTED) m_JustPottedBalls[at(i)] = PotCode(b->m_colour);
         if (b->m_flags & Flg_BALL_POTTED_FIRST) m_FirstBallPotted = i;
     }
-    const Console* con = console();
+    const Console* con = console(ctx_);
     return con ? con->m_dominoHit1st : -1;
 }
 
@@ -212,7 +213,7 @@ void RulesCommon::TurnOut(std::int32_t tableIdx, bool endOfTurn) {
     if (endOfTurn) {
         m_bTurn1P = !m_bTurn1P;
         if (ShowsPlayersCue()) ShowPlayersCue();
-        Debugger::print(std::string("m_bTurn1P: ") + (m_bTurn1P ? "true" : "false"));
+        print(std::string("m_bTurn1P: ") + (m_bTurn1P ? "true" : "false"));
     }
     if (CTable* table = Table(tableIdx)) table->bTurn1P = m_bTurn1P;
 }
@@ -233,7 +234,7 @@ void RulesCommon::SendPracticeOverWhenCleared(std::int32_t tableIdx) const {
 // -- re-spots ------------------------------------------------------------------------------------
 
 void RulesCommon::RespotCueBall(bool trace) const {
-    Console* con = console();
+    Console* con = console(ctx_);
     if (!con || !BallAt(0)) return;
     const int tries = respot::CueBall(*con);
     if (trace)
@@ -241,7 +242,7 @@ void RulesCommon::RespotCueBall(bool trace) const {
 }
 
 bool RulesCommon::RespotKeyBallAt(std::int32_t k) const {
-    Console* con = console();
+    Console* con = console(ctx_);
     return con && BallAt(k) && respot::KeyBall(*con, k);
 }
 
@@ -255,8 +256,9 @@ bool RulesCommon::RespotKeyBall() {
 // -- a won rack ------------------------------------------------------------------------------------
 
 bool RulesCommon::ReportWonGame(std::int32_t tableIdx, std::int32_t winnerSeat, std::int32_t runout) const {
-    if (!Main::clientShell || !Main::clientShell->m_users) return false;
-    if (Main::clientShell->m_users->users[0].seatIdx != winnerSeat) return false;
+    const Users* u = ctx_.users();
+    if (!u) return false;
+    if (u->users[0].seatIdx != winnerSeat) return false;
     Outbox::Current()->SendServerGameOver(tableIdx, winnerSeat, 0, runout);
     return true;
 }

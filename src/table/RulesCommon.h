@@ -7,7 +7,7 @@
 // differs between clients except to decide who acts on it: only the shooter's client gets
 // ball in hand and questions, and only the winner's client reports a won rack.
 //
-// Balls are addressed by index in the play controller's list (Main::gameCtrl->console):
+// Balls are addressed by index in the play controller's list (the table screen's console):
 // index 0 is the cue ball, index n object ball n. A game covers balls 0..LastBall(); its key
 // ball (the 8, 9, 6 or 15) decides the rack.
 //
@@ -24,7 +24,12 @@
 class Ball;
 class CTable;
 
+struct TableContext;
+
 class RulesCommon : public BallFlags {
+protected:
+    TableContext& ctx_;  // first: made before the state below
+
 public:
     // Where the re-spots put a ball: sim/Respot.h, shared with the server's copy of a table.
 
@@ -93,7 +98,10 @@ public:
     bool PottedKeyBallFirst() const;
 
 protected:
-    RulesCommon(std::int32_t rulesType, std::int32_t keyBall, std::int32_t lastBall);
+    RulesCommon(TableContext& ctx, std::int32_t rulesType, std::int32_t keyBall, std::int32_t lastBall);
+
+    // Diagnostics the rules have always written and the program has always dropped.
+    static void print(const std::string&) {}
 
     // The value a potted ball leaves in the arrays: its number, or 8-ball's group code.
     virtual std::int32_t PotCode(std::int32_t colour) const { return colour; }
@@ -135,20 +143,20 @@ protected:
     bool ReportWonGame(std::int32_t tableIdx, std::int32_t winnerSeat, std::int32_t runout) const;
 
     // -- the surroundings --------------------------------------------------------------------
-    static Ball* BallAt(std::int32_t i);
-    static CTable* Table(std::int32_t tableIdx);
-    static std::int32_t MyTableIdx();
-    static bool AtATable() { return MyTableIdx() != -1; }
-    static bool MyTurn();
-    static bool MyTurnPractice();
-    static void Message(const std::string& text, const std::string& colour);
-    static void ShowPlayersCue();
-    static void ResetClick();
-    static void GiveBallInHand();
-    static void BallInHandOff();
-    static void RestartShotClock();
+    Ball* BallAt(std::int32_t i) const;
+    CTable* Table(std::int32_t tableIdx) const;
+    std::int32_t MyTableIdx() const;
+    bool AtATable() const { return MyTableIdx() != -1; }
+    bool MyTurn() const;
+    bool MyTurnPractice() const;
+    void Message(const std::string& text, const std::string& colour) const;
+    void ShowPlayersCue() const;
+    void ResetClick() const;
+    void GiveBallInHand() const;
+    void BallInHandOff() const;
+    void RestartShotClock() const;
     // Whether the player's table is a practice table (its practice flag is 1).
-    static bool PracticeTable();
+    bool PracticeTable() const;
 
 private:
     const std::int32_t keyBall_;

@@ -10,14 +10,17 @@
 #include "aim/DrawSightLine.h"
 #include "aim/MouseCtrl.h"
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
 #include "comms/Outbox.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "kit/Bitmap.h"
-#include "app/CCommonCtrl.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
+#include "table/TableNeeds.h"
 #include "view/AssetPicture.h"
 #include "kit/Sprite.h"
 #include "kit/Trace.h"
@@ -33,7 +36,7 @@
 #include "view/TableDebugPictures.h"
 #include "view/display3D/CRender3D.h"
 
-TableViewCtrl::TableViewCtrl() = default;
+TableViewCtrl::TableViewCtrl(TableContext& ctx) : ctx_(ctx) {}
 
 TableViewCtrl::~TableViewCtrl() {
     RemovePracticeEventListeners();
@@ -111,8 +114,8 @@ void TableViewCtrl::SetupLabels() {
     gameEndpractice_bmp = AssetPicture("TableViewCtrl", "img/endpracticebtn.png");
     gameEndpractice_mo_bmp = AssetPicture("TableViewCtrl", "img/endpracticebtn_mo.png");
     gameEndpractice_spr->addChild(gameEndpractice_bmp);
-    gameEndpractice_spr->setScaleX(Main::gameScale);
-    gameEndpractice_spr->setScaleY(Main::gameScale);
+    gameEndpractice_spr->setScaleX(ctx_.geometry.gameScale);
+    gameEndpractice_spr->setScaleY(ctx_.geometry.gameScale);
     gameEndpractice_spr->setX(200);
     gameEndpractice_spr->setY(385);
     gameEndpractice_spr->setVisible(false);
@@ -122,9 +125,9 @@ void TableViewCtrl::SetupLabels() {
 
 void TableViewCtrl::CreateButtonsDlg() {
     DestroyButtonsDlg();
-    gameButtons = std::make_shared<CGameButtons>();
-    gameButtons->setX(Main::_tableWidth * 0.5 - gameButtons->m_width * 0.5);
-    gameButtons->setY(100 * Main::_scaleFactor);
+    gameButtons = std::make_shared<CGameButtons>(ctx_);
+    gameButtons->setX(ctx_.geometry._tableWidth * 0.5 - gameButtons->m_width * 0.5);
+    gameButtons->setY(100 * ctx_.geometry._scaleFactor);
     bCreatedButtonsDlg = true;
     adopt(gameButtons);
 }
@@ -178,7 +181,7 @@ void TableViewCtrl::OnGameEndpracticeMouseOut(kit::MouseEvent&) {
 
 void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
     const int t = console() ? console()->host().MyTableIdx() : -1;
-    const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
+    const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     if (!table || !table->practice) return;
     if (Outbox* out = Outbox::Current()) out->SendServerPractice(t, false);
 }
@@ -189,15 +192,15 @@ void TableViewCtrl::ReSize() {
     if (drawAimFineTuner) {
         drawAimFineTuner->Resize();
         drawAimFineTuner->setX(15);
-        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
+        drawAimFineTuner->setY(ctx_.geometry.TABLE_CLOTH_HEIGHT * 0.5 + 30);
     }
     if (gameEndpractice_spr) {
-        gameEndpractice_spr->setScaleX(Main::_scaleFactor * kEndPracticeScale);
-        gameEndpractice_spr->setScaleY(Main::_scaleFactor * kEndPracticeScale);
+        gameEndpractice_spr->setScaleX(ctx_.geometry._scaleFactor * kEndPracticeScale);
+        gameEndpractice_spr->setScaleY(ctx_.geometry._scaleFactor * kEndPracticeScale);
     }
     if (gameButtons) {
-        gameButtons->setY(Main::_scaleFactor * 150);
-        gameButtons->setX(Main::_scaleFactor * 380 - gameButtons->m_width * 0.5);
+        gameButtons->setY(ctx_.geometry._scaleFactor * 150);
+        gameButtons->setX(ctx_.geometry._scaleFactor * 380 - gameButtons->m_width * 0.5);
     }
     if (debugPictures_) debugPictures_->Refresh();
 }
@@ -219,7 +222,7 @@ kit::Sprite& TableViewCtrl::CreateDisplay() {
 
 void TableViewCtrl::onStage() {
     if (!display_ || !display_->stage() || !console() || !console()->bFirstTime || render3D) return;
-    render3D = std::make_shared<CRender3D>(Main::_tableWidth, Main::_tableHeight, true, this);
+    render3D = std::make_shared<CRender3D>(ctx_.geometry._tableWidth, ctx_.geometry._tableHeight, true, this);
     // The balls drive their spheres through the view hooks.
     renderer = render3D;
     adopt(render3D);
@@ -228,10 +231,10 @@ void TableViewCtrl::onStage() {
 void TableViewCtrl::OnContext3DCreated(bool hardware) {
     // Called by the 3D view once its context is known: on with a hardware context, off for
     // good with a software one or none (the balls then leave the table the flat view's way).
-    Main::b3D = hardware;
+    ctx_.sim.view3D = hardware;
     if (console()) console()->Setup();
     if (!hardware) Disable3D();
-    Enable3D(Main::b3D);
+    Enable3D(ctx_.sim.view3D);
 }
 
 void TableViewCtrl::Enable3D(bool flag) {
@@ -261,7 +264,7 @@ void TableViewCtrl::Disable3D() {
 }
 
 void TableViewCtrl::Show3D(bool flag) {
-    if (!flag && Main::b3D && render3D) render3D->Clear();
+    if (!flag && ctx_.sim.view3D && render3D) render3D->Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,8 +280,8 @@ void TableViewCtrl::RackCleared() {
 }
 
 void TableViewCtrl::SyncCallShots() {
-    if (!drawTable || !drawTable->callShotsCtrl || !Main::tableCtrl || !Main::commonCtrl) return;
-    const CTable* t = Main::tableCtrl->GetTable(Main::commonCtrl->myTableIdx);
+    if (!drawTable || !drawTable->callShotsCtrl || !ctx_.tables) return;
+    const CTable* t = ctx_.tables->GetTable(ctx_.needs.MyTableIdx());
     drawTable->callShotsCtrl->Update(t && t->gameType == 0 && t->bCallShots);
 }
 
@@ -305,7 +308,7 @@ void TableViewCtrl::FrameStepped(bool activeSim) {
 
 void TableViewCtrl::RestReported() {
     if (controlsHelper) controlsHelper->ResetHelpDelay();
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC && mouseCtrl) mouseCtrl->ResetClick();
+    if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC && mouseCtrl) mouseCtrl->ResetClick();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,8 +338,8 @@ void TableViewCtrl::AimWidgetsProcessTriggered() {
 }
 
 void TableViewCtrl::FineTunerProcessTriggered() {
-    if (!drawAimFineTuner || !Main::tableCtrl) return;
-    if (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice()) drawAimFineTuner->ProcessTriggered();
+    if (!drawAimFineTuner || !ctx_.tables) return;
+    if (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice()) drawAimFineTuner->ProcessTriggered();
 }
 
 void TableViewCtrl::ShowFineTuner(bool show) {
@@ -344,7 +347,7 @@ void TableViewCtrl::ShowFineTuner(bool show) {
         if (drawAimFineTuner) return;
         drawAimFineTuner = std::make_shared<DrawAimFineTuner>();
         drawAimFineTuner->setX(12);
-        drawAimFineTuner->setY(Main::TABLE_CLOTH_HEIGHT * 0.5);
+        drawAimFineTuner->setY(ctx_.geometry.TABLE_CLOTH_HEIGHT * 0.5);
         adopt(drawAimFineTuner);
         return;
     }
@@ -366,8 +369,8 @@ void TableViewCtrl::ShowStrikeCueBallHelper(bool show) {
         if (strikeCueBallHelper) return;
         strikeCueBallHelper = std::make_shared<CStrikeCueBallHelper>();
         adopt(strikeCueBallHelper);
-        strikeCueBallHelper->setX(Main::_tableWidth * 0.5 - strikeCueBallHelper->width() * 0.5);
-        strikeCueBallHelper->setY(Main::gameScaleY * 80);
+        strikeCueBallHelper->setX(ctx_.geometry._tableWidth * 0.5 - strikeCueBallHelper->width() * 0.5);
+        strikeCueBallHelper->setY(ctx_.geometry.gameScaleY * 80);
         return;
     }
     if (!strikeCueBallHelper) return;
@@ -391,8 +394,8 @@ void TableViewCtrl::SetGhostBallPicture(bool legal) {
 
 void TableViewCtrl::ShowGhostBall(double x, double y) {
     if (!ghostBall_spr) return;
-    ghostBall_spr->setScaleX(Main::_scaleFactor * 0.98);
-    ghostBall_spr->setScaleY(Main::_scaleFactor * 0.98);
+    ghostBall_spr->setScaleX(ctx_.geometry._scaleFactor * 0.98);
+    ghostBall_spr->setScaleY(ctx_.geometry._scaleFactor * 0.98);
     ghostBall_spr->setX(x);
     ghostBall_spr->setY(y);
     ghostBall_spr->setAlpha(0.5);
@@ -405,8 +408,8 @@ void TableViewCtrl::HideGhostBall() {
 
 void TableViewCtrl::UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone) {
     if (!drawSightLineObjectBall) return;
-    const CScreenDisplay* sd = Main::commonCtrl ? Main::commonCtrl->screenDisplay.get() : nullptr;
-    drawSightLineObjectBall->UpdateSightLine(point, angle, sd ? sd->_screenWidth : Main::_screenWidth, 4, colour,
+    const CScreenDisplay* sd = ctx_.needs.screenDisplay();
+    drawSightLineObjectBall->UpdateSightLine(point, angle, sd ? sd->_screenWidth : ctx_.geometry._screenWidth, 4, colour,
                                              false, cone);
     drawSightLineObjectBall->setVisible(true);
     drawSightLineObjectBall->setMouseEnabled(false);
@@ -422,7 +425,7 @@ void TableViewCtrl::HideObjectBallLine() {
 // ---------------------------------------------------------------------------------------------
 
 void TableViewCtrl::SetBallMouseDown(bool down) {
-    if (Main::gameCtrl) Main::gameCtrl->bBallMouseDown = down;
+    if (ctx_.game) ctx_.game->bBallMouseDown = down;
 }
 
 void TableViewCtrl::MouseOverCueBall() {
@@ -445,10 +448,10 @@ void TableViewCtrl::CueSetBallSelect(int idx) {
     if (cue) cue->SetBallSelect(idx);
 }
 
-bool TableViewCtrl::GetSimEnd(int table) const { return !Main::tableCtrl || Main::tableCtrl->GetSimEnd(table); }
+bool TableViewCtrl::GetSimEnd(int table) const { return !ctx_.tables || ctx_.tables->GetSimEnd(table); }
 
 bool TableViewCtrl::IsBreak() const {
-    return !Main::tableCtrl || !Main::tableCtrl->rulesCtrl || Main::tableCtrl->rulesCtrl->IsBreak();
+    return !ctx_.tables || !ctx_.tables->rulesCtrl || ctx_.tables->rulesCtrl->IsBreak();
 }
 
 void TableViewCtrl::ShowTableInfoTextSub(const TableText& t) {

@@ -34,9 +34,14 @@ class MouseEvent;
 class Sprite;
 }
 
+struct TableContext;
+
 class TableViewCtrl : public BallView {
+    TableContext& ctx_;
+
 public:
-    TableViewCtrl();
+    explicit TableViewCtrl(TableContext& ctx);
+    TableContext& context() const { return ctx_; }
     ~TableViewCtrl() override;
 
     // -- the table widgets the screen display lays out and aims with ------------------------

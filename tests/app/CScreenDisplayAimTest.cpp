@@ -1,6 +1,7 @@
 // The screen display's aiming: the drag control's step and sign rules, the pointer control's
 // virtual pointer, the guards of both, the press and release, the reset and power distance,
 // the zone marker, and the shared controller's routing to it.
+#include "TableContextFixture.h"
 #include "CScreenDisplayTestSupport.h"
 
 #include "table/TableViewCtrl.h"
@@ -379,7 +380,7 @@ TEST_F(AimTest, TableLayoutRedrawsTheZoneMarkerAtTheNewScale) {
 
 TEST_F(AimTest, SharedControllerRoutesNothingOffThePlayersTurn) {
     // The table registry gives the local player no turn, in the lobby or at a table.
-    Main::tableCtrl = std::make_shared<CTableCtrl>();
+    Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
     Main::g_bContrlType = Main::CONTROL_TYPE_PC;
     cue->spos = CVector(500, 400);
     for (int table : {-1, 4}) {

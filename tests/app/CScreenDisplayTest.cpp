@@ -1,6 +1,8 @@
 // The screen display's geometry: the table layout at several window sizes and in full screen,
 // where the table widgets land, the filler, a resize in the lobby, the full-screen icon and
 // switch, and a resize of the whole headless client relaying the table screen out.
+#include "TableContextFixture.h"
+#include "money/CBetCtrl.h"
 #include "CScreenDisplayTestSupport.h"
 #include "ShellFixture.h"
 #include "TraceCapture.h"
@@ -450,7 +452,7 @@ TEST_F(ScreenDisplayTest, ExitRequestIsServedOnceByTheNextResize) {
 TEST_F(ScreenDisplayTest, MissingIconPicturesLeaveAnEmptyIconAndATraceLine) {
     kit::Assets::reset();  // no manifest: every id is unknown
     TraceCapture traces;
-    auto display = std::make_shared<CScreenDisplay>();
+    auto display = std::make_shared<CScreenDisplay>(programTableContext());
     EXPECT_TRUE(traces.contains("img/fullscreen.png"));
     ASSERT_NE(display->_fullScreenBmp, nullptr);
     EXPECT_EQ(display->_fullScreenBmp->bitmapData(), nullptr);

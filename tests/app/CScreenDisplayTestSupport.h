@@ -4,6 +4,7 @@
 // stage and has taken its size), and a play controller holding the table widgets the layout
 // and the aiming use. The stage's own "resize" reaches nobody here: the tests call the screen
 // display's operations themselves. Everything goes back to the start values at the end.
+#include "TableContextFixture.h"
 #include "TestTable.h"
 #include "table/TableViewCtrl.h"
 #include "aim/CPowerBar.h"
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(app->init());
         app->start([](kit::Stage&) {});
         Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        Main::gameCtrl = std::make_shared<CGameCtrl>();
+        Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         Main::lobbyCtrl = std::make_shared<CLobbyCtrl>();
         app->root()->addChild(Main::commonCtrl);
         sd = Main::commonCtrl->screenDisplay;

@@ -2,6 +2,7 @@
 // automatic choice takes, what a page that fails leads to, that nothing unsafe is connected
 // to, that a change of lobby leaves the old one behind, and the guest login's road in local
 // mode up to the login message.
+#include "TableContextFixture.h"
 #include "ConnectionFixture.h"
 #include "support/CommsFixture.h"
 
@@ -287,7 +288,7 @@ TEST_F(ConnectionControl, AChangeOfLobbyLeavesTheOldOneBehind) {
                             1);
     common().playerList->Add("2002", 2, "Bob", 1200, 0, 1);
     common().myTableIdx = 7;
-    Main::gameCtrl = std::make_shared<CGameCtrl>();
+    Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     common().CreateGatewayLayer(true);
     common().CreateRankingsDlg();
     common().CreateInviteBonusDlg(2);

@@ -1,4 +1,5 @@
 // Every outgoing message's bytes for a fixed input, and the guards that send nothing.
+#include "TableContextFixture.h"
 #include "ProgramCommsFixture.h"
 
 #include "base/CVector.h"
@@ -38,7 +39,7 @@ protected:
         other.uid = "2002";
         other.loginType = 1;
 
-        Main::gameCtrl = std::make_shared<CGameCtrl>();
+        Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         console = std::make_shared<Console>();
         Main::gameCtrl->console = console;
         console->m_cueError = 0.25;

@@ -1,6 +1,7 @@
 // Incoming room messages: the login result and what it restores, the login-type-3 road and
 // its access token, users arriving, changing and leaving, room chat and instant messages,
 // rankings, run-outs, friends' ratings, invitations, avatars, and cut or malformed payloads.
+#include "TableContextFixture.h"
 #include "IncomingFixture.h"
 
 #include "chat/CChatEdit.h"
@@ -51,7 +52,7 @@ protected:
 // ---- login result ----------------------------------------------------------------------------------
 
 TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) {
-    Main::gameCtrl = std::make_shared<CGameCtrl>();
+    Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     LoginFields f;
     f.settings = 1039;  // 0x40F
     receive(proto::mSG_LOGIN_RESULT, f.bytes());

@@ -3,6 +3,7 @@
 // makes its own: it reads the program's configuration and draws through a table view of its
 // own. That view has no display, so set-up builds no widgets: the test puts on it the ones it
 // needs.
+#include "TableContextFixture.h"
 #include "app/Main.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
@@ -11,7 +12,7 @@
 #include <memory>
 
 struct TestTable {
-    std::shared_ptr<TableViewCtrl> view = std::make_shared<TableViewCtrl>();
+    std::shared_ptr<TableViewCtrl> view = std::make_shared<TableViewCtrl>(programTableContext());
     std::shared_ptr<Console> console;
 
     explicit TestTable(SimHost* host = nullptr) : console(std::make_shared<Console>(host, view.get())) {

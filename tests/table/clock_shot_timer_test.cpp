@@ -1,5 +1,6 @@
 // The shot clock under the kit's manual clock: the count, when the time-up leaves and from
 // which client, the restart and stop behaviour, and the count's layout.
+#include "support/TableContextFixture.h"
 #include "support/ShellFixture.h"
 #include "support/table_recording_link.h"
 
@@ -38,7 +39,7 @@ protected:
         Main::fbProfileData = profile;
         Main::commonCtrl = std::make_shared<CCommonCtrl>();
         Main::clientShell = std::make_shared<Shell>();
-        Main::tableCtrl = std::make_shared<CTableCtrl>();
+        Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
         link = std::make_shared<TableRecordingLink>();
         Main::clientSocket = MySocket::create(link, "127.0.0.1", 1722);
         kit::Event connected(kit::Event::CONNECT);
@@ -55,7 +56,7 @@ protected:
         t.bGameStarted = true;
         t.bTurn1P = true;
 
-        clock = std::make_shared<CShotTimer>();
+        clock = std::make_shared<CShotTimer>(programTableContext());
     }
     void TearDown() override {
         clock.reset();
@@ -206,7 +207,7 @@ TEST_F(ShotClock, TheCountIsSizedByTheGameScaleThenByTheTableScale) {
     clock.reset();
     Main::gameScale = 1.5;
     Main::_scaleFactor = 1.3;
-    clock = std::make_shared<CShotTimer>();
+    clock = std::make_shared<CShotTimer>(programTableContext());
     EXPECT_EQ(clock->m_width, 48);
     EXPECT_EQ(clock->m_height, 36);
     EXPECT_EQ(clock->timer_tf->defaultTextFormat().size, 30.0);

@@ -3,6 +3,7 @@
 // strikes against a real play controller, the opponent's cue, bets, cue and cloth changes,
 // the shot clock, push-outs and turns; and every bad table, seat or ball index and every
 // non-finite real ignored with a trace line.
+#include "support/TableContextFixture.h"
 #include "app/IncomingFixture.h"
 
 #include "../support/TestTable.h"
@@ -35,7 +36,7 @@ class IncomingTable : public IncomingFixture {
 protected:
     void SetUp() override {
         IncomingFixture::SetUp();
-        Main::gameCtrl = std::make_shared<CGameCtrl>();
+        Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     }
     void TearDown() override {
         Main::gameCtrl.reset();

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(RosterEntry, ANewEntryIsFreeAndEmpty) {
-    CPlayer p(nullptr);
+    CPlayer p(nullptr, Main::fbProfileData);
     EXPECT_FALSE(p.m_bStatus);
     EXPECT_EQ(p.m_fbUID, "");
     EXPECT_EQ(p.m_name, "");
@@ -47,7 +47,7 @@ class RosterEntryLoad : public RosterEntry, public ::testing::WithParamInterface
 
 TEST_P(RosterEntryLoad, TakesTheIdAndTheLocalNameOnly) {
     const LoadCase& c = GetParam();
-    CPlayer p(nullptr);
+    CPlayer p(nullptr, Main::fbProfileData);
     if (c.first) p.Load(c.first);
     p.m_rating = 1700;
     p.Load(c.uid);

@@ -1,5 +1,6 @@
 // The table registry: its answers about a table and the local player, the updates the
 // server's messages drive, and what an index out of range does.
+#include "support/TableContextFixture.h"
 #include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
@@ -42,7 +43,7 @@ protected:
         Main::fbProfileData = profile;
         Main::commonCtrl = std::make_shared<CCommonCtrl>();
         Main::clientShell = std::make_shared<Shell>();
-        reg = std::make_shared<CTableCtrl>();
+        reg = std::make_shared<CTableCtrl>(programTableContext());
         Main::tableCtrl = reg;
         addUser(0, "me", "Me");
         addUser(1, "ann", "Ann", 700);
@@ -430,13 +431,13 @@ protected:
     void SetUp() override {
         TableRegistry::SetUp();
         Main::commonCtrl->gameSearch = std::make_shared<CGameSerach>();
-        gameCtrl = std::make_shared<CGameCtrl>();
+        gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         Main::gameCtrl = gameCtrl;
         gameCtrl->betDlg = std::make_shared<CBetCtrl>(3);
-        gameCtrl->shotTimer = std::make_shared<CShotTimer>();
+        gameCtrl->shotTimer = std::make_shared<CShotTimer>(programTableContext());
         gameCtrl->shotTimer->setVisible(false);
         if (!gameCtrl->console) gameCtrl->console = std::make_shared<Console>();
-        gameCtrl->tableView->gameButtons = std::make_shared<CGameButtons>();
+        gameCtrl->tableView->gameButtons = std::make_shared<CGameButtons>(programTableContext());
         bet().RemoveEventListeners();
     }
     void TearDown() override {

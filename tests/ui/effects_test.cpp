@@ -184,7 +184,7 @@ TEST_F(Effects, TheHintBoxIsTwelvePixelsACharacterAndItsHeightAndTextFollowTheSc
     for (const Case& c : {Case{1, 24, 18}, Case{1.5, 36, 27}, Case{0.9, 21.6, 16}}) {
         SCOPED_TRACE(c.scale);
         Main::gameScale = c.scale;
-        CHelperMessage label(text);
+        CHelperMessage label(Main::geometry, text);
         const kit::BoundsBox box = label.surface->graphics().bounds();
         EXPECT_DOUBLE_EQ(box.maxX - box.minX, 324);
         EXPECT_NEAR(box.maxY - box.minY, c.height, 1e-9);
@@ -205,7 +205,7 @@ protected:
 TEST_P(HintLabelPictures, OverAPanel) {
     const auto [w, h] = GetParam();
     open(w, h);
-    auto label = std::make_shared<CHelperMessage>("Both players must be seated");
+    auto label = std::make_shared<CHelperMessage>(Main::geometry, "Both players must be seated");
     label->setX(w * 0.5 - label->width() * 0.5);
     label->setY(h * 0.4);
     panel->addChild(label);

@@ -1,6 +1,7 @@
 // The potted-ball boards: their pictures (atlas and flat), the 20-refresh fade, the 8-ball
 // group dimming, the target marker of the lowest-ball games, the switch of the rules to the
 // board's game, the layout, presses, and a missing picture.
+#include "support/TableContextFixture.h"
 #include "TestTable.h"
 #include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
@@ -38,7 +39,7 @@ protected:
         ShellFixture::SetUp();
         startClient();
         ASSERT_TRUE(Main::gameCtrl);
-        if (!Main::tableCtrl) Main::tableCtrl = std::make_shared<CTableCtrl>();
+        if (!Main::tableCtrl) Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
         TestTable table;
         console = table.console;
         view = table.view;

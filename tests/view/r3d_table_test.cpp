@@ -2,6 +2,7 @@
 // screen, a context lost in the middle of a shot, the balls' looks by detail and game, and
 // bad settings and pictures. The screenshot test writes the frames the lead looks at into
 // the build tree (r3d_screenshots/).
+#include "support/TableContextFixture.h"
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
@@ -57,7 +58,7 @@ protected:
         ASSERT_TRUE(loginAsGuest());
         if (settings) settings();
         backend().scriptContext3D(outcome);
-        Main::tableCtrl = std::make_shared<CTableCtrl>();
+        Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
         Main::tableCtrl->m_tables[0].gameType = gameType;
         Main::commonCtrl->myTableIdx = 0;
         Main::CreateGameShell();

@@ -1,5 +1,6 @@
 // The table view's first set-up with its play controller, the switch between the 3D and the
 // flat view, and the hidden debug pictures of the boundary, the pockets and the cushion band.
+#include "support/TableContextFixture.h"
 #include "view_sim_fixture.h"
 
 #include "table/TableViewCtrl.h"
@@ -56,7 +57,7 @@ const std::vector<Displayed>& displayedObjects() {
 // A play controller shown by its table view: the view's display layer exists before the
 // 3D context does.
 struct Shown {
-    TableViewCtrl view;
+    TableViewCtrl view{programTableContext()};
     Console console{nullptr, &view};
     Shown() {
         console.ShareConfig(Main::simConfig);
@@ -110,7 +111,7 @@ TEST_F(SetupTest, FirstContextBuildsEveryTableObjectOnceIntoTheDisplay) {
 }
 
 TEST_F(SetupTest, AViewWithoutADisplayBuildsNoWidgetAndNoPicture) {
-    TableViewCtrl view;
+    TableViewCtrl view{programTableContext()};
     HeadlessTable t(&view);
     view.SetConsole(&t.console);
     for (const auto& row : displayedObjects()) {

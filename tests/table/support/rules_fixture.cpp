@@ -1,3 +1,4 @@
+#include "support/TableContextFixture.h"
 #include "TestTable.h"
 #include "table/TableViewCtrl.h"
 #include "support/rules_fixture.h"
@@ -47,7 +48,7 @@ void RulesFixture::SetUp() {
     profile->fbUID = "1001";
     Main::fbProfileData = profile;
     Main::commonCtrl = std::make_shared<CCommonCtrl>();
-    Main::tableCtrl = std::make_shared<CTableCtrl>();
+    Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
     Main::clientShell = std::make_shared<Shell>();
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
@@ -55,7 +56,7 @@ void RulesFixture::SetUp() {
     link->accept();
     link->written.clear();
 
-    Main::gameCtrl = std::make_shared<CGameCtrl>();
+    Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     // The rules only need the balls, the cue and the aiming input: a headless play controller.
     TestTable headless;
     headless.console->Setup();

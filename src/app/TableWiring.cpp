@@ -1,0 +1,410 @@
+#include "app/TableWiring.h"
+
+#include "app/CCommonCtrl.h"
+#include "app/Main.h"
+#include "app/ProgramHooks.h"
+#include "chat/CChatEdit.h"
+#include "chat/CChatLog.h"
+#include "chat/CColorPicker.h"
+#include "chat/CFriendsList.h"
+#include "chat/CIMCtrl.h"
+#include "chat/CMessageCtrl.h"
+#include "chat/CSendEdit.h"
+#include "kit/FPS.h"
+#include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CGameSerach.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CLevel.h"
+#include "lobby/CListProfileDisp.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/tableList/CTableList.h"
+#include "money/CBet.h"
+#include "money/CBetCtrl.h"
+#include "money/CShop.h"
+#include "session/FBSession.h"
+#include "table/CGameCtrl.h"
+
+#include <algorithm>
+
+namespace {
+
+CCommonCtrl* common() { return Main::commonCtrl.get(); }
+
+// One of the shared controller's own operations, while it exists.
+void onCommon(void (CCommonCtrl::*op)()) {
+    if (CCommonCtrl* c = common()) (c->*op)();
+}
+
+CPlayerList* playerList() { return common() ? common()->playerList.get() : nullptr; }
+
+CMessageCtrl* chat() { return common() ? common()->messageCtrl.get() : nullptr; }
+
+CGameSerach* gameSearch() { return common() ? common()->gameSearch.get() : nullptr; }
+
+CTableList* tableList() { return Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr; }
+
+CBetCtrl* betCtrl() { return Main::gameCtrl ? Main::gameCtrl->betDlg.get() : nullptr; }
+
+CBet* betPanel() {
+    CBetCtrl* b = betCtrl();
+    return b ? b->_betDisp.get() : nullptr;
+}
+
+int truncated(double v) { return static_cast<int>(v); }
+
+} // namespace
+
+// ---- the shared controller's state -------------------------------------------------------------
+
+int TableWiring::MyTableIdx() const { return common() ? common()->myTableIdx : -1; }
+
+void TableWiring::UpdateMyTableIdx(int table) {
+    if (common()) common()->UpdateMyTableIdx(table);
+}
+
+bool TableWiring::CueBallGrab() const { return common() && common()->CueBallGrab(); }
+
+CScreenDisplay* TableWiring::screenDisplay() const { return common() ? common()->screenDisplay.get() : nullptr; }
+
+bool TableWiring::FrameRateShown() const { return common() && common()->bShowAdded; }
+
+void TableWiring::ShowFPS(bool show) {
+    if (common()) common()->ShowFPS(show);
+}
+
+void TableWiring::SetClothType(int clothIdx, bool apply) {
+    if (common()) common()->SetClothType(clothIdx, apply);
+}
+
+std::string TableWiring::VCashFormat(long long cents) const { return CCommonCtrl::VCashFormat(cents); }
+
+// ---- the shared controller's dialogs ---------------------------------------------------------------
+
+void TableWiring::CreateNoticeDlg(const std::string& text, int type) {
+    if (common()) common()->CreateNoticeDlg(text, type);
+}
+void TableWiring::DestroyNoticeDlg() { onCommon(&CCommonCtrl::DestroyNoticeDlg); }
+void TableWiring::DestroyJoinTableDlg() { onCommon(&CCommonCtrl::DestroyJoinTableDlg); }
+void TableWiring::DestroyExitTableDlg() { onCommon(&CCommonCtrl::DestroyExitTableDlg); }
+void TableWiring::CreateHelpDlg(bool force) {
+    if (common()) common()->CreateHelpDlg(force);
+}
+void TableWiring::DestroyHelpDlg() { onCommon(&CCommonCtrl::DestroyHelpDlg); }
+void TableWiring::DestroyRankingsDlg() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
+void TableWiring::DestroyProposeBetDlg() { onCommon(&CCommonCtrl::DestroyProposeBetDlg); }
+void TableWiring::DestroyInviteBonusDlg() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
+void TableWiring::CreateRakeItInDlg(int invitesSent, int type) {
+    if (common()) common()->CreateRakeItInDlg(invitesSent, type);
+}
+void TableWiring::RakeItInDlgResize() { onCommon(&CCommonCtrl::RakeItInDlgResize); }
+void TableWiring::DestroyListProfileDisp() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
+
+// ---- the chat ----------------------------------------------------------------------------------------
+
+void TableWiring::Message(const std::string& text, const std::string& colour) {
+    if (CMessageCtrl* c = chat()) c->Message(text, colour);
+}
+
+void TableWiring::MessageStyled(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
+                                bool scroll, int fontSize) {
+    if (CMessageCtrl* c = chat()) c->Message(text, colour, lineBreak, bold, scroll, fontSize);
+}
+
+std::optional<std::string> TableWiring::GetJoinStr(const std::string& name, int table, int previousTable) const {
+    return CChatLog::instance().GetJoinStr(name, table, previousTable);
+}
+
+void TableWiring::UpdateChatScrollBar() {
+    if (CMessageCtrl* c = chat()) c->UpdateScrollBar(true);
+}
+
+void TableWiring::UpdateChildChatInLobby(bool inLobby) {
+    if (common()) common()->UpdateChildChatInLobby(inLobby);
+}
+
+// ---- the player list and the game search --------------------------------------------------------------
+
+void TableWiring::UpdatePlayerListTable(const std::string& uid, int table) {
+    if (CPlayerList* list = playerList()) list->UpdateTable(uid, table);
+}
+
+void TableWiring::UpdateRating(const std::string& uid) {
+    if (CPlayerList* list = playerList()) {
+        list->UpdateRating(uid);
+        list->UpdateLevel(uid);
+    }
+    if (common() && common()->friendsList) common()->friendsList->UpdateRating(uid);
+}
+
+std::optional<TableNeeds::ListPlace> TableWiring::PlayerListPlace() const {
+    const CPlayerList* list = playerList();
+    if (!list) return std::nullopt;
+    return ListPlace{list->x(), list->y(), list->m_width};
+}
+
+void TableWiring::PlayerListInit(int rows, double width, double height, std::optional<double> y) {
+    CPlayerList* list = playerList();
+    if (!list) return;
+    list->Init(rows, width, height);
+    list->setY(y ? *y : Main::_screenHeight - list->m_height);
+}
+
+void TableWiring::ShowPlayerList(bool show) {
+    if (CPlayerList* list = playerList()) list->setVisible(show);
+}
+
+void TableWiring::ShowPlayerListTab(bool show) {
+    if (common() && common()->playerListTab) common()->playerListTab->setVisible(show);
+}
+
+void TableWiring::PlacePlayerListTab() {
+    const CPlayerList* list = playerList();
+    if (!list || !common()->playerListTab) return;
+    kit::Sprite& tab = *common()->playerListTab;
+    tab.setX(list->x());
+    tab.setY(list->y() - tab.height());
+}
+
+const CProfile* TableWiring::profileData() const { return common() ? common()->profileData.get() : nullptr; }
+
+void TableWiring::UpdateListProfileDispStats() {
+    if (common() && common()->listProfileDisp) common()->listProfileDisp->UpdateStats();
+}
+
+void TableWiring::UpdateProfileStats() { ProgramHooks::standard().UpdateProfileStats(); }
+
+void TableWiring::RemovePlayerListTable() { onCommon(&CCommonCtrl::RemovePlayerListTable); }
+
+bool TableWiring::PlayerListMouseOver() const { return playerList() && playerList()->bOnMouseOver; }
+
+void TableWiring::StartSearch() {
+    if (CGameSerach* s = gameSearch()) s->StartSearch();
+}
+
+void TableWiring::StopSearch() {
+    if (CGameSerach* s = gameSearch()) s->StopSearch();
+}
+
+// ---- the bet panel --------------------------------------------------------------------------------------
+
+void TableWiring::BetSetStatus(bool status) {
+    if (CBet* bet = betPanel()) bet->SetStatus(status);
+}
+void TableWiring::BetAddEventListeners() {
+    if (CBet* bet = betPanel()) bet->AddEventListeners();
+}
+void TableWiring::BetRemoveEventListeners() {
+    if (CBet* bet = betPanel()) bet->RemoveEventListeners();
+}
+void TableWiring::ResetBet(int table, int bet) {
+    if (CBet* b = betPanel()) b->ResetBet(table, bet);
+}
+void TableWiring::BetInit(int bet) {
+    if (CBet* b = betPanel()) b->Init(bet);
+}
+void TableWiring::UpdateBet(int table, int bet, int seat) {
+    if (CBet* b = betPanel()) b->UpdateBet(table, bet, seat);
+}
+void TableWiring::UpdateMatchBet() {
+    if (CBet* b = betPanel()) b->UpdateMatchBet();
+}
+
+void TableWiring::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
+    if (!common()) return;
+    // From the bet tab's place on the screen (the panel sits at the tab's origin).
+    const CBetCtrl* b = betCtrl();
+    const int fromX = b ? truncated(b->x() + 30) : 30;
+    const int fromY = b ? truncated(b->y() + 10) : 10;
+    common()->CreateBetAward(bet, fromX, fromY, toX, toY);
+}
+
+// ---- the table screen's panels of the areas above it ------------------------------------------------------
+
+void TableWiring::MakeLevel(CGameCtrl& game) {
+    game.myLevel = std::make_shared<CLevel>();
+    game.myLevel->setX(83);
+    game.myLevel->setY(402);
+    game.addChild(game.myLevel);
+}
+
+void TableWiring::MakeGamesRemaining(CGameCtrl& game) {
+    // Over the table view's top right; it shows itself while the player waits for a game.
+    auto& panel = game.gamesremaining;
+    panel = std::make_shared<CGamesRemaining>();
+    panel->setX(760 - panel->width() - 2);
+    panel->setY(30);
+    panel->setVisible(false);
+    game.addChild(panel);
+}
+
+void TableWiring::MakeBetAndShop(CGameCtrl& game) {
+    game.betDlg = std::make_shared<CBetCtrl>(3);
+    game.betDlg->setX(0);
+    game.betDlg->setY(0);
+    game.addChild(game.betDlg);
+    game.shopDlg = std::make_shared<CShop>(5);
+    game.shopDlg->setX(0);
+    game.shopDlg->setY(0);
+    game.addChild(game.shopDlg);
+}
+
+void TableWiring::ProcessTableWidgets() {
+    CGameCtrl* game = Main::gameCtrl.get();
+    if (!game) return;
+    if (game->gamesremaining) game->gamesremaining->Process();
+    if (game->shopDlg) game->shopDlg->Process();
+    if (game->betDlg) game->betDlg->Process();
+}
+
+void TableWiring::ResizeBet() {
+    if (CBetCtrl* b = betCtrl()) b->Reisze();
+}
+
+void TableWiring::PlaceBetOnTable() {
+    if (CBetCtrl* b = betCtrl()) {
+        b->setX(90 * Main::gameScaleX);
+        b->setY(0);
+    }
+}
+
+void TableWiring::ResizeShop(double width, double roomEnd) {
+    CGameCtrl* game = Main::gameCtrl.get();
+    if (!game || !game->shopDlg) return;
+    const CBet* bet = betPanel();
+    const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(game).right() : 0;
+    game->shopDlg->Resize(width, betEnd, roomEnd);
+}
+
+void TableWiring::PlaceGamesRemaining() {
+    CGameCtrl* game = Main::gameCtrl.get();
+    if (!game || !game->gamesremaining) return;
+    game->gamesremaining->setX(760 * Main::_scaleFactor - game->gamesremaining->width() - 2);
+    game->gamesremaining->setY(30 * Main::_scaleFactor);
+}
+
+const kit::DisplayObject* TableWiring::LevelBar() const {
+    return Main::gameCtrl ? Main::gameCtrl->myLevel.get() : nullptr;
+}
+
+// ---- the lobby and the program's screens ------------------------------------------------------------------
+
+void TableWiring::LobbyJoinLobby() {
+    if (Main::lobbyCtrl) Main::lobbyCtrl->JoinLobby();
+}
+
+void TableWiring::JoinLobby() { Main::JoinLobby(); }
+
+void TableWiring::RemoveLobbyCtrl() { Main::RemoveLobbyCtrl(); }
+
+bool TableWiring::AdminMode() const { return Main::_fbSession && Main::_fbSession->adminMode == "admin"; }
+
+void TableWiring::ExitLobby() {
+    if (Main::lobbyCtrl) Main::lobbyCtrl->ExitLobby();
+}
+
+void TableWiring::RefreshTableList() {
+    if (CTableList* list = tableList()) list->RefreshAll();
+}
+
+void TableWiring::UpdateTableList(int table, const std::optional<std::string>& seat1,
+                                  const std::optional<std::string>& seat2) {
+    if (CTableList* list = tableList()) list->UpdateTableList(table, seat1, seat2);
+}
+
+kit::DisplayObject* TableWiring::LobbyBoardTitle() const {
+    if (!Main::lobbyCtrl || !Main::lobbyCtrl->dailyRunoutsBoard) return nullptr;
+    return Main::lobbyCtrl->dailyRunoutsBoard->titleText.get();
+}
+
+// ---- the shared controller's layout --------------------------------------------------------------------
+
+kit::Sprite* TableWiring::sharedCtrl() const { return common(); }
+
+kit::FPS* TableWiring::frameRate() const { return common() ? common()->fps.get() : nullptr; }
+
+void TableWiring::SharedResize() { onCommon(&CCommonCtrl::Resize); }
+
+void TableWiring::PlacePlayerListOnTable(double gameX, double gameY) {
+    CCommonCtrl* c = common();
+    if (!c || !c->playerList) return;
+    CPlayerList& list = *c->playerList;
+    list.Init(3, 250 * Main::gameScaleX, 148 * Main::gameScaleY);
+    list.setX(gameX + Main::_tableWidth - list.m_width);
+    list.setY(gameY + Main::_tableHeight - 20);
+    if (c->playerListTab) {
+        c->playerListTab->setX(list.x());
+        c->playerListTab->setY(list.y() - c->playerListTab->height());
+    }
+}
+
+void TableWiring::PlaceChatOnTable(double tableViewHeight) {
+    CCommonCtrl* c = common();
+    if (!c) return;
+    if (c->colorPicker) c->colorPicker->Resize();
+    if (c->chatEdit) {
+        c->chatEdit->SetOverlay(false);
+        c->chatEdit->Resize();
+    }
+    if (c->sendEdit) {
+        c->sendEdit->SetOverlay(false);
+        c->sendEdit->Resize();
+    }
+    if (c->messageCtrl) c->messageCtrl->Refresh();
+    c->RemovePlayerListTable();
+    if (c->imCtrl) {
+        CIMCtrl& im = *c->imCtrl;
+        if (c->chatEdit) im.setX(c->chatEdit->x());
+        if (c->chatEdit && c->chatEdit->bOverlay)
+            im.setY(tableViewHeight);
+        else if (c->sendEdit)
+            im.setY(c->sendEdit->y() + c->sendEdit->height());
+        im.Resize(false);
+    }
+    if (c->colorPicker) {
+        if (c->sendEdit) {
+            c->colorPicker->setX(c->sendEdit->x() + c->sendEdit->width());
+            c->colorPicker->setY(c->sendEdit->y());
+        }
+        c->colorPicker->setVisible(true);
+    }
+}
+
+void TableWiring::PlaceChatInLobby() {
+    CCommonCtrl* c = common();
+    if (!c) return;
+    if (c->imCtrl) c->imCtrl->Resize(false);
+    if (c->sendEdit) c->sendEdit->Resize();
+}
+
+void TableWiring::PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) {
+    CGameCtrl* game = Main::gameCtrl.get();
+    if (!game || !game->myLevel || !game->myLevel->background) return;
+    CLevel& level = *game->myLevel;
+    const kit::DisplayObject& bg = *level.background;
+    // Its text is taller than its bar in a wide window and reaches below it: the lower of
+    // the two rests on the table view's bottom edge, above the chat.
+    double bottom = bg.height();
+    if (level.level_tf) bottom = std::max(bottom, level.level_tf->y() + level.level_tf->height());
+    level.setX((tableViewWidth - bg.width()) * 0.5);
+    level.setY(tableViewHeight - bottom - Main::gameScaleY);
+}
+
+void TableWiring::ResizeSharedDialogs() {
+    CCommonCtrl* c = common();
+    if (!c) return;
+    c->HelpDlgResize();
+    c->RakeItInDlgResize();
+    if (c->gameSearch) c->gameSearch->Resize();
+}
+
+void TableWiring::UpdateScale() { Main::UpdateScale(); }
+
+void TableWiring::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
+                                 bool fullScreen, double s, double scaleX, double scaleY) {
+    Main::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
+}
+
+void TableWiring::SetOverlayChatMode(bool overlay) { Main::_bOverlayChatMode = overlay; }
+
+bool TableWiring::PlatformFullScreen() const { return Main::PLATFORM == "FLASH"; }

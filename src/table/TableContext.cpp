@@ -1,0 +1,12 @@
+#include "table/TableContext.h"
+
+#include "comms/Profile.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+
+Users* TableContext::users() const { return shell ? shell->m_users.get() : nullptr; }
+
+const std::string& TableContext::myUid() const {
+    static const std::string none;
+    return me ? me->fbUID : none;
+}
