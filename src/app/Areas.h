@@ -9,6 +9,8 @@
 struct Geometry;
 struct DisplayOptions;
 struct SimConfig;
+struct MoneyContext;
+class MoneyWiring;
 
 class Areas {
 public:
@@ -16,4 +18,8 @@ public:
     ~Areas();
     Areas(const Areas&) = delete;
     Areas& operator=(const Areas&) = delete;
+
+    // -- money: the bet tab and its dialogs, the shop ----------------------------------------
+    std::unique_ptr<MoneyWiring> moneyNeeds;
+    std::unique_ptr<MoneyContext> money;
 };

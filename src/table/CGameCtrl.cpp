@@ -5,6 +5,7 @@
 #include "aim/CCallShots.h"
 #include "aim/MouseCtrl.h"
 #include "table/CScreenDisplay.h"
+#include "app/Areas.h"
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
 #include "app/ControllerHooks.h"
@@ -252,11 +253,11 @@ CGameCtrl::CGameCtrl() {
     upsize_spr->setButtonMode(true);
     trace("CGameCtrl", "CGameCtrl() - 5.6");
 
-    betDlg = std::make_shared<CBetCtrl>(3);
+    betDlg = std::make_shared<CBetCtrl>(*Main::areas->money, 3);
     betDlg->setX(0);
     betDlg->setY(0);
     addChild(betDlg);
-    shopDlg = std::make_shared<CShop>(5);
+    shopDlg = std::make_shared<CShop>(*Main::areas->money, 5);
     shopDlg->setX(0);
     shopDlg->setY(0);
     addChild(shopDlg);
