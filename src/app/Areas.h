@@ -9,6 +9,8 @@
 struct Geometry;
 struct DisplayOptions;
 struct SimConfig;
+struct MoneyContext;
+class MoneyWiring;
 
 // The table screen's.
 struct TableContext;
@@ -30,4 +32,8 @@ public:
     // The program's areas (Main::areas), made here first where an area's object is built
     // before Main::Init has made them (a test that builds a controller alone).
     static Areas& Ensure();
+
+    // -- money: the bet tab and its dialogs, the shop ----------------------------------------
+    std::unique_ptr<MoneyWiring> moneyNeeds;
+    std::unique_ptr<MoneyContext> money;
 };

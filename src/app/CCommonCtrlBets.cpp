@@ -3,6 +3,7 @@
 // open does nothing.
 #include "app/CCommonCtrl.h"
 
+#include "app/Areas.h"
 #include "app/Main.h"
 #include "table/CGameCtrl.h"
 #include "kit/Trace.h"
@@ -20,7 +21,7 @@ void takeOff(const std::shared_ptr<kit::DisplayObject>& d) {
 
 void CCommonCtrl::CreateProposeBetDlg(const std::string& name, int bet) {
     DestroyProposeBetDlg();
-    proposeBetDlg = std::make_shared<CProposeBetDlg>(name, bet);
+    proposeBetDlg = std::make_shared<CProposeBetDlg>(*Main::areas->money, name, bet);
     // Under the bet tab, as the tab stands now: the tab lies on the table screen, which a
     // window wider than the game's shape moves right.
     const CBetCtrl* tab = Main::gameCtrl ? Main::gameCtrl->betDlg.get() : nullptr;
@@ -43,7 +44,7 @@ void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY
         betAward->Destroy();
         takeOff(betAward);
     }
-    betAward = std::make_shared<CBetAward>();
+    betAward = std::make_shared<CBetAward>(*Main::areas->money);
     // Both ends are places on the table screen (the bet tab, a seat's name), which a window
     // wider than the game's shape moves right.
     const double screenX = tableViewOrigin().x;

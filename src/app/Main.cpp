@@ -112,6 +112,9 @@ void Main::ResetStatics() {
     gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset();
     _fbSession.reset(); clientSocket.reset(); postPopup.reset();
     Debugger::console.reset();
+    // The contexts stay (objects still on a display list may refer to them); a test that builds
+    // an area alone after this finds them.
+    if (!areas) areas = std::make_unique<Areas>();
 }
 
 void Main::ReleaseProgram(std::unique_ptr<kit::Application> app) {

@@ -1,5 +1,6 @@
 #include "app/TableWiring.h"
 
+#include "app/Areas.h"
 #include "app/CCommonCtrl.h"
 #include "app/Main.h"
 #include "app/ProgramHooks.h"
@@ -22,6 +23,7 @@
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "money/CShop.h"
+#include "money/MoneyContext.h"
 #include "session/FBSession.h"
 #include "table/CGameCtrl.h"
 
@@ -239,11 +241,11 @@ void TableWiring::MakeGamesRemaining(CGameCtrl& game) {
 }
 
 void TableWiring::MakeBetAndShop(CGameCtrl& game) {
-    game.betDlg = std::make_shared<CBetCtrl>(3);
+    game.betDlg = std::make_shared<CBetCtrl>(*Areas::Ensure().money, 3);
     game.betDlg->setX(0);
     game.betDlg->setY(0);
     game.addChild(game.betDlg);
-    game.shopDlg = std::make_shared<CShop>(5);
+    game.shopDlg = std::make_shared<CShop>(*Areas::Ensure().money, 5);
     game.shopDlg->setX(0);
     game.shopDlg->setY(0);
     game.addChild(game.shopDlg);

@@ -4,6 +4,7 @@
 #include "chat/CFriendsList.h"
 #include "table/TableViewCtrl.h"
 
+#include "app/Areas.h"
 #include "app/Main.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
@@ -85,7 +86,7 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     addChild(dailyRunoutsBoard);
     PlaceProfilePanel(false);
     if (kit::Stage* stage = this->stage()) {
-        avatarChanger = std::make_shared<CAvatarChanger>();
+        avatarChanger = std::make_shared<CAvatarChanger>(*Main::areas->money);
         avatarChanger->bAddedToStage = false;
         stage->addChild(avatarChanger);
         avatarChanger->setVisible(false);

@@ -1,12 +1,12 @@
 #include "money/CAvatarChanger.h"
 
-#include "app/Main.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Trace.h"
-#include "lobby/CLobbyCtrl.h"
-#include "lobby/playerList/AvatarNames.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 #include "ui/CCheckBox.h"
 #include "ui/WidgetArt.h"
 
@@ -14,17 +14,13 @@ namespace {
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CAvatarChanger", method, text); }
 
-void hide() {
-    if (Main::lobbyCtrl) Main::lobbyCtrl->ShowAvatarChanger(false);
-}
-
 } // namespace
 
-CAvatarChanger::CAvatarChanger() {
-    const double G = Main::gameScale, GX = Main::gameScaleX, GY = Main::gameScaleY;
+CAvatarChanger::CAvatarChanger(MoneyContext& ctx) : ctx_(ctx) {
+    const double G = ctx_.geometry.gameScale, GX = ctx_.geometry.gameScaleX, GY = ctx_.geometry.gameScaleY;
     setName("avatarChanger");
-    lst_male.assign(AvatarNames::lst_male.begin(), AvatarNames::lst_male.end());
-    lst_female.assign(AvatarNames::lst_female.begin(), AvatarNames::lst_female.end());
+    lst_male = ctx_.needs.AvatarNames(true);
+    lst_female = ctx_.needs.AvatarNames(false);
 
     surface = kit::Sprite::create();
     surface->graphics().beginFill(0x000000, 1);
@@ -57,7 +53,7 @@ CAvatarChanger::CAvatarChanger() {
     okBtn->setY(surface->height() - okBtn->height() - 10 * G);
     addChild(okBtn);
 
-    femaleCheckBox = std::make_shared<CCheckBox>();
+    femaleCheckBox = std::make_shared<CCheckBox>(ctx_.geometry);
     femaleCheckBox->setName("femaleCheckBox");
     femaleCheckBox->setX(10 * GX);
     femaleCheckBox->setY(surface->height() - femaleCheckBox->height() - 10 * GY);
@@ -74,10 +70,10 @@ void CAvatarChanger::OnAddedToStage(kit::Event&) {
     // Placed once: later moves are the player's drags.
     if (placed_) return;
     placed_ = true;
-    const double G = Main::gameScale, GX = Main::gameScaleX;
+    const double G = ctx_.geometry.gameScale, GX = ctx_.geometry.gameScaleX;
     const double W = surface->width(), H = surface->height();
-    setX(Main::stageWidth * 0.5 - W * 0.5);
-    setY(Main::stageHeight * 0.3);
+    setX(ctx_.geometry.stageWidth * 0.5 - W * 0.5);
+    setY(ctx_.geometry.stageHeight * 0.3);
 
     avatarSpr = kit::Sprite::create();
     avatarSpr->setName("avatarSpr");
@@ -139,13 +135,13 @@ void CAvatarChanger::UpdateAvatarImage() {
     if (!avatarSpr) return;
     avatarSpr->removeChildren();
     avatarSpr->addChild(avatarBmp);
-    avatarSpr->setScaleX(Main::gameScale);
-    avatarSpr->setScaleY(Main::gameScale);
+    avatarSpr->setScaleX(ctx_.geometry.gameScale);
+    avatarSpr->setScaleY(ctx_.geometry.gameScale);
 }
 
 void CAvatarChanger::UpdateAvatarData() {
     trace("UpdateAvatarData", "UpdateAvatarData");
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = ctx_.shell.get();
     const int code = shell && shell->m_users ? shell->m_users->users[0].avatarData : 0;
     trace("UpdateAvatarData", "UpdateAvatarData - data: " + std::to_string(code));
     avatarIsMale = (code & 1) == 1;
@@ -233,7 +229,7 @@ void CAvatarChanger::OnOkMouseOut(kit::MouseEvent&) { widgetart::show(*okBtn, di
 void CAvatarChanger::OnOkClick(kit::MouseEvent&) {
     okBtn->removeChildren();
     const int code = Code();
-    hide();
+    ctx_.needs.ShowAvatarChanger(false);
     if (Outbox* out = Outbox::Current()) out->SendServerAvatarData(code);
 }
 
@@ -242,7 +238,7 @@ void CAvatarChanger::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross,
 
 void CAvatarChanger::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
-    hide();
+    ctx_.needs.ShowAvatarChanger(false);
 }
 
 void CAvatarChanger::OnMouseDown(kit::MouseEvent&) {

@@ -20,10 +20,11 @@
 #include <vector>
 
 class CCheckBox;
+struct MoneyContext;
 
 class CAvatarChanger : public kit::Sprite {
 public:
-    CAvatarChanger();
+    explicit CAvatarChanger(MoneyContext& ctx);
     ~CAvatarChanger() override;
 
     std::shared_ptr<kit::Sprite> surface;  // the background, and the drag handle
@@ -76,6 +77,7 @@ public:
     void OnMouseUp(kit::MouseEvent& e);
 
 private:
+    MoneyContext& ctx_;
     const std::vector<std::string_view>& ListInUse() const { return avatarIsMale ? lst_male : lst_female; }
     std::string shownName_;
     bool placed_ = false;

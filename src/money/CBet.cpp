@@ -1,17 +1,17 @@
 #include "money/CBet.h"
 
-#include "app/Main.h"
 #include "base/NumberText.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "kit/Trace.h"
 #include "lobby/CLevel.h"
 #include "money/BetCoins.h"
 #include "money/CBetCtrl.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 #include "ui/CButton.h"
-#include "app/CCommonCtrl.h"
 #include "view/AssetPicture.h"
 #include "ui/FontEngine.h"
 
@@ -20,22 +20,22 @@
 
 namespace {
 
-const User* me() {
-    if (!Main::clientShell || !Main::clientShell->m_users) return nullptr;
-    return &Main::clientShell->m_users->users[0];
-}
-
-int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
-
 int whole(double v) { return static_cast<int>(std::trunc(v)); }
 
 } // namespace
 
+const User* CBet::me() const {
+    if (!ctx_.shell || !ctx_.shell->m_users) return nullptr;
+    return &ctx_.shell->m_users->users[0];
+}
+
+int CBet::myTable() const { return ctx_.needs.MyTableIdx(); }
+
 std::string CBet::MoneyText(std::int64_t cents) { return "$" + NumberText::centsToTwoDecimals(cents); }
 
-CBet::CBet(int level, double width) : access_level(level), _width(width) {
+CBet::CBet(MoneyContext& ctx, int level, double width) : access_level(level), _width(width), ctx_(ctx) {
     setName("betDisp");
-    const double s = Main::gameScale;
+    const double s = ctx_.geometry.gameScale;
     for (const std::string& id : BetCoins::Ids()) {
         coins_bmp.push_back(AssetPicture("CBet", id, true));
         ++total_coins_images;
@@ -44,7 +44,7 @@ CBet::CBet(int level, double width) : access_level(level), _width(width) {
     addChild(tableBet_spr);
     betAgreedText = FontEngine::create(this, 1);
     addChild(betAgreedText);
-    betAgreedText->Create(8, 30 * Main::gameScaleY, "$0", whole(14 * s), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 20,
+    betAgreedText->Create(8, 30 * ctx_.geometry.gameScaleY, "$0", whole(14 * s), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 20,
                           0x000000, false, 0);
     KIT_TRACE("CBet", "CBet", "CBet - 5");
     _betStatusInfo = FontEngine::create(this, 1);
@@ -54,8 +54,8 @@ CBet::CBet(int level, double width) : access_level(level), _width(width) {
 
     _betButton = std::make_shared<CButton>("Bet", 70 * s, 30 * s, whole(20 * s));
     _betButton->setName("betButton");
-    _betButton->setX(140 * Main::gameScaleX);
-    _betButton->setY(4 * Main::gameScaleY);
+    _betButton->setX(140 * ctx_.geometry.gameScaleX);
+    _betButton->setY(4 * ctx_.geometry.gameScaleY);
     addChild(_betButton);
     _betButton->addEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
     _betButton->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBet::OnBetButtonMouseOver);
@@ -72,7 +72,7 @@ CBet::CBet(int level, double width) : access_level(level), _width(width) {
 CBet::~CBet() = default;
 
 bool CBet::levelOk() const {
-    return Main::clientShell && Main::clientShell->m_users && Main::clientShell->m_users->HasAccess(0, access_level);
+    return ctx_.shell && ctx_.shell->m_users && ctx_.shell->m_users->HasAccess(0, access_level);
 }
 
 void CBet::Init(std::int32_t) {
@@ -102,7 +102,7 @@ void CBet::UpdateBet(int table, std::int32_t bet, int) {
 }
 
 void CBet::UpdateTableDetailsBets(int table, std::int32_t bet) {
-    if (Main::tableCtrl) Main::tableCtrl->SetBet(table, bet);
+    if (ctx_.tables) ctx_.tables->SetBet(table, bet);
     if (myTable() == -1 || table != myTable()) return;
     DrawTableBet(bet);
 }
@@ -114,7 +114,7 @@ void CBet::Resize() {
 
 void CBet::DrawTableBet(std::int32_t bet) {
     drawnBet = bet;
-    const double s = Main::gameScale;
+    const double s = ctx_.geometry.gameScale;
     tableBet_spr->removeChildren();
     const auto& pic = coins_bmp[static_cast<std::size_t>(BetCoins::Slot(bet))];
     tableBet_spr->addChild(kit::Bitmap::create(pic->bitmapData(), "auto", true));
@@ -122,9 +122,9 @@ void CBet::DrawTableBet(std::int32_t bet) {
     tableBet_spr->setScaleY(1.5 * s);
     const std::shared_ptr<kit::BitmapData> arrow = AssetPictureData("CBet", "img/betArrowL.png");
     const double arrowWidth = arrow ? arrow->width() : 0;
-    tableBet_spr->setX(9 * Main::gameScaleX + 1.5 * s * arrowWidth);
-    tableBet_spr->setY(4 * Main::gameScaleY);
-    betAgreedText->Create(tableBet_spr->x() + tableBet_spr->width() / 2, 33 * Main::gameScaleY, MoneyText(betAgreed),
+    tableBet_spr->setX(9 * ctx_.geometry.gameScaleX + 1.5 * s * arrowWidth);
+    tableBet_spr->setY(4 * ctx_.geometry.gameScaleY);
+    betAgreedText->Create(tableBet_spr->x() + tableBet_spr->width() / 2, 33 * ctx_.geometry.gameScaleY, MoneyText(betAgreed),
                           whole(14 * s), 0xFFFFFF, 0, 0, false, 0, true, 1.3, 20, 0x000000, false, 0);
 }
 
@@ -162,8 +162,8 @@ void CBet::ProposeBet(int table, std::int32_t bet, int seat) {
                       std::to_string(myTable()) + " seat " + std::to_string(mySeat));
         return;
     }
-    const std::string name = Main::tableCtrl ? Main::tableCtrl->GetPlayer(table, seat).value_or("") : "";
-    if (Main::commonCtrl) Main::commonCtrl->CreateProposeBetDlg(name, bet);
+    const std::string name = ctx_.tables ? ctx_.tables->GetPlayer(table, seat).value_or("") : "";
+    ctx_.needs.CreateProposeBetDlg(name, bet);
 }
 
 double CBet::HeightAboveStatus() const {
@@ -181,12 +181,12 @@ double CBet::HeightAboveStatus() const {
 }
 
 void CBet::UpdateStatusInfo(const std::string& text, int size, double glowBlur, double glowStrength) {
-    _betStatusInfo->Create(whole(_width / 2), HeightAboveStatus() + 10 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true, 120,
+    _betStatusInfo->Create(whole(_width / 2), HeightAboveStatus() + 10 * ctx_.geometry.gameScaleY, text, size, 0xFFFFFF, 0, 0, true, 120,
                            true, glowBlur, glowStrength, 0x000000, false, 0);
 }
 
 void CBet::UpdateStatusInfoSub(const std::string& text, int size, double glowBlur, double glowStrength) {
-    _betStatusInfoSub->Create(whole(_width / 2), HeightAboveStatus() + 30 * Main::gameScaleY, text, size, 0xFFFFFF, 0, 0, true,
+    _betStatusInfoSub->Create(whole(_width / 2), HeightAboveStatus() + 30 * ctx_.geometry.gameScaleY, text, size, 0xFFFFFF, 0, 0, true,
                               120, true, glowBlur, glowStrength, 0x000000, false, 0);
 }
 
@@ -211,7 +211,7 @@ void CBet::Process() {
 
 void CBet::OnBetButtonClick(kit::MouseEvent&) {
     if (!levelOk()) return;
-    if (Main::gameCtrl && Main::gameCtrl->betDlg) Main::gameCtrl->betDlg->CreateBetSetDlg();
+    if (CBetCtrl* tab = ctx_.needs.BetDlg()) tab->CreateBetSetDlg();
 }
 
 void CBet::OnBetButtonMouseOver(kit::MouseEvent&) {

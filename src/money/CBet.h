@@ -22,10 +22,12 @@
 class CButton;
 class CLevelRequired;
 class FontEngine;
+struct MoneyContext;
+struct User;
 
 class CBet : public kit::Sprite {
 public:
-    explicit CBet(int access_level = 3, double width = 180);
+    explicit CBet(MoneyContext& ctx, int access_level = 3, double width = 180);
     ~CBet() override;
 
     int access_level = 3;
@@ -78,6 +80,9 @@ public:
     static std::string MoneyText(std::int64_t cents);
 
 private:
+    MoneyContext& ctx_;
+    const User* me() const;
+    int myTable() const;
     // The coin of that bet and the agreed bet's label, at the current scale.
     void DrawTableBet(std::int32_t bet);
     std::int32_t drawnBet = 0;  // the bet whose coin is shown

@@ -1,16 +1,17 @@
 #include "money/CBetAward.h"
 
-#include "app/Main.h"
 #include "kit/Assets.h"
 #include "kit/Trace.h"
 #include "money/BetCoins.h"
 #include "money/CBet.h"
-#include "app/CCommonCtrl.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 #include "view/AssetPicture.h"
 
 #include <cmath>
 
-CBetAward::CBetAward() {
+CBetAward::CBetAward(MoneyContext& ctx) : ctx_(ctx) {
     setName("betAward");
     _bActive = false;
     _format.size = 13;
@@ -79,10 +80,7 @@ void CBetAward::Process() {
     if (d < 50) setAlpha(d / 50);
     if (d < 10) {
         // The controller lets go of the award here: nothing after this may touch it.
-        if (Main::commonCtrl && Main::commonCtrl->betAward.get() == this)
-            Main::commonCtrl->DestroyBetAward();
-        else
-            Destroy();
+        if (!ctx_.needs.DestroyBetAward(*this)) Destroy();
         return;
     }
     setX(_x);

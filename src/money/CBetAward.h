@@ -16,9 +16,11 @@
 #include <memory>
 #include <vector>
 
+struct MoneyContext;
+
 class CBetAward : public kit::Sprite {
 public:
-    CBetAward();
+    explicit CBetAward(MoneyContext& ctx);
     ~CBetAward() override;
 
     std::vector<std::shared_ptr<kit::Bitmap>> _coinsBmp;  // 8 slots; slot 7 stays empty
@@ -36,4 +38,7 @@ public:
     void CreateAward(std::int32_t amount);
     void Process();
     void Destroy();
+
+private:
+    MoneyContext& ctx_;
 };

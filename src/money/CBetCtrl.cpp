@@ -1,16 +1,17 @@
 #include "money/CBetCtrl.h"
 
-#include "app/Main.h"
 #include "money/CBet.h"
 #include "money/CBetSetDlg.h"
 #include "money/CVCashBox.h"
-#include "app/CCommonCtrl.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 
 #include <algorithm>
 
-CBetCtrl::CBetCtrl(int level) : access_level(level) {
+CBetCtrl::CBetCtrl(MoneyContext& ctx, int level) : access_level(level), ctx_(ctx) {
     setName("betDlg");
-    _betDisp = std::make_shared<CBet>(access_level, _width);
+    _betDisp = std::make_shared<CBet>(ctx_, access_level, _width);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CBetCtrl::OnAddedToStage);
 }
 
@@ -35,7 +36,7 @@ void CBetCtrl::Reisze() {
     if (!_betSetDlg) return;
     // An open dialog is built again at the window's scale, holding the amount chosen, and
     // placed by the same rule as one opened now.
-    if (_betSetDlg->builtScale != Main::gameScale) {
+    if (_betSetDlg->builtScale != ctx_.geometry.gameScale) {
         const std::int32_t amount = _betSetDlg->betNumBox->value;
         CreateBetSetDlg();
         _betSetDlg->betNumBox->Reset(std::clamp(amount, 0, _betSetDlg->m_totalvcash), true);
@@ -44,15 +45,15 @@ void CBetCtrl::Reisze() {
 }
 
 void CBetCtrl::PlaceBetSetDlg() {
-    _betSetDlg->setX(100 * Main::gameScaleX);
-    _betSetDlg->setY(200 * Main::gameScaleY);
+    _betSetDlg->setX(100 * ctx_.geometry.gameScaleX);
+    _betSetDlg->setY(200 * ctx_.geometry.gameScaleY);
 }
 
 void CBetCtrl::CreateBetSetDlg() {
     DestroyBetSetDlg();
-    _betSetDlg = std::make_shared<CBetSetDlg>();
+    _betSetDlg = std::make_shared<CBetSetDlg>(ctx_);
     PlaceBetSetDlg();
-    if (Main::commonCtrl) Main::commonCtrl->addChild(_betSetDlg);
+    ctx_.needs.AddToCommonLayer(_betSetDlg);
     _betSetDlg->AddEventListeners();
 }
 

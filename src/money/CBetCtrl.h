@@ -11,10 +11,11 @@
 
 class CBet;
 class CBetSetDlg;
+struct MoneyContext;
 
 class CBetCtrl : public kit::Sprite {
 public:
-    explicit CBetCtrl(int access_level = 3);
+    explicit CBetCtrl(MoneyContext& ctx, int access_level = 3);
     ~CBetCtrl() override;
 
     int access_level = 3;
@@ -34,4 +35,5 @@ public:
 
 private:
     void PlaceBetSetDlg();
+    MoneyContext& ctx_;
 };

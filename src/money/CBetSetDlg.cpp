@@ -1,14 +1,14 @@
 #include "money/CBetSetDlg.h"
 
-#include "app/Main.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "money/CBetCtrl.h"
 #include "money/CVCashBox.h"
-#include "app/CCommonCtrl.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 #include "ui/WidgetArt.h"
 #include "ui/FontEngine.h"
 
@@ -19,16 +19,14 @@ namespace {
 
 int whole(double v) { return static_cast<int>(std::trunc(v)); }
 
-int myTable() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
-
 } // namespace
 
-CBetSetDlg::CBetSetDlg() {
+CBetSetDlg::CBetSetDlg(MoneyContext& ctx) : ctx_(ctx) {
     setName("betSetDlg");
-    const double s = Main::gameScale;
+    const double s = ctx_.geometry.gameScale;
     builtScale = s;
-    const bool haveUsers = Main::clientShell && Main::clientShell->m_users;
-    m_totalvcash = std::max<std::int32_t>(0, haveUsers ? Main::clientShell->m_users->users[0].vcash : 0);
+    const bool haveUsers = ctx_.shell && ctx_.shell->m_users;
+    m_totalvcash = std::max<std::int32_t>(0, haveUsers ? ctx_.shell->m_users->users[0].vcash : 0);
     m_fontSize = whole(30 * s);
     m_textToBoxWidth = whole(300 * s);
 
@@ -69,20 +67,21 @@ CBetSetDlg::CBetSetDlg() {
     okBtn->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBetSetDlg::OnOkMouseOut);
     okBtn->addEventListener(kit::MouseEvent::CLICK, this, &CBetSetDlg::OnOkClick);
 
-    betNumBox = std::make_shared<CVCashBox>(0, m_totalvcash);
+    betNumBox = std::make_shared<CVCashBox>(ctx_.geometry, 0, m_totalvcash);
     betNumBox->setName("betNumBox");
     betNumBox->setX(x() + m_textToBoxWidth);
-    betNumBox->setY(50 * Main::gameScaleY);
+    betNumBox->setY(50 * ctx_.geometry.gameScaleY);
     addChild(betNumBox);
 
     betText = FontEngine::create(this, 1);
-    betText->Create(x() + 20 * Main::gameScaleX, 55 * Main::gameScaleY, "Bet Amount", m_fontSize, 0xFFFFFF, 480, 30);
+    betText->Create(x() + 20 * ctx_.geometry.gameScaleX, 55 * ctx_.geometry.gameScaleY, "Bet Amount", m_fontSize, 0xFFFFFF, 480, 30);
     addChild(betText);
 
     // At a table the box starts from the table's bet, elsewhere from 10 cents; never beyond
     // the box's range either way.
     std::int32_t start = 10;
-    if (myTable() != -1 && Main::tableCtrl) start = Main::tableCtrl->GetBet(myTable());
+    const int myTable = ctx_.needs.MyTableIdx();
+    if (myTable != -1 && ctx_.tables) start = ctx_.tables->GetBet(myTable);
     betNumBox->Reset(std::clamp<std::int32_t>(start, 0, m_totalvcash), true);
 }
 
@@ -95,13 +94,14 @@ void CBetSetDlg::RemoveEventListeners() { betNumBox->RemoveEventListeners(); }
 void CBetSetDlg::OnOkClick(kit::MouseEvent&) {
     okBtn->removeChildren();
     if (Outbox* out = Outbox::Current()) out->SendServerProposeBet(betNumBox->value);
-    if (Main::gameCtrl && Main::gameCtrl->betDlg) Main::gameCtrl->betDlg->DestroyBetSetDlg();
+    if (CBetCtrl* tab = ctx_.needs.BetDlg()) tab->DestroyBetSetDlg();
 }
 
 void CBetSetDlg::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
     setVisible(false);
-    if (myTable() != -1 && Main::gameCtrl && Main::gameCtrl->betDlg) Main::gameCtrl->betDlg->DestroyBetSetDlg();
+    if (ctx_.needs.MyTableIdx() == -1) return;
+    if (CBetCtrl* tab = ctx_.needs.BetDlg()) tab->DestroyBetSetDlg();
 }
 
 void CBetSetDlg::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, dialogCross_bmp); }

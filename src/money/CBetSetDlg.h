@@ -17,10 +17,11 @@
 
 class CVCashBox;
 class FontEngine;
+struct MoneyContext;
 
 class CBetSetDlg : public kit::Sprite {
 public:
-    CBetSetDlg();
+    explicit CBetSetDlg(MoneyContext& ctx);
     ~CBetSetDlg() override;
 
     std::shared_ptr<kit::Sprite> surface;
@@ -43,4 +44,7 @@ public:
     void OnCrossMouseOut(kit::MouseEvent& e);
     void OnOkMouseOver(kit::MouseEvent& e);
     void OnOkMouseOut(kit::MouseEvent& e);
+
+private:
+    MoneyContext& ctx_;
 };

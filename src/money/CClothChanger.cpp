@@ -1,6 +1,5 @@
 #include "money/CClothChanger.h"
 
-#include "app/Main.h"
 #include "base/ShopCatalogue.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
@@ -11,28 +10,30 @@
 #include "kit/Errors.h"
 #include "kit/Trace.h"
 #include "lobby/CLevel.h"
-#include "app/CCommonCtrl.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 
 namespace {
 
 // The cloth inside the table picture's wooden border, which keeps its colours.
 const kit::Rectangle kClothArea{5, 5, 246, 118};
 
-bool atStartedGame() {
-    const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-    return table != -1 && Main::tableCtrl && Main::tableCtrl->GameStarted(table);
+bool atStartedGame(const MoneyContext& ctx) {
+    const int table = ctx.needs.MyTableIdx();
+    return table != -1 && ctx.tables && ctx.tables->GameStarted(table);
 }
 
-bool hostOurself() { return Main::tableCtrl && Main::tableCtrl->CheckHostOurself(); }
+bool hostOurself(const MoneyContext& ctx) { return ctx.tables && ctx.tables->CheckHostOurself(); }
 
 } // namespace
 
-CClothChanger::CClothChanger(double width, double height) : CShopChanger(width, height) {
+CClothChanger::CClothChanger(MoneyContext& ctx, double width, double height) : CShopChanger(ctx, width, height) {
     setName("_clothChanger");
-    BuildPictures(Main::gameScale);
+    BuildPictures(ctx_.geometry.gameScale);
 
     cloth_new->addChild(cloths_bmp[0]);
-    LayOut(20 * Main::gameScaleX, static_cast<int>(Main::gameScale * 18), access_level_topcloths);
+    LayOut(20 * ctx_.geometry.gameScaleX, static_cast<int>(ctx_.geometry.gameScale * 18), access_level_topcloths);
 
     addChild(upArrow_spr);
     addChild(cloth_new);
@@ -51,14 +52,7 @@ void CClothChanger::BuildPictures(double s) {
     }
     for (int t = 1; t <= MAX_CLOTHS; ++t) {
         std::shared_ptr<kit::BitmapData> tinted;
-        if (base && Main::commonCtrl) {
-            CCommonCtrl& common = *Main::commonCtrl;
-            common.SetClothType(t, false);
-            tinted = kit::BitmapData::create(base->width(), base->height(), true, 0xFFFFFFFF);
-            tinted->draw(*base);
-            tinted->applyFilter(*tinted, kClothArea, {kClothArea.x, kClothArea.y}, *common._clothFilter.Filter());
-            tinted->colorTransform(kClothArea, common._clothColorTransform);
-        }
+        if (base) tinted = ctx_.needs.TintedCloth(t, *base, kClothArea);
         auto picture = kit::Bitmap::create(tinted, "auto", false);
         picture->setScaleX(s);
         picture->setScaleY(s);
@@ -85,18 +79,18 @@ int CClothChanger::ItemLevel(int item) const {
 }
 
 bool CClothChanger::Owned(int item) const {
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = ctx_.shell.get();
     return shell && shell->m_users && shell->m_users->PurchasedCloth(0, item);
 }
 
-bool CClothChanger::DimmedForOtherReasons() const { return Owned(cloth_index) && !hostOurself(); }
+bool CClothChanger::DimmedForOtherReasons() const { return Owned(cloth_index) && !hostOurself(ctx_); }
 
 void CClothChanger::OnButtonClick(kit::MouseEvent&) {
     if (cloth_index >= 1 && !HasAccess(ItemLevel(cloth_index))) return;
-    if (atStartedGame()) return Post("Table cloth cannot be changed once the game has started");
+    if (atStartedGame(ctx_)) return Post("Table cloth cannot be changed once the game has started");
     Outbox* out = Outbox::Current();
     if (Owned(cloth_index)) {
-        if (!hostOurself()) return Post("Only the Table Host can change the table type");
+        if (!hostOurself(ctx_)) return Post("Only the Table Host can change the table type");
         if (out) out->SendServerChangeCloth(cloth_index, 0);
         return;
     }

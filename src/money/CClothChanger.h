@@ -13,7 +13,7 @@
 
 class CClothChanger : public CShopChanger {
 public:
-    CClothChanger(double width, double height);
+    CClothChanger(MoneyContext& ctx, double width, double height);
 
     static constexpr int MAX_CLOTHS = 10;
     static constexpr int access_level_topcloths = 10;  // the level panel's first wording

@@ -1,16 +1,18 @@
 #include "money/CCueChanger.h"
 
 #include "aim/Cue.h"
-#include "app/Main.h"
 #include "base/ShopCatalogue.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "lobby/CLevel.h"
 #include "ui/WidgetArt.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 
-CCueChanger::CCueChanger(double width, double height) : CShopChanger(width, height) {
-    const double s = Main::gameScale;
+CCueChanger::CCueChanger(MoneyContext& ctx, double width, double height) : CShopChanger(ctx, width, height) {
+    const double s = ctx_.geometry.gameScale;
     setName("_cueChanger");
     static_assert(Cue::kSkins == MAX_CUES, "every cue on sale has a skin");
     for (std::size_t i = 0; i < cues_bmp.size(); ++i) cues_bmp[i] = widgetart::picture(Cue::kSkinPaths[i], true);
@@ -18,7 +20,7 @@ CCueChanger::CCueChanger(double width, double height) : CShopChanger(width, heig
     cue_new->addChild(cues_bmp[0]);
     cue_new->setScaleX(1.2 * s);
     cue_new->setScaleY(1.2 * s);
-    LayOut(20 * s, static_cast<int>(Main::gameScale * 17), access_level_topcues);
+    LayOut(20 * s, static_cast<int>(ctx_.geometry.gameScale * 17), access_level_topcues);
 
     addChild(upArrow_spr);
     addChild(downArrow_spr);
@@ -44,12 +46,12 @@ int CCueChanger::ItemLevel(int item) const {
 }
 
 bool CCueChanger::Owned(int item) const {
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = ctx_.shell.get();
     return shell && shell->m_users && shell->m_users->PurchasedCue(0, item);
 }
 
 double CCueChanger::EntryY(bool forward) const {
-    return forward ? _cueYPosStart - 40 * Main::gameScale : _cueYPosStart + 40 * Main::gameScale;
+    return forward ? _cueYPosStart - 40 * ctx_.geometry.gameScale : _cueYPosStart + 40 * ctx_.geometry.gameScale;
 }
 
 void CCueChanger::OnButtonClick(kit::MouseEvent&) {

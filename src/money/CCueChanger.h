@@ -14,7 +14,7 @@
 
 class CCueChanger : public CShopChanger {
 public:
-    CCueChanger(double width, double height);
+    CCueChanger(MoneyContext& ctx, double width, double height);
 
     static constexpr int MAX_CUES = 16;
     static constexpr int access_level_topcues = 10;  // the level panel's first wording

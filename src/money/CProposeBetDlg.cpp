@@ -1,11 +1,12 @@
 #include "money/CProposeBetDlg.h"
 
-#include "app/Main.h"
 #include "base/NumberText.h"
 #include "comms/Outbox.h"
 #include "lobby/LobbyText.h"
 #include "ui/CButton.h"
-#include "app/CCommonCtrl.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 
 #include <cmath>
 
@@ -25,9 +26,9 @@ std::string CProposeBetDlg::OfferText(const std::string& name, std::int32_t bet)
     return LobbyText::Shorten(name, 10) + " bets $" + NumberText::centsToTwoDecimals(bet);
 }
 
-CProposeBetDlg::CProposeBetDlg(const std::string& name, std::int32_t bet) {
+CProposeBetDlg::CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::int32_t bet) : ctx_(ctx) {
     setName("proposeBetDlg");
-    const double s = Main::gameScale;
+    const double s = ctx_.geometry.gameScale;
     _width = whole(350 * s);
     _height = whole(180 * s);
     _bet = bet;
@@ -76,11 +77,11 @@ CProposeBetDlg::~CProposeBetDlg() = default;
 
 void CProposeBetDlg::OnOptionYes(kit::MouseEvent&) {
     const std::int32_t answer = _bet;
-    if (Main::commonCtrl) Main::commonCtrl->DestroyProposeBetDlg();
+    ctx_.needs.DestroyProposeBetDlg();
     if (Outbox* out = Outbox::Current()) out->SendServerBet(answer);
 }
 
 void CProposeBetDlg::OnOptionNo(kit::MouseEvent&) {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyProposeBetDlg();
+    ctx_.needs.DestroyProposeBetDlg();
     if (Outbox* out = Outbox::Current()) out->SendServerBet(-1);
 }

@@ -15,10 +15,11 @@
 #include <string>
 
 class CButton;
+struct MoneyContext;
 
 class CProposeBetDlg : public kit::Sprite {
 public:
-    CProposeBetDlg(const std::string& name, std::int32_t bet);
+    CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::int32_t bet);
     ~CProposeBetDlg() override;
 
     std::shared_ptr<CButton> _yes_btn;
@@ -37,4 +38,7 @@ public:
     // The first line: the name (its first 10 characters and ".." when longer), " bets $" and
     // the amount with two decimals.
     static std::string OfferText(const std::string& name, std::int32_t bet);
+
+private:
+    MoneyContext& ctx_;
 };

@@ -1,6 +1,5 @@
 #include "money/CShop.h"
 
-#include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/DisplayObjectContainer.h"
@@ -8,11 +7,13 @@
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"
 #include "money/CShopChanger.h"
+#include "money/MoneyContext.h"
+#include "base/Geometry.h"
 #include "ui/WidgetArt.h"
 
 #include <algorithm>
 
-CShop::CShop(int access_level) : access_level(access_level) {
+CShop::CShop(MoneyContext& ctx, int access_level) : access_level(access_level), ctx_(ctx) {
     setName("shopDlg");
     Build();
     pos_vy = 0;
@@ -24,12 +25,12 @@ CShop::CShop(int access_level) : access_level(access_level) {
 }
 
 double CShop::PanelHeight() const {
-    const double h = 500 * Main::gameScale;
-    return Main::_tableHeight > pos_indent ? std::min(h, Main::_tableHeight - pos_indent) : h;
+    const double h = 500 * ctx_.geometry.gameScale;
+    return ctx_.geometry._tableHeight > pos_indent ? std::min(h, ctx_.geometry._tableHeight - pos_indent) : h;
 }
 
 void CShop::Build() {
-    const double s = Main::gameScale;
+    const double s = ctx_.geometry.gameScale;
     builtScale = s;
     _width = 660 * s;
     _height = PanelHeight();
@@ -68,16 +69,16 @@ void CShop::Build() {
     levelReq->setVisible(false);
     addChild(levelReq);
 
-    _cueChanger = std::make_shared<CCueChanger>(_width, _height);
+    _cueChanger = std::make_shared<CCueChanger>(ctx_, _width, _height);
     _cueChanger->setY(20);
     surface->addChild(_cueChanger);
-    _clothChanger = std::make_shared<CClothChanger>(_width, _height);
+    _clothChanger = std::make_shared<CClothChanger>(ctx_, _width, _height);
     _clothChanger->setY(_cueChanger->y() + _cueChanger->height() + 50);
     surface->addChild(_clothChanger);
 }
 
 void CShop::Resize(double width, double clearOf, double roomEnd) {
-    if (builtScale != Main::gameScale || _height != PanelHeight()) {
+    if (builtScale != ctx_.geometry.gameScale || _height != PanelHeight()) {
         // What the store shows survives: open or closed (and how far it slid), the items the
         // pages show and have in use, a step still queued, the tab's hover, the hint's fade.
         const double slid = surface->height() > 0 ? pos_y / surface->height() : -1;
@@ -116,7 +117,7 @@ void CShop::Resize(double width, double clearOf, double roomEnd) {
         levelReq->setAlpha(hintAlpha);
         if (bShow) Show(true);
     }
-    double x = width * 0.5 - this->width() * 0.5 - 80 * Main::gameScaleX;
+    double x = width * 0.5 - this->width() * 0.5 - 80 * ctx_.geometry.gameScaleX;
     const double tabLeft = x + tab_spr->x(), tabWidth = tab_spr->width();
     if (tabLeft < clearOf) {
         const double room = roomEnd - clearOf;
@@ -129,7 +130,7 @@ void CShop::Resize(double width, double clearOf, double roomEnd) {
 CShop::~CShop() = default;
 
 bool CShop::LevelSuffices() const {
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = ctx_.shell.get();
     return shell && shell->m_users && shell->m_users->HasAccess(0, access_level);
 }
 
@@ -165,7 +166,7 @@ void CShop::Process() {
 void CShop::Slide() {
     // The height is read every frame, and the speed carries over when the direction changes.
     const double h = surface->height();
-    const double sy = Main::gameScaleY;
+    const double sy = ctx_.geometry.gameScaleY;
     if (bShow) {
         if (pos_y < pos_indent) {
             surface->setVisible(true);

@@ -17,10 +17,11 @@
 class CCueChanger;
 class CClothChanger;
 class CLevelRequired;
+struct MoneyContext;
 
 class CShop : public kit::Sprite {
 public:
-    explicit CShop(int access_level = 5);
+    explicit CShop(MoneyContext& ctx, int access_level = 5);
     ~CShop() override;
 
     int access_level = 5;
@@ -56,6 +57,7 @@ public:
     void OnMouseOut(kit::MouseEvent& e);
 
 private:
+    MoneyContext& ctx_;
     // Makes the panel, the tab, the hint and the pages at the current scale.
     void Build();
     // 500 at the game scale; in a wide window the scale follows the window's width while the

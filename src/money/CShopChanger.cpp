@@ -1,15 +1,15 @@
 #include "money/CShopChanger.h"
 
-#include "app/Main.h"
 #include "base/NumberText.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Assets.h"
 #include "kit/BitmapFilter.h"
 #include "lobby/CLevel.h"
-#include "app/CCommonCtrl.h"
 #include "ui/WidgetArt.h"
+#include "money/MoneyContext.h"
+#include "money/MoneyNeeds.h"
+#include "base/Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,8 @@ void StepLevelHint(CLevelRequired& hint, bool hovered) {
     }
 }
 
-CShopChanger::CShopChanger(double width, double height) : _width(width), _height(height) {
+CShopChanger::CShopChanger(MoneyContext& ctx, double width, double height)
+    : _width(width), _height(height), ctx_(ctx) {
     holder = kit::Sprite::create();
 }
 
@@ -88,7 +89,7 @@ void CShopChanger::BuildText(int fontSize) {
 }
 
 void CShopChanger::LayOut(double upArrowY, int fontSize, int panelLevel) {
-    const double s = Main::gameScale, sx = Main::gameScaleX, W = _width;
+    const double s = ctx_.geometry.gameScale, sx = ctx_.geometry.gameScaleX, W = _width;
     BuildArrows(s);
     upArrow_spr->setX(W / 2 - upArrow_spr->width() / 2);
     upArrow_spr->setY(upArrowY);
@@ -115,23 +116,23 @@ void CShopChanger::LayOut(double upArrowY, int fontSize, int panelLevel) {
 
 void CShopChanger::PlaceTextAndButton() {
     info_tf->setX(_width / 2 - info_tf->width() / 2);
-    button_spr->setX(_width - button_spr->width() - 40 * Main::gameScaleX);
+    button_spr->setX(_width - button_spr->width() - 40 * ctx_.geometry.gameScaleX);
 }
 
 // -- the local record ------------------------------------------------------------------------------
 
-bool CShopChanger::HasAccess(int level) {
-    const Shell* shell = Main::clientShell.get();
+bool CShopChanger::HasAccess(int level) const {
+    const Shell* shell = ctx_.shell.get();
     return shell && shell->m_users && shell->m_users->HasAccess(0, level);
 }
 
-std::int64_t CShopChanger::LocalCash() {
-    const Shell* shell = Main::clientShell.get();
+std::int64_t CShopChanger::LocalCash() const {
+    const Shell* shell = ctx_.shell.get();
     return shell && shell->m_users ? shell->m_users->users[0].vcash : 0;
 }
 
-void CShopChanger::Post(const std::string& line) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(line, "DD4400");
+void CShopChanger::Post(const std::string& line) const {
+    ctx_.needs.Message(line, "DD4400");
 }
 
 void CShopChanger::PostTooLittleCash(const char* kind) const {

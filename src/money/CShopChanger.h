@@ -20,6 +20,7 @@
 #include <string>
 
 class CLevelRequired;
+struct MoneyContext;
 
 // One frame of a level hint's fade: shown and rising by a tenth while the pointer rests on
 // the locked control, falling by a tenth after, and hidden once it has faded out.
@@ -81,7 +82,8 @@ public:
     virtual bool DimmedForOtherReasons() const { return false; }
 
 protected:
-    CShopChanger(double width, double height);
+    CShopChanger(MoneyContext& ctx, double width, double height);
+    MoneyContext& ctx_;
     // Builds and places the arrows, the text, the button and the level panel around the
     // holder, which already shows the first item at its scale; the page then adds them in its
     // own stacking order. The panel's place is reckoned once, with the button still empty.
@@ -90,10 +92,10 @@ protected:
     void PlaceTextAndButton();
 
     // The local player's record, through the protocol's user table; false/0 without one.
-    static bool HasAccess(int level);
-    static std::int64_t LocalCash();
+    bool HasAccess(int level) const;
+    std::int64_t LocalCash() const;
     // The line the chat history shows a player refused by the client itself.
-    static void Post(const std::string& line);
+    void Post(const std::string& line) const;
     // "You don't have enough Virtual Cash (...)" for the item shown, and nothing sent.
     void PostTooLittleCash(const char* kind) const;
     // The picture in the button holder for the item shown, hovered or not.

@@ -1,6 +1,5 @@
 #include "money/CVCashBox.h"
 
-#include "app/Main.h"
 #include "base/NumberText.h"
 #include "kit/Application.h"
 #include "kit/Geom.h"
@@ -8,32 +7,33 @@
 
 #include <cmath>
 
-CVCashBox::CVCashBox(int minValue_, int maxValue_) : CArrowBox(minValue_, maxValue_) {
+CVCashBox::CVCashBox(const Geometry& geometry, int minValue_, int maxValue_)
+    : CArrowBox(geometry, minValue_, maxValue_), geometry_(geometry) {
     arrowL = makeArrow(arrowl_bmp);
     arrowL->setName("arrowL");
     addChild(arrowL);
     numboxText = FontEngine::create(this, 1);
-    numboxText->setX(arrowL->x() + arrowL->width() + Main::gameScaleX * 10);
-    numboxText->setY(Main::gameScaleY * 8);
+    numboxText->setX(arrowL->x() + arrowL->width() + geometry_.gameScaleX * 10);
+    numboxText->setY(geometry_.gameScaleY * 8);
     addChild(numboxText);
     writeText(0xFFFFFF);
     arrowR = makeArrow(arrowr_bmp);
     arrowR->setName("arrowR");
-    arrowR->setX(numboxText->x() + numboxText->width() + Main::gameScaleX * 5);
+    arrowR->setX(numboxText->x() + numboxText->width() + geometry_.gameScaleX * 5);
     addChild(arrowR);
 
     sliderBackGroundSpr = std::make_shared<kit::Sprite>();
     sliderBackGroundSpr->graphics().beginFill(0xFFFFFF, 1);
-    sliderBackGroundSpr->graphics().drawRoundRect(0, 0, static_cast<int>(width()), Main::gameScaleY * 5,
-                                                  Main::gameScale * 3, Main::gameScale * 3);
+    sliderBackGroundSpr->graphics().drawRoundRect(0, 0, static_cast<int>(width()), geometry_.gameScaleY * 5,
+                                                  geometry_.gameScale * 3, geometry_.gameScale * 3);
     sliderBackGroundSpr->graphics().endFill();
-    sliderBackGroundSpr->setY(height() + Main::gameScaleY * 50);
+    sliderBackGroundSpr->setY(height() + geometry_.gameScaleY * 50);
     addChild(sliderBackGroundSpr);
 
     sliderSpr = std::make_shared<kit::Sprite>();
     sliderSpr->setName("sliderSpr");
     sliderSpr->graphics().beginFill(0xFFFFFF, 1);
-    sliderSpr->graphics().drawCircle(0, 0, Main::gameScale * 30);
+    sliderSpr->graphics().drawCircle(0, 0, geometry_.gameScale * 30);
     sliderSpr->graphics().endFill();
     sliderSpr->setY(sliderBackGroundSpr->y());
     addChild(sliderSpr);
@@ -55,7 +55,7 @@ std::string CVCashBox::MoneyText(std::int32_t cents) { return "$" + NumberText::
 
 void CVCashBox::writeText(std::uint32_t colour) {
     textColour_ = colour;
-    numboxText->Create(0, 0, MoneyText(value), static_cast<int>(Main::gameScale * 40), static_cast<std::int32_t>(colour),
+    numboxText->Create(0, 0, MoneyText(value), static_cast<int>(geometry_.gameScale * 40), static_cast<std::int32_t>(colour),
                        0, 0, false, 0, false, 1.1, 10, 0x000000, false, 0);
 }
 
@@ -79,7 +79,7 @@ void CVCashBox::centreArrows() {
 }
 
 void CVCashBox::UpdatePositions(bool moveSlider) {
-    arrowR->setX(numboxText->x() + numboxText->width() + Main::gameScaleX * 5);
+    arrowR->setX(numboxText->x() + numboxText->width() + geometry_.gameScaleX * 5);
     centreArrows();
     if (!moveSlider) return;
     // Without a positive maximum there is no share to show: the knob rests at the left end.

@@ -13,7 +13,8 @@
 
 class CVCashBox : public CArrowBox {
 public:
-    CVCashBox(int minValue, int maxValue);
+    // Reads the widgets' scale from `geometry` whenever it draws, so the geometry outlives it.
+    CVCashBox(const Geometry& geometry, int minValue, int maxValue);
     ~CVCashBox() override;
 
     std::shared_ptr<kit::Sprite> sliderBackGroundSpr;  // the bar
@@ -46,6 +47,7 @@ private:
     void writeText(std::uint32_t colour);
     // The knob's place as a share of the bar, 0 to 1.
     double knobShare() const;
+    const Geometry& geometry_;
     std::weak_ptr<kit::Stage> listenedStage_;
     std::uint32_t textColour_ = 0xFFFFFF;
 };

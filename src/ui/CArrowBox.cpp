@@ -1,9 +1,9 @@
 #include "ui/CArrowBox.h"
 
-#include "app/Main.h"
 #include "ui/WidgetArt.h"
 
-CArrowBox::CArrowBox(int minValue_, int maxValue_) : value(minValue_), maxValue(maxValue_), minValue(minValue_) {
+CArrowBox::CArrowBox(const Geometry& geometry, int minValue_, int maxValue_)
+    : value(minValue_), maxValue(maxValue_), minValue(minValue_), arrowScale(geometry.gameScale * 0.5) {
     arrowr_bmp = widgetart::picture("img/numbox_arrowr.png", true);
     arrowr_mo_bmp = widgetart::picture("img/numbox_arrowr.png", true);
     arrowr_md_bmp = widgetart::picture("img/numbox_arrowr_md.png", true);
@@ -15,8 +15,8 @@ CArrowBox::CArrowBox(int minValue_, int maxValue_) : value(minValue_), maxValue(
 std::shared_ptr<kit::Sprite> CArrowBox::makeArrow(const std::shared_ptr<kit::Bitmap>& normal) const {
     auto arrow = std::make_shared<kit::Sprite>();
     arrow->addChild(normal);
-    arrow->setScaleX(Main::gameScale * 0.5);
-    arrow->setScaleY(Main::gameScale * 0.5);
+    arrow->setScaleX(arrowScale);
+    arrow->setScaleY(arrowScale);
     return arrow;
 }
 

@@ -3,6 +3,7 @@
 // lowers it and a right arrow that raises it, one step a press, never wrapping; each arrow
 // shows its normal, over or pressed picture (normal and over are the same picture). The
 // boxes raise no events: owners read `value` and set it with Reset.
+#include "base/Geometry.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -13,7 +14,8 @@
 
 class CArrowBox : public kit::Sprite {
 public:
-    CArrowBox(int minValue, int maxValue);
+    // The arrows are drawn at half the widgets' scale as it is when the box is made.
+    CArrowBox(const Geometry& geometry, int minValue, int maxValue);
 
     std::shared_ptr<kit::Sprite> arrowR, arrowL;
     std::shared_ptr<kit::Bitmap> arrowr_bmp, arrowr_mo_bmp, arrowr_md_bmp;
@@ -38,6 +40,7 @@ protected:
     // Makes an arrow sprite holding its normal picture, at the widgets' half scale.
     std::shared_ptr<kit::Sprite> makeArrow(const std::shared_ptr<kit::Bitmap>& normal) const;
     void addArrowListeners();
+    double arrowScale = 0.5;
     void removeArrowListeners();
     // After an arrow press has moved the value (or found it at its bound): show it.
     virtual void ArrowStepped(bool left) = 0;

@@ -1,9 +1,8 @@
 #include "ui/CCheckBox.h"
 
-#include "app/Main.h"
 #include "ui/WidgetArt.h"
 
-CCheckBox::CCheckBox() {
+CCheckBox::CCheckBox(const Geometry& geometry) {
     // Small pixel pictures drawn at twice the scale: unsmoothed, so they stay crisp.
     checkbox_bmp = widgetart::picture("img/checkbox.png", false);
     checkbox_mo_bmp = widgetart::picture("img/checkbox_mo.png", false);
@@ -11,8 +10,8 @@ CCheckBox::CCheckBox() {
     checkboxon_mo_bmp = widgetart::picture("img/checkboxon_mo.png", false);
     checkbox = std::make_shared<kit::Sprite>();
     checkbox->addChild(checkbox_bmp);
-    checkbox->setScaleX(Main::gameScale * 2.0);
-    checkbox->setScaleY(Main::gameScale * 2.0);
+    checkbox->setScaleX(geometry.gameScale * 2.0);
+    checkbox->setScaleY(geometry.gameScale * 2.0);
     addChild(checkbox);
 }
 

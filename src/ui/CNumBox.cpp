@@ -1,27 +1,25 @@
 #include "ui/CNumBox.h"
 
-#include "app/Main.h"
-
 #include <string>
 
-CNumBox::CNumBox(int minValue_, int maxValue_) : CArrowBox(minValue_, maxValue_) {
+CNumBox::CNumBox(const Geometry& geometry, int minValue_, int maxValue_) : CArrowBox(geometry, minValue_, maxValue_) {
     arrowL = makeArrow(arrowl_bmp);
     numboxText = FontEngine::create(this, 1);
-    numboxText->setX(Main::gameScaleX * 20);
+    numboxText->setX(geometry.gameScaleX * 20);
     // The value at the size of the labels beside it, with the arrows as tall as its box: at
     // twice that size under half-size arrows the digits hung below the arrows, into the next
     // row of the set-up panel and, on its last row, below the panel.
-    numboxText->Create(0, 0, std::to_string(value), static_cast<int>(Main::gameScale * 24), 0xFFFFFF, 0, 0, false, 0,
+    numboxText->Create(0, 0, std::to_string(value), static_cast<int>(geometry.gameScale * 24), 0xFFFFFF, 0, 0, false, 0,
                        true, 1.1, 10, 0x000000, false, 0);
     const double valueHeight = numboxText->height();
     fitArrow(*arrowL, valueHeight);
-    arrowL->setX(-(Main::gameScaleX * 5) - arrowL->width());
+    arrowL->setX(-(geometry.gameScaleX * 5) - arrowL->width());
     addChild(arrowL);
     addChild(numboxText);
     // Placed once: the arrows do not follow a later change of the text's width.
     arrowR = makeArrow(arrowr_bmp);
     fitArrow(*arrowR, valueHeight);
-    arrowR->setX(numboxText->x() + numboxText->width() + Main::gameScaleX * 5);
+    arrowR->setX(numboxText->x() + numboxText->width() + geometry.gameScaleX * 5);
     addChild(arrowR);
     setButtonMode(true);
     AddEventListeners();

@@ -5,7 +5,7 @@
 
 class CNumBox : public CArrowBox {
 public:
-    CNumBox(int minValue, int maxValue);
+    CNumBox(const Geometry& geometry, int minValue, int maxValue);
 
     void Reset(int v);
     // Moves the arrows 50 px further apart each call (the set-up dialog's game-type box).

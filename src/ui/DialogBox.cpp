@@ -1,6 +1,5 @@
 #include "ui/DialogBox.h"
 
-#include "app/Main.h"
 #include "kit/Graphics.h"
 #include "kit/TextFormat.h"
 
@@ -38,9 +37,9 @@ std::shared_ptr<kit::TextField> addText(kit::Sprite& box, const std::string& tex
     return field;
 }
 
-std::shared_ptr<CButton> addButton(kit::Sprite& box, const std::string& label, const std::string& name, double x,
-                                   double y) {
-    const double s = Main::gameScale;
+std::shared_ptr<CButton> addButton(kit::Sprite& box, const Geometry& geometry, const std::string& label,
+                                   const std::string& name, double x, double y) {
+    const double s = geometry.gameScale;
     auto button = std::make_shared<CButton>(label, 90 * s, 50 * s, static_cast<int>(28 * s));
     button->setName(name);
     button->setX(x);
@@ -49,12 +48,12 @@ std::shared_ptr<CButton> addButton(kit::Sprite& box, const std::string& label, c
     return button;
 }
 
-YesNo addYesNo(kit::Sprite& box) {
+YesNo addYesNo(kit::Sprite& box, const Geometry& geometry) {
     const double w = box.width(), h = box.height();
-    const double s = Main::gameScale;
+    const double s = geometry.gameScale;
     YesNo b;
-    b.yes = addButton(box, "Yes", "btnYes", w / 2 - 90 * s - 40 * Main::gameScaleX, h / 2);
-    b.no = addButton(box, "No", "btnNo", w / 2 + 40 * Main::gameScaleX, h / 2);
+    b.yes = addButton(box, geometry, "Yes", "btnYes", w / 2 - 90 * s - 40 * geometry.gameScaleX, h / 2);
+    b.no = addButton(box, geometry, "No", "btnNo", w / 2 + 40 * geometry.gameScaleX, h / 2);
     return b;
 }
 

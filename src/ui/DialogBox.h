@@ -3,6 +3,7 @@
 // alike: a dark rounded panel 400 × 160 at the widgets' scale, centred white texts that let
 // clicks through, and "Yes" / "No" (or one "Close") buttons halfway down. These helpers make
 // those parts so the three boxes cannot drift apart.
+#include "base/Geometry.h"
 #include "ui/CButton.h"
 
 #include "kit/Geom.h"
@@ -26,16 +27,16 @@ std::shared_ptr<kit::Sprite> addPanel(kit::Sprite& box, double width, double hei
 std::shared_ptr<kit::TextField> addText(kit::Sprite& box, const std::string& text, int size, double y, double width,
                                         double height);
 
-// A 90 × 50 button (scaled) with a 28-point label, named, at (x, y) in the box.
-std::shared_ptr<CButton> addButton(kit::Sprite& box, const std::string& label, const std::string& name, double x,
-                                   double y);
+// A 90 × 50 button (at the widgets' scale) with a 28-point label, named, at (x, y) in the box.
+std::shared_ptr<CButton> addButton(kit::Sprite& box, const Geometry& geometry, const std::string& label,
+                                   const std::string& name, double x, double y);
 
 struct YesNo {
     std::shared_ptr<CButton> yes, no;
 };
 // "Yes" left and "No" right of the box's middle, 80 apart (scaled), their tops halfway down
 // the box's bounds as they are now; Yes is added first. Named "btnYes" and "btnNo".
-YesNo addYesNo(kit::Sprite& box);
+YesNo addYesNo(kit::Sprite& box, const Geometry& geometry);
 
 // Moves `box` (unrotated), placed in its parent's space, the least distance that puts its bounds inside
 // `area` (in the same space); a box larger than the area keeps its top left corner in it.

@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
+#include "app/Areas.h"
 #include "table/TableViewCtrl.h"
 #include "aim/CCallShots.h"
 #include "base/Settings.h"
@@ -227,7 +228,7 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     common.imCtrl = std::make_shared<CIMCtrl>();
     common.colorPicker = std::make_shared<CColorPicker>();
     common.colorPicker->setVisible(false);
-    game.betDlg = std::make_shared<CBetCtrl>();
+    game.betDlg = std::make_shared<CBetCtrl>(*Main::areas->money);
     game.myLevel = std::make_shared<CLevel>();
     game.myLevel->background = box(0, 0, 200, 40);
     game.standButton = std::make_shared<CButton>("Stand");

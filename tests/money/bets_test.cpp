@@ -5,6 +5,7 @@
 #include "table/TableViewCtrl.h"
 #include "support/flow_fixture.h"
 
+#include "app/Areas.h"
 #include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -445,7 +446,7 @@ TEST(BetAwardFlight, FramesToTheGoalAndTheFadeAsDocumented) {
         int lastFrame, firstFade;
     } cases[] = {{50, 80, 1}, {100, 98, 49}, {500, 126, 98}, {800, 131, -1}, {3000, 139, -1}};
     for (const auto& c : cases) {
-        CBetAward award;
+        CBetAward award(*Main::areas->money);
         award.Create(100, 1000 - c.distance, 300, 1000, 300);
         int frame = 0, fade = 0;
         while (award._bActive && frame < 1000) {
@@ -459,7 +460,7 @@ TEST(BetAwardFlight, FramesToTheGoalAndTheFadeAsDocumented) {
         }
         EXPECT_EQ(award.numChildren(), 0) << "the surface goes with the award";
     }
-    CBetAward near;
+    CBetAward near(*Main::areas->money);
     near.Create(100, 995, 300, 1000, 300);
     near.Process();
     EXPECT_FALSE(near._bActive) << "within 10 pixels: gone on the first frame";

@@ -6,6 +6,7 @@
 #include "support/TraceCapture.h"
 #include "support/table_recording_link.h"
 
+#include "app/Areas.h"
 #include "app/Main.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/MySocket.h"
@@ -433,7 +434,7 @@ protected:
         Main::commonCtrl->gameSearch = std::make_shared<CGameSerach>();
         gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         Main::gameCtrl = gameCtrl;
-        gameCtrl->betDlg = std::make_shared<CBetCtrl>(3);
+        gameCtrl->betDlg = std::make_shared<CBetCtrl>(*Main::areas->money, 3);
         gameCtrl->shotTimer = std::make_shared<CShotTimer>(programTableContext());
         gameCtrl->shotTimer->setVisible(false);
         if (!gameCtrl->console) gameCtrl->console = std::make_shared<Console>();

@@ -5,6 +5,7 @@
 // line on the break).
 #include "aim_widget_fixture.h"
 
+#include "app/Areas.h"
 #include "aim/CPowerBar.h"
 #include "aim/DrawMiniCam.h"
 #include "table/TableViewCtrl.h"
@@ -129,7 +130,7 @@ TEST_F(Routing, EachPressReachesTheHandlerItsScreenTurnPhaseAndControlAllow) {
 }
 
 TEST_F(Routing, APressAwayFromThePlayerListShrinksItAndAPressOutsideTheShopClosesIt) {
-    auto shop = std::make_shared<CShop>();
+    auto shop = std::make_shared<CShop>(*Main::areas->money);
     Main::gameCtrl->shopDlg = shop;
     for (bool myTurn : {true, false}) {
         SCOPED_TRACE(myTurn);
