@@ -9,6 +9,11 @@
 struct Geometry;
 struct DisplayOptions;
 struct SimConfig;
+// -- session and chat
+class ChatWiring;
+class SessionWiring;
+struct ChatContext;
+struct SessionContext;
 
 class Areas {
 public:
@@ -16,4 +21,15 @@ public:
     ~Areas();
     Areas(const Areas&) = delete;
     Areas& operator=(const Areas&) = delete;
+
+    // -- session and chat ----------------------------------------------------------------------
+    // The program's areas (Main::areas), made here when an object of an area is built before
+    // start-up made them (a test building the shared controller alone).
+    static Areas& Program();
+    SessionContext& session();
+    ChatContext& chat();
+
+private:
+    std::unique_ptr<SessionWiring> sessionWiring_;
+    std::unique_ptr<ChatWiring> chatWiring_;
 };

@@ -2,6 +2,7 @@
 // automatic choice takes, what a page that fails leads to, that nothing unsafe is connected
 // to, that a change of lobby leaves the old one behind, and the guest login's road in local
 // mode up to the login message.
+#include "app/Areas.h"
 #include "ConnectionFixture.h"
 #include "support/CommsFixture.h"
 
@@ -345,7 +346,7 @@ TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
     // What the guest button does before the session connects.
     GuestIdentity::Fill(*profile);
 
-    Main::_fbSession = std::make_shared<FBSession>(std::map<std::string, std::string>{}, false);
+    Main::_fbSession = std::make_shared<FBSession>(Areas::Program().session(), std::map<std::string, std::string>{}, false);
     EXPECT_TRUE(requests.empty()) << "local mode asks no gateway";
     ASSERT_TRUE(link);
     EXPECT_EQ(link->lastHost, "127.0.0.1");
