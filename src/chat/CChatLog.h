@@ -29,6 +29,7 @@ public:
     // it with the chat's context and takes it back before the context ends. Without one the
     // lines know no lobby, no table and no name.
     void SetContext(const ChatContext* context) { context_ = context; }
+    const ChatContext* Context() const { return context_; }
 
     std::string GetTimeStr() const;
     // With the lobby the local player is in.
