@@ -1,7 +1,9 @@
 #include "app/Areas.h"
 
 #include "app/Main.h"
+#include "app/ChatWiring.h"
 #include "app/MoneyWiring.h"
+#include "app/SessionWiring.h"
 #include "app/TableWiring.h"
 #include "money/MoneyContext.h"
 #include "table/TableContext.h"
@@ -13,6 +15,8 @@ Areas::Areas() {
                                                         Main::tableCtrl, *tableWiring});
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Main::geometry, Main::clientShell, Main::tableCtrl, *moneyNeeds});
+    sessionWiring_ = std::make_unique<SessionWiring>();
+    chatWiring_ = std::make_unique<ChatWiring>();
 }
 
 Areas::~Areas() = default;
@@ -21,3 +25,7 @@ Areas& Areas::Ensure() {
     if (!Main::areas) Main::areas = std::make_unique<Areas>();
     return *Main::areas;
 }
+
+SessionContext& Areas::session() { return sessionWiring_->context; }
+
+ChatContext& Areas::chat() { return chatWiring_->context; }

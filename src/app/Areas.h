@@ -15,6 +15,11 @@ class MoneyWiring;
 // The table screen's.
 struct TableContext;
 class TableWiring;
+// Session and chat.
+class ChatWiring;
+class SessionWiring;
+struct ChatContext;
+struct SessionContext;
 
 class Areas {
 public:
@@ -36,4 +41,12 @@ public:
     // -- money: the bet tab and its dialogs, the shop ----------------------------------------
     std::unique_ptr<MoneyWiring> moneyNeeds;
     std::unique_ptr<MoneyContext> money;
+
+    // -- session and chat ----------------------------------------------------------------------
+    SessionContext& session();
+    ChatContext& chat();
+
+private:
+    std::unique_ptr<SessionWiring> sessionWiring_;
+    std::unique_ptr<ChatWiring> chatWiring_;
 };

@@ -66,10 +66,10 @@
 CCommonCtrl::CCommonCtrl() {
     setName("commonCtrl");
     g_playerListLobbyWidth = static_cast<int>(250 * Main::gameScaleX);
-    chatEdit = std::make_shared<CChatEdit>(0, 381, 330, 105);
+    chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 330, 105);
     chatEdit->setName("chatEdit");
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
-    sendEdit = std::make_shared<CSendEdit>(0, 490, 469, int(50 * Main::gameScaleY));
+    sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat(), 0, 490, 469, int(50 * Main::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
     g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
     g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
@@ -77,7 +77,7 @@ CCommonCtrl::CCommonCtrl() {
     playerList = std::make_shared<CPlayerList>(this, listWidth, 10, g_playerListLobbyWidth, 406);
     playerList->setName("playerList");
     addChild(playerList);
-    messageCtrl = std::make_shared<CMessageCtrl>();
+    messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
     playerListTab = std::make_shared<CListTab>(listWidth, static_cast<int>(20 * Main::gameScale));
@@ -90,7 +90,7 @@ CCommonCtrl::CCommonCtrl() {
     gatewayListTab->setX(135);
     gatewayListTab->setY(playerList->y() - gatewayListTab->height());
     addChild(gatewayListTab);
-    communityTab = std::make_shared<CCommunityTab>(120, 20 * Main::gameScaleY);
+    communityTab = std::make_shared<CCommunityTab>(Main::geometry, 120, 20 * Main::gameScaleY);
     communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
@@ -100,16 +100,16 @@ CCommonCtrl::CCommonCtrl() {
     banners->setX(0);
     banners->setY(586);
     addChild(banners);
-    colorPicker = std::make_shared<CColorPicker>(this, 2);
+    colorPicker = std::make_shared<CColorPicker>(Areas::Ensure().chat(), this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
     colorPicker->setY(490);
     addChild(colorPicker);
-    imCtrl = std::make_shared<CIMCtrl>();
+    imCtrl = std::make_shared<CIMCtrl>(Areas::Ensure().chat());
     imCtrl->setName("imCtrl");
     imCtrl->setX(0);
     imCtrl->setY(517);
-    friendsList = std::make_shared<CFriendsList>(100, 9, 760, 110);
+    friendsList = std::make_shared<CFriendsList>(Areas::Ensure().chat(), 100, 9, 760, 110);
     friendsList->setName("friendsList");
     friendsList->setX(0);
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
@@ -124,7 +124,7 @@ CCommonCtrl::CCommonCtrl() {
     screenDisplay->setName("screenDisplay");
     addChild(screenDisplay);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
-    sessionCtrl = std::make_shared<CSession>();
+    sessionCtrl = std::make_shared<CSession>(Areas::Ensure().session());
     sessionCtrl->setName("sessionCtrl");
     addChild(sessionCtrl);
 }
@@ -259,7 +259,7 @@ void CCommonCtrl::DestroyListProfileDisp() {
 
 void CCommonCtrl::CreateCommunityTab() {
     DestroyCommunityTab();
-    communityTab = std::make_shared<CCommunityTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    communityTab = std::make_shared<CCommunityTab>(Main::geometry, 150 * Main::gameScaleX, 25 * Main::gameScaleY);
     communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
@@ -544,7 +544,7 @@ void CCommonCtrl::CreateDisconnectCtrl() {
         mDisconnectCtrl->RemoveEventListeners();
         if (contains(mDisconnectCtrl)) removeChild(mDisconnectCtrl);
     }
-    mDisconnectCtrl = std::make_shared<CDisconnectCtrl>();
+    mDisconnectCtrl = std::make_shared<CDisconnectCtrl>(Areas::Ensure().session());
     addChild(mDisconnectCtrl);
 }
 

@@ -234,7 +234,8 @@ void Main::checkReady() {
 void Main::Init() {
     if (!_addedToStage || !_config || !_config->ready() || _started) return;
     trace("Init", "Init - 1");
-    areas = std::make_unique<Areas>();
+    // A test that built the shared controller alone made them already: its objects hold them.
+    if (!areas) areas = std::make_unique<Areas>();
     commonCtrl = std::make_shared<CCommonCtrl>();
     trace("Init", "Init - 2");
     gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
@@ -261,7 +262,7 @@ void Main::start() {
     SetStarted();
 }
 
-void Main::initializeFB() { _fbSession = std::make_shared<FBSession>(_loaderInfo, _config && _config->local()); }
+void Main::initializeFB() { _fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), _loaderInfo, _config && _config->local()); }
 
 // -- 3. frame loop --------------------------------------------------------------------------------
 
@@ -353,7 +354,7 @@ void Main::Resize() {
 // -- 5. screen switching and the share panel ------------------------------------------------------
 
 void Main::CreateTitle() {
-    titlePage = std::make_shared<CTitlePage>();
+    titlePage = std::make_shared<CTitlePage>(Areas::Ensure().session());
     if (_contentLayer) _contentLayer->addChild(titlePage);
 }
 
@@ -391,7 +392,7 @@ void Main::JoinLobby() {
 
 void Main::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
     if (postPopup || !_contentLayer) return;
-    postPopup = std::make_shared<CPostPopUp>(title, description, "", "", pictureType);
+    postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), title, description, "", "", pictureType);
     postPopup->post_title = title;
     postPopup->post_message = "";
     postPopup->post_link = Settings::instance().getString("APP_PAGE_URL");

@@ -1,19 +1,17 @@
 #include "chat/CChatEdit.h"
 
 #include "aim/DrawMiniCam.h"
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/Trace.h"
-#include "lobby/CLobbyCtrl.h"
-#include "lobby/playerList/CPlayerList.h"
-#include "lobby/tableList/CTableList.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>
 
-CChatEdit::CChatEdit(int x, int y, int width, int height) {
+CChatEdit::CChatEdit(ChatContext& context, int x, int y, int width, int height) : ctx_(context) {
     setMultiline(true);
     setWordWrap(true);
     setBorder(true);
@@ -36,7 +34,7 @@ int CChatEdit::GetNumberOfVisibleLines() const {
 
 void CChatEdit::SetOverlay(bool b) {
     KIT_TRACE("CChatEdit", "SetOverlay", std::string("SetOverlay: ") + (b ? "true" : "false"));
-    bOverlay = (!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1) ? false : b;
+    bOverlay = ctx_.needs.MyTableIdx() == -1 ? false : b;
 }
 
 void CChatEdit::Resize() {
@@ -44,32 +42,31 @@ void CChatEdit::Resize() {
     setBackgroundColor(0xFFFFFF);
     setBorder(true);
     setVisible(true);
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    const double sY = Main::gameScaleY;
-    const double listX = common && common->playerList ? common->playerList->x() : 0;
-    const double listWidth = common && common->playerList ? common->playerList->m_width : 0;
-    if (!common || common->myTableIdx == -1) {
-        const CTableList* tables = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
-        const double y = tables ? tables->y() + tables->m_height : this->y();
+    ChatNeeds& needs = ctx_.needs;
+    const double sY = ctx_.geometry.gameScaleY;
+    const double listX = needs.PlayerListX();
+    const double listWidth = needs.PlayerListWidth();
+    if (needs.MyTableIdx() == -1) {
+        const double y = needs.LobbyTableListBottom().value_or(this->y());
         setX(0);
         setY(y);
         setWidth(std::max(0.0, listX - ScrollBarColumn()));
-        setHeight(std::max(0.0, Main::_screenHeight - y - 80 * sY - 1));
+        setHeight(std::max(0.0, ctx_.geometry._screenHeight - y - 80 * sY - 1));
         return;
     }
-    const CGameCtrl* game = Main::gameCtrl.get();
+    const CGameCtrl* game = ctx_.game.get();
     if (!bOverlay) {
         const TableViewCtrl* con = game ? game->tableView.get() : nullptr;
         const double closeUp = con && con->drawMiniCam ? con->drawMiniCam->_width : 0;
-        const double y = Main::_tableHeight + (game ? game->y() : 0);
+        const double y = ctx_.geometry._tableHeight + (game ? game->y() : 0);
         setX((game ? game->x() : 0) + closeUp);
         setY(y);
-        setHeight(std::max(0.0, Main::_screenHeight - y - 80 * sY));
-        setWidth(std::max(0.0, Main::_tableWidth - listWidth - (Main::_screenHeight - Main::_tableHeight)));
+        setHeight(std::max(0.0, ctx_.geometry._screenHeight - y - 80 * sY));
+        setWidth(std::max(0.0, ctx_.geometry._tableWidth - listWidth - (ctx_.geometry._screenHeight - ctx_.geometry._tableHeight)));
     } else {
-        setWidth(Main::_tableWidth * 0.6);
+        setWidth(ctx_.geometry._tableWidth * 0.6);
         setHeight(170 * sY);
-        setX(90 * Main::gameScaleX);
+        setX(90 * ctx_.geometry.gameScaleX);
         setY(300 * sY - height());
         setBackground(false);
         setBorder(false);
@@ -77,8 +74,8 @@ void CChatEdit::Resize() {
 }
 
 double CChatEdit::ScrollBarColumn() const {
-    const bool lobby = !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1;
-    return lobby ? 40 * Main::gameScaleX : 0;
+    const bool lobby = ctx_.needs.MyTableIdx() == -1;
+    return lobby ? 40 * ctx_.geometry.gameScaleX : 0;
 }
 
 double CChatEdit::ThumbHeight() const {

@@ -5,9 +5,11 @@
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 
+struct ChatContext;
+
 class CChatEdit : public kit::TextField {
 public:
-    CChatEdit(int x = 0, int y = 381, int width = 330, int height = 105);
+    explicit CChatEdit(ChatContext& context, int x = 0, int y = 381, int width = 330, int height = 105);
 
     // Overlay mode over the table. The layouts only ever switch it off, so it stays false.
     bool bOverlay = false;
@@ -39,4 +41,7 @@ public:
     // Moves a thumb to where ScrollToThumb reads the present scroll position.
     void PlaceThumb(kit::Sprite& thumb) const;
     void SetOverlay(bool b);
+
+private:
+    ChatContext& ctx_;
 };

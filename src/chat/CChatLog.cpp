@@ -1,13 +1,13 @@
 // CChatLog: the stamps and the lines.
 #include "chat/CChatLog.h"
 
-#include "app/Main.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Application.h"
 #include "kit/Scheduler.h"
 #include "comms/Profile.h"
-#include "app/CCommonCtrl.h"
 
 #include <cstdio>
 #include <ctime>
@@ -57,7 +57,7 @@ kit::LocalTime CChatLog::LocalNow() const {
 std::string CChatLog::GetTimeStr() const { return TimeFirstStamp(LocalNow()); }
 
 std::string CChatLog::GetLoginStr(const std::string& name) const {
-    const std::string lobby = Main::commonCtrl ? Main::commonCtrl->myLobbyName : std::string();
+    const std::string lobby = context_ ? context_->needs.MyLobbyName() : std::string();
     return name + " logged in " + lobby + " at " + TimeFirstStamp(LocalNow());
 }
 
@@ -70,9 +70,10 @@ std::string CChatLog::GetChangedRoomStr(const std::string& name, const std::stri
 }
 
 std::optional<std::string> CChatLog::GetJoinStr(const std::string& name, int table, int previousTable) const {
-    const Users* users = Main::clientShell ? Main::clientShell->m_users.get() : nullptr;
+    const Shell* shell = context_ ? context_->shell.get() : nullptr;
+    const Users* users = shell ? shell->m_users.get() : nullptr;
     const int mine = users ? users->users[0].tableIdx : -1;
-    const std::string myName = Main::fbProfileData ? Main::fbProfileData->fbName : std::string();
+    const std::string myName = context_ && context_->me ? context_->me->fbName : std::string();
     if (mine == table) {
         if (table == -1) return std::nullopt;
         if (name != myName) return name + " has joined table at " + DateFirstStamp(LocalNow());

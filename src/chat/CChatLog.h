@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+struct ChatContext;
+
 class CChatLog {
 public:
     static CChatLog& instance();
@@ -23,6 +25,11 @@ public:
     // local time, else the system's. An empty source puts the default back.
     void SetLocalTimeSource(std::function<kit::LocalTime()> source) { localTime_ = std::move(source); }
     kit::LocalTime LocalNow() const;
+    // Where the lines find the lobby's name, the users table and the local player; app sets
+    // it with the chat's context and takes it back before the context ends. Without one the
+    // lines know no lobby, no table and no name.
+    void SetContext(const ChatContext* context) { context_ = context; }
+    const ChatContext* Context() const { return context_; }
 
     std::string GetTimeStr() const;
     // With the lobby the local player is in.
@@ -34,4 +41,5 @@ public:
 
 private:
     std::function<kit::LocalTime()> localTime_;
+    const ChatContext* context_ = nullptr;
 };

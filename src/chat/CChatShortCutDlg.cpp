@@ -1,16 +1,16 @@
 #include "chat/CChatShortCutDlg.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
 #include "comms/Outbox.h"
 #include "kit/Utf8.h"
 #include "chat/CColorPicker.h"
-#include "app/CCommonCtrl.h"
 
-CChatShortCutDlg::CChatShortCutDlg() { setName("chatShortCutDlg"); }
+CChatShortCutDlg::CChatShortCutDlg(ChatContext& context) : ctx_(context) { setName("chatShortCutDlg"); }
 
 void CChatShortCutDlg::Create(const std::string& label, const std::string& phrase) {
     const double characters = static_cast<double>(kit::utf8ToCodePoints(label).size());
-    auto button = std::make_shared<PhraseButton>(label, 7 * characters + 10, 20, static_cast<int>(12 * Main::gameScale));
+    auto button = std::make_shared<PhraseButton>(label, 7 * characters + 10, 20, static_cast<int>(12 * ctx_.geometry.gameScale));
     button->setName("phrase" + std::to_string(_buttonCount));
     button->_extra = phrase;
     _buttons.push_back(button);
@@ -54,5 +54,5 @@ void CChatShortCutDlg::HideButtons() {
 void CChatShortCutDlg::OnClick(kit::MouseEvent& e) {
     const auto* button = dynamic_cast<const PhraseButton*>(e.currentTarget);
     if (!button) return;
-    if (Outbox* out = Outbox::Current()) out->SendServerMsgRoom(button->_extra, 0, CColorPicker::LineColour());
+    if (Outbox* out = Outbox::Current()) out->SendServerMsgRoom(button->_extra, 0, CColorPicker::LineColour(ctx_));
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+struct ChatContext;
+
 class CChatShortCutDlg : public kit::Sprite {
 public:
     // A phrase button: the label it shows and, in `_extra`, the text it sends.
@@ -24,7 +26,7 @@ public:
         std::string _extra;
     };
 
-    CChatShortCutDlg();
+    explicit CChatShortCutDlg(ChatContext& context);
 
     // One more button, shown from the next ShowButtons on.
     void Create(const std::string& label, const std::string& phrase);
@@ -37,4 +39,7 @@ public:
     int _buttonCount = 0;
     std::vector<std::shared_ptr<PhraseButton>> _buttons;
     bool _bShowButtons = false;
+
+private:
+    ChatContext& ctx_;
 };

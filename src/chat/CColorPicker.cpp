@@ -1,6 +1,8 @@
 #include "chat/CColorPicker.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "base/NumberText.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CSendEdit.h"
@@ -10,18 +12,16 @@
 #include "kit/BitmapData.h"
 #include "kit/Graphics.h"
 #include "kit/Trace.h"
-#include "lobby/CLevel.h"
-#include "app/CCommonCtrl.h"
 #include "view/AssetPicture.h"
 
 #include <cmath>
 #include <string>
 
-CColorPicker::CColorPicker(kit::Sprite* owner, int accessLevel) {
+CColorPicker::CColorPicker(ChatContext& context, kit::Sprite* owner, int accessLevel) : ctx_(context) {
     setName("colorPicker");
     MyApp = owner;
     access_level = accessLevel;
-    buttonSize = static_cast<int>(Main::gameScaleY * buttonSizeDefault);
+    buttonSize = static_cast<int>(ctx_.geometry.gameScaleY * buttonSizeDefault);
 
     button_spr = kit::Sprite::create();
     button_spr->setName("button_spr");
@@ -37,8 +37,8 @@ CColorPicker::CColorPicker(kit::Sprite* owner, int accessLevel) {
     spr->setName("spr");
     spr->addChild(img);
     spr->setButtonMode(true);
-    spr->setScaleX(1.5 * Main::gameScale);
-    spr->setScaleY(1.5 * Main::gameScale);
+    spr->setScaleX(1.5 * ctx_.geometry.gameScale);
+    spr->setScaleY(1.5 * ctx_.geometry.gameScale);
     // Right edges aligned, the palette's bottom on the button's top.
     spr->setX(button_spr->width() - spr->width());
     spr->setY(-spr->height());
@@ -52,9 +52,9 @@ CColorPicker::CColorPicker(kit::Sprite* owner, int accessLevel) {
 
     button_spr->setAlpha(0.5);
 
-    levelReq = std::make_shared<CLevelRequired>(access_level);
-    levelReq->setX(button_spr->x() + 4 * Main::gameScale);
-    levelReq->setY(button_spr->y() + 4 * Main::gameScale);
+    levelReq = ctx_.needs.LevelRequired(access_level);
+    levelReq->setX(button_spr->x() + 4 * ctx_.geometry.gameScale);
+    levelReq->setY(button_spr->y() + 4 * ctx_.geometry.gameScale);
     // The notice lies over the button but never takes the pointer from it.
     levelReq->setMouseEnabled(false);
     levelReq->setMouseChildren(false);
@@ -63,7 +63,7 @@ CColorPicker::CColorPicker(kit::Sprite* owner, int accessLevel) {
 }
 
 bool CColorPicker::hasAccess() const {
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = ctx_.shell.get();
     return shell && shell->m_users && shell->m_users->HasAccess(0, access_level);
 }
 
@@ -104,8 +104,8 @@ std::string CColorPicker::Dec2Hex(int colour) {
 
 double CColorPicker::GetButtonWidth() const { return button_spr->width(); }
 
-std::string CColorPicker::LineColour() {
-    const CColorPicker* picker = Main::commonCtrl ? Main::commonCtrl->colorPicker.get() : nullptr;
+std::string CColorPicker::LineColour(ChatContext& context) {
+    const CColorPicker* picker = context.needs.ColorPicker();
     return picker && !picker->hexColor.empty() ? picker->hexColor : "000000";
 }
 
@@ -114,20 +114,19 @@ void CColorPicker::UpdateColor(int colour) {
     colour = static_cast<int>(static_cast<std::uint32_t>(colour) & 0xFFFFFF);
     color_old = colour;
     showColor(colour);
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (common && common->sendEdit) common->sendEdit->SetTextColor(static_cast<std::uint32_t>(colour));
-    if (common && common->imCtrl) common->imCtrl->UpdateTextColor();
+    if (CSendEdit* line = ctx_.needs.SendEdit()) line->SetTextColor(static_cast<std::uint32_t>(colour));
+    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->UpdateTextColor();
     // Before the login is accepted there is nobody to tell: the login result restores the
     // colour and every layout resizes the picker, and neither may reach an absent server.
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = ctx_.shell.get();
     if (!shell || !shell->bLoggedIn) return;
     if (Outbox* out = Outbox::Current()) out->SendServerTextColorChange(colour);
 }
 
 void CColorPicker::Resize() {
     KIT_TRACE("CColorPicker", "Resize",
-              "****************************** CColorPicker gameScaleY: " + NumberText::realToText(Main::gameScaleY));
-    buttonSize = static_cast<int>(Main::gameScaleY * buttonSizeDefault);
+              "****************************** CColorPicker gameScaleY: " + NumberText::realToText(ctx_.geometry.gameScaleY));
+    buttonSize = static_cast<int>(ctx_.geometry.gameScaleY * buttonSizeDefault);
     UpdateColor(color);
 }
 

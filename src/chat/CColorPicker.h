@@ -19,11 +19,11 @@
 #include <memory>
 #include <string>
 
-class CLevelRequired;
+struct ChatContext;
 
 class CColorPicker : public kit::Sprite {
 public:
-    explicit CColorPicker(kit::Sprite* owner = nullptr, int accessLevel = 2);
+    explicit CColorPicker(ChatContext& context, kit::Sprite* owner = nullptr, int accessLevel = 2);
 
     // Adopts the colour (its low 24 bits): button, chat input line, instant-message windows,
     // and the server, but only while the protocol object exists and the login is accepted;
@@ -37,7 +37,7 @@ public:
     double GetButtonWidth() const;
     // The colour text a chat line goes out in: the shared picker's hexColor, or "000000"
     // while there is no picker or it has no colour yet.
-    static std::string LineColour();
+    static std::string LineColour(ChatContext& context);
 
     void OnButtonClick(kit::MouseEvent& e);
     void OnButtonMouseOver(kit::MouseEvent& e);
@@ -59,7 +59,7 @@ public:
     bool bCloseTimer = false;
     int closeDelay = 0;
     int access_level = 2;
-    std::shared_ptr<CLevelRequired> levelReq;
+    std::shared_ptr<kit::Sprite> levelReq;  // the lobby's "Level N required" notice
     bool bLevelReq = false;
     int buttonSize = 0;
     const double buttonSizeDefault = 40.0;
@@ -68,4 +68,5 @@ private:
     bool hasAccess() const;
     void drawButton();
     void showColor(int colour);
+    ChatContext& ctx_;
 };

@@ -1,6 +1,8 @@
 #include "chat/CFriendsList.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CTableCtrl.h"
@@ -10,7 +12,6 @@
 #include "kit/HtmlText.h"
 #include "kit/Shape.h"
 #include "kit/Stage.h"
-#include "app/CCommonCtrl.h"
 
 #include <cmath>
 
@@ -20,15 +21,16 @@ std::shared_ptr<kit::BitmapData> solid(int w, int h, std::uint32_t rgb) {
     return std::make_shared<kit::BitmapData>(std::max(1, w), std::max(1, h), false, 0xFF000000u | rgb);
 }
 
-bool hostOf(int tableIdx, const std::string& uid) {
-    if (tableIdx < 0 || !Main::tableCtrl || tableIdx >= int(Main::tableCtrl->m_tables.size())) return false;
-    return Main::tableCtrl->m_tables[std::size_t(tableIdx)].host_uid == uid;
+bool hostOf(const ChatContext& ctx, int tableIdx, const std::string& uid) {
+    const CTableCtrl* tables = ctx.tables.get();
+    if (tableIdx < 0 || !tables || tableIdx >= int(tables->m_tables.size())) return false;
+    return tables->m_tables[std::size_t(tableIdx)].host_uid == uid;
 }
 
 } // namespace
 
-CFriendsList::CFriendsList(int max, int viewNum, int width, int height)
-    : m_max(max), m_viewNum(viewNum), m_width(width), m_height(height), m_ScrollWidth(width) {
+CFriendsList::CFriendsList(ChatContext& context, int max, int viewNum, int width, int height)
+    : m_max(max), m_viewNum(viewNum), m_width(width), m_height(height), m_ScrollWidth(width), ctx_(context) {
     m_grip = std::make_shared<kit::Shape>();
     m_border = std::make_shared<kit::Shape>();
     obj.assign(std::size_t(std::max(0, max)), nullptr);
@@ -104,8 +106,8 @@ bool CFriendsList::Add(const std::string& uid, const std::string& name, int rati
     for (int i = 0; i < m_max && slot == -1; ++i)
         if (!obj[std::size_t(i)]) slot = i;
     if (slot == -1) return false;
-    auto entry = std::make_shared<CFriendsListObj>(this, slot, uid, name, rating, sex, member, tableIdx,
-                                                   hostOf(tableIdx, uid));
+    auto entry = std::make_shared<CFriendsListObj>(ctx_, this, slot, uid, name, rating, sex, member, tableIdx,
+                                                   hostOf(ctx_, tableIdx, uid));
     obj[std::size_t(slot)] = entry;
     addChild(entry);
     bUpdate = true;
@@ -133,7 +135,7 @@ bool CFriendsList::RemoveAll() {
 }
 
 void CFriendsList::Process() {
-    if (Main::commonCtrl && Main::commonCtrl->myTableIdx != -1) return;
+    if (ctx_.needs.MyTableIdx() != -1) return;
     m_total = 0;
     for (const auto& e : obj)
         if (e) {
@@ -215,7 +217,7 @@ void CFriendsList::WriteRating(CFriendsListObj& e, int rating) {
 
 void CFriendsList::UpdateRating(const std::string& uid) {
     if (CFriendsListObj* e = First(uid)) {
-        const Users* users = Main::clientShell ? Main::clientShell->m_users.get() : nullptr;
+        const Users* users = ctx_.shell ? ctx_.shell->m_users.get() : nullptr;
         WriteRating(*e, users ? users->GetRatingFromUID(uid) : 0);
     }
     bUpdate = true;
@@ -229,7 +231,7 @@ void CFriendsList::UpdateRatingByIdx(int idx, int rating) {
 void CFriendsList::UpdateAllRatings() {
     for (const auto& e : obj)
         if (e) uids.push_back(e->m_uid);
-    if (Main::clientShell) Main::clientShell->SendServerFriendsRatingsRequest(uids);
+    if (ctx_.shell) ctx_.shell->SendServerFriendsRatingsRequest(uids);
     bUpdate = true;
 }
 
@@ -237,7 +239,7 @@ void CFriendsList::UpdateTable(const std::string& uid, int tableIdx) {
     if (CFriendsListObj* e = First(uid)) {
         e->m_tableIdx = tableIdx;
         e->tableDetailsText->setHtmlText(
-            kit::HtmlText::escape(std::string_view(CFriendsListObj::TableText(tableIdx, hostOf(tableIdx, uid)))));
+            kit::HtmlText::escape(std::string_view(CFriendsListObj::TableText(tableIdx, hostOf(ctx_, tableIdx, uid)))));
         e->format.font = "Arial Black";
         e->format.color = 0x555555u;
         e->format.size = 11;

@@ -16,9 +16,11 @@ class MouseEvent;
 class Shape;
 }
 
+struct ChatContext;
+
 class CFriendsList : public kit::Sprite {
 public:
-    CFriendsList(int max, int viewNum, int width, int height);
+    CFriendsList(ChatContext& context, int max, int viewNum, int width, int height);
 
     void Init(int viewNum, int width, int height);
     // Always false, as the original bar answers after an add as well.
@@ -65,4 +67,5 @@ private:
     void WriteRating(CFriendsListObj& entry, int rating);
     CFriendsListObj* First(const std::string& uid) const;
     void Layout();
+    ChatContext& ctx_;
 };

@@ -1,19 +1,18 @@
 #include "chat/CFriendsListObj.h"
 
-#include "app/Constants.h"
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "chat/CFriendsList.h"
 #include "chat/CMessageCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Event.h"
-#include "lobby/LobbyText.h"
 #include "kit/HtmlText.h"
 #include "kit/Loader.h"
 #include "kit/Shape.h"
 #include "kit/URLRequest.h"
-#include "app/CCommonCtrl.h"
 
 #include <cmath>
 #include <random>
@@ -49,12 +48,12 @@ std::string CFriendsListObj::TableText(int tableIdx, bool host) {
     return "tbl " + std::to_string(tableIdx + 1) + (host ? "*" : "");
 }
 
-CFriendsListObj::CFriendsListObj(CFriendsList* bar, int idx, const std::string& uid, const std::string& name,
+CFriendsListObj::CFriendsListObj(ChatContext& context, CFriendsList* bar, int idx, const std::string& uid, const std::string& name,
                                  int rating, const std::optional<std::string>& sex, bool member, int tableIdx,
                                  bool isHost)
     : m_bMember(member), m_idx(idx), m_rating(rating), m_name(name), m_uid(uid), m_tableIdx(tableIdx),
-      m_bIsHost(isHost), bar_(bar) {
-    auto background = LobbyText::Picture("friendlistbg", "CFriendsListObj");
+      m_bIsHost(isHost), bar_(bar), ctx_(context) {
+    auto background = ctx_.needs.Picture("friendlistbg", "CFriendsListObj");
     background->setSmoothing(false);
     addChild(background);
     background->setY(2);
@@ -69,7 +68,7 @@ CFriendsListObj::CFriendsListObj(CFriendsList* bar, int idx, const std::string& 
     m_spr->setX((background->width() - 64) * 0.5);
     m_spr->setY(3);
     addChild(m_spr);
-    img = LobbyText::Picture(sex.value_or("male") == "male" ? "img/noimagem.png" : "img/noimagef.png",
+    img = ctx_.needs.Picture(sex.value_or("male") == "male" ? "img/noimagem.png" : "img/noimagef.png",
                              "CFriendsListObj");
     m_spr->addChild(img);
     ReSizeSpr(64, 64);
@@ -143,8 +142,9 @@ void CFriendsListObj::UpdateMask() {
 }
 
 void CFriendsListObj::UpdateImage(const std::optional<std::string>& url) {
-    if (Constants::enableConsole() && Main::commonCtrl && Main::commonCtrl->messageCtrl)
-        Main::commonCtrl->messageCtrl->Message("FriendsList - UpdateImage: " + url.value_or(""), "886611");
+    CMessageCtrl* history = ctx_.needs.MessageCtrl();
+    if (ctx_.needs.EnableConsole() && history)
+        history->Message("FriendsList - UpdateImage: " + url.value_or(""), "886611");
     if (!url) return;
     // No error listener: a picture that does not load leaves the default one.
     pictLdr = std::make_shared<kit::Loader>();

@@ -20,9 +20,11 @@ class MouseEvent;
 class Shape;
 }
 
+struct ChatContext;
+
 class CFriendsListObj : public kit::Sprite {
 public:
-    CFriendsListObj(CFriendsList* bar, int idx, const std::string& uid, const std::string& name, int rating,
+    CFriendsListObj(ChatContext& context, CFriendsList* bar, int idx, const std::string& uid, const std::string& name, int rating,
                     const std::optional<std::string>& sex = "male", bool member = false, int tableIdx = -1,
                     bool isHost = false);
 
@@ -61,4 +63,5 @@ public:
 
 private:
     CFriendsList* bar_;
+    ChatContext& ctx_;
 };

@@ -1,22 +1,16 @@
 #include "chat/CIMBarObj.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "chat/CIMCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
-#include "lobby/LobbyText.h"
 #include "kit/Utf8.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-CIMCtrl* controller() { return Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr; }
-
-} // namespace
 
 std::string CIMBarObj::Label(const std::string& name) {
     // Counted in characters, not bytes, so a cut never splits one.
@@ -25,7 +19,8 @@ std::string CIMBarObj::Label(const std::string& name) {
     return kit::codePointsToUtf8(chars) + "...";
 }
 
-CIMBarObj::CIMBarObj(const std::string& name, const std::string& uid) : im_name(name), im_uid(uid) {
+CIMBarObj::CIMBarObj(ChatContext& context, const std::string& name, const std::string& uid)
+    : im_name(name), im_uid(uid), ctx_(context) {
     newMsgImg = std::make_shared<kit::Sprite>();
     addChild(newMsgImg);
     format.font = "Arial Black";
@@ -36,8 +31,8 @@ CIMBarObj::CIMBarObj(const std::string& name, const std::string& uid) : im_name(
     labelText->setMouseEnabled(false);
     labelText->setText(Label(name));
     addChild(labelText);
-    crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMBarObj");
-    cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMBarObj");
+    crossInactive_bmp = ctx_.needs.Picture("img/cross_new.png", "CIMBarObj");
+    cross_bmp = ctx_.needs.Picture("img/cross_new_mo.png", "CIMBarObj");
     cross = std::make_shared<kit::Sprite>();
     cross->addChild(crossInactive_bmp);
     addChild(cross);
@@ -50,7 +45,7 @@ CIMBarObj::CIMBarObj(const std::string& name, const std::string& uid) : im_name(
 }
 
 void CIMBarObj::Layout() {
-    const double s = Main::gameScale, sX = Main::gameScaleX, sY = Main::gameScaleY;
+    const double s = ctx_.geometry.gameScale, sX = ctx_.geometry.gameScaleX, sY = ctx_.geometry.gameScaleY;
     graphics().clear();
     graphics().beginFill(0x777777);
     graphics().drawRect(0, 0, 200 * sX, 38 * sY);
@@ -88,7 +83,7 @@ void CIMBarObj::Process() {
 }
 
 void CIMBarObj::OnClick(kit::MouseEvent&) {
-    if (CIMCtrl* im = controller()) im->ShowIM(im_uid);
+    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->ShowIM(im_uid);
     bNewMessageAlert = false;
 }
 
@@ -106,5 +101,5 @@ void CIMBarObj::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
     // The kit keeps this button alive to the end of the click's dispatch, so the click may
     // still reach OnClick after the button has left the bar; ShowIM then finds no window.
-    if (CIMCtrl* im = controller()) im->RemoveIM(im_uid);
+    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->RemoveIM(im_uid);
 }

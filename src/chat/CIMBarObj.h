@@ -13,9 +13,11 @@ class Bitmap;
 class MouseEvent;
 }
 
+struct ChatContext;
+
 class CIMBarObj : public kit::Sprite {
 public:
-    CIMBarObj(const std::string& name, const std::string& uid);
+    CIMBarObj(ChatContext& context, const std::string& name, const std::string& uid);
 
     // The label: the name cut to 14 characters when it has 15 or more, then "..." in every case.
     static std::string Label(const std::string& name);
@@ -37,4 +39,7 @@ public:
     std::shared_ptr<kit::Bitmap> cross_bmp, crossInactive_bmp;
     bool bNewMessageAlert = false;
     double ticker = 0;
+
+private:
+    ChatContext& ctx_;
 };

@@ -1,6 +1,8 @@
 #include "chat/CIMCtrl.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
 #include "chat/CMessageCtrl.h"
@@ -11,18 +13,19 @@
 #include "kit/Sound.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
-#include "lobby/playerList/CPlayerList.h"
 #include "chat/CColorPicker.h"
-#include "app/CCommonCtrl.h"
 
 #include <cmath>
 #include <ctime>
 
 namespace {
 
-Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
+Users* users(const ChatContext& ctx) { return ctx.shell ? ctx.shell->m_users.get() : nullptr; }
 
-int chatColour() { return Main::commonCtrl && Main::commonCtrl->colorPicker ? Main::commonCtrl->colorPicker->color : 0; }
+int chatColour(ChatContext& ctx) {
+    const CColorPicker* picker = ctx.needs.ColorPicker();
+    return picker ? picker->color : 0;
+}
 
 // The on-screen keyboard's own input line is never made on the desktop, so hiding it is
 // nothing to do here.
@@ -30,15 +33,15 @@ void hideSoftKeyboardLine() {}
 
 } // namespace
 
-CIMCtrl::CIMCtrl() {
-    m_barHeight = 40 * Main::gameScaleY;
-    m_width = Main::stageWidth;
+CIMCtrl::CIMCtrl(ChatContext& context) : ctx_(context) {
+    m_barHeight = 40 * ctx_.geometry.gameScaleY;
+    m_width = ctx_.geometry.stageWidth;
     // The asset set carries no alert sound yet: the alert then blinks in silence.
     if (kit::Assets::exists("sfx/im_new.ogg")) mySFX_im_new = kit::Assets::getSound("sfx/im_new.ogg");
     else KIT_TRACE("CIMCtrl", "CIMCtrl", "no alert sound sfx/im_new.ogg; alerts are silent");
     background = std::make_shared<kit::Sprite>();
     background->graphics().beginFill(0xB4BFC9, 1);
-    background->graphics().drawRoundRect(0, 0, Main::stageWidth, m_barHeight, 10 * Main::gameScale, 10 * Main::gameScale);
+    background->graphics().drawRoundRect(0, 0, ctx_.geometry.stageWidth, m_barHeight, 10 * ctx_.geometry.gameScale, 10 * ctx_.geometry.gameScale);
     background->graphics().endFill();
     addChild(background);
 }
@@ -54,7 +57,7 @@ CIMObj* CIMCtrl::Window(int slot) const { return ValidSlot(slot) ? imObj[slot].g
 CIMBarObj* CIMCtrl::Button(int slot) const { return ValidSlot(slot) ? imBarObj[slot].get() : nullptr; }
 
 int CIMCtrl::CreateIM(const std::string& uid, bool bShow) {
-    Users* u = users();
+    Users* u = users(ctx_);
     const std::string name = u ? u->GetUserFromUID(uid) : "";
     const int userIdx = u ? u->GetUserIdxFromUID(uid) : -1;
     for (int i = 0; i < MAX_IMS; ++i)
@@ -71,13 +74,13 @@ int CIMCtrl::CreateIM(const std::string& uid, bool bShow) {
         return -1;
     }
     CreateIMBar(name, uid);
-    const double s = Main::gameScale;
-    auto window = std::make_shared<CIMObj>(slot, uid, int(std::trunc(500 * s)), int(std::trunc(350 * s)));
+    const double s = ctx_.geometry.gameScale;
+    auto window = std::make_shared<CIMObj>(ctx_, slot, uid, int(std::trunc(500 * s)), int(std::trunc(350 * s)));
     window->idx = slot;
     window->friendUID = uid;
     imObj[slot] = window;
-    window->setX(Main::_screenWidth / 3 - window->width() / 2 + 20 * slot * s);
-    window->setY(20 * slot * s + 15 * Main::gameScaleY);
+    window->setX(ctx_.geometry._screenWidth / 3 - window->width() / 2 + 20 * slot * s);
+    window->setY(20 * slot * s + 15 * ctx_.geometry.gameScaleY);
     if (kit::Stage* st = stage()) st->addChild(window);
     window->SetTitle(name);
     if (bShow) {
@@ -88,7 +91,7 @@ int CIMCtrl::CreateIM(const std::string& uid, bool bShow) {
     } else {
         window->setVisible(false);
     }
-    window->sendEdit->SetTextColor(chatColour());
+    window->sendEdit->SetTextColor(chatColour(ctx_));
     SortIMBarObjects();
     hideSoftKeyboardLine();
     return slot;
@@ -97,7 +100,7 @@ int CIMCtrl::CreateIM(const std::string& uid, bool bShow) {
 void CIMCtrl::CreateIMBar(const std::string& name, const std::string& uid) {
     for (int i = 0; i < MAX_IMS; ++i)
         if (!imBarObj[i]) {
-            imBarObj[i] = std::make_shared<CIMBarObj>(name, uid);
+            imBarObj[i] = std::make_shared<CIMBarObj>(ctx_, name, uid);
             addChild(imBarObj[i]);
             return;
         }
@@ -195,7 +198,7 @@ void CIMCtrl::Message(int slot, const std::string& text, const std::string& colo
     w->uid_from_old = w->uid_from;
     w->uid_from = speakerUid;
     textFormat_.font = "Segoe UI";
-    textFormat_.size = std::trunc(16 * Main::gameScale);
+    textFormat_.size = std::trunc(16 * ctx_.geometry.gameScale);
     auto append = [&](const std::string& line) {
         const int begin = field.length();
         field.appendText(line);
@@ -261,16 +264,17 @@ void CIMCtrl::Process() {
 void CIMCtrl::Resize(bool) {
     // 40 high at the present scale, as the lobby sizes it: at a table resized since the lobby
     // a bar of the lobby's size hung below the window or left a gap.
-    m_barHeight = 40 * Main::gameScaleY;
+    m_barHeight = 40 * ctx_.geometry.gameScaleY;
     background->graphics().clear();
     background->graphics().beginFill(0xB4BFC9, 1);
-    const bool lobby = !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1;
-    if (lobby || !Main::commonCtrl->chatEdit) {
-        m_width = Main::stageWidth;
-        background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 2 * Main::gameScale, 2 * Main::gameScale);
+    const CChatEdit* history = ctx_.needs.ChatEdit();
+    const bool lobby = ctx_.needs.MyTableIdx() == -1;
+    if (lobby || !history) {
+        m_width = ctx_.geometry.stageWidth;
+        background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 2 * ctx_.geometry.gameScale, 2 * ctx_.geometry.gameScale);
     } else {
-        m_width = Main::commonCtrl->chatEdit->width();
-        background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 10 * Main::gameScale, 10 * Main::gameScale);
+        m_width = history->width();
+        background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 10 * ctx_.geometry.gameScale, 10 * ctx_.geometry.gameScale);
     }
     background->graphics().endFill();
     // Every screen layout comes through here: the buttons and the windows follow the window's
@@ -286,12 +290,11 @@ void CIMCtrl::UpdateIMFriendImage(int slot, const std::string& uid, int userIdx)
     KIT_TRACE("CIMCtrl", "UpdateIMFriendImage", "UpdateIMFriendImage");
     CIMObj* w = Window(slot);
     if (!w) return;
-    std::optional<std::string> url;
-    if (Main::commonCtrl && Main::commonCtrl->playerList) url = Main::commonCtrl->playerList->GetPictureUrl(uid);
+    const std::optional<std::string> url = ctx_.needs.PlayerPictureUrl(uid);
     w->LoadFriendPic(url, userIdx);
 }
 
 void CIMCtrl::UpdateTextColor() {
     for (const auto& w : imObj)
-        if (w) w->sendEdit->SetTextColor(chatColour());
+        if (w) w->sendEdit->SetTextColor(chatColour(ctx_));
 }

@@ -18,11 +18,13 @@ class Sound;
 class SoundChannel;
 }
 
+struct ChatContext;
+
 class CIMCtrl : public kit::Sprite {
 public:
     static constexpr int MAX_IMS = 7;
 
-    CIMCtrl();
+    explicit CIMCtrl(ChatContext& context);
 
     // Opens a conversation in the lowest free slot and returns it; -1 when one with uid exists
     // (it is shown and its alert stopped instead) or every slot is taken (nothing changes).
@@ -71,4 +73,5 @@ private:
     kit::TextFormat textFormat_;
     std::shared_ptr<kit::Sound> mySFX_im_new;
     std::shared_ptr<kit::SoundChannel> sfxchannel;
+    ChatContext& ctx_;
 };

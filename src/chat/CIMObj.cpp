@@ -1,6 +1,8 @@
 #include "chat/CIMObj.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CSendEdit.h"
@@ -11,33 +13,23 @@
 #include "kit/HtmlText.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
-#include "lobby/LobbyText.h"
-#include "lobby/playerList/CPlayerList.h"
-#include "lobby/playerList/CPlayerListObj.h"
 #include "comms/CProfile.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-CIMCtrl* controller() { return Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr; }
-
-} // namespace
 
 std::string CIMObj::ProfileAddress(const std::string& uid) {
     return "https://social.example/profile.php?id=" + uid;
 }
 
-CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h)
-    : idx(idx_), im_uid(uid), w_(w), h_(h), builtScale_(Main::gameScale), placedInWidth_(Main::stageWidth),
-      placedInHeight_(Main::stageHeight) {
+CIMObj::CIMObj(ChatContext& context, int idx_, const std::string& uid, int w, int h)
+    : idx(idx_), im_uid(uid), ctx_(context), w_(w), h_(h), builtScale_(context.geometry.gameScale),
+      placedInWidth_(context.geometry.stageWidth), placedInHeight_(context.geometry.stageHeight) {
     setName("imObj");
-    const double s = Main::gameScale;
+    const double s = ctx_.geometry.gameScale;
     imageWidth = imageHeight = 70 * s;
-    crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMObj");
-    cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMObj");
+    crossInactive_bmp = ctx_.needs.Picture("img/cross_new.png", "CIMObj");
+    cross_bmp = ctx_.needs.Picture("img/cross_new_mo.png", "CIMObj");
     cross = std::make_shared<kit::Sprite>();
     cross->setName("cross");
     cross->addChild(crossInactive_bmp);
@@ -80,11 +72,11 @@ CIMObj::CIMObj(int idx_, const std::string& uid, int w, int h)
     addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CIMObj::OnMouseDown);
     addEventListener(kit::MouseEvent::MOUSE_UP, this, &CIMObj::OnMouseUp);
 
-    chatEdit = std::make_shared<CChatEdit>(int(hx), int(ty), int(hw), int(hh));
+    chatEdit = std::make_shared<CChatEdit>(ctx_, int(hx), int(ty), int(hw), int(hh));
     addChild(chatEdit);
     chatEdit->addEventListener(kit::Event::SCROLL, this, &CIMObj::OnChatEditTextScroll);
 
-    sendEdit = std::make_shared<CSendEdit>(int(hx), h - int(std::trunc(80 * s)), int(hw), int(std::trunc(70 * s)));
+    sendEdit = std::make_shared<CSendEdit>(ctx_, int(hx), h - int(std::trunc(80 * s)), int(hw), int(std::trunc(70 * s)));
     sendEdit->Init("IM", 0, idx);
     addChild(sendEdit);
 
@@ -130,18 +122,15 @@ void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx
     KIT_TRACE("CIMObj", "LoadFriendPic", "LoadFriendPic - imgURL: " + imgURL.value_or("null"));
     friendImage->removeChildren();
     friendImage->setVisible(false);
-    const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
-    kit::DisplayObject* loaded = nullptr;
-    if (list && userIdx >= 0 && userIdx < int(list->obj.size()) && list->obj[userIdx] && list->obj[userIdx]->m_spr &&
-        list->obj[userIdx]->m_spr->numChildren() > 0)
-        loaded = list->obj[userIdx]->m_spr->getChildAt(0).get();
+    kit::DisplayObject* loaded = ctx_.needs.PlayerListPicture(userIdx);
     if (loaded && loaded->width() >= 1 && loaded->height() >= 1) {
         auto copy = std::make_shared<kit::BitmapData>(int(loaded->width()), int(loaded->height()), true, 0xFFFFFFFF);
         copy->draw(*loaded);
         friendImage->addChild(kit::Bitmap::create(copy, "auto", true));
     } else {
-        const bool male = Main::commonCtrl && Main::commonCtrl->profileData && Main::commonCtrl->profileData->sex == "male";
-        friendImage->addChild(LobbyText::Picture(male ? "img/noimagem.png" : "img/noimagef.png", "CIMObj"));
+        const CProfile* shown = ctx_.needs.ProfileData();
+        const bool male = shown && shown->sex == "male";
+        friendImage->addChild(ctx_.needs.Picture(male ? "img/noimagem.png" : "img/noimagef.png", "CIMObj"));
     }
     friendImage->setWidth(imageWidth);
     friendImage->setHeight(imageHeight);
@@ -171,11 +160,11 @@ void CIMObj::OnCrossMouseOut(kit::MouseEvent&) {
 
 void CIMObj::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
-    if (CIMCtrl* im = controller()) im->HideIM(im_uid);
+    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->HideIM(im_uid);
 }
 
 void CIMObj::OnMouseDown(kit::MouseEvent& e) {
-    if (CIMCtrl* im = controller()) im->SetIMObjTop(idx);
+    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->SetIMObjTop(idx);
     // In the window's own measure, which a resize may have scaled.
     const kit::Point p = globalToLocal({e.stageX, e.stageY});
     const double thumbWidth = LobbyChatScrollBar_spr->width();
@@ -189,13 +178,13 @@ void CIMObj::Relayout() {
     // Everything in the window is drawn at the scale it was built at, so the window is scaled
     // as a whole to the scale of the day; its place keeps its share of the stage, so a player's
     // drag is kept and a resize there and back returns it where it was.
-    const double scale = builtScale_ > 0 ? Main::gameScale / builtScale_ : 1;
+    const double scale = builtScale_ > 0 ? ctx_.geometry.gameScale / builtScale_ : 1;
     setScaleX(scale);
     setScaleY(scale);
-    if (placedInWidth_ > 0 && Main::stageWidth > 0) setX(x() * Main::stageWidth / placedInWidth_);
-    if (placedInHeight_ > 0 && Main::stageHeight > 0) setY(y() * Main::stageHeight / placedInHeight_);
-    placedInWidth_ = Main::stageWidth;
-    placedInHeight_ = Main::stageHeight;
+    if (placedInWidth_ > 0 && ctx_.geometry.stageWidth > 0) setX(x() * ctx_.geometry.stageWidth / placedInWidth_);
+    if (placedInHeight_ > 0 && ctx_.geometry.stageHeight > 0) setY(y() * ctx_.geometry.stageHeight / placedInHeight_);
+    placedInWidth_ = ctx_.geometry.stageWidth;
+    placedInHeight_ = ctx_.geometry.stageHeight;
 }
 
 void CIMObj::OnMouseUp(kit::MouseEvent&) {
@@ -205,7 +194,7 @@ void CIMObj::OnMouseUp(kit::MouseEvent&) {
 }
 
 void CIMObj::OnChatEditTextScroll(kit::Event&) {
-    CIMCtrl* im = controller();
+    CIMCtrl* im = ctx_.needs.IMCtrl();
     if (im && im->MostRecentText(idx)) im->SetNewMessageAlert(im_uid, false);
 }
 

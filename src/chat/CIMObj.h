@@ -18,9 +18,11 @@ class Event;
 class MouseEvent;
 }
 
+struct ChatContext;
+
 class CIMObj : public kit::Sprite {
 public:
-    CIMObj(int idx, const std::string& uid, int w, int h);
+    CIMObj(ChatContext& context, int idx, const std::string& uid, int w, int h);
 
     // The title: the partner's name, escaped, as a link to the partner's profile page.
     void SetTitle(const std::string& name);
@@ -57,6 +59,7 @@ public:
 private:
     // The height of one line of the title at the window's scale, measured on the title itself.
     double TitleLineHeight();
+    ChatContext& ctx_;
     int w_, h_;
     double builtScale_;                      // the game scale the window was built at
     double placedInWidth_, placedInHeight_;  // the stage's size when it was last placed

@@ -1,6 +1,6 @@
 #include "chat/CMessageCtrl.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CSendEdit.h"
@@ -10,7 +10,8 @@
 #include "kit/HtmlText.h"
 #include "kit/Trace.h"
 #include "comms/Profile.h"
-#include "app/CCommonCtrl.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,13 @@ std::string linked(const std::string& word) {
     return word;
 }
 
-const std::string& localUid() {
+const std::string& localUid(const ChatContext& ctx) {
     static const std::string none;
-    return Main::fbProfileData ? Main::fbProfileData->fbUID : none;
+    return ctx.me ? ctx.me->fbUID : none;
 }
 
-std::string nameOf(const std::string& uid) {
-    if (Main::clientShell && Main::clientShell->m_users) return Main::clientShell->m_users->GetUserFromUID(uid);
+std::string nameOf(const ChatContext& ctx, const std::string& uid) {
+    if (ctx.shell && ctx.shell->m_users) return ctx.shell->m_users->GetUserFromUID(uid);
     return "";
 }
 
@@ -43,7 +44,7 @@ bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
 
 } // namespace
 
-CMessageCtrl::CMessageCtrl() {
+CMessageCtrl::CMessageCtrl(ChatContext& context) : ctx_(context) {
     LobbyChatScrollBar_spr = std::make_shared<kit::Sprite>();
     LobbyChatScrollBar_spr->setVisible(false);
     LobbyChatScrollBar_spr->setButtonMode(true);
@@ -107,7 +108,7 @@ void CMessageCtrl::Message(const std::optional<std::string>& text, const std::st
     const int before = field ? field->length() : 0;
     if (field) {
         field->setAlpha(1);
-        textFormat_.size = std::trunc(17 * Main::gameScaleY);
+        textFormat_.size = std::trunc(17 * ctx_.geometry.gameScaleY);
         textFormat_.color = field->bOverlay ? 0xFFFFFFu : ParseColour(colour);
         textFormat_.font = "Segoe UI";
         textFormat_.bold = bold;
@@ -144,8 +145,8 @@ void CMessageCtrl::DropOldest(CChatEdit* field, bool atEnd) {
 void CMessageCtrl::MessageRoom(int roomIdx, const std::optional<std::string>& uidFrom, const std::string& text,
                                const std::optional<std::string>& colour) {
     if (roomIdx == INPUT_ROOM) {
-        const std::string name = uidFrom ? nameOf(*uidFrom) : "";
-        const bool isMe = uidFrom && *uidFrom == localUid();
+        const std::string name = uidFrom ? nameOf(ctx_, *uidFrom) : "";
+        const bool isMe = uidFrom && *uidFrom == localUid(ctx_);
         const std::optional<std::string> speaker = uidFrom;
         if (oldRM_uid_from_ != speaker) Message(name + " says:", "666666", true, false, isMe);
         Message(" - " + text, colour.value_or("000000"), true, false, isMe);
@@ -159,8 +160,8 @@ void CMessageCtrl::MessageRoom(int roomIdx, const std::optional<std::string>& ui
 
 void CMessageCtrl::MessageIM(const std::string& uidTo, const std::string& uidFrom, const std::string& text,
                              const std::optional<std::string>& colour) {
-    CIMCtrl* im = Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr;
-    const std::string& me = localUid();
+    CIMCtrl* im = ctx_.needs.IMCtrl();
+    const std::string& me = localUid(ctx_);
     std::string partner;
     if (!me.empty() && uidTo == me) partner = uidFrom;
     else if (!me.empty() && uidFrom == me) partner = uidTo;
@@ -168,7 +169,7 @@ void CMessageCtrl::MessageIM(const std::string& uidTo, const std::string& uidFro
         KIT_TRACE("CMessageCtrl", "MessageIM", "instant message for someone else ignored");
         return;
     }
-    const std::string senderName = nameOf(uidFrom);
+    const std::string senderName = nameOf(ctx_, uidFrom);
     int slot = im->GetIdx(partner);
     if (slot == -1) {
         slot = im->CreateIM(partner, false);
@@ -181,7 +182,7 @@ void CMessageCtrl::MessageIM(const std::string& uidTo, const std::string& uidFro
         im->Message(slot, CIMCtrl::DateLine(), "990000");
         // Greets with the partner's name, also when the first line is the server's copy of the
         // player's own message.
-        im->Message(slot, "You are chatting with " + nameOf(partner), "990000");
+        im->Message(slot, "You are chatting with " + nameOf(ctx_, partner), "990000");
     }
     KIT_TRACE("CMessageCtrl", "MessageIM", "IM " + uidFrom + " -> " + uidTo + ": " + text);
     im->Message(slot, " - " + text, colour.value_or("000000"), false, uidFrom == me, uidFrom, senderName);
@@ -193,7 +194,7 @@ void CMessageCtrl::DrawTrack() {
     const double h = field ? field->height() : 0;
     _scrollBarBG->graphics().clear();
     _scrollBarBG->graphics().beginFill(0x000000, 0.05);
-    _scrollBarBG->graphics().drawRect(0, 0, 40 * Main::gameScaleX, h);
+    _scrollBarBG->graphics().drawRect(0, 0, 40 * ctx_.geometry.gameScaleX, h);
     _scrollBarBG->graphics().endFill();
 }
 
@@ -201,7 +202,7 @@ void CMessageCtrl::Init(double x, double y) {
     DrawTrack();
     addChild(_scrollBarBG);
     _scrollBarBG->setMouseEnabled(false);
-    _scrollBarBG->setX(x - 40 * Main::gameScaleX);
+    _scrollBarBG->setX(x - 40 * ctx_.geometry.gameScaleX);
     _scrollBarBG->setY(y);
     showDelay = 120;
 }
@@ -211,13 +212,13 @@ void CMessageCtrl::Refresh() {
     CChatEdit* field = history();
     if (!field) return;
     DrawTrack();
-    _scrollBarBG->setX(field->x() + field->width() + field->ScrollBarColumn() - 40 * Main::gameScaleX);
+    _scrollBarBG->setX(field->x() + field->width() + field->ScrollBarColumn() - 40 * ctx_.geometry.gameScaleX);
     _scrollBarBG->setY(field->y());
     // Only the size and the face: each line keeps the colour and weight it was written in.
     kit::TextFormat f;
-    f.size = std::trunc(17 * Main::gameScaleY);
+    f.size = std::trunc(17 * ctx_.geometry.gameScaleY);
     f.font = "Segoe UI";
-    if (Main::_bOverlayChatMode) f.color = 0xFFFFFFu;
+    if (ctx_.overlayChatMode) f.color = 0xFFFFFFu;
     if (field->length() > 0) field->setTextFormat(f);
     field->setScrollV(field->numLines());
     UpdateScrollBar(true);
@@ -226,7 +227,7 @@ void CMessageCtrl::Refresh() {
 void CMessageCtrl::UpdateScrollBar(bool toBottom) {
     CChatEdit* field = history();
     if (!field) return;
-    const double width = 40 * Main::gameScaleX;
+    const double width = 40 * ctx_.geometry.gameScaleX;
     field->DrawThumb(*LobbyChatScrollBar_spr, width, field->x() + field->width() + field->ScrollBarColumn() - width,
                      toBottom);
 }

@@ -39,6 +39,8 @@ struct CMessageLine {
     int length = 0;     // the code points it added to the history field
 };
 
+struct ChatContext;
+
 class CMessageCtrl : public kit::Sprite {
 public:
     // The chat input line's room; the shared input line always talks in room 0.
@@ -49,7 +51,7 @@ public:
     // a line costs the same to take however long the room has talked.
     static constexpr std::size_t MAX_LINES = 500;
 
-    CMessageCtrl();
+    explicit CMessageCtrl(ChatContext& context);
 
     // The field the lines go into (the shared controller's chatEdit).
     void AttachHistory(const std::shared_ptr<CChatEdit>& history);
@@ -108,4 +110,5 @@ private:
     // Who spoke last in the room; any other line in between clears it, so the next room line
     // gets its heading again.
     std::optional<std::string> oldRM_uid_from_;
+    ChatContext& ctx_;
 };

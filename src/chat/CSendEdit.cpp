@@ -1,16 +1,18 @@
 #include "chat/CSendEdit.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "comms/Outbox.h"
 #include "kit/Trace.h"
 #include "chat/CColorPicker.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 
-CSendEdit::CSendEdit(int x, int y, int width, int height, bool noFocusEvents, bool editable) {
+CSendEdit::CSendEdit(ChatContext& context, int x, int y, int width, int height, bool noFocusEvents, bool editable)
+    : ctx_(context) {
     setName("sendEdit");
     setBorder(true);
     setBorderColor(0x444444);
@@ -18,7 +20,7 @@ CSendEdit::CSendEdit(int x, int y, int width, int height, bool noFocusEvents, bo
     setBackgroundColor(0xFFFFFF);
     setMaxChars(MAX_CHARS);
     setType(editable ? "input" : "dynamic");
-    format.size = int(24 * Main::gameScale);
+    format.size = int(24 * ctx_.geometry.gameScale);
     format.font = "Segoe UI";
     format.color = 0xFFFFFF;
     setDefaultTextFormat(format);
@@ -38,24 +40,25 @@ CSendEdit::CSendEdit(int x, int y, int width, int height, bool noFocusEvents, bo
 }
 
 void CSendEdit::Resize() {
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    const CChatEdit* history = common ? common->chatEdit.get() : nullptr;
+    ChatNeeds& needs = ctx_.needs;
+    const CChatEdit* history = needs.ChatEdit();
+    const CColorPicker* picker = needs.ColorPicker();
     setBackground(true);
     setBackgroundColor(0xFFFFFF);
     setBorder(true);
     setMouseEnabled(true);
     if (history) {
         // Directly under the history; the colour picker takes the right end of the line.
-        const double picker = common->colorPicker ? common->colorPicker->GetButtonWidth() : 0;
+        const double pickerWidth = picker ? picker->GetButtonWidth() : 0;
         setX(history->x());
         setY(history->y() + history->height());
-        setWidth(std::max(0.0, history->width() + history->ScrollBarColumn() - picker));
+        setWidth(std::max(0.0, history->width() + history->ScrollBarColumn() - pickerWidth));
         // In the lobby as high as it was made, at the present scale. At a table as high as
         // the colour picker's button beside it: the history ends 80 (scaled) above the
         // window's bottom, and this line and the instant-message bar under it share those 80.
-        const bool lobby = common->myTableIdx == -1;
-        const double button = common->colorPicker ? common->colorPicker->button_spr->height() : lobbyHeight_;
-        setHeight(lobby ? int(50 * Main::gameScaleY) : button);
+        const bool lobby = needs.MyTableIdx() == -1;
+        const double button = picker ? picker->button_spr->height() : lobbyHeight_;
+        setHeight(lobby ? int(50 * ctx_.geometry.gameScaleY) : button);
     } else {
         setX(lobbyX_);
         setY(lobbyY_);
@@ -68,11 +71,11 @@ void CSendEdit::Resize() {
     oldHeight = height();
     setVisible(true);
     format = kit::TextFormat();
-    format.size = int(24 * Main::gameScale);
+    format.size = int(24 * ctx_.geometry.gameScale);
     format.font = "Segoe UI";
     format.color = 0xFFFFFF;
     setDefaultTextFormat(format);
-    SetTextColor(common && common->colorPicker ? std::uint32_t(common->colorPicker->color) : 0);
+    SetTextColor(picker ? std::uint32_t(picker->color) : 0);
 }
 
 void CSendEdit::Init(const std::string& type, int roomIdx, int imIdx) {
@@ -97,14 +100,14 @@ void CSendEdit::EnterTextMsg(const std::string& msg) {
 
 void CSendEdit::Send(const std::string& line) {
     if (line.empty()) return;
-    const std::string colour = CColorPicker::LineColour();
+    const std::string colour = CColorPicker::LineColour(ctx_);
     Outbox* out = Outbox::Current();
     if (_type == "Lobby") {
         if (out) out->SendServerMsgRoom(line, _room_idx, colour);
     } else if (_type == "IM") {
         // The window's partner; a line typed in a window whose conversation has ended goes
         // nowhere.
-        const CIMCtrl* im = Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr;
+        const CIMCtrl* im = ctx_.needs.IMCtrl();
         const std::optional<std::string> uid = im ? im->GetUID(_im_idx) : std::nullopt;
         if (uid && out) out->SendServerMsgIM(line, *uid, colour);
         if (!uid) KIT_TRACE("CSendEdit", "EnterText", "no conversation for this window; line discarded");
@@ -114,12 +117,12 @@ void CSendEdit::Send(const std::string& line) {
 }
 
 void CSendEdit::OnFocusIn(kit::FocusEvent&) {
-    Main::msgImIdx = _im_idx;
-    Main::msgType = _type;
+    ctx_.msgImIdx = _im_idx;
+    ctx_.msgType = _type;
 }
 
 void CSendEdit::OnFocusOut(kit::FocusEvent&) {
-    if (Main::_bOverlayChatMode) setVisible(false);
+    if (ctx_.overlayChatMode) setVisible(false);
 }
 
 void CSendEdit::SetTextColor(std::uint32_t colour) {
@@ -129,5 +132,5 @@ void CSendEdit::SetTextColor(std::uint32_t colour) {
 }
 
 void CSendEdit::SetOverlay(bool b) {
-    bOverlay = (Main::commonCtrl && Main::commonCtrl->myTableIdx == -1) ? false : b;
+    bOverlay = ctx_.needs.MyTableIdx() == -1 ? false : b;
 }

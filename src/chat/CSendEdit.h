@@ -7,11 +7,13 @@
 
 #include <string>
 
+struct ChatContext;
+
 class CSendEdit : public kit::TextField {
 public:
     static constexpr int MAX_CHARS = 196;
 
-    CSendEdit(int x = 0, int y = 0, int width = 469, int height = 50, bool noFocusEvents = false, bool editable = true);
+    explicit CSendEdit(ChatContext& context, int x = 0, int y = 0, int width = 469, int height = 50, bool noFocusEvents = false, bool editable = true);
 
     void Init(const std::string& type, int roomIdx, int imIdx);
     void OnKeyDown(kit::KeyboardEvent& e);
@@ -36,4 +38,5 @@ public:
 private:
     void Send(const std::string& line);
     double lobbyX_ = 0, lobbyY_ = 0, lobbyWidth_ = 0, lobbyHeight_ = 0;  // as constructed, until a history exists
+    ChatContext& ctx_;
 };

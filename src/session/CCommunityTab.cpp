@@ -1,17 +1,17 @@
 #include "session/CCommunityTab.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/Browser.h"
 
-CCommunityTab::CCommunityTab(double width, double height)
+CCommunityTab::CCommunityTab(const Geometry& geometry, double width, double height)
     : communityTab_spr(kit::Sprite::create()), communityTabText(kit::TextField::create()), m_width(width),
       m_height(height) {
     const std::string font = "fonts/GarrisonBD.ttf";
     format.font = kit::Assets::exists(font) ? kit::Assets::getFont(font).fontName : std::string("Arial");
     format.color = 0xFFFFFF;
-    format.size = static_cast<int>(Main::gameScale * 14);
+    format.size = static_cast<int>(geometry.gameScale * 14);
 
     kit::Graphics& g = communityTab_spr->graphics();
     g.clear();

@@ -8,9 +8,11 @@
 
 #include <memory>
 
+struct Geometry;
+
 class CCommunityTab : public kit::Sprite {
 public:
-    CCommunityTab(double width, double height);
+    CCommunityTab(const Geometry& geometry, double width, double height);
 
     void OnClick(kit::MouseEvent& e);
     void OnMouseOver(kit::MouseEvent& e);

@@ -1,11 +1,11 @@
 #include "session/CDisconnectCtrl.h"
 
-#include "app/Main.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
-#include "app/CCommonCtrl.h"
+#include "session/SessionContext.h"
+#include "session/SessionNeeds.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr double FADE_STEP = 0.1;
 
 } // namespace
 
-CDisconnectCtrl::CDisconnectCtrl() {
+CDisconnectCtrl::CDisconnectCtrl(SessionContext& context) : ctx_(context) {
     // Scripts and tests reach the overlay by this name.
     setName("disconnectCtrl");
     mOverlaySpr = kit::Sprite::create();
@@ -95,10 +95,10 @@ void CDisconnectCtrl::OnEnterFrame(kit::Event&) {
 }
 
 void CDisconnectCtrl::OnClick(kit::MouseEvent&) {
-    const auto common = Main::commonCtrl;
-    if (!common || !common->mConnectCtrl) {
+    CConnectCtrl* connect = ctx_.needs.ConnectCtrl();
+    if (!connect) {
         KIT_TRACE("CDisconnectCtrl", "OnClick", "no connection control to reconnect with");
         return;
     }
-    common->mConnectCtrl->Reconnect();
+    connect->Reconnect();
 }

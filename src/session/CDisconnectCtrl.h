@@ -14,12 +14,14 @@
 
 #include <memory>
 
+struct SessionContext;
+
 class CDisconnectCtrl : public kit::Sprite {
 public:
     static constexpr const char* TITLE_TEXT = "click anywhere to login";
     static constexpr const char* SUBTITLE_TEXT = "You have lost connection from Baizeline Server!";
 
-    CDisconnectCtrl();
+    explicit CDisconnectCtrl(SessionContext& context);
     ~CDisconnectCtrl() override;
 
     bool bConnected = false;  // false: lost, the cover shows; true: it fades out and goes
@@ -35,4 +37,7 @@ public:
     void OnStage(kit::Event& e);
     void OnEnterFrame(kit::Event& e);
     void OnClick(kit::MouseEvent& e);
+
+private:
+    SessionContext& ctx_;
 };

@@ -2,7 +2,6 @@
 // rejoin; the component's callbacks; the unused roads (logout, pictures, the web page).
 #include "session/CFacebook.h"
 
-#include "app/Main.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Browser.h"
 #include "kit/Scheduler.h"
@@ -14,16 +13,15 @@
 #include "session/FacebookClient.h"
 #include "session/GuestIdentity.h"
 #include "comms/Profile.h"
+#include "session/SessionContext.h"
 #include "session/SessionHost.h"
+#include "session/SessionNeeds.h"
 #include "session/SocialUrls.h"
 #include "base/Settings.h"
-#include "app/CCommonCtrl.h"
 
 namespace {
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CFacebook", method, text); }
-
-CTitlePage* page() { return Main::titlePage.get(); }
 
 // A text member of a Graph answer, or nothing.
 std::optional<std::string> text(const nlohmann::json& j, const char* key) {
@@ -47,7 +45,10 @@ std::string brief(const std::string& s) {
 
 } // namespace
 
-CFacebook::CFacebook(CSession* session) : facebook(std::make_shared<GraphFacebookClient>()), session_(session) {}
+CFacebook::CFacebook(CSession* session, SessionContext& context)
+    : facebook(std::make_shared<GraphFacebookClient>()), session_(session), ctx_(context) {}
+
+CTitlePage* CFacebook::page() const { return ctx_.titlePage.get(); }
 
 CFacebook::~CFacebook() = default;
 
@@ -62,11 +63,11 @@ bool CFacebook::HasToken() const { return facebook && facebook->accessToken && !
 void CFacebook::Login() {
     bLoggedInClicked = true;
     if (!HasToken()) {
-        if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
+        if (ctx_.me) GuestIdentity::Fill(*ctx_.me);
         if (session_) session_->SetMyLoginType(3);
         trace("Login", "logintype 3");
-        FBSession::StartOrLoginAgain();
-        if (!Main::GetStarted() && page()) {
+        FBSession::StartOrLoginAgain(ctx_);
+        if (!ctx_.started && page()) {
             // Start-up has not finished: the buttons stay usable rather than dead.
             trace("Login", "the game did not start; the buttons are usable again");
             page()->AddEventListeners();
@@ -82,13 +83,13 @@ void CFacebook::Login() {
 }
 
 bool CFacebook::LoginRefused(const std::string& reason) {
-    if (!session_ || session_->GetMyLoginType() != 3 || !Main::GetStarted() || page()) return false;
+    if (!session_ || session_->GetMyLoginType() != 3 || !ctx_.started || page()) return false;
     const std::string notice = "Member login refused: " + reason;
     trace("LoginRefused", "back on the title page: " + notice);
     bAwaitingToken = false;
     // The server took no login on this connection and nothing more will come on it.
     CConnectCtrl::CloseSocket();
-    Main::CreateTitle();
+    ctx_.needs.CreateTitle();
     if (page()) {
         page()->UpdateDebugInfo(notice);
         page()->UpdateDebugInfo("Play as Guest to play here.");
@@ -99,9 +100,9 @@ bool CFacebook::LoginRefused(const std::string& reason) {
 void CFacebook::LoginGetAccessToken(int userIdx) {
     std::string host;
     int port = 0;
-    if (Main::commonCtrl && Main::commonCtrl->mConnectCtrl) {
-        host = Main::commonCtrl->mConnectCtrl->m_gHost.value_or("");
-        port = Main::commonCtrl->mConnectCtrl->m_gPort;
+    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) {
+        host = cc->m_gHost.value_or("");
+        port = cc->m_gPort;
     }
     const std::string dialog = SocialUrls::OAuthDialog(SocialUrls::State(userIdx, host, port));
     trace("LoginGetAccessToken", "redirectUri: " + Settings::instance().getString("FB_REDIRECT_URL"));
@@ -160,15 +161,15 @@ void CFacebook::onMyselfSuccess(const nlohmann::json& result) {
         return;
     }
     const std::string picture = pictureUrl(result);
-    const bool started = Main::GetStarted();
+    const bool started = ctx_.started;
     if (!started) {
         if (page()) page()->UpdateDebugInfo("name: " + *name + ", id: " + *id);
     } else {
         trace("onMyselfSuccess", "ReJoin");
     }
     trace("onMyselfSuccess", "onMyselfSuccess - name: " + *name + ", id: " + *id);
-    if (Main::fbProfileData) {
-        Profile& p = *Main::fbProfileData;
+    if (ctx_.me) {
+        Profile& p = *ctx_.me;
         p.fbUID = *id;
         p.fbName = *name;
         p.fbPass = "";
@@ -181,20 +182,16 @@ void CFacebook::onMyselfSuccess(const nlohmann::json& result) {
         session_->SetMyLoginType(1);
     }
     if (!started) {
-        Main::start();
+        ctx_.needs.Start();
         return;
     }
-    if (Main::commonCtrl && Main::commonCtrl->profileData && Main::fbProfileData)
-        Main::commonCtrl->profileData->friendUID = Main::fbProfileData->fbUID;
-    if (Main::commonCtrl && Main::commonCtrl->mConnectCtrl) {
-        CConnectCtrl& cc = *Main::commonCtrl->mConnectCtrl;
-        cc.ConnectToServer(cc.m_gHost.value_or(""), cc.m_gPort);
-    }
+    if (CProfile* shown = ctx_.needs.ProfileData(); shown && ctx_.me) shown->friendUID = ctx_.me->fbUID;
+    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) cc->ConnectToServer(cc->m_gHost.value_or(""), cc->m_gPort);
 }
 
 void CFacebook::onMyselfError(const std::string& error) {
     trace("onMyselfError", "onMyselfError: " + brief(error));
-    if (!Main::GetStarted()) {
+    if (!ctx_.started) {
         // The first login of the run: the buttons come back, the guest road stays open.
         if (page()) {
             page()->UpdateDebugInfo("facebook login error");
@@ -204,7 +201,7 @@ void CFacebook::onMyselfError(const std::string& error) {
     }
     // In the lobby under the guest identity: the player learns of it, and the next connection
     // (the lobby window opens when the connection status gives up) logs in as that guest.
-    SessionHost::current().PostChatLine("facebook login error", "995500");
+    ctx_.Host().PostChatLine("facebook login error", "995500");
     if (session_ && session_->GetMyLoginType() == 3) session_->SetMyLoginType(0);
 }
 
@@ -273,8 +270,8 @@ void CFacebook::onGetPictureError(const std::string& error) {
 void CFacebook::LoginFromWebsite() {
     // No hosting page exists on the desktop, so nothing calls this.
     if (page()) page()->UpdateDebugInfo("logging in from website");
-    if (Main::fbProfileData) {
-        Profile& p = *Main::fbProfileData;
+    if (ctx_.me) {
+        Profile& p = *ctx_.me;
         const std::int64_t now = kit::Scheduler::instance().wallClockMs();
         p.fbUID = fv_userID.value_or("") == "guest" ? GuestIdentity::UnsignedId(now) : fv_userID.value_or("");
         p.fbName = fv_userName.value_or("");
@@ -286,5 +283,5 @@ void CFacebook::LoginFromWebsite() {
         session_->bFacebookUser = false;
         session_->SetMyLoginType(0);
     }
-    Main::start();
+    ctx_.needs.Start();
 }

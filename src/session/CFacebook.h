@@ -1,7 +1,8 @@
 #pragma once
 // CFacebook: the Facebook side of the login. One exists, made by CSession and kept in
 // CSession::facebookSession; the title page's Facebook button, the protocol's login result of
-// type 3 and the access-token message (211) reach it through Main::commonCtrl->sessionCtrl.
+// type 3 and the access-token message (211) reach it through the shared controller's
+// login object (CCommonCtrl::sessionCtrl).
 //
 // The road on this platform: the button gives the player a guest identity with login type 3
 // and starts the lobby; the server answers type 3, on which the OAuth dialog opens in the
@@ -21,11 +22,13 @@
 #include <string>
 
 class CSession;
+class CTitlePage;
 class FacebookClient;
+struct SessionContext;
 
 class CFacebook : public std::enable_shared_from_this<CFacebook> {
 public:
-    explicit CFacebook(CSession* session);
+    CFacebook(CSession* session, SessionContext& context);
     ~CFacebook();
 
     // Replaces the client component (tests put their fake here); the standard one is
@@ -71,5 +74,7 @@ private:
     // A Graph request whose answer goes to one of two members.
     void Ask(const std::string& path, const std::string& fields, void (CFacebook::*success)(const nlohmann::json&),
              void (CFacebook::*failure)(const std::string&));
+    CTitlePage* page() const;
     CSession* session_;
+    SessionContext& ctx_;
 };

@@ -1,20 +1,21 @@
 #include "session/CGooglePlay.h"
 
-#include "app/Main.h"
 #include "kit/Trace.h"
 #include "session/CSession.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "session/GooglePlayGames.h"
 #include "comms/Profile.h"
+#include "session/SessionContext.h"
 #include "session/SessionHost.h"
+#include "session/SessionNeeds.h"
 
 namespace {
 void trace(const char* method, const std::string& text) { KIT_TRACE("CGooglePlay", method, text); }
 }
 
-CGooglePlay::CGooglePlay(CSession* session)
-    : loginTimer(kit::Timer::create(2000, 0)), session_(session), component_(std::make_shared<InertGooglePlayGames>()) {
+CGooglePlay::CGooglePlay(CSession* session, SessionContext& context)
+    : loginTimer(kit::Timer::create(2000, 0)), session_(session), ctx_(context), component_(std::make_shared<InertGooglePlayGames>()) {
     loginTimer->addEventListener(kit::TimerEvent::TIMER, this, &CGooglePlay::OnLoginTimer);
 }
 
@@ -92,28 +93,28 @@ void CGooglePlay::OnLoginTimer(kit::TimerEvent&) {
 }
 
 void CGooglePlay::DeviceLogin(const std::string& id, const std::string& name) {
-    if (Main::titlePage) Main::titlePage->EndProgress();
-    if (Main::fbProfileData) {
-        Main::fbProfileData->fbUID = id;
-        Main::fbProfileData->fbName = name;
-        Main::fbProfileData->fbPass = "";
+    if (ctx_.titlePage) ctx_.titlePage->EndProgress();
+    if (ctx_.me) {
+        ctx_.me->fbUID = id;
+        ctx_.me->fbName = name;
+        ctx_.me->fbPass = "";
     }
     if (session_) {
         session_->bFacebookUser = false;
         session_->SetMyLoginType(2);
     }
-    Main::start();
+    ctx_.needs.Start();
 }
 
 void CGooglePlay::onLoadPlayerImage(const std::string& id, const std::string& url) {
     if (myID && id == *myID) {
         trace("onLoadPlayerImage", "MySelf, Updating fbProileData");
-        if (Main::fbProfileData) {
-            Main::fbProfileData->fbImageSqureURL = url;
-            Main::fbProfileData->fbImageURL = url;
+        if (ctx_.me) {
+            ctx_.me->fbImageSqureURL = url;
+            ctx_.me->fbImageURL = url;
         }
-        SessionHost::current().ShowPlayerPicture(*myID, url, url);
-        if (Main::_fbSession) Main::_fbSession->UpdateProfile(*myID);
+        ctx_.Host().ShowPlayerPicture(*myID, url, url);
+        if (ctx_.fbSession) ctx_.fbSession->UpdateProfile(*myID);
     }
     if (session_) session_->ReturnPicture(id, url);
 }

@@ -14,10 +14,11 @@
 
 class CSession;
 class GooglePlayGames;
+struct SessionContext;
 
 class CGooglePlay : public kit::Object {
 public:
-    explicit CGooglePlay(CSession* session);
+    CGooglePlay(CSession* session, SessionContext& context);
     ~CGooglePlay() override;
 
     void setComponent(std::shared_ptr<GooglePlayGames> component);
@@ -45,5 +46,6 @@ public:
 private:
     void HandOverCallbacks();
     CSession* session_;
+    SessionContext& ctx_;
     std::shared_ptr<GooglePlayGames> component_;
 };

@@ -1,6 +1,7 @@
 #include "session/CPostPopUp.h"
 
-#include "app/Main.h"
+#include "session/SessionContext.h"
+#include "session/SessionNeeds.h"
 #include "kit/Assets.h"
 #include "kit/Sound.h"
 #include "kit/SoundTransform.h"
@@ -37,8 +38,9 @@ std::string CPostPopUp::IconPicture(int iconType) {
     }
 }
 
-CPostPopUp::CPostPopUp(const std::string& title, const std::string& description, const std::string& unused,
-                       const std::string& postText, int iconType, int actionType) {
+CPostPopUp::CPostPopUp(SessionContext& context, const std::string& title, const std::string& description,
+                       const std::string& unused, const std::string& postText, int iconType, int actionType)
+    : ctx_(context) {
     (void)unused;
     background_bmp = picture("share/postbgsm.png");
     addChild(background_bmp);
@@ -137,8 +139,8 @@ CPostPopUp::CPostPopUp(const std::string& title, const std::string& description,
     text_spr->addChild(tf_postMessage);
 
     addChild(text_spr);
-    mySFX_click = kit::Assets::exists("sfx/click" + Main::SOUND_EXTENSION)
-                      ? kit::Assets::getSound("sfx/click" + Main::SOUND_EXTENSION)
+    mySFX_click = kit::Assets::exists("sfx/click" + ctx_.soundExtension)
+                      ? kit::Assets::getSound("sfx/click" + ctx_.soundExtension)
                       : nullptr;
     icon_bmp->setX(30);
     icon_bmp->setY(130);
@@ -165,7 +167,7 @@ void CPostPopUp::OnCloseMouseOut(kit::MouseEvent&) { showOnly(*close_spr, close_
 
 void CPostPopUp::OnActionClick(kit::MouseEvent&) {
     // Nothing is posted or sent; the panel only goes.
-    Main::DestroyPostPopUp();
+    ctx_.needs.DestroyPostPopUp();
 }
 
 void CPostPopUp::OnCloseClick(kit::MouseEvent&) { bDone = true; }

@@ -2,14 +2,16 @@
 // CPostPopUp: the "Share on Facebook" panel: title, description, an icon for the kind of
 // achievement, a message box, the post's own text, an action button (Share or Invite) and a
 // close button. Nothing is ever posted on this platform: the action button removes the panel at
-// once; the close button marks it done (bDone) and Main::Process removes it on its next
-// logged-in frame. At most one exists, in Main::postPopup, made by Main::PostPopUpNew.
+// once; the close button marks it done (bDone) and the program's frame removes it on its next
+// logged-in frame. At most one exists, held and made by the program.
 #include "kit/Bitmap.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 
 #include <memory>
 #include <string>
+
+struct SessionContext;
 
 namespace kit {
 class Sound;
@@ -20,7 +22,7 @@ class CPostPopUp : public kit::Sprite {
 public:
     // The third text is accepted and not shown. Icon types 0 to 4 show a picture, any other
     // none; action type 0 is Share, 1 Invite.
-    CPostPopUp(const std::string& title, const std::string& description, const std::string& unused,
+    CPostPopUp(SessionContext& context, const std::string& title, const std::string& description, const std::string& unused,
                const std::string& postText, int iconType = 0, int actionType = 0);
 
     void OnActionMouseOver(kit::MouseEvent& e);
@@ -47,4 +49,5 @@ public:
 
 private:
     void PlayClick();
+    SessionContext& ctx_;
 };

@@ -1,14 +1,17 @@
 #include "session/CSession.h"
 
-#include "app/Main.h"
 #include "kit/Stage.h"
 #include "session/CFacebook.h"
 #include "session/CGooglePlay.h"
+#include "base/Geometry.h"
+#include "session/SessionContext.h"
 #include "session/SessionHost.h"
 #include "session/SocialUrls.h"
 
-CSession::CSession()
-    : facebookSession(std::make_shared<CFacebook>(this)), googleplaySession(std::make_shared<CGooglePlay>(this)) {
+CSession::CSession(SessionContext& context)
+    : facebookSession(std::make_shared<CFacebook>(this, context)),
+      googleplaySession(std::make_shared<CGooglePlay>(this, context)),
+      context_(context) {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);
 }
 
@@ -16,12 +19,12 @@ CSession::~CSession() = default;
 
 void CSession::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);
-    setX(Main::_screenWidth / 2 - width() / 2);
+    setX(context_.geometry._screenWidth / 2 - width() / 2);
     setY(0);
 }
 
 void CSession::GetPicture(int idx, const std::string& uid) {
-    SessionHost& host = SessionHost::current();
+    SessionHost& host = context_.Host();
     switch (host.UserLoginType(idx)) {
     case 1: {
         const std::string url = SocialUrls::GraphPicture(uid);

@@ -14,10 +14,11 @@
 
 class CFacebook;
 class CGooglePlay;
+struct SessionContext;
 
 class CSession : public kit::Sprite {
 public:
-    CSession();
+    explicit CSession(SessionContext& context);
     ~CSession() override;
 
     void OnAddedToStage(kit::Event& e);
@@ -36,4 +37,7 @@ public:
     std::string currentPicture;  // filled by nothing
     std::shared_ptr<CFacebook> facebookSession;
     std::shared_ptr<CGooglePlay> googleplaySession;
+
+private:
+    SessionContext& context_;
 };

@@ -2,7 +2,7 @@
 // the status text and the logout button · the buttons' handlers.
 #include "session/CTitlePage.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "kit/Assets.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
@@ -14,7 +14,8 @@
 #include "comms/Profile.h"
 #include "ui/CButton.h"
 #include "ui/WidgetArt.h"
-#include "app/CCommonCtrl.h"
+#include "session/SessionContext.h"
+#include "session/SessionNeeds.h"
 
 #include <algorithm>
 
@@ -31,18 +32,19 @@ std::shared_ptr<kit::Bitmap> picture(const std::string& id) {
     return kit::Bitmap::create(data, "auto", true);
 }
 
-CSession* session() { return Main::commonCtrl ? Main::commonCtrl->sessionCtrl.get() : nullptr; }
-
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
 // -- building and laying out -------------------------------------------------------------------------
 
-CTitlePage::CTitlePage() : surf(kit::Sprite::create()), progressSpr(kit::Sprite::create()) {
+CTitlePage::CTitlePage(SessionContext& context)
+    : surf(kit::Sprite::create()), progressSpr(kit::Sprite::create()), ctx_(context) {
     setName("titlePage");
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);
 }
+
+CSession* CTitlePage::session() const { return ctx_.needs.SessionCtrl(); }
 
 void CTitlePage::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);
@@ -66,10 +68,10 @@ void CTitlePage::OnAddedToStage(kit::Event&) {
     loginwithgoogle_spr->addChild(loginwithgoogle_bmp);
     surf->addChild(loginguest_spr);
     surf->addChild(loginwithfacebook_spr);
-    if (Main::PLATFORM == "ANDROID") surf->addChild(loginwithgoogle_spr);
+    if (ctx_.platform == "ANDROID") surf->addChild(loginwithgoogle_spr);
 
     debugTf.font = "Arial";
-    debugTf.size = static_cast<int>(Main::gameScale * 16);
+    debugTf.size = static_cast<int>(ctx_.geometry.gameScale * 16);
     debugTf.color = kWhite;
     debugInfo = kit::TextField::create();
     debugInfo->setDefaultTextFormat(debugTf);
@@ -77,7 +79,7 @@ void CTitlePage::OnAddedToStage(kit::Event&) {
     debugInfo->setAutoSize("left");
     debugInfo->setHeight(300);
     debugInfo->setMouseEnabled(false);
-    debugInfo->setText("Welcome to " + Main::GAME_TITLE + " - Cross Platform Release " + Main::CLIENT_VERSION + "4\n");
+    debugInfo->setText("Welcome to " + ctx_.gameTitle + " - Cross Platform Release " + ctx_.clientVersion + "4\n");
 
     // Stacked bottom to top: picture, shade, buttons, status text, progress bar.
     addChild(titleImg);
@@ -117,7 +119,7 @@ void CTitlePage::Layout() {
     g.drawRect(0, picH - picH / 10, picW, picH / 10);
     g.endFill();
 
-    const double scale = Main::gameScale * 0.65;
+    const double scale = ctx_.geometry.gameScale * 0.65;
     for (auto* b : {&loginguest_bmp, &loginguestmo_bmp, &loginwithfacebook_bmp, &loginwithfacebookmo_bmp,
                     &loginwithgoogle_bmp, &loginwithgooglemo_bmp}) {
         (*b)->setScaleX(scale);
@@ -125,9 +127,9 @@ void CTitlePage::Layout() {
     }
     loginguest_spr->setX(0);
     loginguest_spr->setY(0);
-    loginwithfacebook_spr->setX(loginguest_spr->x() + loginguest_spr->width() + Main::gameScaleX * 15);
+    loginwithfacebook_spr->setX(loginguest_spr->x() + loginguest_spr->width() + ctx_.geometry.gameScaleX * 15);
     loginwithfacebook_spr->setY(0);
-    loginwithgoogle_spr->setX(loginwithfacebook_spr->x() + loginwithfacebook_spr->width() + Main::gameScaleX * 15);
+    loginwithgoogle_spr->setX(loginwithfacebook_spr->x() + loginwithfacebook_spr->width() + ctx_.geometry.gameScaleX * 15);
     loginwithgoogle_spr->setY(0);
     surf->setX(picW / 2 - surf->width() / 2);
     // At four fifths of the picture; a window wider than the picture cuts off its bottom,
@@ -161,7 +163,7 @@ void CTitlePage::AddEventListeners() {
     loginwithfacebook_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnFacebookMouseOut);
     loginwithfacebook_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnFacebookLogin);
     bAddedLoginWithFacebookEvents = true;
-    if (Main::PLATFORM == "ANDROID") {
+    if (ctx_.platform == "ANDROID") {
         loginwithgoogle_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CTitlePage::OnGoogleMouseOver);
         loginwithgoogle_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CTitlePage::OnGoogleMouseOut);
         loginwithgoogle_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnGooglePlayLogin);
@@ -192,7 +194,7 @@ void CTitlePage::StartProgress() {
                                                                  : nullptr;
     if (under && *under) {
         progressSpr->setX(surf->x() + (*under)->x());
-        progressSpr->setY(surf->y() + (*under)->y() + (*under)->height() + Main::gameScaleY * 2);
+        progressSpr->setY(surf->y() + (*under)->y() + (*under)->height() + ctx_.geometry.gameScaleY * 2);
     }
     progressSpr->graphics().clear();
     progressRects_ = 0;
@@ -240,10 +242,10 @@ void CTitlePage::ShowFacebookLoginButton() {
 }
 
 void CTitlePage::AddFacebookLogoutButton() {
-    logoutBtn = std::make_shared<CButton>("logout", Main::gameScale * 70, Main::gameScale * 30,
-                                          static_cast<int>(Main::gameScale * 20));
-    logoutBtn->setX(Main::stageWidth - logoutBtn->width() - Main::gameScaleX * 20);
-    logoutBtn->setY(Main::gameScaleY * 10);
+    logoutBtn = std::make_shared<CButton>("logout", ctx_.geometry.gameScale * 70, ctx_.geometry.gameScale * 30,
+                                          static_cast<int>(ctx_.geometry.gameScale * 20));
+    logoutBtn->setX(ctx_.geometry.stageWidth - logoutBtn->width() - ctx_.geometry.gameScaleX * 20);
+    logoutBtn->setY(ctx_.geometry.gameScaleY * 10);
     logoutBtn->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTitlePage::OnLogoutBtn);
     addChild(logoutBtn);
 }
@@ -268,17 +270,17 @@ void CTitlePage::OnGoogleMouseOver(kit::MouseEvent&) { widgetart::show(*loginwit
 void CTitlePage::OnGoogleMouseOut(kit::MouseEvent&) { widgetart::show(*loginwithgoogle_spr, loginwithgoogle_bmp); }
 
 void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
-    // Main::start lets go of the page; it stays alive until this handler is done.
+    // The game's start lets go of the page; it stays alive until this handler is done.
     auto keep = sharedAs<CTitlePage>();
     trace("OnGuestLogin", "guest login chosen");
     RemoveEventListeners();
     UpdateDebugInfo("login guest - 1");
-    if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
+    if (ctx_.me) GuestIdentity::Fill(*ctx_.me);
     if (CSession* s = session()) s->SetMyLoginType(0);
-    FBSession::StartOrLoginAgain();
+    FBSession::StartOrLoginAgain(ctx_);
     loginType = 0;
     UpdateDebugInfo("login guest - 2");
-    if (!Main::_started) {
+    if (!ctx_.started) {
         // Start-up has not finished: the buttons stay usable rather than dead.
         trace("OnGuestLogin", "the game did not start; the buttons are usable again");
         AddEventListeners();

@@ -3,9 +3,10 @@
 // (guest, Facebook, and Google Play on "ANDROID" only), the thin progress bar under the button
 // whose login is under way, and the status text that logs the login steps.
 //
-// Main::CreateTitle makes it and adds it to the content layer; it builds itself when it reaches
-// the stage and lays itself out again when the window changes size. Main::Process calls Process
-// once per frame while it exists; Main::start removes it for the rest of the run. The
+// The program makes it (CreateTitle) and adds it to the content layer; it builds itself when it
+// reaches the stage and lays itself out again when the window changes size. The program's frame
+// calls Process once per frame while it exists; the game's start removes it for the rest of the
+// run. The
 // buttons act on "mouseDown". The Facebook and Google Play logins call back StartProgress,
 // EndProgress, UpdateDebugInfo, AddEventListeners, ShowFacebookLoginButton and
 // RemoveFacebookLogoutButton.
@@ -17,10 +18,12 @@
 #include <string>
 
 class CButton;
+class CSession;
+struct SessionContext;
 
 class CTitlePage : public kit::Sprite {
 public:
-    CTitlePage();
+    explicit CTitlePage(SessionContext& context);
 
     void OnAddedToStage(kit::Event& e);
     void AddEventListeners();
@@ -72,6 +75,9 @@ private:
     // Sizes and places everything for the stage's size (the build's steps 2 to 7).
     void Layout();
     void DrawProgressRect(double width);
+    CSession* session() const;
+
+    SessionContext& ctx_;
 
     bool built_ = false;
     double laidOutW_ = 0, laidOutH_ = 0;

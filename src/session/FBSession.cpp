@@ -1,27 +1,29 @@
 #include "session/FBSession.h"
 
-#include "app/Main.h"
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Trace.h"
 #include "comms/CProfile.h"
 #include "session/GuestIdentity.h"
 #include "comms/Profile.h"
+#include "session/CTitlePage.h"
+#include "session/SessionContext.h"
 #include "session/SessionHost.h"
-#include "app/CCommonCtrl.h"
+#include "session/SessionNeeds.h"
 
 namespace {
 void trace(const char* method, const std::string& text) { KIT_TRACE("FBSession", method, text); }
 }
 
-FBSession::FBSession(const std::map<std::string, std::string>& loaderInfo, bool local) : bLocal(local) {
+FBSession::FBSession(SessionContext& context, const std::map<std::string, std::string>& loaderInfo, bool local)
+    : bLocal(local), ctx_(context) {
     (void)loaderInfo;  // accepted as the shell hands it over; nothing here reads it
     Login();
 }
 
 void FBSession::Login() {
-    const auto common = Main::commonCtrl;
-    if (!common || !common->mConnectCtrl) {
+    CConnectCtrl* connect = ctx_.needs.ConnectCtrl();
+    if (!connect) {
         trace("Login", "no connection control; nothing to connect");
         return;
     }
@@ -29,30 +31,31 @@ void FBSession::Login() {
     if (bLocal || s.getBool("LOCAL")) {
         const int port = s.getInt("LOCAL_PORT");
         trace("Login", "local mode: 127.0.0.1:" + std::to_string(port));
-        common->mConnectCtrl->ConnectToServer("127.0.0.1", port);
+        connect->ConnectToServer("127.0.0.1", port);
     } else if (adminMode == "admin") {
         trace("Login", "administrator mode");
-        common->mConnectCtrl->ConnectToServer(s.getString("SERVER_HOST"), s.getInt("SERVER_ADMIN_PORT"));
+        connect->ConnectToServer(s.getString("SERVER_HOST"), s.getInt("SERVER_ADMIN_PORT"));
     } else {
         trace("Login", "automatic lobby choice");
-        common->mConnectCtrl->AutoConnect();
+        connect->AutoConnect();
     }
 }
 
-void FBSession::StartOrLoginAgain() {
-    if (!Main::GetStarted()) {
-        Main::start();
+void FBSession::StartOrLoginAgain(SessionContext& context) {
+    if (!context.started) {
+        context.needs.Start();
         return;
     }
     trace("StartOrLoginAgain", "the game is up: the title page goes and the session logs in again");
-    Main::DeInitTitle();
-    if (Main::_fbSession) Main::_fbSession->Login();
+    context.needs.DeInitTitle();
+    if (context.fbSession) context.fbSession->Login();
 }
 
 void FBSession::UpdateProfile(const std::string& uid) {
-    if (!Main::commonCtrl || !Main::commonCtrl->profileData) return;
-    CProfile& p = *Main::commonCtrl->profileData;
-    SessionHost& host = SessionHost::current();
+    CProfile* shown = ctx_.needs.ProfileData();
+    if (!shown) return;
+    CProfile& p = *shown;
+    SessionHost& host = ctx_.Host();
     p.ResetFriend();
     p.sex = "male";
     p.friendUID = uid;
@@ -69,7 +72,7 @@ void FBSession::onInit(const std::optional<std::string>& success, const std::opt
         _facebookConnected = true;
         return;
     }
-    if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
+    if (ctx_.me) GuestIdentity::Fill(*ctx_.me);
     bFacebookUser = false;
     Login();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// FBSession: the social session, made once by Main::initializeFB after the title page has gone
-// and kept in Main::_fbSession for the whole run. Making it opens the game-server connection:
+// FBSession: the social session, made once when the game starts, after the title page has
+// gone, and kept by the program for the whole run. Making it opens the game-server connection:
 // in local mode to this machine (LOCAL_PORT), in administrator mode ("admin" exactly) to the
 // fixed server's administrator port, otherwise to the lobby the gateway page chooses. The
 // connection control opens nothing while the local profile has no uid, so a login road must
@@ -13,16 +13,18 @@
 #include <optional>
 #include <string>
 
+struct SessionContext;
+
 class FBSession : public kit::EventDispatcher {
 public:
-    FBSession(const std::map<std::string, std::string>& loaderInfo, bool local = false);
+    FBSession(SessionContext& context, const std::map<std::string, std::string>& loaderInfo, bool local = false);
 
     void Login();
-    // What a title-page login button starts: the game (Main::start) on the first login of
+    // What a title-page login button starts: the game on the first login of
     // the run. After a refused member login put the title page back (CFacebook::LoginRefused)
     // the game is already up behind it: the page goes and the session connects again, with
     // the identity the button just made.
-    static void StartOrLoginAgain();
+    static void StartOrLoginAgain(SessionContext& context);
     // CCommonCtrl::profileData becomes the player of that uid (his picture as the online-player
     // list holds it, his name as the users table does), and the lobby profile panel shows him.
     void UpdateProfile(const std::string& uid);
@@ -41,4 +43,7 @@ public:
     bool bFacebookUser = false;
     bool _facebookConnected = false;
     int iFriendsInfoReceived = 0;
+
+private:
+    SessionContext& ctx_;
 };

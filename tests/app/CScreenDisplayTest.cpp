@@ -218,15 +218,15 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     common.playerListTab = box(0, 0, 100, 30);
     common.playerListTable = box(0, 0, 50, 50);
     common.addChild(common.playerListTable);
-    common.chatEdit = std::make_shared<CChatEdit>();
+    common.chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat());
     common.chatEdit->setX(7);
-    common.sendEdit = std::make_shared<CSendEdit>();
+    common.sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat());
     common.sendEdit->setX(3);
     common.sendEdit->setY(490);
     common.sendEdit->setWidth(469);
     common.sendEdit->setHeight(50);
-    common.imCtrl = std::make_shared<CIMCtrl>();
-    common.colorPicker = std::make_shared<CColorPicker>();
+    common.imCtrl = std::make_shared<CIMCtrl>(Areas::Ensure().chat());
+    common.colorPicker = std::make_shared<CColorPicker>(Areas::Ensure().chat());
     common.colorPicker->setVisible(false);
     game.betDlg = std::make_shared<CBetCtrl>(*Main::areas->money);
     game.myLevel = std::make_shared<CLevel>();
@@ -330,7 +330,7 @@ TEST_F(ScreenDisplayTest, ResizeInTheLobbyRefreshesTheLobbyInsteadOfTheTable) {
     Main::commonCtrl->myTableIdx = -1;
     Main::gameCtrl->setX(123);
     // JoinLobby closes a share panel, which shows that the lobby was laid out again.
-    Main::postPopup = std::make_shared<CPostPopUp>("title", "text", "", "");
+    Main::postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), "title", "text", "", "");
     const auto colour = stage().color();
 
     resizeWindow(1920, 1080);

@@ -1,6 +1,7 @@
 // The login session (login types, pictures by login type), the social session (the connection
 // choice, the shown profile, a failed initialisation) and the Google Play back-end against its
 // fake: answer codes 1 and -1, the 2 s retry and the picture answer.
+#include "app/Areas.h"
 #include "SessionFixture.h"
 
 #include "comms/CConnectCtrl.h"
@@ -110,7 +111,7 @@ TEST_F(Sessions, TheSocialSessionChoosesItsConnection) {
     ASSERT_TRUE(Settings::overrideForTest("SERVER_ADMIN_PORT", "1"));
     CConnectCtrl& cc = *Main::commonCtrl->mConnectCtrl;
 
-    FBSession automatic({}, false);
+    FBSession automatic(Areas::Ensure().session(), {}, false);
     EXPECT_EQ(tracesWith("automatic lobby choice"), 1);
     EXPECT_EQ(tracesWith("autoconndct 1"), 1) << "one automatic choice";
     EXPECT_FALSE(cc.m_gHost) << "and no direct connection";
@@ -127,7 +128,7 @@ TEST_F(Sessions, TheSocialSessionChoosesItsConnection) {
     EXPECT_EQ(cc.m_gPort, 1);
 
     ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", "2"));
-    FBSession local({}, true);
+    FBSession local(Areas::Ensure().session(), {}, true);
     EXPECT_TRUE(local.local());
     EXPECT_EQ(cc.m_gPort, 2);
 }
@@ -135,7 +136,7 @@ TEST_F(Sessions, TheSocialSessionChoosesItsConnection) {
 TEST_F(Sessions, WithoutAUidTheSocialSessionOpensNothing) {
     ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", "2"));
     ASSERT_TRUE(Main::fbProfileData->fbUID.empty());
-    FBSession local({}, true);
+    FBSession local(Areas::Ensure().session(), {}, true);
     EXPECT_FALSE(Main::commonCtrl->mConnectCtrl->m_gHost);
 }
 
@@ -147,7 +148,7 @@ TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
     p.sex = "female";
     p.text = "old";
     p.mouseoverUID = "m";
-    FBSession session({}, false);
+    FBSession session(Areas::Ensure().session(), {}, false);
     session.UpdateProfile("2002");
     EXPECT_EQ(p.friendUID, "2002");
     EXPECT_EQ(p.friendName, "Bob");
@@ -165,7 +166,7 @@ TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
 
 TEST_F(Sessions, AFailedInitialisationMakesAGuestAndConnectsAgain) {
     GuestIdentity::Fill(*Main::fbProfileData);
-    FBSession session({}, false);
+    FBSession session(Areas::Ensure().session(), {}, false);
     session.onInit(std::string("ok"), std::nullopt);
     EXPECT_TRUE(session.bFacebookUser);
     EXPECT_TRUE(session.facebookConnected());
@@ -179,13 +180,13 @@ TEST_F(Sessions, AFailedInitialisationMakesAGuestAndConnectsAgain) {
 }
 
 TEST_F(Sessions, TheSessionsFieldsStartAsDocumented) {
-    FBSession fb({{"fb_sig_ss", "x"}}, false);
+    FBSession fb(Areas::Ensure().session(), {{"fb_sig_ss", "x"}}, false);
     EXPECT_FALSE(fb.bLocal);
     EXPECT_EQ(fb.adminMode, "");
     EXPECT_FALSE(fb.bFacebookUser);
     EXPECT_FALSE(fb.facebookConnected());
     EXPECT_EQ(fb.iFriendsInfoReceived, 0);
-    CSession fresh;
+    CSession fresh(Areas::Ensure().session());
     EXPECT_EQ(fresh.myLoginType, -1);
     EXPECT_FALSE(fresh.bFacebookUser);
     EXPECT_EQ(fresh.currentPicture, "");
@@ -213,7 +214,7 @@ TEST_F(Sessions, WhoFillsTheProfile) {
     auto& fb = *Main::commonCtrl->sessionCtrl->facebookSession;
     auto& gp = *Main::commonCtrl->sessionCtrl->googleplaySession;
     const Case cases[] = {
-        {"the social session's failed start", [] { FBSession({}, false).onInit(std::nullopt, std::string("x")); },
+        {"the social session's failed start", [] { FBSession(Areas::Ensure().session(), {}, false).onInit(std::nullopt, std::string("x")); },
          {"Guest", "135790", "", "old-square", "male"}, "", 5},
         {"the Facebook button without a token", [&] { fb.Login(); }, {"Guest", "135790", "", "old-square", "male"}, "", 3},
         {"the web page's hand-over",
@@ -367,7 +368,7 @@ TEST_F(Sessions, GooglePlayIsInertHereAndOfferedOnlyOnAndroid) {
     // A page built on "ANDROID" shows three buttons and its third starts the Google Play road.
     Main::PLATFORM = "ANDROID";
     Main::_contentLayer->removeChild(Main::titlePage.get());
-    auto page = std::make_shared<CTitlePage>();
+    auto page = std::make_shared<CTitlePage>(Areas::Ensure().session());
     Main::titlePage = page;
     Main::_contentLayer->addChild(page);
     step();

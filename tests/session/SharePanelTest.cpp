@@ -2,6 +2,7 @@
 // action button and by the main loop after its close button; its icon, message box and hover
 // pictures. The community tab: its label, its one place on the shared controller and the page
 // it opens through the one opener.
+#include "app/Areas.h"
 #include "SessionFixture.h"
 #include "ScreenshotDir.h"
 
@@ -102,7 +103,7 @@ TEST_F(SharePanel, IconsMessageBoxAndHoverPictures) {
     // While a panel is shown, another request changes nothing; an invite panel has its own button.
     Main::PostPopUpNew("Other", "Other", 2);
     EXPECT_EQ(Main::postPopup, panel);
-    CPostPopUp invite("T", "D", "", "post", 0, 1);
+    CPostPopUp invite(Areas::Ensure().session(), "T", "D", "", "post", 0, 1);
     EXPECT_EQ(invite.m_actionType, 1);
     EXPECT_EQ(invite.tf_postMessage->text(), "post");
 }
@@ -158,7 +159,7 @@ TEST_F(CommunityTab, TheLabelStaysCentredForAnySize) {
     startClient();
     step();
     for (auto [w, h] : {std::pair{120.0, 20.0}, std::pair{150.0, 25.0}, std::pair{281.25, 35.15625}, std::pair{60.0, 12.0}}) {
-        CCommunityTab tab(w, h);
+        CCommunityTab tab(Main::geometry, w, h);
         EXPECT_EQ(tab.communityTabText->text(), "Community Page");
         EXPECT_NEAR(tab.communityTabText->x() + tab.communityTabText->width() / 2, w / 2, 0.5) << w;
         EXPECT_NEAR(tab.communityTabText->y() + tab.communityTabText->height() / 2, h / 2, 0.5) << w;
@@ -169,7 +170,7 @@ TEST_F(CommunityTab, AnAddressThatIsNotWebIsRefusedByTheOpener) {
     ASSERT_TRUE(Settings::overrideForTest("COMMUNITY_PAGE_URL", "  javascript:alert(1)"));
     startClient();
     step();
-    CCommunityTab tab(120, 20);
+    CCommunityTab tab(Main::geometry, 120, 20);
     stage().addChild(std::shared_ptr<CCommunityTab>(&tab, [](CCommunityTab*) {}));
     step();
     clickOn(*tab.communityTab_spr);

@@ -4,6 +4,7 @@
 // the shot clock, push-outs and turns; and every bad table, seat or ball index and every
 // non-finite real ignored with a trace line.
 #include "support/TableContextFixture.h"
+#include "app/Areas.h"
 #include "app/IncomingFixture.h"
 
 #include "../support/TestTable.h"
@@ -172,7 +173,7 @@ TEST_F(IncomingTable, JoinFailureReasonsPickTheirLine) {
         {-1, nullptr},
     };
     for (const auto& [reason, text] : cases) {
-        Main::commonCtrl->messageCtrl = std::make_shared<CMessageCtrl>();
+        Main::commonCtrl->messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
         receive(proto::mSG_TABLE_JOINFAIL_RECEIVE, concat({str("1001"), i32(reason)}));
         EXPECT_EQ(chatLines(), text ? std::vector<std::string>{std::string(text) + "|994400"}
                                     : std::vector<std::string>{})

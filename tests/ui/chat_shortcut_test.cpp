@@ -1,6 +1,7 @@
 // The chat short-cut panel on a whole logged-in client, the test being the server: the
 // buttons' widths and rows, showing and hiding once, and a click on a phrase sending it to the
 // room chat in the picker's colour.
+#include "app/Areas.h"
 #include "quiet_lobby_fixture.h"
 
 #include "app/Main.h"
@@ -22,7 +23,7 @@ namespace {
 class ChatShortCut : public QuietLobby {
 protected:
     std::shared_ptr<CChatShortCutDlg> panel() {
-        auto p = std::make_shared<CChatShortCutDlg>();
+        auto p = std::make_shared<CChatShortCutDlg>(Areas::Ensure().chat());
         stage().addChild(p);
         return p;
     }

@@ -96,7 +96,7 @@ TEST_F(ColorPicker, StandsBesideTheChatLineWhiteInABlackEdgeUntilAColourIsApplie
 // opens nothing and sends nothing; over it the notice fades in by 0.1 a tick, and out again.
 TEST_F(ColorPicker, BelowTheAccessLevelNothingOpensAndTheNoticeFadesInAndOut) {
     ticks(12);  // the notice starts opaque but hidden, and fades out first
-    CLevelRequired& notice = *picker().levelReq;
+    auto& notice = static_cast<CLevelRequired&>(*picker().levelReq);
     EXPECT_FALSE(notice.visible());
     EXPECT_DOUBLE_EQ(notice.alpha(), 0);
     EXPECT_EQ(notice.access_tf->text(), "Level 2 required");

@@ -1,6 +1,7 @@
 // The shared controller's own services: the connection status and its time-out under the
 // manual clock, the notice dialog opened and closed twice, the chat views moving between the
 // lobby and the table, and money text.
+#include "app/Areas.h"
 #include "widget_fixture.h"
 
 #include "TraceCapture.h"
@@ -138,7 +139,7 @@ TEST_F(Controller, AnOverlaidChatMovesToTheTopOfTheTableAndBackOnce) {
     kit::Sprite* table = Main::gameCtrl->tableView->display();
     ASSERT_NE(table, nullptr);
     auto& c = common();
-    if (!c.chatEdit) c.chatEdit = std::make_shared<CChatEdit>();  // the chat's own code makes it
+    if (!c.chatEdit) c.chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat());  // the chat's own code makes it
     c.addChild(c.chatEdit);  // the lobby's AddChat
     // Not overlaid: the views stay where they are.
     c.UpdateChildChatInLobby(false);

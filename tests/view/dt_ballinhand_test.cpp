@@ -1,5 +1,6 @@
 // Ball in hand: the play controller's state, the region picture (narrowed on a break) and
 // its fade, the pointer and hand over the cue ball; and the layer's three buttons.
+#include "app/Areas.h"
 #include "dt_fixture.h"
 
 #include "table/TableViewCtrl.h"
@@ -261,7 +262,7 @@ TEST_F(DtBallInHandTest, CogOpensTheSetupDialogOnlyAtATable) {
 TEST_F(DtBallInHandTest, ChatBubbleOpensTheInputLineWithFocusAndShowsTheHistory) {
     CCommonCtrl& common = *Main::commonCtrl;
     if (!common.sendEdit) {
-        common.sendEdit = std::make_shared<CSendEdit>();
+        common.sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat());
         common.addChild(common.sendEdit);
     }
     ASSERT_NE(common.messageCtrl, nullptr);

@@ -1,0 +1,33 @@
+#pragma once
+// ChatWiring: app's side of the chat area: the chat's context, and what the chat asks of the
+// shared controller, the lobby and the program (ChatNeeds), answered through the program's
+// objects as they are at the moment of asking.
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
+
+class ChatWiring : public ChatNeeds {
+public:
+    ChatWiring();
+    ~ChatWiring() override;
+    ChatWiring(const ChatWiring&) = delete;
+    ChatWiring& operator=(const ChatWiring&) = delete;
+
+    int MyTableIdx() override;
+    std::string MyLobbyName() override;
+    CProfile* ProfileData() override;
+    CChatEdit* ChatEdit() override;
+    CSendEdit* SendEdit() override;
+    CMessageCtrl* MessageCtrl() override;
+    CIMCtrl* IMCtrl() override;
+    CColorPicker* ColorPicker() override;
+    double PlayerListX() override;
+    double PlayerListWidth() override;
+    std::optional<std::string> PlayerPictureUrl(const std::string& uid) override;
+    kit::DisplayObject* PlayerListPicture(int userIdx) override;
+    std::optional<double> LobbyTableListBottom() override;
+    std::shared_ptr<kit::Bitmap> Picture(const std::string& id, const char* owner) override;
+    std::shared_ptr<kit::Sprite> LevelRequired(int level) override;
+    bool EnableConsole() override;
+
+    ChatContext context;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// ChatContext: what app hands the chat area (app/ChatWiring builds it in Areas). The chat's
+// top objects take it in their constructors and hand it to the objects they make.
+//
+// The program-wide objects made after the contexts (the local player's record, the shell with
+// its users table, the table screen's controllers) are held as the program's own pointers, so
+// the chat reads whichever is current, and none before start-up.
+#include <memory>
+#include <string>
+
+struct Geometry;
+class CGameCtrl;
+class CTableCtrl;
+class ChatNeeds;
+class Profile;
+class Shell;
+
+struct ChatContext {
+    // The window's sizes and scales.
+    const Geometry& geometry;
+    // The local player.
+    const std::shared_ptr<Profile>& me;
+    // The connection's shell: its users table, its login state and its requests.
+    const std::shared_ptr<Shell>& shell;
+    // The table screen's controllers.
+    const std::shared_ptr<CGameCtrl>& game;
+    const std::shared_ptr<CTableCtrl>& tables;
+    // Where the chat input line last focused sends: "Lobby" or "IM", and the window's slot.
+    std::string& msgType;
+    int& msgImIdx;
+    // The chat lies over the table: the input line hides when it loses the focus.
+    const bool& overlayChatMode;
+    ChatNeeds& needs;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// SessionContext: what app hands the login area (app/SessionWiring builds it in Areas). The
+// title page, the pop-up, the tabs and the login object take it in their constructors; the
+// login object hands it to its two back-ends.
+//
+// The program-wide objects made after the contexts (the local player's record, the title page,
+// the social session) are held as the program's own pointers, so the area reads whichever is
+// current, and none before they are made.
+#include <memory>
+#include <string>
+
+struct Geometry;
+class CTitlePage;
+class FBSession;
+class Profile;
+class SessionHost;
+class SessionNeeds;
+
+struct SessionContext {
+    // The window's sizes and scales.
+    const Geometry& geometry;
+    // The local player: the identity a login road fills.
+    const std::shared_ptr<Profile>& me;
+    // The title page while it shows, and the social session once the game has started.
+    const std::shared_ptr<CTitlePage>& titlePage;
+    const std::shared_ptr<FBSession>& fbSession;
+    // The game has started (the first login of the run went through).
+    const bool& started;
+    // The platform the program runs as ("ANDROID" offers the second login service).
+    const std::string& platform;
+    const std::string& gameTitle;
+    const std::string& clientVersion;
+    // The sound files' extension (".ogg").
+    const std::string& soundExtension;
+    SessionNeeds& needs;
+
+    // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.
+    SessionHost& Host() const;
+};
