@@ -1,7 +1,8 @@
 #include "app/Areas.h"
 
+#include "app/LobbyWiring.h"
 #include "app/Main.h"
 
-Areas::Areas() = default;
+Areas::Areas() : lobby(LobbyWiring::Context()) {}
 
 Areas::~Areas() = default;

@@ -9,6 +9,7 @@
 struct Geometry;
 struct DisplayOptions;
 struct SimConfig;
+struct LobbyContext;
 
 class Areas {
 public:
@@ -16,4 +17,8 @@ public:
     ~Areas();
     Areas(const Areas&) = delete;
     Areas& operator=(const Areas&) = delete;
+
+    // The lobby's: the program's geometry and settings, and app's answers to what the lobby
+    // asks of the other areas (LobbyWiring).
+    LobbyContext& lobby;
 };

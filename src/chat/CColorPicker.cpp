@@ -52,7 +52,7 @@ CColorPicker::CColorPicker(kit::Sprite* owner, int accessLevel) {
 
     button_spr->setAlpha(0.5);
 
-    levelReq = std::make_shared<CLevelRequired>(access_level);
+    levelReq = std::make_shared<CLevelRequired>(Main::geometry, access_level);
     levelReq->setX(button_spr->x() + 4 * Main::gameScale);
     levelReq->setY(button_spr->y() + 4 * Main::gameScale);
     // The notice lies over the button but never takes the pointer from it.

@@ -5,6 +5,7 @@
 #include "aim/CCallShots.h"
 #include "aim/MouseCtrl.h"
 #include "table/CScreenDisplay.h"
+#include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "chat/CMessageCtrl.h"
 #include "app/ControllerHooks.h"
@@ -200,7 +201,7 @@ CGameCtrl::CGameCtrl() {
     simHost_ = std::make_unique<GameSimHost>(*this);
     setName("gameCtrl");
 
-    myLevel = std::make_shared<CLevel>();
+    myLevel = std::make_shared<CLevel>(LobbyWiring::Context());
     myLevel->setX(83);
     myLevel->setY(402);
     addChild(myLevel);
@@ -215,7 +216,7 @@ CGameCtrl::CGameCtrl() {
     trace("CGameCtrl", "CGameCtrl() - 5");
 
     // Over the table view's top right; it shows itself while the player waits for a game.
-    gamesremaining = std::make_shared<CGamesRemaining>();
+    gamesremaining = std::make_shared<CGamesRemaining>(LobbyWiring::Context());
     gamesremaining->setX(760 - gamesremaining->width() - 2);
     gamesremaining->setY(30);
     gamesremaining->setVisible(false);

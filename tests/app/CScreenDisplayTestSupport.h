@@ -11,6 +11,7 @@
 #include "aim/DrawMiniCam.h"
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
+#include "app/LobbyWiring.h"
 #include "table/CGameCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
@@ -46,7 +47,7 @@ protected:
         app->start([](kit::Stage&) {});
         Main::commonCtrl = std::make_shared<CCommonCtrl>();
         Main::gameCtrl = std::make_shared<CGameCtrl>();
-        Main::lobbyCtrl = std::make_shared<CLobbyCtrl>();
+        Main::lobbyCtrl = std::make_shared<CLobbyCtrl>(LobbyWiring::Context());
         app->root()->addChild(Main::commonCtrl);
         sd = Main::commonCtrl->screenDisplay;
     }

@@ -6,6 +6,7 @@
 #include "support/table_recording_link.h"
 
 #include "app/Main.h"
+#include "app/LobbyWiring.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
@@ -429,7 +430,7 @@ class TableRegistryScreen : public TableRegistry {
 protected:
     void SetUp() override {
         TableRegistry::SetUp();
-        Main::commonCtrl->gameSearch = std::make_shared<CGameSerach>();
+        Main::commonCtrl->gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
         gameCtrl = std::make_shared<CGameCtrl>();
         Main::gameCtrl = gameCtrl;
         gameCtrl->betDlg = std::make_shared<CBetCtrl>(3);
