@@ -77,7 +77,8 @@ CCommonCtrl::CCommonCtrl() {
     messageCtrl = std::make_shared<CMessageCtrl>();
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
-    playerListTab = std::make_shared<CListTab>(LobbyWiring::Context(), listWidth, static_cast<int>(20 * Main::gameScale));
+    playerListTab =
+        std::make_shared<CListTab>(LobbyWiring::Context(), listWidth, static_cast<int>(20 * Main::gameScale));
     playerListTab->setName("playerListTab");
     playerListTab->setX(playerList->x());
     playerListTab->setY(playerList->y() - playerListTab->height());
@@ -523,7 +524,8 @@ void CCommonCtrl::DestroyGatewayLayer() {
 
 void CCommonCtrl::CreateGatewayListTab() {
     DestroyGatewayListTab();
-    gatewayListTab = std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    gatewayListTab =
+        std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 150 * Main::gameScaleX, 25 * Main::gameScaleY);
     gatewayListTab->setName("gatewayListTab");
     gatewayListTab->setX(170 * Main::gameScaleX);
     if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());

@@ -137,7 +137,8 @@ void CDailyRunoutsBoard::FitLobbyName() {
 void CDailyRunoutsBoard::OnTimer1Second(kit::TimerEvent&) { OnTimer1Second(); }
 
 void CDailyRunoutsBoard::OnTimer1Second() {
-    kit::TextFormat textFormat = LobbyText::Format("Arial", LobbyText::FontSize(14, context.geometry.gameScale), 0xFFFFFF);
+    kit::TextFormat textFormat =
+        LobbyText::Format("Arial", LobbyText::FontSize(14, context.geometry.gameScale), 0xFFFFFF);
     timeText->setDefaultTextFormat(textFormat);
     timeText->setText(ClockText(context.needs.LocalNow()));
 }

@@ -130,7 +130,8 @@ void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
     searchcycle = searchcycle + 1 == 4 ? 0 : searchcycle + 1;
     cross->setVisible(true);
     if (status != 0 && status != 1) return;
-    SearchInfoText->Create(0, 0, SearchText(searchcycle), static_cast<int>(18 * context.geometry.gameScale), 0xFFFFFF, 350, 30);
+    SearchInfoText->Create(0, 0, SearchText(searchcycle), static_cast<int>(18 * context.geometry.gameScale), 0xFFFFFF,
+                           350, 30);
     if (searchcycle != 3) return;
     Outbox* out = Outbox::Current();
     if (++foundGameDelay == 1 && out) out->SendServerSearchStatus(1);

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-CLevel::CLevel(LobbyContext& context) : context(context) { addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage); }
+CLevel::CLevel(LobbyContext& context) : context(context) {
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage);
+}
 
 int CLevel::ProgressMax(int level) {
     if (level <= 0) return 0;

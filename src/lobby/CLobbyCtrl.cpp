@@ -35,7 +35,8 @@ void trace(const char* method, const std::string& text) { KIT_TRACE("CLobbyCtrl"
 
 CLobbyCtrl::CLobbyCtrl(LobbyContext& context) : context(context) {
     setName("lobbyCtrl");
-    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage); }
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage);
+}
 
 // The table screen's own place is the table layout's (CScreenDisplay), which every table
 // join runs, so the centring leaves it alone.
@@ -147,8 +148,8 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     if (!shared || !header_spr) return;
     const CPlayerList& list = *shared;
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
-    lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(this, context.geometry.stageWidth - (list.x() + list.m_width),
-                                                           list.m_height, buttonsEnabled);
+    lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(
+        this, context.geometry.stageWidth - (list.x() + list.m_width), list.m_height, buttonsEnabled);
     lobbyProfileDisp->setName("lobbyProfileDisp");
     lobbyProfileDisp->setX(list.x() + list.m_width);
     lobbyProfileDisp->setY(header_spr->height() + 1);

@@ -103,8 +103,8 @@ void CGateway::Add(const std::string& name, const std::string& desc, const std::
     const auto free = std::find(obj.begin(), obj.end(), nullptr);
     if (free == obj.end()) return;
     const int i = static_cast<int>(free - obj.begin());
-    auto row = std::make_shared<CGatewayObj>(context, i, (m_width - m_barWidth) - 4 * context.geometry.gameScaleX, m_objectHeight, name,
-                                             desc, address, players, closed);
+    auto row = std::make_shared<CGatewayObj>(context, i, (m_width - m_barWidth) - 4 * context.geometry.gameScaleX,
+                                             m_objectHeight, name, desc, address, players, closed);
     *free = row;
     m_surface->addChild(row);
     bUpdate = true;

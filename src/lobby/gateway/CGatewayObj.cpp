@@ -15,8 +15,8 @@ std::string CGatewayObj::Details(const std::string& desc, int players, int max, 
     return text;
 }
 
-CGatewayObj::CGatewayObj(LobbyContext& context, int idx, double width, double height, const std::string& name, const std::string& desc,
-                         const std::string& address, int players, bool closed_)
+CGatewayObj::CGatewayObj(LobbyContext& context, int idx, double width, double height, const std::string& name,
+                         const std::string& desc, const std::string& address, int players, bool closed_)
     : context(context), m_idx(idx), lobby_name(name), lobby_desc(desc), lobby_address(address), lobby_players(players),
       lobby_players_max(80), closed(closed_) {
     tableNumberText = kit::TextField::create();

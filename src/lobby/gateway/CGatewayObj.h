@@ -17,8 +17,8 @@ struct LobbyContext;
 
 class CGatewayObj : public kit::Sprite {
 public:
-    CGatewayObj(LobbyContext& context, int idx, double width, double height, const std::string& name, const std::string& desc,
-                const std::string& address, int players, bool closed);
+    CGatewayObj(LobbyContext& context, int idx, double width, double height, const std::string& name,
+                const std::string& desc, const std::string& address, int players, bool closed);
 
     LobbyContext& context;
 

@@ -40,8 +40,8 @@ std::string loadTestPicture() { return Settings::instance().getString("WEB_BASE"
 // -- 1. construction and lay-out ------------------------------------------------------------------
 
 CPlayerList::CPlayerList(LobbyContext& context, int max, int ignored, double width, double height)
-    : context(context), m_max(max >= 0 ? max : int(250 * context.geometry.gameScaleX)), m_width(width >= 0 ? width : int(250 * context.geometry.gameScaleX)),
-      m_height(height), m_ScrollHeight(height) {
+    : context(context), m_max(max >= 0 ? max : int(250 * context.geometry.gameScaleX)),
+      m_width(width >= 0 ? width : int(250 * context.geometry.gameScaleX)), m_height(height), m_ScrollHeight(height) {
     (void)ignored;
     obj.resize(static_cast<std::size_t>(m_max));
     trace("CPlayerList", "twidth: " + NumberText::realToText(m_width));
@@ -367,9 +367,7 @@ void CPlayerList::SetBasicView(bool b) {
         if (row) row->SetBasicView(b);
 }
 
-void CPlayerList::CloseProfileDisplay() {
-    context.needs.DestroyListProfileDisp();
-}
+void CPlayerList::CloseProfileDisplay() { context.needs.DestroyListProfileDisp(); }
 
 const std::vector<CPlayerListRow>& CPlayerList::rows() const {
     rowsView_.clear();

@@ -30,7 +30,6 @@ constexpr double kGutter = 2;
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerListObj", method, text); }
 
-
 std::string cashFont() {
     const char* id = "fonts/GarrisonBD.ttf";
     return kit::Assets::exists(id) ? kit::Assets::getFont(id).fontName : std::string("Arial Bold");
@@ -57,8 +56,8 @@ std::uint32_t CPlayerListObj::RatingColour(int rating) {
 CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& uid, const std::string& name, int rating,
                                int vcash, const std::string& sex, int tableIdx, bool bIsHost, int level, double width,
                                double height, bool bLoadTest)
-    : context(list->context), m_idx(idx), m_uid(uid), m_name(LobbyText::Clean(name)), m_rating(rating), m_level(level), m_vcash(vcash),
-      m_tableIdx(tableIdx), m_bIsHost(bIsHost), m_sex(sex), _bLoadTest(bLoadTest), MyApp(list) {
+    : context(list->context), m_idx(idx), m_uid(uid), m_name(LobbyText::Clean(name)), m_rating(rating), m_level(level),
+      m_vcash(vcash), m_tableIdx(tableIdx), m_bIsHost(bIsHost), m_sex(sex), _bLoadTest(bLoadTest), MyApp(list) {
     const double sx = context.geometry.gameScaleX, s = context.geometry.gameScale;
     setDoubleClickEnabled(true);
 
@@ -185,7 +184,8 @@ void CPlayerListObj::UpdateRatingText(int rating) {
 
 void CPlayerListObj::UpdateLevelText(int level) {
     m_level = level;
-    levelText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(13, context.geometry.gameScale), 0x222222));
+    levelText->setDefaultTextFormat(
+        LobbyText::Format("Arial Bold", LobbyText::FontSize(13, context.geometry.gameScale), 0x222222));
     levelText->setText("lvl " + std::to_string(level));
     levelText->setX(m_spr->width() + 8 * context.geometry.gameScaleX);
     StackTexts();
@@ -209,7 +209,8 @@ void CPlayerListObj::UpdateVCash(int vcash) {
     vCashText->setEmbedFonts(true);
     vCashText->setY(30 * context.geometry.gameScaleY);
     vCashText->setAntiAliasType("advanced");
-    vCashText->setDefaultTextFormat(LobbyText::Format(cashFont(), LobbyText::FontSize(13, context.geometry.gameScale), kCashColour));
+    vCashText->setDefaultTextFormat(
+        LobbyText::Format(cashFont(), LobbyText::FontSize(13, context.geometry.gameScale), kCashColour));
     // Deliberately without a sign; the magnitude is taken in 64 bits, so the lowest 32-bit
     // amount still prints.
     vCashText->setText(context.needs.VCashFormat(std::llabs(static_cast<long long>(vcash))));
@@ -220,8 +221,7 @@ void CPlayerListObj::UpdateAvatar() {
     const Users* u = context.needs.users();
     if (!u || u->GetUserIdxFromUID(m_uid) == -1) return;
     UpdateImageFromAsset(AvatarNames::PicturePath(u->AvatarData(m_uid)));
-    const std::string friendUID =
-        context.needs.profileData() ? context.needs.profileData()->friendUID : std::string();
+    const std::string friendUID = context.needs.profileData() ? context.needs.profileData()->friendUID : std::string();
     trace("UpdateAvatar", "UpdateAvatar, m_uid: " + m_uid + ", friendUID: " + friendUID);
 }
 
@@ -271,7 +271,8 @@ void CPlayerListObj::OnClick(kit::MouseEvent&) {
     const CPlayerList* list = needs.playerList();
     const double lx = list ? list->x() : 0, ly = list ? list->y() : 0;
     double y = ly;
-    if (ly + CListProfileDisp::pHeight > context.geometry.stageHeight) y = context.geometry.stageHeight - CListProfileDisp::pHeight;
+    if (ly + CListProfileDisp::pHeight > context.geometry.stageHeight)
+        y = context.geometry.stageHeight - CListProfileDisp::pHeight;
     needs.CreateListProfileDisp(lx - CListProfileDisp::pWidth, y, m_idx);
 }
 

@@ -25,8 +25,8 @@ std::shared_ptr<kit::TextField> label(const std::string& font, double size) {
 
 // -- an entry ---------------------------------------------------------------------------------------
 
-CPlayerListTableObj::CPlayerListTableObj(LobbyContext& context, const std::string& name, int rating, int tblIdx, bool bHost, int rowIdx,
-                                         double side)
+CPlayerListTableObj::CPlayerListTableObj(LobbyContext& context, const std::string& name, int rating, int tblIdx,
+                                         bool bHost, int rowIdx, double side)
     : _name(LobbyText::Shorten(name, kNameChars)), _rating(rating), _tblIdx(tblIdx), _bHost(bHost) {
     avatar = kit::Sprite::create();
     avatar->graphics().beginFill(0xFFFFFF);
@@ -86,7 +86,8 @@ void CPlayerListTable::Measure() {
 }
 
 void CPlayerListTable::PlaceHeading() {
-    table_tf->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(17, context.geometry.gameScale), 0xFFFFFF));
+    table_tf->setDefaultTextFormat(
+        LobbyText::Format("Arial Black", LobbyText::FontSize(17, context.geometry.gameScale), 0xFFFFFF));
     table_tf->setText("tbl " + std::to_string(_tblIdx + 1));
     table_tf->setX(_width - table_tf->width() - 7 * context.geometry.gameScaleX);
     table_tf->setY(4 * context.geometry.gameScaleY);

@@ -19,7 +19,8 @@ class CPlayerListTableObj : public kit::Sprite {
 public:
     // rowIdx: the player-list slot whose picture the entry copies, -1 for none. side: the
     // picture square's side.
-    CPlayerListTableObj(LobbyContext& context, const std::string& name, int rating, int tblIdx, bool bHost, int rowIdx, double side);
+    CPlayerListTableObj(LobbyContext& context, const std::string& name, int rating, int tblIdx, bool bHost, int rowIdx,
+                        double side);
 
     std::string _name;
     int _rating;

@@ -39,11 +39,13 @@ std::optional<std::string> seatName(LobbyNeeds& needs, const std::optional<std::
 // The lobby makes the list eight rows of 45 × gameScaleY high, and a row's contents scale with
 // gameScaleY too: the pitch follows the same scale, so eight rows fill the list at any size
 // and no row's description runs under the next row.
-int CTableList::RowPitch() const { return std::max(1, static_cast<int>(std::floor(45 * context.geometry.gameScaleY + 0.5))); }
+int CTableList::RowPitch() const {
+    return std::max(1, static_cast<int>(std::floor(45 * context.geometry.gameScaleY + 0.5)));
+}
 
 CTableList::CTableList(LobbyContext& context, kit::Sprite* app, int max, int viewNum, int width, int height)
-    : context(context), m_max(std::max(0, max)), m_viewNum(viewNum), m_width(width), m_height(height), objHeight(RowPitch()),
-      m_ScrollHeight(height), MyApp(app) {
+    : context(context), m_max(std::max(0, max)), m_viewNum(viewNum), m_width(width), m_height(height),
+      objHeight(RowPitch()), m_ScrollHeight(height), MyApp(app) {
     obj.resize(static_cast<std::size_t>(m_max));
     addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTableList::OnMouseDown);
     addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableList::OnMouseUp);

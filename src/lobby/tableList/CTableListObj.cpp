@@ -26,8 +26,8 @@ constexpr double kGutter = 2;
 } // namespace
 
 CTableListObj::CTableListObj(CTableList* list, int idx, int width, int height)
-    : context(list->context), m_idx(idx), m_objWidth(width), m_objHeight(height), m_gameScaleLobbyX(context.geometry.gameScaleX),
-      m_gameScaleLobbyY(context.geometry.gameScaleY), MyApp(list) {
+    : context(list->context), m_idx(idx), m_objWidth(width), m_objHeight(height),
+      m_gameScaleLobbyX(context.geometry.gameScaleX), m_gameScaleLobbyY(context.geometry.gameScaleY), MyApp(list) {
     setDoubleClickEnabled(true);
 
     bg_spr = kit::Sprite::create();
