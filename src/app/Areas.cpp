@@ -1,5 +1,6 @@
 #include "app/Areas.h"
 
+#include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "app/ChatWiring.h"
 #include "app/MoneyWiring.h"
@@ -8,7 +9,7 @@
 #include "money/MoneyContext.h"
 #include "table/TableContext.h"
 
-Areas::Areas() {
+Areas::Areas() : lobby(LobbyWiring::Context()) {
     tableWiring = std::make_unique<TableWiring>();
     table = std::make_unique<TableContext>(TableContext{Main::geometry, Main::display, Main::simConfig,
                                                         Main::fbProfileData, Main::clientShell, Main::gameCtrl,

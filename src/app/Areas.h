@@ -20,6 +20,7 @@ class ChatWiring;
 class SessionWiring;
 struct ChatContext;
 struct SessionContext;
+struct LobbyContext;
 
 class Areas {
 public:
@@ -41,6 +42,10 @@ public:
     // -- money: the bet tab and its dialogs, the shop ----------------------------------------
     std::unique_ptr<MoneyWiring> moneyNeeds;
     std::unique_ptr<MoneyContext> money;
+
+    // -- the lobby: the program's geometry and settings, and app's answers to what the lobby
+    // asks of the other areas (LobbyWiring) -------------------------------------------------
+    LobbyContext& lobby;
 
     // -- session and chat ----------------------------------------------------------------------
     SessionContext& session();

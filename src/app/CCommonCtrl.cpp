@@ -12,6 +12,7 @@
 #include "aim/DrawMiniCam.h"
 #include "app/CLoadTest.h"
 #include "table/CScreenDisplay.h"
+#include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "chat/CChatEdit.h"
 #include "chat/CFriendsList.h"
@@ -74,18 +75,19 @@ CCommonCtrl::CCommonCtrl() {
     g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
     g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
     const int listWidth = static_cast<int>(250 * Main::gameScaleX);
-    playerList = std::make_shared<CPlayerList>(this, listWidth, 10, g_playerListLobbyWidth, 406);
+    playerList = std::make_shared<CPlayerList>(LobbyWiring::Context(), listWidth, 10, g_playerListLobbyWidth, 406);
     playerList->setName("playerList");
     addChild(playerList);
     messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
-    playerListTab = std::make_shared<CListTab>(listWidth, static_cast<int>(20 * Main::gameScale));
+    playerListTab =
+        std::make_shared<CListTab>(LobbyWiring::Context(), listWidth, static_cast<int>(20 * Main::gameScale));
     playerListTab->setName("playerListTab");
     playerListTab->setX(playerList->x());
     playerListTab->setY(playerList->y() - playerListTab->height());
     addChild(playerListTab);
-    gatewayListTab = std::make_shared<CGatewayListTab>(120, 20 * Main::gameScaleY);
+    gatewayListTab = std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 120, 20 * Main::gameScaleY);
     gatewayListTab->setName("gatewayListTab");
     gatewayListTab->setX(135);
     gatewayListTab->setY(playerList->y() - gatewayListTab->height());
@@ -115,10 +117,10 @@ CCommonCtrl::CCommonCtrl() {
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
     friendsList->setVisible(false);
     addChild(imCtrl);
-    gameSearch = std::make_shared<CGameSerach>();
+    gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
     gameSearch->setName("gameSearch");
     addChild(gameSearch);
-    listProfileDisp = std::make_shared<CListProfileDisp>();
+    listProfileDisp = std::make_shared<CListProfileDisp>(LobbyWiring::Context());
     mConnectCtrl = std::make_shared<CConnectCtrl>();
     screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
     screenDisplay->setName("screenDisplay");
@@ -221,7 +223,7 @@ bool CCommonCtrl::PlayerListTabMouseOver() const {
 
 void CCommonCtrl::AddPlayerListTable() {
     if (playerListTable) return;
-    playerListTable = std::make_shared<CPlayerListTable>(myTableIdx);
+    playerListTable = std::make_shared<CPlayerListTable>(LobbyWiring::Context(), myTableIdx);
     addChild(playerListTable);
 }
 
@@ -514,7 +516,7 @@ void CCommonCtrl::DestroyConnectStatus() {
 void CCommonCtrl::CreateGatewayLayer(bool force) {
     if (gatewaylayer) gatewaylayer->Destroy();
     DestroyGatewayLayer();
-    gatewaylayer = std::make_shared<CGatewayLayer>(force);
+    gatewaylayer = std::make_shared<CGatewayLayer>(LobbyWiring::Context(), force);
     addChild(gatewaylayer);
 }
 
@@ -526,7 +528,8 @@ void CCommonCtrl::DestroyGatewayLayer() {
 
 void CCommonCtrl::CreateGatewayListTab() {
     DestroyGatewayListTab();
-    gatewayListTab = std::make_shared<CGatewayListTab>(150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    gatewayListTab =
+        std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 150 * Main::gameScaleX, 25 * Main::gameScaleY);
     gatewayListTab->setName("gatewayListTab");
     gatewayListTab->setX(170 * Main::gameScaleX);
     if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());

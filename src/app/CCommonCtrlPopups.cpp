@@ -1,6 +1,7 @@
 // CCommonCtrl, its rankings panel and its two pop-ups: opening, placing and closing them.
 #include "app/CCommonCtrl.h"
 
+#include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/CRakeItIn.h"
@@ -20,7 +21,7 @@ void takeOff(kit::Sprite& layer, const std::shared_ptr<kit::DisplayObject>& dial
 
 void CCommonCtrl::CreateRankingsDlg() {
     DestroyRankingsDlg();
-    rankingsDlg = std::make_shared<Rankings>();
+    rankingsDlg = std::make_shared<Rankings>(LobbyWiring::Context());
     if (myTableIdx == -1) {
         rankingsDlg->setX(Main::gameScaleX * 60);
         rankingsDlg->setY(Main::gameScaleY * 160);
@@ -46,7 +47,7 @@ void CCommonCtrl::DestroyRankingsDlg() {
 
 void CCommonCtrl::CreateInviteBonusDlg(int invitesSent) {
     DestroyInviteBonusDlg();
-    inviteBonusDlg = std::make_shared<InviteBonus>(invitesSent);
+    inviteBonusDlg = std::make_shared<InviteBonus>(LobbyWiring::Context(), invitesSent);
     inviteBonusDlg->setX(165 * Main::_scaleFactor);
     inviteBonusDlg->setY(80 * Main::_scaleFactor);
     addChild(inviteBonusDlg);
@@ -66,7 +67,7 @@ void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
     DestroyRakeItInDlg();
     // The help shows the same picture: a second copy of it under this one helps nobody.
     DestroyHelpDlg();
-    rakeitinDlg = std::make_shared<CRakeItIn>(invitesSent, type);
+    rakeitinDlg = std::make_shared<CRakeItIn>(LobbyWiring::Context(), invitesSent, type);
     addChild(rakeitinDlg);
     // Laid out at once by the rule every resize applies, so the first frame is the one every
     // later layout gives and a resize there and back returns it to the same place. (Placed by

@@ -240,7 +240,7 @@ void Main::Init() {
     trace("Init", "Init - 2");
     gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
     trace("Init", "Init - 3");
-    lobbyCtrl = std::make_shared<CLobbyCtrl>();
+    lobbyCtrl = std::make_shared<CLobbyCtrl>(areas->lobby);
     trace("Init", "Init - 4");
     tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
     clientShell = std::make_shared<Shell>();

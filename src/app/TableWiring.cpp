@@ -2,6 +2,7 @@
 
 #include "app/Areas.h"
 #include "app/CCommonCtrl.h"
+#include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "app/ProgramHooks.h"
 #include "chat/CChatEdit.h"
@@ -224,7 +225,7 @@ void TableWiring::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
 // ---- the table screen's panels of the areas above it ------------------------------------------------------
 
 void TableWiring::MakeLevel(CGameCtrl& game) {
-    game.myLevel = std::make_shared<CLevel>();
+    game.myLevel = std::make_shared<CLevel>(LobbyWiring::Context());
     game.myLevel->setX(83);
     game.myLevel->setY(402);
     game.addChild(game.myLevel);
@@ -233,7 +234,7 @@ void TableWiring::MakeLevel(CGameCtrl& game) {
 void TableWiring::MakeGamesRemaining(CGameCtrl& game) {
     // Over the table view's top right; it shows itself while the player waits for a game.
     auto& panel = game.gamesremaining;
-    panel = std::make_shared<CGamesRemaining>();
+    panel = std::make_shared<CGamesRemaining>(LobbyWiring::Context());
     panel->setX(760 - panel->width() - 2);
     panel->setY(30);
     panel->setVisible(false);

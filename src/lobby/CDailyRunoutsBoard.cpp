@@ -1,11 +1,10 @@
 #include "lobby/CDailyRunoutsBoard.h"
 
-#include "app/Main.h"
-#include "chat/CChatLog.h"
+#include "base/Geometry.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 #include <algorithm>
 
@@ -37,7 +36,7 @@ std::string CDailyRunoutsBoard::ClockText(const kit::LocalTime& t) {
     return two(t.day) + " " + months[m] + " " + two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
 }
 
-CDailyRunoutsBoard::CDailyRunoutsBoard() {
+CDailyRunoutsBoard::CDailyRunoutsBoard(LobbyContext& context) : context(context) {
     titleText = kit::TextField::create();
     timeText = kit::TextField::create();
     lobbyName = kit::TextField::create();
@@ -76,9 +75,11 @@ void CDailyRunoutsBoard::OnAddedToStage(kit::Event&) {
 
 void CDailyRunoutsBoard::Layout() {
     if (namesText.empty()) return;
-    const double sx = Main::gameScaleX, sy = Main::gameScaleY;
-    const double H = Main::lobbyCtrl ? Main::lobbyCtrl->GetHeaderHeight() : 170 * sy;
-    const double P = Main::commonCtrl && Main::commonCtrl->playerList ? Main::commonCtrl->playerList->y() : H;
+    const double sx = context.geometry.gameScaleX, sy = context.geometry.gameScaleY;
+    const CLobbyCtrl* lobby = context.needs.lobbyCtrl();
+    const CPlayerList* list = context.needs.playerList();
+    const double H = lobby ? lobby->GetHeaderHeight() : 170 * sy;
+    const double P = list ? list->y() : H;
     graphics().clear();
 
     textFormat = LobbyText::Format("Arial Bold", LobbyText::FontSize(15, sy), 0xFFFFFF);
@@ -118,14 +119,14 @@ void CDailyRunoutsBoard::Layout() {
 
 void CDailyRunoutsBoard::FitLobbyName() {
     kit::TextFormat format = textFormat;
-    format.size = LobbyText::FontSize(20, Main::gameScaleY);
+    format.size = LobbyText::FontSize(20, context.geometry.gameScaleY);
     lobbyName->setDefaultTextFormat(format);
     lobbyName->setTextFormat(format);
     // The player list's sort tabs begin where the list does, level with the name: a long
     // name is written smaller, whole, so that it ends before them.
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || !common->playerList) return;
-    const double room = common->playerList->x() - x() - lobbyName->x() - kNameGap;
+    const CPlayerList* list = context.needs.playerList();
+    if (!list) return;
+    const double room = list->x() - x() - lobbyName->x() - kNameGap;
     while (lobbyName->width() > room && format.size && *format.size > kSmallestNameSize) {
         format.size = *format.size - 1;
         lobbyName->setDefaultTextFormat(format);
@@ -136,9 +137,10 @@ void CDailyRunoutsBoard::FitLobbyName() {
 void CDailyRunoutsBoard::OnTimer1Second(kit::TimerEvent&) { OnTimer1Second(); }
 
 void CDailyRunoutsBoard::OnTimer1Second() {
-    kit::TextFormat textFormat = LobbyText::Format("Arial", LobbyText::FontSize(14, Main::gameScale), 0xFFFFFF);
+    kit::TextFormat textFormat =
+        LobbyText::Format("Arial", LobbyText::FontSize(14, context.geometry.gameScale), 0xFFFFFF);
     timeText->setDefaultTextFormat(textFormat);
-    timeText->setText(ClockText(CChatLog::instance().LocalNow()));
+    timeText->setText(ClockText(context.needs.LocalNow()));
 }
 
 void CDailyRunoutsBoard::UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) {

@@ -18,10 +18,14 @@
 #include <string>
 #include <vector>
 
+struct LobbyContext;
+
 class CDailyRunoutsBoard : public kit::Sprite {
 public:
-    CDailyRunoutsBoard();
+    explicit CDailyRunoutsBoard(LobbyContext& context);
     ~CDailyRunoutsBoard() override;
+
+    LobbyContext& context;
 
     void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts);
     void UpdateLobbyName(const std::string& name);

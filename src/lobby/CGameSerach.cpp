@@ -1,6 +1,6 @@
 #include "lobby/CGameSerach.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -11,7 +11,7 @@
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 #include "table/CGameButtons.h"
 #include "ui/FontEngine.h"
 
@@ -20,17 +20,17 @@
 namespace {
 
 // The local user's record, which exists from the accepted login on.
-User* localUser() {
-    Shell* shell = Main::clientShell.get();
-    if (!shell || !shell->m_users || shell->m_users->users[0].idx == -1) return nullptr;
-    return &shell->m_users->users[0];
+User* localUser(LobbyNeeds& needs) {
+    Users* users = needs.users();
+    if (!users || users->users[0].idx == -1) return nullptr;
+    return &users->users[0];
 }
 
 // The game-button panel of the table screen, while the player is at a table and it exists.
-CGameButtons* tableButtons() {
-    if (!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1 || !Main::gameCtrl || !Main::gameCtrl->tableView)
-        return nullptr;
-    return Main::gameCtrl->tableView->gameButtons.get();
+CGameButtons* tableButtons(LobbyNeeds& needs) {
+    CGameCtrl* game = needs.game();
+    if (needs.myTableIdx().value_or(-1) == -1 || !game || !game->tableView) return nullptr;
+    return game->tableView->gameButtons.get();
 }
 
 } // namespace
@@ -41,7 +41,7 @@ const char* CGameSerach::SearchText(int cycle) {
     return texts[((cycle % 4) + 4) % 4];
 }
 
-CGameSerach::CGameSerach() {
+CGameSerach::CGameSerach(LobbyContext& context) : context(context) {
     cross_bmp = LobbyText::Picture("img/cross_new.png", "CGameSerach");
     cross_mo_bmp = LobbyText::Picture("img/cross_new_mo.png", "CGameSerach");
     cross = kit::Sprite::create();
@@ -59,14 +59,14 @@ CGameSerach::CGameSerach() {
 }
 
 void CGameSerach::Draw() {
-    m_width = 290 * Main::gameScaleX;
+    m_width = 290 * context.geometry.gameScaleX;
     graphics().clear();
     graphics().beginFill(0x000000, 0.5);
-    graphics().drawRoundRect(0, 0, m_width, 40 * Main::gameScaleY, 10, 10);
+    graphics().drawRoundRect(0, 0, m_width, 40 * context.geometry.gameScaleY, 10, 10);
     graphics().endFill();
-    cross->setScaleX(0.7 * Main::gameScale);
-    cross->setScaleY(0.7 * Main::gameScale);
-    SearchInfoText->setX(15 * Main::gameScaleX);
+    cross->setScaleX(0.7 * context.geometry.gameScale);
+    cross->setScaleY(0.7 * context.geometry.gameScale);
+    SearchInfoText->setX(15 * context.geometry.gameScaleX);
 }
 
 CGameSerach::~CGameSerach() {
@@ -89,10 +89,10 @@ void CGameSerach::JoinLobby(bool lobby) {
 
 void CGameSerach::Place(bool lobby) {
     placedForLobby_ = lobby;
-    cross->setX(240 * Main::gameScaleX);
+    cross->setX(240 * context.geometry.gameScaleX);
     cross->setY(0);
     if (lobby) {
-        const double stageWidth = stage() ? stage()->stageWidth() : Main::stageWidth;
+        const double stageWidth = stage() ? stage()->stageWidth() : context.geometry.stageWidth;
         setX(stageWidth - m_width);
     } else {
         setX(0);
@@ -105,13 +105,13 @@ void CGameSerach::Resize() {
     // changes no screen, so the box keeps showing while a search runs: hidden, the search would
     // go on with no way to end it, the find-match button staying dimmed.
     Draw();
-    Place(!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1);
+    Place(context.needs.myTableIdx().value_or(-1) == -1);
 }
 
 void CGameSerach::Process() { SearchInfoText->Process(); }
 
 void CGameSerach::StartSearch() {
-    User* me = localUser();
+    User* me = localUser(context.needs);
     if (!me) {
         KIT_TRACE("CGameSerach", "StartSearch", "no local user yet; no search");
         return;
@@ -125,12 +125,13 @@ void CGameSerach::StartSearch() {
 }
 
 void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
-    const User* me = localUser();
+    const User* me = localUser(context.needs);
     const int status = me ? me->searchGameStatus : 0;
     searchcycle = searchcycle + 1 == 4 ? 0 : searchcycle + 1;
     cross->setVisible(true);
     if (status != 0 && status != 1) return;
-    SearchInfoText->Create(0, 0, SearchText(searchcycle), static_cast<int>(18 * Main::gameScale), 0xFFFFFF, 350, 30);
+    SearchInfoText->Create(0, 0, SearchText(searchcycle), static_cast<int>(18 * context.geometry.gameScale), 0xFFFFFF,
+                           350, 30);
     if (searchcycle != 3) return;
     Outbox* out = Outbox::Current();
     if (++foundGameDelay == 1 && out) out->SendServerSearchStatus(1);
@@ -143,14 +144,14 @@ void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
 void CGameSerach::StopSearch() {
     setVisible(false);
     // Slot 0 always exists; clearing it is right whether or not the login filled it.
-    if (Main::clientShell && Main::clientShell->m_users) Main::clientShell->m_users->users[0].searchGameStatus = 0;
+    if (Users* users = context.needs.users()) users->users[0].searchGameStatus = 0;
     OneSecondTimer->stop();
     OneSecondTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CGameSerach::OnOneSecondTimer);
     SearchInfoText->Destroy();
     if (Outbox* out = Outbox::Current()) out->SendServerSearchStatus(0);
     CrossListeners(false);
     cross->setVisible(false);
-    if (CGameButtons* buttons = tableButtons()) buttons->UpdateButtons();
+    if (CGameButtons* buttons = tableButtons(context.needs)) buttons->UpdateButtons();
 }
 
 void CGameSerach::CrossListeners(bool on) {
@@ -167,9 +168,10 @@ void CGameSerach::CrossListeners(bool on) {
 
 void CGameSerach::OnCrossClick(kit::MouseEvent&) {
     StopSearch();
-    if (Main::commonCtrl && Main::commonCtrl->myTableIdx == -1 && Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp)
-        Main::lobbyCtrl->lobbyProfileDisp->ShowGameSearch(true);
-    else if (CGameButtons* buttons = tableButtons())
+    CLobbyCtrl* lobby = context.needs.lobbyCtrl();
+    if (context.needs.myTableIdx() == std::optional<int>(-1) && lobby && lobby->lobbyProfileDisp)
+        lobby->lobbyProfileDisp->ShowGameSearch(true);
+    else if (CGameButtons* buttons = tableButtons(context.needs))
         buttons->ShowGameSearch(true);
 }
 

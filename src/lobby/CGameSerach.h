@@ -20,11 +20,14 @@
 #include <optional>
 
 class FontEngine;
+struct LobbyContext;
 
 class CGameSerach : public kit::Sprite {
 public:
-    CGameSerach();
+    explicit CGameSerach(LobbyContext& context);
     ~CGameSerach() override;
+
+    LobbyContext& context;
 
     void StartSearch();
     void StopSearch();

@@ -1,6 +1,6 @@
 #include "lobby/CGamesRemaining.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "base/NumberText.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -9,18 +9,16 @@
 #include "kit/Assets.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
-#include "session/FBSession.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 #include <cstdlib>
 
 namespace {
 
-const User* localUser() {
-    const Shell* shell = Main::clientShell.get();
-    if (!shell || !shell->m_users || shell->m_users->users.empty() || shell->m_users->users[0].idx == -1)
-        return nullptr;
-    return &shell->m_users->users[0];
+const User* localUser(LobbyNeeds& needs) {
+    const Users* users = needs.users();
+    if (!users || users->users.empty() || users->users[0].idx == -1) return nullptr;
+    return &users->users[0];
 }
 
 std::shared_ptr<kit::TextField> text(const std::string& initial, int size, double x, double y, double w, double h,
@@ -40,7 +38,7 @@ std::shared_ptr<kit::TextField> text(const std::string& initial, int size, doubl
 
 } // namespace
 
-CGamesRemaining::CGamesRemaining() {
+CGamesRemaining::CGamesRemaining(LobbyContext& context) : context(context) {
     setName("gamesremaining");
     background_bmp = LobbyText::Picture("img/levelbox.png", "CGamesRemaining");
     sendinvites_bmp = LobbyText::Picture("img/sendinvitesbtn.png", "CGamesRemaining");
@@ -73,7 +71,7 @@ CGamesRemaining::CGamesRemaining() {
     surface->setY(pos_y);
     addChild(surface);
 
-    const std::string click = "sfx/click" + Main::SOUND_EXTENSION;
+    const std::string click = "sfx/click" + context.soundExtension;
     mySFX_click = kit::Assets::exists(click) ? kit::Assets::getSound(click) : nullptr;
     sendinvites_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGamesRemaining::OnSendInvitesMouseOver);
     sendinvites_spr->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGamesRemaining::OnSendInvitesMouseOut);
@@ -93,17 +91,18 @@ std::int32_t CGamesRemaining::VCashStep(std::int32_t shown, std::int32_t target)
     return static_cast<std::int32_t>(shown < target ? shown + step : shown - step);
 }
 
-bool CGamesRemaining::SlideIn() {
-    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-    const CTableCtrl* tables = Main::tableCtrl.get();
+bool CGamesRemaining::SlideIn() const {
+    const int t = context.needs.myTableIdx().value_or(-1);
+    const CTableCtrl* tables = context.needs.tables();
     const CTable* table = tables ? tables->GetTable(t) : nullptr;
-    const bool upSized = Main::gameCtrl && Main::gameCtrl->bUpSized;
+    const CGameCtrl* game = context.needs.game();
+    const bool upSized = game && game->bUpSized;
     return tables && !tables->GameStarted(t) && !(table && table->practice != 0) && !upSized;
 }
 
 void CGamesRemaining::Process() {
     if (!bCreated) return;
-    const bool inLobby = !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1;
+    const bool inLobby = context.needs.myTableIdx().value_or(-1) == -1;
     if (inLobby) {
         setVisible(false);
     } else {
@@ -133,16 +132,16 @@ void CGamesRemaining::Process() {
 }
 
 void CGamesRemaining::UpdateLevel() {
-    if (const User* me = localUser()) level_target = me->level;
+    if (const User* me = localUser(context.needs)) level_target = me->level;
 }
 
 void CGamesRemaining::UpdateVCash() {
-    if (const User* me = localUser()) vCash_target = me->vcash;
+    if (const User* me = localUser(context.needs)) vCash_target = me->vcash;
 }
 
 void CGamesRemaining::UpdateFriendsStats() {
-    const User* me = localUser();
-    const int friends = Main::_fbSession ? Main::_fbSession->iFriendsInfoReceived : 0;
+    const User* me = localUser(context.needs);
+    const int friends = context.needs.FriendsInfoReceived();
     friendscount_tf->setText("Friends: " + std::to_string(friends) + "\n");
     friendscount_tf->appendText("Invites Sent: " + std::to_string(me ? me->invites_sent : 0) + " (max. 200)");
     invites_desc_tf->setText("");

@@ -19,9 +19,13 @@
 #include <memory>
 #include <string>
 
+struct LobbyContext;
+
 class CGamesRemaining : public kit::Sprite {
 public:
-    CGamesRemaining();
+    explicit CGamesRemaining(LobbyContext& context);
+
+    LobbyContext& context;
 
     // The frame step: in or out, roll the level and the cash, place the surface.
     void Process();
@@ -56,5 +60,5 @@ public:
 private:
     // Whether the panel is wanted in view: the game at the player's table not started, no
     // practice there, and the player panel not enlarged.
-    static bool SlideIn();
+    bool SlideIn() const;
 };

@@ -1,15 +1,15 @@
 #include "lobby/CGatewayLayer.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "lobby/LobbyContext.h"
 #include "kit/Assets.h"
 #include "kit/Graphics.h"
 #include "lobby/LobbyText.h"
 #include "lobby/gateway/CGateway.h"
-#include "app/CCommonCtrl.h"
 
 #include <cmath>
 
-CGatewayLayer::CGatewayLayer(bool forced) : m_bForce(forced) {
+CGatewayLayer::CGatewayLayer(LobbyContext& context, bool forced) : context(context), m_bForce(forced) {
     titleText = kit::TextField::create();
     setVisible(false);
     Create();
@@ -21,11 +21,11 @@ CGatewayLayer::~CGatewayLayer() {
 }
 
 void CGatewayLayer::Create() {
-    const double W = std::floor(500 * Main::gameScaleX), H = std::floor(450 * Main::gameScaleY);
+    const double W = std::floor(500 * context.geometry.gameScaleX), H = std::floor(450 * context.geometry.gameScaleY);
 
     title_spr = kit::Sprite::create();
     title_spr->graphics().beginFill(0x2233AA, 1.0);
-    title_spr->graphics().drawRect(0, 0, 500 * Main::gameScaleX, 60 * Main::gameScaleY);
+    title_spr->graphics().drawRect(0, 0, 500 * context.geometry.gameScaleX, 60 * context.geometry.gameScaleY);
     title_spr->graphics().endFill();
     addChild(title_spr);
 
@@ -33,7 +33,7 @@ void CGatewayLayer::Create() {
     const std::string font = "fonts/BaccaratUpright Regular.ttf";
     if (kit::Assets::exists(font)) textFormat.font = kit::Assets::getFont(font).fontName;
     textFormat.color = 0xFFFFFF;
-    textFormat.size = LobbyText::FontSize(30, Main::gameScale);
+    textFormat.size = LobbyText::FontSize(30, context.geometry.gameScale);
     titleText->setAutoSize("center");
     titleText->setDefaultTextFormat(textFormat);
     titleText->setEmbedFonts(true);
@@ -43,15 +43,15 @@ void CGatewayLayer::Create() {
     titleText->setMouseEnabled(false);
     addChild(titleText);
 
-    gateway = std::make_shared<CGateway>(32, 11, int(W), int(H));
+    gateway = std::make_shared<CGateway>(context, 32, 11, int(W), int(H));
     gateway->setX(0);
     gateway->setY(title_spr->height());
     gateway->onFailure = [this] { ShowCross(); };
     addChild(gateway);
     gateway->Init(11, int(W), int(H));
 
-    setX(290 * Main::gameScaleX);
-    setY(100 * Main::gameScaleY);
+    setX(290 * context.geometry.gameScaleX);
+    setY(100 * context.geometry.gameScaleY);
     setVisible(true);
 
     title_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CGatewayLayer::OnMouseDown);
@@ -63,8 +63,8 @@ void CGatewayLayer::Create() {
     cross->addChild(cross_bmp);
     cross->setButtonMode(true);
     cross->setUseHandCursor(true);
-    cross->setScaleX(Main::gameScale);
-    cross->setScaleY(Main::gameScale);
+    cross->setScaleX(context.geometry.gameScale);
+    cross->setScaleY(context.geometry.gameScale);
     cross->setX(width() - cross->width());
     cross->setY(0);
     addChild(cross);
@@ -78,7 +78,7 @@ void CGatewayLayer::Destroy() {
     RemoveEventListeners();
     if (gateway) gateway->DeInit();
     stopDrag();
-    if (Main::commonCtrl && Main::commonCtrl->gatewaylayer.get() == this) Main::commonCtrl->DestroyGatewayLayer();
+    if (context.needs.gatewayLayer() == this) context.needs.DestroyGatewayLayer();
 }
 
 void CGatewayLayer::Process() {

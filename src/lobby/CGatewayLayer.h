@@ -1,7 +1,7 @@
 #pragma once
 // CGatewayLayer: the lobby-selection window, kept by the shared controller in
 // CCommonCtrl::gatewaylayer: a blue title bar "Select Lobby" by which it is dragged, a close
-// cross, and the list of lobbies the gateway page names (CGateway). Main::Process steps it
+// cross, and the list of lobbies the gateway page names (CGateway). The program steps it
 // every frame while it is open, whether or not a login has been accepted.
 //
 // A forced window (the connection was slow or lost) hides its cross: it goes when a lobby is
@@ -17,10 +17,13 @@
 #include <memory>
 
 class CGateway;
+struct LobbyContext;
 
 class CGatewayLayer : public kit::Sprite {
 public:
-    explicit CGatewayLayer(bool forced = true);
+    explicit CGatewayLayer(LobbyContext& context, bool forced = true);
+
+    LobbyContext& context;
     ~CGatewayLayer() override;
 
     void Create();

@@ -1,6 +1,7 @@
 #include "lobby/CLevel.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "lobby/LobbyContext.h"
 #include "table/CGameCtrl.h"
 #include "lobby/CGamesRemaining.h"
 #include "base/NumberText.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-CLevel::CLevel() { addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage); }
+CLevel::CLevel(LobbyContext& context) : context(context) {
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage);
+}
 
 int CLevel::ProgressMax(int level) {
     if (level <= 0) return 0;
@@ -27,8 +30,8 @@ std::string CLevel::ProgressText(double progress, int max) {
 
 void CLevel::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage);
-    const double s = Main::gameScale, sy = Main::gameScaleY;
-    const double w = Main::_screenWidth * 0.7 / 12, h = 14 * sy;
+    const double s = context.geometry.gameScale, sy = context.geometry.gameScaleY;
+    const double w = context.geometry._screenWidth * 0.7 / 12, h = 14 * sy;
     background = kit::Sprite::create();
     background->graphics().beginFill(0xFFFFFF, 1);
     for (int i = 0; i < 12; ++i) {
@@ -61,11 +64,11 @@ void CLevel::OnAddedToStage(kit::Event&) {
 }
 
 void CLevel::Init() {
-    const Shell* shell = Main::clientShell.get();
-    const User* me = shell && shell->m_users && shell->m_users->users[0].idx != -1 ? &shell->m_users->users[0]
-                                                                                 : nullptr;
+    const Users* users = context.needs.users();
+    const User* me = users && users->users[0].idx != -1 ? &users->users[0] : nullptr;
     Show(me ? me->level : 0, me ? me->level_progress : 0);
-    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->UpdateLevel();
+    CGameCtrl* game = context.needs.game();
+    if (game && game->gamesremaining) game->gamesremaining->UpdateLevel();
 }
 
 void CLevel::Show(int lvl, double progress) {
@@ -78,10 +81,10 @@ void CLevel::Show(int lvl, double progress) {
     const double share = level_progress_max > 0 ? std::clamp(level_progress / level_progress_max, 0.0, 1.0) : 0.0;
     levelMask->setX(-(1 - share) * level_progress_bmp->width());
     level_tf->setX((background->width() - level_tf->width()) / 2);
-    level_tf->setY(-1 * Main::gameScaleY);
+    level_tf->setY(-1 * context.geometry.gameScaleY);
 }
 
-CLevelRequired::CLevelRequired(int lvl) {
+CLevelRequired::CLevelRequired(const Geometry& geometry, int lvl) {
     surface = kit::Sprite::create();
     surface->graphics().beginFill(0x000000, 0.6);
     surface->graphics().drawRoundRect(0, 0, 128, 20, 12, 12);
@@ -89,7 +92,7 @@ CLevelRequired::CLevelRequired(int lvl) {
     access_tf = kit::TextField::create();
     access_tf->setWidth(128);
     access_tf->setHeight(20);
-    kit::TextFormat format = LobbyText::Format("Arial", LobbyText::FontSize(12, Main::gameScale), 0xEEEEEE);
+    kit::TextFormat format = LobbyText::Format("Arial", LobbyText::FontSize(12, geometry.gameScale), 0xEEEEEE);
     const std::string font = "fonts/GarrisonBD.ttf";
     if (kit::Assets::exists(font)) format.font = kit::Assets::getFont(font).fontName;
     format.align = "center";

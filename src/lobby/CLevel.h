@@ -14,9 +14,14 @@
 #include <memory>
 #include <string>
 
+struct Geometry;
+struct LobbyContext;
+
 class CLevel : public kit::Sprite {
 public:
-    CLevel();
+    explicit CLevel(LobbyContext& context);
+
+    LobbyContext& context;
 
     void OnAddedToStage(kit::Event& e);
     // The local player's level and experience; a record without them reads 0.
@@ -39,7 +44,8 @@ public:
 
 class CLevelRequired : public kit::Sprite {
 public:
-    explicit CLevelRequired(int level);
+    // At the window scale of that geometry.
+    CLevelRequired(const Geometry& geometry, int level);
     void SetLevel(int level);
     static std::string Wording(int level) { return "Level " + std::to_string(level) + " required"; }
 

@@ -1,8 +1,7 @@
 #include "lobby/CListProfileDisp.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "base/NumberText.h"
-#include "chat/CIMCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Trace.h"
@@ -14,13 +13,13 @@
 #include "comms/CProfile.h"
 #include "comms/Profile.h"
 #include "ui/CButton.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 namespace {
 
-std::shared_ptr<kit::TextField> field(const std::string& font, double nominal, double x, double y) {
+std::shared_ptr<kit::TextField> field(const std::string& font, double nominal, double scale, double x, double y) {
     auto f = kit::TextField::create();
-    f->setDefaultTextFormat(LobbyText::Format(font, LobbyText::FontSize(nominal, Main::gameScale), 0xFFFFFF));
+    f->setDefaultTextFormat(LobbyText::Format(font, LobbyText::FontSize(nominal, scale), 0xFFFFFF));
     f->setAutoSize("left");
     f->setSelectable(false);
     f->setMouseEnabled(false);
@@ -34,9 +33,9 @@ std::shared_ptr<kit::TextField> field(const std::string& font, double nominal, d
 const char* const CListProfileDisp::kStatsTitles =
     "Rating:\nStreak:\nRunOuts:\nWins:\nLosses:\nGames:\nvCash:\nHighest Rtn:\n\nDaily Runs:\nHighest Runs:\n";
 
-CListProfileDisp::CListProfileDisp() {
+CListProfileDisp::CListProfileDisp(LobbyContext& context) : context(context) {
     setName("listProfileDisp");
-    const double s = Main::gameScale, sx = Main::gameScaleX, sy = Main::gameScaleY;
+    const double s = context.geometry.gameScale, sx = context.geometry.gameScaleX, sy = context.geometry.gameScaleY;
     _width = 280 * sx;
     _height = 340 * sy;
     _imageSize = 128 * s;
@@ -45,15 +44,15 @@ CListProfileDisp::CListProfileDisp() {
     pHeight = _height;
 
     bgSurface = kit::Sprite::create();
-    statsName = field("Arial Bold", 18, 3, 3);
-    statsLevel = field("Arial Bold", 16, _width - 48 * s, 4);
-    statsTitles = field("Arial", 13, 3 + _imageSize + 10 * s, _headingHeight + 5 * s);
-    statsValues = field("Arial Bold", 13, 3 + _imageSize + 85 * s, _headingHeight + 5 * s);
+    statsName = field("Arial Bold", 18, s, 3, 3);
+    statsLevel = field("Arial Bold", 16, s, _width - 48 * s, 4);
+    statsTitles = field("Arial", 13, s, 3 + _imageSize + 10 * s, _headingHeight + 5 * s);
+    statsValues = field("Arial Bold", 13, s, 3 + _imageSize + 85 * s, _headingHeight + 5 * s);
     profileImage = kit::Sprite::create();
     profileImage->setX(3);
     profileImage->setY(_headingHeight + 5 * s);
 
-    rankings_btn = std::make_shared<CRankingsBtn>();
+    rankings_btn = std::make_shared<CRankingsBtn>(context);
     rankings_btn->setName("rankings_btn");
     rankings_btn->setScaleX(0.6 * s);
     rankings_btn->setScaleY(0.6 * s);
@@ -82,7 +81,7 @@ void CListProfileDisp::AddChildren() {
     g.drawRoundRect(3, 3, _width - 4, _headingHeight, 7, 7);
     g.endFill();
     g.beginFill(0xEEEEEE, 1);
-    g.drawRoundRect(3, _headingHeight + 5 * Main::gameScale, _imageSize, _imageSize, 7, 7);
+    g.drawRoundRect(3, _headingHeight + 5 * context.geometry.gameScale, _imageSize, _imageSize, 7, 7);
     g.endFill();
     for (const std::shared_ptr<kit::DisplayObject>& part :
          std::initializer_list<std::shared_ptr<kit::DisplayObject>>{bgSurface, im_btn, rankings_btn, profileImage,
@@ -119,13 +118,13 @@ std::string CListProfileDisp::StatsValues(int rating, int streak, int runouts, i
 }
 
 void CListProfileDisp::UpdateStats() {
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    const Shell* shell = Main::clientShell.get();
-    if (!common || !common->profileData || !shell || !shell->m_users) return;
-    const std::string uid = common->profileData->mouseoverUID;
-    const int i = shell->m_users->GetUserIdxFromUID(uid);
-    if (i < 0 || i >= static_cast<int>(shell->m_users->users.size())) return;
-    const User& u = shell->m_users->users[static_cast<std::size_t>(i)];
+    const CProfile* shown = context.needs.profileData();
+    const Users* users = context.needs.users();
+    if (!shown || !users) return;
+    const std::string uid = shown->mouseoverUID;
+    const int i = users->GetUserIdxFromUID(uid);
+    if (i < 0 || i >= static_cast<int>(users->users.size())) return;
+    const User& u = users->users[static_cast<std::size_t>(i)];
     statsName->setText(ShownName(u.name));
     statsTitles->setText("");
     statsTitles->appendText(kStatsTitles);
@@ -144,12 +143,13 @@ void CListProfileDisp::UpdateProfileImage(int rowIdx) {
     profileImage->removeChildren();
     profileImage->setScaleX(1);
     profileImage->setScaleY(1);
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    const CPlayerListObj* row = common && common->playerList && rowIdx != -1 ? common->playerList->Row(rowIdx) : nullptr;
+    const CPlayerList* list = context.needs.playerList();
+    const CPlayerListObj* row = list && rowIdx != -1 ? list->Row(rowIdx) : nullptr;
     if (row && row->m_spr && row->m_spr->numChildren() > 0) {
         profileImage->addChild(LobbyText::Copy(*row->m_spr->getChildAt(0)));
     } else {
-        const std::string sex = common && common->profileData ? common->profileData->sex : std::string();
+        const CProfile* shown = context.needs.profileData();
+        const std::string sex = shown ? shown->sex : std::string();
         profileImage->addChild(LobbyText::NoImage(sex, "CListProfileDisp"));
     }
     ResizeProfileImage();
@@ -164,9 +164,9 @@ void CListProfileDisp::ResizeProfileImage() {
 }
 
 void CListProfileDisp::OnIMButtonMouseDown(kit::MouseEvent&) {
-    const std::string mine = Main::fbProfileData ? Main::fbProfileData->fbUID : std::string();
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common) return;
-    if (!im_UID.empty() && im_UID != mine && common->imCtrl) common->imCtrl->CreateIM(im_UID, true);
-    common->DestroyListProfileDisp();
+    const Profile* me = context.needs.me();
+    const std::string mine = me ? me->fbUID : std::string();
+    if (!context.needs.sharedLayer()) return;
+    if (!im_UID.empty() && im_UID != mine) context.needs.CreateIM(im_UID);
+    context.needs.DestroyListProfileDisp();
 }

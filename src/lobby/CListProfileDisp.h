@@ -21,10 +21,13 @@
 
 class CButton;
 class CRankingsBtn;
+struct LobbyContext;
 
 class CListProfileDisp : public kit::Sprite {
 public:
-    CListProfileDisp();
+    explicit CListProfileDisp(LobbyContext& context);
+
+    LobbyContext& context;
 
     // The card's size, for the row click that places it: 280 × gameScaleX by 340 × gameScaleY.
     static inline double pWidth = 280;

@@ -1,18 +1,12 @@
 #include "lobby/CLobbyCtrl.h"
 
 #include "aim/DrawSightLine.h"
-#include "chat/CFriendsList.h"
 #include "table/TableViewCtrl.h"
 
-#include "app/Areas.h"
-#include "app/Main.h"
-#include "chat/CChatEdit.h"
-#include "chat/CIMCtrl.h"
-#include "chat/CChatLog.h"
-#include "chat/CMessageCtrl.h"
-#include "chat/CSendEdit.h"
 #include "table/CGameCtrl.h"
+#include "base/Geometry.h"
 #include "kit/Stage.h"
+#include "lobby/LobbyContext.h"
 #include "kit/Trace.h"
 #include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
@@ -20,16 +14,13 @@
 #include "lobby/CBanners.h"
 #include "lobby/CLobbyNewsDisp.h"
 #include "lobby/CLobbyProfileDisp.h"
-#include "money/CAvatarChanger.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CListTab.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
-#include "session/FBSession.h"
+#include "comms/CProfile.h"
 #include "comms/Profile.h"
 #include "ui/CButton.h"
-#include "chat/CColorPicker.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +33,10 @@ void trace(const char* method, const std::string& text) { KIT_TRACE("CLobbyCtrl"
 
 } // namespace
 
-CLobbyCtrl::CLobbyCtrl() {
+CLobbyCtrl::CLobbyCtrl(LobbyContext& context) : context(context) {
     setName("lobbyCtrl");
-    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage); }
+    addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage);
+}
 
 // The table screen's own place is the table layout's (CScreenDisplay), which every table
 // join runs, so the centring leaves it alone.
@@ -58,7 +50,8 @@ double CLobbyCtrl::GetHeaderHeight() const { return header_spr ? header_spr->hei
 void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     JoinLobbyCenter();
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage);
-    CCommonCtrl* common = Main::commonCtrl.get();
+    LobbyNeeds& needs = context.needs;
+    const Geometry& g = context.geometry;
 
     header_img = LobbyText::Picture("img/BZ_header_11f.png", "CLobbyCtrl");
     headerPicture_ = header_img->bitmapData();
@@ -67,9 +60,10 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     LayHeader();
     SizeTableList();
 
-    const int listWidth = common ? common->g_lobbyTableListWidth : int(Main::stageWidth / 2);
-    const int listHeight = common ? common->g_lobbyTableListHeight : 328;
-    lobbyTableList = std::make_shared<CTableList>(this, kTableRows, 5, listWidth, listHeight);
+    const std::optional<LobbyNeeds::Size> size = needs.lobbyTableListSize();
+    const int listWidth = size ? size->width : int(g.stageWidth / 2);
+    const int listHeight = size ? size->height : 328;
+    lobbyTableList = std::make_shared<CTableList>(context, this, kTableRows, 5, listWidth, listHeight);
     lobbyTableList->setName("lobbyTableList");
     lobbyTableList->setX(0);
     lobbyTableList->setY(header_spr->height() + 1);
@@ -80,46 +74,42 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     addChild(header_spr);
     PlaceSharedWidgets();
     // The board over the header; it places its clock by the player list, placed just now.
-    dailyRunoutsBoard = std::make_shared<CDailyRunoutsBoard>();
+    dailyRunoutsBoard = std::make_shared<CDailyRunoutsBoard>(context);
     dailyRunoutsBoard->setX(10);
     dailyRunoutsBoard->setY(0);
     addChild(dailyRunoutsBoard);
     PlaceProfilePanel(false);
     if (kit::Stage* stage = this->stage()) {
-        avatarChanger = std::make_shared<CAvatarChanger>(*Main::areas->money);
-        avatarChanger->bAddedToStage = false;
-        stage->addChild(avatarChanger);
-        avatarChanger->setVisible(false);
+        avatarChanger = needs.AddAvatarChanger(*stage);
     }
     lobbyNewsDisp = std::make_shared<CLobbyNewsDisp>(this);
     addChild(lobbyNewsDisp);
     lobbyNewsDisp->Layout(header_spr->width(), header_spr->height());
 
-    const double s = Main::gameScale;
+    const double s = g.gameScale;
     _chatBtn = std::make_shared<CButton>("Chat", int(80 * s), int(30 * s), int(18 * s));
     _chatBtn->setName("_chatBtn");
     addChild(_chatBtn);
     _chatBtn->SetActive(false);
-    if (common) common->AddChat();
+    needs.AddChat();
     built_ = true;
     AddEventListeners();
 }
 
 void CLobbyCtrl::SizeTableList() {
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common) return;
     // Half the window wide and eight rows high, from the window the lobby is laid out for.
-    common->g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
-    common->g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
+    const Geometry& g = context.geometry;
+    context.needs.SetLobbyTableListSize({static_cast<int>(std::floor(g.stageWidth / 2 + 0.5)),
+                                         static_cast<int>(std::floor(8 * std::floor(45 * g.gameScaleY + 0.5) + 0.5))});
 }
 
 void CLobbyCtrl::LayHeader() {
     header_spr->setScaleX(1);
     header_spr->setScaleY(1);
-    hDist = 170 * Main::gameScaleY;
+    hDist = 170 * context.geometry.gameScaleY;
     const int pictureHeight = headerPicture_ ? headerPicture_->height() : 0;
     scaleRatio = pictureHeight > 0 ? hDist / pictureHeight : 1;
-    header_img->setBitmapData(WidenHeader(headerPicture_, Main::stageWidth / scaleRatio));
+    header_img->setBitmapData(WidenHeader(headerPicture_, context.geometry.stageWidth / scaleRatio));
     header_img->setSmoothing(true);
     header_spr->setScaleX(scaleRatio);
     header_spr->setScaleY(scaleRatio);
@@ -153,112 +143,91 @@ std::shared_ptr<kit::BitmapData> CLobbyCtrl::WidenHeader(const std::shared_ptr<k
 }
 
 void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || !common->playerList || !header_spr) return;
-    const CPlayerList& list = *common->playerList;
+    LobbyNeeds& needs = context.needs;
+    const CPlayerList* shared = needs.playerList();
+    if (!shared || !header_spr) return;
+    const CPlayerList& list = *shared;
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
-    lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(this, Main::stageWidth - (list.x() + list.m_width),
-                                                           list.m_height, buttonsEnabled);
+    lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(
+        this, context.geometry.stageWidth - (list.x() + list.m_width), list.m_height, buttonsEnabled);
     lobbyProfileDisp->setName("lobbyProfileDisp");
     lobbyProfileDisp->setX(list.x() + list.m_width);
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
-    if (Main::_fbSession && Main::fbProfileData) Main::_fbSession->UpdateProfile(Main::fbProfileData->fbUID);
+    if (const Profile* me = needs.me()) needs.UpdateProfile(me->fbUID);
     PlaceBanners();
 }
 
 void CLobbyCtrl::PlaceBanners() {
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || !common->banners || !lobbyProfileDisp) return;
+    kit::Sprite* common = context.needs.sharedLayer();
+    CBanners* banners = context.needs.banners();
+    if (!common || !banners || !lobbyProfileDisp) return;
     // The free part of the profile panel: under the level (where the panel's figures put it,
     // 6 units under the picture) and the figures, above the rankings button.
     const CLobbyProfileDisp& panel = *lobbyProfileDisp;
-    const double sx = Main::gameScaleX, sy = Main::gameScaleY;
+    const double sx = context.geometry.gameScaleX, sy = context.geometry.gameScaleY;
     const double levelBottom =
         panel.profileImageBG->y() + panel.profileImageBG->height() + 6 * sy + panel.statsLevel->height();
     const double top = std::max(levelBottom, panel.statsValues->y() + panel.statsValues->height()) + 8 * sy;
     const double bottom = panel.rankings_btn->y() - 8 * sy;
     const kit::Point at = panel.localToGlobal(kit::Point{10 * sx, top});
     const kit::Point local = common->globalToLocal(at);
-    common->banners->setX(local.x);
-    common->banners->setY(local.y);
-    common->banners->SetSize(panel.m_width - 20 * sx, std::max(0.0, bottom - top));
-    common->banners->setVisible(true);
+    banners->setX(local.x);
+    banners->setY(local.y);
+    banners->SetSize(panel.m_width - 20 * sx, std::max(0.0, bottom - top));
+    banners->setVisible(true);
 }
-
-namespace {
-// The bar's own strip: the instant-message windows above it are not part of it.
-double imBarHeight() {
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    return common && common->imCtrl ? common->imCtrl->m_barHeight : 0;
-}
-} // namespace
 
 void CLobbyCtrl::PlaceSharedWidgets() {
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || !lobbyTableList) return;
+    LobbyNeeds& needs = context.needs;
+    const Geometry& g = context.geometry;
+    if (!needs.sharedLayer() || !lobbyTableList) return;
     // The instant-message bar 40 units high at the present scale; the player list's height
-    // leaves it the bottom strip.
-    if (common->imCtrl) common->imCtrl->m_barHeight = 40 * Main::gameScaleY;
-    if (CPlayerList* list = common->playerList.get()) {
-        list->setX(common->g_lobbyTableListWidth);
+    // leaves it the bottom strip (the bar's own strip: the instant-message windows above it
+    // are not part of it).
+    needs.SetIMBarHeight(40 * g.gameScaleY);
+    if (CPlayerList* list = needs.playerList()) {
+        const auto size = needs.lobbyTableListSize();
+        list->setX(size ? size->width : 0);
         list->setY(lobbyTableList->y());
-        list->Init(9, 250 * Main::gameScaleX, 406);
+        list->Init(9, 250 * g.gameScaleX, 406);
         // From the table list's top down to the instant-message bar, which keeps the stage's
         // bottom strip (the profile panel beside the list is as high).
-        list->Init(9, 250 * Main::gameScaleX, Main::stageHeight - header_spr->height() - imBarHeight());
+        list->Init(9, 250 * g.gameScaleX, g.stageHeight - header_spr->height() - needs.IMBarHeight());
         list->setVisible(true);
-        if (auto* tab = dynamic_cast<CListTab*>(common->playerListTab.get()))
-            tab->Resize(static_cast<int>(250 * Main::gameScaleX), static_cast<int>(20 * Main::gameScale));
-        if (common->playerListTab) {
-            common->playerListTab->setX(list->x());
-            common->playerListTab->setY(list->y() - common->playerListTab->height());
-            common->playerListTab->setVisible(true);
+        kit::Sprite* tabs = needs.playerListTab();
+        if (auto* tab = dynamic_cast<CListTab*>(tabs))
+            tab->Resize(static_cast<int>(250 * g.gameScaleX), static_cast<int>(20 * g.gameScale));
+        if (tabs) {
+            tabs->setX(list->x());
+            tabs->setY(list->y() - tabs->height());
+            tabs->setVisible(true);
         }
     }
-    if (common->chatEdit) {
-        common->chatEdit->SetOverlay(false);
-        common->chatEdit->Resize();
-    }
-    if (common->sendEdit) common->sendEdit->Resize();
-    if (common->chatEdit) {
+    needs.PlaceChatInLobby(g.stageHeight);
+    kit::Rectangle history;
+    double column = 0;
+    if (needs.ChatHistoryBox(history, column)) {
         // The history's scroll bar stands in a column of its own beside the lines; the column
         // has the history's white ground and frame.
-        const CChatEdit& history = *common->chatEdit;
-        kit::Graphics& g = graphics();
-        g.clear();
-        g.lineStyle(1, 0x888888);
-        g.beginFill(0xFFFFFF);
-        g.drawRect(history.x() + history.width(), history.y(), history.ScrollBarColumn(), history.height());
-        g.endFill();
-    }
-    if (common->messageCtrl && common->chatEdit) {
-        common->messageCtrl->Init(common->chatEdit->width() + common->chatEdit->ScrollBarColumn(),
-                                  common->chatEdit->y());
-        // The lines take the present scale's size, and the bar the history's new place.
-        common->messageCtrl->Refresh();
-    }
-    if (common->imCtrl) {
-        common->imCtrl->setX(0);
-        common->imCtrl->setY(Main::stageHeight - imBarHeight());
-        common->imCtrl->Resize();
-    }
-    if (common->colorPicker && common->sendEdit) {
-        common->colorPicker->setVisible(true);
-        common->colorPicker->setX(common->sendEdit->x() + common->sendEdit->width());
-        common->colorPicker->setY(common->sendEdit->y());
+        kit::Graphics& gr = graphics();
+        gr.clear();
+        gr.lineStyle(1, 0x888888);
+        gr.beginFill(0xFFFFFF);
+        gr.drawRect(history.x + history.width, history.y, column, history.height);
+        gr.endFill();
     }
 }
 
 void CLobbyCtrl::InitPositionsLobby() {
     JoinLobbyCenter();
-    if (!lobbyTableList || !Main::commonCtrl) return;
-    CCommonCtrl& common = *Main::commonCtrl;
+    if (!lobbyTableList || !context.needs.sharedLayer()) return;
     LayHeader();
     SizeTableList();
     lobbyTableList->setX(0);
     lobbyTableList->setY(header_spr->height() + 1);
-    lobbyTableList->Init(5, common.g_lobbyTableListWidth, common.g_lobbyTableListHeight);
+    const LobbyNeeds::Size size = context.needs.lobbyTableListSize().value_or(LobbyNeeds::Size{});
+    lobbyTableList->Init(5, size.width, size.height);
     PlaceSharedWidgets();
     if (dailyRunoutsBoard) {
         dailyRunoutsBoard->setX(10);
@@ -267,14 +236,15 @@ void CLobbyCtrl::InitPositionsLobby() {
     if (lobbyNewsDisp) lobbyNewsDisp->Layout(header_spr->width(), header_spr->height());
     PlaceProfilePanel(true);
     if (_chatBtn && lobbyProfileDisp) {
-        _chatBtn->setX(lobbyProfileDisp->x() + 12 * Main::gameScaleX);
+        _chatBtn->setX(lobbyProfileDisp->x() + 12 * context.geometry.gameScaleX);
         _chatBtn->setY(lobbyProfileDisp->y() + 0.6 * lobbyProfileDisp->m_height);
         _chatBtn->SetActive(false);
     }
 }
 
 void CLobbyCtrl::JoinLobby() {
-    Main::DestroyPostPopUp();
+    LobbyNeeds& needs = context.needs;
+    needs.DestroyPostPopUp();
     if (!built_) return;
     JoinLobbyCenter();
     setVisible(true);
@@ -284,25 +254,21 @@ void CLobbyCtrl::JoinLobby() {
         _chatBtn->SetActive(false);
     }
     InitPositionsLobby();
-    CCommonCtrl* common = Main::commonCtrl.get();
+    const bool common = needs.sharedLayer() != nullptr;
     if (common) {
-        common->CreateCommunityTab();
-        common->CreateGatewayListTab();
-        common->DestroyHelpDlg();
-        if (common->gameSearch) common->gameSearch->JoinLobby(true);
+        needs.CreateCommunityTab();
+        needs.CreateGatewayListTab();
+        needs.DestroyHelpDlg();
+        if (CGameSerach* search = needs.gameSearch()) search->JoinLobby(true);
     }
     if (lobbyTableList) lobbyTableList->setVisible(true);
     // A resize while the lobby shows lays it out again and nothing more: the chat history
     // keeps its lines and gets no second greeting.
-    if (!relayout && common && common->messageCtrl) {
-        common->messageCtrl->Clear();
-        common->messageCtrl->Message("Joining Lobby at " + CChatLog::DateFirstStamp(CChatLog::instance().LocalNow()),
-                                     "990000");
-    }
+    if (!relayout && common) needs.ChatGreeting("Joining Lobby at " + needs.DateFirstStamp(needs.LocalNow()), "990000");
     // No bet award outlives the table screen.
     if (!relayout && common) {
-        common->DestroyBetAward();
-        common->DestroyBetStars();
+        needs.DestroyBetAward();
+        needs.DestroyBetStars();
     }
     shown_ = true;
     if (lobbyNewsDisp && !lobbyNewsDisp->bRequested) lobbyNewsDisp->Load();
@@ -317,36 +283,34 @@ void CLobbyCtrl::ExitLobby() {
         _chatBtn->setVisible(false);
         _chatBtn->SetActive(false);
     }
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (common) {
+    LobbyNeeds& needs = context.needs;
+    if (kit::Sprite* common = needs.sharedLayer()) {
         common->setX(0);
-        common->DestroyCommunityTab();
-        common->DestroyGatewayListTab();
-        common->DestroyGatewayLayer();
-        if (common->sendEdit) {
-            g_SendEditLobbyPosX = common->sendEdit->x();
-            g_SendEditLobbyPosY = common->sendEdit->y();
-            g_SendEditLobbyWidth = common->sendEdit->width();
-            g_SendEditLobbyHeight = common->sendEdit->height();
+        needs.DestroyCommunityTab();
+        needs.DestroyGatewayListTab();
+        needs.DestroyGatewayLayer();
+        kit::Rectangle line;
+        if (needs.SendEditBox(line)) {
+            g_SendEditLobbyPosX = line.x;
+            g_SendEditLobbyPosY = line.y;
+            g_SendEditLobbyWidth = line.width;
+            g_SendEditLobbyHeight = line.height;
         }
         // What a previous table may have left on the table screen.
-        if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr) {
-            for (DrawSightLine* line : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
-                if (line) line->setVisible(false);
+        CGameCtrl* game = needs.game();
+        if (TableViewCtrl* view = game ? game->tableView.get() : nullptr) {
+            for (DrawSightLine* sight : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
+                if (sight) sight->setVisible(false);
             view->HideGhostBall();
         }
-        if (common->friendsList) common->friendsList->setVisible(false);
-        if (common->banners) common->banners->setVisible(false);
-        if (common->imCtrl) {
-            common->imCtrl->setY(565);  // a fixed place, not scaled
-            common->imCtrl->SortIMBarObjects();
-        }
-        if (common->messageCtrl) common->messageCtrl->Clear();
-        if (common->gameSearch) common->gameSearch->JoinLobby(false);
+        if (CBanners* banners = needs.banners()) banners->setVisible(false);
+        needs.ChatLeavesLobby();
+        if (CGameSerach* search = needs.gameSearch()) search->JoinLobby(false);
     }
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
     lobbyProfileDisp.reset();
-    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->Reset(true);
+    CGameCtrl* game = context.needs.game();
+    if (game && game->gamesremaining) game->gamesremaining->Reset(true);
     if (lobbyTableList) lobbyTableList->setVisible(false);
     shown_ = false;
     setVisible(false);
@@ -354,7 +318,7 @@ void CLobbyCtrl::ExitLobby() {
 
 void CLobbyCtrl::Process() {
     ++processCount_;
-    if (!stage() || !Main::commonCtrl || Main::commonCtrl->myTableIdx != -1) return;
+    if (!stage() || context.needs.myTableIdx() != std::optional<int>(-1)) return;
     if (lobbyTableList) lobbyTableList->Process();
 }
 
@@ -367,22 +331,14 @@ void CLobbyCtrl::RemoveEventListeners() {
 }
 
 void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || !common->profileData) return;
-    const std::string& uid = common->profileData->friendUID;
-    const std::string mine = Main::fbProfileData ? Main::fbProfileData->fbUID : std::string();
+    const CProfile* shown = context.needs.profileData();
+    if (!shown) return;
+    const std::string& uid = shown->friendUID;
+    const Profile* me = context.needs.me();
+    const std::string mine = me ? me->fbUID : std::string();
     if (!uid.empty() && uid != mine) trace("OnChatBtnClick", "instant message with " + uid);
 }
 
 void CLobbyCtrl::ShowAvatarChanger(bool show) {
-    if (!avatarChanger) return;
-    if (show && !avatarChanger->bAddedToStage) {
-        avatarChanger->UpdateAvatarData();
-        avatarChanger->UpdateAvatarImage();
-        avatarChanger->bAddedToStage = true;
-        avatarChanger->setVisible(true);
-    } else if (!show && avatarChanger->bAddedToStage) {
-        avatarChanger->bAddedToStage = false;
-        avatarChanger->setVisible(false);
-    }
+    if (avatarChanger) context.needs.ShowAvatarChanger(*avatarChanger, show);
 }

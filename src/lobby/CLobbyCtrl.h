@@ -4,7 +4,7 @@
 // the shared controller keeps for both screens (the online-player list and its sort tabs, the
 // chat input line) in their lobby places.
 //
-// One for the run: Main::Init makes it, Main::start adds it to the content layer, which
+// One for the run: the program makes it at start-up and adds it to the content layer, which
 // builds it (OnAddedToStage). JoinLobby lays it out and shows it (after the login, after a
 // table exit, and again on every window resize while in the lobby); ExitLobby takes it down
 // when the player's own table join is applied. Process steps the table list every frame
@@ -25,10 +25,13 @@ class CDailyRunoutsBoard;
 class CLobbyNewsDisp;
 class CLobbyProfileDisp;
 class CTableList;
+struct LobbyContext;
 
 class CLobbyCtrl : public kit::Sprite {
 public:
-    CLobbyCtrl();
+    explicit CLobbyCtrl(LobbyContext& context);
+
+    LobbyContext& context;
 
     std::shared_ptr<CTableList> lobbyTableList;
     std::shared_ptr<kit::Bitmap> header_img;

@@ -1,13 +1,14 @@
 #include "lobby/CLobbyNewsDisp.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/LobbyContext.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
 #include "kit/Trace.h"
 #include "kit/Utf8.h"
 #include "lobby/CBanners.h"
 #include "lobby/LobbyText.h"
-#include "app/CCommonCtrl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +28,7 @@ std::string cut(const std::string& text, std::size_t chars) {
 
 } // namespace
 
-CLobbyNewsDisp::CLobbyNewsDisp(CLobbyCtrl* app) : MyApp(app) {
+CLobbyNewsDisp::CLobbyNewsDisp(CLobbyCtrl* app) : context(app->context), MyApp(app) {
     setName("lobbyNewsDisp");
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -131,7 +132,7 @@ void CLobbyNewsDisp::OnNewsComplete(kit::Event&) {
     pictureFailed_ = false;
     trace("OnNewsComplete", "news shown: " + news->headline + ", " + std::to_string(news->banners.size()) + " banners");
     Show();
-    if (Main::commonCtrl && Main::commonCtrl->banners) Main::commonCtrl->banners->Show(news->banners);
+    if (CBanners* banners = context.needs.banners()) banners->Show(news->banners);
 }
 
 void CLobbyNewsDisp::OnNewsError(kit::IOErrorEvent& e) {
@@ -140,11 +141,11 @@ void CLobbyNewsDisp::OnNewsError(kit::IOErrorEvent& e) {
 }
 
 void CLobbyNewsDisp::Layout(double headerWidth, double headerHeight) {
-    const double s = Main::gameScale, sy = Main::gameScaleY;
+    const double s = context.geometry.gameScale, sy = context.geometry.gameScaleY;
     // Beside the header where the stage leaves room for a box of two thirds the full width,
     // else over the header's right end.
-    const double right = std::min(Main::stageWidth, headerWidth);
-    const double free = Main::stageWidth - right - 16 * s;
+    const double right = std::min(context.geometry.stageWidth, headerWidth);
+    const double free = context.geometry.stageWidth - right - 16 * s;
     const bool beside = free >= 200 * s;
     boxW_ = beside ? std::min(300 * s, free) : 300 * s;
     // Beside the header the box may reach the band's bottom; over it, it leaves the tabs free.
@@ -156,7 +157,7 @@ void CLobbyNewsDisp::Layout(double headerWidth, double headerHeight) {
 
 void CLobbyNewsDisp::Show() {
     if (!news) return;
-    const double s = Main::gameScale;
+    const double s = context.geometry.gameScale;
     const double pad = 6 * s;
     if (!background) {
         background = kit::Sprite::create();

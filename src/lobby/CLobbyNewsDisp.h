@@ -22,10 +22,13 @@
 #include <vector>
 
 class CLobbyCtrl;
+struct LobbyContext;
 
 class CLobbyNewsDisp : public kit::Sprite {
 public:
     explicit CLobbyNewsDisp(CLobbyCtrl* app);
+
+    LobbyContext& context;
     ~CLobbyNewsDisp() override;
 
     // What a news document holds, once checked.

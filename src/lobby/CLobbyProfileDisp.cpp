@@ -1,7 +1,7 @@
 #include "lobby/CLobbyProfileDisp.h"
 
 #include "ui/WidgetArt.h"
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "base/NumberText.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
@@ -16,7 +16,7 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "comms/CProfile.h"
 #include "comms/Profile.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +34,10 @@ std::shared_ptr<kit::TextField> field(const std::string& font, int size) {
     return f;
 }
 
-const User* localUser() {
-    const Shell* shell = Main::clientShell.get();
-    if (!shell || !shell->m_users || shell->m_users->users[0].idx == -1) return nullptr;
-    return &shell->m_users->users[0];
+const User* localUser(LobbyNeeds& needs) {
+    const Users* users = needs.users();
+    if (!users || users->users[0].idx == -1) return nullptr;
+    return &users->users[0];
 }
 
 } // namespace
@@ -48,7 +48,7 @@ const char* const CLobbyProfileDisp::kStatsTitles =
 
 // -- the rankings button ------------------------------------------------------------------------
 
-CRankingsBtn::CRankingsBtn() {
+CRankingsBtn::CRankingsBtn(LobbyContext& context) : context(context) {
     rankings_bmp = LobbyText::Picture("img/rankings_btn.png", "CRankingsBtn");
     rankings_mo_bmp = LobbyText::Picture("img/rankings_btn_mo.png", "CRankingsBtn");
     rankings_spr = kit::Sprite::create();
@@ -73,16 +73,18 @@ void CRankingsBtn::OnMouseOut(kit::MouseEvent&) { Show(rankings_bmp); }
 
 void CRankingsBtn::OnMouseDown(kit::MouseEvent&) {
     Show(rankings_mo_bmp);
-    if (!fbUID && Main::fbProfileData) fbUID = Main::fbProfileData->fbUID;
-    if (fbUID && Main::clientShell) Main::clientShell->SendServerRankDataRequest(*fbUID);
-    if (Main::commonCtrl) Main::commonCtrl->DestroyListProfileDisp();
+    const Profile* me = context.needs.me();
+    if (!fbUID && me) fbUID = me->fbUID;
+    Shell* shell = context.needs.shell();
+    if (fbUID && shell) shell->SendServerRankDataRequest(*fbUID);
+    context.needs.DestroyListProfileDisp();
 }
 
 // -- the panel ----------------------------------------------------------------------------------
 
 CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double height, bool buttonsEnabled)
-    : MyApp(app), m_width(width), m_height(height) {
-    const double s = Main::gameScale, sx = Main::gameScaleX, sy = Main::gameScaleY;
+    : context(app->context), MyApp(app), m_width(width), m_height(height) {
+    const double s = context.geometry.gameScale, sx = context.geometry.gameScaleX, sy = context.geometry.gameScaleY;
     const double W = m_width, H = m_height;
 
     _background = LobbyText::Picture("img/lobbyprofilebg.png", "CLobbyProfileDisp");
@@ -134,7 +136,7 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
     touchBmp->setScaleX(0.4 * s);
     touchBmp->setScaleY(0.4 * s);
 
-    rankings_btn = std::make_shared<CRankingsBtn>();
+    rankings_btn = std::make_shared<CRankingsBtn>(context);
     rankings_btn->setScaleX(0.7 * s);
     rankings_btn->setScaleY(0.7 * s);
     rankings_btn->setX((W - rankings_btn->width()) / 2);
@@ -142,7 +144,7 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
     rankings_btn->setVisible(false);
     addChild(rankings_btn);
 
-    const std::string click = "sfx/click" + Main::SOUND_EXTENSION;
+    const std::string click = "sfx/click" + context.soundExtension;
     mySFX_click = kit::Assets::exists(click) ? kit::Assets::getSound(click) : nullptr;
 
     _gameSearch_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CLobbyProfileDisp::OnGameSearchMouseOver);
@@ -162,8 +164,8 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
 std::shared_ptr<kit::Sprite> CLobbyProfileDisp::PictureButton(const std::shared_ptr<kit::Bitmap>& picture, double y) {
     auto button = kit::Sprite::create();
     button->addChild(picture);
-    button->setScaleX(0.68 * Main::gameScale);
-    button->setScaleY(0.68 * Main::gameScale);
+    button->setScaleX(0.68 * context.geometry.gameScale);
+    button->setScaleY(0.68 * context.geometry.gameScale);
     button->setX((m_width - button->width()) / 2);
     button->setY(y);
     button->setButtonMode(true);
@@ -173,7 +175,7 @@ std::shared_ptr<kit::Sprite> CLobbyProfileDisp::PictureButton(const std::shared_
 }
 
 void CLobbyProfileDisp::DrawImageBG(std::uint32_t colour) {
-    const double s = Main::gameScale;
+    const double s = context.geometry.gameScale;
     const double side = 0.4 * m_width + 4 * s;
     profileImageBG->graphics().clear();
     profileImageBG->graphics().beginFill(colour);
@@ -193,15 +195,15 @@ std::string CLobbyProfileDisp::StatsValues(int rating, int streak, int runouts, 
 }
 
 void CLobbyProfileDisp::UpdateStats() {
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    const Shell* shell = Main::clientShell.get();
-    if (!common || !common->profileData || !shell || !shell->m_users) return;
-    const CProfile& p = *common->profileData;
-    const int at = shell->m_users->GetUserIdxFromUID(p.friendUID);
-    if (at < 0 || at >= static_cast<int>(shell->m_users->users.size())) return;
-    const User& u = shell->m_users->users[static_cast<std::size_t>(at)];
+    const CProfile* shown = context.needs.profileData();
+    const Users* users = context.needs.users();
+    if (!shown || !users) return;
+    const CProfile& p = *shown;
+    const int at = users->GetUserIdxFromUID(p.friendUID);
+    if (at < 0 || at >= static_cast<int>(users->users.size())) return;
+    const User& u = users->users[static_cast<std::size_t>(at)];
 
-    const double s = Main::gameScale;
+    const double s = context.geometry.gameScale;
     statsName->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(20, s), 0xFFFFFF));
     statsName->setText(LobbyText::Clean(p.friendName));
     if (statsName->width() > 0.9 * m_width) {
@@ -214,24 +216,25 @@ void CLobbyProfileDisp::UpdateStats() {
                                      u.highestDailyRunouts, u.highestStreak, u.vcash));
     statsLevel->setText("lvl " + std::to_string(u.level));
     statsLevel->setX(profileImageBG->x() + (profileImageBG->width() - statsLevel->width()) / 2);
-    statsLevel->setY(profileImageBG->y() + profileImageBG->height() + 6 * Main::gameScaleY);
+    statsLevel->setY(profileImageBG->y() + profileImageBG->height() + 6 * context.geometry.gameScaleY);
     rankings_btn->setVisible(true);
     rankings_btn->UpdatefbUID(p.friendUID);
     if (MyApp && MyApp->lobbyProfileDisp.get() == this) MyApp->PlaceBanners();
 }
 
 void CLobbyProfileDisp::UpdateProfileImage() {
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || !common->profileData || !common->playerList) return;
-    const CProfile& p = *common->profileData;
-    const int index = common->playerList->GetIdxFromUID(p.friendUID);
+    const CProfile* shown = context.needs.profileData();
+    const CPlayerList* list = context.needs.playerList();
+    if (!shown || !list) return;
+    const CProfile& p = *shown;
+    const int index = list->GetIdxFromUID(p.friendUID);
     if (index < 0) return;
     trace("UpdateProfileImage", "UpdateProfileImage");
     profileImage->removeChildren();
     profileImage->setScaleX(1);
     profileImage->setScaleY(1);
     std::shared_ptr<kit::Bitmap> picture;
-    const CPlayerListObj* row = common->playerList->Row(index);
+    const CPlayerListObj* row = list->Row(index);
     if (row && row->m_spr && row->m_spr->numChildren() > 0) {
         kit::DisplayObject& shown = *row->m_spr->getChildAt(0);
         trace("UpdateProfileImage", "UpdateProfileImage w: " + std::to_string(static_cast<int>(shown.width())));
@@ -242,7 +245,8 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     profileImage->addChild(picture);
     ResizeProfileImage();
 
-    const bool own = Main::fbProfileData && p.friendUID == Main::fbProfileData->fbUID;
+    const Profile* me = context.needs.me();
+    const bool own = me && p.friendUID == me->fbUID;
     if (own && !bProfileImageMouseDownEventAdded) {
         bProfileImageMouseDownEventAdded = true;
         profileImage->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CLobbyProfileDisp::OnProfileImageMouseDown);
@@ -279,7 +283,7 @@ void CLobbyProfileDisp::ShowGameSearch(bool show) {
         _gameSearch_spr->setAlpha(0.5);
         return;
     }
-    const User* me = localUser();
+    const User* me = localUser(context.needs);
     if (me && me->searchGameStatus == 0) _gameSearch_spr->setAlpha(1);
 }
 
@@ -303,8 +307,8 @@ void CLobbyProfileDisp::OnGameSearchMouseOut(kit::MouseEvent&) {
 void CLobbyProfileDisp::OnGameSearchClick(kit::MouseEvent&) {
     if (_gameSearch_spr->alpha() < 1) return;
     // Without the local record (the login not yet accepted) there is nothing to search for.
-    if (!localUser()) return trace("OnGameSearchClick", "no local user yet; no search");
-    if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StartSearch();
+    if (!localUser(context.needs)) return trace("OnGameSearchClick", "no local user yet; no search");
+    if (CGameSerach* search = context.needs.gameSearch()) search->StartSearch();
     _gameSearch_spr->setAlpha(0.5);
 }
 
@@ -320,5 +324,5 @@ void CLobbyProfileDisp::OnGamePracticeClick(kit::MouseEvent&) {
 }
 
 void CLobbyProfileDisp::OnProfileImageMouseDown(kit::MouseEvent&) {
-    if (Main::lobbyCtrl) Main::lobbyCtrl->ShowAvatarChanger(true);
+    if (CLobbyCtrl* lobby = context.needs.lobbyCtrl()) lobby->ShowAvatarChanger(true);
 }

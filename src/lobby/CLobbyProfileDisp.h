@@ -23,10 +23,13 @@
 #include <string>
 
 class CLobbyCtrl;
+struct LobbyContext;
 
 class CRankingsBtn : public kit::Sprite {
 public:
-    CRankingsBtn();
+    explicit CRankingsBtn(LobbyContext& context);
+
+    LobbyContext& context;
     void UpdatefbUID(const std::string& uid) { fbUID = uid; }
     void OnMouseOver(kit::MouseEvent& e);
     void OnMouseOut(kit::MouseEvent& e);
@@ -43,6 +46,8 @@ private:
 class CLobbyProfileDisp : public kit::Sprite {
 public:
     CLobbyProfileDisp(CLobbyCtrl* app, double width, double height, bool buttonsEnabled = true);
+
+    LobbyContext& context;
 
     // The figures of the player in profileData; nothing changes for one not in the room.
     void UpdateStats();

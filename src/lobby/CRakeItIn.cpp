@@ -1,11 +1,11 @@
 #include "lobby/CRakeItIn.h"
 
+#include "base/Geometry.h"
+#include "lobby/LobbyContext.h"
 #include "ui/WidgetArt.h"
-#include "app/Main.h"
 #include "kit/Assets.h"
 #include "kit/ExternalInterface.h"
 #include "lobby/LobbyText.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <string>
@@ -36,8 +36,8 @@ std::shared_ptr<kit::SoundChannel> CRakeItIn::PlayClick(const std::shared_ptr<ki
     return click ? click->play(0, 0, kit::SoundTransform(0.8)) : nullptr;
 }
 
-void CRakeItIn::Invite() {
-    if (Main::EXTERNAL_INTERFACE) kit::ExternalInterface::call("Invite", std::string("all"));
+void CRakeItIn::Invite(bool externalInterface) {
+    if (externalInterface) kit::ExternalInterface::call("Invite", std::string("all"));
 }
 
 std::shared_ptr<kit::Sprite> CRakeItIn::Button(const std::string& name, const std::shared_ptr<kit::Bitmap>& picture) {
@@ -56,8 +56,8 @@ std::string CRakeItIn::FontOf(const std::string& fontAsset) {
 
 namespace {
 
-std::shared_ptr<kit::Sound> clickSound() {
-    const std::string id = "sfx/click" + Main::SOUND_EXTENSION;
+std::shared_ptr<kit::Sound> clickSound(const std::string& extension) {
+    const std::string id = "sfx/click" + extension;
     return kit::Assets::exists(id) ? kit::Assets::getSound(id) : nullptr;
 }
 
@@ -72,9 +72,9 @@ std::shared_ptr<kit::TextField> popupText() {
 
 } // namespace
 
-CRakeItIn::CRakeItIn(int invitesSent, int type) : _type(type) {
+CRakeItIn::CRakeItIn(LobbyContext& context, int invitesSent, int type) : context(context), _type(type) {
     setName("rakeitinDlg");
-    mySFX_click = clickSound();
+    mySFX_click = clickSound(context.soundExtension);
 
     background_bmp = LobbyText::Picture("img/help/3_step_help.jpg", "CRakeItIn");
     background = kit::Sprite::create();
@@ -208,9 +208,7 @@ void CRakeItIn::OnCrossMouseOver(kit::MouseEvent&) {
 
 void CRakeItIn::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
-void CRakeItIn::OnCrossClick(kit::MouseEvent&) {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyRakeItInDlg();
-}
+void CRakeItIn::OnCrossClick(kit::MouseEvent&) { context.needs.DestroyRakeItInDlg(); }
 
 void CRakeItIn::OnInviteMouseOver(kit::MouseEvent&) {
     widgetart::show(*invite_spr, invite_mo_bmp);
@@ -219,4 +217,4 @@ void CRakeItIn::OnInviteMouseOver(kit::MouseEvent&) {
 
 void CRakeItIn::OnInviteMouseOut(kit::MouseEvent&) { widgetart::show(*invite_spr, invite_bmp); }
 
-void CRakeItIn::OnInviteClick(kit::MouseEvent&) { Invite(); }
+void CRakeItIn::OnInviteClick(kit::MouseEvent&) { Invite(context.externalInterface); }

@@ -22,9 +22,13 @@
 #include <memory>
 #include <string>
 
+struct LobbyContext;
+
 class CRakeItIn : public kit::Sprite {
 public:
-    CRakeItIn(int invitesSent, int type);
+    CRakeItIn(LobbyContext& context, int invitesSent, int type);
+
+    LobbyContext& context;
 
     // One step of the two texts' slide (they open at rest, so it keeps them there).
     void Process();
@@ -50,7 +54,7 @@ public:
     // The click of the pop-ups' hover, at 0.8; the channel played, or null without the sound.
     static std::shared_ptr<kit::SoundChannel> PlayClick(const std::shared_ptr<kit::Sound>& click);
     // The pop-ups' invitation: a page function the desktop bridge accepts and ignores.
-    static void Invite();
+    static void Invite(bool externalInterface);
     // The font name of a font asset, or "Arial" when the asset folder lacks it.
     static std::string FontOf(const std::string& fontAsset);
     // A named button holder showing `picture`, with the hand cursor; the owner places it.

@@ -1,17 +1,17 @@
 #include "lobby/InviteBonus.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "lobby/LobbyContext.h"
 #include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/Browser.h"
 #include "lobby/LobbyText.h"
 #include "lobby/CRakeItIn.h"
 #include "ui/WidgetArt.h"
-#include "app/CCommonCtrl.h"
 
-InviteBonus::InviteBonus(int invitesSent) {
+InviteBonus::InviteBonus(LobbyContext& context, int invitesSent) : context(context) {
     setName("inviteBonusDlg");
-    const std::string click = "sfx/click" + Main::SOUND_EXTENSION;
+    const std::string click = "sfx/click" + context.soundExtension;
     mySFX_click = kit::Assets::exists(click) ? kit::Assets::getSound(click) : nullptr;
 
     background_bmp = LobbyText::Picture("popupbg_new.png", "InviteBonus");
@@ -140,9 +140,7 @@ void InviteBonus::OnCrossMouseOver(kit::MouseEvent&) {
 
 void InviteBonus::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
-void InviteBonus::OnCrossClick(kit::MouseEvent&) {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyInviteBonusDlg();
-}
+void InviteBonus::OnCrossClick(kit::MouseEvent&) { context.needs.DestroyInviteBonusDlg(); }
 
 void InviteBonus::OnInviteMouseOver(kit::MouseEvent&) {
     widgetart::show(*invite_spr, invite_mo_bmp);
@@ -151,7 +149,7 @@ void InviteBonus::OnInviteMouseOver(kit::MouseEvent&) {
 
 void InviteBonus::OnInviteMouseOut(kit::MouseEvent&) { widgetart::show(*invite_spr, invite_bmp); }
 
-void InviteBonus::OnInviteClick(kit::MouseEvent&) { CRakeItIn::Invite(); }
+void InviteBonus::OnInviteClick(kit::MouseEvent&) { CRakeItIn::Invite(context.externalInterface); }
 
 void InviteBonus::OnQuarnelAdMouseOver(kit::MouseEvent&) {
     PlaceAdvert(1.05);

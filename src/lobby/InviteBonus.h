@@ -21,9 +21,13 @@
 #include <memory>
 #include <string>
 
+struct LobbyContext;
+
 class InviteBonus : public kit::Sprite {
 public:
-    explicit InviteBonus(int invitesSent);
+    InviteBonus(LobbyContext& context, int invitesSent);
+
+    LobbyContext& context;
 
     // One step of the title's and the subtitle's slide; the second subtitle follows the first.
     void Process();

@@ -1,11 +1,11 @@
 #include "lobby/Rankings.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "lobby/LobbyContext.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
 #include "lobby/CRakeItIn.h"
 #include "ui/WidgetArt.h"
-#include "app/CCommonCtrl.h"
 
 #include <string>
 
@@ -16,13 +16,13 @@ void gradient(kit::Graphics& g, std::uint32_t from, std::uint32_t to) {
     g.beginGradientFill("linear", {from, to}, {1, 1}, {0, 255});
 }
 
-int sizeOf(double nominal) { return static_cast<int>(nominal * Main::gameScale); }
+int sizeOf(double nominal, double scale) { return static_cast<int>(nominal * scale); }
 
 } // namespace
 
-Rankings::Rankings() {
+Rankings::Rankings(LobbyContext& context) : context(context) {
     setName("rankingsDlg");
-    const double G = Main::gameScale, GX = Main::gameScaleX;
+    const double G = context.geometry.gameScale, GX = context.geometry.gameScaleX;
 
     background = kit::Sprite::create();
     kit::Graphics& g = background->graphics();
@@ -48,14 +48,14 @@ Rankings::Rankings() {
 
     format.font = "Arial Bold";
     format.color = 0xCFF2FF;
-    format.size = sizeOf(22);
+    format.size = sizeOf(22, context.geometry.gameScale);
     format.bold = true;
     title_main = Text("BAIZELINE", "right");
     title_main->setX(width() - cross->width() - title_main->width() - 20 * GX);
     title_main->setY(1);
 
     format.color = 0xFFFFFF;
-    format.size = sizeOf(16);
+    format.size = sizeOf(16, context.geometry.gameScale);
     title_sub = Text("RANKINGS", "right");
     title_sub->setX(width() - cross->width() - title_sub->width() - 20 * GX);
     title_sub->setY(20 * G);
@@ -63,7 +63,7 @@ Rankings::Rankings() {
     addChild(title_sub);
 
     format.font = "Arial";
-    format.size = sizeOf(18);
+    format.size = sizeOf(18, context.geometry.gameScale);
     struct Head {
         std::shared_ptr<kit::TextField>& field;
         const char* text;
@@ -96,10 +96,10 @@ void Rankings::Add(int rank, const std::string& name, int rating, bool highlight
         dropped_ = true;
         return;
     }
-    const double G = Main::gameScale, GX = Main::gameScaleX;
+    const double G = context.geometry.gameScale, GX = context.geometry.gameScaleX;
     const double y = count * 30 * G + 80 * G;
 
-    format.size = sizeOf(18);
+    format.size = sizeOf(18, context.geometry.gameScale);
     format.color = highlight ? 0xFFFFFFu : 0xCED7EAu;
     auto rankText = Text(std::to_string(rank), "left");
     rankText->setX(40 * G);
@@ -114,7 +114,7 @@ void Rankings::Add(int rank, const std::string& name, int rating, bool highlight
     ratings.push_back(ratingText);
 
     format.color = highlight ? 0xFFFFFFu : 0x8E97AAu;
-    format.size = sizeOf(18);
+    format.size = sizeOf(18, context.geometry.gameScale);
     // A name is the server's text: shown as plain characters, malformed bytes replaced.
     auto nameText = Text(LobbyText::Clean(name), "left");
     nameText->setX(160 * G);
@@ -150,9 +150,7 @@ void Rankings::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, cros
 
 void Rankings::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
-void Rankings::OnCrossClick(kit::MouseEvent&) {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyRankingsDlg();
-}
+void Rankings::OnCrossClick(kit::MouseEvent&) { context.needs.DestroyRankingsDlg(); }
 
 void Rankings::OnMouseDown(kit::MouseEvent&) {
     if (isOnStage()) startDrag(false);

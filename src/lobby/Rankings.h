@@ -17,9 +17,13 @@
 #include <string>
 #include <vector>
 
+struct LobbyContext;
+
 class Rankings : public kit::Sprite {
 public:
-    Rankings();
+    explicit Rankings(LobbyContext& context);
+
+    LobbyContext& context;
 
     // A page holds ten rows; a message may bring a few more, which run on below the body,
     // but no more than ten pages' worth: a server cannot make the client hold more rows than

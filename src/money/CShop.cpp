@@ -63,7 +63,7 @@ void CShop::Build() {
     addChild(tab_spr);
     tab_spr->setAlpha(0.5);
 
-    levelReq = std::make_shared<CLevelRequired>(access_level);
+    levelReq = std::make_shared<CLevelRequired>(Main::geometry, access_level);
     levelReq->setX(tab_spr->x() + tab_spr->width() / 2 - levelReq->width() / 2);
     levelReq->setY(tab_spr->y() + tab_spr->height() + 2);
     levelReq->setVisible(false);

@@ -12,6 +12,7 @@
 #include "aim/DrawMiniCam.h"
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
+#include "app/LobbyWiring.h"
 #include "table/CGameCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
@@ -47,7 +48,7 @@ protected:
         app->start([](kit::Stage&) {});
         Main::commonCtrl = std::make_shared<CCommonCtrl>();
         Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
-        Main::lobbyCtrl = std::make_shared<CLobbyCtrl>();
+        Main::lobbyCtrl = std::make_shared<CLobbyCtrl>(LobbyWiring::Context());
         app->root()->addChild(Main::commonCtrl);
         sd = Main::commonCtrl->screenDisplay;
     }

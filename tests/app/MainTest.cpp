@@ -10,6 +10,7 @@
 #include "TraceCapture.h"
 
 #include "table/CScreenDisplay.h"
+#include "app/Areas.h"
 #include "base/Settings.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
@@ -180,7 +181,7 @@ TEST(MainFlags, FixedFlagsKeepTheirStartValuesThroughARun) {
 TEST(MainFrameLoop, BeforeStartOnlyTheTitlePageIsStepped) {
     HeadlessClient client;
     ASSERT_TRUE(client.running());
-    auto gateway = std::make_shared<CGatewayLayer>();
+    auto gateway = std::make_shared<CGatewayLayer>(Main::areas->lobby);
     Main::commonCtrl->gatewaylayer = gateway;
     client.frames(1);
     // The title page follows the window only through its own per-frame step.
@@ -198,7 +199,7 @@ TEST(MainFrameLoop, ControllersRunOnlyWhileLoggedInAndTheLobbyOnlyAtNoTable) {
     // The start's login asks for the gateway page, which this client cannot reach: it opens a
     // lobby-selection window of its own a frame later. The test's window takes its place.
     client.frames(2);
-    auto gateway = std::make_shared<CGatewayLayer>();
+    auto gateway = std::make_shared<CGatewayLayer>(Main::areas->lobby);
     Main::commonCtrl->gatewaylayer = gateway;
 
     // Started, login not yet accepted: only the lobby-selection window runs.

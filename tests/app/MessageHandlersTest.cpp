@@ -2,6 +2,7 @@
 // through whatever outbox is in the protocol object's place.
 #include "ProgramReset.h"
 
+#include "app/LobbyWiring.h"
 #include "app/ProgramHooks.h"
 #include "app/Main.h"
 #include "app/MessageHandlers.h"
@@ -92,7 +93,7 @@ TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPla
     auto recording = std::make_shared<RecordingOutbox>();
     Main::clientOutbox = recording;
     Main::clientShell->m_users->users[0].searchGameStatus = 2;
-    CGameSerach search;
+    CGameSerach search(LobbyWiring::Context());
     search.StopSearch();
     EXPECT_EQ(recording->sent, std::vector<std::string>{"SearchStatus(0)"});
     EXPECT_EQ(Main::clientShell->m_users->users[0].searchGameStatus, 0) << "the protocol's own state still changes";

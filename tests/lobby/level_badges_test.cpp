@@ -3,6 +3,7 @@
 #include "lobby_fixture.h"
 
 #include "app/Main.h"
+#include "app/Areas.h"
 #include "kit/Stage.h"
 #include "lobby/CLevel.h"
 
@@ -38,7 +39,7 @@ TEST_F(LevelBadgePictures, EveryLevel) {
         s.addChild(cover);
         std::vector<std::shared_ptr<CLevel>> bars;
         for (int level = 1; level <= 30; ++level) {
-            auto bar = std::make_shared<CLevel>();
+            auto bar = std::make_shared<CLevel>(Main::areas->lobby);
             cover->addChild(bar);
             bar->setX(10);
             bar->setY(14 + (level - 1) * ((h - 60) / 30.0));
@@ -52,7 +53,7 @@ TEST_F(LevelBadgePictures, EveryLevel) {
         const int plates[] = {3, 10, 25};
         for (int i = 0; i < 3; ++i) {
             const int level = plates[i];
-            auto plate = std::make_shared<CLevelRequired>(level);
+            auto plate = std::make_shared<CLevelRequired>(Main::geometry, level);
             cover->addChild(plate);
             plate->setX(10 + i * 150.0);
             plate->setY(h - 40);
@@ -68,7 +69,7 @@ TEST_F(LevelBadgePictures, EveryLevel) {
 // changes in place and takes no clicks.
 TEST_F(LevelBadgePictures, EdgeCases) {
     startClient();
-    auto bar = std::make_shared<CLevel>();
+    auto bar = std::make_shared<CLevel>(Main::areas->lobby);
     stage().addChild(bar);
     bar->Show(0, 5);
     EXPECT_EQ(bar->level_tf->text(), "5 / 0 XP");
@@ -76,7 +77,7 @@ TEST_F(LevelBadgePictures, EdgeCases) {
     bar->Show(2, 282);
     EXPECT_NEAR(bar->levelMask->x(), 0, 1e-6) << "a full level shows the whole bar";
 
-    CLevelRequired plate(10);
+    CLevelRequired plate(Main::geometry, 10);
     const double x = plate.surface->x();
     plate.SetLevel(3);
     EXPECT_EQ(plate.access_tf->text(), "Level 3 required");

@@ -8,6 +8,7 @@
 
 #include "app/Areas.h"
 #include "app/Main.h"
+#include "app/LobbyWiring.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
@@ -431,7 +432,7 @@ class TableRegistryScreen : public TableRegistry {
 protected:
     void SetUp() override {
         TableRegistry::SetUp();
-        Main::commonCtrl->gameSearch = std::make_shared<CGameSerach>();
+        Main::commonCtrl->gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
         gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         Main::gameCtrl = gameCtrl;
         gameCtrl->betDlg = std::make_shared<CBetCtrl>(*Main::areas->money, 3);

@@ -1,12 +1,13 @@
 #include "lobby/gateway/CGateway.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/CommsHost.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "kit/URLLoader.h"
+#include "lobby/LobbyContext.h"
 #include "lobby/gateway/CGatewayObj.h"
 
 #include <algorithm>
@@ -16,12 +17,12 @@ namespace {
 void trace(const char* method, const std::string& text) { KIT_TRACE("CGateway", method, text); }
 } // namespace
 
-CGateway::CGateway(int max, int viewNum, int width, int height)
-    : m_max(max), m_viewNum(viewNum), m_width(width), m_height(height) {
+CGateway::CGateway(LobbyContext& context, int max, int viewNum, int width, int height)
+    : context(context), m_max(max), m_viewNum(viewNum), m_width(width), m_height(height) {
     obj.assign(static_cast<std::size_t>(std::max(0, m_max)), nullptr);
-    m_objectHeight = 50 * Main::gameScale;
+    m_objectHeight = 50 * context.geometry.gameScale;
     m_ScrollHeight = m_height;
-    m_barWidth = static_cast<int>(20 * Main::gameScaleX);
+    m_barWidth = static_cast<int>(20 * context.geometry.gameScaleX);
     bar.Build(*this, m_barWidth);
     m_surface = kit::Sprite::create();
     addChild(m_surface);
@@ -102,8 +103,8 @@ void CGateway::Add(const std::string& name, const std::string& desc, const std::
     const auto free = std::find(obj.begin(), obj.end(), nullptr);
     if (free == obj.end()) return;
     const int i = static_cast<int>(free - obj.begin());
-    auto row = std::make_shared<CGatewayObj>(i, (m_width - m_barWidth) - 4 * Main::gameScaleX, m_objectHeight, name,
-                                             desc, address, players, closed);
+    auto row = std::make_shared<CGatewayObj>(context, i, (m_width - m_barWidth) - 4 * context.geometry.gameScaleX,
+                                             m_objectHeight, name, desc, address, players, closed);
     *free = row;
     m_surface->addChild(row);
     bUpdate = true;

@@ -18,13 +18,16 @@
 #include <vector>
 
 class CGatewayObj;
+struct LobbyContext;
 namespace kit {
 class URLLoader;
 }
 
 class CGateway : public kit::Sprite {
 public:
-    CGateway(int max, int viewNum, int width, int height);
+    CGateway(LobbyContext& context, int max, int viewNum, int width, int height);
+
+    LobbyContext& context;
     ~CGateway() override;
 
     void Init(int viewNum, int width, int height);

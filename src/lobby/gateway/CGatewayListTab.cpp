@@ -1,15 +1,16 @@
 #include "lobby/gateway/CGatewayListTab.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "kit/Assets.h"
+#include "lobby/LobbyContext.h"
 #include "lobby/LobbyText.h"
-#include "app/CCommonCtrl.h"
 
-CGatewayListTab::CGatewayListTab(double width, double height) : m_width(width), m_height(height) {
+CGatewayListTab::CGatewayListTab(LobbyContext& context, double width, double height)
+    : context(context), m_width(width), m_height(height) {
     const std::string font = "fonts/GarrisonBD.ttf";
     if (kit::Assets::exists(font)) format.font = kit::Assets::getFont(font).fontName;
     format.color = 0xFFFFFF;
-    format.size = LobbyText::FontSize(15, Main::gameScale);
+    format.size = LobbyText::FontSize(15, context.geometry.gameScale);
 
     lobbyselect_spr = kit::Sprite::create();
     lobbyselect_spr->setName("lobbyselect_spr");
@@ -37,9 +38,7 @@ CGatewayListTab::CGatewayListTab(double width, double height) : m_width(width), 
     lobbyselect_spr->setAlpha(0.4);
 }
 
-void CGatewayListTab::OnLobbySelectClick(kit::MouseEvent&) {
-    if (Main::commonCtrl) Main::commonCtrl->CreateGatewayLayer(false);
-}
+void CGatewayListTab::OnLobbySelectClick(kit::MouseEvent&) { context.needs.CreateGatewayLayer(false); }
 
 void CGatewayListTab::OnLobbySelectMouseOver(kit::MouseEvent&) { lobbyselect_spr->setAlpha(0.6); }
 

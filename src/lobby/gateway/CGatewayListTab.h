@@ -8,9 +8,13 @@
 
 #include <memory>
 
+struct LobbyContext;
+
 class CGatewayListTab : public kit::Sprite {
 public:
-    CGatewayListTab(double width, double height);
+    CGatewayListTab(LobbyContext& context, double width, double height);
+
+    LobbyContext& context;
 
     void OnLobbySelectClick(kit::MouseEvent& e);
     void OnLobbySelectMouseOver(kit::MouseEvent& e);

@@ -1,11 +1,11 @@
 #include "lobby/gateway/CGatewayObj.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/CommsHost.h"
 #include "kit/BitmapData.h"
+#include "lobby/LobbyContext.h"
 #include "lobby/LobbyText.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 
@@ -15,14 +15,13 @@ std::string CGatewayObj::Details(const std::string& desc, int players, int max, 
     return text;
 }
 
-CGatewayObj::CGatewayObj(int idx, double width, double height, const std::string& name, const std::string& desc,
-                         const std::string& address, int players, bool closed_)
-    : m_idx(idx), lobby_name(name), lobby_desc(desc), lobby_address(address), lobby_players(players),
+CGatewayObj::CGatewayObj(LobbyContext& context, int idx, double width, double height, const std::string& name,
+                         const std::string& desc, const std::string& address, int players, bool closed_)
+    : context(context), m_idx(idx), lobby_name(name), lobby_desc(desc), lobby_address(address), lobby_players(players),
       lobby_players_max(80), closed(closed_) {
     tableNumberText = kit::TextField::create();
     tableDetailsText = kit::TextField::create();
-    if (Main::commonCtrl && Main::commonCtrl->mConnectCtrl)
-        lobby_players_max = Main::commonCtrl->mConnectCtrl->m_gLobbyMaxPlayers;
+    if (const std::optional<int> most = context.needs.lobbyMaxPlayers()) lobby_players_max = *most;
 
     const int w = std::max(1, static_cast<int>(width)), h = std::max(1, static_cast<int>(height));
     auto bg = std::make_shared<kit::BitmapData>(w, h, false, 0xFFD0D0D0u);
@@ -39,28 +38,28 @@ CGatewayObj::CGatewayObj(int idx, double width, double height, const std::string
 
     const bool grey = full() || closed;
     // Names and descriptions come from the page: plain text, never markup.
-    tableDetailsText->setX(64 * Main::gameScale);
+    tableDetailsText->setX(64 * context.geometry.gameScale);
     tableDetailsText->setY(4);
     tableDetailsText->setAutoSize("left");
     tableDetailsText->setText(Details(LobbyText::Clean(desc), players, lobby_players_max, closed));
     format.font = "Arial";
-    format.size = LobbyText::FontSize(24, Main::gameScale);
+    format.size = LobbyText::FontSize(24, context.geometry.gameScale);
     format.color = grey ? 0x444444 : 0x222222;
     format.italic = grey;
     tableDetailsText->setTextFormat(format);
-    tableDetailsText->setWidth(220 * Main::gameScaleX);
-    tableDetailsText->setHeight(19 * Main::gameScaleY);
+    tableDetailsText->setWidth(220 * context.geometry.gameScaleX);
+    tableDetailsText->setHeight(19 * context.geometry.gameScaleY);
     tableDetailsText->setMouseEnabled(false);
     addChild(tableDetailsText);
 
-    tableNumberText->setX(26 * Main::gameScaleX);
-    tableNumberText->setY(4 * Main::gameScaleY);
+    tableNumberText->setX(26 * context.geometry.gameScaleX);
+    tableNumberText->setY(4 * context.geometry.gameScaleY);
     tableNumberText->setHtmlText("<font face='comic sans ms'><b>#" + std::to_string(m_idx + 1) + "</b></font>");
     format.font = "Arial Bold";
     format.color = 0x003377;
     tableNumberText->setTextFormat(format);
-    tableNumberText->setWidth(40 * Main::gameScaleX);
-    tableNumberText->setHeight(19 * Main::gameScaleY);
+    tableNumberText->setWidth(40 * context.geometry.gameScaleX);
+    tableNumberText->setHeight(19 * context.geometry.gameScaleY);
     tableNumberText->setMouseEnabled(false);
     tableNumberText->setAutoSize("left");
     addChild(tableNumberText);
@@ -84,5 +83,5 @@ void CGatewayObj::OnClick(kit::MouseEvent&) {
     // closes this window when it connects.
     const std::string host = CConnectCtrl::AddressHost(lobby_address);
     const int port = CConnectCtrl::AddressPort(lobby_address);
-    if (Main::commonCtrl && Main::commonCtrl->mConnectCtrl) Main::commonCtrl->mConnectCtrl->ConnectToServer(host, port);
+    context.needs.ConnectToServer(host, port);
 }

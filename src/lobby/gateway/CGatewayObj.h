@@ -13,10 +13,14 @@
 #include <memory>
 #include <string>
 
+struct LobbyContext;
+
 class CGatewayObj : public kit::Sprite {
 public:
-    CGatewayObj(int idx, double width, double height, const std::string& name, const std::string& desc,
-                const std::string& address, int players, bool closed);
+    CGatewayObj(LobbyContext& context, int idx, double width, double height, const std::string& name,
+                const std::string& desc, const std::string& address, int players, bool closed);
+
+    LobbyContext& context;
 
     // "desc  -  Online: players / max", and " (closed)" on a closed lobby.
     static std::string Details(const std::string& desc, int players, int max, bool closed);

@@ -1,16 +1,16 @@
 #include "lobby/playerList/CListTab.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 namespace {
 constexpr std::uint32_t kCurrent = 0xFFFFFF, kFirstOther = 0xBBBBBB, kOther = 0xAAAAAA;
 }
 
-CListTab::CListTab(int width, int height) : m_width(width), m_height(height) {
-    format = LobbyText::Format("Segoe UI SemiBold", int(14 * Main::gameScale), 0xFFFFFF);
+CListTab::CListTab(LobbyContext& context, int width, int height) : context(context), m_width(width), m_height(height) {
+    format = LobbyText::Format("Segoe UI SemiBold", int(14 * context.geometry.gameScale), 0xFFFFFF);
     addEventListener(kit::MouseEvent::ROLL_OVER, this, &CListTab::OnMouseOver);
     addEventListener(kit::MouseEvent::ROLL_OUT, this, &CListTab::OnMouseOut);
     using Handler = void (CListTab::*)(kit::MouseEvent&);
@@ -59,7 +59,7 @@ CListTab::CListTab(int width, int height) : m_width(width), m_height(height) {
 void CListTab::Resize(int width, int height) {
     m_width = width;
     m_height = height;
-    format.size = int(14 * Main::gameScale);
+    format.size = int(14 * context.geometry.gameScale);
     // Only the size: each label keeps the colour its button's state gave it.
     kit::TextFormat size;
     size.size = format.size;
@@ -96,7 +96,7 @@ void CListTab::Click(int k) {
         format.color = i == k ? kCurrent : kOther;
         labels()[i]->setTextFormat(format);
     }
-    if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->SetSortType(k);
+    if (CPlayerList* list = context.needs.playerList()) list->SetSortType(k);
 }
 
 void CListTab::Over(int k) {
@@ -107,7 +107,7 @@ void CListTab::Over(int k) {
 
 // The label keeps the white the pointer gave it until the next click recolours all four.
 void CListTab::Out(int k) {
-    const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+    const CPlayerList* list = context.needs.playerList();
     if (!list || list->SortType != k) buttons()[k]->setAlpha(0.5);
 }
 

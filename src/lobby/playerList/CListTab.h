@@ -15,9 +15,13 @@
 #include <array>
 #include <memory>
 
+struct LobbyContext;
+
 class CListTab : public kit::Sprite {
 public:
-    CListTab(int width, int height);
+    CListTab(LobbyContext& context, int width, int height);
+
+    LobbyContext& context;
 
     // The strip for that size at the present scale (the lobby's lay-out after a window
     // resize); the sort shown stays as it is.

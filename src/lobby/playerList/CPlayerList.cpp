@@ -7,7 +7,7 @@
 //  5. the pointer
 #include "lobby/playerList/CPlayerList.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "base/NumberText.h"
 #include "base/Settings.h"
 #include "comms/Shell.h"
@@ -21,7 +21,7 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
 #include "comms/Profile.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +32,6 @@ namespace {
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerList", method, text); }
 
-const Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
-
 // The picture every load-test player shows: one address, so a load test asks one host.
 std::string loadTestPicture() { return Settings::instance().getString("WEB_BASE") + "img/noimagem.png"; }
 
@@ -41,15 +39,15 @@ std::string loadTestPicture() { return Settings::instance().getString("WEB_BASE"
 
 // -- 1. construction and lay-out ------------------------------------------------------------------
 
-CPlayerList::CPlayerList(CCommonCtrl* app, int max, int ignored, double width, double height)
-    : m_max(max >= 0 ? max : int(250 * Main::gameScaleX)), m_width(width >= 0 ? width : int(250 * Main::gameScaleX)),
-      m_height(height), m_ScrollHeight(height), MyApp(app) {
+CPlayerList::CPlayerList(LobbyContext& context, int max, int ignored, double width, double height)
+    : context(context), m_max(max >= 0 ? max : int(250 * context.geometry.gameScaleX)),
+      m_width(width >= 0 ? width : int(250 * context.geometry.gameScaleX)), m_height(height), m_ScrollHeight(height) {
     (void)ignored;
     obj.resize(static_cast<std::size_t>(m_max));
     trace("CPlayerList", "twidth: " + NumberText::realToText(m_width));
-    scrollBarWidth = int(40 * Main::gameScaleX);
+    scrollBarWidth = int(40 * context.geometry.gameScaleX);
     objWidth = m_width - scrollBarWidth;
-    objHeight = 55 * Main::gameScale;
+    objHeight = 55 * context.geometry.gameScale;
     m_viewNum = objHeight > 0 ? std::max(1, int(m_height / objHeight)) : 1;
 
     bar.Build(*this, scrollBarWidth);
@@ -79,7 +77,7 @@ void CPlayerList::Init(int rows, double width, double height) {
     m_y = 0;
     m_ScrollImg->setScaleY(1);
     // The bar at the present scale: a lay-out for a new window size brings another one.
-    if (int barWidth = int(40 * Main::gameScaleX); barWidth != scrollBarWidth) {
+    if (int barWidth = int(40 * context.geometry.gameScaleX); barWidth != scrollBarWidth) {
         scrollBarWidth = barWidth;
         bar.DrawGrip(scrollBarWidth);
     }
@@ -87,7 +85,7 @@ void CPlayerList::Init(int rows, double width, double height) {
     m_ScrollImg->setY(0);
     ListScrollBar::DrawBackground(graphics(), m_width, m_height);
     objWidth = m_width - scrollBarWidth;
-    objHeight = 55 * Main::gameScale;
+    objHeight = 55 * context.geometry.gameScale;
     sorted_indexes.assign(static_cast<std::size_t>(m_max), -1);
     SortType = 0;
     bSortByRatingDesc = false;
@@ -102,11 +100,11 @@ void CPlayerList::Init(int rows, double width, double height) {
 // -- 2. the step ----------------------------------------------------------------------------------
 
 bool CPlayerList::Shown(const CPlayerListObj& row, int table) const {
-    return table == -1 || row.m_tableIdx == table || (Main::gameCtrl && Main::gameCtrl->bUpSized);
+    return table == -1 || row.m_tableIdx == table || (context.needs.game() && context.needs.game()->bUpSized);
 }
 
 void CPlayerList::Process() {
-    const int table = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    const int table = context.needs.myTableIdx().value_or(-1);
     m_total = 0;
     ProcessImageQueue();
     for (const auto& row : obj)
@@ -250,8 +248,8 @@ bool CPlayerList::Add(const std::string& uid, int idx, const std::string& name, 
         return false;
     }
     bool host = false;
-    if (tableIdx != -1 && Main::tableCtrl)
-        if (const CTable* t = Main::tableCtrl->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
+    if (const CTableCtrl* tables = context.needs.tables(); tableIdx != -1 && tables)
+        if (const CTable* t = tables->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
     auto row = std::make_shared<CPlayerListObj>(this, idx, uid, name, rating, vcash, sex, tableIdx, host, level,
                                                 objWidth, objHeight, bLoadTest);
     row->setVisible(false);
@@ -332,7 +330,7 @@ void CPlayerList::UpdateImageFromAsset(const std::string& uid, const std::string
 
 void CPlayerList::UpdateRating(const std::string& uid) {
     if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) {
-        const Users* u = users();
+        const Users* u = context.needs.users();
         if (u) {
             row->UpdateVCash(u->GetVCashFromUID(uid));
             row->UpdateRatingText(u->GetRatingFromUID(uid));
@@ -344,7 +342,7 @@ void CPlayerList::UpdateRating(const std::string& uid) {
 
 void CPlayerList::UpdateLevel(const std::string& uid) {
     CPlayerListObj* row = Row(GetIdxFromUID(uid));
-    const Users* u = users();
+    const Users* u = context.needs.users();
     const User* user = u ? u->slot(u->GetUserIdxFromUID(uid)) : nullptr;
     if (row && user) row->UpdateLevelText(user->level);
     bUpdate = true;
@@ -355,13 +353,12 @@ void CPlayerList::UpdateLevel(const std::string& uid) {
 void CPlayerList::UpdateTable(const std::string& uid, int tableIdx) {
     if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) {
         bool host = false;
-        if (tableIdx != -1 && Main::tableCtrl)
-            if (const CTable* t = Main::tableCtrl->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
+        if (const CTableCtrl* tables = context.needs.tables(); tableIdx != -1 && tables)
+            if (const CTable* t = tables->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
         row->UpdateTableText(tableIdx, host);
     }
     bUpdate = true;
-    if (MyApp && MyApp->playerListTable)
-        if (auto* panel = dynamic_cast<CPlayerListTable*>(MyApp->playerListTable.get())) panel->UpdatePlayerList();
+    if (auto* panel = dynamic_cast<CPlayerListTable*>(context.needs.playerListTable())) panel->UpdatePlayerList();
 }
 
 void CPlayerList::SetBasicView(bool b) {
@@ -370,9 +367,7 @@ void CPlayerList::SetBasicView(bool b) {
         if (row) row->SetBasicView(b);
 }
 
-void CPlayerList::CloseProfileDisplay() {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyListProfileDisp();
-}
+void CPlayerList::CloseProfileDisplay() { context.needs.DestroyListProfileDisp(); }
 
 const std::vector<CPlayerListRow>& CPlayerList::rows() const {
     rowsView_.clear();

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-class CCommonCtrl;
+struct LobbyContext;
 class CPlayerListObj;
 
 // What a row shows of one user (a read-only view of the rows, for whoever needs the data).
@@ -47,7 +47,9 @@ class CPlayerList : public kit::Sprite {
 public:
     // max slots; the third argument is not used; width and height in pixels. With no
     // arguments: the shared controller's own (250 × gameScaleX slots and width, 406 high).
-    CPlayerList(CCommonCtrl* app = nullptr, int max = -1, int ignored = 10, double width = -1, double height = 406);
+    explicit CPlayerList(LobbyContext& context, int max = -1, int ignored = 10, double width = -1, double height = 406);
+
+    LobbyContext& context;
 
     void Init(int rows, double width = -1, double height = -1);
     void Process();
@@ -129,6 +131,5 @@ private:
     void ProcessImageQueue();
     bool Shown(const CPlayerListObj& row, int table) const;
 
-    CCommonCtrl* MyApp;
     mutable std::vector<CPlayerListRow> rowsView_;
 };

@@ -1,7 +1,6 @@
 #include "lobby/playerList/CPlayerListObj.h"
 
-#include "app/Main.h"
-#include "chat/CIMCtrl.h"
+#include "base/Geometry.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Assets.h"
@@ -11,9 +10,9 @@
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/AvatarNames.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "session/FBSession.h"
 #include "comms/Profile.h"
-#include "app/CCommonCtrl.h"
+#include "comms/CProfile.h"
+#include "lobby/LobbyContext.h"
 
 #include <cstdlib>
 
@@ -30,8 +29,6 @@ constexpr double kPictureInset = 2;
 constexpr double kGutter = 2;
 
 void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerListObj", method, text); }
-
-const Users* users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
 
 std::string cashFont() {
     const char* id = "fonts/GarrisonBD.ttf";
@@ -59,9 +56,9 @@ std::uint32_t CPlayerListObj::RatingColour(int rating) {
 CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& uid, const std::string& name, int rating,
                                int vcash, const std::string& sex, int tableIdx, bool bIsHost, int level, double width,
                                double height, bool bLoadTest)
-    : m_idx(idx), m_uid(uid), m_name(LobbyText::Clean(name)), m_rating(rating), m_level(level), m_vcash(vcash),
-      m_tableIdx(tableIdx), m_bIsHost(bIsHost), m_sex(sex), _bLoadTest(bLoadTest), MyApp(list) {
-    const double sx = Main::gameScaleX, s = Main::gameScale;
+    : context(list->context), m_idx(idx), m_uid(uid), m_name(LobbyText::Clean(name)), m_rating(rating), m_level(level),
+      m_vcash(vcash), m_tableIdx(tableIdx), m_bIsHost(bIsHost), m_sex(sex), _bLoadTest(bLoadTest), MyApp(list) {
+    const double sx = context.geometry.gameScaleX, s = context.geometry.gameScale;
     setDoubleClickEnabled(true);
 
     bg_spr = kit::Sprite::create();
@@ -152,7 +149,7 @@ void CPlayerListObj::StackTexts() {
 }
 
 void CPlayerListObj::PlaceTexts() {
-    const double sx = Main::gameScaleX, s = Main::gameScale;
+    const double sx = context.geometry.gameScaleX, s = context.geometry.gameScale;
     nameText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), 0x000000));
     nameText->setText(nameText->text());
     nameText->setX(m_spr->width() + 8 * sx);
@@ -179,17 +176,18 @@ void CPlayerListObj::ResizeEx(double width, double height) {
 void CPlayerListObj::UpdateRatingText(int rating) {
     m_rating = rating;
     ratingText->setDefaultTextFormat(
-        LobbyText::Format("Arial Black", LobbyText::FontSize(16, Main::gameScale), RatingColour(rating)));
+        LobbyText::Format("Arial Black", LobbyText::FontSize(16, context.geometry.gameScale), RatingColour(rating)));
     ratingText->setText("|R| " + std::to_string(rating));
-    ratingText->setX(m_spr->width() + 8 * Main::gameScaleX);
+    ratingText->setX(m_spr->width() + 8 * context.geometry.gameScaleX);
     StackTexts();
 }
 
 void CPlayerListObj::UpdateLevelText(int level) {
     m_level = level;
-    levelText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(13, Main::gameScale), 0x222222));
+    levelText->setDefaultTextFormat(
+        LobbyText::Format("Arial Bold", LobbyText::FontSize(13, context.geometry.gameScale), 0x222222));
     levelText->setText("lvl " + std::to_string(level));
-    levelText->setX(m_spr->width() + 8 * Main::gameScaleX);
+    levelText->setX(m_spr->width() + 8 * context.geometry.gameScaleX);
     StackTexts();
 }
 
@@ -202,33 +200,33 @@ void CPlayerListObj::UpdateTableText(int tableIdx, bool host) {
         tableDetailsText->setText("tbl " + std::to_string(tableIdx + 1) + (host ? "*" : ""));
     }
     tableDetailsText->setDefaultTextFormat(
-        LobbyText::Format("Arial Black", LobbyText::FontSize(14, Main::gameScale), kTableColour));
+        LobbyText::Format("Arial Black", LobbyText::FontSize(14, context.geometry.gameScale), kTableColour));
     tableDetailsText->setText(tableDetailsText->text());
 }
 
 void CPlayerListObj::UpdateVCash(int vcash) {
     m_vcash = vcash;
     vCashText->setEmbedFonts(true);
-    vCashText->setY(30 * Main::gameScaleY);
+    vCashText->setY(30 * context.geometry.gameScaleY);
     vCashText->setAntiAliasType("advanced");
-    vCashText->setDefaultTextFormat(LobbyText::Format(cashFont(), LobbyText::FontSize(13, Main::gameScale), kCashColour));
+    vCashText->setDefaultTextFormat(
+        LobbyText::Format(cashFont(), LobbyText::FontSize(13, context.geometry.gameScale), kCashColour));
     // Deliberately without a sign; the magnitude is taken in 64 bits, so the lowest 32-bit
     // amount still prints.
-    vCashText->setText(CCommonCtrl::VCashFormat(std::llabs(static_cast<long long>(vcash))));
-    vCashText->setX(bg_spr->width() - vCashText->width() - 2 * Main::gameScaleX);
+    vCashText->setText(context.needs.VCashFormat(std::llabs(static_cast<long long>(vcash))));
+    vCashText->setX(bg_spr->width() - vCashText->width() - 2 * context.geometry.gameScaleX);
 }
 
 void CPlayerListObj::UpdateAvatar() {
-    const Users* u = users();
+    const Users* u = context.needs.users();
     if (!u || u->GetUserIdxFromUID(m_uid) == -1) return;
     UpdateImageFromAsset(AvatarNames::PicturePath(u->AvatarData(m_uid)));
-    const std::string friendUID =
-        Main::commonCtrl && Main::commonCtrl->profileData ? Main::commonCtrl->profileData->friendUID : std::string();
+    const std::string friendUID = context.needs.profileData() ? context.needs.profileData()->friendUID : std::string();
     trace("UpdateAvatar", "UpdateAvatar, m_uid: " + m_uid + ", friendUID: " + friendUID);
 }
 
 void CPlayerListObj::UpdateImageFromAsset(const std::string& path) {
-    const Users* u = users();
+    const Users* u = context.needs.users();
     if (!u || !u->GetUser(m_idx)) return;
     m_spr->removeChildren();
     image = LobbyText::Picture(path, "CPlayerListObj");
@@ -260,25 +258,27 @@ void CPlayerListObj::OnAddedToStage(kit::Event&) {
 }
 
 void CPlayerListObj::OnClick(kit::MouseEvent&) {
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common) return;
-    if (common->myTableIdx == -1) {
+    LobbyNeeds& needs = context.needs;
+    const std::optional<int> table = needs.myTableIdx();
+    if (!table) return;
+    if (*table == -1) {
         // The lobby's profile panel shows whoever the shared card record names.
-        if (Main::_fbSession) Main::_fbSession->UpdateProfile(m_uid);
-        else if (common->profileData) common->profileData->friendUID = m_uid;
+        if (!needs.UpdateProfile(m_uid))
+            if (CProfile* shown = needs.profileData()) shown->friendUID = m_uid;
         trace("OnClick", "profile shown: " + m_uid);
         return;
     }
-    const CPlayerList* list = common->playerList.get();
+    const CPlayerList* list = needs.playerList();
     const double lx = list ? list->x() : 0, ly = list ? list->y() : 0;
     double y = ly;
-    if (ly + CListProfileDisp::pHeight > Main::stageHeight) y = Main::stageHeight - CListProfileDisp::pHeight;
-    common->CreateListProfileDisp(lx - CListProfileDisp::pWidth, y, m_idx);
+    if (ly + CListProfileDisp::pHeight > context.geometry.stageHeight)
+        y = context.geometry.stageHeight - CListProfileDisp::pHeight;
+    needs.CreateListProfileDisp(lx - CListProfileDisp::pWidth, y, m_idx);
 }
 
 void CPlayerListObj::OnDoubleClick(kit::MouseEvent&) {
-    const std::string mine = Main::fbProfileData ? Main::fbProfileData->fbUID : std::string();
-    if (!m_uid.empty() && m_uid != mine && Main::commonCtrl && Main::commonCtrl->imCtrl)
-        Main::commonCtrl->imCtrl->CreateIM(m_uid, true);
-    if (Main::commonCtrl) Main::commonCtrl->DestroyListProfileDisp();
+    const Profile* me = context.needs.me();
+    const std::string mine = me ? me->fbUID : std::string();
+    if (!m_uid.empty() && m_uid != mine) context.needs.CreateIM(m_uid);
+    context.needs.DestroyListProfileDisp();
 }

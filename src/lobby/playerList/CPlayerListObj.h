@@ -18,12 +18,15 @@
 #include <string>
 
 class CPlayerList;
+struct LobbyContext;
 
 class CPlayerListObj : public kit::Sprite {
 public:
     CPlayerListObj(CPlayerList* list, int idx, const std::string& uid, const std::string& name, int rating, int vcash,
                    const std::string& sex, int tableIdx, bool bIsHost, int level, double width, double height,
                    bool bLoadTest = false);
+
+    LobbyContext& context;
 
     // The colour of a rating's text: 28BE00 below 1200, then 00A3D9, 8A0BCB, FF7300 from
     // 1200, 1500, 1800, and DF0B0B from 2100.

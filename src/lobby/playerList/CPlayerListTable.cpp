@@ -1,13 +1,12 @@
 #include "lobby/playerList/CPlayerListTable.h"
 
-#include "app/Main.h"
-#include "chat/CChatEdit.h"
+#include "base/Geometry.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 #include <algorithm>
 
@@ -26,8 +25,8 @@ std::shared_ptr<kit::TextField> label(const std::string& font, double size) {
 
 // -- an entry ---------------------------------------------------------------------------------------
 
-CPlayerListTableObj::CPlayerListTableObj(const std::string& name, int rating, int tblIdx, bool bHost, int rowIdx,
-                                         double side)
+CPlayerListTableObj::CPlayerListTableObj(LobbyContext& context, const std::string& name, int rating, int tblIdx,
+                                         bool bHost, int rowIdx, double side)
     : _name(LobbyText::Shorten(name, kNameChars)), _rating(rating), _tblIdx(tblIdx), _bHost(bHost) {
     avatar = kit::Sprite::create();
     avatar->graphics().beginFill(0xFFFFFF);
@@ -37,7 +36,7 @@ CPlayerListTableObj::CPlayerListTableObj(const std::string& name, int rating, in
     picture = kit::Sprite::create();
     picture->setX(avatar->x() - 1);
     picture->setY(avatar->y() - 1);
-    const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+    const CPlayerList* list = context.needs.playerList();
     const CPlayerListObj* row = list ? list->Row(rowIdx) : nullptr;
     if (row && row->m_spr->numChildren() > 0) {
         auto child = row->m_spr->getChildAt(0);
@@ -54,30 +53,30 @@ CPlayerListTableObj::CPlayerListTableObj(const std::string& name, int rating, in
     setMouseEnabled(false);
     setMouseChildren(false);
 
-    const double s = Main::gameScale;
+    const double s = context.geometry.gameScale;
     player_tf = label("Arial Bold", LobbyText::FontSize(16, s));
     player_tf->setText(_name + (_bHost ? "*" : ""));
     player_tf->setX(1 + avatar->width());
     addChild(player_tf);
     rating_tf = label("Arial Bold", LobbyText::FontSize(16, s));
     rating_tf->setText(std::to_string(_rating) + ", ");
-    rating_tf->setX(player_tf->x() + player_tf->width() + 5 * Main::gameScaleX);
+    rating_tf->setX(player_tf->x() + player_tf->width() + 5 * context.geometry.gameScaleX);
     addChild(rating_tf);
 }
 
 // -- the panel --------------------------------------------------------------------------------------
 
-CPlayerListTable::CPlayerListTable(int tblIdx) : _tblIdx(tblIdx) {
+CPlayerListTable::CPlayerListTable(LobbyContext& context, int tblIdx) : context(context), _tblIdx(tblIdx) {
     bgSpr = kit::Sprite::create();
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CPlayerListTable::OnAddedToStage);
 }
 
 void CPlayerListTable::Measure() {
-    const double chat = Main::commonCtrl && Main::commonCtrl->chatEdit ? Main::commonCtrl->chatEdit->width() : 0;
-    _width = Main::_tableWidth - 0.8 * chat;
-    _height = Main::_screenHeight - Main::_tableHeight;
-    setX(Main::_tableWidth - _width);
-    setY(Main::_tableHeight);
+    const double chat = context.needs.ChatEditWidth();
+    _width = context.geometry._tableWidth - 0.8 * chat;
+    _height = context.geometry._screenHeight - context.geometry._tableHeight;
+    setX(context.geometry._tableWidth - _width);
+    setY(context.geometry._tableHeight);
     kit::Graphics& g = bgSpr->graphics();
     g.clear();
     g.lineStyle(1, 0xFFFFFF);
@@ -87,10 +86,11 @@ void CPlayerListTable::Measure() {
 }
 
 void CPlayerListTable::PlaceHeading() {
-    table_tf->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(17, Main::gameScale), 0xFFFFFF));
+    table_tf->setDefaultTextFormat(
+        LobbyText::Format("Arial Black", LobbyText::FontSize(17, context.geometry.gameScale), 0xFFFFFF));
     table_tf->setText("tbl " + std::to_string(_tblIdx + 1));
-    table_tf->setX(_width - table_tf->width() - 7 * Main::gameScaleX);
-    table_tf->setY(4 * Main::gameScaleY);
+    table_tf->setX(_width - table_tf->width() - 7 * context.geometry.gameScaleX);
+    table_tf->setY(4 * context.geometry.gameScaleY);
 }
 
 void CPlayerListTable::OnAddedToStage(kit::Event&) {
@@ -98,7 +98,7 @@ void CPlayerListTable::OnAddedToStage(kit::Event&) {
     Measure();
     addChild(bgSpr);
     UpdatePlayerList();
-    table_tf = label("Arial Black", LobbyText::FontSize(17, Main::gameScale));
+    table_tf = label("Arial Black", LobbyText::FontSize(17, context.geometry.gameScale));
     PlaceHeading();
     addChild(table_tf);
 }
@@ -115,23 +115,23 @@ void CPlayerListTable::UpdatePlayerList() {
         if (entry && entry->parent() == this) removeChild(entry);
     _playerListObj.clear();
     _objCount = 0;
-    const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+    const CPlayerList* list = context.needs.playerList();
     if (!list) return;
     // The picture square: the strip's height, no taller than the instant-message bar (its
     // height is the bar's 30 pixels, scaled, until the bar itself is built).
-    const double side = std::max(1.0, std::min(_height - 3, 30 * Main::gameScaleY));
-    const double x0 = 8 * Main::gameScaleX;
+    const double side = std::max(1.0, std::min(_height - 3, 30 * context.geometry.gameScaleY));
+    const double x0 = 8 * context.geometry.gameScaleX;
     double x = x0;
     int column = 0, line = 0;
     for (int j = 0; j < list->m_max; ++j) {
         const CPlayerListObj* row = list->Row(j);
         if (!row || row->m_tableIdx != _tblIdx) continue;
-        auto entry = std::make_shared<CPlayerListTableObj>(row->m_name, row->m_rating, row->m_tableIdx,
+        auto entry = std::make_shared<CPlayerListTableObj>(context, row->m_name, row->m_rating, row->m_tableIdx,
                                                            row->m_bIsHost, j, side);
         _playerListObj.push_back(entry);
         addChild(entry);
         entry->setX(x);
-        entry->setY((entry->height() - 4 * Main::gameScaleY) * line);
+        entry->setY((entry->height() - 4 * context.geometry.gameScaleY) * line);
         x += entry->width();
         ++_objCount;
         if (++column == 3) {

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+struct LobbyContext;
+
 class CPlayerListTableObj : public kit::Sprite {
 public:
     // rowIdx: the player-list slot whose picture the entry copies, -1 for none. side: the
     // picture square's side.
-    CPlayerListTableObj(const std::string& name, int rating, int tblIdx, bool bHost, int rowIdx, double side);
+    CPlayerListTableObj(LobbyContext& context, const std::string& name, int rating, int tblIdx, bool bHost, int rowIdx,
+                        double side);
 
     std::string _name;
     int _rating;
@@ -29,7 +32,9 @@ public:
 
 class CPlayerListTable : public kit::Sprite {
 public:
-    explicit CPlayerListTable(int tblIdx);
+    CPlayerListTable(LobbyContext& context, int tblIdx);
+
+    LobbyContext& context;
 
     void OnAddedToStage(kit::Event& e);
     void Resize();

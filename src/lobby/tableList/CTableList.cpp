@@ -1,6 +1,6 @@
 #include "lobby/tableList/CTableList.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -9,7 +9,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
 #include "lobby/tableList/CTableListObj.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +20,17 @@ void trace(const char* method, const std::string& text) { KIT_TRACE("CTableList"
 
 // The name of the user in a seat, or nothing for a free seat; a seat naming someone no longer
 // in the room is taken as that user having stood up.
-std::optional<std::string> seatName(const std::optional<std::string>& uid, int table, int seat) {
+std::optional<std::string> seatName(LobbyNeeds& needs, const std::optional<std::string>& uid, int table, int seat) {
     if (!uid) {
-        const CTable* t = Main::tableCtrl ? Main::tableCtrl->GetTable(table) : nullptr;
+        const CTableCtrl* tables = needs.tables();
+        const CTable* t = tables ? tables->GetTable(table) : nullptr;
         if (t && t->practice == 1) return std::string("*practice");
         return std::nullopt;
     }
-    const Users* users = Main::clientShell ? Main::clientShell->m_users.get() : nullptr;
+    const Users* users = needs.users();
     const std::string name = users ? users->GetUserFromUID(*uid) : std::string();
     if (!name.empty()) return name;
-    if (Main::gameCtrl) Main::gameCtrl->StandTableReceived(*uid, table, seat);
+    if (CGameCtrl* game = needs.game()) game->StandTableReceived(*uid, table, seat);
     return std::nullopt;
 }
 
@@ -38,16 +39,18 @@ std::optional<std::string> seatName(const std::optional<std::string>& uid, int t
 // The lobby makes the list eight rows of 45 × gameScaleY high, and a row's contents scale with
 // gameScaleY too: the pitch follows the same scale, so eight rows fill the list at any size
 // and no row's description runs under the next row.
-int CTableList::RowPitch() { return std::max(1, static_cast<int>(std::floor(45 * Main::gameScaleY + 0.5))); }
+int CTableList::RowPitch() const {
+    return std::max(1, static_cast<int>(std::floor(45 * context.geometry.gameScaleY + 0.5)));
+}
 
-CTableList::CTableList(kit::Sprite* app, int max, int viewNum, int width, int height)
-    : m_max(std::max(0, max)), m_viewNum(viewNum), m_width(width), m_height(height), objHeight(RowPitch()),
-      m_ScrollHeight(height), MyApp(app) {
+CTableList::CTableList(LobbyContext& context, kit::Sprite* app, int max, int viewNum, int width, int height)
+    : context(context), m_max(std::max(0, max)), m_viewNum(viewNum), m_width(width), m_height(height),
+      objHeight(RowPitch()), m_ScrollHeight(height), MyApp(app) {
     obj.resize(static_cast<std::size_t>(m_max));
     addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CTableList::OnMouseDown);
     addEventListener(kit::MouseEvent::MOUSE_UP, this, &CTableList::OnMouseUp);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTableList::OnAddedToStage);
-    m_scrollBarWidth = static_cast<int>(std::floor(40 * Main::gameScaleX + 0.5));
+    m_scrollBarWidth = static_cast<int>(std::floor(40 * context.geometry.gameScaleX + 0.5));
     bar.Build(*this, m_scrollBarWidth);
     DrawScrollBar();
 }
@@ -63,7 +66,7 @@ void CTableList::Init(int rows, int width, int height) {
     objHeight = RowPitch();
     m_viewNum = height / objHeight;
     // A window of another size brings another scale: the bar and the rows follow it.
-    const int barWidth = static_cast<int>(std::floor(40 * Main::gameScaleX + 0.5));
+    const int barWidth = static_cast<int>(std::floor(40 * context.geometry.gameScaleX + 0.5));
     if (barWidth != m_scrollBarWidth) {
         m_scrollBarWidth = barWidth;
         bar.DrawGrip(m_scrollBarWidth);
@@ -145,8 +148,8 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
     }
     CTableListObj* row = Row(tableIdx);
     if (!row) return;
-    row->SetJoinP1Name(seatName(uid_p1, tableIdx, 0));
-    row->SetJoinP2Name(seatName(uid_p2, tableIdx, 1));
+    row->SetJoinP1Name(seatName(context.needs, uid_p1, tableIdx, 0));
+    row->SetJoinP2Name(seatName(context.needs, uid_p2, tableIdx, 1));
     row->RefreshJoinButtons();
     bUpdate = true;
     trace("UpdateTableList", "table " + std::to_string(tableIdx + 1) + ": " + row->_labelP1.value_or("free") + " | " +
@@ -156,10 +159,11 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
 void CTableList::UpdateAllTables() {
     // As the whole-list refresh: only while the player is at a table. In the lobby each row
     // is kept by its own table's updates, so every row there writes its bet the same way.
-    if (!Main::tableCtrl || !Main::commonCtrl || Main::commonCtrl->myTableIdx == -1) return;
+    const CTableCtrl* tables = context.needs.tables();
+    if (!tables || context.needs.myTableIdx().value_or(-1) == -1) return;
     for (int i = 0; i < m_max; ++i) {
         CTableListObj* row = Row(i);
-        const CTable* t = Main::tableCtrl->GetTable(i);
+        const CTable* t = tables->GetTable(i);
         if (!row || !t) continue;
         row->SetGameType(t->gameType);
         row->UpdateTableDesc(CTableListObj::Describe(*t, false));
@@ -170,7 +174,7 @@ void CTableList::UpdateAllTables() {
 void CTableList::RefreshAll() {
     // In the lobby the rows are kept current by each table's own update; the whole list is
     // redrawn only while the player is away at a table, where nothing else redraws it.
-    if (!Main::commonCtrl || Main::commonCtrl->myTableIdx == -1) return;
+    if (context.needs.myTableIdx().value_or(-1) == -1) return;
     for (const auto& row : obj)
         if (row) row->RefreshJoinButtons();
     bUpdate = true;

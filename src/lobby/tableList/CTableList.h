@@ -23,9 +23,13 @@
 
 class CTableListObj;
 
+struct LobbyContext;
+
 class CTableList : public kit::Sprite {
 public:
-    CTableList(kit::Sprite* app, int max, int viewNum, int width, int height);
+    CTableList(LobbyContext& context, kit::Sprite* app, int max, int viewNum, int width, int height);
+
+    LobbyContext& context;
 
     // Lays the list out for that size at the present scale (a new window size included): the
     // first call makes the rows, later ones lay the rows out again. `rows` is not used.
@@ -46,7 +50,7 @@ public:
     void OnAddedToStage(kit::Event& e);
 
     // 45 × gameScaleY, rounded: the row pitch.
-    static int RowPitch();
+    int RowPitch() const;
     // The row of table `idx`, or null.
     CTableListObj* Row(int idx) const;
 

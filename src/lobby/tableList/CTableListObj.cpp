@@ -1,12 +1,14 @@
 #include "lobby/tableList/CTableListObj.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
+#include "lobby/LobbyContext.h"
 #include "base/NumberText.h"
 #include "comms/Outbox.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "kit/Trace.h"
 #include "lobby/LobbyText.h"
+#include "lobby/tableList/CTableList.h"
 
 #include <algorithm>
 #include <tuple>
@@ -24,8 +26,8 @@ constexpr double kGutter = 2;
 } // namespace
 
 CTableListObj::CTableListObj(CTableList* list, int idx, int width, int height)
-    : m_idx(idx), m_objWidth(width), m_objHeight(height), m_gameScaleLobbyX(Main::gameScaleX),
-      m_gameScaleLobbyY(Main::gameScaleY), MyApp(list) {
+    : context(list->context), m_idx(idx), m_objWidth(width), m_objHeight(height),
+      m_gameScaleLobbyX(context.geometry.gameScaleX), m_gameScaleLobbyY(context.geometry.gameScaleY), MyApp(list) {
     setDoubleClickEnabled(true);
 
     bg_spr = kit::Sprite::create();
@@ -88,8 +90,8 @@ void CTableListObj::Layout(int width, int height) {
     laidOut_ = true;
     m_objWidth = width;
     m_objHeight = height;
-    m_gameScaleLobbyX = Main::gameScaleX;
-    m_gameScaleLobbyY = Main::gameScaleY;
+    m_gameScaleLobbyX = context.geometry.gameScaleX;
+    m_gameScaleLobbyY = context.geometry.gameScaleY;
     const double sx = m_gameScaleLobbyX, sy = m_gameScaleLobbyY;
 
     kit::Graphics& g = bg_spr->graphics();
@@ -193,7 +195,8 @@ std::string CTableListObj::Describe(const CTable& t, bool twoDecimals) {
 void CTableListObj::RefreshJoinButtons() {
     UpdateJoinP1();
     UpdateJoinP2();
-    const CTable* t = Main::tableCtrl ? Main::tableCtrl->GetTable(m_idx) : nullptr;
+    const CTableCtrl* tables = context.needs.tables();
+    const CTable* t = tables ? tables->GetTable(m_idx) : nullptr;
     if (!t) return;
     SetGameType(t->gameType);
     UpdateTableDesc(Describe(*t, true));

@@ -20,9 +20,13 @@
 class CTableList;
 class CTable;
 
+struct LobbyContext;
+
 class CTableListObj : public kit::Sprite {
 public:
     CTableListObj(CTableList* list, int idx, int width, int height);
+
+    LobbyContext& context;
 
     // The description of a table record: the game-type words, ", CallShots", ", Race To: "
     // and ", Bet: $" with the bet in two decimals (`twoDecimals`) or in the short real form

@@ -1,0 +1,17 @@
+#pragma once
+// LobbyContext: what app hands the lobby's widgets: the window's sizes and scales, the
+// program's settings the lobby reads, and what it asks of the areas it may not include.
+#include "lobby/LobbyNeeds.h"
+
+#include <string>
+
+struct Geometry;
+
+struct LobbyContext {
+    Geometry& geometry;
+    // The sounds' file extension.
+    const std::string& soundExtension;
+    // Whether the page around the program answers calls (the invite call).
+    const bool& externalInterface;
+    LobbyNeeds& needs;
+};
