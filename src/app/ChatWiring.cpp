@@ -4,9 +4,9 @@
 #include "app/Constants.h"
 #include "app/Main.h"
 #include "chat/CChatLog.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "lobby/CLobbyCtrl.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
@@ -66,6 +66,6 @@ std::shared_ptr<kit::Bitmap> ChatWiring::Picture(const std::string& id, const ch
     return LobbyText::Picture(id, owner);
 }
 
-std::shared_ptr<kit::Sprite> ChatWiring::LevelRequired(int level) { return std::make_shared<CLevelRequired>(level); }
+std::shared_ptr<kit::Sprite> ChatWiring::LevelRequired(int level) { return std::make_shared<CLevelRequired>(Main::geometry, level); }
 
 bool ChatWiring::EnableConsole() { return Constants::enableConsole(); }

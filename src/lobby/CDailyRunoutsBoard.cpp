@@ -2,7 +2,7 @@
 
 #include "base/Geometry.h"
 #include "lobby/CLobbyCtrl.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/LobbyContext.h"
 

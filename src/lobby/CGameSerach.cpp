@@ -10,7 +10,7 @@
 #include "lobby/CLobbyProfileDisp.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/LobbyContext.h"
 #include "table/CGameButtons.h"
 #include "ui/FontEngine.h"

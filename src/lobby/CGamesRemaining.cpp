@@ -8,7 +8,7 @@
 #include "table/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Trace.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/LobbyContext.h"
 
 #include <cstdlib>

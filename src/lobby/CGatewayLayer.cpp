@@ -4,7 +4,7 @@
 #include "lobby/LobbyContext.h"
 #include "kit/Assets.h"
 #include "kit/Graphics.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/gateway/CGateway.h"
 
 #include <cmath>

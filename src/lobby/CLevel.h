@@ -3,9 +3,7 @@
 // filled from the left in blue as the local player's experience grows towards the next
 // level, under the text "gathered / needed XP". Built when first added to the stage and never
 // rebuilt; Init reads the local record again.
-//
-// CLevelRequired: the plate "Level N required" that lies over a feature the player cannot use
-// yet; it takes no clicks, so they reach the control beneath.
+#include "ui/CLevelRequired.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -42,13 +40,3 @@ public:
     std::shared_ptr<kit::TextField> level_tf;
 };
 
-class CLevelRequired : public kit::Sprite {
-public:
-    // At the window scale of that geometry.
-    CLevelRequired(const Geometry& geometry, int level);
-    void SetLevel(int level);
-    static std::string Wording(int level) { return "Level " + std::to_string(level) + " required"; }
-
-    std::shared_ptr<kit::Sprite> surface;
-    std::shared_ptr<kit::TextField> access_tf;
-};

@@ -7,7 +7,7 @@
 #include "kit/Trace.h"
 #include "kit/Utf8.h"
 #include "lobby/CLobbyProfileDisp.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "comms/CProfile.h"

@@ -14,7 +14,7 @@
 #include "lobby/CBanners.h"
 #include "lobby/CLobbyNewsDisp.h"
 #include "lobby/CLobbyProfileDisp.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CListTab.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"

@@ -8,7 +8,7 @@
 #include "kit/Trace.h"
 #include "kit/Utf8.h"
 #include "lobby/CBanners.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,7 +11,7 @@
 #include "kit/Trace.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "comms/CProfile.h"

@@ -5,7 +5,7 @@
 #include "ui/WidgetArt.h"
 #include "kit/Assets.h"
 #include "kit/ExternalInterface.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 
 #include <algorithm>
 #include <string>

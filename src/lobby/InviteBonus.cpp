@@ -5,7 +5,7 @@
 #include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/Browser.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/CRakeItIn.h"
 #include "ui/WidgetArt.h"
 

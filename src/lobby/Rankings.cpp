@@ -3,7 +3,7 @@
 #include "base/Geometry.h"
 #include "lobby/LobbyContext.h"
 #include "kit/Trace.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/CRakeItIn.h"
 #include "ui/WidgetArt.h"
 

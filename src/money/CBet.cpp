@@ -5,7 +5,7 @@
 #include "comms/Users.h"
 #include "table/CTableCtrl.h"
 #include "kit/Trace.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "money/BetCoins.h"
 #include "money/CBetCtrl.h"
 #include "money/MoneyContext.h"
@@ -61,7 +61,7 @@ CBet::CBet(MoneyContext& ctx, int level, double width) : access_level(level), _w
     _betButton->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBet::OnBetButtonMouseOver);
     _betButton->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBet::OnBetButtonMouseOut);
 
-    levelReq = std::make_shared<CLevelRequired>(Main::geometry, access_level);
+    levelReq = std::make_shared<CLevelRequired>(ctx_.geometry, access_level);
     levelReq->setX(_betButton->x() + _betButton->width() / 2 - levelReq->width() / 2);
     levelReq->setY(_betButton->y() + _betButton->height() + 2 * s);
     levelReq->setVisible(true);

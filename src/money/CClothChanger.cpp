@@ -9,7 +9,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Errors.h"
 #include "kit/Trace.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"

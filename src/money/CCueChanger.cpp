@@ -5,7 +5,7 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "ui/WidgetArt.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"

@@ -2,7 +2,7 @@
 
 #include "base/NumberText.h"
 #include "comms/Outbox.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "ui/CButton.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"

@@ -3,7 +3,7 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/DisplayObjectContainer.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"
 #include "money/CShopChanger.h"
@@ -63,7 +63,7 @@ void CShop::Build() {
     addChild(tab_spr);
     tab_spr->setAlpha(0.5);
 
-    levelReq = std::make_shared<CLevelRequired>(Main::geometry, access_level);
+    levelReq = std::make_shared<CLevelRequired>(ctx_.geometry, access_level);
     levelReq->setX(tab_spr->x() + tab_spr->width() / 2 - levelReq->width() / 2);
     levelReq->setY(tab_spr->y() + tab_spr->height() + 2);
     levelReq->setVisible(false);

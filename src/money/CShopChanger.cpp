@@ -5,7 +5,7 @@
 #include "comms/Users.h"
 #include "kit/Assets.h"
 #include "kit/BitmapFilter.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "ui/WidgetArt.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
@@ -108,7 +108,7 @@ void CShopChanger::LayOut(double upArrowY, int fontSize, int panelLevel) {
     button_spr->setX(W - button_spr->width() - 40 * sx);
     button_spr->setY(info_tf->y());
 
-    levelPanel = std::make_shared<CLevelRequired>(Main::geometry, panelLevel);
+    levelPanel = std::make_shared<CLevelRequired>(ctx_.geometry, panelLevel);
     levelPanel->setVisible(false);
     levelPanel->setX(W - 40 * sx);
     levelPanel->setY(info_tf->y() + 17);

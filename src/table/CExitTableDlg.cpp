@@ -18,7 +18,7 @@ CExitTableDlg::CExitTableDlg(TableContext& ctx) : ctx_(ctx) {
     const bool started = table != -1 && ctx.tables && ctx.tables->GameStarted(table);
     _label = dialogbox::addText(*this, started ? "Concede and Exit Table?" : "Exit Table?", static_cast<int>(30 * s),
                                 20 * s, _width, _height);
-    const dialogbox::YesNo b = dialogbox::addYesNo(*this, Main::geometry);
+    const dialogbox::YesNo b = dialogbox::addYesNo(*this, ctx_.geometry);
     _yes_btn = b.yes;
     _no_btn = b.no;
     _no_btn->addEventListener(kit::MouseEvent::CLICK, this, &CExitTableDlg::OnExitTableCancel);

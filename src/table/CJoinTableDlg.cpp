@@ -20,7 +20,7 @@ CJoinTableDlg::CJoinTableDlg(TableContext& ctx, int tableIdx, int seatIdx, const
     // The terms' line is taller than the 20 (scaled) between the two tops, so at its own place
     // its lower part lay under the question: it ends where the question begins instead.
     _labelA->setY(_labelB->y() - _labelA->height());
-    const dialogbox::YesNo b = dialogbox::addYesNo(*this, Main::geometry);
+    const dialogbox::YesNo b = dialogbox::addYesNo(*this, ctx_.geometry);
     _yes_btn = b.yes;
     _no_btn = b.no;
     _no_btn->addEventListener(kit::MouseEvent::CLICK, this, &CJoinTableDlg::OnOptionNo);

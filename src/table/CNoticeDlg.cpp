@@ -19,7 +19,7 @@ CNoticeDlg::CNoticeDlg(TableContext& ctx, std::string text, int type, double x, 
     background_spr = dialogbox::addPanel(*this, _width, _height);
     _labelA = dialogbox::addText(*this, text_, static_cast<int>(24 * s), 10, _width, _height);
     if (_type != TYPE_NOTICE) {
-        const dialogbox::YesNo b = dialogbox::addYesNo(*this, Main::geometry);
+        const dialogbox::YesNo b = dialogbox::addYesNo(*this, ctx_.geometry);
         _yes_btn = b.yes;
         _no_btn = b.no;
         _no_btn->addEventListener(kit::MouseEvent::CLICK, this,
@@ -27,7 +27,7 @@ CNoticeDlg::CNoticeDlg(TableContext& ctx, std::string text, int type, double x, 
         _yes_btn->addEventListener(kit::MouseEvent::CLICK, this,
                                    static_cast<void (CNoticeDlg::*)(kit::MouseEvent&)>(&CNoticeDlg::OnOptionYes));
     } else {
-        _no_btn = dialogbox::addButton(*this, Main::geometry, "Close", "btnNo", width() / 2 - 90 * s / 2, height() / 2);
+        _no_btn = dialogbox::addButton(*this, ctx_.geometry, "Close", "btnNo", width() / 2 - 90 * s / 2, height() / 2);
         _no_btn->addEventListener(kit::MouseEvent::CLICK, this,
                                   static_cast<void (CNoticeDlg::*)(kit::MouseEvent&)>(&CNoticeDlg::OnOptionNo));
     }

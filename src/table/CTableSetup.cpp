@@ -49,8 +49,9 @@ std::shared_ptr<Widget> place(kit::Sprite& panel, std::shared_ptr<Widget> w, con
     return w;
 }
 
-std::shared_ptr<CNumBox> numBox(kit::Sprite& panel, const char* name, int lo, int hi, double x, double y) {
-    auto box = place(panel, std::make_shared<CNumBox>(Main::geometry, lo, hi), name, x, y);
+std::shared_ptr<CNumBox> numBox(const Geometry& geometry, kit::Sprite& panel, const char* name, int lo, int hi, double x,
+                                double y) {
+    auto box = place(panel, std::make_shared<CNumBox>(geometry, lo, hi), name, x, y);
     box->arrowL->setName("arrowL");
     box->arrowR->setName("arrowR");
     return box;
@@ -123,24 +124,24 @@ CTableSetup::CTableSetup(TableContext& ctx) : ctx_(ctx) {
     auto boxY = [&](int k) { return rowY(k) - 8 * s; };
 
     texturesText = label(*this, "Ball Textures", textX, rowY(0), m_fontSize);
-    texturesCheckBox = place(*this, std::make_shared<CCheckBox>(Main::geometry), "texturesCheckBox", boxX, boxY(0));
+    texturesCheckBox = place(*this, std::make_shared<CCheckBox>(ctx_.geometry), "texturesCheckBox", boxX, boxY(0));
     antialiasText = label(*this, "Smoothing (anti-alias)", textX, rowY(1), m_fontSize);
-    antialiasCheckBox = place(*this, std::make_shared<CCheckBox>(Main::geometry), "antialiasCheckBox", boxX, boxY(1));
+    antialiasCheckBox = place(*this, std::make_shared<CCheckBox>(ctx_.geometry), "antialiasCheckBox", boxX, boxY(1));
     graphicsDetailText = label(*this, "Graphics Detail", textX, rowY(2), m_fontSize);
-    graphicsDetailNumBox = numBox(*this, "graphicsDetailNumBox", 1, 5, boxX, boxY(2));
+    graphicsDetailNumBox = numBox(ctx_.geometry, *this, "graphicsDetailNumBox", 1, 5, boxX, boxY(2));
     callShotsText = label(*this, "Call Shots (8-Ball Only)", textX, rowY(3), m_fontSize);
-    callShotsCheckBox = place(*this, std::make_shared<CCheckBox>(Main::geometry), "callShotsCheckBox", boxX, boxY(3));
+    callShotsCheckBox = place(*this, std::make_shared<CCheckBox>(ctx_.geometry), "callShotsCheckBox", boxX, boxY(3));
     racetoText = label(*this, "Race To", textX, rowY(4), m_fontSize);
-    racetoNumBox = numBox(*this, "racetoNumBox", 1, 9, boxX, boxY(4));
+    racetoNumBox = numBox(ctx_.geometry, *this, "racetoNumBox", 1, 9, boxX, boxY(4));
     gametypeText = label(*this, "Game Type", textX, rowY(5), m_fontSize);
-    gametypeNumBox = numBox(*this, "gametypeNumBox", 0, 3, boxX, boxY(5));
+    gametypeNumBox = numBox(ctx_.geometry, *this, "gametypeNumBox", 0, 3, boxX, boxY(5));
     showframerateText = label(*this, "Show Frame Rate", textX, rowY(6), m_fontSize);
-    showframerateCheckBox = place(*this, std::make_shared<CCheckBox>(Main::geometry), "showframerateCheckBox", boxX, boxY(6));
+    showframerateCheckBox = place(*this, std::make_shared<CCheckBox>(ctx_.geometry), "showframerateCheckBox", boxX, boxY(6));
     powerbarLeftText = label(*this, "Power Bar on Left", textX, rowY(7), m_fontSize);
-    powerbarLeft = place(*this, std::make_shared<CCheckBox>(Main::geometry), "powerbarLeft", boxX, boxY(7));
+    powerbarLeft = place(*this, std::make_shared<CCheckBox>(ctx_.geometry), "powerbarLeft", boxX, boxY(7));
     // This one label has always stood at an unscaled 20.
     shadowModeText = label(*this, "Shadow Mode", 20, rowY(8), m_fontSize);
-    shadowModeNumBox = numBox(*this, "shadowModeNumBox", 0, 2, boxX, boxY(8));
+    shadowModeNumBox = numBox(ctx_.geometry, *this, "shadowModeNumBox", 0, 2, boxX, boxY(8));
     graphicsDetailNumBox->Reset(ctx_.display.g_graphicsDetail);
     shadowModeNumBox->Reset(ctx_.display.g_shadowType);
 

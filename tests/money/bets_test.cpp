@@ -12,7 +12,7 @@
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "kit/TextField.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "lobby/CLobbyCtrl.h"
 #include "money/BetCoins.h"
 #include "money/CBet.h"

@@ -13,7 +13,7 @@
 #include "comms/Users.h"
 #include "kit/BitmapData.h"
 #include "kit/HeadlessBackend.h"
-#include "lobby/CLevel.h"
+#include "ui/CLevelRequired.h"
 #include "proto/MessageIds.h"
 #include "proto/RoomMessages.h"
 #include "chat/CColorPicker.h"

@@ -3,7 +3,7 @@
 #include "base/Geometry.h"
 #include "kit/Assets.h"
 #include "lobby/LobbyContext.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 
 CGatewayListTab::CGatewayListTab(LobbyContext& context, double width, double height)
     : context(context), m_width(width), m_height(height) {

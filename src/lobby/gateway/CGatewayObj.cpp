@@ -5,7 +5,7 @@
 #include "comms/CommsHost.h"
 #include "kit/BitmapData.h"
 #include "lobby/LobbyContext.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 
 #include <algorithm>
 

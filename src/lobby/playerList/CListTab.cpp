@@ -1,7 +1,7 @@
 #include "lobby/playerList/CListTab.h"
 
 #include "base/Geometry.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/LobbyContext.h"
 

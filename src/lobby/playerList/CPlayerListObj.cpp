@@ -7,7 +7,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
 #include "lobby/CListProfileDisp.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/AvatarNames.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "comms/Profile.h"

@@ -3,7 +3,7 @@
 #include "base/Geometry.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/LobbyContext.h"

@@ -7,7 +7,7 @@
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "kit/Trace.h"
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 #include "lobby/tableList/CTableList.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "lobby/LobbyText.h"
+#include "ui/LobbyText.h"
 
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
