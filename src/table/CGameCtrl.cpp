@@ -1,4 +1,5 @@
 #include "table/CGameCtrl.h"
+#include "table/TableViewNeeds.h"
 
 #include "chat/CFriendsList.h"
 
@@ -287,7 +288,8 @@ CGameCtrl::~CGameCtrl() { console.reset(); }
 void CGameCtrl::onStage(kit::Event&) { removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage); }
 
 void CGameCtrl::CreateConsole() {
-    tableView = std::make_shared<TableViewCtrl>();
+    if (!viewContexts) viewContexts = std::make_unique<TableViewContexts>(Main::geometry, Main::display, Main::simConfig);
+    tableView = std::make_shared<TableViewCtrl>(viewContexts->view, viewContexts->aim);
     console = std::make_shared<Console>(simHost_.get(), tableView.get());
     console->ShareConfig(Main::simConfig);
     tableView->SetConsole(console.get());

@@ -44,6 +44,7 @@ class CShotTimer;
 class CTableSetup;
 class GameSimHost;
 class TableViewCtrl;
+struct TableViewContexts;
 namespace kit {
 class Bitmap;
 class Event;
@@ -58,6 +59,8 @@ public:
     ~CGameCtrl() override;
 
     // ---- what the table screen owns -----------------------------------------------------------
+    // The contexts the table view and its aiming widgets are made with; they outlive both.
+    std::unique_ptr<TableViewContexts> viewContexts;
     std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced
     std::shared_ptr<TableViewCtrl> tableView;                 // the console's widgets, made with it
     std::vector<std::shared_ptr<CPlayer>> m_player;           // the roster, MAX_PLAYERS entries

@@ -1,5 +1,6 @@
 // The label engine: slot handling in its two modes, the fade timing in frames, and the
 // centring and format rules callers see.
+#include "support/table_view_contexts.h"
 #include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
@@ -133,7 +134,7 @@ TEST_F(FontEngineTest, FadingLabelStaysForItsDelayFadesOverFiftyCallsAndGoesOnTh
 
 TEST_F(FontEngineTest, PlayControllerFadesItsStatusLineOncePerFrame) {
     HeadlessHost host;
-    TableViewCtrl view;
+    TableViewCtrl view{testViewContexts().view, testViewContexts().aim};
     Console console(&host, &view);
     view.SetConsole(&console);
     view.CreateDisplay();
