@@ -16,18 +16,9 @@
 #include <memory>
 #include <vector>
 
-class CControlsHelper;
+// (The aiming widgets' classes are declared with AimWidgets.)
 class CGameButtons;
-class CPowerBar;
-class CStrikeCueBallHelper;
 class CRender3D;
-class Cue;
-class DrawAimFineTuner;
-class DrawMiniCam;
-class DrawSightLine;
-class DrawTable;
-class FontEngine;
-class MouseCtrl;
 class TableDebugPictures;
 namespace kit {
 class Bitmap;
