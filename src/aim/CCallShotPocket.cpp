@@ -2,20 +2,15 @@
 #include "aim/CCallShotPocket.h"
 
 #include "aim/CCallShots.h"
-#include "app/CUtils.h"
-#include "app/Main.h"
+#include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "base/Geometry.h"
 #include "kit/Bitmap.h"
 #include "view/AssetPicture.h"
 
 #include <cmath>
 
 namespace {
-
-// The program's whole-degree sine table, so every client bobs alike.
-const CUtils& sineTable() {
-    static const CUtils fallback;
-    return Main::utils ? *Main::utils : fallback;
-}
 
 std::shared_ptr<kit::Bitmap> centredPicture(const char* id) {
     auto bmp = AssetPicture("CCallShotPocket", id, true);
@@ -28,8 +23,8 @@ double whole(double v) { return std::isfinite(v) ? std::trunc(v) : 0; }
 
 } // namespace
 
-CCallShotPocket::CCallShotPocket(double x, double y, int idx, double radius, CCallShots* owner)
-    : owner_(owner), _pocketRadius(radius) {
+CCallShotPocket::CCallShotPocket(AimContext& context, double x, double y, int idx, double radius, CCallShots* owner)
+    : ctx(context), owner_(owner), _pocketRadius(radius) {
     _state = 0;
     _pocketRegionSpr = kit::Sprite::create();
     kit::Graphics& g = _pocketRegionSpr->graphics();
@@ -77,15 +72,16 @@ void CCallShotPocket::SetOrientation(double degrees) {
 }
 
 void CCallShotPocket::Process() {
-    const CUtils& t = sineTable();
+    // The program's whole-degree sine table, so every client bobs alike.
+    AimNeeds& t = ctx.needs;
     const double a = (_spr->rotation() + 45) * DEG2RAD;
-    const double ca = t.cos(a), sa = t.sin(a);
+    const double ca = t.TableCos(a), sa = t.TableSin(a);
     // 40 units from the pocket on the table side, bobbing 5 units toward it and back.
-    double sx = Main::gameScale * (ca * -40);
-    double sy = Main::gameScale * (sa * -40);
+    double sx = ctx.geometry.gameScale * (ca * -40);
+    double sy = ctx.geometry.gameScale * (sa * -40);
     _timer += 0.1;
-    sx += t.sin(_timer) * ca * 5;
-    sy += t.sin(_timer) * sa * 5;
+    sx += t.TableSin(_timer) * ca * 5;
+    sy += t.TableSin(_timer) * sa * 5;
     _spr->setX(sx);
     _spr->setY(sy);
 }
@@ -107,7 +103,7 @@ void CCallShotPocket::ReSize(double scale) {
 double CCallShotPocket::CheckSightLine(const CVector& p1, const CVector& p2) const {
     const double ax = p1.x - _x, ay = p1.y - _y;
     const double bx = p2.x - _x, by = p2.y - _y;
-    const double r = (_pocketRadius + 10) * Main::_scaleFactor;
+    const double r = (_pocketRadius + 10) * ctx.geometry._scaleFactor;
     const double dx = bx - ax, dy = by - ay;
     const double D = ax * by - bx * ay;
     // The infinite line misses the circle of reach r around the marker.
@@ -121,13 +117,13 @@ double CCallShotPocket::CheckSightLine(const CVector& p1, const CVector& p2) con
 void CCallShotPocket::SetPosition(double x, double y) {
     _xorig = x;
     _yorig = y;
-    ReSize(Main::_scaleFactor);
+    ReSize(ctx.geometry._scaleFactor);
 }
 
 void CCallShotPocket::SetOffset(double dx, double dy) {
     _xorig += dx;
     _yorig += dy;
-    ReSize(Main::_scaleFactor);
+    ReSize(ctx.geometry._scaleFactor);
 }
 
 void CCallShotPocket::ShowPocket(bool on) { _pocketRegionSpr->setAlpha(on ? 0.2 : 0.01); }

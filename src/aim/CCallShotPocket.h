@@ -14,13 +14,15 @@ namespace kit {
 class Bitmap;
 }
 class CCallShots;
+struct AimContext;
 
 class CCallShotPocket : public kit::Sprite {
 public:
+    AimContext& ctx;
     static constexpr double DEG2RAD = 3.141592653589793 / 180;
 
     // (x, y) the pocket's centre in table-view pixels at scale 1; idx its index.
-    CCallShotPocket(double x, double y, int idx, double radius, CCallShots* owner = nullptr);
+    CCallShotPocket(AimContext& ctx, double x, double y, int idx, double radius, CCallShots* owner = nullptr);
     ~CCallShotPocket() override;
 
     // 0 or 1: the question mark; 2: the arrow; anything else: neither.

@@ -2,10 +2,15 @@
 #include "aim/CCallShots.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/Console.h"
+#include "sim/Ball.h"
 #include "aim/CCallShotPocket.h"
 #include "aim/Cue.h"
 #include "aim/DrawSightLine.h"
-#include "chat/CMessageCtrl.h"
 #include "kit/Trace.h"
 #include "sim/PocketCtrl.h"
 
@@ -17,21 +22,21 @@ constexpr double kPocketRadius = 25;
 // Each marker turned so its arrow points into its pocket; marker 3 keeps the picture's own.
 constexpr std::array<double, 6> kOrientation = {180, -135, -90, 0, 45, 90};
 
-int cueSelect() {
-    const TableViewCtrl* view = aim::tableView();
+int cueSelect(AimNeeds& needs) {
+    const AimWidgets* view = needs.tableView();
     return view && view->cue ? view->cue->select : 0;
 }
 
 } // namespace
 
-CCallShots::CCallShots() = default;
+CCallShots::CCallShots(AimContext& context) : ctx(context) {}
 
 CCallShots::~CCallShots() = default;
 
 void CCallShots::Init() {
     removeChildren();
     _pocket.clear();
-    const Console* console = aim::console();
+    const Console* console = ctx.needs.console();
     const PocketCtrl* pockets = console ? console->m_PocketCtrl.get() : nullptr;
     _totalPockets = 0;
     if (pockets) {
@@ -39,7 +44,7 @@ void CCallShots::Init() {
         _totalPockets = n;
         for (int i = 0; i < n; ++i) {
             const Pocket& p = pockets->m_pocket[static_cast<std::size_t>(i)];
-            auto marker = std::make_shared<CCallShotPocket>(p.m_sx, p.m_sy, i, kPocketRadius, this);
+            auto marker = std::make_shared<CCallShotPocket>(ctx, p.m_sx, p.m_sy, i, kPocketRadius, this);
             marker->SetState(0);
             if (i < static_cast<int>(kOrientation.size()) && i != 3) marker->SetOrientation(kOrientation[static_cast<std::size_t>(i)]);
             _pocket.push_back(std::move(marker));
@@ -97,20 +102,19 @@ void CCallShots::Check() {
     if (bCheck) return;
     _pocketIdx = -1;
     if (_bCallShots) {
-        const TableViewCtrl* view = aim::tableView();
+        const AimWidgets* view = ctx.needs.tableView();
         const DrawSightLine* line = view ? view->drawSightLineObjectBall.get() : nullptr;
         _p1 = line ? line->p1 : CVector();
         _p2 = line ? line->p2 : CVector();
-        const int best = cueSelect() == 2 ? PocketOnLine(_p1, _p2) : -1;
+        const int best = cueSelect(ctx.needs) == 2 ? PocketOnLine(_p1, _p2) : -1;
         CallPocket(best);
-        if (best == -1 && Main::commonCtrl && Main::commonCtrl->messageCtrl)
-            Main::commonCtrl->messageCtrl->Message(std::string("Click Pocket to call shot"), "994400");
+        if (best == -1) ctx.needs.ChatMessage("Click Pocket to call shot", "994400");
     }
     bCheck = true;
 }
 
 void CCallShots::CallPocket(int idx) {
-    if (cueSelect() == 0) return;
+    if (cueSelect(ctx.needs) == 0) return;
     _pocketIdx = idx;
     for (const auto& marker : _pocket) marker->SetState(0);
     if (idx == -1) {

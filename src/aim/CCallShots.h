@@ -13,9 +13,12 @@
 
 class CCallShotPocket;
 
+struct AimContext;
 class CCallShots : public kit::Sprite {
 public:
-    CCallShots();
+    // What the program hands the aiming.
+    AimContext& ctx;
+    explicit CCallShots(AimContext& ctx);
     ~CCallShots() override;
 
     bool _bCallShots = false;      // call shots in force at this table

@@ -1,21 +1,21 @@
 #include "aim/CControlsHelper.h"
+#include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
 
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
-#include "app/Main.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CGameCtrl.h"
-#include "table/CTableCtrl.h"
-#include "table/TableViewCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Graphics.h"
-#include "money/CShop.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "view/AssetPicture.h"
 
-CControlsHelper::CControlsHelper() {
+CControlsHelper::CControlsHelper(AimContext& context) : ctx(context) {
     // Clicks go through to the table underneath.
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -41,8 +41,8 @@ CControlsHelper::CControlsHelper() {
 
     setVisible(false);
     fingerSpr->setAlpha(0);
-    fingerSpr->setScaleX(Main::gameScale);
-    fingerSpr->setScaleY(Main::gameScale);
+    fingerSpr->setScaleX(ctx.geometry.gameScale);
+    fingerSpr->setScaleY(ctx.geometry.gameScale);
     pressringsBmp->setVisible(false);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CControlsHelper::OnAddedToStage);
 }
@@ -55,13 +55,13 @@ void CControlsHelper::OnAddedToStage(kit::Event&) {
 void CControlsHelper::UpdateViewport() {
     viewport = kit::Shape::create();
     viewport->graphics().beginFill(0xFFFFFF, 1);
-    viewport->graphics().drawRect(0, 0, Main::_screenWidth, Main::_screenWidth * 0.55);
+    viewport->graphics().drawRect(0, 0, ctx.geometry._screenWidth, ctx.geometry._screenWidth * 0.55);
     viewport->graphics().endFill();
     setMask(viewport);
 }
 
 void CControlsHelper::Resize() {
-    textFormat.size = static_cast<int>(14 * Main::gameScale);
+    textFormat.size = static_cast<int>(14 * ctx.geometry.gameScale);
     textField->setTextFormat(textFormat);
     textField->setDefaultTextFormat(textFormat);
 }
@@ -69,22 +69,21 @@ void CControlsHelper::Resize() {
 void CControlsHelper::ResetHelpDelay() {
     setVisible(false);
     helpDelay = g_myShotCount == 0 ? 120 : g_myShotCount == 1 ? 300 : 900;
-    if (Main::clientShell && Main::clientShell->m_users) {
-        const User* me = Main::clientShell->m_users->slot(0);
+    if (Users* users = ctx.needs.users()) {
+        const User* me = users->slot(0);
         if (me && me->wins > 1) helpDelay = 1200;
     }
     fingerMotionStage = 0;
     fingerMotionType = 0;
     f_vx = f_vy = 0;
-    fingerSpr->setScaleX(Main::gameScale);
-    fingerSpr->setScaleY(Main::gameScale);
+    fingerSpr->setScaleX(ctx.geometry.gameScale);
+    fingerSpr->setScaleY(ctx.geometry.gameScale);
     pressringsBmp->setVisible(false);
 }
 
 void CControlsHelper::Process() {
-    const CGameCtrl* game = Main::gameCtrl.get();
-    const TableViewCtrl* view = game ? game->tableView.get() : nullptr;
-    const Console* console = game ? game->console.get() : nullptr;
+    const AimWidgets* view = ctx.needs.tableView();
+    const Console* console = ctx.needs.console();
     if (view && view->drawMiniCam && view->drawMiniCam->bMouseDown) {
         ResetHelpDelay();
         return;
@@ -92,23 +91,23 @@ void CControlsHelper::Process() {
     // The wait pauses, without starting over, while the balls roll, the shop is open or the
     // game buttons are up.
     if (console && console->bActiveSim) return;
-    if (game && game->shopDlg && game->shopDlg->bShow) return;
+    if (ctx.needs.ShopShown()) return;
     if (view && view->CreatedButtons()) return;
     if (helpDelay > 0) {
         --helpDelay;
         return;
     }
-    if (Main::tableCtrl && (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice())) setVisible(true);
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) ProcessAdvanced();
+    if (ctx.needs.onTurn()) setVisible(true);
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) ProcessAdvanced();
 }
 
 void CControlsHelper::ProcessAdvanced() {
-    const CGameCtrl* game = Main::gameCtrl.get();
-    const Console* console = game ? game->console.get() : nullptr;
+    const Console* console = ctx.needs.console();
     if (!console || console->SimStage != 0) return;
     const Ball* cueBall = console->balls.empty() ? nullptr : console->balls[0].get();
     if (!cueBall || (cueBall->m_flags & Ball::Flg_BALL_ACTIVE) == 0) return;
-    const Cue* cue = game->tableView ? game->tableView->cue.get() : nullptr;
+    const AimWidgets* view = ctx.needs.tableView();
+    const Cue* cue = view ? view->cue.get() : nullptr;
     if (cue && cue->select == 1) {
         if (fingerMotionType == 0)
             ProcessMotionVertical();
@@ -127,11 +126,11 @@ void CControlsHelper::ProcessMotionVertical() { gestureStep(true); }
 void CControlsHelper::ProcessMotionHorrizontal() { gestureStep(false); }
 
 void CControlsHelper::gestureStep(bool vertical) {
-    const double s = Main::gameScale;
+    const double s = ctx.geometry.gameScale;
     switch (fingerMotionStage) {
     case 0:  // fade in at the start point
-        spos_x = (vertical ? 530 : 300) * Main::gameScaleX;
-        spos_y = vertical ? 320 * Main::gameScaleY : 0;
+        spos_x = (vertical ? 530 : 300) * ctx.geometry.gameScaleX;
+        spos_y = vertical ? 320 * ctx.geometry.gameScaleY : 0;
         if (fingerAlpha < 1) {
             fingerAlpha += 0.05;
             return;

@@ -20,9 +20,12 @@
 
 #include <memory>
 
+struct AimContext;
 class CControlsHelper : public kit::Sprite {
 public:
-    CControlsHelper();
+    // What the program hands the aiming.
+    AimContext& ctx;
+    explicit CControlsHelper(AimContext& ctx);
 
     void OnAddedToStage(kit::Event& e);
     // Clips the finger to the table area: a new mask, _screenWidth wide and 0.55 of it high.

@@ -1,17 +1,19 @@
 #include "aim/CHelpers.h"
+#include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
 
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
-#include "app/Main.h"
-#include "table/CGameCtrl.h"
-#include "table/TableViewCtrl.h"
 #include "kit/Stage.h"
 #include "sim/Console.h"
 #include "view/AssetPicture.h"
 
 #include <cmath>
 
-CHelpers::CHelpers(kit::DisplayObject*) {
+CHelpers::CHelpers(AimContext& context, kit::DisplayObject*) : ctx(context) {
     ArrowPowerBar = kit::Sprite::create();
     ArrowPowerBarBmp = AssetPicture("CHelpers", "img/arrowwhite_r.png");
     ArrowPowerBar->addChild(ArrowPowerBarBmp);
@@ -39,8 +41,7 @@ void CHelpers::Resize() {
 void CHelpers::Process() {
     kit::Stage* onStage = stage();
     if (!onStage) return;
-    const CGameCtrl* game = Main::gameCtrl.get();
-    const Console* console = game ? game->console.get() : nullptr;
+    const Console* console = ctx.needs.console();
     if (console && console->bActiveSim) {
         setVisible(false);
         return;
@@ -60,10 +61,10 @@ void CHelpers::Process() {
     ArrowPowerBar->setAlpha(1);
     ArrowFineTuner->setAlpha(1);
 
-    const TableViewCtrl* view = game ? game->tableView.get() : nullptr;
+    const AimWidgets* view = ctx.needs.tableView();
     const bool shotSet = view && view->cue && view->cue->select == 2;
     const bool overCloseUp = view && view->drawMiniCam && view->drawMiniCam->bMouseOver;
-    const bool show = Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE && shotSet && !overCloseUp;
+    const bool show = ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && shotSet && !overCloseUp;
     ArrowPowerBar->setVisible(show);
     ArrowFineTuner->setVisible(show);
     if (!show) return;

@@ -12,10 +12,13 @@
 
 #include <memory>
 
+struct AimContext;
 class CHelpers : public kit::Sprite {
 public:
+    // What the program hands the aiming.
+    AimContext& ctx;
     // The owner is not kept.
-    explicit CHelpers(kit::DisplayObject* app = nullptr);
+    explicit CHelpers(AimContext& ctx, kit::DisplayObject* app = nullptr);
 
     void Process();
     // Back to the design positions and bounce, both arrows at scale 1.

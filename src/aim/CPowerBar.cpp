@@ -2,6 +2,11 @@
 #include "aim/CPowerBar.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/Console.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "base/NumberText.h"
@@ -31,7 +36,7 @@ std::string numberText(double v) {
 
 } // namespace
 
-CPowerBar::CPowerBar() {
+CPowerBar::CPowerBar(AimContext& context) : ctx(context) {
     setX(0);
     setY(kTop);
     bmp = AssetPicture("CPowerBar", "img/powerbar.png");
@@ -110,7 +115,7 @@ double CPowerBar::PowerAt(double y, double height) {
     return (height - e) / height * 100;
 }
 
-double CPowerBar::pressOrigin() const { return _bFullScreen ? kPressOrigin * Main::_scaleFactor : kPressOrigin; }
+double CPowerBar::pressOrigin() const { return _bFullScreen ? kPressOrigin * ctx.geometry._scaleFactor : kPressOrigin; }
 
 double CPowerBar::StageYForPower(double percent) const { return pressOrigin() + _height * (1 - percent / 100); }
 
@@ -118,7 +123,7 @@ std::string CPowerBar::LabelText(double power) {
     return "SHOT POWER " + numberText(std::floor(power + 0.5)) + "%";
 }
 
-int CPowerBar::WantedSelect() { return Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE ? 1 : 2; }
+int CPowerBar::WantedSelect() const { return ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE ? 1 : 2; }
 
 // ---------------------------------------------------------------------------------------------
 // Listeners, the press and the drag
@@ -139,7 +144,7 @@ void CPowerBar::RemoveEventListeners() {
 }
 
 void CPowerBar::OnMouseDown(kit::MouseEvent& e) {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     const Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->select != WantedSelect()) {
         // Outside its phase the bar is just more of the table.
@@ -155,8 +160,8 @@ void CPowerBar::OnMouseDown(kit::MouseEvent& e) {
 }
 
 void CPowerBar::ProcessTriggered() {
-    if (!g_mouseDown || !aim::onTurn()) return;
-    const TableViewCtrl* view = aim::tableView();
+    if (!g_mouseDown || !ctx.needs.onTurn()) return;
+    const AimWidgets* view = ctx.needs.tableView();
     if (!view || !view->cue || view->cue->select != WantedSelect()) return;
     setFromHeight(aim::stagePointer().y - PowerBarBg->y() - y());
 }
@@ -172,32 +177,32 @@ void CPowerBar::setFromHeight(double y) {
 
 void CPowerBar::UpdatePower() {
     if (powerPercent == 0) powerPercent = 0.1;
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->ball_select == -1) return;
-    Console* console = aim::console();
+    Console* console = ctx.needs.console();
     const Ball* ball = console ? console->ball(cue->ball_select) : nullptr;
-    CScreenDisplay* sd = aim::screenDisplay();
-    if (!ball || !sd) {
+    AimNeeds& sd = ctx.needs;
+    if (!ball || !sd.HasScreenDisplay()) {
         KIT_TRACE("CPowerBar", "UpdatePower", "no ball at index " + std::to_string(cue->ball_select));
         return;
     }
-    if (!std::isfinite(powerPercent) || !std::isfinite(sd->_lMouseX) || !std::isfinite(sd->_lMouseY)) {
+    const kit::Point aimAt = sd.AimPoint();
+    if (!std::isfinite(powerPercent) || !std::isfinite(aimAt.x) || !std::isfinite(aimAt.y)) {
         KIT_TRACE("CPowerBar", "UpdatePower", "a power or aim point that is not a number is ignored");
         return;
     }
-    const double gx = aim::gameX(), gy = aim::gameY();
+    const double gx = ctx.needs.gameX(), gy = ctx.needs.gameY();
     const kit::Vector3D spos(ball->m_P.x, ball->m_P.y, 0);
-    const kit::Vector3D p2((sd->_lMouseX - gx) * Main::ScreenToVPTableWidth,
-                           (sd->_lMouseY - gy) * Main::ScreenToVPTableHeight, 0);
+    const kit::Vector3D p2((aimAt.x - gx) * ctx.geometry.ScreenToVPTableWidth,
+                           (aimAt.y - gy) * ctx.geometry.ScreenToVPTableHeight, 0);
     kit::Vector3D dir(p2.x - spos.x, p2.y - spos.y, 0);
     dir.normalize();  // a zero vector stays zero: the aim point then falls on the ball
     const double d = powerPercent / 100 * kFullPowerUnits;
-    const double X = (spos.x + d * dir.x) * Main::VPToScreenTableWidth + gx;
-    const double Y = (spos.y + d * dir.y) * Main::VPToScreenTableHeight + gy;
-    sd->_lMouseX = X;
-    sd->_lMouseY = Y;
-    sd->SetPowerDistance(powerPercent);
+    const double X = (spos.x + d * dir.x) * ctx.geometry.VPToScreenTableWidth + gx;
+    const double Y = (spos.y + d * dir.y) * ctx.geometry.VPToScreenTableHeight + gy;
+    sd.SetAimPoint(X, Y);
+    sd.SetPowerDistance(powerPercent);
     cue->UpdateCue(X, Y, false, true);
     if (cue->select == 2 && console) console->TestBall(X, Y, true);
 }
@@ -244,7 +249,7 @@ void CPowerBar::applyFontSize() {
 }
 
 void CPowerBar::SetPositionLeft(bool left) {
-    const double s = Main::_scaleFactor;
+    const double s = ctx.geometry._scaleFactor;
     bLeft = left;
     KIT_TRACE("CPowerBar", "SetPositionLeft",
               "------------------ SetPositionLeft Main._scaleFactor: " + NumberText::realToText(s));
@@ -258,7 +263,7 @@ void CPowerBar::SetPositionLeft(bool left) {
         setX(0);
         PowerBarBg->setX(0);
     } else {
-        setX(Main::_tableWidth - dummyBg->width());
+        setX(ctx.geometry._tableWidth - dummyBg->width());
         KIT_TRACE("CPowerBar", "SetPositionLeft",
                   "------------------ SetPositionLeft resize, x: " + NumberText::realToText(x()) +
                       ", dummyBg.width: " + NumberText::realToText(dummyBg->width()) +
@@ -272,7 +277,7 @@ void CPowerBar::SetPositionLeft(bool left) {
     _fntSize = static_cast<int>(17 * s);
     pbarText->setWidth(200 * s);
     pbarText->setHeight(19 * s);
-    disp->setX(left ? 5 * s : PowerBarBg->x() + 5 * Main::gameScaleX);
+    disp->setX(left ? 5 * s : PowerBarBg->x() + 5 * ctx.geometry.gameScaleX);
     disp->setY(245 * s);
     PowerBarImg->setX(PowerBarBg->x());
     PowerBarImg->setY(PowerBarBg->y());
@@ -298,7 +303,7 @@ void CPowerBar::fitLabel(bool left) {
 void CPowerBar::Resize(double tableViewWidth, double tableViewHeight, bool fullScreen) {
     (void)tableViewWidth;
     (void)tableViewHeight;
-    _fntSize = static_cast<int>(17 * Main::_scaleFactor);
+    _fntSize = static_cast<int>(17 * ctx.geometry._scaleFactor);
     applyFontSize();
     _bFullScreen = fullScreen;
     SetPositionLeft(bLeft);

@@ -17,9 +17,12 @@ class Shape;
 class TextField;
 }
 
+struct AimContext;
 class CPowerBar : public kit::Sprite {
 public:
-    CPowerBar();
+    // What the program hands the aiming.
+    AimContext& ctx;
+    explicit CPowerBar(AimContext& ctx);
     ~CPowerBar() override;
 
     double powerPercent = 0;   // 0 to 100, not rounded
@@ -50,7 +53,7 @@ public:
     static std::string LabelText(double power);
     // The cue state in which a press on the bar sets the power (1 with the drag control, 2
     // with the pointer control); in any other a press is a table click.
-    static int WantedSelect();
+    int WantedSelect() const;
 
     // Parts a test or the drive finds by name.
     kit::Sprite& background() { return *PowerBarBg; }

@@ -2,6 +2,10 @@
 #include "aim/CStrikeCueBallHelper.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
 #include "aim/DrawMiniCam.h"
 #include "base/NumberText.h"
 #include "kit/Bitmap.h"
@@ -10,7 +14,7 @@
 
 #include <cmath>
 
-CStrikeCueBallHelper::CStrikeCueBallHelper() {
+CStrikeCueBallHelper::CStrikeCueBallHelper(AimContext& context) : ctx(context) {
     bShow = true;
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CStrikeCueBallHelper::OnAddedToStage);
 }
@@ -20,8 +24,8 @@ CStrikeCueBallHelper::~CStrikeCueBallHelper() = default;
 void CStrikeCueBallHelper::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CStrikeCueBallHelper::OnAddedToStage);
     strikeBallBmp = AssetPicture("CStrikeCueBallHelper", "img/strikeball.png");
-    strikeBallBmp->setScaleX(Main::gameScale * 0.65);
-    strikeBallBmp->setScaleY(Main::gameScale * 0.65);
+    strikeBallBmp->setScaleX(ctx.geometry.gameScale * 0.65);
+    strikeBallBmp->setScaleY(ctx.geometry.gameScale * 0.65);
     strikeBallSpr = kit::Sprite::create();
     strikeBallSpr->addChild(strikeBallBmp);
     addChild(strikeBallSpr);
@@ -29,7 +33,7 @@ void CStrikeCueBallHelper::OnAddedToStage(kit::Event&) {
     beetleSpr = kit::Sprite::create();
     kit::Graphics& g = beetleSpr->graphics();
     g.beginFill(0xFF4444);
-    g.drawCircle(0, 0, Main::gameScale * 4);
+    g.drawCircle(0, 0, ctx.geometry.gameScale * 4);
     g.endFill();
     beetleSpr->setX(width() * 0.5);
     beetleSpr->setY(height() * 0.5);
@@ -40,7 +44,7 @@ void CStrikeCueBallHelper::OnAddedToStage(kit::Event&) {
 }
 
 void CStrikeCueBallHelper::OnMouseDown(kit::MouseEvent&) {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (view && view->drawMiniCam) view->drawMiniCam->StrikeBall();
 }
 

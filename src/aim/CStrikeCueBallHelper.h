@@ -11,11 +11,14 @@ namespace kit {
 class Bitmap;
 }
 
+struct AimContext;
 class CStrikeCueBallHelper : public kit::Sprite {
 public:
+    // What the program hands the aiming.
+    AimContext& ctx;
     static constexpr double alphaOn = 0.35;
 
-    CStrikeCueBallHelper();
+    explicit CStrikeCueBallHelper(AimContext& ctx);
     ~CStrikeCueBallHelper() override;
 
     void Show(bool show);

@@ -2,6 +2,12 @@
 #include "aim/Cue.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/Console.h"
+#include "sim/Ball.h"
 #include "aim/CPowerBar.h"
 #include "aim/DrawMiniCam.h"
 #include "aim/DrawSightLine.h"
@@ -11,7 +17,6 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CRulesCtrl.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
 #include "view/AssetPicture.h"
@@ -30,9 +35,10 @@ const std::array<const char*, Cue::kSkins> Cue::kSkinPaths = {
 namespace {
 
 // The room's user record at a slot, or null.
-const User* userAt(int slot) {
-    if (!Main::clientShell || !Main::clientShell->m_users) return nullptr;
-    const auto& users = Main::clientShell->m_users->users;
+const User* userAt(AimNeeds& needs, int slot) {
+    const Users* all = needs.users();
+    if (!all) return nullptr;
+    const auto& users = all->users;
     if (slot < 0 || slot >= static_cast<int>(users.size())) return nullptr;
     return &users[static_cast<std::size_t>(slot)];
 }
@@ -46,7 +52,7 @@ int skinOf(int cueIdx) { return cueIdx >= 0 && cueIdx < Cue::kSkins ? cueIdx : 0
 // Construction, the frame and the 20 ms step
 // ---------------------------------------------------------------------------------------------
 
-Cue::Cue(int cueIdx) {
+Cue::Cue(AimContext& context, int cueIdx) : ctx(context) {
     spr = kit::Sprite::create();
     m_cueidx = skinOf(cueIdx);
     for (int i = 0; i < kSkins; ++i) {
@@ -87,7 +93,7 @@ void Cue::OnAddedToStage(kit::Event&) {
 }
 
 void Cue::OnTimer(kit::TimerEvent&) {
-    const Console* c = aim::console();
+    const Console* c = ctx.needs.console();
     if (ball_select != -1 && c && c->SimStage == 0) ProcessCue();
 }
 
@@ -112,11 +118,11 @@ void Cue::Process() {
         }
         return;
     }
-    const Console* c = aim::console();
+    const Console* c = ctx.needs.console();
     if (ball_select == -1 || !c || c->SimStage != 0) return;
     cueingTimer += 0.1;
     ++ServerUpdateTimer;
-    if (aim::onTurn() && bUpdateServer && ServerUpdateTimer >= 90) {
+    if (ctx.needs.onTurn() && bUpdateServer && ServerUpdateTimer >= 90) {
         SendServerCue();
         ServerUpdateTimer = 0;
     }
@@ -125,7 +131,7 @@ void Cue::Process() {
 
 void Cue::ProcessCue() {
     if (bHideCue || !bReady) return;
-    const double g = Main::gameScale;
+    const double g = ctx.geometry.gameScale;
     const double p = cuePower * 0.25;
     cueing_dist = ((p + 7) - std::cos(cueingTimer * 0.8) * (p + 5)) * g;
     const double a = cueAngle * DEG2RAD;
@@ -168,16 +174,17 @@ void Cue::ProcessCueFromServer() {
 // ---------------------------------------------------------------------------------------------
 
 void Cue::ProcessTriggered() {
-    if (Main::commonCtrl && Main::commonCtrl->CueBallGrab()) return;
-    if (!aim::onTurn()) return;
-    const Console* c = aim::console();
+    if (ctx.needs.CueBallGrab()) return;
+    if (!ctx.needs.onTurn()) return;
+    const Console* c = ctx.needs.console();
     if (c && c->bActiveSim) return;
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     const double tipX = view && view->drawMiniCam ? view->drawMiniCam->m_cuetip.x : 0;
     if (select == 1 && ball_select != -1) {
-        if (const CScreenDisplay* sd = aim::screenDisplay()) {
-            sMouseX = sd->_lMouseX;
-            sMouseY = sd->_lMouseY;
+        if (ctx.needs.HasScreenDisplay()) {
+            const kit::Point aimAt = ctx.needs.AimPoint();
+            sMouseX = aimAt.x;
+            sMouseY = aimAt.y;
         }
         spos = CVector(_x, _y, 0);
         UpdateCue(sMouseX, sMouseY);
@@ -206,12 +213,12 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
     if (select < 1 && !force) return;
     if (force) bUpdateServer = true;
     UpdateXY();
-    spos = CVector(aim::gameX() + _x, aim::gameY() + _y, 0);
+    spos = CVector(ctx.needs.gameX() + _x, ctx.needs.gameY() + _y, 0);
     epos = CVector(x, y, 0);
     vects = CVector(1, 0, 0);
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (setPower) {
-        cuePower = PowerOf((x - spos.x) * Main::ScreenToVPTableWidth, (y - spos.y) * Main::ScreenToVPTableHeight);
+        cuePower = PowerOf((x - spos.x) * ctx.geometry.ScreenToVPTableWidth, (y - spos.y) * ctx.geometry.ScreenToVPTableHeight);
         if (select >= 1 && view && view->powerBar) {
             view->powerBar->powerPercent = cuePower;
             view->powerBar->UpdatePowerBar();
@@ -230,9 +237,8 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
     cueAngleTarget = cueAngle;
     t_Vector3D = CVector(_x, _y, 0);
     if (view && view->drawSightLineCueBall) {
-        const CScreenDisplay* sd = aim::screenDisplay();
         DrawSightLine& line = *view->drawSightLineCueBall;
-        line.UpdateSightLine(t_Vector3D, cueAngle, sd ? sd->_screenWidth : Main::_screenWidth, 4.0, 0xFFFFFF, false, 0.5);
+        line.UpdateSightLine(t_Vector3D, cueAngle, ctx.needs.ScreenWidthOr(ctx.geometry._screenWidth), 4.0, 0xFFFFFF, false, 0.5);
         line.setVisible(true);
         line.setMouseEnabled(false);
         line.setMouseChildren(false);
@@ -242,22 +248,19 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
 
 void Cue::UpdateXY() {
     if (ball_select == -1) return;
-    const Console* c = aim::console();
+    const Console* c = ctx.needs.console();
     const Ball* b = c ? c->ball(ball_select) : nullptr;
     if (!b) return;
-    _x = b->m_P.x * Main::VPToScreenTableWidth;
-    _y = b->m_P.y * Main::VPToScreenTableHeight;
+    _x = b->m_P.x * ctx.geometry.VPToScreenTableWidth;
+    _y = b->m_P.y * ctx.geometry.VPToScreenTableHeight;
 }
 
 void Cue::UpdatePlayersCue() {
-    const int table = aim::myTableIdx();
+    const int table = ctx.needs.myTableIdx();
     int slot = -1;
-    if (Main::tableCtrl) {
-        const bool seat0 = Main::tableCtrl->rulesCtrl ? Main::tableCtrl->rulesCtrl->IsTurn1P() : true;
-        slot = Main::tableCtrl->GetPlayerIdx(table, seat0 ? 0 : 1);
-    }
+    slot = ctx.needs.GetPlayerIdx(table, ctx.needs.RulesTurn1P() ? 0 : 1);
     // An empty seat (or no table) shows the local player's own cue.
-    const User* user = userAt(slot == -1 ? 0 : slot);
+    const User* user = userAt(ctx.needs, slot == -1 ? 0 : slot);
     if (!user) return;
     const int skin = skinOf(user->cueIdx);
     if (skin == m_cueidx) return;
@@ -272,10 +275,10 @@ std::string Cue::PowerText(double power) {
 }
 
 void Cue::UpdatePowerStr() {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (!view || !view->CuePowerText) return;
-    view->CuePowerText->Create(_x + 6 * Main::gameScaleX, _y + 12 * Main::gameScaleY, PowerText(cuePower),
-                               static_cast<int>(14 * Main::gameScaleY), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 5);
+    view->CuePowerText->Create(_x + 6 * ctx.geometry.gameScaleX, _y + 12 * ctx.geometry.gameScaleY, PowerText(cuePower),
+                               static_cast<int>(14 * ctx.geometry.gameScaleY), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,7 +305,7 @@ void Cue::StartStrike(const CVector& P, const CVector& Q) {
     cueStrikePower = len * 0.05;
     cueing_strikedist_vel = len * 0.01;
     cueing_strikedist = 0;
-    if (TableViewCtrl* view = aim::tableView())
+    if (AimWidgets* view = ctx.needs.tableView())
         for (DrawSightLine* line : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
             if (line) line->setVisible(false);
 }
@@ -334,9 +337,10 @@ void Cue::HideCue() {
 
 namespace {
 // Players and watchers at the local player's table.
-int usersAtMyTable() {
-    if (!Main::clientShell || !Main::clientShell->m_users) return 0;
-    return Main::clientShell->m_users->GetTotalUsersAtTable(aim::myTableIdx());
+int usersAtMyTable(AimNeeds& needs) {
+    const Users* users = needs.users();
+    if (!users) return 0;
+    return users->GetTotalUsersAtTable(needs.myTableIdx());
 }
 } // namespace
 
@@ -344,15 +348,15 @@ void Cue::ResetClick() {
     KIT_TRACE("Cue", "ResetClick", "Reset Click -1");
     select = 0;
     ball_select = -1;
-    if (aim::myTableIdx() != -1 && aim::onTurn() && usersAtMyTable() > 1)
+    if (ctx.needs.myTableIdx() != -1 && ctx.needs.onTurn() && usersAtMyTable(ctx.needs) > 1)
         if (Outbox* out = Outbox::Current()) out->SendServerCancelShot();
 }
 
 void Cue::SendServerCue() {
-    if (aim::myTableIdx() == -1 || usersAtMyTable() <= 1) return;
-    const TableViewCtrl* view = aim::tableView();
+    if (ctx.needs.myTableIdx() == -1 || usersAtMyTable(ctx.needs) <= 1) return;
+    const AimWidgets* view = ctx.needs.tableView();
     cueTipX = select == 1 && view && view->drawMiniCam ? view->drawMiniCam->m_cuetip.x : 0;
-    const User* me = userAt(0);
+    const User* me = userAt(ctx.needs, 0);
     if (Outbox* out = Outbox::Current()) out->SendServerCue(cueAngle, cuePower, cueTipX, me ? me->cueIdx : 0, ball_select);
     bUpdateServer = false;
 }
@@ -374,17 +378,17 @@ void Cue::ServerUpdateCue(double angle, double power, double tipOffset, int ball
 void Cue::Resize() {
     maskRect->graphics().clear();
     maskRect->graphics().beginFill(0xFFFFFF);
-    maskRect->graphics().drawRect(0, 0, static_cast<int>(Main::_tableWidth), static_cast<int>(Main::_tableHeight));
+    maskRect->graphics().drawRect(0, 0, static_cast<int>(ctx.geometry._tableWidth), static_cast<int>(ctx.geometry._tableHeight));
     maskRect->graphics().endFill();
-    spr->setScaleX(Main::_scaleFactor * 0.8);
-    spr->setScaleY(Main::_scaleFactor * 0.8);
+    spr->setScaleX(ctx.geometry._scaleFactor * 0.8);
+    spr->setScaleY(ctx.geometry._scaleFactor * 0.8);
     // The ball's pixel place moved with the table: the cue follows it now, not at the next aim.
     UpdateXY();
     ProcessCue();
 }
 
 void Cue::Click(kit::MouseEvent&) {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (!view || !view->mouseCtrl) return;
     const kit::Point p = aim::stagePointer();
     view->mouseCtrl->Click(p.x, p.y);

@@ -23,8 +23,11 @@ namespace kit {
 class Bitmap;
 }
 
+struct AimContext;
 class Cue : public kit::Sprite {
 public:
+    // What the program hands the aiming.
+    AimContext& ctx;
     static constexpr int kSkins = 16;
     // Both built from pi cut to 3.1415926, so every client turns degrees alike.
     static constexpr double DEG2RAD = 3.1415926 / 180;
@@ -32,7 +35,7 @@ public:
     // The skin pictures, by the cue index of the user record.
     static const std::array<const char*, kSkins> kSkinPaths;
 
-    explicit Cue(int cueIdx = 0);
+    explicit Cue(AimContext& ctx, int cueIdx = 0);
     ~Cue() override;
 
     std::int32_t m_cueidx = 0;      // the skin on show

@@ -2,6 +2,12 @@
 #include "aim/DrawAimFineTuner.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/Console.h"
+#include "sim/Ball.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "kit/Geom.h"
@@ -13,15 +19,15 @@ namespace {
 
 constexpr int kFadeFrames = 60;
 
-int cueSelect() {
-    const TableViewCtrl* view = aim::tableView();
+int cueSelect(AimNeeds& needs) {
+    const AimWidgets* view = needs.tableView();
     return view && view->cue ? view->cue->select : -1;
 }
 
 } // namespace
 
-DrawAimFineTuner::DrawAimFineTuner() {
-    const double g = Main::gameScale;
+DrawAimFineTuner::DrawAimFineTuner(AimContext& context) : ctx(context) {
+    const double g = ctx.geometry.gameScale;
     bFineTunerOn = false;
     bMouseOver = true;
     finetuner_bg = kit::Sprite::create();
@@ -62,7 +68,7 @@ void DrawAimFineTuner::RemoveEventListeners() {
 }
 
 void DrawAimFineTuner::OnAimFineTunerGrab(kit::MouseEvent&) {
-    if (cueSelect() != 2) return;
+    if (cueSelect(ctx.needs) != 2) return;
     // Vertical only: a zero-width box fixes x.
     const double trackH = finetuner_bg->height(), knobH = spr->height();
     spr->startDrag(false, kit::Rectangle(fineTunerXPos - spr->width() * 0.5, 1, 0, trackH - 2 - knobH));
@@ -75,9 +81,9 @@ void DrawAimFineTuner::OnAimFineTunerRelease() {
 }
 
 void DrawAimFineTuner::OnMouseDown(kit::MouseEvent&) {
-    if (cueSelect() == 2) return;
+    if (cueSelect(ctx.needs) == 2) return;
     // Before the shot is set the tuner is just more of the table.
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     const kit::Point p = aim::stagePointer();
     if (view && view->mouseCtrl) view->mouseCtrl->Click(p.x, p.y);
 }
@@ -103,8 +109,8 @@ void DrawAimFineTuner::Turn(double cx, double cy, double x, double y, double deg
 }
 
 void DrawAimFineTuner::ProcessTriggered() {
-    if (Main::g_bContrlType != Main::CONTROL_TYPE_PC || !bFineTunerOn) return;
-    TableViewCtrl* view = aim::tableView();
+    if (ctx.display.g_bContrlType != DisplayOptions::CONTROL_TYPE_PC || !bFineTunerOn) return;
+    AimWidgets* view = ctx.needs.tableView();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue) return;
     const double trackH = finetuner_bg->height(), knobH = spr->height();
@@ -117,11 +123,8 @@ void DrawAimFineTuner::ProcessTriggered() {
         return;
     }
     cue->UpdateCue(X, Y, false, false);
-    if (Console* console = aim::console()) console->TestBall(X, Y, true);
-    if (CScreenDisplay* sd = aim::screenDisplay()) {
-        sd->_lMouseX = X;
-        sd->_lMouseY = Y;
-    }
+    if (Console* console = ctx.needs.console()) console->TestBall(X, Y, true);
+    if (ctx.needs.HasScreenDisplay()) ctx.needs.SetAimPoint(X, Y);
 }
 
 void DrawAimFineTuner::ProcessEnterFrame() {
@@ -138,7 +141,7 @@ void DrawAimFineTuner::ProcessEnterFrame() {
     }
     if (alpha() > 0) setAlpha(alpha() - 0.05);
     if (alpha() <= 0)
-        if (TableViewCtrl* view = aim::tableView())
+        if (AimWidgets* view = ctx.needs.tableView())
             if (view->drawAimFineTuner.get() == this) view->ShowFineTuner(false);
 }
 
@@ -151,5 +154,5 @@ void DrawAimFineTuner::Reset() {
 
 void DrawAimFineTuner::Resize() {
     setX(15);
-    setY(Main::TABLE_CLOTH_HEIGHT * 0.5 + 30);
+    setY(ctx.geometry.TABLE_CLOTH_HEIGHT * 0.5 + 30);
 }

@@ -7,11 +7,14 @@
 
 #include <memory>
 
+struct AimContext;
 class DrawAimFineTuner : public kit::Sprite {
 public:
+    // What the program hands the aiming.
+    AimContext& ctx;
     static constexpr double DEG2RAD = 0.017453292519943295;
 
-    DrawAimFineTuner();
+    explicit DrawAimFineTuner(AimContext& ctx);
     ~DrawAimFineTuner() override;
 
     bool bFineTunerOn = false;  // the knob is being dragged

@@ -3,6 +3,12 @@
 #include "aim/DrawMiniCam.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/Console.h"
+#include "sim/Ball.h"
 #include "aim/CPowerBar.h"
 #include "aim/CStrikeCueBallHelper.h"
 #include "aim/Cue.h"
@@ -10,7 +16,6 @@
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CShotTimer.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
@@ -32,9 +37,10 @@ constexpr double kMaxRaise = 0.8;
 int truncInt(double v) { return std::isfinite(v) ? static_cast<int>(v) : 0; }
 
 // The local player's table, -1 when none.
-int localTable() {
-    if (!Main::clientShell || !Main::clientShell->m_users || Main::clientShell->m_users->users.empty()) return -1;
-    return Main::clientShell->m_users->users[0].tableIdx;
+int localTable(AimNeeds& needs) {
+    const Users* users = needs.users();
+    if (!users || users->users.empty()) return -1;
+    return users->users[0].tableIdx;
 }
 
 } // namespace
@@ -43,7 +49,7 @@ int localTable() {
 // Construction and layout
 // ---------------------------------------------------------------------------------------------
 
-DrawMiniCam::DrawMiniCam() {
+DrawMiniCam::DrawMiniCam(AimContext& context) : ctx(context) {
     _layer = kit::Sprite::create();
     minicam_spr = kit::Sprite::create();
     minicambg_bmp = AssetPicture("DrawMiniCam", "img/minicambg.jpg");
@@ -94,9 +100,9 @@ DrawMiniCam::DrawMiniCam() {
     _layer->setMouseEnabled(false);
     strikeCueBallTextOn = true;
     _layer->setAlpha(0.6);
-    arrowwhite_img->setScaleX(Main::gameScale * 0.8);
-    arrowwhite_img->setScaleY(Main::gameScale * 0.8);
-    anchorSide_ = 70 * Main::gameScale;
+    arrowwhite_img->setScaleX(ctx.geometry.gameScale * 0.8);
+    arrowwhite_img->setScaleY(ctx.geometry.gameScale * 0.8);
+    anchorSide_ = 70 * ctx.geometry.gameScale;
     UpdateText();
 }
 
@@ -153,7 +159,7 @@ void DrawMiniCam::Init(double x, double y, double w, double h) {
 }
 
 void DrawMiniCam::UpdateText() {
-    const int size = truncInt(Main::gameScale * 16);
+    const int size = truncInt(ctx.geometry.gameScale * 16);
     strikeCueBallText->Create(_width * 0.5, 0, "Strike Ball", size, 0xFFFFFF, 0, 0, false, 0, true, 1.5, 10);
     m_raisedCueText->Create(0, 0, "0°", size, 0xFFFFFF, 0, 0, false, 0, false, 1.5, 10);
     if (kit::TextField* f = m_raisedCueText->field(0)) m_raisedCueText->SetPosition(_width - f->width(), 0, 0);
@@ -178,7 +184,7 @@ void DrawMiniCam::ProcessTriggered() {
     if (!strikeCueBallTextOn) return;
     ProcessRaisedCue();
     UpdateNoZone();
-    if (aim::onTurn()) ProcessTriggeredAdvance();
+    if (ctx.needs.onTurn()) ProcessTriggeredAdvance();
 }
 
 void DrawMiniCam::ProcessRaisedCue() {
@@ -196,18 +202,18 @@ void DrawMiniCam::ProcessRaisedCue() {
 }
 
 void DrawMiniCam::UpdateNoZone() {
-    const Console* c = aim::console();
+    const Console* c = ctx.needs.console();
     const double h = minicam_spr->height();
     noZoneY = h - h * (c ? c->cushionErr : 0);
 }
 
 void DrawMiniCam::ProcessTriggeredAdvance() {
-    const TableViewCtrl* view = aim::tableView();
+    const AimWidgets* view = ctx.needs.tableView();
     const Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->select < 1 || m_raiseCueSliderDown || !bMouseOver) return;
     const double pw = minicam_spr->width(), ph = minicam_spr->height();
     const kit::Point p = aim::stagePointer();
-    const double cx = x() + aim::gameX() + pw / 2, cy = y() + aim::gameY() + ph / 2;
+    const double cx = x() + ctx.needs.gameX() + pw / 2, cy = y() + ctx.needs.gameY() + ph / 2;
     double dx = p.x - cx, dy = p.y - cy;
     const double R = kTipReach * _width;
     const double d2 = dx * dx + dy * dy;
@@ -235,27 +241,26 @@ void DrawMiniCam::ProcessTriggeredAdvance() {
 
 void DrawMiniCam::OnMouseOver(kit::MouseEvent&) {
     KIT_TRACE("DrawMiniCam", "OnMouseOver", "******* OnMouseOver");
-    if (!aim::onTurn()) return;
-    const CScreenDisplay* sd = aim::screenDisplay();
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE && sd && sd->g_bShotAim) return;
+    if (!ctx.needs.onTurn()) return;
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && ctx.needs.ShotAim()) return;
     bMouseOver = true;
     _layer->setButtonMode(true);
 }
 
 void DrawMiniCam::OnMouseOut(kit::MouseEvent&) {
-    if (!aim::onTurn()) return;
+    if (!ctx.needs.onTurn()) return;
     KIT_TRACE("DrawMiniCam", "OnMouseOut", "OnMouseOut");
     bMouseOver = false;
     _layer->setButtonMode(false);
 }
 
 void DrawMiniCam::OnMouseDown(kit::MouseEvent&) {
-    const Console* c = aim::console();
+    const Console* c = ctx.needs.console();
     if (c && c->bActiveSim) return;
     bMouseDown = true;
     ProcessTriggeredAdvance();
     bArrowWhiteOn = false;
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (view && view->strikeCueBallHelper) view->strikeCueBallHelper->Show(true);
     if (view && view->controlsHelper) view->controlsHelper->OnMouseMove();
 }
@@ -340,11 +345,11 @@ void DrawMiniCam::Process(bool simulating) {
         arrowwhite_img->setAlpha(a > 0 ? a : 0);
         if (a <= 0) arrowwhite_img->setVisible(false);
     }
-    if (aim::onTurn()) {
+    if (ctx.needs.onTurn()) {
         counter += 0.06;
-        const TableViewCtrl* view = aim::tableView();
+        const AimWidgets* view = ctx.needs.tableView();
         const int select = view && view->cue ? view->cue->select : 0;
-        const bool pointerControl = Main::g_bContrlType == Main::CONTROL_TYPE_PC;
+        const bool pointerControl = ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC;
         if ((pointerControl && select >= 2) || (!pointerControl && select >= 1)) {
             _mouseIconSpr->setVisible(true);
             beetle_img->setVisible(true);
@@ -354,7 +359,7 @@ void DrawMiniCam::Process(bool simulating) {
                 arrowwhite_img->setAlpha(1);
                 const double w = minicam_spr->width(), h = minicam_spr->height();
                 const double ax = w / 2 - anchorSide_ / 2, ay = h / 2 - anchorSide_ / 2;
-                const double a = -std::fabs(std::cos(counter)), g = Main::gameScale;
+                const double a = -std::fabs(std::cos(counter)), g = ctx.geometry.gameScale;
                 // The offsets follow the window's scale and the picture its strip, so in a
                 // wide window the arrow would leave the picture over the table's rail; its
                 // whole bob is kept inside the picture.
@@ -396,7 +401,7 @@ void DrawMiniCam::SetTableColour(int clothType, const HueColorMatrixFilter& filt
 // ---------------------------------------------------------------------------------------------
 
 void DrawMiniCam::StrikeBall() {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->select < 1) return;
     cue->select = 3;
@@ -422,20 +427,20 @@ void DrawMiniCam::StrikeBall() {
     }
     view->ResetFineTuner();
     view->ShowFineTuner(false);
-    Console* console = aim::console();
+    Console* console = ctx.needs.console();
     const Ball* cueBall = console ? console->ball(0) : nullptr;
-    const int t = localTable();
+    const int t = localTable(ctx.needs);
     if (cueBall && t != -1) {
         const kit::Vector3D C(cueBall->m_P.x, cueBall->m_P.y, cueBall->m_P.z);
-        const CScreenDisplay* sd = aim::screenDisplay();
-        const double sx = sd ? sd->_lMouseX : 0, sy = sd ? sd->_lMouseY : 0;
-        const kit::Vector3D S((sx - aim::gameX()) * Main::ScreenToVPTableWidth,
-                              (sy - aim::gameY()) * Main::ScreenToVPTableHeight, 0);
+        const kit::Point aimAt = ctx.needs.AimPoint();
+        const double sx = aimAt.x, sy = aimAt.y;
+        const kit::Vector3D S((sx - ctx.needs.gameX()) * ctx.geometry.ScreenToVPTableWidth,
+                              (sy - ctx.needs.gameY()) * ctx.geometry.ScreenToVPTableHeight, 0);
         // The aim point mirrored through the cue ball: the shot runs from S through the ball.
         const kit::Vector3D P(2 * C.x - S.x, 2 * C.y - S.y, 2 * C.z - S.z);
         const kit::Vector3D R(m_cuetip.x, m_cuetip.y, m_cuetip.z);
-        if (Main::gameCtrl && Main::gameCtrl->shotTimer) Main::gameCtrl->shotTimer->Stop();
-        const int simEndIdx = Main::tableCtrl ? Main::tableCtrl->GetSimEndIdx(t) : -1;
+        ctx.needs.StopShotTimer();
+        const int simEndIdx = ctx.needs.GetSimEndIdx(t);
         if (Outbox* out = Outbox::Current()) out->SendServerGameStrike(t, 0, simEndIdx, P, C, R, p);
         if (view->controlsHelper) {
             ++view->controlsHelper->g_myShotCount;

@@ -24,9 +24,12 @@ class Bitmap;
 }
 class FontEngine;
 
+struct AimContext;
 class DrawMiniCam : public kit::Sprite {
 public:
-    DrawMiniCam();
+    // What the program hands the aiming.
+    AimContext& ctx;
+    explicit DrawMiniCam(AimContext& ctx);
     ~DrawMiniCam() override;
 
     double _width = 0, _height = 0;   // side lengths, set by Init

@@ -1,7 +1,11 @@
 // DrawSightLine: the band and the cone, drawn once; updates move, turn and scale them.
 #include "aim/DrawSightLine.h"
+#include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
 
-#include "app/Main.h"
 #include "kit/ColorTransform.h"
 #include "kit/Shape.h"
 #include "kit/Trace.h"
@@ -10,15 +14,16 @@
 
 namespace {
 
-double tableDiagonal() { return std::sqrt(Main::_tableWidth * Main::_tableWidth + Main::_tableHeight * Main::_tableHeight); }
+double tableDiagonal(const Geometry& g) { return std::sqrt(g._tableWidth * g._tableWidth + g._tableHeight * g._tableHeight); }
 
 } // namespace
 
-DrawSightLine::DrawSightLine(double angle, std::int32_t colour) : m_angle(angle), m_colour(colour) {
+DrawSightLine::DrawSightLine(AimContext& context, double angle, std::int32_t colour)
+    : ctx(context), m_angle(angle), m_colour(colour) {
     rectangle = kit::Shape::create();
     rectangleError = kit::Shape::create();
-    sightLineHeight = BandHeight(Main::gameScale);
-    magX = tableDiagonal();
+    sightLineHeight = BandHeight(ctx.geometry.gameScale);
+    magX = tableDiagonal(ctx.geometry);
     magY = 1;
     drawBand(static_cast<std::uint32_t>(colour));
     addChild(rectangle);
@@ -69,13 +74,13 @@ void DrawSightLine::drawClip() {
     kit::Graphics& g = clip_->graphics();
     g.clear();
     g.beginFill(0xFFFFFF);
-    g.drawRect(0, 0, Main::_tableWidth, Main::_tableHeight);
+    g.drawRect(0, 0, ctx.geometry._tableWidth, ctx.geometry._tableHeight);
     g.endFill();
 }
 
 void DrawSightLine::Resize() {
-    sightLineHeight = BandHeight(Main::gameScale);
-    magX = tableDiagonal();
+    sightLineHeight = BandHeight(ctx.geometry.gameScale);
+    magX = tableDiagonal(ctx.geometry);
     magY = 1;
     // White shapes: a colour transform set earlier stays on them and still paints the colour.
     drawBand(0xFFFFFF);

@@ -15,11 +15,14 @@ namespace kit {
 class Shape;
 }
 
+struct AimContext;
 class DrawSightLine : public kit::Sprite {
 public:
+    // What the program hands the aiming.
+    AimContext& ctx;
     static constexpr double DEG2RAD = 0.017453292519943295;
 
-    explicit DrawSightLine(double angle = 0, std::int32_t colour = 0xFFFFFF);
+    explicit DrawSightLine(AimContext& ctx, double angle = 0, std::int32_t colour = 0xFFFFFF);
     ~DrawSightLine() override;
 
     double m_angle = 0;  // degrees, the direction of the last update

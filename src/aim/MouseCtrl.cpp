@@ -2,6 +2,12 @@
 #include "aim/MouseCtrl.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
+#include "aim/AimWidgets.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/Console.h"
+#include "sim/Ball.h"
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
@@ -10,8 +16,6 @@
 #include "aim/DrawSightLine.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CRulesCtrl.h"
-#include "table/CTable.h"
 #include "kit/Trace.h"
 #include "aim/CControlsHelper.h"
 #include "view/DrawTable.h"
@@ -24,50 +28,49 @@ namespace {
 constexpr std::int32_t kHelpColour = 0xE8FFFF;
 
 // The local player's table: the first record of the room's users, -1 when none.
-int localTable() {
-    if (!Main::clientShell || !Main::clientShell->m_users || Main::clientShell->m_users->users.empty()) return -1;
-    return Main::clientShell->m_users->users[0].tableIdx;
+int localTable(AimNeeds& needs) {
+    const Users* users = needs.users();
+    if (!users || users->users.empty()) return -1;
+    return users->users[0].tableIdx;
 }
 
 // A help text over the aiming: fading, with a black outline. Its place follows the ball or
 // the aim point, which may lie at the cushion or off the table, so it is held inside the
 // table view: a help cut at the window's edge helps no one.
-void helpText(FontEngine* engine, double x, double y, const std::string& text, int size, int delay, bool centred) {
+void helpText(const Geometry& geometry, FontEngine* engine, double x, double y, const std::string& text, int size, int delay, bool centred) {
     if (!engine) return;
     engine->Create(x, y, text, size, kHelpColour, 0, 0, true, delay, centred, 1.3, 15, 0x000000);
-    engine->KeepInside(0, 0, 0, Main::_tableWidth, Main::_tableHeight);
+    engine->KeepInside(0, 0, 0, geometry._tableWidth, geometry._tableHeight);
 }
 
 } // namespace
 
-bool MouseCtrl::OnTurn() { return aim::onTurn(); }
+bool MouseCtrl::OnTurn() const { return ctx.needs.onTurn(); }
 
 void MouseCtrl::Click(double x, double y, bool strike) {
     KIT_TRACE("MouseCtrl", "Click", "table click at " + std::to_string(x) + ", " + std::to_string(y));
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue) return;
     // A press on the close-up while the cue addresses ball 1 is not a table click.
     if (cue->ball_select == 1 && view->drawMiniCam && view->drawMiniCam->bMouseOver) return;
-    const int t = localTable();
-    if (t == -1 || !Main::tableCtrl) return;
-    const CTable* table = Main::tableCtrl->GetTable(t);
-    const bool practice = table && table->practice != 0;
-    if (!(practice ? Main::tableCtrl->MyTurnPractice() : Main::tableCtrl->MyTurn())) return;
-    if (!Main::tableCtrl->GetSimEnd(t)) return;
+    const int t = localTable(ctx.needs);
+    if (t == -1) return;
+    if (!ctx.needs.MyTurnAt(t)) return;
+    if (!ctx.needs.GetSimEnd(t)) return;
     const int b = cue->ball_select;
     if (b == -1) return;
-    const Console* console = aim::console();
+    const Console* console = ctx.needs.console();
     const Ball* ball = console ? console->ball(b) : nullptr;
     if (!ball) {
         KIT_TRACE("MouseCtrl", "Click", "no ball at index " + std::to_string(b));
         return;
     }
-    const double bx = ball->m_P.x * Main::VPToScreenTableWidth, by = ball->m_P.y * Main::VPToScreenTableHeight;
+    const double bx = ball->m_P.x * ctx.geometry.VPToScreenTableWidth, by = ball->m_P.y * ctx.geometry.VPToScreenTableHeight;
 
     if (cue->select == 0) {
-        if (CScreenDisplay* sd = aim::screenDisplay()) sd->SetPowerDistance(20);
-        if (gHelpCount > 0) helpText(view->CueInfoText.get(), bx - 50, by - 30, "Click again to Set Shot", 14, 120, true);
+        ctx.needs.SetPowerDistance(20);
+        if (gHelpCount > 0) helpText(ctx.geometry, view->CueInfoText.get(), bx - 50, by - 30, "Click again to Set Shot", 14, 120, true);
         cue->select = 1;
         cue->ShowCue();
         cue->cueTipX = 0;
@@ -84,22 +87,22 @@ void MouseCtrl::Click(double x, double y, bool strike) {
         }
         cue->select = 2;
         if (gHelpCount > 0) {
-            helpText(view->CueInfoText.get(), bx - 50, by - 30, "Right Click to Cancel", 14, 90, true);
-            helpText(view->FineTunerInfoText.get(), cue->epos.x + 10, cue->epos.y - 40, "Adjust Shot", 15, 1000, false);
+            helpText(ctx.geometry, view->CueInfoText.get(), bx - 50, by - 30, "Right Click to Cancel", 14, 90, true);
+            helpText(ctx.geometry, view->FineTunerInfoText.get(), cue->epos.x + 10, cue->epos.y - 40, "Adjust Shot", 15, 1000, false);
         }
         if (view->drawMiniCam) {
             view->drawMiniCam->SetStrikeCueBallTextState(true);
             if (gHelpCount > 0) view->drawMiniCam->ShowMouseIcon(true);
         }
-        if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) {
+        if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC) {
             view->ShowFineTuner(true);
             if (DrawAimFineTuner* tuner = view->drawAimFineTuner.get()) {
-                tuner->setX(x - aim::gameX() - tuner->width() * 0.5);
-                tuner->setY(y - aim::gameY() - tuner->height() * 0.5);
+                tuner->setX(x - ctx.needs.gameX() - tuner->width() * 0.5);
+                tuner->setY(y - ctx.needs.gameY() - tuner->height() * 0.5);
             }
             if (view->powerBar) view->powerBar->AddEventListeners();
         }
-        const bool isBreak = !Main::tableCtrl->rulesCtrl || Main::tableCtrl->rulesCtrl->IsBreak();
+        const bool isBreak = ctx.needs.RulesIsBreak();
         CCallShots* calls = view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
         if (!isBreak && calls && calls->_bCallShots) calls->Check();
         return;
@@ -110,17 +113,17 @@ void MouseCtrl::Click(double x, double y, bool strike) {
 void MouseCtrl::MouseDown(double x, double y) {
     (void)x;
     (void)y;
-    if (Main::g_bContrlType != Main::CONTROL_TYPE_PC) return;
+    if (ctx.display.g_bContrlType != DisplayOptions::CONTROL_TYPE_PC) return;
     KIT_TRACE("MouseCtrl", "MouseDown", "Mouse Down on Table");
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (OnTurn() && view && view->cue && view->cue->select == 1) view->cue->select = 2;
 }
 
 void MouseCtrl::MouseUp(double x, double y) {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     Cue* cue = view ? view->cue.get() : nullptr;
     KIT_TRACE("MouseCtrl", "MouseUp", "Mouse Up: " + std::to_string(cue ? cue->select : -1));
-    if (!cue || !OnTurn() || Main::g_bContrlType != Main::CONTROL_TYPE_PC || cue->select != 1) return;
+    if (!cue || !OnTurn() || ctx.display.g_bContrlType != DisplayOptions::CONTROL_TYPE_PC || cue->select != 1) return;
     const double power = view->powerBar ? view->powerBar->powerPercent : 0;
     KIT_TRACE("MouseCtrl", "MouseUp", "Mouse Up: power" + std::to_string(power));
     if (power < 1) return;
@@ -140,7 +143,7 @@ double MouseCtrl::WheelPower(double power, double delta) {
 }
 
 void MouseCtrl::MouseWheel(double delta) {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (!OnTurn() || !view || !view->cue || view->cue->select != 2 || !view->powerBar) return;
     if (!std::isfinite(delta)) {
         KIT_TRACE("MouseCtrl", "MouseWheel", "a wheel step that is not a number is ignored");
@@ -155,30 +158,27 @@ void MouseCtrl::MouseWheel(double delta) {
 void MouseCtrl::ResetClick(bool) {
     if (!OnTurn()) return;
     KIT_TRACE("MouseCtrl", "ResetClick", "Reset Click");
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (!view || !view->cue) return;
     Cue& cue = *view->cue;
     cue.ResetClick();
     for (DrawSightLine* line : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
         if (line) line->setVisible(false);
     if (view->drawMiniCam) view->drawMiniCam->bMouseOver = false;
-    CScreenDisplay* sd = aim::screenDisplay();
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) {
+    AimNeeds& sd = ctx.needs;
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
         // Aiming starts again at once on the cue ball.
         cue.select = 1;
         cue.ball_select = 0;
         SelectCueBall();
-        if (sd) {
-            sd->_lMouseX = cue._x + 600 * Main::VPToScreenTableWidth;
-            sd->_lMouseY = cue._y;
-        }
+        if (sd.HasScreenDisplay()) sd.SetAimPoint(cue._x + 600 * ctx.geometry.VPToScreenTableWidth, cue._y);
         cue.ProcessTriggered();
-        if (sd) sd->InitMouseMove();
+        sd.InitMouseMove();
         if (view->powerBar) view->powerBar->AddEventListeners();
     } else {
         cue.select = 0;
         cue.ball_select = -1;
-        if (sd && sd->zoneSpr) sd->zoneSpr->setVisible(false);
+        sd.HideZone();
         cue.HideCue();
         view->ResetFineTuner();
         view->ShowFineTuner(false);
@@ -191,7 +191,7 @@ void MouseCtrl::ResetClick(bool) {
         view->drawMiniCam->ShowMouseIcon(false);
         view->drawMiniCam->Reset();
     }
-    Console* console = aim::console();
+    Console* console = ctx.needs.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
     if (view->drawTable && view->drawTable->callShotsCtrl) view->drawTable->callShotsCtrl->Clear();
     if (console) console->ProcessMouseMove();
@@ -200,12 +200,12 @@ void MouseCtrl::ResetClick(bool) {
 void MouseCtrl::SelectCueBall(bool) {
     KIT_TRACE("MouseCtrl", "SelectCueBall", "********** SELECT CUEBALL *****");
     if (!OnTurn()) return;
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (!view || !view->cue) return;
     Cue& cue = *view->cue;
     if (view->controlsHelper) view->controlsHelper->ResetHelpDelay();
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) {
-        if (CScreenDisplay* sd = aim::screenDisplay()) sd->SetPowerDistance(15);
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
+        ctx.needs.SetPowerDistance(15);
         cue.select = 1;
     } else {
         cue.select = 0;
@@ -215,12 +215,12 @@ void MouseCtrl::SelectCueBall(bool) {
     if (view->drawMiniCam) view->drawMiniCam->m_cuetip.x = 0;
     if (view->powerBar) view->powerBar->SetLabelAlpha(1);
     cue.ResetTimerCueUpdate();
-    const Console* console = aim::console();
+    const Console* console = ctx.needs.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(false);
 }
 
 void MouseCtrl::StrikeDone() {
-    TableViewCtrl* view = aim::tableView();
+    AimWidgets* view = ctx.needs.tableView();
     if (!view || !view->cue) return;
     view->cue->ball_select = -1;
     if (view->CuePowerText) view->CuePowerText->Destroy();
@@ -230,6 +230,6 @@ void MouseCtrl::StrikeDone() {
         view->drawMiniCam->SetStrikeCueBallTextState(false);
         view->drawMiniCam->ShowMouseIcon(false);
     }
-    const Console* console = aim::console();
+    const Console* console = ctx.needs.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
 }

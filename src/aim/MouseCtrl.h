@@ -10,8 +10,12 @@
 // close-up's strike, and everything that ends a shot (ResetClick).
 //
 // Coordinates are stage pixels. Every operation does nothing when its conditions fail.
+struct AimContext;
 class MouseCtrl {
 public:
+    // What the program hands the aiming.
+    AimContext& ctx;
+    explicit MouseCtrl(AimContext& context) : ctx(context) {}
     // Help texts and the blinking mouse icon accompany the first strikes of a run: one less
     // for every strike begun on the close-up while a ball is addressed, never below 0.
     // Program-wide, since the play controller is made once per run.
@@ -46,5 +50,5 @@ public:
     static double WheelPower(double power, double delta);
 
 private:
-    static bool OnTurn();
+    bool OnTurn() const;
 };

@@ -13,7 +13,7 @@
 #include "app/CConfig.h"
 #include "app/CMouseWheelTrap.h"
 #include "table/CScreenDisplay.h"
-#include "app/CUtils.h"
+#include "base/CUtils.h"
 #include "app/Constants.h"
 #include "app/ProgramHooks.h"
 #include "app/DebugConsole.h"

@@ -13,6 +13,7 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "kit/FPS.h"
+#include "kit/Stage.h"
 #include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CGamesRemaining.h"
@@ -174,6 +175,34 @@ const CProfile* TableWiring::profileData() const { return common() ? common()->p
 void TableWiring::UpdateListProfileDispStats() {
     if (common() && common()->listProfileDisp) common()->listProfileDisp->UpdateStats();
 }
+
+void TableWiring::SetCueBallGrab(bool held) {
+    if (common()) common()->cueBallGrab = held;
+}
+
+const HueColorMatrixFilter* TableWiring::clothFilter() const { return common() ? &common()->_clothFilter : nullptr; }
+
+const kit::ColorTransform* TableWiring::clothColorTransform() const {
+    return common() ? &common()->_clothColorTransform : nullptr;
+}
+
+void TableWiring::CreateExitTableDlg() {
+    if (common()) common()->CreateExitTableDlg();
+}
+
+void TableWiring::OpenChat(kit::Stage* stage) {
+    CCommonCtrl* cc = common();
+    if (!cc) return;
+    if (cc->sendEdit) {
+        cc->sendEdit->setVisible(true);
+        if (stage) stage->setFocus(cc->sendEdit.get());
+    }
+    if (cc->messageCtrl) cc->messageCtrl->ShowChat(240);
+}
+
+bool TableWiring::AutoSize() const { return Main::_bAutoSize; }
+
+bool TableWiring::ShopShown() const { return Main::gameCtrl && Main::gameCtrl->shopDlg && Main::gameCtrl->shopDlg->bShow; }
 
 void TableWiring::UpdateProfileStats() { ProgramHooks::standard().UpdateProfileStats(); }
 

@@ -46,6 +46,13 @@ public:
     const CProfile* profileData() const override;
     void UpdateListProfileDispStats() override;
     void UpdateProfileStats() override;
+    void SetCueBallGrab(bool held) override;
+    const HueColorMatrixFilter* clothFilter() const override;
+    const kit::ColorTransform* clothColorTransform() const override;
+    void CreateExitTableDlg() override;
+    void OpenChat(kit::Stage* stage) override;
+    bool AutoSize() const override;
+    bool ShopShown() const override;
     void RemovePlayerListTable() override;
     bool PlayerListMouseOver() const override;
     void StartSearch() override;

@@ -1,4 +1,5 @@
 #include "table/CGameCtrl.h"
+#include "table/TableViewNeeds.h"
 
 
 #include "aim/CCallShots.h"
@@ -258,7 +259,8 @@ CGameCtrl::~CGameCtrl() { console.reset(); }
 void CGameCtrl::onStage(kit::Event&) { removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage); }
 
 void CGameCtrl::CreateConsole() {
-    tableView = std::make_shared<TableViewCtrl>(ctx_);
+    if (!viewContexts) viewContexts = std::make_unique<TableViewContexts>(ctx_);
+    tableView = std::make_shared<TableViewCtrl>(ctx_, viewContexts->view, viewContexts->aim);
     console = std::make_shared<Console>(simHost_.get(), tableView.get());
     console->ShareConfig(ctx_.sim);
     tableView->SetConsole(console.get());

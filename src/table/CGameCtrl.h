@@ -44,6 +44,7 @@ class CTableSetup;
 class GameSimHost;
 class TableViewCtrl;
 struct TableContext;
+struct TableViewContexts;
 namespace kit {
 class Bitmap;
 class Event;
@@ -63,6 +64,8 @@ public:
     ~CGameCtrl() override;
 
     // ---- what the table screen owns -----------------------------------------------------------
+    // The contexts the table view and its aiming widgets are made with; they outlive both.
+    std::unique_ptr<TableViewContexts> viewContexts;
     std::shared_ptr<Console> console;                         // made by CreateConsole, never replaced
     std::shared_ptr<TableViewCtrl> tableView;                 // the console's widgets, made with it
     std::vector<std::shared_ptr<CPlayer>> m_player;           // the roster, MAX_PLAYERS entries

@@ -10,10 +10,13 @@
 class CGameCtrl;
 class CProfile;
 class CScreenDisplay;
+class HueColorMatrixFilter;
 namespace kit {
+struct ColorTransform;
 class DisplayObject;
 class FPS;
 class Sprite;
+class Stage;
 }
 
 class TableNeeds {
@@ -26,6 +29,17 @@ public:
     virtual void UpdateMyTableIdx(int table) = 0;
     // The player holds the cue ball in hand with the mouse.
     virtual bool CueBallGrab() const = 0;
+    virtual void SetCueBallGrab(bool held) = 0;
+    // The cloth's tint the shared controller keeps; null before it exists.
+    virtual const HueColorMatrixFilter* clothFilter() const = 0;
+    virtual const kit::ColorTransform* clothColorTransform() const = 0;
+    virtual void CreateExitTableDlg() = 0;
+    // The chat's input line shown with the focus, and the history opened.
+    virtual void OpenChat(kit::Stage* stage) = 0;
+    // Whether the window sizes the game to itself.
+    virtual bool AutoSize() const = 0;
+    // Whether the store is open over the table.
+    virtual bool ShopShown() const = 0;
     // The shared controller's screen display; null before it is made.
     virtual CScreenDisplay* screenDisplay() const = 0;
     // The frame-rate counter is on the stage.

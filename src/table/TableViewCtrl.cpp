@@ -1,5 +1,7 @@
 // TableViewCtrl: the widgets' set-up; the display and the 3D view; the simulation's moments.
 #include "table/TableViewCtrl.h"
+#include "view/ViewContext.h"
+#include "base/Geometry.h"
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
@@ -36,7 +38,8 @@
 #include "view/TableDebugPictures.h"
 #include "view/display3D/CRender3D.h"
 
-TableViewCtrl::TableViewCtrl(TableContext& ctx) : ctx_(ctx) {}
+TableViewCtrl::TableViewCtrl(TableContext& table, ViewContext& view, AimContext& aim)
+    : BallView(view), ctx_(table), aimContext(aim) {}
 
 TableViewCtrl::~TableViewCtrl() {
     RemovePracticeEventListeners();
@@ -55,7 +58,7 @@ void TableViewCtrl::adopt(const std::shared_ptr<kit::Sprite>& child) {
 
 void TableViewCtrl::SetupTableLayer() {
     if (!display_) return;
-    drawTable = std::make_shared<DrawTable>(this);
+    drawTable = std::make_shared<DrawTable>(ctx, this);
     adopt(drawTable);
 }
 
@@ -65,23 +68,23 @@ void TableViewCtrl::SetupWidgets() {
         drawTable->callShotsCtrl->Init();
         SyncCallShots();
     }
-    cue = std::make_shared<Cue>();
+    cue = std::make_shared<Cue>(aimContext);
     adopt(cue);
-    mouseCtrl = std::make_shared<MouseCtrl>();
+    mouseCtrl = std::make_shared<MouseCtrl>(aimContext);
     // A fine tuner left over from before the set-up goes, as closing it would.
     if (drawAimFineTuner) {
         drawAimFineTuner->RemoveEventListeners();
         if (auto* p = drawAimFineTuner->parent()) p->removeChild(drawAimFineTuner.get());
         drawAimFineTuner.reset();
     }
-    drawMiniCam = std::make_shared<DrawMiniCam>();
+    drawMiniCam = std::make_shared<DrawMiniCam>(aimContext);
     adopt(drawMiniCam);
-    controlsHelper = std::make_shared<CControlsHelper>();
+    controlsHelper = std::make_shared<CControlsHelper>(aimContext);
     adopt(controlsHelper);
-    powerBar = std::make_shared<CPowerBar>();
+    powerBar = std::make_shared<CPowerBar>(aimContext);
     adopt(powerBar);
     for (auto* line : {&drawSightLineCueBall, &drawSightLineObjectBall}) {
-        *line = std::make_shared<DrawSightLine>();
+        *line = std::make_shared<DrawSightLine>(aimContext);
         adopt(*line);
         (*line)->setVisible(false);
     }
@@ -206,7 +209,7 @@ void TableViewCtrl::ReSize() {
 }
 
 TableDebugPictures& TableViewCtrl::debugPictures() {
-    if (!debugPictures_) debugPictures_ = std::make_unique<TableDebugPictures>(*console());
+    if (!debugPictures_) debugPictures_ = std::make_unique<TableDebugPictures>(ctx.geometry, *console());
     return *debugPictures_;
 }
 
@@ -222,7 +225,7 @@ kit::Sprite& TableViewCtrl::CreateDisplay() {
 
 void TableViewCtrl::onStage() {
     if (!display_ || !display_->stage() || !console() || !console()->bFirstTime || render3D) return;
-    render3D = std::make_shared<CRender3D>(ctx_.geometry._tableWidth, ctx_.geometry._tableHeight, true, this);
+    render3D = std::make_shared<CRender3D>(ctx, ctx_.geometry._tableWidth, ctx_.geometry._tableHeight, true, this);
     // The balls drive their spheres through the view hooks.
     renderer = render3D;
     adopt(render3D);
@@ -345,7 +348,7 @@ void TableViewCtrl::FineTunerProcessTriggered() {
 void TableViewCtrl::ShowFineTuner(bool show) {
     if (show) {
         if (drawAimFineTuner) return;
-        drawAimFineTuner = std::make_shared<DrawAimFineTuner>();
+        drawAimFineTuner = std::make_shared<DrawAimFineTuner>(aimContext);
         drawAimFineTuner->setX(12);
         drawAimFineTuner->setY(ctx_.geometry.TABLE_CLOTH_HEIGHT * 0.5);
         adopt(drawAimFineTuner);
@@ -367,7 +370,7 @@ void TableViewCtrl::ResetFineTuner() {
 void TableViewCtrl::ShowStrikeCueBallHelper(bool show) {
     if (show) {
         if (strikeCueBallHelper) return;
-        strikeCueBallHelper = std::make_shared<CStrikeCueBallHelper>();
+        strikeCueBallHelper = std::make_shared<CStrikeCueBallHelper>(aimContext);
         adopt(strikeCueBallHelper);
         strikeCueBallHelper->setX(ctx_.geometry._tableWidth * 0.5 - strikeCueBallHelper->width() * 0.5);
         strikeCueBallHelper->setY(ctx_.geometry.gameScaleY * 80);

@@ -8,6 +8,7 @@
 // Made once by the table-screen controller (CGameCtrl) next to its Console, which is given
 // this controller as its view, and kept for the run. The screen display, the table layer,
 // the 3D view, the shared controller and the drive reach the widgets through its fields.
+#include "aim/AimWidgets.h"
 #include "view/BallView.h"
 
 #include "kit/EventDispatcher.h"
@@ -15,18 +16,9 @@
 #include <memory>
 #include <vector>
 
-class CControlsHelper;
+// (The aiming widgets' classes are declared with AimWidgets.)
 class CGameButtons;
-class CPowerBar;
-class CStrikeCueBallHelper;
 class CRender3D;
-class Cue;
-class DrawAimFineTuner;
-class DrawMiniCam;
-class DrawSightLine;
-class DrawTable;
-class FontEngine;
-class MouseCtrl;
 class TableDebugPictures;
 namespace kit {
 class Bitmap;
@@ -35,33 +27,29 @@ class Sprite;
 }
 
 struct TableContext;
+struct AimContext;
 
-class TableViewCtrl : public BallView {
+class TableViewCtrl : public BallView, public AimWidgets {
     TableContext& ctx_;
 
 public:
-    explicit TableViewCtrl(TableContext& ctx);
+    // table: the table screen's context; view: the table view's; aim: the one it hands the
+    // aiming widgets it builds.
+    TableViewCtrl(TableContext& table, ViewContext& view, AimContext& aim);
     TableContext& context() const { return ctx_; }
+    AimContext& aimContext;
     ~TableViewCtrl() override;
 
     // -- the table widgets the screen display lays out and aims with ------------------------
     // Each stays null until the first set-up builds it (and without a display), so every user
     // checks for null.
-    std::shared_ptr<DrawTable> drawTable;
-    std::shared_ptr<Cue> cue;
-    std::shared_ptr<MouseCtrl> mouseCtrl;  // the aiming input
-    std::shared_ptr<DrawMiniCam> drawMiniCam;
-    std::shared_ptr<CControlsHelper> controlsHelper;
-    std::shared_ptr<DrawSightLine> drawSightLineCueBall;
-    std::shared_ptr<DrawSightLine> drawSightLineObjectBall;
-    std::shared_ptr<CPowerBar> powerBar;
-    std::shared_ptr<DrawAimFineTuner> drawAimFineTuner;  // null while the fine tuner is not shown
-    std::shared_ptr<CStrikeCueBallHelper> strikeCueBallHelper;  // null while the strike hint is not shown
+    // (drawTable, cue, mouseCtrl, drawMiniCam, controlsHelper, the two sight lines, powerBar,
+    // drawAimFineTuner, strikeCueBallHelper and the aiming's labels are AimWidgets'.)
     std::shared_ptr<kit::Sprite> ghostBall_spr;  // where the cue ball meets the predicted ball
     std::shared_ptr<CGameButtons> gameButtons;            // null while the dialog does not exist
     std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
     bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
-    bool CreatedButtons() const { return bCreatedButtonsDlg; }
+    bool CreatedButtons() const override { return bCreatedButtonsDlg; }
     // The table's game buttons (start, practice, how to play, find match), centred near the
     // top of the table: a new panel each call, the old one (and its listeners) taken away.
     void CreateButtonsDlg();
@@ -81,9 +69,6 @@ public:
     // one slot each, so a new status text replaces the last. The other pools stay plain
     // containers until their widgets fill them.
     std::shared_ptr<FontEngine> GameText, TableInfoText, TableInfoTextSub;
-    // The aiming's one-label engines: the power beside the ball, the help text over it and the
-    // fine tuner's help.
-    std::shared_ptr<FontEngine> CuePowerText, CueInfoText, FineTunerInfoText;
     std::shared_ptr<kit::Sprite> gameEndpractice_spr;  // the end-practice button, hidden until asked
     // The end-practice button's scale per unit of the table's scale factor, set on each resize.
     static constexpr double kEndPracticeScale = 0.7;
@@ -95,8 +80,8 @@ public:
     void ShowStrikeCueBallHelper(bool show);
     // true makes the fine tuner (once) at the left of the cloth; false removes it and clears
     // the aiming labels.
-    void ShowFineTuner(bool show);
-    void ResetFineTuner();
+    void ShowFineTuner(bool show) override;
+    void ResetFineTuner() override;
     // The call-shot markers from the table's record: on at 8-ball with call shots, else off.
     // The record follows the server's echoed table details on every client alike.
     void SyncCallShots();
@@ -117,7 +102,7 @@ public:
     // The controller reached the stage: builds the 3D view once, before the first set-up.
     void onStage();
     // The 3D view's context exists: set-up, then the view mode that context allows.
-    void OnContext3DCreated(bool hardware);
+    void OnContext3DCreated(bool hardware) override;
     // true: the 3D view draws the cloth, so the flat table picture hides; false: the flat
     // picture and the balls' flat pictures show again, with the potted-ball board.
     void Enable3D(bool flag);
@@ -152,6 +137,12 @@ public:
     void MouseCtrlClick(double x, double y, bool ball) override;
     void MouseCtrlResetClick(bool force) override;
     void CueSetBallSelect(int idx) override;
+    int CueSelect() const override;
+    void MouseCtrlStrikeClick(double x, double y) override;
+    void MouseCtrlMouseDown(double x, double y) override;
+    void MouseCtrlMouseUp(double x, double y) override;
+    void MouseCtrlSelectCueBall() override;
+    FontEngine* NameLabels() const override;
     bool GetSimEnd(int table) const override;
     bool IsBreak() const override;
     void ShowTableInfoTextSub(const TableText& t) override;

@@ -1,6 +1,10 @@
 #include "view/BallPictures.h"
 
-#include "app/Main.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 #include "kit/DisplayObjectContainer.h"
 #include "kit/Sprite.h"
 #include "sim/Ball.h"
@@ -13,7 +17,7 @@
 
 bool BallPictures::View3DOn(const BallView& view) {
     const auto r = view.renderer.lock();
-    return Main::b3D && r && r->bReady && r->stage();
+    return view.ctx.sim.view3D && r && r->bReady && r->stage();
 }
 
 std::vector<int> BallPictures::Visible(const BallView& view) {

@@ -1,9 +1,12 @@
 // BallSprite: the picture; pointer input and ball in hand.
 #include "view/BallSprite.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 
-#include "app/Main.h"
 #include "comms/Outbox.h"
-#include "table/CGameCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
@@ -13,7 +16,6 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/SimHost.h"
-#include "app/CCommonCtrl.h"
 #include "view/BallView.h"
 
 #include <algorithm>
@@ -39,9 +41,7 @@ std::shared_ptr<kit::BitmapData> ballPicture(const std::string& id) {
 }
 
 // The shared controller's "held for placement" state; it has no setter of its own.
-void setCueBallHeld(bool held) {
-    if (Main::commonCtrl) Main::commonCtrl->cueBallGrab = held;
-}
+void setCueBallHeld(ViewNeeds& needs, bool held) { needs.SetCueBallGrab(held); }
 
 } // namespace
 
@@ -49,7 +49,7 @@ void setCueBallHeld(bool held) {
 // The picture
 // ---------------------------------------------------------------------------------------------
 
-BallSprite::BallSprite(Ball& b, BallView& view) : ball(b), view_(view) {
+BallSprite::BallSprite(Ball& b, BallView& view) : ball(b), view_(view), ctx(view.ctx) {
     spr = kit::Sprite::create();
     spr->setName("ball_spr");
     bmp = kit::Bitmap::create(ballPicture(ball.bmpName));
@@ -92,7 +92,7 @@ void BallSprite::SyncListening() {
 }
 
 void BallSprite::Resize() {
-    double scale = Main::_scaleFactor * 0.49;
+    double scale = ctx.geometry._scaleFactor * 0.49;
     // The cue ball's picture is drawn at half size.
     if (ball.m_colour == 0) scale *= 2;
     bmp->setScaleX(scale);
@@ -121,19 +121,19 @@ void BallSprite::removeListeners() {
 
 void BallSprite::OnMouseDown(kit::MouseEvent&) {
     KIT_TRACE("Ball", "OnMouseDown", "Ball OnMouseDown");
-    if (Main::gameCtrl) Main::gameCtrl->PlayerListDownSize();
+    ctx.needs.PlayerListDownSize();
     view_.ShopShow(false);
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_PC) Click();
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC) Click();
     view_.SetBallMouseDown(true);
     // On a touch screen a press on a ball picks the cue ball up for placing instead.
-    setCueBallHeld(Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE);
+    setCueBallHeld(ctx.needs, ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE);
     ball.MyApp->ProcessMouseMove();
 }
 
 void BallSprite::OnMouseUp(kit::MouseEvent&) { MouseUp(view_); }
 
 void BallSprite::MouseUp(BallView& view) {
-    setCueBallHeld(false);
+    setCueBallHeld(view.ctx.needs, false);
     view.SetBallMouseDown(false);
 }
 
@@ -176,12 +176,12 @@ void BallSprite::SetPosition(int x, int y) {
 
 void BallSprite::CueBallGrab() {
     ball.g_CubBallGrab = true;
-    Main::g_bCueBallGrab = true;
+    ctx.display.g_bCueBallGrab = true;
     spr->startDrag(false, CueBallDragRegion());
 }
 
 kit::Rectangle BallSprite::CueBallDragRegion() const {
-    const double w = Main::_tableWidth, h = Main::_tableHeight;
+    const double w = ctx.geometry._tableWidth, h = ctx.geometry._tableHeight;
     return view_.IsBreak() ? kit::Rectangle(w * 0.71, h * 0.063, w * 0.212, h * 0.797)
                            : kit::Rectangle(w * 0.032, h * 0.063, w * 0.889, h * 0.797);
 }
@@ -209,13 +209,13 @@ void BallSprite::CueBallRelease() {
     if (!ball.g_CubBallGrab) return;
     spr->stopDrag();
     ball.g_CubBallGrab = false;
-    Main::g_bCueBallGrab = false;
+    ctx.display.g_bCueBallGrab = false;
     if (ball.MyApp->CueBallColideWithObjectBall()) {
         TableText t;
         t.text = kPlacementRefused;
         t.x = 380;
         t.y = 235;
-        t.size = truncToInt(Main::gameScale * 18);
+        t.size = truncToInt(ctx.geometry.gameScale * 18);
         t.colour = 0xAACCAA;
         t.fade = true;
         t.fadeDelay = 1000;

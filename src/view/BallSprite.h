@@ -14,6 +14,7 @@
 #include <memory>
 
 class Ball;
+struct ViewContext;
 class BallView;
 namespace kit {
 class Bitmap;
@@ -81,6 +82,7 @@ private:
     void removeListeners();
 
     BallView& view_;
+    ViewContext& ctx;  // the view's
     kit::ListenerToken downToken_ = 0;
     kit::ListenerToken upToken_ = 0;
 };

@@ -1,7 +1,11 @@
 // BallView: the balls' pictures; the sphere hooks' road to the play controller's 3D renderer.
 #include "view/BallView.h"
 
-#include "app/Main.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 #include "kit/Assets.h"
 #include "kit/Sound.h"
 #include "kit/Sprite.h"
@@ -18,7 +22,7 @@ constexpr double kRollRadius = 31.0;
 
 } // namespace
 
-BallView::BallView() = default;
+BallView::BallView(ViewContext& context) : ctx(context) {}
 
 BallView::~BallView() {
     // A play controller that outlives its view must not draw through it any more.
@@ -132,8 +136,8 @@ void BallView::RefreshSpheres() {
     auto r = renderer.lock();
     if (!r) return;
     r->UpdateBalls();
-    r->SetAntiAlias(Main::g_antiAlias > 0);
-    r->SetDetail(Main::g_graphicsDetail, Main::g_graphicsTextures);
+    r->SetAntiAlias(ctx.display.g_antiAlias > 0);
+    r->SetDetail(ctx.display.g_graphicsDetail, ctx.sim.graphicsTextures);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -146,7 +150,7 @@ void BallView::LoadSounds() {
     // In BallSfx order; the pocket's id has its capital B.
     const char* const names[] = {"sfx/cuestrike", "sfx/ball2ball", "sfx/Ball2Pocket"};
     for (std::size_t i = 0; i < sounds_.size(); ++i) {
-        const std::string id = names[i] + Main::SOUND_EXTENSION;
+        const std::string id = std::string(names[i]) + ".ogg";
         if (kit::Assets::exists(id)) sounds_[i] = kit::Assets::getSound(id);
     }
 }

@@ -17,6 +17,8 @@
 #include <unordered_map>
 
 class Ball;
+class FontEngine;
+struct ViewContext;
 class BallSprite;
 class Console;
 class CRender3D;
@@ -39,7 +41,9 @@ struct TableText {
 
 class BallView : public SimView {
 public:
-    BallView();
+    explicit BallView(ViewContext& ctx);
+    // What the program hands the table view.
+    ViewContext& ctx;
     ~BallView() override;
     BallView(const BallView&) = delete;
     BallView& operator=(const BallView&) = delete;
@@ -110,6 +114,18 @@ public:
     virtual void ShowTableInfoTextSub(const TableText&) {}
     // A dropped cue ball was accepted, and its position reported to the server.
     virtual void CueBallPlaced(const Ball&) {}
+    // The aiming's phase (Cue.select): 0 idle, 1 aiming, 2 shot set, 3 striking.
+    virtual int CueSelect() const { return 0; }
+    // The aiming's mouse control: a strike click, a press and a release on the flat table
+    // picture, and choosing the cue ball again.
+    virtual void MouseCtrlStrikeClick(double /*x*/, double /*y*/) {}
+    virtual void MouseCtrlMouseDown(double /*x*/, double /*y*/) {}
+    virtual void MouseCtrlMouseUp(double /*x*/, double /*y*/) {}
+    virtual void MouseCtrlSelectCueBall() {}
+    // The seat name labels' text engine (GameText), or null.
+    virtual FontEngine* NameLabels() const { return nullptr; }
+    // The 3D view's context exists: set-up, then the view mode that context allows.
+    virtual void OnContext3DCreated(bool /*hardware*/) {}
 
 private:
     // The three effects, taken from the asset store once the balls exist, so the first

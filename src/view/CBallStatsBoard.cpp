@@ -1,12 +1,11 @@
-#include "table/TableViewCtrl.h"
 #include "view/CBallStatsBoard.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "view/BallView.h"
 
-#include "aim/Cue.h"
-#include "aim/MouseCtrl.h"
-#include "app/Main.h"
-#include "table/CGameCtrl.h"
-#include "table/CRulesCtrl.h"
-#include "table/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Errors.h"
 #include "kit/Stage.h"
@@ -14,7 +13,7 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 
-CBallStatsBoard::CBallStatsBoard(DrawTable* owner) : MyApp(owner) {}
+CBallStatsBoard::CBallStatsBoard(ViewContext& context, DrawTable* owner) : ctx(context), MyApp(owner) {}
 
 CBallStatsBoard::~CBallStatsBoard() = default;
 
@@ -51,24 +50,20 @@ double CBallStatsBoard::fadeAt(const std::vector<double>& list, std::size_t inde
     return index < list.size() ? list[index] : 0.0;
 }
 
-const Ball* CBallStatsBoard::ballAt(int index) {
-    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+const Ball* CBallStatsBoard::ballAt(int index) const {
+    const Console* console = ctx.needs.console();
     return console ? console->ball(index) : nullptr;
 }
 
 bool CBallStatsBoard::onTable(const Ball& b) { return (b.m_flags & Flg_BALL_ACTIVE) != 0; }
 
-CRulesCtrl* CBallStatsBoard::rulesCtrl() { return Main::tableCtrl ? Main::tableCtrl->rulesCtrl.get() : nullptr; }
-
-void CBallStatsBoard::ensureGameType(int type) {
-    if (CRulesCtrl* rc = rulesCtrl(); rc && rc->m_gameType != type) rc->SetGameType(type);
-}
+void CBallStatsBoard::ensureGameType(int type) { ctx.needs.EnsureRulesGameType(type); }
 
 void CBallStatsBoard::OnMouseDown(kit::MouseEvent&) {
-    TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    BallView* view = ctx.needs.tableView();
     if (!view || !view->console()) return;
     // Once the second click has set the shot, the board is no part of the aim.
-    if (view->cue && view->cue->select == 2) return;
-    if (!view->mouseCtrl || !stage()) return;
-    view->mouseCtrl->Click(stage()->mouseX(), stage()->mouseY());
+    if (view->CueSelect() == 2) return;
+    if (!stage()) return;
+    view->MouseCtrlClick(stage()->mouseX(), stage()->mouseY(), false);
 }

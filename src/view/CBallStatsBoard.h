@@ -21,7 +21,7 @@
 #include <vector>
 
 class Ball;
-class CRulesCtrl;
+struct ViewContext;
 class DrawTable;
 
 class CBallStatsBoard : public kit::Sprite, public BallFlags {
@@ -30,7 +30,9 @@ public:
     static constexpr int CELL = 64;      // the atlas's cell side; cell k holds ball k+1
     static constexpr double FADE_STEP = 0.05;
 
-    explicit CBallStatsBoard(DrawTable* owner);
+    CBallStatsBoard(ViewContext& ctx, DrawTable* owner);
+    // What the program hands the table view.
+    ViewContext& ctx;
     ~CBallStatsBoard() override;
 
     // Hands a press on the board to the aiming input as a click on the table, unless the
@@ -53,10 +55,8 @@ protected:
     static void stepFade(std::vector<double>& list, std::size_t index, bool onTable);
     static double fadeAt(const std::vector<double>& list, std::size_t index);
     // The play controller's ball of that index, or null when there is no table.
-    static const Ball* ballAt(int index);
+    const Ball* ballAt(int index) const;
     static bool onTable(const Ball& b);
-    // The rules controller, or null before the table registry exists.
-    static CRulesCtrl* rulesCtrl();
     // Switches the rules controller to the board's game type when it plays another.
-    static void ensureGameType(int type);
+    void ensureGameType(int type);
 };

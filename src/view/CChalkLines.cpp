@@ -1,10 +1,11 @@
-#include "table/TableViewCtrl.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
+#include "view/BallView.h"
 #include "view/CChalkLines.h"
 
-#include "aim/Cue.h"
-#include "aim/MouseCtrl.h"
-#include "app/Main.h"
-#include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "sim/Console.h"
@@ -27,7 +28,7 @@ bool finite(const CVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 } // namespace
 
-CChalkLines::CChalkLines() { addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CChalkLines::OnMouseDown); }
+CChalkLines::CChalkLines(ViewContext& context) : ctx(context) { addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CChalkLines::OnMouseDown); }
 
 std::shared_ptr<CChalkLinesObj> CChalkLines::CreateChalkLine(const CVector& aim, const CVector& cueBall,
                                                              const CVector& tip, double power) {
@@ -38,15 +39,15 @@ std::shared_ptr<CChalkLinesObj> CChalkLines::CreateChalkLine(const CVector& aim,
     // Only a hard stroke clearly under the centre leaves chalk behind.
     if (!(tip.y < TIP_Y_MAX) || !(power > POWER_MIN)) return nullptr;
 
-    const double s = Main::_scaleFactor;
+    const double s = ctx.geometry._scaleFactor;
     const double d = 2 * s;                    // half the streak's width at the cue ball
     const double f = (power * 0.35 + 3) * s;   // its length along the shot
     double vx = aim.x - cueBall.x, vy = aim.y - cueBall.y;
     normalise(vx, vy);
     double wx = vy, wy = -vx;
     normalise(wx, wy);
-    const double bx = cueBall.x * Main::VPToScreenTableWidth;
-    const double by = cueBall.y * Main::VPToScreenTableHeight;
+    const double bx = cueBall.x * ctx.geometry.VPToScreenTableWidth;
+    const double by = cueBall.y * ctx.geometry.VPToScreenTableHeight;
 
     const CVector p1(bx + d * wx, by + d * wy);
     const CVector p2(bx + wx + f * vx, by + wy + f * vy);
@@ -68,9 +69,9 @@ void CChalkLines::ClearChalkLines() {
 }
 
 void CChalkLines::OnMouseDown(kit::MouseEvent&) {
-    TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    BallView* view = ctx.needs.tableView();
     if (!view || !view->console()) return;
-    if (view->cue && view->cue->select == 2) return;
-    if (!view->mouseCtrl || !stage()) return;
-    view->mouseCtrl->Click(stage()->mouseX(), stage()->mouseY(), true);
+    if (view->CueSelect() == 2) return;
+    if (!stage()) return;
+    view->MouseCtrlStrikeClick(stage()->mouseX(), stage()->mouseY());
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CChalkLinesObj;
+struct ViewContext;
 
 class CChalkLines : public kit::Sprite {
 public:
@@ -22,7 +23,9 @@ public:
     static constexpr double TIP_Y_MAX = -0.3;
     static constexpr double POWER_MIN = 15;
 
-    CChalkLines();
+    explicit CChalkLines(ViewContext& ctx);
+    // What the program hands the table view.
+    ViewContext& ctx;
 
     // aim: the strike's point on the shot line beyond the cue ball; cueBall: the cue ball's
     // position (both table units); tip: the cue tip (y positive above the centre); power in

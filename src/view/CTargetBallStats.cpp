@@ -1,12 +1,16 @@
 #include "view/CTargetBallStats.h"
 
-#include "app/Main.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 #include "sim/Ball.h"
 
 #include <cmath>
 
-CTargetBallStats::CTargetBallStats(DrawTable* owner, int type, int count, double scale)
-    : CBallStatsBoard(owner), gameType(type), ballCount(count), pictureScale(scale) {
+CTargetBallStats::CTargetBallStats(ViewContext& ctx, DrawTable* owner, int type, int count, double scale)
+    : CBallStatsBoard(ctx, owner), gameType(type), ballCount(count), pictureScale(scale) {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTargetBallStats::OnAddedToStage);
 }
 
@@ -19,7 +23,7 @@ void CTargetBallStats::OnAddedToStage(kit::Event&) {
     target_spr = kit::Sprite::create();
     addChild(target_spr);
     target_spr->setVisible(true);
-    Resize(Main::_scaleFactor);
+    Resize(ctx.geometry._scaleFactor);
     addEventListener(kit::MouseEvent::MOUSE_DOWN, static_cast<CBallStatsBoard*>(this), &CBallStatsBoard::OnMouseDown);
 }
 
@@ -48,7 +52,7 @@ void CTargetBallStats::placeTarget(std::size_t index) {
     targetIndex = index;
     const kit::Bitmap& under = *pottedBalls_bmp[index];
     target_spr->setX(under.x());
-    target_spr->setY(under.y() + under.height() + 4 * Main::gameScaleY);
+    target_spr->setY(under.y() + under.height() + 4 * ctx.geometry.gameScaleY);
 }
 
 void CTargetBallStats::UpdateStats() {

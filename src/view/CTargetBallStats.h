@@ -8,7 +8,7 @@
 class CTargetBallStats : public CBallStatsBoard {
 public:
     // gameType 1, 2 or 3; ballCount N; scale the picture scale before the table scale.
-    CTargetBallStats(DrawTable* owner, int gameType, int ballCount, double scale);
+    CTargetBallStats(ViewContext& ctx, DrawTable* owner, int gameType, int ballCount, double scale);
 
     void OnAddedToStage(kit::Event& e);
     void UpdateStats();

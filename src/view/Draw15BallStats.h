@@ -9,5 +9,5 @@ public:
     static constexpr int BALLS = 15;
     static constexpr double SCALE = 0.33;
 
-    explicit Draw15BallStats(DrawTable* owner) : CTargetBallStats(owner, GAME_TYPE, BALLS, SCALE) {}
+    Draw15BallStats(ViewContext& ctx, DrawTable* owner) : CTargetBallStats(ctx, owner, GAME_TYPE, BALLS, SCALE) {}
 };

@@ -9,5 +9,5 @@ public:
     static constexpr int BALLS = 6;
     static constexpr double SCALE = 0.36;
 
-    explicit Draw6BallStats(DrawTable* owner) : CTargetBallStats(owner, GAME_TYPE, BALLS, SCALE) {}
+    Draw6BallStats(ViewContext& ctx, DrawTable* owner) : CTargetBallStats(ctx, owner, GAME_TYPE, BALLS, SCALE) {}
 };

@@ -1,8 +1,10 @@
 #include "view/Draw8BallStats.h"
 
-#include "app/Main.h"
-#include "table/CRulesCtrl.h"
-#include "table/Rules8Ball.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 #include "sim/Ball.h"
 
 namespace {
@@ -14,14 +16,14 @@ constexpr int FLAT_SIDE = 37;     // the flat ball pictures' side, for a stand-i
 
 } // namespace
 
-Draw8BallStats::Draw8BallStats(DrawTable* owner) : CBallStatsBoard(owner) {
+Draw8BallStats::Draw8BallStats(ViewContext& context, DrawTable* owner) : CBallStatsBoard(context, owner) {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &Draw8BallStats::OnAddedToStage);
 }
 
 void Draw8BallStats::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &Draw8BallStats::OnAddedToStage);
-    const double scale = SCALE * Main::_scaleFactor;
-    atlasMode = Main::b3D && Main::g_graphicsTextures;
+    const double scale = SCALE * ctx.geometry._scaleFactor;
+    atlasMode = ctx.sim.view3D && ctx.sim.graphicsTextures;
     pottedBalls_bmp.clear();
     if (atlasMode) {
         tex = kit::Bitmap::create(loadPicture(ATLAS, CELL * PICTURES, CELL), "auto", true);
@@ -33,7 +35,7 @@ void Draw8BallStats::OnAddedToStage(kit::Event&) {
         }
         for (int i = 0; i < PICTURES; ++i) {
             auto& pic = pottedBalls_bmp[std::size_t(i)];
-            pic->setX(pottedBalls_x + pic->width() * i * Main::gameScaleX);
+            pic->setX(pottedBalls_x + pic->width() * i * ctx.geometry.gameScaleX);
             pic->setY(pottedBalls_y);
             addChild(pic);
         }
@@ -67,7 +69,7 @@ void Draw8BallStats::Resize(double scale) {
 }
 
 void Draw8BallStats::UpdateStats() {
-    Resize(Main::_scaleFactor);
+    Resize(ctx.geometry._scaleFactor);
     ensureGameType(0);
 
     std::size_t l = 0, j = 0;
@@ -92,15 +94,14 @@ void Draw8BallStats::UpdateStats() {
     if (pottedBalls_bmp.size() < std::size_t(PICTURES)) return;  // not built yet
     pottedBalls_bmp[EIGHT]->setAlpha(BallsStatus8Ball);
 
-    CRulesCtrl* rc = rulesCtrl();
-    const auto* rules = rc ? dynamic_cast<const Rules8Ball*>(rc->rules.get()) : nullptr;
+    const auto rules = ctx.needs.EightBall();
     if (!rules) return;
     double spot = 1, stripe = 1;
-    if (rules->m_P1Spots == -1) {
-    } else if (rules->m_P1Spots == 1) {
-        (rules->m_bTurn1P ? stripe : spot) = DIMMED;
-    } else if (rules->m_P1Spots == 0) {
-        (rules->m_bTurn1P ? spot : stripe) = DIMMED;
+    if (rules->p1Spots == -1) {
+    } else if (rules->p1Spots == 1) {
+        (rules->turn1P ? stripe : spot) = DIMMED;
+    } else if (rules->p1Spots == 0) {
+        (rules->turn1P ? spot : stripe) = DIMMED;
     } else {
         return;
     }

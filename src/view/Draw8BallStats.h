@@ -16,7 +16,7 @@ public:
     static inline const std::string FLAT_EIGHT = "img/ball_notex/8ball.png";
     static inline const std::string FLAT_STRIPE = "img/ball_notex/3ball.png";
 
-    explicit Draw8BallStats(DrawTable* owner);
+    Draw8BallStats(ViewContext& ctx, DrawTable* owner);
 
     void OnAddedToStage(kit::Event& e);
     void UpdateStats();

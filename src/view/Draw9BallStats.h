@@ -9,5 +9,5 @@ public:
     static constexpr int BALLS = 9;
     static constexpr double SCALE = 0.36;
 
-    explicit Draw9BallStats(DrawTable* owner) : CTargetBallStats(owner, GAME_TYPE, BALLS, SCALE) {}
+    Draw9BallStats(ViewContext& ctx, DrawTable* owner) : CTargetBallStats(ctx, owner, GAME_TYPE, BALLS, SCALE) {}
 };

@@ -1,25 +1,17 @@
 // DrawTable: construction · table picture · layout (Resize) · boards · timer tick · seats and
 // names · racks and turn arrows · ball in hand · table buttons.
-#include "table/TableViewCtrl.h"
 #include "view/BallSprite.h"
 #include "view/DrawTable.h"
+#include "view/BallView.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 
-#include "aim/CCallShots.h"
-#include "aim/Cue.h"
-#include "aim/MouseCtrl.h"
-#include "table/CScreenDisplay.h"
-#include "app/Main.h"
 #include "base/NumberText.h"
-#include "chat/CMessageCtrl.h"
-#include "chat/CSendEdit.h"
 #include "comms/Outbox.h"
-#include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CGameCtrl.h"
-#include "table/CRulesCtrl.h"
-#include "table/CShotTimer.h"
-#include "table/CTable.h"
-#include "table/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/BitmapFilter.h"
@@ -30,7 +22,6 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "ui/CButton.h"
-#include "app/CCommonCtrl.h"
 #include "view/CChalkLines.h"
 #include "view/Draw15BallStats.h"
 #include "view/Draw6BallStats.h"
@@ -83,51 +74,20 @@ void drawWhole(kit::BitmapData& canvas, const kit::BitmapData& src) {
 
 // -- reads of the game's state, each safe without the controller it asks --------------------
 
-CCommonCtrl* common() { return Main::commonCtrl.get(); }
-CGameCtrl* gameCtrl() { return Main::gameCtrl.get(); }
-CTableCtrl* tableCtrl() { return Main::tableCtrl.get(); }
-
-// Table index of the local player as the shared controller knows it; -1 in the lobby.
-int myTableIdx() { return common() ? common()->myTableIdx : -1; }
-
-// Entry 0 of the user table: the local player.
-User* localUser() {
-    if (!Main::clientShell || !Main::clientShell->m_users) return nullptr;
-    return Main::clientShell->m_users->slot(0);
-}
-
 // The local user's table; -1 without a user record.
-int localTableIdx() {
-    User* u = localUser();
+int localTableIdx(ViewNeeds& needs) {
+    User* u = needs.localUser();
     return u ? u->tableIdx : -1;
 }
 
 // The local user's seat: 0 or 1 seated, anything else watching. A missing record counts as
 // seated, as an absent seat does where the pointer is concerned.
-int localSeatIdx(int absent) {
-    User* u = localUser();
+int localSeatIdx(ViewNeeds& needs, int absent) {
+    User* u = needs.localUser();
     return u ? u->seatIdx : absent;
 }
 
-// The record of table t, or null for an index no table has (a message from the network or a
-// stale index must not reach outside the registry).
-CTable* tableRecord(int t) {
-    CTableCtrl* tc = tableCtrl();
-    if (!tc || t < 0 || t >= tc->MAX_TABLES) return nullptr;
-    return &tc->m_tables[static_cast<std::size_t>(t)];
-}
-
-bool gameStarted(int t) {
-    CTableCtrl* tc = tableCtrl();
-    return tc && tc->GameStarted(t);
-}
-
-bool isPractice(const CTable* rec) { return rec && rec->practice == 1; }
-
-CRulesCtrl* rules() {
-    CTableCtrl* tc = tableCtrl();
-    return tc ? tc->rulesCtrl.get() : nullptr;
-}
+bool isPractice(const std::optional<TableSeats>& rec) { return rec && rec->practice == 1; }
 
 kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }
 
@@ -139,8 +99,8 @@ kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }
 
 Console* DrawTable::sim() const { return MyApp ? MyApp->console() : nullptr; }
 
-DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
-    const double gs = Main::gameScale;
+DrawTable::DrawTable(ViewContext& context, BallView* owner) : ctx(context), MyApp(owner) {
+    const double gs = ctx.geometry.gameScale;
 
     bgSurf = kit::Sprite::create();
     imgArrow = kit::Sprite::create();
@@ -157,14 +117,14 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     _tableWidth = table_spr->width();
     _tableHeight = table_spr->height();
 
-    chalkLines = std::make_shared<CChalkLines>();
+    chalkLines = std::make_shared<CChalkLines>(ctx);
     chalkLines->setMouseEnabled(false);
     addChild(chalkLines);
-    callShotsCtrl = std::make_shared<CCallShots>();
-    addChild(callShotsCtrl);
+    ctx.needs.AddCallShots(*this);
 
     // Sit buttons, on the stand button's line.
-    const double standY = (gameCtrl() && gameCtrl()->standButton) ? gameCtrl()->standButton->y() : 0;
+    CButton* standButton = ctx.needs.standButton();
+    const double standY = standButton ? standButton->y() : 0;
     sit1PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
     sit2PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
     setName("drawTable");
@@ -226,10 +186,10 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     addChild(racksP2Text);
 
     // Boards.
-    draw8BallStats = std::make_shared<Draw8BallStats>(this);
-    draw9BallStats = std::make_shared<Draw9BallStats>(this);
-    draw6BallStats = std::make_shared<Draw6BallStats>(this);
-    draw15BallStats = std::make_shared<Draw15BallStats>(this);
+    draw8BallStats = std::make_shared<Draw8BallStats>(ctx, this);
+    draw9BallStats = std::make_shared<Draw9BallStats>(ctx, this);
+    draw6BallStats = std::make_shared<Draw6BallStats>(ctx, this);
+    draw15BallStats = std::make_shared<Draw15BallStats>(ctx, this);
     _gameType = 0;
     drawBallStats = kit::Sprite::create();
     addChild(drawBallStats);
@@ -279,7 +239,7 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     speech_spr->setScaleX(0.35 * gs);
     speech_spr->setScaleY(0.35 * gs);
     speech_spr->setX(0);
-    speech_spr->setY(60 * Main::gameScaleY);
+    speech_spr->setY(60 * ctx.geometry.gameScaleY);
     speech_spr->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnChatClick);
     addChild(speech_spr);
     speech_spr->setButtonMode(true);
@@ -290,8 +250,8 @@ DrawTable::DrawTable(TableViewCtrl* owner) : MyApp(owner) {
     options_bmp = pictureBitmap("img/menu/settings.png", true);
     options_mo_bmp = pictureBitmap("img/menu/settings.png", true);
     options_spr->addChild(options_bmp);
-    options_spr->setScaleX(0.35 * Main::gameScaleY);
-    options_spr->setScaleY(0.35 * Main::gameScaleY);
+    options_spr->setScaleX(0.35 * ctx.geometry.gameScaleY);
+    options_spr->setScaleY(0.35 * ctx.geometry.gameScaleY);
     options_spr->setX(10 * gs);
     options_spr->setY(0);
     options_spr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &DrawTable::OnOptionsMouseOver);
@@ -323,10 +283,11 @@ void DrawTable::SetTableColour(std::int32_t clothType) {
     if (auto blue = _tableClothBlue ? _tableClothBlue->bitmapData() : nullptr) drawWhole(cloth, *blue);
 
     if (clothType != 0) {
-        CCommonCtrl* cc = common();
-        if (cc) {
-            cloth.applyFilter(cloth, cloth.rect(), {0, 0}, *cc->_clothFilter.Filter());
-            cloth.colorTransform({0, 0, double(kCanvasSide), double(kCanvasSide)}, cc->_clothColorTransform);
+        const HueColorMatrixFilter* clothFilter = ctx.needs.clothFilter();
+        const kit::ColorTransform* clothTint = ctx.needs.clothColorTransform();
+        if (clothFilter && clothTint) {
+            cloth.applyFilter(cloth, cloth.rect(), {0, 0}, *clothFilter->Filter());
+            cloth.colorTransform({0, 0, double(kCanvasSide), double(kCanvasSide)}, *clothTint);
         } else {
             KIT_TRACE("DrawTable", "SetTableColour", "no shared controller; cloth " + std::to_string(clothType) + " untinted");
         }
@@ -343,13 +304,13 @@ void DrawTable::SetTableColour(std::int32_t clothType) {
 }
 
 void DrawTable::InitTableSpr() {
-    if (!Main::b3D && !bAddedTableSpr) {
+    if (!ctx.sim.view3D && !bAddedTableSpr) {
         bgSurf->addChild(table_spr);
         table_spr->addEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnTableClick);
         table_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawTable::OnTableMouseDown);
         table_spr->addEventListener(kit::MouseEvent::MOUSE_UP, this, &DrawTable::OnTableMouseUp);
         bAddedTableSpr = true;
-    } else if (Main::b3D && bAddedTableSpr) {
+    } else if (ctx.sim.view3D && bAddedTableSpr) {
         table_spr->removeEventListener(kit::MouseEvent::CLICK, this, &DrawTable::OnTableClick);
         table_spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &DrawTable::OnTableMouseDown);
         table_spr->removeEventListener(kit::MouseEvent::MOUSE_UP, this, &DrawTable::OnTableMouseUp);
@@ -359,23 +320,23 @@ void DrawTable::InitTableSpr() {
 }
 
 void DrawTable::OnTableClick(kit::MouseEvent&) {
-    if (!MyApp || !MyApp->mouseCtrl) return;
+    if (!MyApp) return;
     kit::Stage* s = stageOf(*this);
     if (!s) return;
-    MyApp->mouseCtrl->Click(s->stageMouseX(), s->stageMouseY());
+    MyApp->MouseCtrlClick(s->stageMouseX(), s->stageMouseY(), false);
 }
 
 void DrawTable::OnTableMouseDown(kit::MouseEvent&) {
     bMouseDown = true;
-    if (gameCtrl()) gameCtrl()->PlayerListDownSize();
-    if (Main::g_bContrlType == 0 || !MyApp || !MyApp->mouseCtrl) return;
-    if (kit::Stage* s = stageOf(*this)) MyApp->mouseCtrl->MouseDown(s->stageMouseX(), s->stageMouseY());
+    ctx.needs.PlayerListDownSize();
+    if (ctx.display.g_bContrlType == 0 || !MyApp) return;
+    if (kit::Stage* s = stageOf(*this)) MyApp->MouseCtrlMouseDown(s->stageMouseX(), s->stageMouseY());
 }
 
 void DrawTable::OnTableMouseUp(kit::MouseEvent&) {
     bMouseDown = false;
-    if (Main::g_bContrlType == 0 || !MyApp || !MyApp->mouseCtrl) return;
-    if (kit::Stage* s = stageOf(*this)) MyApp->mouseCtrl->MouseUp(s->stageMouseX(), s->stageMouseY());
+    if (ctx.display.g_bContrlType == 0 || !MyApp) return;
+    if (kit::Stage* s = stageOf(*this)) MyApp->MouseCtrlMouseUp(s->stageMouseX(), s->stageMouseY());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -384,8 +345,7 @@ void DrawTable::OnTableMouseUp(kit::MouseEvent&) {
 
 void DrawTable::Resize(double scale, bool scaled) {
     (void)scale;
-    const CScreenDisplay* sd = common() ? common()->screenDisplay.get() : nullptr;
-    const double viewWidth = sd ? sd->_tableViewWidth : Main::_tableWidth;
+    const double viewWidth = ctx.needs.TableViewWidth().value_or(ctx.geometry._tableWidth);
     if (!std::isfinite(viewWidth) || viewWidth < 0) {
         KIT_TRACE("DrawTable", "Resize", "table view width " + NumberText::realToText(viewWidth) + " ignored");
         return;
@@ -407,8 +367,8 @@ void DrawTable::Resize(double scale, bool scaled) {
     breakMaskRect->setBitmapData(kit::BitmapData::create(std::clamp(truncInt(k * kBreakStripWidth), 1, kit::BitmapData::MAX_SIDE),
                                                          std::clamp(truncInt(_tableHeight), 1, kit::BitmapData::MAX_SIDE),
                                                          false));
-    const double gx = gameCtrl() ? gameCtrl()->x() : 0;
-    const double gy = gameCtrl() ? gameCtrl()->y() : 0;
+    const double gx = ctx.needs.gameX();
+    const double gy = ctx.needs.gameY();
     breakMaskRect->setX(gx + table_spr->x() + _tableWidth * 0.73);
     breakMaskRect->setY(gy + table_spr->y());
 
@@ -420,7 +380,7 @@ void DrawTable::Resize(double scale, bool scaled) {
     placeBallStats();
 
     // At the size UpdateRacksInfo writes them: a resize and back leaves them as they were.
-    const int racksSize = truncInt(kRacksTextSize * Main::gameScale);
+    const int racksSize = truncInt(kRacksTextSize * ctx.geometry.gameScale);
     racksP1Text->SetFontSize(racksSize, 0);
     racksP2Text->SetFontSize(racksSize, 0);
     placeRacksTexts();
@@ -429,25 +389,25 @@ void DrawTable::Resize(double scale, bool scaled) {
     for (CTargetBallStats* board : {static_cast<CTargetBallStats*>(draw9BallStats.get()),
                                     static_cast<CTargetBallStats*>(draw6BallStats.get()),
                                     static_cast<CTargetBallStats*>(draw15BallStats.get())})
-        if (board) board->Resize(Main::_scaleFactor);
+        if (board) board->Resize(ctx.geometry._scaleFactor);
 
     placeCross();
 
-    options_spr->setX(60 * Main::gameScaleX);
+    options_spr->setX(60 * ctx.geometry.gameScaleX);
     options_spr->setY(0);
-    options_spr->setScaleX(0.35 * Main::gameScaleY);
-    options_spr->setScaleY(0.35 * Main::gameScaleY);
+    options_spr->setScaleX(0.35 * ctx.geometry.gameScaleY);
+    options_spr->setScaleY(0.35 * ctx.geometry.gameScaleY);
     speech_spr->setX(0);
-    speech_spr->setY(60 * Main::gameScaleY);
+    speech_spr->setY(60 * ctx.geometry.gameScaleY);
 
     resetArrows(k, scaled);
 
-    sit1PButton->setX(_tableWidth / 2 - sit1PButton->width() - 50 * Main::gameScaleX);
+    sit1PButton->setX(_tableWidth / 2 - sit1PButton->width() - 50 * ctx.geometry.gameScaleX);
     sit1PButton->setY(_namePlayer1Ypos);
-    sit2PButton->setX(_tableWidth / 2 + 50 * Main::gameScaleX);
+    sit2PButton->setX(_tableWidth / 2 + 50 * ctx.geometry.gameScaleX);
     sit2PButton->setY(_namePlayer2Ypos);
 
-    const int table = myTableIdx();
+    const int table = ctx.needs.myTableIdx();
     if (table != -1) {
         if (destroyNameLabel(tableTextP1_id)) KIT_TRACE("DrawTable", "Resize", "tableTextP1_id = -1 (a)");
         destroyNameLabel(tableTextP2_id);
@@ -468,8 +428,8 @@ void DrawTable::resetArrows(double k, bool scaled) {
         imgTurnP2_bmp->setX(turn2P_xpos + 5 * k);
         imgTurnP2_bmp->setY(_tableHeight - 25 * k);
         _namePlayer1Ypos = _namePlayer2Ypos = _tableHeight - 29 * k;
-        _namePlayer1Xpos = Main::_tableWidth * 0.2;
-        _namePlayer2Xpos = Main::_tableWidth * 0.67;
+        _namePlayer1Xpos = ctx.geometry._tableWidth * 0.2;
+        _namePlayer2Xpos = ctx.geometry._tableWidth * 0.67;
         _playerNameFontSize = truncInt(16 * k);
     } else {
         for (const auto& a : {imgTurnP1_bmp, imgTurnP2_bmp}) {
@@ -497,8 +457,8 @@ void DrawTable::resetArrows(double k, bool scaled) {
 // ---------------------------------------------------------------------------------------------
 
 void DrawTable::placeBallStats() {
-    drawBallStats->setX(_tableWidth / 2 + 20 * Main::gameScaleX);
-    drawBallStats->setY(Main::_bAutoSize && Main::_bFullScreenMode ? 4 : 0);
+    drawBallStats->setX(_tableWidth / 2 + 20 * ctx.geometry.gameScaleX);
+    drawBallStats->setY(ctx.needs.AutoSize() && ctx.geometry._bFullScreenMode ? 4 : 0);
 }
 
 void DrawTable::SetDrawBallStats(std::int32_t gameType) {
@@ -551,7 +511,7 @@ void DrawTable::Process() {
     offset = std::cos(counter);
     if (offset > 0) offset = -offset;
     turnArrowBounceTick();
-    if (myTableIdx() == -1) return;
+    if (ctx.needs.myTableIdx() == -1) return;
     cueBallPointerTick();
     ProcessTurnArrows();
     if (!simulating && drawBallStats && _updateStatsTimer > 0) {
@@ -561,7 +521,7 @@ void DrawTable::Process() {
 }
 
 void DrawTable::turnArrowBounceTick() {
-    const double s = Main::_scaleFactor;
+    const double s = ctx.geometry._scaleFactor;
     bProcessArrowExtra = bounce_vy * bounce_vy >= 0.02;
     if (++ticker >= ARROW_KICK_TICKS) {
         ticker = 0;
@@ -582,35 +542,34 @@ void DrawTable::turnArrowBounceTick() {
 // ---------------------------------------------------------------------------------------------
 
 void DrawTable::UpdateTableButtons() {
-    const int t = localTableIdx();
+    const int t = localTableIdx(ctx.needs);
     if (t == -1) return;
-    if (!tableRecord(t)) {
+    if (!ctx.needs.TableRecord(t)) {
         KIT_TRACE("DrawTable", "UpdateTableButtons", "no table " + std::to_string(t));
         return;
     }
-    CButton* stand = gameCtrl() ? gameCtrl()->standButton.get() : nullptr;
+    CButton* stand = ctx.needs.standButton();
     for (const auto& b : {sit1PButton, sit2PButton}) {
         b->UpdateLabel("Sit");
         b->setVisible(false);
     }
     if (stand) stand->SetActive(false);
 
-    const int s = localSeatIdx(-1);
+    const int s = localSeatIdx(ctx.needs, -1);
     if (s == 0 || s == 1) {
-        if (!gameStarted(t) && stand) {
+        if (!ctx.needs.GameStarted(t) && stand) {
             stand->SetActive(true);
             PlaceStandButton();
         }
     } else {
-        const CTable* rec = tableRecord(t);
+        const auto rec = ctx.needs.TableRecord(t);
         if (rec && rec->practice == 0) {
-            CTableCtrl* tc = tableCtrl();
-            if (!tc->Seated(t, 0)) {
+            if (!ctx.needs.Seated(t, 0)) {
                 if (stand) stand->SetActive(false);
                 sit1PButton->setVisible(true);
                 destroyNameLabel(tableTextP1_id);
             }
-            if (!tc->Seated(t, 1)) {
+            if (!ctx.needs.Seated(t, 1)) {
                 if (stand) stand->SetActive(false);
                 sit2PButton->setVisible(true);
                 destroyNameLabel(tableTextP2_id);
@@ -621,22 +580,22 @@ void DrawTable::UpdateTableButtons() {
 }
 
 void DrawTable::PlaceStandButton() {
-    CButton* stand = gameCtrl() ? gameCtrl()->standButton.get() : nullptr;
-    const int t = localTableIdx();
-    const int s = localSeatIdx(-1);
-    if (!stand || t == -1 || (s != 0 && s != 1) || gameStarted(t)) return;
-    stand->setX(Main::_tableWidth * (s == 0 ? 0.35 : 0.54));
+    CButton* stand = ctx.needs.standButton();
+    const int t = localTableIdx(ctx.needs);
+    const int s = localSeatIdx(ctx.needs, -1);
+    if (!stand || t == -1 || (s != 0 && s != 1) || ctx.needs.GameStarted(t)) return;
+    stand->setX(ctx.geometry._tableWidth * (s == 0 ? 0.35 : 0.54));
     stand->setY(s == 0 ? _namePlayer1Ypos : _namePlayer2Ypos);
 }
 
 void DrawTable::OnClickSitP1(kit::MouseEvent&) {
-    const int t = localTableIdx();
+    const int t = localTableIdx(ctx.needs);
     if (t == -1 || !Outbox::Current()) return;
     Outbox::Current()->SendServerTableSit(0, t);
 }
 
 void DrawTable::OnClickSitP2(kit::MouseEvent&) {
-    const int t = localTableIdx();
+    const int t = localTableIdx(ctx.needs);
     if (t == -1 || !Outbox::Current()) return;
     Outbox::Current()->SendServerTableSit(1, t);
 }
@@ -654,26 +613,26 @@ std::string DrawTable::ShortName(const std::string& name) {
 
 bool DrawTable::destroyNameLabel(std::int32_t& slot) {
     if (slot == -1) return false;
-    if (MyApp && MyApp->GameText) MyApp->GameText->Destroy(slot);
+    if (FontEngine* labels = MyApp ? MyApp->NameLabels() : nullptr) labels->Destroy(slot);
     slot = -1;
     return true;
 }
 
 void DrawTable::UpdateTableNames(std::int32_t tableIdx) {
-    const CTable* rec = tableRecord(tableIdx);
+    const auto rec = ctx.needs.TableRecord(tableIdx);
     if (!rec) {
         KIT_TRACE("DrawTable", "UpdateTableNames", "no table " + std::to_string(tableIdx));
         return;
     }
-    FontEngine* labels = MyApp ? MyApp->GameText.get() : nullptr;
-    auto nameOf = [](const std::optional<std::string>& uid) {
+    FontEngine* labels = MyApp ? MyApp->NameLabels() : nullptr;
+    auto nameOf = [this](const std::optional<std::string>& uid) {
         std::string name;
-        if (Main::clientShell && Main::clientShell->m_users) name = Main::clientShell->m_users->GetUserFromUID(*uid);
+        name = ctx.needs.UserName(*uid);
         return ShortName(name);
     };
     auto create = [&](double x, double y, const std::string& name) -> std::int32_t {
         if (!labels) return -1;
-        return labels->Create(x, y, name, _playerNameFontSize, kLabelColour, 200 * Main::_scaleFactor, 30, false, 0,
+        return labels->Create(x, y, name, _playerNameFontSize, kLabelColour, 200 * ctx.geometry._scaleFactor, 30, false, 0,
                               true, 1.3, 10, 0, false);
     };
 
@@ -722,9 +681,9 @@ void DrawTable::RemoveTableNames() {
 // ---------------------------------------------------------------------------------------------
 
 void DrawTable::UpdateRacksInfo() {
-    const int t = myTableIdx();
+    const int t = ctx.needs.myTableIdx();
     if (t == -1) return;
-    const CTable* rec = tableRecord(t);
+    const auto rec = ctx.needs.TableRecord(t);
     if (!rec) {
         KIT_TRACE("DrawTable", "UpdateRacksInfo", "no table " + std::to_string(t));
         return;
@@ -735,7 +694,7 @@ void DrawTable::UpdateRacksInfo() {
         racksP2Text->setVisible(false);
         return;
     }
-    const int size = truncInt(kRacksTextSize * Main::gameScale);
+    const int size = truncInt(kRacksTextSize * ctx.geometry.gameScale);
     const std::string race = " (" + std::to_string(r) + ")";
     racksP1Text->Create(0, 0, "win " + std::to_string(rec->racksP1) + race, size, kLabelColour, 450, 30, false, 0, true,
                         1.2, 15);
@@ -747,15 +706,14 @@ void DrawTable::UpdateRacksInfo() {
 }
 
 void DrawTable::placeRacksTexts() {
-    const CScreenDisplay* sd = common() ? common()->screenDisplay.get() : nullptr;
-    const double k = (sd ? sd->_tableViewWidth : Main::_tableWidth) / 760;
+    const double k = ctx.needs.TableViewWidth().value_or(ctx.geometry._tableWidth) / 760;
     if (!std::isfinite(k)) return;
-    racksP1Text->setX(60 * Main::gameScaleX);
-    racksP2Text->setX(_tableWidth - 110 * Main::gameScaleX);
+    racksP1Text->setX(60 * ctx.geometry.gameScaleX);
+    racksP2Text->setX(_tableWidth - 110 * ctx.geometry.gameScaleX);
     // The text's size follows the window and its place the table view, which a wide window
     // makes shorter than the window: raised where needed, so the strip below cuts none of it.
     // The picture may run a little past the view's bottom; the view's is the edge that counts.
-    const double viewBottom = std::min(_tableHeight, Main::_tableHeight);
+    const double viewBottom = std::min(_tableHeight, ctx.geometry._tableHeight);
     for (FontEngine* text : {racksP1Text.get(), racksP2Text.get()}) {
         const kit::TextField* f = text->field(0);
         const double bottom = f ? f->getBounds(text).bottom() : 0;
@@ -764,29 +722,25 @@ void DrawTable::placeRacksTexts() {
 }
 
 void DrawTable::ProcessTurnArrows() {
-    const int t = myTableIdx();
+    const int t = ctx.needs.myTableIdx();
     if (t == -1) return;
-    const CTable* rec = tableRecord(t);
+    const auto rec = ctx.needs.TableRecord(t);
     if (!rec) return;
     bool turn1P;
     if (!isPractice(rec)) {
-        if (!gameStarted(t)) {
+        if (!ctx.needs.GameStarted(t)) {
             imgTurnP1_bmp->setVisible(false);
             imgTurnP2_bmp->setVisible(false);
             return;
         }
-        CRulesCtrl* r = rules();
-        turn1P = r ? r->IsTurn1P() : rec->bTurn1P;
+        turn1P = ctx.needs.RulesTurn1P().value_or(rec->bTurn1P);
     } else {
         turn1P = rec->bTurn1P;
     }
     imgTurnP1_bmp->setVisible(turn1P);
     imgTurnP2_bmp->setVisible(!turn1P);
     const double x = turn1P ? 2 : 735;
-    if (CGameCtrl* g = gameCtrl(); g && g->shotTimer) {
-        g->shotTimer->setX(x);
-        g->shotTimer->setX(g->shotTimer->x() * Main::_scaleFactor);
-    }
+    ctx.needs.PlaceShotTimer(x);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -797,11 +751,11 @@ void DrawTable::ToggleBallInHand(bool flag, bool off) {
     (void)flag;
     if (!off) {
         if (Console* c = sim()) c->bBallInHand = true;
-        if (MyApp && MyApp->mouseCtrl) MyApp->mouseCtrl->ResetClick(true);
+        if (MyApp) MyApp->MouseCtrlResetClick(true);
     } else if (Console* c = sim()) {
         c->bBallInHand = false;
     }
-    if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE && MyApp && MyApp->mouseCtrl) MyApp->mouseCtrl->SelectCueBall();
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && MyApp) MyApp->MouseCtrlSelectCueBall();
 }
 
 void DrawTable::BallInHandOff() {
@@ -812,14 +766,13 @@ void DrawTable::BallInHandOff() {
         }
         c->bBallInHand = false;
     }
-    Main::g_bCueBallGrab = false;
+    ctx.display.g_bCueBallGrab = false;
     bBreakoffregionOn = false;
 }
 
 void DrawTable::ShowBallIHandRegion(bool show) {
     if (show) {
-        CRulesCtrl* r = rules();
-        breakoffregion_bmp->setMask(r && r->IsBreak() ? breakMaskRect : nullptr);
+        breakoffregion_bmp->setMask(ctx.needs.RulesIsBreak() ? breakMaskRect : nullptr);
         bBreakoffregionOn = true;
     } else {
         bBreakoffregionOn = false;
@@ -842,18 +795,17 @@ void DrawTable::cueBallPointerTick() {
     bool pointer = false;
     Console* c = sim();
     Ball* cueBall = c ? c->ball(0) : nullptr;
-    const int select = (MyApp && MyApp->cue) ? MyApp->cue->select : 0;
-    CTableCtrl* tc = tableCtrl();
-    const bool considered = c && c->SimStage == 0 && localSeatIdx(0) != -1 && cueBall &&
-                            (cueBall->m_flags & Flg_BALL_ACTIVE) != 0 && select <= 1 && tc &&
-                            (tc->MyTurn() || tc->MyTurnPractice());
+    const int select = MyApp ? MyApp->CueSelect() : 0;
+    const bool considered = c && c->SimStage == 0 && localSeatIdx(ctx.needs, 0) != -1 && cueBall &&
+                            (cueBall->m_flags & Flg_BALL_ACTIVE) != 0 && select <= 1 &&
+                            ctx.needs.MyTurnOrPractice();
     if (considered) {
         const double sx = c->V2Sx(cueBall->m_P.x);
         const double sy = c->V2Sy(cueBall->m_P.y);
         if (c->bBallInHand) {
             imgHandGrab->setVisible(true);
             imgArrow->setVisible(false);
-            if (Main::g_bCueBallGrab) {
+            if (ctx.display.g_bCueBallGrab) {
                 imgHandGrab->setX(sx - 14);
                 imgHandGrab->setY(sy - 18);
                 imgHandGrab->setAlpha(0.5);
@@ -911,14 +863,13 @@ void DrawTable::OnCrossMouseOut(kit::MouseEvent&) {
 }
 
 void DrawTable::OnCrossClick(kit::MouseEvent&) {
-    const int t = myTableIdx();
+    const int t = ctx.needs.myTableIdx();
     if (t == -1) return;
-    CGameCtrl* g = gameCtrl();
-    if (localSeatIdx(-1) == -1 || (!gameStarted(t) && !isPractice(tableRecord(t)))) {
-        if (g) g->OnTableExitPressed();
+    if (localSeatIdx(ctx.needs, -1) == -1 || (!ctx.needs.GameStarted(t) && !isPractice(ctx.needs.TableRecord(t)))) {
+        ctx.needs.OnTableExitPressed();
         return;
     }
-    if (common()) common()->CreateExitTableDlg();
+    ctx.needs.CreateExitTableDlg();
 }
 
 void DrawTable::OnOptionsMouseOver(kit::MouseEvent&) {
@@ -932,16 +883,10 @@ void DrawTable::OnOptionsMouseOut(kit::MouseEvent&) {
 }
 
 void DrawTable::OnOptionsClick(kit::MouseEvent&) {
-    if (myTableIdx() == -1) return;
-    if (CGameCtrl* g = gameCtrl()) g->OnTableSetupPressed();
+    if (ctx.needs.myTableIdx() == -1) return;
+    ctx.needs.OnTableSetupPressed();
 }
 
 void DrawTable::OnChatClick(kit::MouseEvent&) {
-    CCommonCtrl* cc = common();
-    if (!cc) return;
-    if (cc->sendEdit) {
-        cc->sendEdit->setVisible(true);
-        if (kit::Stage* s = stageOf(*this)) s->setFocus(cc->sendEdit.get());
-    }
-    if (cc->messageCtrl) cc->messageCtrl->ShowChat(240);
+    ctx.needs.OpenChat(stageOf(*this));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // DrawTable: the 2D layer of the table screen, made once by the table view's first set-up and
-// kept as TableViewCtrl::drawTable (everyone else reaches it as Main::gameCtrl->tableView->drawTable).
+// kept as TableViewCtrl::drawTable (everyone else reaches it through the table screen).
 //
 // It shows the composed table picture (frame under the tinted cloth), the two "Sit" buttons,
 // the seat names and racks texts, the bouncing turn arrows, the pointer and hand over the cue
@@ -35,7 +35,8 @@ class CButton;
 class CCallShots;
 class CChalkLines;
 class Console;
-class TableViewCtrl;
+class BallView;
+struct ViewContext;
 class Draw15BallStats;
 class Draw6BallStats;
 class Draw8BallStats;
@@ -57,7 +58,9 @@ public:
 
     // owner: the table view's controller; null makes a layer that only lays itself out (tests of
     // the screen layout).
-    explicit DrawTable(TableViewCtrl* owner = nullptr);
+    explicit DrawTable(ViewContext& ctx, BallView* owner = nullptr);
+    // What the program hands the table view.
+    ViewContext& ctx;
     ~DrawTable() override;
 
     // -- fields, in the order the rest of the game knows them ---------------------------------
@@ -71,7 +74,7 @@ public:
     std::shared_ptr<kit::Bitmap> _tableCBmp;       // the tinted cloth, 512 by 512
     std::shared_ptr<kit::Bitmap> _tableFrameBmp;   // "img/tableframe1024x512.png"
     std::shared_ptr<kit::Bitmap> _tableClothBlue;  // "img/tablecloth1024x512.png", untinted
-    TableViewCtrl* MyApp = nullptr;
+    BallView* MyApp = nullptr;
     // The play controller the owner shows, or null.
     Console* sim() const;
     std::shared_ptr<CButton> sit1PButton, sit2PButton;
@@ -108,6 +111,8 @@ public:
     double _namePlayer1Xpos = 175, _namePlayer1Ypos = 383;
     double _namePlayer2Xpos = 480, _namePlayer2Ypos = 383;
     std::int32_t _playerNameFontSize = 16;
+    // The aiming's called-pocket overlay: the table screen adds it (ViewNeeds::AddCallShots) at
+    // its place among the children, above the chalk marks and below the Sit buttons.
     std::shared_ptr<CCallShots> callShotsCtrl;
     std::shared_ptr<kit::Sprite> bgSurf;  // the layer's bottom child
     double crossPressBorder = 30;

@@ -1,6 +1,6 @@
 #include "view/TableDebugPictures.h"
 
-#include "app/Main.h"
+#include "base/Geometry.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Shape.h"
@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-TableDebugPictures::TableDebugPictures(const Console& console) : console_(console) {
+TableDebugPictures::TableDebugPictures(const Geometry& geometry, const Console& console)
+    : geometry_(geometry), console_(console) {
     const ObstacleCourse* course = console_.m_ObstacleCourse.get();
     lines_.resize(course ? course->obstacleLine.size() : 0);
     points_.resize(course ? course->obstaclePoint.size() : 0);
@@ -109,7 +110,7 @@ void TableDebugPictures::paintBands() {
     const double errorLen = console_.cushionError ? console_.cushionError->errorLen : 0;
     // The cloth at the scale in force; a window too small for a pixel still gets a 1 x 1
     // picture rather than none.
-    const double cw = Main::TABLE_CLOTH_WIDTH, ch = Main::TABLE_CLOTH_HEIGHT;
+    const double cw = geometry_.TABLE_CLOTH_WIDTH, ch = geometry_.TABLE_CLOTH_HEIGHT;
     const int w = std::isfinite(cw) && cw >= 1 && cw < 1e5 ? static_cast<int>(cw) : 1;
     const int h = std::isfinite(ch) && ch >= 1 && ch < 1e5 ? static_cast<int>(ch) : 1;
     auto data = kit::BitmapData::create(w, h, true, 0x00000000);
@@ -122,8 +123,8 @@ void TableDebugPictures::paintBands() {
     data->fillRect(kit::Rectangle(0, h - bh, w, bh), kBand);
     if (auto old = bands_->bitmapData()) old->dispose();
     bands_->setBitmapData(data);
-    bands_->setX(CCushionError::kBandLeft * Main::_scaleFactor);
-    bands_->setY(CCushionError::kBandTop * Main::_scaleFactor);
+    bands_->setX(CCushionError::kBandLeft * geometry_._scaleFactor);
+    bands_->setY(CCushionError::kBandTop * geometry_._scaleFactor);
 }
 
 // ---------------------------------------------------------------------------------------------

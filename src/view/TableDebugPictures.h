@@ -12,6 +12,7 @@
 #include <vector>
 
 class Console;
+struct Geometry;
 namespace kit {
 class Bitmap;
 class Shape;
@@ -20,7 +21,7 @@ class Sprite;
 
 class TableDebugPictures {
 public:
-    explicit TableDebugPictures(const Console& console);
+    TableDebugPictures(const Geometry& geometry, const Console& console);
     ~TableDebugPictures();
 
     kit::Shape& Line(std::size_t i);
@@ -45,6 +46,7 @@ private:
     void drawPoint(std::size_t i, bool atScale);
     void paintBands();
 
+    const Geometry& geometry_;
     const Console& console_;
     std::vector<std::shared_ptr<kit::Shape>> lines_, points_;
     std::vector<std::shared_ptr<kit::Sprite>> pockets_;

@@ -2,6 +2,7 @@
 // whole client seated at a game: the phases a press, a second press, a right press and the
 // wheel give; the cue messages (at once when the shot is set, at most every 90 frames while
 // aiming), the cancel and the strike with every field; and the cue's pure rules.
+#include "support/table_view_contexts.h"
 #include "aim_fixture.h"
 
 #include "table/CTableCtrl.h"
@@ -343,7 +344,7 @@ TEST(CueRules, TheShortAngleTurnsTheShorterWay) {
 }
 
 TEST(CueRules, EasingCoversATenthOfTheRestAndSnapsUnderAHundredth) {
-    Cue cue;
+    Cue cue(testViewContexts().aim);
     cue.cueAngle = 100;
     cue.cueAngleTarget = 120;
     cue.ProcessCueFromServer();
@@ -375,7 +376,7 @@ TEST(CueRules, ThePowerLabelHasOneDecimalUnderOnePercent) {
 }
 
 TEST(CueRules, ABallChosenOnlyWhenIdle) {
-    Cue cue;
+    Cue cue(testViewContexts().aim);
     for (int phase : {1, 2, 3}) {
         cue.select = phase;
         cue.ball_select = -1;

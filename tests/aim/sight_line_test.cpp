@@ -1,6 +1,7 @@
 // The sight lines: the cone's scale and the band's thickness, where an update puts and turns
 // the shapes, the colour transform made once per colour, a resize, values that are not
 // numbers, and the table mid-aim with both lines in pictures.
+#include "support/table_view_contexts.h"
 #include "aim_widget_fixture.h"
 
 #include "aim/DrawSightLine.h"
@@ -38,7 +39,7 @@ TEST_F(SightLineTest, ConeScaleAndBandThickness) {
 }
 
 TEST_F(SightLineTest, UpdatePlacesTheBandAndTheConeFromThePoint) {
-    DrawSightLine line;
+    DrawSightLine line(testViewContexts().aim);
     const double diagonal = std::sqrt(760.0 * 760 + 414.0 * 414);
     EXPECT_NEAR(line.coneLength(), diagonal, 1e-9);
     EXPECT_NEAR(line.band().graphics().bounds().maxX, diagonal, 1e-9);
@@ -70,7 +71,7 @@ TEST_F(SightLineTest, UpdatePlacesTheBandAndTheConeFromThePoint) {
 }
 
 TEST_F(SightLineTest, ColourTransformOnlyOnAChangeOfColour) {
-    DrawSightLine line;
+    DrawSightLine line(testViewContexts().aim);
     line.UpdateSightLine(CVector(0, 0), 0, 760, 4, 0xFFFFFF, false, 0.5);
     EXPECT_DOUBLE_EQ(line.band().colorTransform().redMultiplier, 1) << "a white line keeps its own paint";
     EXPECT_DOUBLE_EQ(line.cone().alpha(), 0.15);
@@ -95,7 +96,7 @@ TEST_F(SightLineTest, ColourTransformOnlyOnAChangeOfColour) {
 }
 
 TEST_F(SightLineTest, ResizeRedrawsForTheSizesAndKeepsTheColour) {
-    DrawSightLine line;
+    DrawSightLine line(testViewContexts().aim);
     line.UpdateSightLine(CVector(0, 0), 0, 760, 4, 0x00FF00, false, 1);
     Main::_tableWidth = 1520;
     Main::_tableHeight = 828;
@@ -114,7 +115,7 @@ TEST_F(SightLineTest, ResizeRedrawsForTheSizesAndKeepsTheColour) {
 }
 
 TEST_F(SightLineTest, ValuesThatAreNotNumbersAreIgnored) {
-    DrawSightLine line;
+    DrawSightLine line(testViewContexts().aim);
     line.UpdateSightLine(CVector(30, 40), 45, 760, 4, 0xFFFFFF, false, 0.5);
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     TraceCapture traces;

@@ -1,5 +1,6 @@
 // The strike hint: the marker mirroring the tip offset, the fade in and out, a press striking
 // as the close-up does, and its pictures.
+#include "support/table_view_contexts.h"
 #include "aim_widget_fixture.h"
 
 #include "aim/CStrikeCueBallHelper.h"
@@ -23,7 +24,7 @@ TEST(StrikeHintRules, MarkerMirrorsTheTipMagnified) {
 }
 
 TEST(StrikeHintRules, FadesInToItsAlphaAndDecaysWhenHidden) {
-    CStrikeCueBallHelper hint;  // off the stage: no content, the fade alone
+    CStrikeCueBallHelper hint(testViewContexts().aim);  // off the stage: no content, the fade alone
     hint.setAlpha(0);
     TraceCapture traces;
     hint.Show(true);

@@ -147,7 +147,7 @@ const GuardCase kGuards[] = {
     {"over the fine tuner",
      [](Console&) {
          TableViewCtrl& view = *Main::gameCtrl->tableView;
-         view.drawAimFineTuner = std::make_shared<DrawAimFineTuner>();
+         view.drawAimFineTuner = std::make_shared<DrawAimFineTuner>(view.aimContext);
          view.drawAimFineTuner->bMouseOver = true;
      },
      false, true},

@@ -70,10 +70,10 @@ protected:
     Console& sitAtTable(int table = 4) {
         Main::commonCtrl->myTableIdx = table;
         TestTable headless;
-        headless.view->cue = std::make_shared<Cue>();
-        headless.view->drawMiniCam = std::make_shared<DrawMiniCam>();
-        headless.view->powerBar = std::make_shared<CPowerBar>();
-        headless.view->controlsHelper = std::make_shared<CControlsHelper>();
+        headless.view->cue = std::make_shared<Cue>(headless.view->aimContext);
+        headless.view->drawMiniCam = std::make_shared<DrawMiniCam>(headless.view->aimContext);
+        headless.view->powerBar = std::make_shared<CPowerBar>(headless.view->aimContext);
+        headless.view->controlsHelper = std::make_shared<CControlsHelper>(headless.view->aimContext);
         headless.install();
         return *headless.console;
     }

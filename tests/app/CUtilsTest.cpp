@@ -1,5 +1,5 @@
 // CUtils: the table itself, which entry an angle reads, and the reduction of any angle.
-#include "app/CUtils.h"
+#include "base/CUtils.h"
 
 #include <gtest/gtest.h>
 

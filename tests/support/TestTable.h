@@ -7,12 +7,14 @@
 #include "app/Main.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
+#include "table_view_contexts.h"
 #include "sim/Console.h"
 
 #include <memory>
 
 struct TestTable {
-    std::shared_ptr<TableViewCtrl> view = std::make_shared<TableViewCtrl>(programTableContext());
+    std::shared_ptr<TableViewCtrl> view = std::make_shared<TableViewCtrl>(
+        programTableContext(), testViewContexts().view, testViewContexts().aim);
     std::shared_ptr<Console> console;
 
     explicit TestTable(SimHost* host = nullptr) : console(std::make_shared<Console>(host, view.get())) {

@@ -53,7 +53,7 @@ protected:
         console->ReRack(true, 3, 1);
         console->SimStage = 0;
         for (int i = 0; i < 3; ++i) console->ProcessEnterFrame();
-        table.view->cue = std::make_shared<Cue>();
+        table.view->cue = std::make_shared<Cue>(table.view->aimContext);
         table.install();
         return *console;
     }

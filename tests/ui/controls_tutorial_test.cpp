@@ -1,6 +1,7 @@
 // The controls tutorial and the hint arrows on a whole client seated at a started game on its
 // turn, the test being the server, under the manual clock: the idle waits, what pauses and
 // what restarts them, the finger's gesture frame by frame, and the arrows' pointer range.
+#include "support/table_view_contexts.h"
 #include "aim_fixture.h"
 
 #include "comms/Users.h"
@@ -183,7 +184,7 @@ TEST(TutorialLabel, TheLabelSizeFollowsTheGameScaleTruncated) {
     const double scale = Main::gameScale;
     for (const Case& c : {Case{1.5, 21}, Case{0.99, 13}, Case{1, 14}, Case{2.02, 28}}) {
         Main::gameScale = c.scale;
-        CControlsHelper h;
+        CControlsHelper h(testViewContexts().aim);
         h.Resize();
         EXPECT_EQ(h.textFormat.size.value_or(0), c.size) << c.scale;
         EXPECT_EQ(h.textField->defaultTextFormat().size.value_or(0), c.size);
@@ -212,7 +213,7 @@ protected:
     void SetUp() override {
         AimFixture::SetUp();
         Main::commonCtrl->DestroyHelpDlg();
-        arrows = std::make_shared<CHelpers>(tableView().display());
+        arrows = std::make_shared<CHelpers>(tableView().aimContext, tableView().display());
         tableView().display()->addChild(arrows);
         Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
         cue().select = 2;  // a shot is set

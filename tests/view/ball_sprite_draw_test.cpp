@@ -1,6 +1,7 @@
 // A ball's drawing: the flat picture's place, scale and set in the 2D view; in the 3D view
 // the spheres, with only the cue ball's nearly transparent picture kept to take the pointer;
 // and no picture for a ball that nothing shows.
+#include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
 
 #include "kit/Assets.h"
@@ -13,6 +14,7 @@ using namespace viewsimtest;
 namespace {
 
 struct SphereLog : BallView {
+    SphereLog() : BallView(testViewContexts().view) {}
     bool ready = true;
     std::vector<int> transforms, orientations;
     std::vector<CVector> positions;
@@ -174,7 +176,7 @@ TEST_F(BallDrawTest, PictureSetsReplaceTheBitmapFromTheAssetStore) {
 }
 
 TEST_F(BallDrawTest, AShotMakesNoPictureNobodyAskedFor) {
-    BallView headlessView;
+    BallView headlessView{testViewContexts().view};
     HeadlessTable headless(&headlessView);
     headless.Rack(0, 12345);
     ASSERT_TRUE(headless.Strike(strikeAt(headless, 1200, 600, 1800, 600, 80)));

@@ -1,6 +1,7 @@
 // A ball's pointer input: the press that selects it for the cue, and ball in hand (the drag
 // region, the drop refused over another ball or reported to the server), the hit test and
 // the overlap test that placements use.
+#include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
 
 #include "kit/BitmapData.h"
@@ -16,6 +17,7 @@ namespace {
 
 // The table screen around the balls, as far as their input reaches it.
 struct InputLog : BallView {
+    InputLog() : BallView(testViewContexts().view) {}
     bool simEnd = true;
     bool isBreak = false;
     int selected = -1;

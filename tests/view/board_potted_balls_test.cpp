@@ -2,6 +2,7 @@
 // group dimming, the target marker of the lowest-ball games, the switch of the rules to the
 // board's game, the layout, presses, and a missing picture.
 #include "support/TableContextFixture.h"
+#include "support/table_view_contexts.h"
 #include "TestTable.h"
 #include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
@@ -45,8 +46,8 @@ protected:
         view = table.view;
         console->Init();
         console->Setup();
-        view->cue = std::make_shared<Cue>();
-        view->mouseCtrl = std::make_shared<MouseCtrl>();
+        view->cue = std::make_shared<Cue>(view->aimContext);
+        view->mouseCtrl = std::make_shared<MouseCtrl>(view->aimContext);
         table.install();
         for (int i = 0; i < Console::kMaxBalls; ++i) setOnTable(i, true);
     }
@@ -62,7 +63,7 @@ protected:
     }
 
     template <class Board> std::shared_ptr<Board> show() {
-        auto board = std::make_shared<Board>(nullptr);
+        auto board = std::make_shared<Board>(testViewContexts().view, nullptr);
         stage().addChild(board);
         return board;
     }
@@ -326,7 +327,7 @@ TEST_F(BoardTest, BoardsWithoutTheirPicturesOrATableStillWork) {
     b6->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
 
     // A refresh before the board ever reached the stage builds nothing and breaks nothing.
-    Draw15BallStats offStage(nullptr);
+    Draw15BallStats offStage(testViewContexts().view, nullptr);
     offStage.UpdateStats();
     EXPECT_TRUE(offStage.pottedBalls_bmp.empty());
 }

@@ -1,5 +1,6 @@
 // Chalk marks: which strikes leave one, its shape and strength, clearing, and a press on a
 // mark reaching the aiming as a press on the cloth.
+#include "support/table_view_contexts.h"
 #include "dt_fixture.h"
 #include "TestTable.h"
 #include "table/TableViewCtrl.h"
@@ -36,7 +37,7 @@ protected:
         Main::VPToScreenTableHeight = 350 * s / 1200;
     }
 
-    CChalkLines layer;
+    CChalkLines layer{testViewContexts().view};
 };
 
 TEST_F(ChalkTest, OnlyAHardStrokeWellBelowCentreLeavesAMark) {
@@ -53,7 +54,7 @@ TEST_F(ChalkTest, OnlyAHardStrokeWellBelowCentreLeavesAMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("tip y " + std::to_string(c.tipY) + ", power " + std::to_string(c.power));
-        CChalkLines l;
+        CChalkLines l(testViewContexts().view);
         auto mark = l.CreateChalkLine(CVector(2000, 600), CVector(1200, 600), CVector(0.1, c.tipY, 0.2), c.power);
         EXPECT_EQ(mark != nullptr, c.mark);
         EXPECT_EQ(l.numChildren(), c.mark ? 1 : 0);
@@ -68,7 +69,7 @@ TEST_F(ChalkTest, MarkNarrowsAlongTheShotWithStrengthFromTheTip) {
                           Case{-0.31, 16, 2, 0.0926667, 17.2}}) {
         SCOPED_TRACE("tip y " + std::to_string(c.tipY) + ", scale " + std::to_string(c.scale));
         setScale(c.scale);
-        CChalkLines l;
+        CChalkLines l(testViewContexts().view);
         // A shot along +x from the cue ball at (1200, 600).
         auto mark = l.CreateChalkLine(CVector(2000, 600), CVector(1200, 600), CVector(0, c.tipY, 0), c.power);
         ASSERT_TRUE(mark);
@@ -146,10 +147,10 @@ protected:
         TestTable table;
         console = table.console;
         view = table.view;
-        view->cue = std::make_shared<Cue>();
-        view->mouseCtrl = std::make_shared<MouseCtrl>();
+        view->cue = std::make_shared<Cue>(view->aimContext);
+        view->mouseCtrl = std::make_shared<MouseCtrl>(view->aimContext);
         table.install();
-        layer = std::make_shared<CChalkLines>();
+        layer = std::make_shared<CChalkLines>(view->ctx);
         layer->setMouseEnabled(false);  // as the table layer holds it
         stage().addChild(layer);
         layer->Create(CVector(100, 100), CVector(300, 100), CVector(300, 200), CVector(100, 200), 0.1);

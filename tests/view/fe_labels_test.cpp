@@ -1,6 +1,7 @@
 // The label engine: slot handling in its two modes, the fade timing in frames, and the
 // centring and format rules callers see.
 #include "support/TableContextFixture.h"
+#include "support/table_view_contexts.h"
 #include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
@@ -134,7 +135,7 @@ TEST_F(FontEngineTest, FadingLabelStaysForItsDelayFadesOverFiftyCallsAndGoesOnTh
 
 TEST_F(FontEngineTest, PlayControllerFadesItsStatusLineOncePerFrame) {
     HeadlessHost host;
-    TableViewCtrl view{programTableContext()};
+    TableViewCtrl view{programTableContext(), testViewContexts().view, testViewContexts().aim};
     Console console(&host, &view);
     view.SetConsole(&console);
     view.CreateDisplay();

@@ -1,6 +1,7 @@
 // The ball sphere and its plates on their own: how a sphere turns as its ball rolls and
 // spins, where it and its shadow and reflection plates stand, the shadow modes, fading and
 // removal, and what a bad value does (a trace line, nothing moved).
+#include "support/table_view_contexts.h"
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
@@ -38,7 +39,7 @@ protected:
     void TearDown() override { ShellFixture::resetProgramState(); }
 
     std::unique_ptr<CSphere> make(int shadowType = 0) {
-        auto s = std::make_unique<CSphere>(tmpl, scene, 3, shadowType);
+        auto s = std::make_unique<CSphere>(testViewContexts().view, tmpl, scene, 3, shadowType);
         // Each sphere gets its own material from the renderer; the fades below need one.
         s->obj->setMaterial(kit::TextureMaterial::create());
         return s;

@@ -219,8 +219,8 @@ TEST_F(R3dTableTest, AContextLostMidShotRebuildsTheViewAndTheShotEndsAsItWould) 
         if (Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) && !Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) {
             const kit::Vector3D at = r3d().sphere(i)->obj->transform().position();
             // A resting ball settles without being drawn again: a few hundredths of a unit.
-            EXPECT_NEAR(at.x, CSphere::WorldX(b.m_P.x), 0.1);
-            EXPECT_NEAR(at.y, CSphere::WorldY(b.m_P.y), 0.1);
+            EXPECT_NEAR(at.x, CSphere::WorldX(r3d().ctx, b.m_P.x), 0.1);
+            EXPECT_NEAR(at.y, CSphere::WorldY(r3d().ctx, b.m_P.y), 0.1);
             EXPECT_TRUE(r3d().sphere(i)->obj->visible());
         }
     }

@@ -1,6 +1,7 @@
 // The table view's first set-up with its play controller, the switch between the 3D and the
 // flat view, and the hidden debug pictures of the boundary, the pockets and the cushion band.
 #include "support/TableContextFixture.h"
+#include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
 
 #include "table/TableViewCtrl.h"
@@ -57,7 +58,7 @@ const std::vector<Displayed>& displayedObjects() {
 // A play controller shown by its table view: the view's display layer exists before the
 // 3D context does.
 struct Shown {
-    TableViewCtrl view{programTableContext()};
+    TableViewCtrl view{programTableContext(), testViewContexts().view, testViewContexts().aim};
     Console console{nullptr, &view};
     Shown() {
         console.ShareConfig(Main::simConfig);
@@ -111,7 +112,7 @@ TEST_F(SetupTest, FirstContextBuildsEveryTableObjectOnceIntoTheDisplay) {
 }
 
 TEST_F(SetupTest, AViewWithoutADisplayBuildsNoWidgetAndNoPicture) {
-    TableViewCtrl view{programTableContext()};
+    TableViewCtrl view{programTableContext(), testViewContexts().view, testViewContexts().aim};
     HeadlessTable t(&view);
     view.SetConsole(&t.console);
     for (const auto& row : displayedObjects()) {
@@ -137,7 +138,7 @@ TEST_F(SetupTest, ContextKindSwitchesTheViewAndWhatItShows) {
         Main::b3D = !k.hardware;
         Shown s;
         TableViewCtrl* c = &s.view;
-        c->render3D = std::make_shared<CRender3D>();
+        c->render3D = std::make_shared<CRender3D>(c->ctx);
         c->display()->addChild(c->render3D);
         c->OnContext3DCreated(k.hardware);
         EXPECT_EQ(Main::b3D, k.hardware);
@@ -171,7 +172,7 @@ TEST_F(SetupTest, FlatViewShowsEveryBallOpaqueAgain) {
 TEST_F(SetupTest, DebugPicturesExistOnRequestHiddenAndUnattached) {
     HeadlessTable t;
     Console& c = t.console;
-    TableDebugPictures debug(c);
+    TableDebugPictures debug(Main::geometry, c);
     std::vector<kit::DisplayObject*> pictures;
     for (std::size_t i = 0; i < c.m_ObstacleCourse->obstacleLine.size(); ++i) pictures.push_back(&debug.Line(i));
     for (std::size_t i = 0; i < c.m_ObstacleCourse->obstaclePoint.size(); ++i) pictures.push_back(&debug.Point(i));
@@ -219,7 +220,7 @@ TEST_F(SetupTest, DebugPicturesExistOnRequestHiddenAndUnattached) {
 TEST_F(SetupTest, HidingOrResizingNeverMakesADebugPicture) {
     HeadlessTable t;
     Console& c = t.console;
-    TableDebugPictures debug(c);
+    TableDebugPictures debug(Main::geometry, c);
     debug.ShowLines(false);
     debug.ShowPoints(false);
     debug.ShowPockets(false);
@@ -235,7 +236,7 @@ TEST_F(SetupTest, HidingOrResizingNeverMakesADebugPicture) {
 TEST_F(SetupTest, ResizeRedrawsTheBoundaryAtTheNewScaleKeepingTheTable) {
     HeadlessTable t;
     t.console.ShareConfig(Main::simConfig);
-    TableDebugPictures debug(t.console);
+    TableDebugPictures debug(Main::geometry, t.console);
     ObstacleLine& top = t.console.m_ObstacleCourse->obstacleLine[1];  // (51, 32) to (362, 32)
     const CVector start = top.m_start;
     debug.Line(1);

@@ -3,10 +3,15 @@
 #include "CRender3D.h"
 
 #include "CSphere.h"
-#include "app/Debugger.h"
-#include "app/Main.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "view/BallView.h"
+#include "view/BallSprite.h"
+#include "view/HueColorMatrixFilter.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 #include "base/NumberText.h"
-#include "table/CGameCtrl.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/BitmapTexture.h"
@@ -27,11 +32,9 @@
 #include "kit/Trace.h"
 #include "kit/View3D.h"
 #include "sim/Ball.h"
-#include "table/TableViewCtrl.h"
 #include "view/BallSprite.h"
 #include "sim/Console.h"
 #include "sim/SimHost.h"
-#include "app/CCommonCtrl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,11 +99,12 @@ Segments segmentsFor(int detail) {
 
 Console* CRender3D::console() const { return tableView ? tableView->console() : nullptr; }
 
-CRender3D::CRender3D(double width, double height, bool setupAll, TableViewCtrl* owner) : tableView(owner) {
+CRender3D::CRender3D(ViewContext& context, double width, double height, bool setupAll, BallView* owner)
+    : ctx(context), tableView(owner) {
     (void)width;
     (void)height;
-    view_width = Main::_screenWidth;
-    view_height = Main::_screenHeight;
+    view_width = ctx.geometry._screenWidth;
+    view_height = ctx.geometry._screenHeight;
     KIT_TRACE("CRender3D", "CRender3D",
               "view_width: " + NumberText::realToText(view_width) + ", view_height: " +
                   NumberText::realToText(view_height));
@@ -157,9 +161,9 @@ void CRender3D::Destroy() {
 }
 
 void CRender3D::ExitTable() {
-    if (!(bSupports3D && Main::b3D)) return;
+    if (!(bSupports3D && ctx.sim.view3D)) return;
     Clear();
-    Main::b3D = false;
+    ctx.sim.view3D = false;
     bReady = false;
     deinitObjects();
     deinitListeners();
@@ -181,7 +185,7 @@ void CRender3D::JoinTable() {
         bReady = true;
         return;
     }
-    if (Main::b3D) return;
+    if (ctx.sim.view3D) return;
     bSetupAll = false;
     initEngine();
     setVisible(true);
@@ -197,7 +201,7 @@ void CRender3D::onAddedToStage(kit::Event&) {
 }
 
 void CRender3D::initEngine() {
-    if (Main::b3D) return;
+    if (ctx.sim.view3D) return;
     kit::Stage* st = stage();
     if (st == nullptr || st->stage3Ds().empty()) {
         KIT_TRACE("CRender3D", "initEngine", "not on the stage: no 3D context to ask for");
@@ -242,7 +246,6 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
     bool software = true;
     if (!context) {
         // Without any context the table must still be playable: it takes the flat road.
-        Debugger::print(kNoContextText);
         KIT_TRACE("CRender3D", "onContext3DCreate", std::string(kNoContextText) + " The balls are drawn flat.");
     } else {
         software = isSoftware(context->driverInfo());
@@ -250,7 +253,7 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
                   "driver: " + context->driverInfo() + (software ? " (software: flat balls)" : " (3D balls)"));
     }
     bSupports3D = !software;
-    Main::b3D = bSupports3D;
+    ctx.sim.view3D = bSupports3D;
     if (bSupports3D) initObjects();
     // The table view's own half: set-up, then the view mode this context allows.
     if (tableView) tableView->OnContext3DCreated(bSupports3D);
@@ -266,7 +269,7 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
     if (console() && bSupports3D)
         for (int i = 0; i < MAX_OBJECTS; ++i)
             if (Ball* b = console()->ball(i)) b->bForceDraw = true;
-    if (Main::gameCtrl) Main::gameCtrl->SetGameReady(true);
+    ctx.needs.SetGameReady(true);
 }
 
 void CRender3D::initObjects(int segmentsW, int segmentsH) {
@@ -285,7 +288,7 @@ void CRender3D::initObjects(int segmentsW, int segmentsH) {
     material->setAmbientColor(0xEEEEEE);
     material->setAmbient(0.8);
     mesh->setMaterial(material);
-    if (Main::b3D) SetTableColour(m_type);
+    if (ctx.sim.view3D) SetTableColour(m_type);
 }
 
 void CRender3D::initListeners() {
@@ -318,7 +321,7 @@ std::shared_ptr<kit::BitmapTexture> CRender3D::ballTexture(const std::string& id
 }
 
 void CRender3D::CreateBall(double x, double y, double z, int ballNumber) {
-    if (!Main::b3D) return;
+    if (!ctx.sim.view3D) return;
     if (!scene) {
         KIT_TRACE("CRender3D", "CreateBall", "no scene yet: ball " + std::to_string(ballNumber) + " has no sphere");
         return;
@@ -331,9 +334,9 @@ void CRender3D::CreateBall(double x, double y, double z, int ballNumber) {
         }
     if (v == -1) return;
     auto& s = balls[static_cast<std::size_t>(v)];
-    s = std::make_unique<CSphere>(mesh, scene, v, Main::g_shadowType);
-    s->obj->setX(x - 379 * Main::ScreenToVPTableWidth);
-    s->obj->setY(-(y - 210 * Main::ScreenToVPTableHeight));
+    s = std::make_unique<CSphere>(ctx, mesh, scene, v, ctx.display.g_shadowType);
+    s->obj->setX(x - 379 * ctx.geometry.ScreenToVPTableWidth);
+    s->obj->setY(-(y - 210 * ctx.geometry.ScreenToVPTableHeight));
     s->obj->setZ(z);
     s->InitAdjustOrientation();
     if (ballNumber >= 0 && ballNumber <= 15) texture = ballTexture(ballPictureId(ballNumber, m_detail >= 4));
@@ -350,8 +353,7 @@ void CRender3D::CreateBall(double x, double y, double z, int ballNumber) {
 
 int CRender3D::myTableIdx() const {
     if (console()) return console()->host().MyTableIdx();
-    if (Main::commonCtrl) return Main::commonCtrl->myTableIdx;
-    return -1;
+    return ctx.needs.myTableIdx();
 }
 
 void CRender3D::SetDetail(int detail, bool textures) {
@@ -359,7 +361,7 @@ void CRender3D::SetDetail(int detail, bool textures) {
         KIT_TRACE("CRender3D", "SetDetail", "detail " + std::to_string(detail) + " is not 1 to 5: finest spheres");
     m_detail = detail;
     const int t = myTableIdx();
-    if (!Main::b3D || t == -1) return;
+    if (!ctx.sim.view3D || t == -1) return;
     const int gameType = console() ? console()->host().TableGameType(t) : 0;
     const Segments seg = segmentsFor(detail);
     auto geometry = kit::SphereGeometry::create(kBallRadius, seg.w, seg.h, true);
@@ -396,19 +398,19 @@ void CRender3D::applyLook(int i, bool textures, int gameType) {
 }
 
 void CRender3D::UpdateBalls() {
-    if (!Main::b3D || !mesh || !mesh->geometry()) return;
+    if (!ctx.sim.view3D || !mesh || !mesh->geometry()) return;
     for (auto& s : balls)
         if (s && s->obj) s->obj->setGeometry(mesh->geometry()->clone());
 }
 
 void CRender3D::UpdateShadowMode(int mode) {
-    if (!Main::b3D) return;
+    if (!ctx.sim.view3D) return;
     for (auto& s : balls)
         if (s && s->obj && s->obj->visible()) s->UpdateShadowsOptions(mode);
 }
 
 void CRender3D::SetAlpha(int index, double alpha) {
-    if (!Main::b3D) return;
+    if (!ctx.sim.view3D) return;
     CSphere* s = sphere(index);
     if (!s) {
         KIT_TRACE("CRender3D", "SetAlpha", "no sphere in slot " + std::to_string(index));
@@ -418,9 +420,9 @@ void CRender3D::SetAlpha(int index, double alpha) {
 }
 
 void CRender3D::SetAntiAlias(bool on) {
-    if (!Main::b3D) return;
+    if (!ctx.sim.view3D) return;
     if (view) view->setAntiAlias(on ? 1 : 0);
-    Main::g_antiAlias = on ? 1 : 0;
+    ctx.display.g_antiAlias = on ? 1 : 0;
     renderFirstFrames = 5;
 }
 
@@ -445,7 +447,7 @@ void CRender3D::UpdateDisplaySize(double width, double height) {
 // ---------------------------------------------------------------------------------------------
 
 void CRender3D::InitBackground(int clothType) {
-    if (!Main::b3D) return;
+    if (!ctx.sim.view3D) return;
     m_type = clothType;
     SetTableColour(clothType);
 }
@@ -456,10 +458,12 @@ void CRender3D::SetTableColour(int clothType) {
     // would darken with every change of cloth.
     _tableCBmp->fillRect(all, 0);
     if (_tableClothBlue) _tableCBmp->draw(*_tableClothBlue);
-    if (clothType != 0 && Main::commonCtrl) {
-        if (auto filter = Main::commonCtrl->_clothFilter.get_Filter())
+    const HueColorMatrixFilter* clothFilter = ctx.needs.clothFilter();
+    const kit::ColorTransform* clothTint = ctx.needs.clothColorTransform();
+    if (clothType != 0 && clothFilter && clothTint) {
+        if (auto filter = clothFilter->get_Filter())
             _tableCBmp->applyFilter(*_tableCBmp, all, kit::Point(0, 0), *filter);
-        _tableCBmp->colorTransform(all, Main::commonCtrl->_clothColorTransform);
+        _tableCBmp->colorTransform(all, *clothTint);
     }
     if (_tableFrameBmp) _tableBmp->draw(*_tableFrameBmp);
     _tableBmp->draw(*_tableCBmp);
@@ -471,7 +475,7 @@ void CRender3D::SetTableColour(int clothType) {
 }
 
 void CRender3D::Clear() {
-    if (!Main::b3D) return;
+    if (!ctx.sim.view3D) return;
     for (auto& s : balls)
         if (s) s->Show(false);
     if (!view) return;
@@ -491,7 +495,7 @@ void CRender3D::onEnterFrame(kit::Event&) {
     if (context3D && context3D->driverInfo() == kit::Context3D::DISPOSED) {
         KIT_TRACE("CRender3D", "onEnterFrame", "the 3D context was lost: rebuilding the table view");
         bReady = false;
-        Main::b3D = false;
+        ctx.sim.view3D = false;
             deinitObjects();
         deinitListeners();
         Destroy();

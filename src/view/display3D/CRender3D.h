@@ -9,13 +9,13 @@
 // for the whole table screen. It owns the scene, the orthographic camera, the one light, the
 // template ball mesh and the up to 16 spheres (CSphere). It asks the stage's first 3D layer
 // for a context and decides the view mode when the context arrives:
-//   hardware  → Main::b3D on, the spheres built, the flat table picture hidden;
+//   hardware  → the 3D view switch on, the spheres built, the flat table picture hidden;
 //   software  → the flat view (TableViewCtrl::Disable3D), flat ball pictures, table picture shown;
 //   none      → the same flat view: a table with no context must still become playable.
 // In every outcome the table screen is then marked ready (CGameCtrl::SetGameReady). A context
 // reported lost ("Disposed") while 3D is on rebuilds the whole 3D set-up.
 //
-// Nearly every operation does nothing while Main::b3D is false. Callers: the play controller
+// Nearly every operation does nothing while the 3D view switch is false. Callers: the play controller
 // (set-up, racks, Clear), the balls through the table view's BallView (CreateBall, SetAlpha, spheres),
 // the table-screen controller (JoinTable, SetDetail, SetAntiAlias, RenderFirstFrames), the
 // shared controller (InitBackground), the screen layout (UpdateDisplaySize) and the set-up
@@ -49,7 +49,8 @@ class View3D;
 
 class CSphere;
 class Console;
-class TableViewCtrl;
+class BallView;
+struct ViewContext;
 
 class CRender3D : public kit::Sprite {
 public:
@@ -59,10 +60,13 @@ public:
     static constexpr double kBallRadius = 33.2;
     static constexpr const char* kNoContextText = "ERROR: no context3D - video driver problem?";
 
-    // The sizes are accepted and not used: the view starts at Main::_screenWidth ×
+    // The sizes are accepted and not used: the view starts at the screen width ×
     // _screenHeight until the screen layout sends the table view's size. `owner` is the play
     // controller the context outcome sets up; without one the outcome only switches the view.
-    explicit CRender3D(double width = 0, double height = 0, bool setupAll = true, TableViewCtrl* owner = nullptr);
+    explicit CRender3D(ViewContext& ctx, double width = 0, double height = 0, bool setupAll = true,
+                       BallView* owner = nullptr);
+    // What the program hands the table view.
+    ViewContext& ctx;
     ~CRender3D() override;
 
     std::shared_ptr<kit::Scene3D> scene;
@@ -88,7 +92,7 @@ public:
     int renderFirstFrames = 5;
     std::shared_ptr<kit::Mesh> mesh;              // the template: never in the scene
     bool bSetupAll = true;
-    TableViewCtrl* tableView = nullptr;
+    BallView* tableView = nullptr;
     // The play controller the owner shows, or null.
     Console* console() const;
 

@@ -2,13 +2,15 @@
 
 #include "CEnvMap.h"
 #include "CShadow.h"
-#include "table/CScreenDisplay.h"
-#include "app/Main.h"
+#include "view/ViewContext.h"
+#include "view/ViewNeeds.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
+#include "sim/SimConfig.h"
 #include "kit/Mesh.h"
 #include "kit/Scene3D.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
-#include "app/CCommonCtrl.h"
 
 #include <cmath>
 #include <numbers>
@@ -27,23 +29,17 @@ constexpr PlateSpec kMode2[] = {{-800, 0, 50, 0.1}, {0, 0, 100, 0.2}, {800, 0, 5
 bool finite(const kit::Vector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The table view's size in pixels: the screen layout's once it exists.
-double tableViewWidth() {
-    if (Main::commonCtrl && Main::commonCtrl->screenDisplay) return Main::commonCtrl->screenDisplay->_tableViewWidth;
-    return Main::_tableWidth;
-}
-double tableViewHeight() {
-    if (Main::commonCtrl && Main::commonCtrl->screenDisplay) return Main::commonCtrl->screenDisplay->_tableViewHeight;
-    return Main::_tableHeight;
-}
+double tableViewWidth(const ViewContext& ctx) { return ctx.needs.TableViewWidth().value_or(ctx.geometry._tableWidth); }
+double tableViewHeight(const ViewContext& ctx) { return ctx.needs.TableViewHeight().value_or(ctx.geometry._tableHeight); }
 
 } // namespace
 
-double CSphere::WorldX(double tableX) { return tableX - tableViewWidth() * 0.5 * Main::ScreenToVPTableWidth; }
-double CSphere::WorldY(double tableY) { return -(tableY - tableViewHeight() * 0.5 * Main::ScreenToVPTableHeight); }
+double CSphere::WorldX(const ViewContext& ctx, double tableX) { return tableX - tableViewWidth(ctx) * 0.5 * ctx.geometry.ScreenToVPTableWidth; }
+double CSphere::WorldY(const ViewContext& ctx, double tableY) { return -(tableY - tableViewHeight(ctx) * 0.5 * ctx.geometry.ScreenToVPTableHeight); }
 
-CSphere::CSphere(const std::shared_ptr<kit::Mesh>& templateMesh, std::shared_ptr<kit::Scene3D> scene, int idx,
+CSphere::CSphere(const ViewContext& context, const std::shared_ptr<kit::Mesh>& templateMesh, std::shared_ptr<kit::Scene3D> scene, int idx,
                  int shadowType)
-    : m_scene(std::move(scene)) {
+    : ctx(context), m_scene(std::move(scene)) {
     m_env = std::make_unique<CEnvMap>(m_scene, 0, 0, 300, 0.6);
     obj = kit::Mesh::create(templateMesh ? templateMesh->geometry() : nullptr,
                             templateMesh ? templateMesh->material() : nullptr);
@@ -95,8 +91,8 @@ void CSphere::UpdateTransform(const CVector& p) {
     }
     m_d3dmtx.identity();
     m_d3dmtx.append(m_d3dmtxV);
-    const double x = WorldX(p.x);
-    const double y = WorldY(p.y);
+    const double x = WorldX(ctx, p.x);
+    const double y = WorldY(ctx, p.y);
     m_d3dmtx.appendTranslation(x, y, 0);
     obj->setTransform(m_d3dmtx);
     for (auto& s : m_shadow)

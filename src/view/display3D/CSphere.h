@@ -25,8 +25,12 @@ class Scene3D;
 class CEnvMap;
 class CShadow;
 
+struct ViewContext;
+
 class CSphere {
 public:
+    // What the program hands the table view.
+    const ViewContext& ctx;
     static constexpr int kMaxShadows = 3;
     // Where the reflection plate sits: just in front of a ball of radius 33.2.
     static constexpr double kEnvDepth = -37;
@@ -34,7 +38,7 @@ public:
     // Starts with the template's geometry and material (shared until the renderer gives the
     // sphere its own), adds the mesh and the reflection plate to the scene, then the shadow
     // plates of the mode.
-    CSphere(const std::shared_ptr<kit::Mesh>& templateMesh, std::shared_ptr<kit::Scene3D> scene, int idx,
+    CSphere(const ViewContext& ctx, const std::shared_ptr<kit::Mesh>& templateMesh, std::shared_ptr<kit::Scene3D> scene, int idx,
             int shadowType);
     ~CSphere();
     CSphere(const CSphere&) = delete;
@@ -73,8 +77,8 @@ public:
     void Destroy(const std::shared_ptr<kit::Scene3D>& scene);
 
     // The world position of a table point: the centre of the table view is the origin.
-    static double WorldX(double tableX);
-    static double WorldY(double tableY);
+    static double WorldX(const ViewContext& ctx, double tableX);
+    static double WorldY(const ViewContext& ctx, double tableY);
 
 private:
     void removeShadows();

@@ -60,8 +60,8 @@ void RulesFixture::SetUp() {
     // The rules only need the balls, the cue and the aiming input: a headless play controller.
     TestTable headless;
     headless.console->Setup();
-    headless.view->cue = std::make_shared<Cue>();
-    headless.view->mouseCtrl = std::make_shared<MouseCtrl>();
+    headless.view->cue = std::make_shared<Cue>(headless.view->aimContext);
+    headless.view->mouseCtrl = std::make_shared<MouseCtrl>(headless.view->aimContext);
     headless.install();
 }
 

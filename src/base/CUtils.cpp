@@ -1,4 +1,4 @@
-#include "app/CUtils.h"
+#include "base/CUtils.h"
 
 #include <cmath>
 #include <numbers>
