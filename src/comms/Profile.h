@@ -1,6 +1,6 @@
 #pragma once
-// Profile: the local player's profile record (Main::fbProfileData). Exactly one exists for the
-// whole run, made by Main::checkReady before the title page; every login road writes its
+// Profile: the local player's profile record. Exactly one exists for the
+// whole run, made at start-up before the title page; every login road writes its
 // result into it, the transport reads name, password, uid and sex for the login message when
 // the connection opens, and fbUID is the local player's id from then on.
 //

@@ -6,7 +6,7 @@
 // The shared controller owns it (CCommonCtrl::rankingsDlg): CreateRankingsDlg makes an empty
 // panel when the server's rank data arrives, and the message's rows are then added with Add,
 // in message order. CCommonCtrl::DestroyRankingsDlg calls Destroy before it takes the panel
-// off its layer. Sizes follow Main's scale factors of the moment the panel is built.
+// off its layer. Sizes follow the geometry's scale factors of the moment the panel is built.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
