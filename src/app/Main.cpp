@@ -114,7 +114,7 @@ void Main::ResetStatics() {
     Debugger::console.reset();
     // The contexts stay (objects still on a display list may refer to them); a test that builds
     // an area alone after this finds them.
-    if (!areas) areas = std::make_unique<Areas>();
+    Areas::Ensure();
 }
 
 void Main::ReleaseProgram(std::unique_ptr<kit::Application> app) {
@@ -235,7 +235,7 @@ void Main::Init() {
     if (!_addedToStage || !_config || !_config->ready() || _started) return;
     trace("Init", "Init - 1");
     // A test that built the shared controller alone made them already: its objects hold them.
-    if (!areas) areas = std::make_unique<Areas>();
+    Areas::Ensure();
     commonCtrl = std::make_shared<CCommonCtrl>();
     trace("Init", "Init - 2");
     gameCtrl = std::make_shared<CGameCtrl>(*areas->table);

@@ -4,6 +4,7 @@
 #include "app/CCommonCtrl.h"
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
+#include "base/CUtils.h"
 #include "app/ProgramHooks.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
@@ -201,6 +202,12 @@ void TableWiring::OpenChat(kit::Stage* stage) {
 }
 
 bool TableWiring::AutoSize() const { return Main::_bAutoSize; }
+
+const CUtils& TableWiring::SineTable() const {
+    // Before start-up has made the program's table, one of the very same values.
+    static const CUtils beforeStartUp;
+    return Main::utils ? *Main::utils : beforeStartUp;
+}
 
 bool TableWiring::ShopShown() const { return Main::gameCtrl && Main::gameCtrl->shopDlg && Main::gameCtrl->shopDlg->bShow; }
 

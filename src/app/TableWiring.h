@@ -52,6 +52,7 @@ public:
     void CreateExitTableDlg() override;
     void OpenChat(kit::Stage* stage) override;
     bool AutoSize() const override;
+    const CUtils& SineTable() const override;
     bool ShopShown() const override;
     void RemovePlayerListTable() override;
     bool PlayerListMouseOver() const override;

@@ -8,6 +8,7 @@
 #include <string>
 
 class CGameCtrl;
+class CUtils;
 class CProfile;
 class CScreenDisplay;
 class HueColorMatrixFilter;
@@ -38,6 +39,8 @@ public:
     virtual void OpenChat(kit::Stage* stage) = 0;
     // Whether the window sizes the game to itself.
     virtual bool AutoSize() const = 0;
+    // The program's whole-degree sine table (one for the run).
+    virtual const CUtils& SineTable() const = 0;
     // Whether the store is open over the table.
     virtual bool ShopShown() const = 0;
     // The shared controller's screen display; null before it is made.

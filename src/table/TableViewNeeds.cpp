@@ -21,15 +21,6 @@
 #include "table/TableViewCtrl.h"
 #include "view/DrawTable.h"
 
-namespace {
-
-// The whole-degree sine table: the same values wherever it is made.
-const CUtils& sineTable() {
-    static const CUtils table;
-    return table;
-}
-
-} // namespace
 
 TableViewContexts::TableViewContexts(TableContext& table)
     : viewNeeds(table), aimNeeds(table), view{table.geometry, table.display, table.sim, viewNeeds},
@@ -170,8 +161,8 @@ bool TableAimNeeds::CueBallGrab() { return ctx_.needs.CueBallGrab(); }
 void TableAimNeeds::ChatMessage(const std::string& text, const std::string& colour) {
     ctx_.needs.Message(text, colour);
 }
-double TableAimNeeds::TableSin(double angle) { return sineTable().sin(angle); }
-double TableAimNeeds::TableCos(double angle) { return sineTable().cos(angle); }
+double TableAimNeeds::TableSin(double angle) { return ctx_.needs.SineTable().sin(angle); }
+double TableAimNeeds::TableCos(double angle) { return ctx_.needs.SineTable().cos(angle); }
 Users* TableAimNeeds::users() { return ctx_.users(); }
 
 // -- the table view's hooks the table layer and the boards reach the aiming through -------------
