@@ -12,7 +12,7 @@
 #include "support/ProgramReset.h"
 
 #include "app/ApplicationMain.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "kit/CommandLine.h"
@@ -41,9 +41,9 @@ constexpr int kPlayers = 200;
 constexpr double kFrameBudgetMs = 16.7;
 
 void deliver(std::int32_t id, const auto& body) {
-    MyByteArray payload = proto::Encode(id, Main::clientShell->mSG_CODE, body);
+    MyByteArray payload = proto::Encode(id, Program::clientShell->mSG_CODE, body);
     payload.setPosition(0);
-    Main::clientShell->Receive(payload);
+    Program::clientShell->Receive(payload);
 }
 
 proto::UserRecord player(int i) {
@@ -81,16 +81,16 @@ struct FullLobby {
             error = "the headless client did not start: " + error;
             return;
         }
-        if (!pressGuestLogin(*app, *backend) || !Main::clientShell || !Main::commonCtrl || !Main::fbProfileData) {
+        if (!pressGuestLogin(*app, *backend) || !Program::clientShell || !Program::commonCtrl || !Program::fbProfileData) {
             error = "the guest login from the title page did not start the game";
             return;
         }
         app->step();
         link = std::make_shared<MemoryLink>();
-        Main::clientSocket = MySocket::create(link, "127.0.0.1", 1722);
+        Program::clientSocket = MySocket::create(link, "127.0.0.1", 1722);
         link->accept();
         deliver(proto::mSG_LOGIN_RESULT,
-                proto::LoginResult{7, "", "Me", Main::fbProfileData->fbUID, 0, 1250, 2500, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
+                proto::LoginResult{7, "", "Me", Program::fbProfileData->fbUID, 0, 1250, 2500, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
                                    0x10001, 1250, 0, 0, 0, 5, -1, 7, 0, 0, "Bench Lobby"});
         proto::UserDetailsGroup group;
         for (int i = 1; i < kPlayers; ++i) group.records.push_back(player(i));
@@ -114,7 +114,7 @@ struct FullLobby {
         app->runFrames(10);
     }
     ~FullLobby() {
-        Main::clientSocket.reset();
+        Program::clientSocket.reset();
         app.reset();
         resetWholeProgram();
     }
@@ -138,10 +138,10 @@ void inFullLobby(benchmark::State& state, Measure measure) {
         FullLobby lobby(950, 700);
         if (!lobby.error.empty())
             state.SkipWithError(lobby.error.c_str());
-        else if (!Main::commonCtrl->playerList || Main::commonCtrl->playerList->rows().size() != kPlayers)
+        else if (!Program::commonCtrl->playerList || Program::commonCtrl->playerList->rows().size() != kPlayers)
             state.SkipWithError("the room is not full");
         else
-            measure(lobby, *Main::commonCtrl->playerList);
+            measure(lobby, *Program::commonCtrl->playerList);
     }
     kit::setTraceSink(previous);
 }

@@ -17,6 +17,7 @@
 #include "app/ApplicationMain.h"
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "table/CGameCtrl.h"
 #include "table/CShotTimer.h"
@@ -86,44 +87,44 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     };
     if (!app) return fail("the headless client did not start: " + error);
     kit::HeadlessBackend& input = static_cast<kit::HeadlessBackend&>(app->backend());
-    if (!pressGuestLogin(*app, input) || !Main::clientShell || !Main::commonCtrl)
+    if (!pressGuestLogin(*app, input) || !Program::clientShell || !Program::commonCtrl)
         return fail("the guest login from the title page did not start the game");
     app->step();
-    Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
-    Main::commonCtrl->myTableIdx = 0;
+    Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+    Program::commonCtrl->myTableIdx = 0;
     Main::CreateGameShell();
     Main::RemoveLobbyCtrl();
     app->runFrames(2);
-    if (!Main::gameCtrl || !Main::gameCtrl->console || !Main::gameCtrl->tableView || !Main::commonCtrl->screenDisplay)
+    if (!Program::gameCtrl || !Program::gameCtrl->console || !Program::gameCtrl->tableView || !Program::commonCtrl->screenDisplay)
         return fail("the table screen did not open");
-    Main::commonCtrl->screenDisplay->UpdateScreenSizes(true);
-    Console& c = *Main::gameCtrl->console;
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
-    if (!Main::b3D || !view.render3D) return fail("no 3D view at the table");
+    Program::commonCtrl->screenDisplay->UpdateScreenSizes(true);
+    Console& c = *Program::gameCtrl->console;
+    TableViewCtrl& view = *Program::gameCtrl->tableView;
+    if (!Program::b3D || !view.render3D) return fail("no 3D view at the table");
     view.render3D->SetDetail(5, true);
     view.render3D->UpdateShadowMode(2);
     c.ReRack(true, 7, 0);
     // The aiming player: seated in seat 0 of a started game, on his turn, the pointer control,
     // the cue on the cue ball.
     if (balls == Balls::Aiming) {
-        CTable* table = Main::tableCtrl->GetTable(0);
-        if (!table || !Main::clientShell->m_users || !view.cue || !view.drawSightLineCueBall)
+        CTable* table = Program::tableCtrl->GetTable(0);
+        if (!table || !Program::clientShell->m_users || !view.cue || !view.drawSightLineCueBall)
             return fail("no table to aim at");
-        auto& me = Main::clientShell->m_users->users[0];
+        auto& me = Program::clientShell->m_users->users[0];
         me.tableIdx = 0;
         me.seatIdx = 0;
         table->bGameStarted = true;
         table->bTurn1P = true;
-        Main::gameCtrl->bGameReady = true;
-        Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+        Program::gameCtrl->bGameReady = true;
+        Program::g_bContrlType = Program::CONTROL_TYPE_PC;
         view.cue->select = 1;
         view.cue->ball_select = 0;
         view.cue->ShowCue();
     }
     // The aiming player's shot clock: the one table widget that changes while nothing rolls.
-    if (balls != Balls::Rolling && Main::gameCtrl->shotTimer) {
-        Main::gameCtrl->shotTimer->Reset();
-        Main::gameCtrl->shotTimer->Start();
+    if (balls != Balls::Rolling && Program::gameCtrl->shotTimer) {
+        Program::gameCtrl->shotTimer->Reset();
+        Program::gameCtrl->shotTimer->Start();
     }
 
     std::vector<double> times;
@@ -136,7 +137,7 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
             if (balls == Balls::Aiming) {
                 // The pointer circles the cue ball, 150 pixels out, a degree a frame.
                 const kit::Point ball = view.display()->localToGlobal(
-                    {c.ball(0)->m_P.x * Main::VPToScreenTableWidth, c.ball(0)->m_P.y * Main::VPToScreenTableHeight});
+                    {c.ball(0)->m_P.x * Program::VPToScreenTableWidth, c.ball(0)->m_P.y * Program::VPToScreenTableHeight});
                 const double a = f * 3.14159265358979 / 180;
                 input.move(ball.x + 150 * std::cos(a), ball.y + 150 * std::sin(a));
             }

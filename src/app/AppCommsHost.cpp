@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CAdminCommands.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
@@ -35,24 +36,24 @@ AppCommsHost& AppCommsHost::instance() {
 
 // The login session's type: -1 before any login road ran (no connection is made then).
 int AppCommsHost::GetMyLoginType() {
-    return Main::commonCtrl && Main::commonCtrl->sessionCtrl ? Main::commonCtrl->sessionCtrl->GetMyLoginType() : 0;
+    return Program::commonCtrl && Program::commonCtrl->sessionCtrl ? Program::commonCtrl->sessionCtrl->GetMyLoginType() : 0;
 }
 
 AppCommsHost::LoginDetails AppCommsHost::Login() {
-    const auto profile = Main::fbProfileData;
+    const auto profile = Program::fbProfileData;
     if (!profile) return {};
     return {profile->fbName, profile->fbPass, profile->fbUID, profile->fbSex};
 }
-std::string AppCommsHost::ClientVersion() { return Main::CLIENT_VERSION; }
-int AppCommsHost::MyTableIdx() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
-Shell* AppCommsHost::ClientShell() { return Main::clientShell.get(); }
-MySocket* AppCommsHost::ClientSocket() { return Main::clientSocket.get(); }
-void AppCommsHost::SetClientSocket(std::shared_ptr<MySocket> socket) { Main::clientSocket = std::move(socket); }
+std::string AppCommsHost::ClientVersion() { return Program::CLIENT_VERSION; }
+int AppCommsHost::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
+Shell* AppCommsHost::ClientShell() { return Program::clientShell.get(); }
+MySocket* AppCommsHost::ClientSocket() { return Program::clientSocket.get(); }
+void AppCommsHost::SetClientSocket(std::shared_ptr<MySocket> socket) { Program::clientSocket = std::move(socket); }
 
 // -- the chat history and the sharing of results -------------------------------------------------
 
 void AppCommsHost::PostLine(const std::string& text, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
+    if (Program::commonCtrl && Program::commonCtrl->messageCtrl) Program::commonCtrl->messageCtrl->Message(text, colour);
 }
 bool AppCommsHost::ChatCommand(const std::string& text, Outbox& out) {
     return CAdminCommands::ProcessServerMessage(text, Login().uid, out,
@@ -63,51 +64,51 @@ bool AppCommsHost::ChatCommand(const std::string& text, Outbox& out) {
 bool AppCommsHost::ConsoleLines() { return Constants::enableConsole(); }
 void AppCommsHost::OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
                               const std::string& description) {
-    if (!Main::EXTERNAL_INTERFACE) return;
+    if (!Program::EXTERNAL_INTERFACE) return;
     kit::ExternalInterface::call("FBShare", picture, title, caption, description);
 }
 
 // -- the connection control's screens ---------------------------------------------------------------
 
-bool AppCommsHost::LocalMode() { return Main::bLocal; }
+bool AppCommsHost::LocalMode() { return Program::bLocal; }
 bool AppCommsHost::MyselfIsAdmin() { return CAdminCommands::IsAdmin(Login().uid); }
 void AppCommsHost::UpdateConnectStatus(const std::string& text) {
-    if (Main::commonCtrl) Main::commonCtrl->UpdateConnectStatus(text);
+    if (Program::commonCtrl) Program::commonCtrl->UpdateConnectStatus(text);
 }
 CConnectCtrl* AppCommsHost::SharedConnectCtrl() {
-    return Main::commonCtrl ? Main::commonCtrl->mConnectCtrl.get() : nullptr;
+    return Program::commonCtrl ? Program::commonCtrl->mConnectCtrl.get() : nullptr;
 }
 void AppCommsHost::LeaveTableForNewLobby() {
-    const auto common = Main::commonCtrl;
-    if (!common || common->myTableIdx == -1 || !Main::gameCtrl) return;
+    const auto common = Program::commonCtrl;
+    if (!common || common->myTableIdx == -1 || !Program::gameCtrl) return;
     const std::string uid = Login().uid;
     common->myTableIdx = -1;
-    if (Main::clientShell && Main::clientShell->m_users) Main::clientShell->m_users->UpdateTable(uid, -1);
+    if (Program::clientShell && Program::clientShell->m_users) Program::clientShell->m_users->UpdateTable(uid, -1);
     Main::JoinLobby();
     // The table screen lets go of the old table too: its texts, set-up dialog and the
     // messages still held for it.
-    Main::gameCtrl->ExitTableReceived(uid);
+    Program::gameCtrl->ExitTableReceived(uid);
     // The seat's game buttons and the end-practice button belong to the table left behind.
-    if (TableViewCtrl* view = Main::gameCtrl->tableView.get()) {
+    if (TableViewCtrl* view = Program::gameCtrl->tableView.get()) {
         view->DestroyButtonsDlg();
         view->ShowEndPracticeButton(false);
     }
 }
 void AppCommsHost::ClearPlayerList() {
-    if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->RemoveAll();
+    if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->RemoveAll();
 }
 void AppCommsHost::CloseLobbyPopups() {
-    if (!Main::commonCtrl) return;
-    Main::commonCtrl->DestroyInviteBonusDlg();
-    Main::commonCtrl->DestroyRankingsDlg();
+    if (!Program::commonCtrl) return;
+    Program::commonCtrl->DestroyInviteBonusDlg();
+    Program::commonCtrl->DestroyRankingsDlg();
 }
 void AppCommsHost::ResetTables() {
-    if (Main::tableCtrl) Main::tableCtrl->ResetAll();
-    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->ResetAll();
+    if (Program::tableCtrl) Program::tableCtrl->ResetAll();
+    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyTableList) Program::lobbyCtrl->lobbyTableList->ResetAll();
 }
 void AppCommsHost::UpdateLobbyPort(int port) { Main::UpdateLobbyPortJS(port); }
 void AppCommsHost::RemoveGatewayLayer() {
-    const auto common = Main::commonCtrl;
+    const auto common = Program::commonCtrl;
     if (!common || !common->gatewaylayer) return;
     common->gatewaylayer->Destroy();
 }
@@ -117,28 +118,28 @@ void AppCommsHost::RemoveGatewayLayer() {
 // The protocol's checks before a join or a sit (cash against the table's bet) tell the
 // player through the notice.
 void AppCommsHost::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
-    if (Main::commonCtrl) Main::commonCtrl->CreateNoticeDlg(text, type, x, y);
+    if (Program::commonCtrl) Program::commonCtrl->CreateNoticeDlg(text, type, x, y);
 }
 
 void AppCommsHost::CreateDisconnectCtrl() {
-    if (Main::commonCtrl) Main::commonCtrl->CreateDisconnectCtrl();
+    if (Program::commonCtrl) Program::commonCtrl->CreateDisconnectCtrl();
 }
 void AppCommsHost::DisconnectCtrlConnect(bool connected) {
-    if (Main::commonCtrl) Main::commonCtrl->DisconnectCtrlConnect(connected);
+    if (Program::commonCtrl) Program::commonCtrl->DisconnectCtrlConnect(connected);
 }
 void AppCommsHost::DestroyDisconnectCtrl() {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyDisconnectCtrl();
+    if (Program::commonCtrl) Program::commonCtrl->DestroyDisconnectCtrl();
 }
 void AppCommsHost::DestroyConnectStatus() {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyConnectStatus();
+    if (Program::commonCtrl) Program::commonCtrl->DestroyConnectStatus();
 }
 void AppCommsHost::CreateGatewayLayer(bool force) {
-    if (Main::commonCtrl) Main::commonCtrl->CreateGatewayLayer(force);
+    if (Program::commonCtrl) Program::commonCtrl->CreateGatewayLayer(force);
 }
 
 // A table out of the ordinary (its bet, its race-to) asks first.
 void AppCommsHost::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
-    if (Main::commonCtrl) Main::commonCtrl->CreateJoinTableDlg(table, seat, text, joinType);
+    if (Program::commonCtrl) Program::commonCtrl->CreateJoinTableDlg(table, seat, text, joinType);
 }
 
 // -- the table registry and the rules ---------------------------------------------------------
@@ -186,8 +187,8 @@ bool AppCommsHost::SitButton(int seat, double& x, double& y, double& width) {
     if (!button) return false;
     // In the shared controller's space, where the notice that uses it is placed.
     kit::Point at{button->x(), button->y()};
-    if (button->parent() && Main::commonCtrl)
-        at = Main::commonCtrl->globalToLocal(button->parent()->localToGlobal(at));
+    if (button->parent() && Program::commonCtrl)
+        at = Program::commonCtrl->globalToLocal(button->parent()->localToGlobal(at));
     x = at.x;
     y = at.y;
     width = button->width();
@@ -217,12 +218,12 @@ std::optional<CommsHost::Position> AppCommsHost::CueBallPosition() {
 
 std::vector<int> AppCommsHost::OpenIMWindows() {
     std::vector<int> slots;
-    if (Main::commonCtrl && Main::commonCtrl->imCtrl)
-        for (const auto& w : Main::commonCtrl->imCtrl->imObj)
+    if (Program::commonCtrl && Program::commonCtrl->imCtrl)
+        for (const auto& w : Program::commonCtrl->imCtrl->imObj)
             if (w) slots.push_back(w->idx);
     return slots;
 }
 
 void AppCommsHost::IMMessage(int slot, const std::string& text, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->imCtrl) Main::commonCtrl->imCtrl->Message(slot, text, colour);
+    if (Program::commonCtrl && Program::commonCtrl->imCtrl) Program::commonCtrl->imCtrl->Message(slot, text, colour);
 }

@@ -2,6 +2,7 @@
 
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/ChatWiring.h"
 #include "app/MoneyWiring.h"
 #include "app/SessionWiring.h"
@@ -11,11 +12,11 @@
 
 Areas::Areas() : lobby(LobbyWiring::Context()) {
     tableWiring = std::make_unique<TableWiring>();
-    table = std::make_unique<TableContext>(TableContext{Main::geometry, Main::display, Main::simConfig,
-                                                        Main::fbProfileData, Main::clientShell, Main::gameCtrl,
-                                                        Main::tableCtrl, *tableWiring});
+    table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
+                                                        Program::fbProfileData, Program::clientShell, Program::gameCtrl,
+                                                        Program::tableCtrl, *tableWiring});
     moneyNeeds = std::make_unique<MoneyWiring>();
-    money = std::make_unique<MoneyContext>(MoneyContext{Main::geometry, Main::clientShell, Main::tableCtrl, *moneyNeeds});
+    money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});
     sessionWiring_ = std::make_unique<SessionWiring>();
     chatWiring_ = std::make_unique<ChatWiring>();
 }

@@ -13,7 +13,7 @@
 #include "app/CLoadTest.h"
 #include "table/CScreenDisplay.h"
 #include "app/LobbyWiring.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
@@ -66,15 +66,15 @@
 // the login object. The chat views join only when the lobby calls AddChat.
 CCommonCtrl::CCommonCtrl() {
     setName("commonCtrl");
-    g_playerListLobbyWidth = static_cast<int>(250 * Main::gameScaleX);
+    g_playerListLobbyWidth = static_cast<int>(250 * Program::gameScaleX);
     chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 330, 105);
     chatEdit->setName("chatEdit");
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
-    sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat(), 0, 490, 469, int(50 * Main::gameScaleY));
+    sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat(), 0, 490, 469, int(50 * Program::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
-    g_lobbyTableListWidth = static_cast<int>(std::floor(Main::stageWidth / 2 + 0.5));
-    g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Main::gameScaleY + 0.5) + 0.5));
-    const int listWidth = static_cast<int>(250 * Main::gameScaleX);
+    g_lobbyTableListWidth = static_cast<int>(std::floor(Program::stageWidth / 2 + 0.5));
+    g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Program::gameScaleY + 0.5) + 0.5));
+    const int listWidth = static_cast<int>(250 * Program::gameScaleX);
     playerList = std::make_shared<CPlayerList>(LobbyWiring::Context(), listWidth, 10, g_playerListLobbyWidth, 406);
     playerList->setName("playerList");
     addChild(playerList);
@@ -82,17 +82,17 @@ CCommonCtrl::CCommonCtrl() {
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
     playerListTab =
-        std::make_shared<CListTab>(LobbyWiring::Context(), listWidth, static_cast<int>(20 * Main::gameScale));
+        std::make_shared<CListTab>(LobbyWiring::Context(), listWidth, static_cast<int>(20 * Program::gameScale));
     playerListTab->setName("playerListTab");
     playerListTab->setX(playerList->x());
     playerListTab->setY(playerList->y() - playerListTab->height());
     addChild(playerListTab);
-    gatewayListTab = std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 120, 20 * Main::gameScaleY);
+    gatewayListTab = std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 120, 20 * Program::gameScaleY);
     gatewayListTab->setName("gatewayListTab");
     gatewayListTab->setX(135);
     gatewayListTab->setY(playerList->y() - gatewayListTab->height());
     addChild(gatewayListTab);
-    communityTab = std::make_shared<CCommunityTab>(Main::geometry, 120, 20 * Main::gameScaleY);
+    communityTab = std::make_shared<CCommunityTab>(Program::geometry, 120, 20 * Program::gameScaleY);
     communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
@@ -210,7 +210,7 @@ bool CCommonCtrl::pointerOverPlayerList() const {
 }
 
 void CCommonCtrl::hideShopOutside(double x, double y) {
-    CShop* shop = Main::gameCtrl ? Main::gameCtrl->shopDlg.get() : nullptr;
+    CShop* shop = Program::gameCtrl ? Program::gameCtrl->shopDlg.get() : nullptr;
     if (!shop || !shop->bShow) return;
     const bool over = shop->isOnStage() && shop->visible() && shop->hitTestPoint(x, y, false);
     if (!over) shop->Show(false);
@@ -261,7 +261,7 @@ void CCommonCtrl::DestroyListProfileDisp() {
 
 void CCommonCtrl::CreateCommunityTab() {
     DestroyCommunityTab();
-    communityTab = std::make_shared<CCommunityTab>(Main::geometry, 150 * Main::gameScaleX, 25 * Main::gameScaleY);
+    communityTab = std::make_shared<CCommunityTab>(Program::geometry, 150 * Program::gameScaleX, 25 * Program::gameScaleY);
     communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
@@ -287,8 +287,8 @@ void CCommonCtrl::Process() {
 }
 
 bool CCommonCtrl::aimingTurn() const {
-    if (myTableIdx == -1 || !Main::gameCtrl || !Main::gameCtrl->console || !Main::tableCtrl) return false;
-    return Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice();
+    if (myTableIdx == -1 || !Program::gameCtrl || !Program::gameCtrl->console || !Program::tableCtrl) return false;
+    return Program::tableCtrl->MyTurn() || Program::tableCtrl->MyTurnPractice();
 }
 
 void CCommonCtrl::pointer(double& x, double& y) const {
@@ -302,7 +302,7 @@ void CCommonCtrl::MouseMove(kit::MouseEvent& e) {
     ++mouseMovesReceived_;
     if (!aimingTurn()) return;
     if (screenDisplay) screenDisplay->MouseMove(e);
-    Main::gameCtrl->console->ProcessMouseMove();
+    Program::gameCtrl->console->ProcessMouseMove();
 }
 
 void CCommonCtrl::MouseDown() {
@@ -311,17 +311,17 @@ void CCommonCtrl::MouseDown() {
     double x = 0, y = 0;
     pointer(x, y);
     if (myTableIdx != -1) {
-        if (!pointerOverPlayerList() && Main::gameCtrl) Main::gameCtrl->PlayerListDownSize();
+        if (!pointerOverPlayerList() && Program::gameCtrl) Program::gameCtrl->PlayerListDownSize();
         if (aimingTurn() && screenDisplay) {
             screenDisplay->OnMouseDown(x, y);
-            TableViewCtrl* view = Main::gameCtrl->tableView.get();
+            TableViewCtrl* view = Program::gameCtrl->tableView.get();
             if (view && view->cue) {
                 const int select = view->cue->select;
-                if (Main::g_bContrlType == Main::CONTROL_TYPE_MOBILE) {
+                if (Program::g_bContrlType == Program::CONTROL_TYPE_MOBILE) {
                     if (select == 1) ProcessBallInHand();
                 } else if (select == 0) {
                     ProcessBallInHand();
-                } else if (!Main::gameCtrl->bBallMouseDown && view->mouseCtrl) {
+                } else if (!Program::gameCtrl->bBallMouseDown && view->mouseCtrl) {
                     // With the pointer control a press anywhere is the aiming's second click,
                     // unless it went down on a ball (the ball passed it on itself).
                     view->mouseCtrl->MouseUp(x, y);
@@ -339,23 +339,23 @@ void CCommonCtrl::MouseUp() {
     mouseUp_ = true;
     ReleaseControl();
     if (myTableIdx == -1 || !aimingTurn()) return;
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    TableViewCtrl& view = *Program::gameCtrl->tableView;
     if (!view.cue || view.cue->select != 1) return;
     if (screenDisplay) screenDisplay->MouseUp(x, y);
     view.MouseUp();
 }
 
 void CCommonCtrl::ReleaseControl() {
-    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->MouseUp();
+    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyTableList) Program::lobbyCtrl->lobbyTableList->MouseUp();
     if (playerList) playerList->MouseUp();
     if (messageCtrl) messageCtrl->MouseUp();
     if (myTableIdx == -1 && friendsList) friendsList->MouseUp();
-    if (myTableIdx == -1 || !Main::gameCtrl) return;
-    if (Main::gameCtrl->betDlg && Main::gameCtrl->betDlg->_betDisp) Main::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
-    TableViewCtrl* view = Main::gameCtrl->tableView.get();
+    if (myTableIdx == -1 || !Program::gameCtrl) return;
+    if (Program::gameCtrl->betDlg && Program::gameCtrl->betDlg->_betDisp) Program::gameCtrl->betDlg->_betDisp->ReleaseMouseDown();
+    TableViewCtrl* view = Program::gameCtrl->tableView.get();
     if (!view) return;
     if (view->drawAimFineTuner && view->drawAimFineTuner->bFineTunerOn) view->drawAimFineTuner->OnAimFineTunerRelease();
-    Console* console = Main::gameCtrl->console.get();
+    Console* console = Program::gameCtrl->console.get();
     if (console && console->bBallInHand)
         if (Ball* cueBall = console->ball(0)) view->sprite(*cueBall).CueBallRelease();
     if (view->powerBar) view->powerBar->g_mouseDown = false;
@@ -364,8 +364,8 @@ void CCommonCtrl::ReleaseControl() {
 
 void CCommonCtrl::MouseRightDown() {
     rightMouseDown_ = true;
-    if (!aimingTurn() || !Main::gameCtrl->tableView) return;
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    if (!aimingTurn() || !Program::gameCtrl->tableView) return;
+    TableViewCtrl& view = *Program::gameCtrl->tableView;
     if (!view.cue) return;
     const int select = view.cue->select;
     if (select == 0) {
@@ -379,16 +379,16 @@ void CCommonCtrl::MouseRightDown() {
 }
 
 void CCommonCtrl::ProcessBallInHand() {
-    if (myTableIdx == -1 || !Main::gameCtrl || !Main::gameCtrl->console || !Main::gameCtrl->tableView) return;
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
-    Console& console = *Main::gameCtrl->console;
+    if (myTableIdx == -1 || !Program::gameCtrl || !Program::gameCtrl->console || !Program::gameCtrl->tableView) return;
+    TableViewCtrl& view = *Program::gameCtrl->tableView;
+    Console& console = *Program::gameCtrl->console;
     DrawTable* dt = view.drawTable.get();
     Ball* cueBall = console.ball(0);
     if (!dt || !dt->table_spr || !cueBall) return;
     double x = 0, y = 0;
     pointer(x, y);
-    const double s = Main::_scaleFactor;
-    const double gx = Main::gameCtrl->x(), gy = Main::gameCtrl->y();
+    const double s = Program::_scaleFactor;
+    const double gx = Program::gameCtrl->x(), gy = Program::gameCtrl->y();
     const double tx = dt->table_spr->x(), ty = dt->table_spr->y();
     const double left = gx + tx + 32 * s;
     const double top = gy + ty + 42 * s;
@@ -413,15 +413,15 @@ void CCommonCtrl::ProcessBallInHand() {
 void CCommonCtrl::MouseRightUp() {
     rightMouseDown_ = false;
     if (!aimingTurn()) return;
-    Console* console = Main::gameCtrl->console.get();
-    if (Ball* cueBall = console->ball(0)) Main::gameCtrl->tableView->sprite(*cueBall).CueBallRelease();
+    Console* console = Program::gameCtrl->console.get();
+    if (Ball* cueBall = console->ball(0)) Program::gameCtrl->tableView->sprite(*cueBall).CueBallRelease();
 }
 
 int CCommonCtrl::WheelClamp(int delta) { return delta >= 2 ? 1 : (delta < -1 ? -1 : delta); }
 
 void CCommonCtrl::MouseWheel(int delta) {
-    if (myTableIdx == -1 || !Main::gameCtrl || !Main::gameCtrl->tableView) return;
-    if (MouseCtrl* aim = Main::gameCtrl->tableView->mouseCtrl.get()) aim->MouseWheel(WheelClamp(delta));
+    if (myTableIdx == -1 || !Program::gameCtrl || !Program::gameCtrl->tableView) return;
+    if (MouseCtrl* aim = Program::gameCtrl->tableView->mouseCtrl.get()) aim->MouseWheel(WheelClamp(delta));
 }
 
 void CCommonCtrl::Resize() {
@@ -429,14 +429,14 @@ void CCommonCtrl::Resize() {
     // An open question is built again at the window's scale, asking the same; in any case it
     // is placed again by its rule.
     if (const auto open = noticeDlg) {
-        if (open->_width != dialogbox::kWidth * Main::gameScale)
+        if (open->_width != dialogbox::kWidth * Program::gameScale)
             CreateNoticeDlg(open->text(), open->type(), open->posX(), open->posY());
         else
             placeNoticeDlg();
     }
     if (const auto held = joinTableDlg) {
         const CJoinTableDlg& open = *held;
-        if (open._width != dialogbox::kWidth * Main::gameScale)
+        if (open._width != dialogbox::kWidth * Program::gameScale)
             CreateJoinTableDlg(open._tableIdx, open._seatIdx, open._labelA->text(), open._joinType);
         else
             placeJoinTableDlg();
@@ -529,9 +529,9 @@ void CCommonCtrl::DestroyGatewayLayer() {
 void CCommonCtrl::CreateGatewayListTab() {
     DestroyGatewayListTab();
     gatewayListTab =
-        std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 150 * Main::gameScaleX, 25 * Main::gameScaleY);
+        std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 150 * Program::gameScaleX, 25 * Program::gameScaleY);
     gatewayListTab->setName("gatewayListTab");
-    gatewayListTab->setX(170 * Main::gameScaleX);
+    gatewayListTab->setX(170 * Program::gameScaleX);
     if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());
     addChild(gatewayListTab);
 }
@@ -577,7 +577,7 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
             if (v && from && v->parent() == from) from->removeChild(v);
     };
     kit::Sprite* table =
-        Main::gameCtrl && Main::gameCtrl->tableView ? Main::gameCtrl->tableView->display() : nullptr;
+        Program::gameCtrl && Program::gameCtrl->tableView ? Program::gameCtrl->tableView->display() : nullptr;
     if (lobby) {
         if (bChatAddedToCommonCtrl) return;
         if (bChatAddedToConsole) {
@@ -636,11 +636,11 @@ void CCommonCtrl::placeNoticeDlg() {
     // -1 is the default place: centred across the table view, a third of the way down.
     const kit::Point table = tableViewOrigin();
     const double x = noticeDlg->posX(), y = noticeDlg->posY();
-    noticeDlg->setX(x == -1 ? table.x + Main::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
-    noticeDlg->setY(y == -1 ? table.y + Main::_tableHeight / 3 : y);
+    noticeDlg->setX(x == -1 ? table.x + Program::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
+    noticeDlg->setY(y == -1 ? table.y + Program::_tableHeight / 3 : y);
     // Placed beside a seat button at a table, it stays on the table view, off the chat.
     if (myTableIdx != -1)
-        dialogbox::keepInside(*noticeDlg, {table.x, table.y, Main::_tableWidth, Main::_tableHeight});
+        dialogbox::keepInside(*noticeDlg, {table.x, table.y, Program::_tableWidth, Program::_tableHeight});
 }
 
 void CCommonCtrl::DestroyNoticeDlg() {
@@ -692,9 +692,9 @@ void CCommonCtrl::SetClothType(int clothType, bool apply) {
     default: break;  // an unknown cloth shows plain
     }
     if (!apply) return;
-    TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
     if (!view) return;
-    if (!Main::b3D) {
+    if (!Program::b3D) {
         if (view->drawTable) view->drawTable->SetTableColour(clothType);
     } else if (view->render3D) {
         view->render3D->InitBackground(clothType);
@@ -713,8 +713,8 @@ void CCommonCtrl::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::strin
 }
 
 void CCommonCtrl::placeJoinTableDlg() {
-    const CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
-    const TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    const CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
+    const TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
     const DrawTable* dt = view ? view->drawTable.get() : nullptr;
     if (myTableIdx == -1 && list) {
         joinTableDlg->setX(list->x() + list->width() * 0.5 - 110);
@@ -722,11 +722,11 @@ void CCommonCtrl::placeJoinTableDlg() {
         return;
     }
     const kit::Point table = tableViewOrigin();
-    joinTableDlg->setX(table.x + Main::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
-    joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Main::_tableHeight / 3));
+    joinTableDlg->setX(table.x + Program::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
+    joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Program::_tableHeight / 3));
     // 94 pixels above the seat button leaves a box of the widgets' scale hanging below the
     // table view, over the chat: it rises until it ends at the view's bottom.
-    dialogbox::keepInside(*joinTableDlg, {table.x, table.y, Main::_tableWidth, Main::_tableHeight});
+    dialogbox::keepInside(*joinTableDlg, {table.x, table.y, Program::_tableWidth, Program::_tableHeight});
 }
 
 void CCommonCtrl::DestroyJoinTableDlg() {
@@ -745,15 +745,15 @@ void CCommonCtrl::CreateExitTableDlg() {
 
 void CCommonCtrl::centreExitTableDlg() {
     const kit::Point table = tableViewOrigin();
-    exitTableDlg->setX(table.x + Main::_tableWidth * 0.5 - exitTableDlg->width() * 0.5);
-    exitTableDlg->setY(table.y + Main::_tableHeight * 0.5 - exitTableDlg->height() * 0.5);
+    exitTableDlg->setX(table.x + Program::_tableWidth * 0.5 - exitTableDlg->width() * 0.5);
+    exitTableDlg->setY(table.y + Program::_tableHeight * 0.5 - exitTableDlg->height() * 0.5);
 }
 
 kit::Point CCommonCtrl::tableViewOrigin() const {
     // A window wider than the game's shape centres the table screen; the boxes centred on the
     // table view follow it.
-    if (!Main::gameCtrl) return {0, 0};
-    return {Main::gameCtrl->x() - x(), Main::gameCtrl->y() - y()};
+    if (!Program::gameCtrl) return {0, 0};
+    return {Program::gameCtrl->x() - x(), Program::gameCtrl->y() - y()};
 }
 
 void CCommonCtrl::DestroyExitTableDlg() {

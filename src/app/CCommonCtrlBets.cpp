@@ -5,6 +5,7 @@
 
 #include "app/Areas.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "kit/Trace.h"
 #include "money/CBetAward.h"
@@ -24,9 +25,9 @@ void CCommonCtrl::CreateProposeBetDlg(const std::string& name, int bet) {
     proposeBetDlg = std::make_shared<CProposeBetDlg>(*Main::areas->money, name, bet);
     // Under the bet tab, as the tab stands now: the tab lies on the table screen, which a
     // window wider than the game's shape moves right.
-    const CBetCtrl* tab = Main::gameCtrl ? Main::gameCtrl->betDlg.get() : nullptr;
+    const CBetCtrl* tab = Program::gameCtrl ? Program::gameCtrl->betDlg.get() : nullptr;
     proposeBetDlg->setX(tableViewOrigin().x + (tab ? tab->x() : 0));
-    proposeBetDlg->setY((tab ? tab->y() + tab->height() : 0) + 40 * Main::gameScaleY);
+    proposeBetDlg->setY((tab ? tab->y() + tab->height() : 0) + 40 * Program::gameScaleY);
     addChild(proposeBetDlg);
 }
 

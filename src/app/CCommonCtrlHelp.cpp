@@ -3,7 +3,7 @@
 #include "app/Areas.h"
 #include "table/TableContext.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "kit/Trace.h"
 #include "table/CGameCtrl.h"
 #include "table/CHelpDlg.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 
 void CCommonCtrl::CreateHelpDlg(bool force) {
-    if (Main::PLATFORM != "FLASH") return;
+    if (Program::PLATFORM != "FLASH") return;
     // Without force the help shows on the first call of the run only.
     // The how-to-play pop-up shows the same picture; while it is open the help stays shut, so
     // the player never gets two copies one over the other.
@@ -35,14 +35,14 @@ void CCommonCtrl::DestroyHelpDlg() {
 
 void CCommonCtrl::HelpDlgResize() {
     if (!helpDlg) return;
-    const double scale = popupscale::ForWindow(Main::stageWidth, Main::stageHeight);
+    const double scale = popupscale::ForWindow(Program::stageWidth, Program::stageHeight);
     helpDlg->setScaleX(scale);
     helpDlg->setScaleY(scale);
     // Over the table view, wherever the table screen stands in the window: a window wider than
     // the view centres the table screen, and the help goes with it.
     kit::Point table{0, 0};
-    if (Main::gameCtrl && Main::gameCtrl->stage() && stage())
-        table = globalToLocal(Main::gameCtrl->localToGlobal({0, 0}));
-    helpDlg->setX(table.x + Main::_tableWidth * 0.5 + 30 - helpDlg->width() * 0.5);
-    helpDlg->setY(table.y + Main::_scaleFactor * 80);
+    if (Program::gameCtrl && Program::gameCtrl->stage() && stage())
+        table = globalToLocal(Program::gameCtrl->localToGlobal({0, 0}));
+    helpDlg->setX(table.x + Program::_tableWidth * 0.5 + 30 - helpDlg->width() * 0.5);
+    helpDlg->setY(table.y + Program::_scaleFactor * 80);
 }

@@ -2,7 +2,7 @@
 #include "app/CCommonCtrl.h"
 
 #include "app/LobbyWiring.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/CRakeItIn.h"
 #include "lobby/InviteBonus.h"
@@ -23,14 +23,14 @@ void CCommonCtrl::CreateRankingsDlg() {
     DestroyRankingsDlg();
     rankingsDlg = std::make_shared<Rankings>(LobbyWiring::Context());
     if (myTableIdx == -1) {
-        rankingsDlg->setX(Main::gameScaleX * 60);
-        rankingsDlg->setY(Main::gameScaleY * 160);
-    } else if (Main::_bAutoSize) {
-        rankingsDlg->setX(Main::_tableWidth * 0.5 - rankingsDlg->width() * 0.5);
-        rankingsDlg->setY(Main::_scaleFactor * 60);
+        rankingsDlg->setX(Program::gameScaleX * 60);
+        rankingsDlg->setY(Program::gameScaleY * 160);
+    } else if (Program::_bAutoSize) {
+        rankingsDlg->setX(Program::_tableWidth * 0.5 - rankingsDlg->width() * 0.5);
+        rankingsDlg->setY(Program::_scaleFactor * 60);
     } else {
-        rankingsDlg->setX(Main::gameScaleX * 100);
-        rankingsDlg->setY(Main::gameScaleY * 60);
+        rankingsDlg->setX(Program::gameScaleX * 100);
+        rankingsDlg->setY(Program::gameScaleY * 60);
     }
     addChild(rankingsDlg);
     // Taking the panel's place in the child list puts the pop-up just above it.
@@ -48,8 +48,8 @@ void CCommonCtrl::DestroyRankingsDlg() {
 void CCommonCtrl::CreateInviteBonusDlg(int invitesSent) {
     DestroyInviteBonusDlg();
     inviteBonusDlg = std::make_shared<InviteBonus>(LobbyWiring::Context(), invitesSent);
-    inviteBonusDlg->setX(165 * Main::_scaleFactor);
-    inviteBonusDlg->setY(80 * Main::_scaleFactor);
+    inviteBonusDlg->setX(165 * Program::_scaleFactor);
+    inviteBonusDlg->setY(80 * Program::_scaleFactor);
     addChild(inviteBonusDlg);
 }
 
@@ -61,7 +61,7 @@ void CCommonCtrl::DestroyInviteBonusDlg() {
 }
 
 void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
-    if (Main::PLATFORM != "FLASH") return;
+    if (Program::PLATFORM != "FLASH") return;
     // One at a time: a pop-up left under a newer one could never be closed, as the cross
     // would only ever reach the newer one.
     DestroyRakeItInDlg();
@@ -85,11 +85,11 @@ void CCommonCtrl::DestroyRakeItInDlg() {
 
 void CCommonCtrl::RakeItInDlgResize() {
     if (!rakeitinDlg) return;
-    const double scale = popupscale::ForWindow(Main::stageWidth, Main::stageHeight);
+    const double scale = popupscale::ForWindow(Program::stageWidth, Program::stageHeight);
     rakeitinDlg->setScaleX(scale);
     rakeitinDlg->setScaleY(scale);
-    rakeitinDlg->setX(Main::_screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
-    rakeitinDlg->setY(Main::_screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
+    rakeitinDlg->setX(Program::_screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
+    rakeitinDlg->setY(Program::_screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
     // The lobby makes its tabs anew on each of its layouts, on top of this controller's
     // children: the open pop-up goes back above them, or "Lobby Select" would take the presses
     // on the pop-up's top edge.

@@ -1,6 +1,7 @@
 #include "app/CLoadTest.h"
 
 #include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -15,7 +16,7 @@
 
 namespace {
 // The ticks act only once the shared controller's chat history exists.
-bool chatHistoryExists() { return Main::commonCtrl && Main::commonCtrl->messageCtrl; }
+bool chatHistoryExists() { return Program::commonCtrl && Program::commonCtrl->messageCtrl; }
 } // namespace
 
 CLoadTest::CLoadTest() : timerLogin(kit::Timer::create(400)), timerLogout(kit::Timer::create(400)) {
@@ -40,7 +41,7 @@ void CLoadTest::Stop() {
 void CLoadTest::OnGuestLogin(kit::TimerEvent&) {
     if (!chatHistoryExists()) return;
     // The room's user table comes with the protocol object; before Main::start there is none.
-    if (!Main::clientShell || !Main::clientShell->m_users) {
+    if (!Program::clientShell || !Program::clientShell->m_users) {
         KIT_TRACE("CLoadTest", "OnGuestLogin", "no user table yet; tick skipped");
         return;
     }
@@ -49,20 +50,20 @@ void CLoadTest::OnGuestLogin(kit::TimerEvent&) {
     // The low 32 bits of the wall clock, read unsigned.
     const auto now = static_cast<std::uint64_t>(kit::Scheduler::instance().wallClockMs());
     const std::string uid = std::to_string(static_cast<std::uint32_t>(now & 0xFFFFFFFFu));
-    Main::clientShell->m_users->AddUser(name, idx, uid, -1, -1, 1200, 150, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1200, 0,
+    Program::clientShell->m_users->AddUser(name, idx, uid, -1, -1, 1200, 150, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1200, 0,
                                         0, 0, 1, 1);
-    if (Main::commonCtrl->playerList)
-        Main::commonCtrl->playerList->Add(uid, idx, name, 1200, 150, 1, "male", -1, true);
+    if (Program::commonCtrl->playerList)
+        Program::commonCtrl->playerList->Add(uid, idx, name, 1200, 150, 1, "male", -1, true);
     ++counter;
 }
 
 void CLoadTest::OnGuestLogout(kit::TimerEvent&) {
     if (!chatHistoryExists()) return;
-    if (!Main::clientShell || !Main::clientShell->m_users) {
+    if (!Program::clientShell || !Program::clientShell->m_users) {
         KIT_TRACE("CLoadTest", "OnGuestLogout", "no user table yet; tick skipped");
         return;
     }
-    Users& users = *Main::clientShell->m_users;
+    Users& users = *Program::clientShell->m_users;
     int chosen = -1;
     for (int attempt = 0; attempt < 8; ++attempt) {
         double r = kit::Scheduler::instance().random();
@@ -76,5 +77,5 @@ void CLoadTest::OnGuestLogout(kit::TimerEvent&) {
     }
     if (chosen < 0) return;
     users.RemoveUser(chosen);
-    if (Main::commonCtrl->playerList) Main::commonCtrl->playerList->RemoveByIdx(chosen);
+    if (Program::commonCtrl->playerList) Program::commonCtrl->playerList->RemoveByIdx(chosen);
 }

@@ -2,7 +2,7 @@
 
 #include "app/CCommonCtrl.h"
 #include "app/Constants.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatLog.h"
 #include "ui/CLevelRequired.h"
 #include "lobby/CLobbyCtrl.h"
@@ -12,44 +12,44 @@
 #include "lobby/tableList/CTableList.h"
 
 ChatWiring::ChatWiring()
-    : context{Main::geometry,   Main::fbProfileData, Main::clientShell,     Main::gameCtrl, Main::tableCtrl,
-              Main::msgType,    Main::msgImIdx,      Main::_bOverlayChatMode, *this} {
+    : context{Program::geometry,   Program::fbProfileData, Program::clientShell,     Program::gameCtrl, Program::tableCtrl,
+              Program::msgType,    Program::msgImIdx,      Program::_bOverlayChatMode, *this} {
     CChatLog::instance().SetContext(&context);
 }
 
 ChatWiring::~ChatWiring() { CChatLog::instance().SetContext(nullptr); }
 
-int ChatWiring::MyTableIdx() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+int ChatWiring::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
 
-std::string ChatWiring::MyLobbyName() { return Main::commonCtrl ? Main::commonCtrl->myLobbyName : std::string(); }
+std::string ChatWiring::MyLobbyName() { return Program::commonCtrl ? Program::commonCtrl->myLobbyName : std::string(); }
 
-CProfile* ChatWiring::ProfileData() { return Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr; }
+CProfile* ChatWiring::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
 
-CChatEdit* ChatWiring::ChatEdit() { return Main::commonCtrl ? Main::commonCtrl->chatEdit.get() : nullptr; }
+CChatEdit* ChatWiring::ChatEdit() { return Program::commonCtrl ? Program::commonCtrl->chatEdit.get() : nullptr; }
 
-CSendEdit* ChatWiring::SendEdit() { return Main::commonCtrl ? Main::commonCtrl->sendEdit.get() : nullptr; }
+CSendEdit* ChatWiring::SendEdit() { return Program::commonCtrl ? Program::commonCtrl->sendEdit.get() : nullptr; }
 
-CMessageCtrl* ChatWiring::MessageCtrl() { return Main::commonCtrl ? Main::commonCtrl->messageCtrl.get() : nullptr; }
+CMessageCtrl* ChatWiring::MessageCtrl() { return Program::commonCtrl ? Program::commonCtrl->messageCtrl.get() : nullptr; }
 
-CIMCtrl* ChatWiring::IMCtrl() { return Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr; }
+CIMCtrl* ChatWiring::IMCtrl() { return Program::commonCtrl ? Program::commonCtrl->imCtrl.get() : nullptr; }
 
-CColorPicker* ChatWiring::ColorPicker() { return Main::commonCtrl ? Main::commonCtrl->colorPicker.get() : nullptr; }
+CColorPicker* ChatWiring::ColorPicker() { return Program::commonCtrl ? Program::commonCtrl->colorPicker.get() : nullptr; }
 
 double ChatWiring::PlayerListX() {
-    return Main::commonCtrl && Main::commonCtrl->playerList ? Main::commonCtrl->playerList->x() : 0;
+    return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->x() : 0;
 }
 
 double ChatWiring::PlayerListWidth() {
-    return Main::commonCtrl && Main::commonCtrl->playerList ? Main::commonCtrl->playerList->m_width : 0;
+    return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->m_width : 0;
 }
 
 std::optional<std::string> ChatWiring::PlayerPictureUrl(const std::string& uid) {
-    if (!Main::commonCtrl || !Main::commonCtrl->playerList) return std::nullopt;
-    return Main::commonCtrl->playerList->GetPictureUrl(uid);
+    if (!Program::commonCtrl || !Program::commonCtrl->playerList) return std::nullopt;
+    return Program::commonCtrl->playerList->GetPictureUrl(uid);
 }
 
 kit::DisplayObject* ChatWiring::PlayerListPicture(int userIdx) {
-    const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+    const CPlayerList* list = Program::commonCtrl ? Program::commonCtrl->playerList.get() : nullptr;
     if (!list || userIdx < 0 || userIdx >= int(list->obj.size())) return nullptr;
     const auto& row = list->obj[std::size_t(userIdx)];
     if (!row || !row->m_spr || row->m_spr->numChildren() == 0) return nullptr;
@@ -57,7 +57,7 @@ kit::DisplayObject* ChatWiring::PlayerListPicture(int userIdx) {
 }
 
 std::optional<double> ChatWiring::LobbyTableListBottom() {
-    const CTableList* tables = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
+    const CTableList* tables = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
     if (!tables) return std::nullopt;
     return tables->y() + tables->m_height;
 }
@@ -66,6 +66,6 @@ std::shared_ptr<kit::Bitmap> ChatWiring::Picture(const std::string& id, const ch
     return LobbyText::Picture(id, owner);
 }
 
-std::shared_ptr<kit::Sprite> ChatWiring::LevelRequired(int level) { return std::make_shared<CLevelRequired>(Main::geometry, level); }
+std::shared_ptr<kit::Sprite> ChatWiring::LevelRequired(int level) { return std::make_shared<CLevelRequired>(Program::geometry, level); }
 
 bool ChatWiring::EnableConsole() { return Constants::enableConsole(); }

@@ -2,6 +2,7 @@
 // The controllers the protocol's hosts reach, looked up through Main's program-wide fields
 // each time (any of them may come and go): null where one does not exist.
 #include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "table/TableViewCtrl.h"
@@ -10,17 +11,17 @@
 
 namespace controllers {
 
-inline CTableCtrl* registry() { return Main::tableCtrl.get(); }
+inline CTableCtrl* registry() { return Program::tableCtrl.get(); }
 inline CTable* record(int table) { return registry() ? registry()->GetTable(table) : nullptr; }
 inline CRulesCtrl* rules() { return registry() ? registry()->rulesCtrl.get() : nullptr; }
-inline Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
-inline TableViewCtrl* tableView() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+inline Console* console() { return Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr; }
+inline TableViewCtrl* tableView() { return Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr; }
 inline DrawTable* drawTable() {
     TableViewCtrl* v = tableView();
     return v ? v->drawTable.get() : nullptr;
 }
 inline CBet* betPanel() {
-    return Main::gameCtrl && Main::gameCtrl->betDlg ? Main::gameCtrl->betDlg->_betDisp.get() : nullptr;
+    return Program::gameCtrl && Program::gameCtrl->betDlg ? Program::gameCtrl->betDlg->_betDisp.get() : nullptr;
 }
 
 } // namespace controllers

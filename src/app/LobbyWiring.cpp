@@ -5,6 +5,7 @@
 
 #include "app/CCommonCtrl.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
 #include "chat/CColorPicker.h"
@@ -27,21 +28,21 @@
 #include "table/CTableCtrl.h"
 
 namespace {
-CCommonCtrl* common() { return Main::commonCtrl.get(); }
+CCommonCtrl* common() { return Program::commonCtrl.get(); }
 } // namespace
 
 LobbyContext& LobbyWiring::Context() {
     static LobbyWiring wiring;
-    static LobbyContext context{Main::geometry, Main::SOUND_EXTENSION, Main::EXTERNAL_INTERFACE, wiring};
+    static LobbyContext context{Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, wiring};
     return context;
 }
 
-Shell* LobbyWiring::shell() { return Main::clientShell.get(); }
-Users* LobbyWiring::users() { return Main::clientShell ? Main::clientShell->m_users.get() : nullptr; }
-const Profile* LobbyWiring::me() { return Main::fbProfileData.get(); }
-CGameCtrl* LobbyWiring::game() { return Main::gameCtrl.get(); }
-CTableCtrl* LobbyWiring::tables() { return Main::tableCtrl.get(); }
-CLobbyCtrl* LobbyWiring::lobbyCtrl() { return Main::lobbyCtrl.get(); }
+Shell* LobbyWiring::shell() { return Program::clientShell.get(); }
+Users* LobbyWiring::users() { return Program::clientShell ? Program::clientShell->m_users.get() : nullptr; }
+const Profile* LobbyWiring::me() { return Program::fbProfileData.get(); }
+CGameCtrl* LobbyWiring::game() { return Program::gameCtrl.get(); }
+CTableCtrl* LobbyWiring::tables() { return Program::tableCtrl.get(); }
+CLobbyCtrl* LobbyWiring::lobbyCtrl() { return Program::lobbyCtrl.get(); }
 
 std::optional<int> LobbyWiring::myTableIdx() {
     if (!common()) return std::nullopt;
@@ -198,12 +199,12 @@ kit::LocalTime LobbyWiring::LocalNow() { return CChatLog::instance().LocalNow();
 std::string LobbyWiring::DateFirstStamp(const kit::LocalTime& t) { return CChatLog::DateFirstStamp(t); }
 
 bool LobbyWiring::UpdateProfile(const std::string& uid) {
-    if (!Main::_fbSession) return false;
-    Main::_fbSession->UpdateProfile(uid);
+    if (!Program::_fbSession) return false;
+    Program::_fbSession->UpdateProfile(uid);
     return true;
 }
 
-int LobbyWiring::FriendsInfoReceived() { return Main::_fbSession ? Main::_fbSession->iFriendsInfoReceived : 0; }
+int LobbyWiring::FriendsInfoReceived() { return Program::_fbSession ? Program::_fbSession->iFriendsInfoReceived : 0; }
 
 std::shared_ptr<CAvatarChanger> LobbyWiring::AddAvatarChanger(kit::Stage& stage) {
     auto picker = std::make_shared<CAvatarChanger>(*Areas::Ensure().money);

@@ -7,6 +7,7 @@
 //  5. screen switching and the share panel
 //  6. the browser-page bridge (inert on the desktop)
 #include "app/Main.h"
+#include "app/Program.h"
 
 #include "app/AppCommsHost.h"
 #include "app/Areas.h"
@@ -70,47 +71,20 @@ void traceUnknownParameters(const std::map<std::string, std::string>& parameters
 
 std::unique_ptr<Areas> Main::areas;
 
-// -- 1. program-wide state ----------------------------------------------------------------------
-
-void Main::UpdateScale() {
-    kit::Application* app = kit::Application::current();
-    kit::Stage* s = app ? app->stage().get() : (g_root ? g_root->stage() : nullptr);
-    double w = s ? s->stageWidth() : 0, h = s ? s->stageHeight() : 0;
-    geometry.UpdateScale(w, h);
-    trace("UpdateScale", "UpdateScale Lib.current.stage.stageHeight: " + NumberText::realToText(h) +
-                             ", baseGameHeight: " + std::to_string(baseGameHeight));
-}
-
-void Main::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
-                          bool fullScreen, double s, double scaleX, double scaleY) {
-    trace("InitScreenSize", "&&&&&&&&&&&&&&&&&&&&&&& InitScreenSize ScaleY: " + NumberText::realToText(scaleY));
-    geometry.InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
-}
-
 namespace {
 // The protocol reaches the controllers through the program's own host, and the controllers
 // reach the protocol through the program's outbox, from the first message on, in the client
 // and in every program built on Main (the drive, the tests).
 [[maybe_unused]] const bool commsHostInstalled = (CommsHost::setStandard(&AppCommsHost::instance()), true);
-[[maybe_unused]] const bool outboxInstalled = (Outbox::SetSource(&Main::outbox), true);
+[[maybe_unused]] const bool outboxInstalled = (Outbox::SetSource(&Program::outbox), true);
 } // namespace
 
 void Main::ResetStatics() {
     CommsHost::setStandard(&AppCommsHost::instance());
-    Outbox::SetSource(&Main::outbox);
+    Outbox::SetSource(&Program::outbox);
     CChatLog::instance().SetLocalTimeSource({});
-    geometry = Geometry();
-    display = DisplayOptions();
-    g_graphicsTextures = false;
-    b3D = false;
-    msgType = "Lobby"; msgImIdx = -1;
-    _addedToStage = _started = bLocal = _bPostTest = false;
-    EXTERNAL_INTERFACE = true; PLATFORM = "FLASH";
-    _bAutoSize = _bOverlayChatMode = _bSoftKeyBoardActive = false; _softKeyBoardHeight = 0;
-    _contentLayer.reset(); _debugLayer.reset(); _loaderInfo.clear(); flashServerBase.clear();
-    _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset();
-    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset();
-    _fbSession.reset(); clientSocket.reset(); postPopup.reset();
+    Program::Reset();
+    _addedToStage = _started = false;
     Debugger::console.reset();
     // The contexts stay (objects still on a display list may refer to them); a test that builds
     // an area alone after this finds them.
@@ -140,14 +114,12 @@ void Main::ShutDown(std::unique_ptr<kit::Application> app) {
 }
 
 std::optional<std::string> Main::sessionSecret() const {
-    if (auto it = _loaderInfo.find("apiSessionSecret"); it != _loaderInfo.end()) return it->second;
-    if (auto it = _loaderInfo.find("fb_sig_ss"); it != _loaderInfo.end()) return it->second;
+    if (auto it = Program::_loaderInfo.find("apiSessionSecret"); it != Program::_loaderInfo.end()) return it->second;
+    if (auto it = Program::_loaderInfo.find("fb_sig_ss"); it != Program::_loaderInfo.end()) return it->second;
     return std::nullopt;
 }
 
 Main* Main::instance() { return g_root; }
-
-Outbox* Main::outbox() { return clientOutbox ? clientOutbox.get() : clientShell.get(); }
 
 // -- 2. start-up --------------------------------------------------------------------------------
 
@@ -162,7 +134,7 @@ Main::~Main() {
 
 void Main::init(kit::Event&) {
     // No soft keyboard is asked for: the desktop has none (the kit's keyboard rectangle is always empty).
-    UpdateScale();
+    Program::UpdateScale();
     // Cross-domain policies bind only a sandboxed player; the kit accepts and ignores them.
     // The game server's policy file is the one that names a host of ours; the social
     // network's picture hosts are left out.
@@ -174,36 +146,36 @@ void Main::init(kit::Event&) {
         kit::ExternalInterface::addCallback("UpdateFacebookAccessToken",
                                             [this](const std::string& t, bool f) { UpdateFacebookAccessToken(t, f); });
     }
-    utils = std::make_shared<CUtils>();
+    Program::utils = std::make_shared<CUtils>();
     trace("init", std::string("versionNumber: ") + kit::Application::versionText());
     trace("init", std::string("Platform: ") + kit::Application::platform());
     trace("init", "Major version: 1");
     trace("init", "Minor version: 0.1");
     trace("init", "Build number: 1.01");
-    if (kit::Application* app = kit::Application::current()) _loaderInfo = app->parameters();
-    traceUnknownParameters(_loaderInfo);
+    if (kit::Application* app = kit::Application::current()) Program::_loaderInfo = app->parameters();
+    traceUnknownParameters(Program::_loaderInfo);
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &Main::init);
-    b3D = false;
-    bLocal = blocal;
-    if (!blocal && EXTERNAL_INTERFACE) kit::ExternalInterface::call("HideLoadImage");
-    Constants constants(_loaderInfo, blocal);
-    _bPostTest = Constants::_postTest;
+    Program::b3D = false;
+    Program::bLocal = blocal;
+    if (!blocal && Program::EXTERNAL_INTERFACE) kit::ExternalInterface::call("HideLoadImage");
+    Constants constants(Program::_loaderInfo, blocal);
+    Program::_bPostTest = Constants::_postTest;
     kit::Stage* s = stage();
     if (s) {
         s->scaleMode = "noScale";
         s->align = "topLeft";
     }
-    _contentLayer = kit::Sprite::create();
-    addChild(_contentLayer);
-    _debugLayer = kit::Sprite::create();
-    addChild(_debugLayer);
+    Program::_contentLayer = kit::Sprite::create();
+    addChild(Program::_contentLayer);
+    Program::_debugLayer = kit::Sprite::create();
+    addChild(Program::_debugLayer);
     createDebugger();
-    auto fsb = _loaderInfo.find("flashServerBase");
-    flashServerBase = fsb != _loaderInfo.end() ? fsb->second : "";
-    _config = std::make_shared<CConfig>(flashServerBase + "config.xml");
-    _config->setLocal(blocal);
+    auto fsb = Program::_loaderInfo.find("flashServerBase");
+    Program::flashServerBase = fsb != Program::_loaderInfo.end() ? fsb->second : "";
+    Program::_config = std::make_shared<CConfig>(Program::flashServerBase + "config.xml");
+    Program::_config->setLocal(blocal);
     if (s) s->quality = "medium";
-    if (!blocal && EXTERNAL_INTERFACE)
+    if (!blocal && Program::EXTERNAL_INTERFACE)
         kit::ExternalInterface::addCallback("exportScreenshot", [this] { return exportScreenshot(); });
     _addedToStage = true;
     if (s) s->setColor(0x000000);
@@ -216,13 +188,13 @@ void Main::init(kit::Event&) {
 void Main::createDebugger() {
     trace("createDebugger", std::string("Constants.enableConsole: ") + (Constants::enableConsole() ? "true" : "false"));
     auto console = std::make_shared<DebugConsole>(Constants::enableConsole(), true, Debugger::FLAGS_TRACE);
-    _debugLayer->addChild(console);
+    Program::_debugLayer->addChild(console);
     Debugger::console = console;
     Debugger::print("Debugger...");
 }
 
 void Main::checkReady() {
-    fbProfileData = std::make_shared<Profile>();
+    Program::fbProfileData = std::make_shared<Profile>();
     trace("checkReady", "1");
     CreateTitle();
     trace("checkReady", "2");
@@ -232,54 +204,54 @@ void Main::checkReady() {
 }
 
 void Main::Init() {
-    if (!_addedToStage || !_config || !_config->ready() || _started) return;
+    if (!_addedToStage || !Program::_config || !Program::_config->ready() || _started) return;
     trace("Init", "Init - 1");
     // A test that built the shared controller alone made them already: its objects hold them.
     Areas::Ensure();
-    commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>();
     trace("Init", "Init - 2");
-    gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
+    Program::gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
     trace("Init", "Init - 3");
-    lobbyCtrl = std::make_shared<CLobbyCtrl>(areas->lobby);
+    Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(areas->lobby);
     trace("Init", "Init - 4");
-    tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
-    clientShell = std::make_shared<Shell>();
-    RegisterMessageHandlers(*clientShell, ProgramHooks::standard());
+    Program::tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
+    Program::clientShell = std::make_shared<Shell>();
+    RegisterMessageHandlers(*Program::clientShell, ProgramHooks::standard());
 }
 
 void Main::start() {
-    if (_started || !_contentLayer || !commonCtrl) {
+    if (_started || !Program::_contentLayer || !Program::commonCtrl) {
         trace("start", "start refused: start-up has not finished or has already started");
         return;
     }
     if (kit::ExternalInterface::available) kit::ExternalInterface::call("ShowFacebookLoginBtn(false)");
-    if (titlePage) titlePage->UpdateDebugInfo("==============Starting==============", true);
+    if (Program::titlePage) Program::titlePage->UpdateDebugInfo("==============Starting==============", true);
     DeInitTitle();
-    _contentLayer->addChild(lobbyCtrl);
-    _contentLayer->addChild(commonCtrl);
+    Program::_contentLayer->addChild(Program::lobbyCtrl);
+    Program::_contentLayer->addChild(Program::commonCtrl);
     initializeFB();
-    commonCtrl->profileData->friendUID = fbProfileData ? fbProfileData->fbUID : "";
+    Program::commonCtrl->profileData->friendUID = Program::fbProfileData ? Program::fbProfileData->fbUID : "";
     SetStarted();
 }
 
-void Main::initializeFB() { _fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), _loaderInfo, _config && _config->local()); }
+void Main::initializeFB() { Program::_fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), Program::_loaderInfo, Program::_config && Program::_config->local()); }
 
 // -- 3. frame loop --------------------------------------------------------------------------------
 
 void Main::Process(kit::Event&) {
-    if (titlePage) titlePage->Process();
+    if (Program::titlePage) Program::titlePage->Process();
     if (!_started) return;
-    if (clientShell && clientShell->bLoggedIn) {
-        if (commonCtrl) commonCtrl->Process();
-        if (gameCtrl) gameCtrl->Process();
-        if (commonCtrl && commonCtrl->myTableIdx == -1 && lobbyCtrl) lobbyCtrl->Process();
-        if (postPopup && postPopup->bDone) {
-            if (_contentLayer && _contentLayer->contains(postPopup)) _contentLayer->removeChild(postPopup);
-            postPopup.reset();
+    if (Program::clientShell && Program::clientShell->bLoggedIn) {
+        if (Program::commonCtrl) Program::commonCtrl->Process();
+        if (Program::gameCtrl) Program::gameCtrl->Process();
+        if (Program::commonCtrl && Program::commonCtrl->myTableIdx == -1 && Program::lobbyCtrl) Program::lobbyCtrl->Process();
+        if (Program::postPopup && Program::postPopup->bDone) {
+            if (Program::_contentLayer && Program::_contentLayer->contains(Program::postPopup)) Program::_contentLayer->removeChild(Program::postPopup);
+            Program::postPopup.reset();
         }
     }
     // The lobby-selection window steps whether or not the login has been accepted.
-    if (commonCtrl && commonCtrl->gatewaylayer) commonCtrl->gatewaylayer->Process();
+    if (Program::commonCtrl && Program::commonCtrl->gatewaylayer) Program::commonCtrl->gatewaylayer->Process();
 }
 
 // -- 4. the stage's input -------------------------------------------------------------------------
@@ -300,35 +272,35 @@ void Main::AddEventListeners() {
 
 void Main::OnMouseMove(kit::MouseEvent& e) {
     if (!_started) return;
-    if (commonCtrl && (g_bContrlType != CONTROL_TYPE_MOBILE || _bMouseDown)) commonCtrl->MouseMove(e);
+    if (Program::commonCtrl && (Program::g_bContrlType != Program::CONTROL_TYPE_MOBILE || _bMouseDown)) Program::commonCtrl->MouseMove(e);
 }
 
 void Main::OnMouseDown(kit::MouseEvent&) {
     if (!_started) return;
     _bMouseDown = true;
-    if (commonCtrl) commonCtrl->MouseDown();
+    if (Program::commonCtrl) Program::commonCtrl->MouseDown();
 }
 
 void Main::OnMouseUp(kit::MouseEvent&) {
     if (!_started) return;
     _bMouseDown = false;
-    if (commonCtrl) commonCtrl->MouseUp();
+    if (Program::commonCtrl) Program::commonCtrl->MouseUp();
 }
 
 void Main::OnMouseWheel(kit::MouseEvent& e) {
     trace("OnMouseWheel", "MouseWheel delta: " + std::to_string(e.delta));
     if (!_started) return;
-    if (commonCtrl) commonCtrl->MouseWheel(e.delta);
+    if (Program::commonCtrl) Program::commonCtrl->MouseWheel(e.delta);
 }
 
 void Main::OnRightMouseDown(kit::MouseEvent&) {
     if (!_started) return;
-    if (commonCtrl) commonCtrl->MouseRightDown();
+    if (Program::commonCtrl) Program::commonCtrl->MouseRightDown();
 }
 
 void Main::OnRightMouseUp(kit::MouseEvent&) {
     if (!_started) return;
-    if (commonCtrl) commonCtrl->MouseRightUp();
+    if (Program::commonCtrl) Program::commonCtrl->MouseRightUp();
 }
 
 void Main::OnMouseOver(kit::MouseEvent&) {
@@ -346,7 +318,7 @@ void Main::OnResize(kit::Event&) {
 
 void Main::Resize() {
     trace("Resize", "************************************ RESIZE *************************");
-    if (commonCtrl && commonCtrl->screenDisplay) commonCtrl->screenDisplay->Resize();
+    if (Program::commonCtrl && Program::commonCtrl->screenDisplay) Program::commonCtrl->screenDisplay->Resize();
     setX(0);
     setY(0);
 }
@@ -354,76 +326,76 @@ void Main::Resize() {
 // -- 5. screen switching and the share panel ------------------------------------------------------
 
 void Main::CreateTitle() {
-    titlePage = std::make_shared<CTitlePage>(Areas::Ensure().session());
-    if (_contentLayer) _contentLayer->addChild(titlePage);
+    Program::titlePage = std::make_shared<CTitlePage>(Areas::Ensure().session());
+    if (Program::_contentLayer) Program::_contentLayer->addChild(Program::titlePage);
 }
 
 void Main::DeInitTitle() {
-    if (!titlePage) return;
-    if (_contentLayer && _contentLayer->contains(titlePage)) _contentLayer->removeChild(titlePage);
-    titlePage.reset();
+    if (!Program::titlePage) return;
+    if (Program::_contentLayer && Program::_contentLayer->contains(Program::titlePage)) Program::_contentLayer->removeChild(Program::titlePage);
+    Program::titlePage.reset();
 }
 
 void Main::SetStarted() {
     _started = true;
-    if (commonCtrl && commonCtrl->screenDisplay) commonCtrl->screenDisplay->Resize();
+    if (Program::commonCtrl && Program::commonCtrl->screenDisplay) Program::commonCtrl->screenDisplay->Resize();
 }
 
 void Main::CreateGameShell() {
-    if (!_contentLayer || !lobbyCtrl || !gameCtrl || !commonCtrl) return;
-    lobbyCtrl->setMouseEnabled(false);
-    if (_contentLayer->contains(commonCtrl) && commonCtrl->parent() == _contentLayer.get())
-        _contentLayer->removeChild(commonCtrl);
-    gameCtrl->setVisible(false);
-    _contentLayer->addChild(gameCtrl);
-    _contentLayer->addChild(commonCtrl);
+    if (!Program::_contentLayer || !Program::lobbyCtrl || !Program::gameCtrl || !Program::commonCtrl) return;
+    Program::lobbyCtrl->setMouseEnabled(false);
+    if (Program::_contentLayer->contains(Program::commonCtrl) && Program::commonCtrl->parent() == Program::_contentLayer.get())
+        Program::_contentLayer->removeChild(Program::commonCtrl);
+    Program::gameCtrl->setVisible(false);
+    Program::_contentLayer->addChild(Program::gameCtrl);
+    Program::_contentLayer->addChild(Program::commonCtrl);
 }
 
 void Main::RemoveLobbyCtrl() {
-    if (gameCtrl) gameCtrl->setVisible(true);
-    if (lobbyCtrl) lobbyCtrl->setVisible(false);
+    if (Program::gameCtrl) Program::gameCtrl->setVisible(true);
+    if (Program::lobbyCtrl) Program::lobbyCtrl->setVisible(false);
 }
 
 void Main::JoinLobby() {
-    if (lobbyCtrl) lobbyCtrl->setVisible(true);
-    if (gameCtrl) gameCtrl->setVisible(false);
-    if (lobbyCtrl) lobbyCtrl->setMouseEnabled(true);
+    if (Program::lobbyCtrl) Program::lobbyCtrl->setVisible(true);
+    if (Program::gameCtrl) Program::gameCtrl->setVisible(false);
+    if (Program::lobbyCtrl) Program::lobbyCtrl->setMouseEnabled(true);
 }
 
 void Main::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
-    if (postPopup || !_contentLayer) return;
-    postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), title, description, "", "", pictureType);
-    postPopup->post_title = title;
-    postPopup->post_message = "";
-    postPopup->post_link = Settings::instance().getString("APP_PAGE_URL");
-    postPopup->post_desc = description;
-    postPopup->post_caption =
+    if (Program::postPopup || !Program::_contentLayer) return;
+    Program::postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), title, description, "", "", pictureType);
+    Program::postPopup->post_title = title;
+    Program::postPopup->post_message = "";
+    Program::postPopup->post_link = Settings::instance().getString("APP_PAGE_URL");
+    Program::postPopup->post_desc = description;
+    Program::postPopup->post_caption =
         "The Best Pool Game on Facebook! 8-Ball & 9-Ball, Realistic Physics, Lobby System with Chat feature, Stats and more!";
-    postPopup->post_picture = Settings::instance().getString("LOGO_URL");
-    _contentLayer->addChild(postPopup);
-    postPopup->setX(_screenWidth * 0.5 - postPopup->width() * 0.5);
-    postPopup->setY(_scaleFactor * 150);
+    Program::postPopup->post_picture = Settings::instance().getString("LOGO_URL");
+    Program::_contentLayer->addChild(Program::postPopup);
+    Program::postPopup->setX(Program::_screenWidth * 0.5 - Program::postPopup->width() * 0.5);
+    Program::postPopup->setY(Program::_scaleFactor * 150);
 }
 
 void Main::DestroyPostPopUp() {
-    if (!postPopup) return;
-    if (_contentLayer && postPopup->parent() == _contentLayer.get()) _contentLayer->removeChild(postPopup);
-    postPopup.reset();
+    if (!Program::postPopup) return;
+    if (Program::_contentLayer && Program::postPopup->parent() == Program::_contentLayer.get()) Program::_contentLayer->removeChild(Program::postPopup);
+    Program::postPopup.reset();
 }
 
 // -- 6. the browser-page bridge -------------------------------------------------------------------
 
 void Main::UpdateLobbyPortJS(int port) {
-    if (bLocal || !EXTERNAL_INTERFACE) return;
+    if (Program::bLocal || !Program::EXTERNAL_INTERFACE) return;
     if (kit::ExternalInterface::available) kit::ExternalInterface::call("UpdateLobby", port);
 }
 
 void Main::MouseWheel(int delta) {
-    if (commonCtrl) commonCtrl->MouseWheel(delta);
+    if (Program::commonCtrl) Program::commonCtrl->MouseWheel(delta);
 }
 
 void Main::UpdateFacebookAccessToken(const std::string& token, bool flag) {
     // The token is a secret: the trace line names the call, never the token.
     trace("UpdateFacebookAccessToken", "UpdateFacebookAccessToken: <hidden>");
-    if (commonCtrl && commonCtrl->sessionCtrl) commonCtrl->sessionCtrl->facebookSession->UpdateFacebookAccessToken(token, flag);
+    if (Program::commonCtrl && Program::commonCtrl->sessionCtrl) Program::commonCtrl->sessionCtrl->facebookSession->UpdateFacebookAccessToken(token, flag);
 }

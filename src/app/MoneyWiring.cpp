@@ -1,7 +1,7 @@
 #include "app/MoneyWiring.h"
 
 #include "app/CCommonCtrl.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CMessageCtrl.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/playerList/AvatarNames.h"
@@ -9,34 +9,34 @@
 #include "money/CBetCtrl.h"
 #include "table/CGameCtrl.h"
 
-int MoneyWiring::MyTableIdx() const { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+int MoneyWiring::MyTableIdx() const { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
 
-CBetCtrl* MoneyWiring::BetDlg() { return Main::gameCtrl ? Main::gameCtrl->betDlg.get() : nullptr; }
+CBetCtrl* MoneyWiring::BetDlg() { return Program::gameCtrl ? Program::gameCtrl->betDlg.get() : nullptr; }
 
 void MoneyWiring::CreateProposeBetDlg(const std::string& name, int bet) {
-    if (Main::commonCtrl) Main::commonCtrl->CreateProposeBetDlg(name, bet);
+    if (Program::commonCtrl) Program::commonCtrl->CreateProposeBetDlg(name, bet);
 }
 
 void MoneyWiring::DestroyProposeBetDlg() {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyProposeBetDlg();
+    if (Program::commonCtrl) Program::commonCtrl->DestroyProposeBetDlg();
 }
 
 bool MoneyWiring::DestroyBetAward(const CBetAward& award) {
-    if (!Main::commonCtrl || Main::commonCtrl->betAward.get() != &award) return false;
-    Main::commonCtrl->DestroyBetAward();
+    if (!Program::commonCtrl || Program::commonCtrl->betAward.get() != &award) return false;
+    Program::commonCtrl->DestroyBetAward();
     return true;
 }
 
 void MoneyWiring::AddToCommonLayer(const std::shared_ptr<kit::DisplayObject>& dialog) {
-    if (Main::commonCtrl) Main::commonCtrl->addChild(dialog);
+    if (Program::commonCtrl) Program::commonCtrl->addChild(dialog);
 }
 
 void MoneyWiring::Message(const std::string& line, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(line, colour);
+    if (Program::commonCtrl && Program::commonCtrl->messageCtrl) Program::commonCtrl->messageCtrl->Message(line, colour);
 }
 
 void MoneyWiring::ShowAvatarChanger(bool show) {
-    if (Main::lobbyCtrl) Main::lobbyCtrl->ShowAvatarChanger(show);
+    if (Program::lobbyCtrl) Program::lobbyCtrl->ShowAvatarChanger(show);
 }
 
 std::vector<std::string_view> MoneyWiring::AvatarNames(bool male) const {
@@ -46,8 +46,8 @@ std::vector<std::string_view> MoneyWiring::AvatarNames(bool male) const {
 
 std::shared_ptr<kit::BitmapData> MoneyWiring::TintedCloth(int clothType, const kit::BitmapData& base,
                                                           const kit::Rectangle& area) {
-    if (!Main::commonCtrl) return nullptr;
-    CCommonCtrl& common = *Main::commonCtrl;
+    if (!Program::commonCtrl) return nullptr;
+    CCommonCtrl& common = *Program::commonCtrl;
     common.SetClothType(clothType, false);
     auto tinted = kit::BitmapData::create(base.width(), base.height(), true, 0xFFFFFFFF);
     tinted->draw(base);

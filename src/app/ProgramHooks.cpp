@@ -7,6 +7,7 @@
 #include "app/CCommonCtrl.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "base/DisplaySettings.h"
 #include "chat/CChatLog.h"
 #include "chat/CColorPicker.h"
@@ -50,39 +51,39 @@ ProgramHooks& ProgramHooks::standard() {
 
 // -- the local player and the program -------------------------------------------------------------
 
-std::string ProgramHooks::MyUid() { return Main::fbProfileData ? Main::fbProfileData->fbUID : std::string(); }
+std::string ProgramHooks::MyUid() { return Program::fbProfileData ? Program::fbProfileData->fbUID : std::string(); }
 
-int ProgramHooks::MyTableIdx() { return Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1; }
+int ProgramHooks::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
 
-Profile* ProgramHooks::MyProfile() { return Main::fbProfileData.get(); }
+Profile* ProgramHooks::MyProfile() { return Program::fbProfileData.get(); }
 
-CProfile* ProgramHooks::ProfileData() { return Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr; }
+CProfile* ProgramHooks::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
 
-CGameCtrl* ProgramHooks::GameCtrl() { return Main::gameCtrl.get(); }
+CGameCtrl* ProgramHooks::GameCtrl() { return Program::gameCtrl.get(); }
 
-bool ProgramHooks::TableScreenMade() { return Main::gameCtrl != nullptr; }
+bool ProgramHooks::TableScreenMade() { return Program::gameCtrl != nullptr; }
 
 void ProgramHooks::CreateGameShell() { Main::CreateGameShell(); }
 
-double ProgramHooks::GameScale() { return Main::gameScale; }
+double ProgramHooks::GameScale() { return Program::gameScale; }
 
 void ProgramHooks::SetDisplaySettings(const DisplaySettings& display) {
-    Main::g_shadowType = display.shadow;
-    Main::g_antiAlias = display.smoothing ? 1 : 0;
-    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
-    Main::g_graphicsDetail = display.detail;
-    Main::g_graphicsTextures = display.textures;
+    Program::g_shadowType = display.shadow;
+    Program::g_antiAlias = display.smoothing ? 1 : 0;
+    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
+    Program::g_graphicsDetail = display.detail;
+    Program::g_graphicsTextures = display.textures;
 }
 
 void ProgramHooks::SetMyLobbyName(const std::string& name) {
-    if (Main::commonCtrl) Main::commonCtrl->myLobbyName = name;
+    if (Program::commonCtrl) Program::commonCtrl->myLobbyName = name;
 }
 
-std::string ProgramHooks::ClientVersion() { return Main::CLIENT_VERSION; }
+std::string ProgramHooks::ClientVersion() { return Program::CLIENT_VERSION; }
 
-std::string ProgramHooks::Platform() { return Main::PLATFORM; }
+std::string ProgramHooks::Platform() { return Program::PLATFORM; }
 
-bool ProgramHooks::PostTest() { return Main::_bPostTest; }
+bool ProgramHooks::PostTest() { return Program::_bPostTest; }
 
 void ProgramHooks::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
     Main::PostPopUpNew(title, description, pictureType);
@@ -90,7 +91,7 @@ void ProgramHooks::PostPopUpNew(const std::string& title, const std::string& des
 
 // -- the chat history and the chat log --------------------------------------------------------------
 
-CMessageCtrl* ProgramHooks::History() { return Main::commonCtrl ? Main::commonCtrl->messageCtrl.get() : nullptr; }
+CMessageCtrl* ProgramHooks::History() { return Program::commonCtrl ? Program::commonCtrl->messageCtrl.get() : nullptr; }
 
 void ProgramHooks::PostLine(const std::string& text, const std::string& colour) {
     if (CMessageCtrl* history = History()) history->Message(text, colour);
@@ -108,94 +109,94 @@ std::string ProgramHooks::GetLogoutStr(const std::string& name) { return CChatLo
 // -- instant-message windows ---------------------------------------------------------------------------
 
 int ProgramHooks::IMWindowOf(const std::string& uid) {
-    return Main::commonCtrl && Main::commonCtrl->imCtrl ? Main::commonCtrl->imCtrl->GetIdx(uid) : -1;
+    return Program::commonCtrl && Program::commonCtrl->imCtrl ? Program::commonCtrl->imCtrl->GetIdx(uid) : -1;
 }
 
 void ProgramHooks::UpdateRatingByIdx(int friendIdx, int rating) {
-    if (Main::commonCtrl && Main::commonCtrl->friendsList) Main::commonCtrl->friendsList->UpdateRatingByIdx(friendIdx, rating);
+    if (Program::commonCtrl && Program::commonCtrl->friendsList) Program::commonCtrl->friendsList->UpdateRatingByIdx(friendIdx, rating);
 }
 
 // -- the social-network login ------------------------------------------------------------------------
 
 void ProgramHooks::LoginGetAccessToken(int userIdx) {
-    if (Main::commonCtrl && Main::commonCtrl->sessionCtrl)
-        Main::commonCtrl->sessionCtrl->facebookSession->LoginGetAccessToken(userIdx);
+    if (Program::commonCtrl && Program::commonCtrl->sessionCtrl)
+        Program::commonCtrl->sessionCtrl->facebookSession->LoginGetAccessToken(userIdx);
 }
 void ProgramHooks::JoinWithFacebook(const std::string& token, bool) {
-    if (Main::commonCtrl && Main::commonCtrl->sessionCtrl)
-        Main::commonCtrl->sessionCtrl->facebookSession->JoinWithFacebook(token);
+    if (Program::commonCtrl && Program::commonCtrl->sessionCtrl)
+        Program::commonCtrl->sessionCtrl->facebookSession->JoinWithFacebook(token);
 }
 bool ProgramHooks::LoginRefused(const std::string& reason) {
-    CSession* s = Main::commonCtrl ? Main::commonCtrl->sessionCtrl.get() : nullptr;
+    CSession* s = Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr;
     return s && s->facebookSession && s->facebookSession->LoginRefused(reason);
 }
 
 // -- dialogs, panels and the roster ----------------------------------------------------------------
 
 void ProgramHooks::CreateRakeItInDlg(int invitesSent, int type) {
-    if (Main::commonCtrl) Main::commonCtrl->CreateRakeItInDlg(invitesSent, type);
+    if (Program::commonCtrl) Program::commonCtrl->CreateRakeItInDlg(invitesSent, type);
 }
 void ProgramHooks::CreateRankingsDlg() {
-    if (Main::commonCtrl) Main::commonCtrl->CreateRankingsDlg();
+    if (Program::commonCtrl) Program::commonCtrl->CreateRankingsDlg();
 }
 void ProgramHooks::RankingsAdd(int rank, const std::string& name, int value, bool highlight) {
-    if (Main::commonCtrl && Main::commonCtrl->rankingsDlg) Main::commonCtrl->rankingsDlg->Add(rank, name, value, highlight);
+    if (Program::commonCtrl && Program::commonCtrl->rankingsDlg) Program::commonCtrl->rankingsDlg->Add(rank, name, value, highlight);
 }
 void ProgramHooks::AddPlayer(const std::string& uid) {
-    if (Main::gameCtrl) Main::gameCtrl->AddPlayer(uid);
+    if (Program::gameCtrl) Program::gameCtrl->AddPlayer(uid);
 }
 void ProgramHooks::DestroyJoinTableDlg() {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyJoinTableDlg();
+    if (Program::commonCtrl) Program::commonCtrl->DestroyJoinTableDlg();
 }
 void ProgramHooks::DestroyNoticeDlg() {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyNoticeDlg();
+    if (Program::commonCtrl) Program::commonCtrl->DestroyNoticeDlg();
 }
 void ProgramHooks::DestroyProposeBetDlg() {
-    if (Main::commonCtrl) Main::commonCtrl->DestroyProposeBetDlg();
+    if (Program::commonCtrl) Program::commonCtrl->DestroyProposeBetDlg();
 }
 
 // -- the table screen: leaves, sits and stands apply at once ------------------------------------
 
 void ProgramHooks::JoinTableReceived(const std::string& uid, int table, int seat,
                                         const std::optional<std::string>& hostUid) {
-    if (Main::gameCtrl) Main::gameCtrl->JoinTableReceived(uid, table, seat, hostUid);
+    if (Program::gameCtrl) Program::gameCtrl->JoinTableReceived(uid, table, seat, hostUid);
 }
 void ProgramHooks::ExitTableReceived(const std::string& uid) {
-    if (Main::gameCtrl) Main::gameCtrl->ExitTableReceived(uid);
+    if (Program::gameCtrl) Program::gameCtrl->ExitTableReceived(uid);
 }
 void ProgramHooks::SitTableReceived(const std::string& uid, int table, int seat) {
-    if (Main::gameCtrl) Main::gameCtrl->SitTableReceived(uid, table, seat);
+    if (Program::gameCtrl) Program::gameCtrl->SitTableReceived(uid, table, seat);
 }
 void ProgramHooks::StandTableReceived(const std::string& uid, int table, int seat) {
-    if (Main::gameCtrl) Main::gameCtrl->StandTableReceived(uid, table, seat);
+    if (Program::gameCtrl) Program::gameCtrl->StandTableReceived(uid, table, seat);
 }
 void ProgramHooks::UpdateAllTables() {
-    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyTableList) Main::lobbyCtrl->lobbyTableList->UpdateAllTables();
+    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyTableList) Program::lobbyCtrl->lobbyTableList->UpdateAllTables();
 }
 CPlayerList* ProgramHooks::PlayerList() {
-    return Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+    return Program::commonCtrl ? Program::commonCtrl->playerList.get() : nullptr;
 }
 void ProgramHooks::PlayerListAdd(const std::string& uid, int idx, const std::string& name, int rating, int vcash,
                                  int level, const std::string& sex, int tableIdx) {
     if (CPlayerList* list = PlayerList()) list->Add(uid, idx, name, rating, vcash, level, sex, tableIdx);
 }
 void ProgramHooks::ShowProfilePanel(const std::string& uid) {
-    if (CLobbyProfileDisp* panel = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyProfileDisp.get() : nullptr) {
+    if (CLobbyProfileDisp* panel = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyProfileDisp.get() : nullptr) {
         panel->ShowGameSearch(true);
         panel->ShowPractice(true);
         // The lobby was laid out before the login: only now is there a record to show.
-        if (Main::_fbSession) Main::_fbSession->UpdateProfile(uid);
+        if (Program::_fbSession) Program::_fbSession->UpdateProfile(uid);
     }
 }
 void ProgramHooks::UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) {
-    if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->UpdateImageUrl(uid, url, squareUrl);
+    if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->UpdateImageUrl(uid, url, squareUrl);
 }
 void ProgramHooks::UpdatePlayerAvatar(const std::string& uid) {
-    if (Main::commonCtrl && Main::commonCtrl->playerList) Main::commonCtrl->playerList->UpdateAvatar(uid);
+    if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->UpdateAvatar(uid);
 }
 void ProgramHooks::UpdateTableList(int table) {
     const CTable* t = record(table);
-    CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr;
+    CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
     if (t && list) list->UpdateTableList(table, t->seat1P_uid, t->seat2P_uid);
 }
 void ProgramHooks::UpdateSeats(int table, const std::optional<std::string>& seat1,
@@ -204,7 +205,7 @@ void ProgramHooks::UpdateSeats(int table, const std::optional<std::string>& seat
         t->UpdateSit(seat1, 0);
         t->UpdateSit(seat2, 1);
     }
-    if (CTableList* list = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr)
+    if (CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr)
         list->UpdateTableList(table, seat1, seat2);
 }
 std::optional<std::string> ProgramHooks::SeatUid(int table, int seat) {
@@ -226,8 +227,8 @@ void ProgramHooks::SetTableRecord(int table, bool callShots, int raceTo, int rac
     t->gameType = gameType;
     // Every client, the host's included, takes the call-shot markers from the echoed table
     // details, so all judge the same game: call shots hold at 8-ball only.
-    if (Main::commonCtrl && table == Main::commonCtrl->myTableIdx && Main::gameCtrl && Main::gameCtrl->tableView)
-        Main::gameCtrl->tableView->SyncCallShots();
+    if (Program::commonCtrl && table == Program::commonCtrl->myTableIdx && Program::gameCtrl && Program::gameCtrl->tableView)
+        Program::gameCtrl->tableView->SyncCallShots();
 }
 void ProgramHooks::UpdateStartNames(int table, const std::optional<std::string>& name1,
                                        const std::optional<std::string>& name2) {
@@ -265,41 +266,41 @@ void ProgramHooks::ShowSitButton(int seat, bool show) {
     if (button) button->setVisible(show);
 }
 void ProgramHooks::UpdateChatColour(int colour) {
-    if (Main::commonCtrl && Main::commonCtrl->colorPicker) Main::commonCtrl->colorPicker->UpdateColor(colour);
+    if (Program::commonCtrl && Program::commonCtrl->colorPicker) Program::commonCtrl->colorPicker->UpdateColor(colour);
 }
 
 void ProgramHooks::UpdateLobbyName(const std::string& name) {
-    if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard) Main::lobbyCtrl->dailyRunoutsBoard->UpdateLobbyName(name);
+    if (Program::lobbyCtrl && Program::lobbyCtrl->dailyRunoutsBoard) Program::lobbyCtrl->dailyRunoutsBoard->UpdateLobbyName(name);
 }
 
 void ProgramHooks::UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) {
-    if (Main::lobbyCtrl && Main::lobbyCtrl->dailyRunoutsBoard)
-        Main::lobbyCtrl->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
+    if (Program::lobbyCtrl && Program::lobbyCtrl->dailyRunoutsBoard)
+        Program::lobbyCtrl->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
 }
 
 void ProgramHooks::UpdateVCash() {
-    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->UpdateVCash();
+    if (Program::gameCtrl && Program::gameCtrl->gamesremaining) Program::gameCtrl->gamesremaining->UpdateVCash();
 }
 
 void ProgramHooks::UpdateFriendsStats() {
-    if (Main::gameCtrl && Main::gameCtrl->gamesremaining) Main::gameCtrl->gamesremaining->UpdateFriendsStats();
+    if (Program::gameCtrl && Program::gameCtrl->gamesremaining) Program::gameCtrl->gamesremaining->UpdateFriendsStats();
 }
 
 void ProgramHooks::LevelInit() {
-    if (Main::gameCtrl && Main::gameCtrl->myLevel) Main::gameCtrl->myLevel->Init();
+    if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
 void ProgramHooks::UpdateProfileStats() {
-    if (Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp) Main::lobbyCtrl->lobbyProfileDisp->UpdateStats();
+    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->UpdateStats();
 }
 
 void ProgramHooks::StopSearch() {
-    if (Main::commonCtrl && Main::commonCtrl->gameSearch) Main::commonCtrl->gameSearch->StopSearch();
+    if (Program::commonCtrl && Program::commonCtrl->gameSearch) Program::commonCtrl->gameSearch->StopSearch();
 }
 
 // -- the rules controller ---------------------------------------------------------------------------
 
-bool ProgramHooks::MyTurn() { return Main::tableCtrl && Main::tableCtrl->MyTurn(); }
+bool ProgramHooks::MyTurn() { return Program::tableCtrl && Program::tableCtrl->MyTurn(); }
 
 void ProgramHooks::SimEndShotTimeExpired() {
     if (CRulesCtrl* r = rules()) r->SimEndShotTimeExpired();
@@ -347,19 +348,19 @@ void ProgramHooks::CallPocketReceived(int pocket) {
 }
 
 void ProgramHooks::ServerUpdateCue(double angle, double power, double side, int ball) {
-    if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; view && view->cue)
+    if (TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr; view && view->cue)
         view->cue->ServerUpdateCue(angle, power, side, ball);
 }
 
 void ProgramHooks::HideCue() {
-    if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; view && view->cue)
+    if (TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr; view && view->cue)
         view->cue->HideCue();
 }
 
 void ProgramHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3],
                                      double power) {
     // The stroke plays on every client; the shooter's power bar takes no more presses.
-    if (TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr) {
+    if (TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr) {
         if (view->cue) view->cue->StartStrike(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]));
         if (view->powerBar) view->powerBar->RemoveEventListeners();
     }
@@ -370,15 +371,15 @@ void ProgramHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3], co
 }
 
 void ProgramHooks::ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures) {
-    if (Main::gameCtrl && Main::gameCtrl->tableSetupDlg)
-        Main::gameCtrl->tableSetupDlg->ResetDisplay(detail, shadow, antiAlias != 0, textures);
+    if (Program::gameCtrl && Program::gameCtrl->tableSetupDlg)
+        Program::gameCtrl->tableSetupDlg->ResetDisplay(detail, shadow, antiAlias != 0, textures);
 }
 
 // -- the shop: what its messages do to the store tab's two pages -------------------------------------
 
 namespace {
 
-CShop* shop() { return Main::gameCtrl ? Main::gameCtrl->shopDlg.get() : nullptr; }
+CShop* shop() { return Program::gameCtrl ? Program::gameCtrl->shopDlg.get() : nullptr; }
 
 // The protocol sets the three indexes of the stored choice first, so the page shows it
 // without a step.
@@ -423,8 +424,8 @@ void ProgramHooks::SelectCloth(int cloth) {
 }
 
 void ProgramHooks::ClothChanged(const std::string& uid, int cloth) {
-    CCommonCtrl* common = Main::commonCtrl.get();
-    if (!common || common->myTableIdx == -1 || !Main::tableCtrl) return;
-    const CTable* table = Main::tableCtrl->GetTable(common->myTableIdx);
+    CCommonCtrl* common = Program::commonCtrl.get();
+    if (!common || common->myTableIdx == -1 || !Program::tableCtrl) return;
+    const CTable* table = Program::tableCtrl->GetTable(common->myTableIdx);
     if (table && table->IsHost(uid)) common->SetClothType(cloth, true);
 }

@@ -2,6 +2,7 @@
 
 #include "app/CCommonCtrl.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -10,8 +11,8 @@
 #include "lobby/CLobbyProfileDisp.h"
 
 SessionWiring::SessionWiring()
-    : context{Main::geometry, Main::fbProfileData, Main::titlePage,   Main::_fbSession,     Main::_started,
-              Main::PLATFORM, Main::GAME_TITLE,    Main::CLIENT_VERSION, Main::SOUND_EXTENSION, *this} {}
+    : context{Program::geometry, Program::fbProfileData, Program::titlePage,   Program::_fbSession,     Main::_started,
+              Program::PLATFORM, Program::GAME_TITLE,    Program::CLIENT_VERSION, Program::SOUND_EXTENSION, *this} {}
 
 void SessionWiring::Start() { Main::start(); }
 
@@ -21,18 +22,18 @@ void SessionWiring::DeInitTitle() { Main::DeInitTitle(); }
 
 void SessionWiring::DestroyPostPopUp() { Main::DestroyPostPopUp(); }
 
-CSession* SessionWiring::SessionCtrl() { return Main::commonCtrl ? Main::commonCtrl->sessionCtrl.get() : nullptr; }
+CSession* SessionWiring::SessionCtrl() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
 
-CConnectCtrl* SessionWiring::ConnectCtrl() { return Main::commonCtrl ? Main::commonCtrl->mConnectCtrl.get() : nullptr; }
+CConnectCtrl* SessionWiring::ConnectCtrl() { return Program::commonCtrl ? Program::commonCtrl->mConnectCtrl.get() : nullptr; }
 
-CProfile* SessionWiring::ProfileData() { return Main::commonCtrl ? Main::commonCtrl->profileData.get() : nullptr; }
+CProfile* SessionWiring::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
 
 int SessionWiring::UserLoginType(int idx) {
-    return Main::clientShell && Main::clientShell->m_users ? Main::clientShell->m_users->LoginType(idx) : 0;
+    return Program::clientShell && Program::clientShell->m_users ? Program::clientShell->m_users->LoginType(idx) : 0;
 }
 
 std::string SessionWiring::UserName(const std::string& uid) {
-    return Main::clientShell && Main::clientShell->m_users ? Main::clientShell->m_users->GetUserFromUID(uid) : "";
+    return Program::clientShell && Program::clientShell->m_users ? Program::clientShell->m_users->GetUserFromUID(uid) : "";
 }
 
 // The online-player list keeps no pictures yet: nothing is listed, nothing is shown.
@@ -47,12 +48,12 @@ void SessionWiring::ShowPlayerPictureAsset(const std::string& uid, const std::st
 }
 
 void SessionWiring::RefreshProfilePanel() {
-    CLobbyProfileDisp* panel = Main::lobbyCtrl ? Main::lobbyCtrl->lobbyProfileDisp.get() : nullptr;
+    CLobbyProfileDisp* panel = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyProfileDisp.get() : nullptr;
     if (!panel) return;
     panel->UpdateProfileImage();
     panel->UpdateStats();
 }
 
 void SessionWiring::PostChatLine(const std::string& text, const std::string& colour) {
-    if (Main::commonCtrl && Main::commonCtrl->messageCtrl) Main::commonCtrl->messageCtrl->Message(text, colour);
+    if (Program::commonCtrl && Program::commonCtrl->messageCtrl) Program::commonCtrl->messageCtrl->Message(text, colour);
 }

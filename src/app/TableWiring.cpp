@@ -4,6 +4,7 @@
 #include "app/CCommonCtrl.h"
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "base/CUtils.h"
 #include "app/ProgramHooks.h"
 #include "chat/CChatEdit.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-CCommonCtrl* common() { return Main::commonCtrl.get(); }
+CCommonCtrl* common() { return Program::commonCtrl.get(); }
 
 // One of the shared controller's own operations, while it exists.
 void onCommon(void (CCommonCtrl::*op)()) {
@@ -47,9 +48,9 @@ CMessageCtrl* chat() { return common() ? common()->messageCtrl.get() : nullptr; 
 
 CGameSerach* gameSearch() { return common() ? common()->gameSearch.get() : nullptr; }
 
-CTableList* tableList() { return Main::lobbyCtrl ? Main::lobbyCtrl->lobbyTableList.get() : nullptr; }
+CTableList* tableList() { return Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr; }
 
-CBetCtrl* betCtrl() { return Main::gameCtrl ? Main::gameCtrl->betDlg.get() : nullptr; }
+CBetCtrl* betCtrl() { return Program::gameCtrl ? Program::gameCtrl->betDlg.get() : nullptr; }
 
 CBet* betPanel() {
     CBetCtrl* b = betCtrl();
@@ -152,7 +153,7 @@ void TableWiring::PlayerListInit(int rows, double width, double height, std::opt
     CPlayerList* list = playerList();
     if (!list) return;
     list->Init(rows, width, height);
-    list->setY(y ? *y : Main::_screenHeight - list->m_height);
+    list->setY(y ? *y : Program::_screenHeight - list->m_height);
 }
 
 void TableWiring::ShowPlayerList(bool show) {
@@ -201,15 +202,15 @@ void TableWiring::OpenChat(kit::Stage* stage) {
     if (cc->messageCtrl) cc->messageCtrl->ShowChat(240);
 }
 
-bool TableWiring::AutoSize() const { return Main::_bAutoSize; }
+bool TableWiring::AutoSize() const { return Program::_bAutoSize; }
 
 const CUtils& TableWiring::SineTable() const {
     // Before start-up has made the program's table, one of the very same values.
     static const CUtils beforeStartUp;
-    return Main::utils ? *Main::utils : beforeStartUp;
+    return Program::utils ? *Program::utils : beforeStartUp;
 }
 
-bool TableWiring::ShopShown() const { return Main::gameCtrl && Main::gameCtrl->shopDlg && Main::gameCtrl->shopDlg->bShow; }
+bool TableWiring::ShopShown() const { return Program::gameCtrl && Program::gameCtrl->shopDlg && Program::gameCtrl->shopDlg->bShow; }
 
 void TableWiring::UpdateProfileStats() { ProgramHooks::standard().UpdateProfileStats(); }
 
@@ -289,7 +290,7 @@ void TableWiring::MakeBetAndShop(CGameCtrl& game) {
 }
 
 void TableWiring::ProcessTableWidgets() {
-    CGameCtrl* game = Main::gameCtrl.get();
+    CGameCtrl* game = Program::gameCtrl.get();
     if (!game) return;
     if (game->gamesremaining) game->gamesremaining->Process();
     if (game->shopDlg) game->shopDlg->Process();
@@ -302,13 +303,13 @@ void TableWiring::ResizeBet() {
 
 void TableWiring::PlaceBetOnTable() {
     if (CBetCtrl* b = betCtrl()) {
-        b->setX(90 * Main::gameScaleX);
+        b->setX(90 * Program::gameScaleX);
         b->setY(0);
     }
 }
 
 void TableWiring::ResizeShop(double width, double roomEnd) {
-    CGameCtrl* game = Main::gameCtrl.get();
+    CGameCtrl* game = Program::gameCtrl.get();
     if (!game || !game->shopDlg) return;
     const CBet* bet = betPanel();
     const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(game).right() : 0;
@@ -316,30 +317,30 @@ void TableWiring::ResizeShop(double width, double roomEnd) {
 }
 
 void TableWiring::PlaceGamesRemaining() {
-    CGameCtrl* game = Main::gameCtrl.get();
+    CGameCtrl* game = Program::gameCtrl.get();
     if (!game || !game->gamesremaining) return;
-    game->gamesremaining->setX(760 * Main::_scaleFactor - game->gamesremaining->width() - 2);
-    game->gamesremaining->setY(30 * Main::_scaleFactor);
+    game->gamesremaining->setX(760 * Program::_scaleFactor - game->gamesremaining->width() - 2);
+    game->gamesremaining->setY(30 * Program::_scaleFactor);
 }
 
 const kit::DisplayObject* TableWiring::LevelBar() const {
-    return Main::gameCtrl ? Main::gameCtrl->myLevel.get() : nullptr;
+    return Program::gameCtrl ? Program::gameCtrl->myLevel.get() : nullptr;
 }
 
 // ---- the lobby and the program's screens ------------------------------------------------------------------
 
 void TableWiring::LobbyJoinLobby() {
-    if (Main::lobbyCtrl) Main::lobbyCtrl->JoinLobby();
+    if (Program::lobbyCtrl) Program::lobbyCtrl->JoinLobby();
 }
 
 void TableWiring::JoinLobby() { Main::JoinLobby(); }
 
 void TableWiring::RemoveLobbyCtrl() { Main::RemoveLobbyCtrl(); }
 
-bool TableWiring::AdminMode() const { return Main::_fbSession && Main::_fbSession->adminMode == "admin"; }
+bool TableWiring::AdminMode() const { return Program::_fbSession && Program::_fbSession->adminMode == "admin"; }
 
 void TableWiring::ExitLobby() {
-    if (Main::lobbyCtrl) Main::lobbyCtrl->ExitLobby();
+    if (Program::lobbyCtrl) Program::lobbyCtrl->ExitLobby();
 }
 
 void TableWiring::RefreshTableList() {
@@ -352,8 +353,8 @@ void TableWiring::UpdateTableList(int table, const std::optional<std::string>& s
 }
 
 kit::DisplayObject* TableWiring::LobbyBoardTitle() const {
-    if (!Main::lobbyCtrl || !Main::lobbyCtrl->dailyRunoutsBoard) return nullptr;
-    return Main::lobbyCtrl->dailyRunoutsBoard->titleText.get();
+    if (!Program::lobbyCtrl || !Program::lobbyCtrl->dailyRunoutsBoard) return nullptr;
+    return Program::lobbyCtrl->dailyRunoutsBoard->titleText.get();
 }
 
 // ---- the shared controller's layout --------------------------------------------------------------------
@@ -368,9 +369,9 @@ void TableWiring::PlacePlayerListOnTable(double gameX, double gameY) {
     CCommonCtrl* c = common();
     if (!c || !c->playerList) return;
     CPlayerList& list = *c->playerList;
-    list.Init(3, 250 * Main::gameScaleX, 148 * Main::gameScaleY);
-    list.setX(gameX + Main::_tableWidth - list.m_width);
-    list.setY(gameY + Main::_tableHeight - 20);
+    list.Init(3, 250 * Program::gameScaleX, 148 * Program::gameScaleY);
+    list.setX(gameX + Program::_tableWidth - list.m_width);
+    list.setY(gameY + Program::_tableHeight - 20);
     if (c->playerListTab) {
         c->playerListTab->setX(list.x());
         c->playerListTab->setY(list.y() - c->playerListTab->height());
@@ -417,7 +418,7 @@ void TableWiring::PlaceChatInLobby() {
 }
 
 void TableWiring::PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) {
-    CGameCtrl* game = Main::gameCtrl.get();
+    CGameCtrl* game = Program::gameCtrl.get();
     if (!game || !game->myLevel || !game->myLevel->background) return;
     CLevel& level = *game->myLevel;
     const kit::DisplayObject& bg = *level.background;
@@ -426,7 +427,7 @@ void TableWiring::PlaceLevelOnTable(double tableViewWidth, double tableViewHeigh
     double bottom = bg.height();
     if (level.level_tf) bottom = std::max(bottom, level.level_tf->y() + level.level_tf->height());
     level.setX((tableViewWidth - bg.width()) * 0.5);
-    level.setY(tableViewHeight - bottom - Main::gameScaleY);
+    level.setY(tableViewHeight - bottom - Program::gameScaleY);
 }
 
 void TableWiring::ResizeSharedDialogs() {
@@ -437,13 +438,13 @@ void TableWiring::ResizeSharedDialogs() {
     if (c->gameSearch) c->gameSearch->Resize();
 }
 
-void TableWiring::UpdateScale() { Main::UpdateScale(); }
+void TableWiring::UpdateScale() { Program::UpdateScale(); }
 
 void TableWiring::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
                                  bool fullScreen, double s, double scaleX, double scaleY) {
-    Main::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
+    Program::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
 }
 
-void TableWiring::SetOverlayChatMode(bool overlay) { Main::_bOverlayChatMode = overlay; }
+void TableWiring::SetOverlayChatMode(bool overlay) { Program::_bOverlayChatMode = overlay; }
 
-bool TableWiring::PlatformFullScreen() const { return Main::PLATFORM == "FLASH"; }
+bool TableWiring::PlatformFullScreen() const { return Program::PLATFORM == "FLASH"; }

@@ -11,7 +11,7 @@
 #include "aim/DrawSightLine.h"
 #include "aim/MouseCtrl.h"
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "proto/FrameCodec.h"
@@ -49,7 +49,7 @@ protected:
         }
         startGame(5, true);
         frames(2);
-        Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+        Program::g_bContrlType = Program::CONTROL_TYPE_PC;
         MouseCtrl::gHelpCount = 2;
         // Idle, no ball chosen: the next shot starts with a press on the cue ball.
         tableView().mouseCtrl->ResetClick();
@@ -64,13 +64,13 @@ public:
     Cue& cue() { return *tableView().cue; }
     DrawMiniCam& cam() { return *tableView().drawMiniCam; }
     CPowerBar& bar() { return *tableView().powerBar; }
-    CScreenDisplay& screen() { return *Main::commonCtrl->screenDisplay; }
+    CScreenDisplay& screen() { return *Program::commonCtrl->screenDisplay; }
 
     // A ball's centre on the stage.
     kit::Point ballAt(int idx) {
         const Ball& b = *console().ball(idx);
         return tableView().display()->localToGlobal(
-            {b.m_P.x * Main::VPToScreenTableWidth, b.m_P.y * Main::VPToScreenTableHeight});
+            {b.m_P.x * Program::VPToScreenTableWidth, b.m_P.y * Program::VPToScreenTableHeight});
     }
     // The close-up picture's centre on the stage.
     kit::Point camCentre() { return cam().localToGlobal({cam()._width / 2, cam()._height / 2}); }

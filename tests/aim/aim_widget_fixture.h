@@ -4,6 +4,8 @@
 // turn with the pointer control, the balls racked. The tests put the shot in the phase they
 // need (the aiming state machine's own tests drive the phases), then drive the widgets with
 // pointer input through the kit's router and step frames.
+#include "app/Main.h"
+#include "app/Program.h"
 #include "view/dt_fixture.h"
 
 #include "aim/Cue.h"
@@ -24,10 +26,10 @@ protected:
     void openTable(int width = 950, int height = 700) {
         startClient(width, height);
         ASSERT_TRUE(loginAsGuest());
-        console = Main::gameCtrl->console.get();
-        view = Main::gameCtrl->tableView.get();
+        console = Program::gameCtrl->console.get();
+        view = Program::gameCtrl->tableView.get();
         ASSERT_NE(console, nullptr);
-        Main::b3D = false;
+        Program::b3D = false;
         console->Setup();
         ASSERT_NE(view->drawTable, nullptr);
         dt = view->drawTable.get();
@@ -43,31 +45,31 @@ protected:
         Main::CreateGameShell();
         Main::RemoveLobbyCtrl();
         step(2);
-        Main::b3D = false;
+        Program::b3D = false;
         view->Enable3D(false);
-        Main::gameCtrl->SetGameReady(true);
+        Program::gameCtrl->SetGameReady(true);
         screen().Resize();  // the table layout, as the screen display makes it at a table
-        Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+        Program::g_bContrlType = Program::CONTROL_TYPE_PC;
         // The table screen steps only once the server has taken the login.
-        Main::clientShell->bLoggedIn = true;
+        Program::clientShell->bLoggedIn = true;
         for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
         console->DrawBalls();
         // The chat lies over the bottom rail at small sizes; the pictures are of the table.
-        Main::commonCtrl->setVisible(false);
+        Program::commonCtrl->setVisible(false);
         step(5);
         ASSERT_TRUE(view->cue);
         ASSERT_TRUE(view->powerBar);
-        ASSERT_TRUE(Main::tableCtrl->MyTurn());
+        ASSERT_TRUE(Program::tableCtrl->MyTurn());
     }
 
     Cue& cue() { return *view->cue; }
-    CScreenDisplay& screen() { return *Main::commonCtrl->screenDisplay; }
+    CScreenDisplay& screen() { return *Program::commonCtrl->screenDisplay; }
 
     // The cue ball on the stage.
     kit::Point cueBallOnStage() {
         const Ball& b = *console->ball(0);
-        return {Main::gameCtrl->x() + b.m_P.x * Main::VPToScreenTableWidth,
-                Main::gameCtrl->y() + b.m_P.y * Main::VPToScreenTableHeight};
+        return {Program::gameCtrl->x() + b.m_P.x * Program::VPToScreenTableWidth,
+                Program::gameCtrl->y() + b.m_P.y * Program::VPToScreenTableHeight};
     }
 
     // The shot set on the cue ball: the cue aims at the stage point `tableUnits` table units
@@ -76,8 +78,8 @@ protected:
     void setShot(double degrees, double tableUnits) {
         const Ball& b = *console->ball(0);
         const double a = degrees * 3.141592653589793 / 180;
-        const double x = Main::gameCtrl->x() + (b.m_P.x + std::cos(a) * tableUnits) * Main::VPToScreenTableWidth;
-        const double y = Main::gameCtrl->y() + (b.m_P.y + std::sin(a) * tableUnits) * Main::VPToScreenTableHeight;
+        const double x = Program::gameCtrl->x() + (b.m_P.x + std::cos(a) * tableUnits) * Program::VPToScreenTableWidth;
+        const double y = Program::gameCtrl->y() + (b.m_P.y + std::sin(a) * tableUnits) * Program::VPToScreenTableHeight;
         cue().ball_select = 0;
         cue().select = 1;
         cue().ShowCue();
@@ -90,16 +92,16 @@ protected:
     // The aim point's distance from the cue ball in table units.
     double aimDistance() {
         const kit::Point c = cueBallOnStage();
-        const double dx = (screen()._lMouseX - c.x) * Main::ScreenToVPTableWidth;
-        const double dy = (screen()._lMouseY - c.y) * Main::ScreenToVPTableHeight;
+        const double dx = (screen()._lMouseX - c.x) * Program::ScreenToVPTableWidth;
+        const double dy = (screen()._lMouseY - c.y) * Program::ScreenToVPTableHeight;
         return std::sqrt(dx * dx + dy * dy);
     }
 
     // The aim's direction from the cue ball, degrees.
     double aimDegrees() {
         const kit::Point c = cueBallOnStage();
-        return std::atan2((screen()._lMouseY - c.y) * Main::ScreenToVPTableHeight,
-                          (screen()._lMouseX - c.x) * Main::ScreenToVPTableWidth) * 180 / 3.141592653589793;
+        return std::atan2((screen()._lMouseY - c.y) * Program::ScreenToVPTableHeight,
+                          (screen()._lMouseX - c.x) * Program::ScreenToVPTableWidth) * 180 / 3.141592653589793;
     }
 
 

@@ -2,6 +2,7 @@
 // "Right Click to Cancel", "Adjust Shot") follow the ball and the aim point yet stay inside the
 // table view whatever side of the table the ball lies on; the racks texts stay inside it too,
 // and the close-up's pointing arrow bobs inside the close-up, clear of them.
+#include "app/Program.h"
 #include "aim_fixture.h"
 
 #include "kit/HeadlessBackend.h"
@@ -24,13 +25,13 @@ protected:
     // The table view's box on the stage.
     kit::Rectangle viewBox() const {
         const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, Main::_tableWidth, Main::_tableHeight};
+        return {at.x, at.y, Program::_tableWidth, Program::_tableHeight};
     }
     kit::Rectangle onStage(const kit::DisplayObject& o) { return o.getBounds(&stage()); }
     void resizeTo(int w, int h) {
         backend().resizeWindow(w, h);
         step();
-        ASSERT_EQ(Main::_screenWidth, w);
+        ASSERT_EQ(Program::_screenWidth, w);
     }
 };
 
@@ -41,7 +42,7 @@ protected:
     void putCueBall(double x, double y) {
         console().ball(0)->m_P.x = x;
         console().ball(0)->m_P.y = y;
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, Main::tableCtrl->GetSimEndIdx(TABLE)));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, Program::tableCtrl->GetSimEndIdx(TABLE)));
         step(2);
     }
 
@@ -190,7 +191,7 @@ TEST_F(HintsFixture, TheCueFollowsItsBallThroughAResize) {
         const kit::Point ball = ballAt(0);
         const kit::Sprite& skin = cue().picture();
         const kit::Point pivot = skin.parent()->localToGlobal({skin.x(), skin.y()});
-        const double g = Main::gameScale;
+        const double g = Program::gameScale;
         // The swing's farthest pull (power 100 %) and the tip's sideways reach, with room.
         const double reach = ((25 + 7) + (25 + 5) + 10) * g * g + 12 * g + 20 * g;
         EXPECT_LT(std::hypot(pivot.x - ball.x, pivot.y - ball.y), reach)

@@ -3,7 +3,7 @@
 #include "ProgramCommsFixture.h"
 
 #include "app/AppCommsHost.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CAdminCommands.h"
 #include "base/Settings.h"
 #include "comms/Profile.h"
@@ -26,7 +26,7 @@ protected:
     }
     // A room chat line as the protocol hands it to the program before sending it.
     bool command(const std::string& text) { return AppCommsHost::instance().ChatCommand(text, *shell); }
-    static bool myselfIsAdmin() { return CAdminCommands::IsAdmin(Main::fbProfileData->fbUID); }
+    static bool myselfIsAdmin() { return CAdminCommands::IsAdmin(Program::fbProfileData->fbUID); }
 };
 
 struct CommandCase {
@@ -76,7 +76,7 @@ TEST_F(CommsAdmin, CommandsFromAnAdministrator) {
         {"/messagelog", "usage: /messagelog [filename.xml]|994455", {}},
     };
     for (const CommandCase& c : cases) {
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>();
         EXPECT_TRUE(command(c.text)) << c.text;
         EXPECT_EQ(chatLines(), std::vector<std::string>{c.line}) << c.text;
         const auto sent = sentPayloads();
@@ -91,22 +91,22 @@ TEST_F(CommsAdmin, CommandsFromAnAdministrator) {
 
 TEST_F(CommsAdmin, OthersAreRefusedAndTheirCommandsNeverReachTheRoom) {
     for (const char* uid : {"1002", "", "01001", "1001 "}) {
-        Main::fbProfileData->fbUID = uid;
+        Program::fbProfileData->fbUID = uid;
         EXPECT_FALSE(myselfIsAdmin()) << uid;
     }
-    Main::fbProfileData->fbUID = "77";
+    Program::fbProfileData->fbUID = "77";
     EXPECT_TRUE(myselfIsAdmin());
 
-    Main::fbProfileData->fbUID = "1002";
+    Program::fbProfileData->fbUID = "1002";
     for (const char* text : {"/LOCK", "/lock now", "/messagelog ../x", "/kick"}) {
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>();
         shell->SendServerMsgRoom(text, 1, "000000");
         EXPECT_EQ(chatLines(), std::vector<std::string>{kRefused}) << text;
         EXPECT_TRUE(sentPayloads().empty()) << text;
     }
 
     ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", ""));
-    Main::fbProfileData->fbUID = "1001";
+    Program::fbProfileData->fbUID = "1001";
     EXPECT_FALSE(myselfIsAdmin());
 }
 

@@ -2,6 +2,7 @@
 // lobby-selection window through the standard host: an accepted login must clear
 // "Connecting to Lobby" from the screen.
 #include "app/Main.h"
+#include "app/Program.h"
 #include "comms/CommsHost.h"
 #include "kit/Scheduler.h"
 #include "app/CCommonCtrl.h"
@@ -22,18 +23,18 @@ protected:
 
 TEST_F(StandardHostTest, ConnectStatusAndWindowsReachTheSharedController) {
     CommsHost::standard().DestroyConnectStatus();  // no shared controller yet: nothing happens
-    Main::commonCtrl = std::make_shared<CCommonCtrl>();
-    Main::commonCtrl->UpdateConnectStatus("Connecting to Lobby");
-    ASSERT_NE(Main::commonCtrl->connectStatus, nullptr);
+    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl->UpdateConnectStatus("Connecting to Lobby");
+    ASSERT_NE(Program::commonCtrl->connectStatus, nullptr);
     CommsHost::standard().DestroyConnectStatus();
-    EXPECT_EQ(Main::commonCtrl->connectStatus, nullptr);
+    EXPECT_EQ(Program::commonCtrl->connectStatus, nullptr);
 
     CommsHost::standard().CreateGatewayLayer(true);
-    EXPECT_NE(Main::commonCtrl->gatewaylayer, nullptr);
+    EXPECT_NE(Program::commonCtrl->gatewaylayer, nullptr);
     CommsHost::standard().CreateDisconnectCtrl();
-    EXPECT_NE(Main::commonCtrl->mDisconnectCtrl, nullptr);
+    EXPECT_NE(Program::commonCtrl->mDisconnectCtrl, nullptr);
     CommsHost::standard().DestroyDisconnectCtrl();
-    EXPECT_EQ(Main::commonCtrl->mDisconnectCtrl, nullptr);
+    EXPECT_EQ(Program::commonCtrl->mDisconnectCtrl, nullptr);
 }
 
 } // namespace

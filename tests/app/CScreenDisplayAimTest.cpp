@@ -1,6 +1,7 @@
 // The screen display's aiming: the drag control's step and sign rules, the pointer control's
 // virtual pointer, the guards of both, the press and release, the reset and power distance,
 // the zone marker, and the shared controller's routing to it.
+#include "app/Program.h"
 #include "TableContextFixture.h"
 #include "CScreenDisplayTestSupport.h"
 
@@ -24,10 +25,10 @@ protected:
     void SetUp() override {
         ScreenDisplayTest::SetUp();
         console = &sitAtTable();
-        view = Main::gameCtrl->tableView.get();
+        view = Program::gameCtrl->tableView.get();
         cue = view->cue.get();
         cue->select = 1;
-        Main::gameScaleX = Main::gameScaleY = Main::gameScale = 1;
+        Program::gameScaleX = Program::gameScaleY = Program::gameScale = 1;
     }
 
     // A move as the stage reports it: the stage's pointer is where the event says.
@@ -66,13 +67,13 @@ const DragStepCase kDragSteps[] = {
 };
 
 TEST_F(AimTest, DragStepGrowsWithThePowerOfTheMoveUpToItsCap) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     // Far left of and below every pointer position: no sign rule applies.
     cue->spos = CVector(-1000, 10000);
     for (const DragStepCase& c : kDragSteps) {
         SCOPED_TRACE(c.name);
-        Main::gameScaleX = c.scaleX;
-        Main::gameScaleY = c.scaleY;
+        Program::gameScaleX = c.scaleX;
+        Program::gameScaleY = c.scaleY;
         sd->angleRad = 0;
         sd->OnMouseDown(100, 100);
         moveTo(100 + c.dx, 100 + c.dy);
@@ -85,7 +86,7 @@ TEST_F(AimTest, DragStepGrowsWithThePowerOfTheMoveUpToItsCap) {
 }
 
 TEST_F(AimTest, DragStepPutsTheAimPointAtTheDistanceAlongTheAngle) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     cue->spos = CVector(-1000, 10000);
     sd->OnMouseDown(100, 100);
     moveTo(110, 100);
@@ -118,7 +119,7 @@ const SignCase kSigns[] = {
 };
 
 TEST_F(AimTest, DragTurnsTheSameWayAboutTheBallOnEitherSide) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     for (const SignCase& c : kSigns) {
         SCOPED_TRACE(c.name);
         cue->spos = CVector(c.ballX, c.ballY);
@@ -138,32 +139,32 @@ struct GuardCase {
 
 const GuardCase kGuards[] = {
     {"the simulation runs", [](Console& c) { c.bActiveSim = true; }, true, true},
-    {"the cue ball is held", [](Console&) { Main::commonCtrl->cueBallGrab = true; }, true, true},
-    {"over the player list", [](Console&) { Main::commonCtrl->playerList->bOnMouseOver = true; }, true, true},
-    {"the power bar's button is down", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.powerBar->g_mouseDown = true; }, true, false},
-    {"over the power bar", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.powerBar->bMouseOver = true; }, false, true},
-    {"the close-up's button is down", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.drawMiniCam->bMouseDown = true; }, true, true},
-    {"the cue is not selected", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.cue->select = 2; }, false, true},
+    {"the cue ball is held", [](Console&) { Program::commonCtrl->cueBallGrab = true; }, true, true},
+    {"over the player list", [](Console&) { Program::commonCtrl->playerList->bOnMouseOver = true; }, true, true},
+    {"the power bar's button is down", [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.powerBar->g_mouseDown = true; }, true, false},
+    {"over the power bar", [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.powerBar->bMouseOver = true; }, false, true},
+    {"the close-up's button is down", [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.drawMiniCam->bMouseDown = true; }, true, true},
+    {"the cue is not selected", [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.cue->select = 2; }, false, true},
     {"over the fine tuner",
      [](Console&) {
-         TableViewCtrl& view = *Main::gameCtrl->tableView;
+         TableViewCtrl& view = *Program::gameCtrl->tableView;
          view.drawAimFineTuner = std::make_shared<DrawAimFineTuner>(view.aimContext);
          view.drawAimFineTuner->bMouseOver = true;
      },
      false, true},
-    {"no cue to aim with", [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.cue.reset(); }, true, true},
+    {"no cue to aim with", [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.cue.reset(); }, true, true},
 };
 
 TEST_F(AimTest, GuardsOfEachControl) {
-    for (int type : {Main::CONTROL_TYPE_MOBILE, Main::CONTROL_TYPE_PC}) {
+    for (int type : {Program::CONTROL_TYPE_MOBILE, Program::CONTROL_TYPE_PC}) {
         for (const GuardCase& c : kGuards) {
             SCOPED_TRACE(std::string(c.name) + (type == 0 ? " (drag)" : " (pointer)"));
             open(950, 700);
             console = &sitAtTable();
-            view = Main::gameCtrl->tableView.get();
+            view = Program::gameCtrl->tableView.get();
             view->cue->select = 1;
             view->cue->spos = CVector(500, 500);
-            Main::g_bContrlType = type;
+            Program::g_bContrlType = type;
             sd->OnMouseDown(600, 400);
             ASSERT_TRUE(sd->g_bShotAim);
             sd->_lMouseX = sd->_lMouseY = -7;
@@ -171,10 +172,10 @@ TEST_F(AimTest, GuardsOfEachControl) {
 
             moveTo(610, 395);
 
-            const bool refused = type == Main::CONTROL_TYPE_MOBILE ? c.dragRefuses : c.pointerRefuses;
+            const bool refused = type == Program::CONTROL_TYPE_MOBILE ? c.dragRefuses : c.pointerRefuses;
             EXPECT_EQ(sd->_lMouseX == -7 && sd->_lMouseY == -7, refused);
             EXPECT_EQ(sd->refStageX == 600, refused);
-            if (type == Main::CONTROL_TYPE_MOBILE) {
+            if (type == Program::CONTROL_TYPE_MOBILE) {
                 EXPECT_EQ(sd->angleRad == 0, refused);
             }
         }
@@ -184,7 +185,7 @@ TEST_F(AimTest, GuardsOfEachControl) {
 // -- the pointer control ---------------------------------------------------------------------------
 
 TEST_F(AimTest, PointerControlMirrorsTheVirtualPointerThroughTheBall) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
     cue->spos = CVector(500, 400);
     sd->OnMouseDown(300, 200);
     moveTo(310, 205);
@@ -200,7 +201,7 @@ TEST_F(AimTest, PointerControlMirrorsTheVirtualPointerThroughTheBall) {
 }
 
 TEST_F(AimTest, VirtualPointerClosesAHundredthOfTheGapPerMove) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
     cue->spos = CVector(500, 400);
     sd->OnMouseDown(300, 200);
     sd->stagex = 200;  // 100 px behind the mouse
@@ -211,7 +212,7 @@ TEST_F(AimTest, VirtualPointerClosesAHundredthOfTheGapPerMove) {
 }
 
 TEST_F(AimTest, PointerMovesOverThePowerBarStillMoveTheVirtualPointer) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
     cue->spos = CVector(500, 400);
     sd->OnMouseDown(300, 200);
     moveTo(305, 200);
@@ -233,7 +234,7 @@ TEST_F(AimTest, PointerMovesOverThePowerBarStillMoveTheVirtualPointer) {
 
 TEST_F(AimTest, OnlyTheTwoControlTypesMove) {
     cue->spos = CVector(500, 400);
-    Main::g_bContrlType = 2;
+    Program::g_bContrlType = 2;
     sd->OnMouseDown(300, 200);
     moveTo(350, 260);
     EXPECT_EQ(sd->angleRad, 0);
@@ -246,7 +247,7 @@ TEST_F(AimTest, OnlyTheTwoControlTypesMove) {
 // -- press and release -----------------------------------------------------------------------------
 
 TEST_F(AimTest, PressStartsAnAimAtThePressPoint) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     cue->select = 0;  // the drag control does not ask
     sd->OnMouseDown(321, 123);
     EXPECT_TRUE(sd->g_bShotAim);
@@ -268,10 +269,10 @@ struct PressCase {
 };
 
 const PressCase kRefusedPresses[] = {
-    {"pointer control, cue not selected", 1, [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.cue->select = 0; }},
-    {"cue ball held", 0, [](Console&) { Main::commonCtrl->cueBallGrab = true; }},
-    {"power bar's button down", 0, [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.powerBar->g_mouseDown = true; }},
-    {"close-up's button down", 1, [](Console&) { TableViewCtrl& view = *Main::gameCtrl->tableView; view.drawMiniCam->bMouseDown = true; }},
+    {"pointer control, cue not selected", 1, [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.cue->select = 0; }},
+    {"cue ball held", 0, [](Console&) { Program::commonCtrl->cueBallGrab = true; }},
+    {"power bar's button down", 0, [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.powerBar->g_mouseDown = true; }},
+    {"close-up's button down", 1, [](Console&) { TableViewCtrl& view = *Program::gameCtrl->tableView; view.drawMiniCam->bMouseDown = true; }},
 };
 
 TEST_F(AimTest, RefusedPressesLeaveTheAimAlone) {
@@ -279,9 +280,9 @@ TEST_F(AimTest, RefusedPressesLeaveTheAimAlone) {
         SCOPED_TRACE(c.name);
         open(950, 700);
         console = &sitAtTable();
-        view = Main::gameCtrl->tableView.get();
+        view = Program::gameCtrl->tableView.get();
         view->cue->select = 1;
-        Main::g_bContrlType = c.controlType;
+        Program::g_bContrlType = c.controlType;
         c.set(*console);
         sd->OnMouseDown(321, 123);
         EXPECT_FALSE(sd->g_bShotAim);
@@ -291,15 +292,15 @@ TEST_F(AimTest, RefusedPressesLeaveTheAimAlone) {
 }
 
 TEST_F(AimTest, ReleaseEndsTheAimAndFreesTheCloseUpOnlyForTheDragControl) {
-    for (int type : {Main::CONTROL_TYPE_MOBILE, Main::CONTROL_TYPE_PC}) {
+    for (int type : {Program::CONTROL_TYPE_MOBILE, Program::CONTROL_TYPE_PC}) {
         SCOPED_TRACE(type);
-        Main::g_bContrlType = type;
+        Program::g_bContrlType = type;
         sd->OnMouseDown(300, 200);
         view->drawMiniCam->bMouseDown = true;
         const double aimX = sd->_lMouseX;
         sd->MouseUp(999, 999);
         EXPECT_FALSE(sd->g_bShotAim);
-        EXPECT_EQ(view->drawMiniCam->bMouseDown, type == Main::CONTROL_TYPE_PC);
+        EXPECT_EQ(view->drawMiniCam->bMouseDown, type == Program::CONTROL_TYPE_PC);
         EXPECT_EQ(sd->_lMouseX, aimX);
         view->drawMiniCam->bMouseDown = false;
     }
@@ -342,7 +343,7 @@ TEST_F(AimTest, PowerDistanceSetsTheCueLineFromTheCue) {
 }
 
 TEST_F(AimTest, ZeroPowerPutsTheNextDragStepOnTheCueBall) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     cue->_x = cue->spos.x = 420;
     cue->_y = cue->spos.y = 240;
     sd->SetPowerDistance(0);
@@ -356,7 +357,7 @@ TEST_F(AimTest, ZeroPowerPutsTheNextDragStepOnTheCueBall) {
 // -- the zone marker -------------------------------------------------------------------------------
 
 TEST_F(AimTest, ZoneMarkerEasesTowardTheReferencePoint) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     cue->spos = CVector(-1000, 10000);
     sd->OnMouseDown(100, 100);
     moveTo(200, 300);
@@ -380,23 +381,23 @@ TEST_F(AimTest, TableLayoutRedrawsTheZoneMarkerAtTheNewScale) {
 
 TEST_F(AimTest, SharedControllerRoutesNothingOffThePlayersTurn) {
     // The table registry gives the local player no turn, in the lobby or at a table.
-    Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
-    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+    Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
     cue->spos = CVector(500, 400);
     for (int table : {-1, 4}) {
         SCOPED_TRACE(table);
-        Main::commonCtrl->myTableIdx = table;
+        Program::commonCtrl->myTableIdx = table;
         stage().setPointer(300, 200);
-        Main::commonCtrl->MouseDown();
-        EXPECT_TRUE(Main::commonCtrl->mouseDown());
+        Program::commonCtrl->MouseDown();
+        EXPECT_TRUE(Program::commonCtrl->mouseDown());
         EXPECT_FALSE(sd->g_bShotAim);
         kit::MouseEvent e(kit::MouseEvent::MOUSE_MOVE, true);
         e.stageX = 320;
         e.stageY = 200;
-        Main::commonCtrl->MouseMove(e);
+        Program::commonCtrl->MouseMove(e);
         EXPECT_EQ(sd->oldx, -1);
-        Main::commonCtrl->MouseUp();
-        EXPECT_FALSE(Main::commonCtrl->mouseDown());
+        Program::commonCtrl->MouseUp();
+        EXPECT_FALSE(Program::commonCtrl->mouseDown());
     }
 }
 

@@ -1,6 +1,7 @@
 // The screen display's geometry: the table layout at several window sizes and in full screen,
 // where the table widgets land, the filler, a resize in the lobby, the full-screen icon and
 // switch, and a resize of the whole headless client relaying the table screen out.
+#include "app/Program.h"
 #include "TableContextFixture.h"
 #include "money/CBetCtrl.h"
 #include "CScreenDisplayTestSupport.h"
@@ -87,9 +88,9 @@ private:
 
 // A protocol object on a connection that records what is sent.
 std::shared_ptr<RecordingLink> connectRecordingServer() {
-    if (!Main::clientShell) Main::clientShell = std::make_shared<Shell>();
+    if (!Program::clientShell) Program::clientShell = std::make_shared<Shell>();
     auto link = std::make_shared<RecordingLink>();
-    Main::clientSocket = MySocket::create(link, "127.0.0.1", 1);
+    Program::clientSocket = MySocket::create(link, "127.0.0.1", 1);
     link->accept();
     return link;
 }
@@ -129,8 +130,8 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
         SCOPED_TRACE(c.name);
         open(c.width, c.height, c.fullScreen);
         sitAtTable();
-        TableViewCtrl& view = *Main::gameCtrl->tableView;
-        Main::commonCtrl->setX(5);  // left alone in full screen, back to 0 in a window
+        TableViewCtrl& view = *Program::gameCtrl->tableView;
+        Program::commonCtrl->setX(5);  // left alone in full screen, back to 0 in a window
 
         sd->UpdateScreenSizes(true);
 
@@ -139,21 +140,21 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
         EXPECT_DOUBLE_EQ(sd->_tableViewWidth, c.viewWidth);
         EXPECT_DOUBLE_EQ(sd->_tableViewHeight, c.viewHeight);
         EXPECT_EQ(sd->_bFullScreenMode, c.fullScreen);
-        // What Main::InitScreenSize received.
-        EXPECT_DOUBLE_EQ(Main::_tableWidth, c.viewWidth);
-        EXPECT_DOUBLE_EQ(Main::_tableHeight, c.viewHeight);
-        EXPECT_DOUBLE_EQ(Main::_scaleFactor, c.scale);
-        EXPECT_DOUBLE_EQ(Main::gameScaleX, c.sx);
-        EXPECT_DOUBLE_EQ(Main::gameScaleY, c.sy);
-        EXPECT_EQ(Main::gameScale, Main::gameScaleX);
-        EXPECT_EQ(Main::_bFullScreenMode, c.fullScreen);
-        EXPECT_EQ(Main::_screenWidth, c.width);
-        EXPECT_DOUBLE_EQ(Main::VPToScreenTableWidth, c.scale * 700 / 2400);
-        EXPECT_DOUBLE_EQ(Main::TABLE_CLOTH_WIDTH, c.scale * 700);
+        // What Program::InitScreenSize received.
+        EXPECT_DOUBLE_EQ(Program::_tableWidth, c.viewWidth);
+        EXPECT_DOUBLE_EQ(Program::_tableHeight, c.viewHeight);
+        EXPECT_DOUBLE_EQ(Program::_scaleFactor, c.scale);
+        EXPECT_DOUBLE_EQ(Program::gameScaleX, c.sx);
+        EXPECT_DOUBLE_EQ(Program::gameScaleY, c.sy);
+        EXPECT_EQ(Program::gameScale, Program::gameScaleX);
+        EXPECT_EQ(Program::_bFullScreenMode, c.fullScreen);
+        EXPECT_EQ(Program::_screenWidth, c.width);
+        EXPECT_DOUBLE_EQ(Program::VPToScreenTableWidth, c.scale * 700 / 2400);
+        EXPECT_DOUBLE_EQ(Program::TABLE_CLOTH_WIDTH, c.scale * 700);
 
-        EXPECT_DOUBLE_EQ(Main::gameCtrl->x(), c.gameCtrlX);
-        EXPECT_EQ(Main::gameCtrl->y(), 0);
-        EXPECT_EQ(Main::commonCtrl->x(), c.fullScreen ? 5 : 0);
+        EXPECT_DOUBLE_EQ(Program::gameCtrl->x(), c.gameCtrlX);
+        EXPECT_EQ(Program::gameCtrl->y(), 0);
+        EXPECT_EQ(Program::commonCtrl->x(), c.fullScreen ? 5 : 0);
         EXPECT_EQ(stage().color(), 0x333333u);
 
         if (c.fillerWidth == 0) {
@@ -184,13 +185,13 @@ TEST_F(ScreenDisplayTest, TableLayoutAtEachWindowSize) {
 
 TEST_F(ScreenDisplayTest, TheWindowExampleGivesACloseUpStripOf180_25) {
     sitAtTable();
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
+    TableViewCtrl& view = *Program::gameCtrl->tableView;
     sd->Resize();
     EXPECT_EQ(sd->_tableViewWidth, 950);
     EXPECT_EQ(sd->_tableViewHeight, 517.75);
-    EXPECT_EQ(Main::_scaleFactor, 1.25);
-    EXPECT_EQ(Main::gameScaleX, 0.927734375);
-    EXPECT_EQ(Main::gameScaleY, 0.9114583333333334);
+    EXPECT_EQ(Program::_scaleFactor, 1.25);
+    EXPECT_EQ(Program::gameScaleX, 0.927734375);
+    EXPECT_EQ(Program::gameScaleY, 0.9114583333333334);
     EXPECT_EQ(view.drawMiniCam->_height, 180.25);
 }
 
@@ -200,8 +201,8 @@ TEST_F(ScreenDisplayTest, TheLargeWindowExampleHoldsToTheLastDigit) {
     sd->UpdateScreenSizes(true);
     EXPECT_EQ(sd->_tableViewWidth, 1545.6880733944952);
     EXPECT_EQ(sd->_tableViewHeight, 842.4);
-    EXPECT_EQ(Main::_scaleFactor, 2.0338000965717042);
-    EXPECT_EQ(Main::gameCtrl->x(), 187.1559633027524);
+    EXPECT_EQ(Program::_scaleFactor, 2.0338000965717042);
+    EXPECT_EQ(Program::gameCtrl->x(), 187.1559633027524);
     ASSERT_NE(sd->borderSpr, nullptr);
     EXPECT_EQ(sd->borderSpr->x(), 187.1559633027524 + 1545.6880733944952);
     EXPECT_NEAR(sd->borderSpr->width(), 187.1559633027524, kBoundsPrecision);
@@ -212,9 +213,9 @@ TEST_F(ScreenDisplayTest, TheLargeWindowExampleHoldsToTheLastDigit) {
 TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     open(1920, 1080);
     sitAtTable();
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
-    CCommonCtrl& common = *Main::commonCtrl;
-    CGameCtrl& game = *Main::gameCtrl;
+    TableViewCtrl& view = *Program::gameCtrl->tableView;
+    CCommonCtrl& common = *Program::commonCtrl;
+    CGameCtrl& game = *Program::gameCtrl;
 
     common.playerListTab = box(0, 0, 100, 30);
     common.playerListTable = box(0, 0, 50, 50);
@@ -235,7 +236,7 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     game.standButton = std::make_shared<CButton>("Stand");
     view.drawTable = std::make_shared<DrawTable>(view.ctx);
     view.drawTable->callShotsCtrl = std::make_shared<CCallShots>(view.aimContext);
-    Main::_bOverlayChatMode = true;
+    Program::_bOverlayChatMode = true;
 
     sd->Resize();
 
@@ -246,26 +247,26 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     // The player list in the table view's right-hand corner; the table screen's small form
     // (CGameCtrl::PlayerListDownSize, run after the layout) gives it the room under the view.
     CPlayerList& list = *common.playerList;
-    const double below = Main::_screenHeight - Main::_tableHeight;
+    const double below = Program::_screenHeight - Program::_tableHeight;
     EXPECT_EQ(list.m_mode, static_cast<int>(below / (sy * 60)));
     EXPECT_DOUBLE_EQ(list.m_width, 250 * sx);
     EXPECT_DOUBLE_EQ(list.m_height, below);
     EXPECT_DOUBLE_EQ(list.x(), game.x() + viewW - 250 * sx);
-    EXPECT_DOUBLE_EQ(list.y(), Main::_tableHeight);
+    EXPECT_DOUBLE_EQ(list.y(), Program::_tableHeight);
     EXPECT_DOUBLE_EQ(common.playerListTab->x(), list.x());
     EXPECT_DOUBLE_EQ(common.playerListTab->y(), list.y() - 30);
 
     EXPECT_EQ(common.playerListTable, nullptr);
-    EXPECT_FALSE(Main::_bOverlayChatMode);
+    EXPECT_FALSE(Program::_bOverlayChatMode);
 
     // The chat input line under the table view, right of the close-up and left of the player
     // list, leaving the colour picker's button its room; the instant-message bar right under
     // it, the colour picker beside it.
-    const double closeUp = Main::_screenHeight - viewH - 2;
+    const double closeUp = Program::_screenHeight - viewH - 2;
     EXPECT_DOUBLE_EQ(common.sendEdit->x(), game.x() + closeUp);
-    EXPECT_DOUBLE_EQ(common.sendEdit->y(), Main::_screenHeight - 80 * sy);
+    EXPECT_DOUBLE_EQ(common.sendEdit->y(), Program::_screenHeight - 80 * sy);
     EXPECT_DOUBLE_EQ(common.sendEdit->width(),
-                     viewW - 250 * sx - (Main::_screenHeight - viewH) - common.colorPicker->GetButtonWidth());
+                     viewW - 250 * sx - (Program::_screenHeight - viewH) - common.colorPicker->GetButtonWidth());
     EXPECT_EQ(common.imCtrl->x(), common.chatEdit->x());
     // The input line as high as the colour picker's button, so the bar under it stays in the
     // window.
@@ -286,11 +287,11 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
 
 TEST_F(ScreenDisplayTest, LayoutWithoutTheTableWidgetsStillSetsTheScale) {
     // At a table before the play controller exists: only what exists is laid out.
-    Main::commonCtrl->myTableIdx = 0;
+    Program::commonCtrl->myTableIdx = 0;
     resizeWindow(1920, 1080);
     sd->Resize();
-    EXPECT_EQ(Main::_scaleFactor, 2.0338000965717042);
-    EXPECT_EQ(Main::gameCtrl->x(), 187.1559633027524);
+    EXPECT_EQ(Program::_scaleFactor, 2.0338000965717042);
+    EXPECT_EQ(Program::gameCtrl->x(), 187.1559633027524);
 }
 
 // -- the filler ------------------------------------------------------------------------------------
@@ -327,24 +328,24 @@ TEST_F(ScreenDisplayTest, FillerFollowsEveryLayoutAndGoesWhenTheTableScreenIsLef
 
 TEST_F(ScreenDisplayTest, ResizeInTheLobbyRefreshesTheLobbyInsteadOfTheTable) {
     sitAtTable();
-    TableViewCtrl& view = *Main::gameCtrl->tableView;
-    Main::commonCtrl->myTableIdx = -1;
-    Main::gameCtrl->setX(123);
+    TableViewCtrl& view = *Program::gameCtrl->tableView;
+    Program::commonCtrl->myTableIdx = -1;
+    Program::gameCtrl->setX(123);
     // JoinLobby closes a share panel, which shows that the lobby was laid out again.
-    Main::postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), "title", "text", "", "");
+    Program::postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), "title", "text", "", "");
     const auto colour = stage().color();
 
     resizeWindow(1920, 1080);
     sd->Resize();
 
-    EXPECT_EQ(Main::postPopup, nullptr);
+    EXPECT_EQ(Program::postPopup, nullptr);
     EXPECT_EQ(sd->_screenWidth, 1920);
-    EXPECT_EQ(Main::gameScaleX, 1.875);  // the stage scale, through Main::UpdateScale
+    EXPECT_EQ(Program::gameScaleX, 1.875);  // the stage scale, through Program::UpdateScale
     // No table widget moved and InitScreenSize did not run.
-    EXPECT_EQ(Main::gameCtrl->x(), 123);
+    EXPECT_EQ(Program::gameCtrl->x(), 123);
     EXPECT_EQ(view.drawMiniCam->_height, view.drawMiniCam->_widthDefault) << "not laid out";
-    EXPECT_EQ(Main::_tableWidth, 760);
-    EXPECT_EQ(Main::_scaleFactor, 1);
+    EXPECT_EQ(Program::_tableWidth, 760);
+    EXPECT_EQ(Program::_scaleFactor, 1);
     EXPECT_EQ(sd->_tableViewWidth, 960);
     EXPECT_EQ(stage().color(), colour);
 }
@@ -379,7 +380,7 @@ TEST_F(ScreenDisplayTest, FullScreenIconInstallsOnceAndSwapsItsPictureUnderThePo
 }
 
 TEST_F(ScreenDisplayTest, FullScreenIconOnlyUnderThisSystemsPlatformWord) {
-    Main::PLATFORM = "ANDROID";
+    Program::PLATFORM = "ANDROID";
     sd->ShowFullScreenIcon(true);
     EXPECT_FALSE(sd->bFullScreenIcon);
     EXPECT_EQ(sd->_fullScreenSpr->parent(), nullptr);
@@ -486,41 +487,41 @@ TEST_F(ScreenDisplayClientTest, AWindowResizeAtATableRelaysTheTableScreenOut) {
     // In the lobby a resize lays out no table.
     backend().resizeWindow(1280, 800);
     step();
-    EXPECT_EQ(Main::_tableWidth, 760);
-    EXPECT_EQ(Main::gameScaleX, 1.25);
+    EXPECT_EQ(Program::_tableWidth, 760);
+    EXPECT_EQ(Program::gameScaleX, 1.25);
 
-    Main::commonCtrl->myTableIdx = 7;
+    Program::commonCtrl->myTableIdx = 7;
     backend().resizeWindow(1920, 1080);
     step();
 
-    const CScreenDisplay& sd = *Main::commonCtrl->screenDisplay;
+    const CScreenDisplay& sd = *Program::commonCtrl->screenDisplay;
     EXPECT_EQ(sd._tableViewWidth, 1545.6880733944952);
     EXPECT_EQ(sd._tableViewHeight, 842.4);
-    EXPECT_EQ(Main::_tableWidth, 1545.6880733944952);
-    EXPECT_EQ(Main::_tableHeight, 842.4);
-    EXPECT_EQ(Main::_scaleFactor, 2.0338000965717042);
-    EXPECT_EQ(Main::gameScaleX, 1.875);
-    EXPECT_EQ(Main::gameScaleY, 1.40625);
-    EXPECT_EQ(Main::gameScale, 1.875);
-    EXPECT_EQ(Main::gameCtrl->x(), 187.1559633027524);
+    EXPECT_EQ(Program::_tableWidth, 1545.6880733944952);
+    EXPECT_EQ(Program::_tableHeight, 842.4);
+    EXPECT_EQ(Program::_scaleFactor, 2.0338000965717042);
+    EXPECT_EQ(Program::gameScaleX, 1.875);
+    EXPECT_EQ(Program::gameScaleY, 1.40625);
+    EXPECT_EQ(Program::gameScale, 1.875);
+    EXPECT_EQ(Program::gameCtrl->x(), 187.1559633027524);
     EXPECT_EQ(stage().color(), 0x333333u);
 }
 
 TEST_F(ScreenDisplayClientTest, LeavingFullScreenToExitSendsTheExitOnTheResize) {
-    Main::commonCtrl->myTableIdx = 7;
+    Program::commonCtrl->myTableIdx = 7;
     backend().changeDisplayState(kit::Stage::FULL_SCREEN_INTERACTIVE);
     step();
-    ASSERT_TRUE(Main::_bFullScreenMode);
+    ASSERT_TRUE(Program::_bFullScreenMode);
 
     auto server = connectRecordingServer();
-    Main::commonCtrl->screenDisplay->SetFullScreen(false, true);
+    Program::commonCtrl->screenDisplay->SetFullScreen(false, true);
     EXPECT_EQ(exitMessagesSent(*server), 0);
     step();
     EXPECT_EQ(stage().displayState(), kit::Stage::NORMAL);
     EXPECT_EQ(exitMessagesSent(*server), 1);
     EXPECT_FALSE(CScreenDisplay::_bExitTableOnSizeChange);
-    EXPECT_FALSE(Main::_bFullScreenMode);
-    EXPECT_EQ(Main::gameScaleX, 950 / 1024.0);
+    EXPECT_FALSE(Program::_bFullScreenMode);
+    EXPECT_EQ(Program::gameScaleX, 950 / 1024.0);
 }
 
 } // namespace

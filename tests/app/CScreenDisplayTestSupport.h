@@ -12,6 +12,7 @@
 #include "aim/DrawMiniCam.h"
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/LobbyWiring.h"
 #include "table/CGameCtrl.h"
 #include "kit/Application.h"
@@ -46,16 +47,16 @@ protected:
         app = std::make_unique<kit::Application>(std::move(backend), cl);
         ASSERT_TRUE(app->init());
         app->start([](kit::Stage&) {});
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
-        Main::lobbyCtrl = std::make_shared<CLobbyCtrl>(LobbyWiring::Context());
-        app->root()->addChild(Main::commonCtrl);
-        sd = Main::commonCtrl->screenDisplay;
+        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+        Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(LobbyWiring::Context());
+        app->root()->addChild(Program::commonCtrl);
+        sd = Program::commonCtrl->screenDisplay;
     }
 
     void close() {
-        if (Main::commonCtrl && Main::commonCtrl->parent())
-            Main::commonCtrl->parent()->removeChild(Main::commonCtrl);
+        if (Program::commonCtrl && Program::commonCtrl->parent())
+            Program::commonCtrl->parent()->removeChild(Program::commonCtrl);
         sd.reset();
         Main::ResetStatics();
         CScreenDisplay::_bExitTableOnSizeChange = false;
@@ -68,7 +69,7 @@ protected:
     // Sits the player at a table whose play controller has a cue, a close-up, a power bar and
     // the controls tutorial.
     Console& sitAtTable(int table = 4) {
-        Main::commonCtrl->myTableIdx = table;
+        Program::commonCtrl->myTableIdx = table;
         TestTable headless;
         headless.view->cue = std::make_shared<Cue>(headless.view->aimContext);
         headless.view->drawMiniCam = std::make_shared<DrawMiniCam>(headless.view->aimContext);

@@ -1,7 +1,7 @@
 // The chat-log lines: their date and time stamps and the join and leave texts.
 #include "ProgramCommsFixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatLog.h"
 #include "comms/Users.h"
 #include "kit/Backend.h"
@@ -58,7 +58,7 @@ TEST(CommsStamps, TimeFirstAndDateFirst) {
 }
 
 TEST_F(CommsChatLog, LoginLogoutAndRoomLines) {
-    Main::commonCtrl->myLobbyName = "Lobby 3";
+    Program::commonCtrl->myLobbyName = "Lobby 3";
     EXPECT_EQ(CChatLog::instance().GetTimeStr(), "09:05:03 (07-Mar-2019)");
     EXPECT_EQ(CChatLog::instance().GetLoginStr("Bob"), "Bob logged in Lobby 3 at 09:05:03 (07-Mar-2019)");
     EXPECT_EQ(CChatLog::instance().GetLogoutStr("Bob"), "Bob signed out at 07-Mar-2019 09:05:03");

@@ -7,6 +7,7 @@
 #include "support/MemoryLink.h"
 
 #include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
@@ -32,9 +33,9 @@ protected:
         Main::ResetStatics();
         profile = std::make_shared<Profile>();
         profile->fbUID = "1001";
-        Main::fbProfileData = profile;
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        Main::clientShell = std::make_shared<Shell>();
+        Program::fbProfileData = profile;
+        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::clientShell = std::make_shared<Shell>();
         CConnectCtrl::socketFactory = [this](const std::string& host, int port) {
             link = std::make_shared<MemoryLink>();
             return MySocket::create(link, host, port);
@@ -51,7 +52,7 @@ protected:
     // The chat history's texts, oldest first.
     std::vector<std::string> chat() const {
         std::vector<std::string> out;
-        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text);
+        for (const auto& l : Program::commonCtrl->messageCtrl->lines()) out.push_back(l.text);
         return out;
     }
 

@@ -1,5 +1,6 @@
 // The debug console and the debugger: the level mask, the log text, the Home key on release,
 // and the print operations that drop their texts; plus the console that start-up builds.
+#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
@@ -140,7 +141,7 @@ protected:
 
 TEST_F(DebugConsoleKeys, HomeShowsAndHidesAnEnabledConsoleOnRelease) {
     auto console = std::make_shared<DebugConsole>(true, true, Debugger::FLAGS_TRACE);
-    Main::_debugLayer->addChild(console);
+    Program::_debugLayer->addChild(console);
     client.backend().keyDown(HOME);
     client.frames(1);
     EXPECT_FALSE(console->visible());
@@ -156,7 +157,7 @@ TEST_F(DebugConsoleKeys, HomeShowsAndHidesAnEnabledConsoleOnRelease) {
 
 TEST_F(DebugConsoleKeys, HomeWorksOnceADisabledConsoleIsEnabled) {
     auto console = std::make_shared<DebugConsole>(false, true, Debugger::FLAGS_TRACE);
-    Main::_debugLayer->addChild(console);
+    Program::_debugLayer->addChild(console);
     press(HOME);
     EXPECT_FALSE(console->visible());
     console->setEnabled(true);

@@ -4,7 +4,7 @@
 #include "ConnectionFixture.h"
 #include "support/CommsFixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
@@ -29,12 +29,12 @@ protected:
         ConnectionFixture::SetUp();
         ASSERT_TRUE(Settings::overrideForTest("SERVER_HOST", "fixed.example"));
         startProgram();
-        Main::commonCtrl->mConnectCtrl->ConnectToServer("lobby.example", 1722);
+        Program::commonCtrl->mConnectCtrl->ConnectToServer("lobby.example", 1722);
         ASSERT_TRUE(link);
         link->accept();
     }
     void frame() { kit::Scheduler::instance().broadcastEnterFrame(); }
-    std::shared_ptr<CDisconnectCtrl> overlay() const { return Main::commonCtrl->mDisconnectCtrl; }
+    std::shared_ptr<CDisconnectCtrl> overlay() const { return Program::commonCtrl->mDisconnectCtrl; }
     static bool shows(const CDisconnectCtrl& o) {
         return o.numChildren() == 3 && o.getChildAt(0) == o.mOverlaySpr && o.getChildAt(1) == o.title &&
                o.getChildAt(2) == o.subTitle;
@@ -44,11 +44,11 @@ protected:
 };
 
 TEST_F(LostConnection, AtATableTheCoverAndItsTextsShowInTheNextFrame) {
-    Main::commonCtrl->myTableIdx = 3;
+    Program::commonCtrl->myTableIdx = 3;
     link->peerClose();
     auto o = overlay();
     ASSERT_TRUE(o);
-    EXPECT_EQ(Main::commonCtrl->getChildAt(Main::commonCtrl->numChildren() - 1), o) << "on top of everything";
+    EXPECT_EQ(Program::commonCtrl->getChildAt(Program::commonCtrl->numChildren() - 1), o) << "on top of everything";
     EXPECT_EQ(o->numChildren(), 0);
     frame();
     EXPECT_TRUE(shows(*o));
@@ -63,7 +63,7 @@ TEST_F(LostConnection, AtATableTheCoverAndItsTextsShowInTheNextFrame) {
 }
 
 TEST_F(LostConnection, AClickReconnectsThroughTheFixedServerAndTheConnectionClearsTheOverlay) {
-    Main::commonCtrl->myTableIdx = 3;
+    Program::commonCtrl->myTableIdx = 3;
     link->peerClose();
     frame();
     ASSERT_TRUE(overlay());
@@ -83,12 +83,12 @@ TEST_F(LostConnection, AClickReconnectsThroughTheFixedServerAndTheConnectionClea
 TEST_F(LostConnection, InTheLobbyNoOverlayButTheLobbyWindow) {
     link->peerClose();
     EXPECT_EQ(overlay(), nullptr);
-    EXPECT_TRUE(Main::commonCtrl->gatewaylayer);
+    EXPECT_TRUE(Program::commonCtrl->gatewaylayer);
     EXPECT_EQ(chat().back(), "Disconnected from Server (timeout), please rejoin a room");
 }
 
 TEST_F(LostConnection, ARegainedConnectionFadesTheCoverOut) {
-    Main::commonCtrl->CreateDisconnectCtrl();
+    Program::commonCtrl->CreateDisconnectCtrl();
     auto o = overlay();
     o->Connect(false);
     frame();
@@ -117,15 +117,15 @@ TEST_F(LostConnection, ARegainedConnectionFadesTheCoverOut) {
 }
 
 TEST_F(LostConnection, ReplacingTheOverlayStopsTheOldOne) {
-    Main::commonCtrl->CreateDisconnectCtrl();
+    Program::commonCtrl->CreateDisconnectCtrl();
     auto old = overlay();
     old->Connect(false);
-    Main::commonCtrl->CreateDisconnectCtrl();
+    Program::commonCtrl->CreateDisconnectCtrl();
     EXPECT_NE(overlay(), old);
     EXPECT_EQ(old->parent(), nullptr);
     frame();
     EXPECT_EQ(old->numChildren(), 0) << "its listeners went with it";
-    Main::commonCtrl->DestroyDisconnectCtrl();
+    Program::commonCtrl->DestroyDisconnectCtrl();
     EXPECT_EQ(overlay(), nullptr);
 }
 

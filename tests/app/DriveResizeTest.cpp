@@ -6,6 +6,7 @@
 
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/CCommonCtrl.h"
 
 namespace {
@@ -16,9 +17,9 @@ TEST_F(DriveResizeTest, GuestLoginThenResizeFollowsEveryNewSize) {
     startClient(950, 700);
     ASSERT_TRUE(loginAsGuest());
     // The start of the game lays the screen out once for the start-up size.
-    EXPECT_EQ(Main::stageWidth, 950);
-    EXPECT_EQ(Main::stageHeight, 700);
-    EXPECT_EQ(Main::gameScaleX, 950.0 / 1024);
+    EXPECT_EQ(Program::stageWidth, 950);
+    EXPECT_EQ(Program::stageHeight, 700);
+    EXPECT_EQ(Program::gameScaleX, 950.0 / 1024);
 
     struct Size {
         int w, h;
@@ -30,16 +31,16 @@ TEST_F(DriveResizeTest, GuestLoginThenResizeFollowsEveryNewSize) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         EXPECT_EQ(stage().stageWidth(), s.w);
         EXPECT_EQ(stage().stageHeight(), s.h);
-        EXPECT_EQ(Main::stageWidth, s.w);
-        EXPECT_EQ(Main::stageHeight, s.h);
-        EXPECT_EQ(Main::_screenWidth, s.w);
-        EXPECT_EQ(Main::_screenHeight, s.h);
-        EXPECT_EQ(Main::gameScaleX, s.w / 1024.0);
-        EXPECT_EQ(Main::gameScaleY, s.h / 768.0);
-        EXPECT_EQ(Main::gameScale, Main::gameScaleX);
-        ASSERT_TRUE(Main::commonCtrl && Main::commonCtrl->screenDisplay);
-        EXPECT_EQ(Main::commonCtrl->screenDisplay->_screenWidth, s.w);
-        EXPECT_EQ(Main::commonCtrl->screenDisplay->_screenHeight, s.h);
+        EXPECT_EQ(Program::stageWidth, s.w);
+        EXPECT_EQ(Program::stageHeight, s.h);
+        EXPECT_EQ(Program::_screenWidth, s.w);
+        EXPECT_EQ(Program::_screenHeight, s.h);
+        EXPECT_EQ(Program::gameScaleX, s.w / 1024.0);
+        EXPECT_EQ(Program::gameScaleY, s.h / 768.0);
+        EXPECT_EQ(Program::gameScale, Program::gameScaleX);
+        ASSERT_TRUE(Program::commonCtrl && Program::commonCtrl->screenDisplay);
+        EXPECT_EQ(Program::commonCtrl->screenDisplay->_screenWidth, s.w);
+        EXPECT_EQ(Program::commonCtrl->screenDisplay->_screenHeight, s.h);
     }
 }
 
@@ -52,15 +53,15 @@ TEST_F(DriveResizeTest, ResizeBeforeTheLoginLeavesTheScaleFactors) {
     step();
     EXPECT_FALSE(Main::_started);
     EXPECT_EQ(stage().stageWidth(), 1280);
-    EXPECT_EQ(Main::stageWidth, 950);
-    EXPECT_EQ(Main::gameScaleX, 950.0 / 1024);
-    EXPECT_EQ(Main::gameScaleY, 700.0 / 768);
+    EXPECT_EQ(Program::stageWidth, 950);
+    EXPECT_EQ(Program::gameScaleX, 950.0 / 1024);
+    EXPECT_EQ(Program::gameScaleY, 700.0 / 768);
 
     // The login that follows lays the screen out for the size the window has now.
     ASSERT_TRUE(loginAsGuest());
-    EXPECT_EQ(Main::stageWidth, 1280);
-    EXPECT_EQ(Main::gameScaleX, 1280.0 / 1024);
-    EXPECT_EQ(Main::gameScaleY, 800.0 / 768);
+    EXPECT_EQ(Program::stageWidth, 1280);
+    EXPECT_EQ(Program::gameScaleX, 1280.0 / 1024);
+    EXPECT_EQ(Program::gameScaleY, 800.0 / 768);
 }
 
 // The fixture leaves nothing behind: a second client in the same process starts from the
@@ -70,15 +71,15 @@ TEST_F(DriveResizeTest, EachClientStartsFromAFreshProgram) {
     ASSERT_TRUE(loginAsGuest());
     stopClient();
     EXPECT_FALSE(Main::_started);
-    EXPECT_EQ(Main::commonCtrl, nullptr);
+    EXPECT_EQ(Program::commonCtrl, nullptr);
     EXPECT_EQ(Main::instance(), nullptr);
 
     startClient(800, 600);
     EXPECT_FALSE(Main::_started);
-    EXPECT_NE(Main::titlePage, nullptr);
-    EXPECT_EQ(Main::stageWidth, 800);
+    EXPECT_NE(Program::titlePage, nullptr);
+    EXPECT_EQ(Program::stageWidth, 800);
     ASSERT_TRUE(loginAsGuest());
-    EXPECT_EQ(Main::gameScaleX, 800.0 / 1024);
+    EXPECT_EQ(Program::gameScaleX, 800.0 / 1024);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/CommsFixture.h"
 
 #include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
@@ -180,8 +181,8 @@ protected:
         ConnectionFixture::TearDown();
     }
 
-    CConnectCtrl& ctrl() { return *Main::commonCtrl->mConnectCtrl; }
-    CCommonCtrl& common() { return *Main::commonCtrl; }
+    CConnectCtrl& ctrl() { return *Program::commonCtrl->mConnectCtrl; }
+    CCommonCtrl& common() { return *Program::commonCtrl; }
     std::string status() { return common().connectStatus ? common().connectStatus->text() : "<none>"; }
     void answerPage(const std::string& body) {
         answer = kit::CannedResponse{};
@@ -210,10 +211,10 @@ TEST_F(ConnectionControl, AutoConnectGoesToTheLobbyThePageChooses) {
     ASSERT_EQ(requests[0].requestHeaders.size(), 1u);
     EXPECT_EQ(requests[0].requestHeaders[0].name, "Cache-Control");
     EXPECT_EQ(requests[0].requestHeaders[0].value, "no-cache");
-    EXPECT_FALSE(Main::clientSocket) << "nothing connects before the page arrives";
+    EXPECT_FALSE(Program::clientSocket) << "nothing connects before the page arrives";
 
     poll();
-    ASSERT_TRUE(Main::clientSocket);
+    ASSERT_TRUE(Program::clientSocket);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->lastHost, "b.example");
     EXPECT_EQ(link->lastPort, 1722);
@@ -245,7 +246,7 @@ TEST_F(ConnectionControl, APageThatFailsOrNamesNoLobbyOpensTheLobbyWindow) {
         poll();
         EXPECT_TRUE(common().gatewaylayer) << "the player can still choose a lobby";
         EXPECT_EQ(common().connectStatus, nullptr);
-        EXPECT_FALSE(Main::clientSocket);
+        EXPECT_FALSE(Program::clientSocket);
         EXPECT_TRUE(trace.contains("GATEWAY")) << "the failure leaves a trace line";
     }
 }
@@ -260,18 +261,18 @@ TEST_F(ConnectionControl, UnsafeAddressesAreRefused) {
     for (const auto& c : cases) {
         trace.lines.clear();
         ctrl().ConnectToServer(c.host, c.port);
-        EXPECT_FALSE(Main::clientSocket) << c.host << ":" << c.port;
+        EXPECT_FALSE(Program::clientSocket) << c.host << ":" << c.port;
         EXPECT_TRUE(trace.contains("refused")) << c.host << ":" << c.port;
         EXPECT_FALSE(ctrl().m_gHost.has_value());
     }
     ctrl().ConnectToServer("a.example", 65534);
-    EXPECT_TRUE(Main::clientSocket) << "65534 is the highest port allowed";
+    EXPECT_TRUE(Program::clientSocket) << "65534 is the highest port allowed";
 }
 
 TEST_F(ConnectionControl, BeforeTheUidIsKnownNothingHappens) {
     profile->fbUID.clear();
     ctrl().ConnectToServer("a.example", 1722);
-    EXPECT_FALSE(Main::clientSocket);
+    EXPECT_FALSE(Program::clientSocket);
     EXPECT_EQ(common().connectStatus, nullptr);
     EXPECT_FALSE(ctrl().m_gHost.has_value());
     EXPECT_TRUE(ctrl().bFirst);
@@ -282,14 +283,14 @@ TEST_F(ConnectionControl, AChangeOfLobbyLeavesTheOldOneBehind) {
     ASSERT_TRUE(link);
     auto first = link;
     first->accept();
-    auto shell = Main::clientShell;
+    auto shell = Program::clientShell;
     shell->bLoggedIn = true;
     shell->m_users->AddUser("Ann", 1, "1001", 7, 0, 1200, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001, 1200, 0, 0, 0, 0, 1);
     shell->m_users->AddUser("Bob", 2, "2002", 7, 1, 1200, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001, 1200, 0, 0, 0, 0,
                             1);
     common().playerList->Add("2002", 2, "Bob", 1200, 0, 1);
     common().myTableIdx = 7;
-    Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     common().CreateGatewayLayer(true);
     common().CreateRankingsDlg();
     common().CreateInviteBonusDlg(2);
@@ -347,7 +348,7 @@ TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
     // What the guest button does before the session connects.
     GuestIdentity::Fill(*profile);
 
-    Main::_fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), std::map<std::string, std::string>{}, false);
+    Program::_fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), std::map<std::string, std::string>{}, false);
     EXPECT_TRUE(requests.empty()) << "local mode asks no gateway";
     ASSERT_TRUE(link);
     EXPECT_EQ(link->lastHost, "127.0.0.1");

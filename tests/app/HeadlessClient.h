@@ -8,6 +8,7 @@
 #include "app/ApplicationMain.h"
 #include "app/CMouseWheelTrap.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "session/CSession.h"
 #include "session/GuestIdentity.h"
@@ -55,20 +56,20 @@ public:
     // Main::start as the guest button calls it (a guest identity of login type 0 first), then
     // the server's acceptance of the login.
     static void start() {
-        if (Main::fbProfileData) GuestIdentity::Fill(*Main::fbProfileData);
-        if (Main::commonCtrl && Main::commonCtrl->sessionCtrl) Main::commonCtrl->sessionCtrl->SetMyLoginType(0);
+        if (Program::fbProfileData) GuestIdentity::Fill(*Program::fbProfileData);
+        if (Program::commonCtrl && Program::commonCtrl->sessionCtrl) Program::commonCtrl->sessionCtrl->SetMyLoginType(0);
         Main::start();
     }
     static void acceptLogin() {
-        if (Main::clientShell) Main::clientShell->bLoggedIn = true;
+        if (Program::clientShell) Program::clientShell->bLoggedIn = true;
     }
 
     // The content layer's children, bottom to top.
     static std::vector<kit::DisplayObject*> contentLayer() {
         std::vector<kit::DisplayObject*> out;
-        if (!Main::_contentLayer) return out;
-        for (int i = 0; i < Main::_contentLayer->numChildren(); ++i)
-            out.push_back(Main::_contentLayer->getChildAt(i).get());
+        if (!Program::_contentLayer) return out;
+        for (int i = 0; i < Program::_contentLayer->numChildren(); ++i)
+            out.push_back(Program::_contentLayer->getChildAt(i).get());
         return out;
     }
 

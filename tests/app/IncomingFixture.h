@@ -1,13 +1,13 @@
 #pragma once
 // The fixture of the incoming-message tests: a real Shell (not the recording one) in
-// Main::clientShell with the program's handlers registered, hooks that note every controller
+// Program::clientShell with the program's handlers registered, hooks that note every controller
 // call they receive by name and arguments, and helpers that build the server's payloads
 // with the protocol's types.
 #include "ProgramCommsFixture.h"
 
 #include "app/AppCommsHost.h"
 #include "app/ProgramHooks.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "app/MessageHandlers.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -180,7 +180,7 @@ protected:
         real = std::make_shared<Shell>();
         real->setHost(&calls);
         RegisterMessageHandlers(*real, calls);
-        Main::clientShell = real;
+        Program::clientShell = real;
     }
     void TearDown() override {
         real.reset();
@@ -197,7 +197,7 @@ protected:
         real->m_users->AddUser("Ann", 1, "1001", table, seat, 1200, 1000, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001,
                                1200, 0, 0, 0, 1, 1);
         real->bLoggedIn = true;
-        Main::commonCtrl->myTableIdx = table;
+        Program::commonCtrl->myTableIdx = table;
     }
     const User& slot(int s) const { return real->m_users->users[static_cast<std::size_t>(s)]; }
 

@@ -1,5 +1,6 @@
 // The load test: never running on its own, and what its two ticks do to the room's user table
 // and the online-player list when a developer runs them.
+#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
@@ -27,11 +28,11 @@ protected:
         HeadlessClient::start();
         HeadlessClient::acceptLogin();
         client.frames(1);
-        ASSERT_TRUE(Main::commonCtrl->loadTest);
+        ASSERT_TRUE(Program::commonCtrl->loadTest);
     }
-    CLoadTest& loadTest() { return *Main::commonCtrl->loadTest; }
-    Users& users() { return *Main::clientShell->m_users; }
-    CPlayerList& playerList() { return *Main::commonCtrl->playerList; }
+    CLoadTest& loadTest() { return *Program::commonCtrl->loadTest; }
+    Users& users() { return *Program::clientShell->m_users; }
+    CPlayerList& playerList() { return *Program::commonCtrl->playerList; }
     void login() {
         kit::TimerEvent tick(kit::TimerEvent::TIMER);
         loadTest().OnGuestLogin(tick);
@@ -150,7 +151,7 @@ TEST_F(LoadTest, ARunningLogoutTimerEmptiesTheRoomOfTestUsers) {
 
 TEST_F(LoadTest, WithoutAChatHistoryTicksChangeNothing) {
     login();
-    Main::commonCtrl->messageCtrl.reset();
+    Program::commonCtrl->messageCtrl.reset();
     client.backend().setRandomValues({0.0});
     login();
     logout();
@@ -161,15 +162,15 @@ TEST_F(LoadTest, WithoutAChatHistoryTicksChangeNothing) {
 
 TEST(LoadTestBeforeStart, TicksWithoutAUserTableAreSkippedWithATraceLine) {
     HeadlessClient client;
-    ASSERT_TRUE(Main::commonCtrl && Main::commonCtrl->messageCtrl);
-    Main::clientShell.reset();
+    ASSERT_TRUE(Program::commonCtrl && Program::commonCtrl->messageCtrl);
+    Program::clientShell.reset();
     auto loadTest = std::make_shared<CLoadTest>();
     TraceCapture traces;
     kit::TimerEvent tick(kit::TimerEvent::TIMER);
     loadTest->OnGuestLogin(tick);
     loadTest->OnGuestLogout(tick);
     EXPECT_EQ(loadTest->counter, 0);
-    EXPECT_TRUE(Main::commonCtrl->playerList->rows().empty());
+    EXPECT_TRUE(Program::commonCtrl->playerList->rows().empty());
     EXPECT_TRUE(traces.contains("no user table yet"));
 }
 

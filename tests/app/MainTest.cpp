@@ -6,6 +6,7 @@
 //  3. the frame loop
 //  4. the stage's mouse and resize events
 //  5. screen switching and the share panel
+#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
@@ -40,44 +41,44 @@ int countLines(const TraceCapture& t, const std::string& fragment) {
 // -- 1. table geometry, ratios and scale factors --------------------------------------------------
 
 TEST_F(MainState, RatiosBeforeTheFirstLayoutConvertTheFullTable) {
-    EXPECT_DOUBLE_EQ(2400 * Main::VPToScreenTableWidth, 700);
-    EXPECT_DOUBLE_EQ(700 * Main::ScreenToVPTableWidth, 2400);
-    EXPECT_DOUBLE_EQ(1200 * Main::VPToScreenTableHeight, 350);
-    EXPECT_DOUBLE_EQ(350 * Main::ScreenToVPTableHeight, 1200);
+    EXPECT_DOUBLE_EQ(2400 * Program::VPToScreenTableWidth, 700);
+    EXPECT_DOUBLE_EQ(700 * Program::ScreenToVPTableWidth, 2400);
+    EXPECT_DOUBLE_EQ(1200 * Program::VPToScreenTableHeight, 350);
+    EXPECT_DOUBLE_EQ(350 * Program::ScreenToVPTableHeight, 1200);
 }
 
 TEST_F(MainState, LayoutAtScaleOneKeepsTheStartGeometry) {
-    const double before[] = {Main::TABLE_CLOTH_WIDTH,    Main::TABLE_CLOTH_HEIGHT,    Main::TABLE_XOS,
-                             Main::TABLE_YOS,            Main::VPToScreenTableWidth,  Main::VPToScreenTableHeight,
-                             Main::ScreenToVPTableWidth, Main::ScreenToVPTableHeight, Main::VPTableWidth,
-                             Main::VPTableHeight};
-    Main::InitScreenSize(950, 700, 760, 414, false, 1, 0.9, 0.8);
-    const double after[] = {Main::TABLE_CLOTH_WIDTH,    Main::TABLE_CLOTH_HEIGHT,    Main::TABLE_XOS,
-                            Main::TABLE_YOS,            Main::VPToScreenTableWidth,  Main::VPToScreenTableHeight,
-                            Main::ScreenToVPTableWidth, Main::ScreenToVPTableHeight, Main::VPTableWidth,
-                            Main::VPTableHeight};
+    const double before[] = {Program::TABLE_CLOTH_WIDTH,    Program::TABLE_CLOTH_HEIGHT,    Program::TABLE_XOS,
+                             Program::TABLE_YOS,            Program::VPToScreenTableWidth,  Program::VPToScreenTableHeight,
+                             Program::ScreenToVPTableWidth, Program::ScreenToVPTableHeight, Program::VPTableWidth,
+                             Program::VPTableHeight};
+    Program::InitScreenSize(950, 700, 760, 414, false, 1, 0.9, 0.8);
+    const double after[] = {Program::TABLE_CLOTH_WIDTH,    Program::TABLE_CLOTH_HEIGHT,    Program::TABLE_XOS,
+                            Program::TABLE_YOS,            Program::VPToScreenTableWidth,  Program::VPToScreenTableHeight,
+                            Program::ScreenToVPTableWidth, Program::ScreenToVPTableHeight, Program::VPTableWidth,
+                            Program::VPTableHeight};
     for (std::size_t i = 0; i < std::size(before); ++i) EXPECT_EQ(before[i], after[i]) << "value " << i;
 }
 
 TEST_F(MainState, LayoutScalesTheTableViewAndOverwritesTheScaleFactors) {
-    Main::InitScreenSize(1400, 900, 1140, 621, true, 1.5, 1.25, 0.75);
-    EXPECT_DOUBLE_EQ(Main::TABLE_CLOTH_WIDTH, 1050);
-    EXPECT_DOUBLE_EQ(Main::TABLE_CLOTH_HEIGHT, 525);
-    EXPECT_DOUBLE_EQ(Main::TABLE_XOS, 70.5);
-    EXPECT_DOUBLE_EQ(Main::TABLE_YOS, 52.5);
-    EXPECT_DOUBLE_EQ(2400 * Main::VPToScreenTableWidth, 1050);
-    EXPECT_DOUBLE_EQ(1050 * Main::ScreenToVPTableWidth, 2400);
-    EXPECT_DOUBLE_EQ(Main::VPToScreenTableWidth, Main::VPToScreenTableHeight);
-    EXPECT_DOUBLE_EQ(Main::ScreenToVPTableWidth, Main::ScreenToVPTableHeight);
-    EXPECT_EQ(Main::_screenWidth, 1400);
-    EXPECT_EQ(Main::_screenHeight, 900);
-    EXPECT_EQ(Main::_tableWidth, 1140);
-    EXPECT_EQ(Main::_tableHeight, 621);
-    EXPECT_TRUE(Main::_bFullScreenMode);
-    EXPECT_EQ(Main::_scaleFactor, 1.5);
-    EXPECT_EQ(Main::gameScaleX, 1.25);
-    EXPECT_EQ(Main::gameScaleY, 0.75);
-    EXPECT_EQ(Main::gameScale, Main::gameScaleX);
+    Program::InitScreenSize(1400, 900, 1140, 621, true, 1.5, 1.25, 0.75);
+    EXPECT_DOUBLE_EQ(Program::TABLE_CLOTH_WIDTH, 1050);
+    EXPECT_DOUBLE_EQ(Program::TABLE_CLOTH_HEIGHT, 525);
+    EXPECT_DOUBLE_EQ(Program::TABLE_XOS, 70.5);
+    EXPECT_DOUBLE_EQ(Program::TABLE_YOS, 52.5);
+    EXPECT_DOUBLE_EQ(2400 * Program::VPToScreenTableWidth, 1050);
+    EXPECT_DOUBLE_EQ(1050 * Program::ScreenToVPTableWidth, 2400);
+    EXPECT_DOUBLE_EQ(Program::VPToScreenTableWidth, Program::VPToScreenTableHeight);
+    EXPECT_DOUBLE_EQ(Program::ScreenToVPTableWidth, Program::ScreenToVPTableHeight);
+    EXPECT_EQ(Program::_screenWidth, 1400);
+    EXPECT_EQ(Program::_screenHeight, 900);
+    EXPECT_EQ(Program::_tableWidth, 1140);
+    EXPECT_EQ(Program::_tableHeight, 621);
+    EXPECT_TRUE(Program::_bFullScreenMode);
+    EXPECT_EQ(Program::_scaleFactor, 1.5);
+    EXPECT_EQ(Program::gameScaleX, 1.25);
+    EXPECT_EQ(Program::gameScaleY, 0.75);
+    EXPECT_EQ(Program::gameScale, Program::gameScaleX);
 }
 
 struct StageCase {
@@ -92,19 +93,19 @@ TEST_P(MainUpdateScale, ScalesAgainstTheDesignSizeAndLeavesTheTableAlone) {
     const StageCase c = GetParam();
     HeadlessClient client({"--window-width=" + std::to_string(c.width), "--window-height=" + std::to_string(c.height)});
     ASSERT_TRUE(client.running());
-    Main::InitScreenSize(800, 600, 700, 380, false, 2, 3, 4);
-    Main::UpdateScale();
-    EXPECT_EQ(Main::stageWidth, c.width);
-    EXPECT_EQ(Main::stageHeight, c.height);
-    EXPECT_EQ(Main::_screenWidth, c.width);
-    EXPECT_EQ(Main::_screenHeight, c.height);
-    EXPECT_DOUBLE_EQ(Main::gameScaleX, c.scaleX);
-    EXPECT_DOUBLE_EQ(Main::gameScaleY, c.scaleY);
-    EXPECT_EQ(Main::gameScale, Main::gameScaleX);
+    Program::InitScreenSize(800, 600, 700, 380, false, 2, 3, 4);
+    Program::UpdateScale();
+    EXPECT_EQ(Program::stageWidth, c.width);
+    EXPECT_EQ(Program::stageHeight, c.height);
+    EXPECT_EQ(Program::_screenWidth, c.width);
+    EXPECT_EQ(Program::_screenHeight, c.height);
+    EXPECT_DOUBLE_EQ(Program::gameScaleX, c.scaleX);
+    EXPECT_DOUBLE_EQ(Program::gameScaleY, c.scaleY);
+    EXPECT_EQ(Program::gameScale, Program::gameScaleX);
     // The table view keeps what the last layout gave it.
-    EXPECT_EQ(Main::_scaleFactor, 2);
-    EXPECT_EQ(Main::TABLE_CLOTH_WIDTH, 1400);
-    EXPECT_EQ(Main::_tableWidth, 700);
+    EXPECT_EQ(Program::_scaleFactor, 2);
+    EXPECT_EQ(Program::TABLE_CLOTH_WIDTH, 1400);
+    EXPECT_EQ(Program::_tableWidth, 700);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MainUpdateScale,
@@ -168,12 +169,12 @@ TEST(MainFlags, FixedFlagsKeepTheirStartValuesThroughARun) {
     HeadlessClient::acceptLogin();
     client.backend().resizeWindow(1200, 800);
     client.frames(5);
-    EXPECT_FALSE(Main::bLocal);
-    EXPECT_FALSE(Main::_bAutoSize);
-    EXPECT_FALSE(Main::_bOverlayChatMode);
-    EXPECT_FALSE(Main::_bSoftKeyBoardActive);
-    EXPECT_TRUE(Main::EXTERNAL_INTERFACE);
-    EXPECT_TRUE(Main::_bPostTest);
+    EXPECT_FALSE(Program::bLocal);
+    EXPECT_FALSE(Program::_bAutoSize);
+    EXPECT_FALSE(Program::_bOverlayChatMode);
+    EXPECT_FALSE(Program::_bSoftKeyBoardActive);
+    EXPECT_TRUE(Program::EXTERNAL_INTERFACE);
+    EXPECT_TRUE(Program::_bPostTest);
 }
 
 // -- 3. the frame loop ----------------------------------------------------------------------------
@@ -182,15 +183,15 @@ TEST(MainFrameLoop, BeforeStartOnlyTheTitlePageIsStepped) {
     HeadlessClient client;
     ASSERT_TRUE(client.running());
     auto gateway = std::make_shared<CGatewayLayer>(Main::areas->lobby);
-    Main::commonCtrl->gatewaylayer = gateway;
+    Program::commonCtrl->gatewaylayer = gateway;
     client.frames(1);
     // The title page follows the window only through its own per-frame step.
     client.backend().resizeWindow(640, 480);
     client.frames(2);
-    ASSERT_TRUE(Main::titlePage);
-    EXPECT_NEAR(Main::titlePage->titleImg->width(), 640, 1.0);
+    ASSERT_TRUE(Program::titlePage);
+    EXPECT_NEAR(Program::titlePage->titleImg->width(), 640, 1.0);
     EXPECT_EQ(gateway->processCount(), 0);
-    EXPECT_EQ(Main::lobbyCtrl->processCount(), 0);
+    EXPECT_EQ(Program::lobbyCtrl->processCount(), 0);
 }
 
 TEST(MainFrameLoop, ControllersRunOnlyWhileLoggedInAndTheLobbyOnlyAtNoTable) {
@@ -200,33 +201,33 @@ TEST(MainFrameLoop, ControllersRunOnlyWhileLoggedInAndTheLobbyOnlyAtNoTable) {
     // lobby-selection window of its own a frame later. The test's window takes its place.
     client.frames(2);
     auto gateway = std::make_shared<CGatewayLayer>(Main::areas->lobby);
-    Main::commonCtrl->gatewaylayer = gateway;
+    Program::commonCtrl->gatewaylayer = gateway;
 
     // Started, login not yet accepted: only the lobby-selection window runs.
     client.frames(3);
     EXPECT_EQ(gateway->processCount(), 3);
-    EXPECT_EQ(Main::lobbyCtrl->processCount(), 0);
+    EXPECT_EQ(Program::lobbyCtrl->processCount(), 0);
 
     HeadlessClient::acceptLogin();
     client.frames(4);
-    EXPECT_EQ(Main::lobbyCtrl->processCount(), 4);
+    EXPECT_EQ(Program::lobbyCtrl->processCount(), 4);
     EXPECT_EQ(gateway->processCount(), 7);
 
-    Main::commonCtrl->myTableIdx = 12;
+    Program::commonCtrl->myTableIdx = 12;
     client.frames(2);
-    EXPECT_EQ(Main::lobbyCtrl->processCount(), 4);
+    EXPECT_EQ(Program::lobbyCtrl->processCount(), 4);
 
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     client.frames(1);
-    EXPECT_EQ(Main::lobbyCtrl->processCount(), 5);
+    EXPECT_EQ(Program::lobbyCtrl->processCount(), 5);
 
     // A change of lobby clears the login: the controllers pause, the window keeps running.
-    Main::clientShell->bLoggedIn = false;
+    Program::clientShell->bLoggedIn = false;
     client.frames(2);
-    EXPECT_EQ(Main::lobbyCtrl->processCount(), 5);
+    EXPECT_EQ(Program::lobbyCtrl->processCount(), 5);
     EXPECT_EQ(gateway->processCount(), 12);
 
-    Main::commonCtrl->gatewaylayer.reset();
+    Program::commonCtrl->gatewaylayer.reset();
     client.frames(1);
     EXPECT_EQ(gateway->processCount(), 12);
 }
@@ -249,23 +250,23 @@ TEST_P(MainMouseRouting, MovesReachTheSharedControllerByControlTypeAndButton) {
     HeadlessClient client;
     HeadlessClient::start();
     client.frames(1);
-    Main::g_bContrlType = c.controlType;
+    Program::g_bContrlType = c.controlType;
     auto& input = client.backend();
     input.move(100, 100);
     if (c.buttonDown) input.press();
     client.frames(1);
-    const int before = Main::commonCtrl->mouseMovesReceived();
+    const int before = Program::commonCtrl->mouseMovesReceived();
     input.move(140, 120);
     client.frames(1);
-    EXPECT_EQ(Main::commonCtrl->mouseMovesReceived() - before, c.reaches ? 1 : 0);
+    EXPECT_EQ(Program::commonCtrl->mouseMovesReceived() - before, c.reaches ? 1 : 0);
     EXPECT_EQ(Main::instance()->_bMouseDown, c.buttonDown);
 }
 
 INSTANTIATE_TEST_SUITE_P(ControlTypes, MainMouseRouting,
-                         ::testing::Values(RouteCase{Main::CONTROL_TYPE_MOBILE, false, false},
-                                           RouteCase{Main::CONTROL_TYPE_MOBILE, true, true},
-                                           RouteCase{Main::CONTROL_TYPE_PC, false, true},
-                                           RouteCase{Main::CONTROL_TYPE_PC, true, true}));
+                         ::testing::Values(RouteCase{Program::CONTROL_TYPE_MOBILE, false, false},
+                                           RouteCase{Program::CONTROL_TYPE_MOBILE, true, true},
+                                           RouteCase{Program::CONTROL_TYPE_PC, false, true},
+                                           RouteCase{Program::CONTROL_TYPE_PC, true, true}));
 
 TEST(MainMouse, AButtonPressedBeforeStartIsNotADrag) {
     HeadlessClient client;
@@ -274,19 +275,19 @@ TEST(MainMouse, AButtonPressedBeforeStartIsNotADrag) {
     input.press();
     client.frames(1);
     EXPECT_FALSE(Main::instance()->_bMouseDown);
-    EXPECT_FALSE(Main::commonCtrl->mouseDown());
+    EXPECT_FALSE(Program::commonCtrl->mouseDown());
 
     HeadlessClient::start();
     input.move(30, 30);
     client.frames(1);
     EXPECT_FALSE(Main::instance()->_bMouseDown);
-    EXPECT_EQ(Main::commonCtrl->mouseMovesReceived(), 0);
+    EXPECT_EQ(Program::commonCtrl->mouseMovesReceived(), 0);
 
     input.release();
     input.press();
     client.frames(1);
     EXPECT_TRUE(Main::instance()->_bMouseDown);
-    EXPECT_TRUE(Main::commonCtrl->mouseDown());
+    EXPECT_TRUE(Program::commonCtrl->mouseDown());
     input.release();
     client.frames(1);
     EXPECT_FALSE(Main::instance()->_bMouseDown);
@@ -300,7 +301,7 @@ TEST(MainMouse, RightButtonAndWheelReachTheSharedControllerOnlyOnceStarted) {
     input.press(kit::MouseButton::Right);
     input.wheel(2);
     client.frames(1);
-    EXPECT_FALSE(Main::commonCtrl->rightMouseDown());
+    EXPECT_FALSE(Program::commonCtrl->rightMouseDown());
     // Before the start the wheel only says so.
     EXPECT_TRUE(traces.contains("MouseWheel delta: 2"));
 
@@ -309,10 +310,10 @@ TEST(MainMouse, RightButtonAndWheelReachTheSharedControllerOnlyOnceStarted) {
     HeadlessClient::start();
     input.press(kit::MouseButton::Right);
     client.frames(1);
-    EXPECT_TRUE(Main::commonCtrl->rightMouseDown());
+    EXPECT_TRUE(Program::commonCtrl->rightMouseDown());
     input.release(kit::MouseButton::Right);
     client.frames(1);
-    EXPECT_FALSE(Main::commonCtrl->rightMouseDown());
+    EXPECT_FALSE(Program::commonCtrl->rightMouseDown());
 }
 
 TEST(MainResize, ResizesBeforeStartAreLeftToTheTitlePage) {
@@ -329,7 +330,7 @@ TEST(MainResize, ResizesBeforeStartAreLeftToTheTitlePage) {
     EXPECT_EQ(countLines(traces, "RESIZE"), 1);
     EXPECT_EQ(Main::instance()->x(), 0);
     EXPECT_EQ(Main::instance()->y(), 0);
-    EXPECT_EQ(Main::stageWidth, 1000);
+    EXPECT_EQ(Program::stageWidth, 1000);
 }
 
 // -- 5. screen switching and the share panel ------------------------------------------------------
@@ -338,14 +339,14 @@ TEST(MainScreens, ATableJoinPutsTheHiddenTableScreenUnderTheSharedControls) {
     HeadlessClient client;
     HeadlessClient::start();
     using V = std::vector<kit::DisplayObject*>;
-    kit::DisplayObject *lobby = Main::lobbyCtrl.get(), *table = Main::gameCtrl.get(), *common = Main::commonCtrl.get();
+    kit::DisplayObject *lobby = Program::lobbyCtrl.get(), *table = Program::gameCtrl.get(), *common = Program::commonCtrl.get();
 
     Main::CreateGameShell();
     Main::CreateGameShell();
     EXPECT_EQ(HeadlessClient::contentLayer(), (V{lobby, table, common}));
     EXPECT_FALSE(table->visible());
     EXPECT_TRUE(lobby->visible());
-    EXPECT_FALSE(Main::lobbyCtrl->mouseEnabled());
+    EXPECT_FALSE(Program::lobbyCtrl->mouseEnabled());
 
     Main::RemoveLobbyCtrl();
     EXPECT_TRUE(table->visible());
@@ -355,7 +356,7 @@ TEST(MainScreens, ATableJoinPutsTheHiddenTableScreenUnderTheSharedControls) {
     EXPECT_EQ(HeadlessClient::contentLayer(), (V{lobby, table, common}));
     EXPECT_FALSE(table->visible());
     EXPECT_TRUE(lobby->visible());
-    EXPECT_TRUE(Main::lobbyCtrl->mouseEnabled());
+    EXPECT_TRUE(Program::lobbyCtrl->mouseEnabled());
     EXPECT_TRUE(common->visible());
 }
 
@@ -365,19 +366,19 @@ TEST(MainScreens, TheNextJoinMovesTheTableScreenAboveAPanelAddedSince) {
     Main::CreateGameShell();
     Main::JoinLobby();
     Main::PostPopUpNew("Title", "Description");
-    auto* panel = Main::postPopup.get();
+    auto* panel = Program::postPopup.get();
     Main::CreateGameShell();
     using V = std::vector<kit::DisplayObject*>;
     EXPECT_EQ(HeadlessClient::contentLayer(),
-              (V{Main::lobbyCtrl.get(), panel, Main::gameCtrl.get(), Main::commonCtrl.get()}));
+              (V{Program::lobbyCtrl.get(), panel, Program::gameCtrl.get(), Program::commonCtrl.get()}));
 }
 
 TEST(MainSharePanel, ASecondPanelLeavesTheFirstAsItIs) {
     HeadlessClient client;
     HeadlessClient::start();
-    Main::InitScreenSize(950, 700, 760, 414, false, 1.2, 0.9, 0.9);
+    Program::InitScreenSize(950, 700, 760, 414, false, 1.2, 0.9, 0.9);
     Main::PostPopUpNew("Level up", "You reached level 2", 1);
-    auto first = Main::postPopup;
+    auto first = Program::postPopup;
     ASSERT_TRUE(first);
     EXPECT_EQ(first->post_title, "Level up");
     EXPECT_EQ(first->post_desc, "You reached level 2");
@@ -391,25 +392,25 @@ TEST(MainSharePanel, ASecondPanelLeavesTheFirstAsItIs) {
     EXPECT_DOUBLE_EQ(first->y(), 1.2 * 150);
 
     Main::PostPopUpNew("Other", "Other text", 3);
-    EXPECT_EQ(Main::postPopup, first);
+    EXPECT_EQ(Program::postPopup, first);
     EXPECT_EQ(first->post_title, "Level up");
     EXPECT_EQ(first->tf_title->text(), "Level up - Share on Facebook");
-    EXPECT_EQ(Main::_contentLayer->numChildren(), 3);
+    EXPECT_EQ(Program::_contentLayer->numChildren(), 3);
 }
 
 TEST(MainSharePanel, AFinishedPanelGoesOnlyWhileLoggedIn) {
     HeadlessClient client;
     HeadlessClient::start();
     Main::PostPopUpNew("Title", "Description");
-    auto panel = Main::postPopup;
+    auto panel = Program::postPopup;
     panel->bDone = true;
     client.frames(3);
-    EXPECT_EQ(Main::postPopup, panel);
-    EXPECT_EQ(panel->parent(), Main::_contentLayer.get());
+    EXPECT_EQ(Program::postPopup, panel);
+    EXPECT_EQ(panel->parent(), Program::_contentLayer.get());
 
     HeadlessClient::acceptLogin();
     client.frames(1);
-    EXPECT_FALSE(Main::postPopup);
+    EXPECT_FALSE(Program::postPopup);
     EXPECT_EQ(panel->parent(), nullptr);
 }
 
@@ -418,11 +419,11 @@ TEST(MainSharePanel, DestroyRemovesAPanelThatIsUpAndIgnoresNone) {
     HeadlessClient::start();
     Main::DestroyPostPopUp();
     Main::PostPopUpNew("Title", "Description");
-    auto panel = Main::postPopup;
+    auto panel = Program::postPopup;
     Main::DestroyPostPopUp();
-    EXPECT_FALSE(Main::postPopup);
+    EXPECT_FALSE(Program::postPopup);
     EXPECT_EQ(panel->parent(), nullptr);
-    EXPECT_EQ(Main::_contentLayer->numChildren(), 2);
+    EXPECT_EQ(Program::_contentLayer->numChildren(), 2);
 }
 
 } // namespace

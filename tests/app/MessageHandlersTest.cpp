@@ -4,7 +4,7 @@
 
 #include "app/LobbyWiring.h"
 #include "app/ProgramHooks.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "app/MessageHandlers.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
@@ -87,16 +87,16 @@ protected:
 
 TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPlace) {
     EXPECT_EQ(Outbox::Current(), nullptr) << "no outbox before start-up";
-    Main::clientShell = std::make_shared<Shell>();
-    EXPECT_EQ(Outbox::Current(), Main::clientShell.get()) << "the protocol object is the outbox by default";
+    Program::clientShell = std::make_shared<Shell>();
+    EXPECT_EQ(Outbox::Current(), Program::clientShell.get()) << "the protocol object is the outbox by default";
 
     auto recording = std::make_shared<RecordingOutbox>();
-    Main::clientOutbox = recording;
-    Main::clientShell->m_users->users[0].searchGameStatus = 2;
+    Program::clientOutbox = recording;
+    Program::clientShell->m_users->users[0].searchGameStatus = 2;
     CGameSerach search(LobbyWiring::Context());
     search.StopSearch();
     EXPECT_EQ(recording->sent, std::vector<std::string>{"SearchStatus(0)"});
-    EXPECT_EQ(Main::clientShell->m_users->users[0].searchGameStatus, 0) << "the protocol's own state still changes";
+    EXPECT_EQ(Program::clientShell->m_users->users[0].searchGameStatus, 0) << "the protocol's own state still changes";
 }
 
 } // namespace

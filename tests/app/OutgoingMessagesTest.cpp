@@ -3,7 +3,7 @@
 #include "ProgramCommsFixture.h"
 
 #include "base/CVector.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -27,7 +27,7 @@ protected:
         ProgramCommsFixture::SetUp();
         open();
         shell->bLoggedIn = true;
-        Main::commonCtrl->myTableIdx = 3;
+        Program::commonCtrl->myTableIdx = 3;
         User& me = shell->m_users->users[0];
         me.idx = 0;
         me.uid = "1001";
@@ -39,9 +39,9 @@ protected:
         other.uid = "2002";
         other.loginType = 1;
 
-        Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+        Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         console = std::make_shared<Console>();
-        Main::gameCtrl->console = console;
+        Program::gameCtrl->console = console;
         console->m_cueError = 0.25;
         console->m_dominoHit1st = 5;
         addBall(0, Ball::Flg_BALL_ACTIVE, 0, -1, 600, 600);
@@ -193,7 +193,7 @@ struct GuardCase {
 
 void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.what; }
 
-void inLobby(Shell&) { Main::commonCtrl->myTableIdx = -1; }
+void inLobby(Shell&) { Program::commonCtrl->myTableIdx = -1; }
 void asIs(Shell&) {}
 
 const GuardCase guardCases[] = {
@@ -234,7 +234,7 @@ TEST_F(CommsOutgoing, SideEffectsOfTheSendersThatSendNothing) {
     shell->SendServerFriendsRatingsRequest({"2002", "3003"});
     EXPECT_EQ(shell->friendRequestRatingUIDs, (std::vector<std::string>{"2002", "3003"}));
 
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     trace.lines.clear();
     shell->SendServerBalls();
     EXPECT_TRUE(trace.contains("Shell.SendServerBalls: SendServerBalls"));

@@ -1,12 +1,13 @@
 #pragma once
 // ProgramCommsFixture: the protocol with the program's own wiring behind it. Main holds the
 // local player's profile (uid "1001", name "Ann"), a shared controller with its chat history,
-// the protocol object (Main::clientShell) and the transport (Main::clientSocket); the
+// the protocol object (Program::clientShell) and the transport (Program::clientSocket); the
 // recording host asks the application's host for everything it does not script or record.
 #include "support/CommsFixture.h"
 
 #include "app/AppCommsHost.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
@@ -26,16 +27,16 @@ protected:
         profile->fbPass = "pw-secret";
         profile->fbUID = "1001";
         profile->fbSex = "female";
-        Main::fbProfileData = profile;
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::fbProfileData = profile;
+        Program::commonCtrl = std::make_shared<CCommonCtrl>();
         host.program = &AppCommsHost::instance();
     }
-    void programHoldsShell() override { Main::clientShell = shell; }
+    void programHoldsShell() override { Program::clientShell = shell; }
     void tearDownProgram() override { Main::ResetStatics(); }
     std::vector<std::string> chatLines() const override {
         std::vector<std::string> out;
-        if (Main::commonCtrl && Main::commonCtrl->messageCtrl)
-            for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text + "|" + l.colour);
+        if (Program::commonCtrl && Program::commonCtrl->messageCtrl)
+            for (const auto& l : Program::commonCtrl->messageCtrl->lines()) out.push_back(l.text + "|" + l.colour);
         return out;
     }
 };

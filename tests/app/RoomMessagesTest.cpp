@@ -1,6 +1,7 @@
 // Incoming room messages: the login result and what it restores, the login-type-3 road and
 // its access token, users arriving, changing and leaving, room chat and instant messages,
 // rankings, run-outs, friends' ratings, invitations, avatars, and cut or malformed payloads.
+#include "app/Program.h"
 #include "TableContextFixture.h"
 #include "IncomingFixture.h"
 
@@ -38,8 +39,8 @@ struct LoginFields {
 
 class IncomingRoom : public IncomingFixture {
 protected:
-    const CMessageCtrl& history() const { return *Main::commonCtrl->messageCtrl; }
-    const std::vector<CPlayerListRow>& rows() const { return Main::commonCtrl->playerList->rows(); }
+    const CMessageCtrl& history() const { return *Program::commonCtrl->messageCtrl; }
+    const std::vector<CPlayerListRow>& rows() const { return Program::commonCtrl->playerList->rows(); }
     int occupiedSlotsOf(const std::string& uid) const {
         int n = 0;
         for (const User& u : real->m_users->users) n += u.idx != -1 && u.uid == uid;
@@ -52,7 +53,7 @@ protected:
 // ---- login result ----------------------------------------------------------------------------------
 
 TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) {
-    Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     LoginFields f;
     f.settings = 1039;  // 0x40F
     receive(proto::mSG_LOGIN_RESULT, f.bytes());
@@ -66,12 +67,12 @@ TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) 
     EXPECT_EQ(me.avatarData, 5);
     // The first cue and cloth are owned even when the server sends an empty inventory.
     EXPECT_EQ(me.inventory & 0x10001, 0x10001);
-    EXPECT_EQ(Main::g_shadowType, 2);
-    EXPECT_EQ(Main::g_antiAlias, 1);
-    EXPECT_EQ(Main::g_graphicsDetail, 3);
-    EXPECT_TRUE(Main::g_graphicsTextures);
-    EXPECT_EQ(Main::g_bContrlType, Main::CONTROL_TYPE_PC);
-    EXPECT_EQ(Main::commonCtrl->myLobbyName, "Green Room");
+    EXPECT_EQ(Program::g_shadowType, 2);
+    EXPECT_EQ(Program::g_antiAlias, 1);
+    EXPECT_EQ(Program::g_graphicsDetail, 3);
+    EXPECT_TRUE(Program::g_graphicsTextures);
+    EXPECT_EQ(Program::g_bContrlType, Program::CONTROL_TYPE_PC);
+    EXPECT_EQ(Program::commonCtrl->myLobbyName, "Green Room");
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].sex, "female");  // from the local profile, not the message
 
@@ -90,7 +91,7 @@ TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) 
         "SetDefaultCue(2)", "SetDefaultCloth(1)", "UpdateAllTables", "ShowGameSearch(true)", "ShowPractice(true)",
         "DestroyConnectStatus"};
     EXPECT_EQ(calls.calls, expected);
-    Main::gameCtrl.reset();
+    Program::gameCtrl.reset();
 }
 
 // The profile asked for "Ann"; the room gives "Guest7". The player is shown as the room
@@ -102,7 +103,7 @@ TEST_F(IncomingRoom, TheNameTheServerGivesIsThePlayersOwn) {
     EXPECT_EQ(slot(0).name, "Guest7");
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].name, "Guest7");
-    EXPECT_EQ(Main::fbProfileData->fbName, "Guest7");
+    EXPECT_EQ(Program::fbProfileData->fbName, "Guest7");
     real->m_users->users[0].tableIdx = 2;
     const auto line = CChatLog::instance().GetJoinStr("Guest7", 2, -1);
     ASSERT_TRUE(line);
@@ -284,7 +285,7 @@ TEST_F(IncomingRoom, ALogoutRemovesTheUserUnlessItNamesTheLocalPlayer) {
     loggedInAs();
     UserFields bob;
     receive(proto::mSG_USER_DETAILS, bob.bytes());
-    Main::commonCtrl->playerList->Add("1001", 1, "Ann", 1200, 0, 1);
+    Program::commonCtrl->playerList->Add("1001", 1, "Ann", 1200, 0, 1);
 
     receive(proto::mSG_USER_LOGOUT, concat({i32(1), str("Ann"), str("1001")}));
     EXPECT_EQ(slot(0).idx, 1);
@@ -415,7 +416,7 @@ TEST_F(IncomingRoom, ChatMarkupIsEscapedAndOnlyLinksBecomeAnchors) {
         {"ww www", "ww www\n"},  // words of three characters or fewer never link
     };
     for (const auto& [text, html] : table) {
-        Main::commonCtrl->messageCtrl->Message(text, "000000");
+        Program::commonCtrl->messageCtrl->Message(text, "000000");
         EXPECT_EQ(history().lines().back().html, html) << text;
         EXPECT_EQ(history().lines().back().text, text);
     }
@@ -427,7 +428,7 @@ TEST_F(IncomingRoom, InstantMessagesGoToTheOtherPartysWindowOnly) {
     receive(proto::mSG_MSGIM_RECEIVE, concat({str("1001"), str("2002"), str("hi Ann"), str("00ff00")}));
     receive(proto::mSG_MSGIM_RECEIVE, concat({str("3003"), str("1001"), str("hi Cy"), str("0000ff")}));
     receive(proto::mSG_MSGIM_RECEIVE, concat({str("2002"), str("3003"), str("not mine"), str("0000ff")}));
-    const CIMCtrl& im = *Main::commonCtrl->imCtrl;
+    const CIMCtrl& im = *Program::commonCtrl->imCtrl;
     ASSERT_NE(im.GetIdx("2002"), -1);
     ASSERT_NE(im.GetIdx("3003"), -1);
     EXPECT_NE(im.Window(im.GetIdx("2002"))->chatEdit->text().find(" - hi Ann\n"), std::string::npos);
@@ -474,7 +475,7 @@ TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {
     loggedInAs();
     UserFields bob;
     receive(proto::mSG_USER_DETAILS, bob.bytes());
-    Main::commonCtrl->profileData->friendUID = "2002";
+    Program::commonCtrl->profileData->friendUID = "2002";
 
     receive(proto::mSG_INVITES_RECEIVE, concat({str("9999"), i32(1), i32(1), i32(1)}));
     EXPECT_TRUE(calls.calls.empty());

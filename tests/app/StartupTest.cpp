@@ -7,6 +7,7 @@
 //  3. before and after Main::start
 //  4. bad input
 //  5. exit
+#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
@@ -61,16 +62,16 @@ TEST(Startup, BuildsTheRootWithItsLayersOnTheStagesFirstChild) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->parent(), client.stage().getChildAt(0).get());
     ASSERT_EQ(root->numChildren(), 2);
-    EXPECT_EQ(root->getChildAt(0), Main::_contentLayer);
-    EXPECT_EQ(root->getChildAt(1), Main::_debugLayer);
+    EXPECT_EQ(root->getChildAt(0), Program::_contentLayer);
+    EXPECT_EQ(root->getChildAt(1), Program::_debugLayer);
     ASSERT_TRUE(Debugger::console);
-    EXPECT_EQ(Debugger::console->parent(), Main::_debugLayer.get());
+    EXPECT_EQ(Debugger::console->parent(), Program::_debugLayer.get());
     EXPECT_EQ(client.stage().color(), 0u);
     EXPECT_EQ(client.stage().quality, "medium");
     EXPECT_EQ(client.stage().scaleMode, "noScale");
     EXPECT_EQ(client.stage().align, "topLeft");
-    EXPECT_TRUE(Main::utils);
-    EXPECT_FALSE(Main::b3D);
+    EXPECT_TRUE(Program::utils);
+    EXPECT_FALSE(Program::b3D);
     EXPECT_TRUE(Main::_addedToStage);
 }
 
@@ -79,9 +80,9 @@ TEST(Startup, InitRunsExactlyOnce) {
     HeadlessClient client;
     client.frames(2);
     // Another "addedToStage" finds no start-up listener.
-    auto common = Main::commonCtrl;
+    auto common = Program::commonCtrl;
     Main::instance()->dispatchEvent(kit::Event(kit::Event::ADDED_TO_STAGE));
-    EXPECT_EQ(Main::commonCtrl, common);
+    EXPECT_EQ(Program::commonCtrl, common);
     EXPECT_EQ(countLines(traces, "versionNumber: "), 1);
     EXPECT_EQ(countLines(traces, "Init - 1"), 1);
     EXPECT_EQ(countLines(traces, "Constants.enableConsole: false"), 1);
@@ -90,30 +91,30 @@ TEST(Startup, InitRunsExactlyOnce) {
 TEST(Startup, InitBeforeTheLayersOrAfterStartBuildsNothing) {
     Main::ResetStatics();
     Main::Init();
-    EXPECT_FALSE(Main::commonCtrl);
+    EXPECT_FALSE(Program::commonCtrl);
 
     HeadlessClient client;
     HeadlessClient::start();
-    auto common = Main::commonCtrl;
-    auto game = Main::gameCtrl;
-    auto lobby = Main::lobbyCtrl;
+    auto common = Program::commonCtrl;
+    auto game = Program::gameCtrl;
+    auto lobby = Program::lobbyCtrl;
     Main::Init();
-    EXPECT_EQ(Main::commonCtrl, common);
-    EXPECT_EQ(Main::gameCtrl, game);
-    EXPECT_EQ(Main::lobbyCtrl, lobby);
+    EXPECT_EQ(Program::commonCtrl, common);
+    EXPECT_EQ(Program::gameCtrl, game);
+    EXPECT_EQ(Program::lobbyCtrl, lobby);
 }
 
 // -- 2. start-up parameters and the configuration address -----------------------------------------
 
 TEST(StartupParameters, WithoutArgumentsEveryParameterIsAbsent) {
     HeadlessClient client;
-    EXPECT_TRUE(Main::_loaderInfo.empty());
-    EXPECT_EQ(Main::flashServerBase, "");
-    ASSERT_TRUE(Main::_config);
-    EXPECT_EQ(Main::_config->address(), "config.xml");
-    EXPECT_TRUE(Main::_config->ready());
-    EXPECT_FALSE(Main::_config->local());
-    EXPECT_FALSE(Main::_bPostTest);
+    EXPECT_TRUE(Program::_loaderInfo.empty());
+    EXPECT_EQ(Program::flashServerBase, "");
+    ASSERT_TRUE(Program::_config);
+    EXPECT_EQ(Program::_config->address(), "config.xml");
+    EXPECT_TRUE(Program::_config->ready());
+    EXPECT_FALSE(Program::_config->local());
+    EXPECT_FALSE(Program::_bPostTest);
     EXPECT_FALSE(Main::instance()->sessionSecret());
 }
 
@@ -127,7 +128,7 @@ class StartupServerBase : public ::testing::TestWithParam<ServerBaseCase> {};
 
 TEST_P(StartupServerBase, TheConfigurationAddressIsTheBaseFollowedByTheFileName) {
     HeadlessClient client({GetParam().argument});
-    EXPECT_EQ(Main::_config->address(), GetParam().address);
+    EXPECT_EQ(Program::_config->address(), GetParam().address);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,10 +142,10 @@ TEST(StartupParameters, WindowArgumentsSetTheWindowAndAreNoParameters) {
     HeadlessClient client({"--window-width=800", "--window-height=500", "posttest=338"});
     EXPECT_EQ(client.stage().stageWidth(), 800);
     EXPECT_EQ(client.stage().stageHeight(), 500);
-    EXPECT_EQ(Main::_loaderInfo.size(), 1u);
-    EXPECT_EQ(Main::_loaderInfo.count("posttest"), 1u);
-    EXPECT_TRUE(Main::_bPostTest);
-    EXPECT_EQ(Main::stageWidth, 800);
+    EXPECT_EQ(Program::_loaderInfo.size(), 1u);
+    EXPECT_EQ(Program::_loaderInfo.count("posttest"), 1u);
+    EXPECT_TRUE(Program::_bPostTest);
+    EXPECT_EQ(Program::stageWidth, 800);
 }
 
 // -- 3. before and after Main::start --------------------------------------------------------------
@@ -152,28 +153,28 @@ TEST(StartupParameters, WindowArgumentsSetTheWindowAndAreNoParameters) {
 TEST(StartupLogin, BeforeTheLoginOnlyTheTitlePageIsUp) {
     HeadlessClient client;
     client.frames(5);
-    ASSERT_TRUE(Main::titlePage);
-    EXPECT_EQ(HeadlessClient::contentLayer(), std::vector<kit::DisplayObject*>{Main::titlePage.get()});
-    ASSERT_TRUE(Main::commonCtrl && Main::gameCtrl && Main::lobbyCtrl);
-    EXPECT_EQ(Main::commonCtrl->parent(), nullptr);
-    EXPECT_EQ(Main::lobbyCtrl->parent(), nullptr);
-    EXPECT_EQ(Main::gameCtrl->parent(), nullptr);
+    ASSERT_TRUE(Program::titlePage);
+    EXPECT_EQ(HeadlessClient::contentLayer(), std::vector<kit::DisplayObject*>{Program::titlePage.get()});
+    ASSERT_TRUE(Program::commonCtrl && Program::gameCtrl && Program::lobbyCtrl);
+    EXPECT_EQ(Program::commonCtrl->parent(), nullptr);
+    EXPECT_EQ(Program::lobbyCtrl->parent(), nullptr);
+    EXPECT_EQ(Program::gameCtrl->parent(), nullptr);
     // Every area is made in one place at start-up; the protocol object waits, logged out.
-    ASSERT_TRUE(Main::tableCtrl && Main::clientShell);
-    EXPECT_FALSE(Main::clientShell->bLoggedIn);
-    EXPECT_FALSE(Main::_fbSession);
+    ASSERT_TRUE(Program::tableCtrl && Program::clientShell);
+    EXPECT_FALSE(Program::clientShell->bLoggedIn);
+    EXPECT_FALSE(Program::_fbSession);
     EXPECT_FALSE(Main::_started);
     EXPECT_FALSE(Main::GetStarted());
-    ASSERT_TRUE(Main::fbProfileData);
-    EXPECT_EQ(Main::fbProfileData->fbUID, "");
-    EXPECT_EQ(Main::fbProfileData->fbName, "");
+    ASSERT_TRUE(Program::fbProfileData);
+    EXPECT_EQ(Program::fbProfileData->fbUID, "");
+    EXPECT_EQ(Program::fbProfileData->fbName, "");
 }
 
 TEST(StartupLogin, TheGuestLoginBringsUpTheLobbyUnderTheSharedControls) {
     HeadlessClient client;
     client.frames(2);
-    ASSERT_TRUE(Main::titlePage);
-    auto button = Main::titlePage->guestButton();
+    ASSERT_TRUE(Program::titlePage);
+    auto button = Program::titlePage->guestButton();
     ASSERT_TRUE(button);
     const kit::Rectangle r = button->getBounds(&client.stage());
     ASSERT_GT(r.width, 0);
@@ -181,26 +182,26 @@ TEST(StartupLogin, TheGuestLoginBringsUpTheLobbyUnderTheSharedControls) {
     client.frames(1);
 
     EXPECT_TRUE(Main::_started);
-    EXPECT_FALSE(Main::titlePage);
+    EXPECT_FALSE(Program::titlePage);
     EXPECT_EQ(HeadlessClient::contentLayer(),
-              (std::vector<kit::DisplayObject*>{Main::lobbyCtrl.get(), Main::commonCtrl.get()}));
-    EXPECT_TRUE(Main::tableCtrl);
-    EXPECT_TRUE(Main::clientShell);
-    EXPECT_TRUE(Main::_fbSession);
-    EXPECT_FALSE(Main::_fbSession->local());
-    EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
-    EXPECT_FALSE(Main::fbProfileData->fbUID.empty());
-    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, Main::fbProfileData->fbUID);
+              (std::vector<kit::DisplayObject*>{Program::lobbyCtrl.get(), Program::commonCtrl.get()}));
+    EXPECT_TRUE(Program::tableCtrl);
+    EXPECT_TRUE(Program::clientShell);
+    EXPECT_TRUE(Program::_fbSession);
+    EXPECT_FALSE(Program::_fbSession->local());
+    EXPECT_EQ(Program::fbProfileData->fbName, "Guest");
+    EXPECT_FALSE(Program::fbProfileData->fbUID.empty());
+    EXPECT_EQ(Program::commonCtrl->profileData->friendUID, Program::fbProfileData->fbUID);
     // The shared controller reached the stage: its load test exists and has started nothing.
-    EXPECT_TRUE(Main::commonCtrl->loadTest);
+    EXPECT_TRUE(Program::commonCtrl->loadTest);
     // A click on the title's button is not a held button once the lobby is up.
     EXPECT_FALSE(Main::instance()->_bMouseDown);
 
     // A second start changes nothing.
-    auto shell = Main::clientShell;
+    auto shell = Program::clientShell;
     Main::start();
-    EXPECT_EQ(Main::clientShell, shell);
-    EXPECT_EQ(Main::_contentLayer->numChildren(), 2);
+    EXPECT_EQ(Program::clientShell, shell);
+    EXPECT_EQ(Program::_contentLayer->numChildren(), 2);
 }
 
 // -- 4. bad input ---------------------------------------------------------------------------------
@@ -239,15 +240,15 @@ TEST(StartupBadArguments, ArgumentsThatAreNotParametersAreNamedByPositionOnly) {
 TEST(StartupBadArguments, QuotedPosttestCountsAndTheLaterDuplicateWins) {
     {
         HeadlessClient client({"posttest=\"338\""});
-        EXPECT_TRUE(Main::_bPostTest);
+        EXPECT_TRUE(Program::_bPostTest);
     }
     {
         HeadlessClient client({"posttest=338 "});
-        EXPECT_FALSE(Main::_bPostTest);
+        EXPECT_FALSE(Program::_bPostTest);
     }
     {
         HeadlessClient client({"posttest=338", "posttest=339"});
-        EXPECT_FALSE(Main::_bPostTest);
+        EXPECT_FALSE(Program::_bPostTest);
     }
 }
 
@@ -284,7 +285,7 @@ TEST_P(StartupBrokenAssets, StartsAndRunsWithATraceLine) {
     HeadlessClient client({"rootPath=" + assets.root()});
     ASSERT_TRUE(client.running());
     client.frames(3);
-    ASSERT_TRUE(Main::titlePage);
+    ASSERT_TRUE(Program::titlePage);
     HeadlessClient::start();
     HeadlessClient::acceptLogin();
     client.backend().resizeWindow(1100, 800);
@@ -317,7 +318,7 @@ TEST(StartupBrokenAssets, TheEnvironmentRootServesWhenNoRootIsGiven) {
     ASSERT_TRUE(client.running());
     client.frames(2);
     EXPECT_TRUE(traces.contains(assets.root() + "manifest/default.json is not a JSON object"));
-    EXPECT_TRUE(Main::titlePage);
+    EXPECT_TRUE(Program::titlePage);
 }
 
 // -- 5. exit --------------------------------------------------------------------------------------

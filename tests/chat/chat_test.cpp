@@ -2,7 +2,7 @@
 // lobby, driven through the pointer and the keyboard; the test is the game server.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMBarObj.h"
 #include "chat/CIMCtrl.h"
@@ -27,7 +27,7 @@ namespace {
 
 class Chat : public LobbyFixture {
 protected:
-    CCommonCtrl& common() const { return *Main::commonCtrl; }
+    CCommonCtrl& common() const { return *Program::commonCtrl; }
     CChatEdit& history() const { return *common().chatEdit; }
     CMessageCtrl& messages() const { return *common().messageCtrl; }
     CIMCtrl& im() const { return *common().imCtrl; }

@@ -2,7 +2,7 @@
 // ordered by rating and scrolled by its thumb through the pointer.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CFriendsList.h"
 #include "chat/CFriendsListObj.h"
 #include "kit/HeadlessBackend.h"
@@ -18,7 +18,7 @@ namespace {
 
 class Friends : public LobbyFixture {
 protected:
-    CFriendsList& bar() const { return *Main::commonCtrl->friendsList; }
+    CFriendsList& bar() const { return *Program::commonCtrl->friendsList; }
     // The bar as an owner that fills it would show it: on the stage, laid out, stepped.
     void showBar(int friends) {
         bar().Init(9, 760, 110);
@@ -27,7 +27,7 @@ protected:
                       i % 2 ? "male" : "female", i % 5 != 4, i % 3 == 0 ? i : -1);
         bar().setY(300);
         bar().setVisible(true);
-        stage().addChild(Main::commonCtrl->friendsList);
+        stage().addChild(Program::commonCtrl->friendsList);
         bar().Process();
         step();
     }

@@ -5,7 +5,7 @@
 // history still only raises it, a press on its title strip drags it, at any scale.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CIMObj.h"
@@ -31,7 +31,7 @@ Box stageBox(const kit::DisplayObject& o) { return StageBox::of(o); }
 
 class ImWindowFit : public LobbyFixture {
 protected:
-    CIMCtrl& im() const { return *Main::commonCtrl->imCtrl; }
+    CIMCtrl& im() const { return *Program::commonCtrl->imCtrl; }
 
     // Friend1 in the room, and his conversation opened by a double click on his row.
     CIMObj& openConversation() {
@@ -46,7 +46,7 @@ protected:
     void resize(int w, int h) {
         backend().resizeWindow(w, h);
         step();
-        ASSERT_EQ(Main::stageWidth, w);
+        ASSERT_EQ(Program::stageWidth, w);
     }
     // Everything the window shows lies inside it, and it inside the window.
     void expectWhole(CIMObj& w) {
@@ -70,11 +70,11 @@ TEST_F(ImWindowFit, AWindowFollowsTheWindowsScaleAndComesBackAfterARoundTrip) {
     ASSERT_TRUE(w.visible());
     expectWhole(w);
     const Box first = stageBox(w);
-    const double scale950 = Main::gameScale;
+    const double scale950 = Program::gameScale;
 
     resize(1920, 1080);
     const Box large = stageBox(w);
-    EXPECT_NEAR(large.width(), first.width() * Main::gameScale / scale950, 1e-6) << "laid out at the new scale";
+    EXPECT_NEAR(large.width(), first.width() * Program::gameScale / scale950, 1e-6) << "laid out at the new scale";
     expectWhole(w);
     picture("im_window_resized_1920x1080");
 

@@ -15,6 +15,7 @@
 
 #include "app/ProgramHooks.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/MessageHandlers.h"
 #include "base/Settings.h"
 #include "kit/Scheduler.h"
@@ -90,15 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto profile = std::make_shared<Profile>();
     profile->fbName = "Ann";
     profile->fbUID = "1001";
-    Main::fbProfileData = profile;
-    Main::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::fbProfileData = profile;
+    Program::commonCtrl = std::make_shared<CCommonCtrl>();
     auto shell = std::make_shared<Shell>();
     RegisterMessageHandlers(*shell, ProgramHooks::standard());
     shell->bLoggedIn = (mode & 1) != 0;
-    Main::clientShell = shell;
+    Program::clientShell = shell;
     auto link = std::make_shared<MemoryLink>();
     auto socket = MySocket::create(link, "127.0.0.1", 1722);
-    Main::clientSocket = socket;
+    Program::clientSocket = socket;
     link->accept();
 
     const Bytes stream = (mode & 2) ? framed(data, size) : Bytes(data, data + size);

@@ -4,7 +4,7 @@
 // pointer.
 #include "table_widgets_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
@@ -114,7 +114,7 @@ TEST_F(GameButtons, FindMatchStartsOneSearch) {
     clickOn(*b.gameSearch_spr);
     EXPECT_EQ(me().searchGameStatus, 1);
     EXPECT_DOUBLE_EQ(b.gameSearch_spr->alpha(), 0.5);
-    CGameSerach& search = *Main::commonCtrl->gameSearch;
+    CGameSerach& search = *Program::commonCtrl->gameSearch;
     EXPECT_TRUE(search.visible());
     clickOn(*b.gameSearch_spr);
     EXPECT_EQ(me().searchGameStatus, 1);
@@ -135,7 +135,7 @@ TEST_F(GameButtons, PictureAtTheLargeSize) {
     atSize(1920, 1080);
     joinAsSeat(0);
     CGameButtons& b = shown();
-    EXPECT_NEAR(b.x() + b.m_width / 2.0, Main::_tableWidth / 2, 1.0);
+    EXPECT_NEAR(b.x() + b.m_width / 2.0, Program::_tableWidth / 2, 1.0);
     picture("table_game_buttons_alone_1920x1080");
 }
 

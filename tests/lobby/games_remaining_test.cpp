@@ -4,7 +4,7 @@
 #include "table_widgets_fixture.h"
 
 #include "app/ProgramHooks.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "lobby/CGamesRemaining.h"
@@ -88,7 +88,7 @@ TEST_F(GamesRemaining, HiddenAtPracticeAndInTheLobby) {
     practiceTable();
     frames(120);
     EXPECT_FALSE(panel().visible());
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     panel().Process();
     EXPECT_FALSE(panel().visible());
 }

@@ -4,7 +4,7 @@
 // what cannot be connected to, and an answer that comes after the window has gone.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
@@ -79,7 +79,7 @@ protected:
         answer = kit::CannedResponse{};
         answer->fail = true;
     }
-    CCommonCtrl& common() const { return *Main::commonCtrl; }
+    CCommonCtrl& common() const { return *Program::commonCtrl; }
     CGatewayLayer* window() const { return common().gatewaylayer.get(); }
     CGateway& list() const { return *window()->gateway; }
     CGatewayObj& lobbyRow(int number) const { return *list().obj.at(static_cast<std::size_t>(number - 1)); }
@@ -239,7 +239,7 @@ TEST_F(GatewayWindow, TheCrossTheTabAndTheTitleBar) {
     clickOn(*w.cross);
     EXPECT_EQ(window(), nullptr);
     EXPECT_FALSE(traces.contains("connecting to"));
-    EXPECT_TRUE(Main::clientShell->bLoggedIn);
+    EXPECT_TRUE(Program::clientShell->bLoggedIn);
 }
 
 // Pages that give nothing to choose: the window never leaves the player stuck. A page that

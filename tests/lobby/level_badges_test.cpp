@@ -3,6 +3,7 @@
 #include "lobby_fixture.h"
 
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/Areas.h"
 #include "kit/Stage.h"
 #include "lobby/CLevel.h"
@@ -53,7 +54,7 @@ TEST_F(LevelBadgePictures, EveryLevel) {
         const int plates[] = {3, 10, 25};
         for (int i = 0; i < 3; ++i) {
             const int level = plates[i];
-            auto plate = std::make_shared<CLevelRequired>(Main::geometry, level);
+            auto plate = std::make_shared<CLevelRequired>(Program::geometry, level);
             cover->addChild(plate);
             plate->setX(10 + i * 150.0);
             plate->setY(h - 40);
@@ -77,7 +78,7 @@ TEST_F(LevelBadgePictures, EdgeCases) {
     bar->Show(2, 282);
     EXPECT_NEAR(bar->levelMask->x(), 0, 1e-6) << "a full level shows the whole bar";
 
-    CLevelRequired plate(Main::geometry, 10);
+    CLevelRequired plate(Program::geometry, 10);
     const double x = plate.surface->x();
     plate.SetLevel(3);
     EXPECT_EQ(plate.access_tf->text(), "Level 3 required");

@@ -3,7 +3,7 @@
 // to a large window and back.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
@@ -72,8 +72,8 @@ protected:
     // whose button keeps the size it was made with, and the input line that ends at it.
     std::map<std::string, kit::Rectangle> boxes() {
         std::map<std::string, kit::Rectangle> out;
-        const CCommonCtrl& common = *Main::commonCtrl;
-        const std::vector<const kit::DisplayObject*> skipped = {Main::lobbyCtrl->dailyRunoutsBoard->timeText.get(),
+        const CCommonCtrl& common = *Program::commonCtrl;
+        const std::vector<const kit::DisplayObject*> skipped = {Program::lobbyCtrl->dailyRunoutsBoard->timeText.get(),
                                                                 common.colorPicker.get(), common.sendEdit.get()};
         auto walk = [&](auto&& self, const kit::DisplayObject& o, const std::string& path) -> void {
             if (!o.visible() || std::find(skipped.begin(), skipped.end(), &o) != skipped.end()) return;
@@ -88,8 +88,8 @@ protected:
                 self(self, child, path + "/" + (child.name().empty() ? "#" + std::to_string(i) : child.name()));
             }
         };
-        walk(walk, *Main::lobbyCtrl, "lobbyCtrl");
-        walk(walk, *Main::commonCtrl, "commonCtrl");
+        walk(walk, *Program::lobbyCtrl, "lobbyCtrl");
+        walk(walk, *Program::commonCtrl, "commonCtrl");
         return out;
     }
 
@@ -148,7 +148,7 @@ TEST_F(LobbyFit, TheHeaderSpansTheWindowAtItsScaledHeight) {
     for (Size s : kSizes) {
         SCOPED_TRACE(name(s));
         open(s);
-        const kit::Rectangle header = box(*Main::lobbyCtrl->header_spr);
+        const kit::Rectangle header = box(*Program::lobbyCtrl->header_spr);
         EXPECT_NEAR(header.height, 170 * s.h / 768.0, 0.01);
         EXPECT_EQ(header.x, 0);
         EXPECT_GE(header.x + header.width, s.w - 0.5);
@@ -218,9 +218,9 @@ TEST_F(LobbyFit, TheLobbyNameAndClockKeepClearOfTheTabs) {
             open(resized ? Size{950, 700} : s);
             if (resized) resize(s);
             step(70);  // the clock ticks
-            const CDailyRunoutsBoard& board = *Main::lobbyCtrl->dailyRunoutsBoard;
+            const CDailyRunoutsBoard& board = *Program::lobbyCtrl->dailyRunoutsBoard;
             ASSERT_EQ(board.lobbyName->text(), "Development Lobby");
-            const CCommonCtrl& common = *Main::commonCtrl;
+            const CCommonCtrl& common = *Program::commonCtrl;
             for (const auto& [what, field] :
                  {std::pair{"lobby name", board.lobbyName.get()}, std::pair{"clock", board.timeText.get()}}) {
                 const kit::Rectangle r = box(*field);
@@ -241,7 +241,7 @@ TEST_F(LobbyFit, TheTapMeBadgeLeavesTheFiguresReadable) {
     for (Size s : kSizes) {
         SCOPED_TRACE(name(s));
         open(s);
-        const CLobbyProfileDisp& panel = *Main::lobbyCtrl->lobbyProfileDisp;
+        const CLobbyProfileDisp& panel = *Program::lobbyCtrl->lobbyProfileDisp;
         ASSERT_TRUE(panel.touchBmp->stage()) << "the own picture shows the badge";
         const kit::Rectangle badge = box(*panel.touchBmp), picture = box(*panel.profileImage);
         EXPECT_FALSE(overlap(badge, box(*panel.statsTitles))) << text(badge);
@@ -257,7 +257,7 @@ TEST_F(LobbyFit, TheChatLinesEndBeforeTheScrollBar) {
         SCOPED_TRACE(name(s));
         open({950, 700});
         resize(s);
-        const CCommonCtrl& common = *Main::commonCtrl;
+        const CCommonCtrl& common = *Program::commonCtrl;
         for (int i = 0; i < 12; ++i)
             common.messageCtrl->Message("A line long enough to wrap across the whole of the chat history's width", "444444");
         settle();

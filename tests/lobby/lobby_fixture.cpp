@@ -3,7 +3,7 @@
 #include "comms/support/MemoryLink.h"
 #include "support/ScreenshotDir.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "kit/InputRouter.h"
@@ -20,42 +20,42 @@
 void LobbyFixture::startLobby(int width, int height) {
     startClient(width, height);
     ASSERT_TRUE(loginAsGuest());
-    ASSERT_TRUE(Main::clientShell && Main::lobbyCtrl && Main::commonCtrl);
+    ASSERT_TRUE(Program::clientShell && Program::lobbyCtrl && Program::commonCtrl);
     link_ = std::make_shared<MemoryLink>();
-    Main::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
+    Program::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
     sentFrames_ =
-        std::make_unique<proto::FrameReader>(Main::clientSocket->frameAddend(), Main::clientSocket->maxFrameBytes());
+        std::make_unique<proto::FrameReader>(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());
     link_->accept();
     // The server accepts the guest: the local player is slot 0 of the users and row 0 of the list.
     receive(proto::mSG_LOGIN_RESULT,
             proto::LoginResult{7, "", "Me", myUid(), 0x336699, 1250, 2500, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0x10001, 1250,
                                0, 0, 0, 5, -1, 7, 0, 0, lobbyName});
-    ASSERT_TRUE(Main::clientShell->bLoggedIn);
+    ASSERT_TRUE(Program::clientShell->bLoggedIn);
     // The client's own gateway request found no page here, and its lobby-selection window
     // would lie over the lists; the test is the lobby's server already.
-    Main::commonCtrl->DestroyGatewayLayer();
+    Program::commonCtrl->DestroyGatewayLayer();
     step(3);
-    if (!keepHowToPlay && Main::commonCtrl->rakeitinDlg) {
-        closeByCross(*Main::commonCtrl->rakeitinDlg->cross);
-        ASSERT_FALSE(Main::commonCtrl->rakeitinDlg) << "the how-to-play pop-up's cross took no click";
+    if (!keepHowToPlay && Program::commonCtrl->rakeitinDlg) {
+        closeByCross(*Program::commonCtrl->rakeitinDlg->cross);
+        ASSERT_FALSE(Program::commonCtrl->rakeitinDlg) << "the how-to-play pop-up's cross took no click";
     }
     sent();
 }
 
 void LobbyFixture::TearDown() {
-    Main::clientSocket.reset();
+    Program::clientSocket.reset();
     link_.reset();
     ShellFixture::TearDown();
 }
 
-std::int32_t LobbyFixture::code() const { return Main::clientShell->mSG_CODE; }
+std::int32_t LobbyFixture::code() const { return Program::clientShell->mSG_CODE; }
 
 void LobbyFixture::deliver(MyByteArray& payload) {
     payload.setPosition(0);
-    Main::clientShell->Receive(payload);
+    Program::clientShell->Receive(payload);
 }
 
-std::string LobbyFixture::myUid() const { return Main::fbProfileData->fbUID; }
+std::string LobbyFixture::myUid() const { return Program::fbProfileData->fbUID; }
 
 proto::UserRecord LobbyFixture::user(const std::string& uid, const std::string& name, int rating, int vcash, int level,
                                      int table, int avatar) {
@@ -155,10 +155,10 @@ void LobbyFixture::hoverOn(kit::DisplayObject& target) {
     step();
 }
 
-CTableList& LobbyFixture::tables() const { return *Main::lobbyCtrl->lobbyTableList; }
+CTableList& LobbyFixture::tables() const { return *Program::lobbyCtrl->lobbyTableList; }
 CTableListObj& LobbyFixture::row(int t) const { return *tables().Row(t); }
-CPlayerList& LobbyFixture::players() const { return *Main::commonCtrl->playerList; }
-CListTab& LobbyFixture::tabs() const { return *dynamic_cast<CListTab*>(Main::commonCtrl->playerListTab.get()); }
+CPlayerList& LobbyFixture::players() const { return *Program::commonCtrl->playerList; }
+CListTab& LobbyFixture::tabs() const { return *dynamic_cast<CListTab*>(Program::commonCtrl->playerListTab.get()); }
 
 CPlayerListObj& LobbyFixture::playerRow(const std::string& uid) const {
     CPlayerListObj* r = players().Row(players().GetIdxFromUID(uid));

@@ -2,7 +2,7 @@
 // players panel, bad room messages, and the pictures of a full room.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
@@ -29,7 +29,7 @@ class LobbyScreen : public LobbyFixture {
 protected:
     std::vector<std::string> history() const {
         std::vector<std::string> out;
-        for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text);
+        for (const auto& l : Program::commonCtrl->messageCtrl->lines()) out.push_back(l.text);
         return out;
     }
     int greetings() const {
@@ -56,7 +56,7 @@ protected:
 // on top, one greeting in the chat history; the chat input line where it was.
 TEST_F(LobbyScreen, TheLobbyAfterTheLogin) {
     startLobby();
-    CLobbyCtrl& lobby = *Main::lobbyCtrl;
+    CLobbyCtrl& lobby = *Program::lobbyCtrl;
     EXPECT_TRUE(lobby.visible());
     EXPECT_NEAR(lobby.GetHeaderHeight(), 170 * 700.0 / 768, 1e-9);
     EXPECT_EQ(tables().y(), lobby.GetHeaderHeight() + 1);
@@ -66,18 +66,18 @@ TEST_F(LobbyScreen, TheLobbyAfterTheLogin) {
     EXPECT_EQ(players().m_width, 250 * 950.0 / 1024);
     // From a row under the header down to the instant-message bar, which keeps the bottom strip.
     EXPECT_NEAR(players().y() + players().m_height, 701 - 40 * 700.0 / 768, 1e-9);
-    EXPECT_NEAR(Main::commonCtrl->imCtrl->y(), 700 - 40 * 700.0 / 768, 1e-9);
-    EXPECT_EQ(Main::lobbyCtrl->lobbyProfileDisp->m_height, players().m_height) << "the profile panel is as high";
+    EXPECT_NEAR(Program::commonCtrl->imCtrl->y(), 700 - 40 * 700.0 / 768, 1e-9);
+    EXPECT_EQ(Program::lobbyCtrl->lobbyProfileDisp->m_height, players().m_height) << "the profile panel is as high";
     EXPECT_EQ(tabs().x(), players().x());
     EXPECT_EQ(tabs().y(), players().y() - tabs().height());
     EXPECT_TRUE(tabs().visible());
     EXPECT_EQ(greetings(), 1);
     // The chat history under the table list and left of the player list, the input line under it.
-    const kit::TextField& history = *Main::commonCtrl->chatEdit;
+    const kit::TextField& history = *Program::commonCtrl->chatEdit;
     EXPECT_DOUBLE_EQ(history.y(), tables().y() + tables().m_height);
     // Its scroll bar stands in the column beside it, so no line runs under the bar.
-    EXPECT_DOUBLE_EQ(history.width() + Main::commonCtrl->chatEdit->ScrollBarColumn(), players().x());
-    EXPECT_DOUBLE_EQ(Main::commonCtrl->sendEdit->y(), history.y() + history.height());
+    EXPECT_DOUBLE_EQ(history.width() + Program::commonCtrl->chatEdit->ScrollBarColumn(), players().x());
+    EXPECT_DOUBLE_EQ(Program::commonCtrl->sendEdit->y(), history.y() + history.height());
     EXPECT_FALSE(lobby._chatBtn->visible()) << "nothing makes the Chat button active";
 }
 
@@ -85,7 +85,7 @@ TEST_F(LobbyScreen, TheLobbyAfterTheLogin) {
 // greeting. Leaving for a table and coming back greets anew.
 TEST_F(LobbyScreen, AResizeKeepsTheChatHistory) {
     startLobby();
-    Main::commonCtrl->messageCtrl->Message("hello", "000000");
+    Program::commonCtrl->messageCtrl->Message("hello", "000000");
     backend().resizeWindow(1200, 800);
     step(3);
     EXPECT_EQ(greetings(), 1);
@@ -93,10 +93,10 @@ TEST_F(LobbyScreen, AResizeKeepsTheChatHistory) {
     // The bar is 40 units high at the new window's scale.
     EXPECT_NEAR(players().y() + players().m_height, 801 - 40 * 800.0 / 768, 1e-9);
 
-    Main::lobbyCtrl->ExitLobby();
-    EXPECT_FALSE(Main::lobbyCtrl->visible());
+    Program::lobbyCtrl->ExitLobby();
+    EXPECT_FALSE(Program::lobbyCtrl->visible());
     EXPECT_TRUE(history().empty());
-    Main::lobbyCtrl->JoinLobby();
+    Program::lobbyCtrl->JoinLobby();
     EXPECT_EQ(greetings(), 1);
 }
 
@@ -116,11 +116,11 @@ TEST_F(LobbyScreen, TheTablePlayersPanel) {
         std::vector<std::string> names;
     };
     for (const Case& c : {Case{12, {}}, Case{2, {"Elsewhe.."}}, Case{9, {"Annabel..*", "Bob", "Cat", "Dominiq.."}}}) {
-        Main::commonCtrl->myTableIdx = c.table;
-        Main::commonCtrl->RemovePlayerListTable();
-        Main::commonCtrl->AddPlayerListTable();
+        Program::commonCtrl->myTableIdx = c.table;
+        Program::commonCtrl->RemovePlayerListTable();
+        Program::commonCtrl->AddPlayerListTable();
         step();
-        auto* panel = dynamic_cast<CPlayerListTable*>(Main::commonCtrl->playerListTable.get());
+        auto* panel = dynamic_cast<CPlayerListTable*>(Program::commonCtrl->playerListTable.get());
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->table_tf->text(), "tbl " + std::to_string(c.table + 1));
         ASSERT_EQ(panel->_objCount, static_cast<int>(c.names.size())) << c.table;
@@ -135,7 +135,7 @@ TEST_F(LobbyScreen, TheTablePlayersPanel) {
     }
     // A player's table change refreshes the panel.
     players().UpdateTable("e", 9);
-    auto* panel = dynamic_cast<CPlayerListTable*>(Main::commonCtrl->playerListTable.get());
+    auto* panel = dynamic_cast<CPlayerListTable*>(Program::commonCtrl->playerListTable.get());
     EXPECT_EQ(panel->_objCount, 5);
 }
 
@@ -161,7 +161,7 @@ TEST_F(LobbyScreen, BadRoomMessages) {
     receive(proto::mSG_TABLE_SIT_RECEIVE, proto::TableSeat{"ok", 3, 9});
     receive(proto::mSG_USER_LOGOUT, proto::UserLogout{-5, "", "not-here"});
     settle();
-    EXPECT_TRUE(Main::lobbyCtrl->visible());
+    EXPECT_TRUE(Program::lobbyCtrl->visible());
 
     receive(proto::mSG_USER_LOGIN, user("long", std::string(5000, 'L') + "<b>" + std::string("\xff\xfe")));
     settle();

@@ -7,7 +7,7 @@
 #include "DevHttp.h"
 #include "NewsPage.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "kit/HttpClient.h"
 #include "kit/InputRouter.h"
@@ -80,8 +80,8 @@ protected:
         for (const auto& b : banners().banners()) n += (b.picture || b.failed) ? 1 : 0;
         return n;
     }
-    CLobbyNewsDisp& news() const { return *Main::lobbyCtrl->lobbyNewsDisp; }
-    CBanners& banners() const { return *Main::commonCtrl->banners; }
+    CLobbyNewsDisp& news() const { return *Program::lobbyCtrl->lobbyNewsDisp; }
+    CBanners& banners() const { return *Program::commonCtrl->banners; }
 
     std::string body = NewsPage::Body();
     std::set<std::string> failing;
@@ -98,7 +98,7 @@ TEST_F(NewsPanel, TheServersNewsAndBannersShow) {
     EXPECT_EQ(banners().numChildren(), 3);
     EXPECT_TRUE(banners().visible());
     const kit::Rectangle strip = banners().getBounds(&stage());
-    const kit::Rectangle panel = Main::lobbyCtrl->lobbyProfileDisp->getBounds(&stage());
+    const kit::Rectangle panel = Program::lobbyCtrl->lobbyProfileDisp->getBounds(&stage());
     EXPECT_TRUE(panel.contains(strip.x, strip.y) && panel.contains(strip.x + strip.width, strip.y + strip.height))
         << strip.x << "," << strip.y << " " << strip.width << "x" << strip.height;
     for (kit::DisplayObject* o : {static_cast<kit::DisplayObject*>(&news()), static_cast<kit::DisplayObject*>(&banners())}) {

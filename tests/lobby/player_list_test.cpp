@@ -3,7 +3,7 @@
 // big for the list.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -171,10 +171,10 @@ TEST_F(PlayerList, AtATableOnlyItsPlayersAreShown) {
     arrive("a", "Ann", 1200, 0, 1, 4);
     arrive("b", "Bob", 1200, 0, 1, 5);
     arrive("c", "Cat", 1200, 0, 1, 4);
-    Main::commonCtrl->myTableIdx = 4;
+    Program::commonCtrl->myTableIdx = 4;
     players().SetUpdate(true);
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Ann", "Cat"}));
-    Main::gameCtrl->bUpSized = true;
+    Program::gameCtrl->bUpSized = true;
     players().SetUpdate(true);
     EXPECT_EQ(shownNames().size(), 4u);
 }
@@ -249,7 +249,7 @@ TEST_F(PlayerList, AClickOnARowShowsThatPlayer) {
     arrive("a", "Ann");
     settle();
     clickOn(*playerRow("a").bg_spr);
-    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, "a");
+    EXPECT_EQ(Program::commonCtrl->profileData->friendUID, "a");
 }
 
 // A room far larger than the list: a group of 3,000 users fills the list's slots and the

@@ -4,7 +4,7 @@
 // card writes them.
 #include "table_widgets_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CIMCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -29,8 +29,8 @@ constexpr const char* ZED = "5005";
 
 class ProfileCard : public TableWidgetsFixture {
 protected:
-    CListProfileDisp& card() const { return *Main::commonCtrl->listProfileDisp; }
-    bool cardShown() const { return Main::commonCtrl->bListProfileDispAdded && card().stage(); }
+    CListProfileDisp& card() const { return *Program::commonCtrl->listProfileDisp; }
+    bool cardShown() const { return Program::commonCtrl->bListProfileDispAdded && card().stage(); }
     // Zed comes into the room at the local player's table, seated opposite him.
     void zedArrives(const std::string& name = "Zed the Magnificent Breaker") {
         proto::UserRecord r;
@@ -52,11 +52,11 @@ protected:
         r.highestDailyRunouts = 9;
         r.avatarData = 5;
         receive(proto::mSG_USER_LOGIN, fieldsOf(r));
-        Main::commonCtrl->playerList->SetUpdate(true);
+        Program::commonCtrl->playerList->SetUpdate(true);
         frames(3);
     }
     CPlayerListObj& zedRow() const {
-        const CPlayerList& list = *Main::commonCtrl->playerList;
+        const CPlayerList& list = *Program::commonCtrl->playerList;
         const int slot = list.GetIdxFromUID(ZED);
         EXPECT_GE(slot, 0);
         return *list.Row(slot);
@@ -71,9 +71,9 @@ TEST_F(ProfileCard, AClickOnAPlayerOpensHisCard) {
     ASSERT_FALSE(cardShown());
     clickOn(zedRow());
     ASSERT_TRUE(cardShown());
-    const CPlayerList& list = *Main::commonCtrl->playerList;
+    const CPlayerList& list = *Program::commonCtrl->playerList;
     EXPECT_DOUBLE_EQ(card().x(), list.x() - CListProfileDisp::pWidth);
-    EXPECT_EQ(Main::commonCtrl->profileData->mouseoverUID, ZED);
+    EXPECT_EQ(Program::commonCtrl->profileData->mouseoverUID, ZED);
     EXPECT_EQ(card().statsName->text(), "Zed the Magnificent Brea...");
     EXPECT_EQ(card().statsLevel->text(), "lvl 12");
     EXPECT_EQ(card().statsTitles->text(), CListProfileDisp::kStatsTitles);
@@ -103,16 +103,16 @@ TEST_F(ProfileCard, MessageOpensAnInstantMessageAndCloses) {
     EXPECT_TRUE(card().bOnMouseOver);
     clickOn(*card().im_btn);
     EXPECT_FALSE(cardShown());
-    EXPECT_NE(Main::commonCtrl->imCtrl->GetIdx(ZED), -1);
+    EXPECT_NE(Program::commonCtrl->imCtrl->GetIdx(ZED), -1);
 
     frames(40);
     clickOn(zedRow());
     ASSERT_TRUE(cardShown());
     card().im_UID = myUid();
-    const int open = Main::commonCtrl->imCtrl->GetIdx(myUid());
+    const int open = Program::commonCtrl->imCtrl->GetIdx(myUid());
     clickOn(*card().im_btn);
     EXPECT_FALSE(cardShown());
-    EXPECT_EQ(Main::commonCtrl->imCtrl->GetIdx(myUid()), open);
+    EXPECT_EQ(Program::commonCtrl->imCtrl->GetIdx(myUid()), open);
 }
 
 // A player who left between the click and the refill leaves the card as it was; a game of
@@ -122,12 +122,12 @@ TEST_F(ProfileCard, TheCardFollowsItsPlayer) {
     zedArrives("Zed");
     clickOn(zedRow());
     const std::string before = card().statsValues->text();
-    Main::commonCtrl->profileData->mouseoverUID = "nobody";
+    Program::commonCtrl->profileData->mouseoverUID = "nobody";
     card().UpdateStats();
     EXPECT_EQ(card().statsValues->text(), before);
     EXPECT_EQ(card().statsName->text(), "Zed");
 
-    Main::commonCtrl->profileData->mouseoverUID = ZED;
+    Program::commonCtrl->profileData->mouseoverUID = ZED;
     startGame();
     GameOver g;
     g.p1.uid = myUid();

@@ -3,7 +3,7 @@
 // search's rhythm of status and find-game requests up to its cross.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Timer.h"
@@ -22,9 +22,9 @@ namespace {
 
 class ProfilePanel : public LobbyFixture {
 protected:
-    CLobbyProfileDisp& panel() const { return *Main::lobbyCtrl->lobbyProfileDisp; }
-    CGameSerach& search() const { return *Main::commonCtrl->gameSearch; }
-    User& me() const { return Main::clientShell->m_users->users[0]; }
+    CLobbyProfileDisp& panel() const { return *Program::lobbyCtrl->lobbyProfileDisp; }
+    CGameSerach& search() const { return *Program::commonCtrl->gameSearch; }
+    User& me() const { return Program::clientShell->m_users->users[0]; }
     // Frames run until the search timer has ticked n more times (500 ms apart); the search
     // messages sent meanwhile are kept with the tick they went out on.
     void ticks(int n) {
@@ -76,7 +76,7 @@ TEST(ProfilePanelFigures, ValuesLineByLine) {
 // hint) and both buttons lit; another player clicked in the list takes his place.
 TEST_F(ProfilePanel, ShowsTheLocalPlayerThenTheOneClicked) {
     startLobby();
-    ASSERT_TRUE(Main::lobbyCtrl->lobbyProfileDisp);
+    ASSERT_TRUE(Program::lobbyCtrl->lobbyProfileDisp);
     EXPECT_EQ(panel().statsName->text(), "Me");
     EXPECT_EQ(panel().statsLevel->text(), "lvl 3");
     EXPECT_EQ(panel().statsTitles->text(), CLobbyProfileDisp::kStatsTitles);
@@ -90,7 +90,7 @@ TEST_F(ProfilePanel, ShowsTheLocalPlayerThenTheOneClicked) {
     settle();
     clickOn(playerRow("u9"));
     settle();
-    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, "u9");
+    EXPECT_EQ(Program::commonCtrl->profileData->friendUID, "u9");
     EXPECT_EQ(panel().statsName->text(), "Zed");
     EXPECT_EQ(panel().statsLevel->text(), "lvl 12");
     EXPECT_NE(panel().statsValues->text().find("$1.5"), std::string::npos) << panel().statsValues->text();
@@ -142,7 +142,7 @@ TEST_F(ProfilePanel, FindMatchSearchesUntilTheCross) {
 TEST_F(ProfilePanel, NoSearchWithoutTheLocalRecord) {
     startLobby(1920, 1080);
     picture("lobby_profile_1920x1080");
-    Main::clientShell->m_users->RemoveAllUsers();
+    Program::clientShell->m_users->RemoveAllUsers();
     search().StartSearch();
     EXPECT_FALSE(search().visible());
     step(400);

@@ -2,7 +2,7 @@
 // rows past a shorter one kept), the lobby name of the login, and the clock.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatLog.h"
 #include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CLobbyCtrl.h"
@@ -14,7 +14,7 @@ namespace {
 
 class RunoutsBoard : public LobbyFixture {
 protected:
-    CDailyRunoutsBoard& board() const { return *Main::lobbyCtrl->dailyRunoutsBoard; }
+    CDailyRunoutsBoard& board() const { return *Program::lobbyCtrl->dailyRunoutsBoard; }
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
         for (std::size_t i = 0; i < board().namesText.size(); ++i)

@@ -2,7 +2,7 @@
 // seats; presses on its buttons; the scroll bar; and updates that name no row.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CTable.h"
@@ -24,7 +24,7 @@ protected:
         LobbyFixture::SetUp();
         startLobby();
     }
-    CTable& record(int t) { return *Main::tableCtrl->GetTable(t); }
+    CTable& record(int t) { return *Program::tableCtrl->GetTable(t); }
 };
 
 } // namespace
@@ -70,7 +70,7 @@ TEST_F(TableList, TheRefreshOfEveryTableWritesTheBetShort) {
     record(4).bet = 250;
     tables().UpdateAllTables();
     EXPECT_EQ(row(4).tableDetailsText->text(), "8-Ball Std, Bet: $0.10") << "in the lobby";
-    Main::commonCtrl->myTableIdx = 9;
+    Program::commonCtrl->myTableIdx = 9;
     for (auto [bet, text] : {std::pair{10, "0.1"}, {250, "2.5"}, {100, "1"}, {57, "0.57"}, {0, "0"}}) {
         record(4).bet = bet;
         tables().UpdateAllTables();

@@ -8,7 +8,7 @@
 #include "support/window_sizes.h"
 
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "kit/HeadlessBackend.h"
@@ -82,9 +82,9 @@ TEST_P(BetDialogsLayout, TheAmountDialogIsWholeAndOnTop) {
 TEST_P(BetDialogsLayout, TheOfferDialogIsWholeAndOnTop) {
     receive(proto::mSG_GAME_PROPOSEBET_RECEIVE, fieldsOf(proto::ProposeBet{TABLE, 1, 2500, 0}));
     frames();
-    ASSERT_TRUE(Main::commonCtrl->proposeBetDlg) << "the offer opened no dialog";
+    ASSERT_TRUE(Program::commonCtrl->proposeBetDlg) << "the offer opened no dialog";
     savePicture("bet_offer_" + sizeName(GetParam()));
-    expectWholeOnTop(*Main::commonCtrl->proposeBetDlg, "the offer dialog");
+    expectWholeOnTop(*Program::commonCtrl->proposeBetDlg, "the offer dialog");
 }
 
 // Opened at one size, through a resize to the other and back: at the other size it is laid
@@ -132,11 +132,11 @@ TEST_P(BetDialogsLayout, TheAwardFliesWholeAndOnTop) {
     g.p1.vcash = 102500;
     receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames();
-    ASSERT_TRUE(Main::commonCtrl->betAward) << "no award";
+    ASSERT_TRUE(Program::commonCtrl->betAward) << "no award";
     const Box window = windowBox(stage());
     int looked = 0;
-    for (int frame = 0; frame < 200 && Main::commonCtrl->betAward && Main::commonCtrl->betAward->_bActive; ++frame) {
-        CBetAward& award = *Main::commonCtrl->betAward;
+    for (int frame = 0; frame < 200 && Program::commonCtrl->betAward && Program::commonCtrl->betAward->_bActive; ++frame) {
+        CBetAward& award = *Program::commonCtrl->betAward;
         const Box b = onStage(award);
         if (!b.empty() && shown(award)) {
             ++looked;

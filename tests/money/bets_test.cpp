@@ -7,6 +7,7 @@
 
 #include "app/Areas.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -52,7 +53,7 @@ protected:
     }
     CBetCtrl& tab() const { return *game().betDlg; }
     CBet& panel() const { return *game().betDlg->_betDisp; }
-    CCommonCtrl& common() const { return *Main::commonCtrl; }
+    CCommonCtrl& common() const { return *Program::commonCtrl; }
 
     static kit::Point centre(const kit::DisplayObject& d) {
         const kit::Rectangle r = d.getBounds(d.stage());
@@ -145,8 +146,8 @@ TEST_F(Bets, BetOpensTheAmountDialogAndOkProposesTheBoxsAmount) {
     ASSERT_TRUE(tab()._betSetDlg);
     CBetSetDlg& dlg = *tab()._betSetDlg;
     EXPECT_EQ(dlg.parent(), &common());
-    EXPECT_DOUBLE_EQ(dlg.x(), 100 * Main::gameScaleX);
-    EXPECT_DOUBLE_EQ(dlg.y(), 200 * Main::gameScaleY);
+    EXPECT_DOUBLE_EQ(dlg.x(), 100 * Program::gameScaleX);
+    EXPECT_DOUBLE_EQ(dlg.y(), 200 * Program::gameScaleY);
     EXPECT_EQ(dlg.betNumBox->maxValue, 100000);
     EXPECT_EQ(dlg.betNumBox->value, 250) << "the table's bet to start from";
     for (int i = 0; i < 3; ++i) click(*dlg.betNumBox->arrowR);
@@ -246,7 +247,7 @@ TEST_F(Bets, AnOfferAcceptedSendsTheAmountAndDeclinedSendsMinusOne) {
         EXPECT_EQ(dlg._labelA->text(), "Bob bets $10.00");
         EXPECT_EQ(dlg._labelB->text(), "Do you Accept?");
         EXPECT_DOUBLE_EQ(dlg.x(), tab().x());
-        EXPECT_DOUBLE_EQ(dlg.y(), tab().y() + tab().height() + 40 * Main::gameScaleY);
+        EXPECT_DOUBLE_EQ(dlg.y(), tab().y() + tab().height() + 40 * Program::gameScaleY);
         sent();
         click(yes ? *dlg._yes_btn : *dlg._no_btn);
         EXPECT_FALSE(common().proposeBetDlg);
@@ -323,7 +324,7 @@ TEST_F(Bets, AResultSetsTheBetOnThePanelAndInTheRegistry) {
     EXPECT_EQ(label(*panel().betAgreedText), "$0") << "before any details";
     betMessage(TABLE, 1, 2500, 1);
     EXPECT_EQ(panel().betAgreed, 2500);
-    EXPECT_EQ(Main::tableCtrl->GetBet(TABLE), 2500);
+    EXPECT_EQ(Program::tableCtrl->GetBet(TABLE), 2500);
     EXPECT_EQ(label(*panel().betAgreedText), "$25.00");
     EXPECT_EQ(label(*panel()._betStatusInfo), "Bet Accepted!");
     ASSERT_EQ(panel().tableBet_spr->numChildren(), 1);
@@ -333,7 +334,7 @@ TEST_F(Bets, AResultSetsTheBetOnThePanelAndInTheRegistry) {
 
     // Another table's bet: the registry only.
     betMessage(TABLE + 3, 0, 999, 1);
-    EXPECT_EQ(Main::tableCtrl->GetBet(TABLE + 3), 999);
+    EXPECT_EQ(Program::tableCtrl->GetBet(TABLE + 3), 999);
     EXPECT_EQ(label(*panel().betAgreedText), "$25.00");
     EXPECT_EQ(panel().betAgreed, 2500);
 
@@ -346,7 +347,7 @@ TEST_F(Bets, AResultSetsTheBetOnThePanelAndInTheRegistry) {
     d.bet = 0;
     receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
     frames(2);
-    EXPECT_EQ(Main::tableCtrl->GetBet(TABLE), 0);
+    EXPECT_EQ(Program::tableCtrl->GetBet(TABLE), 0);
     EXPECT_EQ(label(*panel().betAgreedText), "$0.00");
 }
 
@@ -361,7 +362,7 @@ TEST_F(Bets, ExtremeResultAmountsShowPlainly) {
     for (const auto& c : cases) {
         betMessage(TABLE, 1, c.amount, 1);
         EXPECT_EQ(label(*panel().betAgreedText), c.label) << c.amount;
-        EXPECT_EQ(Main::tableCtrl->GetBet(TABLE), c.amount);
+        EXPECT_EQ(Program::tableCtrl->GetBet(TABLE), c.amount);
         const auto* coin = dynamic_cast<const kit::Bitmap*>(panel().tableBet_spr->getChildAt(0).get());
         ASSERT_TRUE(coin);
         EXPECT_EQ(coin->bitmapData(), panel().coins_bmp[static_cast<std::size_t>(c.coin)]->bitmapData()) << c.amount;
@@ -381,7 +382,7 @@ TEST_F(Bets, AnUpdateWithAFreeSeatAndADeclineShowOnThePanel) {
     betMessage(TABLE, 1, -1, 1);
     EXPECT_EQ(label(*panel()._betStatusInfo), "Bet Declined.");
     EXPECT_EQ(panel().betAgreed, 300);
-    EXPECT_EQ(Main::tableCtrl->GetBet(TABLE), 300);
+    EXPECT_EQ(Program::tableCtrl->GetBet(TABLE), 300);
     EXPECT_EQ(label(*panel().betAgreedText), "$3.00");
     frames(200);
     betMessage(TABLE, 0, -1, 1);
@@ -401,7 +402,7 @@ TEST_F(Bets, ANewStatusReplacesTheFadingOneInPlace) {
     betMessage(TABLE, 0, 300, 1);
     ASSERT_EQ(label(*panel()._betStatusInfo), "Bet Updated!");
     const double first = top(*panel()._betStatusInfo);
-    EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfoSub), first + 20 * Main::gameScaleY);
+    EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfoSub), first + 20 * Program::gameScaleY);
     for (const auto& [seat, amount, text] : {std::tuple{0, 400, "Bet Updated!"}, std::tuple{1, -1, "Bet Declined."},
                                              std::tuple{0, 500, "Bet Updated!"}}) {
         frames(20);
@@ -409,7 +410,7 @@ TEST_F(Bets, ANewStatusReplacesTheFadingOneInPlace) {
         betMessage(TABLE, seat, amount, 1);
         EXPECT_EQ(label(*panel()._betStatusInfo), text);
         EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfo), first) << text;
-        EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfoSub), first + 20 * Main::gameScaleY) << text;
+        EXPECT_DOUBLE_EQ(top(*panel()._betStatusInfoSub), first + 20 * Program::gameScaleY) << text;
     }
 }
 
@@ -419,7 +420,7 @@ TEST_F(Bets, TheCashCheckBeforeSittingUsesTheTablesRealBet) {
     receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, CAT));
     seated(-1);
     betMessage(TABLE, 0, 5000, 1);
-    ASSERT_EQ(Main::tableCtrl->GetBet(TABLE), 5000);
+    ASSERT_EQ(Program::tableCtrl->GetBet(TABLE), 5000);
     receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
     frames(3);
     me().vcash = 4999;
@@ -505,7 +506,7 @@ TEST_F(Bets, AnAwardForASeatThatLeftStillFliesAndANewOneReplacesIt) {
     int awards = 0;
     for (const auto& child : common().children()) awards += child->name() == "betAward";
     EXPECT_EQ(awards, 1);
-    Main::lobbyCtrl->JoinLobby();
+    Program::lobbyCtrl->JoinLobby();
     EXPECT_FALSE(common().betAward) << "no award outlives the table";
     EXPECT_FALSE(common().betStars);
 }

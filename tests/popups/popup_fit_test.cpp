@@ -4,6 +4,7 @@
 // resize round trip; the
 // quick-match search box drawn again at the window's scale on a resize, still showing while
 // the search runs.
+#include "app/Program.h"
 #include "popups_fixture.h"
 
 #include "kit/HeadlessBackend.h"
@@ -38,7 +39,7 @@ protected:
     void resize(Size s) {
         backend().resizeWindow(s.w, s.h);
         step();
-        ASSERT_EQ(Main::stageWidth, s.w);
+        ASSERT_EQ(Program::stageWidth, s.w);
     }
     void firstFrameWhole(Size s);
 };
@@ -143,7 +144,7 @@ TEST_F(PopupFit, AResizeLeavesTheHowToPlayPopUpAboveTheLobbyTabs) {
 // whole inside the window, and it keeps showing while the search runs; a round trip returns it.
 TEST_F(PopupFit, TheSearchBoxFollowsTheWindowAndKeepsShowing) {
     startLobby();
-    CLobbyProfileDisp& profile = *Main::lobbyCtrl->lobbyProfileDisp;
+    CLobbyProfileDisp& profile = *Program::lobbyCtrl->lobbyProfileDisp;
     clickOn(*profile._gameSearch_spr);
     CGameSerach& search = *common().gameSearch;
     ASSERT_TRUE(search.visible()) << "Find Match started no search";
@@ -155,7 +156,7 @@ TEST_F(PopupFit, TheSearchBoxFollowsTheWindowAndKeepsShowing) {
         resize(s);
         step(30);
         EXPECT_TRUE(search.visible()) << "a resize hid a running search";
-        EXPECT_DOUBLE_EQ(search.m_width, 290 * Main::gameScaleX);
+        EXPECT_DOUBLE_EQ(search.m_width, 290 * Program::gameScaleX);
         const Box box = stageBox(search);
         EXPECT_TRUE(window().holds(box)) << box;
         EXPECT_NEAR(box.right, s.w, 0.5) << "at the window's right edge";

@@ -4,7 +4,7 @@
 // pointer gestures on named widgets, and the shared controller's three slots.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "kit/DisplayObject.h"
 #include "lobby/CRakeItIn.h"
 #include "lobby/InviteBonus.h"
@@ -18,7 +18,7 @@
 
 class PopupsFixture : public LobbyFixture {
 protected:
-    CCommonCtrl& common() const { return *Main::commonCtrl; }
+    CCommonCtrl& common() const { return *Program::commonCtrl; }
     Rankings* panel() const { return common().rankingsDlg.get(); }
 
     // The server's rank data: the first row's zero-based position, the asker's rank, the rows.

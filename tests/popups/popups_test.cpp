@@ -1,6 +1,7 @@
 // The how-to-play pop-up and the news pop-up: the counter line and the slide they share, the
 // pop-up every login opens and the one a game's end opens over it, their crosses, invite
 // buttons, dragging (or not), the advert and its page, and where each stands.
+#include "app/Program.h"
 #include "popups_fixture.h"
 
 #include "base/Settings.h"
@@ -132,8 +133,8 @@ TEST_F(Popups, OpenedTwiceLeavesOne) {
     EXPECT_EQ(p._type, 1);
     ASSERT_TRUE(p.tf_message);
     EXPECT_EQ(p.tf_message->text(), "(19/20) - Send 1 more invite to stop this pop-up");
-    EXPECT_DOUBLE_EQ(p.x(), Main::_screenWidth * 0.5 - p.width() * 0.5);
-    EXPECT_DOUBLE_EQ(p.y(), Main::_screenHeight * 0.5 - p.height() * 0.5);
+    EXPECT_DOUBLE_EQ(p.x(), Program::_screenWidth * 0.5 - p.width() * 0.5);
+    EXPECT_DOUBLE_EQ(p.y(), Program::_screenHeight * 0.5 - p.height() * 0.5);
     step(100);
     picture("how_to_play_after_game_1920x1080");
     clickOn(*p.cross);
@@ -143,16 +144,16 @@ TEST_F(Popups, OpenedTwiceLeavesOne) {
     common().myTableIdx = 4;
     common().CreateRakeItInDlg(0, 1);
     ASSERT_TRUE(common().rakeitinDlg);
-    EXPECT_DOUBLE_EQ(common().rakeitinDlg->x(), Main::_screenWidth * 0.5 - common().rakeitinDlg->width() * 0.5);
-    EXPECT_DOUBLE_EQ(common().rakeitinDlg->y(), Main::_screenHeight * 0.5 - common().rakeitinDlg->height() * 0.5);
+    EXPECT_DOUBLE_EQ(common().rakeitinDlg->x(), Program::_screenWidth * 0.5 - common().rakeitinDlg->width() * 0.5);
+    EXPECT_DOUBLE_EQ(common().rakeitinDlg->y(), Program::_screenHeight * 0.5 - common().rakeitinDlg->height() * 0.5);
     common().myTableIdx = -1;
 
     // Only the platform the game was written for shows it.
     common().DestroyRakeItInDlg();
-    Main::PLATFORM = "AIR";
+    Program::PLATFORM = "AIR";
     common().CreateRakeItInDlg(0, 0);
     EXPECT_FALSE(common().rakeitinDlg);
-    Main::PLATFORM = "FLASH";
+    Program::PLATFORM = "FLASH";
 }
 
 // The rankings panel opened under the pop-up leaves the pop-up on top.
@@ -173,8 +174,8 @@ TEST_F(Popups, NewsPopUpThroughThePointer) {
     ASSERT_TRUE(common().inviteBonusDlg);
     const std::shared_ptr<InviteBonus> held = common().inviteBonusDlg;
     InviteBonus& n = *held;
-    EXPECT_DOUBLE_EQ(n.x(), 165 * Main::_scaleFactor);
-    EXPECT_DOUBLE_EQ(n.y(), 80 * Main::_scaleFactor);
+    EXPECT_DOUBLE_EQ(n.x(), 165 * Program::_scaleFactor);
+    EXPECT_DOUBLE_EQ(n.y(), 80 * Program::_scaleFactor);
     EXPECT_EQ(n.tf_message->text(), "(19/20) - Send 1 more invite to stop this pop-up");
     EXPECT_DOUBLE_EQ(n.tf_message->y(), 305);
     step(90);

@@ -1,6 +1,7 @@
 // The rankings end to end: a member signed in against the development server in this process
 // presses the lobby's rankings button, and the server's page of the room's players opens the
 // panel with his own row white.
+#include "app/Program.h"
 #include "SessionFixture.h"
 
 #include "comms/Shell.h"
@@ -31,8 +32,8 @@ protected:
         startClientAtServer();
         step(2);
         auto fake = std::make_shared<FakeFacebookClient>();
-        Main::commonCtrl->sessionCtrl->facebookSession->setClient(fake);
-        clickOn(*Main::titlePage->facebookButton());
+        Program::commonCtrl->sessionCtrl->facebookSession->setClient(fake);
+        clickOn(*Program::titlePage->facebookButton());
         ASSERT_TRUE(waitFor([&] { return !backend().browserOpens().empty(); }, "the sign-in dialog"));
         const std::string dialog = backend().browserOpens().back().url;
         const std::string state = dialog.substr(dialog.find("&state=") + 7);
@@ -41,7 +42,7 @@ protected:
         browser->load(kit::URLRequest(httpBase() + "/fblogin2.php?code=c0de&state=" + state));
         ASSERT_TRUE(waitFor([&] { return fake->requests.size() == 1; }, "the Graph request for the player"));
         ASSERT_TRUE(fake->answer({R"({"id":"100001","name":"Mia Member"})", ""}));
-        ASSERT_TRUE(waitFor([] { return Main::clientShell && Main::clientShell->bLoggedIn; }, "the member's login"));
+        ASSERT_TRUE(waitFor([] { return Program::clientShell && Program::clientShell->bLoggedIn; }, "the member's login"));
     }
 };
 
@@ -49,19 +50,19 @@ protected:
 
 TEST_F(RankingsFromTheServer, TheButtonBringsTheServersPage) {
     signInAsMember();
-    CCommonCtrl& common = *Main::commonCtrl;
+    CCommonCtrl& common = *Program::commonCtrl;
     ASSERT_TRUE(waitFor([&] { return common.rakeitinDlg && common.rakeitinDlg->cross->isOnStage(); },
                         "the login's how-to-play pop-up"));
     clickOn(*common.rakeitinDlg->cross);
     ASSERT_FALSE(common.rakeitinDlg);
     ASSERT_TRUE(waitFor(
         [] {
-            return Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp &&
-                   Main::lobbyCtrl->lobbyProfileDisp->rankings_btn->visible();
+            return Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp &&
+                   Program::lobbyCtrl->lobbyProfileDisp->rankings_btn->visible();
         },
         "the rankings button"));
     // Its upper part: the instant-message bar's strip lies over the lower one at this size.
-    const kit::Rectangle r = Main::lobbyCtrl->lobbyProfileDisp->rankings_btn->rankings_spr->getBounds(&stage());
+    const kit::Rectangle r = Program::lobbyCtrl->lobbyProfileDisp->rankings_btn->rankings_spr->getBounds(&stage());
     backend().clickAt(r.x + r.width / 2, r.y + r.height / 4);
     ASSERT_TRUE(waitFor([&] { return common.rankingsDlg && common.rankingsDlg->count > 0; }, "the rankings panel"));
     const Rankings& panel = *common.rankingsDlg;

@@ -1,6 +1,7 @@
 // The rankings panel: the rows a rank-data message gives (ranks, own row, places, colours), the
 // road from the lobby's rankings button, dragging, replacing and closing it with the pointer,
 // and rank data that is malformed or cut.
+#include "app/Program.h"
 #include "popups_fixture.h"
 
 #include "comms/Shell.h"
@@ -25,7 +26,7 @@ protected:
         pointerAway();
     }
     // The local player as a member: guests are never sent rankings.
-    void member() { Main::clientShell->m_users->users[0].loginType = 1; }
+    void member() { Program::clientShell->m_users->users[0].loginType = 1; }
     std::vector<std::string> rankRequests() {
         std::vector<std::string> uids;
         for (MyByteArray& m : sent()) {
@@ -34,7 +35,7 @@ protected:
         }
         return uids;
     }
-    CRankingsBtn& rankingsButton() const { return *Main::lobbyCtrl->lobbyProfileDisp->rankings_btn; }
+    CRankingsBtn& rankingsButton() const { return *Program::lobbyCtrl->lobbyProfileDisp->rankings_btn; }
     // A press on the rankings button's upper part: at 950 x 700 the instant-message bar's strip
     // lies over its lower half.
     void pressRankings() {
@@ -57,7 +58,7 @@ TEST_F(RankingsPanel, RowsFromTheServersPage) {
     struct Case {
         int first, mine, n, white;  // white: the row shown as the player's own, -1 none
     };
-    const double G = Main::gameScale;
+    const double G = Program::gameScale;
     for (const Case& c : {Case{0, 3, 10, 2}, Case{40, 45, 10, 4}, Case{0, 120, 10, -1}, Case{0, 1, 0, -1},
                           Case{0, 12, 12, 11}, Case{7, 7, 3, -1}}) {
         SCOPED_TRACE("first " + std::to_string(c.first) + ", mine " + std::to_string(c.mine));
@@ -124,8 +125,8 @@ TEST_F(RankingsPanel, TheRankingsButtonAsksAndTheAnswerOpensThePanel) {
     rankData(0, 2, {{"Ann", 1800}, {"Me", 1250}, {"Cy", 1100}});
     ASSERT_NE(panel(), nullptr);
     EXPECT_TRUE(panel()->isOnStage());
-    EXPECT_DOUBLE_EQ(panel()->x(), 60 * Main::gameScaleX);
-    EXPECT_DOUBLE_EQ(panel()->y(), 160 * Main::gameScaleY);
+    EXPECT_DOUBLE_EQ(panel()->x(), 60 * Program::gameScaleX);
+    EXPECT_DOUBLE_EQ(panel()->y(), 160 * Program::gameScaleY);
     EXPECT_EQ(panel()->names[1]->defaultTextFormat().color, 0xFFFFFFu);
     picture("rankings_950x700");
 }
@@ -134,7 +135,7 @@ TEST_F(RankingsPanel, PictureAt1920x1080) {
     startRankings(1920, 1080);
     rankData(40, 45, rows(10));
     ASSERT_NE(panel(), nullptr);
-    EXPECT_DOUBLE_EQ(panel()->background->width(), 600 * Main::gameScaleX);
+    EXPECT_DOUBLE_EQ(panel()->background->width(), 600 * Program::gameScaleX);
     picture("rankings_1920x1080");
 }
 
@@ -192,8 +193,8 @@ TEST_F(RankingsPanel, AtATableItStandsElsewhere) {
     common().myTableIdx = 3;
     rankData(0, 1, rows(1));
     ASSERT_NE(panel(), nullptr);
-    EXPECT_DOUBLE_EQ(panel()->x(), 100 * Main::gameScaleX);
-    EXPECT_DOUBLE_EQ(panel()->y(), 60 * Main::gameScaleY);
+    EXPECT_DOUBLE_EQ(panel()->x(), 100 * Program::gameScaleX);
+    EXPECT_DOUBLE_EQ(panel()->y(), 60 * Program::gameScaleY);
     common().myTableIdx = -1;
 }
 

@@ -3,6 +3,7 @@
 // through the one opener, the redirect page's access token (211), the player's details from
 // the Graph request and the rejoin with login type 1. Then its failures, each ending on the
 // guest road, the unasked-for token, and no secret in any trace line over a whole run.
+#include "app/Program.h"
 #include "SessionFixture.h"
 
 #include "app/ProgramHooks.h"
@@ -45,16 +46,16 @@ protected:
         step(2);
     }
 
-    CSession& session() { return *Main::commonCtrl->sessionCtrl; }
+    CSession& session() { return *Program::commonCtrl->sessionCtrl; }
     CFacebook& facebook() { return *session().facebookSession; }
-    bool loggedIn() const { return Main::clientShell && Main::clientShell->bLoggedIn; }
+    bool loggedIn() const { return Program::clientShell && Program::clientShell->bLoggedIn; }
 
     // The Facebook button, up to the sign-in dialog the server's login result 3 opens.
     std::string pressFacebookUntilTheDialogOpens() {
-        clickOn(*Main::titlePage->facebookButton());
+        clickOn(*Program::titlePage->facebookButton());
         EXPECT_TRUE(Main::_started) << "the lobby starts at once under a guest identity";
         EXPECT_EQ(session().GetMyLoginType(), 3);
-        EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
+        EXPECT_EQ(Program::fbProfileData->fbName, "Guest");
         if (!waitFor([&] { return !backend().browserOpens().empty(); }, "the sign-in dialog")) return "";
         EXPECT_TRUE(logged("member login waits for its sign-in"));
         EXPECT_FALSE(loggedIn()) << "a login result of type 3 is not an accepted login";
@@ -65,7 +66,7 @@ protected:
 
     std::vector<std::string> chatLines(const std::string& colour) const {
         std::vector<std::string> out;
-        for (const auto& l : Main::commonCtrl->messageCtrl->lines())
+        for (const auto& l : Program::commonCtrl->messageCtrl->lines())
             if (l.colour == colour) out.push_back(l.text);
         return out;
     }
@@ -107,7 +108,7 @@ TEST_F(FacebookLogin, TheMemberRoadEndsInATypeOneLoginUnderTheMembersName) {
     EXPECT_TRUE(traces.contains("ReJoin"));
     ASSERT_TRUE(waitFor([&] { return loggedIn(); }, "the member's login accepted"));
     EXPECT_TRUE(logged("logged in as \"Mia Member\""));
-    const Profile& p = *Main::fbProfileData;
+    const Profile& p = *Program::fbProfileData;
     EXPECT_EQ(p.fbUID, "100001");
     EXPECT_EQ(p.fbPass, "");
     EXPECT_EQ(p.fbSex, "male");
@@ -115,10 +116,10 @@ TEST_F(FacebookLogin, TheMemberRoadEndsInATypeOneLoginUnderTheMembersName) {
     EXPECT_EQ(p.fbImageSqureURL, picture);
     EXPECT_EQ(session().GetMyLoginType(), 1);
     EXPECT_TRUE(session().bFacebookUser);
-    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, "100001");
-    const int slot = Main::clientShell->m_users->GetUserIdxFromUID("100001");
+    EXPECT_EQ(Program::commonCtrl->profileData->friendUID, "100001");
+    const int slot = Program::clientShell->m_users->GetUserIdxFromUID("100001");
     ASSERT_NE(slot, -1);
-    EXPECT_EQ(Main::clientShell->m_users->GetUserFromUID("100001"), "Mia Member");
+    EXPECT_EQ(Program::clientShell->m_users->GetUserFromUID("100001"), "Mia Member");
     expectNoSecretTraced();
 }
 
@@ -179,12 +180,12 @@ TEST_F(FacebookLogin, EveryFailureOfTheDetailsRequestEndsOnTheGuestRoad) {
             for (const auto& h : recorded.back().headers) bearer = bearer || h.value == std::string("Bearer ") + kToken;
             EXPECT_TRUE(bearer) << "the token travels in a header, never in the address";
         }
-        EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
+        EXPECT_EQ(Program::fbProfileData->fbName, "Guest");
         EXPECT_EQ(session().GetMyLoginType(), 0);
         EXPECT_FALSE(loggedIn());
 
         // The next connection to the lobby is a guest's, and the server takes it.
-        CConnectCtrl& cc = *Main::commonCtrl->mConnectCtrl;
+        CConnectCtrl& cc = *Program::commonCtrl->mConnectCtrl;
         cc.ConnectToServer(cc.m_gHost.value_or(""), cc.m_gPort);
         ASSERT_TRUE(waitFor([&] { return loggedIn(); }, "the guest login after the failure"));
         // A guest's login: the server gives it a numbered name of its own.
@@ -200,13 +201,13 @@ TEST_F(FacebookLogin, ATokenNobodyAskedForChangesNothing) {
     facebook().setClient(fake);
     ASSERT_TRUE(loginAsGuest());
     ASSERT_TRUE(waitFor([&] { return loggedIn(); }, "the guest login"));
-    const std::string uid = Main::fbProfileData->fbUID;
+    const std::string uid = Program::fbProfileData->fbUID;
     // What the protocol does with an access-token message (211) that arrives now.
     ProgramHooks::standard().JoinWithFacebook("unasked-T0KEN", true);
     EXPECT_TRUE(traces.contains("access token ignored: no member login is waiting for one"));
     EXPECT_TRUE(fake->requests.empty());
     EXPECT_EQ(facebook().debugAccessToken, std::nullopt);
-    EXPECT_EQ(Main::fbProfileData->fbUID, uid);
+    EXPECT_EQ(Program::fbProfileData->fbUID, uid);
     EXPECT_EQ(session().GetMyLoginType(), 0);
     for (const auto& line : traces.lines) EXPECT_EQ(line.find("unasked-T0KEN"), std::string::npos) << line;
 }

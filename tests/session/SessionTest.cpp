@@ -1,6 +1,7 @@
 // The login session (login types, pictures by login type), the social session (the connection
 // choice, the shown profile, a failed initialisation) and the Google Play back-end against its
 // fake: answer codes 1 and -1, the 2 s retry and the picture answer.
+#include "app/Program.h"
 #include "app/Areas.h"
 #include "SessionFixture.h"
 
@@ -56,7 +57,7 @@ protected:
         startClient();
         step(2);
     }
-    CSession& session() { return *Main::commonCtrl->sessionCtrl; }
+    CSession& session() { return *Program::commonCtrl->sessionCtrl; }
     CGooglePlay& googlePlay() { return *session().googleplaySession; }
     std::shared_ptr<FakeGooglePlay> fakeGooglePlay() {
         auto fake = std::make_shared<FakeGooglePlay>();
@@ -74,7 +75,7 @@ protected:
 TEST_F(Sessions, TheSessionStartsWithoutALoginAndPicksPicturesByLoginType) {
     EXPECT_EQ(session().GetMyLoginType(), -1);
     EXPECT_EQ(session().GetPictureUrl(), "");
-    EXPECT_EQ(session().parent(), Main::commonCtrl.get());
+    EXPECT_EQ(session().parent(), Program::commonCtrl.get());
     RecordingHost host;
     host.loginTypes = {{1, 0}, {2, 1}, {3, 2}, {4, 7}};
     auto fake = fakeGooglePlay();
@@ -106,10 +107,10 @@ TEST_F(Sessions, TheSessionStartsWithoutALoginAndPicksPicturesByLoginType) {
 }
 
 TEST_F(Sessions, TheSocialSessionChoosesItsConnection) {
-    GuestIdentity::Fill(*Main::fbProfileData);
+    GuestIdentity::Fill(*Program::fbProfileData);
     ASSERT_TRUE(Settings::overrideForTest("SERVER_HOST", "127.0.0.1"));
     ASSERT_TRUE(Settings::overrideForTest("SERVER_ADMIN_PORT", "1"));
-    CConnectCtrl& cc = *Main::commonCtrl->mConnectCtrl;
+    CConnectCtrl& cc = *Program::commonCtrl->mConnectCtrl;
 
     FBSession automatic(Areas::Ensure().session(), {}, false);
     EXPECT_EQ(tracesWith("automatic lobby choice"), 1);
@@ -135,16 +136,16 @@ TEST_F(Sessions, TheSocialSessionChoosesItsConnection) {
 
 TEST_F(Sessions, WithoutAUidTheSocialSessionOpensNothing) {
     ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", "2"));
-    ASSERT_TRUE(Main::fbProfileData->fbUID.empty());
+    ASSERT_TRUE(Program::fbProfileData->fbUID.empty());
     FBSession local(Areas::Ensure().session(), {}, true);
-    EXPECT_FALSE(Main::commonCtrl->mConnectCtrl->m_gHost);
+    EXPECT_FALSE(Program::commonCtrl->mConnectCtrl->m_gHost);
 }
 
 TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
     RecordingHost host;
     host.names = {{"2002", "Bob"}};
     host.pictures = {{"2002", "http://pics.test/bob.png"}};
-    CProfile& p = *Main::commonCtrl->profileData;
+    CProfile& p = *Program::commonCtrl->profileData;
     p.sex = "female";
     p.text = "old";
     p.mouseoverUID = "m";
@@ -165,17 +166,17 @@ TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
 }
 
 TEST_F(Sessions, AFailedInitialisationMakesAGuestAndConnectsAgain) {
-    GuestIdentity::Fill(*Main::fbProfileData);
+    GuestIdentity::Fill(*Program::fbProfileData);
     FBSession session(Areas::Ensure().session(), {}, false);
     session.onInit(std::string("ok"), std::nullopt);
     EXPECT_TRUE(session.bFacebookUser);
     EXPECT_TRUE(session.facebookConnected());
-    Main::fbProfileData->fbName = "Someone";
-    Main::fbProfileData->fbImageURL = "http://pics.test/a.png";
+    Program::fbProfileData->fbName = "Someone";
+    Program::fbProfileData->fbImageURL = "http://pics.test/a.png";
     session.onInit(std::nullopt, std::string("no network"));
     EXPECT_FALSE(session.bFacebookUser);
-    EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
-    EXPECT_EQ(Main::fbProfileData->fbImageURL, "");
+    EXPECT_EQ(Program::fbProfileData->fbName, "Guest");
+    EXPECT_EQ(Program::fbProfileData->fbImageURL, "");
     EXPECT_EQ(tracesWith("automatic lobby choice"), 2) << "the guest connects again";
 }
 
@@ -211,8 +212,8 @@ TEST_F(Sessions, WhoFillsTheProfile) {
         const char* uid;                  // "" for a guest id from the clock
         int loginType;
     };
-    auto& fb = *Main::commonCtrl->sessionCtrl->facebookSession;
-    auto& gp = *Main::commonCtrl->sessionCtrl->googleplaySession;
+    auto& fb = *Program::commonCtrl->sessionCtrl->facebookSession;
+    auto& gp = *Program::commonCtrl->sessionCtrl->googleplaySession;
     const Case cases[] = {
         {"the social session's failed start", [] { FBSession(Areas::Ensure().session(), {}, false).onInit(std::nullopt, std::string("x")); },
          {"Guest", "135790", "", "old-square", "male"}, "", 5},
@@ -234,7 +235,7 @@ TEST_F(Sessions, WhoFillsTheProfile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
-        Profile& p = *Main::fbProfileData;
+        Profile& p = *Program::fbProfileData;
         p.fbName = "old-name";
         p.fbPass = "old-pass";
         p.fbImageURL = "old-image";
@@ -273,7 +274,7 @@ TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
     RecordingHost host;
     auto fake = fakeGooglePlay();
     ASSERT_TRUE(fake->onLoginResult && fake->onLoadPlayerImage && fake->onLoadConnectedPlayers);
-    ASSERT_TRUE(Main::titlePage);
+    ASSERT_TRUE(Program::titlePage);
 
     fake->onLoginResult(-1);
     EXPECT_EQ(fake->loginCalls, 1) << "a refused login asks again at once";
@@ -293,9 +294,9 @@ TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
     EXPECT_TRUE(googlePlay().bLogggedIn);
     EXPECT_FALSE(googlePlay().loginTimer->running());
     EXPECT_TRUE(Main::_started);
-    EXPECT_EQ(Main::fbProfileData->fbUID, "Gx0012345678901234567") << "the id exactly as given";
-    EXPECT_EQ(Main::fbProfileData->fbName, "Gina");
-    EXPECT_EQ(Main::fbProfileData->fbPass, "");
+    EXPECT_EQ(Program::fbProfileData->fbUID, "Gx0012345678901234567") << "the id exactly as given";
+    EXPECT_EQ(Program::fbProfileData->fbName, "Gina");
+    EXPECT_EQ(Program::fbProfileData->fbPass, "");
     EXPECT_EQ(session().GetMyLoginType(), 2);
     EXPECT_FALSE(session().bFacebookUser);
     EXPECT_EQ(fake->imageRequests, std::vector<std::string>{"Gx0012345678901234567"});
@@ -305,21 +306,21 @@ TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
     fake->id = "other";
     fake->name = "Other";
     fake->onLoginResult(1);
-    EXPECT_EQ(Main::fbProfileData->fbUID, "Gx0012345678901234567");
+    EXPECT_EQ(Program::fbProfileData->fbUID, "Gx0012345678901234567");
     EXPECT_EQ(fake->imageRequests.size(), 1u);
 
     // The picture answer: the player's own fills his profile and his row, anyone's else nothing.
     // (The lobby's lay-out has shown the player on its profile panel already.)
     host.calls.clear();
     fake->onLoadPlayerImage("someone", "http://pics.test/s.png");
-    EXPECT_EQ(Main::fbProfileData->fbImageURL, "");
+    EXPECT_EQ(Program::fbProfileData->fbImageURL, "");
     EXPECT_TRUE(host.calls.empty());
     fake->onLoadPlayerImage("Gx0012345678901234567", "http://pics.test/g.png");
-    EXPECT_EQ(Main::fbProfileData->fbImageURL, "http://pics.test/g.png");
-    EXPECT_EQ(Main::fbProfileData->fbImageSqureURL, "http://pics.test/g.png");
+    EXPECT_EQ(Program::fbProfileData->fbImageURL, "http://pics.test/g.png");
+    EXPECT_EQ(Program::fbProfileData->fbImageSqureURL, "http://pics.test/g.png");
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls[0], "picture Gx0012345678901234567 http://pics.test/g.png http://pics.test/g.png");
-    EXPECT_EQ(Main::commonCtrl->profileData->friendUID, "Gx0012345678901234567") << "the panel shows him";
+    EXPECT_EQ(Program::commonCtrl->profileData->friendUID, "Gx0012345678901234567") << "the panel shows him";
     fake->onLoadConnectedPlayers({"p1", "p2"});
     EXPECT_TRUE(traces.contains("player id: p2"));
 }
@@ -363,14 +364,14 @@ TEST_F(Sessions, GooglePlayIsInertHereAndOfferedOnlyOnAndroid) {
     googlePlay().GetPicture("g1");
     step(200);
     EXPECT_FALSE(Main::_started);
-    EXPECT_EQ(Main::titlePage->loginwithgoogle_spr->parent(), nullptr);
+    EXPECT_EQ(Program::titlePage->loginwithgoogle_spr->parent(), nullptr);
 
     // A page built on "ANDROID" shows three buttons and its third starts the Google Play road.
-    Main::PLATFORM = "ANDROID";
-    Main::_contentLayer->removeChild(Main::titlePage.get());
+    Program::PLATFORM = "ANDROID";
+    Program::_contentLayer->removeChild(Program::titlePage.get());
     auto page = std::make_shared<CTitlePage>(Areas::Ensure().session());
-    Main::titlePage = page;
-    Main::_contentLayer->addChild(page);
+    Program::titlePage = page;
+    Program::_contentLayer->addChild(page);
     step();
     ASSERT_EQ(page->surf->numChildren(), 3);
     EXPECT_NEAR(page->surf->x() + page->surf->width() / 2, page->titleImg->width() / 2, 0.5);

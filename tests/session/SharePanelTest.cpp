@@ -2,6 +2,7 @@
 // action button and by the main loop after its close button; its icon, message box and hover
 // pictures. The community tab: its label, its one place on the shared controller and the page
 // it opens through the one opener.
+#include "app/Program.h"
 #include "app/Areas.h"
 #include "SessionFixture.h"
 #include "ScreenshotDir.h"
@@ -18,7 +19,7 @@ namespace {
 using SharePanel = SessionFixture;
 using CommunityTab = SessionFixture;
 
-bool onContentLayer(const kit::DisplayObject* d) { return d && d->parent() == Main::_contentLayer.get(); }
+bool onContentLayer(const kit::DisplayObject* d) { return d && d->parent() == Program::_contentLayer.get(); }
 
 TEST_F(SharePanel, ThePostTestShowsThePanelAfterTheLogin) {
     startServer();
@@ -28,22 +29,22 @@ TEST_F(SharePanel, ThePostTestShowsThePanelAfterTheLogin) {
         ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", std::to_string(server->gamePort())));
         startClient(w, h, {"posttest=338"});
         ASSERT_TRUE(loginAsGuest());
-        ASSERT_TRUE(waitFor([] { return Main::postPopup != nullptr; }, "the share panel"));
-        CPostPopUp& panel = *Main::postPopup;
+        ASSERT_TRUE(waitFor([] { return Program::postPopup != nullptr; }, "the share panel"));
+        CPostPopUp& panel = *Program::postPopup;
         EXPECT_TRUE(onContentLayer(&panel));
         EXPECT_EQ(panel.tf_title->text(), "Baizeline New User - Share on Facebook");
         EXPECT_EQ(panel.tf_subTitle->text().rfind("Congratulations!! You are user number ", 0), 0u);
         EXPECT_NE(panel.tf_subTitle->text().find(" on Baizeline"), std::string::npos);
         EXPECT_EQ(panel.tf_message->text(), "Type your message here...");
-        EXPECT_DOUBLE_EQ(panel.x(), Main::_screenWidth / 2 - panel.width() / 2);
+        EXPECT_DOUBLE_EQ(panel.x(), Program::_screenWidth / 2 - panel.width() / 2);
         EXPECT_GT(panel.icon_bmp->width(), 0) << "icon type 0";
         step(2);
         const std::string file = "share_panel_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
         EXPECT_TRUE(backend().savePng((screenshotDir() / file).string()));
         // Share posts nothing and takes the panel away at once.
-        auto keep = Main::postPopup;
+        auto keep = Program::postPopup;
         clickOn(*panel.action_spr);
-        EXPECT_FALSE(Main::postPopup);
+        EXPECT_FALSE(Program::postPopup);
         EXPECT_FALSE(onContentLayer(keep.get()));
         EXPECT_TRUE(backend().browserOpens().empty());
         stopClient();
@@ -54,16 +55,16 @@ TEST_F(SharePanel, CloseLeavesThePanelUntilTheNextLoggedInFrame) {
     startClient();
     ASSERT_TRUE(loginAsGuest());
     Main::PostPopUpNew("Level up", "You reached level 2", 1);
-    auto panel = Main::postPopup;
+    auto panel = Program::postPopup;
     ASSERT_TRUE(panel);
     step();
     clickOn(*panel->close_spr);
     EXPECT_TRUE(panel->bDone);
     step(3);
     EXPECT_TRUE(onContentLayer(panel.get())) << "no logged-in frame has run yet";
-    Main::clientShell->bLoggedIn = true;
+    Program::clientShell->bLoggedIn = true;
     step();
-    EXPECT_FALSE(Main::postPopup);
+    EXPECT_FALSE(Program::postPopup);
     EXPECT_FALSE(onContentLayer(panel.get()));
 }
 
@@ -73,7 +74,7 @@ TEST_F(SharePanel, IconsMessageBoxAndHoverPictures) {
     for (int icon : {0, 1, 2, 3, 4}) EXPECT_FALSE(CPostPopUp::IconPicture(icon).empty()) << icon;
     // An unknown icon shows none, and the post text sits as for a zero-width icon.
     Main::PostPopUpNew("T", "D", 7);
-    auto panel = Main::postPopup;
+    auto panel = Program::postPopup;
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->icon_bmp->width(), 0);
     EXPECT_EQ(panel->tf_postMessage->x(), 93);
@@ -102,7 +103,7 @@ TEST_F(SharePanel, IconsMessageBoxAndHoverPictures) {
 
     // While a panel is shown, another request changes nothing; an invite panel has its own button.
     Main::PostPopUpNew("Other", "Other", 2);
-    EXPECT_EQ(Main::postPopup, panel);
+    EXPECT_EQ(Program::postPopup, panel);
     CPostPopUp invite(Areas::Ensure().session(), "T", "D", "", "post", 0, 1);
     EXPECT_EQ(invite.m_actionType, 1);
     EXPECT_EQ(invite.tf_postMessage->text(), "post");
@@ -114,12 +115,12 @@ TEST_F(CommunityTab, TheTabOpensTheCommunityPageThroughTheOpener) {
         ASSERT_TRUE(Settings::overrideForTest("COMMUNITY_PAGE_URL", "https://social.test/baizeline"));
         startClient(w, h);
         ASSERT_TRUE(loginAsGuest());
-        Main::clientShell->bLoggedIn = true;
-        CCommonCtrl& common = *Main::commonCtrl;
+        Program::clientShell->bLoggedIn = true;
+        CCommonCtrl& common = *Program::commonCtrl;
         // The player list where the lobby screen puts it (half the width across, below the
         // header); the lobby screen itself is not this test's.
-        common.playerList->setX(Main::stageWidth / 2);
-        common.playerList->setY(120 * Main::gameScaleY);
+        common.playerList->setX(Program::stageWidth / 2);
+        common.playerList->setY(120 * Program::gameScaleY);
         // Entering the lobby twice leaves one tab, on the player list's top edge.
         common.CreateCommunityTab();
         common.CreateCommunityTab();
@@ -159,7 +160,7 @@ TEST_F(CommunityTab, TheLabelStaysCentredForAnySize) {
     startClient();
     step();
     for (auto [w, h] : {std::pair{120.0, 20.0}, std::pair{150.0, 25.0}, std::pair{281.25, 35.15625}, std::pair{60.0, 12.0}}) {
-        CCommunityTab tab(Main::geometry, w, h);
+        CCommunityTab tab(Program::geometry, w, h);
         EXPECT_EQ(tab.communityTabText->text(), "Community Page");
         EXPECT_NEAR(tab.communityTabText->x() + tab.communityTabText->width() / 2, w / 2, 0.5) << w;
         EXPECT_NEAR(tab.communityTabText->y() + tab.communityTabText->height() / 2, h / 2, 0.5) << w;
@@ -170,7 +171,7 @@ TEST_F(CommunityTab, AnAddressThatIsNotWebIsRefusedByTheOpener) {
     ASSERT_TRUE(Settings::overrideForTest("COMMUNITY_PAGE_URL", "  javascript:alert(1)"));
     startClient();
     step();
-    CCommunityTab tab(Main::geometry, 120, 20);
+    CCommunityTab tab(Program::geometry, 120, 20);
     stage().addChild(std::shared_ptr<CCommunityTab>(&tab, [](CCommunityTab*) {}));
     step();
     clickOn(*tab.communityTab_spr);

@@ -4,7 +4,7 @@
 #include "SessionFixture.h"
 #include "ScreenshotDir.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
@@ -18,7 +18,7 @@ namespace {
 
 using TitlePage = SessionFixture;
 
-CTitlePage& page() { return *Main::titlePage; }
+CTitlePage& page() { return *Program::titlePage; }
 
 std::vector<std::string> statusLines() {
     std::vector<std::string> out;
@@ -43,7 +43,7 @@ TEST_F(TitlePage, ThePictureCoversAnyWindowAndTheTwoButtonsSitCentredAtFourFifth
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         startClient(c.w, c.h);
         step(2);
-        ASSERT_TRUE(Main::titlePage);
+        ASSERT_TRUE(Program::titlePage);
         const double picW = page().titleImg->width(), picH = page().titleImg->height();
         // Covered, with one side exactly the window's and the other cut off evenly.
         EXPECT_GE(picW, c.w - 0.5);
@@ -85,28 +85,28 @@ TEST_F(TitlePage, PlayAsGuestLogsInAgainstTheDevelopmentServer) {
     startServer();
     startClientAtServer();
     step(2);
-    auto keep = Main::titlePage;
+    auto keep = Program::titlePage;
     clickOn(*page().guestButton());
     ASSERT_TRUE(Main::_started);
-    EXPECT_FALSE(Main::titlePage) << "the page is gone once the lobby starts";
+    EXPECT_FALSE(Program::titlePage) << "the page is gone once the lobby starts";
     // The page's own log, line by line, as it stood when it went.
-    Main::titlePage = keep;
+    Program::titlePage = keep;
     EXPECT_EQ(statusLines(), (std::vector<std::string>{"Welcome to Baizeline - Cross Platform Release 1.6.024",
                                                        "login guest - 1", "==============Starting==============",
                                                        "login guest - 2"}));
-    Main::titlePage.reset();
-    EXPECT_EQ(Main::fbProfileData->fbName, "Guest");
-    EXPECT_EQ(Main::fbProfileData->fbSex, "male");
-    EXPECT_EQ(Main::fbProfileData->fbPass, "246810");
-    EXPECT_TRUE(Main::fbProfileData->fbImageURL.empty()) << "a guest has no picture";
-    EXPECT_EQ(Main::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
-    if (!waitFor([] { return Main::clientShell && Main::clientShell->bLoggedIn; }, "the guest login accepted")) {
+    Program::titlePage.reset();
+    EXPECT_EQ(Program::fbProfileData->fbName, "Guest");
+    EXPECT_EQ(Program::fbProfileData->fbSex, "male");
+    EXPECT_EQ(Program::fbProfileData->fbPass, "246810");
+    EXPECT_TRUE(Program::fbProfileData->fbImageURL.empty()) << "a guest has no picture";
+    EXPECT_EQ(Program::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
+    if (!waitFor([] { return Program::clientShell && Program::clientShell->bLoggedIn; }, "the guest login accepted")) {
         for (const auto& l : traces.lines) std::cerr << l << "\n";
         for (const auto& l : serverLog) std::cerr << l << "\n";
         return;
     }
     // The server names each guest; the player is known by that name from then on.
-    const std::string given = Main::fbProfileData->fbName;
+    const std::string given = Program::fbProfileData->fbName;
     EXPECT_EQ(given.rfind("Guest", 0), 0u) << given;
     EXPECT_NE(given, "Guest");
     EXPECT_TRUE(logged("logged in as \"" + given + "\""));
@@ -121,24 +121,24 @@ TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLog
     step(2);
     clickOn(*page().facebookButton());
     ASSERT_TRUE(Main::_started);
-    ASSERT_TRUE(waitFor([] { return Main::titlePage != nullptr; }, "the title page back"));
+    ASSERT_TRUE(waitFor([] { return Program::titlePage != nullptr; }, "the title page back"));
     step(2);
     EXPECT_TRUE(logged("login refused: Only guest logins are served by the development server"));
     EXPECT_EQ(statusLines(),
               (std::vector<std::string>{"Welcome to Baizeline - Cross Platform Release 1.6.024",
                                         "Member login refused: Only guest logins are served by the development server",
                                         "Play as Guest to play here."}));
-    EXPECT_EQ(Main::commonCtrl->gatewaylayer, nullptr) << "no lobby list over a lobby that cannot work";
+    EXPECT_EQ(Program::commonCtrl->gatewaylayer, nullptr) << "no lobby list over a lobby that cannot work";
     EXPECT_TRUE(page().stage());
-    EXPECT_EQ(Main::_contentLayer->getChildAt(Main::_contentLayer->numChildren() - 1), Main::titlePage)
+    EXPECT_EQ(Program::_contentLayer->getChildAt(Program::_contentLayer->numChildren() - 1), Program::titlePage)
         << "the page covers the lobby behind it";
-    EXPECT_FALSE(Main::clientSocket && Main::clientSocket->connected()) << "the refused connection is closed";
+    EXPECT_FALSE(Program::clientSocket && Program::clientSocket->connected()) << "the refused connection is closed";
 
     clickOn(*page().guestButton());
-    EXPECT_FALSE(Main::titlePage) << "the page goes again";
-    EXPECT_EQ(Main::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
-    ASSERT_TRUE(waitFor([] { return Main::clientShell && Main::clientShell->bLoggedIn; }, "the guest login accepted"));
-    EXPECT_TRUE(logged("logged in as \"" + Main::fbProfileData->fbName + "\""));
+    EXPECT_FALSE(Program::titlePage) << "the page goes again";
+    EXPECT_EQ(Program::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
+    ASSERT_TRUE(waitFor([] { return Program::clientShell && Program::clientShell->bLoggedIn; }, "the guest login accepted"));
+    EXPECT_TRUE(logged("logged in as \"" + Program::fbProfileData->fbName + "\""));
 }
 
 TEST_F(TitlePage, TheButtonsShowTheirMouseOverPicturesUnderThePointer) {
@@ -199,7 +199,7 @@ TEST_F(TitlePage, TheFacebookButtonWithAHeldTokenSignsInOnTheTitlePage) {
     step(2);
     auto fake = std::make_shared<FakeFacebookClient>();
     fake->accessToken = "held-T0KEN";
-    Main::commonCtrl->sessionCtrl->facebookSession->setClient(fake);
+    Program::commonCtrl->sessionCtrl->facebookSession->setClient(fake);
     clickOn(*page().facebookButton());
     EXPECT_EQ(page().loginType, 1);
     EXPECT_FALSE(page().bAddedEventListeners);
@@ -220,13 +220,13 @@ TEST_F(TitlePage, TheFacebookButtonWithAHeldTokenSignsInOnTheTitlePage) {
     clickOn(*page().facebookButton());
     ASSERT_TRUE(fake->answer({R"({"id":"100001","name":"Mia Member","picture":{"data":{"url":"http://pics.test/m.png"}}})", ""}));
     EXPECT_TRUE(Main::_started);
-    EXPECT_EQ(Main::fbProfileData->fbUID, "100001");
-    EXPECT_EQ(Main::fbProfileData->fbName, "Mia Member");
-    EXPECT_EQ(Main::fbProfileData->fbPass, "");
-    EXPECT_EQ(Main::fbProfileData->fbImageURL, "http://pics.test/m.png");
-    EXPECT_EQ(Main::fbProfileData->fbImageSqureURL, "http://pics.test/m.png");
-    EXPECT_EQ(Main::commonCtrl->sessionCtrl->GetMyLoginType(), 1);
-    EXPECT_TRUE(Main::commonCtrl->sessionCtrl->bFacebookUser);
+    EXPECT_EQ(Program::fbProfileData->fbUID, "100001");
+    EXPECT_EQ(Program::fbProfileData->fbName, "Mia Member");
+    EXPECT_EQ(Program::fbProfileData->fbPass, "");
+    EXPECT_EQ(Program::fbProfileData->fbImageURL, "http://pics.test/m.png");
+    EXPECT_EQ(Program::fbProfileData->fbImageSqureURL, "http://pics.test/m.png");
+    EXPECT_EQ(Program::commonCtrl->sessionCtrl->GetMyLoginType(), 1);
+    EXPECT_TRUE(Program::commonCtrl->sessionCtrl->bFacebookUser);
     for (const auto& line : traces.lines) EXPECT_EQ(line.find("held-T0KEN"), std::string::npos) << line;
 }
 

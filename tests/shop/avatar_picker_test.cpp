@@ -4,7 +4,7 @@
 #include "lobby_fixture.h"
 #include "support/ScreenshotDir.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "lobby/CLobbyCtrl.h"
@@ -21,13 +21,13 @@ namespace {
 
 class AvatarPicker : public LobbyFixture {
 protected:
-    CAvatarChanger& picker() const { return *Main::lobbyCtrl->avatarChanger; }
-    User& me() const { return Main::clientShell->m_users->users[0]; }
+    CAvatarChanger& picker() const { return *Program::lobbyCtrl->avatarChanger; }
+    User& me() const { return Program::clientShell->m_users->users[0]; }
 
     // The stored code, then a press on the profile card's picture.
     void openWith(int code) {
         me().avatarData = code;
-        clickOn(*Main::lobbyCtrl->lobbyProfileDisp->profileImage);
+        clickOn(*Program::lobbyCtrl->lobbyProfileDisp->profileImage);
         settle();
         ASSERT_TRUE(picker().visible());
     }
@@ -54,7 +54,7 @@ protected:
 // sends that one.
 TEST_F(AvatarPicker, OpensOnTheStoredAvatar) {
     startLobby();
-    ASSERT_TRUE(Main::lobbyCtrl->avatarChanger);
+    ASSERT_TRUE(Program::lobbyCtrl->avatarChanger);
     EXPECT_FALSE(picker().visible()) << "hidden until the picture is pressed";
     struct Case {
         int code;
@@ -121,7 +121,7 @@ TEST_F(AvatarPicker, TheCrossSendsNothing) {
     pressRight();
     const double x = picker().x(), y = picker().y();
     me().avatarData = 0;
-    clickOn(*Main::lobbyCtrl->lobbyProfileDisp->profileImage);
+    clickOn(*Program::lobbyCtrl->lobbyProfileDisp->profileImage);
     EXPECT_EQ(picker().ShownName(), "G02") << "not reloaded";
     EXPECT_EQ(picker().x(), x);
     EXPECT_EQ(picker().y(), y);

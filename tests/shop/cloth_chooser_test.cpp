@@ -1,5 +1,6 @@
 // The cloth page of the store: the ten cloths and their tints, the host and game rules of its
 // button, purchases, and the stored cloths that have no picture.
+#include "app/Program.h"
 #include "shop_fixture.h"
 
 #include "app/ProgramHooks.h"
@@ -149,6 +150,6 @@ TEST_F(ClothChooser, TheHostsPurchaseTintsTheTable) {
     EXPECT_EQ(cloths().cloth_index_selected, 4);
     EXPECT_EQ(me().clothIdx, 4);
     EXPECT_EQ(me().vcash, 5000);
-    EXPECT_DOUBLE_EQ(Main::commonCtrl->_clothFilter.Hue(), -175);
+    EXPECT_DOUBLE_EQ(Program::commonCtrl->_clothFilter.Hue(), -175);
     EXPECT_TRUE(chatHas("5. Rust cloth Purchased for $50 vCash. You now have $50 vCash|DD4400"));
 }

@@ -6,7 +6,7 @@
 #include "support/ScreenshotDir.h"
 
 #include "app/ProgramHooks.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "kit/DisplayObject.h"
@@ -30,7 +30,7 @@ class StoreFixture : public flowtest::FlowFixture {
 protected:
     // The store's tab lies under the help a player without wins gets on joining.
     StoreFixture() { closeHelpOnJoin = true; }
-    CShop& shop() const { return *Main::gameCtrl->shopDlg; }
+    CShop& shop() const { return *Program::gameCtrl->shopDlg; }
     CCueChanger& cues() const { return *shop()._cueChanger; }
     CClothChanger& cloths() const { return *shop()._clothChanger; }
 

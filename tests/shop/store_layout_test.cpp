@@ -3,6 +3,7 @@
 // seated before the start too), hides them where it is drawn, ends inside the table view, and
 // its tab lies clear of the bet button; a round trip of the window's size returns it to its
 // place and size, still showing what it showed.
+#include "app/Program.h"
 #include "shop_fixture.h"
 
 #include "table/CScreenDisplay.h"
@@ -65,7 +66,7 @@ TEST_P(StoreLayoutAtSize, TheOpenStoreCoversTheTableAndStaysInsideIt) {
     for (const std::string& d : drawnOver(stage(), shop(), panel)) ADD_FAILURE() << d << " is drawn over the store " << panel;
     EXPECT_TRUE(drawnBelow(stage(), *tableView().gameButtons, shop()));
     expectWhole(panel);
-    EXPECT_FALSE(panel.overlaps(onStage(*Main::commonCtrl->chatEdit))) << "the panel " << panel << " runs under the chat";
+    EXPECT_FALSE(panel.overlaps(onStage(*Program::commonCtrl->chatEdit))) << "the panel " << panel << " runs under the chat";
 
     // Opaque: where a game button lies under the panel and no page draws, the panel's black shows.
     int looked = 0;
@@ -116,10 +117,10 @@ TEST_F(StoreLayout, ARoundTripReturnsTheOpenStoreToItsPlace) {
     std::vector<Box> before;
     for (const kit::DisplayObject* p : parts) before.push_back(onStage(*p));
 
-    const double smallScale = Main::gameScale;
+    const double smallScale = Program::gameScale;
     resizeTo({1920, 1080});
     const Box tab = onStage(*shop().tab_spr);
-    EXPECT_NEAR(tab.right - tab.left, (before[0].right - before[0].left) * Main::gameScale / smallScale, 1)
+    EXPECT_NEAR(tab.right - tab.left, (before[0].right - before[0].left) * Program::gameScale / smallScale, 1)
         << "built at the window's scale";
     expectWhole(onStage(*shop().surface));
     EXPECT_TRUE(shop().bShow);

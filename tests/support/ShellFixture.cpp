@@ -5,7 +5,7 @@
 
 #include "app/ApplicationMain.h"
 #include "app/CMouseWheelTrap.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "kit/Assets.h"
 #include "kit/CommandLine.h"
@@ -58,7 +58,7 @@ bool ShellFixture::loginAsGuest() {
         return false;
     }
     if (Main::_started) return true;
-    if (!Main::titlePage) {
+    if (!Program::titlePage) {
         ADD_FAILURE() << "no title page to log in from";
         return false;
     }

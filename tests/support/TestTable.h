@@ -4,7 +4,7 @@
 // own. That view has no display, so set-up builds no widgets: the test puts on it the ones it
 // needs.
 #include "TableContextFixture.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "table_view_contexts.h"
@@ -18,14 +18,14 @@ struct TestTable {
     std::shared_ptr<Console> console;
 
     explicit TestTable(SimHost* host = nullptr) : console(std::make_shared<Console>(host, view.get())) {
-        console->ShareConfig(Main::simConfig);
+        console->ShareConfig(Program::simConfig);
         view->SetConsole(console.get());
     }
 
     // In place of the table screen's: the old play controller goes first, while the view it
     // draws through is still there.
     void install() const {
-        Main::gameCtrl->console = console;
-        Main::gameCtrl->tableView = view;
+        Program::gameCtrl->console = console;
+        Program::gameCtrl->tableView = view;
     }
 };

@@ -4,15 +4,15 @@
 // switches, answering through the program's controllers as the table screen's do. Kept for the
 // whole run, with a table screen's context of their own, since the widgets a test installs may
 // outlive the test's own objects and the program's areas.
-#include "app/Main.h"
+#include "app/Program.h"
 #include "app/TableWiring.h"
 #include "table/TableContext.h"
 #include "table/TableViewNeeds.h"
 
 inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
-    static TableContext table{Main::geometry,    Main::display, Main::simConfig, Main::fbProfileData,
-                              Main::clientShell, Main::gameCtrl, Main::tableCtrl, wiring};
+    static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
+                              Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring};
     static TableViewContexts contexts(table);
     return contexts;
 }

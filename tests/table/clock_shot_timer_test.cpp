@@ -4,7 +4,7 @@
 #include "support/ShellFixture.h"
 #include "support/table_recording_link.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -36,23 +36,23 @@ protected:
         ShellFixture::resetProgramState();
         auto profile = std::make_shared<Profile>();
         profile->fbUID = "me";
-        Main::fbProfileData = profile;
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        Main::clientShell = std::make_shared<Shell>();
-        Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+        Program::fbProfileData = profile;
+        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::clientShell = std::make_shared<Shell>();
+        Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
         link = std::make_shared<TableRecordingLink>();
-        Main::clientSocket = MySocket::create(link, "127.0.0.1", 1722);
+        Program::clientSocket = MySocket::create(link, "127.0.0.1", 1722);
         kit::Event connected(kit::Event::CONNECT);
         link->dispatchEvent(connected);
         link->written.clear();
 
-        User& me = Main::clientShell->m_users->users[0];
+        User& me = Program::clientShell->m_users->users[0];
         me.idx = 0;
         me.uid = "me";
         me.tableIdx = kTable;
         me.seatIdx = 0;
-        Main::commonCtrl->myTableIdx = kTable;
-        CTable& t = *Main::tableCtrl->GetTable(kTable);
+        Program::commonCtrl->myTableIdx = kTable;
+        CTable& t = *Program::tableCtrl->GetTable(kTable);
         t.bGameStarted = true;
         t.bTurn1P = true;
 
@@ -63,8 +63,8 @@ protected:
         ShellFixture::resetProgramState();
     }
 
-    User& me() { return Main::clientShell->m_users->users[0]; }
-    CTable& table() { return *Main::tableCtrl->GetTable(kTable); }
+    User& me() { return Program::clientShell->m_users->users[0]; }
+    CTable& table() { return *Program::tableCtrl->GetTable(kTable); }
 
     // One second of the manual clock, with whatever timers fall due.
     void second(int n = 1) {
@@ -78,7 +78,7 @@ protected:
     std::vector<std::int32_t> timeUpsSent() {
         std::vector<std::int32_t> tables;
         const auto& w = link->written;
-        proto::FrameReader frames(Main::clientSocket->frameAddend(), Main::clientSocket->maxFrameBytes());
+        proto::FrameReader frames(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());
         for (const auto& payload : frames.Feed(w.data(), w.size(), [](const std::string& why, std::size_t) {
                  ADD_FAILURE() << "a broken frame: " << why;
              })) {
@@ -131,7 +131,7 @@ TEST_P(ShotClockRole, OnlyTheShootersClientReports) {
     me().seatIdx = c.seatIdx;
     table().bGameStarted = c.started;
     table().practice = c.practice;
-    Main::commonCtrl->myTableIdx = c.myTableIdx;
+    Program::commonCtrl->myTableIdx = c.myTableIdx;
     clock->Reset();
     clock->Start();
     second(51);
@@ -205,8 +205,8 @@ TEST_F(ShotClock, ANewClockIsStoppedAndShowsFifty) {
 
 TEST_F(ShotClock, TheCountIsSizedByTheGameScaleThenByTheTableScale) {
     clock.reset();
-    Main::gameScale = 1.5;
-    Main::_scaleFactor = 1.3;
+    Program::gameScale = 1.5;
+    Program::_scaleFactor = 1.3;
     clock = std::make_shared<CShotTimer>(programTableContext());
     EXPECT_EQ(clock->m_width, 48);
     EXPECT_EQ(clock->m_height, 36);

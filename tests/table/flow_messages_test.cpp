@@ -4,7 +4,7 @@
 // leaving a buffer stuck.
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -39,7 +39,7 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     EXPECT_EQ(table().seat1P_uid, myUid());
     EXPECT_EQ(table().seat2P_uid, BOB);
     EXPECT_EQ(table().host_uid, BOB);
-    EXPECT_EQ(Main::commonCtrl->myTableIdx, TABLE);
+    EXPECT_EQ(Program::commonCtrl->myTableIdx, TABLE);
     EXPECT_EQ(me().tableIdx, TABLE);
     EXPECT_EQ(me().seatIdx, 0);
 
@@ -57,8 +57,8 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     frames(2);
     EXPECT_EQ(table().gameType, 1);
     EXPECT_EQ(table().raceTo, 3);
-    EXPECT_EQ(Main::tableCtrl->rulesCtrl->m_gameType, 1);
-    EXPECT_EQ(Main::tableCtrl->rulesCtrl->RulesType(), 1);
+    EXPECT_EQ(Program::tableCtrl->rulesCtrl->m_gameType, 1);
+    EXPECT_EQ(Program::tableCtrl->rulesCtrl->RulesType(), 1);
     EXPECT_TRUE(chatHas("Table Setup Changed - Race To: 3|935E00"));
 
     // Pressed start, both seats: the game starts with the server's rack.
@@ -94,7 +94,7 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     frames();
     EXPECT_TRUE(chatHas("Me Wins rack 1 (Race To 3)|994400"));
     EXPECT_EQ(table().racksP1, 1);
-    EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(console().rack, rackOf(12, 1));
     EXPECT_TRUE(allBuffersEmpty());
 }
@@ -212,7 +212,7 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
         EXPECT_TRUE(trace.contains(c.traced)) << c.what;
         EXPECT_TRUE(allBuffersEmpty()) << c.what;
         EXPECT_EQ(game().myTableIdx, TABLE) << c.what;
-        EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE)) << c.what;
+        EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE)) << c.what;
         EXPECT_EQ(table().SimEndIdx, registryBefore) << c.what;
         EXPECT_EQ(table().gameType, 1) << c.what;
     }
@@ -249,7 +249,7 @@ TEST_F(FlowMessages, AWrongCodeCostsOnlyItsOwnMessage) {
     EXPECT_EQ(table(10).raceTo, 3);
     EXPECT_EQ(table(11).raceTo, 1);
     EXPECT_EQ(table(12).raceTo, 5);
-    const Users& users = *Main::clientShell->m_users;
+    const Users& users = *Program::clientShell->m_users;
     EXPECT_EQ(users.TableIdx(BOB), 20);
     EXPECT_EQ(users.TableIdx(CAT), 22);
     EXPECT_TRUE(trace.contains("wrong message code"));
@@ -282,8 +282,8 @@ TEST_F(FlowMessages, ARestStateIsReadWholeWhateverRulesTheClientHolds) {
     const Bytes fields = ballsFields(TABLE, 0, 0, 4);
     moved.m_P.x -= 40;
     moved.m_P.y += 30;
-    Main::tableCtrl->rulesCtrl->rules.reset();
-    ASSERT_EQ(Main::tableCtrl->rulesCtrl->RulesType(), -1);
+    Program::tableCtrl->rulesCtrl->rules.reset();
+    ASSERT_EQ(Program::tableCtrl->rulesCtrl->RulesType(), -1);
 
     receive(proto::mSG_GAME_BALLS_RECEIVE, fields);
     frames();
@@ -323,7 +323,7 @@ TEST_F(FlowMessages, TheOwnJoinForTheTableShownIsUsedUp) {
     frames(2);
     EXPECT_TRUE(game().joinTableReceiveBuf.empty());
     EXPECT_TRUE(trace.contains("own join for the table already shown; consumed"));
-    EXPECT_EQ(Main::clientShell->m_users->TableIdx(CAT), TABLE);
+    EXPECT_EQ(Program::clientShell->m_users->TableIdx(CAT), TABLE);
 }
 
 TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
@@ -332,7 +332,7 @@ TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 2));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 2));
     frames();
-    EXPECT_FALSE(Main::tableCtrl->GameStarted(9));
+    EXPECT_FALSE(Program::tableCtrl->GameStarted(9));
     EXPECT_EQ(game().pressedStartReceiveBuf.MessageCount(), 2u);
 
     GameOver g;  // a single-rack match: the table is back to waiting
@@ -340,8 +340,8 @@ TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
     g.p2 = {BOB, "Bob"};
     receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames(2);
-    EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
-    EXPECT_TRUE(Main::tableCtrl->GameStarted(9));
+    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(Program::tableCtrl->GameStarted(9));
     EXPECT_TRUE(game().pressedStartReceiveBuf.empty());
 }
 

@@ -6,7 +6,7 @@
 #include "support/ScreenshotDir.h"
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "kit/HeadlessBackend.h"
@@ -36,16 +36,16 @@ Box stageBox(const kit::DisplayObject& o) { return StageBox::of(o); }
 
 class PopupFitAtTable : public FlowFixture {
 protected:
-    CCommonCtrl& common() const { return *Main::commonCtrl; }
+    CCommonCtrl& common() const { return *Program::commonCtrl; }
     void resize(Size s) {
         backend().resizeWindow(s.w, s.h);
         step();
-        ASSERT_EQ(Main::_screenWidth, s.w);
+        ASSERT_EQ(Program::_screenWidth, s.w);
     }
     // The table view on the stage: the table screen's place, the view's size.
     Box tableView() const {
         const kit::Point o = game().localToGlobal({0, 0});
-        return {o.x, o.y, o.x + Main::_tableWidth, o.y + Main::_tableHeight};
+        return {o.x, o.y, o.x + Program::_tableWidth, o.y + Program::_tableHeight};
     }
     // The pop-ups showing the three-step picture.
     int threeStepPictures() const {
@@ -77,7 +77,7 @@ TEST_F(PopupFitAtTable, TheHelpFollowsTheTableAtEverySize) {
         const Box b = stageBox(help), view = tableView();
         EXPECT_NEAR(b.width(), width950 * std::min(s.w / 950.0, s.h / 700.0), 1e-6);
         EXPECT_NEAR((b.left + b.right) / 2, (view.left + view.right) / 2 + 30, 1e-6);
-        EXPECT_NEAR(b.top, view.top + 80 * Main::_scaleFactor, 1e-6);
+        EXPECT_NEAR(b.top, view.top + 80 * Program::_scaleFactor, 1e-6);
         EXPECT_TRUE(view.holds(b)) << b << " over " << view;
         if (s.w == 1920) {
             EXPECT_TRUE(backend().savePng((screenshotDir() / "help_resized_1920x1080.png").string()));

@@ -7,7 +7,7 @@
 // player now on turn is asked "Put Opponent In Play?".
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Shell.h"
 #include "table/CGameCtrl.h"
@@ -131,7 +131,7 @@ protected:
         return static_cast<std::size_t>(
             std::count(trace.lines.begin() + static_cast<std::ptrdiff_t>(from), end, std::string(line)));
     }
-    bool turn1P() const { return Main::tableCtrl->rulesCtrl->rules->m_bTurn1P; }
+    bool turn1P() const { return Program::tableCtrl->rulesCtrl->rules->m_bTurn1P; }
 };
 
 // The breaker (Bob, seat 1) pots a ball, is asked "Play Push Shot?" and pushes; this client,
@@ -169,8 +169,8 @@ TEST_F(FlowPushOut, TheOtherPlayersPushIsJudgedOnceAsAPushWhateverTheOrderOfArri
         EXPECT_EQ(traced(kPlayPush, from), 0u) << "the breaker was asked, not this client";
         EXPECT_EQ(traced(kPutInPlay, from, pushRestFrom_), 0u) << "asked before the push came to rest";
         EXPECT_EQ(traced(kPutInPlay, pushRestFrom_), 1u) << "asked once, after the push";
-        ASSERT_TRUE(Main::commonCtrl->noticeDlg);
-        EXPECT_EQ(Main::commonCtrl->noticeDlg->text(), "Put Opponent In Play?");
+        ASSERT_TRUE(Program::commonCtrl->noticeDlg);
+        EXPECT_EQ(Program::commonCtrl->noticeDlg->text(), "Put Opponent In Play?");
         EXPECT_TRUE(turn1P()) << "after a push the turn passes to seat 0";
         EXPECT_TRUE(table().bTurn1P);
         EXPECT_EQ(std::count(chatAfterBreak_.begin(), chatAfterBreak_.end(), "Push Shot called|442200"), 1);
@@ -199,11 +199,11 @@ TEST_F(FlowPushOut, ThePusherIsNeverAskedToPutTheOpponentInPlay) {
         receive(proto::mSG_GAME_BALLS_RECEIVE, ownReport());
         frames(2);
         ASSERT_EQ(traced(kPlayPush, from), 1u) << "the break potted a ball: the breaker may push";
-        Main::commonCtrl->noticeDlg->OnOptionYes();
+        Program::commonCtrl->noticeDlg->OnOptionYes();
         const auto ids = sentIds();
         ASSERT_NE(std::find(ids.begin(), ids.end(), proto::mSG_GAME_PUSHSHOT_SEND), ids.end());
         receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
-        relayStrike(Main::tableCtrl->GetSimEndIdx(TABLE), 90, 20);
+        relayStrike(Program::tableCtrl->GetSimEndIdx(TABLE), 90, 20);
         framesToRest();
         const Bytes report = ownReport();  // steps the frames the send queue needs
         if (d == Delivery::kLongAfter) frames(30);
@@ -211,7 +211,7 @@ TEST_F(FlowPushOut, ThePusherIsNeverAskedToPutTheOpponentInPlay) {
         frames(2);
         EXPECT_EQ(traced(kPutInPlay, from), 0u);
         EXPECT_FALSE(turn1P()) << "after the push the turn passes to Bob in seat 1";
-        EXPECT_FALSE(Main::commonCtrl->noticeDlg);
+        EXPECT_FALSE(Program::commonCtrl->noticeDlg);
         EXPECT_TRUE(chatHas("Push Shot called|442200"));
     }
 }

@@ -4,7 +4,7 @@
 #include "table/TableViewCtrl.h"
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -92,7 +92,7 @@ TEST_F(FlowRackEnd, BelowTheRaceToTheNextRackStartsAtOnce) {
     EXPECT_EQ(subText(), "Me 1 (3) 0 Bob");
     EXPECT_EQ(table().racksP1, 1);
     EXPECT_EQ(table().racksP2, 0);
-    EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(console().rack, rackOf(9, 0));
     EXPECT_NE(rackOf(9, 0), rackOf(5, 0));
     EXPECT_TRUE(game().shotTimer->visible());
@@ -151,7 +151,7 @@ TEST_F(FlowRackEnd, AtTheRaceToTheMatchEnds) {
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.lines.size())),
                   c.lines);
         EXPECT_EQ(subText(), c.tableLine);
-        EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
+        EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
         EXPECT_EQ(table().racksP1, 0);
         EXPECT_EQ(table().racksP2, 0);
         EXPECT_FALSE(game().shotTimer->visible());
@@ -161,7 +161,7 @@ TEST_F(FlowRackEnd, AtTheRaceToTheMatchEnds) {
 
 TEST_F(FlowRackEnd, TheStandingLinesCompareWithTheRecordsBefore) {
     match(1);
-    Users& users = *Main::clientShell->m_users;
+    Users& users = *Program::clientShell->m_users;
     const int bob = users.GetUserIdxFromUID(BOB);
     users.users[0].vcash = 1000;
     users.users[static_cast<std::size_t>(bob)].vcash = 1000;
@@ -196,7 +196,7 @@ TEST_F(FlowRackEnd, TheBetAwardAndTheInvitationFollowTheSeat) {
         receive(proto::mSG_GAMEOVER_RECEIVE, result(1, 0, 1, 1).fields());
         frames();
         EXPECT_TRUE(trace.contains("bet award 10")) << "watchers see the payout too";
-        const auto& popup = Main::commonCtrl->rakeitinDlg;
+        const auto& popup = Program::commonCtrl->rakeitinDlg;
         EXPECT_EQ(popup && popup->_type == 1 && popup->tf_message, c.invitation);
         EXPECT_TRUE(chatHas("Game Over - Bob Wins!|994400"));
     }

@@ -3,7 +3,7 @@
 // same bits, or the next shot plays out differently on each screen.
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "table/CGameCtrl.h"
 #include "sim/Ball.h"
@@ -102,8 +102,8 @@ TEST_F(FlowRespot, EveryWindowSizeSpotsTheKeyBallOnTheSameBits) {
                 SetUp();
                 gameAt(size, r.gameType);
                 // The two windows really lay the table out at different scales.
-                EXPECT_NE(Main::_scaleFactor, scaleSeen);
-                scaleSeen = Main::_scaleFactor;
+                EXPECT_NE(Program::_scaleFactor, scaleSeen);
+                scaleSeen = Program::_scaleFactor;
                 const Bits got = judgeRespot(r, blocked);
                 EXPECT_EQ(got, expected);
             }

@@ -4,7 +4,7 @@
 #include "table/TableViewCtrl.h"
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -74,7 +74,7 @@ TEST_F(FlowStart, OnePressIsShownAndRecordedButStartsNothing) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 4));
     frames();
     EXPECT_TRUE(table().bPressedStart[1]);
-    EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(subText(), "Bob has just clicked Start");
     EXPECT_EQ(infoText(), "Click 'Start' to begin game");
 
@@ -82,7 +82,7 @@ TEST_F(FlowStart, OnePressIsShownAndRecordedButStartsNothing) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 0, 4));
     frames();
     // The second press started the game; the withdrawal behind it waits for the game's end.
-    EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(game().pressedStartReceiveBuf.MessageCount(), 1u);
 }
 
@@ -104,8 +104,8 @@ TEST_F(FlowStart, APressAtAnotherTableOnlyChangesItsRecord) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 4));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 4));
     frames();
-    EXPECT_TRUE(Main::tableCtrl->GameStarted(9));
-    EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(Program::tableCtrl->GameStarted(9));
+    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(subText(), before);
     EXPECT_FALSE(game().shotTimer->visible());
 }
@@ -140,7 +140,7 @@ TEST_F(FlowStart, StartAndStandButtonsSendOnlyForASeatedPlayer) {
 TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
     joinAsSeat(0, 1);
     EXPECT_TRUE(game().visible());
-    EXPECT_FALSE(Main::commonCtrl->chatInLobby);
+    EXPECT_FALSE(Program::commonCtrl->chatInLobby);
     EXPECT_TRUE(chatHas("Click 'Setup' (top-left) to play 9-Ball, 6-Ball & 15-Ball|009933"));
     EXPECT_EQ(infoText(), "Click 'Start' to begin game");
 
@@ -150,10 +150,10 @@ TEST_F(FlowStart, JoiningShowsTheTableAndLeavingReturnsToTheLobby) {
     receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
     frames();
     EXPECT_EQ(game().myTableIdx, -1);
-    EXPECT_EQ(Main::commonCtrl->myTableIdx, -1);
+    EXPECT_EQ(Program::commonCtrl->myTableIdx, -1);
     EXPECT_EQ(me().tableIdx, -1);
     EXPECT_FALSE(game().visible());
-    EXPECT_TRUE(Main::commonCtrl->chatInLobby);
+    EXPECT_TRUE(Program::commonCtrl->chatInLobby);
     EXPECT_TRUE(game().ballsReceiveBuf.empty());
     EXPECT_EQ(table().seat1P_uid, std::nullopt);
     EXPECT_EQ(table().seat2P_uid, BOB);
@@ -174,7 +174,7 @@ TEST_F(FlowStart, AStandResetsTheMatchAtOnce) {
     startGame();
     receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
     EXPECT_EQ(table().seat2P_uid, std::nullopt);
-    EXPECT_FALSE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
     EXPECT_EQ(table().seat1P_uid, myUid()) << "only the seat holding the id is cleared";
 }
 
@@ -196,7 +196,7 @@ TEST_F(FlowStart, ABreakArrivingWithTheSecondPressIsPlayedOnTheNewRack) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 17));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 17));
     receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeFields(TABLE, 0, qx + 500, qy, qx, qy, 60));
-    EXPECT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
     // The settling takes at most 20 sub-steps, nine a frame.
     for (int i = 0; i < 4 && console().SimStage != 1; ++i) step();
     EXPECT_EQ(console().SimStage, 1);

@@ -10,7 +10,7 @@
 #include "support/window_sizes.h"
 
 #include "aim/CPowerBar.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
@@ -48,7 +48,7 @@ protected:
         // The newcomer's help is set aside: what is measured here lies under it.
         closeHelpOnJoin = false;
         joinAsSeat(0, 1);
-        if (Main::commonCtrl->helpDlg) Main::commonCtrl->DestroyHelpDlg();
+        if (Program::commonCtrl->helpDlg) Program::commonCtrl->DestroyHelpDlg();
         frames(3);
     }
 
@@ -71,7 +71,7 @@ TEST_P(TableChrome, ThePlayerListIconLiesOnTheTableAboveTheList) {
     // Measured from its place and its picture's size: the picture may be a blank stand-in here.
     const kit::Point at = icon().localToGlobal({0, 0});
     const double bottom = at.y + game().upsizeUp_bmp->height() * icon().scaleY();
-    const CPlayerList& list = *Main::commonCtrl->playerList;
+    const CPlayerList& list = *Program::commonCtrl->playerList;
     const double listTop = list.localToGlobal({0, 0}).y;
     EXPECT_LE(bottom, listTop + 0.5) << "the icon's bottom " << bottom << " lies over the list's top " << listTop;
     EXPECT_LE(bottom, tableViewBox().bottom + 0.5) << "the icon reaches past the table view";
@@ -91,7 +91,7 @@ TEST_P(TableChrome, TheLevelBarRestsOnTheTableViewAboveTheChat) {
     for (const kit::DisplayObject* part : {static_cast<const kit::DisplayObject*>(level().background.get()),
                                            static_cast<const kit::DisplayObject*>(level().level_tf.get())}) {
         expectOnTheTable(*part, "the level bar");
-        EXPECT_FALSE(onStage(*part).overlaps(onStage(*Main::commonCtrl->chatEdit)))
+        EXPECT_FALSE(onStage(*part).overlaps(onStage(*Program::commonCtrl->chatEdit)))
             << "the level bar " << onStage(*part) << " lies over the chat";
     }
 }

@@ -5,7 +5,7 @@
 #include "support/flow_fixture.h"
 
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/Bitmap.h"
@@ -55,7 +55,7 @@ protected:
         const kit::Rectangle r = o.getBounds(&stage());
         return {r.x, r.y, r.x + r.width, r.y + r.height};
     }
-    CScreenDisplay& screen() const { return *Main::commonCtrl->screenDisplay; }
+    CScreenDisplay& screen() const { return *Program::commonCtrl->screenDisplay; }
     Box icon() { return onStage(*screen()._fullScreenSpr); }
     Box tableBox() const {
         const kit::Point at = game().localToGlobal({0, 0});
@@ -64,7 +64,7 @@ protected:
     void resizeTo(Size s) {
         backend().resizeWindow(s.w, s.h);
         step();
-        ASSERT_EQ(Main::_screenWidth, s.w);
+        ASSERT_EQ(Program::_screenWidth, s.w);
     }
     // A press and release at the centre of an object, which must be what the pointer finds
     // there.
@@ -86,9 +86,9 @@ protected:
         click(*dt.options_spr->getChildAt(0), "the cog");
         ASSERT_TRUE(game().tableSetupDlg) << "the set-up dialog opened";
         click(*game().tableSetupDlg->showframerateCheckBox->checkbox, "the frame-rate box");
-        ASSERT_TRUE(Main::commonCtrl->bShowAdded) << "the frame rate is shown";
+        ASSERT_TRUE(Program::commonCtrl->bShowAdded) << "the frame rate is shown";
     }
-    kit::FPS& counter() const { return *Main::commonCtrl->fps; }
+    kit::FPS& counter() const { return *Program::commonCtrl->fps; }
 };
 
 TEST_F(FlowTableCorner, TheFullScreenIconLiesInTheTablesCornerAtEverySize) {
@@ -99,7 +99,7 @@ TEST_F(FlowTableCorner, TheFullScreenIconLiesInTheTablesCornerAtEverySize) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
         const Box i = icon(), t = tableBox();
-        EXPECT_NEAR(i.left, t.left + 10 * Main::gameScaleX, 0.5) << "the icon " << i << ", the table " << t;
+        EXPECT_NEAR(i.left, t.left + 10 * Program::gameScaleX, 0.5) << "the icon " << i << ", the table " << t;
         EXPECT_NEAR(i.top, t.top, 0.5);
         EXPECT_LE(i.right, t.right);
         EXPECT_LE(i.bottom, t.bottom);
@@ -135,9 +135,9 @@ TEST_F(FlowTableCorner, TheFrameRateCoversNeitherTheIconNorTheLeaderboardTitle) 
 
     receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
     frames(3);
-    ASSERT_EQ(Main::commonCtrl->myTableIdx, -1);
+    ASSERT_EQ(Program::commonCtrl->myTableIdx, -1);
     ASSERT_TRUE(counter().stage()) << "still shown in the lobby";
-    const kit::TextField& title = *Main::lobbyCtrl->dailyRunoutsBoard->titleText;
+    const kit::TextField& title = *Program::lobbyCtrl->dailyRunoutsBoard->titleText;
     ASSERT_EQ(title.text(), "Daily Runouts Leaderboard");
     for (const Size s : {Size{950, 700}, Size{1920, 1080}, Size{950, 700}}) {
         SCOPED_TRACE("lobby " + sizeName(s));

@@ -5,7 +5,7 @@
 #include "support/ScreenshotDir.h"
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
@@ -43,7 +43,7 @@ protected:
     kit::Rectangle onStage(const kit::DisplayObject& o) { return o.getBounds(&stage()); }
     kit::Rectangle viewBox() const {
         const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, Main::_tableWidth, Main::_tableHeight};
+        return {at.x, at.y, Program::_tableWidth, Program::_tableHeight};
     }
     static bool inside(const kit::Rectangle& a, const kit::Rectangle& box) {
         return a.x >= box.x - 0.5 && a.y >= box.y - 0.5 && a.right() <= box.right() + 0.5 &&
@@ -52,7 +52,7 @@ protected:
     void resizeTo(int w, int h) {
         backend().resizeWindow(w, h);
         step();
-        ASSERT_EQ(Main::_screenWidth, w);
+        ASSERT_EQ(Program::_screenWidth, w);
     }
     const kit::TextField* status() const {
         auto* e = dynamic_cast<FontEngine*>(tableView().TableInfoText.get());
@@ -60,8 +60,8 @@ protected:
     }
     // A ball's box on the stage.
     kit::Rectangle ballBox(const Ball& b) const {
-        const kit::Point c = game().localToGlobal({b.m_P.x * Main::VPToScreenTableWidth, b.m_P.y * Main::VPToScreenTableHeight});
-        const double r = Ball::BALL_RADIUS * Main::VPToScreenTableWidth;
+        const kit::Point c = game().localToGlobal({b.m_P.x * Program::VPToScreenTableWidth, b.m_P.y * Program::VPToScreenTableHeight});
+        const double r = Ball::BALL_RADIUS * Program::VPToScreenTableWidth;
         return {c.x - r, c.y - r, 2 * r, 2 * r};
     }
 };
@@ -93,14 +93,14 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         // The line's place by its rule, and its height at this size, read from the line the
         // seated players saw before the start.
         const double ruleY = game()._tableInfoTextDefaultY;
-        const double lineHeight = 20 * Main::gameScale * 1.3;
+        const double lineHeight = 20 * Program::gameScale * 1.3;
         std::int32_t next = 1;
         for (const double down : c.linesDown) {
             Ball& b = *console().ball(next++);
-            b.m_P.x = game()._tableInfoTextDefaultX / Main::VPToScreenTableWidth;
-            b.m_P.y = (ruleY + lineHeight * (0.5 + down)) / Main::VPToScreenTableHeight;
+            b.m_P.x = game()._tableInfoTextDefaultX / Program::VPToScreenTableWidth;
+            b.m_P.y = (ruleY + lineHeight * (0.5 + down)) / Program::VPToScreenTableHeight;
         }
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, Main::tableCtrl->GetSimEndIdx(TABLE)));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, Program::tableCtrl->GetSimEndIdx(TABLE)));
         frames();
 
         GameOver g;
@@ -108,7 +108,7 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         g.p2 = {BOB, "Bob"};
         receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
         frames(2);
-        ASSERT_FALSE(Main::tableCtrl->GameStarted(TABLE));
+        ASSERT_FALSE(Program::tableCtrl->GameStarted(TABLE));
         const kit::TextField* line = status();
         ASSERT_NE(line, nullptr);
         ASSERT_EQ(line->text(), "Click 'Start' to begin game");
@@ -129,7 +129,7 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         }
         if (c.linesDown.size() == 1 && c.width == 950) {
             // The pop-up a match's end opens lies over the table: closed first, as a player would.
-            if (Main::commonCtrl->rakeitinDlg) closeByCross(*Main::commonCtrl->rakeitinDlg->cross);
+            if (Program::commonCtrl->rakeitinDlg) closeByCross(*Program::commonCtrl->rakeitinDlg->cross);
             step(2);
             savePicture("table_status_clear_of_a_ball_950x700");
         }

@@ -8,7 +8,7 @@
 
 #include "aim/DrawMiniCam.h"
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CSendEdit.h"
 #include "comms/Shell.h"
@@ -70,12 +70,12 @@ protected:
     void resizeTo(Size s) {
         backend().resizeWindow(s.w, s.h);
         step();
-        ASSERT_EQ(Main::_screenWidth, s.w);
+        ASSERT_EQ(Program::_screenWidth, s.w);
     }
 
     // The table view on the stage: the table-screen controller's box at the laid-out size.
     Box tableView() const {
-        const CScreenDisplay& sd = *Main::commonCtrl->screenDisplay;
+        const CScreenDisplay& sd = *Program::commonCtrl->screenDisplay;
         const kit::Point at = game().localToGlobal({0, 0});
         return {at.x, at.y, at.x + sd._tableViewWidth, at.y + sd._tableViewHeight};
     }
@@ -109,7 +109,7 @@ TEST_F(FlowTableLayout, TheFillerCoversOnlyTheStripRightOfTheTable) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
         const Box t = tableView();
-        const auto& filler = Main::commonCtrl->screenDisplay->borderSpr;
+        const auto& filler = Program::commonCtrl->screenDisplay->borderSpr;
         if (t.right >= s.w) {
             // The table takes the whole width: nothing to fill, and nothing drawn if a filler
             // is kept from an earlier size.
@@ -143,17 +143,17 @@ TEST_F(FlowTableLayout, TheCentreTextsFollowTheTable) {
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
-        expectCentredOnTheTable(Main::gameCtrl->tableView->TableInfoTextSub, "the start notice");
+        expectCentredOnTheTable(Program::gameCtrl->tableView->TableInfoTextSub, "the start notice");
     }
 
     resizeTo({950, 700});
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 5));
     frames(2);
-    ASSERT_EQ(dynamic_cast<FontEngine*>(Main::gameCtrl->tableView->TableInfoText.get())->field(0)->text(), "Game Starting");
+    ASSERT_EQ(dynamic_cast<FontEngine*>(Program::gameCtrl->tableView->TableInfoText.get())->field(0)->text(), "Game Starting");
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
-        expectCentredOnTheTable(Main::gameCtrl->tableView->TableInfoText, "Game Starting");
+        expectCentredOnTheTable(Program::gameCtrl->tableView->TableInfoText, "Game Starting");
         if (s.w == 700) {
             step();
             EXPECT_TRUE(backend().savePng((screenshotDir() / "table_resized_700x500_game_starting.png").string()));
@@ -169,8 +169,8 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
         step();
-        const CCommonCtrl& common = *Main::commonCtrl;
-        const DrawTable& dt = *Main::gameCtrl->tableView->drawTable;
+        const CCommonCtrl& common = *Program::commonCtrl;
+        const DrawTable& dt = *Program::gameCtrl->tableView->drawTable;
         ASSERT_NE(common.sendEdit, nullptr);
         const Box line = stageBox(*common.sendEdit);
         EXPECT_GT(line.right - line.left, 100) << "a line to type in";
@@ -180,7 +180,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             const char* name;
             const kit::DisplayObject* object;
         };
-        auto* names = dynamic_cast<FontEngine*>(Main::gameCtrl->tableView->GameText.get());
+        auto* names = dynamic_cast<FontEngine*>(Program::gameCtrl->tableView->GameText.get());
         const std::vector<Widget> widgets = {
             {"the table view", nullptr},
             {"seat 0's name", names && dt.tableTextP1_id != -1 ? names->field(dt.tableTextP1_id) : nullptr},
@@ -189,8 +189,8 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             {"seat 0's turn arrow", dt.imgTurnP1_bmp.get()},
             {"seat 0's race-to text", dt.racksP1Text.get()},
             // Its picture and raise slider; the pointing arrow may bob beyond it.
-            {"the cue-ball close-up", &Main::gameCtrl->tableView->drawMiniCam->layer()},
-            {"the close-up's raise slider", &Main::gameCtrl->tableView->drawMiniCam->slider()},
+            {"the cue-ball close-up", &Program::gameCtrl->tableView->drawMiniCam->layer()},
+            {"the close-up's raise slider", &Program::gameCtrl->tableView->drawMiniCam->slider()},
             {"the player list", common.playerList.get()},
         };
         for (const Widget& w : widgets) {
@@ -202,8 +202,8 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
         // Every ball of the rack, at its place on the stage.
         for (std::int32_t i = 0; i < console().ball_count; ++i) {
             const Ball& b = *console().balls[static_cast<std::size_t>(i)];
-            const kit::Point at = game().localToGlobal({b.m_P.x * Main::VPToScreenTableWidth, b.m_P.y * Main::VPToScreenTableHeight});
-            const double r = 33.2 * Main::VPToScreenTableWidth;
+            const kit::Point at = game().localToGlobal({b.m_P.x * Program::VPToScreenTableWidth, b.m_P.y * Program::VPToScreenTableHeight});
+            const double r = 33.2 * Program::VPToScreenTableWidth;
             EXPECT_FALSE(line.overlaps({at.x - r, at.y - r, at.x + r, at.y + r})) << "ball " << i;
         }
         if (s.w == 1920) {
@@ -216,16 +216,16 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
     // Back in the lobby the line returns under the lobby's chat history.
     receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
     frames(3);
-    ASSERT_EQ(Main::commonCtrl->myTableIdx, -1);
-    const CSendEdit& line = *Main::commonCtrl->sendEdit;
-    const kit::TextField& history = *Main::commonCtrl->chatEdit;
+    ASSERT_EQ(Program::commonCtrl->myTableIdx, -1);
+    const CSendEdit& line = *Program::commonCtrl->sendEdit;
+    const kit::TextField& history = *Program::commonCtrl->chatEdit;
     EXPECT_EQ(line.x(), 0);
     EXPECT_EQ(line.x(), history.x());
     EXPECT_DOUBLE_EQ(line.y(), history.y() + history.height());
     // The colour picker's button takes the right end of the line, which also runs under the
     // history's scroll bar column.
-    EXPECT_EQ(line.width(), history.width() + Main::commonCtrl->chatEdit->ScrollBarColumn() -
-                                Main::commonCtrl->colorPicker->GetButtonWidth());
+    EXPECT_EQ(line.width(), history.width() + Program::commonCtrl->chatEdit->ScrollBarColumn() -
+                                Program::commonCtrl->colorPicker->GetButtonWidth());
 }
 
 } // namespace
@@ -287,7 +287,7 @@ TEST_F(FlowTableLayout, ABoardShownWhileLargeShrinksWithTheWindow) {
     ASSERT_NE(dt.draw9BallStats, nullptr);
     ASSERT_EQ(dt.draw9BallStats->pottedBalls_bmp.size(), 9u);
     const Box first = stageBox(*dt.draw9BallStats->pottedBalls_bmp.front());
-    EXPECT_NEAR(first.right - first.left, CBallStatsBoard::CELL * Draw9BallStats::SCALE * Main::_scaleFactor, 1.0);
+    EXPECT_NEAR(first.right - first.left, CBallStatsBoard::CELL * Draw9BallStats::SCALE * Program::_scaleFactor, 1.0);
     const Box board = stageBox(*dt.draw9BallStats);
     const Box cross = stageBox(*dt.cross_spr);
     EXPECT_LT(board.right, cross.left) << "the board " << board << " reaches the cross " << cross;

@@ -1,7 +1,7 @@
 // 9-ball: the lowest ball first, the 9 on a legal shot, the push shot and its two questions.
 #include "support/rules_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/CShotTimer.h"
 #include "table/CTable.h"
@@ -153,7 +153,7 @@ TEST_F(Rules9, TheRunOutSurvivesADryVisitUntilABallHasGoneDown) {
 
 TEST_F(Rules9, APlayerTurnMessageWritesTheTurnAndRestartsTheClock) {
     startRack(CRulesCtrl::GAME_9BALL, 0);
-    auto& clock = *Main::gameCtrl->shotTimer;
+    auto& clock = *Program::gameCtrl->shotTimer;
     clock.shotTime = 12;
     rulesCtrl().UpdateTurn(false);
     EXPECT_FALSE(table().bTurn1P);
@@ -180,10 +180,10 @@ TEST_F(Rules9, TheAnswersToThePushQuestionsGoToTheServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startRack(CRulesCtrl::GAME_9BALL, 1, /*turn1P=*/false);
-        Main::commonCtrl->CreateNoticeDlg("?", c.type);
-        auto dlg = Main::commonCtrl->noticeDlg;
+        Program::commonCtrl->CreateNoticeDlg("?", c.type);
+        auto dlg = Program::commonCtrl->noticeDlg;
         c.yes ? dlg->OnOptionYes() : dlg->OnOptionNo();
-        EXPECT_EQ(Main::commonCtrl->noticeDlg, nullptr);
+        EXPECT_EQ(Program::commonCtrl->noticeDlg, nullptr);
         EXPECT_EQ(sent(), c.sent);
         EXPECT_EQ(chat(), c.chat);
     }

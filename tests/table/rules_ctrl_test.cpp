@@ -4,7 +4,7 @@
 #include "support/rules_fixture.h"
 
 #include "aim/Cue.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -46,7 +46,7 @@ TEST_F(RulesCtrl, AwayFromATableTheAnswersAreNeutralAndMessagesDoNothing) {
     startRack(CRulesCtrl::GAME_9BALL, 0);
     rules().m_bBreak = false;
     rules().m_bTurn1P = false;
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     EXPECT_TRUE(rulesCtrl().IsBreak());
     EXPECT_TRUE(rulesCtrl().IsTurn1P());
     EXPECT_FALSE(rulesCtrl().IsTargetLegal(1));
@@ -117,15 +117,15 @@ TEST_F(RulesCtrl, TheShotClockFoulPassesTheTurnInAGameOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startRack(CRulesCtrl::GAME_6BALL, c.localSeat, c.turn1P, c.practice, c.names);
-        Main::gameCtrl->shotTimer->shotTime = 0;
+        Program::gameCtrl->shotTimer->shotTime = 0;
         rulesCtrl().SimEndShotTimeExpired();
         EXPECT_EQ(chat(), std::vector<ChatLine>{c.line});
         EXPECT_EQ(table().bTurn1P, c.turnAfter);
         EXPECT_EQ(rules().m_bTurn1P, c.turnAfter);
         EXPECT_EQ(ballInHand(), c.ballInHand);
         EXPECT_TRUE(rules().m_bBreak) << "the break is still to come";
-        EXPECT_EQ(Main::gameCtrl->shotTimer->shotTime, 50);
-        EXPECT_TRUE(Main::gameCtrl->shotTimer->timer_seconds->running());
+        EXPECT_EQ(Program::gameCtrl->shotTimer->shotTime, 50);
+        EXPECT_TRUE(Program::gameCtrl->shotTimer->timer_seconds->running());
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(RulesCtrl, TheBallsMessageCannotSetGroupsThatDoNotExist) {
 
 TEST_F(RulesCtrl, ARackShowsTheBreakersCue) {
     startRack(CRulesCtrl::GAME_15BALL, 0);
-    auto& users = *Main::clientShell->m_users;
+    auto& users = *Program::clientShell->m_users;
     users.users[0].cueIdx = 4;
     users.users[1].idx = 1;
     users.users[1].uid = "2002";

@@ -3,6 +3,7 @@
 // strikes against a real play controller, the opponent's cue, bets, cue and cloth changes,
 // the shot clock, push-outs and turns; and every bad table, seat or ball index and every
 // non-finite real ignored with a trace line.
+#include "app/Program.h"
 #include "support/TableContextFixture.h"
 #include "app/Areas.h"
 #include "app/IncomingFixture.h"
@@ -37,15 +38,15 @@ class IncomingTable : public IncomingFixture {
 protected:
     void SetUp() override {
         IncomingFixture::SetUp();
-        Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+        Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     }
     void TearDown() override {
-        Main::gameCtrl.reset();
+        Program::gameCtrl.reset();
         IncomingFixture::TearDown();
     }
     // A racked 9-ball table in the play controller, at rest.
     Console& withConsole() {
-        Main::b3D = true;
+        Program::b3D = true;
         TestTable table(&simHost);
         const auto& console = table.console;
         console->Init();
@@ -79,7 +80,7 @@ struct StrikeFields {
 
 TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
     loggedInAs(3, 0);
-    CGameCtrl& g = *Main::gameCtrl;
+    CGameCtrl& g = *Program::gameCtrl;
     struct Case {
         std::int32_t id;
         const TableMessageBuffer* buffer;
@@ -96,7 +97,7 @@ TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
         EXPECT_EQ(c.buffer->bytes(), message(c.id, CODE, fields)) << c.id;
     }
     // Without a table-screen controller the message is dropped with a trace line.
-    Main::gameCtrl.reset();
+    Program::gameCtrl.reset();
     receive(proto::mSG_GAME_BALLS_RECEIVE, i32(1));
     EXPECT_TRUE(trace.contains("no table-screen controller"));
 }
@@ -107,7 +108,7 @@ TEST_F(IncomingTable, TheLocalPlayersOwnJoinSwitchesScreensOthersOnlyBuffer) {
     receive(proto::mSG_TABLE_JOIN_RECEIVE, concat({str("1001"), i32(5), i32(0)}));
     // The other user's join was taken up when the next arrived; the own join waits for the
     // table screen's 3D view.
-    const auto& joins = Main::gameCtrl->joinTableReceiveBuf;
+    const auto& joins = Program::gameCtrl->joinTableReceiveBuf;
     ASSERT_EQ(joins.MessageCount(), 1u);
     EXPECT_EQ(joins.Message(0).bytes(),
               message(proto::mSG_TABLE_JOIN_RECEIVE, CODE, concat({str("1001"), i32(5), i32(0)})));
@@ -173,7 +174,7 @@ TEST_F(IncomingTable, JoinFailureReasonsPickTheirLine) {
         {-1, nullptr},
     };
     for (const auto& [reason, text] : cases) {
-        Main::commonCtrl->messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
+        Program::commonCtrl->messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
         receive(proto::mSG_TABLE_JOINFAIL_RECEIVE, concat({str("1001"), i32(reason)}));
         EXPECT_EQ(chatLines(), text ? std::vector<std::string>{std::string(text) + "|994400"}
                                     : std::vector<std::string>{})
@@ -286,7 +287,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         EXPECT_EQ(moving, c.applied);
         EXPECT_EQ(calls.called("CallPocketReceived(2)"), c.applied);
         EXPECT_EQ(calls.calledStartingWith("SetSimEnd("), c.applied);
-        EXPECT_EQ(Main::gameCtrl->tableView->cue->select == 3, c.applied);
+        EXPECT_EQ(Program::gameCtrl->tableView->cue->select == 3, c.applied);
         if (c.trace) {
             EXPECT_TRUE(trace.contains(c.trace)) << c.trace;
         }
@@ -295,7 +296,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
 
 TEST_F(IncomingTable, AStrikeWithoutAPlayControllerIsIgnored) {
     loggedInAs(3, 0);
-    Main::gameCtrl->console.reset();  // the table screen makes one; this test takes it away
+    Program::gameCtrl->console.reset();  // the table screen makes one; this test takes it away
     receive(proto::mSG_GAME_STRIKE_RECEIVE, StrikeFields{}.bytes());
     EXPECT_TRUE(trace.contains("no play controller; strike ignored"));
     EXPECT_TRUE(calls.calls.empty());

@@ -1,7 +1,7 @@
 // A roster entry: what Load takes from the id and from the local profile.
 #include "support/ShellFixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CPlayer.h"
 #include "comms/Profile.h"
 
@@ -20,13 +20,13 @@ protected:
         auto profile = std::make_shared<Profile>();
         profile->fbUID = "me";
         profile->fbName = "Me Myself";
-        Main::fbProfileData = profile;
+        Program::fbProfileData = profile;
     }
     void TearDown() override { ShellFixture::resetProgramState(); }
 };
 
 TEST_F(RosterEntry, ANewEntryIsFreeAndEmpty) {
-    CPlayer p(nullptr, Main::fbProfileData);
+    CPlayer p(nullptr, Program::fbProfileData);
     EXPECT_FALSE(p.m_bStatus);
     EXPECT_EQ(p.m_fbUID, "");
     EXPECT_EQ(p.m_name, "");
@@ -47,7 +47,7 @@ class RosterEntryLoad : public RosterEntry, public ::testing::WithParamInterface
 
 TEST_P(RosterEntryLoad, TakesTheIdAndTheLocalNameOnly) {
     const LoadCase& c = GetParam();
-    CPlayer p(nullptr, Main::fbProfileData);
+    CPlayer p(nullptr, Program::fbProfileData);
     if (c.first) p.Load(c.first);
     p.m_rating = 1700;
     p.Load(c.uid);

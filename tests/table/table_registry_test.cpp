@@ -8,6 +8,7 @@
 
 #include "app/Areas.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "app/LobbyWiring.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/MySocket.h"
@@ -42,11 +43,11 @@ protected:
         auto profile = std::make_shared<Profile>();
         profile->fbUID = "me";
         profile->fbName = "Me";
-        Main::fbProfileData = profile;
-        Main::commonCtrl = std::make_shared<CCommonCtrl>();
-        Main::clientShell = std::make_shared<Shell>();
+        Program::fbProfileData = profile;
+        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::clientShell = std::make_shared<Shell>();
         reg = std::make_shared<CTableCtrl>(programTableContext());
-        Main::tableCtrl = reg;
+        Program::tableCtrl = reg;
         addUser(0, "me", "Me");
         addUser(1, "ann", "Ann", 700);
         addUser(2, "bob", "Bob", 1500);
@@ -54,14 +55,14 @@ protected:
     void TearDown() override { ShellFixture::resetProgramState(); }
 
     User& addUser(int slot, const std::string& uid, const std::string& name, int vcash = 0) {
-        User& u = Main::clientShell->m_users->users[static_cast<std::size_t>(slot)];
+        User& u = Program::clientShell->m_users->users[static_cast<std::size_t>(slot)];
         u.idx = 100 + slot;
         u.uid = uid;
         u.name = name;
         u.vcash = vcash;
         return u;
     }
-    User& me() { return Main::clientShell->m_users->users[0]; }
+    User& me() { return Program::clientShell->m_users->users[0]; }
     CTable& table(int i) { return reg->m_tables[static_cast<std::size_t>(i)]; }
     void seat(int t, const std::optional<std::string>& seat0, const std::optional<std::string>& seat1) {
         table(t).seat1P_uid = seat0;
@@ -71,7 +72,7 @@ protected:
     void placeMe(int t, int seatIdx) {
         me().tableIdx = t;
         me().seatIdx = seatIdx;
-        Main::commonCtrl->myTableIdx = t;
+        Program::commonCtrl->myTableIdx = t;
     }
 
     std::shared_ptr<CTableCtrl> reg;
@@ -136,7 +137,7 @@ TEST_F(TableRegistry, UpdatesOutOfRangeChangeNothing) {
         EXPECT_EQ(t.practice, 0);
         EXPECT_FALSE(t.seat1P_uid);
     }
-    EXPECT_EQ(Main::clientShell->m_users->users[1].seatIdx, 0) << "the user table is untouched too";
+    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, 0) << "the user table is untouched too";
 }
 
 // A leave carries table -1, and a forged game-over or match-end any index: the resets they
@@ -154,7 +155,7 @@ TEST_F(TableRegistry, ResetsAndHostChecksOutOfRangeAreReported) {
     EXPECT_FALSE(reg->CheckHost(-1, "ann"));
     EXPECT_TRUE(trace.lines.empty()) << "the lobby is a normal place to ask from";
 
-    Main::commonCtrl->myTableIdx = 60;
+    Program::commonCtrl->myTableIdx = 60;
     EXPECT_EQ(reg->GetGameType(), 0);
     EXPECT_TRUE(trace.contains("CTableCtrl.GetGameType: table index out of range: 60"));
 }
@@ -260,15 +261,15 @@ TEST_F(TableRegistry, FindEmptyTableLooksAtTheSeatsAlone) {
 }
 
 TEST_F(TableRegistry, FindGameTableSkipsMyTableAndStrangers) {
-    Main::clientShell->m_users->users[1].searchGameStatus = 1;  // ann searches
+    Program::clientShell->m_users->users[1].searchGameStatus = 1;  // ann searches
     seat(1, "ghost", std::nullopt);  // not in the room, whatever it searches
     seat(2, std::nullopt, "ann");
     seat(5, "ann", std::nullopt);
-    Main::commonCtrl->myTableIdx = 2;
+    Program::commonCtrl->myTableIdx = 2;
     EXPECT_EQ(reg->FindGameTable(), 5);
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     EXPECT_EQ(reg->FindGameTable(), 2) << "seat 1 counts as well";
-    Main::clientShell->m_users->users[1].searchGameStatus = 2;
+    Program::clientShell->m_users->users[1].searchGameStatus = 2;
     EXPECT_EQ(reg->FindGameTable(), -1);
 }
 
@@ -315,7 +316,7 @@ TEST_F(TableRegistry, GameTypeAndHostOfMyTable) {
     EXPECT_FALSE(reg->CheckHostOurself());
     table(8).gameType = 1;
     table(8).host_uid = "me";
-    Main::commonCtrl->myTableIdx = 8;
+    Program::commonCtrl->myTableIdx = 8;
     EXPECT_EQ(reg->GetGameType(), 1);
     EXPECT_TRUE(reg->CheckHostOurself());
     EXPECT_TRUE(reg->CheckHost(8, "me"));
@@ -328,24 +329,24 @@ TEST_F(TableRegistry, GameTypeAndHostOfMyTable) {
 
 TEST_F(TableRegistry, JoinDataMovesTheUserBetweenTablesAndTheLobby) {
     reg->UpdateTableJoinData("ann", 12);
-    EXPECT_EQ(Main::clientShell->m_users->TableIdx("ann"), 12);
+    EXPECT_EQ(Program::clientShell->m_users->TableIdx("ann"), 12);
     reg->UpdateTableJoinData("ann", -1);
-    EXPECT_EQ(Main::clientShell->m_users->TableIdx("ann"), -1);
+    EXPECT_EQ(Program::clientShell->m_users->TableIdx("ann"), -1);
     reg->UpdateTableJoinData("ann", 12);
     reg->UpdateTableJoinData("ann", -2);
     reg->UpdateTableJoinData("ann", 50);
-    EXPECT_EQ(Main::clientShell->m_users->TableIdx("ann"), 12);
+    EXPECT_EQ(Program::clientShell->m_users->TableIdx("ann"), 12);
 }
 
 TEST_F(TableRegistry, SitDataSeatsTheUserAndKeepsATakenSeat) {
     reg->UpdateTableSitData("ann", 3, 0);
     EXPECT_EQ(table(3).seat1P_uid, "ann");
-    EXPECT_EQ(Main::clientShell->m_users->users[1].seatIdx, 0);
+    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, 0);
     // The server contradicting the client: the record keeps its player, the user table
     // follows the server.
     reg->UpdateTableSitData("bob", 3, 0);
     EXPECT_EQ(table(3).seat1P_uid, "ann");
-    EXPECT_EQ(Main::clientShell->m_users->users[2].seatIdx, 0);
+    EXPECT_EQ(Program::clientShell->m_users->users[2].seatIdx, 0);
 }
 
 TEST_F(TableRegistry, SitDataForASeatOtherThanZeroOrOneIsReportedAndIgnored) {
@@ -353,7 +354,7 @@ TEST_F(TableRegistry, SitDataForASeatOtherThanZeroOrOneIsReportedAndIgnored) {
     for (int bad : {-1, 2, 5}) reg->UpdateTableSitData("ann", 3, bad);
     EXPECT_FALSE(table(3).seat1P_uid);
     EXPECT_FALSE(table(3).seat2P_uid);
-    EXPECT_EQ(Main::clientShell->m_users->users[1].seatIdx, 0);
+    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, 0);
     EXPECT_TRUE(trace.contains("CTableCtrl.UpdateTableSitData: seat index out of range: 5"));
 }
 
@@ -372,7 +373,7 @@ TEST_F(TableRegistry, TheLastStandClearsTheMatchButKeepsBetAndHost) {
     EXPECT_FALSE(t.seat1P_uid);
     EXPECT_EQ(t.seat2P_uid, "bob");
     EXPECT_EQ(t.raceTo, 4) << "one player left: nothing is cleared";
-    EXPECT_EQ(Main::clientShell->m_users->users[1].seatIdx, -1);
+    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, -1);
 
     reg->UpdateTableStandData("bob", 5, 1);
     EXPECT_FALSE(t.seat2P_uid);
@@ -432,9 +433,9 @@ class TableRegistryScreen : public TableRegistry {
 protected:
     void SetUp() override {
         TableRegistry::SetUp();
-        Main::commonCtrl->gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
+        Program::commonCtrl->gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
         gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
-        Main::gameCtrl = gameCtrl;
+        Program::gameCtrl = gameCtrl;
         gameCtrl->betDlg = std::make_shared<CBetCtrl>(*Main::areas->money, 3);
         gameCtrl->shotTimer = std::make_shared<CShotTimer>(programTableContext());
         gameCtrl->shotTimer->setVisible(false);
@@ -505,7 +506,7 @@ TEST_F(TableRegistryScreen, AFullTableEndsMySearchAndOpensTheBet) {
     EXPECT_EQ(bet().bEventListeners, 1);
     reg->UpdateTableSitData("ann", 3, 1);
     EXPECT_EQ(me().searchGameStatus, 0);
-    EXPECT_FALSE(Main::commonCtrl->gameSearch->visible());
+    EXPECT_FALSE(Program::commonCtrl->gameSearch->visible());
 }
 
 TEST_F(TableRegistryScreen, MyOwnStandLocksTheBet) {
@@ -538,8 +539,8 @@ TEST_F(TableRegistryScreen, ResetBetPutsMyPanelBackToTenCents) {
 // The player list marks the host with "*": when the host changes, the previous host's row
 // loses the mark and the new host's row gains it.
 TEST_F(TableRegistryScreen, HostChangeMovesThePlayerListsHostMark) {
-    ASSERT_TRUE(Main::commonCtrl->playerList);
-    CPlayerList& list = *Main::commonCtrl->playerList;
+    ASSERT_TRUE(Program::commonCtrl->playerList);
+    CPlayerList& list = *Program::commonCtrl->playerList;
     list.Add("ann", 1, "Ann", 1200, 0, 1, "male", 6);
     list.Add("bob", 2, "Bob", 1200, 0, 1, "male", 6);
     reg->UpdateHost(6, "ann");

@@ -2,7 +2,7 @@
 // reads is the program's own, live; the view is the one the simulation draws through.
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "sim/Console.h"
@@ -23,21 +23,21 @@ TEST_F(TableViewCtrlTest, ThePlayControllerReadsWhatTheProgramChangesAtOnce) {
     // The 3D switch: whichever part of the program turns it (the 3D view's context, a lost
     // context, a reset), the simulation sees it without being told again.
     for (bool on : {true, false, true}) {
-        Main::b3D = on;
+        Program::b3D = on;
         EXPECT_EQ(c.config().view3D, on);
     }
-    Main::g_graphicsTextures = true;
+    Program::g_graphicsTextures = true;
     EXPECT_TRUE(c.config().graphicsTextures);
 
     // A new window size: the aim points and the prediction's drawing convert at the new scale.
-    Main::InitScreenSize(760 * 1.37, 650 * 1.37, 760 * 1.37, 414 * 1.37, false, 1.37, 1.37, 1.37);
+    Program::InitScreenSize(760 * 1.37, 650 * 1.37, 760 * 1.37, 414 * 1.37, false, 1.37, 1.37, 1.37);
     EXPECT_DOUBLE_EQ(c.S2Vx(700 * 1.37), 2400);
     EXPECT_DOUBLE_EQ(c.V2Sy(1200), 350 * 1.37);
-    EXPECT_EQ(c.config().space.ScreenToVPTableHeight, Main::ScreenToVPTableHeight);
+    EXPECT_EQ(c.config().space.ScreenToVPTableHeight, Program::ScreenToVPTableHeight);
 }
 
 TEST_F(TableViewCtrlTest, AGonePlayControllerLeavesItsViewWithNothingToReach) {
-    Main::gameCtrl->console.reset();
+    Program::gameCtrl->console.reset();
     EXPECT_EQ(tableView().console(), nullptr);
     // Whatever still asks the view for the balls' pictures finds none.
     tableView().ReSize();
@@ -48,9 +48,9 @@ TEST_F(TableViewCtrlTest, AGonePlayControllerLeavesItsViewWithNothingToReach) {
 TEST_F(TableViewCtrlTest, AGoneViewLeavesItsPlayControllerDrawingNothing) {
     // A play controller that outlives its view (a test's, or one a caller still holds) must
     // not reach the freed view when it racks, steps or goes away with its balls.
-    const std::shared_ptr<Console> kept = Main::gameCtrl->console;
-    Main::gameCtrl->console.reset();
-    Main::gameCtrl->tableView.reset();
+    const std::shared_ptr<Console> kept = Program::gameCtrl->console;
+    Program::gameCtrl->console.reset();
+    Program::gameCtrl->tableView.reset();
     EXPECT_EQ(kept->ballView(), nullptr);
     kept->ProcessEnterFrame();
 }

@@ -4,7 +4,7 @@
 #include "app/Areas.h"
 #include "quiet_lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
 #include "proto/MessageIds.h"
@@ -76,7 +76,7 @@ TEST_F(ChatShortCut, ShownOnceAndHiddenOnce) {
 }
 
 TEST_F(ChatShortCut, EachPhraseButtonSendsItsPhraseInThePickersColour) {
-    Main::commonCtrl->colorPicker->UpdateColor(0x2255AA);
+    Program::commonCtrl->colorPicker->UpdateColor(0x2255AA);
     auto p = panel();
     p->Create("Hi", "Hello there");
     p->Create("GG", "Good game");

@@ -5,7 +5,7 @@
 #include "quiet_lobby_fixture.h"
 
 #include "app/ProgramHooks.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CIMObj.h"
 #include "chat/CSendEdit.h"
@@ -28,8 +28,8 @@ namespace {
 
 class ColorPicker : public QuietLobby {
 protected:
-    CColorPicker& picker() { return *Main::commonCtrl->colorPicker; }
-    CSendEdit& chatLine() { return *Main::commonCtrl->sendEdit; }
+    CColorPicker& picker() { return *Program::commonCtrl->colorPicker; }
+    CSendEdit& chatLine() { return *Program::commonCtrl->sendEdit; }
 
     // Exactly one tick of the shared controller's 20 ms timer per frame: each frame is
     // stretched to 20 or 21 ms.
@@ -77,14 +77,14 @@ TEST_F(ColorPicker, StandsBesideTheChatLineWhiteInABlackEdgeUntilAColourIsApplie
     EXPECT_EQ(picker().hexColor, "");
     EXPECT_EQ(picker().color, 0);
     ASSERT_TRUE(picker().stage()) << "on the shared controller's display";
-    const int side = static_cast<int>(Main::gameScaleY * 40);
+    const int side = static_cast<int>(Program::gameScaleY * 40);
     EXPECT_EQ(picker().buttonSize, side);
     EXPECT_DOUBLE_EQ(picker().GetButtonWidth(), side);
     // The palette's bottom right corner on the button's top right corner, at 1.5 × the scale.
     const kit::Rectangle pal = picker().spr->getBounds(&picker());
     EXPECT_DOUBLE_EQ(pal.x + pal.width, side);
     EXPECT_DOUBLE_EQ(pal.y + pal.height, 0);
-    EXPECT_DOUBLE_EQ(pal.width, 96 * 1.5 * Main::gameScale);
+    EXPECT_DOUBLE_EQ(pal.width, 96 * 1.5 * Program::gameScale);
     grantAccess();
     step();
     const kit::Rectangle r = picker().button_spr->getBounds(picker().stage());
@@ -125,7 +125,7 @@ TEST_F(ColorPicker, BelowTheAccessLevelNothingOpensAndTheNoticeFadesInAndOut) {
     EXPECT_TRUE(colourMessages().empty());
 
     // Without any record of the player (before a login result) it is the same.
-    Main::clientShell->m_users->RemoveAllUsers();
+    Program::clientShell->m_users->RemoveAllUsers();
     click(centreOf(*picker().button_spr));
     EXPECT_FALSE(picker().spr->visible());
 }
@@ -192,7 +192,7 @@ TEST_F(ColorPicker, PreviewFollowsThePointerAndAClickAdoptsSendsAndColoursTheCha
 TEST_F(ColorPicker, TheInstantMessageWindowsTakeTheAdoptedColour) {
     receive(proto::mSG_MSGIM_RECEIVE, flowtest::fieldsOf(proto::IM{myUid(), BOB, "hi", "000000"}));
     step(2);
-    CIMCtrl& im = *Main::commonCtrl->imCtrl;
+    CIMCtrl& im = *Program::commonCtrl->imCtrl;
     const int bob = im.GetIdx(BOB);
     ASSERT_NE(bob, -1) << "Bob's window opened";
     grantAccess();
@@ -279,22 +279,22 @@ TEST_F(ColorPicker, NothingIsSentBeforeTheLoginIsAccepted) {
     for (const Case& c : {Case{"restored before acceptance", false, false, 0}, Case{"resized before acceptance", false, true, 0},
                           Case{"adopted after acceptance", true, false, 1}, Case{"resized after acceptance", true, true, 1}}) {
         SCOPED_TRACE(c.what);
-        Main::clientShell->bLoggedIn = c.loggedIn;
+        Program::clientShell->bLoggedIn = c.loggedIn;
         if (c.resize)
             picker().Resize();
         else
             ProgramHooks::standard().UpdateChatColour(0x00AA00);
-        Main::clientShell->bLoggedIn = true;  // so that sent() reads what left
+        Program::clientShell->bLoggedIn = true;  // so that sent() reads what left
         EXPECT_EQ(picker().hexColor, "00AA00");
         EXPECT_EQ(chatLine().defaultTextFormat().color.value_or(0xDEAD), 0x00AA00u);
         EXPECT_EQ(colourMessages().size(), c.sent);
     }
     // With no protocol object at all nothing is sent and nothing breaks.
-    auto shell = Main::clientShell;
-    Main::clientShell.reset();
+    auto shell = Program::clientShell;
+    Program::clientShell.reset();
     picker().UpdateColor(0x0000FF);
     EXPECT_EQ(picker().hexColor, "0000FF");
-    Main::clientShell = shell;
+    Program::clientShell = shell;
     EXPECT_TRUE(colourMessages().empty());
     // A server's colour with bits above the 24th is taken as its low 24 bits.
     ProgramHooks::standard().UpdateChatColour(static_cast<int>(0xFF123456u));

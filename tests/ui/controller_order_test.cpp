@@ -4,7 +4,7 @@
 // taken, and the per-frame step, which runs only once it has.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
@@ -98,9 +98,9 @@ TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
             EXPECT_DOUBLE_EQ(got[i].y, expected[i].y) << got[i].name;
         }
         EXPECT_EQ(c->myTableIdx, -1);
-        EXPECT_EQ(c->g_playerListLobbyWidth, int(250 * Main::gameScaleX));
+        EXPECT_EQ(c->g_playerListLobbyWidth, int(250 * Program::gameScaleX));
         EXPECT_EQ(c->playerList->m_width, c->g_playerListLobbyWidth);
-        EXPECT_EQ(c->playerList->m_max, int(250 * Main::gameScaleX)) << "rows the list can hold";
+        EXPECT_EQ(c->playerList->m_max, int(250 * Program::gameScaleX)) << "rows the list can hold";
         for (const kit::DisplayObject* off : {static_cast<kit::DisplayObject*>(c->chatEdit.get()),
                                               static_cast<kit::DisplayObject*>(c->sendEdit.get()),
                                               static_cast<kit::DisplayObject*>(c->messageCtrl.get())})
@@ -136,7 +136,7 @@ TEST_F(ControllerOrder, AddChatOnceWithThePickerOnTop) {
 // The lobby, once laid out, has added the chat views to the controller.
 TEST_F(ControllerOrder, TheLobbyAddsTheChatViews) {
     startLobby();
-    CCommonCtrl& c = *Main::commonCtrl;
+    CCommonCtrl& c = *Program::commonCtrl;
     EXPECT_TRUE(c.bChat);
     EXPECT_EQ(c.sendEdit->parent(), &c);
     EXPECT_EQ(c.chatEdit->parent(), &c);
@@ -151,9 +151,9 @@ TEST_F(ControllerOrder, TheTimerStepsItsWidgetsInOrderBeforeTheLogin) {
     startClient();
     step(2);
     ASSERT_TRUE(loginAsGuest());
-    ASSERT_TRUE(Main::clientShell);
-    ASSERT_FALSE(Main::clientShell->bLoggedIn);
-    CCommonCtrl& c = *Main::commonCtrl;
+    ASSERT_TRUE(Program::clientShell);
+    ASSERT_FALSE(Program::clientShell->bLoggedIn);
+    CCommonCtrl& c = *Program::commonCtrl;
     ASSERT_NE(c.fps, nullptr) << "made when first on the stage";
     record(c);
     ticks(1);
@@ -170,7 +170,7 @@ TEST_F(ControllerOrder, TheTimerStepsItsWidgetsInOrderBeforeTheLogin) {
 // slide or fly while open), and the ticks go on as before.
 TEST_F(ControllerOrder, OnceLoggedInEachFrameStepsThePointerDisplay) {
     startLobby();
-    CCommonCtrl& c = *Main::commonCtrl;
+    CCommonCtrl& c = *Program::commonCtrl;
     record(c);
     step(4);
     int frames = 0;

@@ -5,7 +5,7 @@
 #include "widget_fixture.h"
 
 #include "TraceCapture.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/NumberText.h"
 #include "chat/CChatEdit.h"
 #include "chat/CMessageCtrl.h"
@@ -32,7 +32,7 @@ protected:
         ShellFixture::SetUp();
         open();
     }
-    CCommonCtrl& common() { return *Main::commonCtrl; }
+    CCommonCtrl& common() { return *Program::commonCtrl; }
     std::string status() { return common().connectStatus ? common().connectStatus->text() : "<none>"; }
     // The status timer's ticks, 500 ms apart on the manual clock.
     void ticks(int n) {
@@ -121,7 +121,7 @@ TEST_F(Controller, ANoticeTakesItsPlaceOrTheDefaultOne) {
     struct Case {
         double x, y, expectX, expectY;
     };
-    const double cx = Main::_tableWidth * 0.5, third = Main::_tableHeight / 3;
+    const double cx = Program::_tableWidth * 0.5, third = Program::_tableHeight / 3;
     for (const Case c : {Case{-1, -1, cx, third}, Case{-1, 50, cx, 50}, Case{120, -1, 120, third},
                          Case{10, 20, 10, 20}}) {
         common().CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT, c.x, c.y);
@@ -136,7 +136,7 @@ TEST_F(Controller, ANoticeTakesItsPlaceOrTheDefaultOne) {
 
 TEST_F(Controller, AnOverlaidChatMovesToTheTopOfTheTableAndBackOnce) {
     ASSERT_TRUE(loginAsGuest());
-    kit::Sprite* table = Main::gameCtrl->tableView->display();
+    kit::Sprite* table = Program::gameCtrl->tableView->display();
     ASSERT_NE(table, nullptr);
     auto& c = common();
     if (!c.chatEdit) c.chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat());  // the chat's own code makes it

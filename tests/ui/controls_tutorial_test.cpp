@@ -1,6 +1,7 @@
 // The controls tutorial and the hint arrows on a whole client seated at a started game on its
 // turn, the test being the server, under the manual clock: the idle waits, what pauses and
 // what restarts them, the finger's gesture frame by frame, and the arrows' pointer range.
+#include "app/Program.h"
 #include "support/table_view_contexts.h"
 #include "aim_fixture.h"
 
@@ -25,7 +26,7 @@ protected:
         // The game buttons go when the game begins; until the table's game buttons are
         // built the flag stays, so the test takes them down here.
         tableView().bCreatedButtonsDlg = false;
-        Main::commonCtrl->DestroyHelpDlg();
+        Program::commonCtrl->DestroyHelpDlg();
         moveTo({940, 690});  // the pointer rests off the table
         helper().ResetHelpDelay();
     }
@@ -65,7 +66,7 @@ TEST_F(Tutorial, TheWaitPausesForTheShopAndTheGameButtonsAndResumesWhereItWas) {
         void (*on)(TableViewCtrl&, bool);
     };
     const Case cases[] = {
-        {"the shop", [](TableViewCtrl&, bool on) { Main::gameCtrl->shopDlg->Show(on); }},
+        {"the shop", [](TableViewCtrl&, bool on) { Program::gameCtrl->shopDlg->Show(on); }},
         {"the game buttons", [](TableViewCtrl& v, bool on) { v.bCreatedButtonsDlg = on; }},
     };
     for (const Case& c : cases) {
@@ -97,7 +98,7 @@ TEST_F(Tutorial, AnyAimingActivityHidesItAndRestartsTheWait) {
 }
 
 TEST_F(Tutorial, UnderThePointerControlItShowsButTheFingerStaysTransparent) {
-    ASSERT_EQ(Main::g_bContrlType, Main::CONTROL_TYPE_PC);
+    ASSERT_EQ(Program::g_bContrlType, Program::CONTROL_TYPE_PC);
     step(400);
     EXPECT_TRUE(helper().visible());
     EXPECT_DOUBLE_EQ(helper().fingerSpr->alpha(), 0);
@@ -109,7 +110,7 @@ TEST_F(Tutorial, UnderThePointerControlItShowsButTheFingerStaysTransparent) {
 // Under the touch control, with the player aiming: fade in 21 frames, press 31, hold 31,
 // drag 41 (vertical) or 46 (horizontal), fade out 21, pause 11, then the other gesture.
 TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     cue().select = 1;  // the aiming state the aiming widgets give a player who is aiming
     helper().ResetHelpDelay();
     step(120);
@@ -131,12 +132,12 @@ TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
         const double a = helper().fingerSpr->alpha();
         if (s.stage == 0) {
             EXPECT_DOUBLE_EQ(a, 1);
-            EXPECT_DOUBLE_EQ(helper().spos_x, s.type == 0 ? 530 * Main::gameScaleX : 300 * Main::gameScaleX);
-            EXPECT_DOUBLE_EQ(helper().spos_y, s.type == 0 ? 320 * Main::gameScaleY : 0);
+            EXPECT_DOUBLE_EQ(helper().spos_x, s.type == 0 ? 530 * Program::gameScaleX : 300 * Program::gameScaleX);
+            EXPECT_DOUBLE_EQ(helper().spos_y, s.type == 0 ? 320 * Program::gameScaleY : 0);
             EXPECT_TRUE(helper().pressringsBmp->visible()) << "the rings come with the press";
         }
         if (s.stage == 1) {
-            EXPECT_LT(helper().fingerSpr->scaleX(), Main::gameScale) << "pressed down";
+            EXPECT_LT(helper().fingerSpr->scaleX(), Program::gameScale) << "pressed down";
             EXPECT_DOUBLE_EQ(helper().pressringsBmp->alpha(), 1);
         }
         if (s.stage == 3 && s.type == 0) {
@@ -152,7 +153,7 @@ TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
             EXPECT_DOUBLE_EQ(helper().f_vx, 0);
             EXPECT_DOUBLE_EQ(helper().f_vy, 0);
             EXPECT_FALSE(helper().pressringsBmp->visible());
-            EXPECT_DOUBLE_EQ(helper().fingerSpr->scaleX(), Main::gameScale);
+            EXPECT_DOUBLE_EQ(helper().fingerSpr->scaleX(), Program::gameScale);
         }
         lastAlpha = a;
     }
@@ -168,7 +169,7 @@ TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
 }
 
 TEST_F(Tutorial, PictureOfTheFingerMidDrag) {
-    Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     cue().select = 1;
     helper().ResetHelpDelay();
     step(120 + 21 + 31 + 31 + 20);
@@ -181,15 +182,15 @@ TEST(TutorialLabel, TheLabelSizeFollowsTheGameScaleTruncated) {
         double scale;
         int size;
     };
-    const double scale = Main::gameScale;
+    const double scale = Program::gameScale;
     for (const Case& c : {Case{1.5, 21}, Case{0.99, 13}, Case{1, 14}, Case{2.02, 28}}) {
-        Main::gameScale = c.scale;
+        Program::gameScale = c.scale;
         CControlsHelper h(testViewContexts().aim);
         h.Resize();
         EXPECT_EQ(h.textFormat.size.value_or(0), c.size) << c.scale;
         EXPECT_EQ(h.textField->defaultTextFormat().size.value_or(0), c.size);
     }
-    Main::gameScale = scale;
+    Program::gameScale = scale;
 }
 
 // During the opponent's turn the wait still runs out, but the tutorial is not shown.
@@ -212,10 +213,10 @@ class HintArrows : public AimFixture {
 protected:
     void SetUp() override {
         AimFixture::SetUp();
-        Main::commonCtrl->DestroyHelpDlg();
+        Program::commonCtrl->DestroyHelpDlg();
         arrows = std::make_shared<CHelpers>(tableView().aimContext, tableView().display());
         tableView().display()->addChild(arrows);
-        Main::g_bContrlType = Main::CONTROL_TYPE_MOBILE;
+        Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
         cue().select = 2;  // a shot is set
         // The owner steps it once a frame.
         token = arrows->addEventListener(kit::Event::ENTER_FRAME, [this](kit::Event&) { arrows->Process(); });
@@ -276,12 +277,12 @@ TEST_F(HintArrows, HiddenUnlessTouchControlAndASetShotAwayFromTheCloseUp) {
         int control, select;
         bool overCloseUp, shown;
     };
-    for (const Case& c : {Case{"set shot", Main::CONTROL_TYPE_MOBILE, 2, false, true},
-                          Case{"pointer control", Main::CONTROL_TYPE_PC, 2, false, false},
-                          Case{"aiming", Main::CONTROL_TYPE_MOBILE, 1, false, false},
-                          Case{"over the close-up", Main::CONTROL_TYPE_MOBILE, 2, true, false}}) {
+    for (const Case& c : {Case{"set shot", Program::CONTROL_TYPE_MOBILE, 2, false, true},
+                          Case{"pointer control", Program::CONTROL_TYPE_PC, 2, false, false},
+                          Case{"aiming", Program::CONTROL_TYPE_MOBILE, 1, false, false},
+                          Case{"over the close-up", Program::CONTROL_TYPE_MOBILE, 2, true, false}}) {
         SCOPED_TRACE(c.what);
-        Main::g_bContrlType = c.control;
+        Program::g_bContrlType = c.control;
         cue().select = c.select;
         if (c.overCloseUp) {
             ASSERT_GT(camCentre().x, 34.5);

@@ -8,7 +8,7 @@
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
 #include "app/ProgramHooks.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/DisplaySettings.h"
 #include "comms/Outbox.h"
 #include "comms/Users.h"
@@ -48,7 +48,7 @@ namespace {
 
 class Dialogs : public FlowFixture {
 protected:
-    CCommonCtrl& common() { return *Main::commonCtrl; }
+    CCommonCtrl& common() { return *Program::commonCtrl; }
 
     // The first object of a name path ("noticeDlg/btnYes") on the stage and shown (its parents
     // too), or null.
@@ -181,7 +181,7 @@ TEST_F(Dialogs, YesToPutTheOpponentInPlayHandsTheShotToTheOtherSeat) {
     joinAsSeat(0, 1);
     setGameType(1);
     startGame(5);
-    const bool turn1P = Main::tableCtrl->GetTurn(TABLE);
+    const bool turn1P = Program::tableCtrl->GetTurn(TABLE);
     common().CreateNoticeDlg("Put Opponent In Play?", CNoticeDlg::TYPE_PLAYER_TURN);
     step();
     sent();
@@ -321,7 +321,7 @@ TEST_F(Dialogs, ASeatBeyondThePlayersCashGivesANoticeOverTheSeatButton) {
     EXPECT_DOUBLE_EQ(common().noticeDlg->x(), seat.x() + seat.width() * 0.5 - 110);
     // 64 above the seat button, raised as far as it must be to end on the table view, not
     // over the chat below it.
-    EXPECT_DOUBLE_EQ(common().noticeDlg->y(), std::min(seat.y() - 64, Main::_tableHeight - common().noticeDlg->height()));
+    EXPECT_DOUBLE_EQ(common().noticeDlg->y(), std::min(seat.y() - 64, Program::_tableHeight - common().noticeDlg->height()));
     press("noticeDlg/btnNo");
     EXPECT_EQ(common().noticeDlg, nullptr);
     EXPECT_TRUE(sent().empty());
@@ -419,7 +419,7 @@ TEST_F(Dialogs, TheHostSetsTheTableUpAndOnlyTheEchoChangesTheTable) {
     details(1, 3, false, myUid());
     EXPECT_EQ(table().gameType, 1);
     EXPECT_EQ(table().raceTo, 3);
-    EXPECT_EQ(Main::tableCtrl->GetGameType(), 1);
+    EXPECT_EQ(Program::tableCtrl->GetGameType(), 1);
 }
 
 TEST_F(Dialogs, ASetUpTheServerRefusesLeavesTheHostOnTheOldGame) {
@@ -475,9 +475,9 @@ TEST_F(Dialogs, OnlyTheHostBeforeTheStartSendsTheTableOptions) {
 
 TEST_F(Dialogs, TheDisplayOptionsArePackedSentAndKept) {
     joinAsSeat(0);
-    Main::g_graphicsTextures = false;
-    Main::g_antiAlias = 0;
-    Main::g_graphicsDetail = 2;
+    Program::g_graphicsTextures = false;
+    Program::g_antiAlias = 0;
+    Program::g_graphicsDetail = 2;
     ProgramHooks::standard().ResetSetupDialog(2, 0, 0, false);
     press(*drawTable().options_spr);
     press("tableSetupDlg/texturesCheckBox");
@@ -490,9 +490,9 @@ TEST_F(Dialogs, TheDisplayOptionsArePackedSentAndKept) {
     const auto settings = sentOf<proto::OneNumber>(proto::mSG_GAME_SETUP_SEND);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].value, 1037) << "textures, no smoothing, detail 3, shadow 2";
-    EXPECT_TRUE(Main::g_graphicsTextures);
-    EXPECT_EQ(Main::g_graphicsDetail, 3);
-    EXPECT_EQ(Main::g_shadowType, 2);
+    EXPECT_TRUE(Program::g_graphicsTextures);
+    EXPECT_EQ(Program::g_graphicsDetail, 3);
+    EXPECT_EQ(Program::g_shadowType, 2);
 }
 
 TEST_F(Dialogs, FrameRateAndPowerBarSideActOnTheClickAndAreNeverSent) {
@@ -564,9 +564,9 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
         EXPECT_EQ(setup().Displayed(), s);
         // Without a 3D view the smoothing choice stays where the view keeps it: keep the
         // widgets from being reloaded by setting the global the login would have set.
-        Main::g_antiAlias = s.smoothing ? 1 : 0;
-        Main::g_graphicsTextures = s.textures;
-        Main::g_graphicsDetail = s.detail;
+        Program::g_antiAlias = s.smoothing ? 1 : 0;
+        Program::g_graphicsTextures = s.textures;
+        Program::g_graphicsDetail = s.detail;
         press(*drawTable().options_spr);
         sent();
         press("tableSetupDlg/okBtn");
@@ -581,7 +581,7 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
 TEST_F(Dialogs, AShadowChangeShowsOnTheTable) {
     joinAsSeat(0, 1);
     startGame(5, false);  // Bob breaks: presses on the dialog do not aim
-    if (!tableView().render3D || !Main::b3D) GTEST_SKIP() << "no 3D view on this backend";
+    if (!tableView().render3D || !Program::b3D) GTEST_SKIP() << "no 3D view on this backend";
     auto applyShadow = [&](int shadow) {
         press(*drawTable().options_spr);
         while (setup().shadowModeNumBox->value != shadow)

@@ -3,7 +3,7 @@
 // pointer on a logged-in client whose gateway page is the test's.
 #include "lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "kit/HttpClient.h"
 #include "kit/Scheduler.h"
@@ -47,7 +47,7 @@ protected:
         kit::HttpClient::instance().reset();
         LobbyFixture::TearDown();
     }
-    CCommonCtrl& common() const { return *Main::commonCtrl; }
+    CCommonCtrl& common() const { return *Program::commonCtrl; }
     CGatewayLayer* window() const { return common().gatewaylayer.get(); }
     CGatewayObj& lobbyRow(int number) const { return *window()->gateway->obj.at(static_cast<std::size_t>(number - 1)); }
     // The connection status's 500 ms ticks on the manual clock.

@@ -3,7 +3,7 @@
 // replaced or closed while a press on its cross is held, the lobby closing it.
 #include "quiet_lobby_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "kit/HeadlessBackend.h"
@@ -21,7 +21,7 @@ using namespace flowtest;
 
 class HelpDialog : public QuietLobby {
 protected:
-    CCommonCtrl& common() { return *Main::commonCtrl; }
+    CCommonCtrl& common() { return *Program::commonCtrl; }
     CHelpDlg* help() { return common().helpDlg.get(); }
     // How many help dialogs the shared controller shows.
     int shownDialogs() {
@@ -53,8 +53,8 @@ TEST_F(HelpDialog, ItStandsOverTheTableViewWithItsCrossInTheTopRightCorner) {
     joinAsSeat(0, 1);
     ASSERT_TRUE(help());
     ASSERT_TRUE(help()->stage());
-    EXPECT_DOUBLE_EQ(help()->x(), Main::_tableWidth * 0.5 + 30 - help()->width() * 0.5);
-    EXPECT_DOUBLE_EQ(help()->y(), Main::_scaleFactor * 80);
+    EXPECT_DOUBLE_EQ(help()->x(), Program::_tableWidth * 0.5 + 30 - help()->width() * 0.5);
+    EXPECT_DOUBLE_EQ(help()->y(), Program::_scaleFactor * 80);
     EXPECT_DOUBLE_EQ(help()->background->width(), 600) << "the dialog is the picture's size";
     EXPECT_NEAR(help()->cross->width(), 32 * 0.8, 1e-9);
     EXPECT_NEAR(help()->cross->x(), 600 - 32 * 0.8 - 2, 1e-9);
@@ -130,7 +130,7 @@ TEST_F(HelpDialog, APressHeldOnTheCrossWhileTheDialogGoes) {
     EXPECT_EQ(shownDialogs(), 1);
 
     pressAt(centreOf(*help()->cross));
-    Main::lobbyCtrl->JoinLobby();  // back in the lobby: the help goes
+    Program::lobbyCtrl->JoinLobby();  // back in the lobby: the help goes
     EXPECT_EQ(help(), nullptr);
     step();
     release();

@@ -6,7 +6,7 @@
 #include "support/stage_boxes.h"
 #include "support/window_sizes.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMBarObj.h"
 #include "chat/CIMCtrl.h"
@@ -32,7 +32,7 @@ protected:
         AtSize<FlowFixture>::SetUp();
         closeHelpOnJoin = false;
     }
-    CIMCtrl& im() const { return *Main::commonCtrl->imCtrl; }
+    CIMCtrl& im() const { return *Program::commonCtrl->imCtrl; }
 
     // Seated with Bob, who sends an instant message: its conversation opens hidden, with its
     // button on the bar.
@@ -46,7 +46,7 @@ protected:
     }
 
     void expectWhole(CIMBarObj& b) {
-        const CCommonCtrl& common = *Main::commonCtrl;
+        const CCommonCtrl& common = *Program::commonCtrl;
         const Box window = windowBox(stage()), button = onStage(b);
         for (const kit::DisplayObject* part : {static_cast<const kit::DisplayObject*>(&b),
                                                static_cast<const kit::DisplayObject*>(b.labelText.get()),

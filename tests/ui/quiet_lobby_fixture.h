@@ -4,7 +4,7 @@
 // table; plus the pointer helpers and the window sizes the pictures are taken at.
 #include "support/flow_fixture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "kit/DisplayObject.h"
 #include "kit/HeadlessBackend.h"
 #include "proto/Message.h"
@@ -17,7 +17,7 @@ class QuietLobby : public flowtest::FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        Main::commonCtrl->DestroyGatewayLayer();
+        Program::commonCtrl->DestroyGatewayLayer();
         step();
     }
     static kit::Point centreOf(const kit::DisplayObject& d) {

@@ -3,6 +3,8 @@
 // phase and control type; the release that ends every drag; and the cue ball picked up,
 // dragged and put down (refused on a ball, held back from the rails, kept right of the break
 // line on the break).
+#include "app/Main.h"
+#include "app/Program.h"
 #include "aim_widget_fixture.h"
 
 #include "app/Areas.h"
@@ -27,16 +29,16 @@ protected:
         openTable();
         connectProtocol();
     }
-    CCommonCtrl& common() { return *Main::commonCtrl; }
+    CCommonCtrl& common() { return *Program::commonCtrl; }
     // A point of the stage off the table, where no widget of the table screen listens: a press
     // there reaches only the stage's routing.
-    kit::Point offTable() { return {Main::_screenWidth - 3.0, Main::_screenHeight - 3.0}; }
+    kit::Point offTable() { return {Program::_screenWidth - 3.0, Program::_screenHeight - 3.0}; }
     Ball& cueBall() { return *console->ball(0); }
     BallSprite& cueSprite() { return view->sprite(cueBall()); }
     // A point of the cloth with no ball under it, a little below the cue ball.
     kit::Point emptyCloth() {
         const kit::Point c = cueBallOnStage();
-        return {c.x, c.y + 60 * Main::_scaleFactor};
+        return {c.x, c.y + 60 * Program::_scaleFactor};
     }
     void giveBallInHand() {
         dt->ToggleBallInHand(true, false);
@@ -48,7 +50,7 @@ protected:
         double left, top, right, bottom, breakLine;
     };
     Area area() {
-        const double s = Main::_scaleFactor, gx = Main::gameCtrl->x(), gy = Main::gameCtrl->y();
+        const double s = Program::_scaleFactor, gx = Program::gameCtrl->x(), gy = Program::gameCtrl->y();
         const double tx = dt->table_spr->x(), ty = dt->table_spr->y();
         Area a{};
         a.left = gx + tx + 32 * s;
@@ -86,7 +88,7 @@ TEST_F(Routing, EachPressReachesTheHandlerItsScreenTurnPhaseAndControlAllow) {
         int phaseAfter;
     };
     using B = kit::MouseButton;
-    const int PC = Main::CONTROL_TYPE_PC, MOBILE = Main::CONTROL_TYPE_MOBILE;
+    const int PC = Program::CONTROL_TYPE_PC, MOBILE = Program::CONTROL_TYPE_MOBILE;
     const Case cases[] = {
         {"lobby, left", true, true, PC, 3, B::Left, "", 3},
         {"lobby, right", true, true, PC, 1, B::Right, "", 1},
@@ -106,7 +108,7 @@ TEST_F(Routing, EachPressReachesTheHandlerItsScreenTurnPhaseAndControlAllow) {
         common().myTableIdx = c.lobby ? -1 : kTable;
         table().bTurn1P = c.myTurn;
         rules().m_bTurn1P = c.myTurn;
-        Main::g_bContrlType = c.control;
+        Program::g_bContrlType = c.control;
         common().cueBallGrab = false;
         cue().select = c.phase;
         cue().ball_select = c.phase == 0 ? -1 : 0;
@@ -131,7 +133,7 @@ TEST_F(Routing, EachPressReachesTheHandlerItsScreenTurnPhaseAndControlAllow) {
 
 TEST_F(Routing, APressAwayFromThePlayerListShrinksItAndAPressOutsideTheShopClosesIt) {
     auto shop = std::make_shared<CShop>(*Main::areas->money);
-    Main::gameCtrl->shopDlg = shop;
+    Program::gameCtrl->shopDlg = shop;
     for (bool myTurn : {true, false}) {
         SCOPED_TRACE(myTurn);
         table().bTurn1P = myTurn;
@@ -188,8 +190,8 @@ TEST_F(Routing, TheCueBallIsPickedUpDraggedAndPutDownAtTheNarrowedPointerPlace) 
     ASSERT_TRUE(common().cueBallGrab);
     ASSERT_TRUE(cueBall().g_CubBallGrab) << "the cue ball follows the pointer";
     // The new place is the pointer relative to the game controller, not to the table picture.
-    EXPECT_DOUBLE_EQ(cueBall().m_P.x, console->S2Vx(static_cast<int>(pick.x - Main::gameCtrl->x())));
-    EXPECT_DOUBLE_EQ(cueBall().m_P.y, console->S2Vy(static_cast<int>(pick.y - Main::gameCtrl->y())));
+    EXPECT_DOUBLE_EQ(cueBall().m_P.x, console->S2Vx(static_cast<int>(pick.x - Program::gameCtrl->x())));
+    EXPECT_DOUBLE_EQ(cueBall().m_P.y, console->S2Vy(static_cast<int>(pick.y - Program::gameCtrl->y())));
 
     const kit::Point drop{pick.x + 37.3, pick.y - 21.7};
     moveTo({(pick.x + drop.x) / 2, (pick.y + drop.y) / 2});
@@ -214,15 +216,15 @@ TEST_F(Routing, APlaceOnABallIsRefusedWithItsTextAndTheCueBallGoesBack) {
     const CVector before = cueBall().m_P;  // where it lay before it was picked up
     rightPressAt(pick);
     const Ball& target = *console->ball(1);
-    const kit::Point onBall{Main::gameCtrl->x() + target.m_P.x * Main::VPToScreenTableWidth,
-                            Main::gameCtrl->y() + target.m_P.y * Main::VPToScreenTableHeight};
+    const kit::Point onBall{Program::gameCtrl->x() + target.m_P.x * Program::VPToScreenTableWidth,
+                            Program::gameCtrl->y() + target.m_P.y * Program::VPToScreenTableHeight};
     moveTo(onBall);
     rightRelease();
     EXPECT_EQ(sent(proto::mSG_GAME_CUEBALL_SEND), 0) << "nothing sent";
     ASSERT_TRUE(view->TableInfoTextSub && view->TableInfoTextSub->field(0));
     EXPECT_EQ(view->TableInfoTextSub->field(0)->text(), BallSprite::kPlacementRefused);
-    EXPECT_NEAR(cueBall().m_P.x, before.x, 2 * Main::ScreenToVPTableWidth);
-    EXPECT_NEAR(cueBall().m_P.y, before.y, 2 * Main::ScreenToVPTableHeight);
+    EXPECT_NEAR(cueBall().m_P.x, before.x, 2 * Program::ScreenToVPTableWidth);
+    EXPECT_NEAR(cueBall().m_P.y, before.y, 2 * Program::ScreenToVPTableHeight);
     savePicture("ball_in_hand_refused_950x700");
 }
 
@@ -317,9 +319,9 @@ class TableScreenPicture : public AimWidgetFixture, public ::testing::WithParamI
 TEST_P(TableScreenPicture, TheSharedWidgetsLieOverTheTableScreen) {
     const auto [w, h] = GetParam();
     openTable(w, h);
-    Main::commonCtrl->setVisible(true);
+    Program::commonCtrl->setVisible(true);
     step(3);
-    const kit::Rectangle list = Main::commonCtrl->playerList->getBounds(app().stage().get());
+    const kit::Rectangle list = Program::commonCtrl->playerList->getBounds(app().stage().get());
     EXPECT_LE(list.x + list.width, w + 1.0) << "the player list stays on the screen";
     savePicture("table_screen_shared_widgets_" + std::to_string(w) + "x" + std::to_string(h));
 }

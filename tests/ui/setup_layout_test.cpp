@@ -4,7 +4,7 @@
 #include "support/flow_fixture.h"
 #include "support/window_sizes.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/InputRouter.h"
@@ -174,7 +174,7 @@ TEST_P(SetupLayout, ThePanelFollowsTheWindowsScale) {
         pressCog();
         CTableSetup& dlg = *game().tableSetupDlg;
         ASSERT_TRUE(dlg.visible() && game().bAddedSetupDlg);
-        EXPECT_NEAR(dlg.surface->width(), 580 * Main::gameScale, 1) << "built at the window's scale";
+        EXPECT_NEAR(dlg.surface->width(), 580 * Program::gameScale, 1) << "built at the window's scale";
         EXPECT_EQ(dlg.shadowModeNumBox->value, 2);
         EXPECT_EQ(dlg.racetoNumBox->alpha(), 1) << "the host's rows stay live";
         expectValuesBetweenTheirArrows(dlg);

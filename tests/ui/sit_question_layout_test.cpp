@@ -9,7 +9,7 @@
 #include "support/window_sizes.h"
 
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CSendEdit.h"
 #include "comms/Users.h"
@@ -44,7 +44,7 @@ protected:
         joinAsSeat(-1, 1 - free);
         receive(proto::mSG_GAME_PROPOSEBET_RECEIVE, fieldsOf(proto::ProposeBet{TABLE, 1 - free, 5000, 1}));
         frames(3);
-        ASSERT_EQ(Main::tableCtrl->GetBet(TABLE), 5000);
+        ASSERT_EQ(Program::tableCtrl->GetBet(TABLE), 5000);
     }
 
     void pressSeat(int seat) {
@@ -64,7 +64,7 @@ protected:
     void expectWholeOnTheTable(kit::Sprite& box) {
         const Box b = onStage(box);
         EXPECT_TRUE(b.inside(tableViewBox())) << b << " leaves the table view " << tableViewBox();
-        const CCommonCtrl& common = *Main::commonCtrl;
+        const CCommonCtrl& common = *Program::commonCtrl;
         EXPECT_FALSE(b.overlaps(onStage(*common.chatEdit))) << b << " hangs over the chat";
         EXPECT_FALSE(b.overlaps(onStage(*common.sendEdit))) << b << " hangs over the chat's input line";
         for (const std::string& d : drawnOver(stage(), box, b)) ADD_FAILURE() << d << " is drawn over it at " << b;
@@ -78,55 +78,55 @@ protected:
 TEST_P(SitQuestionLayout, TheSitQuestionLiesWholeOnTheTable) {
     watchingABetTable(1);
     pressSeat(1);
-    ASSERT_TRUE(Main::commonCtrl->joinTableDlg) << "no sit question";
+    ASSERT_TRUE(Program::commonCtrl->joinTableDlg) << "no sit question";
     savePicture("sit_question_" + sizeName(GetParam()));
-    expectWholeOnTheTable(*Main::commonCtrl->joinTableDlg);
+    expectWholeOnTheTable(*Program::commonCtrl->joinTableDlg);
     // The terms' line above the question, not under it, and both on the panel.
-    const CJoinTableDlg& q = *Main::commonCtrl->joinTableDlg;
+    const CJoinTableDlg& q = *Program::commonCtrl->joinTableDlg;
     const Box terms = onStage(*q._labelA), question = onStage(*q._labelB), panel = onStage(*q.background_spr);
     EXPECT_LE(terms.bottom, question.top + 0.01) << "the terms " << terms << " run under the question " << question;
     EXPECT_TRUE(terms.inside(panel)) << terms << " off the panel " << panel;
     EXPECT_TRUE(question.inside(panel)) << question << " off the panel " << panel;
     // Its answers are where the pointer finds them.
-    pressCentre(*Main::commonCtrl->joinTableDlg->_no_btn);
-    EXPECT_FALSE(Main::commonCtrl->joinTableDlg) << "No closed it";
+    pressCentre(*Program::commonCtrl->joinTableDlg->_no_btn);
+    EXPECT_FALSE(Program::commonCtrl->joinTableDlg) << "No closed it";
 }
 
 TEST_P(SitQuestionLayout, TheCashNoticeBesideTheSeatLiesWholeOnTheTable) {
     watchingABetTable(1);
     me().vcash = 100;
     pressSeat(1);
-    ASSERT_TRUE(Main::commonCtrl->noticeDlg) << "no notice";
+    ASSERT_TRUE(Program::commonCtrl->noticeDlg) << "no notice";
     savePicture("sit_cash_notice_" + sizeName(GetParam()));
-    expectWholeOnTheTable(*Main::commonCtrl->noticeDlg);
+    expectWholeOnTheTable(*Program::commonCtrl->noticeDlg);
 }
 
 TEST_P(SitQuestionLayout, ARoundTripReturnsTheSitQuestionToItsPlace) {
     watchingABetTable(1);
     pressSeat(1);
-    ASSERT_TRUE(Main::commonCtrl->joinTableDlg);
-    const Box before = onStage(*Main::commonCtrl->joinTableDlg);
+    ASSERT_TRUE(Program::commonCtrl->joinTableDlg);
+    const Box before = onStage(*Program::commonCtrl->joinTableDlg);
     const Size away = other(GetParam());
     backend().resizeWindow(away.w, away.h);
     frames(3);
-    ASSERT_TRUE(Main::commonCtrl->joinTableDlg);
-    const Box there = onStage(*Main::commonCtrl->joinTableDlg);
+    ASSERT_TRUE(Program::commonCtrl->joinTableDlg);
+    const Box there = onStage(*Program::commonCtrl->joinTableDlg);
     EXPECT_NEAR(there.right - there.left, (before.right - before.left) * away.w / GetParam().w, 2)
         << "built at the window's scale";
-    expectWholeOnTheTable(*Main::commonCtrl->joinTableDlg);
+    expectWholeOnTheTable(*Program::commonCtrl->joinTableDlg);
     // Still the same question: Yes sends the seat request without asking again.
     (void)sent();
-    pressCentre(*Main::commonCtrl->joinTableDlg->_yes_btn);
+    pressCentre(*Program::commonCtrl->joinTableDlg->_yes_btn);
     const auto seats = sentOf<proto::TableSeat>(proto::mSG_TABLE_SIT_SEND);
     ASSERT_EQ(seats.size(), 1u);
     EXPECT_EQ(seats[0].seat, 1);
     EXPECT_EQ(seats[0].table, TABLE);
     pressSeat(1);
-    ASSERT_TRUE(Main::commonCtrl->joinTableDlg);
+    ASSERT_TRUE(Program::commonCtrl->joinTableDlg);
     backend().resizeWindow(GetParam().w, GetParam().h);
     frames(3);
-    ASSERT_TRUE(Main::commonCtrl->joinTableDlg);
-    const Box back = onStage(*Main::commonCtrl->joinTableDlg);
+    ASSERT_TRUE(Program::commonCtrl->joinTableDlg);
+    const Box back = onStage(*Program::commonCtrl->joinTableDlg);
     EXPECT_TRUE(same(back, before)) << "was " << before << ", is " << back;
 }
 
@@ -135,25 +135,25 @@ TEST_P(SitQuestionLayout, ARoundTripReturnsTheSitQuestionToItsPlace) {
 // and back it is where it was; its Yes still answers it.
 TEST_P(SitQuestionLayout, ARoundTripLaysANoticeOutAgain) {
     joinAsSeat(0, 1);
-    Main::commonCtrl->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
+    Program::commonCtrl->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
     frames();
-    const Box before = onStage(*Main::commonCtrl->noticeDlg);
+    const Box before = onStage(*Program::commonCtrl->noticeDlg);
     const Size away = other(GetParam());
     backend().resizeWindow(away.w, away.h);
     frames(3);
-    ASSERT_TRUE(Main::commonCtrl->noticeDlg);
-    const Box there = onStage(*Main::commonCtrl->noticeDlg);
+    ASSERT_TRUE(Program::commonCtrl->noticeDlg);
+    const Box there = onStage(*Program::commonCtrl->noticeDlg);
     EXPECT_NEAR(there.right - there.left, (before.right - before.left) * away.w / GetParam().w, 2)
         << "built at the window's scale";
     EXPECT_NEAR((there.left + there.right) / 2, (tableViewBox().left + tableViewBox().right) / 2, 1) << "centred";
-    expectWholeOnTheTable(*Main::commonCtrl->noticeDlg);
+    expectWholeOnTheTable(*Program::commonCtrl->noticeDlg);
     backend().resizeWindow(GetParam().w, GetParam().h);
     frames(3);
-    ASSERT_TRUE(Main::commonCtrl->noticeDlg);
-    const Box back = onStage(*Main::commonCtrl->noticeDlg);
+    ASSERT_TRUE(Program::commonCtrl->noticeDlg);
+    const Box back = onStage(*Program::commonCtrl->noticeDlg);
     EXPECT_TRUE(same(back, before)) << "was " << before << ", is " << back;
     (void)sent();
-    pressCentre(*Main::commonCtrl->noticeDlg->_yes_btn);
+    pressCentre(*Program::commonCtrl->noticeDlg->_yes_btn);
     EXPECT_EQ(sentIds(), std::vector<std::int32_t>{proto::mSG_GAME_PUSHSHOT_SEND});
 }
 

@@ -1,6 +1,7 @@
 // A ball's drawing: the flat picture's place, scale and set in the 2D view; in the 3D view
 // the spheres, with only the cue ball's nearly transparent picture kept to take the pointer;
 // and no picture for a ball that nothing shows.
+#include "app/Program.h"
 #include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
 
@@ -33,7 +34,7 @@ protected:
     Console& c = t.console;
 
     BallDrawTest() {
-        c.ShareConfig(Main::simConfig);
+        c.ShareConfig(Program::simConfig);
         clearTable(t);
         view.transforms.clear();
         view.orientations.clear();
@@ -49,7 +50,7 @@ protected:
 } // namespace
 
 TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
-    Main::b3D = false;
+    Program::b3D = false;
     struct Case {
         int colour;
         double scaleFactor;
@@ -60,20 +61,20 @@ TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
         {0, 2, 2000, 300, 1.96}, {15, 0.5, 155, 155, 0.245},
     };
     for (const auto& k : cases) {
-        Main::_scaleFactor = k.scaleFactor;
+        Program::_scaleFactor = k.scaleFactor;
         Ball& b = put(k.colour, k.x, k.y);
         view.sprite(b).Resize();
         EXPECT_DOUBLE_EQ(view.sprite(b).bmp->scaleX(), k.scale) << k.colour;
         EXPECT_DOUBLE_EQ(view.sprite(b).bmp->scaleY(), k.scale) << k.colour;
         const double half = 20 * k.scale * 0.5;
-        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Main::VPToScreenTableWidth * k.x - half) << k.colour;
-        EXPECT_DOUBLE_EQ(view.sprite(b).spr->y(), Main::VPToScreenTableHeight * k.y - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Program::VPToScreenTableWidth * k.x - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->y(), Program::VPToScreenTableHeight * k.y - half) << k.colour;
         EXPECT_TRUE(view.sprite(b).spr->visible());
         // The ball moves; the next Draw follows it, and touches no sphere in the flat view.
         b.m_P.x += 100;
         b.Draw();
         b.AdjustOrientation();
-        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Main::VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Program::VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
     }
     EXPECT_TRUE(view.transforms.empty());
     EXPECT_TRUE(view.orientations.empty());
@@ -81,7 +82,7 @@ TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
 
 TEST_F(BallDrawTest, ABallOutOfPlayIsTakenAwayByTheNextDraw) {
     for (bool threeD : {false, true}) {
-        Main::b3D = threeD;
+        Program::b3D = threeD;
         Ball& b = put(6, 1000, 600);
         b.m_b3DBallVisible = true;
         b.m_flags = 0;
@@ -93,7 +94,7 @@ TEST_F(BallDrawTest, ABallOutOfPlayIsTakenAwayByTheNextDraw) {
 }
 
 TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
-    Main::b3D = true;
+    Program::b3D = true;
     for (int i : {0, 4, 9}) put(i, 600 + 200 * i, 600).Init3D();
     for (int i : {0, 4, 9}) {
         Ball& b = *c.ball(i);
@@ -125,13 +126,13 @@ TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
         EXPECT_FALSE(view.sprite(*c.ball(4)).spr->visible()) << k.on;
     }
     // The flat view ignores the switch.
-    Main::b3D = false;
+    Program::b3D = false;
     c.ball(4)->Set2DActive(true);
     EXPECT_FALSE(view.sprite(*c.ball(4)).spr->visible());
 }
 
 TEST_F(BallDrawTest, TheDraggedCueBallsSphereFollowsThePointerNotItsPicture) {
-    Main::b3D = true;
+    Program::b3D = true;
     Ball& cue = put(0, 1200, 600);
     cue.Init3D();
     view.sprite(cue).SetPosition(300, 150);
@@ -142,11 +143,11 @@ TEST_F(BallDrawTest, TheDraggedCueBallsSphereFollowsThePointerNotItsPicture) {
     view.positions.clear();
     view.sprite(cue).ProcessTriggered();
     ASSERT_EQ(view.positions.size(), 1u);
-    EXPECT_DOUBLE_EQ(view.positions[0].x, Main::ScreenToVPTableWidth * 400);
-    EXPECT_DOUBLE_EQ(view.positions[0].y, Main::ScreenToVPTableHeight * 100);
+    EXPECT_DOUBLE_EQ(view.positions[0].x, Program::ScreenToVPTableWidth * 400);
+    EXPECT_DOUBLE_EQ(view.positions[0].y, Program::ScreenToVPTableHeight * 100);
     cue.Draw();
     EXPECT_EQ(view.sprite(cue).spr->x(), 390);
-    EXPECT_DOUBLE_EQ(view.positions.back().x, Main::ScreenToVPTableWidth * 400);
+    EXPECT_DOUBLE_EQ(view.positions.back().x, Program::ScreenToVPTableWidth * 400);
     view.sprite(cue).CueBallRelease();
 }
 

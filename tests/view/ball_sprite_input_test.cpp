@@ -1,6 +1,7 @@
 // A ball's pointer input: the press that selects it for the cue, and ball in hand (the drag
 // region, the drop refused over another ball or reported to the server), the hit test and
 // the overlap test that placements use.
+#include "app/Program.h"
 #include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
 
@@ -48,8 +49,8 @@ protected:
 
     BallInputTest() {
         kit::Scheduler::instance().reset();
-        Main::b3D = false;
-        c.ShareConfig(Main::simConfig);
+        Program::b3D = false;
+        c.ShareConfig(Program::simConfig);
         view.SetConsole(&c);
         c.Init();
         c.Setup();
@@ -70,7 +71,7 @@ protected:
     // Picks the cue ball up at its own place and drags its picture's centre to (sx, sy).
     Ball& dragCueTo(double sx, double sy) {
         Ball& cue = *c.ball(0);
-        view.sprite(cue).SetPosition(int(Main::VPToScreenTableWidth * cue.m_P.x), int(Main::VPToScreenTableHeight * cue.m_P.y));
+        view.sprite(cue).SetPosition(int(Program::VPToScreenTableWidth * cue.m_P.x), int(Program::VPToScreenTableHeight * cue.m_P.y));
         view.sprite(cue).CueBallGrab();
         view.sprite(cue).spr->setX(sx - 10);
         view.sprite(cue).spr->setY(sy - 10);
@@ -111,11 +112,11 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
         view.placed = 0;
         put(5, 1200, 600).m_flags = 0;
         Ball& cue = put(0, 700, 500);
-        const int oldX = int(Main::VPToScreenTableWidth * 700), oldY = int(Main::VPToScreenTableHeight * 500);
+        const int oldX = int(Program::VPToScreenTableWidth * 700), oldY = int(Program::VPToScreenTableHeight * 500);
         dragCueTo(400, 200);
-        EXPECT_DOUBLE_EQ(cue.m_P.x, Main::ScreenToVPTableWidth * 400);
-        EXPECT_DOUBLE_EQ(cue.m_P.y, Main::ScreenToVPTableHeight * 200);
-        EXPECT_TRUE(Main::g_bCueBallGrab);
+        EXPECT_DOUBLE_EQ(cue.m_P.x, Program::ScreenToVPTableWidth * 400);
+        EXPECT_DOUBLE_EQ(cue.m_P.y, Program::ScreenToVPTableHeight * 200);
+        EXPECT_TRUE(Program::g_bCueBallGrab);
         if (k.apart >= 0) {
             Ball& other = put(5, 0, 0);
             other.m_P.x = cue.m_P.x + k.apart;
@@ -124,7 +125,7 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
         const double droppedX = cue.m_P.x;
         view.sprite(cue).CueBallRelease();
         EXPECT_FALSE(cue.g_CubBallGrab);
-        EXPECT_FALSE(Main::g_bCueBallGrab);
+        EXPECT_FALSE(Program::g_bCueBallGrab);
         if (k.refused) {
             ASSERT_EQ(view.texts.size(), 1u) << k.apart;
             const TableText& t = view.texts[0];
@@ -138,8 +139,8 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
             EXPECT_TRUE(t.centred);
             EXPECT_EQ(view.placed, 0);
             // Back on the pixel it lay on before the pick-up.
-            EXPECT_DOUBLE_EQ(cue.m_P.x, oldX * Main::ScreenToVPTableWidth);
-            EXPECT_DOUBLE_EQ(cue.m_P.y, oldY * Main::ScreenToVPTableHeight);
+            EXPECT_DOUBLE_EQ(cue.m_P.x, oldX * Program::ScreenToVPTableWidth);
+            EXPECT_DOUBLE_EQ(cue.m_P.y, oldY * Program::ScreenToVPTableHeight);
             EXPECT_DOUBLE_EQ(view.sprite(cue).spr->x(), oldX - 10);
         } else {
             EXPECT_TRUE(view.texts.empty()) << k.apart;
@@ -156,8 +157,8 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
 }
 
 TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
-    Main::_tableWidth = 760;
-    Main::_tableHeight = 414;
+    Program::_tableWidth = 760;
+    Program::_tableHeight = 414;
     const double w = 760, h = 414;
     struct Case {
         bool isBreak;
@@ -206,7 +207,7 @@ TEST_F(BallInputTest, APressSelectsTheBallOnlyWhenThePlayerMayShootNow) {
         {"not the match turn", false, 0, 0, false, true, true, false},
         {"last shot running", false, 0, 1, true, true, false, false},
     };
-    Main::g_bContrlType = Main::CONTROL_TYPE_PC;
+    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
     kit::Scheduler::instance().setPointer({123, 45});
     for (const auto& k : cases) {
         view.selected = -1;
@@ -234,25 +235,25 @@ TEST_F(BallInputTest, APressSelectsTheBallOnlyWhenThePlayerMayShootNow) {
 }
 
 TEST_F(BallInputTest, OnATouchScreenAPressHoldsTheCueBallInsteadOfClicking) {
-    Main::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>();
     Ball& cue = put(0, 1000, 600);
     cue.AddEventListeners();
     struct Case {
         int control;
         bool clicks, held;
-    } cases[] = {{Main::CONTROL_TYPE_MOBILE, false, true}, {Main::CONTROL_TYPE_PC, true, false}};
+    } cases[] = {{Program::CONTROL_TYPE_MOBILE, false, true}, {Program::CONTROL_TYPE_PC, true, false}};
     for (const auto& k : cases) {
-        Main::g_bContrlType = k.control;
+        Program::g_bContrlType = k.control;
         view.clicks.clear();
         view.sprite(cue).spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
         EXPECT_EQ(!view.clicks.empty(), k.clicks) << k.control;
-        EXPECT_EQ(Main::commonCtrl->cueBallGrab, k.held) << k.control;
+        EXPECT_EQ(Program::commonCtrl->cueBallGrab, k.held) << k.control;
         // Held for placement is not dragging: the drag flags stay down.
         EXPECT_FALSE(cue.g_CubBallGrab);
-        EXPECT_FALSE(Main::g_bCueBallGrab);
+        EXPECT_FALSE(Program::g_bCueBallGrab);
         // Any release on the stage lets go.
         view.MouseUp();
-        EXPECT_FALSE(Main::commonCtrl->cueBallGrab);
+        EXPECT_FALSE(Program::commonCtrl->cueBallGrab);
     }
 }
 

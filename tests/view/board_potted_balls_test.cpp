@@ -10,7 +10,7 @@
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/CTableCtrl.h"
@@ -39,8 +39,8 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         startClient();
-        ASSERT_TRUE(Main::gameCtrl);
-        if (!Main::tableCtrl) Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+        ASSERT_TRUE(Program::gameCtrl);
+        if (!Program::tableCtrl) Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
         TestTable table;
         console = table.console;
         view = table.view;
@@ -68,7 +68,7 @@ protected:
         return board;
     }
 
-    CRulesCtrl& rules() { return *Main::tableCtrl->rulesCtrl; }
+    CRulesCtrl& rules() { return *Program::tableCtrl->rulesCtrl; }
 
     std::shared_ptr<Console> console;
     std::shared_ptr<TableViewCtrl> view;
@@ -188,7 +188,7 @@ TEST_F(BoardTest, TargetMarkerFollowsTheLowestBallStillShown) {
         const auto& pic = *b6->pottedBalls_bmp[std::size_t(picture)];
         EXPECT_TRUE(marker.visible());
         EXPECT_DOUBLE_EQ(marker.x(), pic.x());
-        EXPECT_DOUBLE_EQ(marker.y(), pic.y() + pic.height() + 4 * Main::gameScaleY);
+        EXPECT_DOUBLE_EQ(marker.y(), pic.y() + pic.height() + 4 * Program::gameScaleY);
     };
     b6->UpdateStats();
     expectUnder(0);
@@ -220,7 +220,7 @@ TEST_F(BoardTest, RefreshSwitchesTheRulesToTheBoardsGame) {
 }
 
 TEST_F(BoardTest, FlatEightBallBoardShowsBothGroups) {
-    Main::b3D = false;
+    Program::b3D = false;
     auto b8 = show<Draw8BallStats>();
     EXPECT_FALSE(b8->atlasMode);
     ASSERT_EQ(b8->pottedBalls_bmp.size(), 15u);
@@ -233,14 +233,14 @@ TEST_F(BoardTest, FlatEightBallBoardShowsBothGroups) {
         EXPECT_EQ(pic.bitmapData(), i < 7 ? spot : i == 7 ? eight : stripe);
         EXPECT_GT(pic.width(), 0) << "every picture has an image";
         EXPECT_FALSE(pic.smoothing());
-        EXPECT_DOUBLE_EQ(pic.scaleX(), 0.33 * Main::_scaleFactor);
+        EXPECT_DOUBLE_EQ(pic.scaleX(), 0.33 * Program::_scaleFactor);
         EXPECT_EQ(pic.parent(), b8.get());
     }
 }
 
 TEST_F(BoardTest, AtlasPicturesAreTheAtlasCells) {
-    Main::b3D = true;
-    Main::g_graphicsTextures = true;
+    Program::b3D = true;
+    Program::g_graphicsTextures = true;
     auto b8 = show<Draw8BallStats>();
     auto b9 = show<Draw9BallStats>();
     EXPECT_TRUE(b8->atlasMode);
@@ -261,15 +261,15 @@ TEST_F(BoardTest, AtlasPicturesAreTheAtlasCells) {
 }
 
 TEST_F(BoardTest, RowLayoutAndScaleFollowTheTableScaleOnlyOnTheEightBallBoard) {
-    Main::b3D = false;
-    Main::_scaleFactor = 1.2;
+    Program::b3D = false;
+    Program::_scaleFactor = 1.2;
     auto b8 = show<Draw8BallStats>();
     auto b9 = show<Draw9BallStats>();
     const double w9 = 64 * 0.36 * 1.2;
     for (std::size_t i = 0; i < 9; ++i) EXPECT_NEAR(b9->pottedBalls_bmp[i]->x(), w9 * double(i), 1e-9);
     EXPECT_NEAR(b9->target_spr->width(), std::trunc(w9), 1e-9);
 
-    Main::_scaleFactor = 2;
+    Program::_scaleFactor = 2;
     b8->UpdateStats();
     b9->UpdateStats();
     const double w8 = 37 * 0.33 * 2;
@@ -305,10 +305,10 @@ TEST_F(BoardTest, BoardsWithoutTheirPicturesOrATableStillWork) {
     {
         TraceCapture traces;
         kit::Assets::reset();  // the store knows no picture now
-        Main::b3D = true;
-        Main::g_graphicsTextures = true;
+        Program::b3D = true;
+        Program::g_graphicsTextures = true;
         auto b9 = show<Draw9BallStats>();
-        Main::b3D = false;
+        Program::b3D = false;
         auto b8 = show<Draw8BallStats>();
         EXPECT_TRUE(traces.contains("img/poolballs_tex.png"));
         EXPECT_TRUE(traces.contains("img/ball_notex/3ball.png"));
@@ -321,8 +321,8 @@ TEST_F(BoardTest, BoardsWithoutTheirPicturesOrATableStillWork) {
 
     // No play controller or registry: a refresh only keeps the fade values it has.
     auto b6 = show<Draw6BallStats>();
-    Main::gameCtrl->console.reset();
-    Main::tableCtrl.reset();
+    Program::gameCtrl->console.reset();
+    Program::tableCtrl.reset();
     b6->UpdateStats();
     b6->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
 

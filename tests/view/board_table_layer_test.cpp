@@ -1,5 +1,6 @@
 // The boards inside a real table layer: the layer shows the board of the table's game, and
 // after a rest state its 20 ms ticks refresh it so a potted ball fades out over 20 ticks.
+#include "app/Main.h"
 #include "dt_fixture.h"
 
 #include "sim/Ball.h"

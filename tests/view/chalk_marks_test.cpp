@@ -9,7 +9,7 @@
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "app/ProgramHooks.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
@@ -32,9 +32,9 @@ protected:
 
     // Puts the table view at scale s, as the screen layout does.
     static void setScale(double s) {
-        Main::_scaleFactor = s;
-        Main::VPToScreenTableWidth = 700 * s / 2400;
-        Main::VPToScreenTableHeight = 350 * s / 1200;
+        Program::_scaleFactor = s;
+        Program::VPToScreenTableWidth = 700 * s / 2400;
+        Program::VPToScreenTableHeight = 350 * s / 1200;
     }
 
     CChalkLines layer{testViewContexts().view};
@@ -77,7 +77,7 @@ TEST_F(ChalkTest, MarkNarrowsAlongTheShotWithStrengthFromTheTip) {
         EXPECT_EQ(mark->numChildren(), 1);
         EXPECT_NEAR(mark->trapezium->alpha(), c.alpha, 1e-6);
 
-        const double bx = 1200 * Main::VPToScreenTableWidth, by = 600 * Main::VPToScreenTableHeight;
+        const double bx = 1200 * Program::VPToScreenTableWidth, by = 600 * Program::VPToScreenTableHeight;
         const double d = 2 * c.scale;
         const kit::BoundsBox box = mark->trapezium->graphics().bounds();
         EXPECT_NEAR(box.minX, bx, 1e-9);
@@ -96,7 +96,7 @@ TEST_F(ChalkTest, DiagonalShotTurnsTheStreak) {
     setScale(1);
     auto mark = layer.CreateChalkLine(CVector(1300, 700), CVector(1200, 600), CVector(0, -0.5, 0), 60);
     ASSERT_TRUE(mark);
-    const double bx = 1200 * Main::VPToScreenTableWidth, by = 600 * Main::VPToScreenTableHeight;
+    const double bx = 1200 * Program::VPToScreenTableWidth, by = 600 * Program::VPToScreenTableHeight;
     const double f = 60 * 0.35 + 3, h = std::sqrt(0.5);
     // The far end lies f pixels along (1, 1)/sqrt 2 from the cue ball.
     EXPECT_TRUE(mark->trapezium->graphics().hitTest({bx + (f - 0.5) * h, by + (f - 0.5) * h}));
@@ -143,7 +143,7 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         startClient();
-        ASSERT_TRUE(Main::gameCtrl);
+        ASSERT_TRUE(Program::gameCtrl);
         TestTable table;
         console = table.console;
         view = table.view;
@@ -183,7 +183,7 @@ TEST_F(ChalkPressTest, PressAfterTheShotIsSetDoesNothing) {
     EXPECT_EQ(clicks.count("table click at"), 0);
     EXPECT_EQ(view->cue->select, 2);
 
-    Main::gameCtrl->console.reset();  // no table: a press is harmless
+    Program::gameCtrl->console.reset();  // no table: a press is harmless
     pressAt(150, 150);
 }
 

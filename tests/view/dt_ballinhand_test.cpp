@@ -1,5 +1,6 @@
 // Ball in hand: the play controller's state, the region picture (narrowed on a break) and
 // its fade, the pointer and hand over the cue ball; and the layer's three buttons.
+#include "app/Program.h"
 #include "app/Areas.h"
 #include "dt_fixture.h"
 
@@ -42,10 +43,10 @@ TEST_F(DtBallInHandTest, ToggleGivesAndTakesBallInHandAndSelectsTheBallOnlyWhenD
         int control;
         int phase;  // the touch control aims again at once; the pointer control waits for a click
     };
-    for (const Case c : {Case{Main::CONTROL_TYPE_PC, 0}, Case{Main::CONTROL_TYPE_MOBILE, 1}}) {
+    for (const Case c : {Case{Program::CONTROL_TYPE_PC, 0}, Case{Program::CONTROL_TYPE_MOBILE, 1}}) {
         SCOPED_TRACE(c.control);
         myTurn();
-        Main::g_bContrlType = c.control;
+        Program::g_bContrlType = c.control;
         view->cue->select = 2;
         TraceCapture trace;
         dt->ToggleBallInHand(true, false);
@@ -62,12 +63,12 @@ TEST_F(DtBallInHandTest, BallInHandOffEndsPlacingAndTheRegion) {
     myTurn();
     console->bBallInHand = true;
     cueBall().g_CubBallGrab = true;
-    Main::g_bCueBallGrab = true;
+    Program::g_bCueBallGrab = true;
     dt->bBreakoffregionOn = true;
     dt->BallInHandOff();
     EXPECT_FALSE(console->bBallInHand);
     EXPECT_FALSE(cueBall().g_CubBallGrab);
-    EXPECT_FALSE(Main::g_bCueBallGrab);
+    EXPECT_FALSE(Program::g_bCueBallGrab);
     EXPECT_FALSE(dt->bBreakoffregionOn);
 }
 
@@ -87,7 +88,7 @@ TEST_F(DtBallInHandTest, RegionIsNarrowedToTheBreakStripOnlyOnABreak) {
 }
 
 TEST_F(DtBallInHandTest, RegionFadesInTo016AndOutUntilHidden) {
-    Main::commonCtrl->myTableIdx = -1;  // the fade runs in the lobby too
+    Program::commonCtrl->myTableIdx = -1;  // the fade runs in the lobby too
     dt->ShowBallIHandRegion(true);
     kit::Bitmap& region = *dt->breakoffregion_bmp;
     ticks(7);
@@ -111,7 +112,7 @@ TEST_F(DtBallInHandTest, RegionFadesInTo016AndOutUntilHidden) {
 TEST_F(DtBallInHandTest, HandSitsStillWhileGrabbedAndWobblesAboveTheBallOtherwise) {
     myTurn();
     console->bBallInHand = true;
-    Main::g_bCueBallGrab = true;
+    Program::g_bCueBallGrab = true;
     dt->Process();
     EXPECT_TRUE(dt->imgHandGrab->visible());
     EXPECT_FALSE(dt->imgArrow->visible());
@@ -119,7 +120,7 @@ TEST_F(DtBallInHandTest, HandSitsStillWhileGrabbedAndWobblesAboveTheBallOtherwis
     EXPECT_DOUBLE_EQ(dt->imgHandGrab->y(), sy() - 18);
     EXPECT_DOUBLE_EQ(dt->imgHandGrab->alpha(), 0.5);
 
-    Main::g_bCueBallGrab = false;
+    Program::g_bCueBallGrab = false;
     for (int i = 0; i < 30; ++i) {
         dt->Process();
         const double off = dt->offset;
@@ -168,7 +169,7 @@ TEST_F(DtBallInHandTest, InTheLobbyPointerAndHandKeepTheirLastState) {
     dt->Process();
     ASSERT_TRUE(dt->imgArrow->visible());
     const double x = dt->imgArrow->x();
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     ticks(5);
     EXPECT_TRUE(dt->imgArrow->visible());
     EXPECT_DOUBLE_EQ(dt->imgArrow->x(), x);
@@ -220,7 +221,7 @@ TEST_F(DtBallInHandTest, ExitCrossLeavesAtOnceOrAsksFirst) {
         EXPECT_EQ(trace.contains("exit-table dialog"), !c.leavesAtOnce);
     }
     // From the lobby the cross does nothing.
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     link->written.clear();
     TraceCapture trace;
     dt->OnCrossClick(click);
@@ -245,12 +246,12 @@ TEST_F(DtBallInHandTest, CrossAndCogSwapTheirPicturesUnderThePointer) {
 }
 
 TEST_F(DtBallInHandTest, CogOpensTheSetupDialogOnlyAtATable) {
-    CGameCtrl& game = *Main::gameCtrl;
+    CGameCtrl& game = *Program::gameCtrl;
     if (!game.tableSetupDlg) game.CreateSetupDlg();
     ASSERT_NE(game.tableSetupDlg, nullptr);
     kit::MouseEvent click(kit::MouseEvent::CLICK, true);
 
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     dt->options_spr->dispatchEvent(click);
     EXPECT_FALSE(game.bAddedSetupDlg);
 
@@ -260,7 +261,7 @@ TEST_F(DtBallInHandTest, CogOpensTheSetupDialogOnlyAtATable) {
 }
 
 TEST_F(DtBallInHandTest, ChatBubbleOpensTheInputLineWithFocusAndShowsTheHistory) {
-    CCommonCtrl& common = *Main::commonCtrl;
+    CCommonCtrl& common = *Program::commonCtrl;
     if (!common.sendEdit) {
         common.sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat());
         common.addChild(common.sendEdit);

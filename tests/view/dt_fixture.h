@@ -7,7 +7,7 @@
 #include "table/TableViewCtrl.h"
 #include "comms/support/MemoryLink.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -35,14 +35,14 @@ public:
         ShellFixture::SetUp();
         startClient(950, 700);
         ASSERT_TRUE(loginAsGuest());
-        ASSERT_NE(Main::gameCtrl, nullptr);
-        ASSERT_NE(Main::tableCtrl, nullptr);
-        ASSERT_NE(Main::clientShell, nullptr);
-        console = Main::gameCtrl->console.get();
+        ASSERT_NE(Program::gameCtrl, nullptr);
+        ASSERT_NE(Program::tableCtrl, nullptr);
+        ASSERT_NE(Program::clientShell, nullptr);
+        console = Program::gameCtrl->console.get();
         ASSERT_NE(console, nullptr);
-        view = Main::gameCtrl->tableView.get();
+        view = Program::gameCtrl->tableView.get();
         // The flat view: the layer is built without a 3D context.
-        Main::b3D = false;
+        Program::b3D = false;
         console->Setup();
         ASSERT_NE(view->drawTable, nullptr);
         dt = view->drawTable.get();
@@ -51,9 +51,9 @@ public:
     // A connected protocol whose sent frames the test reads back.
     void connectProtocol() {
         link = std::make_shared<MemoryLink>();
-        Main::clientSocket = MySocket::create(link, "127.0.0.1", 1);
+        Program::clientSocket = MySocket::create(link, "127.0.0.1", 1);
         link->accept();
-        Main::clientShell->bLoggedIn = true;
+        Program::clientShell->bLoggedIn = true;
         link->written.clear();
     }
 
@@ -78,8 +78,8 @@ public:
 
     // The local player at kTable: seat 0 or 1, or -1 to watch.
     void atTable(int seat, int table = kTable) {
-        Main::commonCtrl->myTableIdx = table;
-        User& me = Main::clientShell->m_users->users[0];
+        Program::commonCtrl->myTableIdx = table;
+        User& me = Program::clientShell->m_users->users[0];
         me.idx = 0;
         me.tableIdx = table;
         me.seatIdx = seat;
@@ -87,18 +87,18 @@ public:
 
     // A user in the room's table, in slot `slot`.
     void roomUser(int slot, const std::string& uid, const std::string& name) {
-        User& u = Main::clientShell->m_users->users[std::size_t(slot)];
+        User& u = Program::clientShell->m_users->users[std::size_t(slot)];
         u.idx = slot;
         u.uid = uid;
         u.name = name;
     }
 
-    CTable& table(int t = kTable) { return Main::tableCtrl->m_tables[std::size_t(t)]; }
+    CTable& table(int t = kTable) { return Program::tableCtrl->m_tables[std::size_t(t)]; }
 
     void startGame(int t = kTable) { table(t).bPressedStart = {true, true}; table(t).bGameStarted = true; }
 
     RulesCommon& rules() {
-        CRulesCtrl& r = *Main::tableCtrl->rulesCtrl;
+        CRulesCtrl& r = *Program::tableCtrl->rulesCtrl;
         if (!r.rules) r.SetGameType(0);
         return *r.rules;
     }

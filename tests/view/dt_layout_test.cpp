@@ -1,5 +1,6 @@
 // The table layer's construction, its table picture in the flat view, the cloth tint, the
 // re-layout after a screen change and the choice of potted-ball board.
+#include "app/Program.h"
 #include "dt_fixture.h"
 #include "support/TraceCapture.h"
 
@@ -76,14 +77,14 @@ TEST_F(DtLayoutTest, TablePictureIsShownInTheFlatViewOnlyAndFollowsTheViewSwitch
     EXPECT_EQ(dt->table_spr->parent(), dt->bgSurf.get());
     EXPECT_TRUE(dt->table_spr->hasEventListener(kit::MouseEvent::CLICK));
 
-    Main::b3D = true;
+    Program::b3D = true;
     view->Enable3D(true);
     EXPECT_FALSE(dt->bAddedTableSpr);
     EXPECT_EQ(dt->table_spr->parent(), nullptr);
     EXPECT_FALSE(dt->table_spr->hasEventListener(kit::MouseEvent::CLICK));
     EXPECT_FALSE(dt->table_spr->hasEventListener(kit::MouseEvent::MOUSE_DOWN));
 
-    Main::b3D = false;
+    Program::b3D = false;
     view->Enable3D(false);
     EXPECT_EQ(dt->table_spr->parent(), dt->bgSurf.get());
     EXPECT_TRUE(dt->table_spr->visible());
@@ -111,9 +112,9 @@ TEST_F(DtLayoutTest, FlatTablePicturePassesPressesToTheAiming) {
         int control;
         bool aimSeesPress;
     };
-    for (const Case c : {Case{Main::CONTROL_TYPE_PC, true}, Case{Main::CONTROL_TYPE_MOBILE, false}}) {
+    for (const Case c : {Case{Program::CONTROL_TYPE_PC, true}, Case{Program::CONTROL_TYPE_MOBILE, false}}) {
         SCOPED_TRACE(c.control);
-        Main::g_bContrlType = c.control;
+        Program::g_bContrlType = c.control;
         aim.lines.clear();
         dt->table_spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
         EXPECT_TRUE(dt->bMouseDown);
@@ -144,7 +145,7 @@ TEST_F(DtLayoutTest, TablePictureHoldsTheWholeTableAndOnlyTheClothIsTinted) {
         EXPECT_TRUE(near(plain->getPixel32(rail.x, rail.y), src(*frame, rail), 24));
     }
 
-    Main::commonCtrl->SetClothType(3, false);
+    Program::commonCtrl->SetClothType(3, false);
     dt->SetTableColour(3);
     const auto tinted = dt->_tableBmp->bitmapData();
     EXPECT_NE(tinted, plain);  // a new picture, the old one is left alone
@@ -166,8 +167,8 @@ TEST_F(DtLayoutTest, ResizeToA760WideViewScalesThePictureAndRemakesTheNames) {
     dt->UpdateTableNames(kTable);
     ASSERT_NE(dt->tableTextP1_id, -1);
 
-    Main::commonCtrl->screenDisplay->_tableViewWidth = 760;
-    Main::_tableWidth = 760;
+    Program::commonCtrl->screenDisplay->_tableViewWidth = 760;
+    Program::_tableWidth = 760;
     TraceCapture trace;
     dt->Resize(123, true);
 
@@ -186,8 +187,8 @@ TEST_F(DtLayoutTest, ResizeToA760WideViewScalesThePictureAndRemakesTheNames) {
     EXPECT_DOUBLE_EQ(dt->_namePlayer2Xpos, 760 * 0.67);
     // The break strip: 189 pixels at k = 1, 0.73 of the table along.
     EXPECT_EQ(dt->breakMaskRect->bitmapData()->width(), 189);
-    EXPECT_DOUBLE_EQ(dt->breakMaskRect->x(), Main::gameCtrl->x() + 760 * 0.73);
-    EXPECT_DOUBLE_EQ(dt->sit2PButton->x(), 760 / 2.0 + 50 * Main::gameScaleX);
+    EXPECT_DOUBLE_EQ(dt->breakMaskRect->x(), Program::gameCtrl->x() + 760 * 0.73);
+    EXPECT_DOUBLE_EQ(dt->sit2PButton->x(), 760 / 2.0 + 50 * Program::gameScaleX);
     EXPECT_DOUBLE_EQ(dt->sit1PButton->y(), dt->_namePlayer1Ypos);
     // The name was made again at its new place.
     EXPECT_TRUE(trace.contains("tableTextP1_id = -1 (a)"));
@@ -196,18 +197,18 @@ TEST_F(DtLayoutTest, ResizeToA760WideViewScalesThePictureAndRemakesTheNames) {
 }
 
 TEST_F(DtLayoutTest, ResizeOfADegenerateViewKeepsAUsableLayer) {
-    Main::commonCtrl->screenDisplay->_tableViewWidth = 0;
+    Program::commonCtrl->screenDisplay->_tableViewWidth = 0;
     dt->Resize(1, true);
     EXPECT_GE(dt->breakMaskRect->bitmapData()->width(), 1);
     EXPECT_GE(dt->breakMaskRect->bitmapData()->height(), 1);
 
     // A width that is no number leaves the last layout as it was.
-    Main::commonCtrl->screenDisplay->_tableViewWidth = 760;
+    Program::commonCtrl->screenDisplay->_tableViewWidth = 760;
     dt->Resize(1, true);
     const double w = dt->_tableWidth;
     TraceCapture trace;
     for (double bad : {std::nan(""), HUGE_VAL, -5.0}) {
-        Main::commonCtrl->screenDisplay->_tableViewWidth = bad;
+        Program::commonCtrl->screenDisplay->_tableViewWidth = bad;
         dt->Resize(1, true);
         EXPECT_DOUBLE_EQ(dt->_tableWidth, w);
     }
@@ -236,7 +237,7 @@ TEST_F(DtLayoutTest, EachGameTypeShowsItsOwnBoard) {
             EXPECT_EQ(dt->drawBallStats->numChildren(), 0);
         }
         dt->UpdateDrawBallStats();  // an unknown type refreshes nothing and must not fail
-        EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + 20 * Main::gameScaleX);
+        EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + 20 * Program::gameScaleX);
     }
 }
 

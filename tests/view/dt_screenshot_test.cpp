@@ -1,5 +1,7 @@
 // A picture of the table layer in the flat view with two seated players in a race to 3, for
 // a person to look at. Written into the build tree (beside the asset folder), never compared.
+#include "app/Main.h"
+#include "app/Program.h"
 #include "dt_fixture.h"
 
 #include "table/TableViewCtrl.h"
@@ -29,18 +31,18 @@ TEST_F(DtScreenshotTest, TwoSeatedPlayersInARaceToThree) {
     Main::CreateGameShell();
     Main::RemoveLobbyCtrl();
     step(2);
-    Main::b3D = false;
+    Program::b3D = false;
     view->Enable3D(false);
     dt->Resize(1, true);
     dt->UpdateTableButtons();
     dt->UpdateRacksInfo();
     dt->ShowBallIHandRegion(true);
-    Main::gameCtrl->SetGameReady(true);
+    Program::gameCtrl->SetGameReady(true);
     for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
     console->DrawBalls();
     // The shared controller's chat lies over the bottom rail at this size; the picture is of
     // the table layer.
-    Main::commonCtrl->setVisible(false);
+    Program::commonCtrl->setVisible(false);
     step(30);
 
     EXPECT_TRUE(dt->table_spr->visible());

@@ -1,6 +1,7 @@
 // Seats, names, racks and turn arrows: what a watcher and each seated player see, the name
 // labels against the seats, the racks texts against race-to, the arrows' side with the shot
 // clock, the arrows' bounce, and indexes or names that the network got wrong.
+#include "app/Program.h"
 #include "dt_fixture.h"
 
 #include "table/TableViewCtrl.h"
@@ -26,7 +27,7 @@ TEST_F(DtSeatsTest, ButtonsFollowTheLocalPlayersSeatAndTheTable) {
         int practice;
         bool started;
         bool sit1, sit2, stand;
-        double standXShare;    // of Main::_tableWidth, when the stand button shows
+        double standXShare;    // of Program::_tableWidth, when the stand button shows
     };
     const Case cases[] = {
         {"watcher, seat 1 empty", -1, true, false, 0, false, false, true, false, 0},
@@ -55,11 +56,11 @@ TEST_F(DtSeatsTest, ButtonsFollowTheLocalPlayersSeatAndTheTable) {
         EXPECT_EQ(dt->sit1PButton->visible(), c.sit1);
         EXPECT_EQ(dt->sit2PButton->visible(), c.sit2);
         EXPECT_EQ(dt->sit1PButton->Label(), "Sit");
-        CButton& stand = *Main::gameCtrl->standButton;
+        CButton& stand = *Program::gameCtrl->standButton;
         EXPECT_EQ(stand.visible(), c.stand);
         EXPECT_EQ(stand._bActive, c.stand);
         if (c.stand) {
-            EXPECT_DOUBLE_EQ(stand.x(), Main::_tableWidth * c.standXShare);
+            EXPECT_DOUBLE_EQ(stand.x(), Program::_tableWidth * c.standXShare);
             EXPECT_DOUBLE_EQ(stand.y(), c.mySeat == 0 ? dt->_namePlayer1Ypos : dt->_namePlayer2Ypos);
         }
         // Every taken seat has its name; an empty one none.
@@ -71,7 +72,7 @@ TEST_F(DtSeatsTest, ButtonsFollowTheLocalPlayersSeatAndTheTable) {
 
 TEST_F(DtSeatsTest, InTheLobbyTheButtonsStayAsTheyAre) {
     atTable(-1);
-    Main::clientShell->m_users->users[0].tableIdx = -1;
+    Program::clientShell->m_users->users[0].tableIdx = -1;
     dt->sit1PButton->setVisible(true);
     dt->UpdateTableButtons();
     EXPECT_TRUE(dt->sit1PButton->visible());
@@ -87,7 +88,7 @@ TEST_F(DtSeatsTest, SitButtonsAskTheServerForTheirSeat) {
 
     // From the lobby nothing is asked.
     link->written.clear();
-    Main::clientShell->m_users->users[0].tableIdx = -1;
+    Program::clientShell->m_users->users[0].tableIdx = -1;
     dt->OnClickSitP2(click);
     EXPECT_TRUE(sentIds().empty());
 }
@@ -160,8 +161,8 @@ TEST_F(DtSeatsTest, TableIndexesOutOfRangeChangeNothing) {
     for (int bad : {-1, 50, 1000, -7}) {
         SCOPED_TRACE(bad);
         dt->UpdateTableNames(bad);
-        Main::commonCtrl->myTableIdx = bad;
-        Main::clientShell->m_users->users[0].tableIdx = bad;
+        Program::commonCtrl->myTableIdx = bad;
+        Program::clientShell->m_users->users[0].tableIdx = bad;
         dt->UpdateTableButtons();
         dt->UpdateRacksInfo();
         dt->ProcessTurnArrows();
@@ -209,7 +210,7 @@ TEST_F(DtSeatsTest, RacksTextsShowOnlyInAMatchOfSeveralRacks) {
         }
     }
     // From the lobby nothing changes.
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     table().raceTo = 1;
     dt->UpdateRacksInfo();
     EXPECT_TRUE(dt->racksP1Text->visible());
@@ -234,8 +235,8 @@ TEST_F(DtSeatsTest, ArrowsShowWhoShootsAndTakeTheShotClockAlong) {
         {"practice, seat 1", 1, false, true, false, false, true, 735},
     };
     atTable(0);
-    Main::_scaleFactor = 1.25;
-    CShotTimer& clock = *Main::gameCtrl->shotTimer;
+    Program::_scaleFactor = 1.25;
+    CShotTimer& clock = *Program::gameCtrl->shotTimer;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         table().practice = c.practice;
@@ -253,8 +254,8 @@ TEST_F(DtSeatsTest, ArrowsShowWhoShootsAndTakeTheShotClockAlong) {
 }
 
 TEST_F(DtSeatsTest, RestingArrowsJumpEvery180TicksAndSettleOnTheirLine) {
-    Main::commonCtrl->myTableIdx = -1;  // the bounce runs in the lobby too
-    Main::_scaleFactor = 1;
+    Program::commonCtrl->myTableIdx = -1;  // the bounce runs in the lobby too
+    Program::_scaleFactor = 1;
     const double rest = dt->bounce_ystart;
 
     // Right after construction the speed is 0: nothing moves fast.
@@ -287,7 +288,7 @@ TEST_F(DtSeatsTest, RestingArrowsJumpEvery180TicksAndSettleOnTheirLine) {
 }
 
 TEST_F(DtSeatsTest, ArrowsFreezeWhileAShotRunsUnlessStillMovingFast) {
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     ticks(181);  // kicked one tick ago: moving fast now
     const double y = dt->bounce_y;
     console->bActiveSim = true;
@@ -307,7 +308,7 @@ TEST_F(DtSeatsTest, ArrowsFreezeWhileAShotRunsUnlessStillMovingFast) {
 }
 
 TEST_F(DtSeatsTest, TheLayersOwnTimerTicksEvery20MsOfTheManualClock) {
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     // The layer starts its timer when it first reaches the stage.
     EXPECT_EQ(dt->timer, nullptr);
     stage().addChild(view->drawTable);

@@ -3,7 +3,7 @@
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "kit/BitmapFilter.h"
 #include "app/CCommonCtrl.h"
 #include "view/ClsColorMatrix.h"
@@ -222,8 +222,8 @@ class FiltClothTint : public ShellFixture {};
 
 TEST_F(FiltClothTint, EachClothTintsTheBlueBase) {
     startClient();
-    ASSERT_TRUE(Main::commonCtrl);
-    CCommonCtrl& cc = *Main::commonCtrl;
+    ASSERT_TRUE(Program::commonCtrl);
+    CCommonCtrl& cc = *Program::commonCtrl;
     struct Case {
         int cloth;
         std::uint32_t rgb;
@@ -244,7 +244,7 @@ TEST_F(FiltClothTint, EachClothTintsTheBlueBase) {
 
 TEST_F(FiltClothTint, EveryCallStartsFromThePlainCloth) {
     startClient();
-    CCommonCtrl& cc = *Main::commonCtrl;
+    CCommonCtrl& cc = *Program::commonCtrl;
     cc.SetClothType(5, false);
     EXPECT_NE(cc._clothFilter.matrix, identity());
     EXPECT_DOUBLE_EQ(cc._clothColorTransform.blueMultiplier, 0.25);
@@ -271,9 +271,9 @@ TEST_F(FiltClothTint, EveryCallStartsFromThePlainCloth) {
 
 TEST_F(FiltClothTint, ApplyWithoutATableIsHarmless) {
     startClient();
-    Main::commonCtrl->SetClothType(7, true);
-    Main::commonCtrl->SetClothType(99, true);
-    EXPECT_EQ(Main::commonCtrl->_clothFilter.matrix, identity());
+    Program::commonCtrl->SetClothType(7, true);
+    Program::commonCtrl->SetClothType(99, true);
+    EXPECT_EQ(Program::commonCtrl->_clothFilter.matrix, identity());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "kit/Mesh.h"
 #include "kit/Scene3D.h"
 #include "kit/Scheduler.h"
@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         ShellFixture::resetProgramState();
         // The table view of the 950x700 layout: 760 by 414 pixels at scale 1.
-        Main::_tableWidth = 760;
-        Main::_tableHeight = 414;
+        Program::_tableWidth = 760;
+        Program::_tableHeight = 414;
         tmpl = kit::Mesh::create(kit::SphereGeometry::create(36.2, 10, 10), kit::TextureMaterial::create());
     }
     void TearDown() override { ShellFixture::resetProgramState(); }
@@ -46,7 +46,7 @@ protected:
     }
     // The table point whose world position is (wx, wy).
     static CVector tableAt(double wx, double wy) {
-        return CVector(wx + 760 * 0.5 * Main::ScreenToVPTableWidth, -wy + 414 * 0.5 * Main::ScreenToVPTableHeight, 0);
+        return CVector(wx + 760 * 0.5 * Program::ScreenToVPTableWidth, -wy + 414 * 0.5 * Program::ScreenToVPTableHeight, 0);
     }
     // Where a point of the ball's surface, given as it faced at the start, is now.
     static kit::Vector3D turned(const CSphere& s, kit::Vector3D v) { return s.m_d3dmtxV.deltaTransformVector(v); }
@@ -173,7 +173,7 @@ TEST_F(R3dSphereTest, TheBallStandsOnTheTableWithItsOrientation) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.at(r, c), s->m_d3dmtxV.at(r, c), kEps);
 
     // The centre of the table view is the world's origin.
-    s->UpdateTransform(CVector(380 * Main::ScreenToVPTableWidth, 207 * Main::ScreenToVPTableHeight, 0));
+    s->UpdateTransform(CVector(380 * Program::ScreenToVPTableWidth, 207 * Program::ScreenToVPTableHeight, 0));
     expectNear(s->obj->transform().position(), {0, 0, 0});
 
     // A position that is not a number leaves the ball where it was.

@@ -8,6 +8,7 @@
 
 #include "table/TableViewCtrl.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
@@ -58,17 +59,17 @@ protected:
         ASSERT_TRUE(loginAsGuest());
         if (settings) settings();
         backend().scriptContext3D(outcome);
-        Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
-        Main::tableCtrl->m_tables[0].gameType = gameType;
-        Main::commonCtrl->myTableIdx = 0;
+        Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+        Program::tableCtrl->m_tables[0].gameType = gameType;
+        Program::commonCtrl->myTableIdx = 0;
         Main::CreateGameShell();
         Main::RemoveLobbyCtrl();
         step(2);
         // As the join does: the screen layout switches to the table's sizes.
-        Main::commonCtrl->screenDisplay->UpdateScreenSizes(true);
+        Program::commonCtrl->screenDisplay->UpdateScreenSizes(true);
     }
-    Console& console() { return *Main::gameCtrl->console; }
-    TableViewCtrl& tableView() { return *Main::gameCtrl->tableView; }
+    Console& console() { return *Program::gameCtrl->console; }
+    TableViewCtrl& tableView() { return *Program::gameCtrl->tableView; }
     CRender3D& r3d() { return *tableView().render3D; }
     int spheres() {
         int n = 0;
@@ -118,12 +119,12 @@ TEST_F(R3dTableTest, EachContextOutcomeLeavesAPlayableTable) {
         TraceCapture traces;
         openTable(k.outcome);
         EXPECT_TRUE(traces.contains(k.traced));
-        EXPECT_EQ(Main::b3D, k.threeD);
+        EXPECT_EQ(Program::b3D, k.threeD);
         EXPECT_EQ(r3d().bSupports3D, k.threeD);
         EXPECT_TRUE(r3d().bReady);
         // The table screen is marked ready in every outcome: without it the balls messages
         // would wait for ever.
-        EXPECT_TRUE(Main::gameCtrl->bGameReady);
+        EXPECT_TRUE(Program::gameCtrl->bGameReady);
         ASSERT_EQ(console().ball_count, 16);
 
         shotFrame();
@@ -198,11 +199,11 @@ TEST_F(R3dTableTest, AContextLostMidShotRebuildsTheViewAndTheShotEndsAsItWould) 
     backend().loseContext3D();
     shotFrame();  // the loss shows; the frame step sees it and starts again
     EXPECT_TRUE(traces.contains("context was lost"));
-    EXPECT_FALSE(Main::b3D);
+    EXPECT_FALSE(Program::b3D);
     EXPECT_FALSE(r3d().bReady);
     EXPECT_EQ(r3d().renderFirstFrames, 200);
     shotFrame();  // the new context arrives
-    EXPECT_TRUE(Main::b3D);
+    EXPECT_TRUE(Program::b3D);
     EXPECT_TRUE(r3d().bReady);
     EXPECT_EQ(spheres(), 16);
     ASSERT_NE(r3d().view, nullptr);
@@ -304,7 +305,7 @@ TEST_F(R3dTableTest, WithoutPicturesTheBallsTakeTheirGamesPlainColours) {
 TEST_F(R3dTableTest, SettingsOnlyStoredOutsideATable) {
     openTable(kit::Context3DOutcome::hardware());
     const int before = segmentsW(*r3d().sphere(1));
-    Main::commonCtrl->myTableIdx = -1;
+    Program::commonCtrl->myTableIdx = -1;
     r3d().SetDetail(5, true);
     EXPECT_EQ(r3d().m_detail, 5);
     EXPECT_EQ(segmentsW(*r3d().sphere(1)), before);
@@ -352,8 +353,8 @@ protected:
 
 TEST_F(R3dBadPictures, AMissingOrMisshapenBallPictureLeavesThatBallPlainColoured) {
     TraceCapture traces;
-    openTable(kit::Context3DOutcome::hardware(), 0, [] { Main::g_graphicsTextures = true; });
-    ASSERT_TRUE(Main::b3D);
+    openTable(kit::Context3DOutcome::hardware(), 0, [] { Program::g_graphicsTextures = true; });
+    ASSERT_TRUE(Program::b3D);
     EXPECT_TRUE(traces.contains("4ball.png is missing"));
     EXPECT_TRUE(traces.contains("3ball.png is 128x128, not a 2:1 sphere map"));
     for (int ball : {3, 4}) {
@@ -374,7 +375,7 @@ TEST_F(R3dBadPictures, AMissingOrMisshapenBallPictureLeavesThatBallPlainColoured
 TEST_F(R3dTableTest, AShadowModeOutOfRangeShowsNoShadowsAndTheTablePlays) {
     TraceCapture traces;
     // As a corrupt login record could restore it.
-    openTable(kit::Context3DOutcome::hardware(), 0, [] { Main::g_shadowType = 7; });
+    openTable(kit::Context3DOutcome::hardware(), 0, [] { Program::g_shadowType = 7; });
     EXPECT_TRUE(traces.contains("shadow mode 7 unknown"));
     auto plates = [this] {
         int n = 0;
@@ -420,7 +421,7 @@ TEST_F(R3dTableTest, ScreenshotsOfRacksByDetailPicturesAndShadows) {
         // Two cloths, and a frame mid-shot with the balls rolling.
         r3d().SetDetail(5, true);
         r3d().UpdateShadowMode(2);
-        Main::commonCtrl->SetClothType(3);
+        Program::commonCtrl->SetClothType(3);
         shotFrame();
         EXPECT_TRUE(backend().savePng((dir / (std::string(game == 0 ? "8ball" : "9ball") + "_cloth3.png")).string()));
         Ball& cue = *console().ball(0);

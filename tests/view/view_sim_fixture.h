@@ -2,10 +2,11 @@
 // Shared fixture of the tests of the balls' pictures and pointer input: the simulation tests'
 // helpers, with the program-wide values back at their start values and the 3D view on. The
 // tests' play controllers read the program's configuration, as the table screen's does, so a
-// test switches the view as the program would (Main::b3D).
+// test switches the view as the program would (Program::b3D).
 #include "sim/sim_fixture.h"
 
 #include "app/Main.h"
+#include "app/Program.h"
 #include "view/BallSprite.h"
 #include "view/BallView.h"
 
@@ -17,7 +18,7 @@ class BallViewTest : public SimTest {
 protected:
     BallViewTest() {
         Main::ResetStatics();
-        Main::b3D = true;
+        Program::b3D = true;
     }
     ~BallViewTest() override { Main::ResetStatics(); }
 };

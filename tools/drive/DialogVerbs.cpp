@@ -4,7 +4,7 @@
 #include "TimedBackend.h"
 #include "kit/WidgetPath.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/InputEvent.h"
@@ -26,13 +26,13 @@ namespace {
 void note(const std::string& text) { KIT_NOTICE("Drive", "tableAction", text); }
 
 kit::Sprite* optionsButton() {
-    const TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    const TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
     const DrawTable* dt = view ? view->drawTable.get() : nullptr;
     return dt ? dt->options_spr.get() : nullptr;
 }
 
 CTableSetup* setupDialog() {
-    CTableSetup* dlg = Main::gameCtrl ? Main::gameCtrl->tableSetupDlg.get() : nullptr;
+    CTableSetup* dlg = Program::gameCtrl ? Program::gameCtrl->tableSetupDlg.get() : nullptr;
     return dlg && dlg->stage() && dlg->visible() ? dlg : nullptr;
 }
 
@@ -112,7 +112,7 @@ bool Drive::setupStep(const DriveAction& a) {
 }
 
 bool Drive::answerStep(const DriveAction& a) {
-    const auto notice = Main::commonCtrl ? Main::commonCtrl->noticeDlg : nullptr;
+    const auto notice = Program::commonCtrl ? Program::commonCtrl->noticeDlg : nullptr;
     if (!notice) return false;
     // A notice with one button ("Close") has it as its No.
     CButton* button = a.flag && notice->_yes_btn ? notice->_yes_btn.get() : notice->_no_btn.get();

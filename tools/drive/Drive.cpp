@@ -18,6 +18,7 @@
 #include "table/CGameButtons.h"
 #include "app/ApplicationMain.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CSendEdit.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
@@ -299,9 +300,9 @@ bool Drive::waitingOnOthers() const {
     if (waiting_.front().kind == DriveAction::Kind::Hold) return !stdinEnded_;
     if (canRun(waiting_.front())) return false;
     // Work of the client's own goes on at full speed: a shot rolling, requests still queued.
-    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    const Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     if (console && console->bActiveSim) return false;
-    if (Main::clientSocket && (!Main::clientSocket->m_sendQueue.empty() || Main::clientSocket->reader().held() > 0))
+    if (Program::clientSocket && (!Program::clientSocket->m_sendQueue.empty() || Program::clientSocket->reader().held() > 0))
         return false;
     return true;
 }
@@ -339,14 +340,14 @@ void Drive::queueAction(const DriveAction& a) {
 // -- 4. the table verbs ---------------------------------------------------------------------------
 
 bool Drive::runTableVerbs() {
-    const Shell* shell = Main::clientShell.get();
-    if (shell && shell->bLoggedIn && Main::tableCtrl && shell->m_users && !shell->m_users->users.empty()) {
+    const Shell* shell = Program::clientShell.get();
+    if (shell && shell->bLoggedIn && Program::tableCtrl && shell->m_users && !shell->m_users->users.empty()) {
         const int t = shell->m_users->users[0].tableIdx;
-        sawGame_ = sawGame_ || (t != -1 && Main::tableCtrl->GameStarted(t));
+        sawGame_ = sawGame_ || (t != -1 && Program::tableCtrl->GameStarted(t));
     }
     // A strike is answered once the table's rest state moves on; a new rack resets it to
     // where the strike was sent from, and must not read as the strike still unanswered.
-    if (sentStrike_ && Main::tableCtrl && Main::tableCtrl->GetSimEndIdx(sentStrike_->table) != sentStrike_->simEndIdx)
+    if (sentStrike_ && Program::tableCtrl && Program::tableCtrl->GetSimEndIdx(sentStrike_->table) != sentStrike_->simEndIdx)
         sentStrike_.reset();
     if (layoutHeld_) {
         if (!lineOnInput()) return true;
@@ -433,9 +434,9 @@ bool Drive::runTableVerbs() {
 namespace {
 // The lobby's "Lobby Select" tab shows in the lobby, or a lobby-selection window is open.
 bool lobbyOpen() {
-    const CCommonCtrl* common = Main::commonCtrl.get();
-    const bool tab = common && common->gatewayListTab && common->gatewayListTab->stage() && Main::lobbyCtrl &&
-                     Main::lobbyCtrl->shown();
+    const CCommonCtrl* common = Program::commonCtrl.get();
+    const bool tab = common && common->gatewayListTab && common->gatewayListTab->stage() && Program::lobbyCtrl &&
+                     Program::lobbyCtrl->shown();
     return common && (tab || common->gatewaylayer);
 }
 } // namespace
@@ -446,7 +447,7 @@ bool Drive::canRun(const DriveAction& a) const {
         const auto it = heard_.find(a.text);
         return it != heard_.end() && it->second >= a.times;
     }
-    const Shell* shell = Main::clientShell.get();
+    const Shell* shell = Program::clientShell.get();
     if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
     // The layout check and the window's size need no login: the title page is a screen too.
     if (a.kind == DriveAction::Kind::Window) return true;
@@ -461,21 +462,21 @@ bool Drive::canRun(const DriveAction& a) const {
     }
     if (!shell || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty()) return false;
     const User& me = shell->m_users->users[0];
-    const bool atTable = me.tableIdx != -1 && Main::gameCtrl && Main::tableCtrl;
+    const bool atTable = me.tableIdx != -1 && Program::gameCtrl && Program::tableCtrl;
     using K = DriveAction::Kind;
     switch (a.kind) {
     // The lobby's table list, laid out and on the stage, with the player in the lobby.
     case K::Join:
-        return me.tableIdx == -1 && Main::commonCtrl && Main::commonCtrl->myTableIdx == -1 && Main::lobbyCtrl &&
-               Main::lobbyCtrl->shown() && Main::lobbyCtrl->lobbyTableList && Main::lobbyCtrl->lobbyTableList->stage();
+        return me.tableIdx == -1 && Program::commonCtrl && Program::commonCtrl->myTableIdx == -1 && Program::lobbyCtrl &&
+               Program::lobbyCtrl->shown() && Program::lobbyCtrl->lobbyTableList && Program::lobbyCtrl->lobbyTableList->stage();
     // The lobby's profile panel with its find-match button lit, the player in the lobby.
     case K::FindMatch:
-        return me.tableIdx == -1 && Main::lobbyCtrl && Main::lobbyCtrl->lobbyProfileDisp &&
-               Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr->alpha() >= 1;
+        return me.tableIdx == -1 && Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp &&
+               Program::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr->alpha() >= 1;
     case K::Sit: {
         // The seat's button shows once the player watches the table and the seat is free.
         if (!atTable) return false;
-        const TableViewCtrl* view = Main::gameCtrl->tableView.get();
+        const TableViewCtrl* view = Program::gameCtrl->tableView.get();
         const DrawTable* dt = view ? view->drawTable.get() : nullptr;
         const auto& button = !dt ? nullptr : a.seat == 0 ? dt->sit1PButton : dt->sit2PButton;
         return button && button->stage() && button->visible();
@@ -484,18 +485,18 @@ bool Drive::canRun(const DriveAction& a) const {
     // The game-button panel's start, lit (both seats taken) and reached by the pointer.
     case K::Start: {
         if (!atTable || (me.seatIdx != 0 && me.seatIdx != 1)) return false;
-        const TableViewCtrl* view = Main::gameCtrl->tableView.get();
+        const TableViewCtrl* view = Program::gameCtrl->tableView.get();
         const CGameButtons* buttons = view ? view->gameButtons.get() : nullptr;
         double x = 0, y = 0;
         return buttons && buttons->gameStart_spr->alpha() >= 1 && widgetpath::pointAt(*buttons->gameStart_spr, x, y);
     }
-    case K::Answer: return Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
+    case K::Answer: return Program::commonCtrl && Program::commonCtrl->noticeDlg != nullptr;
     case K::Layout:
         return settling_.line == a.line && (settling_.still >= kLayoutStillFrames || frame_ - settling_.since >= kLayoutMostFrames);
     // The shared input line on the stage, in the lobby or at the player's own table.
     case K::Say: {
-        const CCommonCtrl* common = Main::commonCtrl.get();
-        const bool placed = me.tableIdx == -1 ? Main::lobbyCtrl && Main::lobbyCtrl->shown() && common && common->myTableIdx == -1
+        const CCommonCtrl* common = Program::commonCtrl.get();
+        const bool placed = me.tableIdx == -1 ? Program::lobbyCtrl && Program::lobbyCtrl->shown() && common && common->myTableIdx == -1
                                               : atTable && common && common->myTableIdx == me.tableIdx;
         double x = 0, y = 0;
         return placed && common->sendEdit && widgetpath::pointAt(*common->sendEdit, x, y);
@@ -508,24 +509,24 @@ bool Drive::canRun(const DriveAction& a) const {
     case K::Strike: {
         if (!atTable) return false;
         if ((a.kind == K::Place || a.kind == K::PlaceOn) &&
-            !(Main::gameCtrl->console && Main::gameCtrl->console->bBallInHand))
+            !(Program::gameCtrl->console && Program::gameCtrl->console->bBallInHand))
             return false;
-        const Console* console = Main::gameCtrl->console.get();
+        const Console* console = Program::gameCtrl->console.get();
         // The last shot has stopped and its rest state has been judged here: only then does
         // the turn say who plays next.
         // A strike sent is answered by the server's relay and then its rest state: until
         // that arrives the turn still reads as this player's, and the next strike waits.
         if (sentStrike_ && sentStrike_->table == me.tableIdx &&
-            sentStrike_->simEndIdx == Main::tableCtrl->GetSimEndIdx(me.tableIdx))
+            sentStrike_->simEndIdx == Program::tableCtrl->GetSimEndIdx(me.tableIdx))
             return false;
-        return console && !console->bActiveSim && Main::tableCtrl->GetSimEnd(me.tableIdx) &&
-               (Main::tableCtrl->MyTurn() || Main::tableCtrl->MyTurnPractice());
+        return console && !console->bActiveSim && Program::tableCtrl->GetSimEnd(me.tableIdx) &&
+               (Program::tableCtrl->MyTurn() || Program::tableCtrl->MyTurnPractice());
     }
     case K::Quit:
         if (soak_ && soak_->finished())
-            return atTable && Main::gameCtrl->console && !Main::gameCtrl->console->bActiveSim;
-        return sawGame_ && atTable && !Main::tableCtrl->GameStarted(me.tableIdx) && Main::gameCtrl->console &&
-               !Main::gameCtrl->console->bActiveSim;
+            return atTable && Program::gameCtrl->console && !Program::gameCtrl->console->bActiveSim;
+        return sawGame_ && atTable && !Program::tableCtrl->GameStarted(me.tableIdx) && Program::gameCtrl->console &&
+               !Program::gameCtrl->console->bActiveSim;
     default: return true;
     }
 }
@@ -611,7 +612,7 @@ void Drive::tableAction(const DriveAction& a) {
         note("tableAction", at + "typed \"" + a.text + "\"");
         return typeText(a.text);
     }
-    Shell* shell = Main::clientShell.get();
+    Shell* shell = Program::clientShell.get();
     Outbox* out = Outbox::Current();
     if (!shell || !out || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
         return note("tableAction", at + "not logged in; nothing sent");
@@ -631,7 +632,7 @@ void Drive::tableAction(const DriveAction& a) {
     case K::Say: {
         // A press on the chat line, the text typed, and Enter: as `press` and `type` do.
         double x = 0, y = 0;
-        if (!timed_ || !widgetpath::pointAt(*Main::commonCtrl->sendEdit, x, y))
+        if (!timed_ || !widgetpath::pointAt(*Program::commonCtrl->sendEdit, x, y))
             return note("tableAction", at + "the chat line is out of the pointer's reach; nothing said");
         note("tableAction", at + "said " + a.text);
         click(x, y);
@@ -680,7 +681,7 @@ bool Drive::pointerVerb(const DriveAction& a) {
     }
     if (a.kind == DriveAction::Kind::Start) {
         double x = 0, y = 0;
-        const CGameButtons* buttons = Main::gameCtrl->tableView->gameButtons.get();
+        const CGameButtons* buttons = Program::gameCtrl->tableView->gameButtons.get();
         if (!buttons || !pointAt(*buttons->gameStart_spr, x, y)) return false;
         note("tableAction", at(a) + "press on gameButtons/gameStart_spr: Start pressed");
         click(x, y);
@@ -688,7 +689,7 @@ bool Drive::pointerVerb(const DriveAction& a) {
     }
     if (a.kind == DriveAction::Kind::FindMatch) {
         double x = 0, y = 0;
-        if (!pointAt(*Main::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr, x, y)) return false;
+        if (!pointAt(*Program::lobbyCtrl->lobbyProfileDisp->_gameSearch_spr, x, y)) return false;
         note("tableAction", at(a) + "click on \"Find Match\"");
         click(x, y);
         return true;
@@ -697,7 +698,7 @@ bool Drive::pointerVerb(const DriveAction& a) {
 }
 
 bool Drive::closeHowToPlay(const DriveAction& a) {
-    const CCommonCtrl* common = Main::commonCtrl.get();
+    const CCommonCtrl* common = Program::commonCtrl.get();
     if (!timed_ || !common) return false;
     // Typing needs no pointer, and a pop-up over the screen takes no keys; a press on its cross
     // would take the focus from the field the text is meant for.
@@ -742,7 +743,7 @@ kit::DisplayObject* Drive::pressTarget(const DriveAction& a, double* x, double* 
 }
 
 bool Drive::lobbyStep(const DriveAction& a) {
-    CCommonCtrl& common = *Main::commonCtrl;
+    CCommonCtrl& common = *Program::commonCtrl;
     double x = 0, y = 0;
     if (!common.gatewaylayer) {
         if (!common.gatewayListTab || !pointAt(*common.gatewayListTab->lobbyselect_spr, x, y)) return false;
@@ -767,7 +768,7 @@ void Drive::pointer(kit::InputEvent::Kind kind, double x, double y) {
 
 bool Drive::joinStep(const DriveAction& a) {
     using Kind = kit::InputEvent::Kind;
-    CTableList& list = *Main::lobbyCtrl->lobbyTableList;
+    CTableList& list = *Program::lobbyCtrl->lobbyTableList;
     if (drag_ == Drag::Pressed) {
         pointer(Kind::MouseMove, dragX_, dragY_ + dragBy_);
         drag_ = Drag::Moved;
@@ -802,7 +803,7 @@ bool Drive::joinStep(const DriveAction& a) {
 }
 
 bool Drive::sitStep(const DriveAction& a) {
-    const DrawTable& dt = *Main::gameCtrl->tableView->drawTable;
+    const DrawTable& dt = *Program::gameCtrl->tableView->drawTable;
     CButton& button = a.seat == 0 ? *dt.sit1PButton : *dt.sit2PButton;
     double x = 0, y = 0;
     // Something over the button (a dialog closing, a panel fading) waits its frame.
@@ -814,10 +815,10 @@ bool Drive::sitStep(const DriveAction& a) {
 
 void Drive::strike(const DriveAction& a) {
     const std::string at = this->at(a);
-    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    const Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     if (!console || !console->ball(0) || !timed_) return note("strike", at + "at no table or no cue ball; no strike played");
     const bool aimOnly = a.kind == DriveAction::Kind::Aim;
-    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    const int t = Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1;
     note("strike", at + (aimOnly ? "aim at table " : "strike at table ") + std::to_string(t) +
                        (console->bBallInHand ? " with the ball in hand" : "") + " played with the pointer: angle " +
                        std::to_string(a.angle) + ", power " + std::to_string(a.power) +
@@ -842,7 +843,7 @@ bool Drive::stepGesture() {
     if (!gesture_) return false;
     const StrikeGesture::Status status = gesture_->step([this](kit::InputEvent e) { timed_->inject(std::move(e)); });
     if (status == StrikeGesture::Status::Working) return true;
-    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    const int t = Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1;
     if (status == StrikeGesture::Status::Done && gestureVerb_.kind == DriveAction::Kind::Aim) {
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": shot set at frame " + std::to_string(frame_));
     } else if (status == StrikeGesture::Status::Done) {
@@ -863,7 +864,7 @@ bool Drive::stepGesture() {
 void Drive::place(const DriveAction& a) {
     const std::string at = this->at(a);
     if (!timed_) return note("place", at + "no input road; no cue ball placed");
-    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
+    const int t = Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1;
     note("place", at + "ball in hand at table " + std::to_string(t) + " placed with the pointer " +
                       (a.kind == DriveAction::Kind::PlaceOn ? "onto ball " + std::to_string(a.ball)
                                                             : "at " + std::to_string(a.x) + " " + std::to_string(a.y)));
@@ -897,8 +898,8 @@ bool Drive::stepPlacing() {
 void Drive::offerGuestLogin(std::int64_t frame) {
     if (guest_ != Guest::Waiting) return;
     // The page allows the login once it is shown and Main::start would not refuse.
-    const auto& page = Main::titlePage;
-    if (!page || !page->stage() || !Main::commonCtrl || !Main::_contentLayer || Main::_started) return;
+    const auto& page = Program::titlePage;
+    if (!page || !page->stage() || !Program::commonCtrl || !Program::_contentLayer || Main::_started) return;
     auto button = page->guestButton();
     // On a real window nothing can be clicked for the player: the button's own click runs.
     if (backend_ && button && button->stage() && button->visible()) {
@@ -919,7 +920,7 @@ void Drive::confirmGuestLogin(std::int64_t frame) {
     if (guest_ != Guest::Clicked) return;
     guest_ = Guest::Done;
     if (!Main::_started) {
-        auto page = Main::titlePage;
+        auto page = Program::titlePage;
         auto button = page ? page->guestButton() : nullptr;
         if (button) {
             note("confirmGuestLogin", "the guest button took no press; its press is dispatched directly");
@@ -955,7 +956,7 @@ void Drive::shutDown() {
 // -- 7. the flat-ball check -----------------------------------------------------------------------
 
 void Drive::checkFlatBalls(std::int64_t frame) {
-    const TableViewCtrl* view = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    const TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
     if (!view) return;
     const std::vector<int> seen = BallPictures::VisibleOver3D(*view);
     if (seen.empty()) return;
@@ -974,8 +975,8 @@ void Drive::recordFrameTime(std::int64_t frame, std::chrono::steady_clock::time_
     // Taken every frame, so the next frame's share starts from nothing.
     const double paceMs = timed_->takePaceMs(), presentMs = timed_->takePresentMs();
     if (!options_.window && options_.frameTimesPath.empty()) return;
-    const Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
-    const bool atTable = console && Main::commonCtrl && Main::commonCtrl->myTableIdx != -1;
+    const Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
+    const bool atTable = console && Program::commonCtrl && Program::commonCtrl->myTableIdx != -1;
     const FrameScene scene = !atTable ? FrameScene::Away : console->bActiveSim ? FrameScene::Rolling : FrameScene::Still;
     frameTimes_.add({frame, stepMs - paceMs, presentMs, scene});
 }
@@ -1017,7 +1018,7 @@ namespace {
 // The lobby's clock is empty until a second after the lobby first shows, and its text changes
 // every second after: a walk in that first second does not see it, a later one does.
 bool isRunoutsClock(const kit::DisplayObject& o) {
-    const CLobbyCtrl* lobby = Main::lobbyCtrl.get();
+    const CLobbyCtrl* lobby = Program::lobbyCtrl.get();
     return lobby && lobby->dailyRunoutsBoard && &o == lobby->dailyRunoutsBoard->timeText.get();
 }
 

@@ -1,7 +1,7 @@
 // Drive::queueSoak: the hook between the drive's queue of table verbs and the soak player.
 #include "Drive.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "kit/Trace.h"
 #include "app/CCommonCtrl.h"
 
@@ -34,7 +34,7 @@ void Drive::queueSoak() {
         note("rack " + std::to_string(soak_->racksEnded()) + " of " + std::to_string(soak_->racksWanted()) +
              " ended at frame " + std::to_string(frame_) + "; " + std::to_string(soak_->shots()) + " strikes and " +
              std::to_string(soak_->places()) + " places played so far");
-    const bool noticeOpen = Main::commonCtrl && Main::commonCtrl->noticeDlg != nullptr;
+    const bool noticeOpen = Program::commonCtrl && Program::commonCtrl->noticeDlg != nullptr;
     // An answer queued for a notice that closed by itself has nothing left to answer.
     if (soakVerbAt(waiting_, K::Answer) && !noticeOpen) waiting_.pop_front();
     if (soak_->finished()) {

@@ -1,7 +1,7 @@
 #include "ImGesture.h"
 #include "kit/WidgetPath.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CIMObj.h"
 #include "chat/CSendEdit.h"
@@ -20,7 +20,7 @@ void click(const std::function<void(kit::InputEvent)>& input, double x, double y
 } // namespace
 
 CPlayerListObj* ImGesture::ReachableRow(const std::string& uid) {
-    const CPlayerList* list = Main::commonCtrl ? Main::commonCtrl->playerList.get() : nullptr;
+    const CPlayerList* list = Program::commonCtrl ? Program::commonCtrl->playerList.get() : nullptr;
     if (!list) return nullptr;
     for (int slot = 0; slot < list->m_max; ++slot) {
         CPlayerListObj* row = list->Row(slot);
@@ -44,7 +44,7 @@ ImGesture::Status ImGesture::step(const std::function<void(kit::InputEvent)>& in
         stage_ = Stage::Window;
         return Status::Working;
     }
-    CIMCtrl* im = Main::commonCtrl ? Main::commonCtrl->imCtrl.get() : nullptr;
+    CIMCtrl* im = Program::commonCtrl ? Program::commonCtrl->imCtrl.get() : nullptr;
     const int slot = im ? im->GetIdx(uid_) : -1;
     CIMObj* window = slot == -1 ? nullptr : im->Window(slot);
     if (!window || !window->visible() || !window->sendEdit || !widgetpath::pointAt(*window->sendEdit, x, y)) {

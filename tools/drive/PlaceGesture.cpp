@@ -1,7 +1,7 @@
 #include "PlaceGesture.h"
 
 #include "aim/Cue.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/Scheduler.h"
@@ -19,14 +19,14 @@ PlaceGesture::Status PlaceGesture::fail(const std::string& why) {
 }
 
 PlaceGesture::Status PlaceGesture::step(const std::function<void(kit::InputEvent)>& input) {
-    TableViewCtrl* v = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    TableViewCtrl* v = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
+    Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     Ball* cueBall = console ? console->ball(0) : nullptr;
-    if (!v || !v->cue || !v->display() || !cueBall || !Main::commonCtrl)
+    if (!v || !v->cue || !v->display() || !cueBall || !Program::commonCtrl)
         return fail("the table screen has no cue or cue ball");
     kit::Sprite& table = *v->display();
     auto onStage = [&](double ux, double uy) {
-        return table.localToGlobal({ux * Main::VPToScreenTableWidth, uy * Main::VPToScreenTableHeight});
+        return table.localToGlobal({ux * Program::VPToScreenTableWidth, uy * Program::VPToScreenTableHeight});
     };
     using kit::InputEvent;
     switch (stage_) {
@@ -53,14 +53,14 @@ PlaceGesture::Status PlaceGesture::step(const std::function<void(kit::InputEvent
         return Status::Working;
     }
     case Stage::Picked: {
-        if (!Main::commonCtrl->CueBallGrab() || !cueBall->g_CubBallGrab) {
+        if (!Program::commonCtrl->CueBallGrab() || !cueBall->g_CubBallGrab) {
             // A cue ball at rest against a cushion lies outside the cloth's pick-up area:
             // the press is let go and made again a ball's width nearer the place, as a player
             // presses where the cloth takes it (the ball then comes to the pointer).
             if (++repressed_ > kRepresses) return fail("the right press did not pick the cue ball up");
             input(InputEvent::mouseButton(false, kit::MouseButton::Right, pressX_, pressY_));
             const double dx = tx_ - pressX_, dy = ty_ - pressY_, left = std::hypot(dx, dy);
-            const double step = std::min(left, 2 * Ball::BALL_RADIUS * Main::VPToScreenTableHeight);
+            const double step = std::min(left, 2 * Ball::BALL_RADIUS * Program::VPToScreenTableHeight);
             if (left > 0) {
                 pressX_ += dx / left * step;
                 pressY_ += dy / left * step;
@@ -86,8 +86,8 @@ PlaceGesture::Status PlaceGesture::step(const std::function<void(kit::InputEvent
         placedY_ = cueBall->m_P.y;
         // A refused place puts the ball back where it lay (to the pixel); a taken one leaves
         // it near the target, held back from the rails.
-        placed_ = std::hypot(placedX_ - fromX_, placedY_ - fromY_) > 2 * Main::ScreenToVPTableWidth ||
-                  std::hypot(placedX_ - x_, placedY_ - y_) < 2 * Main::ScreenToVPTableWidth;
+        placed_ = std::hypot(placedX_ - fromX_, placedY_ - fromY_) > 2 * Program::ScreenToVPTableWidth ||
+                  std::hypot(placedX_ - x_, placedY_ - y_) < 2 * Program::ScreenToVPTableWidth;
         return Status::Done;
     }
     return fail("unknown step");

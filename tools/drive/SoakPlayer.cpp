@@ -1,7 +1,7 @@
 #include "SoakPlayer.h"
 
 #include "aim/CCallShots.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/BallFlags.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
@@ -36,7 +36,7 @@ struct P {
     double x, y;
 };
 
-Console* console() { return Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr; }
+Console* console() { return Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr; }
 
 bool onTable(const Ball* b) { return b && (b->m_flags & BallFlags::Flg_BALL_ACTIVE) && b->m_InsidePocketIdx == -1; }
 
@@ -81,10 +81,10 @@ double lowestTip(const Console& c, double angle) {
 
 double degrees(P from, P to) { return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi; }
 
-const CRulesCtrl* rules() { return Main::tableCtrl ? Main::tableCtrl->rulesCtrl.get() : nullptr; }
+const CRulesCtrl* rules() { return Program::tableCtrl ? Program::tableCtrl->rulesCtrl.get() : nullptr; }
 
 bool callsShots() {
-    const TableViewCtrl* v = Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr;
+    const TableViewCtrl* v = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
     const CCallShots* calls = v && v->drawTable ? v->drawTable->callShotsCtrl.get() : nullptr;
     return calls && calls->_bCallShots;
 }
@@ -106,13 +106,13 @@ double SoakPlayer::uniform(double lo, double hi) {
 }
 
 void SoakPlayer::observe() {
-    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-    const CTable* table = Main::tableCtrl ? Main::tableCtrl->GetTable(t) : nullptr;
+    const int t = Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1;
+    const CTable* table = Program::tableCtrl ? Program::tableCtrl->GetTable(t) : nullptr;
     if (!table) return;
     // The score only grows within a match. A match's end clears it at once, so its last rack
     // is counted from the game's end instead, and the next match's score adds to the racks
     // of those before it.
-    const bool started = Main::tableCtrl->GameStarted(t);
+    const bool started = Program::tableCtrl->GameStarted(t);
     if (started && !wasStarted_) {
         ++matches_;
         matchOver_ = startTaken_ = false;
@@ -133,8 +133,8 @@ bool SoakPlayer::takeStart() {
 }
 
 long long SoakPlayer::turn() const {
-    const int t = Main::commonCtrl ? Main::commonCtrl->myTableIdx : -1;
-    return static_cast<long long>(racksEnded_) * 1000000 + (Main::tableCtrl ? Main::tableCtrl->GetSimEndIdx(t) : 0);
+    const int t = Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1;
+    return static_cast<long long>(racksEnded_) * 1000000 + (Program::tableCtrl ? Program::tableCtrl->GetSimEndIdx(t) : 0);
 }
 
 DriveAction SoakPlayer::next() {

@@ -5,7 +5,7 @@
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "table/TableViewCtrl.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr double kAimReach = 100;
 constexpr double kClose = 1e-6;
 
-TableViewCtrl* view() { return Main::gameCtrl ? Main::gameCtrl->tableView.get() : nullptr; }
+TableViewCtrl* view() { return Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr; }
 
 std::string number(double v) {
     std::ostringstream s;
@@ -94,7 +94,7 @@ StrikeGesture::Status StrikeGesture::fail(const std::string& why) {
 
 StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEvent)>& input) {
     TableViewCtrl* v = view();
-    Console* console = Main::gameCtrl ? Main::gameCtrl->console.get() : nullptr;
+    Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     const Ball* cueBall = console ? console->ball(0) : nullptr;
     if (!v || !v->cue || !v->drawMiniCam || !v->powerBar || !v->display() || !cueBall)
         return fail("the table screen has no cue, close-up, power bar or cue ball");
@@ -102,7 +102,7 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
     DrawMiniCam& cam = *v->drawMiniCam;
     kit::Sprite& table = *v->display();
     const kit::Point ball = table.localToGlobal(
-        {cueBall->m_P.x * Main::VPToScreenTableWidth, cueBall->m_P.y * Main::VPToScreenTableHeight});
+        {cueBall->m_P.x * Program::VPToScreenTableWidth, cueBall->m_P.y * Program::VPToScreenTableHeight});
     const std::string phase = "phase " + std::to_string(cue.select) + ", ball " + std::to_string(cue.ball_select);
 
     switch (stage_) {
@@ -123,8 +123,8 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
         if (cue.select != 1 || cue.ball_select != 0) return fail("the press on the cue ball did not start the aim: " + phase);
         // The pointer on the shot line past the ball: the aim point is its mirror behind it.
         const double a = shot_.angle * std::numbers::pi / 180;
-        px_ = ball.x + std::cos(a) * kAimReach * Main::VPToScreenTableWidth;
-        py_ = ball.y + std::sin(a) * kAimReach * Main::VPToScreenTableHeight;
+        px_ = ball.x + std::cos(a) * kAimReach * Program::VPToScreenTableWidth;
+        py_ = ball.y + std::sin(a) * kAimReach * Program::VPToScreenTableHeight;
         // The first move after the pick may still measure from the ball's old place; the
         // later ones from where the cue now lies.
         moveTo(input, px_ + 1, py_);
@@ -225,7 +225,7 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
         if (std::fabs(cam.m_cuetip.x - shot_.spinX) > kClose || std::fabs(cam.m_cuetip.y - shot_.spinY) > kClose)
             return fail("the tip is at " + number(cam.m_cuetip.x) + ", " + number(cam.m_cuetip.y) + ", not " +
                         number(shot_.spinX) + ", " + number(shot_.spinY));
-        simEndIdx_ = Main::tableCtrl && Main::commonCtrl ? Main::tableCtrl->GetSimEndIdx(Main::commonCtrl->myTableIdx) : -1;
+        simEndIdx_ = Program::tableCtrl && Program::commonCtrl ? Program::tableCtrl->GetSimEndIdx(Program::commonCtrl->myTableIdx) : -1;
         pressAt(input, px_, py_);
         stage_ = Stage::Strike;
         return Status::Working;

@@ -3,7 +3,7 @@
 
 #include "comms/support/MemoryLink.h"
 
-#include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/MySocket.h"
@@ -80,20 +80,20 @@ void FlowFixture::SetUp() {
     ShellFixture::SetUp();
     startClient(stageWidth, stageHeight);
     ASSERT_TRUE(loginAsGuest());
-    ASSERT_TRUE(Main::clientShell && Main::tableCtrl && Main::gameCtrl && Main::commonCtrl);
+    ASSERT_TRUE(Program::clientShell && Program::tableCtrl && Program::gameCtrl && Program::commonCtrl);
 
     // The connection the client sends on: accepted at once, read back by sent().
     link_ = std::make_shared<MemoryLink>();
     readUpTo_ = 0;
-    Main::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
-    sentFrames_ = std::make_unique<proto::FrameReader>(Main::clientSocket->frameAddend(), Main::clientSocket->maxFrameBytes());
+    Program::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
+    sentFrames_ = std::make_unique<proto::FrameReader>(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());
     link_->accept();
 
-    Shell& shell = *Main::clientShell;
+    Shell& shell = *Program::clientShell;
     shell.bLoggedIn = true;
     Users& users = *shell.m_users;
     users.RemoveAllUsers();
-    addUser(users, "Me", 1, Main::fbProfileData->fbUID);
+    addUser(users, "Me", 1, Program::fbProfileData->fbUID);
     addUser(users, "Bob", 2, BOB);
     addUser(users, "Cat", 3, CAT);
     step();
@@ -101,12 +101,12 @@ void FlowFixture::SetUp() {
 }
 
 void FlowFixture::TearDown() {
-    Main::clientSocket.reset();
+    Program::clientSocket.reset();
     link_.reset();
     ShellFixture::TearDown();
 }
 
-std::int32_t FlowFixture::code() { return Main::clientShell->mSG_CODE; }
+std::int32_t FlowFixture::code() { return Program::clientShell->mSG_CODE; }
 
 void FlowFixture::receive(std::int32_t id, const Bytes& fields) { receive(id, fields, code()); }
 
@@ -114,7 +114,7 @@ void FlowFixture::receive(std::int32_t id, const Bytes& fields, std::int32_t cod
     MyByteArray payload = proto::NewMessage(id, code);
     payload.append(fields.data(), fields.size());
     payload.setPosition(0);
-    Main::clientShell->Receive(payload);
+    Program::clientShell->Receive(payload);
 }
 
 Bytes FlowFixture::joinFields(const std::string& uid, std::int32_t table, std::int32_t seat, const std::string& host,
@@ -140,7 +140,7 @@ Bytes FlowFixture::strikeFields(std::int32_t table, std::int32_t simEndIdx, floa
 Bytes FlowFixture::ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P,
                                std::int32_t simEndIdx, std::int32_t domino) const {
     const Console& c = console();
-    const CRulesCtrl& rules = *Main::tableCtrl->rulesCtrl;
+    const CRulesCtrl& rules = *Program::tableCtrl->rulesCtrl;
     const std::int32_t rulesValue = rules.RulesType() == 0 ? rules.GetP1Spots() : rules.GetNextBall();
     proto::RestState rest{simEndIdx, 0, table, 1, rulesFlag, "all", turn1P, domino, rulesValue, {}};
     for (std::int32_t i = 0; i < c.ball_count; ++i) {
@@ -169,7 +169,7 @@ std::vector<std::int32_t> FlowFixture::sentIds() {
 
 std::vector<std::string> FlowFixture::chat() const {
     std::vector<std::string> out;
-    for (const auto& l : Main::commonCtrl->messageCtrl->lines()) out.push_back(l.text + "|" + l.colour);
+    for (const auto& l : Program::commonCtrl->messageCtrl->lines()) out.push_back(l.text + "|" + l.colour);
     return out;
 }
 
@@ -193,9 +193,9 @@ void FlowFixture::joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobS
     for (int i = 0; i < 10 && (!game().joinTableReceiveBuf.empty() || game().bJoiningTable); ++i) step();
     ASSERT_EQ(game().myTableIdx, TABLE);
     ASSERT_TRUE(game().joinTableReceiveBuf.empty());
-    if (closeHelpOnJoin && Main::commonCtrl->helpDlg) {
-        closeByCross(*Main::commonCtrl->helpDlg->cross);
-        ASSERT_FALSE(Main::commonCtrl->helpDlg) << "the help's cross took no click";
+    if (closeHelpOnJoin && Program::commonCtrl->helpDlg) {
+        closeByCross(*Program::commonCtrl->helpDlg->cross);
+        ASSERT_FALSE(Program::commonCtrl->helpDlg) << "the help's cross took no click";
     }
 }
 
@@ -213,7 +213,7 @@ void FlowFixture::startGame(std::int32_t rackIdx, bool seat0Breaks) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, seat0Breaks ? 1 : 0, 1, rackIdx));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, seat0Breaks ? 1 : 0, 1, rackIdx));
     step();
-    ASSERT_TRUE(Main::tableCtrl->GameStarted(TABLE));
+    ASSERT_TRUE(Program::tableCtrl->GameStarted(TABLE));
 }
 
 void FlowFixture::nineBallGame() {
@@ -232,11 +232,11 @@ std::array<std::int32_t, 15> FlowFixture::rackOf(std::int32_t rackIdx, std::int3
     return c.rack;
 }
 
-CGameCtrl& FlowFixture::game() const { return *Main::gameCtrl; }
-Console& FlowFixture::console() const { return *Main::gameCtrl->console; }
-TableViewCtrl& FlowFixture::tableView() const { return *Main::gameCtrl->tableView; }
-CTable& FlowFixture::table(std::int32_t idx) const { return *Main::tableCtrl->GetTable(idx); }
-User& FlowFixture::me() const { return Main::clientShell->m_users->users[0]; }
-const std::string& FlowFixture::myUid() const { return Main::fbProfileData->fbUID; }
+CGameCtrl& FlowFixture::game() const { return *Program::gameCtrl; }
+Console& FlowFixture::console() const { return *Program::gameCtrl->console; }
+TableViewCtrl& FlowFixture::tableView() const { return *Program::gameCtrl->tableView; }
+CTable& FlowFixture::table(std::int32_t idx) const { return *Program::tableCtrl->GetTable(idx); }
+User& FlowFixture::me() const { return Program::clientShell->m_users->users[0]; }
+const std::string& FlowFixture::myUid() const { return Program::fbProfileData->fbUID; }
 
 } // namespace flowtest

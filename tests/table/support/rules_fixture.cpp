@@ -6,6 +6,7 @@
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "app/Main.h"
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/MySocket.h"
@@ -46,17 +47,17 @@ void RulesFixture::SetUp() {
     auto profile = std::make_shared<Profile>();
     profile->fbName = "Ann";
     profile->fbUID = "1001";
-    Main::fbProfileData = profile;
-    Main::commonCtrl = std::make_shared<CCommonCtrl>();
-    Main::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
-    Main::clientShell = std::make_shared<Shell>();
+    Program::fbProfileData = profile;
+    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+    Program::clientShell = std::make_shared<Shell>();
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
-    Main::clientSocket = socket;
+    Program::clientSocket = socket;
     link->accept();
     link->written.clear();
 
-    Main::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
     // The rules only need the balls, the cue and the aiming input: a headless play controller.
     TestTable headless;
     headless.console->Setup();
@@ -75,8 +76,8 @@ void RulesFixture::TearDown() {
 
 void RulesFixture::startRack(int gameType, int localSeat, bool turn1P, bool practice, bool names) {
     practice_ = practice;
-    Main::commonCtrl->myTableIdx = kTable;
-    Users& users = *Main::clientShell->m_users;
+    Program::commonCtrl->myTableIdx = kTable;
+    Users& users = *Program::clientShell->m_users;
     User& me = users.users[0];
     me.idx = 0;
     me.uid = "1001";
@@ -88,7 +89,7 @@ void RulesFixture::startRack(int gameType, int localSeat, bool turn1P, bool prac
     t.seat2P_uid = practice ? std::nullopt : std::optional<std::string>(localSeat == 1 ? "1001" : "2002");
     console().bBallInHand = false;
     tableView().drawTable.reset();
-    Main::commonCtrl->DestroyNoticeDlg();
+    Program::commonCtrl->DestroyNoticeDlg();
     // Every client at the table knows the seats by the same names.
     t.P1StartName = names ? std::optional<std::string>("Ann") : std::nullopt;
     t.P2StartName = names ? std::optional<std::string>("Bob") : std::nullopt;
@@ -141,12 +142,12 @@ void RulesFixture::judge() {
 
 std::vector<ChatLine> RulesFixture::chat() const {
     std::vector<ChatLine> out;
-    const auto& lines = Main::commonCtrl->messageCtrl->lines();
+    const auto& lines = Program::commonCtrl->messageCtrl->lines();
     for (std::size_t i = chatStart_; i < lines.size(); ++i) out.push_back(lines[i].text + "|" + lines[i].colour);
     return out;
 }
 
-void RulesFixture::clearChat() { chatStart_ = Main::commonCtrl->messageCtrl->lines().size(); }
+void RulesFixture::clearChat() { chatStart_ = Program::commonCtrl->messageCtrl->lines().size(); }
 
 std::vector<Sent> RulesFixture::sent() {
     std::vector<Sent> out;
@@ -174,14 +175,14 @@ std::vector<GameOver> RulesFixture::gameOvers() {
 }
 
 std::string RulesFixture::notice() const {
-    return Main::commonCtrl->noticeDlg ? Main::commonCtrl->noticeDlg->text() : "";
+    return Program::commonCtrl->noticeDlg ? Program::commonCtrl->noticeDlg->text() : "";
 }
 
-CRulesCtrl& RulesFixture::rulesCtrl() const { return *Main::tableCtrl->rulesCtrl; }
+CRulesCtrl& RulesFixture::rulesCtrl() const { return *Program::tableCtrl->rulesCtrl; }
 RulesCommon& RulesFixture::rules() const { return *rulesCtrl().rules; }
-CTable& RulesFixture::table() const { return *Main::tableCtrl->GetTable(kTable); }
-Console& RulesFixture::console() const { return *Main::gameCtrl->console; }
-TableViewCtrl& RulesFixture::tableView() const { return *Main::gameCtrl->tableView; }
+CTable& RulesFixture::table() const { return *Program::tableCtrl->GetTable(kTable); }
+Console& RulesFixture::console() const { return *Program::gameCtrl->console; }
+TableViewCtrl& RulesFixture::tableView() const { return *Program::gameCtrl->tableView; }
 Ball& RulesFixture::ball(int i) const { return *console().ball(i); }
 bool RulesFixture::ballInHand() const { return console().bBallInHand; }
 bool RulesFixture::onTable(int i) const { return (ball(i).m_flags & Ball::Flg_BALL_ACTIVE) != 0; }

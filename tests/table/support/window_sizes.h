@@ -5,7 +5,7 @@
 #include "support/stage_boxes.h"
 
 #include "table/CScreenDisplay.h"
-#include "app/Main.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "app/CCommonCtrl.h"
@@ -32,8 +32,8 @@ inline Size other(Size s) { return s.w == 950 ? Size{1920, 1080} : Size{950, 700
 
 // The table view on the stage: the table screen's place at the laid-out size.
 inline stageboxes::Box tableViewBox() {
-    const CScreenDisplay& sd = *Main::commonCtrl->screenDisplay;
-    const kit::Point at = Main::gameCtrl->localToGlobal({0, 0});
+    const CScreenDisplay& sd = *Program::commonCtrl->screenDisplay;
+    const kit::Point at = Program::gameCtrl->localToGlobal({0, 0});
     return {at.x, at.y, at.x + sd._tableViewWidth, at.y + sd._tableViewHeight};
 }
 
