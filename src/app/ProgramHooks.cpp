@@ -61,6 +61,12 @@ CProfile* ProgramHooks::ProfileData() { return Program::commonCtrl ? Program::co
 
 CGameCtrl* ProgramHooks::GameCtrl() { return Program::gameCtrl.get(); }
 
+CTableCtrl* ProgramHooks::Tables() { return Program::tableCtrl.get(); }
+
+CLobbyCtrl* ProgramHooks::Lobby() { return Program::lobbyCtrl.get(); }
+
+CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
+
 bool ProgramHooks::TableScreenMade() { return Program::gameCtrl != nullptr; }
 
 void ProgramHooks::CreateGameShell() { Main::CreateGameShell(); }
@@ -116,21 +122,6 @@ void ProgramHooks::UpdateRatingByIdx(int friendIdx, int rating) {
     if (Program::commonCtrl && Program::commonCtrl->friendsList) Program::commonCtrl->friendsList->UpdateRatingByIdx(friendIdx, rating);
 }
 
-// -- the social-network login ------------------------------------------------------------------------
-
-void ProgramHooks::LoginGetAccessToken(int userIdx) {
-    if (Program::commonCtrl && Program::commonCtrl->sessionCtrl)
-        Program::commonCtrl->sessionCtrl->facebookSession->LoginGetAccessToken(userIdx);
-}
-void ProgramHooks::JoinWithFacebook(const std::string& token, bool) {
-    if (Program::commonCtrl && Program::commonCtrl->sessionCtrl)
-        Program::commonCtrl->sessionCtrl->facebookSession->JoinWithFacebook(token);
-}
-bool ProgramHooks::LoginRefused(const std::string& reason) {
-    CSession* s = Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr;
-    return s && s->facebookSession && s->facebookSession->LoginRefused(reason);
-}
-
 // -- dialogs, panels and the roster ----------------------------------------------------------------
 
 void ProgramHooks::CreateRakeItInDlg(int invitesSent, int type) {
@@ -157,19 +148,6 @@ void ProgramHooks::DestroyProposeBetDlg() {
 
 // -- the table screen: leaves, sits and stands apply at once ------------------------------------
 
-void ProgramHooks::JoinTableReceived(const std::string& uid, int table, int seat,
-                                        const std::optional<std::string>& hostUid) {
-    if (Program::gameCtrl) Program::gameCtrl->JoinTableReceived(uid, table, seat, hostUid);
-}
-void ProgramHooks::ExitTableReceived(const std::string& uid) {
-    if (Program::gameCtrl) Program::gameCtrl->ExitTableReceived(uid);
-}
-void ProgramHooks::SitTableReceived(const std::string& uid, int table, int seat) {
-    if (Program::gameCtrl) Program::gameCtrl->SitTableReceived(uid, table, seat);
-}
-void ProgramHooks::StandTableReceived(const std::string& uid, int table, int seat) {
-    if (Program::gameCtrl) Program::gameCtrl->StandTableReceived(uid, table, seat);
-}
 void ProgramHooks::UpdateAllTables() {
     if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyTableList) Program::lobbyCtrl->lobbyTableList->UpdateAllTables();
 }
@@ -208,74 +186,15 @@ void ProgramHooks::UpdateSeats(int table, const std::optional<std::string>& seat
     if (CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr)
         list->UpdateTableList(table, seat1, seat2);
 }
-std::optional<std::string> ProgramHooks::SeatUid(int table, int seat) {
-    const CTable* t = record(table);
-    if (!t || (seat != 0 && seat != 1)) return std::nullopt;
-    return seat == 0 ? t->seat1P_uid : t->seat2P_uid;
-}
-void ProgramHooks::UpdatePractice(int table, int practice) {
-    if (registry()) registry()->UpdatePractice(table, practice);
-}
-void ProgramHooks::SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2,
-                                     int gameType) {
-    CTable* t = record(table);
-    if (!t) return;
-    t->bCallShots = callShots;
-    t->raceTo = raceTo;
-    t->racksP1 = racksP1;
-    t->racksP2 = racksP2;
-    t->gameType = gameType;
-    // Every client, the host's included, takes the call-shot markers from the echoed table
-    // details, so all judge the same game: call shots hold at 8-ball only.
-    if (Program::commonCtrl && table == Program::commonCtrl->myTableIdx && Program::gameCtrl && Program::gameCtrl->tableView)
-        Program::gameCtrl->tableView->SyncCallShots();
-}
-void ProgramHooks::UpdateStartNames(int table, const std::optional<std::string>& name1,
-                                       const std::optional<std::string>& name2) {
-    if (registry()) registry()->UpdateStartNames(table, name1, name2);
-}
-void ProgramHooks::UpdateStarted(int table, int started1, int started2) {
-    if (registry()) registry()->UpdateStarted(table, started1, started2);
-}
-void ProgramHooks::SetTurn1P(int table, bool turn1P) {
-    if (CTable* t = record(table)) t->bTurn1P = turn1P;
-}
-void ProgramHooks::UpdateHost(int table, const std::optional<std::string>& hostUid) {
-    if (registry()) registry()->UpdateHost(table, hostUid);
-}
-void ProgramHooks::SetSimEnd(int table, bool atRest) {
-    if (registry()) registry()->SetSimEnd(table, atRest);
-}
-bool ProgramHooks::SeatAvailable(int table) { return registry() ? registry()->SeatAvailable(table) : true; }
 
 // -- the table view and the aiming widgets ------------------------------------------------------------
 
-void ProgramHooks::ToggleBallInHand(bool on, bool send) {
-    if (DrawTable* dt = drawTable()) dt->ToggleBallInHand(on, send);
-}
-void ProgramHooks::ShowBallInHandRegion(bool show) {
-    if (DrawTable* dt = drawTable()) dt->ShowBallIHandRegion(show);
-}
-void ProgramHooks::ShowEndPracticeButton(bool show) {
-    if (TableViewCtrl* v = tableView()) v->ShowEndPracticeButton(show);
-}
-void ProgramHooks::ShowSitButton(int seat, bool show) {
-    DrawTable* dt = drawTable();
-    if (!dt) return;
-    const auto& button = seat == 0 ? dt->sit1PButton : seat == 1 ? dt->sit2PButton : nullptr;
-    if (button) button->setVisible(show);
-}
 void ProgramHooks::UpdateChatColour(int colour) {
     if (Program::commonCtrl && Program::commonCtrl->colorPicker) Program::commonCtrl->colorPicker->UpdateColor(colour);
 }
 
 void ProgramHooks::UpdateLobbyName(const std::string& name) {
     if (Program::lobbyCtrl && Program::lobbyCtrl->dailyRunoutsBoard) Program::lobbyCtrl->dailyRunoutsBoard->UpdateLobbyName(name);
-}
-
-void ProgramHooks::UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) {
-    if (Program::lobbyCtrl && Program::lobbyCtrl->dailyRunoutsBoard)
-        Program::lobbyCtrl->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
 }
 
 void ProgramHooks::UpdateVCash() {
@@ -290,9 +209,8 @@ void ProgramHooks::LevelInit() {
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
-void ProgramHooks::UpdateProfileStats() {
-    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->UpdateStats();
-}
+// The lobby's own answer; the table screen asks the same after a game.
+void ProgramHooks::UpdateProfileStats() { LobbyHooks::UpdateProfileStats(); }
 
 void ProgramHooks::StopSearch() {
     if (Program::commonCtrl && Program::commonCtrl->gameSearch) Program::commonCtrl->gameSearch->StopSearch();
@@ -300,17 +218,7 @@ void ProgramHooks::StopSearch() {
 
 // -- the rules controller ---------------------------------------------------------------------------
 
-bool ProgramHooks::MyTurn() { return Program::tableCtrl && Program::tableCtrl->MyTurn(); }
 
-void ProgramHooks::SimEndShotTimeExpired() {
-    if (CRulesCtrl* r = rules()) r->SimEndShotTimeExpired();
-}
-void ProgramHooks::UpdatePushShot(bool push) {
-    if (CRulesCtrl* r = rules()) r->UpdatePushShot(push);
-}
-void ProgramHooks::UpdateTurn(bool answer) {
-    if (CRulesCtrl* r = rules()) r->UpdateTurn(answer);
-}
 
 // -- bets ----------------------------------------------------------------------------------------------
 
@@ -332,43 +240,9 @@ void ProgramHooks::UpdateStatusInfoSub(const std::string& text, int size) {
 
 // -- a relayed strike ------------------------------------------------------------------------------
 
-void ProgramHooks::CallPocketReceived(int pocket) {
-    DrawTable* table = drawTable();
-    if (!table || !table->callShotsCtrl) return;
-    // Written whatever the cue's phase, so a watcher judges the call as the shooter does. The
-    // trace lines keep the class name they have always carried, so logs read as before.
-    if (pocket < -1 || pocket >= 6) {
-        KIT_TRACE("ControllerHooks", "CallPocketReceived", "called pocket " + std::to_string(pocket) + " is no pocket; none called");
-        pocket = -1;
-    }
-    // The markers follow where the cue allows it; the value is written whatever the phase.
-    table->callShotsCtrl->CallPocket(pocket);
-    table->callShotsCtrl->_pocketIdx = pocket;
-    KIT_TRACE("ControllerHooks", "CallPocketReceived", "the strike calls pocket " + std::to_string(pocket));
-}
 
-void ProgramHooks::ServerUpdateCue(double angle, double power, double side, int ball) {
-    if (TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr; view && view->cue)
-        view->cue->ServerUpdateCue(angle, power, side, ball);
-}
 
-void ProgramHooks::HideCue() {
-    if (TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr; view && view->cue)
-        view->cue->HideCue();
-}
 
-void ProgramHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3],
-                                     double power) {
-    // The stroke plays on every client; the shooter's power bar takes no more presses.
-    if (TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr) {
-        if (view->cue) view->cue->StartStrike(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]));
-        if (view->powerBar) view->powerBar->RemoveEventListeners();
-    }
-    // Every client replays the same strike, so shooter and watchers get the same chalk mark.
-    if (DrawTable* table = drawTable(); table && table->chalkLines)
-        table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
-                                           CVector(R[0], R[1], R[2]), power);
-}
 
 void ProgramHooks::ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures) {
     if (Program::gameCtrl && Program::gameCtrl->tableSetupDlg)

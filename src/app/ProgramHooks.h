@@ -1,8 +1,8 @@
 #pragma once
-// ProgramHooks: the program's answers to what each area's message handlers ask of the rest of
-// the program (SessionHooks, LobbyHooks, ChatHooks, TableHooks): the game's own wiring through
-// Main's program-wide fields where that controller exists, and neutral (nothing shown, no seat
-// taken) where it does not yet. A hook several areas ask for (PostLine, UpdateVCash, ...) has
+// ProgramHooks: the program's answers to what each area's message handlers ask of the other
+// areas (SessionHooks, LobbyHooks, ChatHooks, TableHooks), and the area objects the program
+// holds (the table screen, the registry, the lobby), through which each area answers its own
+// hooks; neutral (nothing shown, no seat taken) where a controller does not exist yet. A hook several areas ask for (PostLine, UpdateVCash, ...) has
 // one answer here. Tests derive from it to see or script what a message does.
 #include "chat/ChatHooks.h"
 #include "lobby/LobbyHooks.h"
@@ -24,6 +24,9 @@ public:
     Profile* MyProfile() override;
     CProfile* ProfileData() override;
     CGameCtrl* GameCtrl() override;
+    CTableCtrl* Tables() override;
+    CLobbyCtrl* Lobby() override;
+    CSession* Session() override;
     bool TableScreenMade() override;
     void CreateGameShell() override;
     double GameScale() override;
@@ -42,11 +45,8 @@ public:
     std::string GetLoginStr(const std::string& name) override;
     std::string GetLogoutStr(const std::string& name) override;
 
-    // -- instant-message windows and the social-network login -------------------------------
+    // -- instant-message windows -------------------------------
     int IMWindowOf(const std::string& uid) override;
-    void LoginGetAccessToken(int userIdx) override;
-    void JoinWithFacebook(const std::string& token, bool flag) override;
-    bool LoginRefused(const std::string& reason) override;
 
     // -- what a login restores outside the protocol ------------------------------------------
     void ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures) override;
@@ -74,7 +74,6 @@ public:
     void UpdateProfileStats() override;
     void CreateRankingsDlg() override;
     void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
-    void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) override;
     void UpdateRatingByIdx(int friendIdx, int rating) override;
 
     // -- the table screen ------------------------------------------------------------------------
@@ -82,41 +81,10 @@ public:
     void DestroyNoticeDlg() override;
     void DestroyProposeBetDlg() override;
     void LevelInit() override;
-    void JoinTableReceived(const std::string& uid, int table, int seat,
-                           const std::optional<std::string>& hostUid) override;
-    void ExitTableReceived(const std::string& uid) override;
-    void SitTableReceived(const std::string& uid, int table, int seat) override;
-    void StandTableReceived(const std::string& uid, int table, int seat) override;
     void UpdateTableList(int table) override;
     void UpdateSeats(int table, const std::optional<std::string>& seat1,
                      const std::optional<std::string>& seat2) override;
-    std::optional<std::string> SeatUid(int table, int seat) override;
-    void UpdatePractice(int table, int practice) override;
-    void SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2, int gameType) override;
-    void UpdateStartNames(int table, const std::optional<std::string>& name1,
-                          const std::optional<std::string>& name2) override;
-    void UpdateStarted(int table, int started1, int started2) override;
-    void SetTurn1P(int table, bool turn1P) override;
-    void UpdateHost(int table, const std::optional<std::string>& hostUid) override;
-    void SetSimEnd(int table, bool atRest) override;
-    bool SeatAvailable(int table) override;
-
-    // -- the table view and the aiming widgets ----------------------------------------------------
-    void ToggleBallInHand(bool on, bool send) override;
-    void ShowBallInHandRegion(bool show) override;
-    void ShowEndPracticeButton(bool show) override;
-    void ShowSitButton(int seat, bool show) override;
     void StopSearch() override;
-    void CallPocketReceived(int pocket) override;
-    void StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power) override;
-    void ServerUpdateCue(double angle, double power, double side, int ball) override;
-    void HideCue() override;
-
-    // -- the rules controller -------------------------------------------------------------------
-    bool MyTurn() override;
-    void SimEndShotTimeExpired() override;
-    void UpdatePushShot(bool push) override;
-    void UpdateTurn(bool answer) override;
 
     // -- bets and the shop ------------------------------------------------------------------------
     void ProposeBet(int table, int amount, int seat) override;

@@ -7,6 +7,8 @@
 #include "comms/CommsHost.h"
 #include "comms/MessageContext.h"
 #include "comms/Users.h"
+#include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CLobbyCtrl.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/Room.h"
@@ -116,7 +118,8 @@ void ReceiveDailyRunouts(const MessageContext&, LobbyHooks& hooks, MyByteArray& 
     const std::vector<int> runouts(m.runouts.begin(), m.runouts.end());
     if (m.announce == 1 && !names.empty())
         hooks.PostLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
-    hooks.UpdateLeaderBoard(names, runouts);
+    if (CLobbyCtrl* lobby = hooks.Lobby(); lobby && lobby->dailyRunoutsBoard)
+        lobby->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
 }
 
 void ReceiveFriendsRating(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg) {

@@ -1,17 +1,22 @@
 #pragma once
 // LobbyHooks: what the room's handlers (users, rankings, boards) ask of the rest of the
 // program: the local player's place, the player list and the chat history, the panels that
-// show the users' figures and the instant-message windows. app implements them
-// (ProgramHooks); tests script their own.
+// show the users' figures and the instant-message windows. What the lobby's own widgets answer
+// (its board, its profile card) is answered here, through the lobby the program hands (Lobby);
+// app implements the rest (ProgramHooks); tests script what they watch.
 #include <string>
 #include <vector>
 
+class CLobbyCtrl;
 class CPlayerList;
 class CProfile;
 
 class LobbyHooks {
 public:
     virtual ~LobbyHooks() = default;
+
+    // The lobby's controller; none before the lobby is made or after the table screen took its place.
+    virtual CLobbyCtrl* Lobby() = 0;
 
     // -- the local player ------------------------------------------------------------------------
     virtual std::string MyUid() = 0;
@@ -43,11 +48,10 @@ public:
     virtual void UpdateVCash() = 0;
     virtual void UpdateFriendsStats() = 0;
     // The lobby's profile card.
-    virtual void UpdateProfileStats() = 0;
+    virtual void UpdateProfileStats();
     // The rankings panel: a new empty one, then each row of the rank data into it.
     virtual void CreateRankingsDlg() = 0;
     virtual void RankingsAdd(int rank, const std::string& name, int value, bool highlight) = 0;
-    virtual void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) = 0;
     // The friends bar.
     virtual void UpdateRatingByIdx(int friendIdx, int rating) = 0;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // SessionHooks: what the login's handlers ask of the rest of the program: the social-network
 // login's steps, the settings and panels a login restores, the chat history's lines and the
-// local player's profile. app implements them (ProgramHooks); tests script their own.
+// local player's profile. The login's own steps are answered here, through the session the
+// program hands (Session); app implements the rest (ProgramHooks); tests script what they watch.
 #include <string>
 
+class CSession;
 struct DisplaySettings;
 struct Profile;
 
@@ -12,13 +14,15 @@ public:
     virtual ~SessionHooks() = default;
 
     // -- the social-network login (CSession, CFacebook) -----------------------------------
+    // The login's session; none before the shared controller made it.
+    virtual CSession* Session() = 0;
     // The server wants the social network's access token for this user index.
-    virtual void LoginGetAccessToken(int userIdx) = 0;
+    virtual void LoginGetAccessToken(int userIdx);
     // The token the server sent back, to finish the login with.
-    virtual void JoinWithFacebook(const std::string& token, bool flag) = 0;
+    virtual void JoinWithFacebook(const std::string& token, bool flag);
     // A refused login of a member that cannot be served here puts the title page back; true
     // when it did.
-    virtual bool LoginRefused(const std::string& reason) = 0;
+    virtual bool LoginRefused(const std::string& reason);
 
     // -- the local player ----------------------------------------------------------------------
     // The local player's profile; none before start-up made it.

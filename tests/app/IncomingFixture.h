@@ -73,11 +73,6 @@ public:
     void RankingsAdd(int rank, const std::string& name, int value, bool hl) override {
         note("RankingsAdd(" + std::to_string(rank) + "," + name + "," + std::to_string(value) + "," + b(hl) + ")");
     }
-    void UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& counts) override {
-        std::string s = "UpdateLeaderBoard(";
-        for (std::size_t i = 0; i < names.size(); ++i) s += names[i] + "=" + std::to_string(counts[i]) + ";";
-        note(s + ")");
-    }
     void UpdateRatingByIdx(int i, int r) override {
         note("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(r) + ")");
     }

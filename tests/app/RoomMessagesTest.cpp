@@ -315,6 +315,7 @@ public:
 
     std::string MyUid() override { return me; }
     int MyTableIdx() override { return table; }
+    CLobbyCtrl* Lobby() override { return nullptr; }
     CProfile* ProfileData() override { return nullptr; }
     CPlayerList* PlayerList() override { return nullptr; }
     void PostLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
@@ -330,7 +331,6 @@ public:
     void UpdateProfileStats() override {}
     void CreateRankingsDlg() override {}
     void RankingsAdd(int, const std::string&, int, bool) override {}
-    void UpdateLeaderBoard(const std::vector<std::string>&, const std::vector<int>&) override {}
     void UpdateRatingByIdx(int, int) override {}
 };
 
@@ -457,7 +457,6 @@ TEST_F(IncomingRoom, DailyRunoutsAnnounceOnlyTheFirstRow) {
     receive(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE,
             concat({i32(3), i32(1), str("Ed"), i32(9), str("Flo"), i32(7), str("Gus"), i32(2)}));
     EXPECT_EQ(chatLines(), std::vector<std::string>{"Ed has the most Run-Outs today of '9'|C66B00"});
-    EXPECT_EQ(calls.calls, std::vector<std::string>{"UpdateLeaderBoard(Ed=9;Flo=7;Gus=2;)"});
     receive(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, concat({i32(1), i32(0), str("Ed"), i32(9)}));
     EXPECT_EQ(chatLines().size(), 1u);
 }
