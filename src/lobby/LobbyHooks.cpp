@@ -4,5 +4,6 @@
 #include "lobby/CLobbyProfileDisp.h"
 
 void LobbyHooks::UpdateProfileStats() {
-    if (CLobbyCtrl* lobby = Lobby(); lobby && lobby->lobbyProfileDisp) lobby->lobbyProfileDisp->UpdateStats();
+  if (CLobbyCtrl *lobby = Lobby(); lobby && lobby->lobbyProfileDisp)
+    lobby->lobbyProfileDisp->UpdateStats();
 }
