@@ -1,7 +1,7 @@
 // app/startup_to_first_frame: from nothing to the first presented frame of the title screen,
 // headless: the settings, the asset manifest and its fonts, the window, the start-up sequence
 // of Main (title page, controllers) and one whole frame step with its render and present.
-// Every run starts from a fresh program (Main's statics, the kit's registries and the asset
+// Every run starts from a fresh program (the program's state (Program), the kit's registries and the asset
 // library with its decoded pictures), as a new process would; only the loading of the program
 // itself is left out. The reported time is the median of 10 runs.
 #include "support/ProgramReset.h"

@@ -1,6 +1,6 @@
 #pragma once
 // AppCommsHost: the protocol's standard host in the running program. It reaches the
-// controllers through Main's program-wide fields; where a controller does not exist yet the
+// controllers through the program's state (Program); where a controller does not exist yet the
 // hook does nothing, as the neutral host's does. Main installs it at start-up.
 #include "comms/CommsHost.h"
 

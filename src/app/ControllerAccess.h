@@ -1,5 +1,5 @@
 #pragma once
-// The controllers the protocol's hosts reach, looked up through Main's program-wide fields
+// The controllers the protocol's hosts reach, looked up through the program's state (Program)
 // each time (any of them may come and go): null where one does not exist.
 #include "app/Main.h"
 #include "app/Program.h"

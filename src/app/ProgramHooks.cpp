@@ -1,4 +1,4 @@
-// ProgramHooks: the program's answers to the areas' hooks, through Main's program-wide fields.
+// ProgramHooks: the program's answers to the areas' hooks, through the program's state (Program).
 #include "app/ProgramHooks.h"
 
 #include "aim/CCallShots.h"

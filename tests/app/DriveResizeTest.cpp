@@ -45,7 +45,7 @@ TEST_F(DriveResizeTest, GuestLoginThenResizeFollowsEveryNewSize) {
 }
 
 // The stage's resize event is served only once the game has started; the title page lays
-// itself out, but Main's scale factors keep their start-up values.
+// itself out, but the program's scale factors keep their start-up values.
 TEST_F(DriveResizeTest, ResizeBeforeTheLoginLeavesTheScaleFactors) {
     startClient(950, 700);
     step();

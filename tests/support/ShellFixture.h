@@ -5,7 +5,7 @@
 // The client is built exactly as the program builds it (ApplicationMain::create) on a
 // HeadlessBackend, whose manual clock makes every run the same; the test steps its frames and
 // scripts its input through backend(). Every test starts from, and leaves behind, a fresh
-// program: Main's statics, the kit's scheduler (clock, timers, random, enterFrame), network
+// program: the program's state (Program), the kit's scheduler (clock, timers, random, enterFrame), network
 // phase and asset library, and the settings' test overrides are all reset.
 //
 //     class LobbyTest : public ShellFixture {};
@@ -73,7 +73,7 @@ protected:
     kit::Stage& stage();
 
 public:
-    // Back to a fresh program without a client: Main's statics, the kit's scheduler, network
+    // Back to a fresh program without a client: the program's state (Program), the kit's scheduler, network
     // phase and assets, and the settings' test overrides.
     static void resetProgramState();
 
