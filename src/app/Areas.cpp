@@ -14,7 +14,8 @@ Areas::Areas() : lobby(LobbyWiring::Context()) {
     tableWiring = std::make_unique<TableWiring>();
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
-                                                        Program::tableCtrl, *tableWiring});
+                                                        Program::tableCtrl, *tableWiring, *tableWiring, *tableWiring,
+                                                        *tableWiring, *tableWiring});
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});
     sessionWiring_ = std::make_unique<SessionWiring>();

@@ -19,7 +19,7 @@ void CCommonCtrl::CreateHelpDlg(bool force) {
     if ((bHelpFirstTime || force) && !rakeitinDlg) {
         KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
         DestroyHelpDlg();
-        helpDlg = std::make_shared<CHelpDlg>(Areas::Ensure().table->needs);
+        helpDlg = std::make_shared<CHelpDlg>(Areas::Ensure().table->program);
         HelpDlgResize();
         // Under the widgets added after the first five, as every screen expects.
         addChildAt(helpDlg, std::min(5, numChildren()));

@@ -61,7 +61,7 @@ int truncated(double v) { return static_cast<int>(v); }
 
 } // namespace
 
-// ---- the shared controller's state -------------------------------------------------------------
+// ---- TableProgramNeeds: the shared controller and the program's screens ---------------------------------
 
 int TableWiring::MyTableIdx() const { return common() ? common()->myTableIdx : -1; }
 
@@ -70,6 +70,24 @@ void TableWiring::UpdateMyTableIdx(int table) {
 }
 
 bool TableWiring::CueBallGrab() const { return common() && common()->CueBallGrab(); }
+
+void TableWiring::SetCueBallGrab(bool held) {
+    if (common()) common()->cueBallGrab = held;
+}
+
+const HueColorMatrixFilter* TableWiring::clothFilter() const { return common() ? &common()->_clothFilter : nullptr; }
+
+const kit::ColorTransform* TableWiring::clothColorTransform() const {
+    return common() ? &common()->_clothColorTransform : nullptr;
+}
+
+bool TableWiring::AutoSize() const { return Program::_bAutoSize; }
+
+const CUtils& TableWiring::SineTable() const {
+    // Before start-up has made the program's table, one of the very same values.
+    static const CUtils beforeStartUp;
+    return Program::utils ? *Program::utils : beforeStartUp;
+}
 
 CScreenDisplay* TableWiring::screenDisplay() const { return common() ? common()->screenDisplay.get() : nullptr; }
 
@@ -85,28 +103,70 @@ void TableWiring::SetClothType(int clothIdx, bool apply) {
 
 std::string TableWiring::VCashFormat(long long cents) const { return CCommonCtrl::VCashFormat(cents); }
 
-// ---- the shared controller's dialogs ---------------------------------------------------------------
+const CProfile* TableWiring::profileData() const { return common() ? common()->profileData.get() : nullptr; }
+
+void TableWiring::CreateExitTableDlg() {
+    if (common()) common()->CreateExitTableDlg();
+}
 
 void TableWiring::CreateNoticeDlg(const std::string& text, int type) {
     if (common()) common()->CreateNoticeDlg(text, type);
 }
+
 void TableWiring::DestroyNoticeDlg() { onCommon(&CCommonCtrl::DestroyNoticeDlg); }
+
 void TableWiring::DestroyJoinTableDlg() { onCommon(&CCommonCtrl::DestroyJoinTableDlg); }
+
 void TableWiring::DestroyExitTableDlg() { onCommon(&CCommonCtrl::DestroyExitTableDlg); }
+
 void TableWiring::CreateHelpDlg(bool force) {
     if (common()) common()->CreateHelpDlg(force);
 }
+
 void TableWiring::DestroyHelpDlg() { onCommon(&CCommonCtrl::DestroyHelpDlg); }
+
 void TableWiring::DestroyRankingsDlg() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
+
 void TableWiring::DestroyProposeBetDlg() { onCommon(&CCommonCtrl::DestroyProposeBetDlg); }
+
 void TableWiring::DestroyInviteBonusDlg() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
+
 void TableWiring::CreateRakeItInDlg(int invitesSent, int type) {
     if (common()) common()->CreateRakeItInDlg(invitesSent, type);
 }
+
 void TableWiring::RakeItInDlgResize() { onCommon(&CCommonCtrl::RakeItInDlgResize); }
+
 void TableWiring::DestroyListProfileDisp() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
 
-// ---- the chat ----------------------------------------------------------------------------------------
+kit::Sprite* TableWiring::sharedCtrl() const { return common(); }
+
+kit::FPS* TableWiring::frameRate() const { return common() ? common()->fps.get() : nullptr; }
+
+void TableWiring::SharedResize() { onCommon(&CCommonCtrl::Resize); }
+
+void TableWiring::ResizeSharedDialogs() {
+    CCommonCtrl* c = common();
+    if (!c) return;
+    c->HelpDlgResize();
+    c->RakeItInDlgResize();
+    if (c->gameSearch) c->gameSearch->Resize();
+}
+
+void TableWiring::JoinLobby() { Main::JoinLobby(); }
+
+void TableWiring::RemoveLobbyCtrl() { Main::RemoveLobbyCtrl(); }
+
+void TableWiring::UpdateScale() { Program::UpdateScale(); }
+
+void TableWiring::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
+                                 bool fullScreen, double s, double scaleX, double scaleY) {
+    Program::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
+}
+
+bool TableWiring::PlatformFullScreen() const { return Program::PLATFORM == "FLASH"; }
+
+// ---- TableChatNeeds: the chat ---------------------------------------------------------------------------
 
 void TableWiring::Message(const std::string& text, const std::string& colour) {
     if (CMessageCtrl* c = chat()) c->Message(text, colour);
@@ -129,69 +189,6 @@ void TableWiring::UpdateChildChatInLobby(bool inLobby) {
     if (common()) common()->UpdateChildChatInLobby(inLobby);
 }
 
-// ---- the player list and the game search --------------------------------------------------------------
-
-void TableWiring::UpdatePlayerListTable(const std::string& uid, int table) {
-    if (CPlayerList* list = playerList()) list->UpdateTable(uid, table);
-}
-
-void TableWiring::UpdateRating(const std::string& uid) {
-    if (CPlayerList* list = playerList()) {
-        list->UpdateRating(uid);
-        list->UpdateLevel(uid);
-    }
-    if (common() && common()->friendsList) common()->friendsList->UpdateRating(uid);
-}
-
-std::optional<TableNeeds::ListPlace> TableWiring::PlayerListPlace() const {
-    const CPlayerList* list = playerList();
-    if (!list) return std::nullopt;
-    return ListPlace{list->x(), list->y(), list->m_width};
-}
-
-void TableWiring::PlayerListInit(int rows, double width, double height, std::optional<double> y) {
-    CPlayerList* list = playerList();
-    if (!list) return;
-    list->Init(rows, width, height);
-    list->setY(y ? *y : Program::_screenHeight - list->m_height);
-}
-
-void TableWiring::ShowPlayerList(bool show) {
-    if (CPlayerList* list = playerList()) list->setVisible(show);
-}
-
-void TableWiring::ShowPlayerListTab(bool show) {
-    if (common() && common()->playerListTab) common()->playerListTab->setVisible(show);
-}
-
-void TableWiring::PlacePlayerListTab() {
-    const CPlayerList* list = playerList();
-    if (!list || !common()->playerListTab) return;
-    kit::Sprite& tab = *common()->playerListTab;
-    tab.setX(list->x());
-    tab.setY(list->y() - tab.height());
-}
-
-const CProfile* TableWiring::profileData() const { return common() ? common()->profileData.get() : nullptr; }
-
-void TableWiring::UpdateListProfileDispStats() {
-    if (common() && common()->listProfileDisp) common()->listProfileDisp->UpdateStats();
-}
-
-void TableWiring::SetCueBallGrab(bool held) {
-    if (common()) common()->cueBallGrab = held;
-}
-
-const HueColorMatrixFilter* TableWiring::clothFilter() const { return common() ? &common()->_clothFilter : nullptr; }
-
-const kit::ColorTransform* TableWiring::clothColorTransform() const {
-    return common() ? &common()->_clothColorTransform : nullptr;
-}
-
-void TableWiring::CreateExitTableDlg() {
-    if (common()) common()->CreateExitTableDlg();
-}
-
 void TableWiring::OpenChat(kit::Stage* stage) {
     CCommonCtrl* cc = common();
     if (!cc) return;
@@ -200,182 +197,6 @@ void TableWiring::OpenChat(kit::Stage* stage) {
         if (stage) stage->setFocus(cc->sendEdit.get());
     }
     if (cc->messageCtrl) cc->messageCtrl->ShowChat(240);
-}
-
-bool TableWiring::AutoSize() const { return Program::_bAutoSize; }
-
-const CUtils& TableWiring::SineTable() const {
-    // Before start-up has made the program's table, one of the very same values.
-    static const CUtils beforeStartUp;
-    return Program::utils ? *Program::utils : beforeStartUp;
-}
-
-bool TableWiring::ShopShown() const { return Program::gameCtrl && Program::gameCtrl->shopDlg && Program::gameCtrl->shopDlg->bShow; }
-
-void TableWiring::UpdateProfileStats() { ProgramHooks::standard().UpdateProfileStats(); }
-
-void TableWiring::RemovePlayerListTable() { onCommon(&CCommonCtrl::RemovePlayerListTable); }
-
-bool TableWiring::PlayerListMouseOver() const { return playerList() && playerList()->bOnMouseOver; }
-
-void TableWiring::StartSearch() {
-    if (CGameSerach* s = gameSearch()) s->StartSearch();
-}
-
-void TableWiring::StopSearch() {
-    if (CGameSerach* s = gameSearch()) s->StopSearch();
-}
-
-// ---- the bet panel --------------------------------------------------------------------------------------
-
-void TableWiring::BetSetStatus(bool status) {
-    if (CBet* bet = betPanel()) bet->SetStatus(status);
-}
-void TableWiring::BetAddEventListeners() {
-    if (CBet* bet = betPanel()) bet->AddEventListeners();
-}
-void TableWiring::BetRemoveEventListeners() {
-    if (CBet* bet = betPanel()) bet->RemoveEventListeners();
-}
-void TableWiring::ResetBet(int table, int bet) {
-    if (CBet* b = betPanel()) b->ResetBet(table, bet);
-}
-void TableWiring::BetInit(int bet) {
-    if (CBet* b = betPanel()) b->Init(bet);
-}
-void TableWiring::UpdateBet(int table, int bet, int seat) {
-    if (CBet* b = betPanel()) b->UpdateBet(table, bet, seat);
-}
-void TableWiring::UpdateMatchBet() {
-    if (CBet* b = betPanel()) b->UpdateMatchBet();
-}
-
-void TableWiring::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
-    if (!common()) return;
-    // From the bet tab's place on the screen (the panel sits at the tab's origin).
-    const CBetCtrl* b = betCtrl();
-    const int fromX = b ? truncated(b->x() + 30) : 30;
-    const int fromY = b ? truncated(b->y() + 10) : 10;
-    common()->CreateBetAward(bet, fromX, fromY, toX, toY);
-}
-
-// ---- the table screen's panels of the areas above it ------------------------------------------------------
-
-void TableWiring::MakeLevel(CGameCtrl& game) {
-    game.myLevel = std::make_shared<CLevel>(LobbyWiring::Context());
-    game.myLevel->setX(83);
-    game.myLevel->setY(402);
-    game.addChild(game.myLevel);
-}
-
-void TableWiring::MakeGamesRemaining(CGameCtrl& game) {
-    // Over the table view's top right; it shows itself while the player waits for a game.
-    auto& panel = game.gamesremaining;
-    panel = std::make_shared<CGamesRemaining>(LobbyWiring::Context());
-    panel->setX(760 - panel->width() - 2);
-    panel->setY(30);
-    panel->setVisible(false);
-    game.addChild(panel);
-}
-
-void TableWiring::MakeBetAndShop(CGameCtrl& game) {
-    game.betDlg = std::make_shared<CBetCtrl>(*Areas::Ensure().money, 3);
-    game.betDlg->setX(0);
-    game.betDlg->setY(0);
-    game.addChild(game.betDlg);
-    game.shopDlg = std::make_shared<CShop>(*Areas::Ensure().money, 5);
-    game.shopDlg->setX(0);
-    game.shopDlg->setY(0);
-    game.addChild(game.shopDlg);
-}
-
-void TableWiring::ProcessTableWidgets() {
-    CGameCtrl* game = Program::gameCtrl.get();
-    if (!game) return;
-    if (game->gamesremaining) game->gamesremaining->Process();
-    if (game->shopDlg) game->shopDlg->Process();
-    if (game->betDlg) game->betDlg->Process();
-}
-
-void TableWiring::ResizeBet() {
-    if (CBetCtrl* b = betCtrl()) b->Reisze();
-}
-
-void TableWiring::PlaceBetOnTable() {
-    if (CBetCtrl* b = betCtrl()) {
-        b->setX(90 * Program::gameScaleX);
-        b->setY(0);
-    }
-}
-
-void TableWiring::ResizeShop(double width, double roomEnd) {
-    CGameCtrl* game = Program::gameCtrl.get();
-    if (!game || !game->shopDlg) return;
-    const CBet* bet = betPanel();
-    const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(game).right() : 0;
-    game->shopDlg->Resize(width, betEnd, roomEnd);
-}
-
-void TableWiring::PlaceGamesRemaining() {
-    CGameCtrl* game = Program::gameCtrl.get();
-    if (!game || !game->gamesremaining) return;
-    game->gamesremaining->setX(760 * Program::_scaleFactor - game->gamesremaining->width() - 2);
-    game->gamesremaining->setY(30 * Program::_scaleFactor);
-}
-
-const kit::DisplayObject* TableWiring::LevelBar() const {
-    return Program::gameCtrl ? Program::gameCtrl->myLevel.get() : nullptr;
-}
-
-// ---- the lobby and the program's screens ------------------------------------------------------------------
-
-void TableWiring::LobbyJoinLobby() {
-    if (Program::lobbyCtrl) Program::lobbyCtrl->JoinLobby();
-}
-
-void TableWiring::JoinLobby() { Main::JoinLobby(); }
-
-void TableWiring::RemoveLobbyCtrl() { Main::RemoveLobbyCtrl(); }
-
-bool TableWiring::AdminMode() const { return Program::_fbSession && Program::_fbSession->adminMode == "admin"; }
-
-void TableWiring::ExitLobby() {
-    if (Program::lobbyCtrl) Program::lobbyCtrl->ExitLobby();
-}
-
-void TableWiring::RefreshTableList() {
-    if (CTableList* list = tableList()) list->RefreshAll();
-}
-
-void TableWiring::UpdateTableList(int table, const std::optional<std::string>& seat1,
-                                  const std::optional<std::string>& seat2) {
-    if (CTableList* list = tableList()) list->UpdateTableList(table, seat1, seat2);
-}
-
-kit::DisplayObject* TableWiring::LobbyBoardTitle() const {
-    if (!Program::lobbyCtrl || !Program::lobbyCtrl->dailyRunoutsBoard) return nullptr;
-    return Program::lobbyCtrl->dailyRunoutsBoard->titleText.get();
-}
-
-// ---- the shared controller's layout --------------------------------------------------------------------
-
-kit::Sprite* TableWiring::sharedCtrl() const { return common(); }
-
-kit::FPS* TableWiring::frameRate() const { return common() ? common()->fps.get() : nullptr; }
-
-void TableWiring::SharedResize() { onCommon(&CCommonCtrl::Resize); }
-
-void TableWiring::PlacePlayerListOnTable(double gameX, double gameY) {
-    CCommonCtrl* c = common();
-    if (!c || !c->playerList) return;
-    CPlayerList& list = *c->playerList;
-    list.Init(3, 250 * Program::gameScaleX, 148 * Program::gameScaleY);
-    list.setX(gameX + Program::_tableWidth - list.m_width);
-    list.setY(gameY + Program::_tableHeight - 20);
-    if (c->playerListTab) {
-        c->playerListTab->setX(list.x());
-        c->playerListTab->setY(list.y() - c->playerListTab->height());
-    }
 }
 
 void TableWiring::PlaceChatOnTable(double tableViewHeight) {
@@ -417,6 +238,132 @@ void TableWiring::PlaceChatInLobby() {
     if (c->sendEdit) c->sendEdit->Resize();
 }
 
+void TableWiring::SetOverlayChatMode(bool overlay) { Program::_bOverlayChatMode = overlay; }
+
+// ---- TableLobbyNeeds: the lobby -------------------------------------------------------------------------
+
+void TableWiring::UpdatePlayerListTable(const std::string& uid, int table) {
+    if (CPlayerList* list = playerList()) list->UpdateTable(uid, table);
+}
+
+void TableWiring::UpdateRating(const std::string& uid) {
+    if (CPlayerList* list = playerList()) {
+        list->UpdateRating(uid);
+        list->UpdateLevel(uid);
+    }
+    if (common() && common()->friendsList) common()->friendsList->UpdateRating(uid);
+}
+
+std::optional<TableLobbyNeeds::ListPlace> TableWiring::PlayerListPlace() const {
+    const CPlayerList* list = playerList();
+    if (!list) return std::nullopt;
+    return ListPlace{list->x(), list->y(), list->m_width};
+}
+
+void TableWiring::PlayerListInit(int rows, double width, double height, std::optional<double> y) {
+    CPlayerList* list = playerList();
+    if (!list) return;
+    list->Init(rows, width, height);
+    list->setY(y ? *y : Program::_screenHeight - list->m_height);
+}
+
+void TableWiring::ShowPlayerList(bool show) {
+    if (CPlayerList* list = playerList()) list->setVisible(show);
+}
+
+void TableWiring::ShowPlayerListTab(bool show) {
+    if (common() && common()->playerListTab) common()->playerListTab->setVisible(show);
+}
+
+void TableWiring::PlacePlayerListTab() {
+    const CPlayerList* list = playerList();
+    if (!list || !common()->playerListTab) return;
+    kit::Sprite& tab = *common()->playerListTab;
+    tab.setX(list->x());
+    tab.setY(list->y() - tab.height());
+}
+
+void TableWiring::PlacePlayerListOnTable(double gameX, double gameY) {
+    CCommonCtrl* c = common();
+    if (!c || !c->playerList) return;
+    CPlayerList& list = *c->playerList;
+    list.Init(3, 250 * Program::gameScaleX, 148 * Program::gameScaleY);
+    list.setX(gameX + Program::_tableWidth - list.m_width);
+    list.setY(gameY + Program::_tableHeight - 20);
+    if (c->playerListTab) {
+        c->playerListTab->setX(list.x());
+        c->playerListTab->setY(list.y() - c->playerListTab->height());
+    }
+}
+
+void TableWiring::UpdateListProfileDispStats() {
+    if (common() && common()->listProfileDisp) common()->listProfileDisp->UpdateStats();
+}
+
+void TableWiring::UpdateProfileStats() { ProgramHooks::standard().UpdateProfileStats(); }
+
+void TableWiring::RemovePlayerListTable() { onCommon(&CCommonCtrl::RemovePlayerListTable); }
+
+bool TableWiring::PlayerListMouseOver() const { return playerList() && playerList()->bOnMouseOver; }
+
+void TableWiring::StartSearch() {
+    if (CGameSerach* s = gameSearch()) s->StartSearch();
+}
+
+void TableWiring::StopSearch() {
+    if (CGameSerach* s = gameSearch()) s->StopSearch();
+}
+
+void TableWiring::LobbyJoinLobby() {
+    if (Program::lobbyCtrl) Program::lobbyCtrl->JoinLobby();
+}
+
+void TableWiring::ExitLobby() {
+    if (Program::lobbyCtrl) Program::lobbyCtrl->ExitLobby();
+}
+
+void TableWiring::RefreshTableList() {
+    if (CTableList* list = tableList()) list->RefreshAll();
+}
+
+void TableWiring::UpdateTableList(int table, const std::optional<std::string>& seat1,
+                                  const std::optional<std::string>& seat2) {
+    if (CTableList* list = tableList()) list->UpdateTableList(table, seat1, seat2);
+}
+
+kit::DisplayObject* TableWiring::LobbyBoardTitle() const {
+    if (!Program::lobbyCtrl || !Program::lobbyCtrl->dailyRunoutsBoard) return nullptr;
+    return Program::lobbyCtrl->dailyRunoutsBoard->titleText.get();
+}
+
+void TableWiring::MakeLevel(CGameCtrl& game) {
+    game.myLevel = std::make_shared<CLevel>(LobbyWiring::Context());
+    game.myLevel->setX(83);
+    game.myLevel->setY(402);
+    game.addChild(game.myLevel);
+}
+
+void TableWiring::MakeGamesRemaining(CGameCtrl& game) {
+    // Over the table view's top right; it shows itself while the player waits for a game.
+    auto& panel = game.gamesremaining;
+    panel = std::make_shared<CGamesRemaining>(LobbyWiring::Context());
+    panel->setX(760 - panel->width() - 2);
+    panel->setY(30);
+    panel->setVisible(false);
+    game.addChild(panel);
+}
+
+void TableWiring::PlaceGamesRemaining() {
+    CGameCtrl* game = Program::gameCtrl.get();
+    if (!game || !game->gamesremaining) return;
+    game->gamesremaining->setX(760 * Program::_scaleFactor - game->gamesremaining->width() - 2);
+    game->gamesremaining->setY(30 * Program::_scaleFactor);
+}
+
+const kit::DisplayObject* TableWiring::LevelBar() const {
+    return Program::gameCtrl ? Program::gameCtrl->myLevel.get() : nullptr;
+}
+
 void TableWiring::PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) {
     CGameCtrl* game = Program::gameCtrl.get();
     if (!game || !game->myLevel || !game->myLevel->background) return;
@@ -430,21 +377,85 @@ void TableWiring::PlaceLevelOnTable(double tableViewWidth, double tableViewHeigh
     level.setY(tableViewHeight - bottom - Program::gameScaleY);
 }
 
-void TableWiring::ResizeSharedDialogs() {
-    CCommonCtrl* c = common();
-    if (!c) return;
-    c->HelpDlgResize();
-    c->RakeItInDlgResize();
-    if (c->gameSearch) c->gameSearch->Resize();
+// ---- TableMoneyNeeds: money -----------------------------------------------------------------------------
+
+void TableWiring::BetSetStatus(bool status) {
+    if (CBet* bet = betPanel()) bet->SetStatus(status);
 }
 
-void TableWiring::UpdateScale() { Program::UpdateScale(); }
-
-void TableWiring::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
-                                 bool fullScreen, double s, double scaleX, double scaleY) {
-    Program::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
+void TableWiring::BetAddEventListeners() {
+    if (CBet* bet = betPanel()) bet->AddEventListeners();
 }
 
-void TableWiring::SetOverlayChatMode(bool overlay) { Program::_bOverlayChatMode = overlay; }
+void TableWiring::BetRemoveEventListeners() {
+    if (CBet* bet = betPanel()) bet->RemoveEventListeners();
+}
 
-bool TableWiring::PlatformFullScreen() const { return Program::PLATFORM == "FLASH"; }
+void TableWiring::ResetBet(int table, int bet) {
+    if (CBet* b = betPanel()) b->ResetBet(table, bet);
+}
+
+void TableWiring::BetInit(int bet) {
+    if (CBet* b = betPanel()) b->Init(bet);
+}
+
+void TableWiring::UpdateBet(int table, int bet, int seat) {
+    if (CBet* b = betPanel()) b->UpdateBet(table, bet, seat);
+}
+
+void TableWiring::UpdateMatchBet() {
+    if (CBet* b = betPanel()) b->UpdateMatchBet();
+}
+
+void TableWiring::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
+    if (!common()) return;
+    // From the bet tab's place on the screen (the panel sits at the tab's origin).
+    const CBetCtrl* b = betCtrl();
+    const int fromX = b ? truncated(b->x() + 30) : 30;
+    const int fromY = b ? truncated(b->y() + 10) : 10;
+    common()->CreateBetAward(bet, fromX, fromY, toX, toY);
+}
+
+void TableWiring::MakeBetAndShop(CGameCtrl& game) {
+    game.betDlg = std::make_shared<CBetCtrl>(*Areas::Ensure().money, 3);
+    game.betDlg->setX(0);
+    game.betDlg->setY(0);
+    game.addChild(game.betDlg);
+    game.shopDlg = std::make_shared<CShop>(*Areas::Ensure().money, 5);
+    game.shopDlg->setX(0);
+    game.shopDlg->setY(0);
+    game.addChild(game.shopDlg);
+}
+
+void TableWiring::ProcessTableWidgets() {
+    CGameCtrl* game = Program::gameCtrl.get();
+    if (!game) return;
+    if (game->gamesremaining) game->gamesremaining->Process();
+    if (game->shopDlg) game->shopDlg->Process();
+    if (game->betDlg) game->betDlg->Process();
+}
+
+void TableWiring::ResizeBet() {
+    if (CBetCtrl* b = betCtrl()) b->Reisze();
+}
+
+void TableWiring::PlaceBetOnTable() {
+    if (CBetCtrl* b = betCtrl()) {
+        b->setX(90 * Program::gameScaleX);
+        b->setY(0);
+    }
+}
+
+void TableWiring::ResizeShop(double width, double roomEnd) {
+    CGameCtrl* game = Program::gameCtrl.get();
+    if (!game || !game->shopDlg) return;
+    const CBet* bet = betPanel();
+    const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(game).right() : 0;
+    game->shopDlg->Resize(width, betEnd, roomEnd);
+}
+
+bool TableWiring::ShopShown() const { return Program::gameCtrl && Program::gameCtrl->shopDlg && Program::gameCtrl->shopDlg->bShow; }
+
+// ---- TableSessionNeeds: the session ---------------------------------------------------------------------
+
+bool TableWiring::AdminMode() const { return Program::_fbSession && Program::_fbSession->adminMode == "admin"; }

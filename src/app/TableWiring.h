@@ -1,21 +1,38 @@
 #pragma once
-// TableWiring: what the table screen asks of the other areas (TableNeeds), answered by the
-// program's own objects: the shared controller, the lobby, the chat, the money widgets and
-// the program's screen switches. Each answer looks its object up at the moment of use, so it
-// finds what is made later (or replaced by a test) and does nothing while it is missing.
-#include "table/TableNeeds.h"
+// TableWiring: what the table screen asks of the other areas (one interface per area asked:
+// TableProgramNeeds, TableChatNeeds, TableLobbyNeeds, TableMoneyNeeds, TableSessionNeeds),
+// answered by the program's own objects: the shared controller, the lobby, the chat, the money
+// widgets, the session and the program's screen switches. Each answer looks its object up at
+// the moment of use, so it finds what is made later (or replaced by a test) and does nothing
+// while it is missing.
+#include "table/TableChatNeeds.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableMoneyNeeds.h"
+#include "table/TableProgramNeeds.h"
+#include "table/TableSessionNeeds.h"
 
-class TableWiring final : public TableNeeds {
+class TableWiring final : public TableProgramNeeds,
+                          public TableChatNeeds,
+                          public TableLobbyNeeds,
+                          public TableMoneyNeeds,
+                          public TableSessionNeeds {
 public:
+    // TableProgramNeeds
     int MyTableIdx() const override;
     void UpdateMyTableIdx(int table) override;
     bool CueBallGrab() const override;
+    void SetCueBallGrab(bool held) override;
+    const HueColorMatrixFilter* clothFilter() const override;
+    const kit::ColorTransform* clothColorTransform() const override;
+    bool AutoSize() const override;
+    const CUtils& SineTable() const override;
     CScreenDisplay* screenDisplay() const override;
     bool FrameRateShown() const override;
     void ShowFPS(bool show) override;
     void SetClothType(int clothIdx, bool apply) override;
     std::string VCashFormat(long long cents) const override;
-
+    const CProfile* profileData() const override;
+    void CreateExitTableDlg() override;
     void CreateNoticeDlg(const std::string& text, int type) override;
     void DestroyNoticeDlg() override;
     void DestroyJoinTableDlg() override;
@@ -28,14 +45,30 @@ public:
     void CreateRakeItInDlg(int invitesSent, int type) override;
     void RakeItInDlgResize() override;
     void DestroyListProfileDisp() override;
+    kit::Sprite* sharedCtrl() const override;
+    kit::FPS* frameRate() const override;
+    void SharedResize() override;
+    void ResizeSharedDialogs() override;
+    void JoinLobby() override;
+    void RemoveLobbyCtrl() override;
+    void UpdateScale() override;
+    void InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
+                        bool fullScreen, double s, double scaleX, double scaleY) override;
+    bool PlatformFullScreen() const override;
 
+    // TableChatNeeds
     void Message(const std::string& text, const std::string& colour) override;
     void MessageStyled(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
                        int fontSize) override;
     std::optional<std::string> GetJoinStr(const std::string& name, int table, int previousTable) const override;
     void UpdateChatScrollBar() override;
     void UpdateChildChatInLobby(bool inLobby) override;
+    void OpenChat(kit::Stage* stage) override;
+    void PlaceChatOnTable(double tableViewHeight) override;
+    void PlaceChatInLobby() override;
+    void SetOverlayChatMode(bool overlay) override;
 
+    // TableLobbyNeeds
     void UpdatePlayerListTable(const std::string& uid, int table) override;
     void UpdateRating(const std::string& uid) override;
     std::optional<ListPlace> PlayerListPlace() const override;
@@ -43,22 +76,26 @@ public:
     void ShowPlayerList(bool show) override;
     void ShowPlayerListTab(bool show) override;
     void PlacePlayerListTab() override;
-    const CProfile* profileData() const override;
+    void PlacePlayerListOnTable(double gameX, double gameY) override;
     void UpdateListProfileDispStats() override;
     void UpdateProfileStats() override;
-    void SetCueBallGrab(bool held) override;
-    const HueColorMatrixFilter* clothFilter() const override;
-    const kit::ColorTransform* clothColorTransform() const override;
-    void CreateExitTableDlg() override;
-    void OpenChat(kit::Stage* stage) override;
-    bool AutoSize() const override;
-    const CUtils& SineTable() const override;
-    bool ShopShown() const override;
     void RemovePlayerListTable() override;
     bool PlayerListMouseOver() const override;
     void StartSearch() override;
     void StopSearch() override;
+    void LobbyJoinLobby() override;
+    void ExitLobby() override;
+    void RefreshTableList() override;
+    void UpdateTableList(int table, const std::optional<std::string>& seat1,
+                         const std::optional<std::string>& seat2) override;
+    kit::DisplayObject* LobbyBoardTitle() const override;
+    void MakeLevel(CGameCtrl& game) override;
+    void MakeGamesRemaining(CGameCtrl& game) override;
+    void PlaceGamesRemaining() override;
+    const kit::DisplayObject* LevelBar() const override;
+    void PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) override;
 
+    // TableMoneyNeeds
     void BetSetStatus(bool status) override;
     void BetAddEventListeners() override;
     void BetRemoveEventListeners() override;
@@ -67,39 +104,13 @@ public:
     void UpdateBet(int table, int bet, int seat) override;
     void UpdateMatchBet() override;
     void CreateBetAwardFromBetTab(int bet, int toX, int toY) override;
-
-    void MakeLevel(CGameCtrl& game) override;
-    void MakeGamesRemaining(CGameCtrl& game) override;
     void MakeBetAndShop(CGameCtrl& game) override;
     void ProcessTableWidgets() override;
     void ResizeBet() override;
     void PlaceBetOnTable() override;
     void ResizeShop(double width, double roomEnd) override;
-    void PlaceGamesRemaining() override;
-    const kit::DisplayObject* LevelBar() const override;
+    bool ShopShown() const override;
 
-    void LobbyJoinLobby() override;
-    void JoinLobby() override;
-    void RemoveLobbyCtrl() override;
+    // TableSessionNeeds
     bool AdminMode() const override;
-    void ExitLobby() override;
-    void RefreshTableList() override;
-    void UpdateTableList(int table, const std::optional<std::string>& seat1,
-                         const std::optional<std::string>& seat2) override;
-    kit::DisplayObject* LobbyBoardTitle() const override;
-
-    kit::Sprite* sharedCtrl() const override;
-    kit::FPS* frameRate() const override;
-    void SharedResize() override;
-    void PlacePlayerListOnTable(double gameX, double gameY) override;
-    void PlaceChatOnTable(double tableViewHeight) override;
-    void PlaceChatInLobby() override;
-    void PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) override;
-    void ResizeSharedDialogs() override;
-
-    void UpdateScale() override;
-    void InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
-                        bool fullScreen, double s, double scaleX, double scaleY) override;
-    void SetOverlayChatMode(bool overlay) override;
-    bool PlatformFullScreen() const override;
 };

@@ -14,7 +14,8 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableProgramNeeds.h"
 
 #include <string>
 
@@ -169,7 +170,7 @@ void CGameButtons::SetPractice(bool enabled) {
 
 void CGameButtons::UpdateButtons() {
     ++updates;
-    const int t = ctx_.needs.MyTableIdx();
+    const int t = ctx_.program.MyTableIdx();
     if (t == -1) return;
     // Without the local record there is no seat or search to judge by.
     const User* me = localUser(ctx_);
@@ -263,7 +264,7 @@ void CGameButtons::OnGamePracticeMouseOver(kit::MouseEvent&) { widgetart::show(*
 void CGameButtons::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*gamePractice_spr, gamePractice_bmp); }
 
 void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
-    const int t = ctx_.needs.MyTableIdx();
+    const int t = ctx_.program.MyTableIdx();
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     Outbox* out = Outbox::Current();
     if (!table || table->practice != 0 || !out) return;
@@ -278,7 +279,7 @@ void CGameButtons::OnGameHowtoplayMouseOver(kit::MouseEvent&) { widgetart::show(
 void CGameButtons::OnGameHowtoplayMouseOut(kit::MouseEvent&) { widgetart::show(*gameHowtoplay_spr, gameHowtoplay_bmp); }
 
 void CGameButtons::OnGameHowtoplayClick(kit::MouseEvent&) {
-    if (ctx_.needs.MyTableIdx() != -1) ctx_.needs.CreateHelpDlg(true);
+    if (ctx_.program.MyTableIdx() != -1) ctx_.program.CreateHelpDlg(true);
 }
 
 // -- find match -------------------------------------------------------------------------------------
@@ -294,6 +295,6 @@ void CGameButtons::OnGameSearchMouseOut(kit::MouseEvent&) {
 void CGameButtons::OnGameSearchClick(kit::MouseEvent&) {
     if (!Enabled(*gameSearch_spr)) return;
     if (!localUser(ctx_)) return trace("OnGameSearchClick", "no local user yet; no search");
-    ctx_.needs.StartSearch();
+    ctx_.lobby.StartSearch();
     gameSearch_spr->setAlpha(0.5);
 }

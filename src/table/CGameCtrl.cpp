@@ -29,7 +29,11 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableMoneyNeeds.h"
+#include "table/TableProgramNeeds.h"
+#include "table/TableSessionNeeds.h"
 #include "comms/CProfile.h"
 #include "table/CGameButtons.h"
 #include "table/CTableSetup.h"
@@ -90,13 +94,13 @@ bool localSeated(const TableContext& c) {
 
 std::string myUid(const TableContext& c) { return c.myUid(); }
 
-int commonTable(const TableContext& c) { return c.needs.MyTableIdx(); }
+int commonTable(const TableContext& c) { return c.program.MyTableIdx(); }
 
 bool myTable(const TableContext& c, std::int32_t t) { return t != -1 && t == commonTable(c); }
 
-void post(const TableContext& c, const std::string& text, const std::string& colour) { c.needs.Message(text, colour); }
+void post(const TableContext& c, const std::string& text, const std::string& colour) { c.chat.Message(text, colour); }
 
-CScreenDisplay* screenDisplay(const TableContext& c) { return c.needs.screenDisplay(); }
+CScreenDisplay* screenDisplay(const TableContext& c) { return c.program.screenDisplay(); }
 
 // The console's text pools become text engines with the table view; until then they are
 // plain sprites and the status lines are not shown.
@@ -186,7 +190,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     simHost_ = std::make_unique<GameSimHost>(ctx_, *this);
     setName("gameCtrl");
 
-    ctx_.needs.MakeLevel(*this);
+    ctx_.lobby.MakeLevel(*this);
     trace("CGameCtrl", "CGameCtrl() - 2");
 
     CreateConsole();
@@ -198,7 +202,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     trace("CGameCtrl", "CGameCtrl() - 5");
 
     // Over the table view's top right; it shows itself while the player waits for a game.
-    ctx_.needs.MakeGamesRemaining(*this);
+    ctx_.lobby.MakeGamesRemaining(*this);
     trace("CGameCtrl", "CGameCtrl() - 5.1");
 
     auto icon = [this](void) {
@@ -221,7 +225,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     trace("CGameCtrl", "CGameCtrl() - 5.3");
     upsizeDn_bmp = icon();
     trace("CGameCtrl", "CGameCtrl() - 5.4");
-    if (const auto list = ctx_.needs.PlayerListPlace()) {
+    if (const auto list = ctx_.lobby.PlayerListPlace()) {
         upsize_spr->setX(list->x + list->width - upsizeDn_bmp->width() - 10 * ctx_.geometry.gameScaleX);
         upsize_spr->setY(list->y - upsizeDn_bmp->height());
     }
@@ -231,7 +235,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     upsize_spr->setButtonMode(true);
     trace("CGameCtrl", "CGameCtrl() - 5.6");
 
-    ctx_.needs.MakeBetAndShop(*this);
+    ctx_.money.MakeBetAndShop(*this);
     shotTimer = std::make_shared<CShotTimer>(ctx_);
     shotTimer->setX(0);
     shotTimer->setY(346);
@@ -417,7 +421,7 @@ void CGameCtrl::Process60FPS() {
     if (commonTable(ctx_) == -1) return;
     if (console) console->ProcessEnterFrame();
     if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
-    ctx_.needs.ProcessTableWidgets();
+    ctx_.money.ProcessTableWidgets();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,7 +494,7 @@ void CGameCtrl::CreateSetupDlg() {
     tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
     tableSetupDlg->setY(tableSetupY);
     tableSetupDlg->setVisible(false);
-    if (kit::Sprite* shared = ctx_.needs.sharedCtrl()) shared->addChild(tableSetupDlg);
+    if (kit::Sprite* shared = ctx_.program.sharedCtrl()) shared->addChild(tableSetupDlg);
 }
 
 void CGameCtrl::OnTableSetupPressed() {
@@ -577,26 +581,26 @@ void CGameCtrl::OnUpSizeClick(kit::MouseEvent&) {
 }
 
 void CGameCtrl::PlayerListUpSize() {
-    if (!ctx_.needs.PlayerListPlace()) return;
+    if (!ctx_.lobby.PlayerListPlace()) return;
     const Geometry& g = ctx_.geometry;
     const int h = truncated(g._screenHeight * 0.6);
     const int rows = truncated(h / (g.gameScaleY * 60));
-    ctx_.needs.PlayerListInit(rows, 250 * g.gameScaleX, h, std::nullopt);
-    ctx_.needs.ShowPlayerListTab(true);
+    ctx_.lobby.PlayerListInit(rows, 250 * g.gameScaleX, h, std::nullopt);
+    ctx_.lobby.ShowPlayerListTab(true);
     bUpSized = true;
     if (upsize_spr) upsize_spr->setVisible(false);
     SetupUpSize();
-    ctx_.needs.ShowPlayerList(true);
+    ctx_.lobby.ShowPlayerList(true);
 }
 
 void CGameCtrl::PlayerListDownSize() {
-    if (!ctx_.needs.PlayerListPlace()) return;
+    if (!ctx_.lobby.PlayerListPlace()) return;
     const Geometry& g = ctx_.geometry;
     const double h = g._screenHeight - g._tableHeight;
     const int rows = truncated(h / (g.gameScaleY * 60));
-    ctx_.needs.PlayerListInit(rows, 250 * g.gameScaleX, h, g._tableHeight);
-    ctx_.needs.ShowPlayerList(h > 90);
-    ctx_.needs.ShowPlayerListTab(false);
+    ctx_.lobby.PlayerListInit(rows, 250 * g.gameScaleX, h, g._tableHeight);
+    ctx_.lobby.ShowPlayerList(h > 90);
+    ctx_.lobby.ShowPlayerListTab(false);
     bUpSized = false;
     if (upsize_spr) {
         while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
@@ -605,11 +609,11 @@ void CGameCtrl::PlayerListDownSize() {
         upsize_spr->setVisible(true);
     }
     SetupUpSize();
-    ctx_.needs.DestroyListProfileDisp();
+    ctx_.program.DestroyListProfileDisp();
 }
 
 void CGameCtrl::SetupUpSize() {
-    const auto list = ctx_.needs.PlayerListPlace();
+    const auto list = ctx_.lobby.PlayerListPlace();
     if (!list) return;
     if (upsize_spr && upsizeUp_bmp) {
         upsize_spr->setX(list->x - x() + list->width - upsizeUp_bmp->width() - 20 * ctx_.geometry.gameScaleX);
@@ -617,7 +621,7 @@ void CGameCtrl::SetupUpSize() {
         // past the view, over the list's first row and its scroll track.
         upsize_spr->setY(list->y - y() - upsizeUp_bmp->height());
     }
-    ctx_.needs.PlacePlayerListTab();
+    ctx_.lobby.PlacePlayerListTab();
 }
 
 void CGameCtrl::ProcessPlayerListSize() {
@@ -626,7 +630,7 @@ void CGameCtrl::ProcessPlayerListSize() {
 
 void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
-    ctx_.needs.ResizeBet();
+    ctx_.money.ResizeBet();
     if (shotTimer) shotTimer->ReSize();
     if (tableSetupDlg && tableSetupDlg->builtScale != ctx_.geometry.gameScale) rebuildSetupDlg();
     if (tableSetupDlg) {
@@ -645,7 +649,7 @@ void CGameCtrl::Resize(double width, double height) {
         const DrawTable* dt = tableView ? tableView->drawTable.get() : nullptr;
         const double boardStart =
             dt && dt->drawBallStats ? globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x : width;
-        ctx_.needs.ResizeShop(width, boardStart);
+        ctx_.money.ResizeShop(width, boardStart);
     }
     const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
     const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;
@@ -664,7 +668,7 @@ void CGameCtrl::Resize(double width, double height) {
                      {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
                       double(_tableInfoTextSubWinDefaultY)}});
     }
-    ctx_.needs.PlaceGamesRemaining();
+    ctx_.lobby.PlaceGamesRemaining();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -744,7 +748,7 @@ void CGameCtrl::UpdateTableText() {
         };
         add(tableView->gameButtons.get());
         add(standButton.get());
-        add(ctx_.needs.LevelBar());
+        add(ctx_.lobby.LevelBar());
         if (FontEngine* sub = engine(tableView->TableInfoTextSub))
             for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
     }
@@ -817,7 +821,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
         }
         if (uid && *uid == myUid(ctx_)) {
             if (!console || !tableView->render3D || !tableView->render3D->bReady) return;
-            ctx_.needs.RemoveLobbyCtrl();
+            ctx_.program.RemoveLobbyCtrl();
         }
     }
 
@@ -851,7 +855,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
                 trace("ProcessJoinTableReceive", "own join for the table already shown; consumed");
                 continue;
             }
-            ctx_.needs.ExitLobby();
+            ctx_.lobby.ExitLobby();
             AddEventListeners();
             if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
         } else {
@@ -860,13 +864,13 @@ void CGameCtrl::ProcessJoinTableReceive() {
                 Outbox::Current()->SendServerBalls(uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
-        if (const CTable* rec = record(ctx_, t)) ctx_.needs.UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);
+        if (const CTable* rec = record(ctx_, t)) ctx_.lobby.UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);
         if (own) {
             if (ctx_.sim.view3D && console && tableView->render3D) {
                 tableView->render3D->SetDetail(ctx_.display.g_graphicsDetail, ctx_.sim.graphicsTextures);
                 if (ctx_.display.g_antiAlias > 0) tableView->render3D->SetAntiAlias(true);
             }
-            ctx_.needs.BetInit(10);
+            ctx_.money.BetInit(10);
         }
     }
     buf.clear();
@@ -904,11 +908,11 @@ void CGameCtrl::ProcessTableDetailsReceive() {
                   "table " + std::to_string(t) + ", game type " + std::to_string(gameType) + "; details skipped");
             continue;
         }
-        ctx_.needs.UpdateBet(t, bet, -1);
+        ctx_.money.UpdateBet(t, bet, -1);
         if (!rec) continue;
         rec->bCallShots = callShots == 1;
         if (setupChanged == 1 && rec->raceTo != raceTo) {
-            ctx_.needs.MessageStyled("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
+            ctx_.chat.MessageStyled("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
                                      true, true, 1);
         }
         rec->raceTo = raceTo;
@@ -922,7 +926,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         rec->UpdateSit(seat1, 0);
         rec->UpdateSit(seat2, 1);
         registry(ctx_)->UpdateHost(t, host);
-        ctx_.needs.UpdateTableList(t, seat1, seat2);
+        ctx_.lobby.UpdateTableList(t, seat1, seat2);
 
         DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
         if (myTable(ctx_, t)) {
@@ -1105,7 +1109,7 @@ void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t 
     if (Users* u = users(c))
         u->UpdateGameOver(b.uid, table, b.rating, b.vcash, b.runouts, b.streak, b.wins, b.losses, b.highestStreak,
                           runout, b.level, b.level_progress, b.dailyRunouts);
-    c.needs.UpdateRating(b.uid);
+    c.lobby.UpdateRating(b.uid);
 }
 
 } // namespace
@@ -1149,14 +1153,14 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
     }
     if (matchOver)
         if (CTable* rec = record(ctx_, t)) rec->racksP1 = rec->racksP2 = 0;
-    const CProfile* shown = ctx_.needs.profileData();
+    const CProfile* shown = ctx_.program.profileData();
     if (shown && !shown->friendUID.empty() &&
         ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
-        ctx_.needs.UpdateProfileStats();
+        ctx_.lobby.UpdateProfileStats();
     // The profile card follows its player's result, shown or not.
     if (shown && !shown->mouseoverUID.empty() &&
         ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)))
-        ctx_.needs.UpdateListProfileDispStats();
+        ctx_.lobby.UpdateListProfileDispStats();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1212,26 +1216,26 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
             reg->UpdateHost(old, host_uid);
         reg->UpdateTableJoinData(uid, tableIdx);
     }
-    ctx_.needs.UpdatePlayerListTable(uid, tableIdx);
+    ctx_.lobby.UpdatePlayerListTable(uid, tableIdx);
 
     CScreenDisplay* sd = screenDisplay(ctx_);
     if (own) {
         myTableIdx = tableIdx;
-        ctx_.needs.UpdateMyTableIdx(tableIdx);
+        ctx_.program.UpdateMyTableIdx(tableIdx);
         if (tableIdx == -1) {
             if (sd) {
                 sd->ShowFullScreenIcon(false);
                 sd->UpdateScreenSizes(false);
             }
-            ctx_.needs.UpdateChildChatInLobby(true);
-            ctx_.needs.RemovePlayerListTable();
-            ctx_.needs.ShowPlayerList(true);
+            ctx_.chat.UpdateChildChatInLobby(true);
+            ctx_.lobby.RemovePlayerListTable();
+            ctx_.lobby.ShowPlayerList(true);
         } else {
             if (sd) {
                 sd->ShowFullScreenIcon(true);
                 sd->UpdateScreenSizes(true);
             }
-            ctx_.needs.UpdateChildChatInLobby(false);
+            ctx_.chat.UpdateChildChatInLobby(false);
             if (sd) sd->Resize();
         }
     }
@@ -1244,7 +1248,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
     }
     if (own && tableIdx != -1 && console) {
         tableView->Show3D(true);
-        ctx_.needs.DestroyInviteBonusDlg();
+        ctx_.program.DestroyInviteBonusDlg();
         const CTable* rec = record(ctx_, tableIdx);
         const std::int32_t g = rec ? rec->gameType : 0;
         DrawTable* dt = tableView->drawTable.get();
@@ -1254,17 +1258,17 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         if (!gameStarted(ctx_, tableIdx) && practiceOf(ctx_, tableIdx) == 0) {
             tableView->CreateButtonsDlg();
             const User* me = localUser(ctx_);
-            if (me && me->wins == 0) ctx_.needs.CreateHelpDlg(true);
+            if (me && me->wins == 0) ctx_.program.CreateHelpDlg(true);
         }
         if (dt) {
             dt->ToggleBallInHand(false, false);
             dt->BallInHandOff();
         }
         UpdateTableText();
-        if (seatIdx == -1) ctx_.needs.BetRemoveEventListeners();
+        if (seatIdx == -1) ctx_.money.BetRemoveEventListeners();
     }
     if (ctx_.shell && u) {
-        if (auto line = ctx_.needs.GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(ctx_, *line, "990000");
+        if (auto line = ctx_.chat.GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(ctx_, *line, "990000");
     }
     if (tableIdx != -1 && own && bfirstTime) {
         bfirstTime = false;
@@ -1273,7 +1277,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
                        : "Enable Ball Textures for improved graphics (Setup)",
              "994400");
     }
-    if (own) ctx_.needs.UpdateChatScrollBar();
+    if (own) ctx_.chat.UpdateChatScrollBar();
     return true;
 }
 
@@ -1292,13 +1296,13 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
         }
     }
     const User* me = localUser(ctx_);
-    if (me && me->searchGameStatus != 0) ctx_.needs.StopSearch();
-    ctx_.needs.JoinLobby();
-    ctx_.needs.LobbyJoinLobby();
+    if (me && me->searchGameStatus != 0) ctx_.lobby.StopSearch();
+    ctx_.program.JoinLobby();
+    ctx_.lobby.LobbyJoinLobby();
     ClearAllBuffers();
     if (console) tableView->Show3D(false);
     RemoveEventListeners();
-    ctx_.needs.RefreshTableList();
+    ctx_.lobby.RefreshTableList();
 }
 
 void CGameCtrl::SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
@@ -1323,7 +1327,7 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
                                       registry(ctx_)->ResetForMatchOver(tableIdx);
                                   }
                                   const CTable* t = record(ctx_, tableIdx);
-                                  if (t) ctx_.needs.UpdateTableList(tableIdx, t->seat1P_uid, t->seat2P_uid);
+                                  if (t) ctx_.lobby.UpdateTableList(tableIdx, t->seat1P_uid, t->seat2P_uid);
                                   return false;
                               }});
         return;
@@ -1351,11 +1355,11 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
     if (started) {
         if (CTable* rec = record(ctx_, tableIdx)) rec->bTurn1P = turn1P;
         StartGame(tableIdx, rackIdx);
-        ctx_.needs.BetRemoveEventListeners();
-        ctx_.needs.DestroyJoinTableDlg();
-        ctx_.needs.DestroyNoticeDlg();
-        ctx_.needs.DestroyProposeBetDlg();
-        ctx_.needs.UpdateMatchBet();
+        ctx_.money.BetRemoveEventListeners();
+        ctx_.program.DestroyJoinTableDlg();
+        ctx_.program.DestroyNoticeDlg();
+        ctx_.program.DestroyProposeBetDlg();
+        ctx_.money.UpdateMatchBet();
     } else {
         UpdateTableText();
     }
@@ -1378,13 +1382,13 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
         if (FontEngine* info = engine(tableView->TableInfoText))
             info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * ctx_.geometry.gameScale),
                          0xEEEEFF, 0, 0, true, 60, true);
-    ctx_.needs.DestroyRankingsDlg();
+    ctx_.program.DestroyRankingsDlg();
     registry(ctx_)->SetSimEnd(tableIdx, true);
     if (console) {
         console->SimStage = 0;
         console->ReRack(turn, rackIdx, rec->gameType);
     }
-    if (ctx_.needs.AdminMode()) post(ctx_, "ridx: " + std::to_string(rackIdx), "a75e00");
+    if (ctx_.session.AdminMode()) post(ctx_, "ridx: " + std::to_string(rackIdx), "a75e00");
     registry(ctx_)->UpdatePractice(tableIdx, 0);
     if (shotTimer) {
         shotTimer->Reset();
@@ -1407,11 +1411,11 @@ namespace {
 
 // " -> Rating: 1234 & vCash: $5.00 (+12 pts, +$0.50)"; the loser's line has " (" before the
 // rating change. Differences in 64 bits: two 32-bit amounts may be far apart.
-std::string standingLine(const TableNeeds& needs, const std::string& name, const User& u, bool winner) {
+std::string standingLine(const TableProgramNeeds& program, const std::string& name, const User& u, bool winner) {
     const long long ratingChange = static_cast<long long>(u.rating) - u.ratingOld;
     const long long cashChange = static_cast<long long>(u.vcash) - u.vcashOld;
-    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + needs.VCashFormat(u.vcash) +
-           (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + needs.VCashFormat(cashChange) +
+    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + program.VCashFormat(u.vcash) +
+           (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + program.VCashFormat(cashChange) +
            ")";
 }
 
@@ -1472,10 +1476,10 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
     DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (mine) {
         if (localSeated(ctx_)) {
-            ctx_.needs.BetSetStatus(true);
+            ctx_.money.BetSetStatus(true);
             const User* me = localUser(ctx_);
             const int invites = me ? me->invites_sent : 0;
-            if (invites < 20) ctx_.needs.CreateRakeItInDlg(invites, 1);
+            if (invites < 20) ctx_.program.CreateRakeItInDlg(invites, 1);
         }
         {
             int toX = 0, toY = 0;
@@ -1483,7 +1487,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                 toX = winSeatIdx == 0 ? truncated(dt->_namePlayer1Xpos) : truncated(dt->_namePlayer2Xpos - 40);
                 toY = truncated((winSeatIdx == 0 ? dt->_namePlayer1Ypos : dt->_namePlayer2Ypos) - 10);
             }
-            ctx_.needs.CreateBetAwardFromBetTab(registry(ctx_)->GetBet(tableIdx), toX, toY);
+            ctx_.money.CreateBetAwardFromBetTab(registry(ctx_)->GetBet(tableIdx), toX, toY);
         }
         if (shotTimer) {
             shotTimer->Stop();
@@ -1516,9 +1520,9 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                         truncated(18 * ctx_.geometry.gameScale), 0xFCAC00, 0, 0, true, 90, true);
     if (Users* u = users(ctx_)) {
         const int w = registry(ctx_)->GetPlayerIdx(tableIdx, winSeatIdx);
-        if (const User* rw = u->slot(w)) post(ctx_, standingLine(ctx_.needs, winner, *rw, true), "994400");
+        if (const User* rw = u->slot(w)) post(ctx_, standingLine(ctx_.program, winner, *rw, true), "994400");
         const int l = registry(ctx_)->GetPlayerIdx(tableIdx, 1 - winSeatIdx);
-        if (const User* rl = u->slot(l)) post(ctx_, standingLine(ctx_.needs, loser, *rl, false), "994400");
+        if (const User* rl = u->slot(l)) post(ctx_, standingLine(ctx_.program, loser, *rl, false), "994400");
     }
     UpdateTableText();
 }

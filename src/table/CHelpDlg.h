@@ -9,13 +9,13 @@
 
 #include <memory>
 
-class TableNeeds;
+class TableProgramNeeds;
 
 class CHelpDlg : public kit::Sprite {
-    TableNeeds& needs_;
+    TableProgramNeeds& program_;
 
 public:
-    explicit CHelpDlg(TableNeeds& needs);
+    explicit CHelpDlg(TableProgramNeeds& program);
 
     void AddEventListeners();
     // The cross shows exactly one of its two pictures: the hover one while the pointer is on it.

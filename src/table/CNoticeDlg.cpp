@@ -6,7 +6,8 @@
 #include "ui/DialogBox.h"
 #include "base/Geometry.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableProgramNeeds.h"
 
 #include <utility>
 
@@ -40,15 +41,15 @@ void CNoticeDlg::OnOptionYes() {
     // Closing drops the shared controller's hold on this dialog, so keep it alive (and its
     // type) until the answer has been acted on.
     auto self = std::static_pointer_cast<CNoticeDlg>(shared_from_this());
-    ctx_.needs.DestroyNoticeDlg();
-    const int table = ctx_.needs.MyTableIdx();
+    ctx_.program.DestroyNoticeDlg();
+    const int table = ctx_.program.MyTableIdx();
     if (table == -1) return;
     if (_type == TYPE_PUSH_SHOT) {
         if (Outbox::Current()) Outbox::Current()->SendServerPushShot(table);
     } else if (_type == TYPE_PLAYER_TURN) {
         const bool turn1P = ctx_.tables && ctx_.tables->GetTurn(table);
-        ctx_.needs.Message(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
-        ctx_.needs.Message("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
+        ctx_.chat.Message(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
+        ctx_.chat.Message("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
                                ", turn1P: " + (!turn1P ? "true" : "false"),
                            COLOUR_TURN_CHOICE);
         if (Outbox::Current()) Outbox::Current()->SendServerPlayerTurn(table, !turn1P);
@@ -57,5 +58,5 @@ void CNoticeDlg::OnOptionYes() {
 
 void CNoticeDlg::OnOptionNo() {
     auto self = shared_from_this();
-    ctx_.needs.DestroyNoticeDlg();
+    ctx_.program.DestroyNoticeDlg();
 }

@@ -14,13 +14,14 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "view/display3D/CRender3D.h"
 
 #include <string>
 
 namespace {
-bool atATable(const TableContext& ctx) { return ctx.needs.MyTableIdx() != -1; }
+bool atATable(const TableContext& ctx) { return ctx.program.MyTableIdx() != -1; }
 bool onTurn(const TableContext& ctx) { return ctx.tables && (ctx.tables->MyTurn() || ctx.tables->MyTurnPractice()); }
 TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 void resetClick(const TableContext& ctx) {
@@ -74,7 +75,7 @@ bool CRulesCtrl::IsTurn1P() const { return !atATable(ctx_) || !rules || rules->m
 bool CRulesCtrl::IsTargetLegal(std::int32_t ballIdx) const {
     if (!atATable(ctx_) || !rules) return false;
     if (rules->m_rulesType == GAME_8BALL && ctx_.tables) {
-        const CTable* table = ctx_.tables->GetTable(ctx_.needs.MyTableIdx());
+        const CTable* table = ctx_.tables->GetTable(ctx_.program.MyTableIdx());
         if (table && table->practice == 1) return true;
     }
     return rules->IsTargetLegal(ballIdx);
@@ -86,7 +87,7 @@ void CRulesCtrl::UpdateTurn(bool bTurn1P) {
 
 void CRulesCtrl::UpdatePushShot(bool flag) {
     if (!atATable(ctx_)) return;
-    ctx_.needs.Message("Push Shot called", "442200");
+    ctx_.chat.Message("Push Shot called", "442200");
     if (Rules9Ball* nine = rules9Ball()) nine->UpdatePushShot(flag);
 }
 

@@ -27,7 +27,10 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableMoneyNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "aim/CControlsHelper.h"
 #include "table/CGameButtons.h"
 #include "view/DrawTable.h"
@@ -45,7 +48,7 @@ constexpr double kMaxViewHeight = 0.78;
 // Full screen shows the user interface at 70 % of its window scale.
 constexpr double kFullScreenUiScale = 0.7;
 
-bool atTable(const TableContext& ctx) { return ctx.needs.MyTableIdx() != -1; }
+bool atTable(const TableContext& ctx) { return ctx.program.MyTableIdx() != -1; }
 
 Console* console(const TableContext& ctx) { return ctx.game ? ctx.game->console.get() : nullptr; }
 
@@ -105,7 +108,7 @@ void CScreenDisplay::UpdateStageSize() {
         _screenWidth = s->stageWidth();
         _screenHeight = s->stageHeight();
     }
-    ctx_.needs.UpdateScale();
+    ctx_.program.UpdateScale();
     if (atTable(ctx_)) ReSizeObjectsTable();
 }
 
@@ -123,7 +126,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
     kit::Stage* stage = theStage();
     const double stageWidth = stage ? stage->stageWidth() : _screenWidth;
     const bool windowState = !stage || stage->displayState() == kit::Stage::NORMAL;
-    kit::Sprite* common = ctx_.needs.sharedCtrl();
+    kit::Sprite* common = ctx_.program.sharedCtrl();
     CGameCtrl* game = ctx_.game.get();
     TableViewCtrl* con = tableView(ctx_);
 
@@ -157,7 +160,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         sx *= kFullScreenUiScale;
         sy *= kFullScreenUiScale;
     }
-    ctx_.needs.InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode, scale,
+    ctx_.program.InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode, scale,
                          sx, sy);
 
     PlaceFullScreenIcon();
@@ -166,11 +169,11 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->drawTable->callShotsCtrl) con->drawTable->callShotsCtrl->ReSize(scale);
     }
     // After the table's widgets: the sit question is placed above the seat buttons.
-    ctx_.needs.SharedResize();
-    ctx_.needs.PlaceBetOnTable();
+    ctx_.program.SharedResize();
+    ctx_.money.PlaceBetOnTable();
 
     // The player list sits in the table view's bottom-right corner, its tabs right above it.
-    ctx_.needs.PlacePlayerListOnTable(game ? game->x() : 0, game ? game->y() : 0);
+    ctx_.lobby.PlacePlayerListOnTable(game ? game->x() : 0, game ? game->y() : 0);
     if (game) {
         game->PlayerListDownSize();
         game->SetupUpSize();
@@ -183,11 +186,11 @@ void CScreenDisplay::ReSizeObjectsTable() {
         const double h = _screenHeight - _tableViewHeight - 2;
         con->drawMiniCam->Init(0, _tableViewHeight, h, h);
     }
-    ctx_.needs.SetOverlayChatMode(false);
+    ctx_.chat.SetOverlayChatMode(false);
 
-    ctx_.needs.PlaceChatOnTable(_tableViewHeight);
+    ctx_.chat.PlaceChatOnTable(_tableViewHeight);
     if (con) con->ShowStrikeCueBallHelper(false);
-    ctx_.needs.PlaceLevelOnTable(_tableViewWidth, _tableViewHeight);
+    ctx_.lobby.PlaceLevelOnTable(_tableViewWidth, _tableViewHeight);
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
         game->standButton->setX(con->drawTable->sit1PButton->x());
         game->standButton->setY(con->drawTable->sit1PButton->y());
@@ -204,7 +207,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (Console* sim = console(ctx_); sim && sim->cushionError) sim->cushionError->ReSize();
     }
     // At a table the game search panel is placed for the table screen.
-    ctx_.needs.ResizeSharedDialogs();
+    ctx_.program.ResizeSharedDialogs();
     if (con) {
         if (con->controlsHelper) con->controlsHelper->UpdateViewport();
         if (con->CreatedButtons() && con->gameButtons) con->gameButtons->Resize();
@@ -223,8 +226,8 @@ void CScreenDisplay::PlaceFullScreenIcon() {
 }
 
 void CScreenDisplay::PlaceFrameRate() {
-    kit::Sprite* common = ctx_.needs.sharedCtrl();
-    kit::FPS* counter = ctx_.needs.frameRate();
+    kit::Sprite* common = ctx_.program.sharedCtrl();
+    kit::FPS* counter = ctx_.program.frameRate();
     if (!common || !counter) return;
     kit::FPS& fps = *counter;
     const kit::Stage* stage = theStage();
@@ -234,7 +237,7 @@ void CScreenDisplay::PlaceFrameRate() {
     if (stage && atTable(ctx_) && bFullScreenIcon) {
         const kit::Rectangle icon = _fullScreenSpr->getBounds(stage);
         at = {icon.x, icon.y + icon.height + 2};
-    } else if (kit::DisplayObject* board = stage && !atTable(ctx_) ? ctx_.needs.LobbyBoardTitle() : nullptr) {
+    } else if (kit::DisplayObject* board = stage && !atTable(ctx_) ? ctx_.lobby.LobbyBoardTitle() : nullptr) {
         const kit::Rectangle title = board->getBounds(stage);
         at = {title.x + title.width + 10 * ctx_.geometry.gameScaleX, 2};
     }
@@ -278,12 +281,12 @@ void CScreenDisplay::PlaceFiller() {
 void CScreenDisplay::Resize() {
     UpdateStageSize();
     if (!atTable(ctx_)) {
-        ctx_.needs.LobbyJoinLobby();
-        ctx_.needs.RefreshTableList();
+        ctx_.lobby.LobbyJoinLobby();
+        ctx_.lobby.RefreshTableList();
         PlaceFrameRate();
         // The table layout centres the how-to-play pop-up; the lobby's pop-up (every login
         // opens one) follows the window too.
-        ctx_.needs.RakeItInDlgResize();
+        ctx_.program.RakeItInDlgResize();
     } else if (TableViewCtrl* con = tableView(ctx_); con && ctx_.sim.view3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }
@@ -305,7 +308,7 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
         borderSpr.reset();
     }
     // The chat input line leaves its table place under the table view.
-    ctx_.needs.PlaceChatInLobby();
+    ctx_.chat.PlaceChatInLobby();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
     PlaceFrameRate();
 }
@@ -313,7 +316,7 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
 // -- 4. full screen: the icon and the switch --------------------------------------------------------
 
 void CScreenDisplay::ShowFullScreenIcon(bool show) {
-    if (!ctx_.needs.PlatformFullScreen()) return;
+    if (!ctx_.program.PlatformFullScreen()) return;
     if (show && !bFullScreenIcon) {
         addChild(_fullScreenSpr);
         _fullScreenSpr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CScreenDisplay::OnMouseOver);
@@ -369,8 +372,8 @@ bool CScreenDisplay::dragRefused() const {
     TableViewCtrl* con = tableView(ctx_);
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
-    if (ctx_.needs.CueBallGrab()) return true;
-    if (ctx_.needs.PlayerListMouseOver()) return true;
+    if (ctx_.program.CueBallGrab()) return true;
+    if (ctx_.lobby.PlayerListMouseOver()) return true;
     if (con->powerBar && con->powerBar->g_mouseDown) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     return false;
@@ -380,8 +383,8 @@ bool CScreenDisplay::pointerRefused() const {
     TableViewCtrl* con = tableView(ctx_);
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
-    if (ctx_.needs.CueBallGrab()) return true;
-    if (ctx_.needs.PlayerListMouseOver()) return true;
+    if (ctx_.program.CueBallGrab()) return true;
+    if (ctx_.lobby.PlayerListMouseOver()) return true;
     if (con->powerBar && con->powerBar->bMouseOver) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     if (con->cue->select != 1) return true;
@@ -454,7 +457,7 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
 void CScreenDisplay::OnMouseDown(double x, double y) {
     TableViewCtrl* con = tableView(ctx_);
     if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC && (!con || !con->cue || con->cue->select != 1)) return;
-    if (ctx_.needs.CueBallGrab()) return;
+    if (ctx_.program.CueBallGrab()) return;
     if (con && con->powerBar && con->powerBar->g_mouseDown) return;
     if (con && con->drawMiniCam && con->drawMiniCam->bMouseDown) return;
     if (con && con->drawMiniCam) con->drawMiniCam->Show(false);

@@ -18,7 +18,9 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableMoneyNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "table/CGameButtons.h"
 #include "view/DrawTable.h"
 
@@ -57,7 +59,7 @@ void updateTableButtons(const TableContext& ctx) {
 
 void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid, int table) {
     if (!uid) return;
-    ctx.needs.UpdatePlayerListTable(*uid, table);
+    ctx.lobby.UpdatePlayerListTable(*uid, table);
 }
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
@@ -213,7 +215,7 @@ bool CTableCtrl::MyTurnPractice() const {
 }
 
 int CTableCtrl::GetGameType() const {
-    const int table = ctx_.needs.MyTableIdx();
+    const int table = ctx_.program.MyTableIdx();
     if (table == -1) return 0;
     const CTable* t = GetTable(table);
     if (!t) {
@@ -224,7 +226,7 @@ int CTableCtrl::GetGameType() const {
 }
 
 bool CTableCtrl::CheckHostOurself() const {
-    const int table = ctx_.needs.MyTableIdx();
+    const int table = ctx_.program.MyTableIdx();
     if (table == -1) return false;
     const CTable* t = GetTable(table);
     if (!t) return false;
@@ -241,7 +243,7 @@ int CTableCtrl::FindEmptyTable() const {
 int CTableCtrl::FindGameTable() const {
     Users* u = ctx_.users();
     if (!u) return -1;
-    const int mine = ctx_.needs.MyTableIdx();
+    const int mine = ctx_.program.MyTableIdx();
     auto searching = [u](const Uid& uid) {
         return uid && u->GetUserIdxFromUID(*uid) != -1 && u->GetSearchGameStatusFromUID(*uid) == 1;
     };
@@ -285,7 +287,7 @@ void CTableCtrl::UpdateStarted(int table, int started1, int started2) {
     t->bPressedStart[0] = started1 == 1;
     t->bPressedStart[1] = started2 == 1;
     t->bGameStarted = started1 == 1 && started2 == 1;
-    if (t->bGameStarted && table == ctx_.needs.MyTableIdx()) updateTableButtons(ctx_);
+    if (t->bGameStarted && table == ctx_.program.MyTableIdx()) updateTableButtons(ctx_);
 }
 
 bool CTableCtrl::StartPressed(int table, int seat, bool state) {
@@ -301,8 +303,8 @@ bool CTableCtrl::StartPressed(int table, int seat, bool state) {
         if (t->seat1P_uid) t->P1StartName = u->GetUserFromUID(*t->seat1P_uid);
         if (t->seat2P_uid) t->P2StartName = u->GetUserFromUID(*t->seat2P_uid);
     }
-    if (table == ctx_.needs.MyTableIdx())
-        ctx_.needs.BetSetStatus(false);
+    if (table == ctx_.program.MyTableIdx())
+        ctx_.money.BetSetStatus(false);
     return true;
 }
 
@@ -316,10 +318,10 @@ void CTableCtrl::UpdateHost(int table, const Uid& uid) {
     t->UpdateHost(uid);
     redrawPlayerListRow(ctx_, previous, table);
     redrawPlayerListRow(ctx_, uid, table);
-    if (table != ctx_.needs.MyTableIdx() || !uid) return;
+    if (table != ctx_.program.MyTableIdx() || !uid) return;
     Users* u = ctx_.users();
     if (!u) return;
-    if (const User* host = u->slot(u->GetUserIdxFromUID(*uid))) ctx_.needs.SetClothType(host->clothIdx, true);
+    if (const User* host = u->slot(u->GetUserIdxFromUID(*uid))) ctx_.program.SetClothType(host->clothIdx, true);
 }
 
 void CTableCtrl::UpdatePractice(int table, int practice) {
@@ -330,15 +332,15 @@ void CTableCtrl::UpdatePractice(int table, int practice) {
     if (!me || me->tableIdx != table) return;
     CShotTimer* clock = shotTimer(ctx_);
     if (practice != 0) {
-        ctx_.needs.BetRemoveEventListeners();
+        ctx_.money.BetRemoveEventListeners();
         if (clock) {
             clock->Reset();
             clock->Start();
         }
-        ctx_.needs.DestroyRankingsDlg();
+        ctx_.program.DestroyRankingsDlg();
         if (TableViewCtrl* c = tableView(ctx_); c && c->gameButtons) c->gameButtons->bOn = false;
     } else {
-        if (!GameStarted(table)) ctx_.needs.BetAddEventListeners();
+        if (!GameStarted(table)) ctx_.money.BetAddEventListeners();
         if (clock) {
             clock->Stop();
             clock->setVisible(false);
@@ -368,13 +370,13 @@ void CTableCtrl::UpdateTableSitData(const Uid& uid, int table, int seat) {
     if (u && uid) u->UpdateSeat(*uid, seat);
     t->UpdateSit(uid, seat);
     print("-> UpdateTableSitData - seatIdx: " + std::to_string(seat));
-    if (table != ctx_.needs.MyTableIdx()) return;
+    if (table != ctx_.program.MyTableIdx()) return;
     updateTableText(ctx_);
     const User* me = localUser(ctx_);
     if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0))
-        ctx_.needs.StopSearch();
+        ctx_.lobby.StopSearch();
     updateTableButtons(ctx_);
-    ctx_.needs.BetAddEventListeners();
+    ctx_.money.BetAddEventListeners();
 }
 
 void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
@@ -386,13 +388,13 @@ void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
     t->UpdateStand(uid, -1);
     KIT_TRACE("CTableCtrl", "UpdateTableStandData", "-> UpdateTableStandData - seatIdx: " + std::to_string(seat));
     if (uid && ctx_.me && *uid == ctx_.me->fbUID)
-        ctx_.needs.BetRemoveEventListeners();
+        ctx_.money.BetRemoveEventListeners();
     DrawTable* dt = drawTable(ctx_);
     if (!t->seat1P_uid && !t->seat2P_uid) {
         t->Clear();
         if (dt) dt->UpdateRacksInfo();
     }
-    if (table == ctx_.needs.MyTableIdx() && dt) {
+    if (table == ctx_.program.MyTableIdx() && dt) {
         updateTableText(ctx_);
         dt->UpdateTableButtons();
     }
@@ -427,5 +429,5 @@ void CTableCtrl::ResetForMatchOver(int table) {
 
 void CTableCtrl::ResetBet(int table) {
     if (!InRange(table)) return;
-    ctx_.needs.ResetBet(table, 10);
+    ctx_.money.ResetBet(table, 10);
 }

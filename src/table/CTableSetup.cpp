@@ -18,7 +18,8 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "ui/CNumBox.h"
 #include "ui/WidgetArt.h"
 #include "view/DrawTable.h"
@@ -201,7 +202,7 @@ void CTableSetup::placeGameName() {
 }
 
 void CTableSetup::Refresh() {
-    const int t = ctx_.needs.MyTableIdx();
+    const int t = ctx_.program.MyTableIdx();
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     if (t != -1 && table) {
         antialiasCheckBox->Reset(ctx_.display.g_antiAlias != 0);
@@ -210,7 +211,7 @@ void CTableSetup::Refresh() {
         callShotsCheckBox->Reset(table->bCallShots);
         racetoNumBox->Reset(table->raceTo);
         gametypeNumBox->Reset(table->gameType);
-        showframerateCheckBox->Reset(ctx_.needs.FrameRateShown());
+        showframerateCheckBox->Reset(ctx_.program.FrameRateShown());
     }
     placeGameName();
 }
@@ -279,7 +280,7 @@ void CTableSetup::onGameTypeChange(kit::MouseEvent&) {
 }
 
 void CTableSetup::onShowFrameRateChange(kit::MouseEvent&) {
-    ctx_.needs.ShowFPS(showframerateCheckBox->bChecked);
+    ctx_.program.ShowFPS(showframerateCheckBox->bChecked);
 }
 
 void CTableSetup::onPowerBarLeftChange(kit::MouseEvent&) {
@@ -297,11 +298,11 @@ void CTableSetup::OnCrossClick(kit::MouseEvent&) {
     // The plain picture at once: a hidden panel gets no mouse-out, and would open next time
     // with its hover picture.
     showPicture(*cross, dialogCrossInactive_bmp);
-    if (ctx_.needs.MyTableIdx() != -1 && ctx_.game) ctx_.game->ShowSetupDlg(false);
+    if (ctx_.program.MyTableIdx() != -1 && ctx_.game) ctx_.game->ShowSetupDlg(false);
 }
 
 void CTableSetup::sendTableOptions() {
-    const int t = ctx_.needs.MyTableIdx();
+    const int t = ctx_.program.MyTableIdx();
     if (racetoNumBox->alpha() < 1 || t == -1 || !ctx_.tables) return;
     const CTable* rec = ctx_.tables->GetTable(t);
     if (!rec) return;
@@ -331,7 +332,7 @@ void CTableSetup::OnOkClick(kit::MouseEvent&) {
     sendTableOptions();
     TableViewCtrl* view = tableView(ctx_);
     if (view && view->cue && view->cue->select <= 1) {
-        ctx_.needs.Message("TableSetup", "449900");
+        ctx_.chat.Message("TableSetup", "449900");
         if (view->mouseCtrl) view->mouseCtrl->ResetClick();
     }
     const DisplaySettings d = Displayed();

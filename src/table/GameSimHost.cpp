@@ -19,7 +19,7 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "view/DrawTable.h"
 
 CRulesCtrl* GameSimHost::rules() const { return ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr; }
@@ -33,7 +33,7 @@ const User* GameSimHost::localUser() const {
 
 // -- where the local player is --------------------------------------------------------------
 
-int GameSimHost::MyTableIdx() const { return ctx_.needs.MyTableIdx(); }
+int GameSimHost::MyTableIdx() const { return ctx_.program.MyTableIdx(); }
 
 int GameSimHost::LocalUserTableIdx() const {
     const User* me = localUser();
@@ -162,14 +162,14 @@ double GameSimHost::SightLineAngleObjectBall() const {
     return v && v->drawSightLineObjectBall ? v->drawSightLineObjectBall->m_angle : 0;
 }
 
-bool GameSimHost::CueBallHeld() const { return ctx_.needs.CueBallGrab(); }
+bool GameSimHost::CueBallHeld() const { return ctx_.program.CueBallGrab(); }
 
 double GameSimHost::PointerX() const {
-    const CScreenDisplay* sd = ctx_.needs.screenDisplay();
+    const CScreenDisplay* sd = ctx_.program.screenDisplay();
     return sd ? sd->_lMouseX : 0;
 }
 
 double GameSimHost::PointerY() const {
-    const CScreenDisplay* sd = ctx_.needs.screenDisplay();
+    const CScreenDisplay* sd = ctx_.program.screenDisplay();
     return sd ? sd->_lMouseY : 0;
 }

@@ -3,7 +3,7 @@
 #include "table/CTable.h"
 #include "sim/Ball.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "table/CNoticeDlg.h"
 
 #include <string>
@@ -88,9 +88,9 @@ void Rules9Ball::SimEnd(std::int32_t tableIdx) {
         // No question once the rack is won: a late answer would turn the next rack's turn.
         if (!won && MyTurn()) {
             if (m_pushShot)
-                ctx_.needs.CreateNoticeDlg("Put Opponent In Play?", CNoticeDlg::TYPE_PLAYER_TURN);
+                ctx_.program.CreateNoticeDlg("Put Opponent In Play?", CNoticeDlg::TYPE_PLAYER_TURN);
             else if (m_bBreak)
-                ctx_.needs.CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
+                ctx_.program.CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
         }
     }
 

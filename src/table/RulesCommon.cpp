@@ -18,7 +18,8 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableNeeds.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "view/DrawTable.h"
 
 #include <algorithm>
@@ -46,14 +47,14 @@ CTable* RulesCommon::Table(std::int32_t tableIdx) const {
     return ctx_.tables ? ctx_.tables->GetTable(tableIdx) : nullptr;
 }
 
-std::int32_t RulesCommon::MyTableIdx() const { return ctx_.needs.MyTableIdx(); }
+std::int32_t RulesCommon::MyTableIdx() const { return ctx_.program.MyTableIdx(); }
 
 bool RulesCommon::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); }
 
 bool RulesCommon::MyTurnPractice() const { return ctx_.tables && ctx_.tables->MyTurnPractice(); }
 
 void RulesCommon::Message(const std::string& text, const std::string& colour) const {
-    ctx_.needs.Message(text, colour);
+    ctx_.chat.Message(text, colour);
 }
 
 void RulesCommon::ShowPlayersCue() const {

@@ -16,7 +16,11 @@ class CGameCtrl;
 class CTableCtrl;
 class Profile;
 class Shell;
-class TableNeeds;
+class TableChatNeeds;
+class TableLobbyNeeds;
+class TableMoneyNeeds;
+class TableProgramNeeds;
+class TableSessionNeeds;
 class Users;
 
 struct TableContext {
@@ -27,7 +31,12 @@ struct TableContext {
     std::shared_ptr<Shell>& shell;        // the protocol: outbox and users
     std::shared_ptr<CGameCtrl>& game;     // the table screen
     std::shared_ptr<CTableCtrl>& tables;  // the table registry
-    TableNeeds& needs;                    // what the table screen asks of the other areas
+    // What the table screen asks of the areas above it, one interface per area asked.
+    TableProgramNeeds& program;           // the shared controller and the program's screens
+    TableChatNeeds& chat;                 // the chat's history and its widgets' places
+    TableLobbyNeeds& lobby;               // the player list, the game search, the lobby's panels
+    TableMoneyNeeds& money;               // the bet panel, the bet controls and the store
+    TableSessionNeeds& session;           // the session's mode
 
     // The users table; null before the protocol exists.
     Users* users() const;

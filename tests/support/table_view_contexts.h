@@ -12,7 +12,8 @@
 inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
-                              Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring};
+                              Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
+                              wiring,               wiring,           wiring,             wiring};
     static TableViewContexts contexts(table);
     return contexts;
 }

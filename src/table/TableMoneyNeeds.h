@@ -1,0 +1,39 @@
+#pragma once
+// TableMoneyNeeds: what the table screen asks of money: the bet panel and its award, and the
+// bet controls and the store on the table screen. app implements it; the table screen reaches
+// it through its TableContext (`money`). Each operation keeps the name the program gives it;
+// each does nothing when what it reaches is not there (yet), as the table screen has always
+// checked.
+class CGameCtrl;
+
+class TableMoneyNeeds {
+public:
+    virtual ~TableMoneyNeeds() = default;
+
+    // ---- the bet panel of the table screen ----------------------------------------------------------
+    virtual void BetSetStatus(bool status) = 0;
+    virtual void BetAddEventListeners() = 0;
+    virtual void BetRemoveEventListeners() = 0;
+    virtual void ResetBet(int table, int bet) = 0;
+    virtual void BetInit(int bet) = 0;
+    virtual void UpdateBet(int table, int bet, int seat) = 0;
+    virtual void UpdateMatchBet() = 0;
+    // The pot flies from the bet tab to the winner's name at (toX, toY).
+    virtual void CreateBetAwardFromBetTab(int bet, int toX, int toY) = 0;
+
+    // ---- money's panels on the table screen -------------------------------------------------------------
+    // Makes the bet controls and the store into the table screen's fields and adds them as the
+    // screen's children (the order of the calls, with the lobby's MakeLevel and
+    // MakeGamesRemaining, is the order of the children).
+    virtual void MakeBetAndShop(CGameCtrl& game) = 0;
+    // The frame step of the games-remaining panel, the shop and the bet controls (in that order).
+    virtual void ProcessTableWidgets() = 0;
+    virtual void ResizeBet() = 0;
+    // The bet controls at the table view's top, right of the set-up button.
+    virtual void PlaceBetOnTable() = 0;
+    // The store's tab keeps clear of the bet button, in the room before `roomEnd` (the potted-ball
+    // board's left edge, in the table screen's coordinates).
+    virtual void ResizeShop(double width, double roomEnd) = 0;
+    // Whether the store is open over the table.
+    virtual bool ShopShown() const = 0;
+};
