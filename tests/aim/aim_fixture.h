@@ -52,7 +52,7 @@ protected:
         }
         startGame(5, true);
         frames(2);
-        ctx().display.g_bContrlType = DisplayOptions::CONTROL_TYPE_PC;
+        useControls(DisplayOptions::CONTROL_TYPE_PC);
         MouseCtrl::gHelpCount = 2;
         // Idle, no ball chosen: the next shot starts with a press on the cue ball.
         tableView().mouseCtrl->ResetClick();
@@ -66,6 +66,7 @@ protected:
 public:
     // What the table screen hands its view and the aiming widgets.
     TableContext& ctx() const { return tableView().context(); }
+    void useControls(int type) { ctx().display.g_bContrlType = type; }
     Cue& cue() { return *tableView().cue; }
     DrawMiniCam& cam() { return *tableView().drawMiniCam; }
     CPowerBar& bar() { return *tableView().powerBar; }

@@ -69,7 +69,8 @@ protected:
     kit::Point cueBallOnStage() {
         const Ball& b = *console->ball(0);
         const Geometry& g = ctx().geometry;
-        return {ctx().game->x() + b.m_P.x * g.VPToScreenTableWidth, ctx().game->y() + b.m_P.y * g.VPToScreenTableHeight};
+        return {ctx().game->x() + b.m_P.x * g.VPToScreenTableWidth,
+                ctx().game->y() + b.m_P.y * g.VPToScreenTableHeight};
     }
 
     // The shot set on the cue ball: the cue aims at the stage point `tableUnits` table units

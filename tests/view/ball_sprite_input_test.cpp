@@ -71,7 +71,8 @@ protected:
     // Picks the cue ball up at its own place and drags its picture's centre to (sx, sy).
     Ball& dragCueTo(double sx, double sy) {
         Ball& cue = *c.ball(0);
-        view.sprite(cue).SetPosition(int(ctx().geometry.VPToScreenTableWidth * cue.m_P.x), int(ctx().geometry.VPToScreenTableHeight * cue.m_P.y));
+        const Geometry& g = ctx().geometry;
+        view.sprite(cue).SetPosition(int(g.VPToScreenTableWidth * cue.m_P.x), int(g.VPToScreenTableHeight * cue.m_P.y));
         view.sprite(cue).CueBallGrab();
         view.sprite(cue).spr->setX(sx - 10);
         view.sprite(cue).spr->setY(sy - 10);
@@ -112,7 +113,8 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
         view.placed = 0;
         put(5, 1200, 600).m_flags = 0;
         Ball& cue = put(0, 700, 500);
-        const int oldX = int(ctx().geometry.VPToScreenTableWidth * 700), oldY = int(ctx().geometry.VPToScreenTableHeight * 500);
+        const Geometry& g = ctx().geometry;
+        const int oldX = int(g.VPToScreenTableWidth * 700), oldY = int(g.VPToScreenTableHeight * 500);
         dragCueTo(400, 200);
         EXPECT_DOUBLE_EQ(cue.m_P.x, ctx().geometry.ScreenToVPTableWidth * 400);
         EXPECT_DOUBLE_EQ(cue.m_P.y, ctx().geometry.ScreenToVPTableHeight * 200);

@@ -112,7 +112,8 @@ TEST_F(DtLayoutTest, FlatTablePicturePassesPressesToTheAiming) {
         int control;
         bool aimSeesPress;
     };
-    for (const Case c : {Case{DisplayOptions::CONTROL_TYPE_PC, true}, Case{DisplayOptions::CONTROL_TYPE_MOBILE, false}}) {
+    for (const Case c :
+         {Case{DisplayOptions::CONTROL_TYPE_PC, true}, Case{DisplayOptions::CONTROL_TYPE_MOBILE, false}}) {
         SCOPED_TRACE(c.control);
         ctx().display.g_bContrlType = c.control;
         aim.lines.clear();

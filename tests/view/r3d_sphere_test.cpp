@@ -50,7 +50,8 @@ protected:
     }
     // The table point whose world position is (wx, wy).
     static CVector tableAt(double wx, double wy) {
-        return CVector(wx + 760 * 0.5 * ctx().geometry.ScreenToVPTableWidth, -wy + 414 * 0.5 * ctx().geometry.ScreenToVPTableHeight, 0);
+        const Geometry& g = ctx().geometry;
+        return CVector(wx + 760 * 0.5 * g.ScreenToVPTableWidth, -wy + 414 * 0.5 * g.ScreenToVPTableHeight, 0);
     }
     // Where a point of the ball's surface, given as it faced at the start, is now.
     static kit::Vector3D turned(const CSphere& s, kit::Vector3D v) { return s.m_d3dmtxV.deltaTransformVector(v); }
@@ -177,7 +178,8 @@ TEST_F(R3dSphereTest, TheBallStandsOnTheTableWithItsOrientation) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.at(r, c), s->m_d3dmtxV.at(r, c), kEps);
 
     // The centre of the table view is the world's origin.
-    s->UpdateTransform(CVector(380 * ctx().geometry.ScreenToVPTableWidth, 207 * ctx().geometry.ScreenToVPTableHeight, 0));
+    const Geometry& g = ctx().geometry;
+    s->UpdateTransform(CVector(380 * g.ScreenToVPTableWidth, 207 * g.ScreenToVPTableHeight, 0));
     expectNear(s->obj->transform().position(), {0, 0, 0});
 
     // A position that is not a number leaves the ball where it was.
