@@ -12,7 +12,10 @@
 #include "aim/MouseCtrl.h"
 #include "table/CScreenDisplay.h"
 #include "app/Program.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
 #include "table/CGameCtrl.h"
+#include "table/TableContext.h"
 #include "table/TableViewCtrl.h"
 #include "proto/FrameCodec.h"
 #include "proto/GameMessages.h"
@@ -49,7 +52,7 @@ protected:
         }
         startGame(5, true);
         frames(2);
-        Program::g_bContrlType = Program::CONTROL_TYPE_PC;
+        useControls(DisplayOptions::CONTROL_TYPE_PC);
         MouseCtrl::gHelpCount = 2;
         // Idle, no ball chosen: the next shot starts with a press on the cue ball.
         tableView().mouseCtrl->ResetClick();
@@ -61,6 +64,9 @@ protected:
     std::int32_t raceTo = 1;
 
 public:
+    // What the table screen hands its view and the aiming widgets.
+    TableContext& ctx() const { return tableView().context(); }
+    void useControls(int type) { ctx().display.g_bContrlType = type; }
     Cue& cue() { return *tableView().cue; }
     DrawMiniCam& cam() { return *tableView().drawMiniCam; }
     CPowerBar& bar() { return *tableView().powerBar; }
@@ -70,7 +76,7 @@ public:
     kit::Point ballAt(int idx) {
         const Ball& b = *console().ball(idx);
         return tableView().display()->localToGlobal(
-            {b.m_P.x * Program::VPToScreenTableWidth, b.m_P.y * Program::VPToScreenTableHeight});
+            {b.m_P.x * ctx().geometry.VPToScreenTableWidth, b.m_P.y * ctx().geometry.VPToScreenTableHeight});
     }
     // The close-up picture's centre on the stage.
     kit::Point camCentre() { return cam().localToGlobal({cam()._width / 2, cam()._height / 2}); }

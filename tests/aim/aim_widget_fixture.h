@@ -29,7 +29,7 @@ protected:
         console = Program::gameCtrl->console.get();
         view = Program::gameCtrl->tableView.get();
         ASSERT_NE(console, nullptr);
-        Program::b3D = false;
+        ctx().sim.view3D = false;
         console->Setup();
         ASSERT_NE(view->drawTable, nullptr);
         dt = view->drawTable.get();
@@ -45,13 +45,13 @@ protected:
         Main::CreateGameShell();
         Main::RemoveLobbyCtrl();
         step(2);
-        Program::b3D = false;
+        ctx().sim.view3D = false;
         view->Enable3D(false);
-        Program::gameCtrl->SetGameReady(true);
+        ctx().game->SetGameReady(true);
         screen().Resize();  // the table layout, as the screen display makes it at a table
-        Program::g_bContrlType = Program::CONTROL_TYPE_PC;
+        usePcControls();
         // The table screen steps only once the server has taken the login.
-        Program::clientShell->bLoggedIn = true;
+        ctx().shell->bLoggedIn = true;
         for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
         console->DrawBalls();
         // The chat lies over the bottom rail at small sizes; the pictures are of the table.
@@ -59,7 +59,7 @@ protected:
         step(5);
         ASSERT_TRUE(view->cue);
         ASSERT_TRUE(view->powerBar);
-        ASSERT_TRUE(Program::tableCtrl->MyTurn());
+        ASSERT_TRUE(ctx().tables->MyTurn());
     }
 
     Cue& cue() { return *view->cue; }
@@ -68,8 +68,9 @@ protected:
     // The cue ball on the stage.
     kit::Point cueBallOnStage() {
         const Ball& b = *console->ball(0);
-        return {Program::gameCtrl->x() + b.m_P.x * Program::VPToScreenTableWidth,
-                Program::gameCtrl->y() + b.m_P.y * Program::VPToScreenTableHeight};
+        const Geometry& g = ctx().geometry;
+        return {ctx().game->x() + b.m_P.x * g.VPToScreenTableWidth,
+                ctx().game->y() + b.m_P.y * g.VPToScreenTableHeight};
     }
 
     // The shot set on the cue ball: the cue aims at the stage point `tableUnits` table units
@@ -78,8 +79,9 @@ protected:
     void setShot(double degrees, double tableUnits) {
         const Ball& b = *console->ball(0);
         const double a = degrees * 3.141592653589793 / 180;
-        const double x = Program::gameCtrl->x() + (b.m_P.x + std::cos(a) * tableUnits) * Program::VPToScreenTableWidth;
-        const double y = Program::gameCtrl->y() + (b.m_P.y + std::sin(a) * tableUnits) * Program::VPToScreenTableHeight;
+        const Geometry& g = ctx().geometry;
+        const double x = ctx().game->x() + (b.m_P.x + std::cos(a) * tableUnits) * g.VPToScreenTableWidth;
+        const double y = ctx().game->y() + (b.m_P.y + std::sin(a) * tableUnits) * g.VPToScreenTableHeight;
         cue().ball_select = 0;
         cue().select = 1;
         cue().ShowCue();
@@ -92,16 +94,18 @@ protected:
     // The aim point's distance from the cue ball in table units.
     double aimDistance() {
         const kit::Point c = cueBallOnStage();
-        const double dx = (screen()._lMouseX - c.x) * Program::ScreenToVPTableWidth;
-        const double dy = (screen()._lMouseY - c.y) * Program::ScreenToVPTableHeight;
+        const Geometry& g = ctx().geometry;
+        const double dx = (screen()._lMouseX - c.x) * g.ScreenToVPTableWidth;
+        const double dy = (screen()._lMouseY - c.y) * g.ScreenToVPTableHeight;
         return std::sqrt(dx * dx + dy * dy);
     }
 
     // The aim's direction from the cue ball, degrees.
     double aimDegrees() {
         const kit::Point c = cueBallOnStage();
-        return std::atan2((screen()._lMouseY - c.y) * Program::ScreenToVPTableHeight,
-                          (screen()._lMouseX - c.x) * Program::ScreenToVPTableWidth) * 180 / 3.141592653589793;
+        const Geometry& g = ctx().geometry;
+        return std::atan2((screen()._lMouseY - c.y) * g.ScreenToVPTableHeight,
+                          (screen()._lMouseX - c.x) * g.ScreenToVPTableWidth) * 180 / 3.141592653589793;
     }
 
 

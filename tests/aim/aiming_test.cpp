@@ -2,7 +2,6 @@
 // whole client seated at a game: the phases a press, a second press, a right press and the
 // wheel give; the cue messages (at once when the shot is set, at most every 90 frames while
 // aiming), the cancel and the strike with every field; and the cue's pure rules.
-#include "app/Program.h"
 #include "support/table_view_contexts.h"
 #include "aim_fixture.h"
 
@@ -93,7 +92,7 @@ TEST_F(Aiming, TheCueLiesOnTheAimPointsSideAndItsDistanceIsThePower) {
     // The pointer right of the ball puts the aim point left of it: the cue points from there.
     // Degrees come from pi cut to 3.1415926, as on every client.
     EXPECT_NEAR(cue().cueAngle, kDegrees * 180, 1e-9);
-    const double units = 60 * Program::ScreenToVPTableWidth;
+    const double units = 60 * ctx().geometry.ScreenToVPTableWidth;
     EXPECT_NEAR(cue().cuePower, units / 40, 1e-9);
     EXPECT_NEAR(bar().powerPercent, cue().cuePower, 1e-12);
     EXPECT_TRUE(cue().visible());
@@ -121,7 +120,7 @@ TEST_F(Aiming, SettingTheShotSendsTheCueAtOnceAndARightPressCancelsIt) {
     ASSERT_EQ(cues.size(), 1u);
     EXPECT_EQ(cues[0].table, TABLE);
     EXPECT_NEAR(cues[0].angle, 180, 1e-4);
-    EXPECT_NEAR(cues[0].power, 60 * Program::ScreenToVPTableWidth / 40, 1e-4);
+    EXPECT_NEAR(cues[0].power, 60 * ctx().geometry.ScreenToVPTableWidth / 40, 1e-4);
     EXPECT_EQ(cues[0].ball, 0);
 
     rightPress();
@@ -149,10 +148,10 @@ TEST_F(Aiming, APressAndReleaseOnTheCloseUpStrikesWithEveryField) {
     sent();
     const Ball& cueBall = *console().ball(0);
     const double C[2] = {cueBall.m_P.x, cueBall.m_P.y};
-    const double S[2] = {(screen()._lMouseX - game().x()) * Program::ScreenToVPTableWidth,
-                         (screen()._lMouseY - game().y()) * Program::ScreenToVPTableHeight};
+    const double S[2] = {(screen()._lMouseX - game().x()) * ctx().geometry.ScreenToVPTableWidth,
+                         (screen()._lMouseY - game().y()) * ctx().geometry.ScreenToVPTableHeight};
     const double power = cue().cuePower;
-    const int simEndIdx = Program::tableCtrl->GetSimEndIdx(TABLE);
+    const int simEndIdx = ctx().tables->GetSimEndIdx(TABLE);
     const kit::Point c = camCentre();
     move(c.x + 1, c.y);
     move(c.x, c.y);
@@ -283,7 +282,7 @@ protected:
 };
 
 TEST_F(OpponentAiming, ARelayedCueTurnsTheCueATenthOfTheWayEachFrame) {
-    ASSERT_FALSE(Program::tableCtrl->MyTurn());
+    ASSERT_FALSE(ctx().tables->MyTurn());
     cue().cueAngle = -170;
     cue().cueAngleTarget = -170;
     cueFrom(TABLE, 170, 0);

@@ -62,7 +62,7 @@ TEST_F(CalledPocketTest, LineCallsTheFarthestPocketAheadOfItsStart) {
         {"down to the bottom middle", centre, at(4), 4},
         {"up to the top middle", centre, at(1), 1},
         {"to the bottom left corner", centre, at(5), 5},
-        {"just within reach of a side pocket", centre, at(4, 30 * Program::_scaleFactor, 0), 4},
+        {"just within reach of a side pocket", centre, at(4, 30 * ctx().geometry._scaleFactor, 0), 4},
         {"to the middle of the short rail", centre, CVector(at(2).x, centre.y), -1},
         {"from beyond a pocket, away from it", at(3, 20, 20), at(3, 60, 60), -1},
         {"two points that coincide", CVector(), CVector(), -1},
@@ -73,7 +73,7 @@ TEST_F(CalledPocketTest, LineCallsTheFarthestPocketAheadOfItsStart) {
 TEST_F(CalledPocketTest, ReachIsThirtyFiveScaledUnitsAndOnlyAhead) {
     openTable();
     CCallShotPocket& m = marker(4);
-    const double r = 35 * Program::_scaleFactor;
+    const double r = 35 * ctx().geometry._scaleFactor;
     const CVector from = at(4, 0, -200);
     EXPECT_NEAR(m.CheckSightLine(from, at(4, r - 0.01, 0)), 200, 1e-9);
     EXPECT_EQ(m.CheckSightLine(from, at(4, r * 1.2, 0)), -1);
@@ -175,7 +175,7 @@ TEST_F(CalledPocketTest, MarkersSitOnTheTableSideOfTheirPocketsAndBob) {
     openTable();
     calls().Update(true);
     step();
-    const double g = Program::gameScale;
+    const double g = ctx().geometry.gameScale;
     // The direction from the pocket to its marker's picture, in whole signs.
     struct Case {
         int pocket, sx, sy;

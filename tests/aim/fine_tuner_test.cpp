@@ -1,7 +1,6 @@
 // The aim fine tuner: the turn from the knob's place, the knob dragged by the pointer turning
 // the set aim without changing the power, a press before the shot is set as a table click,
 // the fade in and out and its removal, and its pictures.
-#include "app/Program.h"
 #include "aim_widget_fixture.h"
 
 #include "aim/CPowerBar.h"
@@ -98,7 +97,7 @@ TEST_F(FineTunerTest, KnobTurnsNothingUnderTheDragControl) {
     const CVector before = cue().epos;
     pressAt(knobCentre());
     ASSERT_TRUE(tuner().bFineTunerOn);
-    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
+    useControls(DisplayOptions::CONTROL_TYPE_MOBILE);
     const double home = tuner().knob().y();
     moveTo({knobCentre().x, knobCentre().y + 40});
     ASSERT_NE(tuner().knob().y(), home) << "the knob follows the pointer";
@@ -197,12 +196,13 @@ TEST_P(FineTunerPictureTest, KnobPulledDown) {
     view->ShowFineTuner(true);
     // Where the second click leaves it: centred on the press point, here beside the cue ball.
     const kit::Point c = cueBallOnStage();
-    tuner().setX(c.x - Program::gameCtrl->x() - 80 * Program::gameScale);
-    tuner().setY(c.y - Program::gameCtrl->y() - tuner().height() / 2);
+    const double scale = ctx().geometry.gameScale;
+    tuner().setX(c.x - ctx().game->x() - 80 * scale);
+    tuner().setY(c.y - ctx().game->y() - tuner().height() / 2);
     step(12);
     const kit::Point grab = knobCentre();
     pressAt(grab);
-    moveTo({grab.x, grab.y + 30 * Program::gameScale}, 3);
+    moveTo({grab.x, grab.y + 30 * scale}, 3);
     EXPECT_GT(std::abs(std::remainder(aimDegrees() + 170, 360)), 0.01) << "the aim turned";
     savePicture("aim_fine_tuner_" + std::to_string(w) + "x" + std::to_string(h));
 }

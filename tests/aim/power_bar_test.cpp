@@ -1,7 +1,6 @@
 // The power bar: the press height's power, the label, the press and the drag moving the aim
 // point along the aim, the press outside its phase as a table click, the brightness, the
 // layout, and its pictures.
-#include "app/Program.h"
 #include "aim_widget_fixture.h"
 
 #include "aim/CPowerBar.h"
@@ -46,7 +45,7 @@ protected:
     // The stage point on the bar's middle line at `power` percent, measured as a press is
     // measured: from 80 scaled pixels down (the table screen's offset is not counted).
     kit::Point at(double power) {
-        const double s = Program::_scaleFactor;
+        const double s = ctx().geometry._scaleFactor;
         const kit::Point mid = bar().background().localToGlobal({9.5, 128});
         return {mid.x, 80 * s + (100 - power) / 100 * bar().barHeight()};
     }
@@ -57,7 +56,7 @@ TEST_F(PowerBarTest, PressAndDragSetThePowerAlongTheSetAim) {
     setShot(30, 1000);
     EXPECT_NEAR(bar().powerPercent, 25, 1e-6) << "the cue writes the aim's power into the bar";
     bar().AddEventListeners();  // as setting the shot does
-    EXPECT_NEAR(bar().background().localToGlobal({0, 0}).y, 80 * Program::_scaleFactor, 1e-9);
+    EXPECT_NEAR(bar().background().localToGlobal({0, 0}).y, 80 * ctx().geometry._scaleFactor, 1e-9);
 
     pressAt(at(60));
     EXPECT_TRUE(bar().g_mouseDown);
@@ -109,10 +108,10 @@ TEST_F(PowerBarTest, PressOutsideItsPhaseIsATableClick) {
     // The pointer control wants a set shot; the drag control wants aiming. While aiming with
     // the pointer control the stage's routing takes the same press as the aiming's second
     // click too (the table here never lets a click set the shot, so both are counted).
-    for (const Case& c : {Case{1, Program::CONTROL_TYPE_PC, 2}, Case{0, Program::CONTROL_TYPE_PC, 1},
-                          Case{2, Program::CONTROL_TYPE_MOBILE, 1}}) {
+    for (const Case& c : {Case{1, DisplayOptions::CONTROL_TYPE_PC, 2}, Case{0, DisplayOptions::CONTROL_TYPE_PC, 1},
+                          Case{2, DisplayOptions::CONTROL_TYPE_MOBILE, 1}}) {
         SCOPED_TRACE("phase " + std::to_string(c.select) + ", control " + std::to_string(c.controlType));
-        Program::g_bContrlType = c.controlType;
+        useControls(c.controlType);
         view->ShowFineTuner(false);  // a shot set by the last click put it over the bar
         cue().select = c.select;
         cue().ball_select = 0;
@@ -127,7 +126,7 @@ TEST_F(PowerBarTest, PressOutsideItsPhaseIsATableClick) {
         EXPECT_FALSE(bar().g_mouseDown);
         release();
     }
-    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
+    usePcControls();
 
     // Without its listeners (before a shot is set) the bar answers no press at all.
     bar().RemoveEventListeners();
@@ -199,9 +198,10 @@ TEST_F(PowerBarTest, LabelBrightensAndDimsOnlyOnAChangeOfState) {
 TEST_F(PowerBarTest, SidesAndResizeKeepOneLayout) {
     openTable();
     CPowerBar& b = bar();
-    const double s = Program::_scaleFactor;
+    const Geometry& g = ctx().geometry;
+    const double s = g._scaleFactor;
     EXPECT_FALSE(b.onLeft());
-    EXPECT_NEAR(b.x(), Program::_tableWidth - b.hitArea().width(), 1e-9);
+    EXPECT_NEAR(b.x(), g._tableWidth - b.hitArea().width(), 1e-9);
     // 32 units scaled once with the window, whatever size the window opened at.
     EXPECT_NEAR(b.hitArea().width(), 32 * s, 1e-9);
     EXPECT_NEAR(b.background().x() + b.background().width(), b.hitArea().width(), 1e-9)
@@ -211,8 +211,8 @@ TEST_F(PowerBarTest, SidesAndResizeKeepOneLayout) {
     EXPECT_NEAR(b.background().width(), 19 * 1.2 * s, 1e-9);
 
     const double x = b.x(), bgX = b.background().x(), h = b.barHeight();
-    b.Resize(Program::_tableWidth, Program::_tableHeight, true);
-    b.Resize(Program::_tableWidth, Program::_tableHeight, true);
+    b.Resize(g._tableWidth, g._tableHeight, true);
+    b.Resize(g._tableWidth, g._tableHeight, true);
     EXPECT_DOUBLE_EQ(b.x(), x);
     EXPECT_DOUBLE_EQ(b.background().x(), bgX);
     EXPECT_DOUBLE_EQ(b.barHeight(), h);

@@ -1,7 +1,6 @@
 // The sight lines: the cone's scale and the band's thickness, where an update puts and turns
 // the shapes, the colour transform made once per colour, a resize, values that are not
 // numbers, and the table mid-aim with both lines in pictures.
-#include "app/Program.h"
 #include "support/table_view_contexts.h"
 #include "aim_widget_fixture.h"
 
@@ -97,11 +96,12 @@ TEST_F(SightLineTest, ColourTransformOnlyOnAChangeOfColour) {
 }
 
 TEST_F(SightLineTest, ResizeRedrawsForTheSizesAndKeepsTheColour) {
-    DrawSightLine line(testViewContexts().aim);
+    AimContext& aim = testViewContexts().aim;
+    DrawSightLine line(aim);
     line.UpdateSightLine(CVector(0, 0), 0, 760, 4, 0x00FF00, false, 1);
-    Program::_tableWidth = 1520;
-    Program::_tableHeight = 828;
-    Program::gameScale = 1.01;
+    aim.geometry._tableWidth = 1520;
+    aim.geometry._tableHeight = 828;
+    aim.geometry.gameScale = 1.01;
     line.Resize();
     EXPECT_NEAR(line.coneLength(), std::sqrt(1520.0 * 1520 + 828.0 * 828), 1e-9);
     EXPECT_NEAR(line.band().graphics().bounds().maxY, 6, 1e-9) << "ceil(5.05)";
@@ -147,8 +147,9 @@ TEST_P(SightLineAimTest, PointerAimsAndBothLinesFollow) {
     for (int i = 2; i < Console::kMaxBalls; ++i)
         if (away(i) < away(apex)) apex = i;
     const Ball& a = *console->ball(apex);
-    const kit::Point target{Program::gameCtrl->x() + a.m_P.x * Program::VPToScreenTableWidth,
-                            Program::gameCtrl->y() + (a.m_P.y + 20) * Program::VPToScreenTableHeight};
+    const Geometry& g = ctx().geometry;
+    const kit::Point target{ctx().game->x() + a.m_P.x * g.VPToScreenTableWidth,
+                            ctx().game->y() + (a.m_P.y + 20) * g.VPToScreenTableHeight};
     // The virtual pointer starts where the pointer first is, then follows it.
     moveTo({c.x + 40, c.y});
     moveTo(target, 3);

@@ -1,6 +1,5 @@
 // The strike hint: the marker mirroring the tip offset, the fade in and out, a press striking
 // as the close-up does, and its pictures.
-#include "app/Program.h"
 #include "support/table_view_contexts.h"
 #include "aim_widget_fixture.h"
 
@@ -63,7 +62,7 @@ TEST_F(StrikeHintTest, BuiltOnTheStageHiddenAndCentredOverTheTable) {
     ASSERT_TRUE(h.marker());
     EXPECT_DOUBLE_EQ(h.alpha(), 0);
     EXPECT_FALSE(h.shown());
-    EXPECT_NEAR(h.picture()->width(), 100 * 0.65 * Program::gameScale, 1e-9);
+    EXPECT_NEAR(h.picture()->width(), 100 * 0.65 * ctx().geometry.gameScale, 1e-9);
     EXPECT_NEAR(h.marker()->x(), h.width() / 2, 1e-9);
     EXPECT_NEAR(h.marker()->y(), h.height() / 2, 1e-9);
 

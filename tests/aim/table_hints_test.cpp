@@ -2,7 +2,6 @@
 // "Right Click to Cancel", "Adjust Shot") follow the ball and the aim point yet stay inside the
 // table view whatever side of the table the ball lies on; the racks texts stay inside it too,
 // and the close-up's pointing arrow bobs inside the close-up, clear of them.
-#include "app/Program.h"
 #include "aim_fixture.h"
 
 #include "kit/HeadlessBackend.h"
@@ -25,13 +24,13 @@ protected:
     // The table view's box on the stage.
     kit::Rectangle viewBox() const {
         const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, Program::_tableWidth, Program::_tableHeight};
+        return {at.x, at.y, ctx().geometry._tableWidth, ctx().geometry._tableHeight};
     }
     kit::Rectangle onStage(const kit::DisplayObject& o) { return o.getBounds(&stage()); }
     void resizeTo(int w, int h) {
         backend().resizeWindow(w, h);
         step();
-        ASSERT_EQ(Program::_screenWidth, w);
+        ASSERT_EQ(ctx().geometry._screenWidth, w);
     }
 };
 
@@ -42,7 +41,7 @@ protected:
     void putCueBall(double x, double y) {
         console().ball(0)->m_P.x = x;
         console().ball(0)->m_P.y = y;
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, Program::tableCtrl->GetSimEndIdx(TABLE)));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, ctx().tables->GetSimEndIdx(TABLE)));
         step(2);
     }
 
@@ -191,7 +190,7 @@ TEST_F(HintsFixture, TheCueFollowsItsBallThroughAResize) {
         const kit::Point ball = ballAt(0);
         const kit::Sprite& skin = cue().picture();
         const kit::Point pivot = skin.parent()->localToGlobal({skin.x(), skin.y()});
-        const double g = Program::gameScale;
+        const double g = ctx().geometry.gameScale;
         // The swing's farthest pull (power 100 %) and the tip's sideways reach, with room.
         const double reach = ((25 + 7) + (25 + 5) + 10) * g * g + 12 * g + 20 * g;
         EXPECT_LT(std::hypot(pivot.x - ball.x, pivot.y - ball.y), reach)

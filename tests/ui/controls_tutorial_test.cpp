@@ -66,7 +66,7 @@ TEST_F(Tutorial, TheWaitPausesForTheShopAndTheGameButtonsAndResumesWhereItWas) {
         void (*on)(TableViewCtrl&, bool);
     };
     const Case cases[] = {
-        {"the shop", [](TableViewCtrl&, bool on) { Program::gameCtrl->shopDlg->Show(on); }},
+        {"the shop", [](TableViewCtrl& v, bool on) { v.context().game->shopDlg->Show(on); }},
         {"the game buttons", [](TableViewCtrl& v, bool on) { v.bCreatedButtonsDlg = on; }},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(Tutorial, AnyAimingActivityHidesItAndRestartsTheWait) {
 }
 
 TEST_F(Tutorial, UnderThePointerControlItShowsButTheFingerStaysTransparent) {
-    ASSERT_EQ(Program::g_bContrlType, Program::CONTROL_TYPE_PC);
+    ASSERT_EQ(ctx().display.g_bContrlType, DisplayOptions::CONTROL_TYPE_PC);
     step(400);
     EXPECT_TRUE(helper().visible());
     EXPECT_DOUBLE_EQ(helper().fingerSpr->alpha(), 0);
@@ -110,7 +110,7 @@ TEST_F(Tutorial, UnderThePointerControlItShowsButTheFingerStaysTransparent) {
 // Under the touch control, with the player aiming: fade in 21 frames, press 31, hold 31,
 // drag 41 (vertical) or 46 (horizontal), fade out 21, pause 11, then the other gesture.
 TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
-    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
+    useControls(DisplayOptions::CONTROL_TYPE_MOBILE);
     cue().select = 1;  // the aiming state the aiming widgets give a player who is aiming
     helper().ResetHelpDelay();
     step(120);
@@ -132,12 +132,13 @@ TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
         const double a = helper().fingerSpr->alpha();
         if (s.stage == 0) {
             EXPECT_DOUBLE_EQ(a, 1);
-            EXPECT_DOUBLE_EQ(helper().spos_x, s.type == 0 ? 530 * Program::gameScaleX : 300 * Program::gameScaleX);
-            EXPECT_DOUBLE_EQ(helper().spos_y, s.type == 0 ? 320 * Program::gameScaleY : 0);
+            const Geometry& g = ctx().geometry;
+            EXPECT_DOUBLE_EQ(helper().spos_x, s.type == 0 ? 530 * g.gameScaleX : 300 * g.gameScaleX);
+            EXPECT_DOUBLE_EQ(helper().spos_y, s.type == 0 ? 320 * g.gameScaleY : 0);
             EXPECT_TRUE(helper().pressringsBmp->visible()) << "the rings come with the press";
         }
         if (s.stage == 1) {
-            EXPECT_LT(helper().fingerSpr->scaleX(), Program::gameScale) << "pressed down";
+            EXPECT_LT(helper().fingerSpr->scaleX(), ctx().geometry.gameScale) << "pressed down";
             EXPECT_DOUBLE_EQ(helper().pressringsBmp->alpha(), 1);
         }
         if (s.stage == 3 && s.type == 0) {
@@ -153,7 +154,7 @@ TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
             EXPECT_DOUBLE_EQ(helper().f_vx, 0);
             EXPECT_DOUBLE_EQ(helper().f_vy, 0);
             EXPECT_FALSE(helper().pressringsBmp->visible());
-            EXPECT_DOUBLE_EQ(helper().fingerSpr->scaleX(), Program::gameScale);
+            EXPECT_DOUBLE_EQ(helper().fingerSpr->scaleX(), ctx().geometry.gameScale);
         }
         lastAlpha = a;
     }
@@ -169,7 +170,7 @@ TEST_F(Tutorial, TheFingerGesturesFrameByFrame) {
 }
 
 TEST_F(Tutorial, PictureOfTheFingerMidDrag) {
-    Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
+    useControls(DisplayOptions::CONTROL_TYPE_MOBILE);
     cue().select = 1;
     helper().ResetHelpDelay();
     step(120 + 21 + 31 + 31 + 20);
@@ -182,15 +183,16 @@ TEST(TutorialLabel, TheLabelSizeFollowsTheGameScaleTruncated) {
         double scale;
         int size;
     };
-    const double scale = Program::gameScale;
+    AimContext& aim = testViewContexts().aim;
+    const double scale = aim.geometry.gameScale;
     for (const Case& c : {Case{1.5, 21}, Case{0.99, 13}, Case{1, 14}, Case{2.02, 28}}) {
-        Program::gameScale = c.scale;
-        CControlsHelper h(testViewContexts().aim);
+        aim.geometry.gameScale = c.scale;
+        CControlsHelper h(aim);
         h.Resize();
         EXPECT_EQ(h.textFormat.size.value_or(0), c.size) << c.scale;
         EXPECT_EQ(h.textField->defaultTextFormat().size.value_or(0), c.size);
     }
-    Program::gameScale = scale;
+    aim.geometry.gameScale = scale;
 }
 
 // During the opponent's turn the wait still runs out, but the tutorial is not shown.
@@ -216,7 +218,7 @@ protected:
         Program::commonCtrl->DestroyHelpDlg();
         arrows = std::make_shared<CHelpers>(tableView().aimContext, tableView().display());
         tableView().display()->addChild(arrows);
-        Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
+        useControls(DisplayOptions::CONTROL_TYPE_MOBILE);
         cue().select = 2;  // a shot is set
         // The owner steps it once a frame.
         token = arrows->addEventListener(kit::Event::ENTER_FRAME, [this](kit::Event&) { arrows->Process(); });
@@ -277,12 +279,12 @@ TEST_F(HintArrows, HiddenUnlessTouchControlAndASetShotAwayFromTheCloseUp) {
         int control, select;
         bool overCloseUp, shown;
     };
-    for (const Case& c : {Case{"set shot", Program::CONTROL_TYPE_MOBILE, 2, false, true},
-                          Case{"pointer control", Program::CONTROL_TYPE_PC, 2, false, false},
-                          Case{"aiming", Program::CONTROL_TYPE_MOBILE, 1, false, false},
-                          Case{"over the close-up", Program::CONTROL_TYPE_MOBILE, 2, true, false}}) {
+    for (const Case& c : {Case{"set shot", DisplayOptions::CONTROL_TYPE_MOBILE, 2, false, true},
+                          Case{"pointer control", DisplayOptions::CONTROL_TYPE_PC, 2, false, false},
+                          Case{"aiming", DisplayOptions::CONTROL_TYPE_MOBILE, 1, false, false},
+                          Case{"over the close-up", DisplayOptions::CONTROL_TYPE_MOBILE, 2, true, false}}) {
         SCOPED_TRACE(c.what);
-        Program::g_bContrlType = c.control;
+        useControls(c.control);
         cue().select = c.select;
         if (c.overCloseUp) {
             ASSERT_GT(camCentre().x, 34.5);

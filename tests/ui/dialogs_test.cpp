@@ -9,12 +9,16 @@
 #include "aim/CPowerBar.h"
 #include "app/ProgramHooks.h"
 #include "app/Program.h"
+#include "base/DisplayOptions.h"
 #include "base/DisplaySettings.h"
+#include "base/Geometry.h"
 #include "comms/Outbox.h"
 #include "comms/Users.h"
+#include "sim/SimConfig.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/CTableCtrl.h"
+#include "table/TableContext.h"
 #include "table/TableViewCtrl.h"
 #include "kit/InputRouter.h"
 #include "kit/Stage.h"
@@ -49,6 +53,9 @@ namespace {
 class Dialogs : public FlowFixture {
 protected:
     CCommonCtrl& common() { return *Program::commonCtrl; }
+    // The table screen's context, which it hands its dialogs: the display options the set-up
+    // dialog reads and writes are set here.
+    TableContext& ctx() { return game().context(); }
 
     // The first object of a name path ("noticeDlg/btnYes") on the stage and shown (its parents
     // too), or null.
@@ -181,7 +188,7 @@ TEST_F(Dialogs, YesToPutTheOpponentInPlayHandsTheShotToTheOtherSeat) {
     joinAsSeat(0, 1);
     setGameType(1);
     startGame(5);
-    const bool turn1P = Program::tableCtrl->GetTurn(TABLE);
+    const bool turn1P = ctx().tables->GetTurn(TABLE);
     common().CreateNoticeDlg("Put Opponent In Play?", CNoticeDlg::TYPE_PLAYER_TURN);
     step();
     sent();
@@ -321,7 +328,8 @@ TEST_F(Dialogs, ASeatBeyondThePlayersCashGivesANoticeOverTheSeatButton) {
     EXPECT_DOUBLE_EQ(common().noticeDlg->x(), seat.x() + seat.width() * 0.5 - 110);
     // 64 above the seat button, raised as far as it must be to end on the table view, not
     // over the chat below it.
-    EXPECT_DOUBLE_EQ(common().noticeDlg->y(), std::min(seat.y() - 64, Program::_tableHeight - common().noticeDlg->height()));
+    EXPECT_DOUBLE_EQ(common().noticeDlg->y(),
+                     std::min(seat.y() - 64, ctx().geometry._tableHeight - common().noticeDlg->height()));
     press("noticeDlg/btnNo");
     EXPECT_EQ(common().noticeDlg, nullptr);
     EXPECT_TRUE(sent().empty());
@@ -419,7 +427,7 @@ TEST_F(Dialogs, TheHostSetsTheTableUpAndOnlyTheEchoChangesTheTable) {
     details(1, 3, false, myUid());
     EXPECT_EQ(table().gameType, 1);
     EXPECT_EQ(table().raceTo, 3);
-    EXPECT_EQ(Program::tableCtrl->GetGameType(), 1);
+    EXPECT_EQ(ctx().tables->GetGameType(), 1);
 }
 
 TEST_F(Dialogs, ASetUpTheServerRefusesLeavesTheHostOnTheOldGame) {
@@ -475,9 +483,9 @@ TEST_F(Dialogs, OnlyTheHostBeforeTheStartSendsTheTableOptions) {
 
 TEST_F(Dialogs, TheDisplayOptionsArePackedSentAndKept) {
     joinAsSeat(0);
-    Program::g_graphicsTextures = false;
-    Program::g_antiAlias = 0;
-    Program::g_graphicsDetail = 2;
+    ctx().sim.graphicsTextures = false;
+    ctx().display.g_antiAlias = 0;
+    ctx().display.g_graphicsDetail = 2;
     ProgramHooks::standard().ResetSetupDialog(2, 0, 0, false);
     press(*drawTable().options_spr);
     press("tableSetupDlg/texturesCheckBox");
@@ -490,9 +498,9 @@ TEST_F(Dialogs, TheDisplayOptionsArePackedSentAndKept) {
     const auto settings = sentOf<proto::OneNumber>(proto::mSG_GAME_SETUP_SEND);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].value, 1037) << "textures, no smoothing, detail 3, shadow 2";
-    EXPECT_TRUE(Program::g_graphicsTextures);
-    EXPECT_EQ(Program::g_graphicsDetail, 3);
-    EXPECT_EQ(Program::g_shadowType, 2);
+    EXPECT_TRUE(ctx().sim.graphicsTextures);
+    EXPECT_EQ(ctx().display.g_graphicsDetail, 3);
+    EXPECT_EQ(ctx().display.g_shadowType, 2);
 }
 
 TEST_F(Dialogs, FrameRateAndPowerBarSideActOnTheClickAndAreNeverSent) {
@@ -564,9 +572,9 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
         EXPECT_EQ(setup().Displayed(), s);
         // Without a 3D view the smoothing choice stays where the view keeps it: keep the
         // widgets from being reloaded by setting the global the login would have set.
-        Program::g_antiAlias = s.smoothing ? 1 : 0;
-        Program::g_graphicsTextures = s.textures;
-        Program::g_graphicsDetail = s.detail;
+        ctx().display.g_antiAlias = s.smoothing ? 1 : 0;
+        ctx().sim.graphicsTextures = s.textures;
+        ctx().display.g_graphicsDetail = s.detail;
         press(*drawTable().options_spr);
         sent();
         press("tableSetupDlg/okBtn");
@@ -581,7 +589,7 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
 TEST_F(Dialogs, AShadowChangeShowsOnTheTable) {
     joinAsSeat(0, 1);
     startGame(5, false);  // Bob breaks: presses on the dialog do not aim
-    if (!tableView().render3D || !Program::b3D) GTEST_SKIP() << "no 3D view on this backend";
+    if (!tableView().render3D || !ctx().sim.view3D) GTEST_SKIP() << "no 3D view on this backend";
     auto applyShadow = [&](int shadow) {
         press(*drawTable().options_spr);
         while (setup().shadowModeNumBox->value != shadow)

@@ -3,7 +3,6 @@
 // pool, fall, wind), and the hint label's box.
 #include "widget_fixture.h"
 
-#include "app/Program.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/Scheduler.h"
 #include "kit/Graphics.h"
@@ -180,11 +179,12 @@ TEST_F(Effects, TheHintBoxIsTwelvePixelsACharacterAndItsHeightAndTextFollowTheSc
         double height;
         int size;
     };
-    const double scale = Program::gameScale;
+    Geometry& g = geometry();
+    const double scale = g.gameScale;
     for (const Case& c : {Case{1, 24, 18}, Case{1.5, 36, 27}, Case{0.9, 21.6, 16}}) {
         SCOPED_TRACE(c.scale);
-        Program::gameScale = c.scale;
-        CHelperMessage label(Program::geometry, text);
+        g.gameScale = c.scale;
+        CHelperMessage label(g, text);
         const kit::BoundsBox box = label.surface->graphics().bounds();
         EXPECT_DOUBLE_EQ(box.maxX - box.minX, 324);
         EXPECT_NEAR(box.maxY - box.minY, c.height, 1e-9);
@@ -194,7 +194,7 @@ TEST_F(Effects, TheHintBoxIsTwelvePixelsACharacterAndItsHeightAndTextFollowTheSc
         const double cx = label.access_tf->x() + label.access_tf->width() / 2;
         EXPECT_NEAR(cx, 162, 0.5) << "centred";
     }
-    Program::gameScale = scale;
+    g.gameScale = scale;
 }
 
 class HintLabelPictures : public WidgetFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
@@ -205,7 +205,7 @@ protected:
 TEST_P(HintLabelPictures, OverAPanel) {
     const auto [w, h] = GetParam();
     open(w, h);
-    auto label = std::make_shared<CHelperMessage>(Program::geometry, "Both players must be seated");
+    auto label = std::make_shared<CHelperMessage>(geometry(), "Both players must be seated");
     label->setX(w * 0.5 - label->width() * 0.5);
     label->setY(h * 0.4);
     panel->addChild(label);

@@ -32,13 +32,13 @@ protected:
     CCommonCtrl& common() { return *Program::commonCtrl; }
     // A point of the stage off the table, where no widget of the table screen listens: a press
     // there reaches only the stage's routing.
-    kit::Point offTable() { return {Program::_screenWidth - 3.0, Program::_screenHeight - 3.0}; }
+    kit::Point offTable() { return {ctx().geometry._screenWidth - 3.0, ctx().geometry._screenHeight - 3.0}; }
     Ball& cueBall() { return *console->ball(0); }
     BallSprite& cueSprite() { return view->sprite(cueBall()); }
     // A point of the cloth with no ball under it, a little below the cue ball.
     kit::Point emptyCloth() {
         const kit::Point c = cueBallOnStage();
-        return {c.x, c.y + 60 * Program::_scaleFactor};
+        return {c.x, c.y + 60 * ctx().geometry._scaleFactor};
     }
     void giveBallInHand() {
         dt->ToggleBallInHand(true, false);
@@ -50,7 +50,7 @@ protected:
         double left, top, right, bottom, breakLine;
     };
     Area area() {
-        const double s = Program::_scaleFactor, gx = Program::gameCtrl->x(), gy = Program::gameCtrl->y();
+        const double s = ctx().geometry._scaleFactor, gx = ctx().game->x(), gy = ctx().game->y();
         const double tx = dt->table_spr->x(), ty = dt->table_spr->y();
         Area a{};
         a.left = gx + tx + 32 * s;
@@ -88,7 +88,7 @@ TEST_F(Routing, EachPressReachesTheHandlerItsScreenTurnPhaseAndControlAllow) {
         int phaseAfter;
     };
     using B = kit::MouseButton;
-    const int PC = Program::CONTROL_TYPE_PC, MOBILE = Program::CONTROL_TYPE_MOBILE;
+    const int PC = DisplayOptions::CONTROL_TYPE_PC, MOBILE = DisplayOptions::CONTROL_TYPE_MOBILE;
     const Case cases[] = {
         {"lobby, left", true, true, PC, 3, B::Left, "", 3},
         {"lobby, right", true, true, PC, 1, B::Right, "", 1},
@@ -108,7 +108,7 @@ TEST_F(Routing, EachPressReachesTheHandlerItsScreenTurnPhaseAndControlAllow) {
         common().myTableIdx = c.lobby ? -1 : kTable;
         table().bTurn1P = c.myTurn;
         rules().m_bTurn1P = c.myTurn;
-        Program::g_bContrlType = c.control;
+        useControls(c.control);
         common().cueBallGrab = false;
         cue().select = c.phase;
         cue().ball_select = c.phase == 0 ? -1 : 0;
@@ -133,7 +133,7 @@ TEST_F(Routing, EachPressReachesTheHandlerItsScreenTurnPhaseAndControlAllow) {
 
 TEST_F(Routing, APressAwayFromThePlayerListShrinksItAndAPressOutsideTheShopClosesIt) {
     auto shop = std::make_shared<CShop>(*Main::areas->money);
-    Program::gameCtrl->shopDlg = shop;
+    ctx().game->shopDlg = shop;
     for (bool myTurn : {true, false}) {
         SCOPED_TRACE(myTurn);
         table().bTurn1P = myTurn;
@@ -190,8 +190,8 @@ TEST_F(Routing, TheCueBallIsPickedUpDraggedAndPutDownAtTheNarrowedPointerPlace) 
     ASSERT_TRUE(common().cueBallGrab);
     ASSERT_TRUE(cueBall().g_CubBallGrab) << "the cue ball follows the pointer";
     // The new place is the pointer relative to the game controller, not to the table picture.
-    EXPECT_DOUBLE_EQ(cueBall().m_P.x, console->S2Vx(static_cast<int>(pick.x - Program::gameCtrl->x())));
-    EXPECT_DOUBLE_EQ(cueBall().m_P.y, console->S2Vy(static_cast<int>(pick.y - Program::gameCtrl->y())));
+    EXPECT_DOUBLE_EQ(cueBall().m_P.x, console->S2Vx(static_cast<int>(pick.x - ctx().game->x())));
+    EXPECT_DOUBLE_EQ(cueBall().m_P.y, console->S2Vy(static_cast<int>(pick.y - ctx().game->y())));
 
     const kit::Point drop{pick.x + 37.3, pick.y - 21.7};
     moveTo({(pick.x + drop.x) / 2, (pick.y + drop.y) / 2});
@@ -216,15 +216,15 @@ TEST_F(Routing, APlaceOnABallIsRefusedWithItsTextAndTheCueBallGoesBack) {
     const CVector before = cueBall().m_P;  // where it lay before it was picked up
     rightPressAt(pick);
     const Ball& target = *console->ball(1);
-    const kit::Point onBall{Program::gameCtrl->x() + target.m_P.x * Program::VPToScreenTableWidth,
-                            Program::gameCtrl->y() + target.m_P.y * Program::VPToScreenTableHeight};
+    const kit::Point onBall{ctx().game->x() + target.m_P.x * ctx().geometry.VPToScreenTableWidth,
+                            ctx().game->y() + target.m_P.y * ctx().geometry.VPToScreenTableHeight};
     moveTo(onBall);
     rightRelease();
     EXPECT_EQ(sent(proto::mSG_GAME_CUEBALL_SEND), 0) << "nothing sent";
     ASSERT_TRUE(view->TableInfoTextSub && view->TableInfoTextSub->field(0));
     EXPECT_EQ(view->TableInfoTextSub->field(0)->text(), BallSprite::kPlacementRefused);
-    EXPECT_NEAR(cueBall().m_P.x, before.x, 2 * Program::ScreenToVPTableWidth);
-    EXPECT_NEAR(cueBall().m_P.y, before.y, 2 * Program::ScreenToVPTableHeight);
+    EXPECT_NEAR(cueBall().m_P.x, before.x, 2 * ctx().geometry.ScreenToVPTableWidth);
+    EXPECT_NEAR(cueBall().m_P.y, before.y, 2 * ctx().geometry.ScreenToVPTableHeight);
     savePicture("ball_in_hand_refused_950x700");
 }
 

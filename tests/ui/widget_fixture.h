@@ -5,6 +5,10 @@
 // the backend, then frames.
 #include "ShellFixture.h"
 #include "support/ScreenshotDir.h"
+#include "support/TableContextFixture.h"
+
+#include "base/Geometry.h"
+#include "table/TableContext.h"
 
 #include "kit/Bitmap.h"
 #include "kit/DisplayObject.h"
@@ -27,6 +31,10 @@ protected:
         app().stage()->addChild(panel);
         step();
     }
+
+    // The program's geometry, as the areas hand it to the widgets they make: a test sets the
+    // scales a widget is made at here.
+    static Geometry& geometry() { return programTableContext().geometry; }
 
     // The centre of a display object on the stage.
     static kit::Point centre(const kit::DisplayObject& d) {

@@ -4,7 +4,6 @@
 #include "widget_fixture.h"
 
 #include "TraceCapture.h"
-#include "app/Program.h"
 #include "kit/DisplayObject.h"
 #include "money/CVCashBox.h"
 #include "ui/CButton.h"
@@ -40,7 +39,7 @@ protected:
 // -- check box --------------------------------------------------------------------------------
 
 TEST_F(Widgets, CheckBoxIsInertUntilListeningThenFlipsOnThePressItself) {
-    auto box = put(std::make_shared<CCheckBox>(Program::geometry), 100, 100);
+    auto box = put(std::make_shared<CCheckBox>(geometry()), 100, 100);
     const kit::Point c = centre(*box->checkbox);
     pressAt(c);
     release();
@@ -79,9 +78,9 @@ TEST_F(Widgets, CheckBoxIsInertUntilListeningThenFlipsOnThePressItself) {
 }
 
 TEST_F(Widgets, CheckBoxKeepsTheScaleItWasMadeAt) {
-    Program::gameScale = 1.5;
-    auto box = put(std::make_shared<CCheckBox>(Program::geometry), 100, 100);
-    Program::gameScale = 1;
+    geometry().gameScale = 1.5;
+    auto box = put(std::make_shared<CCheckBox>(geometry()), 100, 100);
+    geometry().gameScale = 1;
     EXPECT_DOUBLE_EQ(box->checkbox->scaleX(), 3.0);
     EXPECT_DOUBLE_EQ(box->checkbox->scaleY(), 3.0);
 }
@@ -89,7 +88,7 @@ TEST_F(Widgets, CheckBoxKeepsTheScaleItWasMadeAt) {
 // -- number box -------------------------------------------------------------------------------
 
 TEST_F(Widgets, NumberBoxStepsOnePressAtATimeAndNeverWraps) {
-    auto box = put(std::make_shared<CNumBox>(Program::geometry, 1, 5), 200, 200);
+    auto box = put(std::make_shared<CNumBox>(geometry(), 1, 5), 200, 200);
     EXPECT_EQ(text(*box->numboxText), "1");
     const kit::Point r = centre(*box->arrowR), l = centre(*box->arrowL);
 
@@ -118,7 +117,7 @@ TEST_F(Widgets, NumberBoxStepsOnePressAtATimeAndNeverWraps) {
 }
 
 TEST_F(Widgets, NumberBoxResetIsNotClampedAndTheArrowsStillHoldTheirBounds) {
-    auto box = put(std::make_shared<CNumBox>(Program::geometry, 0, 3), 200, 200);
+    auto box = put(std::make_shared<CNumBox>(geometry(), 0, 3), 200, 200);
     box->Reset(7);
     EXPECT_EQ(text(*box->numboxText), "7");
     pressAt(centre(*box->arrowR));
@@ -138,7 +137,7 @@ TEST_F(Widgets, NumberBoxResetIsNotClampedAndTheArrowsStillHoldTheirBounds) {
 }
 
 TEST_F(Widgets, NumberBoxUpdatePositionsWidensTheGapEachCall) {
-    auto box = put(std::make_shared<CNumBox>(Program::geometry, 0, 3), 200, 200);
+    auto box = put(std::make_shared<CNumBox>(geometry(), 0, 3), 200, 200);
     const double l = box->arrowL->x(), r = box->arrowR->x();
     box->UpdatePositions();
     box->UpdatePositions();
@@ -149,7 +148,7 @@ TEST_F(Widgets, NumberBoxUpdatePositionsWidensTheGapEachCall) {
 // -- money box --------------------------------------------------------------------------------
 
 TEST_F(Widgets, MoneyBoxArrowsStepOneCentAndTheTextFollows) {
-    auto box = put(std::make_shared<CVCashBox>(Program::geometry, 0, 1000), 300, 150);
+    auto box = put(std::make_shared<CVCashBox>(geometry(), 0, 1000), 300, 150);
     EXPECT_EQ(text(*box->numboxText), "$0.00");
     EXPECT_DOUBLE_EQ(box->sliderSpr->x(), 0);
     pressAt(centre(*box->arrowL));
@@ -177,7 +176,7 @@ TEST_F(Widgets, MoneyBoxArrowsStepOneCentAndTheTextFollows) {
 }
 
 TEST_F(Widgets, MoneyBoxResetHoldsOnlyTheMaximumAndReadsNegativeAmountsPlainly) {
-    auto box = put(std::make_shared<CVCashBox>(Program::geometry, 100, 1000), 300, 150);
+    auto box = put(std::make_shared<CVCashBox>(geometry(), 100, 1000), 300, 150);
     box->Reset(5000);
     EXPECT_EQ(box->value, 1000);
     EXPECT_EQ(text(*box->numboxText), "$10.00");
@@ -187,7 +186,7 @@ TEST_F(Widgets, MoneyBoxResetHoldsOnlyTheMaximumAndReadsNegativeAmountsPlainly) 
 }
 
 TEST_F(Widgets, MoneyBoxKnobDraggedPastTheWidgetAndReleasedOverTheStage) {
-    auto box = put(std::make_shared<CVCashBox>(Program::geometry, 100, 1000), 300, 150);
+    auto box = put(std::make_shared<CVCashBox>(geometry(), 100, 1000), 300, 150);
     const double barLeft = box->sliderBackGroundSpr->getBounds(box->stage()).x;
     const double barWidth = box->sliderBackGroundSpr->width();
     const kit::Point knob = centre(*box->sliderSpr);
@@ -211,7 +210,7 @@ TEST_F(Widgets, MoneyBoxKnobDraggedPastTheWidgetAndReleasedOverTheStage) {
 }
 
 TEST_F(Widgets, MoneyBoxWithNoMaximumRestsItsKnobAtTheLeft) {
-    auto box = put(std::make_shared<CVCashBox>(Program::geometry, 0, 0), 300, 150);
+    auto box = put(std::make_shared<CVCashBox>(geometry(), 0, 0), 300, 150);
     box->Reset(0);
     EXPECT_DOUBLE_EQ(box->sliderSpr->x(), 0);
     pressAt(centre(*box->sliderSpr));
@@ -223,7 +222,7 @@ TEST_F(Widgets, MoneyBoxWithNoMaximumRestsItsKnobAtTheLeft) {
 }
 
 TEST_F(Widgets, MoneyBoxComesAliveOnTheStageAndGoesInertOnRequest) {
-    auto box = std::make_shared<CVCashBox>(Program::geometry, 0, 1000);
+    auto box = std::make_shared<CVCashBox>(geometry(), 0, 1000);
     EXPECT_FALSE(box->bEventListeners);
     put(box, 300, 150);
     EXPECT_TRUE(box->bEventListeners);
@@ -278,9 +277,9 @@ TEST_F(Widgets, ButtonHoversAndAnInactiveButtonTakesNoPointer) {
 // Each widget is drawn at the scale of the geometry its maker hands it, whatever the program's
 // own window is: made for a window twice as wide, it comes out twice as large.
 TEST_F(Widgets, EachWidgetTakesItsScaleFromTheGeometryItIsGiven) {
-    Geometry wide = Program::geometry;
-    wide.gameScale = wide.gameScaleX = 2 * Program::geometry.gameScale;
-    wide.gameScaleY = 2 * Program::geometry.gameScaleY;
+    Geometry wide = geometry();
+    wide.gameScale = wide.gameScaleX = 2 * geometry().gameScale;
+    wide.gameScaleY = 2 * geometry().gameScaleY;
     struct Case {
         const char* widget;
         std::function<double(const Geometry&)> size;
@@ -297,7 +296,7 @@ TEST_F(Widgets, EachWidgetTakesItsScaleFromTheGeometryItIsGiven) {
          }},
     };
     for (const Case& c : cases) {
-        const double own = c.size(Program::geometry), twice = c.size(wide);
+        const double own = c.size(geometry()), twice = c.size(wide);
         ASSERT_GT(own, 0) << c.widget;
         EXPECT_NEAR(twice / own, 2.0, 0.3) << c.widget;  // texts keep a fixed margin
     }
@@ -331,24 +330,24 @@ TEST_P(WidgetPictures, EachWidgetInItsStates) {
     // Check boxes: off, on, off hovered, on.
     std::shared_ptr<CCheckBox> boxes[4];
     for (int i = 0; i < 4; ++i) {
-        boxes[i] = std::make_shared<CCheckBox>(Program::geometry);
+        boxes[i] = std::make_shared<CCheckBox>(geometry());
         boxes[i]->AddEventListeners();
         place(boxes[i], 40 + i * 60, 120);
     }
     boxes[1]->Reset(true);
     boxes[3]->Reset(true);
     // Number boxes: plain, right arrow hovered, left arrow pressed.
-    auto n1 = std::make_shared<CNumBox>(Program::geometry, 1, 9);
-    auto n2 = std::make_shared<CNumBox>(Program::geometry, 1, 9);
-    auto n3 = std::make_shared<CNumBox>(Program::geometry, 1, 9);
+    auto n1 = std::make_shared<CNumBox>(geometry(), 1, 9);
+    auto n2 = std::make_shared<CNumBox>(geometry(), 1, 9);
+    auto n3 = std::make_shared<CNumBox>(geometry(), 1, 9);
     place(n1, 80, 200);
     place(n2, 260, 200);
     place(n3, 440, 200);
     n2->Reset(5);
     n3->Reset(9);
     // Money boxes: at the start, and mid-way after a drag.
-    auto m1 = std::make_shared<CVCashBox>(Program::geometry, 0, 1000);
-    auto m2 = std::make_shared<CVCashBox>(Program::geometry, 0, 123456);
+    auto m1 = std::make_shared<CVCashBox>(geometry(), 0, 1000);
+    auto m2 = std::make_shared<CVCashBox>(geometry(), 0, 123456);
     place(m1, 40, 320);
     place(m2, 420, 320);
     step(2);

@@ -1,7 +1,6 @@
 // A ball's drawing: the flat picture's place, scale and set in the 2D view; in the 3D view
 // the spheres, with only the cue ball's nearly transparent picture kept to take the pointer;
 // and no picture for a ball that nothing shows.
-#include "app/Program.h"
 #include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
 
@@ -34,7 +33,7 @@ protected:
     Console& c = t.console;
 
     BallDrawTest() {
-        c.ShareConfig(Program::simConfig);
+        c.ShareConfig(ctx().sim);
         clearTable(t);
         view.transforms.clear();
         view.orientations.clear();
@@ -50,7 +49,7 @@ protected:
 } // namespace
 
 TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
-    Program::b3D = false;
+    ctx().sim.view3D = false;
     struct Case {
         int colour;
         double scaleFactor;
@@ -61,20 +60,20 @@ TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
         {0, 2, 2000, 300, 1.96}, {15, 0.5, 155, 155, 0.245},
     };
     for (const auto& k : cases) {
-        Program::_scaleFactor = k.scaleFactor;
+        ctx().geometry._scaleFactor = k.scaleFactor;
         Ball& b = put(k.colour, k.x, k.y);
         view.sprite(b).Resize();
         EXPECT_DOUBLE_EQ(view.sprite(b).bmp->scaleX(), k.scale) << k.colour;
         EXPECT_DOUBLE_EQ(view.sprite(b).bmp->scaleY(), k.scale) << k.colour;
         const double half = 20 * k.scale * 0.5;
-        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Program::VPToScreenTableWidth * k.x - half) << k.colour;
-        EXPECT_DOUBLE_EQ(view.sprite(b).spr->y(), Program::VPToScreenTableHeight * k.y - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), ctx().geometry.VPToScreenTableWidth * k.x - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->y(), ctx().geometry.VPToScreenTableHeight * k.y - half) << k.colour;
         EXPECT_TRUE(view.sprite(b).spr->visible());
         // The ball moves; the next Draw follows it, and touches no sphere in the flat view.
         b.m_P.x += 100;
         b.Draw();
         b.AdjustOrientation();
-        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), Program::VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
+        EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), ctx().geometry.VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
     }
     EXPECT_TRUE(view.transforms.empty());
     EXPECT_TRUE(view.orientations.empty());
@@ -82,7 +81,7 @@ TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
 
 TEST_F(BallDrawTest, ABallOutOfPlayIsTakenAwayByTheNextDraw) {
     for (bool threeD : {false, true}) {
-        Program::b3D = threeD;
+        ctx().sim.view3D = threeD;
         Ball& b = put(6, 1000, 600);
         b.m_b3DBallVisible = true;
         b.m_flags = 0;
@@ -94,7 +93,7 @@ TEST_F(BallDrawTest, ABallOutOfPlayIsTakenAwayByTheNextDraw) {
 }
 
 TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
-    Program::b3D = true;
+    ctx().sim.view3D = true;
     for (int i : {0, 4, 9}) put(i, 600 + 200 * i, 600).Init3D();
     for (int i : {0, 4, 9}) {
         Ball& b = *c.ball(i);
@@ -126,13 +125,13 @@ TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
         EXPECT_FALSE(view.sprite(*c.ball(4)).spr->visible()) << k.on;
     }
     // The flat view ignores the switch.
-    Program::b3D = false;
+    ctx().sim.view3D = false;
     c.ball(4)->Set2DActive(true);
     EXPECT_FALSE(view.sprite(*c.ball(4)).spr->visible());
 }
 
 TEST_F(BallDrawTest, TheDraggedCueBallsSphereFollowsThePointerNotItsPicture) {
-    Program::b3D = true;
+    ctx().sim.view3D = true;
     Ball& cue = put(0, 1200, 600);
     cue.Init3D();
     view.sprite(cue).SetPosition(300, 150);
@@ -143,11 +142,11 @@ TEST_F(BallDrawTest, TheDraggedCueBallsSphereFollowsThePointerNotItsPicture) {
     view.positions.clear();
     view.sprite(cue).ProcessTriggered();
     ASSERT_EQ(view.positions.size(), 1u);
-    EXPECT_DOUBLE_EQ(view.positions[0].x, Program::ScreenToVPTableWidth * 400);
-    EXPECT_DOUBLE_EQ(view.positions[0].y, Program::ScreenToVPTableHeight * 100);
+    EXPECT_DOUBLE_EQ(view.positions[0].x, ctx().geometry.ScreenToVPTableWidth * 400);
+    EXPECT_DOUBLE_EQ(view.positions[0].y, ctx().geometry.ScreenToVPTableHeight * 100);
     cue.Draw();
     EXPECT_EQ(view.sprite(cue).spr->x(), 390);
-    EXPECT_DOUBLE_EQ(view.positions.back().x, Program::ScreenToVPTableWidth * 400);
+    EXPECT_DOUBLE_EQ(view.positions.back().x, ctx().geometry.ScreenToVPTableWidth * 400);
     view.sprite(cue).CueBallRelease();
 }
 

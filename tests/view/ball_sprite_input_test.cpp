@@ -49,8 +49,8 @@ protected:
 
     BallInputTest() {
         kit::Scheduler::instance().reset();
-        Program::b3D = false;
-        c.ShareConfig(Program::simConfig);
+        ctx().sim.view3D = false;
+        c.ShareConfig(ctx().sim);
         view.SetConsole(&c);
         c.Init();
         c.Setup();
@@ -71,7 +71,8 @@ protected:
     // Picks the cue ball up at its own place and drags its picture's centre to (sx, sy).
     Ball& dragCueTo(double sx, double sy) {
         Ball& cue = *c.ball(0);
-        view.sprite(cue).SetPosition(int(Program::VPToScreenTableWidth * cue.m_P.x), int(Program::VPToScreenTableHeight * cue.m_P.y));
+        const Geometry& g = ctx().geometry;
+        view.sprite(cue).SetPosition(int(g.VPToScreenTableWidth * cue.m_P.x), int(g.VPToScreenTableHeight * cue.m_P.y));
         view.sprite(cue).CueBallGrab();
         view.sprite(cue).spr->setX(sx - 10);
         view.sprite(cue).spr->setY(sy - 10);
@@ -112,11 +113,12 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
         view.placed = 0;
         put(5, 1200, 600).m_flags = 0;
         Ball& cue = put(0, 700, 500);
-        const int oldX = int(Program::VPToScreenTableWidth * 700), oldY = int(Program::VPToScreenTableHeight * 500);
+        const Geometry& g = ctx().geometry;
+        const int oldX = int(g.VPToScreenTableWidth * 700), oldY = int(g.VPToScreenTableHeight * 500);
         dragCueTo(400, 200);
-        EXPECT_DOUBLE_EQ(cue.m_P.x, Program::ScreenToVPTableWidth * 400);
-        EXPECT_DOUBLE_EQ(cue.m_P.y, Program::ScreenToVPTableHeight * 200);
-        EXPECT_TRUE(Program::g_bCueBallGrab);
+        EXPECT_DOUBLE_EQ(cue.m_P.x, ctx().geometry.ScreenToVPTableWidth * 400);
+        EXPECT_DOUBLE_EQ(cue.m_P.y, ctx().geometry.ScreenToVPTableHeight * 200);
+        EXPECT_TRUE(ctx().display.g_bCueBallGrab);
         if (k.apart >= 0) {
             Ball& other = put(5, 0, 0);
             other.m_P.x = cue.m_P.x + k.apart;
@@ -125,7 +127,7 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
         const double droppedX = cue.m_P.x;
         view.sprite(cue).CueBallRelease();
         EXPECT_FALSE(cue.g_CubBallGrab);
-        EXPECT_FALSE(Program::g_bCueBallGrab);
+        EXPECT_FALSE(ctx().display.g_bCueBallGrab);
         if (k.refused) {
             ASSERT_EQ(view.texts.size(), 1u) << k.apart;
             const TableText& t = view.texts[0];
@@ -139,8 +141,8 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
             EXPECT_TRUE(t.centred);
             EXPECT_EQ(view.placed, 0);
             // Back on the pixel it lay on before the pick-up.
-            EXPECT_DOUBLE_EQ(cue.m_P.x, oldX * Program::ScreenToVPTableWidth);
-            EXPECT_DOUBLE_EQ(cue.m_P.y, oldY * Program::ScreenToVPTableHeight);
+            EXPECT_DOUBLE_EQ(cue.m_P.x, oldX * ctx().geometry.ScreenToVPTableWidth);
+            EXPECT_DOUBLE_EQ(cue.m_P.y, oldY * ctx().geometry.ScreenToVPTableHeight);
             EXPECT_DOUBLE_EQ(view.sprite(cue).spr->x(), oldX - 10);
         } else {
             EXPECT_TRUE(view.texts.empty()) << k.apart;
@@ -157,8 +159,8 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
 }
 
 TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
-    Program::_tableWidth = 760;
-    Program::_tableHeight = 414;
+    ctx().geometry._tableWidth = 760;
+    ctx().geometry._tableHeight = 414;
     const double w = 760, h = 414;
     struct Case {
         bool isBreak;
@@ -207,7 +209,7 @@ TEST_F(BallInputTest, APressSelectsTheBallOnlyWhenThePlayerMayShootNow) {
         {"not the match turn", false, 0, 0, false, true, true, false},
         {"last shot running", false, 0, 1, true, true, false, false},
     };
-    Program::g_bContrlType = Program::CONTROL_TYPE_PC;
+    ctx().display.g_bContrlType = DisplayOptions::CONTROL_TYPE_PC;
     kit::Scheduler::instance().setPointer({123, 45});
     for (const auto& k : cases) {
         view.selected = -1;
@@ -241,16 +243,16 @@ TEST_F(BallInputTest, OnATouchScreenAPressHoldsTheCueBallInsteadOfClicking) {
     struct Case {
         int control;
         bool clicks, held;
-    } cases[] = {{Program::CONTROL_TYPE_MOBILE, false, true}, {Program::CONTROL_TYPE_PC, true, false}};
+    } cases[] = {{DisplayOptions::CONTROL_TYPE_MOBILE, false, true}, {DisplayOptions::CONTROL_TYPE_PC, true, false}};
     for (const auto& k : cases) {
-        Program::g_bContrlType = k.control;
+        ctx().display.g_bContrlType = k.control;
         view.clicks.clear();
         view.sprite(cue).spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN));
         EXPECT_EQ(!view.clicks.empty(), k.clicks) << k.control;
         EXPECT_EQ(Program::commonCtrl->cueBallGrab, k.held) << k.control;
         // Held for placement is not dragging: the drag flags stay down.
         EXPECT_FALSE(cue.g_CubBallGrab);
-        EXPECT_FALSE(Program::g_bCueBallGrab);
+        EXPECT_FALSE(ctx().display.g_bCueBallGrab);
         // Any release on the stage lets go.
         view.MouseUp();
         EXPECT_FALSE(Program::commonCtrl->cueBallGrab);

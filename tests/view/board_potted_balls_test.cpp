@@ -10,7 +10,6 @@
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/CTableCtrl.h"
@@ -19,10 +18,13 @@
 #include "kit/Stage.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/SimConfig.h"
+#include "table/TableContext.h"
 #include "view/Draw15BallStats.h"
 #include "view/Draw6BallStats.h"
 #include "view/Draw8BallStats.h"
 #include "view/Draw9BallStats.h"
+#include "view/ViewContext.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +41,9 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         startClient();
-        ASSERT_TRUE(Program::gameCtrl);
-        if (!Program::tableCtrl) Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+        TableContext& t = programTableContext();
+        ASSERT_TRUE(t.game);
+        if (!t.tables) t.tables = std::make_shared<CTableCtrl>(t);
         TestTable table;
         console = table.console;
         view = table.view;
@@ -62,13 +65,16 @@ protected:
             b->m_flags &= ~Ball::Flg_BALL_ACTIVE;
     }
 
+    // What the boards are handed: the program's geometry and simulation switches.
+    ViewContext& ctx() { return testViewContexts().view; }
+
     template <class Board> std::shared_ptr<Board> show() {
-        auto board = std::make_shared<Board>(testViewContexts().view, nullptr);
+        auto board = std::make_shared<Board>(ctx(), nullptr);
         stage().addChild(board);
         return board;
     }
 
-    CRulesCtrl& rules() { return *Program::tableCtrl->rulesCtrl; }
+    CRulesCtrl& rules() { return *programTableContext().tables->rulesCtrl; }
 
     std::shared_ptr<Console> console;
     std::shared_ptr<TableViewCtrl> view;
@@ -188,7 +194,7 @@ TEST_F(BoardTest, TargetMarkerFollowsTheLowestBallStillShown) {
         const auto& pic = *b6->pottedBalls_bmp[std::size_t(picture)];
         EXPECT_TRUE(marker.visible());
         EXPECT_DOUBLE_EQ(marker.x(), pic.x());
-        EXPECT_DOUBLE_EQ(marker.y(), pic.y() + pic.height() + 4 * Program::gameScaleY);
+        EXPECT_DOUBLE_EQ(marker.y(), pic.y() + pic.height() + 4 * ctx().geometry.gameScaleY);
     };
     b6->UpdateStats();
     expectUnder(0);
@@ -220,7 +226,7 @@ TEST_F(BoardTest, RefreshSwitchesTheRulesToTheBoardsGame) {
 }
 
 TEST_F(BoardTest, FlatEightBallBoardShowsBothGroups) {
-    Program::b3D = false;
+    ctx().sim.view3D = false;
     auto b8 = show<Draw8BallStats>();
     EXPECT_FALSE(b8->atlasMode);
     ASSERT_EQ(b8->pottedBalls_bmp.size(), 15u);
@@ -233,14 +239,14 @@ TEST_F(BoardTest, FlatEightBallBoardShowsBothGroups) {
         EXPECT_EQ(pic.bitmapData(), i < 7 ? spot : i == 7 ? eight : stripe);
         EXPECT_GT(pic.width(), 0) << "every picture has an image";
         EXPECT_FALSE(pic.smoothing());
-        EXPECT_DOUBLE_EQ(pic.scaleX(), 0.33 * Program::_scaleFactor);
+        EXPECT_DOUBLE_EQ(pic.scaleX(), 0.33 * ctx().geometry._scaleFactor);
         EXPECT_EQ(pic.parent(), b8.get());
     }
 }
 
 TEST_F(BoardTest, AtlasPicturesAreTheAtlasCells) {
-    Program::b3D = true;
-    Program::g_graphicsTextures = true;
+    ctx().sim.view3D = true;
+    ctx().sim.graphicsTextures = true;
     auto b8 = show<Draw8BallStats>();
     auto b9 = show<Draw9BallStats>();
     EXPECT_TRUE(b8->atlasMode);
@@ -261,15 +267,15 @@ TEST_F(BoardTest, AtlasPicturesAreTheAtlasCells) {
 }
 
 TEST_F(BoardTest, RowLayoutAndScaleFollowTheTableScaleOnlyOnTheEightBallBoard) {
-    Program::b3D = false;
-    Program::_scaleFactor = 1.2;
+    ctx().sim.view3D = false;
+    ctx().geometry._scaleFactor = 1.2;
     auto b8 = show<Draw8BallStats>();
     auto b9 = show<Draw9BallStats>();
     const double w9 = 64 * 0.36 * 1.2;
     for (std::size_t i = 0; i < 9; ++i) EXPECT_NEAR(b9->pottedBalls_bmp[i]->x(), w9 * double(i), 1e-9);
     EXPECT_NEAR(b9->target_spr->width(), std::trunc(w9), 1e-9);
 
-    Program::_scaleFactor = 2;
+    ctx().geometry._scaleFactor = 2;
     b8->UpdateStats();
     b9->UpdateStats();
     const double w8 = 37 * 0.33 * 2;
@@ -305,10 +311,10 @@ TEST_F(BoardTest, BoardsWithoutTheirPicturesOrATableStillWork) {
     {
         TraceCapture traces;
         kit::Assets::reset();  // the store knows no picture now
-        Program::b3D = true;
-        Program::g_graphicsTextures = true;
+        ctx().sim.view3D = true;
+        ctx().sim.graphicsTextures = true;
         auto b9 = show<Draw9BallStats>();
-        Program::b3D = false;
+        ctx().sim.view3D = false;
         auto b8 = show<Draw8BallStats>();
         EXPECT_TRUE(traces.contains("img/poolballs_tex.png"));
         EXPECT_TRUE(traces.contains("img/ball_notex/3ball.png"));
@@ -321,8 +327,8 @@ TEST_F(BoardTest, BoardsWithoutTheirPicturesOrATableStillWork) {
 
     // No play controller or registry: a refresh only keeps the fade values it has.
     auto b6 = show<Draw6BallStats>();
-    Program::gameCtrl->console.reset();
-    Program::tableCtrl.reset();
+    programTableContext().game->console.reset();
+    programTableContext().tables.reset();
     b6->UpdateStats();
     b6->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
 

@@ -9,7 +9,7 @@
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
-#include "app/Program.h"
+#include "base/Geometry.h"
 #include "app/ProgramHooks.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
@@ -31,13 +31,15 @@ protected:
     void TearDown() override { ShellFixture::resetProgramState(); }
 
     // Puts the table view at scale s, as the screen layout does.
-    static void setScale(double s) {
-        Program::_scaleFactor = s;
-        Program::VPToScreenTableWidth = 700 * s / 2400;
-        Program::VPToScreenTableHeight = 350 * s / 1200;
+    void setScale(double s) {
+        geo._scaleFactor = s;
+        geo.VPToScreenTableWidth = 700 * s / 2400;
+        geo.VPToScreenTableHeight = 350 * s / 1200;
     }
 
     CChalkLines layer{testViewContexts().view};
+    // The geometry the layer is handed.
+    Geometry& geo = layer.ctx.geometry;
 };
 
 TEST_F(ChalkTest, OnlyAHardStrokeWellBelowCentreLeavesAMark) {
@@ -77,7 +79,7 @@ TEST_F(ChalkTest, MarkNarrowsAlongTheShotWithStrengthFromTheTip) {
         EXPECT_EQ(mark->numChildren(), 1);
         EXPECT_NEAR(mark->trapezium->alpha(), c.alpha, 1e-6);
 
-        const double bx = 1200 * Program::VPToScreenTableWidth, by = 600 * Program::VPToScreenTableHeight;
+        const double bx = 1200 * geo.VPToScreenTableWidth, by = 600 * geo.VPToScreenTableHeight;
         const double d = 2 * c.scale;
         const kit::BoundsBox box = mark->trapezium->graphics().bounds();
         EXPECT_NEAR(box.minX, bx, 1e-9);
@@ -96,7 +98,7 @@ TEST_F(ChalkTest, DiagonalShotTurnsTheStreak) {
     setScale(1);
     auto mark = layer.CreateChalkLine(CVector(1300, 700), CVector(1200, 600), CVector(0, -0.5, 0), 60);
     ASSERT_TRUE(mark);
-    const double bx = 1200 * Program::VPToScreenTableWidth, by = 600 * Program::VPToScreenTableHeight;
+    const double bx = 1200 * geo.VPToScreenTableWidth, by = 600 * geo.VPToScreenTableHeight;
     const double f = 60 * 0.35 + 3, h = std::sqrt(0.5);
     // The far end lies f pixels along (1, 1)/sqrt 2 from the cue ball.
     EXPECT_TRUE(mark->trapezium->graphics().hitTest({bx + (f - 0.5) * h, by + (f - 0.5) * h}));
@@ -143,7 +145,7 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         startClient();
-        ASSERT_TRUE(Program::gameCtrl);
+        ASSERT_TRUE(programTableContext().game);
         TestTable table;
         console = table.console;
         view = table.view;
@@ -183,7 +185,7 @@ TEST_F(ChalkPressTest, PressAfterTheShotIsSetDoesNothing) {
     EXPECT_EQ(clicks.count("table click at"), 0);
     EXPECT_EQ(view->cue->select, 2);
 
-    Program::gameCtrl->console.reset();  // no table: a press is harmless
+    view->context().game->console.reset();  // no table: a press is harmless
     pressAt(150, 150);
 }
 

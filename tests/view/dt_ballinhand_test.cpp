@@ -43,10 +43,10 @@ TEST_F(DtBallInHandTest, ToggleGivesAndTakesBallInHandAndSelectsTheBallOnlyWhenD
         int control;
         int phase;  // the touch control aims again at once; the pointer control waits for a click
     };
-    for (const Case c : {Case{Program::CONTROL_TYPE_PC, 0}, Case{Program::CONTROL_TYPE_MOBILE, 1}}) {
+    for (const Case c : {Case{DisplayOptions::CONTROL_TYPE_PC, 0}, Case{DisplayOptions::CONTROL_TYPE_MOBILE, 1}}) {
         SCOPED_TRACE(c.control);
         myTurn();
-        Program::g_bContrlType = c.control;
+        ctx().display.g_bContrlType = c.control;
         view->cue->select = 2;
         TraceCapture trace;
         dt->ToggleBallInHand(true, false);
@@ -63,12 +63,12 @@ TEST_F(DtBallInHandTest, BallInHandOffEndsPlacingAndTheRegion) {
     myTurn();
     console->bBallInHand = true;
     cueBall().g_CubBallGrab = true;
-    Program::g_bCueBallGrab = true;
+    ctx().display.g_bCueBallGrab = true;
     dt->bBreakoffregionOn = true;
     dt->BallInHandOff();
     EXPECT_FALSE(console->bBallInHand);
     EXPECT_FALSE(cueBall().g_CubBallGrab);
-    EXPECT_FALSE(Program::g_bCueBallGrab);
+    EXPECT_FALSE(ctx().display.g_bCueBallGrab);
     EXPECT_FALSE(dt->bBreakoffregionOn);
 }
 
@@ -112,7 +112,7 @@ TEST_F(DtBallInHandTest, RegionFadesInTo016AndOutUntilHidden) {
 TEST_F(DtBallInHandTest, HandSitsStillWhileGrabbedAndWobblesAboveTheBallOtherwise) {
     myTurn();
     console->bBallInHand = true;
-    Program::g_bCueBallGrab = true;
+    ctx().display.g_bCueBallGrab = true;
     dt->Process();
     EXPECT_TRUE(dt->imgHandGrab->visible());
     EXPECT_FALSE(dt->imgArrow->visible());
@@ -120,7 +120,7 @@ TEST_F(DtBallInHandTest, HandSitsStillWhileGrabbedAndWobblesAboveTheBallOtherwis
     EXPECT_DOUBLE_EQ(dt->imgHandGrab->y(), sy() - 18);
     EXPECT_DOUBLE_EQ(dt->imgHandGrab->alpha(), 0.5);
 
-    Program::g_bCueBallGrab = false;
+    ctx().display.g_bCueBallGrab = false;
     for (int i = 0; i < 30; ++i) {
         dt->Process();
         const double off = dt->offset;
@@ -246,7 +246,7 @@ TEST_F(DtBallInHandTest, CrossAndCogSwapTheirPicturesUnderThePointer) {
 }
 
 TEST_F(DtBallInHandTest, CogOpensTheSetupDialogOnlyAtATable) {
-    CGameCtrl& game = *Program::gameCtrl;
+    CGameCtrl& game = *ctx().game;
     if (!game.tableSetupDlg) game.CreateSetupDlg();
     ASSERT_NE(game.tableSetupDlg, nullptr);
     kit::MouseEvent click(kit::MouseEvent::CLICK, true);

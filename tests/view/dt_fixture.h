@@ -8,6 +8,8 @@
 #include "comms/support/MemoryLink.h"
 
 #include "app/Program.h"
+#include "base/DisplayOptions.h"
+#include "base/Geometry.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -16,8 +18,10 @@
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "table/RulesCommon.h"
+#include "table/TableContext.h"
 #include "kit/ByteArray.h"
 #include "sim/Console.h"
+#include "sim/SimConfig.h"
 #include "app/CCommonCtrl.h"
 #include "view/DrawTable.h"
 #include "ui/FontEngine.h"
@@ -42,18 +46,24 @@ public:
         ASSERT_NE(console, nullptr);
         view = Program::gameCtrl->tableView.get();
         // The flat view: the layer is built without a 3D context.
-        Program::b3D = false;
+        ctx().sim.view3D = false;
         console->Setup();
         ASSERT_NE(view->drawTable, nullptr);
         dt = view->drawTable.get();
     }
+
+    // What the table screen hands its view and widgets: the program's geometry, display
+    // options and simulation switches, which a test sets here for the widget under test.
+    TableContext& ctx() const { return view->context(); }
+    void useControls(int type) { ctx().display.g_bContrlType = type; }
+    void usePcControls() { useControls(DisplayOptions::CONTROL_TYPE_PC); }
 
     // A connected protocol whose sent frames the test reads back.
     void connectProtocol() {
         link = std::make_shared<MemoryLink>();
         Program::clientSocket = MySocket::create(link, "127.0.0.1", 1);
         link->accept();
-        Program::clientShell->bLoggedIn = true;
+        ctx().shell->bLoggedIn = true;
         link->written.clear();
     }
 
@@ -79,7 +89,7 @@ public:
     // The local player at kTable: seat 0 or 1, or -1 to watch.
     void atTable(int seat, int table = kTable) {
         Program::commonCtrl->myTableIdx = table;
-        User& me = Program::clientShell->m_users->users[0];
+        User& me = ctx().shell->m_users->users[0];
         me.idx = 0;
         me.tableIdx = table;
         me.seatIdx = seat;
@@ -87,18 +97,18 @@ public:
 
     // A user in the room's table, in slot `slot`.
     void roomUser(int slot, const std::string& uid, const std::string& name) {
-        User& u = Program::clientShell->m_users->users[std::size_t(slot)];
+        User& u = ctx().shell->m_users->users[std::size_t(slot)];
         u.idx = slot;
         u.uid = uid;
         u.name = name;
     }
 
-    CTable& table(int t = kTable) { return Program::tableCtrl->m_tables[std::size_t(t)]; }
+    CTable& table(int t = kTable) { return ctx().tables->m_tables[std::size_t(t)]; }
 
     void startGame(int t = kTable) { table(t).bPressedStart = {true, true}; table(t).bGameStarted = true; }
 
     RulesCommon& rules() {
-        CRulesCtrl& r = *Program::tableCtrl->rulesCtrl;
+        CRulesCtrl& r = *ctx().tables->rulesCtrl;
         if (!r.rules) r.SetGameType(0);
         return *r.rules;
     }

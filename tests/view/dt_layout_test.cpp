@@ -77,14 +77,14 @@ TEST_F(DtLayoutTest, TablePictureIsShownInTheFlatViewOnlyAndFollowsTheViewSwitch
     EXPECT_EQ(dt->table_spr->parent(), dt->bgSurf.get());
     EXPECT_TRUE(dt->table_spr->hasEventListener(kit::MouseEvent::CLICK));
 
-    Program::b3D = true;
+    ctx().sim.view3D = true;
     view->Enable3D(true);
     EXPECT_FALSE(dt->bAddedTableSpr);
     EXPECT_EQ(dt->table_spr->parent(), nullptr);
     EXPECT_FALSE(dt->table_spr->hasEventListener(kit::MouseEvent::CLICK));
     EXPECT_FALSE(dt->table_spr->hasEventListener(kit::MouseEvent::MOUSE_DOWN));
 
-    Program::b3D = false;
+    ctx().sim.view3D = false;
     view->Enable3D(false);
     EXPECT_EQ(dt->table_spr->parent(), dt->bgSurf.get());
     EXPECT_TRUE(dt->table_spr->visible());
@@ -112,9 +112,10 @@ TEST_F(DtLayoutTest, FlatTablePicturePassesPressesToTheAiming) {
         int control;
         bool aimSeesPress;
     };
-    for (const Case c : {Case{Program::CONTROL_TYPE_PC, true}, Case{Program::CONTROL_TYPE_MOBILE, false}}) {
+    for (const Case c :
+         {Case{DisplayOptions::CONTROL_TYPE_PC, true}, Case{DisplayOptions::CONTROL_TYPE_MOBILE, false}}) {
         SCOPED_TRACE(c.control);
-        Program::g_bContrlType = c.control;
+        ctx().display.g_bContrlType = c.control;
         aim.lines.clear();
         dt->table_spr->dispatchEvent(kit::MouseEvent(kit::MouseEvent::MOUSE_DOWN, true));
         EXPECT_TRUE(dt->bMouseDown);
@@ -168,7 +169,7 @@ TEST_F(DtLayoutTest, ResizeToA760WideViewScalesThePictureAndRemakesTheNames) {
     ASSERT_NE(dt->tableTextP1_id, -1);
 
     Program::commonCtrl->screenDisplay->_tableViewWidth = 760;
-    Program::_tableWidth = 760;
+    ctx().geometry._tableWidth = 760;
     TraceCapture trace;
     dt->Resize(123, true);
 
@@ -187,8 +188,8 @@ TEST_F(DtLayoutTest, ResizeToA760WideViewScalesThePictureAndRemakesTheNames) {
     EXPECT_DOUBLE_EQ(dt->_namePlayer2Xpos, 760 * 0.67);
     // The break strip: 189 pixels at k = 1, 0.73 of the table along.
     EXPECT_EQ(dt->breakMaskRect->bitmapData()->width(), 189);
-    EXPECT_DOUBLE_EQ(dt->breakMaskRect->x(), Program::gameCtrl->x() + 760 * 0.73);
-    EXPECT_DOUBLE_EQ(dt->sit2PButton->x(), 760 / 2.0 + 50 * Program::gameScaleX);
+    EXPECT_DOUBLE_EQ(dt->breakMaskRect->x(), ctx().game->x() + 760 * 0.73);
+    EXPECT_DOUBLE_EQ(dt->sit2PButton->x(), 760 / 2.0 + 50 * ctx().geometry.gameScaleX);
     EXPECT_DOUBLE_EQ(dt->sit1PButton->y(), dt->_namePlayer1Ypos);
     // The name was made again at its new place.
     EXPECT_TRUE(trace.contains("tableTextP1_id = -1 (a)"));
@@ -237,7 +238,7 @@ TEST_F(DtLayoutTest, EachGameTypeShowsItsOwnBoard) {
             EXPECT_EQ(dt->drawBallStats->numChildren(), 0);
         }
         dt->UpdateDrawBallStats();  // an unknown type refreshes nothing and must not fail
-        EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + 20 * Program::gameScaleX);
+        EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + 20 * ctx().geometry.gameScaleX);
     }
 }
 

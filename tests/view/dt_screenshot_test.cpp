@@ -31,13 +31,13 @@ TEST_F(DtScreenshotTest, TwoSeatedPlayersInARaceToThree) {
     Main::CreateGameShell();
     Main::RemoveLobbyCtrl();
     step(2);
-    Program::b3D = false;
+    ctx().sim.view3D = false;
     view->Enable3D(false);
     dt->Resize(1, true);
     dt->UpdateTableButtons();
     dt->UpdateRacksInfo();
     dt->ShowBallIHandRegion(true);
-    Program::gameCtrl->SetGameReady(true);
+    ctx().game->SetGameReady(true);
     for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
     console->DrawBalls();
     // The shared controller's chat lies over the bottom rail at this size; the picture is of

@@ -27,7 +27,7 @@ TEST_F(DtSeatsTest, ButtonsFollowTheLocalPlayersSeatAndTheTable) {
         int practice;
         bool started;
         bool sit1, sit2, stand;
-        double standXShare;    // of Program::_tableWidth, when the stand button shows
+        double standXShare;    // of the table view's width, when the stand button shows
     };
     const Case cases[] = {
         {"watcher, seat 1 empty", -1, true, false, 0, false, false, true, false, 0},
@@ -56,11 +56,11 @@ TEST_F(DtSeatsTest, ButtonsFollowTheLocalPlayersSeatAndTheTable) {
         EXPECT_EQ(dt->sit1PButton->visible(), c.sit1);
         EXPECT_EQ(dt->sit2PButton->visible(), c.sit2);
         EXPECT_EQ(dt->sit1PButton->Label(), "Sit");
-        CButton& stand = *Program::gameCtrl->standButton;
+        CButton& stand = *ctx().game->standButton;
         EXPECT_EQ(stand.visible(), c.stand);
         EXPECT_EQ(stand._bActive, c.stand);
         if (c.stand) {
-            EXPECT_DOUBLE_EQ(stand.x(), Program::_tableWidth * c.standXShare);
+            EXPECT_DOUBLE_EQ(stand.x(), ctx().geometry._tableWidth * c.standXShare);
             EXPECT_DOUBLE_EQ(stand.y(), c.mySeat == 0 ? dt->_namePlayer1Ypos : dt->_namePlayer2Ypos);
         }
         // Every taken seat has its name; an empty one none.
@@ -72,7 +72,7 @@ TEST_F(DtSeatsTest, ButtonsFollowTheLocalPlayersSeatAndTheTable) {
 
 TEST_F(DtSeatsTest, InTheLobbyTheButtonsStayAsTheyAre) {
     atTable(-1);
-    Program::clientShell->m_users->users[0].tableIdx = -1;
+    ctx().shell->m_users->users[0].tableIdx = -1;
     dt->sit1PButton->setVisible(true);
     dt->UpdateTableButtons();
     EXPECT_TRUE(dt->sit1PButton->visible());
@@ -88,7 +88,7 @@ TEST_F(DtSeatsTest, SitButtonsAskTheServerForTheirSeat) {
 
     // From the lobby nothing is asked.
     link->written.clear();
-    Program::clientShell->m_users->users[0].tableIdx = -1;
+    ctx().shell->m_users->users[0].tableIdx = -1;
     dt->OnClickSitP2(click);
     EXPECT_TRUE(sentIds().empty());
 }
@@ -162,7 +162,7 @@ TEST_F(DtSeatsTest, TableIndexesOutOfRangeChangeNothing) {
         SCOPED_TRACE(bad);
         dt->UpdateTableNames(bad);
         Program::commonCtrl->myTableIdx = bad;
-        Program::clientShell->m_users->users[0].tableIdx = bad;
+        ctx().shell->m_users->users[0].tableIdx = bad;
         dt->UpdateTableButtons();
         dt->UpdateRacksInfo();
         dt->ProcessTurnArrows();
@@ -235,8 +235,8 @@ TEST_F(DtSeatsTest, ArrowsShowWhoShootsAndTakeTheShotClockAlong) {
         {"practice, seat 1", 1, false, true, false, false, true, 735},
     };
     atTable(0);
-    Program::_scaleFactor = 1.25;
-    CShotTimer& clock = *Program::gameCtrl->shotTimer;
+    ctx().geometry._scaleFactor = 1.25;
+    CShotTimer& clock = *ctx().game->shotTimer;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         table().practice = c.practice;
@@ -255,7 +255,7 @@ TEST_F(DtSeatsTest, ArrowsShowWhoShootsAndTakeTheShotClockAlong) {
 
 TEST_F(DtSeatsTest, RestingArrowsJumpEvery180TicksAndSettleOnTheirLine) {
     Program::commonCtrl->myTableIdx = -1;  // the bounce runs in the lobby too
-    Program::_scaleFactor = 1;
+    ctx().geometry._scaleFactor = 1;
     const double rest = dt->bounce_ystart;
 
     // Right after construction the speed is 0: nothing moves fast.

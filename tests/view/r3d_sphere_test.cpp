@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 #include "TraceCapture.h"
 
-#include "app/Program.h"
+#include "base/Geometry.h"
 #include "kit/Mesh.h"
 #include "kit/Scene3D.h"
 #include "kit/Scheduler.h"
@@ -14,6 +14,7 @@
 #include "view/display3D/CEnvMap.h"
 #include "view/display3D/CShadow.h"
 #include "view/display3D/CSphere.h"
+#include "view/ViewContext.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +33,25 @@ protected:
     void SetUp() override {
         ShellFixture::resetProgramState();
         // The table view of the 950x700 layout: 760 by 414 pixels at scale 1.
-        Program::_tableWidth = 760;
-        Program::_tableHeight = 414;
+        ctx().geometry._tableWidth = 760;
+        ctx().geometry._tableHeight = 414;
         tmpl = kit::Mesh::create(kit::SphereGeometry::create(36.2, 10, 10), kit::TextureMaterial::create());
     }
     void TearDown() override { ShellFixture::resetProgramState(); }
 
+    // What the spheres are handed: the program's geometry and display options.
+    static ViewContext& ctx() { return testViewContexts().view; }
+
     std::unique_ptr<CSphere> make(int shadowType = 0) {
-        auto s = std::make_unique<CSphere>(testViewContexts().view, tmpl, scene, 3, shadowType);
+        auto s = std::make_unique<CSphere>(ctx(), tmpl, scene, 3, shadowType);
         // Each sphere gets its own material from the renderer; the fades below need one.
         s->obj->setMaterial(kit::TextureMaterial::create());
         return s;
     }
     // The table point whose world position is (wx, wy).
     static CVector tableAt(double wx, double wy) {
-        return CVector(wx + 760 * 0.5 * Program::ScreenToVPTableWidth, -wy + 414 * 0.5 * Program::ScreenToVPTableHeight, 0);
+        const Geometry& g = ctx().geometry;
+        return CVector(wx + 760 * 0.5 * g.ScreenToVPTableWidth, -wy + 414 * 0.5 * g.ScreenToVPTableHeight, 0);
     }
     // Where a point of the ball's surface, given as it faced at the start, is now.
     static kit::Vector3D turned(const CSphere& s, kit::Vector3D v) { return s.m_d3dmtxV.deltaTransformVector(v); }
@@ -173,7 +178,8 @@ TEST_F(R3dSphereTest, TheBallStandsOnTheTableWithItsOrientation) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.at(r, c), s->m_d3dmtxV.at(r, c), kEps);
 
     // The centre of the table view is the world's origin.
-    s->UpdateTransform(CVector(380 * Program::ScreenToVPTableWidth, 207 * Program::ScreenToVPTableHeight, 0));
+    const Geometry& g = ctx().geometry;
+    s->UpdateTransform(CVector(380 * g.ScreenToVPTableWidth, 207 * g.ScreenToVPTableHeight, 0));
     expectNear(s->obj->transform().position(), {0, 0, 0});
 
     // A position that is not a number leaves the ball where it was.

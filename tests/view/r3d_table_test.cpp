@@ -9,9 +9,11 @@
 #include "table/TableViewCtrl.h"
 #include "app/Main.h"
 #include "app/Program.h"
+#include "base/DisplayOptions.h"
 #include "table/CGameCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
+#include "table/TableContext.h"
 #include "kit/BitmapTexture.h"
 #include "kit/Context3DOutcome.h"
 #include "kit/Mesh.h"
@@ -21,6 +23,7 @@
 #include "kit/View3D.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/SimConfig.h"
 #include "table/CScreenDisplay.h"
 #include "app/CCommonCtrl.h"
 #include "view/BallSprite.h"
@@ -52,6 +55,10 @@ protected:
     // that need it call shotFrame().
     // `settings` runs once logged in, before the table is shown: the display options as the
     // login record restores them.
+    // The table screen's context: the program's geometry, display options, simulation
+    // switches and controllers.
+    static TableContext& ctx() { return programTableContext(); }
+
     void openTable(const kit::Context3DOutcome& outcome, int gameType = 0,
                    const std::function<void()>& settings = {}) {
         startClient(950, 700);
@@ -59,8 +66,8 @@ protected:
         ASSERT_TRUE(loginAsGuest());
         if (settings) settings();
         backend().scriptContext3D(outcome);
-        Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
-        Program::tableCtrl->m_tables[0].gameType = gameType;
+        ctx().tables = std::make_shared<CTableCtrl>(ctx());
+        ctx().tables->m_tables[0].gameType = gameType;
         Program::commonCtrl->myTableIdx = 0;
         Main::CreateGameShell();
         Main::RemoveLobbyCtrl();
@@ -68,8 +75,8 @@ protected:
         // As the join does: the screen layout switches to the table's sizes.
         Program::commonCtrl->screenDisplay->UpdateScreenSizes(true);
     }
-    Console& console() { return *Program::gameCtrl->console; }
-    TableViewCtrl& tableView() { return *Program::gameCtrl->tableView; }
+    Console& console() { return *ctx().game->console; }
+    TableViewCtrl& tableView() { return *ctx().game->tableView; }
     CRender3D& r3d() { return *tableView().render3D; }
     int spheres() {
         int n = 0;
@@ -119,12 +126,12 @@ TEST_F(R3dTableTest, EachContextOutcomeLeavesAPlayableTable) {
         TraceCapture traces;
         openTable(k.outcome);
         EXPECT_TRUE(traces.contains(k.traced));
-        EXPECT_EQ(Program::b3D, k.threeD);
+        EXPECT_EQ(ctx().sim.view3D, k.threeD);
         EXPECT_EQ(r3d().bSupports3D, k.threeD);
         EXPECT_TRUE(r3d().bReady);
         // The table screen is marked ready in every outcome: without it the balls messages
         // would wait for ever.
-        EXPECT_TRUE(Program::gameCtrl->bGameReady);
+        EXPECT_TRUE(ctx().game->bGameReady);
         ASSERT_EQ(console().ball_count, 16);
 
         shotFrame();
@@ -199,11 +206,11 @@ TEST_F(R3dTableTest, AContextLostMidShotRebuildsTheViewAndTheShotEndsAsItWould) 
     backend().loseContext3D();
     shotFrame();  // the loss shows; the frame step sees it and starts again
     EXPECT_TRUE(traces.contains("context was lost"));
-    EXPECT_FALSE(Program::b3D);
+    EXPECT_FALSE(ctx().sim.view3D);
     EXPECT_FALSE(r3d().bReady);
     EXPECT_EQ(r3d().renderFirstFrames, 200);
     shotFrame();  // the new context arrives
-    EXPECT_TRUE(Program::b3D);
+    EXPECT_TRUE(ctx().sim.view3D);
     EXPECT_TRUE(r3d().bReady);
     EXPECT_EQ(spheres(), 16);
     ASSERT_NE(r3d().view, nullptr);
@@ -353,8 +360,8 @@ protected:
 
 TEST_F(R3dBadPictures, AMissingOrMisshapenBallPictureLeavesThatBallPlainColoured) {
     TraceCapture traces;
-    openTable(kit::Context3DOutcome::hardware(), 0, [] { Program::g_graphicsTextures = true; });
-    ASSERT_TRUE(Program::b3D);
+    openTable(kit::Context3DOutcome::hardware(), 0, [] { ctx().sim.graphicsTextures = true; });
+    ASSERT_TRUE(ctx().sim.view3D);
     EXPECT_TRUE(traces.contains("4ball.png is missing"));
     EXPECT_TRUE(traces.contains("3ball.png is 128x128, not a 2:1 sphere map"));
     for (int ball : {3, 4}) {
@@ -375,7 +382,7 @@ TEST_F(R3dBadPictures, AMissingOrMisshapenBallPictureLeavesThatBallPlainColoured
 TEST_F(R3dTableTest, AShadowModeOutOfRangeShowsNoShadowsAndTheTablePlays) {
     TraceCapture traces;
     // As a corrupt login record could restore it.
-    openTable(kit::Context3DOutcome::hardware(), 0, [] { Program::g_shadowType = 7; });
+    openTable(kit::Context3DOutcome::hardware(), 0, [] { ctx().display.g_shadowType = 7; });
     EXPECT_TRUE(traces.contains("shadow mode 7 unknown"));
     auto plates = [this] {
         int n = 0;

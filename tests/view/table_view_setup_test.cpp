@@ -1,6 +1,5 @@
 // The table view's first set-up with its play controller, the switch between the 3D and the
 // flat view, and the hidden debug pictures of the boundary, the pockets and the cushion band.
-#include "app/Program.h"
 #include "support/TableContextFixture.h"
 #include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
@@ -62,7 +61,7 @@ struct Shown {
     TableViewCtrl view{programTableContext(), testViewContexts().view, testViewContexts().aim};
     Console console{nullptr, &view};
     Shown() {
-        console.ShareConfig(Program::simConfig);
+        console.ShareConfig(view.ctx.sim);
         view.SetConsole(&console);
         view.CreateDisplay();
     }
@@ -136,13 +135,13 @@ TEST_F(SetupTest, ContextKindSwitchesTheViewAndWhatItShows) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.hardware ? "hardware" : "software");
-        Program::b3D = !k.hardware;
+        ctx().sim.view3D = !k.hardware;
         Shown s;
         TableViewCtrl* c = &s.view;
         c->render3D = std::make_shared<CRender3D>(c->ctx);
         c->display()->addChild(c->render3D);
         c->OnContext3DCreated(k.hardware);
-        EXPECT_EQ(Program::b3D, k.hardware);
+        EXPECT_EQ(ctx().sim.view3D, k.hardware);
         ASSERT_NE(c->drawTable, nullptr);
         EXPECT_EQ(c->drawTable->table_spr->visible(), k.flatTableVisible);
         EXPECT_EQ(c->render3D->parent() != nullptr, k.render3DOnDisplay);
@@ -173,7 +172,7 @@ TEST_F(SetupTest, FlatViewShowsEveryBallOpaqueAgain) {
 TEST_F(SetupTest, DebugPicturesExistOnRequestHiddenAndUnattached) {
     HeadlessTable t;
     Console& c = t.console;
-    TableDebugPictures debug(Program::geometry, c);
+    TableDebugPictures debug(ctx().geometry, c);
     std::vector<kit::DisplayObject*> pictures;
     for (std::size_t i = 0; i < c.m_ObstacleCourse->obstacleLine.size(); ++i) pictures.push_back(&debug.Line(i));
     for (std::size_t i = 0; i < c.m_ObstacleCourse->obstaclePoint.size(); ++i) pictures.push_back(&debug.Point(i));
@@ -221,7 +220,7 @@ TEST_F(SetupTest, DebugPicturesExistOnRequestHiddenAndUnattached) {
 TEST_F(SetupTest, HidingOrResizingNeverMakesADebugPicture) {
     HeadlessTable t;
     Console& c = t.console;
-    TableDebugPictures debug(Program::geometry, c);
+    TableDebugPictures debug(ctx().geometry, c);
     debug.ShowLines(false);
     debug.ShowPoints(false);
     debug.ShowPockets(false);
@@ -236,13 +235,13 @@ TEST_F(SetupTest, HidingOrResizingNeverMakesADebugPicture) {
 
 TEST_F(SetupTest, ResizeRedrawsTheBoundaryAtTheNewScaleKeepingTheTable) {
     HeadlessTable t;
-    t.console.ShareConfig(Program::simConfig);
-    TableDebugPictures debug(Program::geometry, t.console);
+    t.console.ShareConfig(ctx().sim);
+    TableDebugPictures debug(ctx().geometry, t.console);
     ObstacleLine& top = t.console.m_ObstacleCourse->obstacleLine[1];  // (51, 32) to (362, 32)
     const CVector start = top.m_start;
     debug.Line(1);
-    Program::VPToScreenTableWidth = 1400.0 / 2400.0;
-    Program::VPToScreenTableHeight = 700.0 / 1200.0;
+    ctx().geometry.VPToScreenTableWidth = 1400.0 / 2400.0;
+    ctx().geometry.VPToScreenTableHeight = 700.0 / 1200.0;
     debug.Refresh();
     const kit::BoundsBox b = debug.Line(1).contentBounds();
     EXPECT_GE(b.maxX, 362 * 2 - 1e-6);
