@@ -32,6 +32,7 @@ class TableViewCtrl;
 class MemoryLink;
 class MySocket;
 class RulesCommon;
+struct TableContext;
 
 namespace rulestest {
 
@@ -92,6 +93,9 @@ protected:
     // The notice dialog's text, "" when none is open.
     std::string notice() const;
 
+    // The program's table-screen context: the local player, the shell, the table screen and
+    // the registry are set and read through it.
+    static TableContext& ctx();
     CRulesCtrl& rulesCtrl() const;
     RulesCommon& rules() const;
     CTable& table() const;
