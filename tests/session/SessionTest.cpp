@@ -17,6 +17,7 @@
 #include "session/FBSession.h"
 #include "session/GuestIdentity.h"
 #include "comms/Profile.h"
+#include "session/SessionContext.h"
 #include "session/SessionHost.h"
 #include "app/CCommonCtrl.h"
 
@@ -58,6 +59,9 @@ protected:
         step(2);
     }
     CSession& session() { return *Program::commonCtrl->sessionCtrl; }
+    // The login area's context: the local player and the title page are read through it.
+    static SessionContext& ctx() { return Areas::Ensure().session(); }
+    static Profile& me() { return *ctx().me; }
     CGooglePlay& googlePlay() { return *session().googleplaySession; }
     std::shared_ptr<FakeGooglePlay> fakeGooglePlay() {
         auto fake = std::make_shared<FakeGooglePlay>();
@@ -107,12 +111,12 @@ TEST_F(Sessions, TheSessionStartsWithoutALoginAndPicksPicturesByLoginType) {
 }
 
 TEST_F(Sessions, TheSocialSessionChoosesItsConnection) {
-    GuestIdentity::Fill(*Program::fbProfileData);
+    GuestIdentity::Fill(me());
     ASSERT_TRUE(Settings::overrideForTest("SERVER_HOST", "127.0.0.1"));
     ASSERT_TRUE(Settings::overrideForTest("SERVER_ADMIN_PORT", "1"));
     CConnectCtrl& cc = *Program::commonCtrl->mConnectCtrl;
 
-    FBSession automatic(Areas::Ensure().session(), {}, false);
+    FBSession automatic(ctx(), {}, false);
     EXPECT_EQ(tracesWith("automatic lobby choice"), 1);
     EXPECT_EQ(tracesWith("autoconndct 1"), 1) << "one automatic choice";
     EXPECT_FALSE(cc.m_gHost) << "and no direct connection";
@@ -129,15 +133,15 @@ TEST_F(Sessions, TheSocialSessionChoosesItsConnection) {
     EXPECT_EQ(cc.m_gPort, 1);
 
     ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", "2"));
-    FBSession local(Areas::Ensure().session(), {}, true);
+    FBSession local(ctx(), {}, true);
     EXPECT_TRUE(local.local());
     EXPECT_EQ(cc.m_gPort, 2);
 }
 
 TEST_F(Sessions, WithoutAUidTheSocialSessionOpensNothing) {
     ASSERT_TRUE(Settings::overrideForTest("LOCAL_PORT", "2"));
-    ASSERT_TRUE(Program::fbProfileData->fbUID.empty());
-    FBSession local(Areas::Ensure().session(), {}, true);
+    ASSERT_TRUE(me().fbUID.empty());
+    FBSession local(ctx(), {}, true);
     EXPECT_FALSE(Program::commonCtrl->mConnectCtrl->m_gHost);
 }
 
@@ -149,7 +153,7 @@ TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
     p.sex = "female";
     p.text = "old";
     p.mouseoverUID = "m";
-    FBSession session(Areas::Ensure().session(), {}, false);
+    FBSession session(ctx(), {}, false);
     session.UpdateProfile("2002");
     EXPECT_EQ(p.friendUID, "2002");
     EXPECT_EQ(p.friendName, "Bob");
@@ -166,28 +170,28 @@ TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
 }
 
 TEST_F(Sessions, AFailedInitialisationMakesAGuestAndConnectsAgain) {
-    GuestIdentity::Fill(*Program::fbProfileData);
-    FBSession session(Areas::Ensure().session(), {}, false);
+    GuestIdentity::Fill(me());
+    FBSession session(ctx(), {}, false);
     session.onInit(std::string("ok"), std::nullopt);
     EXPECT_TRUE(session.bFacebookUser);
     EXPECT_TRUE(session.facebookConnected());
-    Program::fbProfileData->fbName = "Someone";
-    Program::fbProfileData->fbImageURL = "http://pics.test/a.png";
+    me().fbName = "Someone";
+    me().fbImageURL = "http://pics.test/a.png";
     session.onInit(std::nullopt, std::string("no network"));
     EXPECT_FALSE(session.bFacebookUser);
-    EXPECT_EQ(Program::fbProfileData->fbName, "Guest");
-    EXPECT_EQ(Program::fbProfileData->fbImageURL, "");
+    EXPECT_EQ(me().fbName, "Guest");
+    EXPECT_EQ(me().fbImageURL, "");
     EXPECT_EQ(tracesWith("automatic lobby choice"), 2) << "the guest connects again";
 }
 
 TEST_F(Sessions, TheSessionsFieldsStartAsDocumented) {
-    FBSession fb(Areas::Ensure().session(), {{"fb_sig_ss", "x"}}, false);
+    FBSession fb(ctx(), {{"fb_sig_ss", "x"}}, false);
     EXPECT_FALSE(fb.bLocal);
     EXPECT_EQ(fb.adminMode, "");
     EXPECT_FALSE(fb.bFacebookUser);
     EXPECT_FALSE(fb.facebookConnected());
     EXPECT_EQ(fb.iFriendsInfoReceived, 0);
-    CSession fresh(Areas::Ensure().session());
+    CSession fresh(ctx());
     EXPECT_EQ(fresh.myLoginType, -1);
     EXPECT_FALSE(fresh.bFacebookUser);
     EXPECT_EQ(fresh.currentPicture, "");
@@ -215,7 +219,7 @@ TEST_F(Sessions, WhoFillsTheProfile) {
     auto& fb = *Program::commonCtrl->sessionCtrl->facebookSession;
     auto& gp = *Program::commonCtrl->sessionCtrl->googleplaySession;
     const Case cases[] = {
-        {"the social session's failed start", [] { FBSession(Areas::Ensure().session(), {}, false).onInit(std::nullopt, std::string("x")); },
+        {"the social session's failed start", [] { FBSession(ctx(), {}, false).onInit(std::nullopt, std::string("x")); },
          {"Guest", "135790", "", "old-square", "male"}, "", 5},
         {"the Facebook button without a token", [&] { fb.Login(); }, {"Guest", "135790", "", "old-square", "male"}, "", 3},
         {"the web page's hand-over",
@@ -235,7 +239,7 @@ TEST_F(Sessions, WhoFillsTheProfile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
-        Profile& p = *Program::fbProfileData;
+        Profile& p = me();
         p.fbName = "old-name";
         p.fbPass = "old-pass";
         p.fbImageURL = "old-image";
@@ -274,7 +278,7 @@ TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
     RecordingHost host;
     auto fake = fakeGooglePlay();
     ASSERT_TRUE(fake->onLoginResult && fake->onLoadPlayerImage && fake->onLoadConnectedPlayers);
-    ASSERT_TRUE(Program::titlePage);
+    ASSERT_TRUE(ctx().titlePage);
 
     fake->onLoginResult(-1);
     EXPECT_EQ(fake->loginCalls, 1) << "a refused login asks again at once";
@@ -294,9 +298,9 @@ TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
     EXPECT_TRUE(googlePlay().bLogggedIn);
     EXPECT_FALSE(googlePlay().loginTimer->running());
     EXPECT_TRUE(Main::_started);
-    EXPECT_EQ(Program::fbProfileData->fbUID, "Gx0012345678901234567") << "the id exactly as given";
-    EXPECT_EQ(Program::fbProfileData->fbName, "Gina");
-    EXPECT_EQ(Program::fbProfileData->fbPass, "");
+    EXPECT_EQ(me().fbUID, "Gx0012345678901234567") << "the id exactly as given";
+    EXPECT_EQ(me().fbName, "Gina");
+    EXPECT_EQ(me().fbPass, "");
     EXPECT_EQ(session().GetMyLoginType(), 2);
     EXPECT_FALSE(session().bFacebookUser);
     EXPECT_EQ(fake->imageRequests, std::vector<std::string>{"Gx0012345678901234567"});
@@ -306,18 +310,18 @@ TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
     fake->id = "other";
     fake->name = "Other";
     fake->onLoginResult(1);
-    EXPECT_EQ(Program::fbProfileData->fbUID, "Gx0012345678901234567");
+    EXPECT_EQ(me().fbUID, "Gx0012345678901234567");
     EXPECT_EQ(fake->imageRequests.size(), 1u);
 
     // The picture answer: the player's own fills his profile and his row, anyone's else nothing.
     // (The lobby's lay-out has shown the player on its profile panel already.)
     host.calls.clear();
     fake->onLoadPlayerImage("someone", "http://pics.test/s.png");
-    EXPECT_EQ(Program::fbProfileData->fbImageURL, "");
+    EXPECT_EQ(me().fbImageURL, "");
     EXPECT_TRUE(host.calls.empty());
     fake->onLoadPlayerImage("Gx0012345678901234567", "http://pics.test/g.png");
-    EXPECT_EQ(Program::fbProfileData->fbImageURL, "http://pics.test/g.png");
-    EXPECT_EQ(Program::fbProfileData->fbImageSqureURL, "http://pics.test/g.png");
+    EXPECT_EQ(me().fbImageURL, "http://pics.test/g.png");
+    EXPECT_EQ(me().fbImageSqureURL, "http://pics.test/g.png");
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls[0], "picture Gx0012345678901234567 http://pics.test/g.png http://pics.test/g.png");
     EXPECT_EQ(Program::commonCtrl->profileData->friendUID, "Gx0012345678901234567") << "the panel shows him";
@@ -364,12 +368,12 @@ TEST_F(Sessions, GooglePlayIsInertHereAndOfferedOnlyOnAndroid) {
     googlePlay().GetPicture("g1");
     step(200);
     EXPECT_FALSE(Main::_started);
-    EXPECT_EQ(Program::titlePage->loginwithgoogle_spr->parent(), nullptr);
+    EXPECT_EQ(ctx().titlePage->loginwithgoogle_spr->parent(), nullptr);
 
     // A page built on "ANDROID" shows three buttons and its third starts the Google Play road.
     Program::PLATFORM = "ANDROID";
     Program::_contentLayer->removeChild(Program::titlePage.get());
-    auto page = std::make_shared<CTitlePage>(Areas::Ensure().session());
+    auto page = std::make_shared<CTitlePage>(ctx());
     Program::titlePage = page;
     Program::_contentLayer->addChild(page);
     step();

@@ -8,6 +8,7 @@
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "base/Geometry.h"
 #include "table/CShotTimer.h"
 #include "table/CTableCtrl.h"
 #include "kit/Scheduler.h"
@@ -36,35 +37,38 @@ protected:
         ShellFixture::resetProgramState();
         auto profile = std::make_shared<Profile>();
         profile->fbUID = "me";
-        Program::fbProfileData = profile;
+        ctx().me = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
-        Program::clientShell = std::make_shared<Shell>();
-        Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+        ctx().shell = std::make_shared<Shell>();
+        ctx().tables = std::make_shared<CTableCtrl>(ctx());
         link = std::make_shared<TableRecordingLink>();
         Program::clientSocket = MySocket::create(link, "127.0.0.1", 1722);
         kit::Event connected(kit::Event::CONNECT);
         link->dispatchEvent(connected);
         link->written.clear();
 
-        User& me = Program::clientShell->m_users->users[0];
+        User& me = this->me();
         me.idx = 0;
         me.uid = "me";
         me.tableIdx = kTable;
         me.seatIdx = 0;
         Program::commonCtrl->myTableIdx = kTable;
-        CTable& t = *Program::tableCtrl->GetTable(kTable);
+        CTable& t = table();
         t.bGameStarted = true;
         t.bTurn1P = true;
 
-        clock = std::make_shared<CShotTimer>(programTableContext());
+        clock = std::make_shared<CShotTimer>(ctx());
     }
     void TearDown() override {
         clock.reset();
         ShellFixture::resetProgramState();
     }
 
-    User& me() { return Program::clientShell->m_users->users[0]; }
-    CTable& table() { return *Program::tableCtrl->GetTable(kTable); }
+    // The program's table-screen context: the local player, the shell and the registry are
+    // set and read through it.
+    static TableContext& ctx() { return programTableContext(); }
+    User& me() { return ctx().users()->users[0]; }
+    CTable& table() { return *ctx().tables->GetTable(kTable); }
 
     // One second of the manual clock, with whatever timers fall due.
     void second(int n = 1) {
@@ -205,9 +209,9 @@ TEST_F(ShotClock, ANewClockIsStoppedAndShowsFifty) {
 
 TEST_F(ShotClock, TheCountIsSizedByTheGameScaleThenByTheTableScale) {
     clock.reset();
-    Program::gameScale = 1.5;
-    Program::_scaleFactor = 1.3;
-    clock = std::make_shared<CShotTimer>(programTableContext());
+    ctx().geometry.gameScale = 1.5;
+    ctx().geometry._scaleFactor = 1.3;
+    clock = std::make_shared<CShotTimer>(ctx());
     EXPECT_EQ(clock->m_width, 48);
     EXPECT_EQ(clock->m_height, 36);
     EXPECT_EQ(clock->timer_tf->defaultTextFormat().size, 30.0);

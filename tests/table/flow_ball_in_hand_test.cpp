@@ -2,8 +2,8 @@
 // player to shoot holds ball in hand (the break, a foul, a run-out clock); any other is a
 // placement nobody may make, skipped with a trace line, whatever the server relays.
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
-#include "app/Program.h"
 #include "table/CTableCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/RulesCommon.h"
@@ -31,7 +31,7 @@ protected:
         receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, shooter == 0 ? 1 : 0, simEndIdx, contact));
         frames();
     }
-    RulesCommon& rules() const { return *Program::tableCtrl->rulesCtrl->rules; }
+    RulesCommon& rules() const { return *ctx().tables->rulesCtrl->rules; }
 };
 
 TEST_F(FlowBallInHand, APlacementIsAppliedOnlyWhileThePlayerToShootHoldsBallInHand) {

@@ -7,8 +7,8 @@
 // match the client's, so both ran the very same shot.
 #include "sim/sim_fixture.h"
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
-#include "app/Program.h"
 #include "table/CTableCtrl.h"
 #include "kit/HeadlessBackend.h"
 #include "sim/Ball.h"
@@ -72,7 +72,7 @@ protected:
         const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
         const std::int32_t throttleAtStrike = console().playRateSFX;
         receive(proto::mSG_GAME_STRIKE_RECEIVE,
-                strikeFields(TABLE, Program::tableCtrl->GetSimEndIdx(TABLE), px, py, qx, qy, power));
+                strikeFields(TABLE, ctx().tables->GetSimEndIdx(TABLE), px, py, qx, qy, power));
         ASSERT_EQ(console().SimStage, 1) << "the strike was not replayed";
         for (int f = 0; f < 3000 && console().SimStage == 1; ++f) frames();
         ASSERT_NE(console().SimStage, 1) << "the shot did not end";

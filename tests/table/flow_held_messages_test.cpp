@@ -7,8 +7,8 @@
 // before it had been played out: both must report the same rest states and leave every ball
 // at the same place, bit for bit.
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
-#include "app/Program.h"
 #include "comms/Shell.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
@@ -45,7 +45,7 @@ protected:
         const double angle = target ? std::atan2(target->m_P.y - cue.m_P.y, target->m_P.x - cue.m_P.x) : 1.0;
         const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
         const float far = power / 100.0f * 4000.0f;
-        return strikeFields(TABLE, Program::tableCtrl->GetSimEndIdx(TABLE), qx + static_cast<float>(std::cos(angle)) * far,
+        return strikeFields(TABLE, ctx().tables->GetSimEndIdx(TABLE), qx + static_cast<float>(std::cos(angle)) * far,
                             qy + static_cast<float>(std::sin(angle)) * far, qx, qy, power);
     }
 

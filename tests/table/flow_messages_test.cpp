@@ -3,6 +3,7 @@
 // of range, cut short, a wrong code, out of order) skipped alone with a trace line, never
 // leaving a buffer stuck.
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
 #include "app/Program.h"
 #include "comms/Shell.h"
@@ -57,8 +58,8 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     frames(2);
     EXPECT_EQ(table().gameType, 1);
     EXPECT_EQ(table().raceTo, 3);
-    EXPECT_EQ(Program::tableCtrl->rulesCtrl->m_gameType, 1);
-    EXPECT_EQ(Program::tableCtrl->rulesCtrl->RulesType(), 1);
+    EXPECT_EQ(ctx().tables->rulesCtrl->m_gameType, 1);
+    EXPECT_EQ(ctx().tables->rulesCtrl->RulesType(), 1);
     EXPECT_TRUE(chatHas("Table Setup Changed - Race To: 3|935E00"));
 
     // Pressed start, both seats: the game starts with the server's rack.
@@ -94,7 +95,7 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     frames();
     EXPECT_TRUE(chatHas("Me Wins rack 1 (Race To 3)|994400"));
     EXPECT_EQ(table().racksP1, 1);
-    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(ctx().tables->GameStarted(TABLE));
     EXPECT_EQ(console().rack, rackOf(12, 1));
     EXPECT_TRUE(allBuffersEmpty());
 }
@@ -212,7 +213,7 @@ TEST_F(FlowMessages, BadMessagesAreSkippedAloneAndNoBufferSticks) {
         EXPECT_TRUE(trace.contains(c.traced)) << c.what;
         EXPECT_TRUE(allBuffersEmpty()) << c.what;
         EXPECT_EQ(game().myTableIdx, TABLE) << c.what;
-        EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE)) << c.what;
+        EXPECT_TRUE(ctx().tables->GameStarted(TABLE)) << c.what;
         EXPECT_EQ(table().SimEndIdx, registryBefore) << c.what;
         EXPECT_EQ(table().gameType, 1) << c.what;
     }
@@ -249,7 +250,7 @@ TEST_F(FlowMessages, AWrongCodeCostsOnlyItsOwnMessage) {
     EXPECT_EQ(table(10).raceTo, 3);
     EXPECT_EQ(table(11).raceTo, 1);
     EXPECT_EQ(table(12).raceTo, 5);
-    const Users& users = *Program::clientShell->m_users;
+    const Users& users = *ctx().users();
     EXPECT_EQ(users.TableIdx(BOB), 20);
     EXPECT_EQ(users.TableIdx(CAT), 22);
     EXPECT_TRUE(trace.contains("wrong message code"));
@@ -282,8 +283,8 @@ TEST_F(FlowMessages, ARestStateIsReadWholeWhateverRulesTheClientHolds) {
     const Bytes fields = ballsFields(TABLE, 0, 0, 4);
     moved.m_P.x -= 40;
     moved.m_P.y += 30;
-    Program::tableCtrl->rulesCtrl->rules.reset();
-    ASSERT_EQ(Program::tableCtrl->rulesCtrl->RulesType(), -1);
+    ctx().tables->rulesCtrl->rules.reset();
+    ASSERT_EQ(ctx().tables->rulesCtrl->RulesType(), -1);
 
     receive(proto::mSG_GAME_BALLS_RECEIVE, fields);
     frames();
@@ -323,7 +324,7 @@ TEST_F(FlowMessages, TheOwnJoinForTheTableShownIsUsedUp) {
     frames(2);
     EXPECT_TRUE(game().joinTableReceiveBuf.empty());
     EXPECT_TRUE(trace.contains("own join for the table already shown; consumed"));
-    EXPECT_EQ(Program::clientShell->m_users->TableIdx(CAT), TABLE);
+    EXPECT_EQ(ctx().users()->TableIdx(CAT), TABLE);
 }
 
 TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
@@ -332,7 +333,7 @@ TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 2));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 2));
     frames();
-    EXPECT_FALSE(Program::tableCtrl->GameStarted(9));
+    EXPECT_FALSE(ctx().tables->GameStarted(9));
     EXPECT_EQ(game().pressedStartReceiveBuf.MessageCount(), 2u);
 
     GameOver g;  // a single-rack match: the table is back to waiting
@@ -340,8 +341,8 @@ TEST_F(FlowMessages, PressesHeldDuringAGameAllApplyAfterIt) {
     g.p2 = {BOB, "Bob"};
     receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
     frames(2);
-    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
-    EXPECT_TRUE(Program::tableCtrl->GameStarted(9));
+    EXPECT_FALSE(ctx().tables->GameStarted(TABLE));
+    EXPECT_TRUE(ctx().tables->GameStarted(9));
     EXPECT_TRUE(game().pressedStartReceiveBuf.empty());
 }
 

@@ -4,6 +4,8 @@
 // login's how-to-play pop-up and the help show the same picture); and the panel about the
 // local player (level, cash, invitations) shows whole at its place from its first frame.
 #include "support/ScreenshotDir.h"
+#include "table/TableContext.h"
+#include "base/Geometry.h"
 #include "support/flow_fixture.h"
 
 #include "app/Program.h"
@@ -40,12 +42,13 @@ protected:
     void resize(Size s) {
         backend().resizeWindow(s.w, s.h);
         step();
-        ASSERT_EQ(Program::_screenWidth, s.w);
+        ASSERT_EQ(ctx().geometry._screenWidth, s.w);
     }
     // The table view on the stage: the table screen's place, the view's size.
     Box tableView() const {
         const kit::Point o = game().localToGlobal({0, 0});
-        return {o.x, o.y, o.x + Program::_tableWidth, o.y + Program::_tableHeight};
+        const Geometry& g = ctx().geometry;
+        return {o.x, o.y, o.x + g._tableWidth, o.y + g._tableHeight};
     }
     // The pop-ups showing the three-step picture.
     int threeStepPictures() const {
@@ -77,7 +80,7 @@ TEST_F(PopupFitAtTable, TheHelpFollowsTheTableAtEverySize) {
         const Box b = stageBox(help), view = tableView();
         EXPECT_NEAR(b.width(), width950 * std::min(s.w / 950.0, s.h / 700.0), 1e-6);
         EXPECT_NEAR((b.left + b.right) / 2, (view.left + view.right) / 2 + 30, 1e-6);
-        EXPECT_NEAR(b.top, view.top + 80 * Program::_scaleFactor, 1e-6);
+        EXPECT_NEAR(b.top, view.top + 80 * ctx().geometry._scaleFactor, 1e-6);
         EXPECT_TRUE(view.holds(b)) << b << " over " << view;
         if (s.w == 1920) {
             EXPECT_TRUE(backend().savePng((screenshotDir() / "help_resized_1920x1080.png").string()));

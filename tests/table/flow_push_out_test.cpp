@@ -6,6 +6,7 @@
 // Every order must judge the break once as a break and the push once as a push, and only the
 // player now on turn is asked "Put Opponent In Play?".
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
 #include "app/Program.h"
 #include "chat/CMessageCtrl.h"
@@ -131,7 +132,7 @@ protected:
         return static_cast<std::size_t>(
             std::count(trace.lines.begin() + static_cast<std::ptrdiff_t>(from), end, std::string(line)));
     }
-    bool turn1P() const { return Program::tableCtrl->rulesCtrl->rules->m_bTurn1P; }
+    bool turn1P() const { return ctx().tables->rulesCtrl->rules->m_bTurn1P; }
 };
 
 // The breaker (Bob, seat 1) pots a ball, is asked "Play Push Shot?" and pushes; this client,
@@ -203,7 +204,7 @@ TEST_F(FlowPushOut, ThePusherIsNeverAskedToPutTheOpponentInPlay) {
         const auto ids = sentIds();
         ASSERT_NE(std::find(ids.begin(), ids.end(), proto::mSG_GAME_PUSHSHOT_SEND), ids.end());
         receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
-        relayStrike(Program::tableCtrl->GetSimEndIdx(TABLE), 90, 20);
+        relayStrike(ctx().tables->GetSimEndIdx(TABLE), 90, 20);
         framesToRest();
         const Bytes report = ownReport();  // steps the frames the send queue needs
         if (d == Delivery::kLongAfter) frames(30);

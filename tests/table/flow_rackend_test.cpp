@@ -3,6 +3,7 @@
 // bet award and the invitation pop-up; and the money text those lines use.
 #include "table/TableViewCtrl.h"
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
 #include "app/Program.h"
 #include "comms/Shell.h"
@@ -92,7 +93,7 @@ TEST_F(FlowRackEnd, BelowTheRaceToTheNextRackStartsAtOnce) {
     EXPECT_EQ(subText(), "Me 1 (3) 0 Bob");
     EXPECT_EQ(table().racksP1, 1);
     EXPECT_EQ(table().racksP2, 0);
-    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(ctx().tables->GameStarted(TABLE));
     EXPECT_EQ(console().rack, rackOf(9, 0));
     EXPECT_NE(rackOf(9, 0), rackOf(5, 0));
     EXPECT_TRUE(game().shotTimer->visible());
@@ -151,7 +152,7 @@ TEST_F(FlowRackEnd, AtTheRaceToTheMatchEnds) {
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.lines.size())),
                   c.lines);
         EXPECT_EQ(subText(), c.tableLine);
-        EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
+        EXPECT_FALSE(ctx().tables->GameStarted(TABLE));
         EXPECT_EQ(table().racksP1, 0);
         EXPECT_EQ(table().racksP2, 0);
         EXPECT_FALSE(game().shotTimer->visible());
@@ -161,7 +162,7 @@ TEST_F(FlowRackEnd, AtTheRaceToTheMatchEnds) {
 
 TEST_F(FlowRackEnd, TheStandingLinesCompareWithTheRecordsBefore) {
     match(1);
-    Users& users = *Program::clientShell->m_users;
+    Users& users = *ctx().users();
     const int bob = users.GetUserIdxFromUID(BOB);
     users.users[0].vcash = 1000;
     users.users[static_cast<std::size_t>(bob)].vcash = 1000;

@@ -2,8 +2,9 @@
 // rest state itself and puts the key ball back on its own, so all of them must reach the
 // same bits, or the next shot plays out differently on each screen.
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
+#include "base/Geometry.h"
 
-#include "app/Program.h"
 #include "comms/Shell.h"
 #include "table/CGameCtrl.h"
 #include "sim/Ball.h"
@@ -102,8 +103,8 @@ TEST_F(FlowRespot, EveryWindowSizeSpotsTheKeyBallOnTheSameBits) {
                 SetUp();
                 gameAt(size, r.gameType);
                 // The two windows really lay the table out at different scales.
-                EXPECT_NE(Program::_scaleFactor, scaleSeen);
-                scaleSeen = Program::_scaleFactor;
+                EXPECT_NE(ctx().geometry._scaleFactor, scaleSeen);
+                scaleSeen = ctx().geometry._scaleFactor;
                 const Bits got = judgeRespot(r, blocked);
                 EXPECT_EQ(got, expected);
             }

@@ -3,6 +3,7 @@
 // running and ball in hand for the breaker only.
 #include "table/TableViewCtrl.h"
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
 #include "app/Program.h"
 #include "comms/Shell.h"
@@ -74,7 +75,7 @@ TEST_F(FlowStart, OnePressIsShownAndRecordedButStartsNothing) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 4));
     frames();
     EXPECT_TRUE(table().bPressedStart[1]);
-    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_FALSE(ctx().tables->GameStarted(TABLE));
     EXPECT_EQ(subText(), "Bob has just clicked Start");
     EXPECT_EQ(infoText(), "Click 'Start' to begin game");
 
@@ -82,7 +83,7 @@ TEST_F(FlowStart, OnePressIsShownAndRecordedButStartsNothing) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 0, 4));
     frames();
     // The second press started the game; the withdrawal behind it waits for the game's end.
-    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(ctx().tables->GameStarted(TABLE));
     EXPECT_EQ(game().pressedStartReceiveBuf.MessageCount(), 1u);
 }
 
@@ -104,8 +105,8 @@ TEST_F(FlowStart, APressAtAnotherTableOnlyChangesItsRecord) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 0, 1, 1, 4));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(9, 1, 1, 1, 4));
     frames();
-    EXPECT_TRUE(Program::tableCtrl->GameStarted(9));
-    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(ctx().tables->GameStarted(9));
+    EXPECT_FALSE(ctx().tables->GameStarted(TABLE));
     EXPECT_EQ(subText(), before);
     EXPECT_FALSE(game().shotTimer->visible());
 }
@@ -174,7 +175,7 @@ TEST_F(FlowStart, AStandResetsTheMatchAtOnce) {
     startGame();
     receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
     EXPECT_EQ(table().seat2P_uid, std::nullopt);
-    EXPECT_FALSE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_FALSE(ctx().tables->GameStarted(TABLE));
     EXPECT_EQ(table().seat1P_uid, myUid()) << "only the seat holding the id is cleared";
 }
 
@@ -196,7 +197,7 @@ TEST_F(FlowStart, ABreakArrivingWithTheSecondPressIsPlayedOnTheNewRack) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 17));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 17));
     receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeFields(TABLE, 0, qx + 500, qy, qx, qy, 60));
-    EXPECT_TRUE(Program::tableCtrl->GameStarted(TABLE));
+    EXPECT_TRUE(ctx().tables->GameStarted(TABLE));
     // The settling takes at most 20 sub-steps, nine a frame.
     for (int i = 0; i < 4 && console().SimStage != 1; ++i) step();
     EXPECT_EQ(console().SimStage, 1);

@@ -3,6 +3,8 @@
 // neither the icon nor, back in the lobby, the leaderboard's title. A round trip to a large
 // window and back returns the icon to its first place.
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
+#include "base/Geometry.h"
 
 #include "table/CScreenDisplay.h"
 #include "app/Program.h"
@@ -64,7 +66,7 @@ protected:
     void resizeTo(Size s) {
         backend().resizeWindow(s.w, s.h);
         step();
-        ASSERT_EQ(Program::_screenWidth, s.w);
+        ASSERT_EQ(ctx().geometry._screenWidth, s.w);
     }
     // A press and release at the centre of an object, which must be what the pointer finds
     // there.
@@ -99,7 +101,7 @@ TEST_F(FlowTableCorner, TheFullScreenIconLiesInTheTablesCornerAtEverySize) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
         const Box i = icon(), t = tableBox();
-        EXPECT_NEAR(i.left, t.left + 10 * Program::gameScaleX, 0.5) << "the icon " << i << ", the table " << t;
+        EXPECT_NEAR(i.left, t.left + 10 * ctx().geometry.gameScaleX, 0.5) << "the icon " << i << ", the table " << t;
         EXPECT_NEAR(i.top, t.top, 0.5);
         EXPECT_LE(i.right, t.right);
         EXPECT_LE(i.bottom, t.bottom);

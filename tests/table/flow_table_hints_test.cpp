@@ -3,6 +3,8 @@
 // match left on the table, and a practising player's End Practice button lies inside the table
 // view, above the chat strip, at every window size and after a round trip.
 #include "support/ScreenshotDir.h"
+#include "table/TableContext.h"
+#include "base/Geometry.h"
 #include "support/flow_fixture.h"
 
 #include "app/Program.h"
@@ -43,7 +45,8 @@ protected:
     kit::Rectangle onStage(const kit::DisplayObject& o) { return o.getBounds(&stage()); }
     kit::Rectangle viewBox() const {
         const kit::Point at = game().localToGlobal({0, 0});
-        return {at.x, at.y, Program::_tableWidth, Program::_tableHeight};
+        const Geometry& g = ctx().geometry;
+        return {at.x, at.y, g._tableWidth, g._tableHeight};
     }
     static bool inside(const kit::Rectangle& a, const kit::Rectangle& box) {
         return a.x >= box.x - 0.5 && a.y >= box.y - 0.5 && a.right() <= box.right() + 0.5 &&
@@ -52,7 +55,7 @@ protected:
     void resizeTo(int w, int h) {
         backend().resizeWindow(w, h);
         step();
-        ASSERT_EQ(Program::_screenWidth, w);
+        ASSERT_EQ(ctx().geometry._screenWidth, w);
     }
     const kit::TextField* status() const {
         auto* e = dynamic_cast<FontEngine*>(tableView().TableInfoText.get());
@@ -60,8 +63,9 @@ protected:
     }
     // A ball's box on the stage.
     kit::Rectangle ballBox(const Ball& b) const {
-        const kit::Point c = game().localToGlobal({b.m_P.x * Program::VPToScreenTableWidth, b.m_P.y * Program::VPToScreenTableHeight});
-        const double r = Ball::BALL_RADIUS * Program::VPToScreenTableWidth;
+        const Geometry& g = ctx().geometry;
+        const kit::Point c = game().localToGlobal({b.m_P.x * g.VPToScreenTableWidth, b.m_P.y * g.VPToScreenTableHeight});
+        const double r = Ball::BALL_RADIUS * g.VPToScreenTableWidth;
         return {c.x - r, c.y - r, 2 * r, 2 * r};
     }
 };
@@ -93,14 +97,15 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         // The line's place by its rule, and its height at this size, read from the line the
         // seated players saw before the start.
         const double ruleY = game()._tableInfoTextDefaultY;
-        const double lineHeight = 20 * Program::gameScale * 1.3;
+        const Geometry& geo = ctx().geometry;
+        const double lineHeight = 20 * geo.gameScale * 1.3;
         std::int32_t next = 1;
         for (const double down : c.linesDown) {
             Ball& b = *console().ball(next++);
-            b.m_P.x = game()._tableInfoTextDefaultX / Program::VPToScreenTableWidth;
-            b.m_P.y = (ruleY + lineHeight * (0.5 + down)) / Program::VPToScreenTableHeight;
+            b.m_P.x = game()._tableInfoTextDefaultX / geo.VPToScreenTableWidth;
+            b.m_P.y = (ruleY + lineHeight * (0.5 + down)) / geo.VPToScreenTableHeight;
         }
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, Program::tableCtrl->GetSimEndIdx(TABLE)));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, ctx().tables->GetSimEndIdx(TABLE)));
         frames();
 
         GameOver g;
@@ -108,7 +113,7 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         g.p2 = {BOB, "Bob"};
         receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
         frames(2);
-        ASSERT_FALSE(Program::tableCtrl->GameStarted(TABLE));
+        ASSERT_FALSE(ctx().tables->GameStarted(TABLE));
         const kit::TextField* line = status();
         ASSERT_NE(line, nullptr);
         ASSERT_EQ(line->text(), "Click 'Start' to begin game");

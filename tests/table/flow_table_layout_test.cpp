@@ -4,6 +4,8 @@
 // ball. Pictures of the whole screen go into the build tree for a person to look at.
 #include "table/TableViewCtrl.h"
 #include "support/ScreenshotDir.h"
+#include "table/TableContext.h"
+#include "base/Geometry.h"
 #include "support/flow_fixture.h"
 
 #include "aim/DrawMiniCam.h"
@@ -70,7 +72,7 @@ protected:
     void resizeTo(Size s) {
         backend().resizeWindow(s.w, s.h);
         step();
-        ASSERT_EQ(Program::_screenWidth, s.w);
+        ASSERT_EQ(ctx().geometry._screenWidth, s.w);
     }
 
     // The table view on the stage: the table-screen controller's box at the laid-out size.
@@ -143,17 +145,17 @@ TEST_F(FlowTableLayout, TheCentreTextsFollowTheTable) {
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
-        expectCentredOnTheTable(Program::gameCtrl->tableView->TableInfoTextSub, "the start notice");
+        expectCentredOnTheTable(ctx().game->tableView->TableInfoTextSub, "the start notice");
     }
 
     resizeTo({950, 700});
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, 1, 1, 5));
     frames(2);
-    ASSERT_EQ(dynamic_cast<FontEngine*>(Program::gameCtrl->tableView->TableInfoText.get())->field(0)->text(), "Game Starting");
+    ASSERT_EQ(dynamic_cast<FontEngine*>(ctx().game->tableView->TableInfoText.get())->field(0)->text(), "Game Starting");
     for (const Size s : {Size{700, 500}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(sizeName(s));
         resizeTo(s);
-        expectCentredOnTheTable(Program::gameCtrl->tableView->TableInfoText, "Game Starting");
+        expectCentredOnTheTable(ctx().game->tableView->TableInfoText, "Game Starting");
         if (s.w == 700) {
             step();
             EXPECT_TRUE(backend().savePng((screenshotDir() / "table_resized_700x500_game_starting.png").string()));
@@ -170,7 +172,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
         resizeTo(s);
         step();
         const CCommonCtrl& common = *Program::commonCtrl;
-        const DrawTable& dt = *Program::gameCtrl->tableView->drawTable;
+        const DrawTable& dt = *ctx().game->tableView->drawTable;
         ASSERT_NE(common.sendEdit, nullptr);
         const Box line = stageBox(*common.sendEdit);
         EXPECT_GT(line.right - line.left, 100) << "a line to type in";
@@ -180,7 +182,7 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             const char* name;
             const kit::DisplayObject* object;
         };
-        auto* names = dynamic_cast<FontEngine*>(Program::gameCtrl->tableView->GameText.get());
+        auto* names = dynamic_cast<FontEngine*>(ctx().game->tableView->GameText.get());
         const std::vector<Widget> widgets = {
             {"the table view", nullptr},
             {"seat 0's name", names && dt.tableTextP1_id != -1 ? names->field(dt.tableTextP1_id) : nullptr},
@@ -189,8 +191,8 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
             {"seat 0's turn arrow", dt.imgTurnP1_bmp.get()},
             {"seat 0's race-to text", dt.racksP1Text.get()},
             // Its picture and raise slider; the pointing arrow may bob beyond it.
-            {"the cue-ball close-up", &Program::gameCtrl->tableView->drawMiniCam->layer()},
-            {"the close-up's raise slider", &Program::gameCtrl->tableView->drawMiniCam->slider()},
+            {"the cue-ball close-up", &ctx().game->tableView->drawMiniCam->layer()},
+            {"the close-up's raise slider", &ctx().game->tableView->drawMiniCam->slider()},
             {"the player list", common.playerList.get()},
         };
         for (const Widget& w : widgets) {
@@ -202,8 +204,9 @@ TEST_F(FlowTableLayout, TheChatInputLineCoversNoTableWidget) {
         // Every ball of the rack, at its place on the stage.
         for (std::int32_t i = 0; i < console().ball_count; ++i) {
             const Ball& b = *console().balls[static_cast<std::size_t>(i)];
-            const kit::Point at = game().localToGlobal({b.m_P.x * Program::VPToScreenTableWidth, b.m_P.y * Program::VPToScreenTableHeight});
-            const double r = 33.2 * Program::VPToScreenTableWidth;
+            const Geometry& g = ctx().geometry;
+            const kit::Point at = game().localToGlobal({b.m_P.x * g.VPToScreenTableWidth, b.m_P.y * g.VPToScreenTableHeight});
+            const double r = 33.2 * g.VPToScreenTableWidth;
             EXPECT_FALSE(line.overlaps({at.x - r, at.y - r, at.x + r, at.y + r})) << "ball " << i;
         }
         if (s.w == 1920) {
@@ -287,7 +290,7 @@ TEST_F(FlowTableLayout, ABoardShownWhileLargeShrinksWithTheWindow) {
     ASSERT_NE(dt.draw9BallStats, nullptr);
     ASSERT_EQ(dt.draw9BallStats->pottedBalls_bmp.size(), 9u);
     const Box first = stageBox(*dt.draw9BallStats->pottedBalls_bmp.front());
-    EXPECT_NEAR(first.right - first.left, CBallStatsBoard::CELL * Draw9BallStats::SCALE * Program::_scaleFactor, 1.0);
+    EXPECT_NEAR(first.right - first.left, CBallStatsBoard::CELL * Draw9BallStats::SCALE * ctx().geometry._scaleFactor, 1.0);
     const Box board = stageBox(*dt.draw9BallStats);
     const Box cross = stageBox(*dt.cross_spr);
     EXPECT_LT(board.right, cross.left) << "the board " << board << " reaches the cross " << cross;

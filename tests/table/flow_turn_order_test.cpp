@@ -3,8 +3,8 @@
 // Opponent In Play?") is applied on arrival. The answer follows the rest state it answers, so
 // a rest state still held must not overturn it.
 #include "support/flow_fixture.h"
+#include "table/TableContext.h"
 
-#include "app/Program.h"
 #include "comms/Shell.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
@@ -34,7 +34,7 @@ TEST_F(FlowTurnOrder, APlayerTurnAfterAHeldRestStateHasTheLastWord) {
         frames(2);
         EXPECT_TRUE(game().ballsReceiveBuf.empty());
         EXPECT_EQ(table().bTurn1P, c.answerTurn1P == 1);
-        EXPECT_EQ(Program::tableCtrl->rulesCtrl->rules->m_bTurn1P, c.answerTurn1P == 1);
+        EXPECT_EQ(ctx().tables->rulesCtrl->rules->m_bTurn1P, c.answerTurn1P == 1);
     }
 }
 

@@ -1,5 +1,6 @@
 // 9-ball: the lowest ball first, the 9 on a legal shot, the push shot and its two questions.
 #include "support/rules_fixture.h"
+#include "table/TableContext.h"
 
 #include "app/Program.h"
 #include "table/CGameCtrl.h"
@@ -153,7 +154,7 @@ TEST_F(Rules9, TheRunOutSurvivesADryVisitUntilABallHasGoneDown) {
 
 TEST_F(Rules9, APlayerTurnMessageWritesTheTurnAndRestartsTheClock) {
     startRack(CRulesCtrl::GAME_9BALL, 0);
-    auto& clock = *Program::gameCtrl->shotTimer;
+    auto& clock = *ctx().game->shotTimer;
     clock.shotTime = 12;
     rulesCtrl().UpdateTurn(false);
     EXPECT_FALSE(table().bTurn1P);

@@ -2,6 +2,7 @@
 // messages it forwards, and the mechanics the four games share.
 #include "table/TableViewCtrl.h"
 #include "support/rules_fixture.h"
+#include "table/TableContext.h"
 
 #include "aim/Cue.h"
 #include "app/Program.h"
@@ -117,15 +118,15 @@ TEST_F(RulesCtrl, TheShotClockFoulPassesTheTurnInAGameOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startRack(CRulesCtrl::GAME_6BALL, c.localSeat, c.turn1P, c.practice, c.names);
-        Program::gameCtrl->shotTimer->shotTime = 0;
+        ctx().game->shotTimer->shotTime = 0;
         rulesCtrl().SimEndShotTimeExpired();
         EXPECT_EQ(chat(), std::vector<ChatLine>{c.line});
         EXPECT_EQ(table().bTurn1P, c.turnAfter);
         EXPECT_EQ(rules().m_bTurn1P, c.turnAfter);
         EXPECT_EQ(ballInHand(), c.ballInHand);
         EXPECT_TRUE(rules().m_bBreak) << "the break is still to come";
-        EXPECT_EQ(Program::gameCtrl->shotTimer->shotTime, 50);
-        EXPECT_TRUE(Program::gameCtrl->shotTimer->timer_seconds->running());
+        EXPECT_EQ(ctx().game->shotTimer->shotTime, 50);
+        EXPECT_TRUE(ctx().game->shotTimer->timer_seconds->running());
     }
 }
 
@@ -198,7 +199,7 @@ TEST_F(RulesCtrl, TheBallsMessageCannotSetGroupsThatDoNotExist) {
 
 TEST_F(RulesCtrl, ARackShowsTheBreakersCue) {
     startRack(CRulesCtrl::GAME_15BALL, 0);
-    auto& users = *Program::clientShell->m_users;
+    auto& users = *ctx().users();
     users.users[0].cueIdx = 4;
     users.users[1].idx = 1;
     users.users[1].uid = "2002";

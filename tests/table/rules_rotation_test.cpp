@@ -2,7 +2,8 @@
 // and the run-out rules that differ between the two.
 #include "support/rules_fixture.h"
 
-#include "app/Program.h"
+#include "base/Geometry.h"
+#include "table/TableContext.h"
 #include "table/CTable.h"
 #include "table/Rules15Ball.h"
 #include "table/Rules6Ball.h"
@@ -170,9 +171,10 @@ TEST_F(RulesRotation, TheKeyBallRespotStepsOneStartUpPixelAtAnyTableScale) {
     for (const Case& c : cases) {
         SCOPED_TRACE("game " + std::to_string(c.game) + " at scale " + std::to_string(c.scale));
         startRack(c.game, 0);
-        Program::_scaleFactor = c.scale;
-        Program::ScreenToVPTableWidth = 2400 / (700 * c.scale);
-        Program::ScreenToVPTableHeight = 1200 / (350 * c.scale);
+        Geometry& g = ctx().geometry;
+        g._scaleFactor = c.scale;
+        g.ScreenToVPTableWidth = 2400 / (700 * c.scale);
+        g.ScreenToVPTableHeight = 1200 / (350 * c.scale);
         rules().m_bBreak = false;
         const int key = c.game == SIX ? 6 : 15;
         ball(2).Init(kKeySpotX, 720, 0, 2);  // covers the spot

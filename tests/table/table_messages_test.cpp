@@ -5,6 +5,7 @@
 // non-finite real ignored with a trace line.
 #include "app/Program.h"
 #include "support/TableContextFixture.h"
+#include "sim/SimConfig.h"
 #include "app/Areas.h"
 #include "app/IncomingFixture.h"
 
@@ -38,15 +39,17 @@ class IncomingTable : public IncomingFixture {
 protected:
     void SetUp() override {
         IncomingFixture::SetUp();
-        Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+        ctx().game = std::make_shared<CGameCtrl>(ctx());
     }
     void TearDown() override {
-        Program::gameCtrl.reset();
+        ctx().game.reset();
         IncomingFixture::TearDown();
     }
+    // The program's table-screen context: the table screen is set and read through it.
+    static TableContext& ctx() { return programTableContext(); }
     // A racked 9-ball table in the play controller, at rest.
     Console& withConsole() {
-        Program::b3D = true;
+        ctx().sim.view3D = true;
         TestTable table(&simHost);
         const auto& console = table.console;
         console->Init();
@@ -80,7 +83,7 @@ struct StrikeFields {
 
 TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
     loggedInAs(3, 0);
-    CGameCtrl& g = *Program::gameCtrl;
+    CGameCtrl& g = *ctx().game;
     struct Case {
         std::int32_t id;
         const TableMessageBuffer* buffer;
@@ -97,7 +100,7 @@ TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
         EXPECT_EQ(c.buffer->bytes(), message(c.id, CODE, fields)) << c.id;
     }
     // Without a table-screen controller the message is dropped with a trace line.
-    Program::gameCtrl.reset();
+    ctx().game.reset();
     receive(proto::mSG_GAME_BALLS_RECEIVE, i32(1));
     EXPECT_TRUE(trace.contains("no table-screen controller"));
 }
@@ -108,7 +111,7 @@ TEST_F(IncomingTable, TheLocalPlayersOwnJoinSwitchesScreensOthersOnlyBuffer) {
     receive(proto::mSG_TABLE_JOIN_RECEIVE, concat({str("1001"), i32(5), i32(0)}));
     // The other user's join was taken up when the next arrived; the own join waits for the
     // table screen's 3D view.
-    const auto& joins = Program::gameCtrl->joinTableReceiveBuf;
+    const auto& joins = ctx().game->joinTableReceiveBuf;
     ASSERT_EQ(joins.MessageCount(), 1u);
     EXPECT_EQ(joins.Message(0).bytes(),
               message(proto::mSG_TABLE_JOIN_RECEIVE, CODE, concat({str("1001"), i32(5), i32(0)})));
@@ -287,7 +290,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         EXPECT_EQ(moving, c.applied);
         EXPECT_EQ(calls.called("CallPocketReceived(2)"), c.applied);
         EXPECT_EQ(calls.calledStartingWith("SetSimEnd("), c.applied);
-        EXPECT_EQ(Program::gameCtrl->tableView->cue->select == 3, c.applied);
+        EXPECT_EQ(ctx().game->tableView->cue->select == 3, c.applied);
         if (c.trace) {
             EXPECT_TRUE(trace.contains(c.trace)) << c.trace;
         }
@@ -296,7 +299,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
 
 TEST_F(IncomingTable, AStrikeWithoutAPlayControllerIsIgnored) {
     loggedInAs(3, 0);
-    Program::gameCtrl->console.reset();  // the table screen makes one; this test takes it away
+    ctx().game->console.reset();  // the table screen makes one; this test takes it away
     receive(proto::mSG_GAME_STRIKE_RECEIVE, StrikeFields{}.bytes());
     EXPECT_TRUE(trace.contains("no play controller; strike ignored"));
     EXPECT_TRUE(calls.calls.empty());

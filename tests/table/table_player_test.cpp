@@ -1,7 +1,7 @@
 // A roster entry: what Load takes from the id and from the local profile.
 #include "support/ShellFixture.h"
 
-#include "app/Program.h"
+#include "support/TableContextFixture.h"
 #include "table/CPlayer.h"
 #include "comms/Profile.h"
 
@@ -20,13 +20,15 @@ protected:
         auto profile = std::make_shared<Profile>();
         profile->fbUID = "me";
         profile->fbName = "Me Myself";
-        Program::fbProfileData = profile;
+        me() = profile;
     }
     void TearDown() override { ShellFixture::resetProgramState(); }
+    // The local player as the table screen holds him: its context's profile.
+    static std::shared_ptr<Profile>& me() { return programTableContext().me; }
 };
 
 TEST_F(RosterEntry, ANewEntryIsFreeAndEmpty) {
-    CPlayer p(nullptr, Program::fbProfileData);
+    CPlayer p(nullptr, me());
     EXPECT_FALSE(p.m_bStatus);
     EXPECT_EQ(p.m_fbUID, "");
     EXPECT_EQ(p.m_name, "");
@@ -47,7 +49,7 @@ class RosterEntryLoad : public RosterEntry, public ::testing::WithParamInterface
 
 TEST_P(RosterEntryLoad, TakesTheIdAndTheLocalNameOnly) {
     const LoadCase& c = GetParam();
-    CPlayer p(nullptr, Program::fbProfileData);
+    CPlayer p(nullptr, me());
     if (c.first) p.Load(c.first);
     p.m_rating = 1700;
     p.Load(c.uid);

@@ -43,26 +43,31 @@ protected:
         auto profile = std::make_shared<Profile>();
         profile->fbUID = "me";
         profile->fbName = "Me";
-        Program::fbProfileData = profile;
+        ctx().me = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
-        Program::clientShell = std::make_shared<Shell>();
-        reg = std::make_shared<CTableCtrl>(programTableContext());
-        Program::tableCtrl = reg;
+        ctx().shell = std::make_shared<Shell>();
+        reg = std::make_shared<CTableCtrl>(ctx());
+        ctx().tables = reg;
         addUser(0, "me", "Me");
         addUser(1, "ann", "Ann", 700);
         addUser(2, "bob", "Bob", 1500);
     }
     void TearDown() override { ShellFixture::resetProgramState(); }
 
+    // The program's table-screen context: the local player, the shell, the registry and the
+    // table screen are set and read through it.
+    static TableContext& ctx() { return programTableContext(); }
+    static Users& users() { return *ctx().users(); }
+
     User& addUser(int slot, const std::string& uid, const std::string& name, int vcash = 0) {
-        User& u = Program::clientShell->m_users->users[static_cast<std::size_t>(slot)];
+        User& u = users().users[static_cast<std::size_t>(slot)];
         u.idx = 100 + slot;
         u.uid = uid;
         u.name = name;
         u.vcash = vcash;
         return u;
     }
-    User& me() { return Program::clientShell->m_users->users[0]; }
+    User& me() { return users().users[0]; }
     CTable& table(int i) { return reg->m_tables[static_cast<std::size_t>(i)]; }
     void seat(int t, const std::optional<std::string>& seat0, const std::optional<std::string>& seat1) {
         table(t).seat1P_uid = seat0;
@@ -137,7 +142,7 @@ TEST_F(TableRegistry, UpdatesOutOfRangeChangeNothing) {
         EXPECT_EQ(t.practice, 0);
         EXPECT_FALSE(t.seat1P_uid);
     }
-    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, 0) << "the user table is untouched too";
+    EXPECT_EQ(users().users[1].seatIdx, 0) << "the user table is untouched too";
 }
 
 // A leave carries table -1, and a forged game-over or match-end any index: the resets they
@@ -261,7 +266,7 @@ TEST_F(TableRegistry, FindEmptyTableLooksAtTheSeatsAlone) {
 }
 
 TEST_F(TableRegistry, FindGameTableSkipsMyTableAndStrangers) {
-    Program::clientShell->m_users->users[1].searchGameStatus = 1;  // ann searches
+    users().users[1].searchGameStatus = 1;  // ann searches
     seat(1, "ghost", std::nullopt);  // not in the room, whatever it searches
     seat(2, std::nullopt, "ann");
     seat(5, "ann", std::nullopt);
@@ -269,7 +274,7 @@ TEST_F(TableRegistry, FindGameTableSkipsMyTableAndStrangers) {
     EXPECT_EQ(reg->FindGameTable(), 5);
     Program::commonCtrl->myTableIdx = -1;
     EXPECT_EQ(reg->FindGameTable(), 2) << "seat 1 counts as well";
-    Program::clientShell->m_users->users[1].searchGameStatus = 2;
+    users().users[1].searchGameStatus = 2;
     EXPECT_EQ(reg->FindGameTable(), -1);
 }
 
@@ -329,24 +334,24 @@ TEST_F(TableRegistry, GameTypeAndHostOfMyTable) {
 
 TEST_F(TableRegistry, JoinDataMovesTheUserBetweenTablesAndTheLobby) {
     reg->UpdateTableJoinData("ann", 12);
-    EXPECT_EQ(Program::clientShell->m_users->TableIdx("ann"), 12);
+    EXPECT_EQ(users().TableIdx("ann"), 12);
     reg->UpdateTableJoinData("ann", -1);
-    EXPECT_EQ(Program::clientShell->m_users->TableIdx("ann"), -1);
+    EXPECT_EQ(users().TableIdx("ann"), -1);
     reg->UpdateTableJoinData("ann", 12);
     reg->UpdateTableJoinData("ann", -2);
     reg->UpdateTableJoinData("ann", 50);
-    EXPECT_EQ(Program::clientShell->m_users->TableIdx("ann"), 12);
+    EXPECT_EQ(users().TableIdx("ann"), 12);
 }
 
 TEST_F(TableRegistry, SitDataSeatsTheUserAndKeepsATakenSeat) {
     reg->UpdateTableSitData("ann", 3, 0);
     EXPECT_EQ(table(3).seat1P_uid, "ann");
-    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, 0);
+    EXPECT_EQ(users().users[1].seatIdx, 0);
     // The server contradicting the client: the record keeps its player, the user table
     // follows the server.
     reg->UpdateTableSitData("bob", 3, 0);
     EXPECT_EQ(table(3).seat1P_uid, "ann");
-    EXPECT_EQ(Program::clientShell->m_users->users[2].seatIdx, 0);
+    EXPECT_EQ(users().users[2].seatIdx, 0);
 }
 
 TEST_F(TableRegistry, SitDataForASeatOtherThanZeroOrOneIsReportedAndIgnored) {
@@ -354,7 +359,7 @@ TEST_F(TableRegistry, SitDataForASeatOtherThanZeroOrOneIsReportedAndIgnored) {
     for (int bad : {-1, 2, 5}) reg->UpdateTableSitData("ann", 3, bad);
     EXPECT_FALSE(table(3).seat1P_uid);
     EXPECT_FALSE(table(3).seat2P_uid);
-    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, 0);
+    EXPECT_EQ(users().users[1].seatIdx, 0);
     EXPECT_TRUE(trace.contains("CTableCtrl.UpdateTableSitData: seat index out of range: 5"));
 }
 
@@ -373,7 +378,7 @@ TEST_F(TableRegistry, TheLastStandClearsTheMatchButKeepsBetAndHost) {
     EXPECT_FALSE(t.seat1P_uid);
     EXPECT_EQ(t.seat2P_uid, "bob");
     EXPECT_EQ(t.raceTo, 4) << "one player left: nothing is cleared";
-    EXPECT_EQ(Program::clientShell->m_users->users[1].seatIdx, -1);
+    EXPECT_EQ(users().users[1].seatIdx, -1);
 
     reg->UpdateTableStandData("bob", 5, 1);
     EXPECT_FALSE(t.seat2P_uid);
@@ -434,13 +439,13 @@ protected:
     void SetUp() override {
         TableRegistry::SetUp();
         Program::commonCtrl->gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
-        gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
-        Program::gameCtrl = gameCtrl;
+        gameCtrl = std::make_shared<CGameCtrl>(ctx());
+        ctx().game = gameCtrl;
         gameCtrl->betDlg = std::make_shared<CBetCtrl>(*Main::areas->money, 3);
-        gameCtrl->shotTimer = std::make_shared<CShotTimer>(programTableContext());
+        gameCtrl->shotTimer = std::make_shared<CShotTimer>(ctx());
         gameCtrl->shotTimer->setVisible(false);
         if (!gameCtrl->console) gameCtrl->console = std::make_shared<Console>();
-        gameCtrl->tableView->gameButtons = std::make_shared<CGameButtons>(programTableContext());
+        gameCtrl->tableView->gameButtons = std::make_shared<CGameButtons>(ctx());
         bet().RemoveEventListeners();
     }
     void TearDown() override {

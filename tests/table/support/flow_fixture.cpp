@@ -2,6 +2,7 @@
 #include "support/flow_fixture.h"
 
 #include "comms/support/MemoryLink.h"
+#include "support/TableContextFixture.h"
 
 #include "app/Program.h"
 #include "base/Settings.h"
@@ -80,7 +81,7 @@ void FlowFixture::SetUp() {
     ShellFixture::SetUp();
     startClient(stageWidth, stageHeight);
     ASSERT_TRUE(loginAsGuest());
-    ASSERT_TRUE(Program::clientShell && Program::tableCtrl && Program::gameCtrl && Program::commonCtrl);
+    ASSERT_TRUE(ctx().shell && ctx().tables && ctx().game && Program::commonCtrl);
 
     // The connection the client sends on: accepted at once, read back by sent().
     link_ = std::make_shared<MemoryLink>();
@@ -89,11 +90,11 @@ void FlowFixture::SetUp() {
     sentFrames_ = std::make_unique<proto::FrameReader>(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());
     link_->accept();
 
-    Shell& shell = *Program::clientShell;
+    Shell& shell = *ctx().shell;
     shell.bLoggedIn = true;
     Users& users = *shell.m_users;
     users.RemoveAllUsers();
-    addUser(users, "Me", 1, Program::fbProfileData->fbUID);
+    addUser(users, "Me", 1, myUid());
     addUser(users, "Bob", 2, BOB);
     addUser(users, "Cat", 3, CAT);
     step();
@@ -106,7 +107,7 @@ void FlowFixture::TearDown() {
     ShellFixture::TearDown();
 }
 
-std::int32_t FlowFixture::code() { return Program::clientShell->mSG_CODE; }
+std::int32_t FlowFixture::code() { return ctx().shell->mSG_CODE; }
 
 void FlowFixture::receive(std::int32_t id, const Bytes& fields) { receive(id, fields, code()); }
 
@@ -114,7 +115,7 @@ void FlowFixture::receive(std::int32_t id, const Bytes& fields, std::int32_t cod
     MyByteArray payload = proto::NewMessage(id, code);
     payload.append(fields.data(), fields.size());
     payload.setPosition(0);
-    Program::clientShell->Receive(payload);
+    ctx().shell->Receive(payload);
 }
 
 Bytes FlowFixture::joinFields(const std::string& uid, std::int32_t table, std::int32_t seat, const std::string& host,
@@ -140,7 +141,7 @@ Bytes FlowFixture::strikeFields(std::int32_t table, std::int32_t simEndIdx, floa
 Bytes FlowFixture::ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P,
                                std::int32_t simEndIdx, std::int32_t domino) const {
     const Console& c = console();
-    const CRulesCtrl& rules = *Program::tableCtrl->rulesCtrl;
+    const CRulesCtrl& rules = *ctx().tables->rulesCtrl;
     const std::int32_t rulesValue = rules.RulesType() == 0 ? rules.GetP1Spots() : rules.GetNextBall();
     proto::RestState rest{simEndIdx, 0, table, 1, rulesFlag, "all", turn1P, domino, rulesValue, {}};
     for (std::int32_t i = 0; i < c.ball_count; ++i) {
@@ -213,7 +214,7 @@ void FlowFixture::startGame(std::int32_t rackIdx, bool seat0Breaks) {
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 0, seat0Breaks ? 1 : 0, 1, rackIdx));
     receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, seat0Breaks ? 1 : 0, 1, rackIdx));
     step();
-    ASSERT_TRUE(Program::tableCtrl->GameStarted(TABLE));
+    ASSERT_TRUE(ctx().tables->GameStarted(TABLE));
 }
 
 void FlowFixture::nineBallGame() {
@@ -232,11 +233,12 @@ std::array<std::int32_t, 15> FlowFixture::rackOf(std::int32_t rackIdx, std::int3
     return c.rack;
 }
 
-CGameCtrl& FlowFixture::game() const { return *Program::gameCtrl; }
-Console& FlowFixture::console() const { return *Program::gameCtrl->console; }
-TableViewCtrl& FlowFixture::tableView() const { return *Program::gameCtrl->tableView; }
-CTable& FlowFixture::table(std::int32_t idx) const { return *Program::tableCtrl->GetTable(idx); }
-User& FlowFixture::me() const { return Program::clientShell->m_users->users[0]; }
-const std::string& FlowFixture::myUid() const { return Program::fbProfileData->fbUID; }
+TableContext& FlowFixture::ctx() { return programTableContext(); }
+CGameCtrl& FlowFixture::game() const { return *ctx().game; }
+Console& FlowFixture::console() const { return *ctx().game->console; }
+TableViewCtrl& FlowFixture::tableView() const { return *ctx().game->tableView; }
+CTable& FlowFixture::table(std::int32_t idx) const { return *ctx().tables->GetTable(idx); }
+User& FlowFixture::me() const { return ctx().users()->users[0]; }
+const std::string& FlowFixture::myUid() const { return ctx().myUid(); }
 
 } // namespace flowtest

@@ -29,6 +29,7 @@ class CTable;
 class Console;
 class TableViewCtrl;
 class MemoryLink;
+struct TableContext;
 struct User;
 
 namespace flowtest {
@@ -143,6 +144,9 @@ protected:
     // of the table must have built.
     static std::array<std::int32_t, 15> rackOf(std::int32_t rackIdx, std::int32_t gameType);
 
+    // The program's table-screen context: the local player, the shell, the table screen and
+    // the registry the client made, set and read through it.
+    static TableContext& ctx();
     CGameCtrl& game() const;
     Console& console() const;
     TableViewCtrl& tableView() const;

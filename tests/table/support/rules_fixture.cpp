@@ -47,17 +47,17 @@ void RulesFixture::SetUp() {
     auto profile = std::make_shared<Profile>();
     profile->fbName = "Ann";
     profile->fbUID = "1001";
-    Program::fbProfileData = profile;
+    ctx().me = profile;
     Program::commonCtrl = std::make_shared<CCommonCtrl>();
-    Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
-    Program::clientShell = std::make_shared<Shell>();
+    ctx().tables = std::make_shared<CTableCtrl>(ctx());
+    ctx().shell = std::make_shared<Shell>();
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
     Program::clientSocket = socket;
     link->accept();
     link->written.clear();
 
-    Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    ctx().game = std::make_shared<CGameCtrl>(ctx());
     // The rules only need the balls, the cue and the aiming input: a headless play controller.
     TestTable headless;
     headless.console->Setup();
@@ -77,7 +77,7 @@ void RulesFixture::TearDown() {
 void RulesFixture::startRack(int gameType, int localSeat, bool turn1P, bool practice, bool names) {
     practice_ = practice;
     Program::commonCtrl->myTableIdx = kTable;
-    Users& users = *Program::clientShell->m_users;
+    Users& users = *ctx().users();
     User& me = users.users[0];
     me.idx = 0;
     me.uid = "1001";
@@ -178,11 +178,12 @@ std::string RulesFixture::notice() const {
     return Program::commonCtrl->noticeDlg ? Program::commonCtrl->noticeDlg->text() : "";
 }
 
-CRulesCtrl& RulesFixture::rulesCtrl() const { return *Program::tableCtrl->rulesCtrl; }
+TableContext& RulesFixture::ctx() { return programTableContext(); }
+CRulesCtrl& RulesFixture::rulesCtrl() const { return *ctx().tables->rulesCtrl; }
 RulesCommon& RulesFixture::rules() const { return *rulesCtrl().rules; }
-CTable& RulesFixture::table() const { return *Program::tableCtrl->GetTable(kTable); }
-Console& RulesFixture::console() const { return *Program::gameCtrl->console; }
-TableViewCtrl& RulesFixture::tableView() const { return *Program::gameCtrl->tableView; }
+CTable& RulesFixture::table() const { return *ctx().tables->GetTable(kTable); }
+Console& RulesFixture::console() const { return *ctx().game->console; }
+TableViewCtrl& RulesFixture::tableView() const { return *ctx().game->tableView; }
 Ball& RulesFixture::ball(int i) const { return *console().ball(i); }
 bool RulesFixture::ballInHand() const { return console().bBallInHand; }
 bool RulesFixture::onTable(int i) const { return (ball(i).m_flags & Ball::Flg_BALL_ACTIVE) != 0; }

@@ -1,9 +1,9 @@
 #pragma once
-// RulesFixture: one table as the rules see it, without a running client. Main's statics hold
-// a shared controller (chat history), the table registry with its rules controller, the
-// protocol object over an in-memory connection that records every message sent, and a
-// table screen whose play controller is headless (16 balls, no table layer unless a test
-// adds one) with a cue and the aiming input.
+// RulesFixture: one table as the rules see it, without a running client. The program holds
+// a shared controller (chat history) and, set through the table screen's context, the table
+// registry with its rules controller, the protocol object over an in-memory connection that
+// records every message sent, and a table screen whose play controller is headless (16 balls,
+// no table layer unless a test adds one) with a cue and the aiming input.
 //
 // A test seats the local player, sets up a rack of the game, lays out a shot's rest state
 // (what went down, into which pocket, first, cushions, first contact) and judges it:
@@ -32,6 +32,7 @@ class TableViewCtrl;
 class MemoryLink;
 class MySocket;
 class RulesCommon;
+struct TableContext;
 
 namespace rulestest {
 
@@ -92,6 +93,9 @@ protected:
     // The notice dialog's text, "" when none is open.
     std::string notice() const;
 
+    // The program's table-screen context: the local player, the shell, the table screen and
+    // the registry are set and read through it.
+    static TableContext& ctx();
     CRulesCtrl& rulesCtrl() const;
     RulesCommon& rules() const;
     CTable& table() const;
