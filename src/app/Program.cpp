@@ -1,15 +1,15 @@
 #include "app/Program.h"
 
+#include "app/CCommonCtrl.h"
+#include "app/CConfig.h"
 #include "app/Main.h"
+#include "base/CUtils.h"
 #include "base/NumberText.h"
+#include "comms/Profile.h"
 #include "comms/Shell.h"
 #include "kit/Application.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
-#include "app/CCommonCtrl.h"
-#include "app/CConfig.h"
-#include "base/CUtils.h"
-#include "comms/Profile.h"
 #include "lobby/CLobbyCtrl.h"
 #include "session/CPostPopUp.h"
 #include "session/CTitlePage.h"
@@ -31,7 +31,7 @@ void Program::UpdateScale() {
 }
 
 void Program::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
-                          bool fullScreen, double s, double scaleX, double scaleY) {
+                             bool fullScreen, double s, double scaleX, double scaleY) {
     trace("InitScreenSize", "&&&&&&&&&&&&&&&&&&&&&&& InitScreenSize ScaleY: " + NumberText::realToText(scaleY));
     geometry.InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
 }

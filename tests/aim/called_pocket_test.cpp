@@ -1,13 +1,13 @@
 // The called pocket: which pocket a line calls, Check and CallPocket with the markers' states
 // and the chat line, a press on a marker calling its pocket, the once-per-shot check and the
 // clear, the overlay off, the markers' places and bobbing, and their pictures.
-#include "app/Program.h"
 #include "aim_widget_fixture.h"
 
 #include "aim/CCallShotPocket.h"
 #include "aim/CPowerBar.h"
 #include "aim/CCallShots.h"
 #include "aim/DrawSightLine.h"
+#include "app/Program.h"
 #include "chat/CMessageCtrl.h"
 #include "support/TraceCapture.h"
 

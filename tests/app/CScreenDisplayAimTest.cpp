@@ -1,10 +1,10 @@
 // The screen display's aiming: the drag control's step and sign rules, the pointer control's
 // virtual pointer, the guards of both, the press and release, the reset and power distance,
 // the zone marker, and the shared controller's routing to it.
-#include "app/Program.h"
 #include "TableContextFixture.h"
 #include "CScreenDisplayTestSupport.h"
 
+#include "app/Program.h"
 #include "table/TableViewCtrl.h"
 #include "aim/DrawAimFineTuner.h"
 #include "table/CTableCtrl.h"

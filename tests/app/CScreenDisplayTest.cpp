@@ -1,8 +1,8 @@
 // The screen display's geometry: the table layout at several window sizes and in full screen,
 // where the table widgets land, the filler, a resize in the lobby, the full-screen icon and
 // switch, and a resize of the whole headless client relaying the table screen out.
-#include "app/Program.h"
 #include "TableContextFixture.h"
+#include "app/Program.h"
 #include "money/CBetCtrl.h"
 #include "CScreenDisplayTestSupport.h"
 #include "ShellFixture.h"

@@ -1,11 +1,11 @@
 // The debug console and the debugger: the level mask, the log text, the Home key on release,
 // and the print operations that drop their texts; plus the console that start-up builds.
-#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
 #include "app/DebugConsole.h"
 #include "app/Debugger.h"
+#include "app/Program.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Stage.h"

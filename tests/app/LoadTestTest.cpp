@@ -1,10 +1,10 @@
 // The load test: never running on its own, and what its two ticks do to the room's user table
 // and the online-player list when a developer runs them.
-#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
 #include "app/CLoadTest.h"
+#include "app/Program.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/Users.h"
 #include "lobby/playerList/CPlayerList.h"

@@ -6,10 +6,10 @@
 //  3. the frame loop
 //  4. the stage's mouse and resize events
 //  5. screen switching and the share panel
-#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
+#include "app/Program.h"
 #include "table/CScreenDisplay.h"
 #include "app/Areas.h"
 #include "base/Settings.h"

@@ -1,10 +1,10 @@
 // Incoming room messages: the login result and what it restores, the login-type-3 road and
 // its access token, users arriving, changing and leaving, room chat and instant messages,
 // rankings, run-outs, friends' ratings, invitations, avatars, and cut or malformed payloads.
-#include "app/Program.h"
 #include "TableContextFixture.h"
 #include "IncomingFixture.h"
 
+#include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
 #include "chat/CIMCtrl.h"

@@ -7,13 +7,13 @@
 //  3. before and after Main::start
 //  4. bad input
 //  5. exit
-#include "app/Program.h"
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
 #include "app/CConfig.h"
 #include "app/DebugConsole.h"
 #include "app/Debugger.h"
+#include "app/Program.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "lobby/CLobbyCtrl.h"

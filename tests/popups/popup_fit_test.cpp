@@ -4,9 +4,9 @@
 // resize round trip; the
 // quick-match search box drawn again at the window's scale on a resize, still showing while
 // the search runs.
-#include "app/Program.h"
 #include "popups_fixture.h"
 
+#include "app/Program.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/InputRouter.h"
 #include "kit/Stage.h"

@@ -1,9 +1,9 @@
 // The how-to-play pop-up and the news pop-up: the counter line and the slide they share, the
 // pop-up every login opens and the one a game's end opens over it, their crosses, invite
 // buttons, dragging (or not), the advert and its page, and where each stands.
-#include "app/Program.h"
 #include "popups_fixture.h"
 
+#include "app/Program.h"
 #include "base/Settings.h"
 #include "kit/Event.h"
 

@@ -1,9 +1,9 @@
 // The rankings end to end: a member signed in against the development server in this process
 // presses the lobby's rankings button, and the server's page of the room's players opens the
 // panel with his own row white.
-#include "app/Program.h"
 #include "SessionFixture.h"
 
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "kit/HttpClient.h"
 #include "kit/URLLoader.h"

@@ -1,9 +1,9 @@
 // The rankings panel: the rows a rank-data message gives (ranks, own row, places, colours), the
 // road from the lobby's rankings button, dragging, replacing and closing it with the pointer,
 // and rank data that is malformed or cut.
-#include "app/Program.h"
 #include "popups_fixture.h"
 
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Event.h"

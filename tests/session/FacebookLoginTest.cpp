@@ -3,9 +3,9 @@
 // through the one opener, the redirect page's access token (211), the player's details from
 // the Graph request and the rejoin with login type 1. Then its failures, each ending on the
 // guest road, the unasked-for token, and no secret in any trace line over a whole run.
-#include "app/Program.h"
 #include "SessionFixture.h"
 
+#include "app/Program.h"
 #include "app/ProgramHooks.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"

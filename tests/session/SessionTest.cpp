@@ -1,10 +1,10 @@
 // The login session (login types, pictures by login type), the social session (the connection
 // choice, the shown profile, a failed initialisation) and the Google Play back-end against its
 // fake: answer codes 1 and -1, the 2 s retry and the picture answer.
-#include "app/Program.h"
 #include "app/Areas.h"
 #include "SessionFixture.h"
 
+#include "app/Program.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/HttpClient.h"
 #include "kit/Scheduler.h"

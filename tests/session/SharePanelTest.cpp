@@ -2,11 +2,11 @@
 // action button and by the main loop after its close button; its icon, message box and hover
 // pictures. The community tab: its label, its one place on the shared controller and the page
 // it opens through the one opener.
-#include "app/Program.h"
 #include "app/Areas.h"
 #include "SessionFixture.h"
 #include "ScreenshotDir.h"
 
+#include "app/Program.h"
 #include "comms/Shell.h"
 #include "kit/Stage.h"
 #include "lobby/playerList/CPlayerList.h"

@@ -1,8 +1,8 @@
 // The cloth page of the store: the ten cloths and their tints, the host and game rules of its
 // button, purchases, and the stored cloths that have no picture.
-#include "app/Program.h"
 #include "shop_fixture.h"
 
+#include "app/Program.h"
 #include "app/ProgramHooks.h"
 #include "table/CTableCtrl.h"
 #include "kit/BitmapData.h"

@@ -3,9 +3,9 @@
 // seated before the start too), hides them where it is drawn, ends inside the table view, and
 // its tab lies clear of the bet button; a round trip of the window's size returns it to its
 // place and size, still showing what it showed.
-#include "app/Program.h"
 #include "shop_fixture.h"
 
+#include "app/Program.h"
 #include "table/CScreenDisplay.h"
 #include "table/TableViewCtrl.h"
 #include "kit/HeadlessBackend.h"

@@ -1,9 +1,9 @@
 // Ball in hand: the play controller's state, the region picture (narrowed on a break) and
 // its fade, the pointer and hand over the cue ball; and the layer's three buttons.
-#include "app/Program.h"
 #include "app/Areas.h"
 #include "dt_fixture.h"
 
+#include "app/Program.h"
 #include "table/TableViewCtrl.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"

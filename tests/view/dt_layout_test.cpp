@@ -1,7 +1,7 @@
 // The table layer's construction, its table picture in the flat view, the cloth tint, the
 // re-layout after a screen change and the choice of potted-ball board.
-#include "app/Program.h"
 #include "dt_fixture.h"
+#include "app/Program.h"
 #include "support/TraceCapture.h"
 
 #include "table/TableViewCtrl.h"

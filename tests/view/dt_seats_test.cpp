@@ -1,9 +1,9 @@
 // Seats, names, racks and turn arrows: what a watcher and each seated player see, the name
 // labels against the seats, the racks texts against race-to, the arrows' side with the shot
 // clock, the arrows' bounce, and indexes or names that the network got wrong.
-#include "app/Program.h"
 #include "dt_fixture.h"
 
+#include "app/Program.h"
 #include "table/TableViewCtrl.h"
 #include "table/CShotTimer.h"
 #include "ui/CButton.h"
