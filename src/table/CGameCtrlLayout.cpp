@@ -1,0 +1,282 @@
+// CGameCtrl, the layout: the player-list toggle, the places of the panels and the centre
+// texts as the window resizes, and the status text before a start.
+#include "table/CGameCtrl.h"
+#include "table/CGameCtrlInternal.h"
+
+#include "base/Geometry.h"
+#include "comms/Users.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "table/CGameButtons.h"
+#include "table/CShotTimer.h"
+#include "table/CTableSetup.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableMoneyNeeds.h"
+#include "table/TableProgramNeeds.h"
+#include "table/TableViewCtrl.h"
+#include "ui/FontEngine.h"
+#include "view/DrawTable.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace gamectrl;
+
+namespace {
+
+// A label's old place and its new one.
+struct LabelMove {
+    double fromX, fromY, toX, toY;
+};
+
+// Moves each label of `labels` that lies at one of the moves' old places to that move's new
+// place; a label moves once, whatever the new places are.
+void followTable(FontEngine* labels, std::initializer_list<LabelMove> moves) {
+    if (!labels) return;
+    for (int i = 0; i < static_cast<int>(labels->obj.size()); ++i) {
+        const FontEngineObj* slot = labels->obj[std::size_t(i)].get();
+        if (!slot) continue;
+        for (const LabelMove& m : moves)
+            if (slot->anchorX == m.fromX && slot->anchorY == m.fromY) {
+                labels->SetPosition(m.toX, m.toY, i);
+                break;
+            }
+    }
+}
+
+// Moves the status label of `info` up or down by whole line heights, nearest its place
+// first, to where it lies over no ball on the table and no box of `keepClear`, inside the
+// table view; where every such band is taken it stays at its place. The status shows before
+// a start, when a finished match has left its balls anywhere, and drawn over the 2D layer it
+// would hide a ball. Its anchor stays the rule's place, so a resize still finds it.
+void keepClearOfBalls(const Geometry& geometry, FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear) {
+    kit::TextField* f = info.field(0);
+    if (!f || !info.parent()) return;
+    const kit::Rectangle at = f->getBounds(info.parent());
+    const double vx = geometry.VPToScreenTableWidth, vy = geometry.VPToScreenTableHeight;
+    const double radius = Ball::BALL_RADIUS * vx;
+    auto clear = [&](double dy) {
+        const kit::Rectangle r{at.x, at.y + dy, at.width, at.height};
+        if (r.y < 0 || r.bottom() > geometry._tableHeight) return false;
+        for (const kit::Rectangle& k : keepClear)
+            if (r.x < k.right() && k.x < r.right() && r.y < k.bottom() && k.y < r.bottom()) return false;
+        for (std::int32_t i = 0; i < console.ball_count; ++i) {
+            const Ball* b = console.ball(i);
+            if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) ||
+                Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
+                continue;
+            const double cx = b->m_P.x * vx, cy = b->m_P.y * vy;
+            const double nx = std::clamp(cx, r.x, r.right()), ny = std::clamp(cy, r.y, r.bottom());
+            if ((cx - nx) * (cx - nx) + (cy - ny) * (cy - ny) < radius * radius) return false;
+        }
+        return true;
+    };
+    for (int step = 0; step <= 4; ++step)
+        for (const double dy : {step * at.height, -step * at.height}) {
+            if (!clear(dy)) continue;
+            f->setY(f->y() + dy);
+            return;
+        }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The player-list toggle and layout
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::AddEventListeners() {
+    if (upsize_spr) upsize_spr->addEventListener(kit::MouseEvent::CLICK, this, &CGameCtrl::OnUpSizeClick);
+}
+
+void CGameCtrl::RemoveEventListeners() {
+    if (upsize_spr) upsize_spr->removeEventListener(kit::MouseEvent::CLICK, this, &CGameCtrl::OnUpSizeClick);
+}
+
+void CGameCtrl::OnUpSizeClick(kit::MouseEvent&) {
+    trace("OnUpSizeClick", std::string("OnUpSizeClick: bUpSized: ") + (bUpSized ? "true" : "false"));
+    if (bUpSized)
+        PlayerListDownSize();
+    else
+        PlayerListUpSize();
+}
+
+void CGameCtrl::PlayerListUpSize() {
+    if (!ctx_.lobby.PlayerListPlace()) return;
+    const Geometry& g = ctx_.geometry;
+    const int h = truncated(g._screenHeight * 0.6);
+    const int rows = truncated(h / (g.gameScaleY * 60));
+    ctx_.lobby.PlayerListInit(rows, 250 * g.gameScaleX, h, std::nullopt);
+    ctx_.lobby.ShowPlayerListTab(true);
+    bUpSized = true;
+    if (upsize_spr) upsize_spr->setVisible(false);
+    SetupUpSize();
+    ctx_.lobby.ShowPlayerList(true);
+}
+
+void CGameCtrl::PlayerListDownSize() {
+    if (!ctx_.lobby.PlayerListPlace()) return;
+    const Geometry& g = ctx_.geometry;
+    const double h = g._screenHeight - g._tableHeight;
+    const int rows = truncated(h / (g.gameScaleY * 60));
+    ctx_.lobby.PlayerListInit(rows, 250 * g.gameScaleX, h, g._tableHeight);
+    ctx_.lobby.ShowPlayerList(h > 90);
+    ctx_.lobby.ShowPlayerListTab(false);
+    bUpSized = false;
+    if (upsize_spr) {
+        while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
+        if (upsizeUp_bmp) upsize_spr->addChild(upsizeUp_bmp);
+        upsize_spr->setScaleX(1);
+        upsize_spr->setVisible(true);
+    }
+    SetupUpSize();
+    ctx_.program.DestroyListProfileDisp();
+}
+
+void CGameCtrl::SetupUpSize() {
+    const auto list = ctx_.lobby.PlayerListPlace();
+    if (!list) return;
+    if (upsize_spr && upsizeUp_bmp) {
+        upsize_spr->setX(list->x - x() + list->width - upsizeUp_bmp->width() - 20 * ctx_.geometry.gameScaleX);
+        // Its bottom on the list's top, the table view's edge: any lower and it would reach
+        // past the view, over the list's first row and its scroll track.
+        upsize_spr->setY(list->y - y() - upsizeUp_bmp->height());
+    }
+    ctx_.lobby.PlacePlayerListTab();
+}
+
+void CGameCtrl::ProcessPlayerListSize() {
+    if (upsize_spr) upsize_spr->setVisible(commonTable(ctx_) != -1);
+}
+
+void CGameCtrl::Resize(double width, double height) {
+    trace("Resize", "CGameCtrl Resize()");
+    ctx_.money.ResizeBet();
+    if (shotTimer) shotTimer->ReSize();
+    if (tableSetupDlg && tableSetupDlg->builtScale != ctx_.geometry.gameScale) rebuildSetupDlg();
+    if (tableSetupDlg) {
+        tableSetupX = ctx_.geometry._screenWidth * 0.5;
+        tableSetupY = ctx_.geometry._screenHeight * (ctx_.geometry._bFullScreenMode ? 0.1 : 0.05);
+        tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
+        tableSetupDlg->setY(tableSetupY);
+    }
+    if (shotTimer) {
+        shotTimer->setX(shotTimer->x() < 100 ? 0 : (ctx_.geometry._bFullScreenMode ? 735 * ctx_.geometry._scaleFactor : 735));
+        shotTimer->setY(height - 100 * ctx_.geometry.gameScale);
+    }
+    {
+        // The store's tab keeps clear of the bet button, in the room before the potted-ball
+        // board, both placed for this size already.
+        const DrawTable* dt = tableView ? tableView->drawTable.get() : nullptr;
+        const double boardStart =
+            dt && dt->drawBallStats ? globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x : width;
+        ctx_.money.ResizeShop(width, boardStart);
+    }
+    const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
+    const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;
+    const std::int32_t winX = _tableInfoTextSubWinDefaultX, winY = _tableInfoTextSubWinDefaultY;
+    _tableInfoTextDefaultX = _tableInfoTextSubDefaultX = _tableInfoTextSubWinDefaultX = truncated(width * 0.5);
+    _tableInfoTextSubDefaultY = truncated(height - 90 * ctx_.geometry.gameScaleY);
+    _tableInfoTextDefaultY = truncated(height - 120 * ctx_.geometry.gameScaleY);
+    _tableInfoTextSubWinDefaultY = truncated(height - 150 * ctx_.geometry.gameScaleY);
+    // The centre texts already shown ("Game Starting", "... has just clicked Start", a win)
+    // move with the table; a text placed anywhere else stays where its owner put it.
+    if (console) {
+        followTable(engine(tableView->TableInfoText), {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
+                                                      double(_tableInfoTextDefaultY)}});
+        followTable(engine(tableView->TableInfoTextSub),
+                    {{double(subX), double(subY), double(_tableInfoTextSubDefaultX), double(_tableInfoTextSubDefaultY)},
+                     {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
+                      double(_tableInfoTextSubWinDefaultY)}});
+    }
+    ctx_.lobby.PlaceGamesRemaining();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The status text
+// ---------------------------------------------------------------------------------------------
+
+void CGameCtrl::UpdateTableText() {
+    const int t = commonTable(ctx_);
+    if (t == -1 || !console) return;
+    const CTable* rec = record(ctx_, t);
+    const bool started = gameStarted(ctx_, t);
+    const std::int32_t practice = rec ? rec->practice : 0;
+    if (!started && practice == 0 && !tableView->gameButtons) tableView->CreateButtonsDlg();
+    if (tableView->gameButtons) tableView->gameButtons->UpdateButtons();
+    if (started && practice != 1) return;
+    if (!rec) return;
+
+    FontEngine* info = engine(tableView->TableInfoText);
+    std::string text;
+    const User* me = localUser(ctx_);
+    if (rec->seat1P_uid && rec->seat2P_uid) {
+        if (localSeated(ctx_)) {
+            const int s = me ? me->seatIdx : 0;
+            const bool mine = rec->bPressedStart[s == 1 ? 1 : 0];
+            const bool theirs = rec->bPressedStart[s == 1 ? 0 : 1];
+            if (!mine) {
+                text = "Click 'Start' to begin game";
+            } else if (theirs) {
+                return;
+            } else {
+                const std::string& opponent = s == 1 ? *rec->seat1P_uid : *rec->seat2P_uid;
+                const Users* u = users(ctx_);
+                text = "Waiting for " + (u ? u->GetUserFromUID(opponent) : std::string()) + " to Click 'Start'";
+            }
+        } else {
+            text = "Waiting for player(s) to Click 'Start'";
+        }
+    } else if (localSeated(ctx_)) {
+        if (practice == 0) {
+            text = "Waiting for a Player to Click 'Sit'";
+        } else {
+            if (info) info->DestroyAll();
+            DrawTable* dt = tableView->drawTable.get();
+            if (kit::Sprite* button = tableView->gameEndpractice_spr.get(); button && dt) {
+                // At the scale the play controller's ReSize gives it, which in a layout comes
+                // after this: measured at its old scale it would grow past the view again.
+                button->setScaleX(ctx_.geometry._scaleFactor * TableViewCtrl::kEndPracticeScale);
+                button->setScaleY(ctx_.geometry._scaleFactor * TableViewCtrl::kEndPracticeScale);
+                const bool right = rec->seat1P_uid.has_value();
+                button->setX(right ? dt->_namePlayer2Xpos - 50 * ctx_.geometry.gameScaleX
+                                   : dt->_namePlayer1Xpos + 50 * ctx_.geometry.gameScaleX);
+                // Beside the free seat's name, raised where it would run past the table view
+                // under the chat strip: its picture is taller than the rail below the name.
+                const double nameY = right ? dt->_namePlayer2Ypos : dt->_namePlayer1Ypos;
+                button->setY(std::min(nameY, ctx_.geometry._tableHeight - button->height()));
+            }
+            return;
+        }
+    } else {
+        if (practice == 0) {
+            text = "Click 'Sit' to be seated at this table";
+        } else {
+            if (info) info->Destroy();
+            return;
+        }
+    }
+    if (!info) return;
+    info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
+                 false, 0, true);
+    // Nor over the game's buttons, which show beside it before a start, the Stand button and
+    // the level bar on the rail below it, or the second line ("... has just clicked Start"):
+    // in a wide window their scaled sizes outgrow the room the anchors leave between them.
+    std::vector<kit::Rectangle> keepClear;
+    if (kit::DisplayObjectContainer* to = info->parent()) {
+        const auto add = [&](const kit::DisplayObject* o) {
+            if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
+        };
+        add(tableView->gameButtons.get());
+        add(standButton.get());
+        add(ctx_.lobby.LevelBar());
+        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
+            for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
+    }
+    keepClearOfBalls(ctx_.geometry, *info, *console, keepClear);
+}
