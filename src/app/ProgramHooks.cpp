@@ -1,9 +1,6 @@
 // ProgramHooks: the program's answers to the areas' hooks, through the program's state (Program).
 #include "app/ProgramHooks.h"
 
-#include "aim/CCallShots.h"
-#include "aim/CPowerBar.h"
-#include "aim/Cue.h"
 #include "app/CCommonCtrl.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
@@ -30,17 +27,11 @@
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"
 #include "money/CShop.h"
-#include "session/CFacebook.h"
 #include "session/CSession.h"
 #include "session/FBSession.h"
 #include "table/CGameCtrl.h"
-#include "table/CRulesCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableSetup.h"
-#include "table/TableViewCtrl.h"
-#include "ui/CButton.h"
-#include "view/CChalkLines.h"
-#include "view/DrawTable.h"
 
 using namespace controllers;
 

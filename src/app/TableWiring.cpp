@@ -2,6 +2,7 @@
 
 #include "app/Areas.h"
 #include "app/CCommonCtrl.h"
+#include "app/ControllerAccess.h"
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "app/Program.h"
@@ -52,10 +53,7 @@ CTableList* tableList() { return Program::lobbyCtrl ? Program::lobbyCtrl->lobbyT
 
 CBetCtrl* betCtrl() { return Program::gameCtrl ? Program::gameCtrl->betDlg.get() : nullptr; }
 
-CBet* betPanel() {
-    CBetCtrl* b = betCtrl();
-    return b ? b->_betDisp.get() : nullptr;
-}
+using controllers::betPanel;
 
 int truncated(double v) { return static_cast<int>(v); }
 
