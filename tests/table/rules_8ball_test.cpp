@@ -1,6 +1,7 @@
 // 8-ball: groups, the 8, call pockets, run-outs and practice, judged on every client.
 #include "table/TableViewCtrl.h"
 #include "support/rules_fixture.h"
+#include "support/rules_cases.h"
 
 #include "aim/CCallShots.h"
 #include "app/Main.h"
@@ -15,34 +16,10 @@
 #include <optional>
 
 using namespace rulestest;
+using namespace rulecases;
+using namespace rulecases::eight;
 
 namespace {
-
-const ChatLine kScratch = "Foul - Scratch|994400";
-const ChatLine kNoCushion = "Foul - Cue Ball must hit cushion after object ball|994400";
-const ChatLine kAnnFouls = "Ann has fouled! - Ball In Hand|994400";
-const ChatLine kWrongPocket = "End of Turn! - Wrong Pocket|994400";
-
-constexpr int kOpen = -1, kP1Spots = 1, kP1Stripes = 0;
-
-// One shot by player 1 (seat 0, "Ann").
-struct Shot {
-    const char* name;
-    bool isBreak;
-    int groups;                  // the balls message's m_P1Spots
-    std::vector<int> earlier;    // balls potted by earlier shots of the rack
-    int contact;                 // first ball touched, -1 none
-    std::vector<int> pots;       // balls down on this shot, the first one first
-    bool cushion;                // a ball touched a cushion after the contact
-    std::optional<int> called;   // call shots on with this pocket; every pot goes to pocket 4
-    // What every client concludes:
-    std::vector<ChatLine> chat;
-    // On the clients that did not report the rack: a won rack still flips the turn there
-    // until the server's game over arrives.
-    bool annKeepsTurn;
-    int groupsAfter;
-    std::optional<GameOver> report;  // sent by the winner's client alone
-};
 
 class Rules8 : public RulesFixture {
 protected:
@@ -65,52 +42,6 @@ protected:
         if (s.cushion) cushion(0);
         contact(s.contact);
     }
-};
-
-std::vector<int> range(int from, int to) {
-    std::vector<int> v;
-    for (int i = from; i <= to; ++i) v.push_back(i);
-    return v;
-}
-
-const Shot kShots[] = {
-    {"a spot on the break keeps the turn but leaves the table open", true, kOpen, {}, 1, {1}, true, {},
-     {}, true, kOpen, {}},
-    {"the first legal pot of one group gives it to the shooter", false, kOpen, {}, 3, {3}, true, {},
-     {}, true, kP1Spots, {}},
-    {"a stripe alone gives the stripes", false, kOpen, {}, 10, {10}, true, {}, {}, true, kP1Stripes, {}},
-    {"a spot and a stripe keep the table open and the turn", false, kOpen, {}, 3, {3, 11}, true, {},
-     {}, true, kOpen, {}},
-    {"the 8 on the break comes back and the breaker shoots again", true, kOpen, {}, 1, {8}, true, {},
-     {}, true, kOpen, {}},
-    {"a scratch with the 8 on the break: back again, with ball in hand", true, kOpen, {}, 1, {8, 0}, true, {},
-     {kScratch, kAnnFouls}, true, kOpen, {}},
-    {"the 8 after hitting an own ball loses the rack", false, kP1Spots, {}, 2, {8}, true, {},
-     {}, false, kP1Spots, GameOver{3, 1, 0, 0}},
-    {"the 8 with own balls still going down loses the rack", false, kP1Spots, range(1, 6), 8, {7, 8}, true, {},
-     {kAnnFouls}, false, kP1Spots, GameOver{3, 1, 0, 0}},
-    {"the 8 played legally after the group wins the rack", false, kP1Spots, range(1, 7), 8, {8}, true, {},
-     {}, false, kP1Spots, GameOver{3, 0, 0, 1}},
-    {"the 8 into a pocket other than the called one loses the rack", false, kP1Spots, range(1, 7), 8, {8}, true, 2,
-     {kWrongPocket, kAnnFouls}, false, kP1Spots, GameOver{3, 1, 0, 0}},
-    {"the 8 first while own balls are up is a foul", false, kP1Spots, {}, 8, {}, true, {},
-     {kAnnFouls}, false, kP1Spots, {}},
-    {"the 8 first on an open table is a foul", false, kOpen, {}, 8, {}, true, {}, {kAnnFouls}, false, kOpen, {}},
-    {"an opponent's ball first is a foul", false, kP1Spots, {}, 9, {}, true, {}, {kAnnFouls}, false, kP1Spots, {}},
-    {"no contact on the stripes: the cushion foul and the foul", false, kP1Stripes, {}, -1, {}, false, {},
-     {kNoCushion, kAnnFouls}, false, kP1Stripes, {}},
-    {"nothing down and no cushion after a legal contact", false, kOpen, {}, 5, {}, false, {},
-     {kNoCushion, kAnnFouls}, false, kOpen, {}},
-    {"an own ball into a pocket other than the called one ends the turn without a foul", false, kP1Spots, {}, 2,
-     {2}, true, 3, {kWrongPocket}, false, kP1Spots, {}},
-    {"on the 8, an opponent's ball first and nothing down passes the turn without a foul", false, kP1Spots,
-     range(1, 7), 10, {}, true, {}, {}, false, kP1Spots, {}},
-    {"a scratch passes the turn with ball in hand", false, kP1Spots, {}, 2, {0}, true, {},
-     {kScratch, kAnnFouls}, false, kP1Spots, {}},
-    {"on the 8, the 8 down with a scratch loses the rack", false, kP1Spots, range(1, 7), 8, {8, 0}, true, {},
-     {kScratch, kAnnFouls}, false, kP1Spots, GameOver{3, 1, 0, 0}},
-    {"on the 8, a scratch before the 8 drops loses the rack too", false, kP1Stripes, range(9, 15), 8, {0, 8}, true,
-     {}, {kScratch, kAnnFouls}, false, kP1Stripes, GameOver{3, 1, 0, 0}},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // 9-ball: the lowest ball first, the 9 on a legal shot, the push shot and its two questions.
 #include "support/rules_fixture.h"
+#include "support/rules_cases.h"
 #include "table/TableContext.h"
 
 #include "app/Program.h"
@@ -17,55 +18,10 @@
 #include <optional>
 
 using namespace rulestest;
+using namespace rulecases;
+using namespace rulecases::nine;
 
 namespace {
-
-const ChatLine kScratch = "Foul - Scratch|994400";
-const ChatLine kNoCushion = "Foul - Cue Ball must hit cushion after object ball|994400";
-const ChatLine kAnnFouls = "Ann has fouled! - Ball In Hand|994400";
-const double kKeySpotX = 2400.0 * 225 / 700 - 98;
-
-// One shot by player 1 (seat 0, "Ann").
-struct Shot {
-    const char* name;
-    bool isBreak;
-    bool push;                   // the push-shot message came before it
-    int next;                    // the balls message's m_NextBall
-    int contact;
-    std::vector<int> pots;       // the first one dropped first
-    bool cushion;
-    // What every client concludes:
-    std::vector<ChatLine> chat;
-    bool annKeepsTurn;           // on the clients that did not report
-    bool nineBack;               // the 9 is on the table at its spot afterwards
-    std::optional<GameOver> report;
-    const char* question;        // asked on the new shooter's client only ("" none)
-};
-
-const Shot kShots[] = {
-    {"a legal 9 on the break wins; balls are left, so no run-out", true, false, 1, 1, {9}, true, {}, true, false,
-     GameOver{3, 0, 0, 0}, ""},
-    {"the whole rack on the break is a run-out", true, false, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, true, {}, true, false,
-     GameOver{3, 0, 0, 1}, ""},
-    {"a dry break passes the turn and offers the push", true, false, 1, 1, {}, true, {}, false, false, {},
-     "Play Push Shot?"},
-    {"a 9 after a higher ball first is a foul and comes back", false, false, 1, 3, {9}, true, {kAnnFouls}, false, true,
-     {}, ""},
-    {"a 9 with the cue ball is a foul and comes back", false, false, 1, 1, {9, 0}, true, {kScratch, kAnnFouls}, false,
-     true, {}, ""},
-    {"the lowest ball potted keeps the turn", false, false, 1, 1, {1}, true, {}, true, false, {}, ""},
-    {"nothing down and no cushion is a foul", false, false, 1, 1, {}, false, {kNoCushion, kAnnFouls}, false, false, {},
-     ""},
-    {"no contact at all is a foul", false, false, 2, -1, {}, true, {kAnnFouls}, false, false, {}, ""},
-    {"a push shot: a scratch is no foul and the turn passes", false, true, 1, 4, {0}, false, {}, false, false, {},
-     "Put Opponent In Play?"},
-    {"a push shot passes the turn even when balls went down", false, true, 1, 1, {1, 2}, true, {}, false, false, {},
-     "Put Opponent In Play?"},
-    // The push still flips the turn where the rack was not reported, but nobody is asked
-    // about a rack that is over.
-    {"a 9 on a push with the right ball first still wins", false, true, 1, 1, {9}, true, {}, false, false,
-     GameOver{3, 0, 0, 0}, ""},
-};
 
 class Rules9 : public RulesFixture {
 protected:

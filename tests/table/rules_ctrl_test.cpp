@@ -2,6 +2,7 @@
 // messages it forwards, and the mechanics the four games share.
 #include "table/TableViewCtrl.h"
 #include "support/rules_fixture.h"
+#include "support/rules_cases.h"
 #include "table/TableContext.h"
 
 #include "aim/Cue.h"
@@ -72,24 +73,7 @@ TEST_F(RulesCtrl, APushShotIsAnnouncedAtEveryGameButRecordedOnlyIn9Ball) {
 }
 
 TEST_F(RulesCtrl, LegalTargetsForTheAiming) {
-    struct Case {
-        const char* name;
-        int game;
-        bool practice;
-        int ball;
-        bool legal;
-    };
-    const Case cases[] = {
-        {"8-ball open table: a stripe", 0, false, 12, true},
-        {"8-ball open table: not the 8", 0, false, 8, false},
-        {"8-ball practice: even the 8", 0, true, 8, true},
-        {"9-ball: the lowest ball", 1, false, 1, true},
-        {"9-ball: not a higher one", 1, false, 2, false},
-        {"9-ball practice: still the lowest only", 1, true, 2, false},
-        {"no ball met", 1, false, -1, false},
-        {"no such ball", 3, false, 99, false},
-    };
-    for (const Case& c : cases) {
+    for (const rulecases::targets::Case& c : rulecases::targets::kCases) {
         SCOPED_TRACE(c.name);
         startRack(c.game, 0, true, c.practice);
         EXPECT_EQ(rulesCtrl().IsTargetLegal(c.ball), c.legal);
@@ -97,25 +81,7 @@ TEST_F(RulesCtrl, LegalTargetsForTheAiming) {
 }
 
 TEST_F(RulesCtrl, TheShotClockFoulPassesTheTurnInAGameOnly) {
-    struct Case {
-        const char* name;
-        bool practice;
-        bool names;
-        bool turn1P;
-        int localSeat;
-        ChatLine line;
-        bool turnAfter;
-        bool ballInHand;
-    };
-    const Case cases[] = {
-        {"player 1 runs out of time; the opponent's client gets ball in hand", false, true, true, 1,
-         "Ann has ran out of Time - Foul!|994400", false, true},
-        {"the shooter's own client gets nothing", false, true, true, 0, "Ann has ran out of Time - Foul!|994400", false,
-         false},
-        {"an absent name", false, false, false, 0, "Player 2 has ran out of Time - Foul!|994400", true, true},
-        {"practice keeps the turn", true, true, true, 0, "Ann has ran out of Time - Foul!|994400", true, false},
-    };
-    for (const Case& c : cases) {
+    for (const rulecases::shotclock::Case& c : rulecases::shotclock::kCases) {
         SCOPED_TRACE(c.name);
         startRack(CRulesCtrl::GAME_6BALL, c.localSeat, c.turn1P, c.practice, c.names);
         ctx().game->shotTimer->shotTime = 0;

@@ -1,6 +1,7 @@
 // 6-ball and 15-ball: the lowest ball first, the key ball wins on a legal shot, its re-spot,
 // and the run-out rules that differ between the two.
 #include "support/rules_fixture.h"
+#include "support/rules_cases.h"
 
 #include "base/Geometry.h"
 #include "table/TableContext.h"
@@ -15,55 +16,10 @@
 #include <optional>
 
 using namespace rulestest;
+using namespace rulecases;
+using namespace rulecases::rotation;
 
 namespace {
-
-const ChatLine kScratch = "Foul - Scratch|994400";
-const ChatLine kAnnFouls = "Ann has fouled! - Ball In Hand|994400";
-const double kKeySpotX = 2400.0 * 225 / 700 - 98;
-
-struct Shot {
-    const char* name;
-    int game;
-    bool isBreak;
-    int next;
-    int contact;
-    std::vector<int> pots;  // the first one dropped first
-    bool cushion;           // the cue ball touched a cushion
-    std::vector<ChatLine> chat;
-    // On the clients that did not report; a won rack stays with its winner there.
-    bool annKeepsTurn;
-    bool keyBack;           // the key ball is back at its spot
-    std::optional<GameOver> report;
-};
-
-std::vector<int> range(int from, int to) {
-    std::vector<int> v;
-    for (int i = from; i <= to; ++i) v.push_back(i);
-    return v;
-}
-
-constexpr int SIX = CRulesCtrl::GAME_6BALL, FIFTEEN = CRulesCtrl::GAME_15BALL;
-
-const Shot kShots[] = {
-    {"6: the 6 on the break with balls left wins without a run-out", SIX, true, 1, 1, {6}, true, {}, true, false,
-     GameOver{3, 0, 0, 0}},
-    {"6: the whole rack on the break is a run-out", SIX, true, 1, 1, range(1, 6), true, {}, true, false,
-     GameOver{3, 0, 0, 1}},
-    {"6: a combination on the 6 after the lowest ball wins", SIX, false, 2, 2, {6}, true, {}, true, false,
-     GameOver{3, 0, 0, 0}},
-    {"6: a higher ball first is a foul with only the foul line; the 6 comes back", SIX, false, 2, 3, {6}, true,
-     {kAnnFouls}, false, true, {}},
-    {"6: touching nothing is a foul even off a cushion", SIX, false, 1, -1, {}, true, {kAnnFouls}, false, false, {}},
-    {"6: a legal pot keeps the turn", SIX, false, 2, 2, {2}, true, {}, true, false, {}},
-    {"6: a legal miss passes the turn", SIX, false, 2, 2, {}, true, {}, false, false, {}},
-    {"6: a scratch with the 6 after a legal contact: foul, the 6 comes back", SIX, false, 1, 1, {6, 0}, true,
-     {kScratch, kAnnFouls}, false, true, {}},
-    {"15: a scratch with the 15 brings the 15 back", FIFTEEN, false, 1, 1, {15, 0}, true, {kScratch, kAnnFouls},
-     false, true, {}},
-    {"15: a combination on the 15 with balls left wins without a run-out", FIFTEEN, false, 1, 1, {15}, true, {},
-     true, false, GameOver{3, 0, 0, 0}},
-};
 
 class RulesRotation : public RulesFixture {
 protected:

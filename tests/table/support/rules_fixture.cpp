@@ -28,19 +28,14 @@
 
 namespace rulestest {
 
-std::ostream& operator<<(std::ostream& os, const GameOver& g) {
-    return os << "{table " << g.table << ", winner " << g.winnerSeat << ", conceded " << g.conceded << ", runout "
-              << g.runout << "}";
-}
-
 std::ostream& operator<<(std::ostream& os, const Sent& s) {
     os << "{" << s.id << ":";
     for (auto v : s.ints) os << " " << v;
     return os << "}";
 }
 
-double RulesFixture::HomeX(int i) { return 300 + 160 * (i % 8); }
-double RulesFixture::HomeY(int i) { return i < 8 ? 250 : 950; }
+double RulesFixture::HomeX(int i) { return rulecases::HomeX(i); }
+double RulesFixture::HomeY(int i) { return rulecases::HomeY(i); }
 
 void RulesFixture::SetUp() {
     ShellFixture::resetProgramState();

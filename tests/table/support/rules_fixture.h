@@ -15,6 +15,7 @@
 #include "table/CRulesCtrl.h"
 #include "table/CTable.h"
 #include "support/TraceCapture.h"
+#include "support/rules_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,9 @@ struct TableContext;
 
 namespace rulestest {
 
-// A chat line as "text|colour".
-using ChatLine = std::string;
-
-struct GameOver {
-    std::int32_t table, winnerSeat, conceded, runout;
-    bool operator==(const GameOver&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const GameOver& g);
+// A chat line as "text|colour", and a game-over message's fields: as the shared cases write them.
+using rulecases::ChatLine;
+using rulecases::GameOver;
 
 // One message the client sent: its id and its int32 fields after the code.
 struct Sent {
