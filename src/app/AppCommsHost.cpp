@@ -1,13 +1,10 @@
 #include "app/AppCommsHost.h"
 
 #include "aim/CCallShots.h"
-#include "app/Constants.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "chat/CAdminCommands.h"
-#include "chat/CIMCtrl.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -50,18 +47,8 @@ Shell* AppCommsHost::ClientShell() { return Program::clientShell.get(); }
 MySocket* AppCommsHost::ClientSocket() { return Program::clientSocket.get(); }
 void AppCommsHost::SetClientSocket(std::shared_ptr<MySocket> socket) { Program::clientSocket = std::move(socket); }
 
-// -- the chat history and the sharing of results -------------------------------------------------
+// -- the sharing of results -----------------------------------------------------------------------
 
-void AppCommsHost::PostLine(const std::string& text, const std::string& colour) {
-    if (Program::commonCtrl && Program::commonCtrl->messageCtrl) Program::commonCtrl->messageCtrl->Message(text, colour);
-}
-bool AppCommsHost::ChatCommand(const std::string& text, Outbox& out) {
-    return CAdminCommands::ProcessServerMessage(text, Login().uid, out,
-                                                [this](const std::string& line, const std::string& colour) {
-                                                    PostLine(line, colour);
-                                                });
-}
-bool AppCommsHost::ConsoleLines() { return Constants::enableConsole(); }
 void AppCommsHost::OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
                               const std::string& description) {
     if (!Program::EXTERNAL_INTERFACE) return;
@@ -214,16 +201,4 @@ std::optional<CommsHost::Position> AppCommsHost::CueBallPosition() {
     const Ball* cueBall = c && !c->balls.empty() ? c->balls[0].get() : nullptr;
     if (!cueBall) return std::nullopt;
     return Position{cueBall->m_P.x, cueBall->m_P.y};
-}
-
-std::vector<int> AppCommsHost::OpenIMWindows() {
-    std::vector<int> slots;
-    if (Program::commonCtrl && Program::commonCtrl->imCtrl)
-        for (const auto& w : Program::commonCtrl->imCtrl->imObj)
-            if (w) slots.push_back(w->idx);
-    return slots;
-}
-
-void AppCommsHost::IMMessage(int slot, const std::string& text, const std::string& colour) {
-    if (Program::commonCtrl && Program::commonCtrl->imCtrl) Program::commonCtrl->imCtrl->Message(slot, text, colour);
 }

@@ -15,11 +15,6 @@ public:
     Shell* ClientShell() override;
     MySocket* ClientSocket() override;
     void SetClientSocket(std::shared_ptr<MySocket> socket) override;
-    void PostLine(const std::string& text, const std::string& colour) override;
-    std::vector<int> OpenIMWindows() override;
-    void IMMessage(int slot, const std::string& text, const std::string& colour) override;
-    bool ChatCommand(const std::string& text, Outbox& out) override;
-    bool ConsoleLines() override;
     void OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
                     const std::string& description) override;
     bool LocalMode() override;

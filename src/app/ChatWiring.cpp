@@ -13,11 +13,15 @@
 
 ChatWiring::ChatWiring()
     : context{Program::geometry,   Program::fbProfileData, Program::clientShell,     Program::gameCtrl, Program::tableCtrl,
-              Program::msgType,    Program::msgImIdx,      Program::_bOverlayChatMode, *this} {
+              Program::msgType,    Program::msgImIdx,      Program::_bOverlayChatMode, *this, {}} {
     CChatLog::instance().SetContext(&context);
+    ChatLines::setStandard(&lines);
 }
 
-ChatWiring::~ChatWiring() { CChatLog::instance().SetContext(nullptr); }
+ChatWiring::~ChatWiring() {
+    if (&ChatLines::standard() == &lines) ChatLines::setStandard(nullptr);
+    CChatLog::instance().SetContext(nullptr);
+}
 
 int ChatWiring::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
 
@@ -28,12 +32,6 @@ CProfile* ChatWiring::ProfileData() { return Program::commonCtrl ? Program::comm
 CChatEdit* ChatWiring::ChatEdit() { return Program::commonCtrl ? Program::commonCtrl->chatEdit.get() : nullptr; }
 
 CSendEdit* ChatWiring::SendEdit() { return Program::commonCtrl ? Program::commonCtrl->sendEdit.get() : nullptr; }
-
-CMessageCtrl* ChatWiring::MessageCtrl() { return Program::commonCtrl ? Program::commonCtrl->messageCtrl.get() : nullptr; }
-
-CIMCtrl* ChatWiring::IMCtrl() { return Program::commonCtrl ? Program::commonCtrl->imCtrl.get() : nullptr; }
-
-CColorPicker* ChatWiring::ColorPicker() { return Program::commonCtrl ? Program::commonCtrl->colorPicker.get() : nullptr; }
 
 double ChatWiring::PlayerListX() {
     return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->x() : 0;

@@ -1,8 +1,10 @@
 #pragma once
 // ChatWiring: app's side of the chat area: the chat's context, and what the chat asks of the
 // shared controller, the lobby and the program (ChatNeeds), answered through the program's
-// objects as they are at the moment of asking.
+// objects as they are at the moment of asking. While it lives, the protocol's own lines go to
+// the chat (its ChatLines answer is the protocol's standard one).
 #include "chat/ChatContext.h"
+#include "chat/ChatHandlers.h"
 #include "chat/ChatNeeds.h"
 
 class ChatWiring : public ChatNeeds {
@@ -17,9 +19,6 @@ public:
     CProfile* ProfileData() override;
     CChatEdit* ChatEdit() override;
     CSendEdit* SendEdit() override;
-    CMessageCtrl* MessageCtrl() override;
-    CIMCtrl* IMCtrl() override;
-    CColorPicker* ColorPicker() override;
     double PlayerListX() override;
     double PlayerListWidth() override;
     std::optional<std::string> PlayerPictureUrl(const std::string& uid) override;
@@ -30,4 +29,5 @@ public:
     bool EnableConsole() override;
 
     ChatContext context;
+    ChatLogLines lines{context};
 };

@@ -1,5 +1,6 @@
 #include "app/MessageHandlers.h"
 
+#include "app/Areas.h"
 #include "app/ProgramHooks.h"
 #include "chat/ChatHandlers.h"
 #include "comms/MessageContext.h"
@@ -16,11 +17,15 @@ void registerArea(const MessageContext& context, ProgramHooks& hooks) {
     Register(context, hooks);
 }
 
+// The chat's handlers post to the chat's own history and windows: they take its context, not
+// the program's hooks.
+void registerChat(const MessageContext& context, ProgramHooks&) { RegisterChatHandlers(context, Areas::Ensure().chat()); }
+
 // The areas, in the order their handlers are registered.
 constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
     registerArea<SessionHooks, RegisterSessionHandlers>,
     registerArea<LobbyHooks, RegisterLobbyHandlers>,
-    registerArea<ChatHooks, RegisterChatHandlers>,
+    registerChat,
     registerArea<TableHooks, RegisterTableHandlers>,
     registerArea<TableHooks, RegisterPlayHandlers>,
 };

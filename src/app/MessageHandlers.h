@@ -7,7 +7,8 @@
 //
 // A handler reads its message through the protocol's types (comms/MessageContext: the users
 // table, the host, the logged-in flag) and asks the rest of the program through its area's
-// hooks, which ProgramHooks answers for the program.
+// hooks, which ProgramHooks answers for the program; the chat's handlers take the chat's own
+// context instead, and post to its own history.
 class ProgramHooks;
 class Shell;
 

@@ -1,10 +1,9 @@
 #pragma once
 // ProgramHooks: the program's answers to what each area's message handlers ask of the other
-// areas (SessionHooks, LobbyHooks, ChatHooks, TableHooks), and the area objects the program
+// areas (SessionHooks, LobbyHooks, TableHooks), and the area objects the program
 // holds (the table screen, the registry, the lobby), through which each area answers its own
 // hooks; neutral (nothing shown, no seat taken) where a controller does not exist yet. A hook several areas ask for (PostLine, UpdateVCash, ...) has
 // one answer here. Tests derive from it to see or script what a message does.
-#include "chat/ChatHooks.h"
 #include "lobby/LobbyHooks.h"
 #include "session/SessionHooks.h"
 #include "table/TableHooks.h"
@@ -13,7 +12,9 @@
 #include <string>
 #include <vector>
 
-class ProgramHooks : public SessionHooks, public LobbyHooks, public ChatHooks, public TableHooks {
+class CMessageCtrl;
+
+class ProgramHooks : public SessionHooks, public LobbyHooks, public TableHooks {
 public:
     // The hooks the program's handlers use.
     static ProgramHooks& standard();
@@ -38,7 +39,8 @@ public:
     void PostPopUpNew(const std::string& title, const std::string& description, int pictureType) override;
 
     // -- the chat history and the chat log ---------------------------------------------------
-    CMessageCtrl* History() override;
+    // The shared controller's history, where these hooks' lines go.
+    CMessageCtrl* History();
     void PostLine(const std::string& text, const std::string& colour) override;
     void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
                  int fontSize) override;

@@ -3,7 +3,10 @@
 
 #include "base/NumberText.h"
 #include "base/Settings.h"
+#include "chat/CMessageCtrl.h"
+#include "chat/ChatContext.h"
 #include "comms/Outbox.h"
+#include "comms/Profile.h"
 #include "proto/MessageIds.h"
 
 #include <algorithm>
@@ -99,6 +102,13 @@ bool CAdminCommands::IsAdmin(const std::string& uid) {
     for (std::int32_t id : Settings::instance().getIntList("ADMIN_IDS"))
         if (uid == std::to_string(id)) return true;
     return false;
+}
+
+bool CAdminCommands::ProcessServerMessage(ChatContext& context, const std::string& text, Outbox& out) {
+    const std::string uid = context.me ? context.me->fbUID : std::string();
+    return ProcessServerMessage(text, uid, out, [&context](const std::string& line, const std::string& colour) {
+        if (CMessageCtrl* history = context.objects.history) history->Message(line, colour);
+    });
 }
 
 bool CAdminCommands::ProcessServerMessage(const std::string& text, const std::string& myUid, Outbox& out,

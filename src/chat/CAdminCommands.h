@@ -9,6 +9,7 @@
 #include <string>
 
 class Outbox;
+struct ChatContext;
 
 class CAdminCommands {
 public:
@@ -20,4 +21,6 @@ public:
     // True when the text was a command, whatever came of it; false: send it as chat.
     static bool ProcessServerMessage(const std::string& text, const std::string& myUid, Outbox& out,
                                      const PostLine& post);
+    // The same for the chat's local player, its lines into the chat's history.
+    static bool ProcessServerMessage(ChatContext& context, const std::string& text, Outbox& out);
 };

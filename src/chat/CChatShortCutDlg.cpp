@@ -1,10 +1,9 @@
 #include "chat/CChatShortCutDlg.h"
 
 #include "base/Geometry.h"
+#include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
-#include "comms/Outbox.h"
 #include "kit/Utf8.h"
-#include "chat/CColorPicker.h"
 
 CChatShortCutDlg::CChatShortCutDlg(ChatContext& context) : ctx_(context) { setName("chatShortCutDlg"); }
 
@@ -54,5 +53,5 @@ void CChatShortCutDlg::HideButtons() {
 void CChatShortCutDlg::OnClick(kit::MouseEvent& e) {
     const auto* button = dynamic_cast<const PhraseButton*>(e.currentTarget);
     if (!button) return;
-    if (Outbox* out = Outbox::Current()) out->SendServerMsgRoom(button->_extra, 0, CColorPicker::LineColour(ctx_));
+    CSendEdit::SendRoomLine(ctx_, button->_extra, 0);
 }

@@ -60,6 +60,11 @@ CColorPicker::CColorPicker(ChatContext& context, kit::Sprite* owner, int accessL
     levelReq->setMouseChildren(false);
     levelReq->setVisible(false);
     addChild(levelReq);
+    ctx_.objects.picker = this;
+}
+
+CColorPicker::~CColorPicker() {
+    if (ctx_.objects.picker == this) ctx_.objects.picker = nullptr;
 }
 
 bool CColorPicker::hasAccess() const {
@@ -105,7 +110,7 @@ std::string CColorPicker::Dec2Hex(int colour) {
 double CColorPicker::GetButtonWidth() const { return button_spr->width(); }
 
 std::string CColorPicker::LineColour(ChatContext& context) {
-    const CColorPicker* picker = context.needs.ColorPicker();
+    const CColorPicker* picker = context.objects.picker;
     return picker && !picker->hexColor.empty() ? picker->hexColor : "000000";
 }
 
@@ -115,7 +120,7 @@ void CColorPicker::UpdateColor(int colour) {
     color_old = colour;
     showColor(colour);
     if (CSendEdit* line = ctx_.needs.SendEdit()) line->SetTextColor(static_cast<std::uint32_t>(colour));
-    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->UpdateTextColor();
+    if (CIMCtrl* im = ctx_.objects.conversations) im->UpdateTextColor();
     // Before the login is accepted there is nobody to tell: the login result restores the
     // colour and every layout resizes the picker, and neither may reach an absent server.
     const Shell* shell = ctx_.shell.get();

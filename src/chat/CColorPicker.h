@@ -24,6 +24,7 @@ struct ChatContext;
 class CColorPicker : public kit::Sprite {
 public:
     explicit CColorPicker(ChatContext& context, kit::Sprite* owner = nullptr, int accessLevel = 2);
+    ~CColorPicker() override;
 
     // Adopts the colour (its low 24 bits): button, chat input line, instant-message windows,
     // and the server, but only while the protocol object exists and the login is accepted;

@@ -142,7 +142,7 @@ void CFriendsListObj::UpdateMask() {
 }
 
 void CFriendsListObj::UpdateImage(const std::optional<std::string>& url) {
-    CMessageCtrl* history = ctx_.needs.MessageCtrl();
+    CMessageCtrl* history = ctx_.objects.history;
     if (ctx_.needs.EnableConsole() && history)
         history->Message("FriendsList - UpdateImage: " + url.value_or(""), "886611");
     if (!url) return;

@@ -83,7 +83,7 @@ void CIMBarObj::Process() {
 }
 
 void CIMBarObj::OnClick(kit::MouseEvent&) {
-    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->ShowIM(im_uid);
+    if (CIMCtrl* im = ctx_.objects.conversations) im->ShowIM(im_uid);
     bNewMessageAlert = false;
 }
 
@@ -101,5 +101,5 @@ void CIMBarObj::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
     // The kit keeps this button alive to the end of the click's dispatch, so the click may
     // still reach OnClick after the button has left the bar; ShowIM then finds no window.
-    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->RemoveIM(im_uid);
+    if (CIMCtrl* im = ctx_.objects.conversations) im->RemoveIM(im_uid);
 }

@@ -23,7 +23,7 @@ namespace {
 Users* users(const ChatContext& ctx) { return ctx.shell ? ctx.shell->m_users.get() : nullptr; }
 
 int chatColour(ChatContext& ctx) {
-    const CColorPicker* picker = ctx.needs.ColorPicker();
+    const CColorPicker* picker = ctx.objects.picker;
     return picker ? picker->color : 0;
 }
 
@@ -44,6 +44,11 @@ CIMCtrl::CIMCtrl(ChatContext& context) : ctx_(context) {
     background->graphics().drawRoundRect(0, 0, ctx_.geometry.stageWidth, m_barHeight, 10 * ctx_.geometry.gameScale, 10 * ctx_.geometry.gameScale);
     background->graphics().endFill();
     addChild(background);
+    ctx_.objects.conversations = this;
+}
+
+CIMCtrl::~CIMCtrl() {
+    if (ctx_.objects.conversations == this) ctx_.objects.conversations = nullptr;
 }
 
 std::string CIMCtrl::DateLine() {

@@ -25,6 +25,7 @@ public:
     static constexpr int MAX_IMS = 7;
 
     explicit CIMCtrl(ChatContext& context);
+    ~CIMCtrl() override;
 
     // Opens a conversation in the lowest free slot and returns it; -1 when one with uid exists
     // (it is shown and its alert stopped instead) or every slot is taken (nothing changes).

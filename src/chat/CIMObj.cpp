@@ -160,11 +160,11 @@ void CIMObj::OnCrossMouseOut(kit::MouseEvent&) {
 
 void CIMObj::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
-    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->HideIM(im_uid);
+    if (CIMCtrl* im = ctx_.objects.conversations) im->HideIM(im_uid);
 }
 
 void CIMObj::OnMouseDown(kit::MouseEvent& e) {
-    if (CIMCtrl* im = ctx_.needs.IMCtrl()) im->SetIMObjTop(idx);
+    if (CIMCtrl* im = ctx_.objects.conversations) im->SetIMObjTop(idx);
     // In the window's own measure, which a resize may have scaled.
     const kit::Point p = globalToLocal({e.stageX, e.stageY});
     const double thumbWidth = LobbyChatScrollBar_spr->width();
@@ -194,7 +194,7 @@ void CIMObj::OnMouseUp(kit::MouseEvent&) {
 }
 
 void CIMObj::OnChatEditTextScroll(kit::Event&) {
-    CIMCtrl* im = ctx_.needs.IMCtrl();
+    CIMCtrl* im = ctx_.objects.conversations;
     if (im && im->MostRecentText(idx)) im->SetNewMessageAlert(im_uid, false);
 }
 

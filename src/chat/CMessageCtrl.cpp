@@ -53,6 +53,11 @@ CMessageCtrl::CMessageCtrl(ChatContext& context) : ctx_(context) {
     _scrollBarBG = std::make_shared<kit::Sprite>();
     _scrollBarBG->setMouseEnabled(false);
     setMouseEnabled(false);
+    ctx_.objects.history = this;
+}
+
+CMessageCtrl::~CMessageCtrl() {
+    if (ctx_.objects.history == this) ctx_.objects.history = nullptr;
 }
 
 void CMessageCtrl::AttachHistory(const std::shared_ptr<CChatEdit>& history) {
@@ -160,7 +165,7 @@ void CMessageCtrl::MessageRoom(int roomIdx, const std::optional<std::string>& ui
 
 void CMessageCtrl::MessageIM(const std::string& uidTo, const std::string& uidFrom, const std::string& text,
                              const std::optional<std::string>& colour) {
-    CIMCtrl* im = ctx_.needs.IMCtrl();
+    CIMCtrl* im = ctx_.objects.conversations;
     const std::string& me = localUid(ctx_);
     std::string partner;
     if (!me.empty() && uidTo == me) partner = uidFrom;

@@ -52,6 +52,7 @@ public:
     static constexpr std::size_t MAX_LINES = 500;
 
     explicit CMessageCtrl(ChatContext& context);
+    ~CMessageCtrl() override;
 
     // The field the lines go into (the shared controller's chatEdit).
     void AttachHistory(const std::shared_ptr<CChatEdit>& history);

@@ -3,11 +3,13 @@
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
+#include "chat/CAdminCommands.h"
 #include "chat/CChatEdit.h"
+#include "chat/CColorPicker.h"
 #include "chat/CIMCtrl.h"
 #include "comms/Outbox.h"
 #include "kit/Trace.h"
-#include "chat/CColorPicker.h"
+#include "proto/RoomMessages.h"
 
 #include <algorithm>
 
@@ -42,7 +44,7 @@ CSendEdit::CSendEdit(ChatContext& context, int x, int y, int width, int height, 
 void CSendEdit::Resize() {
     ChatNeeds& needs = ctx_.needs;
     const CChatEdit* history = needs.ChatEdit();
-    const CColorPicker* picker = needs.ColorPicker();
+    const CColorPicker* picker = ctx_.objects.picker;
     setBackground(true);
     setBackgroundColor(0xFFFFFF);
     setBorder(true);
@@ -98,18 +100,23 @@ void CSendEdit::EnterTextMsg(const std::string& msg) {
     Send(msg);
 }
 
+void CSendEdit::SendRoomLine(ChatContext& context, const std::string& line, int room) {
+    Outbox* out = Outbox::Current();
+    if (!out || CAdminCommands::ProcessServerMessage(context, line, *out)) return;
+    out->Send(proto::RoomChatSend{room, line, CColorPicker::LineColour(context)});
+}
+
 void CSendEdit::Send(const std::string& line) {
     if (line.empty()) return;
-    const std::string colour = CColorPicker::LineColour(ctx_);
-    Outbox* out = Outbox::Current();
     if (_type == "Lobby") {
-        if (out) out->SendServerMsgRoom(line, _room_idx, colour);
+        SendRoomLine(ctx_, line, _room_idx);
     } else if (_type == "IM") {
         // The window's partner; a line typed in a window whose conversation has ended goes
         // nowhere.
-        const CIMCtrl* im = ctx_.needs.IMCtrl();
+        const CIMCtrl* im = ctx_.objects.conversations;
         const std::optional<std::string> uid = im ? im->GetUID(_im_idx) : std::nullopt;
-        if (uid && out) out->SendServerMsgIM(line, *uid, colour);
+        Outbox* out = Outbox::Current();
+        if (uid && out) out->Send(proto::IMSend{*uid, line, CColorPicker::LineColour(ctx_)});
         if (!uid) KIT_TRACE("CSendEdit", "EnterText", "no conversation for this window; line discarded");
     }
     setText("");

@@ -24,6 +24,9 @@ public:
     void OnFocusOut(kit::FocusEvent& e);
     void SetTextColor(std::uint32_t colour);
     void SetOverlay(bool b);
+    // A room line in the player's chat colour, as the chat box sends it: an administrator
+    // command is handled here and never sent as chat. Nothing without an outbox.
+    static void SendRoomLine(ChatContext& context, const std::string& line, int room);
     // Lays the shared input line out directly under the chat history, in the lobby and at a
     // table, and gives it the player's chat colour.
     void Resize();

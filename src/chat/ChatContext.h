@@ -4,16 +4,29 @@
 //
 // The program-wide objects made after the contexts (the local player's record, the shell with
 // its users table, the table screen's controllers) are held as the program's own pointers, so
-// the chat reads whichever is current, and none before start-up.
+// the chat reads whichever is current, and none before start-up. The chat's own objects the
+// shared controller shows enter the context themselves (ChatObjects).
 #include <memory>
 #include <string>
 
 struct Geometry;
+class CColorPicker;
 class CGameCtrl;
+class CIMCtrl;
+class CMessageCtrl;
 class CTableCtrl;
 class ChatNeeds;
 class Profile;
 class Shell;
+
+// The history, the conversation windows and the colour picker enter when made and leave when
+// they go, so the chat area reaches its own objects without asking the program; none before
+// they are made. The newest of each is the one shown (the shared controller makes one).
+struct ChatObjects {
+    CMessageCtrl* history = nullptr;
+    CIMCtrl* conversations = nullptr;
+    CColorPicker* picker = nullptr;
+};
 
 struct ChatContext {
     // The window's sizes and scales.
@@ -31,4 +44,5 @@ struct ChatContext {
     // The chat lies over the table: the input line hides when it loses the focus.
     const bool& overlayChatMode;
     ChatNeeds& needs;
+    ChatObjects objects;
 };

@@ -1,26 +1,51 @@
-// The room's chat and the instant messages, into the chat history.
+// The room's chat and the instant messages, and the protocol's own lines, into the chat history
+// and the conversation windows.
 #include "chat/ChatHandlers.h"
 
+#include "chat/CIMCtrl.h"
+#include "chat/CIMObj.h"
 #include "chat/CMessageCtrl.h"
-#include "chat/ChatHooks.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
 #include "comms/MessageContext.h"
 #include "proto/RoomMessages.h"
 
 namespace {
 
-void ReceiveMsgRoom(const MessageContext&, ChatHooks& hooks, MyByteArray& msg) {
+void ReceiveMsgRoom(const MessageContext&, ChatContext& chat, MyByteArray& msg) {
     const proto::RoomChat m = proto::RoomChat::Read(msg);
-    if (CMessageCtrl* history = hooks.History()) history->MessageRoom(m.channel, m.uid, m.text, m.colour);
+    if (CMessageCtrl* history = chat.objects.history) history->MessageRoom(m.channel, m.uid, m.text, m.colour);
 }
 
-void ReceiveMsgIM(const MessageContext&, ChatHooks& hooks, MyByteArray& msg) {
+void ReceiveMsgIM(const MessageContext&, ChatContext& chat, MyByteArray& msg) {
     const proto::IM m = proto::IM::Read(msg);
-    if (CMessageCtrl* history = hooks.History()) history->MessageIM(m.to, m.from, m.text, m.colour);
+    if (CMessageCtrl* history = chat.objects.history) history->MessageIM(m.to, m.from, m.text, m.colour);
 }
 
 } // namespace
 
-void RegisterChatHandlers(const MessageContext& context, ChatHooks& hooks) {
-    context.On(proto::mSG_MSGROOM_RECEIVE, hooks, ReceiveMsgRoom);
-    context.On(proto::mSG_MSGIM_RECEIVE, hooks, ReceiveMsgIM);
+void RegisterChatHandlers(const MessageContext& context, ChatContext& chat) {
+    context.On(proto::mSG_MSGROOM_RECEIVE, chat, ReceiveMsgRoom);
+    context.On(proto::mSG_MSGIM_RECEIVE, chat, ReceiveMsgIM);
+}
+
+// ---- the protocol's own lines ----------------------------------------------------------------
+
+void ChatLogLines::Post(const std::string& text, const std::string& colour) {
+    if (CMessageCtrl* history = chat_.objects.history) history->Message(text, colour);
+}
+
+void ChatLogLines::PostConsole(const std::string& text, const std::string& colour) {
+    if (chat_.needs.EnableConsole()) Post(text, colour);
+}
+
+void ChatLogLines::PostToConversation(int slot, const std::string& text, const std::string& colour) {
+    if (CIMCtrl* im = chat_.objects.conversations) im->Message(slot, text, colour);
+}
+
+void ChatLogLines::PostToConversations(const std::string& text, const std::string& colour) {
+    CIMCtrl* im = chat_.objects.conversations;
+    if (!im) return;
+    for (const auto& window : im->imObj)
+        if (window) im->Message(window->idx, text, colour);
 }

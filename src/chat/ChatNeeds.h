@@ -9,9 +9,6 @@
 #include <string>
 
 class CChatEdit;
-class CColorPicker;
-class CIMCtrl;
-class CMessageCtrl;
 class CProfile;
 class CSendEdit;
 namespace kit {
@@ -30,12 +27,10 @@ public:
     virtual std::string MyLobbyName() = 0;
     // The profile the panels show (the local player's or a friend's).
     virtual CProfile* ProfileData() = 0;
-    // The shared chat widgets the controller holds.
+    // The shared chat widgets the controller holds (the history, the conversation windows and the
+    // colour picker enter the chat's context themselves).
     virtual CChatEdit* ChatEdit() = 0;
     virtual CSendEdit* SendEdit() = 0;
-    virtual CMessageCtrl* MessageCtrl() = 0;
-    virtual CIMCtrl* IMCtrl() = 0;
-    virtual CColorPicker* ColorPicker() = 0;
 
     // -- the lobby -----------------------------------------------------------------------------
     // The online-player list's left edge and width (0 without a list).

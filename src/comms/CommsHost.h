@@ -1,8 +1,8 @@
 #pragma once
 // CommsHost: what the protocol (Shell, MySocket, Users, the connection control) asks of the
-// program above it: who the local player is and where he sits, the chat history, the shared
-// controller's status display, overlay and lobby-selection window, the instant-message
-// windows, and what the senders read from the table screen.
+// program above it: who the local player is and where he sits, the shared controller's status
+// display, overlay and lobby-selection window, and what the senders read from the table screen.
+// The chat history and the conversation windows are the chat area's (ChatLines).
 //
 // Every hook has a neutral default (nothing shown, nobody logged in, zeros), so the protocol
 // runs on its own in tests; the application installs its own implementation as the standard
@@ -12,11 +12,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 class CConnectCtrl;
 class MySocket;
-class Outbox;
 class Shell;
 namespace proto {
 struct RestState;
@@ -51,17 +49,11 @@ public:
     virtual MySocket* ClientSocket() { return nullptr; }
     virtual void SetClientSocket(std::shared_ptr<MySocket> /*socket*/) {}
 
-    // -- the chat history and the sharing of results ------------------------------------------
-    // A line in the chat history with every other option at its default.
-    virtual void PostLine(const std::string& /*text*/, const std::string& /*colour*/) {}
-    // The developer's console lines are wanted (Constants.enableConsole).
-    virtual bool ConsoleLines() { return false; }
-    // The social-network share offer of a result, where the page can take one.
+    // -- the sharing of results ------------------------------------------------------------------
+    // The social-network share offer of a result, where the page can take one. (The protocol's
+    // lines for the chat history and the conversation windows go to ChatLines.)
     virtual void OfferShare(const std::string& /*picture*/, const std::string& /*title*/,
                             const std::string& /*caption*/, const std::string& /*description*/) {}
-    // A room chat line that is an administrator command: true when it was one (it is then
-    // not sent as chat); its own message, if any, goes out through `out`.
-    virtual bool ChatCommand(const std::string& /*text*/, Outbox& /*out*/) { return false; }
 
     // -- the connection control's screens (CConnectCtrl) --------------------------------------
     virtual bool LocalMode() { return false; }
@@ -128,11 +120,6 @@ public:
     virtual void DestroyDisconnectCtrl() {}
     virtual void DestroyConnectStatus() {}
     virtual void CreateGatewayLayer(bool /*force*/) {}
-
-    // -- instant-message windows (CIMCtrl) ------------------------------------------------
-    // The slot numbers of the open windows.
-    virtual std::vector<int> OpenIMWindows() { return {}; }
-    virtual void IMMessage(int /*slot*/, const std::string& /*text*/, const std::string& /*colour*/) {}
 
     // -- the login switch ---------------------------------------------------------------------
     virtual int GetMyLoginType() { return 0; }

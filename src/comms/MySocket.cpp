@@ -2,6 +2,7 @@
 #include "comms/MySocket.h"
 
 #include "base/Settings.h"
+#include "comms/ChatLines.h"
 #include "comms/CommsHost.h"
 #include "comms/KitSocketLink.h"
 #include "comms/Shell.h"
@@ -279,7 +280,7 @@ void MySocket::connectHandler(kit::Event& e) {
 
 void MySocket::closeHandler(kit::Event& e) {
     noticeLine("closeHandler", "closeHandler: " + e.toString());
-    for (int slot : host_->OpenIMWindows()) host_->IMMessage(slot, "Logged Out!", "995500");
+    ChatLines::standard().PostToConversations("Logged Out!", "995500");
     // Whatever comes next is a new connection: the half-read frame and the frames still
     // queued for the old one go now.
     ResetReceiveState();
@@ -309,5 +310,5 @@ void MySocket::securityErrorHandler(kit::Event& e) {
 }
 
 void MySocket::PostChatLine(const std::string& text, const std::string& colour) {
-    host_->PostLine(text, colour);
+    ChatLines::standard().Post(text, colour);
 }

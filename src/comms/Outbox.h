@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace proto {
+struct IMSend;
+struct RoomChatSend;
+}
+
 class Outbox {
 public:
     virtual ~Outbox() = default;
@@ -23,10 +28,6 @@ public:
 
     virtual void SendServerLoginDetails(const std::string& name, const std::string& password,
                                         const std::string& uid, const std::string& sex, int loginType) = 0;
-    // An administrator command (CommsHost::ChatCommand) is not sent as chat.
-    virtual void SendServerMsgRoom(const std::string& text, int room, const std::optional<std::string>& colour) = 0;
-    virtual void SendServerMsgIM(const std::string& text, const std::string& uid,
-                                 const std::optional<std::string>& colour) = 0;
     virtual void SendServerChangeRoom(int number, const std::string& text) = 0;
     virtual void SendServerTextColorChange(int colour) = 0;
     // Only for a user in the room whose login type is not 0.
@@ -78,4 +79,10 @@ public:
     virtual void SendServerAdminCommand(std::int32_t id) = 0;
     virtual void SendServerAdminCommand(std::int32_t id, std::int32_t value) = 0;
     virtual void SendServerAdminCommand(std::int32_t id, const std::string& text) = 0;
+
+    // -- chat: the lines as the chat area builds them ----------------------------------------
+    // A room line (mSG_MSGROOM_SEND); the chat box keeps the administrator commands from it.
+    virtual void Send(const proto::RoomChatSend& line) = 0;
+    // An instant message (mSG_MSGIM_SEND).
+    virtual void Send(const proto::IMSend& line) = 0;
 };

@@ -73,14 +73,9 @@ void Shell::SendServerLoginDetails(const std::string& name, const std::string& p
          proto::LoginDetails{host_->ClientVersion(), name, password, uid, sex, loginType});
 }
 
-void Shell::SendServerMsgRoom(const std::string& text, int room, const std::optional<std::string>& colour) {
-    if (host_->ChatCommand(text, *this)) return;
-    send(*this, proto::mSG_MSGROOM_SEND, proto::RoomChatSend{room, text, colour.value_or("000000")});
-}
+void Shell::Send(const proto::RoomChatSend& line) { send(*this, proto::mSG_MSGROOM_SEND, line); }
 
-void Shell::SendServerMsgIM(const std::string& text, const std::string& uid, const std::optional<std::string>& colour) {
-    send(*this, proto::mSG_MSGIM_SEND, proto::IMSend{uid, text, colour.value_or("000000")});
-}
+void Shell::Send(const proto::IMSend& line) { send(*this, proto::mSG_MSGIM_SEND, line); }
 
 void Shell::SendServerChangeRoom(int number, const std::string& text) {
     send(*this, proto::mSG_CHANGE_ROOM, proto::ChangeRoom{number, text});

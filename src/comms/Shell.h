@@ -65,9 +65,6 @@ public:
     // ---- outgoing messages (Outbox) -------------------------------------------------------
     void SendServerLoginDetails(const std::string& name, const std::string& password, const std::string& uid,
                                 const std::string& sex, int loginType) override;
-    void SendServerMsgRoom(const std::string& text, int room, const std::optional<std::string>& colour) override;
-    void SendServerMsgIM(const std::string& text, const std::string& uid,
-                         const std::optional<std::string>& colour) override;
     void SendServerChangeRoom(int number, const std::string& text) override;
     void SendServerTextColorChange(int colour) override;
     void SendServerRankDataRequest(const std::string& uid) override;
@@ -100,6 +97,9 @@ public:
     void SendServerAdminCommand(std::int32_t id) override;
     void SendServerAdminCommand(std::int32_t id, std::int32_t value) override;
     void SendServerAdminCommand(std::int32_t id, const std::string& text) override;
+    // The chat area builds its lines; the protocol only writes them out.
+    void Send(const proto::RoomChatSend& line) override;
+    void Send(const proto::IMSend& line) override;
 
     // ---- table join and seat checks -------------------------------------------------------
     void SendServerTableJoin(int table, int seat, bool check = true) override;

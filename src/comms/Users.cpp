@@ -6,6 +6,7 @@
 
 #include "base/Cents.h"
 #include "base/Settings.h"
+#include "comms/ChatLines.h"
 #include "comms/CommsHost.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ int Users::AddUser(const std::string& name, int idx, const std::string& uid, int
                    int vcash, int runouts, int streak, int wins, int losses, int highestStreak, int invites_sent,
                    int level, int level_progress, int cueIdx, int clothIdx, int inventory, int highestRating,
                    int dailyRunouts, int highestDailyRunouts, int searchGameStatus, int loginType, int avatarData) {
-    if (host().ConsoleLines()) host().PostLine("Add User: " + name, "886611");
+    ChatLines::standard().PostConsole("Add User: " + name, "886611");
     const int n = walked();
     for (int s = 0; s < n; ++s) {
         if (users[s].occupied()) continue;
@@ -295,7 +296,7 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
 
     const std::string levelText = std::to_string(level);
     if (tableIdx == host().MyTableIdx() && u.level < level) {
-        host().PostLine(u.name + " has reached level " + levelText + "!", "DD4400");
+        ChatLines::standard().Post(u.name + " has reached level " + levelText + "!", "DD4400");
         if (mine) {
             std::string unlock, description;
             switch (level) {
@@ -313,7 +314,7 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
                 break;
             default: break;
             }
-            if (!unlock.empty()) host().PostLine(unlock, "AA9966");
+            if (!unlock.empty()) ChatLines::standard().Post(unlock, "AA9966");
             offerShare(host(), "/images/ico_level90x90.png", "Level Up!",
                        "Congrulations! You have reached level " + levelText + " on Baizeline", description);
         }

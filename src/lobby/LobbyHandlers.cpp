@@ -4,7 +4,7 @@
 
 #include "base/NumberText.h"
 #include "comms/CProfile.h"
-#include "comms/CommsHost.h"
+#include "comms/ChatLines.h"
 #include "comms/MessageContext.h"
 #include "comms/Users.h"
 #include "lobby/CDailyRunoutsBoard.h"
@@ -62,7 +62,7 @@ void ReceiveUserLogin(const MessageContext& c, LobbyHooks& hooks, MyByteArray& m
     const std::string line = hooks.GetLoginStr(r.name);
     if (hooks.InLobby()) hooks.Message(line, "990000", true, false, false, 13);
     const int window = hooks.IMWindowOf(r.uid);
-    if (window != -1) c.comms().IMMessage(window, line, "990000");
+    if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
 }
 
 void ReceiveUserLogout(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
@@ -76,7 +76,7 @@ void ReceiveUserLogout(const MessageContext& c, LobbyHooks& hooks, MyByteArray& 
     const std::string line = hooks.GetLogoutStr(name);
     if (hooks.InLobby()) hooks.PostLine(line, "990000");
     const int window = hooks.IMWindowOf(uid);
-    if (window != -1) c.comms().IMMessage(window, line, "990000");
+    if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
 }
 
 void ReceiveUserDetails(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {

@@ -2,7 +2,7 @@
 // the lines they post and the messages they send.
 #include "ProgramCommsFixture.h"
 
-#include "app/AppCommsHost.h"
+#include "app/Areas.h"
 #include "app/Program.h"
 #include "chat/CAdminCommands.h"
 #include "base/Settings.h"
@@ -24,8 +24,8 @@ protected:
         open();
         ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", "77, 1001"));
     }
-    // A room chat line as the protocol hands it to the program before sending it.
-    bool command(const std::string& text) { return AppCommsHost::instance().ChatCommand(text, *shell); }
+    // A room chat line as the chat box checks it before sending it.
+    bool command(const std::string& text) { return CAdminCommands::ProcessServerMessage(Areas::Ensure().chat(), text, *shell); }
     static bool myselfIsAdmin() { return CAdminCommands::IsAdmin(Program::fbProfileData->fbUID); }
 };
 
@@ -100,7 +100,7 @@ TEST_F(CommsAdmin, OthersAreRefusedAndTheirCommandsNeverReachTheRoom) {
     Program::fbProfileData->fbUID = "1002";
     for (const char* text : {"/LOCK", "/lock now", "/messagelog ../x", "/kick"}) {
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
-        shell->SendServerMsgRoom(text, 1, "000000");
+        EXPECT_TRUE(command(text)) << text;
         EXPECT_EQ(chatLines(), std::vector<std::string>{kRefused}) << text;
         EXPECT_TRUE(sentPayloads().empty()) << text;
     }

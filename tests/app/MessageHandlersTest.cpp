@@ -36,10 +36,8 @@ public:
 
     void SendServerLoginDetails(const std::string&, const std::string&, const std::string&, const std::string&,
                                 int) override { note("LoginDetails"); }
-    void SendServerMsgRoom(const std::string&, int, const std::optional<std::string>&) override { note("MsgRoom"); }
-    void SendServerMsgIM(const std::string&, const std::string&, const std::optional<std::string>&) override {
-        note("MsgIM");
-    }
+    void Send(const proto::RoomChatSend&) override { note("MsgRoom"); }
+    void Send(const proto::IMSend&) override { note("MsgIM"); }
     void SendServerChangeRoom(int, const std::string&) override { note("ChangeRoom"); }
     void SendServerTextColorChange(int) override { note("TextColorChange"); }
     void SendServerRankDataRequest(const std::string&) override { note("RankDataRequest"); }

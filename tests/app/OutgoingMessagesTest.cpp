@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "base/Settings.h"
 #include "comms/Users.h"
+#include "proto/RoomMessages.h"
 #include "table/CGameCtrl.h"
 #include "sim/Console.h"
 #include "app/CCommonCtrl.h"
@@ -83,13 +84,9 @@ TEST_F(CommsOutgoing, EveryMessageCarriesItsIdTheCodeAndItsFieldsInOrder) {
     const Expected cases[] = {
         {"login", [](Shell& s) { s.SendServerLoginDetails("Ann", "pw", "1001", "male", 0); },
          proto::mSG_LOGIN_DETAILS, concat({str("1.6.02"), str("Ann"), str("pw"), str("1001"), str("male"), i32(0)})},
-        {"room chat", [](Shell& s) { s.SendServerMsgRoom("hello", 7, "ff0000"); },
+        {"room chat", [](Shell& s) { s.Send(proto::RoomChatSend{7, "hello", "ff0000"}); },
          proto::mSG_MSGROOM_SEND, concat({i32(7), str("hello"), str("ff0000")})},
-        {"room chat without colour", [](Shell& s) { s.SendServerMsgRoom("hi", 1, std::nullopt); },
-         proto::mSG_MSGROOM_SEND, concat({i32(1), str("hi"), str("000000")})},
-        {"a slash naming no command is chat", [](Shell& s) { s.SendServerMsgRoom("/lok x", 1, "abcdef"); },
-         proto::mSG_MSGROOM_SEND, concat({i32(1), str("/lok x"), str("abcdef")})},
-        {"instant message without colour", [](Shell& s) { s.SendServerMsgIM("yo", "2002", std::nullopt); },
+        {"instant message", [](Shell& s) { s.Send(proto::IMSend{"2002", "yo", "000000"}); },
          proto::mSG_MSGIM_SEND, concat({str("2002"), str("yo"), str("000000")})},
         {"change room", [](Shell& s) { s.SendServerChangeRoom(2, "Lobby 2"); }, proto::mSG_CHANGE_ROOM,
          concat({i32(2), str("Lobby 2")})},
@@ -213,7 +210,6 @@ const GuardCase guardCases[] = {
      [](Shell& s) { s.SendServerRankDataRequest("2002"); }},
     {"rank data for a slot that was freed", [](Shell& s) { s.m_users->users[1].idx = -1; },
      [](Shell& s) { s.SendServerRankDataRequest("2002"); }},
-    {"a command typed as chat", asIs, [](Shell& s) { s.SendServerMsgRoom("/logson", 1, "000000"); }},
     {"friends' ratings", asIs, [](Shell& s) { s.SendServerFriendsRatingsRequest({"2002", "3003"}); }},
     {"join before the login", [](Shell& s) { s.bLoggedIn = false; }, [](Shell& s) { s.SendServerTableJoin(7, 0); }},
     {"sit before the login", [](Shell& s) { s.bLoggedIn = false; }, [](Shell& s) { s.SendServerTableSit(0, 7); }},

@@ -255,6 +255,7 @@ TEST_F(IncomingRoom, AUserLoginLineGoesToTheLobbyHistoryAndAlwaysToAnOpenWindow)
         SetUp();
         loggedInAs(c.myTable, c.myTable == -1 ? -1 : 0);
         calls.imWindow = c.window;
+        host.imLines.clear();
         UserFields bob;
         bob.table = 6;
         bob.seat = 1;
@@ -274,9 +275,9 @@ TEST_F(IncomingRoom, AUserLoginLineGoesToTheLobbyHistoryAndAlwaysToAnOpenWindow)
             EXPECT_FALSE(lines[0].scroll);
             EXPECT_EQ(lines[0].fontSize, 13);
         }
-        ASSERT_EQ(calls.imLines.size(), c.window == -1 ? 0u : 1u);
+        ASSERT_EQ(host.imLines.size(), c.window == -1 ? 0u : 1u);
         if (c.window != -1) {
-            EXPECT_EQ(calls.imLines[0].first, c.window);
+            EXPECT_EQ(host.imLines[0].first, c.window);
         }
     }
 }

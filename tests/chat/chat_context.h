@@ -17,9 +17,6 @@ public:
     CProfile* ProfileData() override { return nullptr; }
     CChatEdit* ChatEdit() override { return nullptr; }
     CSendEdit* SendEdit() override { return nullptr; }
-    CMessageCtrl* MessageCtrl() override { return nullptr; }
-    CIMCtrl* IMCtrl() override { return nullptr; }
-    CColorPicker* ColorPicker() override { return nullptr; }
     double PlayerListX() override { return 0; }
     double PlayerListWidth() override { return 0; }
     std::optional<std::string> PlayerPictureUrl(const std::string&) override { return std::nullopt; }
@@ -43,5 +40,5 @@ struct TestChatContext {
     int msgImIdx = -1;
     bool overlayChatMode = false;
     FakeChatNeeds needs;
-    ChatContext context{geometry, me, shell, game, tables, msgType, msgImIdx, overlayChatMode, needs};
+    ChatContext context{geometry, me, shell, game, tables, msgType, msgImIdx, overlayChatMode, needs, {}};
 };

@@ -3,12 +3,15 @@
 #include "lobby_fixture.h"
 
 #include "app/Program.h"
+#include "base/Settings.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMBarObj.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CIMObj.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
+#include "comms/MySocket.h"
+#include "support/MemoryLink.h"
 #include "kit/HeadlessBackend.h"
 #include "kit/KeyCodes.h"
 #include "kit/Stage.h"
@@ -351,6 +354,58 @@ TEST_F(Chat, BadChatInputHasItsDocumentedOutcome) {
     EXPECT_EQ(colourOf(history(), " - short"), 0x000000u);
 }
 
+// The chat box keeps the administrator commands from the room: the chat's own history answers
+// them, and only an administrator's well-formed command leaves, as its own message.
+TEST_F(Chat, CommandsTypedInTheChatBoxAreAnsweredThereAndNeverSentAsChat) {
+    startLobby();
+    struct Case {
+        const char* what;
+        bool admin;
+        std::string text;
+        std::string line;        // the history's last line, "" for none
+        std::int32_t sent;       // the command's own message, 0 for none
+        bool asChat;
+    };
+    const Case cases[] = {
+        {"an administrator's command", true, "/LOCK", "lobby locked (only Admins can login)", proto::mSG_LOCK, false},
+        {"a command with a word too many", true, "/lock now", "usage: /lock (locks lobby so only admins can login)", 0,
+         false},
+        {"anyone else's command", false, "/lock", "You are not authorized to use this command", 0, false},
+        {"a slash naming no command", true, "/lok x", "", 0, true},
+        {"no slash", false, "lock", "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", c.admin ? myUid() : "4242"));
+        const std::size_t before = messages().lines().size();
+        typeInto(*common().sendEdit, c.text);
+        const auto& lines = messages().lines();
+        if (c.line.empty()) {
+            EXPECT_EQ(lines.size(), before);
+        } else {
+            ASSERT_EQ(lines.size(), before + 1);
+            EXPECT_EQ(lines.back().text, c.line);
+        }
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> chat;
+        for (MyByteArray& m : sent()) {
+            m.setPosition(0);
+            const std::int32_t id = proto::Header::Read(m).id;
+            ids.push_back(id);
+            if (id == proto::mSG_MSGROOM_SEND) chat.push_back(proto::RoomChatSend::Read(m).text);
+        }
+        if (c.asChat) {
+            EXPECT_EQ(ids, std::vector<std::int32_t>{proto::mSG_MSGROOM_SEND});
+            EXPECT_EQ(chat, std::vector<std::string>{c.text});
+        } else if (c.sent) {
+            EXPECT_EQ(ids, std::vector<std::int32_t>{c.sent});
+        } else {
+            EXPECT_TRUE(ids.empty());
+        }
+        EXPECT_EQ(common().sendEdit->text(), "");
+    }
+}
+
 // -- instant messages --------------------------------------------------------------------------------
 
 TEST_F(Chat, DoubleClickingAPlayerOpensAConversationThatSendsToHim) {
@@ -532,3 +587,40 @@ TEST_P(ChatPictures, LobbyChatAndAnOpenConversation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChatPictures, ::testing::Values(std::make_pair(950, 700), std::make_pair(1920, 1080)));
+
+// -- the protocol's own lines ------------------------------------------------------------------------
+
+// A lost connection and a departure reach the chat's own history and windows, with no program
+// in between: the history gets the notice, every open window "Logged Out!", and the window of
+// the one who left his goodbye.
+TEST_F(Chat, TheConnectionsAndTheRoomsNewsReachTheHistoryAndTheOpenWindows) {
+    startLobby();
+    friends(3);
+    imFrom("f1", "hi");
+    imFrom("f3", "hey");
+    const int first = im().GetIdx("f1"), third = im().GetIdx("f3");
+    ASSERT_NE(first, -1);
+    ASSERT_NE(third, -1);
+
+    receive(proto::mSG_USER_LOGOUT, proto::UserLogout{3, "Friend3", "f3"});
+    step();
+    const std::string left = im().Window(third)->chatEdit->text();
+    EXPECT_NE(left.find("Friend3 signed out at "), std::string::npos) << left;
+    EXPECT_EQ(im().Window(first)->chatEdit->text().find("signed out"), std::string::npos);
+
+    dynamic_cast<MemoryLink&>(Program::clientSocket->link()).peerClose();
+    step();
+    for (int slot : {first, third}) {
+        const std::string text = im().Window(slot)->chatEdit->text();
+        EXPECT_EQ(text.substr(text.size() - std::string("Logged Out!\n").size()), "Logged Out!\n") << slot;
+        EXPECT_EQ(colourOf(*im().Window(slot)->chatEdit, "Logged Out!"), 0x995500u);
+    }
+    // (The lobby-selection window that comes back may add its own line after it.)
+    const auto& lines = messages().lines();
+    const auto notice = std::find_if(lines.begin(), lines.end(), [](const CMessageLine& l) {
+        return l.text == "Disconnected from Server (timeout), please rejoin a room";
+    });
+    ASSERT_NE(notice, lines.end());
+    EXPECT_EQ(notice->colour, "995500");
+}
+

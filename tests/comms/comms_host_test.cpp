@@ -23,6 +23,8 @@ TEST(CommsStandardHost, NeutralUntilOneIsInstalledAndAfterItIsTakenBack) {
     installed.myTable = 6;
     CommsHost::setStandard(&installed);
     EXPECT_EQ(&CommsHost::standard(), &installed);
+    // The level lines are posted only at the installed host's table, and recorded by it.
+    const RecordedChatLines recorded(installed);
     // Objects left on the standard host follow the installed one.
     Shell shell;
     EXPECT_EQ(&shell.host(), &installed);

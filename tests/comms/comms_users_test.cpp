@@ -44,6 +44,7 @@ protected:
     }
     std::vector<std::string> chat() const { return host.lines; }
     RecordingHost host;
+    RecordedChatLines recorded{host};
     Users users;
 };
 

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
+#include "comms/ChatLines.h"
 #include "comms/CommsHost.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
@@ -74,7 +75,7 @@ void CGateway::OnLoadError(kit::IOErrorEvent& e) {
     DetachLoader();
     loader.reset();
     trace("OnLoadError", "the lobby list did not arrive: " + e.text);
-    CommsHost::standard().PostLine("Could not load the lobby list.", "995500");
+    ChatLines::standard().Post("Could not load the lobby list.", "995500");
     if (onFailure) onFailure();
 }
 

@@ -118,6 +118,7 @@ void CommsFixture::SetUp() {
     ASSERT_TRUE(Settings::overrideForTest("FRAME_ADDEND", std::to_string(K)));
     ASSERT_TRUE(Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE)));
     setUpProgram();
+    recordedLines_.emplace(host);
     shell = std::make_shared<RecordingShell>();
     shell->setHost(&host);
     host.shell = shell.get();
@@ -133,6 +134,7 @@ void CommsFixture::recreateSocket() {
 }
 
 void CommsFixture::TearDown() {
+    recordedLines_.reset();
     tearDownProgram();
     host.socket.reset();
     socket.reset();

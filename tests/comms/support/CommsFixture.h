@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,8 @@ protected:
 
     TraceLog trace;
     RecordingHost host;
+    // The host takes the protocol's chat lines once the program behind it is set up.
+    std::optional<RecordedChatLines> recordedLines_;
     std::shared_ptr<MemoryLink> link;
     std::shared_ptr<MySocket> socket;
     std::shared_ptr<RecordingShell> shell;

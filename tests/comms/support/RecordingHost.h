@@ -2,11 +2,14 @@
 // RecordingHost: the program above the protocol as a test scripts it: the local player, his
 // table, bets, races and table records per table, the rules' state, the play controller's
 // balls, a sit button, open IM windows; and a record of every chat line, dialog, overlay and
-// window call the protocol makes.
+// window call the protocol makes. It is also the protocol's chat lines (ChatLines) while a
+// fixture installs it so.
 //
 // A test of the protocol with the program's own wiring behind it sets `program` (the
-// application's host): what is not scripted here (the local player, his table, the chat
-// history, the transport, the play controller) is then asked of it.
+// application's host) and `linesBehind` (the chat's answer): what is not scripted here (the
+// local player, his table, the chat history, the transport, the play controller) is then asked
+// of them.
+#include "comms/ChatLines.h"
 #include "comms/CommsHost.h"
 #include "comms/MySocket.h"
 #include "proto/GameMessages.h"
@@ -16,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class RecordingHost : public CommsHost {
+class RecordingHost : public CommsHost, public ChatLines {
 public:
     struct Notice {
         std::string text;
@@ -34,6 +37,7 @@ public:
 
     // -- the program behind, when the test wants its own ------------------------------------
     CommsHost* program = nullptr;
+    ChatLines* linesBehind = nullptr;
 
     // -- scripted --------------------------------------------------------------------------
     LoginDetails login{"Ann", "pw-secret", "1001", "female"};
@@ -70,18 +74,25 @@ public:
         else
             socket = std::move(s);
     }
-    void PostLine(const std::string& text, const std::string& colour) override {
-        if (program)
-            program->PostLine(text, colour);
+    void Post(const std::string& text, const std::string& colour) override {
+        if (program && linesBehind)
+            linesBehind->Post(text, colour);
         else
             lines.push_back(text + "|" + colour);
     }
-    bool ConsoleLines() override { return program && program->ConsoleLines(); }
+    // Without the program behind, the console is off.
+    void PostConsole(const std::string& text, const std::string& colour) override {
+        if (program && linesBehind) linesBehind->PostConsole(text, colour);
+    }
+    void PostToConversation(int slot, const std::string& text, const std::string& colour) override {
+        imLines.push_back({slot, text + "|" + colour});
+    }
+    // The scripted open windows.
+    void PostToConversations(const std::string& text, const std::string& colour) override {
+        for (int slot : imWindows) PostToConversation(slot, text, colour);
+    }
     void OfferShare(const std::string& p, const std::string& t, const std::string& c, const std::string& d) override {
         if (program) program->OfferShare(p, t, c, d);
-    }
-    bool ChatCommand(const std::string& text, Outbox& out) override {
-        return program && program->ChatCommand(text, out);
     }
     bool LocalMode() override { return program && program->LocalMode(); }
     bool MyselfIsAdmin() override { return program && program->MyselfIsAdmin(); }
@@ -150,10 +161,6 @@ public:
     void CreateGatewayLayer(bool force) override {
         overlayCalls.push_back(force ? "CreateGatewayLayer(true)" : "CreateGatewayLayer(false)");
     }
-    std::vector<int> OpenIMWindows() override { return imWindows; }
-    void IMMessage(int slot, const std::string& text, const std::string& colour) override {
-        imLines.push_back({slot, text + "|" + colour});
-    }
     int GetMyLoginType() override { return loginType; }
 
 private:
@@ -161,4 +168,20 @@ private:
         auto it = m.find(key);
         return it == m.end() ? fallback : it->second;
     }
+};
+
+// The recording host in place of the protocol's chat lines while this lives; the chat's own
+// answer it replaced stays behind the host (for a program behind it) and comes back after.
+class RecordedChatLines {
+public:
+    explicit RecordedChatLines(RecordingHost& host) : before_(&ChatLines::standard()) {
+        host.linesBehind = before_;
+        ChatLines::setStandard(&host);
+    }
+    ~RecordedChatLines() { ChatLines::setStandard(before_); }
+    RecordedChatLines(const RecordedChatLines&) = delete;
+    RecordedChatLines& operator=(const RecordedChatLines&) = delete;
+
+private:
+    ChatLines* before_;
 };

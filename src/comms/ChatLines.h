@@ -1,0 +1,25 @@
+#pragma once
+// ChatLines: where the protocol's own lines go (a lost connection, a level reached, a room
+// member's arrival on the console): the chat history and the open conversation windows. The
+// chat area answers it with the objects it holds; app installs that answer at start-up, and a
+// test puts a recording one in its place. Without one the lines go nowhere.
+#include <string>
+
+class ChatLines {
+public:
+    virtual ~ChatLines() = default;
+
+    // The answer the protocol uses: the one installed with setStandard, else a neutral one.
+    static ChatLines& standard();
+    // Null puts the neutral one back.
+    static void setStandard(ChatLines* lines);
+
+    // A line in the chat history with every other option at its default.
+    virtual void Post(const std::string& /*text*/, const std::string& /*colour*/) {}
+    // A developer's line: posted like Post only while the debug console is on.
+    virtual void PostConsole(const std::string& /*text*/, const std::string& /*colour*/) {}
+    // A line in the conversation window of that slot; nothing when it is not open.
+    virtual void PostToConversation(int /*slot*/, const std::string& /*text*/, const std::string& /*colour*/) {}
+    // A line in every open conversation window.
+    virtual void PostToConversations(const std::string& /*text*/, const std::string& /*colour*/) {}
+};
