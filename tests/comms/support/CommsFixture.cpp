@@ -120,7 +120,6 @@ void CommsFixture::SetUp() {
     setUpProgram();
     shell = std::make_shared<RecordingShell>();
     shell->setHost(&host);
-    host.shell = shell.get();
     programHoldsShell();
     recreateSocket();
 }
@@ -129,6 +128,7 @@ void CommsFixture::recreateSocket() {
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
     socket->setHost(&host);
+    socket->setShell(shell);
     host.SetClientSocket(socket);
 }
 
