@@ -5,7 +5,9 @@
 #include "support/table_view_contexts.h"
 #include "aim_fixture.h"
 
+#include "aim/CCallShots.h"
 #include "table/CTableCtrl.h"
+#include "view/DrawTable.h"
 #include "kit/Scheduler.h"
 
 #include <algorithm>
@@ -178,6 +180,27 @@ TEST_F(Aiming, APressAndReleaseOnTheCloseUpStrikesWithEveryField) {
     EXPECT_EQ(cue().select, 3);
     EXPECT_EQ(cue().ball_select, -1);
     EXPECT_EQ(bar().powerPercent, 0);
+}
+
+// The called pocket travels in the strike as the shooter called it with a press on its
+// marker, so every client judges the call alike.
+TEST_F(Aiming, TheStrikeCarriesThePocketThePlayerCalled) {
+    CCallShots& calls = *tableView().drawTable->callShotsCtrl;
+    calls.Update(true);
+    setShot(60, 0);
+    calls.CallPocket(-1);
+    const kit::Point marker = calls.MarkerOnStage(0);
+    press(marker.x, marker.y);
+    ASSERT_EQ(calls._pocketIdx, 0);
+    sent();
+    const kit::Point c = camCentre();
+    move(c.x + 1, c.y);
+    move(c.x, c.y);
+    press(c.x, c.y);
+
+    const auto strikes = sentOf<proto::GameStrikeSend>(proto::mSG_GAME_STRIKE_SEND);
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].strike.calledPocket, 0);
 }
 
 // One shot, one strike: once the strike is sent the cue stays in the striking phase with no
