@@ -187,7 +187,11 @@ void Shell::Send(const proto::GameStrikeSend& strike) {
     send(*this, proto::mSG_GAME_STRIKE_SEND, m);
 }
 
-void Shell::Send(const proto::RestState& rest) { send(*this, proto::mSG_GAME_BALLS_SEND, rest); }
+void Shell::Send(const proto::RestState& rest) {
+    // The log line the end-to-end scripts wait on for a rest state reported.
+    traceLine("SendServerBalls", "ShellSendToQueue Balls");
+    send(*this, proto::mSG_GAME_BALLS_SEND, rest);
+}
 
 void Shell::Send(const proto::CueBallPlace& place) { send(*this, proto::mSG_GAME_CUEBALL_SEND, place); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shell: the one protocol object of the run (created and kept by the application at
 // start-up). It owns the room's user table and the logged-in flag that lets the
-// controllers run, is the program's outbox (it builds every message the client sends) and
-// hands every message the server sends to the handler registered for its id.
+// controllers run, is the program's outbox (it encodes and sends every message the client
+// sends) and hands every message the server sends to the handler registered for its id.
 //
 // Every message is one of the protocol's types (src/proto), written and read there; the
 // client writes mSG_CODE into every message; incoming codes are traced, never compared here.

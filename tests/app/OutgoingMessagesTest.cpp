@@ -170,7 +170,10 @@ TEST_F(CommsOutgoing, TheRestReportCarriesTheTableTheRulesAndEveryBall) {
     CRulesCtrl& rules = *Program::tableCtrl->rulesCtrl;
     rules.SetGameType(1);  // 9-ball: the next ball to hit
     rules.SetNextBall(3);
+    trace.lines.clear();
     auto sent = sentBy([](Shell&) { SendRestReport(programTableContext()); });
+    // The end-to-end scripts wait on this line for a rest state reported.
+    EXPECT_TRUE(trace.contains("Shell.SendServerBalls: ShellSendToQueue Balls"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_GAME_BALLS_SEND, CODE,
                                             concat({header9, i32(1), str("all"), i32(2), i32(1), i32(5), i32(3),
