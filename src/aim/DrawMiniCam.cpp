@@ -13,12 +13,14 @@
 #include "aim/CStrikeCueBallHelper.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
+#include "aim/CCallShots.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Trace.h"
+#include "proto/GameMessages.h"
 #include "aim/CControlsHelper.h"
 #include "view/AssetPicture.h"
 #include "view/DrawTable.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -400,6 +403,30 @@ void DrawMiniCam::SetTableColour(int clothType, const HueColorMatrixFilter& filt
 // The strike
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+proto::GameStrikeSend BuildStrike(int table, int simEndIdx, const kit::Vector3D& P, const kit::Vector3D& Q,
+                                  const kit::Vector3D& R, double power, double cueError,
+                                  int calledPocket) {
+    proto::GameStrikeSend m;
+    RelayedStrike& s = m.strike;
+    s.tableIdx = table;
+    s.ballIdx = 0;
+    s.simEndIdx = simEndIdx;
+    // Narrowed here as the wire narrows them: the same single-precision values either way.
+    for (auto [to, v] : {std::pair{s.P, &P}, std::pair{s.Q, &Q}, std::pair{s.R, &R}}) {
+        to[0] = static_cast<float>(v->x);
+        to[1] = static_cast<float>(v->y);
+        to[2] = static_cast<float>(v->z);
+    }
+    s.aimError = static_cast<float>(cueError);
+    s.power = static_cast<float>(power);
+    s.calledPocket = calledPocket;
+    return m;
+}
+
+} // namespace
+
 void DrawMiniCam::StrikeBall() {
     AimWidgets* view = ctx.needs.tableView();
     Cue* cue = view ? view->cue.get() : nullptr;
@@ -440,8 +467,13 @@ void DrawMiniCam::StrikeBall() {
         const kit::Vector3D P(2 * C.x - S.x, 2 * C.y - S.y, 2 * C.z - S.z);
         const kit::Vector3D R(m_cuetip.x, m_cuetip.y, m_cuetip.z);
         ctx.needs.StopShotTimer();
-        const int simEndIdx = ctx.needs.GetSimEndIdx(t);
-        if (Outbox* out = Outbox::Current()) out->SendServerGameStrike(t, 0, simEndIdx, P, C, R, p);
+        if (Outbox* out = Outbox::Current()) {
+            // The strike carries the aim error the play controller drew for this shot and the
+            // pocket the shooter called (-1: none).
+            const CCallShots* called = view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
+            out->Send(BuildStrike(t, ctx.needs.GetSimEndIdx(t), P, C, R, p, console->m_cueError,
+                                  called ? called->_pocketIdx : -1));
+        }
         if (view->controlsHelper) {
             ++view->controlsHelper->g_myShotCount;
             view->controlsHelper->ResetHelpDelay();

@@ -12,7 +12,6 @@ public:
     int GetMyLoginType() override;
     std::string ClientVersion() override;
     int MyTableIdx() override;
-    Shell* ClientShell() override;
     MySocket* ClientSocket() override;
     void SetClientSocket(std::shared_ptr<MySocket> socket) override;
     void OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
@@ -27,25 +26,9 @@ public:
     void ResetTables() override;
     void UpdateLobbyPort(int port) override;
     void RemoveGatewayLayer() override;
-
-    int GetBet(int table) override;
-    int GetRaceTo(int table) override;
-    int GetSimEndIdx(int table) override;
-    int GetRacks(int table) override;
-    bool GetTurn1P(int table) override;
-    int RulesType() override;
-    int RulesP1Spots() override;
-    int RulesNextBall() override;
-    double CueError() override;
-    bool TableBalls(proto::RestState& into) override;
-    std::optional<Position> CueBallPosition() override;
-    int CalledPocketIdx() override;
-    bool SitButton(int seat, double& x, double& y, double& width) override;
-    void CreateNoticeDlg(const std::string& text, int type, double x, double y) override;
     void CreateDisconnectCtrl() override;
     void DisconnectCtrlConnect(bool connected) override;
     void DestroyDisconnectCtrl() override;
     void DestroyConnectStatus() override;
     void CreateGatewayLayer(bool force) override;
-    void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
 };

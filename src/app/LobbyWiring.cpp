@@ -74,6 +74,12 @@ void LobbyWiring::CreateListProfileDisp(double x, double y, int id) {
 void LobbyWiring::DestroyListProfileDisp() {
     if (common()) common()->DestroyListProfileDisp();
 }
+void LobbyWiring::CreateNoticeDlg(const std::string& text, int type) {
+    if (common()) common()->CreateNoticeDlg(text, type);
+}
+void LobbyWiring::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
+    if (common()) common()->CreateJoinTableDlg(table, seat, text, joinType);
+}
 void LobbyWiring::CreateGatewayLayer(bool force) {
     if (common()) common()->CreateGatewayLayer(force);
 }

@@ -32,6 +32,8 @@ public:
 
     void CreateListProfileDisp(double x, double y, int id) override;
     void DestroyListProfileDisp() override;
+    void CreateNoticeDlg(const std::string& text, int type) override;
+    void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
     void CreateGatewayLayer(bool force) override;
     void DestroyGatewayLayer() override;
     void CreateGatewayListTab() override;

@@ -23,6 +23,7 @@
 #include "base/NumberText.h"
 #include "chat/CChatLog.h"
 #include "base/Settings.h"
+#include "comms/CConnectCtrl.h"
 #include "comms/Shell.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
@@ -217,6 +218,8 @@ void Main::Init() {
     Program::tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
     Program::clientShell = std::make_shared<Shell>();
     RegisterMessageHandlers(*Program::clientShell, ProgramHooks::standard());
+    // The connection control makes the transport and hands it the protocol object.
+    if (Program::commonCtrl->mConnectCtrl) Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
 }
 
 void Main::start() {

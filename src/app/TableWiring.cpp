@@ -111,6 +111,14 @@ void TableWiring::CreateNoticeDlg(const std::string& text, int type) {
     if (common()) common()->CreateNoticeDlg(text, type);
 }
 
+void TableWiring::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
+    if (common()) common()->CreateNoticeDlg(text, type, x, y);
+}
+
+void TableWiring::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
+    if (common()) common()->CreateJoinTableDlg(table, seat, text, joinType);
+}
+
 void TableWiring::DestroyNoticeDlg() { onCommon(&CCommonCtrl::DestroyNoticeDlg); }
 
 void TableWiring::DestroyJoinTableDlg() { onCommon(&CCommonCtrl::DestroyJoinTableDlg); }

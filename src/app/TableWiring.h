@@ -34,6 +34,8 @@ public:
     const CProfile* profileData() const override;
     void CreateExitTableDlg() override;
     void CreateNoticeDlg(const std::string& text, int type) override;
+    void CreateNoticeDlg(const std::string& text, int type, double x, double y) override;
+    void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
     void DestroyNoticeDlg() override;
     void DestroyJoinTableDlg() override;
     void DestroyExitTableDlg() override;

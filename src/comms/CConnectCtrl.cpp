@@ -223,7 +223,7 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
     h.UpdateConnectStatus("Connecting to Lobby");
     trace("ConnectToServer", "************ ConnectToServer [1]");
 
-    Shell* shell = h.ClientShell();
+    const std::shared_ptr<Shell> shell = shell_.lock();
     if (shell && shell->bLoggedIn) {
         h.LeaveTableForNewLobby();
         shell->bLoggedIn = false;
@@ -243,8 +243,11 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
         bFirst = false;
         trace("ConnectToServer", "C3");
         trace("ConnectToServer", "Creating Socket, host:" + host + ", port: " + std::to_string(port));
-        h.SetClientSocket(socketFactory ? socketFactory(host, port) : MySocket::create(host, port));
+        std::shared_ptr<MySocket> socket = socketFactory ? socketFactory(host, port) : MySocket::create(host, port);
+        socket->setShell(shell_);
+        h.SetClientSocket(std::move(socket));
     } else {
+        h.ClientSocket()->setShell(shell_);
         h.ClientSocket()->connect(host, port);
     }
     trace("ConnectToServer", "************ ConnectToServer [3]");

@@ -1,7 +1,8 @@
 #pragma once
 // CConnectCtrl: decides which lobby server the client talks to and (re)connects the transport
 // (CommsHost::ClientSocket) to it. One exists, made by the shared controller and kept in
-// CCommonCtrl::mConnectCtrl.
+// CCommonCtrl::mConnectCtrl; the application hands it the protocol object (setShell), which it
+// hands on to the transport it makes.
 //
 // Callers: FBSession::Login (AutoConnect, or ConnectToServer in local mode), the
 // lobby-selection window (a row's host and port), the lost-connection overlay (Reconnect) and
@@ -29,6 +30,7 @@
 
 class CommsHost;
 class MySocket;
+class Shell;
 namespace kit {
 class URLLoader;
 }
@@ -53,10 +55,12 @@ public:
     CConnectCtrl();
     ~CConnectCtrl() override;
 
-    // The screens, the protocol object and the transport it works with (CommsHost::standard()
-    // unless set; null puts it back).
+    // The screens and the transport it works with (CommsHost::standard() unless set; null puts
+    // it back).
     void setHost(CommsHost* host);
     CommsHost& host() const;
+    // The protocol object: logged out before a new lobby, and handed to the transport.
+    void setShell(std::weak_ptr<Shell> shell) { shell_ = std::move(shell); }
 
     std::optional<std::string> m_gHost;  // the lobby last asked for, whether or not it answered
     int m_gPort = 0;
@@ -115,4 +119,5 @@ private:
     void DetachLoader();
 
     CommsHost* host_ = nullptr;
+    std::weak_ptr<Shell> shell_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // CommsHost: what the protocol (Shell, MySocket, Users, the connection control) asks of the
-// program above it: who the local player is and where he sits, the shared controller's status
-// display, overlay and lobby-selection window, and what the senders read from the table screen.
-// The chat history and the conversation windows are the chat area's (ChatLines).
+// program above it: the transport, who the local player is and where he sits, the shared
+// controller's status display, overlay and lobby-selection window. The chat history and the
+// conversation windows are the chat area's (ChatLines). Nothing a message carries is fetched
+// back through it: the object that holds the values builds the message (Outbox::Send), and
+// the questions before a join or a sit are the lobby's and the table screen's.
 //
 // Every hook has a neutral default (nothing shown, nobody logged in, zeros), so the protocol
 // runs on its own in tests; the application installs its own implementation as the standard
@@ -10,15 +12,11 @@
 // protocol does.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 class CConnectCtrl;
 class MySocket;
-class Shell;
-namespace proto {
-struct RestState;
-}
+class Outbox;
 
 class CommsHost {
 public:
@@ -42,9 +40,7 @@ public:
     // The table the local player is at (the shared controller's myTableIdx), -1 in the lobby.
     virtual int MyTableIdx() { return -1; }
 
-    // -- the program's objects the protocol hands on to ------------------------------------
-    // The protocol object a received message goes to; null drops it.
-    virtual Shell* ClientShell() { return nullptr; }
+    // -- the transport ------------------------------------------------------------------------
     // The transport the connection control connects, reuses and closes.
     virtual MySocket* ClientSocket() { return nullptr; }
     virtual void SetClientSocket(std::shared_ptr<MySocket> /*socket*/) {}
@@ -74,44 +70,7 @@ public:
     // The lobby-selection window goes once a lobby is chosen.
     virtual void RemoveGatewayLayer() {}
 
-    // -- the table registry and the rules (CTableCtrl, CRulesCtrl) ------------------------
-    // Bet in cents and race-to; 0 for a table outside 0..49.
-    virtual int GetBet(int /*table*/) { return 0; }
-    virtual int GetRaceTo(int /*table*/) { return 0; }
-    virtual int GetSimEndIdx(int /*table*/) { return 0; }
-    // racksP1 + racksP2 of the table's record.
-    virtual int GetRacks(int /*table*/) { return 0; }
-    // bTurn1P: seat 0 is to play.
-    virtual bool GetTurn1P(int /*table*/) { return false; }
-    // The rules object's m_rulesType (0 8-ball, 1 9-ball, 2 6-ball, 3 15-ball) and its state.
-    virtual int RulesType() { return 0; }
-    virtual int RulesP1Spots() { return 0; }
-    virtual int RulesNextBall() { return 0; }
-
-    // -- the play controller ----------------------------------------------------------------
-    // The aim error of the shot being struck (Console.m_cueError); 0 without a play controller.
-    virtual double CueError() { return 0; }
-    // The local table's balls into a rest-state message (its ball records and the domino
-    // flag); false, with nothing written, without a play controller.
-    virtual bool TableBalls(proto::RestState& /*into*/) { return false; }
-    // Where the cue ball lies, in table units; nothing without one.
-    struct Position {
-        double x = 0, y = 0;
-    };
-    virtual std::optional<Position> CueBallPosition() { return std::nullopt; }
-
-    // -- the table view -------------------------------------------------------------------
-    // CCallShots._pocketIdx: the pocket the shooter called, -1 for none.
-    virtual int CalledPocketIdx() { return -1; }
-    // The sit button of seat 0 or 1 (its x and y in the shared controller's space, and its
-    // width); false when there is none.
-    virtual bool SitButton(int /*seat*/, double& /*x*/, double& /*y*/, double& /*width*/) { return false; }
-
-    // -- the shared controller's dialogs and overlays (CCommonCtrl) ------------------------
-    // x and y -1: the notice's default place.
-    virtual void CreateNoticeDlg(const std::string& /*text*/, int /*type*/, double /*x*/, double /*y*/) {}
-    // joinType 0: its Yes sends the join; 1: the sit.
-    virtual void CreateJoinTableDlg(int /*table*/, int /*seat*/, const std::string& /*text*/, int /*joinType*/) {}
+    // -- the shared controller's overlays (CCommonCtrl) ---------------------------------------
     // The overlay, the status display and the lobby-selection window belong to the shared
     // controller; without one these do nothing.
     virtual void CreateDisconnectCtrl() {}

@@ -247,7 +247,7 @@ bool MySocket::ReceiveFromQueue() {
     MyByteArray message;
     message.append(node.m_data.bytes().data(), static_cast<std::size_t>(node.m_size));
     message.setPosition(0);
-    if (Shell* shell = host_->ClientShell()) shell->Receive(message);
+    if (const auto shell = shell_.lock()) shell->Receive(message);
     return true;
 }
 
@@ -267,7 +267,7 @@ void MySocket::connectHandler(kit::Event& e) {
     bReconnecting = false;
     lastConnected_ = asked_;
     traceLine("connectHandler", "connectHandler: " + e.toString());
-    if (Shell* shell = host_->ClientShell()) {
+    if (const auto shell = shell_.lock()) {
         const CommsHost::LoginDetails me = host_->Login();
         shell->SendServerLoginDetails(me.name, me.password, me.uid, me.sex, host_->GetMyLoginType());
     } else {

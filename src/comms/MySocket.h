@@ -2,8 +2,9 @@
 // MySocket: the client's one connection to a lobby server, with the game's framing.
 //
 // Created by the connection control on the first connection and kept by the application
-// (CommsHost::ClientSocket); later connections reuse it. Every Shell::SendServer… ends in
-// ShellSendToQueue.
+// (CommsHost::ClientSocket); later connections reuse it. The connection control hands it the
+// protocol object (setShell) that sends the login and takes every message received. Every
+// message the Shell sends ends in ShellSendToQueue.
 //
 // The frame and its reassembly are the protocol's (proto/FrameCodec.h); the payload (message
 // id, code, fields) is Shell's business; this class never looks inside.
@@ -38,6 +39,7 @@
 #include <string>
 
 class CommsHost;
+class Shell;
 
 class MySocket : public kit::EventDispatcher {
 public:
@@ -57,6 +59,9 @@ public:
     // unless set).
     void setHost(CommsHost* host);
     CommsHost& host() const { return *host_; }
+    // The protocol object the login comes from and received messages go to; without one (or
+    // once it is gone) a received message is dropped and no login is sent.
+    void setShell(std::weak_ptr<Shell> shell) { shell_ = std::move(shell); }
 
     // -- the connection ---------------------------------------------------------------------
     // Connects again (closing an open connection first, without "close").
@@ -136,6 +141,7 @@ private:
 
     std::shared_ptr<SocketLink> link_;
     CommsHost* host_;
+    std::weak_ptr<Shell> shell_;
     Server asked_;  // where the connection under way goes
     std::optional<Server> lastConnected_;
     proto::FrameReader reader_;

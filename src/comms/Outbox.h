@@ -3,7 +3,10 @@
 // object (Shell) is the program's outbox; the controllers send through this interface and
 // nothing else, so a test can put a recording outbox in its place. Without a connection a
 // message is lost without a word; no sender retries.
-#include "kit/Geom.h"
+//
+// A message whose fields belong to one object is built by that object as a value of the
+// protocol's type and handed over whole (Send): the outbox encodes it and sends it, and asks
+// the program above nothing about it.
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +15,10 @@
 #include <vector>
 
 namespace proto {
+struct CueBallPlace;
+struct GameStrikeSend;
 struct IMSend;
+struct RestState;
 struct RoomChatSend;
 }
 
@@ -59,20 +65,21 @@ public:
     virtual void SendServerAvatarData(int avatarData) = 0;
     // Only the winner's client sends it.
     virtual void SendServerGameOver(int table, int winnerSeat, int conceded, int runout) = 0;
-    // P the target point, Q the cue ball, R the cue tip (x, y, raise); table units.
-    virtual void SendServerGameStrike(int table, int ball, int simIdx, const kit::Vector3D& P,
-                                      const kit::Vector3D& Q, const kit::Vector3D& R, double power) = 0;
-    // The rest positions of the local table; recipient "all" when none.
-    virtual void SendServerBalls(const std::optional<std::string>& recipient = std::nullopt, bool rules = true) = 0;
-    virtual void SendServerCueBall(const std::optional<std::string>& recipient = std::nullopt) = 0;
+    // The strike as the aiming built it. It goes out under the login's uid, whatever `uid` holds.
+    virtual void Send(const proto::GameStrikeSend& strike) = 0;
+    // A rest state as the table screen built it: a shot's for the table, or the positions for
+    // one newcomer.
+    virtual void Send(const proto::RestState& rest) = 0;
+    // The cue ball placed in hand.
+    virtual void Send(const proto::CueBallPlace& place) = 0;
     // Stores the list; no message is defined for it.
     virtual void SendServerFriendsRatingsRequest(const std::vector<std::string>& uids) = 0;
 
-    // The table join and the sit are checked first: the cash against the bet, a high bet or a
-    // race asked about in a dialog.
-    // Money in their texts is cents × 0.01 in "%.15g" form: 250 reads 2.5, 1000 reads 10.
-    virtual void SendServerTableJoin(int table, int seat, bool check = true) = 0;
-    virtual void SendServerTableSit(int seat, int table, bool check = true) = 0;
+    // The requests for a table and a seat go out as they are, once the login was accepted; the
+    // questions asked before them (the cash against the bet, a high bet, a race) are the
+    // lobby's (the join) and the table screen's (the sit).
+    virtual void SendServerTableJoin(int table, int seat) = 0;
+    virtual void SendServerTableSit(int seat, int table) = 0;
 
     // An administrator command (the chat folder decides which and with what): without a
     // field, with one integer, or with one text.

@@ -1,8 +1,6 @@
-// Shell: construction and encoding; outgoing messages; table join and seat checks; incoming
-// dispatch.
+// Shell: construction and encoding; outgoing messages; incoming dispatch.
 #include "comms/Shell.h"
 
-#include "base/NumberText.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
 #include "comms/MySocket.h"
@@ -178,59 +176,28 @@ void Shell::SendServerGameOver(int table, int winnerSeat, int conceded, int runo
     send(*this, proto::mSG_GAMEOVER_SEND, proto::GameOverSend{table, winnerSeat, conceded, runout});
 }
 
-void Shell::SendServerGameStrike(int table, int ball, int simIdx, const kit::Vector3D& P, const kit::Vector3D& Q,
-                                 const kit::Vector3D& R, double power) {
-    proto::GameStrikeSend m;
+void Shell::Send(const proto::GameStrikeSend& strike) {
+    proto::GameStrikeSend m = strike;
     m.uid = MyUid();
-    RelayedStrike& s = m.strike;
-    s.tableIdx = table;
-    s.ballIdx = ball;
-    s.simEndIdx = simIdx;
-    // Narrowed here as the wire narrows them: the same single-precision values either way.
-    for (int i = 0; const kit::Vector3D* v : {&P, &Q, &R}) {
-        float* to = i == 0 ? s.P : i == 1 ? s.Q : s.R;
-        to[0] = static_cast<float>(v->x);
-        to[1] = static_cast<float>(v->y);
-        to[2] = static_cast<float>(v->z);
-        ++i;
-    }
-    s.aimError = static_cast<float>(host_->CueError());
-    s.power = static_cast<float>(power);
-    s.calledPocket = host_->CalledPocketIdx();
     send(*this, proto::mSG_GAME_STRIKE_SEND, m);
 }
 
-void Shell::SendServerBalls(const std::optional<std::string>& recipient, bool rules) {
-    traceLine("SendServerBalls", "SendServerBalls");
-    const int t = MyTableIdx();
-    if (t == -1) return;
-    proto::RestState m;
-    if (!host_->TableBalls(m)) {
-        traceLine("SendServerBalls", "no play controller; nothing sent");
-        return;
-    }
-    m.simEndIdx = host_->GetSimEndIdx(t);
-    m.rackIdx = host_->GetRacks(t);
-    m.table = t;
-    m.rules = rules ? 1 : 0;
-    m.target = recipient.value_or("all");
-    traceLine("SendServerBalls", "SendServerBalls - 2");
-    m.turn1P = host_->GetTurn1P(t) ? 1 : 0;
-    m.rulesValue = host_->RulesType() == 0 ? host_->RulesP1Spots() : host_->RulesNextBall();
+void Shell::Send(const proto::RestState& rest) {
+    // The log line the end-to-end scripts wait on for a rest state reported.
     traceLine("SendServerBalls", "ShellSendToQueue Balls");
-    send(*this, proto::mSG_GAME_BALLS_SEND, m);
+    send(*this, proto::mSG_GAME_BALLS_SEND, rest);
 }
 
-void Shell::SendServerCueBall(const std::optional<std::string>& recipient) {
-    const int table = MyTableIdx();
-    if (table == -1) return;
-    const std::optional<CommsHost::Position> cueBall = host_->CueBallPosition();
-    if (!cueBall) {
-        traceLine("SendServerCueBall", "no cue ball; nothing sent");
-        return;
-    }
-    send(*this, proto::mSG_GAME_CUEBALL_SEND,
-         proto::CueBallPlace{table, recipient.value_or("all"), cueBall->x, cueBall->y});
+void Shell::Send(const proto::CueBallPlace& place) { send(*this, proto::mSG_GAME_CUEBALL_SEND, place); }
+
+void Shell::SendServerTableJoin(int table, int seat) {
+    if (!bLoggedIn) return;
+    send(*this, proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{MyUid(), table, seat});
+}
+
+void Shell::SendServerTableSit(int seat, int table) {
+    if (!bLoggedIn) return;
+    send(*this, proto::mSG_TABLE_SIT_SEND, proto::TableSeat{MyUid(), table, seat});
 }
 
 void Shell::SendServerFriendsRatingsRequest(const std::vector<std::string>& uids) { friendRequestRatingUIDs = uids; }
@@ -240,61 +207,6 @@ void Shell::SendServerAdminCommand(std::int32_t id) { SendMessage(NewMessage(id)
 void Shell::SendServerAdminCommand(std::int32_t id, std::int32_t value) { send(*this, id, proto::OneNumber{value}); }
 
 void Shell::SendServerAdminCommand(std::int32_t id, const std::string& text) { send(*this, id, proto::OneText{text}); }
-
-// ---- table join and seat checks ------------------------------------------------------------------
-
-void Shell::SendServerTableJoin(int table, int seat, bool check) {
-    if (!bLoggedIn) return;
-    const int race = host_->GetRaceTo(table);
-    if (check && seat != -1) {
-        const int bet = host_->GetBet(table);
-        const int cash = m_users->users[0].vcash;
-        if (bet > cash && bet > 10) {
-            host_->CreateNoticeDlg("You need $" + NumberText::moneyText(bet) + " vCash\nto sit at this table.", 0, -1, -1);
-            return;
-        }
-        if (bet > 200) {
-            std::string text = "Table Bet is $" + NumberText::moneyText(bet);
-            if (race != 1) text += ", RaceTo: " + std::to_string(race);
-            host_->CreateJoinTableDlg(table, seat, text, 0);
-            return;
-        }
-        if (race > 1) {
-            host_->CreateJoinTableDlg(table, seat, "This table is set to Race To: " + std::to_string(race), 0);
-            return;
-        }
-    }
-    send(*this, proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{MyUid(), table, seat});
-}
-
-void Shell::SendServerTableSit(int seat, int table, bool check) {
-    if (!bLoggedIn) return;
-    if (check && seat != -1) {
-        // The notice opens beside the seat's button; without one, at its default place.
-        double x = -1, y = -1, bx = 0, by = 0, bw = 0;
-        if ((seat == 0 || seat == 1) && host_->SitButton(seat, bx, by, bw)) {
-            x = bx + bw * 0.5 - 110;
-            y = by - 64;
-        }
-        const int bet = host_->GetBet(table);
-        const int cash = m_users->users[0].vcash;
-        if (bet > cash && bet > 10) {
-            host_->CreateNoticeDlg("You need $" + NumberText::moneyText(bet) + " vCash\nto sit at this table.", 0, x, y);
-            return;
-        }
-        const int race = host_->GetRaceTo(table);
-        if (bet > 200) {
-            host_->CreateJoinTableDlg(table, seat,
-                                      "Table Bet is $" + NumberText::moneyText(bet) + ", Race To: " + std::to_string(race), 1);
-            return;
-        }
-        if (race > 1) {
-            host_->CreateJoinTableDlg(table, seat, "This table is set to Race To: " + std::to_string(race), 1);
-            return;
-        }
-    }
-    send(*this, proto::mSG_TABLE_SIT_SEND, proto::TableSeat{MyUid(), table, seat});
-}
 
 // ---- incoming dispatch -----------------------------------------------------------------------------
 

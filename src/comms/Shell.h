@@ -1,24 +1,23 @@
 #pragma once
 // Shell: the one protocol object of the run (created and kept by the application at
 // start-up). It owns the room's user table and the logged-in flag that lets the
-// controllers run, is the program's outbox (it builds every message the client sends) and
-// hands every message the server sends to the handler registered for its id.
+// controllers run, is the program's outbox (it encodes and sends every message the client
+// sends) and hands every message the server sends to the handler registered for its id.
 //
 // Every message is one of the protocol's types (src/proto), written and read there; the
 // client writes mSG_CODE into every message; incoming codes are traced, never compared here.
 //
-// Sections: construction · encoding · outgoing messages · table join and seat checks ·
-// incoming dispatch.
+// Sections: construction · encoding · outgoing messages · incoming dispatch.
 //
 // Everything goes out through the host's transport (CommsHost::ClientSocket); with no
-// connection the transport drops the message without a word and no sender retries. What the
-// senders read from the program above (the tables, the play controller, the dialogs they
-// open) comes through CommsHost; what a received message does there is its handler's, which
-// the application registers at start-up.
+// connection the transport drops the message without a word and no sender retries. The
+// senders read only the login's details and the local player's table from the host; a
+// message whose fields belong to another object comes built from it (Outbox::Send), and the
+// questions asked before a join or a sit are the lobby's and the table screen's. What a
+// received message does is its handler's, which the application registers at start-up.
 #include "comms/Inbox.h"
 #include "comms/Outbox.h"
 #include "kit/EventDispatcher.h"
-#include "kit/Geom.h"
 #include "proto/MessageIds.h"
 #include "proto/MyByteArray.h"
 
@@ -89,10 +88,12 @@ public:
     void SendServerFindGame() override;
     void SendServerAvatarData(int avatarData) override;
     void SendServerGameOver(int table, int winnerSeat, int conceded, int runout) override;
-    void SendServerGameStrike(int table, int ball, int simIdx, const kit::Vector3D& P, const kit::Vector3D& Q,
-                              const kit::Vector3D& R, double power) override;
-    void SendServerBalls(const std::optional<std::string>& recipient = std::nullopt, bool rules = true) override;
-    void SendServerCueBall(const std::optional<std::string>& recipient = std::nullopt) override;
+    void Send(const proto::GameStrikeSend& strike) override;
+    void Send(const proto::RestState& rest) override;
+    void Send(const proto::CueBallPlace& place) override;
+    // Dropped before the login is accepted.
+    void SendServerTableJoin(int table, int seat) override;
+    void SendServerTableSit(int seat, int table) override;
     void SendServerFriendsRatingsRequest(const std::vector<std::string>& uids) override;
     void SendServerAdminCommand(std::int32_t id) override;
     void SendServerAdminCommand(std::int32_t id, std::int32_t value) override;
@@ -100,10 +101,6 @@ public:
     // The chat area builds its lines; the protocol only writes them out.
     void Send(const proto::RoomChatSend& line) override;
     void Send(const proto::IMSend& line) override;
-
-    // ---- table join and seat checks -------------------------------------------------------
-    void SendServerTableJoin(int table, int seat, bool check = true) override;
-    void SendServerTableSit(int seat, int table, bool check = true) override;
 
     // ---- incoming dispatch (Inbox) --------------------------------------------------------
     void SetHandler(std::int32_t id, Handler handler) override;

@@ -3,7 +3,6 @@
 #include "ui/WidgetArt.h"
 #include "base/Geometry.h"
 #include "base/NumberText.h"
-#include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Assets.h"
@@ -17,6 +16,7 @@
 #include "comms/CProfile.h"
 #include "comms/Profile.h"
 #include "lobby/LobbyContext.h"
+#include "lobby/TableJoin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,7 +320,7 @@ void CLobbyProfileDisp::OnGamePracticeMouseOver(kit::MouseEvent&) {
 void CLobbyProfileDisp::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*_gamePractice_spr, _gamePractice_bmp); }
 
 void CLobbyProfileDisp::OnGamePracticeClick(kit::MouseEvent&) {
-    if (Outbox* out = Outbox::Current()) out->SendServerTableJoin(99, 0, true);
+    RequestTableJoin(context, 99, 0);
 }
 
 void CLobbyProfileDisp::OnProfileImageMouseDown(kit::MouseEvent&) {

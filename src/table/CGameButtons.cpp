@@ -6,6 +6,7 @@
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
+#include "table/SeatQuestion.h"
 #include "table/TableViewCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Trace.h"
@@ -268,7 +269,7 @@ void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     Outbox* out = Outbox::Current();
     if (!table || table->practice != 0 || !out) return;
-    if (!table->seat1P_uid && !table->seat2P_uid) out->SendServerTableSit(0, t);
+    if (!table->seat1P_uid && !table->seat2P_uid) RequestSit(ctx_, 0, t);
     out->SendServerPractice(t, true);
 }
 

@@ -4,7 +4,6 @@
 #include "table/CGameCtrlInternal.h"
 
 #include "base/DisplayOptions.h"
-#include "comms/Outbox.h"
 #include "comms/Users.h"
 #include "kit/Errors.h"
 #include "proto/TableMessages.h"
@@ -14,6 +13,7 @@
 #include "table/CRulesCtrl.h"
 #include "table/CScreenDisplay.h"
 #include "table/CTableSetup.h"
+#include "table/RestReport.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
@@ -124,8 +124,8 @@ void CGameCtrl::ProcessJoinTableReceive() {
             if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
         } else {
             const CTable* rec = record(ctx_, t);
-            if (rec && (gameStarted(ctx_, t) || rec->practice == 1) && rec->IsHost(myUid(ctx_)) && Outbox::Current())
-                Outbox::Current()->SendServerBalls(uid, false);
+            if (rec && (gameStarted(ctx_, t) || rec->practice == 1) && rec->IsHost(myUid(ctx_)))
+                SendRestReport(ctx_, uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
         if (const CTable* rec = record(ctx_, t)) ctx_.lobby.UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);

@@ -33,8 +33,8 @@ void CJoinTableDlg::OnOptionYes(kit::MouseEvent&) {
     Outbox* out = Outbox::Current();
     if (!out) return;
     // Note the two requests take table and seat in opposite orders.
-    if (_joinType == JOIN_TABLE) out->SendServerTableJoin(_tableIdx, _seatIdx, false);
-    else if (_joinType == SIT_SEAT) out->SendServerTableSit(_seatIdx, _tableIdx, false);
+    if (_joinType == JOIN_TABLE) out->SendServerTableJoin(_tableIdx, _seatIdx);
+    else if (_joinType == SIT_SEAT) out->SendServerTableSit(_seatIdx, _tableIdx);
 }
 
 void CJoinTableDlg::OnOptionNo(kit::MouseEvent&) {

@@ -1,9 +1,9 @@
 #pragma once
 // CJoinTableDlg: "Sit at Table?" under a line of the table's terms (its bet, its race-to),
-// with "Yes" and "No". The protocol object opens it, through the shared controller
-// (CCommonCtrl::CreateJoinTableDlg), when a join or a seat request meets a table out of the
-// ordinary; Yes repeats that request without the checks that raised the question (so the box
-// cannot come back for it), No drops it. Both close the box first.
+// with "Yes" and "No". The lobby (a join) and the table screen (a sit) open it, through the
+// shared controller (CCommonCtrl::CreateJoinTableDlg), when the request meets a table out of
+// the ordinary (SeatQuestion); Yes sends that request without asking again (so the box cannot
+// come back for it), No drops it. Both close the box first.
 // Display names: "joinTableDlg", its buttons "btnYes" and "btnNo".
 #include "kit/Event.h"
 #include "kit/Sprite.h"

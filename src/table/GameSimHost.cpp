@@ -12,6 +12,7 @@
 #include "table/CRulesCtrl.h"
 #include "table/CShotTimer.h"
 #include "table/CTableCtrl.h"
+#include "table/RestReport.h"
 #include "table/TableViewCtrl.h"
 #include "kit/Scheduler.h"
 #include "sim/Console.h"
@@ -104,9 +105,7 @@ bool GameSimHost::IsTargetLegal(int ballIdx) const {
 
 // -- the protocol ---------------------------------------------------------------------------
 
-void GameSimHost::SendServerBalls() {
-    if (Outbox::Current()) Outbox::Current()->SendServerBalls();
-}
+void GameSimHost::SendServerBalls() { SendRestReport(ctx_); }
 
 // -- the shot and the clock ------------------------------------------------------------------
 

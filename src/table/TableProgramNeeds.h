@@ -47,6 +47,11 @@ public:
     // ---- the shared controller's dialogs ------------------------------------------------------------
     virtual void CreateExitTableDlg() = 0;
     virtual void CreateNoticeDlg(const std::string& text, int type) = 0;
+    // The same with its top left at x, y of the shared controller's space (-1, -1: the default
+    // place).
+    virtual void CreateNoticeDlg(const std::string& text, int type, double x, double y) = 0;
+    // The question before a join (joinType 0) or a sit (1); its Yes sends the request unasked.
+    virtual void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) = 0;
     virtual void DestroyNoticeDlg() = 0;
     virtual void DestroyJoinTableDlg() = 0;
     virtual void DestroyExitTableDlg() = 0;

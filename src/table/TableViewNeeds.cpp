@@ -15,6 +15,7 @@
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "table/Rules8Ball.h"
+#include "table/SeatQuestion.h"
 #include "base/Geometry.h"
 #include "table/TableContext.h"
 #include "table/TableChatNeeds.h"
@@ -43,6 +44,7 @@ void TableViewNeeds::PlayerListDownSize() {
 void TableViewNeeds::OnTableExitPressed() {
     if (ctx_.game.get()) ctx_.game.get()->OnTableExitPressed();
 }
+void TableViewNeeds::OnSitPressed(int seat, int table) { RequestSit(ctx_, seat, table); }
 void TableViewNeeds::OnTableSetupPressed() {
     if (ctx_.game.get()) ctx_.game.get()->OnTableSetupPressed();
 }

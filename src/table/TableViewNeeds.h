@@ -27,6 +27,7 @@ public:
     CButton* standButton() override;
     void PlayerListDownSize() override;
     void OnTableExitPressed() override;
+    void OnSitPressed(int seat, int table) override;
     void OnTableSetupPressed() override;
     void SetGameReady(bool ready) override;
     void PlaceShotTimer(double x) override;

@@ -7,6 +7,7 @@
 #include "sim/SimConfig.h"
 
 #include "comms/Outbox.h"
+#include "proto/GameMessages.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
@@ -230,8 +231,19 @@ void BallSprite::CueBallRelease() {
     ball.m_P.x = static_cast<float>(ball.m_P.x);
     ball.m_P.y = static_cast<float>(ball.m_P.y);
     if (ball.view3DReady()) view_.UpdateSphereTransform(ball.m_idx, ball.m_P);
-    if (Outbox* out = Outbox::Current()) out->SendServerCueBall();
+    SendCueBallPlace();
     view_.CueBallPlaced(ball);
+}
+
+void BallSprite::SendCueBallPlace() {
+    Outbox* out = Outbox::Current();
+    const int table = ctx.needs.myTableIdx();
+    if (!out || table == -1) return;
+    // The play controller's cue ball, where every client's replay of the next strike reads it.
+    const Console* console = ctx.needs.console();
+    const Ball* cueBall = console && !console->balls.empty() ? console->balls[0].get() : nullptr;
+    if (!cueBall) return KIT_TRACE("BallSprite", "SendCueBallPlace", "no cue ball; nothing sent");
+    out->Send(proto::CueBallPlace{table, "all", cueBall->m_P.x, cueBall->m_P.y});
 }
 
 bool BallSprite::CheckHitTest(double x, double y, double radius) {

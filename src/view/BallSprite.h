@@ -80,6 +80,8 @@ public:
 private:
     void installListeners();
     void removeListeners();
+    // Where the cue ball was put down, for everyone at the local table.
+    void SendCueBallPlace();
 
     BallView& view_;
     ViewContext& ctx;  // the view's

@@ -10,7 +10,6 @@
 #include "sim/SimConfig.h"
 
 #include "base/NumberText.h"
-#include "comms/Outbox.h"
 #include "comms/Users.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
@@ -589,15 +588,11 @@ void DrawTable::PlaceStandButton() {
 }
 
 void DrawTable::OnClickSitP1(kit::MouseEvent&) {
-    const int t = localTableIdx(ctx.needs);
-    if (t == -1 || !Outbox::Current()) return;
-    Outbox::Current()->SendServerTableSit(0, t);
+    if (const int t = localTableIdx(ctx.needs); t != -1) ctx.needs.OnSitPressed(0, t);
 }
 
 void DrawTable::OnClickSitP2(kit::MouseEvent&) {
-    const int t = localTableIdx(ctx.needs);
-    if (t == -1 || !Outbox::Current()) return;
-    Outbox::Current()->SendServerTableSit(1, t);
+    if (const int t = localTableIdx(ctx.needs); t != -1) ctx.needs.OnSitPressed(1, t);
 }
 
 std::string DrawTable::ShortName(const std::string& name) {

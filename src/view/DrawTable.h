@@ -12,7 +12,7 @@
 // the table-screen controller (UpdateTableButtons, UpdateTableNames, RemoveTableNames,
 // UpdateRacksInfo, SetDrawBallStats, UpdateStatsTimerReset, ToggleBallInHand, BallInHandOff),
 // the rules (ToggleBallInHand, BallInHandOff, callShotsCtrl), the aiming and the protocol
-// (ShowBallIHandRegion), and the protocol's sit dialog (sit1PButton, sit2PButton).
+// (ShowBallIHandRegion), and the table screen's sit question (sit1PButton, sit2PButton).
 //
 // Its animations count ticks of its own 20 ms timer, started when the layer first reaches
 // the stage. Every read of the game's state goes through a guard: a missing controller, an

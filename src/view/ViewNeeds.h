@@ -42,6 +42,9 @@ public:
     virtual CButton* standButton() = 0;
     virtual void PlayerListDownSize() = 0;
     virtual void OnTableExitPressed() = 0;
+    // A seat's sit button at that table: the table screen asks first where it must, then
+    // sends the sit.
+    virtual void OnSitPressed(int seat, int table) = 0;
     virtual void OnTableSetupPressed() = 0;
     // The 3D view finished its set-up: the table screen may show the game.
     virtual void SetGameReady(bool ready) = 0;

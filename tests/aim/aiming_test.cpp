@@ -5,7 +5,9 @@
 #include "support/table_view_contexts.h"
 #include "aim_fixture.h"
 
+#include "aim/CCallShots.h"
 #include "table/CTableCtrl.h"
+#include "view/DrawTable.h"
 #include "kit/Scheduler.h"
 
 #include <algorithm>
@@ -16,7 +18,16 @@ using namespace aimtest;
 
 namespace {
 
-class Aiming : public AimFixture {};
+class Aiming : public AimFixture {
+protected:
+    // A press and release on the close-up's centre, the pointer arriving there as a hand moves it.
+    void pressOnTheCloseUp() {
+        const kit::Point c = camCentre();
+        move(c.x + 1, c.y);
+        move(c.x, c.y);
+        press(c.x, c.y);
+    }
+};
 
 // A true angle in the cue's degrees, which are built from pi cut to 3.1415926.
 const double kDegrees = std::numbers::pi / 3.1415926;
@@ -152,10 +163,7 @@ TEST_F(Aiming, APressAndReleaseOnTheCloseUpStrikesWithEveryField) {
                          (screen()._lMouseY - game().y()) * ctx().geometry.ScreenToVPTableHeight};
     const double power = cue().cuePower;
     const int simEndIdx = ctx().tables->GetSimEndIdx(TABLE);
-    const kit::Point c = camCentre();
-    move(c.x + 1, c.y);
-    move(c.x, c.y);
-    press(c.x, c.y);
+    pressOnTheCloseUp();
 
     const auto strikes = sentOf<proto::GameStrikeSend>(proto::mSG_GAME_STRIKE_SEND);
     ASSERT_EQ(strikes.size(), 1u);
@@ -180,21 +188,34 @@ TEST_F(Aiming, APressAndReleaseOnTheCloseUpStrikesWithEveryField) {
     EXPECT_EQ(bar().powerPercent, 0);
 }
 
+// The called pocket travels in the strike as the shooter called it with a press on its
+// marker, so every client judges the call alike.
+TEST_F(Aiming, TheStrikeCarriesThePocketThePlayerCalled) {
+    CCallShots& calls = *tableView().drawTable->callShotsCtrl;
+    calls.Update(true);
+    setShot(60, 0);
+    calls.CallPocket(-1);
+    const kit::Point marker = calls.MarkerOnStage(0);
+    press(marker.x, marker.y);
+    ASSERT_EQ(calls._pocketIdx, 0);
+    sent();
+    pressOnTheCloseUp();
+
+    const auto strikes = sentOf<proto::GameStrikeSend>(proto::mSG_GAME_STRIKE_SEND);
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0].strike.calledPocket, 0);
+}
+
 // One shot, one strike: once the strike is sent the cue stays in the striking phase with no
 // ball addressed until the relayed shot comes back. A second press on the close-up sends
 // neither a strike nor a cancel, dims the power label and zeroes the power, and no pointer
 // shot that follows can send a second strike from the same rest state.
 TEST_F(Aiming, ASecondPressAfterASentStrikeSendsNothing) {
     setShot(60, 0);
-    const kit::Point c = camCentre();
-    move(c.x + 1, c.y);
-    move(c.x, c.y);
-    press(c.x, c.y);
+    pressOnTheCloseUp();
     ASSERT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 1);
 
-    move(c.x + 1, c.y);
-    move(c.x, c.y);
-    press(c.x, c.y);
+    pressOnTheCloseUp();
     const std::vector<std::int32_t> ids = sentIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), proto::mSG_GAME_STRIKE_SEND), 0);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), proto::mSG_GAME_CANCEL_SHOT_SEND), 0);
@@ -206,9 +227,7 @@ TEST_F(Aiming, ASecondPressAfterASentStrikeSendsNothing) {
     // A whole pointer shot after it: a press on the cue ball, one to set the shot, one on the
     // close-up.
     setShot(60, 0);
-    move(c.x + 1, c.y);
-    move(c.x, c.y);
-    press(c.x, c.y);
+    pressOnTheCloseUp();
     EXPECT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 0) << "no second strike for the same rest state";
     EXPECT_EQ(cue().select, 3);
 }

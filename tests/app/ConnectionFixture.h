@@ -36,6 +36,8 @@ protected:
         Program::fbProfileData = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
         Program::clientShell = std::make_shared<Shell>();
+        // As the program's start-up wires it: the connection control hands it to the transport.
+        Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
         CConnectCtrl::socketFactory = [this](const std::string& host, int port) {
             link = std::make_shared<MemoryLink>();
             return MySocket::create(link, host, port);

@@ -62,13 +62,12 @@ public:
     void SendServerFindGame() override { note("FindGame"); }
     void SendServerAvatarData(int) override { note("AvatarData"); }
     void SendServerGameOver(int, int, int, int) override { note("GameOver"); }
-    void SendServerGameStrike(int, int, int, const kit::Vector3D&, const kit::Vector3D&, const kit::Vector3D&,
-                              double) override { note("GameStrike"); }
-    void SendServerBalls(const std::optional<std::string>&, bool) override { note("Balls"); }
-    void SendServerCueBall(const std::optional<std::string>&) override { note("CueBall"); }
+    void Send(const proto::GameStrikeSend&) override { note("GameStrike"); }
+    void Send(const proto::RestState&) override { note("Balls"); }
+    void Send(const proto::CueBallPlace&) override { note("CueBall"); }
     void SendServerFriendsRatingsRequest(const std::vector<std::string>&) override { note("FriendsRatings"); }
-    void SendServerTableJoin(int, int, bool) override { note("TableJoin"); }
-    void SendServerTableSit(int, int, bool) override { note("TableSit"); }
+    void SendServerTableJoin(int, int) override { note("TableJoin"); }
+    void SendServerTableSit(int, int) override { note("TableSit"); }
     void SendServerAdminCommand(std::int32_t) override { note("AdminCommand"); }
     void SendServerAdminCommand(std::int32_t, std::int32_t) override { note("AdminCommand"); }
     void SendServerAdminCommand(std::int32_t, const std::string&) override { note("AdminCommand"); }

@@ -1,13 +1,18 @@
-// Every outgoing message's bytes for a fixed input, and the guards that send nothing.
+// Every outgoing message's bytes for a fixed input, and the guards that send nothing; the rest
+// report as the table screen builds it from the play controller, the table record and the rules.
 #include "TableContextFixture.h"
 #include "ProgramCommsFixture.h"
 
-#include "base/CVector.h"
+#include "proto/GameMessages.h"
 #include "app/Program.h"
 #include "base/Settings.h"
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
 #include "table/CGameCtrl.h"
+#include "table/CRulesCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
+#include "table/RestReport.h"
 #include "sim/Console.h"
 #include "app/CCommonCtrl.h"
 
@@ -49,10 +54,12 @@ protected:
         addBall(9, Ball::Flg_BALL_ACTIVE | Ball::Flg_BALL_POTTED, 2, 4, 1200.5, 300.25);
         console->ball_count = 2;
 
-        host.simEndIdx[3] = 6;
-        host.racks[3] = 2;
-        host.turn1P[3] = true;
-        host.calledPocket = 2;
+        Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
+        CTable& record = Program::tableCtrl->m_tables[3];
+        record.SimEndIdx = 6;
+        record.racksP1 = 1;
+        record.racksP2 = 1;
+        record.bTurn1P = true;
     }
     void addBall(int colour, int flags, int cushions, int pocket, double x, double y) {
         auto b = std::make_unique<Ball>(console.get(), x, y, 0, colour, static_cast<int>(console->balls.size()));
@@ -130,14 +137,16 @@ TEST_F(CommsOutgoing, EveryMessageCarriesItsIdTheCodeAndItsFieldsInOrder) {
         {"avatar 5, male", [](Shell& s) { s.SendServerAvatarData(11); }, proto::mSG_AVATAR_DATA_SEND, i32(11)},
         {"game over from the winner", [](Shell& s) { s.SendServerGameOver(3, 1, 0, 1); }, proto::mSG_GAMEOVER_SEND,
          concat({i32(3), i32(1), i32(0), i32(1)})},
-        {"strike",
+        {"strike, under the login's uid whatever the value holds",
          [](Shell& s) {
-             s.SendServerGameStrike(3, 0, 7, CVector(1200, 600, 0), CVector(600, 600, 0), CVector(0.5, -1.5, 0), 75);
+             proto::GameStrikeSend m{"2002", {}};
+             m.strike = {3, 0, 7, {1200, 600, 0}, {600, 600, 0}, {0.5f, -1.5f, 0}, 0.25f, 75, 0, 2};
+             s.Send(m);
          },
          proto::mSG_GAME_STRIKE_SEND,
          concat({str("1001"), i32(3), i32(0), i32(7), f1200, f600, f0, f600, f600, f0, hex("3f000000"),
                  hex("bfc00000"), f0, hex("3e800000"), hex("42960000"), i32(2)})},
-        {"cue ball", [](Shell& s) { s.SendServerCueBall(); }, proto::mSG_GAME_CUEBALL_SEND,
+        {"cue ball", [](Shell& s) { s.Send(proto::CueBallPlace{3, "all", 600, 600}); }, proto::mSG_GAME_CUEBALL_SEND,
          concat({i32(3), str("all"), f600, f600})},
         {"table join", [](Shell& s) { s.SendServerTableJoin(7, 0); }, proto::mSG_TABLE_JOIN_SEND,
          concat({str("1001"), i32(7), i32(0)})},
@@ -151,31 +160,34 @@ TEST_F(CommsOutgoing, EveryMessageCarriesItsIdTheCodeAndItsFieldsInOrder) {
     }
 }
 
-TEST_F(CommsOutgoing, TheBallsMessageCarriesTheTableTheRulesAndEveryBall) {
+TEST_F(CommsOutgoing, TheRestReportCarriesTheTableTheRulesAndEveryBall) {
     const Bytes header9 = concat({i32(6), i32(2), i32(3), i32(1)});
     const Bytes balls = concat({i32(0), i32(0), i32(1), i32(0), i32(-1), hex("44160000"), hex("44160000"),
                                 i32(1), i32(9), i32(65), i32(2), i32(4), hex("44961000"), hex("43962000")});
-    host.p1Spots = 8;
-    host.nextBall = 3;
-
-    host.rulesType = 1;  // 9-ball: the next ball to hit
-    auto sent = sentBy([](Shell& s) { s.SendServerBalls(); });
+    CRulesCtrl& rules = *Program::tableCtrl->rulesCtrl;
+    rules.SetGameType(1);  // 9-ball: the next ball to hit
+    rules.SetNextBall(3);
+    trace.lines.clear();
+    auto sent = sentBy([](Shell&) { SendRestReport(programTableContext()); });
+    // The end-to-end scripts wait on this line for a rest state reported.
+    EXPECT_TRUE(trace.contains("Shell.SendServerBalls: ShellSendToQueue Balls"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_GAME_BALLS_SEND, CODE,
                                             concat({header9, i32(1), str("all"), i32(2), i32(1), i32(5), i32(3),
                                                     balls}))));
     EXPECT_EQ(sent[0].size(), 44u + 4u + 28u * 2u);
 
-    host.rulesType = 0;  // 8-ball: the spots of seat 0; a named recipient and no rules
-    sent = sentBy([](Shell& s) { s.SendServerBalls("2002", false); });
+    rules.SetGameType(0);  // 8-ball: the group of seat 0; a named recipient and no rules
+    rules.SetP1Spots(1);
+    sent = sentBy([](Shell&) { SendRestReport(programTableContext(), "2002", false); });
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_GAME_BALLS_SEND, CODE,
-                                            concat({header9, i32(0), str("2002"), i32(2), i32(1), i32(5), i32(8),
+                                            concat({header9, i32(0), str("2002"), i32(2), i32(1), i32(5), i32(1),
                                                     balls}))));
 
     // A counter beyond the balls that exist sends only the balls that exist.
     console->ball_count = 16;
-    sent = sentBy([](Shell& s) { s.SendServerBalls(); });
+    sent = sentBy([](Shell&) { SendRestReport(programTableContext()); });
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 44u + 4u + 28u * 2u);
 }
@@ -198,8 +210,9 @@ const GuardCase guardCases[] = {
     {"cue in the lobby", inLobby, [](Shell& s) { s.SendServerCue(1, 2, 3, 4, 5); }},
     {"propose bet in the lobby", inLobby, [](Shell& s) { s.SendServerProposeBet(100); }},
     {"cancel shot in the lobby", inLobby, [](Shell& s) { s.SendServerCancelShot(); }},
-    {"cue ball in the lobby", inLobby, [](Shell& s) { s.SendServerCueBall(); }},
-    {"balls in the lobby", inLobby, [](Shell& s) { s.SendServerBalls(); }},
+    {"rest report in the lobby", inLobby, [](Shell&) { SendRestReport(programTableContext()); }},
+    {"rest report without a play controller", [](Shell&) { Program::gameCtrl->console.reset(); },
+     [](Shell&) { SendRestReport(programTableContext()); }},
     {"game over from the loser", asIs, [](Shell& s) { s.SendServerGameOver(3, 0, 0, 0); }},
     {"game over from a watcher", [](Shell& s) { s.m_users->users[0].seatIdx = -1; },
      [](Shell& s) { s.SendServerGameOver(3, 0, 0, 0); }},
@@ -229,11 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommsOutgoingGuard, ::testing::ValuesIn(guardCas
 TEST_F(CommsOutgoing, SideEffectsOfTheSendersThatSendNothing) {
     shell->SendServerFriendsRatingsRequest({"2002", "3003"});
     EXPECT_EQ(shell->friendRequestRatingUIDs, (std::vector<std::string>{"2002", "3003"}));
-
-    Program::commonCtrl->myTableIdx = -1;
-    trace.lines.clear();
-    shell->SendServerBalls();
-    EXPECT_TRUE(trace.contains("Shell.SendServerBalls: SendServerBalls"));
 
     // Ending a practice is always sent, searching or not.
     shell->m_users->users[0].searchGameStatus = 2;

@@ -1,7 +1,8 @@
 #pragma once
 // ProgramCommsFixture: the protocol with the program's own wiring behind it. Main holds the
 // local player's profile (uid "1001", name "Ann"), a shared controller with its chat history,
-// the protocol object (Program::clientShell) and the transport (Program::clientSocket); the
+// the protocol object (Program::clientShell, handed to the connection control as start-up
+// does) and the transport (Program::clientSocket); the
 // recording host asks the application's host for everything it does not script or record.
 #include "support/CommsFixture.h"
 
@@ -9,6 +10,7 @@
 #include "app/Main.h"
 #include "app/Program.h"
 #include "chat/CMessageCtrl.h"
+#include "comms/CConnectCtrl.h"
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
 
@@ -31,7 +33,11 @@ protected:
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
         host.program = &AppCommsHost::instance();
     }
-    void programHoldsShell() override { Program::clientShell = shell; }
+    // As the program's start-up wires it: the connection control hands it to the transport.
+    void programHoldsShell() override {
+        Program::clientShell = shell;
+        Program::commonCtrl->mConnectCtrl->setShell(shell);
+    }
     void tearDownProgram() override { Main::ResetStatics(); }
     std::vector<std::string> chatLines() const override {
         std::vector<std::string> out;

@@ -15,7 +15,6 @@ namespace {
 TEST(CommsStandardHost, NeutralUntilOneIsInstalledAndAfterItIsTakenBack) {
     CommsHost& neutral = CommsHost::standard();
     EXPECT_EQ(neutral.MyTableIdx(), -1);
-    EXPECT_EQ(neutral.ClientShell(), nullptr);
     EXPECT_EQ(neutral.ClientSocket(), nullptr);
     EXPECT_TRUE(neutral.MyUid().empty());
 

@@ -49,7 +49,6 @@ protected:
         shell = std::make_shared<RecordingShell>();
         shell->bLoggedIn = true;
         shell->setHost(&host);
-        host.shell = shell.get();
     }
     void TearDown() override {
         host.socket.reset();
@@ -81,6 +80,7 @@ protected:
 TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
     socket = MySocket::create("127.0.0.1", peer.port());
     socket->setHost(&host);
+    socket->setShell(shell);
     host.socket = socket;
     ASSERT_TRUE(peer.accept());
     ASSERT_TRUE(pollUntil([&] { return socket->bConnected; }));

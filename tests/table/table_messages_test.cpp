@@ -274,7 +274,6 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         SetUp();
         loggedInAs(3, 0);
         Console& console = withConsole();
-        calls.simEndIdx[3] = 4;
         simHost.tableIdx = 3;
         simHost.simEndIdx = 4;
         trace.lines.clear();

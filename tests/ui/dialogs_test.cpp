@@ -7,6 +7,7 @@
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
+#include "app/LobbyWiring.h"
 #include "app/ProgramHooks.h"
 #include "app/Program.h"
 #include "base/DisplayOptions.h"
@@ -21,6 +22,7 @@
 #include "table/TableContext.h"
 #include "table/TableViewCtrl.h"
 #include "kit/InputRouter.h"
+#include "lobby/TableJoin.h"
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 #include "proto/MessageIds.h"
@@ -291,8 +293,8 @@ TEST_F(Dialogs, TheSitQuestionRepeatsItsOwnRequestWithoutTheChecks) {
         details(0, c.raceTo, false, BOB, c.bet);
         sent();
         if (c.fromLobby) {
-            // The lobby's table list asks through the protocol object, as its sit buttons do.
-            Outbox::Current()->SendServerTableJoin(TABLE, 1, true);
+            // The lobby's table list asks through the lobby's table join, as its join buttons do.
+            RequestTableJoin(LobbyWiring::Context(), TABLE, 1);
         } else {
             press(*drawTable().sit2PButton);
         }
@@ -626,7 +628,7 @@ TEST_P(DialogPictures, EveryDialogAsTheGameOpensIt) {
     // show; its lobby-selection window would only crowd the picture.)
     common().DestroyGatewayLayer();
     details(0, 3, false, BOB, 500);
-    Outbox::Current()->SendServerTableJoin(TABLE, 0, true);
+    RequestTableJoin(LobbyWiring::Context(), TABLE, 0);
     step();
     ASSERT_NE(common().joinTableDlg, nullptr);
     savePicture("dialogs_sit_lobby_" + at);

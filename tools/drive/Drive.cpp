@@ -17,6 +17,7 @@
 #include "table/TableViewCtrl.h"
 #include "table/CGameButtons.h"
 #include "app/ApplicationMain.h"
+#include "app/Areas.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "chat/CSendEdit.h"
@@ -29,6 +30,7 @@
 #include "table/CGameCtrl.h"
 #include "table/CShotTimer.h"
 #include "table/CTableCtrl.h"
+#include "table/SeatQuestion.h"
 #include "kit/Application.h"
 #include "kit/CommandLine.h"
 #include "kit/Event.h"
@@ -622,12 +624,12 @@ void Drive::tableAction(const DriveAction& a) {
     // Without the drive's own input road (never in a run) the buttons' requests go directly.
     case K::Join:
         note("tableAction", at + "join table " + std::to_string(a.table));
-        out->SendServerTableJoin(a.table, -1, true);
+        out->SendServerTableJoin(a.table, -1);
         return;
     case K::Sit:
         if (me.tableIdx == -1) return note("tableAction", at + "at no table; no seat asked for");
         note("tableAction", at + "sit in seat " + std::to_string(a.seat) + " of table " + std::to_string(me.tableIdx));
-        out->SendServerTableSit(a.seat, me.tableIdx, true);
+        RequestSit(*Areas::Ensure().table, a.seat, me.tableIdx);
         return;
     case K::Say: {
         // A press on the chat line, the text typed, and Enter: as `press` and `type` do.

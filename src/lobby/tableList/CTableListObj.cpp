@@ -3,7 +3,7 @@
 #include "base/Geometry.h"
 #include "lobby/LobbyContext.h"
 #include "base/NumberText.h"
-#include "comms/Outbox.h"
+#include "lobby/TableJoin.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "kit/Trace.h"
@@ -256,11 +256,7 @@ void CTableListObj::Reset() {
 
 // -- the buttons ------------------------------------------------------------------------------------
 
-void CTableListObj::Join(int seat) {
-    Outbox* out = Outbox::Current();
-    if (!out) return KIT_TRACE("CTableListObj", "Join", "no connection; nothing sent");
-    out->SendServerTableJoin(m_idx, seat, true);
-}
+void CTableListObj::Join(int seat) { RequestTableJoin(context, m_idx, seat); }
 
 void CTableListObj::OnJoinP1Click(kit::MouseEvent&) { Join(0); }
 void CTableListObj::OnJoinP2Click(kit::MouseEvent&) { Join(1); }

@@ -6,8 +6,8 @@
 // The list makes the 40 rows once and owns them; it sets the seat names (SetJoinP1Name,
 // SetJoinP2Name) and asks the row to redraw (RefreshJoinButtons), and the row reads its
 // table's record from the table registry itself. A press (not a full click) on a join or
-// watch button sends the table join for the row's table and that seat (-1 to watch); the
-// cash and race-to checks are the sender's.
+// watch button asks for the row's table and that seat (-1 to watch) through the lobby's
+// table join (RequestTableJoin), which asks first where the bet or the race-to calls for it.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"

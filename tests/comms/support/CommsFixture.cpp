@@ -121,7 +121,6 @@ void CommsFixture::SetUp() {
     recordedLines_.emplace(host);
     shell = std::make_shared<RecordingShell>();
     shell->setHost(&host);
-    host.shell = shell.get();
     programHoldsShell();
     recreateSocket();
 }
@@ -130,6 +129,7 @@ void CommsFixture::recreateSocket() {
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
     socket->setHost(&host);
+    socket->setShell(shell);
     host.SetClientSocket(socket);
 }
 
