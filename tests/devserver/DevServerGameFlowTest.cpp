@@ -158,6 +158,8 @@ TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNo
     EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u);
     EXPECT_TRUE(Logged("not the sender's turn"));
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0) << "a cancel takes no turn";
+    Send(other, cue);
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u) << "his aim is shown once he has acted";
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << "the verdict's player strikes";
 

@@ -827,10 +827,15 @@ bool DevServer::Seated(Conn& c, int t, bool onTurn, const char* what) const {
     return true;
 }
 
-bool DevServer::OnTurn(Conn& c, int t, const char* what) {
+bool DevServer::OnTurn(Conn& c, int t, const char* what, bool aiming) {
     if (!Seated(c, t, true, what)) return false;
-    if (!table(t).simEnd) {
+    const Table& tb = table(t);
+    if (!tb.simEnd) {
         Log(c.id, std::string(what) + " ignored: the balls are still rolling");
+        return false;
+    }
+    if (aiming && !tb.practice && !tb.turnTaken) {
+        Log(c.id, std::string(what) + " ignored: the player to shoot has not taken his turn yet");
         return false;
     }
     return true;
@@ -858,6 +863,7 @@ void DevServer::StrikeDisagrees(Conn& c, int t) {
 void DevServer::NewRack(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.simEnd = true;
+    tb.turnTaken = true;
     tb.clockPassedTurn = false;
     tb.rackWinner = -1;
     tb.rackRunout = false;
@@ -896,6 +902,7 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
     tb.clockPassedTurn = false;
+    tb.turnTaken = true;
     tb.ballInHand = -1;
     // A strike is the answer to the question after the break (or the push it called).
     tb.question = rules::Verdict::kNone;
@@ -972,6 +979,7 @@ void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
     tb.shots += 1;
     tb.push = tb.push == Push::Called ? Push::Played : Push::None;
     tb.question = rules::Verdict::kNone;
+    tb.turnTaken = tb.practice;
     SendToTable(t, r);
     StartShotClock(t);
     Log(conn, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
@@ -1031,6 +1039,7 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     const bool holds = tb.practice || tb.ballInHand == c.user->seatIdx;
     if (!holds) return Log(c.id, "cue ball ignored: the sender does not hold ball in hand");
     if (!OnTurn(c, t, "cue ball")) return;
+    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     // To the others only: the placer already holds the place, narrowed as the message is.
     const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
     SendToTable(t, relayed, c.id);
@@ -1049,7 +1058,7 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
-    if (!OnTurn(c, t, "cue")) return;
+    if (!OnTurn(c, t, "cue", true)) return;
     SendToTable(t,
                 Encode(proto::mSG_GAME_CUE_RECEIVE,
                        proto::CueAim{t, angle, power, tip, cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0, selected}),
@@ -1060,6 +1069,7 @@ void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "time up")) return;
     if (!OnTurn(c, t, "time up")) return;
+    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     RelayTimeUp(t);
     Log(c.id, "time up at table " + std::to_string(t) + " relayed");
 }
@@ -1111,7 +1121,7 @@ void DevServer::Tick() {
 
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
-    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot")) return;
+    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot", true)) return;
     SendToTable(t, Encode(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::OneNumber{t}), c.id);
 }
 
@@ -1125,6 +1135,7 @@ void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
         return Log(c.id, "push shot ignored: only the shot after the break");
     if (!OnTurn(c, t, "push shot")) return;
     tables_[static_cast<std::size_t>(t)].push = Push::Called;
+    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     replay_->PushShot(t);
     // The pusher's own rules must know the coming shot is a push, like everyone else's.
     SendToTable(t, Encode(proto::mSG_GAME_PUSHSHOT_RECEIVE, proto::OneNumber{t}));
@@ -1143,6 +1154,7 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     if (!OnTurn(c, t, "player turn")) return;
     if (turn1P != (c.user->seatIdx == 1)) return Log(c.id, "player turn ignored: it must hand the shot to the other seat");
     Table& w = tables_[static_cast<std::size_t>(t)];
+    w.turnTaken = true;
     w.push = Push::None;
     w.question = rules::Verdict::kNone;
     // No foul on a push: whoever plays it on plays the cue ball where it lies.

@@ -34,9 +34,11 @@
 // and the seat to play, as the sender's rules held them at the strike) differ from the
 // server's, is also logged as a disagreement naming the seat and both views; honest clients
 // never cause one. A strike that crossed the server's own time-up of the striker's shot is
-// refused without one. While a won rack waits for its winner's report, no shot is taken and
-// the server's clock stands; the rack is not paid until that report (or a concession, or a
-// player leaving) comes.
+// refused without one. After a rest state the aiming's cue and cancel of the seat to play are
+// relayed only once he has acted with another turn-bound message, as before the server judged
+// shots. While a won rack waits for its winner's report, no shot is taken and the server's
+// clock stands; the rack is not paid until that report (or a concession, or a player leaving)
+// comes.
 //
 // One rest state per shot. Both seated clients report the positions when a shot ends; the
 // striker's report is relayed to everyone at the table, the striker included, because every
@@ -174,6 +176,11 @@ public:
         std::vector<int> watchers;           // connection ids
         int host = -1;
         bool practice = false, callShots = false, inPlay = false, turn1P = true, simEnd = true;
+        // false between a rest state and the first other turn-bound message of the seat to
+        // play: until then the aiming's cue and cancel are not relayed (the shooter's client
+        // cancels its aim at its own shot's rest, and the next shooter's aim is shown once he
+        // acts, as it always was).
+        bool turnTaken = true;
         std::array<bool, 2> started{{false, false}};
         int raceTo = 1, racksP1 = 0, racksP2 = 0, gameType = 0, rackIdx = 0, simEndIdx = 0;
         // The seat whose strike is rolling, -1 while the balls rest.
@@ -304,8 +311,9 @@ private:
     // The sender sits at table t; with `onTurn`, it is also the seat to play (practice: alone).
     bool Seated(Conn& c, int t, bool onTurn, const char* what) const;
     // A turn-bound message: the sender sits at table t, a game (or practice) is on, no won
-    // rack waits for its report, the balls rest, and the sender is the seat to play.
-    bool OnTurn(Conn& c, int t, const char* what);
+    // rack waits for its report, the balls rest, and the sender is the seat to play; with
+    // `aiming` (the aiming's cue and cancel), he has also taken his turn (see Table::turnTaken).
+    bool OnTurn(Conn& c, int t, const char* what, bool aiming = false);
     // The shot state of a new rack, with the breaker known.
     void NewRack(int t);
     void OnStrike(Conn& c, MyByteArray& m);
