@@ -94,7 +94,11 @@ public:
         r.target = "all";
         r.turn1P = rules.turn1P ? 1 : 0;
         r.rulesValue = rules.ReportedValue();
-        EXPECT_EQ(table_.Apply(r), "");
+        // Every client applies the report as the wire carries it, its places narrowed.
+        MyByteArray wire;
+        r.Write(wire);
+        wire.setPosition(0);
+        EXPECT_EQ(table_.Apply(proto::RestState::Read(wire)), "");
         verdict = table_.Judge(rules, rules::ShotFacts{false, false, s.calledPocket});
         return r;
     }
@@ -506,6 +510,11 @@ TEST_F(DevServerVerdict, AForgedGameOverAfterAnOrdinaryShotIsRefusedAndTheGameGo
     EXPECT_EQ(over.winSeat, 0);
     EXPECT_EQ(over.p1->vcash, 100000 + kBet) << server->Log();
     EXPECT_EQ(over.p2->vcash, 100000 - kBet);
+    // The two claims were the only disagreements: the honest shots agree with the server.
+    const std::string log = server->Log();
+    std::size_t disagreements = 0;
+    for (std::size_t at = 0; (at = log.find("disagrees", at)) != std::string::npos; ++at) ++disagreements;
+    EXPECT_EQ(disagreements, 2u) << log;
 }
 
 // The second attack: after a rest state, the first seat to strike takes the turn.
