@@ -474,8 +474,8 @@ protected:
     }
 };
 
-// The first attack: after any shot at rest, either seat reports "I won" and is paid the rack
-// and the bet.
+// The first attack, before the server judged shots: after any shot at rest, either seat
+// reported "I won" and was paid the rack and the bet.
 TEST_F(DevServerVerdict, AForgedGameOverAfterAnOrdinaryShotIsRefusedAndTheGameGoesOn) {
     BetAndStart(0);
     HonestTable own(0, start);
@@ -517,7 +517,8 @@ TEST_F(DevServerVerdict, AForgedGameOverAfterAnOrdinaryShotIsRefusedAndTheGameGo
     EXPECT_EQ(disagreements, 2u) << log;
 }
 
-// The second attack: after a rest state, the first seat to strike takes the turn.
+// The second attack, before the server judged shots: after a rest state, the first seat to
+// strike took the turn.
 TEST_F(DevServerVerdict, AStrikeOutOfTurnAfterARestStateIsRefusedAndTheRightSeatsIsRelayed) {
     Serve();
     SeatBoth();

@@ -425,7 +425,7 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
     EXPECT_TRUE(server->table(kTable).inPlay);
 }
 
-// The cue ball after ball in hand: from the player who takes the turn, to the others only, and
+// The cue ball after ball in hand: from the player who holds it, to the others only, and
 // only a finite place on the table.
 TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyOnTheTable) {
     StartGame();
