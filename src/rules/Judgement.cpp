@@ -149,6 +149,24 @@ void Shot::PostNoCushion() {
 
 void Shot::PostFoulLine() { verdict.lines.push_back({Line::kFouled, Shooter()}); }
 
+void Shot::Scratch(bool respotKey) {
+    if (!CueBallPotted()) return;
+    PostFoulScratch();
+    RespotCueBall();
+    if (respotKey && PottedKeyBall()) RespotKeyBall();
+}
+
+void Shot::CushionTest() {
+    if (!verdict.fouled && !BallPotted() && !PottedKeyBallFirst() && !HitCushion()) PostNoCushion();
+}
+
+bool Shot::ContactTest(bool excused) {
+    if (contact == state.nextBall) return false;
+    if (!excused) verdict.fouled = true;
+    if (PottedKeyBall()) RespotKeyBall();
+    return true;
+}
+
 void Shot::RespotCueBall() {
     if (!BallAt(0)) return;
     verdict.cueBallTries = respot::CueBall(balls);
@@ -184,6 +202,7 @@ Verdict Shot::Close() {
     std::fill(justPotted.begin(), justPotted.end(), -1);
     state.breakShot = false;
     state.inHand = verdict.fouled;
+    if (LowestBallGame(state.game)) state.nextBall = NextBallToPot();
     return verdict;
 }
 

@@ -23,16 +23,11 @@ Verdict JudgeNineBall(Shot& shot) {
     if (!fouled && !s.pushShot && !shot.BallPotted() && !shot.PottedKeyBallFirst() && !shot.HitCushion())
         shot.PostNoCushion();
 
-    if (shot.contact == s.nextBall) {
-        if (!fouled && shot.PottedKeyBall()) {
-            if (shot.NumberOfBalls() >= 1) s.runout = 0;
-            shot.Win(shot.Shooter(), s.runout != 0);
-            endOfTurn = false;
-            won = true;
-        }
-    } else {
-        if (!s.pushShot) fouled = true;
-        if (shot.PottedKeyBall()) shot.RespotKeyBall();
+    if (!shot.ContactTest(s.pushShot) && !fouled && shot.PottedKeyBall()) {
+        if (shot.NumberOfBalls() >= 1) s.runout = 0;
+        shot.Win(shot.Shooter(), s.runout != 0);
+        endOfTurn = false;
+        won = true;
     }
 
     if (!fouled && shot.BallPotted()) endOfTurn = false;
@@ -53,34 +48,21 @@ Verdict JudgeNineBall(Shot& shot) {
     }
 
     s.pushShot = false;
-    Verdict v = shot.Close();
-    s.nextBall = shot.NextBallToPot();
-    return v;
+    return shot.Close();
 }
 
 // -- a shot on a practice table ----------------------------------------------------------------------
 
 Verdict JudgeNineBallPractice(Shot& shot) {
-    RackState& s = shot.state;
-    bool& fouled = shot.verdict.fouled;
-
-    if (shot.CueBallPotted()) {
-        shot.PostFoulScratch();
-        shot.RespotCueBall();
-    }
-    shot.verdict.practiceCleared = shot.NumberOfBalls() == 0;
-    if (!fouled && !shot.BallPotted() && !shot.PottedKeyBallFirst() && !shot.HitCushion()) shot.PostNoCushion();
+    shot.Scratch(false);
+    shot.NoteCleared();
+    shot.CushionTest();
 
     // A practice 9 after the right first contact stays down.
-    if (shot.contact != s.nextBall) {
-        fouled = true;
-        if (shot.PottedKeyBall()) shot.RespotKeyBall();
-    }
+    shot.ContactTest();
 
-    if (fouled) shot.PostFoulLine();
-    Verdict v = shot.Close();
-    s.nextBall = shot.NextBallToPot();
-    return v;
+    if (shot.verdict.fouled) shot.PostFoulLine();
+    return shot.Close();
 }
 
 } // namespace rules::detail

@@ -15,20 +15,11 @@ Verdict JudgeRotation(Shot& shot) {
     bool& fouled = shot.verdict.fouled;
     bool endOfTurn = true;
 
-    if (shot.CueBallPotted()) {
-        shot.PostFoulScratch();
-        shot.RespotCueBall();
-        if (shot.PottedKeyBall()) shot.RespotKeyBall();
-    }
-    if (!fouled && !shot.BallPotted() && !shot.PottedKeyBallFirst() && !shot.HitCushion()) shot.PostNoCushion();
+    shot.Scratch(true);
+    shot.CushionTest();
 
     // A wrong first contact (or none) is a foul with no line of its own.
-    if (shot.contact != s.nextBall) {
-        fouled = true;
-        if (shot.PottedKeyBall()) shot.RespotKeyBall();
-    }
-
-    if (shot.contact == s.nextBall && !fouled && shot.PottedKeyBall()) {
+    if (!shot.ContactTest() && !fouled && shot.PottedKeyBall()) {
         if (shot.NumberOfBalls() > 0) s.runout = 0;
         shot.Win(shot.Shooter(), s.runout != 0);
         endOfTurn = false;
@@ -44,9 +35,7 @@ Verdict JudgeRotation(Shot& shot) {
 
     if (fouled) shot.PostFoulLine();
     shot.TurnOut(endOfTurn);
-    Verdict v = shot.Close();
-    s.nextBall = shot.NextBallToPot();
-    return v;
+    return shot.Close();
 }
 
 // -- a shot on a practice table ----------------------------------------------------------------------
@@ -57,17 +46,11 @@ Verdict JudgeRotationPractice(Shot& shot) {
     bool endOfTurn = true;
 
     // Practice leaves a potted key ball down after a scratch.
-    if (shot.CueBallPotted()) {
-        shot.PostFoulScratch();
-        shot.RespotCueBall();
-    }
-    shot.verdict.practiceCleared = shot.NumberOfBalls() == 0;
-    if (!fouled && !shot.BallPotted() && !shot.PottedKeyBallFirst() && !shot.HitCushion()) shot.PostNoCushion();
+    shot.Scratch(false);
+    shot.NoteCleared();
+    shot.CushionTest();
 
-    if (shot.contact != s.nextBall) {
-        fouled = true;
-        if (shot.PottedKeyBall()) shot.RespotKeyBall();
-    } else if (shot.PottedKeyBall()) {
+    if (!shot.ContactTest() && shot.PottedKeyBall()) {
         if (shot.NumberOfBalls() > 0) s.runout = 0;
         endOfTurn = false;
     }
@@ -75,9 +58,7 @@ Verdict JudgeRotationPractice(Shot& shot) {
     if (s.runout == 1 && (fouled || endOfTurn)) s.runout = 0;
 
     if (fouled) shot.PostFoulLine();
-    Verdict v = shot.Close();
-    s.nextBall = shot.NextBallToPot();
-    return v;
+    return shot.Close();
 }
 
 } // namespace rules::detail

@@ -48,6 +48,17 @@ public:
     // The shooter's "... has fouled! - Ball In Hand" line.
     void PostFoulLine();
 
+    // The lowest-ball games' opening steps. A scratch: the foul, the cue ball back on its
+    // spot, and with respotKey a key ball that went down with it back on its own.
+    void Scratch(bool respotKey);
+    // Nothing down and no cushion after the contact: a foul, unless the shot fouled already.
+    void CushionTest();
+    // A first contact other than the next ball (or none): a foul unless `excused` (a push
+    // shot), and a key ball that went down comes back. True when the contact was wrong.
+    bool ContactTest(bool excused = false);
+    // A practice table with no object ball left.
+    void NoteCleared() { verdict.practiceCleared = NumberOfBalls() == 0; }
+
     void RespotCueBall();
     // The key ball `k` back at its spot; the records are not touched.
     bool RespotKeyBallAt(std::int32_t k);
@@ -57,7 +68,8 @@ public:
     void Win(std::int32_t seat, bool runout);
     // The turn passes when endOfTurn.
     void TurnOut(bool endOfTurn);
-    // Potted records, break over, ball in hand for the new shooter after a foul.
+    // Potted records, break over, ball in hand for the new shooter after a foul, and in the
+    // lowest-ball games the next ball.
     Verdict Close();
     // The lowest n from 1 to the key ball not yet recorded; 1 when there is none.
     std::int32_t NextBallToPot() const;

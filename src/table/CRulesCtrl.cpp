@@ -3,16 +3,13 @@
 
 #include "aim/MouseCtrl.h"
 #include "table/CGameCtrl.h"
+#include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "table/Rules15Ball.h"
 #include "table/Rules6Ball.h"
 #include "table/Rules8Ball.h"
 #include "table/Rules9Ball.h"
 #include "kit/Trace.h"
-#include "sim/Console.h"
-#include "base/DisplayOptions.h"
-#include "base/Geometry.h"
-#include "sim/SimConfig.h"
 #include "table/TableContext.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableProgramNeeds.h"
@@ -74,11 +71,8 @@ bool CRulesCtrl::IsTurn1P() const { return !atATable(ctx_) || !rules || rules->m
 
 bool CRulesCtrl::IsTargetLegal(std::int32_t ballIdx) const {
     if (!atATable(ctx_) || !rules) return false;
-    if (rules->m_rulesType == GAME_8BALL && ctx_.tables) {
-        const CTable* table = ctx_.tables->GetTable(ctx_.program.MyTableIdx());
-        if (table && table->practice == 1) return true;
-    }
-    return rules->IsTargetLegal(ballIdx);
+    const CTable* table = ctx_.tables ? ctx_.tables->GetTable(ctx_.program.MyTableIdx()) : nullptr;
+    return rules->IsTargetLegal(ballIdx, table && table->practice == 1);
 }
 
 void CRulesCtrl::UpdateTurn(bool bTurn1P) {

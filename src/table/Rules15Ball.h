@@ -7,15 +7,4 @@
 class Rules15Ball : public Rules6Ball {
 public:
     explicit Rules15Ball(TableContext& ctx);
-
-    bool m_Potted15Ball = false;  // reset by ReRack; no rule sets or reads it
-
-    void ReRack(bool bTurn1P) override;
-
-    bool Potted15Ball() const { return PottedKeyBall(); }
-    bool Potted15BallFirst() const { return PottedKeyBallFirst(); }
-
-protected:
-    const char* GameName() const override { return "15-Ball"; }
-    void UpdateRunout(bool endOfTurn) override;
 };

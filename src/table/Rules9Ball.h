@@ -4,31 +4,21 @@
 // the break the player on turn may call a push shot, judged without the usual fouls, after
 // which the opponent chooses who plays on. The push-shot choice travels over the server
 // (push-shot and player-turn messages), so every client at the table keeps the same state.
+// The judgement is rules/NineBall.cpp.
 #include "table/RulesCommon.h"
 
 class Rules9Ball : public RulesCommon {
 public:
     explicit Rules9Ball(TableContext& ctx);
 
-    bool m_Potted9Ball = false;  // reset by ReRack; no rule sets it
-    std::int32_t m_runout = 0;   // 1 while the rack can still count as a run-out
-    bool m_pushShot = false;     // the next shot judged is a push shot
+    std::int32_t& m_runout;  // 1 while the rack can still count as a run-out
+    bool& m_pushShot;        // the next shot judged is a push shot
 
-    void ReRack(bool bTurn1P) override;
-    void SimEnd(std::int32_t tableIdx) override;
-    void SimEndPractice(std::int32_t tableIdx) override;
     // Also writes the table record's turn and restarts the shot clock when at a table: the
     // player-turn message hands the shot back after a push.
     void UpdateTurn(bool bTurn1P) override;
     void UpdatePushShot(bool flag) { m_pushShot = flag; }
 
-    bool Potted9Ball() const { return PottedKeyBall(); }
-    bool Potted9BallFirst() const { return PottedKeyBallFirst(); }
-
 protected:
     bool ShowsPlayersCue() const override { return false; }
-
-private:
-    // One debug line per ball that went down on the shot being judged.
-    void TracePottedBalls() const;
 };

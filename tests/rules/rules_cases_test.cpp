@@ -22,7 +22,29 @@ std::optional<GameOver> reported(const rules::Verdict& v) {
     return GameOver{3, *v.winnerSeat, 0, v.runout ? 1 : 0};
 }
 
-class RulesCases : public JudgementFixture {};
+class RulesCases : public JudgementFixture {
+protected:
+    // The lowest-ball games' shot: the break or a later shot, the rest report's next ball, the
+    // pots (the first dropped first), a cushion by ball `cushionBall`, the first contact.
+    void layOut(bool isBreak, int next, const std::vector<int>& pots, bool withCushion, int cushionBall, int first) {
+        if (!isBreak) state.breakShot = false;
+        state.nextBall = next;
+        potAll(pots);
+        if (withCushion) cushion(cushionBall);
+        contact(first);
+    }
+    // What every client concludes, whatever the game.
+    void expectVerdict(const rules::Verdict& v, const std::vector<ChatLine>& chat, bool annKeepsTurn,
+                       const std::optional<GameOver>& report) {
+        EXPECT_EQ(shown(v.lines), chat);
+        EXPECT_EQ(state.turn1P, annKeepsTurn);
+        EXPECT_EQ(v.turnPasses, !annKeepsTurn);
+        EXPECT_EQ(reported(v), report);
+        EXPECT_EQ(v.fouled, contains(chat, kAnnFouls));
+        EXPECT_EQ(state.inHand, v.fouled);
+        EXPECT_FALSE(state.breakShot);
+    }
+};
 
 }  // namespace
 
@@ -44,14 +66,8 @@ TEST_F(RulesCases, EightBall) {
         contact(s.contact);
 
         const rules::Verdict v = judge();
-        EXPECT_EQ(shown(v.lines), s.chat);
-        EXPECT_EQ(state.turn1P, s.annKeepsTurn);
-        EXPECT_EQ(v.turnPasses, !s.annKeepsTurn);
+        expectVerdict(v, s.chat, s.annKeepsTurn, s.report);
         EXPECT_EQ(state.p1Spots, s.groupsAfter);
-        EXPECT_EQ(reported(v), s.report);
-        EXPECT_EQ(v.fouled, contains(s.chat, kAnnFouls));
-        EXPECT_EQ(state.inHand, v.fouled);
-        EXPECT_FALSE(state.breakShot);
         EXPECT_EQ(v.question, rules::Verdict::kNone);
     }
 }
@@ -60,20 +76,12 @@ TEST_F(RulesCases, NineBall) {
     for (const nine::Shot& s : nine::kShots) {
         SCOPED_TRACE(s.name);
         startRack(rules::kNineBall);
-        if (!s.isBreak) state.breakShot = false;
         state.pushShot = s.push;
-        state.nextBall = s.next;
-        potAll(s.pots);
-        if (s.cushion) cushion(1);
-        contact(s.contact);
+        layOut(s.isBreak, s.next, s.pots, s.cushion, 1, s.contact);
 
         const rules::Verdict v = judge();
-        EXPECT_EQ(shown(v.lines), s.chat);
-        EXPECT_EQ(state.turn1P, s.annKeepsTurn);
-        EXPECT_EQ(reported(v), s.report);
+        expectVerdict(v, s.chat, s.annKeepsTurn, s.report);
         EXPECT_EQ(rules::QuestionText(v.question), s.question);
-        EXPECT_EQ(v.fouled, contains(s.chat, kAnnFouls));
-        EXPECT_EQ(state.inHand, v.fouled);
         const bool ninePotted = std::find(s.pots.begin(), s.pots.end(), 9) != s.pots.end();
         EXPECT_EQ(onTable(9), s.nineBack || !ninePotted);
         EXPECT_EQ(v.keyBallRespotted, s.nineBack);
@@ -90,18 +98,10 @@ TEST_F(RulesCases, SixAndFifteenBall) {
         SCOPED_TRACE(s.name);
         const int key = rules::KeyBall(s.game);
         startRack(s.game);
-        if (!s.isBreak) state.breakShot = false;
-        state.nextBall = s.next;
-        potAll(s.pots);
-        if (s.cushion) cushion(0);
-        contact(s.contact);
+        layOut(s.isBreak, s.next, s.pots, s.cushion, 0, s.contact);
 
         const rules::Verdict v = judge();
-        EXPECT_EQ(shown(v.lines), s.chat);
-        EXPECT_EQ(state.turn1P, s.annKeepsTurn);
-        EXPECT_EQ(reported(v), s.report);
-        EXPECT_EQ(v.fouled, contains(s.chat, kAnnFouls));
-        EXPECT_EQ(state.inHand, v.fouled);
+        expectVerdict(v, s.chat, s.annKeepsTurn, s.report);
         EXPECT_EQ(v.keyBallRespotted, s.keyBack);
         if (s.keyBack) {
             EXPECT_TRUE(onTable(key));

@@ -125,17 +125,7 @@ TEST_F(Judgement, TheNextBallIsTheLowestStillUnrecordedAndTheKeyBallIsNeverRecor
 }
 
 TEST_F(Judgement, AScratchedCueBallGoesToTheFirstFreePlaceDownTheSpotLine) {
-    struct Case {
-        const char* name;
-        std::vector<double> blockersY;  // balls at x 1961
-        double expectedY;
-    };
-    const Case cases[] = {
-        {"free spot", {}, 617},
-        {"one ball on the spot: the first place 62 units clear", {617}, 679},
-        {"the whole line covered: the last place tried", {640, 740}, 766},
-    };
-    for (const Case& c : cases) {
+    for (const cueball::Case& c : cueball::kCases) {
         SCOPED_TRACE(c.name);
         startRack(rules::kNineBall);
         for (std::size_t k = 0; k < c.blockersY.size(); ++k) {

@@ -197,6 +197,22 @@ inline const Shot kShots[] = {
 
 }  // namespace rotation
 
+// -- a scratched cue ball's place (9-ball) -----------------------------------------------------------
+namespace cueball {
+
+struct Case {
+    const char* name;
+    std::vector<double> blockersY;  // balls 2, 3, ... at x 1961
+    double expectedY;               // where the cue ball goes down, at x 1961
+};
+inline const Case kCases[] = {
+    {"free spot", {}, 617},
+    {"one ball on the spot: the first place 62 units clear", {617}, 679},
+    {"the whole line covered: the last place tried", {640, 740}, 766},
+};
+
+}  // namespace cueball
+
 // -- the aiming's question: may the cue ball touch this ball first? ----------------------------------
 namespace targets {
 

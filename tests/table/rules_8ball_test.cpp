@@ -143,3 +143,23 @@ TEST_F(Rules8, PracticeEndsWhenNoObjectBallIsLeft) {
     judge();
     EXPECT_EQ(sent(), (std::vector<Sent>{{193, {kTable, 0}}}));
 }
+
+// The winner's client reports the rack and keeps its turn; the others show the turn passing
+// until the server's game over arrives.
+TEST_F(Rules8, OnlyTheWinnersClientKeepsTheTurnOfAWonRack) {
+    for (int seat : {0, 1, -1}) {
+        SCOPED_TRACE("client of seat " + std::to_string(seat));
+        startRack(CRulesCtrl::GAME_8BALL, seat);
+        rules().m_bBreak = false;
+        for (int b = 1; b <= 7; ++b) pot(b);
+        rulesCtrl().MarkPottedBallsRecorded();
+        newShot();
+        p1Spots(kP1Spots);
+        pot(8, 4, true), contact(8), cushion();
+        judge();
+        const bool winner = seat == 0;
+        EXPECT_EQ(gameOvers().size(), winner ? 1u : 0u);
+        EXPECT_EQ(rulesCtrl().IsTurn1P(), winner);
+        EXPECT_EQ(table().bTurn1P, winner);
+    }
+}

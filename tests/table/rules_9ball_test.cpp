@@ -70,17 +70,7 @@ TEST_F(Rules9, EveryClientReachesTheSameVerdictAndOnlyTheWinnerReports) {
 }
 
 TEST_F(Rules9, AScratchedCueBallGoesToTheFirstFreePlaceDownTheSpotLine) {
-    struct Case {
-        const char* name;
-        std::vector<double> blockersY;  // balls at x 1961
-        double expectedY;
-    };
-    const Case cases[] = {
-        {"free spot", {}, 617},
-        {"one ball on the spot: the first place 62 units clear", {617}, 679},
-        {"the whole line covered: the last place tried", {640, 740}, 766},
-    };
-    for (const Case& c : cases) {
+    for (const cueball::Case& c : cueball::kCases) {
         SCOPED_TRACE(c.name);
         startRack(CRulesCtrl::GAME_9BALL, 0);
         for (std::size_t k = 0; k < c.blockersY.size(); ++k) ball(static_cast<int>(k) + 2).Init(1961, c.blockersY[k], 0, static_cast<int>(k) + 2);
