@@ -168,16 +168,18 @@ TEST_F(DevServerAbuse, ARestStateOffTheTableIsNeitherRelayedNorTheEndOfTheShot) 
     std::int32_t simEndIdx = 0;
     for (const Case& c : cases) {
         Clear();
-        Send(breaker, Strike(*server->uidOf(breaker), kTable, 0));
+        // Whoever the server's rules gave the turn after the last shot strikes.
+        const int striker = server->table(kTable).turn1P ? 1 : 2;
+        Send(striker, Strike(*server->uidOf(striker), kTable, 0));
         ASSERT_FALSE(server->table(kTable).simEnd) << c.what;
-        Send(breaker, BallsAt(++simEndIdx, breaker == 1, 3, c.flags, c.x, c.y));
-        EXPECT_EQ(Received(other, proto::mSG_GAME_BALLS_RECEIVE).size(), c.relayed ? 1u : 0u) << c.what;
+        Send(striker, BallsAt(++simEndIdx, striker == 1, 3, c.flags, c.x, c.y));
+        EXPECT_EQ(Received(3 - striker, proto::mSG_GAME_BALLS_RECEIVE).size(), c.relayed ? 1u : 0u) << c.what;
         if (!c.relayed) {
             EXPECT_TRUE(Logged("balls ignored: ball 3")) << c.what;
             EXPECT_FALSE(server->table(kTable).simEnd) << c.what << ": the shot is still waiting for its rest";
             // The striker's true rest still ends the shot.
-            Send(breaker, BallsAt(simEndIdx, breaker == 1, 3, active, 1200, 600));
-            EXPECT_EQ(Received(other, proto::mSG_GAME_BALLS_RECEIVE).size(), 1u) << c.what;
+            Send(striker, BallsAt(simEndIdx, striker == 1, 3, active, 1200, 600));
+            EXPECT_EQ(Received(3 - striker, proto::mSG_GAME_BALLS_RECEIVE).size(), 1u) << c.what;
         }
     }
 }
@@ -230,12 +232,13 @@ TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
     EXPECT_EQ(TimeUps(other), 0u);
     Advance(1);
     EXPECT_EQ(TimeUps(other), 1u);
-    // Nobody held the turn after the rest, so neither seat's late time-up is that shot's
-    // second, until a seat takes the turn with a shot message.
+    // The breaker's scratch gave the other seat the shot the server called time on; his own
+    // late time-up of it is not that shot's second.
     Clear();
-    for (int conn : {breaker, other}) Send(conn, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
-    EXPECT_EQ(TimeUps(other), 0u);
-    EXPECT_TRUE(Logged("already called time"));
+    Send(other, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    EXPECT_EQ(TimeUps(breaker), 0u);
+    EXPECT_TRUE(Logged("time up ignored: not the sender's turn"));
+    EXPECT_EQ(server->table(kTable).turn1P, breaker == 1);
 }
 
 TEST_F(DevServerAbuse, NoClockRunsWithoutAGameBetweenTwoSeats) {

@@ -1,6 +1,7 @@
 // The development server as the authority over a table, through its real sockets on loopback
 // with scripted peers: who may place the cue ball, strikes no client can replay, a striker who
-// freezes before reporting his shot's rest, and the money a bet moves.
+// freezes before reporting his shot's rest, the money a bet moves, and the server's own
+// verdict of every shot holding the players to the turn and to the racks they really won.
 //
 // The server (PosixServer, the one baize-devserver runs) turns on a thread of its own; the
 // peers are LoopbackClients. Every wait is for a message or a log line.
@@ -11,6 +12,7 @@
 #include "ServerTable.h"
 #include "proto/GameMessages.h"
 #include "proto/TableMessages.h"
+#include "rules/Judgement.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,41 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> log_;
+};
+
+// The table as an honest client keeps it: racked as the server racked it, each strike run to
+// rest on it, reported as a seated client reports it and judged as every client judges it.
+class HonestTable {
+public:
+    HonestTable(std::int32_t gameType, const proto::PressedStart& start)
+        : rules(rules::NewRack(gameType, start.turn1P == 1)) {
+        table_.Rack(gameType, start.rackIdx, start.turn1P == 1, 0);
+    }
+    // The striker's report of `s` (struck exactly as aimed); the rules move on past it.
+    proto::RestState Play(RelayedStrike s) {
+        s.errorFactor = 0;
+        EXPECT_EQ(table_.Simulate(s), ServerTable::Run::Rested);
+        proto::RestState r = table_.Report();
+        r.rules = 1;
+        r.target = "all";
+        r.turn1P = rules.turn1P ? 1 : 0;
+        r.rulesValue = rules.ReportedValue();
+        // Every client applies the report as the wire carries it, its places narrowed.
+        MyByteArray wire;
+        r.Write(wire);
+        wire.setPosition(0);
+        EXPECT_EQ(table_.Apply(proto::RestState::Read(wire)), "");
+        verdict = table_.Judge(rules, rules::ShotFacts{false, false, s.calledPocket});
+        return r;
+    }
+    std::int32_t simEndIdx() const { return table_.simEndIdx(); }
+    const Console& console() const { return table_.console(); }
+
+    rules::RackState rules;
+    rules::Verdict verdict;
+
+private:
+    ServerTable table_{kTable};
 };
 
 // A peer seated at table 0.
@@ -196,30 +233,33 @@ TEST_F(DevServerAuthority, ACueBallPlacementIsRelayedOnlyFromTheSeatHoldingBallI
 
     Strike(*breaker, Break());
     ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
-    const proto::RestState rest = RestOfBreak();
-    breaker->Send(proto::mSG_GAME_BALLS_SEND, rest);
+    HonestTable own(0, start);
+    breaker->Send(proto::mSG_GAME_BALLS_SEND, own.Play(Break()));
     ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE));
 
-    // The striker plays on (he may have potted): no ball in hand, and the turn stays open.
-    Place(*breaker, 1000, 400);
-    Settle(*breaker, *other);
-    EXPECT_EQ(Placements(*other), 0u) << "a striker playing on never holds ball in hand";
+    // The rules name the player to shoot, and whether the break's foul gave him ball in hand.
+    Seat& next = own.rules.turn1P ? alice : bob;
+    Seat& waiting = own.rules.turn1P ? bob : alice;
+    Place(waiting, 1000, 400);
+    Settle(waiting, next);
+    EXPECT_EQ(Placements(next), 0u) << "not his shot";
+    Place(next, 1000, 400);
+    Settle(next, waiting);
+    EXPECT_EQ(Placements(waiting), own.rules.inHand ? 1u : 0u) << server->Log();
     EXPECT_TRUE(server->Logged("does not hold ball in hand")) << server->Log();
 
-    // The incoming seat may have been fouled: he places, and holds it until he strikes.
-    Place(*other, 1000, 400);
-    ASSERT_TRUE(breaker->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
-    Place(*other, 1010, 410);
-    ASSERT_TRUE(breaker->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
-
-    // His clock runs out: the turn, and ball in hand, pass back to the breaker.
-    other->Send(proto::mSG_GAME_TIME_UP_SEND, proto::OneNumber{kTable});
-    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE));
-    Place(*other, 1020, 420);
-    Settle(*other, *breaker);
-    EXPECT_EQ(Placements(*breaker), 0u) << "his time ran out";
-    Place(*breaker, 1030, 430);
-    EXPECT_TRUE(other->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
+    // His clock runs out: the turn, and ball in hand, pass to the other seat, who holds it
+    // until he strikes.
+    next.Send(proto::mSG_GAME_TIME_UP_SEND, proto::OneNumber{kTable});
+    ASSERT_TRUE(next.client->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE));
+    const std::size_t placedBefore = Placements(waiting);
+    Place(next, 1020, 420);
+    Settle(next, waiting);
+    EXPECT_EQ(Placements(waiting), placedBefore) << "his time ran out";
+    Place(waiting, 1030, 430);
+    ASSERT_TRUE(next.client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
+    Place(waiting, 1040, 440);
+    EXPECT_TRUE(next.client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE));
 }
 
 // -- strikes the copy refuses ---------------------------------------------------------------------
@@ -393,6 +433,154 @@ TEST_F(DevServerAuthorityBets, AnOfferEndsWhenThePlayerItWasMadeToLeavesTheSeat)
     };
     EXPECT_EQ(alice.client->Count(proto::mSG_GAME_PROPOSEBET_RECEIVE, accepted), 0u) << server->Log();
     EXPECT_TRUE(server->Logged("bet offer ends")) << server->Log();
+}
+
+// -- the server's verdict -------------------------------------------------------------------------
+
+class DevServerVerdict : public DevServerAuthorityBets {
+protected:
+    static constexpr std::int32_t kBet = 30000;
+    // A bet of kBet agreed and the game of `gameType` started; `own` follows the table.
+    void BetAndStart(std::int32_t gameType) {
+        Serve();
+        SeatBoth(gameType);
+        AgreeBet(kBet);
+        Start();
+    }
+    // The break struck and its rest reported by the breaker, both seats having seen it relayed.
+    void PlayBreak(HonestTable& own, const RelayedStrike& s = Break()) {
+        Strike(*breaker, s);
+        for (Seat* seat : {breaker, other}) ASSERT_TRUE(seat->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+        breaker->Send(proto::mSG_GAME_BALLS_SEND, own.Play(s));
+        for (Seat* seat : {breaker, other}) ASSERT_TRUE(seat->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE));
+    }
+    // A gentle shot from where the cue ball lies on `own`, at the 1 (or wherever it lies).
+    static RelayedStrike NextShot(const HonestTable& own) {
+        RelayedStrike s;
+        s.tableIdx = kTable;
+        s.simEndIdx = own.simEndIdx();
+        const Ball* cue = own.console().ball(0);
+        const Ball* one = own.console().ball(1);
+        s.Q[0] = static_cast<float>(cue->m_P.x);
+        s.Q[1] = static_cast<float>(cue->m_P.y);
+        s.P[0] = static_cast<float>(one->m_P.x);
+        s.P[1] = static_cast<float>(one->m_P.y);
+        s.power = 30;
+        s.calledPocket = -1;
+        return s;
+    }
+    static std::function<bool(MyByteArray)> StrikeOf(std::int32_t simEndIdx) {
+        return [simEndIdx](MyByteArray m) { return RelayedStrike::Read(m).simEndIdx == simEndIdx; };
+    }
+};
+
+// The first attack, before the server judged shots: after any shot at rest, either seat
+// reported "I won" and was paid the rack and the bet.
+TEST_F(DevServerVerdict, AForgedGameOverAfterAnOrdinaryShotIsRefusedAndTheGameGoesOn) {
+    BetAndStart(0);
+    HonestTable own(0, start);
+    PlayBreak(own);
+    ASSERT_FALSE(own.verdict.winnerSeat) << "an 8-ball break wins no rack";
+
+    for (Seat* s : {&alice, &bob}) s->Send(proto::mSG_GAMEOVER_SEND, proto::GameOverSend{kTable, s->seat, 0, 1});
+    Settle(alice, bob);
+    Settle(bob, alice);
+    for (Seat* s : {&alice, &bob}) EXPECT_EQ(s->client->Count(proto::mSG_GAMEOVER_RECEIVE), 0u) << s->uid;
+    const std::string toPlay = "seat " + std::to_string(own.rules.turn1P ? 0 : 1) + " to play";
+    EXPECT_TRUE(server->Logged("game over refused: the server's verdict of rest state 1 is no rack won, " + toPlay))
+        << server->Log();
+    for (int seat : {0, 1})
+        EXPECT_TRUE(server->Logged("seat " + std::to_string(seat) + " disagrees with the server's rules: it claims the rack"))
+            << server->Log();
+
+    // The honest game goes on: the seat the rules name plays the next shot.
+    Seat& next = own.rules.turn1P ? alice : bob;
+    Seat& waiting = own.rules.turn1P ? bob : alice;
+    const RelayedStrike shot = NextShot(own);
+    Strike(next, shot);
+    ASSERT_TRUE(waiting.client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE, 60, StrikeOf(shot.simEndIdx))) << server->Log();
+    ASSERT_TRUE(next.client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE, 60, StrikeOf(shot.simEndIdx)));
+    next.Send(proto::mSG_GAME_BALLS_SEND, own.Play(shot));
+    ASSERT_TRUE(waiting.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE));
+
+    // No cash moved for the claims: the match (a race to 1) was still on, and its one payment
+    // is the bet, once, when Bob concedes it.
+    const proto::GameOver over = BobConcedes();
+    ASSERT_TRUE(over.p1 && over.p2);
+    EXPECT_EQ(over.winSeat, 0);
+    EXPECT_EQ(over.p1->vcash, 100000 + kBet) << server->Log();
+    EXPECT_EQ(over.p2->vcash, 100000 - kBet);
+    // The two claims were the only disagreements: the honest shots agree with the server.
+    const std::string log = server->Log();
+    std::size_t disagreements = 0;
+    for (std::size_t at = 0; (at = log.find("disagrees", at)) != std::string::npos; ++at) ++disagreements;
+    EXPECT_EQ(disagreements, 2u) << log;
+}
+
+// The second attack, before the server judged shots: after a rest state, the first seat to
+// strike took the turn.
+TEST_F(DevServerVerdict, AStrikeOutOfTurnAfterARestStateIsRefusedAndTheRightSeatsIsRelayed) {
+    Serve();
+    SeatBoth();
+    Start();
+    HonestTable own(0, start);
+    PlayBreak(own);
+
+    Seat& next = own.rules.turn1P ? alice : bob;
+    Seat& waiting = own.rules.turn1P ? bob : alice;
+    const RelayedStrike shot = NextShot(own);
+    Strike(waiting, shot);
+    Settle(waiting, next);
+    EXPECT_EQ(next.client->Count(proto::mSG_GAME_STRIKE_RECEIVE), 0u) << server->Log();
+    EXPECT_EQ(waiting.client->Count(proto::mSG_GAME_STRIKE_RECEIVE), 0u);
+    EXPECT_TRUE(server->Logged("strike ignored: not the sender's turn")) << server->Log();
+    EXPECT_TRUE(server->Logged("seat " + std::to_string(waiting.seat) +
+                               " disagrees with the server's rules: it strikes as the seat to play, the server's "
+                               "rules give the turn to seat " + std::to_string(next.seat)))
+        << server->Log();
+
+    Strike(next, shot);
+    EXPECT_TRUE(waiting.client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE, 60, StrikeOf(shot.simEndIdx))) << server->Log();
+}
+
+// A rack the server's own verdict says was won is paid, the bet with it, and nobody disagrees.
+TEST_F(DevServerVerdict, ARackReallyWonIsStillPaid) {
+    BetAndStart(1);
+    // A 9-ball break that pots the 9 after hitting the 1 first, found on the honest table.
+    std::optional<RelayedStrike> golden;
+    for (int dy = -30; dy <= 30 && !golden; dy += 2) {
+        for (float side : {0.0f, 0.2f, -0.2f, 0.4f, -0.4f}) {
+            HonestTable trial(1, start);
+            RelayedStrike s = Break();
+            s.P[0] = static_cast<float>(trial.console().ball(1)->m_P.x);
+            s.P[1] = static_cast<float>(trial.console().ball(1)->m_P.y) + static_cast<float>(dy);
+            s.R[0] = side;
+            s.power = 100;
+            trial.Play(s);
+            if (trial.verdict.winnerSeat == breaker->seat) {
+                golden = s;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(golden) << "no winning break found for rack " << start.rackIdx;
+
+    HonestTable own(1, start);
+    PlayBreak(own, *golden);
+    ASSERT_EQ(own.verdict.winnerSeat, breaker->seat);
+    breaker->Send(proto::mSG_GAMEOVER_SEND,
+                  proto::GameOverSend{kTable, breaker->seat, 0, own.verdict.runout ? 1 : 0});
+    auto over = other->client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
+    ASSERT_TRUE(over) << server->Log();
+    const proto::GameOver g = proto::GameOver::Read(*over);
+    ASSERT_TRUE(g.p1 && g.p2);
+    EXPECT_EQ(g.winSeat, breaker->seat);
+    EXPECT_EQ(g.runout, own.verdict.runout ? 1 : 0);
+    const auto& winner = breaker->seat == 0 ? g.p1 : g.p2;
+    const auto& loser = breaker->seat == 0 ? g.p2 : g.p1;
+    EXPECT_EQ(winner->vcash, 100000 + kBet);
+    EXPECT_EQ(loser->vcash, 100000 - kBet);
+    EXPECT_FALSE(server->Logged("disagrees")) << server->Log();
 }
 
 } // namespace

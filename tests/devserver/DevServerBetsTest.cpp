@@ -41,14 +41,12 @@ protected:
     }
     // Plays table 5's one-rack match to its end, won by `winSeat`; the game-over records.
     proto::GameOver PlayMatch(int winSeat) {
+        Send(1, Setup(5, false, 1, 1));
         PressStart(1, 5, 0);
         PressStart(2, 5, 1);
         EXPECT_TRUE(server->table(5).inPlay);
-        const int breaker = server->table(5).turn1P ? 1 : 2;
         Clear();
-        Send(breaker, Strike(*server->uidOf(breaker), 5, 0));
-        Send(breaker, Balls(5, 1, breaker == 1));
-        Send(winSeat == 0 ? 1 : 2, GameOver(5, winSeat, 0, 0));
+        WinRack(5, winSeat);
         auto overs = ReceivedAs<proto::GameOver>(4, proto::mSG_GAMEOVER_RECEIVE);
         EXPECT_EQ(overs.size(), 1u);
         return overs.empty() ? proto::GameOver{} : overs[0];

@@ -7,6 +7,7 @@
 #include "proto/GameMessages.h"
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
+#include "sim/Ball.h"
 
 #include <gtest/gtest.h>
 
@@ -104,9 +105,15 @@ protected:
         return Msg(proto::mSG_GAME_STRIKE_SEND, m);
     }
 
-    // A rest-state report as the client builds it: one cue-ball entry after the header.
+    // A rest-state report as the client builds it: one cue-ball entry after the header, the
+    // cue ball potted and nothing hit: a foul in every game, so the server's rules pass the
+    // turn, with ball in hand, to the seat that did not strike.
     static MyByteArray Balls(std::int32_t table, std::int32_t simEndIdx, bool turn1P, bool rules = true,
                              const std::string& target = "all") {
+        return Msg(proto::mSG_GAME_BALLS_SEND, Rest(table, simEndIdx, turn1P, rules, target));
+    }
+    static proto::RestState Rest(std::int32_t table, std::int32_t simEndIdx, bool turn1P, bool rules = true,
+                                 const std::string& target = "all") {
         proto::RestState m;
         m.simEndIdx = simEndIdx;
         m.table = table;
@@ -115,8 +122,30 @@ protected:
         m.turn1P = turn1P ? 1 : 0;
         m.domino = -1;     // nothing hit first
         m.rulesValue = 1;  // the rules' state
-        m.balls = {{0, 0, 0, 0, -1, 100.0, 50.0}};
+        m.balls = {{0, 0, Ball::Flg_BALL_POTTED, 0, 2, 100.0, 50.0}};
+        return m;
+    }
+    // A 9-ball rack won on this shot: the 1 hit first and the 9 potted, the cue ball on the
+    // cloth.
+    static MyByteArray NineDown(std::int32_t table, std::int32_t simEndIdx, bool turn1P) {
+        proto::RestState m = Rest(table, simEndIdx, turn1P);
+        m.domino = 1;
+        m.balls = {{0, 0, Ball::Flg_BALL_ACTIVE, 1, -1, 1961.0, 617.0}, {9, 9, Ball::Flg_BALL_POTTED, 0, 2, 0.0, 0.0}};
         return Msg(proto::mSG_GAME_BALLS_SEND, m);
+    }
+    // Plays the 9-ball rack on at `table` between conns 1 (seat 0) and 2 (seat 1) to its win by
+    // `winSeat`, as honest clients play it: the seat the server's rules name strikes, a scratch
+    // first, until the winner is on turn and pots the 9; then the winner reports the win.
+    void WinRack(std::int32_t table, int winSeat) {
+        for (int shot = 0; shot < 3; ++shot) {
+            const int conn = server->table(table).turn1P ? 1 : 2;
+            const bool wins = shot > 0 && conn - 1 == winSeat;
+            Send(conn, Strike(*server->uidOf(conn), table, 0));
+            const std::int32_t simEndIdx = server->table(table).simEndIdx + 1;
+            Send(conn, wins ? NineDown(table, simEndIdx, conn == 1) : Balls(table, simEndIdx, conn == 1));
+            if (wins) break;
+        }
+        Send(winSeat + 1, GameOver(table, winSeat, 0, 0));
     }
     // A message whose only field is a table index (time up, push shot, cancel shot).
     static MyByteArray TableOnly(std::int32_t id, std::int32_t table) { return Msg(id, proto::OneNumber{table}); }

@@ -28,10 +28,15 @@ protected:
     }
     static int SeatOf(int conn) { return conn - 1; }
     std::string UidOf(int conn) { return *server->uidOf(conn); }
-    // A whole shot: the strike, then the striker's rest state.
+    // A whole shot: the strike, then the striker's rest state, a foul (see Balls).
     void Shot(int conn) {
         Send(conn, Strike(UidOf(conn), kTable, 0));
         Send(conn, Balls(kTable, ++simEndIdx, SeatOf(conn) == 0));
+    }
+    // A 9-ball shot that wins the rack: the strike, then the striker's rest state.
+    void WinningShot(int conn) {
+        Send(conn, Strike(UidOf(conn), kTable, 0));
+        Send(conn, NineDown(kTable, ++simEndIdx, SeatOf(conn) == 0));
     }
     std::size_t Count(int conn, std::int32_t id) { return Received(conn, id).size(); }
     int breaker = 0, other = 0;
@@ -99,21 +104,24 @@ TEST_F(DevServerGameFlow, TheHostsPositionsForANewcomerGoToHimAloneAndAreNeverJu
 
 // -- whose turn it is ------------------------------------------------------------------------------
 
-TEST_F(DevServerGameFlow, AfterARestStateTheFirstTurnBoundMessageTakesTheTurn) {
+TEST_F(DevServerGameFlow, AfterARestStateTheServersVerdictSaysWhoPlays) {
     StartGame();
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 0u) << "the server chose the breaker";
+    // The breaker scratches: the turn and ball in hand pass, whoever speaks first.
     Shot(breaker);
-    EXPECT_FALSE(server->table(kTable).turnKnown);
+    EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0);
+    EXPECT_EQ(server->table(kTable).ballInHand, SeatOf(other));
+    EXPECT_TRUE(Logged("judged by the server: seat " + std::to_string(SeatOf(other)) + " to play with ball in hand"));
 
-    // The other player's ball-in-hand placement takes the turn; the breaker may not strike.
     Clear();
+    Send(breaker, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 600.0, 600.0}));
+    Send(breaker, Strike(UidOf(breaker), kTable, 0));
+    EXPECT_EQ(Count(other, proto::mSG_GAME_CUEBALL_RECEIVE) + Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
+    EXPECT_TRUE(Logged("not the sender's turn"));
+    EXPECT_TRUE(Logged("seat " + std::to_string(SeatOf(breaker)) + " disagrees with the server's rules"));
     Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 600.0, 600.0}));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUEBALL_RECEIVE), 1u);
-    EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0);
-    Send(breaker, Strike(UidOf(breaker), kTable, 0));
-    EXPECT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
-    EXPECT_TRUE(Logged("not the sender's turn"));
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u);
 }
@@ -148,8 +156,10 @@ TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNo
     Clear();
     Send(breaker, cancel);  // the breaker's client, at the end of its own shot
     EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u);
-    EXPECT_TRUE(Logged("the turn is not settled yet"));
-    EXPECT_FALSE(server->table(kTable).turnKnown) << "a cancel takes no turn";
+    EXPECT_TRUE(Logged("not the sender's turn"));
+    EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0) << "a cancel takes no turn";
+    Send(other, cue);
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u) << "his aim is shown once he has acted";
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << "the verdict's player strikes";
 
@@ -253,9 +263,9 @@ TEST_F(DevServerGameFlow, PushShotIsA9BallMove) {
 // -- racks and matches -----------------------------------------------------------------------------
 
 TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
-    StartGame(2);
+    StartGame(2, 1);
     const int firstRack = server->table(kTable).rackIdx;
-    Shot(breaker);
+    WinningShot(breaker);
     Clear();
     Send(breaker, GameOver(kTable, SeatOf(breaker), 1, 1));
     auto over = Received(4, proto::mSG_GAMEOVER_RECEIVE);
@@ -290,8 +300,9 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
     Shot(breaker);
+    WinningShot(other);
     Send(other, GameOver(kTable, SeatOf(other)));
-    Shot(other);
+    WinningShot(other);
     Clear();
     Send(other, GameOver(kTable, SeatOf(other)));
     over = Received(3, proto::mSG_GAMEOVER_RECEIVE);
@@ -414,7 +425,7 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
     EXPECT_TRUE(server->table(kTable).inPlay);
 }
 
-// The cue ball after ball in hand: from the player who takes the turn, to the others only, and
+// The cue ball after ball in hand: from the player who holds it, to the others only, and
 // only a finite place on the table.
 TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyOnTheTable) {
     StartGame();
@@ -436,7 +447,7 @@ TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyOnTheTable) {
         EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUEBALL_RECEIVE), 0u) << b.x << "," << b.y;
         EXPECT_TRUE(Logged(b.logged)) << b.x << "," << b.y;
     }
-    EXPECT_FALSE(server->table(kTable).turnKnown) << "a refused place takes no turn";
+    EXPECT_EQ(server->table(kTable).ballInHand, SeatOf(other)) << "a refused place changes nothing";
     Clear();
     Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 2400.0, 0.0}));
     const auto places = ReceivedAs<proto::CueBallPlace>(breaker, proto::mSG_GAME_CUEBALL_RECEIVE);

@@ -110,14 +110,12 @@ TEST_F(DevServerLobby, TheEndOfAMatchReachesTheLobbyWithTheTablesNewState) {
     Send(1, Msg(proto::mSG_GAME_PROPOSEBET_SEND, proto::SeatNumber{5, 0, 100}));
     Send(2, Msg(proto::mSG_GAME_BET_SEND, proto::SeatNumber{5, 1, 100}));
     ASSERT_EQ(server->table(5).bet, 100);
+    Send(1, Setup(5, false, 1, 1));
     const int breaker = StartBothSeats(5);
     ASSERT_NE(breaker, 0);
     EXPECT_EQ(Received(3, proto::mSG_PRESSED_START_RECEIVE).size(), 0u) << "StartBothSeats clears the inboxes";
 
-    const int winSeat = breaker == 1 ? 0 : 1;
-    Send(breaker, Strike(UidOf(breaker), 5, 0));
-    Send(breaker, Balls(5, 1, breaker == 1));
-    Send(breaker, GameOver(5, winSeat, 0, 1));
+    WinRack(5, breaker == 1 ? 0 : 1);
     ASSERT_EQ(Received(3, proto::mSG_GAMEOVER_RECEIVE).size(), 1u);
     auto after = DetailsOfTable5(3);
     ASSERT_EQ(after.size(), 1u);

@@ -3,14 +3,15 @@
 // independent play controllers fed only by what their connections received, each kept as
 // the client keeps its table: racked from the start and game-over messages, every relayed
 // strike replayed, the rest report made where a seated client makes it, every relayed rest
-// state and cue-ball placement applied.
+// state and cue-ball placement applied, and each rest state judged by the rules library, as
+// honest clients judge it: the seat those rules name strikes next.
 #include "DevServerFixture.h"
 #include "DevServerReplay.h"
 
 #include "kit/Trace.h"
 #include "sim/HeadlessTable.h"
+#include "rules/Judgement.h"
 #include "sim/RestRecord.h"
-#include "sim/Respot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr std::int32_t kTable = 7;
-constexpr std::int32_t kRulesValue = -1;  // what an 8-ball rack's rules report before the groups
 
 // Reads a message as it came, from its start.
 template <class T>
@@ -40,15 +40,15 @@ public:
             report = {};
             report.simEndIdx = table.host.simEndIdx;
             report.table = kTable;
-            report.turn1P = shooterSeat == 0 ? 1 : 0;
-            report.rulesValue = kRulesValue;
+            // The shot is not judged yet: the rules still name its striker.
+            report.turn1P = rules.turn1P ? 1 : 0;
+            report.rulesValue = rules.ReportedValue();
             restrecord::Take(table.console, report);
         };
     }
     void Rack(std::int32_t gameType, std::int32_t seed, bool turn1P) {
-        static constexpr int kKeyBalls[] = {8, 9, 6, 15};
-        keyBall = kKeyBalls[gameType];
         table.Rack(gameType, seed, turn1P);
+        rules = rules::NewRack(gameType, turn1P);
     }
     // A rack won: the table record's game is reset, its count of rest states with it.
     void NextRack(std::int32_t gameType, std::int32_t seed, bool turn1P) {
@@ -56,9 +56,10 @@ public:
         Rack(gameType, seed, turn1P);
     }
     // False when the play controller refused the strike.
-    bool Replay(const MyByteArray& relayed, int shooter) {
-        shooterSeat = shooter;
-        if (!table.Strike(Read<RelayedStrike>(relayed))) return false;
+    bool Replay(const MyByteArray& relayed) {
+        const RelayedStrike strike = Read<RelayedStrike>(relayed);
+        calledPocket = strike.calledPocket;
+        if (!table.Strike(strike)) return false;
         return table.RunToRest() > 0;
     }
     void ApplyRest(const MyByteArray& relayed) {
@@ -67,10 +68,8 @@ public:
         restrecord::Apply(table.console, state.domino, state.balls);
         table.host.simEndIdx = state.simEndIdx;
         table.console.SimStage = 0;
-        // The rules judge it: a scratched cue ball goes back on its spot, and in a game that
-        // goes on a potted key ball goes back on its own.
-        if (Potted(0)) respot::CueBall(table.console);
-        if (Potted(keyBall)) respot::KeyBall(table.console, keyBall);
+        // The rules judge it, and make their re-spots.
+        rules::Judge(rules, table.console, rules::ShotFacts{practice, false, calledPocket});
     }
     bool Potted(int i) const { return Ball::TestFlag(ball(i).m_flags, Ball::Flg_BALL_POTTED); }
     void PlaceCueBall(const MyByteArray& relayed) {
@@ -81,8 +80,9 @@ public:
 
     HeadlessTable table;
     proto::RestState report;
-    int shooterSeat = 0;
-    int keyBall = 8;
+    rules::RackState rules;
+    bool practice = false;
+    std::int32_t calledPocket = -1;
 };
 
 struct Aim {
@@ -146,7 +146,7 @@ protected:
             auto relayed = Received(conn, proto::mSG_GAME_STRIKE_RECEIVE);
             EXPECT_EQ(relayed.size(), 1u) << "conn " << conn;
             if (relayed.size() != 1) return false;
-            rested = Of(conn).Replay(relayed[0], striker - 1) && rested;
+            rested = Of(conn).Replay(relayed[0]) && rested;
         }
         return rested;
     }
@@ -171,6 +171,9 @@ protected:
         if (otherFirst) Report({3 - striker, striker});
         else Report({striker, 3 - striker});
     }
+
+    // The conn the seats' rules give the next shot.
+    int OnTurn() const { return Of(1).rules.turn1P ? 1 : 2; }
 
     // Aimed at the lowest-numbered object ball still on the cloth of conn's table.
     Aim AtNextBall(int conn, float power) const {
@@ -237,22 +240,23 @@ TEST_F(DevServerReplayTest, AWholeMatchReachesEveryRestStateTheSeatsReport) {
     };
     Shot(breaker, kBreak);
     checkShot("the break");
-    // The other seat takes the turn, the striker's report comes second, then the first
-    // player again: every order of turns and reports the server relays.
-    Shot(3 - breaker, AtNextBall(3 - breaker, 70), true);
+    // Whoever the rules give the turn, the striker's report coming second, then first again:
+    // every order of reports the server relays.
+    Shot(OnTurn(), AtNextBall(OnTurn(), 70), true);
     checkShot("the second shot");
-    Shot(breaker, AtNextBall(breaker, 45));
+    Shot(OnTurn(), AtNextBall(OnTurn(), 45));
     checkShot("the third shot");
 
+    // The seat on turn concedes the rack.
     Clear();
-    Send(breaker, GameOver(kTable, breaker - 1));
+    Send(OnTurn(), Concede(kTable, OnTurn() - 1));
     const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
     ASSERT_EQ(over.racksP1 + over.racksP2, 1) << "the match goes on";
     for (auto& seat : seats) seat->NextRack(0, over.rackIdx, over.turn1P == 1);
     const int nextBreaker = over.turn1P == 1 ? 1 : 2;
     Shot(nextBreaker, {700, 700, 85, 0.3f, 0.2f});
     checkShot("the next rack's break");
-    Shot(nextBreaker, AtNextBall(nextBreaker, 60), true);
+    Shot(OnTurn(), AtNextBall(OnTurn(), 60), true);
     checkShot("the next rack's second shot");
 
     // No two shots came to rest alike: each print is of its own shot.
@@ -264,15 +268,16 @@ TEST_F(DevServerReplayTest, AReportThatDiffersFromTheServersCopyIsLoggedOnceNami
     struct Case {
         const char* what;
         std::function<void(proto::RestState&)> alter;
+        bool rulesDiffer;  // the sender's rules differ from the server's as well
     };
     const Case cases[] = {
         {"a ball a hair away",
-         [](proto::RestState& r) { r.balls[3].x = std::nextafter(static_cast<float>(r.balls[3].x), 1e9f); }},
-        {"a ball's flags", [](proto::RestState& r) { r.balls[5].flags ^= Ball::Flg_BALL_POTTED; }},
-        {"a ball's cushion count", [](proto::RestState& r) { r.balls[0].hitCushion += 1; }},
-        {"the first ball hit", [](proto::RestState& r) { r.domino = r.domino == 2 ? 3 : 2; }},
-        {"the rules' value", [](proto::RestState& r) { r.rulesValue = 1; }},
-        {"a ball left out", [](proto::RestState& r) { r.balls.pop_back(); }},
+         [](proto::RestState& r) { r.balls[3].x = std::nextafter(static_cast<float>(r.balls[3].x), 1e9f); }, false},
+        {"a ball's flags", [](proto::RestState& r) { r.balls[5].flags ^= Ball::Flg_BALL_POTTED; }, false},
+        {"a ball's cushion count", [](proto::RestState& r) { r.balls[0].hitCushion += 1; }, false},
+        {"the first ball hit", [](proto::RestState& r) { r.domino = r.domino == 2 ? 3 : 2; }, false},
+        {"the rules' value", [](proto::RestState& r) { r.rulesValue = 1; }, true},
+        {"a ball left out", [](proto::RestState& r) { r.balls.pop_back(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,13 +289,21 @@ TEST_F(DevServerReplayTest, AReportThatDiffersFromTheServersCopyIsLoggedOnceNami
         });
         const std::string print = ServerPrint();
         ASSERT_EQ(print, RestFingerprint(Of(1).report)) << "the honest report agrees";
-        const auto lines = LinesWith("disagrees");
+        const auto lines = LinesWith("disagrees with the server: ");
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("seat " + std::to_string(other - 1) + " disagrees"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(print), std::string::npos) << lines[0];
         proto::RestState altered = Of(other).report;
         c.alter(altered);
         EXPECT_NE(lines[0].find(RestFingerprint(altered)), std::string::npos) << lines[0];
+        const auto rulesLines = LinesWith("disagrees with the server's rules");
+        ASSERT_EQ(rulesLines.size(), c.rulesDiffer ? 1u : 0u);
+        if (c.rulesDiffer) {
+            EXPECT_NE(rulesLines[0].find("seat " + std::to_string(other - 1) +
+                                         " disagrees with the server's rules: it reported rules value 1 "),
+                      std::string::npos)
+                << rulesLines[0];
+        }
     }
 }
 
@@ -308,7 +321,7 @@ TEST_F(DevServerReplayTest, AStrikersReportThatDiffersIsStillRelayedAndTheCopyGo
     EXPECT_EQ(Of(1).ball(0).m_P.y, Of(2).ball(0).m_P.y) << "both seats applied the relayed report";
 
     // The next shot starts from the relayed cue ball on every table, the server's included.
-    Shot(other, AtNextBall(other, 60));
+    Shot(OnTurn(), AtNextBall(OnTurn(), 60));
     EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
     EXPECT_TRUE(LinesWith("disagrees").empty());
 }
@@ -316,7 +329,11 @@ TEST_F(DevServerReplayTest, AStrikersReportThatDiffersIsStillRelayedAndTheCopyGo
 TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheServersCopy) {
     StartGame();
     Shot(breaker, kBreak);
-    const int placer = 3 - breaker;
+    // The player on turn lets his clock run out: the other holds ball in hand.
+    const int placer = 3 - OnTurn();
+    Send(OnTurn(), TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    ASSERT_EQ(Received(placer, proto::mSG_GAME_TIME_UP_RECEIVE).size(), 1u);
+    for (auto& seat : seats) rules::TimeExpired(seat->rules, false);
     // A control table that never hears of the placement: the place must matter.
     ClientTable unplaced(placer - 1);
     unplaced.Rack(0, 0, true);
@@ -330,7 +347,7 @@ TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheS
     ASSERT_EQ(placed.size(), 1u);
     ASSERT_TRUE(Received(placer, proto::mSG_GAME_CUEBALL_RECEIVE).empty()) << "the placer holds its place already";
     ClientTable& placerTable = Of(placer);
-    ClientTable& otherTable = Of(breaker);
+    ClientTable& otherTable = Of(3 - placer);
     otherTable.PlaceCueBall(placed[0]);
     // The placer's own table keeps the ball where the pointer left it, narrowed as the
     // message carries it.
@@ -341,8 +358,8 @@ TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheS
 
     const Aim aim = AtNextBall(placer, 75);
     ASSERT_TRUE(Strike(placer, aim));
-    ASSERT_TRUE(unplaced.Replay(Received(placer, proto::mSG_GAME_STRIKE_RECEIVE).at(0), placer - 1));
-    Report({placer, breaker});
+    ASSERT_TRUE(unplaced.Replay(Received(placer, proto::mSG_GAME_STRIKE_RECEIVE).at(0)));
+    Report({placer, 3 - placer});
     EXPECT_EQ(ServerPrint(), RestFingerprint(otherTable.report));
     EXPECT_EQ(ServerPrint(), RestFingerprint(placerTable.report));
     EXPECT_TRUE(LinesWith("disagrees").empty());
@@ -352,7 +369,7 @@ TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheS
 TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsNotRelayedAndTheTrueOneIsFollowed) {
     StartGame();
     Shot(breaker, kBreak);
-    const int striker = 3 - breaker;
+    const int striker = OnTurn();
     // A stale simulation index: every play controller refuses the strike, and so does the
     // server's copy, before anything is relayed.
     MyByteArray stale = StrikeFrom(striker, AtNextBall(striker, 50));
@@ -383,10 +400,11 @@ TEST_F(DevServerReplayTest, APracticeTablesShotsAreFollowed) {
     const proto::TableDetails details = ReceivedAs<proto::TableDetails>(1, proto::mSG_TABLE_DETAILS_RECEIVE).back();
     ASSERT_EQ(details.practice, 1);
     Of(1).Rack(details.gameType, details.rackIdx, details.turn1P == 1);
+    Of(1).practice = true;
 
     Clear();
     Send(1, StrikeFrom(1, kBreak));
-    ASSERT_TRUE(Of(1).Replay(Received(1, proto::mSG_GAME_STRIKE_RECEIVE).at(0), 0));
+    ASSERT_TRUE(Of(1).Replay(Received(1, proto::mSG_GAME_STRIKE_RECEIVE).at(0)));
     Send(1, Msg(proto::mSG_GAME_BALLS_SEND, Of(1).report));
     EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
     EXPECT_TRUE(LinesWith("disagrees").empty());
@@ -412,6 +430,9 @@ TEST_F(DevServerReplayTest, AShotStillRollingAtTheFrameLimitIsLoggedOnceAndCompa
     proto::RestState report;
     report.table = kTable;
     report.simEndIdx = 1;
+    // The rules as honest seats report them at this break: open groups, seat 0 to play.
+    report.rulesValue = -1;
+    report.turn1P = 1;
     report.balls = {{0, 0, Ball::Flg_BALL_ACTIVE, 0, -1, 1000.0, 600.0}};
     replay.Report(1, 0, report);
     replay.Report(2, 1, report);
@@ -428,22 +449,25 @@ TEST_F(DevServerReplayTest, ALateReportIsComparedWithItsOwnRestStateEvenAfterThe
     EXPECT_TRUE(LinesWith("disagrees").empty());
 
     // The next shot is struck and reported before the slow seat's report of the break comes.
-    ASSERT_TRUE(Strike(breaker, AtNextBall(breaker, 55)));
+    const int second = OnTurn();
+    ASSERT_TRUE(Strike(second, AtNextBall(second, 55)));
     Send(slow, Msg(proto::mSG_GAME_BALLS_SEND, lateBreak));
-    Report({breaker});
-    EXPECT_EQ(ServerPrint(), RestFingerprint(Of(breaker).report));
-    const proto::RestState lateSecond = Of(slow).report;
+    Report({second});
+    EXPECT_EQ(ServerPrint(), RestFingerprint(Of(second).report));
+    const int slowAgain = 3 - second;
+    const proto::RestState lateSecond = Of(slowAgain).report;
 
-    // The rack is won on that shot; the slow report comes after the new rack was set up.
-    Send(breaker, GameOver(kTable, breaker - 1));
+    // The rack ends after that shot (the seat on turn concedes); the slow report comes after
+    // the new rack was set up.
+    Send(OnTurn(), Concede(kTable, OnTurn() - 1));
     const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
-    Send(slow, Msg(proto::mSG_GAME_BALLS_SEND, lateSecond));
+    Send(slowAgain, Msg(proto::mSG_GAME_BALLS_SEND, lateSecond));
     EXPECT_TRUE(LinesWith("disagrees").empty());
     // A report naming a rest state the copy never reached is compared with nothing.
     proto::RestState unknown = lateSecond;
     unknown.simEndIdx = 40;
     unknown.balls[0].x += 1;
-    Send(slow, Msg(proto::mSG_GAME_BALLS_SEND, unknown));
+    Send(slowAgain, Msg(proto::mSG_GAME_BALLS_SEND, unknown));
     EXPECT_TRUE(LinesWith("disagrees").empty());
 
     // The next rack counts its rest states from the start again, on every table.
@@ -496,10 +520,11 @@ TEST_F(DevServerReplayTest, TheNextShotStartsFromTheRulesReSpotsOnTheServersCopy
             }
         });
         for (int k : c.potted) ASSERT_FALSE(Of(1).Potted(k)) << "the rules put ball " << k << " back";
-        // Struck from where the rules left the cue ball, at the last ball put back (or the 1):
-        // no ball in hand is placed.
-        const Ball& target = Of(other).ball(c.potted.back() == 0 ? 1 : c.potted.back());
-        Shot(other, {static_cast<float>(target.m_P.x), static_cast<float>(target.m_P.y), 80});
+        // Struck by the seat on turn from where the rules left the cue ball, at the last ball
+        // put back (or the 1): no ball in hand is placed.
+        const int next = OnTurn();
+        const Ball& target = Of(next).ball(c.potted.back() == 0 ? 1 : c.potted.back());
+        Shot(next, {static_cast<float>(target.m_P.x), static_cast<float>(target.m_P.y), 80});
         EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
         EXPECT_TRUE(LinesWith("disagrees").empty());
     }

@@ -8,13 +8,14 @@ namespace {
 class DevServerTable : public DevServerFixture {
 protected:
     // Alice (seat 0) and Bob (seat 1) at table 5 with the game started; Carol watches.
-    void StartGame() {
+    void StartGame(std::int32_t gameType = 0) {
         Login(1, "Alice", "1001");
         Login(2, "Bob", "1002");
         Login(3, "Carol", "1003");
         Join(1, "1001", 5, 0);
         Join(2, "1002", 5, 1);
         Join(3, "1003", 5, -1);
+        if (gameType != 0) Send(1, Setup(5, false, 1, gameType));
         PressStart(1, 5, 0);
         PressStart(2, 5, 1);
         ASSERT_TRUE(server->table(5).inPlay);
@@ -176,10 +177,10 @@ TEST_F(DevServerTable, TheSameSeedGivesTheSameErrorFactors) {
 }
 
 TEST_F(DevServerTable, OnlyTheWinnerReportsAWin) {
-    StartGame();
+    StartGame(1);
     const int winSeat = onTurn == 1 ? 0 : 1;
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
-    Send(onTurn, Balls(5, 1, onTurn == 1));
+    Send(onTurn, NineDown(5, 1, onTurn == 1));
     Send(onTurn, GameOver(5, 1 - winSeat));
     EXPECT_TRUE(Received(3, proto::mSG_GAMEOVER_RECEIVE).empty());
     EXPECT_TRUE(server->table(5).inPlay);

@@ -813,51 +813,70 @@ bool DevServer::Seated(Conn& c, int t, bool onTurn, const char* what) const {
         Log(c.id, std::string(what) + " ignored: no game at table " + std::to_string(t));
         return false;
     }
+    if (tb.practice) return true;
+    if (tb.rackWinner >= 0) {
+        Log(c.id, std::string(what) + " ignored: the rack is won by seat " + std::to_string(tb.rackWinner) +
+                      ", whose report of it is awaited");
+        return false;
+    }
     const int toPlay = tb.turn1P ? 0 : 1;
-    if (!tb.practice && tb.turnKnown && c.user->seatIdx != toPlay) {
+    if (c.user->seatIdx != toPlay) {
         Log(c.id, std::string(what) + " ignored: not the sender's turn");
         return false;
     }
     return true;
 }
 
-bool DevServer::OnTurn(Conn& c, int t, const char* what, bool claims) {
+bool DevServer::OnTurn(Conn& c, int t, const char* what, bool aiming) {
     if (!Seated(c, t, true, what)) return false;
-    Table& tb = tables_[static_cast<std::size_t>(t)];
+    const Table& tb = table(t);
     if (!tb.simEnd) {
         Log(c.id, std::string(what) + " ignored: the balls are still rolling");
         return false;
     }
-    if (!tb.practice && !tb.turnKnown && !claims) {
-        Log(c.id, std::string(what) + " ignored: the turn is not settled yet");
+    if (aiming && !tb.practice && !tb.turnTaken) {
+        Log(c.id, std::string(what) + " ignored: the player to shoot has not taken his turn yet");
         return false;
     }
-    if (!tb.practice && !tb.turnKnown) {
-        tb.turnKnown = true;
-        tb.serverCalledTime = false;
-        tb.turn1P = c.user->seatIdx == 0;
-        tb.ballInHand = tb.handWithTurn && c.user->seatIdx != tb.handNotTo ? c.user->seatIdx : -1;
-        tb.handWithTurn = false;
-        Log(c.id, "seat " + std::to_string(c.user->seatIdx) + " plays at table " + std::to_string(t));
-    }
     return true;
+}
+
+void DevServer::FollowRules(int t) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    const rules::RackState* rules = replay_->Rules(t);
+    if (tb.practice || !rules) return;
+    tb.turn1P = rules->turn1P;
+    tb.ballInHand = rules->inHand ? (rules->turn1P ? 0 : 1) : -1;
+}
+
+void DevServer::StrikeDisagrees(Conn& c, int t) {
+    const Table& tb = table(t);
+    // Only a strike the turn alone refused: the others say nothing of the sender's rules.
+    if (c.user->tableIdx != t || c.user->seatIdx == -1 || !tb.inPlay || tb.practice || !tb.simEnd ||
+        tb.rackWinner >= 0 || tb.clockPassedTurn || c.user->seatIdx == (tb.turn1P ? 0 : 1))
+        return;
+    Log(c.id, "strike at table " + std::to_string(t) + ": seat " + std::to_string(c.user->seatIdx) +
+                  " disagrees with the server's rules: it strikes as the seat to play, the server's rules give "
+                  "the turn to seat " + std::to_string(tb.turn1P ? 0 : 1));
 }
 
 void DevServer::NewRack(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.simEnd = true;
-    tb.turnKnown = true;
-    tb.serverCalledTime = false;
+    tb.turnTaken = true;
+    tb.clockPassedTurn = false;
+    tb.rackWinner = -1;
+    tb.rackRunout = false;
+    tb.question = rules::Verdict::kNone;
     StartShotClock(t);
     tb.shooter = -1;
     tb.shots = 0;
     tb.push = Push::None;
     // The breaker places the cue ball for the break.
     tb.ballInHand = tb.inPlay && !tb.practice ? (tb.turn1P ? 0 : 1) : -1;
-    tb.handWithTurn = false;
     tb.otherRest.reset();
     tb.otherRestDue = -1;
-    if (tb.inPlay || tb.practice) replay_->Rack(t, tb.gameType, tb.rackIdx, tb.turn1P, tb.simEndIdx);
+    if (tb.inPlay || tb.practice) replay_->Rack(t, tb.gameType, tb.rackIdx, tb.turn1P, tb.simEndIdx, tb.practice);
     else replay_->Drop(t);
 }
 
@@ -871,25 +890,22 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     const float reals[] = {s.P[0], s.P[1], s.P[2], s.Q[0], s.Q[1], s.Q[2], s.R[0], s.R[1], s.R[2], s.aimError, s.power};
     if (!std::all_of(std::begin(reals), std::end(reals), [](float x) { return std::isfinite(x); }))
         return Log(c.id, "strike ignored: a real is not finite");
-    // The turn is taken last, so a malformed strike never claims it; nor does one the copy
-    // refuses, which leaves the table as it was.
     Table& tb = tables_[static_cast<std::size_t>(t)];
-    const Table before = tb;
-    if (!OnTurn(c, t, "strike")) return;
+    if (!OnTurn(c, t, "strike")) return StrikeDisagrees(c, t);
     const float factor = NextErrorFactor();
     s.errorFactor = options_.exactShots ? 0.0f : factor;
     // The striker waits for this relay too: every client replays the same shot.
     const MyByteArray relayed = Encode(proto::mSG_GAME_STRIKE_RECEIVE, s);
     // What the copy refuses no client plays: the striker stays on turn, the balls at rest.
-    if (!replay_->Strike(c.id, t, c.user->seatIdx, relayed)) {
-        tb = before;
-        return;
-    }
+    if (!replay_->Strike(c.id, t, c.user->seatIdx, relayed)) return;
     tb.simEnd = false;
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
+    tb.clockPassedTurn = false;
+    tb.turnTaken = true;
     tb.ballInHand = -1;
-    tb.handWithTurn = false;
+    // A strike is the answer to the question after the break (or the push it called).
+    tb.question = rules::Verdict::kNone;
     SendToTable(t, relayed);
     Log(c.id, "strike at table " + std::to_string(t) + " relayed");
 }
@@ -954,10 +970,6 @@ void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     const std::int32_t simEndIdx = state.simEndIdx;
     const MyByteArray r = Encode(proto::mSG_GAME_BALLS_RECEIVE, state);
-    // A shot fouls only where the turn passes, and never on a push: ball in hand goes with the
-    // turn to the seat that did not strike, unless the shot was a push (see the header).
-    tb.handWithTurn = !tb.practice && tb.push != Push::Called;
-    tb.handNotTo = tb.shooter;
     tb.ballInHand = -1;
     tb.otherRest.reset();
     tb.otherRestDue = -1;
@@ -966,12 +978,34 @@ void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
     tb.shooter = -1;
     tb.shots += 1;
     tb.push = tb.push == Push::Called ? Push::Played : Push::None;
-    // The clients now judge the shot; who plays next is theirs to say (see the header).
-    if (!tb.practice) tb.turnKnown = false;
+    tb.question = rules::Verdict::kNone;
+    tb.turnTaken = tb.practice;
     SendToTable(t, r);
     StartShotClock(t);
     Log(conn, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
-    replay_->RestRelayed(conn, t, r, tb.practice, tb.shots == 1);
+    // Every client now judges the shot on these positions; the server judges it alike.
+    TakeVerdict(conn, t, replay_->RestRelayed(conn, t, r, tb.callShots));
+}
+
+void DevServer::TakeVerdict(int conn, int t, const std::optional<rules::Verdict>& verdict) {
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    // Nothing judged: every client skips that rest state too, and the turn stays the striker's.
+    if (!verdict || tb.practice) return;
+    FollowRules(t);
+    tb.question = verdict->question;
+    std::string said;
+    if (verdict->winnerSeat) {
+        tb.rackWinner = *verdict->winnerSeat;
+        tb.rackRunout = verdict->runout;
+        tb.ballInHand = -1;
+        // Nobody plays on in a won rack: no clock runs until the next one.
+        tb.clockDeadline = -1;
+        said = "the rack is won by seat " + std::to_string(tb.rackWinner) + (tb.rackRunout ? ", a run-out" : "");
+    } else {
+        said = "seat " + std::to_string(tb.turn1P ? 0 : 1) + " to play" + (tb.ballInHand >= 0 ? " with ball in hand" : "");
+    }
+    Log(conn, "rest state " + std::to_string(tb.simEndIdx) + " at table " + std::to_string(t) +
+                  " judged by the server: " + said);
 }
 
 void DevServer::TakeOverdueRests() {
@@ -1002,12 +1036,10 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
         return Log(c.id, "cue ball ignored: off the table");
     if (!Seated(c, t, false, "cue ball")) return;
     const Table& tb = table(t);
-    const int seat = c.user->seatIdx;
-    // Checked before the turn is taken, so a placement out of turn never claims it.
-    const bool holds =
-        tb.practice || (tb.turnKnown ? tb.ballInHand == seat : tb.handWithTurn && seat != tb.handNotTo);
+    const bool holds = tb.practice || tb.ballInHand == c.user->seatIdx;
     if (!holds) return Log(c.id, "cue ball ignored: the sender does not hold ball in hand");
     if (!OnTurn(c, t, "cue ball")) return;
+    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     // To the others only: the placer already holds the place, narrowed as the message is.
     const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
     SendToTable(t, relayed, c.id);
@@ -1026,7 +1058,7 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
-    if (!OnTurn(c, t, "cue", false)) return;
+    if (!OnTurn(c, t, "cue", true)) return;
     SendToTable(t,
                 Encode(proto::mSG_GAME_CUE_RECEIVE,
                        proto::CueAim{t, angle, power, tip, cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0, selected}),
@@ -1036,25 +1068,20 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
 void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "time up")) return;
-    if (table(t).serverCalledTime && !table(t).turnKnown)
-        return Log(c.id, "time up ignored: the server already called time on this shot");
     if (!OnTurn(c, t, "time up")) return;
+    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     RelayTimeUp(t);
     Log(c.id, "time up at table " + std::to_string(t) + " relayed");
 }
 
 void DevServer::RelayTimeUp(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
-    // The clock ran out on the player to play: every client, the sender's included, passes
-    // the turn on this message. While nobody holds the turn the server cannot pass it; the
-    // clients know whose it was, and the next turn-bound message settles it here.
-    if (!tb.practice && tb.turnKnown) tb.turn1P = !tb.turn1P;
-    // Running out of time is a foul: the seat the turn passes to holds ball in hand.
-    if (!tb.practice) {
-        tb.ballInHand = tb.turnKnown ? (tb.turn1P ? 0 : 1) : -1;
-        tb.handWithTurn = !tb.turnKnown;
-        tb.handNotTo = -1;
-    }
+    // The clock ran out on the player to play: every client's rules, the sender's included,
+    // take it as a foul on this message (the turn and ball in hand pass), and so do the
+    // server's. The question after the break was his to answer.
+    replay_->TimeExpired(t);
+    FollowRules(t);
+    tb.question = rules::Verdict::kNone;
     SendToTable(t, Encode(proto::mSG_GAME_TIME_UP_RECEIVE, proto::OneNumber{t}));
     StartShotClock(t);
 }
@@ -1078,23 +1105,23 @@ void DevServer::Tick() {
         Table& tb = tables_[static_cast<std::size_t>(t)];
         if (tb.clockDeadline < 0) continue;
         // Only a game between two seated players is held up by a silent shooter.
-        if (!tb.inPlay || tb.practice || tb.seat[0] == -1 || tb.seat[1] == -1 || !tb.simEnd) {
+        if (!tb.inPlay || tb.practice || tb.seat[0] == -1 || tb.seat[1] == -1 || !tb.simEnd || tb.rackWinner >= 0) {
             tb.clockDeadline = -1;
             continue;
         }
         if (now < tb.clockDeadline) continue;
-        const std::string who = tb.turnKnown ? "seat " + std::to_string(tb.turn1P ? 0 : 1) : "the seat to play";
-        const int shooter = tb.turnKnown ? tb.seat[tb.turn1P ? 0u : 1u] : -1;
-        tb.serverCalledTime = !tb.turnKnown;
+        const int seat = tb.turn1P ? 0 : 1;
+        tb.clockPassedTurn = true;
         RelayTimeUp(t);
-        Log(shooter, "time up at table " + std::to_string(t) + " called by the server: " + who +
+        Log(tb.seat[static_cast<std::size_t>(seat)], "time up at table " + std::to_string(t) +
+                                                         " called by the server: seat " + std::to_string(seat) +
                          " sent no shot within " + std::to_string(options_.shotClockMs) + " ms");
     }
 }
 
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
-    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot", false)) return;
+    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot", true)) return;
     SendToTable(t, Encode(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::OneNumber{t}), c.id);
 }
 
@@ -1104,9 +1131,12 @@ void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
     const Table& tb = table(t);
     // The question is asked after the break of a 9-ball rack only, of the player then on turn.
     if (tb.practice || tb.gameType != 1) return Log(c.id, "push shot ignored: not a 9-ball game");
-    if (tb.shots != 1 || tb.push != Push::None) return Log(c.id, "push shot ignored: only the shot after the break");
+    if (tb.question != rules::Verdict::kPlayPushShot || tb.push != Push::None)
+        return Log(c.id, "push shot ignored: only the shot after the break");
     if (!OnTurn(c, t, "push shot")) return;
     tables_[static_cast<std::size_t>(t)].push = Push::Called;
+    tables_[static_cast<std::size_t>(t)].turnTaken = true;
+    replay_->PushShot(t);
     // The pusher's own rules must know the coming shot is a push, like everyone else's.
     SendToTable(t, Encode(proto::mSG_GAME_PUSHSHOT_RECEIVE, proto::OneNumber{t}));
     Log(c.id, "push shot at table " + std::to_string(t) + " relayed");
@@ -1120,14 +1150,16 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     const Table& tb = table(t);
     // The answer to "Put Opponent In Play?": only after a push shot, and it can only hand
     // the shot back to the player who pushed.
-    if (tb.push != Push::Played) return Log(c.id, "player turn ignored: no push shot to answer");
+    if (tb.question != rules::Verdict::kPutOpponentInPlay) return Log(c.id, "player turn ignored: no push shot to answer");
     if (!OnTurn(c, t, "player turn")) return;
     if (turn1P != (c.user->seatIdx == 1)) return Log(c.id, "player turn ignored: it must hand the shot to the other seat");
     Table& w = tables_[static_cast<std::size_t>(t)];
-    w.turn1P = turn1P;
+    w.turnTaken = true;
     w.push = Push::None;
+    w.question = rules::Verdict::kNone;
     // No foul on a push: whoever plays it on plays the cue ball where it lies.
-    w.ballInHand = -1;
+    replay_->Turn(t, turn1P);
+    FollowRules(t);
     SendToTable(t, Encode(proto::mSG_GAME_PLAYERTURN_RECEIVE, proto::TableNumber{t, turn1P ? 1 : 0}));
     StartShotClock(t);
     Log(c.id, "player turn at table " + std::to_string(t) + " relayed");
@@ -1148,7 +1180,19 @@ void DevServer::OnGameOver(Conn& c, MyByteArray& m) {
     if (!tb.inPlay) return Log(c.id, "game over ignored: no game at the table");
     // A rack is won on a shot's rest state, and only once.
     if (!tb.simEnd || tb.shots == 0) return Log(c.id, "game over ignored: no shot of this rack has ended");
-    FinishRack(t, winSeat, false, runout == 1);
+    if (tb.rackWinner != winSeat) {
+        const std::string verdict = tb.rackWinner >= 0 ? "the rack won by seat " + std::to_string(tb.rackWinner)
+                                                       : "no rack won, seat " + std::to_string(tb.turn1P ? 0 : 1) + " to play";
+        Log(c.id, "game over refused: the server's verdict of rest state " + std::to_string(tb.simEndIdx) + " is " + verdict);
+        return Log(c.id, "game over at table " + std::to_string(t) + ": seat " + std::to_string(winSeat) +
+                             " disagrees with the server's rules: it claims the rack, the server's verdict is " + verdict);
+    }
+    // The run-out is the server's word too; a claim that differs is a disagreement.
+    if ((runout == 1) != tb.rackRunout)
+        Log(c.id, "game over at table " + std::to_string(t) + ": seat " + std::to_string(winSeat) +
+                      " disagrees with the server's rules: it claims " + (runout == 1 ? "a run-out" : "no run-out") +
+                      ", the server's verdict is " + (tb.rackRunout ? "a run-out" : "no run-out"));
+    FinishRack(t, winSeat, false, tb.rackRunout);
 }
 
 void DevServer::OnConcede(Conn& c, MyByteArray& m) {

@@ -22,31 +22,36 @@
 // strike, and sends the time-up a frozen shooter's client never sent: the same message a
 // client's time-up is relayed as, once per shot whoever noticed first.
 //
-// Whose turn it is. The clients judge every shot themselves on the rest state the server
-// relays, and the server does not repeat that judgement, so after a shot has come to rest it
-// does not know who plays next. It knows the turn at the start of every rack (it chose the
-// breaker), after a time-up (the turn passes) and after a player-turn answer; between a rest
-// state and the next turn-bound message (strike, cue ball, time up, push, player turn) the
-// first seated player to send one takes the turn, and from then on the other seat's
-// turn-bound messages are refused until the next rest state. Honest clients agree on the
-// verdict, so only the player on turn ever sends one. The aiming's cue and cancel messages
-// are relayed only from the player whose turn is known and never take the turn: the shooter's
-// client cancels its aim when its own shot comes to rest, before the verdict passes the turn.
+// Whose turn it is. The server judges every shot whose rest state it relays with the rules
+// library the clients judge it with, on its own copy of the table (DevServerReplay), so it
+// knows after each shot what every honest client knows: who plays next, whether he holds ball
+// in hand, whether the rack is won and by whom, and which 9-ball question is asked. Time-ups,
+// push shots and player-turn answers move its rules as they move the clients'. A turn-bound
+// message (strike, cue ball, time up, push, player turn, and the aiming's cue and cancel) from
+// the seat its verdict did not give the turn is refused with a log line; a game over is taken
+// only from the seat its verdict of the last shot says won the rack, once. A strike or a game
+// over out of step with the server's verdict, and a rest report whose rules (the rules' value
+// and the seat to play, as the sender's rules held them at the strike) differ from the
+// server's, is also logged as a disagreement naming the seat and both views; honest clients
+// never cause one. A strike that crossed the server's own time-up of the striker's shot is
+// refused without one. After a rest state the aiming's cue and cancel of the seat to play are
+// relayed only once he has acted with another turn-bound message, as before the server judged
+// shots. While a won rack waits for its winner's report, no shot is taken and the server's
+// clock stands; the rack is not paid until that report (or a concession, or a player leaving)
+// comes.
 //
 // One rest state per shot. Both seated clients report the positions when a shot ends; the
 // striker's report is relayed to everyone at the table, the striker included, because every
 // client judges the shot on the relayed positions; any other report of the same shot is
 // dropped, so no client judges a shot twice. Time-up, push-shot and player-turn messages
-// also reach their sender, whose rules apply them like everyone else's. The server follows
-// every shot on its own copy of the table (DevServerReplay) and logs whether each seat's
-// report agrees with the rest state it reached; it refuses nothing for a disagreement.
+// also reach their sender, whose rules apply them like everyone else's. The server logs
+// whether each seat's report agrees with the rest state its copy reached; it refuses no
+// positions for a disagreement.
 //
-// Ball in hand. A cue-ball placement is relayed only from the seat that holds ball in hand
-// as the server follows it: the breaker of a rack, the seat a time-up passed the turn to, and
-// the seat that takes the turn from the striker after a shot that was not a push (every foul
-// passes the turn; the server does not judge the shot, so it cannot tell a foul from a miss
-// and gives the incoming seat the benefit). The striker who plays on after his own shot never
-// holds it, nor anyone once a strike is made. A practice table's only player is not checked.
+// Ball in hand. A cue-ball placement is relayed only from the seat that holds ball in hand:
+// the breaker of a rack, and afterwards the seat the server's rules give it to (after a foul
+// or a time-up). Nobody holds it once a strike is made. A practice table's only player is
+// not checked.
 //
 // What the copy refuses. A strike the server's copy of the table refuses (a stale simulation
 // index, a ball outside the rack, a value out of range) is refused by every client's replay
@@ -61,6 +66,7 @@
 // tables · game · shop and misc · admin.
 #include "proto/GameMessages.h"
 #include "proto/Message.h"
+#include "rules/Judgement.h"
 
 #include <array>
 #include <cstdint>
@@ -170,8 +176,11 @@ public:
         std::vector<int> watchers;           // connection ids
         int host = -1;
         bool practice = false, callShots = false, inPlay = false, turn1P = true, simEnd = true;
-        // false between a rest state and the next turn-bound message (see the header).
-        bool turnKnown = true;
+        // false between a rest state and the first other turn-bound message of the seat to
+        // play: until then the aiming's cue and cancel are not relayed (the shooter's client
+        // cancels its aim at its own shot's rest, and the next shooter's aim is shown once he
+        // acts, as it always was).
+        bool turnTaken = true;
         std::array<bool, 2> started{{false, false}};
         int raceTo = 1, racksP1 = 0, racksP2 = 0, gameType = 0, rackIdx = 0, simEndIdx = 0;
         // The seat whose strike is rolling, -1 while the balls rest.
@@ -186,15 +195,17 @@ public:
         std::int32_t betProposed = 0;
         // When the server's shot clock runs out for the seat to play; -1 while it stands.
         std::int64_t clockDeadline = -1;
-        // The server called time while nobody held the turn: a client's time-up is then the
-        // late one of that very shot until a seat takes the turn with another message.
-        bool serverCalledTime = false;
-        // Ball in hand as the server follows it (see the header): the seat that may place the
-        // cue ball now, -1 for none. While the turn is unsettled, handWithTurn says the seat
-        // that takes it holds ball in hand, unless it is handNotTo (-1: whichever seat).
+        // The server's clock passed the turn last: a strike of the seat it passed from may
+        // have crossed the time-up, and its refusal shows no disagreement.
+        bool clockPassedTurn = false;
+        // Ball in hand as the server's rules give it (see the header): the seat that may place
+        // the cue ball now, -1 for none.
         int ballInHand = -1;
-        bool handWithTurn = false;
-        int handNotTo = -1;
+        // The server's verdict of the last shot: the seat that won the rack (-1: none), its
+        // run-out, and the 9-ball question the player on turn is asked.
+        int rackWinner = -1;
+        bool rackRunout = false;
+        rules::Verdict::Question question = rules::Verdict::kNone;
         // The rest state the other seat reported for the rolling shot, agreed by the server's
         // copy, and when the server takes it if the striker's does not come; -1: none waits.
         std::optional<proto::RestState> otherRest;
@@ -299,11 +310,10 @@ private:
     // -- game --
     // The sender sits at table t; with `onTurn`, it is also the seat to play (practice: alone).
     bool Seated(Conn& c, int t, bool onTurn, const char* what) const;
-    // A turn-bound message: the sender sits at table t, a game (or practice) is on, the balls
-    // rest, and the sender is the seat to play, or takes the turn while nobody holds it.
-    // `claims`: the message may take an unsettled turn; otherwise it is refused until the turn
-    // is known.
-    bool OnTurn(Conn& c, int t, const char* what, bool claims = true);
+    // A turn-bound message: the sender sits at table t, a game (or practice) is on, no won
+    // rack waits for its report, the balls rest, and the sender is the seat to play; with
+    // `aiming` (the aiming's cue and cancel), he has also taken his turn (see Table::turnTaken).
+    bool OnTurn(Conn& c, int t, const char* what, bool aiming = false);
     // The shot state of a new rack, with the breaker known.
     void NewRack(int t);
     void OnStrike(Conn& c, MyByteArray& m);
@@ -311,6 +321,14 @@ private:
     // Ends the rolling shot at table t on `state`, a seat's report of it, relayed to the table
     // (conn: whose report it was).
     void RelayRest(int conn, int t, const proto::RestState& state);
+    // The turn and ball in hand at table t as the server's rules now hold them.
+    void FollowRules(int t);
+    // The verdict of a relayed rest state: the turn, ball in hand, a won rack and the 9-ball
+    // question follow it (conn: whose report was relayed).
+    void TakeVerdict(int conn, int t, const std::optional<rules::Verdict>& verdict);
+    // A refused strike from a seat the server's rules do not give the turn shows the sender's
+    // rules giving it: logged as a disagreement.
+    void StrikeDisagrees(Conn& c, int t);
     // Relays the other seat's agreed rest state where the striker's has not come in time.
     void TakeOverdueRests();
     void OnCueBall(Conn& c, MyByteArray& m);

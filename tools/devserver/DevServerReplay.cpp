@@ -48,13 +48,39 @@ DevServerReplay::Copy* DevServerReplay::Active(int t) {
     return it != copies_.end() && it->second.active ? &it->second : nullptr;
 }
 
-void DevServerReplay::Rack(int t, std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx) {
+const DevServerReplay::Copy* DevServerReplay::Active(int t) const {
+    auto it = copies_.find(t);
+    return it != copies_.end() && it->second.active ? &it->second : nullptr;
+}
+
+void DevServerReplay::Rack(int t, std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx,
+                           bool practice) {
     Copy& copy = copies_[t];
     // A table's copy is made once and racked again for every game after: its play controller
     // is the costly part. The rest states kept stay for the last shot's late reports.
     if (!copy.table) copy.table = std::make_unique<ServerTable>(t);
     copy.table->Rack(gameType, seed, turn1P, simEndIdx);
     copy.active = true;
+    copy.practice = practice;
+    copy.rules = rules::NewRack(gameType, turn1P);
+    copy.calledPocket = -1;
+}
+
+const rules::RackState* DevServerReplay::Rules(int t) const {
+    const Copy* copy = Active(t);
+    return copy ? &copy->rules : nullptr;
+}
+
+void DevServerReplay::TimeExpired(int t) {
+    if (Copy* copy = Active(t)) rules::TimeExpired(copy->rules, copy->practice);
+}
+
+void DevServerReplay::PushShot(int t) {
+    if (Copy* copy = Active(t)) copy->rules.pushShot = true;
+}
+
+void DevServerReplay::Turn(int t, bool turn1P) {
+    if (Copy* copy = Active(t)) copy->rules.turn1P = turn1P;
 }
 
 void DevServerReplay::Drop(int t) {
@@ -78,9 +104,13 @@ bool DevServerReplay::Strike(int conn, int t, int seat, const MyByteArray& relay
                        " refused: the server's copy refuses it, as every client's replay would");
         return false;
     }
+    copy->calledPocket = strike->calledPocket;
     Shot shot;
     // The clients that replay it report the index after the one it names.
     shot.simEndIdx = strike->simEndIdx + 1;
+    shot.rulesValue = copy->rules.ReportedValue();
+    shot.turn1P = copy->rules.turn1P;
+    shot.practice = copy->practice;
     shot.followed = run == ServerTable::Run::Rested;
     if (shot.followed) {
         shot.reached = copy->table->Report();
@@ -100,21 +130,36 @@ void DevServerReplay::CueBallRelayed(int conn, int t, const MyByteArray& relayed
     else log_(conn, "cue ball at table " + std::to_string(t) + " not placed on the server's copy: cut short");
 }
 
-void DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed, bool practice, bool breakShot) {
+std::optional<rules::Verdict> DevServerReplay::RestRelayed(int conn, int t, const MyByteArray& relayed,
+                                                           bool callShots) {
     Copy* copy = Active(t);
-    if (!copy) return;
+    if (!copy) return std::nullopt;
     std::optional<proto::RestState> state;
     try {
         state = ReadRelayed<proto::RestState>(relayed);
     } catch (const proto::CountError&) {
     }
-    if (!state)
-        return log_(conn, "rest state at table " + std::to_string(t) + " not applied to the server's copy: unreadable");
+    if (!state) {
+        log_(conn, "rest state at table " + std::to_string(t) + " not applied to the server's copy: unreadable");
+        return std::nullopt;
+    }
     // A rest state no client takes leaves every client's table as it was, and the copy too.
-    if (const std::string why = copy->table->Apply(*state); !why.empty())
-        return log_(conn, At(state->simEndIdx, t) + " not applied to the server's copy, as no client applies it: " +
-                              why);
-    copy->table->Respot(!practice || (breakShot && copy->table->gameType() == 0));
+    if (const std::string why = copy->table->Apply(*state); !why.empty()) {
+        log_(conn, At(state->simEndIdx, t) + " not applied to the server's copy, as no client applies it: " + why);
+        return std::nullopt;
+    }
+    return copy->table->Judge(copy->rules, rules::ShotFacts{copy->practice, callShots, copy->calledPocket});
+}
+
+void DevServerReplay::CompareRules(int conn, int seat, const Shot& shot, const proto::RestState& report) {
+    // A practice table's turn is its one player's whatever the flag says.
+    const bool turnDiffers = !shot.practice && (report.turn1P == 1) != shot.turn1P;
+    if (report.rulesValue == shot.rulesValue && !turnDiffers) return;
+    auto seatText = [](bool turn1P) { return std::string(turn1P ? "seat 0" : "seat 1"); };
+    log_(conn, At(shot.simEndIdx, report.table) + ": seat " + std::to_string(seat) +
+                   " disagrees with the server's rules: it reported rules value " + std::to_string(report.rulesValue) +
+                   " with " + seatText(report.turn1P == 1) + " to play, the server's rules value is " +
+                   std::to_string(shot.rulesValue) + " with " + seatText(shot.turn1P) + " to play");
 }
 
 bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report) {
@@ -124,7 +169,9 @@ bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report)
     auto& shots = it->second.shots;
     auto shot =
         std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
-    if (shot == shots.end() || !shot->followed) return false;
+    if (shot == shots.end()) return false;
+    CompareRules(conn, seat, *shot, report);
+    if (!shot->followed) return false;
     const std::string at = At(shot->simEndIdx, report.table);
     if (shot->print.empty()) {
         shot->reached.rulesValue = report.rulesValue;

@@ -6,28 +6,30 @@
 // puts it, and its balls set where each relayed rest state sets them. The last is what keeps
 // it honest: anything the copy does not model is gone from it at the next rest state.
 //
-// The rules' re-spots are the one piece of judgement the copy repeats, since the next shot
-// starts from them: a potted cue ball goes back on its spot, and in a game a potted key ball
-// goes back on its own (a rack whose key ball stays down is won, and the copy is racked
-// again); at a practice table only an 8 potted on the break does. A practice's other key-ball
-// re-spots (after a foul) are not followed: the shot after one disagrees.
+// Every relayed rest state is judged on the copy by the rules library the clients judge it
+// with (rules::Judge), from the rules' state of the rack the copy keeps: the re-spots the
+// next shot starts from are made there, and the verdict (whose turn, ball in hand, a won
+// rack, the 9-ball questions) is the server's own word on the shot. The time-ups, push
+// shots and player-turn answers the server relays move that state as they move the clients'.
 //
 // When the first seat reports a shot's rest, the print of the rest state the copy reached is
 // logged; each seat's report whose print differs from it is logged as a disagreement naming
 // the seat and both prints. Nothing is refused or changed for it: the clients remain the
-// authority over their own tables here, and a disagreement is a finding for the log's reader.
-// A report is matched to the copy's rest state by the index it names (the clients count the
-// rest states of a rack from 1); one naming a rest state the copy did not reach is compared
-// with nothing. A strike the copy refused is not relayed at all (every client would refuse it
-// too); one it could not bring to rest within its frame limit is logged once, and the copy is
-// in step again from the next relayed rest state.
+// authority over the positions on their own tables here, and a disagreement is a finding for
+// the log's reader. A report is matched to the copy's rest state by the index it names (the
+// clients count the rest states of a rack from 1); one naming a rest state the copy did not
+// reach is compared with nothing. A strike the copy refused is not relayed at all (every
+// client would refuse it too); one it could not bring to rest within its frame limit is logged
+// once, and the copy is in step again from the next relayed rest state.
 //
 // The print covers the fields a report is compared by (RestFingerprint), made from the copy's
-// table the way a client makes its report. Two of them are the rules' judgement, which the
-// server does not repeat: the turn flag is the striker's seat, as the server's own check of a
-// report wants it, and the rules' value is the first report's, so a seat that differs from
-// the first there still disagrees.
+// table the way a client makes its report. The turn flag in it is the striker's seat, as the
+// server's own check of a report wants it, and the rules' value is the first report's, so a
+// seat that differs from the first there still disagrees. A report also carries the sender's
+// rules as they stood when the shot was struck (the rules' value and the seat to play): one
+// that differs from the server's rules at that strike is logged as a disagreement of its own.
 #include "proto/GameMessages.h"
+#include "rules/Judgement.h"
 
 #include <deque>
 #include <functional>
@@ -50,8 +52,10 @@ public:
     explicit DevServerReplay(LogFn log, int maxFrames = 20000);
     ~DevServerReplay();
 
-    // A new rack at table t (a game's first, a game's next, a practice's).
-    void Rack(int t, std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx);
+    // A new rack at table t (a game's first, a game's next, a practice's): the rules' state
+    // starts afresh with it, `turn1P` breaking.
+    void Rack(int t, std::int32_t gameType, std::int32_t seed, bool turn1P, std::int32_t simEndIdx,
+              bool practice = false);
     // No game and no practice at table t any more.
     void Drop(int t);
 
@@ -62,9 +66,20 @@ public:
     // replay refuses it (logged, and nothing kept or changed); the caller then relays nothing.
     bool Strike(int conn, int t, int seat, const MyByteArray& relayed);
     void CueBallRelayed(int conn, int t, const MyByteArray& relayed);
-    // A rest state is relayed to be judged: `practice` at a practice table, `breakShot` for
-    // the rack's first shot.
-    void RestRelayed(int conn, int t, const MyByteArray& relayed, bool practice, bool breakShot);
+    // A rest state is relayed: applied to the copy and judged there as every client judges
+    // it, with the called pocket of the strike it ends. The verdict, or nothing when no client
+    // judges it either (no game at the table, a rest state the copy cannot read or take).
+    std::optional<rules::Verdict> RestRelayed(int conn, int t, const MyByteArray& relayed, bool callShots);
+
+    // The rules' state of table t's rack, as it stands for the next shot; nothing without a
+    // game or practice there.
+    const rules::RackState* Rules(int t) const;
+    // The relayed messages that move the rules between two shots, as every client's rules
+    // take them: the shooter's clock ran out, a 9-ball push shot called, the answer to "Put
+    // Opponent In Play?".
+    void TimeExpired(int t);
+    void PushShot(int t);
+    void Turn(int t, bool turn1P);
 
     // A seat's report of a shot's rest, each one, before it is relayed or dropped. True when
     // it is of the latest shot struck, which the copy followed to its rest, and agrees with it.
@@ -80,13 +95,23 @@ private:
         bool followed = false;       // false: the copy refused the strike or was cut off
         proto::RestState reached;    // the copy's report, turn flag and rules' value filled in
         std::string print;           // empty until the first report was compared
+        // The server's rules when the shot was struck, as a seat's report carries its own.
+        std::int32_t rulesValue = 0;
+        bool turn1P = true;
+        bool practice = false;
     };
     struct Copy {
         std::unique_ptr<ServerTable> table;
         bool active = false;
+        bool practice = false;
+        rules::RackState rules;
+        std::int32_t calledPocket = -1;  // the latest strike's
         std::deque<Shot> shots;  // the latest last
     };
     Copy* Active(int t);
+    const Copy* Active(int t) const;
+    // Logs a disagreement when the report's rules differ from the server's at the shot's strike.
+    void CompareRules(int conn, int seat, const Shot& shot, const proto::RestState& report);
     void Keep(Copy& copy, Shot shot);
 
     LogFn log_;

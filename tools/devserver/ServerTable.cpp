@@ -3,7 +3,6 @@
 #include "kit/Errors.h"
 #include "kit/Trace.h"
 #include "sim/RestRecord.h"
-#include "sim/Respot.h"
 
 namespace {
 
@@ -84,16 +83,7 @@ void ServerTable::PlaceCueBall(double x, double y) {
     if (Ball* cue = table_->console.ball(0)) cue->Init(x, y, 0, 0);
 }
 
-void ServerTable::Respot(bool keyBall) {
+rules::Verdict ServerTable::Judge(rules::RackState& state, const rules::ShotFacts& facts) {
     const QuietTraces quiet;
-    Console& c = table_->console;
-    auto potted = [&](std::int32_t k) {
-        const Ball* b = c.ball(k);
-        return b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED);
-    };
-    if (potted(0)) respot::CueBall(c);
-    // The key ball of each game type, as its rules name it.
-    static constexpr std::int32_t kKeyBall[] = {8, 9, 6, 15};
-    const std::int32_t g = table_->host.gameType;
-    if (keyBall && g >= 0 && g < 4 && potted(kKeyBall[g])) respot::KeyBall(c, kKeyBall[g]);
+    return rules::Judge(state, table_->console, facts);
 }

@@ -6,13 +6,15 @@
 //
 // It plays the part of a seated client that applies every message the table's clients
 // apply: the rack, each relayed strike, the cue ball placed in hand and each relayed rest
-// state. At the end of a shot it counts up the simulation index and takes the rest report
-// at the very moment a seated client builds its own, from the same fields (RestRecord).
+// state, judged by the rules library every client judges it with. At the end of a shot it
+// counts up the simulation index and takes the rest report at the very moment a seated
+// client builds its own, from the same fields (RestRecord).
 // Like every client it runs with the 3D ball view on (its configuration's, not the
 // program's), which decides how a potted ball leaves the table.
 #include "sim/HeadlessTable.h"
 #include "proto/GameMessages.h"
 #include "proto/RelayedStrike.h"
+#include "rules/Judgement.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,10 +59,10 @@ public:
     // not place it puts it there.
     void PlaceCueBall(double x, double y);
 
-    // The re-spots every client's rules make as they judge an applied rest state (Respot):
-    // a potted cue ball back on its spot, in every game; with keyBall, a potted key ball of
-    // the game (the 8, the 9, the 6 or the 15) back on its own, after the cue ball.
-    void Respot(bool keyBall);
+    // The rules' judgement of the rest state last applied, made on this copy as every client
+    // makes it on its own table: the re-spots it makes are made here, and `state` moves on
+    // to the next shot.
+    rules::Verdict Judge(rules::RackState& state, const rules::ShotFacts& facts);
 
     const Console& console() const { return table_->console; }
     std::int32_t simEndIdx() const { return table_->host.simEndIdx; }

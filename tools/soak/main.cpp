@@ -5,8 +5,9 @@
 //
 // Run from a built tree:  build/baize-soak [--racks 50] [--seed 1] [--work DIR] ...
 // (--help lists the options). The exit code is 0 only when every rack was played, no rest
-// state differs between the two clients, no process grew past the limit after the baseline
-// rack, and no log holds an error line; 1 otherwise; 2 for a bad option.
+// state differs between the two clients, the server's log names no seat that disagrees with
+// it, no process grew past the limit after the baseline rack, and no log holds an error line;
+// 1 otherwise; 2 for a bad option.
 //
 // It waits on the processes' logs, never on a share of real time: a rack takes as long as it
 // takes. --stall is the last resort, the longest a rack may go without ending.
@@ -340,6 +341,17 @@ int main(int argc, char** argv) {
         << " rest states agreed by both clients)\n";
     for (const auto& d : rest.desyncs) out << "  " << d << "\n";
     ok = ok && rest.desyncs.empty();
+    // The server judges every shot itself; honest clients never disagree with its verdict.
+    std::vector<std::string> disagreements;
+    {
+        std::istringstream in(logs[0]);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("disagrees") != std::string::npos) disagreements.push_back(line);
+    }
+    out << "lines where a seat disagrees with the server: "
+        << (disagreements.empty() ? "none" : std::to_string(disagreements.size())) << "\n";
+    for (std::size_t k = 0; k < disagreements.size() && k < 10; ++k) out << "  " << disagreements[k] << "\n";
+    ok = ok && disagreements.empty();
     // Not a desync, but not a check either: one client never reported that shot's rest.
     out << "rest states one client alone reported (not compared): " << rest.unpaired.size() << "\n";
     for (const auto& d : rest.unpaired) out << "  " << d << "\n";
