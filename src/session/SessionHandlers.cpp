@@ -70,8 +70,14 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
     // The room may know the player by another name than he asked for (every guest asks for
     // "Guest" and is given one of his own): his profile takes it, so the lines that tell his
     // own doings from others' (joining a table) know him, and a later login keeps the name.
+    // So with the uid: two guests whose clocks gave the same id are told apart by the server,
+    // and the one given a fresh uid must name it, or the server refuses what he asks and his
+    // client takes the other's joins and exits for his own.
     Profile* me = hooks.MyProfile();
-    if (me) me->fbName = name;
+    if (me) {
+        me->fbName = name;
+        if (!uid.empty()) me->fbUID = uid;
+    }
     const std::string& imageUrl = me ? me->fbImageURL : std::string();
     trace("ReceiveLoginResult", "Update Image URL: uid: " + uid + ", fbImageURL: " + imageUrl);
     hooks.PlayerListAdd(uid, idx, name, rating, vcash, level, me ? me->fbSex : "", -1);

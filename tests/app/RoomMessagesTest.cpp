@@ -94,16 +94,20 @@ TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) 
     Program::gameCtrl.reset();
 }
 
-// The profile asked for "Ann"; the room gives "Guest7". The player is shown as the room
-// knows him, and his own join of a table is told as his, not as a stranger's.
-TEST_F(IncomingRoom, TheNameTheServerGivesIsThePlayersOwn) {
+// The profile asked for "Ann" with a uid another guest already holds; the room gives
+// "Guest7" and a fresh uid. The player is shown as the room knows him, his profile (whose uid
+// his requests name) takes both, and his own join of a table is told as his.
+TEST_F(IncomingRoom, TheNameAndUidTheServerGivesAreThePlayersOwn) {
+    Program::fbProfileData->fbUID = "2067151906";
     LoginFields f;
     f.name = "Guest7";
+    f.uid = "guest1";
     receive(proto::mSG_LOGIN_RESULT, f.bytes());
     EXPECT_EQ(slot(0).name, "Guest7");
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].name, "Guest7");
     EXPECT_EQ(Program::fbProfileData->fbName, "Guest7");
+    EXPECT_EQ(Program::fbProfileData->fbUID, "guest1");
     real->m_users->users[0].tableIdx = 2;
     const auto line = CChatLog::instance().GetJoinStr("Guest7", 2, -1);
     ASSERT_TRUE(line);
