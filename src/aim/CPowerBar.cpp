@@ -226,6 +226,7 @@ void CPowerBar::UpdatePowerBar() {
 }
 
 void CPowerBar::Process(bool simulating) {
+    followPhase();
     if (simulating) return;
     if (powerPercent == 0 && bActive) {
         PowerBarBg->setAlpha(0.6);
@@ -238,6 +239,17 @@ void CPowerBar::Process(bool simulating) {
         bActive = true;
         UpdatePowerBar();
     }
+}
+
+// With no shot in hand a press on the bar does nothing (no ball is chosen for the table click
+// it passes on), yet its hit area reaches over the cloth beside the cushion it stands on: a
+// ball resting against that cushion must take its own press then, or it cannot be chosen.
+// From the choice of a ball on, the bar takes the pointer again.
+void CPowerBar::followPhase() {
+    const AimWidgets* view = ctx.needs.tableView();
+    const bool idle = !view || !view->cue || view->cue->select == 0;
+    setMouseEnabled(!idle);
+    setMouseChildren(!idle);
 }
 
 void CPowerBar::SetLabelAlpha(double alpha) { pbarText->setAlpha(alpha); }

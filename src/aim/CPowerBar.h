@@ -67,6 +67,8 @@ public:
     double barHeight() const { return _height; }
 
 private:
+    // Lets the pointer through while no shot is in hand.
+    void followPhase();
     double pressOrigin() const;
     void OnMouseDown(kit::MouseEvent& e);
     // The mapped power from a press height, then the aim point and the bar follow.
