@@ -3,6 +3,7 @@
 #include "Console.h"
 
 #include "HeadlessHost.h"
+#include "RestRecord.h"
 #include "SimHost.h"
 #include "SimMath.h"
 #include "SimView.h"
@@ -206,8 +207,16 @@ double Console::V2Sy(double v) const { return config().space.V2Sy(v); }
 // The frame step and the end of a shot
 // ---------------------------------------------------------------------------------------------
 
-void Console::ProcessEnterFrame() {
-    if (host_->MyTableIdx() == -1 || !bInitialized) return;
+const SimEvents& Console::TakeEvents() {
+    std::swap(handed_, pending_);
+    pending_.clear();
+    return handed_;
+}
+
+const SimEvents& Console::ProcessEnterFrame(const FrameInput& in) {
+    // What was reported since the last hand-out is handed out now even in the lobby, so
+    // nothing piles up while no table is shown.
+    if (in.tableIdx == -1 || !bInitialized) return TakeEvents();
     if (playRateSFX > 0) --playRateSFX;
     bActiveSim = false;
     _bMotionLessBalls = true;
@@ -220,14 +229,16 @@ void Console::ProcessEnterFrame() {
     }
     bActiveSim = true;
     // Nine sub-steps a frame on every client: part of the protocol, not a tuning choice.
-    for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls();
+    for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls(in);
     DrawBalls();
     if (view_) view_->FrameStepped(bActiveSim);
-    DisplayText();
+    DisplayText(in);
     bReady = true;
+    pending_.activeSim = bActiveSim;
+    return TakeEvents();
 }
 
-bool Console::ProcessBalls() {
+bool Console::ProcessBalls(const FrameInput& in) {
     if (JustReRackedCounter != 0) JustReRackedCounter = wrapAdd(JustReRackedCounter, -1);
     if (SimStage != 1 && JustReRackedCounter == 0) return false;
 
@@ -259,18 +270,17 @@ bool Console::ProcessBalls() {
 
     JustReRackedCounter = 0;
     KIT_TRACE("Console", "ProcessBalls", "Sim End - 1");
-    SimEndReceive(-1);
+    SimEndReceive(in);
     KIT_TRACE("Console", "ProcessBalls", "Sim End - DONE");
     return false;
 }
 
-void Console::SimEndReceive(std::int32_t) {
+void Console::SimEndReceive(const FrameInput& in) {
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 0");
     // A quiet table with no strike under way (after a re-rack, say) reports nothing.
     if (SimStage != 1) return;
     SimStage = 2;
     AddBallEventListeners();
-    if (view_) view_->ShotEnded();
     for (std::int32_t i = 0; i < ball_count; ++i) {
         Ball* b = ball(i);
         if (b == nullptr || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE)) continue;
@@ -282,18 +292,23 @@ void Console::SimEndReceive(std::int32_t) {
     if (Ball* cue = ball(0)) cue->Set2DActive(true);
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 1");
 
+    RestEvent& rest = pending_.rest.emplace();
     // Only a seated player reports, and only for a game in play or a practice table.
-    const int t = host_->LocalUserTableIdx();
-    const int seat = host_->LocalUserSeatIdx();
-    if (t == -1 || seat == -1) return;
-    if (!host_->GameStarted(t)) {
-        int practice = 0;
-        if (!host_->TablePractice(t, practice) || practice != 1) return;
-    }
-    host_->IncrementSimEndIdx(t);
+    const int t = in.seat.tableIdx;
+    if (t == -1 || in.seat.seatIdx == -1) return;
+    if (!in.seat.gameStarted && !in.seat.practice) return;
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 2");
-    host_->SendServerBalls();
-    if (view_) view_->RestReported();
+    rest.report = true;
+    rest.tableIdx = t;
+    // The balls as they lie now: the rest of this frame still settles their leftovers, and a
+    // report carries them as they came to rest.
+    restrecord::Take(*this, rest.balls);
+}
+
+void PlayEventSounds(const Console& console, const SimEvents& events, SimView& view) {
+    for (const SimEvent& e : events.events)
+        if (e.sounds)
+            if (const Ball* b = console.ball(e.ball)) view.PlaySound(*b, e.sfx, e.volume);
 }
 
 void Console::HitCushionBallsInit() {
@@ -319,8 +334,8 @@ void Console::DrawBalls() {
     }
 }
 
-void Console::DisplayText() {
-    const std::int32_t now = host_->GetTimer();
+void Console::DisplayText(const FrameInput& in) {
+    const std::int32_t now = in.nowMillis;
     diff = wrapSub(now, lastExitFrameMillis);
     frateCurrent = 1000.0 / (static_cast<double>(diff) + 1);
     frateagg = wrapAdd(frateagg, FloatUtil::truncToInt32(frateCurrent));
@@ -380,8 +395,10 @@ bool Console::ReplayStrike(const RelayedStrike& s) {
     HitCushionBallsInit();
     Set2DActive(false);
     RemoveBallEventListeners();
+    replaying_ = true;
     ball(s.ballIdx)->Strike(P[0], P[1], P[2], Q[0], Q[1], Q[2], kit::Vector3D(R[0], R[1], R[2]), error, power,
                             false);
+    replaying_ = false;
     return true;
 }
 

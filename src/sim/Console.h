@@ -26,6 +26,7 @@
 #include "PocketCtrl.h"
 #include "proto/RelayedStrike.h"
 #include "SimConfig.h"
+#include "SimEvents.h"
 #include "base/CRandom.h"
 #include "base/CVector.h"
 
@@ -146,13 +147,23 @@ public:
     double V2Sy(double v) const;
 
     // -- the frame step ----------------------------------------------------------------------
-    void ProcessEnterFrame();
+    // Steps the frame and returns what happened since the events were last handed out (a
+    // strike made between two steps included), valid until the next call here or to
+    // TakeEvents; see SimEvents.h for the order its reader keeps.
+    const SimEvents& ProcessEnterFrame(const FrameInput& in = {});
+    // What happened since the events were last handed out: a strike's caller reads them at
+    // once, so the strike's sound and its effect on the shot clock come when it is made.
+    const SimEvents& TakeEvents();
+    // Ball and strike record what they do here, in the order they do it.
+    void Report(const SimEvent& e) { pending_.events.push_back(e); }
+    // A relayed strike is being applied (ReplayStrike), not one made directly on a ball.
+    bool Replaying() const { return replaying_; }
     // One physics sub-step; true when something moved.
-    bool ProcessBalls();
-    void SimEndReceive(std::int32_t unused = -1);
+    bool ProcessBalls(const FrameInput& in = {});
+    void SimEndReceive(const FrameInput& in);
     void HitCushionBallsInit();
     void DrawBalls();
-    void DisplayText();
+    void DisplayText(const FrameInput& in);
 
     // -- relayed strikes ---------------------------------------------------------------------
     // Applies a strike relayed by the server to the ball it names. A strike that arrives
@@ -201,8 +212,17 @@ private:
 
     SimConfig own_;
     const SimConfig* config_ = &own_;
+    // Filled as things happen; handed out by swapping with the other, so neither gives up
+    // its storage from one frame to the next.
+    SimEvents pending_;
+    SimEvents handed_;
+    bool replaying_ = false;            // a relayed strike is being applied
     std::unique_ptr<HeadlessHost> ownHost_;
     SimHost* host_ = nullptr;
     SimView* view_ = nullptr;
     std::unique_ptr<ContactTable> contacts_;
 };
+
+// Plays the sounds among these events through the view, in the order they happened; the
+// ball each names must still be on the console (the events of its last step or strike).
+void PlayEventSounds(const Console& console, const SimEvents& events, SimView& view);

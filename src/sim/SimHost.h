@@ -1,7 +1,8 @@
 #pragma once
 // SimHost: what the play controller asks of the game around it: where the local player is,
-// the table registry, the rules, the rest report to the server, the clock and the aim the
-// player holds. Each hook is named after the operation the game's other controllers provide,
+// the table registry, the rules and the aim the player holds. What a frame step needs of the
+// seat and the clock comes in its FrameInput, and what it did (the sounds, the strike, the
+// rest report) goes out in its SimEvents (SimEvents.h). Each hook is named after the operation the game's other controllers provide,
 // and each has a neutral default, so a play controller runs headless (the tests, the
 // benchmarks, the development server) with no game around it; HeadlessHost is that stand-in
 // with a little state of its own. The table-screen controller implements the real one.
@@ -31,11 +32,9 @@ public:
 
     // -- the table registry ------------------------------------------------------------------
     virtual int TableGameType(int /*table*/) const { return 0; }
-    virtual bool GameStarted(int /*table*/) const { return false; }
     // The table's practice value; false when the record has none.
     virtual bool TablePractice(int /*table*/, int& /*practice*/) const { return false; }
     virtual int GetSimEndIdx(int /*table*/) const { return 0; }
-    virtual void IncrementSimEndIdx(int /*table*/) {}
 
     // -- the rules ---------------------------------------------------------------------------
     virtual int RulesGameType() const { return -1; }
@@ -45,14 +44,6 @@ public:
     // The rules object of that type resets for a new rack.
     virtual void RulesReRack(int /*rulesType*/, bool /*bTurn1P*/) {}
     virtual bool IsTargetLegal(int /*ballIdx*/) const { return true; }
-
-    // -- the rest report and the shot --------------------------------------------------------
-    // The rest positions go to the server (balls message, recipient "all", rules true).
-    virtual void SendServerBalls() {}
-    // A real strike began: the shot clock stops and the call-shot markers hide.
-    virtual void RealStrikeStarted() {}
-    // The millisecond clock the frame rate is measured with.
-    virtual int GetTimer() const { return 0; }
 
     // -- the aim the player holds ------------------------------------------------------------
     virtual int CueBallSelect() const { return -1; }   // Cue.ball_select

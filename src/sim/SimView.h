@@ -8,18 +8,19 @@
 //
 // Called by Ball and Console. One SimView serves all the balls of a play controller; the
 // ball's index (Ball::m_idx) names its sphere.
+#include "SimEvents.h"
+
 #include <cstdint>
 
 class Ball;
 class CVector;
 
-enum class BallSfx { CueStrike, Ball2Ball, Ball2Pocket };
-
 class SimView {
 public:
     virtual ~SimView() = default;
 
-    // Start one of the ball's three sounds at this volume (start 0, no loop, centre pan).
+    // Start one of the ball's three sounds at this volume (start 0, no loop, centre pan). The
+    // reader of a step's events calls it (PlayEventSounds), never the step itself.
     virtual void PlaySound(const Ball&, BallSfx, double /*volume*/) {}
 
     // -- the flat pictures -------------------------------------------------------------------
@@ -69,9 +70,6 @@ public:
     // After each frame step, given whether balls still move: the widgets and labels step.
     virtual void FrameStepped(bool /*activeSim*/) {}
     virtual void ShowFrameRate(double /*frate*/) {}
-    // The shot came to rest, and (for a seated player) the rest state was reported.
-    virtual void ShotEnded() {}
-    virtual void RestReported() {}
 
     // -- aiming --------------------------------------------------------------------------------
     // The aiming widgets step on a pointer move while the player may aim: the close-up first

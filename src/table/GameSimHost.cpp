@@ -63,8 +63,6 @@ int GameSimHost::TableGameType(int idx) const {
     return t ? t->gameType : 0;
 }
 
-bool GameSimHost::GameStarted(int idx) const { return ctx_.tables && ctx_.tables->GameStarted(idx); }
-
 bool GameSimHost::TablePractice(int idx, int& practice) const {
     const CTable* t = table(idx);
     if (!t) return false;
@@ -74,9 +72,6 @@ bool GameSimHost::TablePractice(int idx, int& practice) const {
 
 int GameSimHost::GetSimEndIdx(int idx) const { return ctx_.tables ? ctx_.tables->GetSimEndIdx(idx) : 0; }
 
-void GameSimHost::IncrementSimEndIdx(int idx) {
-    if (CTable* t = table(idx)) ++t->SimEndIdx;
-}
 
 // -- the rules ------------------------------------------------------------------------------
 
@@ -103,9 +98,34 @@ bool GameSimHost::IsTargetLegal(int ballIdx) const {
     return r ? r->IsTargetLegal(ballIdx) : true;
 }
 
-// -- the protocol ---------------------------------------------------------------------------
+// -- the frame step ------------------------------------------------------------------------
 
-void GameSimHost::SendServerBalls() { SendRestReport(ctx_); }
+FrameInput GameSimHost::Input() const {
+    FrameInput in;
+    in.tableIdx = MyTableIdx();
+    in.gameType = in.tableIdx != -1 ? TableGameType(in.tableIdx) : 0;
+    in.nowMillis = static_cast<std::int32_t>(kit::Scheduler::instance().now());
+    in.seat.tableIdx = LocalUserTableIdx();
+    in.seat.seatIdx = LocalUserSeatIdx();
+    in.seat.gameStarted = ctx_.tables && ctx_.tables->GameStarted(in.seat.tableIdx);
+    int practice = 0;
+    in.seat.practice = TablePractice(in.seat.tableIdx, practice) && practice == 1;
+    return in;
+}
+
+void GameSimHost::Read(const SimEvents& events) {
+    Console* console = owner_.console.get();
+    SimView* view = console ? console->ballView() : nullptr;
+    for (const SimEvent& e : events.events) {
+        if (e.kind == SimEvent::Kind::Strike) RealStrikeStarted();
+        if (e.sounds && view)
+            if (const Ball* b = console->ball(e.ball)) view->PlaySound(*b, e.sfx, e.volume);
+    }
+    if (!events.rest || !events.rest->report) return;
+    if (CTable* t = table(events.rest->tableIdx)) ++t->SimEndIdx;
+    SendRestReport(ctx_, std::nullopt, true, &events.rest->balls);
+    if (TableViewCtrl* v = owner_.tableView.get(); v && view) v->RestReported();
+}
 
 // -- the shot and the clock ------------------------------------------------------------------
 
@@ -115,7 +135,6 @@ void GameSimHost::RealStrikeStarted() {
     if (v && v->drawTable && v->drawTable->callShotsCtrl) v->drawTable->callShotsCtrl->Hide();
 }
 
-int GameSimHost::GetTimer() const { return static_cast<int>(kit::Scheduler::instance().now()); }
 
 // ---------------------------------------------------------------------------------------------
 // The aim the player holds

@@ -9,6 +9,7 @@
 // Every program-wide object it reads may be absent (before the login there is no registry
 // nor protocol, a test may build the table screen alone): each hook then answers what the
 // headless stand-in would, so the play controller never stops on a missing neighbour.
+#include "sim/SimEvents.h"
 #include "sim/SimHost.h"
 
 class CGameCtrl;
@@ -34,10 +35,8 @@ public:
 
     // -- the table registry --------------------------------------------------------------------
     int TableGameType(int table) const override;
-    bool GameStarted(int table) const override;
     bool TablePractice(int table, int& practice) const override;
     int GetSimEndIdx(int table) const override;
-    void IncrementSimEndIdx(int table) override;
 
     // -- the rules -------------------------------------------------------------------------------
     int RulesGameType() const override;
@@ -46,12 +45,14 @@ public:
     void RulesReRack(int rulesType, bool bTurn1P) override;
     bool IsTargetLegal(int ballIdx) const override;
 
-    // -- the protocol ----------------------------------------------------------------------------
-    void SendServerBalls() override;
-
-    // -- the shot and the clock -------------------------------------------------------------------
-    void RealStrikeStarted() override;
-    int GetTimer() const override;
+    // -- the frame step ------------------------------------------------------------------------
+    // What the play controller's step is given: the table shown, the seat facts for the rest
+    // report and the clock.
+    FrameInput Input() const;
+    // Acts on what a step or a strike did, in the order SimEvents.h gives: each strike stops
+    // the shot clock and hides the call-shot markers, the sounds play through the view, and
+    // a rest this client reports counts the table's rest states up and goes to the server.
+    void Read(const SimEvents& events);
 
     // -- the aim the player holds (the table view's cue, power bar and sight lines, the screen
     // display's aim point, the shared controller's ball in hand) -----------------------------
@@ -66,6 +67,7 @@ public:
     double PointerY() const override;
 
 private:
+    void RealStrikeStarted();
     CRulesCtrl* rules() const;
     CTable* table(int idx) const;
     const User* localUser() const;

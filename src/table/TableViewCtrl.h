@@ -120,7 +120,8 @@ public:
     void Reracked() override;
     void RenderFirstFrames() override;
     void FrameStepped(bool activeSim) override;
-    void RestReported() override;
+    // The rest state was reported (the simulation host, reading the step's rest event).
+    void RestReported();
     void MiniCamProcessTriggered() override;
     void AimWidgetsProcessTriggered() override;
     void FineTunerProcessTriggered() override;

@@ -174,7 +174,7 @@ TEST_F(ConsoleTest, OnlyASeatedPlayerReportsTheRestStateOncePerShot) {
         RelayedStrike s = strikeAt(t, 1961, 617, 1000, 700, 40);
         s.tableIdx = -1;
         ASSERT_TRUE(t.Strike(s));
-        for (int f = 0; f < 3000; ++f) t.console.ProcessEnterFrame();
+        for (int f = 0; f < 3000; ++f) t.Step();
         EXPECT_EQ(t.host.ballsSent, k.reports);
         EXPECT_EQ(t.host.simEndIdx, k.reports);
         // In the lobby the frame step does nothing at all, so the shot never ends.
@@ -211,7 +211,7 @@ TEST_F(ConsoleTest, OverlappingRestingBallsArePushedApartByTheirContact) {
 TEST_F(ConsoleTest, FrameRateIsShownOnceEverySixtyFrames) {
     for (int f = 0; f < 130; ++f) {
         host.timer += 17;
-        c.ProcessEnterFrame();
+        c.ProcessEnterFrame(host.Input());
     }
     EXPECT_EQ(host.frameRateShown, 2);
     EXPECT_EQ(c.frate, 1000 / 18);  // whole parts of 1000 / (17 + 1), averaged
