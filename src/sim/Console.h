@@ -185,17 +185,23 @@ public:
     void RackUp6Ball();
     void RackUpTestBalls();
     void RemoveBalls();
-    void SetCueBall(double x, double y);
+    // The cue ball at a stage point (the aim's origin is the table screen's place).
+    void SetCueBall(const AimInput& aim, double x, double y);
     bool ColideWithObjectBall(std::int32_t idx);
     bool CueBallColideWithObjectBall();
 
     // -- aim error ---------------------------------------------------------------------------
-    void ProcessMouseMove();
-    void CalculateError();
-    void CalculateErrorNew();
+    // A pointer move while the local player may aim: the aiming widgets step, the aim error
+    // follows the aim held and the shot is predicted from the pointer.
+    void ProcessMouseMove(const FrameInput& in);
+    void CalculateError(const AimInput& aim);
+    void CalculateErrorNew(const AimInput& aim);
 
     // -- shot prediction ---------------------------------------------------------------------
-    void TestBall(double x, double y, bool force = false, bool screenPoint = true);
+    // Predicts the shot aimed from the ball the cue addresses; what the prediction draws is
+    // left in `prediction` and shown through the view when it ends.
+    void TestBall(const FrameInput& in, double x, double y, bool force = false, bool screenPoint = true);
+    Prediction prediction;
     double GetObjectBallExitAngle(const CVector& aim, const CVector& ballPos, std::int32_t struck,
                                   std::int32_t target, double error);
 

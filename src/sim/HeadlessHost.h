@@ -24,7 +24,6 @@ public:
 
     int MyTableIdx() const override { return tableIdx; }
     int LocalUserTableIdx() const override { return seatIdx == -1 ? -1 : tableIdx; }
-    int LocalUserSeatIdx() const override { return seatIdx; }
     int TableGameType(int) const override { return gameType; }
     bool TablePractice(int, int& value) const override {
         value = practice;

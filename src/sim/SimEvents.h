@@ -16,7 +16,9 @@
 //   2. `rest`, when the shot came to rest: the shot ended, then, when `report` is set, the
 //      table's rest-state count goes up, the rest state is sent (the balls as they were at
 //      the moment of rest, which the end of that frame may still settle) and the view hears
-//      that it was reported.
+//      that it was reported;
+//   3. when `stepped`, the widgets and labels step (with `activeSim`), then the frame rate
+//      shows when `frameRate` holds a new average.
 #include "proto/GameMessages.h"
 
 #include <array>
@@ -63,6 +65,24 @@ struct FrameInput {
     AimInput aim;
 };
 
+// The shot prediction's drawing, as the last prediction left it: what the view changes.
+// Unchanged parts keep what an earlier prediction drew.
+struct Prediction {
+    enum class Show : std::uint8_t { Unchanged, Hidden, Shown };
+    // The ghost ball's picture turns legal or illegal (only when the target's legality
+    // changed since the last contact predicted).
+    std::optional<bool> ghostLegal;
+    // The ghost ball: hidden while the prediction ran without a contact, shown at alpha 0.5
+    // with its centre on (ghostX, ghostY), table-view pixels, at a contact.
+    Show ghost = Show::Unchanged;
+    double ghostX = 0, ghostY = 0;
+    // The object ball's line from (lineX, lineY) pixels at `lineAngle` degrees, with its
+    // colour and error cone; hidden when nothing is touched.
+    Show line = Show::Unchanged;
+    double lineX = 0, lineY = 0, lineAngle = 0, lineCone = 0;
+    std::int32_t lineColour = 0;
+};
+
 struct SimEvent {
     enum class Kind : std::uint8_t { Strike, Contact, Cushion, Pot };
     Kind kind = Kind::Strike;
@@ -83,11 +103,18 @@ struct RestEvent {
 struct SimEvents {
     std::vector<SimEvent> events;
     std::optional<RestEvent> rest;
+    // Set by a frame step that ran (not in the lobby, not for a strike's events): the
+    // table's widgets and labels step after it, told whether the balls still move, and a
+    // new frame-rate average is shown when there is one.
+    bool stepped = false;
     bool activeSim = false;       // the frame's last sub-step still moved
+    std::optional<double> frameRate;
 
     void clear() {
         events.clear();
         rest.reset();
+        stepped = false;
         activeSim = false;
+        frameRate.reset();
     }
 };

@@ -67,26 +67,17 @@ public:
     // board brings back the balls the last rack faded out).
     virtual void RackCleared() {}
     virtual void Reracked() {}
-    // After each frame step, given whether balls still move: the widgets and labels step.
-    virtual void FrameStepped(bool /*activeSim*/) {}
-    virtual void ShowFrameRate(double /*frate*/) {}
 
     // -- aiming --------------------------------------------------------------------------------
     // The aiming widgets step on a pointer move while the player may aim: the close-up first
     // (also during a shot), then the cue, power bar, mouse control and a dragged cue ball,
-    // then the fine tuner.
-    virtual void MiniCamProcessTriggered() {}
-    virtual void AimWidgetsProcessTriggered() {}
-    virtual void FineTunerProcessTriggered() {}
+    // then the fine tuner. Stepping moves the aim the player holds: each writes the aim as
+    // it now stands back into the input the rest of the pointer move goes on with.
+    virtual void MiniCamProcessTriggered(FrameInput& /*in*/) {}
+    virtual void AimWidgetsProcessTriggered(FrameInput& /*in*/) {}
+    virtual void FineTunerProcessTriggered(FrameInput& /*in*/) {}
 
     // -- the prediction's drawing --------------------------------------------------------------
-    virtual void SetGhostBallPicture(bool /*legal*/) {}
-    // Visible at alpha 0.5 with its centre on (x, y), table-view pixels.
-    virtual void ShowGhostBall(double /*x*/, double /*y*/) {}
-    virtual void HideGhostBall() {}
-    // The object ball's line from `point` (pixels) at `angle` degrees, as long as the screen
-    // is wide, with its error cone.
-    virtual void UpdateObjectBallLine(const CVector& /*point*/, double /*angle*/, int /*colour*/,
-                                      double /*cone*/) {}
-    virtual void HideObjectBallLine() {}
+    // A prediction ended; the view draws what it left (see Prediction).
+    virtual void ShowPrediction(const Prediction& /*p*/) {}
 };

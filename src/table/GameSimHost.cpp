@@ -50,11 +50,6 @@ bool GameSimHost::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); 
 
 bool GameSimHost::MyTurnPractice() const { return ctx_.tables && ctx_.tables->MyTurnPractice(); }
 
-bool GameSimHost::GameReady() const { return owner_.GameReady(); }
-
-double GameSimHost::GameCtrlX() const { return owner_.x(); }
-
-double GameSimHost::GameCtrlY() const { return owner_.y(); }
 
 // -- the table registry ---------------------------------------------------------------------
 
@@ -93,10 +88,6 @@ void GameSimHost::RulesReRack(int, bool bTurn1P) {
     if (CRulesCtrl* r = rules()) r->ReRack(bTurn1P);
 }
 
-bool GameSimHost::IsTargetLegal(int ballIdx) const {
-    const CRulesCtrl* r = rules();
-    return r ? r->IsTargetLegal(ballIdx) : true;
-}
 
 // -- the frame step ------------------------------------------------------------------------
 
@@ -110,6 +101,7 @@ FrameInput GameSimHost::Input() const {
     in.seat.gameStarted = ctx_.tables && ctx_.tables->GameStarted(in.seat.tableIdx);
     int practice = 0;
     in.seat.practice = TablePractice(in.seat.tableIdx, practice) && practice == 1;
+    in.aim = Aim();
     return in;
 }
 
@@ -121,10 +113,13 @@ void GameSimHost::Read(const SimEvents& events) {
         if (e.sounds && view)
             if (const Ball* b = console->ball(e.ball)) view->PlaySound(*b, e.sfx, e.volume);
     }
-    if (!events.rest || !events.rest->report) return;
-    if (CTable* t = table(events.rest->tableIdx)) ++t->SimEndIdx;
-    SendRestReport(ctx_, std::nullopt, true, &events.rest->balls);
-    if (TableViewCtrl* v = owner_.tableView.get(); v && view) v->RestReported();
+    TableViewCtrl* v = view ? owner_.tableView.get() : nullptr;
+    if (events.rest && events.rest->report) {
+        if (CTable* t = table(events.rest->tableIdx)) ++t->SimEndIdx;
+        SendRestReport(ctx_, std::nullopt, true, &events.rest->balls);
+        if (v) v->RestReported();
+    }
+    if (events.stepped && v) v->FrameStepped(events.activeSim);
 }
 
 // -- the shot and the clock ------------------------------------------------------------------
@@ -140,54 +135,30 @@ void GameSimHost::RealStrikeStarted() {
 // The aim the player holds
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-const TableViewCtrl* aimView(const CGameCtrl& owner) { return owner.tableView.get(); }
-} // namespace
-
-int GameSimHost::CueBallSelect() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->cue ? v->cue->ball_select : -1;
-}
-
-int GameSimHost::CueSelect() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->cue ? v->cue->select : 0;
-}
-
-void GameSimHost::CueVectd(double& x, double& y, double& z) const {
-    const TableViewCtrl* v = aimView(owner_);
-    if (!v || !v->cue) {
-        x = y = z = 0;
-        return;
+AimInput GameSimHost::Aim() const {
+    AimInput a;
+    a.myTurn = MyTurn() || MyTurnPractice();
+    a.gameReady = owner_.GameReady();
+    a.originX = owner_.x();
+    a.originY = owner_.y();
+    if (const TableViewCtrl* v = owner_.tableView.get()) {
+        if (v->cue) {
+            a.cueBallSelect = v->cue->ball_select;
+            a.cueSelect = v->cue->select;
+            a.cueX = v->cue->vectd.x;
+            a.cueY = v->cue->vectd.y;
+            a.cueZ = v->cue->vectd.z;
+        }
+        if (v->powerBar) a.powerPercent = v->powerBar->powerPercent;
+        if (v->drawSightLineCueBall) a.sightLineAngleCueBall = v->drawSightLineCueBall->m_angle;
+        if (v->drawSightLineObjectBall) a.sightLineAngleObjectBall = v->drawSightLineObjectBall->m_angle;
     }
-    x = v->cue->vectd.x;
-    y = v->cue->vectd.y;
-    z = v->cue->vectd.z;
-}
-
-double GameSimHost::PowerPercent() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->powerBar ? v->powerBar->powerPercent : 0;
-}
-
-double GameSimHost::SightLineAngleCueBall() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->drawSightLineCueBall ? v->drawSightLineCueBall->m_angle : 0;
-}
-
-double GameSimHost::SightLineAngleObjectBall() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->drawSightLineObjectBall ? v->drawSightLineObjectBall->m_angle : 0;
-}
-
-bool GameSimHost::CueBallHeld() const { return ctx_.program.CueBallGrab(); }
-
-double GameSimHost::PointerX() const {
-    const CScreenDisplay* sd = ctx_.program.screenDisplay();
-    return sd ? sd->_lMouseX : 0;
-}
-
-double GameSimHost::PointerY() const {
-    const CScreenDisplay* sd = ctx_.program.screenDisplay();
-    return sd ? sd->_lMouseY : 0;
+    a.cueBallHeld = ctx_.program.CueBallGrab();
+    if (const CScreenDisplay* sd = ctx_.program.screenDisplay()) {
+        a.pointerX = sd->_lMouseX;
+        a.pointerY = sd->_lMouseY;
+    }
+    if (const CRulesCtrl* r = rules())
+        for (std::size_t i = 0; i < a.legalTarget.size(); ++i) a.legalTarget[i] = r->IsTargetLegal(static_cast<int>(i));
+    return a;
 }

@@ -26,12 +26,8 @@ public:
     // -- where the local player is ---------------------------------------------------------
     int MyTableIdx() const override;
     int LocalUserTableIdx() const override;
-    int LocalUserSeatIdx() const override;
     bool MyTurn() const override;
     bool MyTurnPractice() const override;
-    bool GameReady() const override;
-    double GameCtrlX() const override;
-    double GameCtrlY() const override;
 
     // -- the table registry --------------------------------------------------------------------
     int TableGameType(int table) const override;
@@ -43,31 +39,22 @@ public:
     void SetGameType(int gameType) override;
     int RulesType() const override;
     void RulesReRack(int rulesType, bool bTurn1P) override;
-    bool IsTargetLegal(int ballIdx) const override;
 
-    // -- the frame step ------------------------------------------------------------------------
-    // What the play controller's step is given: the table shown, the seat facts for the rest
-    // report and the clock.
+    // -- the frame step and the aim ---------------------------------------------------------
+    // What the play controller's step, pointer moves and prediction are given: the table
+    // shown, the seat facts for the rest report, the clock, and the aim the player holds (the
+    // table view's cue, power bar and sight lines, the screen display's pointer, the shared
+    // controller's ball in hand, the rules' legal targets).
     FrameInput Input() const;
     // Acts on what a step or a strike did, in the order SimEvents.h gives: each strike stops
     // the shot clock and hides the call-shot markers, the sounds play through the view, and
     // a rest this client reports counts the table's rest states up and goes to the server.
     void Read(const SimEvents& events);
 
-    // -- the aim the player holds (the table view's cue, power bar and sight lines, the screen
-    // display's aim point, the shared controller's ball in hand) -----------------------------
-    int CueBallSelect() const override;
-    int CueSelect() const override;
-    void CueVectd(double& x, double& y, double& z) const override;
-    double PowerPercent() const override;
-    double SightLineAngleCueBall() const override;
-    double SightLineAngleObjectBall() const override;
-    bool CueBallHeld() const override;
-    double PointerX() const override;
-    double PointerY() const override;
-
 private:
     void RealStrikeStarted();
+    int LocalUserSeatIdx() const;
+    AimInput Aim() const;
     CRulesCtrl* rules() const;
     CTable* table(int idx) const;
     const User* localUser() const;

@@ -128,7 +128,7 @@ void BallSprite::OnMouseDown(kit::MouseEvent&) {
     view_.SetBallMouseDown(true);
     // On a touch screen a press on a ball picks the cue ball up for placing instead.
     setCueBallHeld(ctx.needs, ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE);
-    ball.MyApp->ProcessMouseMove();
+    ball.MyApp->ProcessMouseMove(ctx.needs.simInput());
 }
 
 void BallSprite::OnMouseUp(kit::MouseEvent&) { MouseUp(view_); }

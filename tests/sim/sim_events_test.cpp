@@ -181,6 +181,21 @@ TEST_F(EventsTest, AThrottledClickIsStillAContactButPlaysNothing) {
     }
 }
 
+TEST_F(EventsTest, ThePredictionReportsNothing) {
+    // The shot prediction runs the same motion and contact code on its own ball: nothing it
+    // does is heard or reported, and the throttle is left alone.
+    place(t, 0, 1000, 600);
+    place(t, 5, 1400, 600);
+    FrameInput in;
+    in.aim.cueBallSelect = 0;
+    in.aim.cueSelect = 1;
+    c.p2 = CVector(900, 600, 0);
+    c.TestBall(in, 1, 1, true, false);
+    ASSERT_EQ(c.m_collidedWithBallIdx, 5) << "the prediction must touch ball 5";
+    EXPECT_TRUE(c.TakeEvents().events.empty());
+    EXPECT_EQ(c.playRateSFX, 0);
+}
+
 TEST_F(EventsTest, TheLobbyStepsNothingButHandsOutWhatIsPending) {
     // In the lobby nothing steps, but what was pending is still handed out, not kept.
     ASSERT_TRUE(c.ReplayStrike(straightPot(5)));
