@@ -7,10 +7,14 @@
 //
 // Created once by the table-screen controller and kept for the run. What it reads of the
 // program is its SimConfig, given by whoever made it and kept up to date by the table screen.
-// The game around it (the table registry, the rules, the protocol, the aim the player holds)
-// is reached through the SimHost it is given, and everything the table shows (the balls'
-// pictures, spheres and sounds, the table view's widgets, the shot prediction) through its
-// SimView; with neither, it runs headless on a HeadlessHost of its own. It holds no display
+// What a frame step, a pointer move or a prediction needs of the game around it (the table
+// shown, the local seat, the clock, the aim the player holds, the legal targets) is passed in
+// as a FrameInput, and what a step or a strike did (the sounds, the strike, the rest and
+// whether to report it, the frame rate) is handed back as SimEvents for the table screen to
+// act on afterwards. Set-up, racks and relayed strikes still ask the SimHost it is given (the
+// table's game type, the rules, the table's rest-state count); the balls' pictures and
+// spheres and the prediction's drawing go through its SimView. With neither, it runs
+// headless on a HeadlessHost of its own. It holds no display
 // object: the table view's controller (TableViewCtrl) builds and lays out the widgets.
 //
 // Determinism is a contract between clients: every client runs nine sub-steps per frame,

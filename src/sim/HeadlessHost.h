@@ -23,12 +23,8 @@ public:
     int timer = 0;           // the millisecond clock the frame-rate text reads
 
     int MyTableIdx() const override { return tableIdx; }
-    int LocalUserTableIdx() const override { return seatIdx == -1 ? -1 : tableIdx; }
+    int LocalUserTableIdx() const { return seatIdx == -1 ? -1 : tableIdx; }
     int TableGameType(int) const override { return gameType; }
-    bool TablePractice(int, int& value) const override {
-        value = practice;
-        return hasPractice;
-    }
     int GetSimEndIdx(int) const override { return simEndIdx; }
     int RulesGameType() const override { return rulesGameType; }
     void SetGameType(int type) override { rulesGameType = type; }

@@ -21,13 +21,6 @@ public:
     // The table the player sits or watches at (the shared controller's myTableIdx), -1 in
     // the lobby: set-up and racks read its game type.
     virtual int MyTableIdx() const { return -1; }
-    // Asked by the view, not the simulation, when a ball is clicked: may the local player
-    // choose it? The local user's table (-1 when not seated), its practice value (false when
-    // the record has none) and whose turn it is.
-    virtual int LocalUserTableIdx() const { return -1; }
-    virtual bool TablePractice(int /*table*/, int& /*practice*/) const { return false; }
-    virtual bool MyTurn() const { return false; }
-    virtual bool MyTurnPractice() const { return false; }
 
     // -- the table registry ------------------------------------------------------------------
     virtual int TableGameType(int /*table*/) const { return 0; }

@@ -1,12 +1,15 @@
 #pragma once
 // SimView: what the simulation shows. The play controller and its balls call these hooks
-// where a ball's picture, 3D sphere or sound must follow its state, and at the moments of a
-// table's life that the table view draws (set-up, a rack, the end of a shot, the shot
-// prediction). The table view implements them; a headless run leaves them all at their
-// defaults, which do nothing. No hook may feed anything back into the physics: a shot must
-// come to the same rest whether or not anything is drawn.
+// where a ball's picture or 3D sphere must follow its state, at the moments of a table's
+// life that the table view draws (set-up, a rack) and when a shot prediction ends. What a
+// frame step did (sounds, the end of a shot, the widgets' step) is not called from inside
+// the step: the table screen reads it from the step's SimEvents afterwards and calls the
+// view itself (PlaySound here; the rest on the table view). The table view implements them;
+// a headless run leaves them all at their defaults, which do nothing. No hook may feed
+// anything back into the physics: a shot must come to the same rest whether or not anything
+// is drawn.
 //
-// Called by Ball and Console. One SimView serves all the balls of a play controller; the
+// Called by Ball and Console, and by the readers of SimEvents (PlaySound). One SimView serves all the balls of a play controller; the
 // ball's index (Ball::m_idx) names its sphere.
 #include "SimEvents.h"
 

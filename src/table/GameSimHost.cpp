@@ -46,6 +46,14 @@ int GameSimHost::LocalUserSeatIdx() const {
     return me ? me->seatIdx : -1;
 }
 
+bool GameSimHost::MayChooseBall(int& t) const {
+    t = LocalUserTableIdx();
+    if (t == -1) return false;
+    int practice = 0;
+    const bool hasPractice = TablePractice(t, practice);
+    return (!hasPractice || practice != 0) ? MyTurnPractice() : MyTurn();
+}
+
 bool GameSimHost::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); }
 
 bool GameSimHost::MyTurnPractice() const { return ctx_.tables && ctx_.tables->MyTurnPractice(); }

@@ -1,10 +1,10 @@
 #pragma once
 // GameSimHost: the play controller's surroundings inside the table screen. The table-screen
-// controller (CGameCtrl) makes one and gives it to its Console, so that the simulation asks
-// the real game: where the local player is (the shared controller and the users table), the
-// table registry (the context's tables), the rules (its rules controller), the protocol
-// (the context's shell) and this controller's shot clock. What the table shows goes through the
-// table view's controller (TableViewCtrl), not here.
+// controller (CGameCtrl) makes one and gives it to its Console, so that set-up and racks ask
+// the real game (the table registry, the rules); it builds the input of each frame step and
+// pointer move from the table screen's widgets, and reads what each step or strike did: the
+// shot clock, the sounds, the rest report through the outbox and the table view's widgets.
+// The balls' pictures go through the table view's controller (TableViewCtrl), not here.
 //
 // Every program-wide object it reads may be absent (before the login there is no registry
 // nor protocol, a test may build the table screen alone): each hook then answers what the
@@ -25,13 +25,13 @@ public:
 
     // -- where the local player is ---------------------------------------------------------
     int MyTableIdx() const override;
-    int LocalUserTableIdx() const override;
-    bool MyTurn() const override;
-    bool MyTurnPractice() const override;
+    // The view asks when a ball is clicked: may the local player choose a ball to aim at? The
+    // turn that counts at his table (the practice turn unless the table's record says it is
+    // not a practice table); false when he is not seated. `table` is his table, -1 none.
+    bool MayChooseBall(int& table) const;
 
     // -- the table registry --------------------------------------------------------------------
     int TableGameType(int table) const override;
-    bool TablePractice(int table, int& practice) const override;
     int GetSimEndIdx(int table) const override;
 
     // -- the rules -------------------------------------------------------------------------------
@@ -54,6 +54,11 @@ public:
 private:
     void RealStrikeStarted();
     int LocalUserSeatIdx() const;
+    int LocalUserTableIdx() const;
+    bool MyTurn() const;
+    bool MyTurnPractice() const;
+    // The table's practice value; false when the record has none.
+    bool TablePractice(int table, int& practice) const;
     AimInput Aim() const;
     CRulesCtrl* rules() const;
     CTable* table(int idx) const;

@@ -473,6 +473,11 @@ void TableViewCtrl::CueSetBallSelect(int idx) {
     if (cue) cue->SetBallSelect(idx);
 }
 
+bool TableViewCtrl::MayChooseBall(int& table) const {
+    table = -1;
+    return ctx_.game && ctx_.game->simHost().MayChooseBall(table);
+}
+
 bool TableViewCtrl::GetSimEnd(int table) const { return !ctx_.tables || ctx_.tables->GetSimEnd(table); }
 
 bool TableViewCtrl::IsBreak() const {

@@ -150,6 +150,7 @@ public:
     void MouseCtrlMouseUp(double x, double y) override;
     void MouseCtrlSelectCueBall() override;
     FontEngine* NameLabels() const override;
+    bool MayChooseBall(int& table) const override;
     bool GetSimEnd(int table) const override;
     bool IsBreak() const override;
     void ShowTableInfoTextSub(const TableText& t) override;
