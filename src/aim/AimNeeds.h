@@ -5,6 +5,7 @@
 // first table, in a test that builds a widget alone): a missing one answers null, -1 or false
 // and an operation on it does nothing.
 #include "kit/Geom.h"
+#include "sim/SimEvents.h"
 
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     virtual AimWidgets* tableView() = 0;
     // Its play controller, or null.
     virtual Console* console() = 0;
+    // What the play controller's pointer moves and shot prediction are given now: the table
+    // shown and the aim the player holds (the default input when there is no table screen).
+    virtual FrameInput simInput() = 0;
     // The table screen's offset on the stage.
     virtual double gameX() = 0;
     virtual double gameY() = 0;

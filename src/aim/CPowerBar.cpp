@@ -204,7 +204,7 @@ void CPowerBar::UpdatePower() {
     sd.SetAimPoint(X, Y);
     sd.SetPowerDistance(powerPercent);
     cue->UpdateCue(X, Y, false, true);
-    if (cue->select == 2 && console) console->TestBall(X, Y, true);
+    if (cue->select == 2 && console) console->TestBall(ctx.needs.simInput(), X, Y, true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -123,7 +123,7 @@ void DrawAimFineTuner::ProcessTriggered() {
         return;
     }
     cue->UpdateCue(X, Y, false, false);
-    if (Console* console = ctx.needs.console()) console->TestBall(X, Y, true);
+    if (Console* console = ctx.needs.console()) console->TestBall(ctx.needs.simInput(), X, Y, true);
     if (ctx.needs.HasScreenDisplay()) ctx.needs.SetAimPoint(X, Y);
 }
 

@@ -194,7 +194,7 @@ void MouseCtrl::ResetClick(bool) {
     Console* console = ctx.needs.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
     if (view->drawTable && view->drawTable->callShotsCtrl) view->drawTable->callShotsCtrl->Clear();
-    if (console) console->ProcessMouseMove();
+    if (console) console->ProcessMouseMove(ctx.needs.simInput());
 }
 
 void MouseCtrl::SelectCueBall(bool) {

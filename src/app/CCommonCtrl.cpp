@@ -22,6 +22,7 @@
 #include "comms/CConnectCtrl.h"
 #include "session/CDisconnectCtrl.h"
 #include "table/CGameCtrl.h"
+#include "table/GameSimHost.h"
 #include "table/CTableCtrl.h"
 #include "kit/Application.h"
 #include "kit/Stage.h"
@@ -302,7 +303,7 @@ void CCommonCtrl::MouseMove(kit::MouseEvent& e) {
     ++mouseMovesReceived_;
     if (!aimingTurn()) return;
     if (screenDisplay) screenDisplay->MouseMove(e);
-    Program::gameCtrl->console->ProcessMouseMove();
+    Program::gameCtrl->console->ProcessMouseMove(Program::gameCtrl->simHost().Input());
 }
 
 void CCommonCtrl::MouseDown() {

@@ -5,7 +5,6 @@
 #include "Console.h"
 #include "ObstacleCourse.h"
 #include "PocketCtrl.h"
-#include "SimHost.h"
 #include "SimMath.h"
 #include "SimView.h"
 #include "kit/Trace.h"
@@ -198,7 +197,7 @@ bool Ball::ProcessBalls(bool test) {
             m_hitCushion = wrapAdd(m_hitCushion, 1);
         m_flags = SetFlag(m_flags, Flg_BALL_HITCUSHION);
         ApplySideSpin(m_obstacleData_normal, 1.1);
-        if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::CueStrike, impactVolume(mag(m_V)));
+        MyApp->Report({SimEvent::Kind::Cushion, m_idx, -1, false, true, BallSfx::CueStrike, impactVolume(mag(m_V))});
     }
 
     const double speed2 = mag2(m_V);
@@ -210,7 +209,8 @@ bool Ball::ProcessBalls(bool test) {
     }
     if (m_InsidePocketStatus != 0 && m_FadeOut != 0) m_FadeOut = wrapAdd(m_FadeOut, -1);
     if (m_InsidePocketStatus == 1) {
-        if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::Ball2Pocket, impactVolume(mag(m_V)));
+        MyApp->Report(
+            {SimEvent::Kind::Pot, m_idx, m_InsidePocketIdx, false, true, BallSfx::Ball2Pocket, impactVolume(mag(m_V))});
         m_InsidePocketStatus = 2;
         m_V.x *= 0.3;
         m_V.y *= 0.3;
@@ -496,9 +496,9 @@ bool Ball::CollideWithBall(Ball& other, bool test, std::int32_t, bool markHit, b
         if (MyApp->m_dominoHit1st == -1) MyApp->m_dominoHit1st = other.m_colour;
     }
     // A burst of contacts plays at most four clicks, then about one every 20 frames.
-    if (MyApp->playRateSFX >= 80) return true;
-    if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::Ball2Ball, volume);
-    MyApp->playRateSFX = wrapAdd(MyApp->playRateSFX, 20);
+    const bool click = MyApp->playRateSFX < 80;
+    MyApp->Report({SimEvent::Kind::Contact, m_idx, other.m_idx, false, click, BallSfx::Ball2Ball, volume});
+    if (click) MyApp->playRateSFX = wrapAdd(MyApp->playRateSFX, 20);
     return true;
 }
 
@@ -605,10 +605,7 @@ void Ball::Strike(double aimX, double aimY, double aimZ, double ballX, double ba
                   const kit::Vector3D& tip, double err, double power, bool test) {
     MyApp->m_dominoHit1st = -1;
     MyApp->bNothingPotted = true;
-    if (!test) {
-        MyApp->SimStage = 1;
-        MyApp->host().RealStrikeStarted();
-    }
+    if (!test) MyApp->SimStage = 1;
     CVector C(aimX - ballX, aimY - ballY, aimZ - ballZ);
     if (!test) {
         C = C.RotateXY(err * DEG2RAD);
@@ -616,6 +613,9 @@ void Ball::Strike(double aimX, double aimY, double aimZ, double ballX, double ba
     }
     const double s = (power * 18 - MyApp->CUE_POWER_MAX * MyApp->CUE_POWER_PERCENTAGE_SHIFT) +
                      MyApp->CUE_POWER_MAX * 0.082;
+    // A real strike stops the shot clock even when it is too weak to move the ball; only a
+    // strike that moves it sounds.
+    if (!test) MyApp->Report({SimEvent::Kind::Strike, m_idx, -1, MyApp->Replaying(), s >= 0, BallSfx::CueStrike, 1.0});
     if (s < 0) return;
     double speed = minOf(BALL_MAXSPEED, s * 0.00625);
     if (test) speed = 6.6;
@@ -641,7 +641,6 @@ void Ball::Strike(double aimX, double aimY, double aimZ, double ballX, double ba
     scaled(swerve, Vt, q);
     addTo(m_W, swerve);
     m_WDelay = mag(m_W) * 20;
-    if (SimView* view = MyApp->ballView()) view->PlaySound(*this, BallSfx::CueStrike, 1.0);
     if (tip.y > 0) {
         m_wnroll = tip.y / 0.65 * 3 * 10;
         if (m_wnroll > 10) m_wnroll = 10;

@@ -10,8 +10,9 @@
 //
 // Every client replays each relayed strike and must reach the same rest positions to the
 // bit, so the arithmetic follows one fixed order: vector operations per component (x, y,
-// z), products before the sums that use them. The drawing and the sounds go out through the
-// play controller's SimView and never feed back into the physics.
+// z), products before the sums that use them. The drawing goes out through the play
+// controller's SimView, and what happens (a strike, a contact, a cushion, a drop, each with
+// its sound) is reported to the play controller's events; neither feeds back into the physics.
 //
 // The ball holds no display object: the sub-steps write the plain display fields below, and
 // the view's hooks hand them on to the ball's picture and sphere. The picture and its

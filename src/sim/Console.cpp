@@ -3,6 +3,7 @@
 #include "Console.h"
 
 #include "HeadlessHost.h"
+#include "RestRecord.h"
 #include "SimHost.h"
 #include "SimMath.h"
 #include "SimView.h"
@@ -206,8 +207,16 @@ double Console::V2Sy(double v) const { return config().space.V2Sy(v); }
 // The frame step and the end of a shot
 // ---------------------------------------------------------------------------------------------
 
-void Console::ProcessEnterFrame() {
-    if (host_->MyTableIdx() == -1 || !bInitialized) return;
+const SimEvents& Console::TakeEvents() {
+    std::swap(handed_, pending_);
+    pending_.clear();
+    return handed_;
+}
+
+const SimEvents& Console::ProcessEnterFrame(const FrameInput& in) {
+    // What was reported since the last hand-out is handed out now even in the lobby, so
+    // nothing piles up while no table is shown.
+    if (in.tableIdx == -1 || !bInitialized) return TakeEvents();
     if (playRateSFX > 0) --playRateSFX;
     bActiveSim = false;
     _bMotionLessBalls = true;
@@ -220,14 +229,16 @@ void Console::ProcessEnterFrame() {
     }
     bActiveSim = true;
     // Nine sub-steps a frame on every client: part of the protocol, not a tuning choice.
-    for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls();
+    for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls(in);
     DrawBalls();
-    if (view_) view_->FrameStepped(bActiveSim);
-    DisplayText();
+    pending_.stepped = true;
+    pending_.activeSim = bActiveSim;
+    DisplayText(in);
     bReady = true;
+    return TakeEvents();
 }
 
-bool Console::ProcessBalls() {
+bool Console::ProcessBalls(const FrameInput& in) {
     if (JustReRackedCounter != 0) JustReRackedCounter = wrapAdd(JustReRackedCounter, -1);
     if (SimStage != 1 && JustReRackedCounter == 0) return false;
 
@@ -259,18 +270,17 @@ bool Console::ProcessBalls() {
 
     JustReRackedCounter = 0;
     KIT_TRACE("Console", "ProcessBalls", "Sim End - 1");
-    SimEndReceive(-1);
+    SimEndReceive(in);
     KIT_TRACE("Console", "ProcessBalls", "Sim End - DONE");
     return false;
 }
 
-void Console::SimEndReceive(std::int32_t) {
+void Console::SimEndReceive(const FrameInput& in) {
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 0");
     // A quiet table with no strike under way (after a re-rack, say) reports nothing.
     if (SimStage != 1) return;
     SimStage = 2;
     AddBallEventListeners();
-    if (view_) view_->ShotEnded();
     for (std::int32_t i = 0; i < ball_count; ++i) {
         Ball* b = ball(i);
         if (b == nullptr || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE)) continue;
@@ -282,18 +292,23 @@ void Console::SimEndReceive(std::int32_t) {
     if (Ball* cue = ball(0)) cue->Set2DActive(true);
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 1");
 
+    RestEvent& rest = pending_.rest.emplace();
     // Only a seated player reports, and only for a game in play or a practice table.
-    const int t = host_->LocalUserTableIdx();
-    const int seat = host_->LocalUserSeatIdx();
-    if (t == -1 || seat == -1) return;
-    if (!host_->GameStarted(t)) {
-        int practice = 0;
-        if (!host_->TablePractice(t, practice) || practice != 1) return;
-    }
-    host_->IncrementSimEndIdx(t);
+    const int t = in.seat.tableIdx;
+    if (t == -1 || in.seat.seatIdx == -1) return;
+    if (!in.seat.gameStarted && !in.seat.practice) return;
     KIT_TRACE("Console", "SimEndReceive", "SendBalls - 2");
-    host_->SendServerBalls();
-    if (view_) view_->RestReported();
+    rest.report = true;
+    rest.tableIdx = t;
+    // The balls as they lie now: the rest of this frame still settles their leftovers, and a
+    // report carries them as they came to rest.
+    restrecord::Take(*this, rest.balls);
+}
+
+void PlayEventSounds(const Console& console, const SimEvents& events, SimView& view) {
+    for (const SimEvent& e : events.events)
+        if (e.sounds)
+            if (const Ball* b = console.ball(e.ball)) view.PlaySound(*b, e.sfx, e.volume);
 }
 
 void Console::HitCushionBallsInit() {
@@ -319,15 +334,15 @@ void Console::DrawBalls() {
     }
 }
 
-void Console::DisplayText() {
-    const std::int32_t now = host_->GetTimer();
+void Console::DisplayText(const FrameInput& in) {
+    const std::int32_t now = in.nowMillis;
     diff = wrapSub(now, lastExitFrameMillis);
     frateCurrent = 1000.0 / (static_cast<double>(diff) + 1);
     frateagg = wrapAdd(frateagg, FloatUtil::truncToInt32(frateCurrent));
     frate_count = wrapAdd(frate_count, 1);
     if (frate_count == 60) {
         frate = frateagg / 60.0;
-        if (view_) view_->ShowFrameRate(frate);
+        pending_.frameRate = frate;
         frateagg = 0;
         frate_count = 0;
     }
@@ -380,8 +395,10 @@ bool Console::ReplayStrike(const RelayedStrike& s) {
     HitCushionBallsInit();
     Set2DActive(false);
     RemoveBallEventListeners();
+    replaying_ = true;
     ball(s.ballIdx)->Strike(P[0], P[1], P[2], Q[0], Q[1], Q[2], kit::Vector3D(R[0], R[1], R[2]), error, power,
                             false);
+    replaying_ = false;
     return true;
 }
 
@@ -602,10 +619,10 @@ void Console::RackUpTestBalls() {
     }
 }
 
-void Console::SetCueBall(double x, double y) {
+void Console::SetCueBall(const AimInput& aim, double x, double y) {
     if (Ball* cue = ball(0))
-        cue->Init((x - host_->GameCtrlX()) * config().space.ScreenToVPTableWidth,
-                  (y - host_->GameCtrlY()) * config().space.ScreenToVPTableHeight, 0, 0);
+        cue->Init((x - aim.originX) * config().space.ScreenToVPTableWidth,
+                  (y - aim.originY) * config().space.ScreenToVPTableHeight, 0, 0);
 }
 
 bool Console::ColideWithObjectBall(std::int32_t idx) {
@@ -636,17 +653,20 @@ bool Console::CueBallColideWithObjectBall() {
 // Aim error
 // ---------------------------------------------------------------------------------------------
 
-void Console::ProcessMouseMove() {
-    if (!(host_->MyTurn() || host_->MyTurnPractice())) return;
-    if (!host_->GameReady()) return;
-    if (view_) view_->MiniCamProcessTriggered();
-    if (SimStage != 0 || host_->MyTableIdx() == -1 || !bReady) return;
-    const int select = host_->CueSelect();
-    if (host_->CueBallSelect() != -1 && (select == 1 || select == 2)) CalculateError();
-    if (SimStage == 0 && view_) view_->AimWidgetsProcessTriggered();
-    if (view_) view_->FineTunerProcessTriggered();
-    if (bActiveSim || host_->CueSelect() != 1 || host_->CueBallHeld()) return;
-    TestBall(host_->PointerX(), host_->PointerY(), true, true);
+void Console::ProcessMouseMove(const FrameInput& given) {
+    // The widgets stepped below move the aim; what follows each reads the aim they left.
+    FrameInput in = given;
+    const AimInput& aim = in.aim;
+    if (!aim.myTurn) return;
+    if (!aim.gameReady) return;
+    if (view_) view_->MiniCamProcessTriggered(in);
+    if (SimStage != 0 || in.tableIdx == -1 || !bReady) return;
+    const int select = aim.cueSelect;
+    if (aim.cueBallSelect != -1 && (select == 1 || select == 2)) CalculateError(aim);
+    if (SimStage == 0 && view_) view_->AimWidgetsProcessTriggered(in);
+    if (view_) view_->FineTunerProcessTriggered(in);
+    if (bActiveSim || aim.cueSelect != 1 || aim.cueBallHeld) return;
+    TestBall(in, aim.pointerX, aim.pointerY, true, true);
 }
 
 namespace {
@@ -667,9 +687,8 @@ double cutAngle(double angleA, double angleB) {
 
 } // namespace
 
-void Console::CalculateError() {
-    kit::Vector3D D;
-    host_->CueVectd(D.x, D.y, D.z);
+void Console::CalculateError(const AimInput& aim) {
+    const kit::Vector3D D(aim.cueX, aim.cueY, aim.cueZ);
     const Ball* cue = ball(0);
     cushionErr = cushionError && cue ? cushionError->GetError(cue->m_P, D) : 0;
     if (m_strikeDist == 0) {
@@ -684,25 +703,24 @@ void Console::CalculateError() {
     const double t = cutAngle(_fObjectBallLineAngle, _fSightLineAngle);
     const double e = d < 800 ? 1.8 : (d < 1400 ? 1.7 : 1.6);
     const double w = std::pow(t + 1, e) * 0.00023 * c * (1 + h);
-    const double p = host_->PowerPercent() * 0.1;
+    const double p = aim.powerPercent * 0.1;
     const double extra = p > 3.5 ? std::pow(p - 3.5, 2) * 0.0013 : 0;
     m_cueError = (w + extra + cushionErr * 0.2 + 0.06 + h) * 1.4;
 }
 
-void Console::CalculateErrorNew() {
+void Console::CalculateErrorNew(const AimInput& aim) {
     if (m_strikeDist == 0) {
         m_cueError = 0;
         return;
     }
     const double d = mag(kit::Vector3D(EndPos.x - StartPos.x, EndPos.y - StartPos.y, 0));
     const double c = d < 800 ? std::pow(6 - minOf(6, d / 800 * 6), 4) * 0.004 + 0.3 : 0.3;
-    const double t = cutAngle(host_->SightLineAngleObjectBall(), host_->SightLineAngleCueBall());
+    const double t = cutAngle(aim.sightLineAngleObjectBall, aim.sightLineAngleCueBall);
     const double m = minOf(0.4, std::pow(t + 1, 2) * 0.0002) * c;
-    const double p = host_->PowerPercent() * 0.1;
+    const double p = aim.powerPercent * 0.1;
     const double extra = p > 3.5 ? std::pow(p - 3.5, 2) * 0.002 : 0;
     m_cueError = m + extra;
-    kit::Vector3D D;
-    host_->CueVectd(D.x, D.y, D.z);
+    const kit::Vector3D D(aim.cueX, aim.cueY, aim.cueZ);
     const Ball* cue = ball(0);
     cushionErr = cushionError && cue ? cushionError->GetError(cue->m_P, D) : 0;
     m_cueError = (cushionErr * 0.2 + m_cueError + 0.04) * 1.4;
@@ -750,31 +768,32 @@ void Console::takeTestBallState(const Ball& from, std::int32_t idx) {
     t.m_cyc = 0;
 }
 
-void Console::TestBall(double x, double y, bool force, bool screenPoint) {
+void Console::TestBall(const FrameInput& in, double x, double y, bool force, bool screenPoint) {
+    const AimInput& aim = in.aim;
     if (x == oldmousex && y == oldmousey && !force) {
         KIT_TRACE("Console", "TestBall", "duplicate!!!");
         return;
     }
     oldmousex = x;
     oldmousey = y;
-    const int table = host_->MyTableIdx();
-    const int gameType = table != -1 ? host_->TableGameType(table) : 0;
+    const int gameType = in.tableIdx != -1 ? in.gameType : 0;
     if (!m_bTestBallFinished) return;
-    const std::int32_t k = host_->CueBallSelect();
+    const std::int32_t k = aim.cueBallSelect;
     bActiveTestBall = false;
     if (k == -1) return;
-    if (!force && host_->CueSelect() != 1) return;
+    if (!force && aim.cueSelect != 1) return;
     const Ball* addressed = k < ball_count ? ball(k) : nullptr;
     if (addressed == nullptr || !m_testBall) {
         KIT_TRACE("Console", "TestBall", "no ball to address at index " + std::to_string(k));
         return;
     }
     takeTestBallState(*addressed, k);
+    prediction = {};
     HitCushionBallsInit();
     copy(p1, addressed->m_P);
     if (screenPoint)
-        set(p2, (x - host_->GameCtrlX()) * config().space.ScreenToVPTableWidth,
-            (y - host_->GameCtrlY()) * config().space.ScreenToVPTableHeight, 0);
+        set(p2, (x - aim.originX) * config().space.ScreenToVPTableWidth,
+            (y - aim.originY) * config().space.ScreenToVPTableHeight, 0);
     // The shot runs from the aim point through the ball and beyond.
     sub(t_Vector3D, p2, p1);
     sub(p2, p1, t_Vector3D);
@@ -803,14 +822,15 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
             }
         }
         if (contact) break;
-        if (view_) view_->HideGhostBall();
+        prediction.ghost = Prediction::Show::Hidden;
     }
 
     if (!contact) {
-        if (view_) view_->HideObjectBallLine();
+        prediction.line = Prediction::Show::Hidden;
         m_strikeDist = 0;
         zero(m_TestBallCollideVB);
         m_bTestBallFinished = true;
+        if (view_) view_->ShowPrediction(prediction);
         return;
     }
 
@@ -820,31 +840,39 @@ void Console::TestBall(double x, double y, bool force, bool screenPoint) {
     copy(nvec, tb.m_V);
     nvec.normalize();
 
-    const bool legal = host_->IsTargetLegal(m_collidedWithBallIdx);
-    if (legal && !bGhostBallLegal) {
-        bGhostBallLegal = true;
-        if (view_) view_->SetGhostBallPicture(true);
-    } else if (!legal && bGhostBallLegal) {
-        bGhostBallLegal = false;
-        if (view_) view_->SetGhostBallPicture(false);
+    const bool legal = m_collidedWithBallIdx < 0 || m_collidedWithBallIdx >= static_cast<std::int32_t>(aim.legalTarget.size()) ||
+                       aim.legalTarget[static_cast<std::size_t>(m_collidedWithBallIdx)];
+    if (legal != bGhostBallLegal) {
+        bGhostBallLegal = legal;
+        prediction.ghostLegal = legal;
     }
     // The marker's centre stands 60 units back from the object ball's centre along its
     // path: where the cue ball's centre is at contact.
     const double W = config().space.VPToScreenTableWidth;
     const double H = config().space.VPToScreenTableHeight;
-    if (view_) view_->ShowGhostBall(EndPos.x * W - nvec.x * W * 60, EndPos.y * H - nvec.y * H * 60);
+    prediction.ghost = Prediction::Show::Shown;
+    prediction.ghostX = EndPos.x * W - nvec.x * W * 60;
+    prediction.ghostY = EndPos.y * H - nvec.y * H * 60;
 
     _fObjectBallLineAngle = lineAngle(vec.x, vec.y);
     set(dist, EndPos.x - StartPos.x, EndPos.y - StartPos.y, 0);
     _fSightLineAngle = lineAngle(dist.x, dist.y);
-    CalculateError();
+    CalculateError(aim);
     ErrorObjectLineAngle = (mag(dist) / 24 + 5) * m_cueError;
     if (ErrorObjectLineAngle > 50) ErrorObjectLineAngle = 50;
     set(t_Vector3D, EndPos.x * W, EndPos.y * H, 0);
     const Ball* touched = ball(m_collidedWithBallIdx);
     const bool ownColours = (config().view3D && config().graphicsTextures) || gameType == 1;
     const std::int32_t colour = ObjectBallLineColour(touched ? touched->m_colour : -1, ownColours);
-    if (k == 0 && view_) view_->UpdateObjectBallLine(t_Vector3D, _fObjectBallLineAngle, colour, ErrorObjectLineAngle);
+    if (k == 0) {
+        prediction.line = Prediction::Show::Shown;
+        prediction.lineX = t_Vector3D.x;
+        prediction.lineY = t_Vector3D.y;
+        prediction.lineAngle = _fObjectBallLineAngle;
+        prediction.lineColour = colour;
+        prediction.lineCone = ErrorObjectLineAngle;
+    }
+    if (view_) view_->ShowPrediction(prediction);
 }
 
 double Console::GetObjectBallExitAngle(const CVector& aim, const CVector& ballPos, std::int32_t s,

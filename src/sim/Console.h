@@ -7,10 +7,14 @@
 //
 // Created once by the table-screen controller and kept for the run. What it reads of the
 // program is its SimConfig, given by whoever made it and kept up to date by the table screen.
-// The game around it (the table registry, the rules, the protocol, the aim the player holds)
-// is reached through the SimHost it is given, and everything the table shows (the balls'
-// pictures, spheres and sounds, the table view's widgets, the shot prediction) through its
-// SimView; with neither, it runs headless on a HeadlessHost of its own. It holds no display
+// What a frame step, a pointer move or a prediction needs of the game around it (the table
+// shown, the local seat, the clock, the aim the player holds, the legal targets) is passed in
+// as a FrameInput, and what a step or a strike did (the sounds, the strike, the rest and
+// whether to report it, the frame rate) is handed back as SimEvents for the table screen to
+// act on afterwards. Set-up, racks and relayed strikes still ask the SimHost it is given (the
+// table's game type, the rules, the table's rest-state count); the balls' pictures and
+// spheres and the prediction's drawing go through its SimView. With neither, it runs
+// headless on a HeadlessHost of its own. It holds no display
 // object: the table view's controller (TableViewCtrl) builds and lays out the widgets.
 //
 // Determinism is a contract between clients: every client runs nine sub-steps per frame,
@@ -26,6 +30,7 @@
 #include "PocketCtrl.h"
 #include "proto/RelayedStrike.h"
 #include "SimConfig.h"
+#include "SimEvents.h"
 #include "base/CRandom.h"
 #include "base/CVector.h"
 
@@ -146,13 +151,23 @@ public:
     double V2Sy(double v) const;
 
     // -- the frame step ----------------------------------------------------------------------
-    void ProcessEnterFrame();
+    // Steps the frame and returns what happened since the events were last handed out (a
+    // strike made between two steps included), valid until the next call here or to
+    // TakeEvents; see SimEvents.h for the order its reader keeps.
+    const SimEvents& ProcessEnterFrame(const FrameInput& in = {});
+    // What happened since the events were last handed out: a strike's caller reads them at
+    // once, so the strike's sound and its effect on the shot clock come when it is made.
+    const SimEvents& TakeEvents();
+    // Ball and strike record what they do here, in the order they do it.
+    void Report(const SimEvent& e) { pending_.events.push_back(e); }
+    // A relayed strike is being applied (ReplayStrike), not one made directly on a ball.
+    bool Replaying() const { return replaying_; }
     // One physics sub-step; true when something moved.
-    bool ProcessBalls();
-    void SimEndReceive(std::int32_t unused = -1);
+    bool ProcessBalls(const FrameInput& in = {});
+    void SimEndReceive(const FrameInput& in);
     void HitCushionBallsInit();
     void DrawBalls();
-    void DisplayText();
+    void DisplayText(const FrameInput& in);
 
     // -- relayed strikes ---------------------------------------------------------------------
     // Applies a strike relayed by the server to the ball it names. A strike that arrives
@@ -174,17 +189,23 @@ public:
     void RackUp6Ball();
     void RackUpTestBalls();
     void RemoveBalls();
-    void SetCueBall(double x, double y);
+    // The cue ball at a stage point (the aim's origin is the table screen's place).
+    void SetCueBall(const AimInput& aim, double x, double y);
     bool ColideWithObjectBall(std::int32_t idx);
     bool CueBallColideWithObjectBall();
 
     // -- aim error ---------------------------------------------------------------------------
-    void ProcessMouseMove();
-    void CalculateError();
-    void CalculateErrorNew();
+    // A pointer move while the local player may aim: the aiming widgets step, the aim error
+    // follows the aim held and the shot is predicted from the pointer.
+    void ProcessMouseMove(const FrameInput& in);
+    void CalculateError(const AimInput& aim);
+    void CalculateErrorNew(const AimInput& aim);
 
     // -- shot prediction ---------------------------------------------------------------------
-    void TestBall(double x, double y, bool force = false, bool screenPoint = true);
+    // Predicts the shot aimed from the ball the cue addresses; what the prediction draws is
+    // left in `prediction` and shown through the view when it ends.
+    void TestBall(const FrameInput& in, double x, double y, bool force = false, bool screenPoint = true);
+    Prediction prediction;
     double GetObjectBallExitAngle(const CVector& aim, const CVector& ballPos, std::int32_t struck,
                                   std::int32_t target, double error);
 
@@ -201,8 +222,17 @@ private:
 
     SimConfig own_;
     const SimConfig* config_ = &own_;
+    // Filled as things happen; handed out by swapping with the other, so neither gives up
+    // its storage from one frame to the next.
+    SimEvents pending_;
+    SimEvents handed_;
+    bool replaying_ = false;            // a relayed strike is being applied
     std::unique_ptr<HeadlessHost> ownHost_;
     SimHost* host_ = nullptr;
     SimView* view_ = nullptr;
     std::unique_ptr<ContactTable> contacts_;
 };
+
+// Plays the sounds among these events through the view, in the order they happened; the
+// ball each names must still be on the console (the events of its last step or strike).
+void PlayEventSounds(const Console& console, const SimEvents& events, SimView& view);

@@ -2,7 +2,9 @@
 // HeadlessHost: the play controller's surroundings when there is no game around it (tests,
 // benchmarks, the development server): one table with its game type, simulation index and
 // practice flag, a rules stand-in that racks the table's own game, and a local player who
-// watches unless given a seat. It counts the rest reports it would have sent.
+// watches unless given a seat. It makes the steps' input from that and counts the rest
+// reports it would have sent.
+#include "SimEvents.h"
 #include "SimHost.h"
 
 #include <functional>
@@ -21,27 +23,32 @@ public:
     int timer = 0;           // the millisecond clock the frame-rate text reads
 
     int MyTableIdx() const override { return tableIdx; }
-    int LocalUserTableIdx() const override { return seatIdx == -1 ? -1 : tableIdx; }
-    int LocalUserSeatIdx() const override { return seatIdx; }
+    int LocalUserTableIdx() const { return seatIdx == -1 ? -1 : tableIdx; }
     int TableGameType(int) const override { return gameType; }
-    bool GameStarted(int) const override { return gameStarted; }
-    bool TablePractice(int, int& value) const override {
-        value = practice;
-        return hasPractice;
-    }
     int GetSimEndIdx(int) const override { return simEndIdx; }
-    void IncrementSimEndIdx(int) override { ++simEndIdx; }
     int RulesGameType() const override { return rulesGameType; }
     void SetGameType(int type) override { rulesGameType = type; }
     // Each game's rules rack their own game.
     int RulesType() const override { return rulesGameType; }
-    // Called where a seated client builds its rest report: before the rest of that frame
-    // settles the balls' leftovers, so what it reads is what a report carries.
-    std::function<void()> onReport;
 
-    void SendServerBalls() override {
-        ++ballsSent;
-        if (onReport) onReport();
+    // What a frame step of this table is given.
+    FrameInput Input() const {
+        FrameInput in;
+        in.tableIdx = tableIdx;
+        in.gameType = gameType;
+        in.nowMillis = timer;
+        in.seat = {LocalUserTableIdx(), seatIdx, gameStarted, hasPractice && practice == 1};
+        return in;
     }
-    int GetTimer() const override { return timer; }
+    // Called with each rest this client reports, after the count went up: the balls it
+    // carries are the ones the rest state message would.
+    std::function<void(const RestEvent&)> onReport;
+    // Reads a step's rest as the table screen does: a report counts the table's rest states
+    // up and is made.
+    void Read(const SimEvents& events) {
+        if (!events.rest || !events.rest->report) return;
+        ++simEndIdx;
+        ++ballsSent;
+        if (onReport) onReport(*events.rest);
+    }
 };

@@ -1,5 +1,7 @@
 #include "HeadlessTable.h"
 
+#include "SimView.h"
+
 #include <cstring>
 
 namespace {
@@ -33,14 +35,30 @@ void HeadlessTable::Rack(std::int32_t gameType, std::int32_t seed, bool turn1P) 
     console.ReRack(turn1P, seed, gameType);
     console.SimStage = 0;
     // A re-rack steps the balls for up to 19 sub-steps: three frames cover it.
-    for (int i = 0; i < 3; ++i) console.ProcessEnterFrame();
+    for (int i = 0; i < 3; ++i) Step();
 }
 
-bool HeadlessTable::Strike(const RelayedStrike& strike) { return console.ReplayStrike(strike); }
+namespace {
+
+const SimEvents& read(Console& console, HeadlessHost& host, const SimEvents& events) {
+    if (SimView* view = console.ballView()) PlayEventSounds(console, events, *view);
+    host.Read(events);
+    return events;
+}
+
+} // namespace
+
+const SimEvents& HeadlessTable::Step() { return read(console, host, console.ProcessEnterFrame(host.Input())); }
+
+bool HeadlessTable::Strike(const RelayedStrike& strike) {
+    const bool struck = console.ReplayStrike(strike);
+    read(console, host, console.TakeEvents());
+    return struck;
+}
 
 int HeadlessTable::RunToRest(int maxFrames) {
     for (int frame = 1; frame <= maxFrames; ++frame) {
-        console.ProcessEnterFrame();
+        Step();
         if (console.SimStage != 1) return frame;
     }
     return -1;

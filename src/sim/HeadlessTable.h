@@ -32,6 +32,9 @@ public:
     void Rack(std::int32_t gameType, std::int32_t seed, bool turn1P = true);
     // The strike as every client receives it; false when it was refused.
     bool Strike(const RelayedStrike& strike);
+    // One frame step with the host's input; its events are read as the table screen reads
+    // them: the view (when given) plays the sounds, the host makes the rest report.
+    const SimEvents& Step();
     // Frame steps until the shot has ended; the number of frames run, or -1 when the shot
     // was still running after maxFrames.
     int RunToRest(int maxFrames = 20000);

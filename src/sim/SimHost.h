@@ -1,10 +1,13 @@
 #pragma once
-// SimHost: what the play controller asks of the game around it: where the local player is,
-// the table registry, the rules, the rest report to the server, the clock and the aim the
-// player holds. Each hook is named after the operation the game's other controllers provide,
-// and each has a neutral default, so a play controller runs headless (the tests, the
-// benchmarks, the development server) with no game around it; HeadlessHost is that stand-in
-// with a little state of its own. The table-screen controller implements the real one.
+// SimHost: what the play controller asks of the game around it at set-up, racks and relayed
+// strikes: where the local player is, the table registry and the rules. What a frame step or
+// an aim needs (the seat, the clock, the aim the player holds, which balls are legal targets)
+// comes in a FrameInput, and what it did (the sounds, the strike, the rest report) goes out
+// in SimEvents (SimEvents.h). Each hook is named after the operation the game's other
+// controllers provide, and each has a neutral default, so a play controller runs headless
+// (the tests, the benchmarks, the development server) with no game around it; HeadlessHost
+// is that stand-in with a little state of its own. The table-screen controller implements
+// the real one.
 //
 // What the table shows goes through SimView, not here.
 //
@@ -16,26 +19,13 @@ public:
 
     // -- where the local player is -----------------------------------------------------------
     // The table the player sits or watches at (the shared controller's myTableIdx), -1 in
-    // the lobby. The frame step does nothing in the lobby.
+    // the lobby: set-up and racks read its game type.
     virtual int MyTableIdx() const { return -1; }
-    // Slot 0 of the users table: the local user's table and seat (-1 when not seated).
-    virtual int LocalUserTableIdx() const { return -1; }
-    virtual int LocalUserSeatIdx() const { return -1; }
-    virtual bool MyTurn() const { return false; }
-    virtual bool MyTurnPractice() const { return false; }
-    // The table screen is ready for aiming (CGameCtrl.bGameReady).
-    virtual bool GameReady() const { return false; }
-    // The table-screen controller's display position; aim points arrive in stage pixels.
-    virtual double GameCtrlX() const { return 0; }
-    virtual double GameCtrlY() const { return 0; }
 
     // -- the table registry ------------------------------------------------------------------
     virtual int TableGameType(int /*table*/) const { return 0; }
-    virtual bool GameStarted(int /*table*/) const { return false; }
-    // The table's practice value; false when the record has none.
-    virtual bool TablePractice(int /*table*/, int& /*practice*/) const { return false; }
+    // A relayed strike must name the table's current rest state.
     virtual int GetSimEndIdx(int /*table*/) const { return 0; }
-    virtual void IncrementSimEndIdx(int /*table*/) {}
 
     // -- the rules ---------------------------------------------------------------------------
     virtual int RulesGameType() const { return -1; }
@@ -44,26 +34,4 @@ public:
     virtual int RulesType() const { return -1; }
     // The rules object of that type resets for a new rack.
     virtual void RulesReRack(int /*rulesType*/, bool /*bTurn1P*/) {}
-    virtual bool IsTargetLegal(int /*ballIdx*/) const { return true; }
-
-    // -- the rest report and the shot --------------------------------------------------------
-    // The rest positions go to the server (balls message, recipient "all", rules true).
-    virtual void SendServerBalls() {}
-    // A real strike began: the shot clock stops and the call-shot markers hide.
-    virtual void RealStrikeStarted() {}
-    // The millisecond clock the frame rate is measured with.
-    virtual int GetTimer() const { return 0; }
-
-    // -- the aim the player holds ------------------------------------------------------------
-    virtual int CueBallSelect() const { return -1; }   // Cue.ball_select
-    virtual int CueSelect() const { return 0; }        // Cue.select
-    virtual void CueVectd(double& x, double& y, double& z) const { x = y = z = 0; }
-    virtual double PowerPercent() const { return 0; }
-    virtual double SightLineAngleCueBall() const { return 0; }
-    virtual double SightLineAngleObjectBall() const { return 0; }
-    // The cue ball is held for ball-in-hand placement (CCommonCtrl.cueBallGrab).
-    virtual bool CueBallHeld() const { return false; }
-    // The aiming control's pointer (_lMouseX, _lMouseY).
-    virtual double PointerX() const { return 0; }
-    virtual double PointerY() const { return 0; }
 };

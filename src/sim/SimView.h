@@ -1,25 +1,29 @@
 #pragma once
 // SimView: what the simulation shows. The play controller and its balls call these hooks
-// where a ball's picture, 3D sphere or sound must follow its state, and at the moments of a
-// table's life that the table view draws (set-up, a rack, the end of a shot, the shot
-// prediction). The table view implements them; a headless run leaves them all at their
-// defaults, which do nothing. No hook may feed anything back into the physics: a shot must
-// come to the same rest whether or not anything is drawn.
+// where a ball's picture or 3D sphere must follow its state, at the moments of a table's
+// life that the table view draws (set-up, a rack) and when a shot prediction ends. What a
+// frame step did (sounds, the end of a shot, the widgets' step) is not called from inside
+// the step: the table screen reads it from the step's SimEvents afterwards and calls the
+// view itself (PlaySound here; the rest on the table view). The table view implements them;
+// a headless run leaves them all at their defaults, which do nothing. No hook may feed
+// anything back into the physics: a shot must come to the same rest whether or not anything
+// is drawn.
 //
-// Called by Ball and Console. One SimView serves all the balls of a play controller; the
+// Called by Ball and Console, and by the readers of SimEvents (PlaySound). One SimView serves all the balls of a play controller; the
 // ball's index (Ball::m_idx) names its sphere.
+#include "SimEvents.h"
+
 #include <cstdint>
 
 class Ball;
 class CVector;
 
-enum class BallSfx { CueStrike, Ball2Ball, Ball2Pocket };
-
 class SimView {
 public:
     virtual ~SimView() = default;
 
-    // Start one of the ball's three sounds at this volume (start 0, no loop, centre pan).
+    // Start one of the ball's three sounds at this volume (start 0, no loop, centre pan). The
+    // reader of a step's events calls it (PlayEventSounds), never the step itself.
     virtual void PlaySound(const Ball&, BallSfx, double /*volume*/) {}
 
     // -- the flat pictures -------------------------------------------------------------------
@@ -66,29 +70,17 @@ public:
     // board brings back the balls the last rack faded out).
     virtual void RackCleared() {}
     virtual void Reracked() {}
-    // After each frame step, given whether balls still move: the widgets and labels step.
-    virtual void FrameStepped(bool /*activeSim*/) {}
-    virtual void ShowFrameRate(double /*frate*/) {}
-    // The shot came to rest, and (for a seated player) the rest state was reported.
-    virtual void ShotEnded() {}
-    virtual void RestReported() {}
 
     // -- aiming --------------------------------------------------------------------------------
     // The aiming widgets step on a pointer move while the player may aim: the close-up first
     // (also during a shot), then the cue, power bar, mouse control and a dragged cue ball,
-    // then the fine tuner.
-    virtual void MiniCamProcessTriggered() {}
-    virtual void AimWidgetsProcessTriggered() {}
-    virtual void FineTunerProcessTriggered() {}
+    // then the fine tuner. Stepping moves the aim the player holds: each writes the aim as
+    // it now stands back into the input the rest of the pointer move goes on with.
+    virtual void MiniCamProcessTriggered(FrameInput& /*in*/) {}
+    virtual void AimWidgetsProcessTriggered(FrameInput& /*in*/) {}
+    virtual void FineTunerProcessTriggered(FrameInput& /*in*/) {}
 
     // -- the prediction's drawing --------------------------------------------------------------
-    virtual void SetGhostBallPicture(bool /*legal*/) {}
-    // Visible at alpha 0.5 with its centre on (x, y), table-view pixels.
-    virtual void ShowGhostBall(double /*x*/, double /*y*/) {}
-    virtual void HideGhostBall() {}
-    // The object ball's line from `point` (pixels) at `angle` degrees, as long as the screen
-    // is wide, with its error cone.
-    virtual void UpdateObjectBallLine(const CVector& /*point*/, double /*angle*/, int /*colour*/,
-                                      double /*cone*/) {}
-    virtual void HideObjectBallLine() {}
+    // A prediction ended; the view draws what it left (see Prediction).
+    virtual void ShowPrediction(const Prediction& /*p*/) {}
 };

@@ -187,7 +187,8 @@ void CGameCtrl::runFrameStep() {
 
 void CGameCtrl::Process60FPS() {
     if (commonTable(ctx_) == -1) return;
-    if (console) console->ProcessEnterFrame();
+    // The step's events are read after it, in place of calls out of the middle of it.
+    if (console) simHost_->Read(console->ProcessEnterFrame(simHost_->Input()));
     if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
     ctx_.money.ProcessTableWidgets();
 }

@@ -17,6 +17,7 @@
 #include "comms/Outbox.h"
 #include "table/TableViewCtrl.h"
 #include "table/CGameCtrl.h"
+#include "table/GameSimHost.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
 #include "kit/Errors.h"
@@ -479,7 +480,7 @@ void CScreenDisplay::MouseUp(double x, double y) {
         con->drawMiniCam->Show(true);
     }
     g_bShotAim = false;
-    if (Console* sim = console(ctx_)) sim->ProcessMouseMove();
+    if (Console* sim = console(ctx_)) sim->ProcessMouseMove(ctx_.game->simHost().Input());
 }
 
 void CScreenDisplay::InitMouseMove(std::optional<double> angle) {

@@ -46,15 +46,18 @@ int GameSimHost::LocalUserSeatIdx() const {
     return me ? me->seatIdx : -1;
 }
 
+bool GameSimHost::MayChooseBall(int& t) const {
+    t = LocalUserTableIdx();
+    if (t == -1) return false;
+    int practice = 0;
+    const bool hasPractice = TablePractice(t, practice);
+    return (!hasPractice || practice != 0) ? MyTurnPractice() : MyTurn();
+}
+
 bool GameSimHost::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); }
 
 bool GameSimHost::MyTurnPractice() const { return ctx_.tables && ctx_.tables->MyTurnPractice(); }
 
-bool GameSimHost::GameReady() const { return owner_.GameReady(); }
-
-double GameSimHost::GameCtrlX() const { return owner_.x(); }
-
-double GameSimHost::GameCtrlY() const { return owner_.y(); }
 
 // -- the table registry ---------------------------------------------------------------------
 
@@ -62,8 +65,6 @@ int GameSimHost::TableGameType(int idx) const {
     const CTable* t = table(idx);
     return t ? t->gameType : 0;
 }
-
-bool GameSimHost::GameStarted(int idx) const { return ctx_.tables && ctx_.tables->GameStarted(idx); }
 
 bool GameSimHost::TablePractice(int idx, int& practice) const {
     const CTable* t = table(idx);
@@ -74,9 +75,6 @@ bool GameSimHost::TablePractice(int idx, int& practice) const {
 
 int GameSimHost::GetSimEndIdx(int idx) const { return ctx_.tables ? ctx_.tables->GetSimEndIdx(idx) : 0; }
 
-void GameSimHost::IncrementSimEndIdx(int idx) {
-    if (CTable* t = table(idx)) ++t->SimEndIdx;
-}
 
 // -- the rules ------------------------------------------------------------------------------
 
@@ -98,14 +96,39 @@ void GameSimHost::RulesReRack(int, bool bTurn1P) {
     if (CRulesCtrl* r = rules()) r->ReRack(bTurn1P);
 }
 
-bool GameSimHost::IsTargetLegal(int ballIdx) const {
-    const CRulesCtrl* r = rules();
-    return r ? r->IsTargetLegal(ballIdx) : true;
+
+// -- the frame step ------------------------------------------------------------------------
+
+FrameInput GameSimHost::Input() const {
+    FrameInput in;
+    in.tableIdx = MyTableIdx();
+    in.gameType = in.tableIdx != -1 ? TableGameType(in.tableIdx) : 0;
+    in.nowMillis = static_cast<std::int32_t>(kit::Scheduler::instance().now());
+    in.seat.tableIdx = LocalUserTableIdx();
+    in.seat.seatIdx = LocalUserSeatIdx();
+    in.seat.gameStarted = ctx_.tables && ctx_.tables->GameStarted(in.seat.tableIdx);
+    int practice = 0;
+    in.seat.practice = TablePractice(in.seat.tableIdx, practice) && practice == 1;
+    in.aim = Aim();
+    return in;
 }
 
-// -- the protocol ---------------------------------------------------------------------------
-
-void GameSimHost::SendServerBalls() { SendRestReport(ctx_); }
+void GameSimHost::Read(const SimEvents& events) {
+    Console* console = owner_.console.get();
+    SimView* view = console ? console->ballView() : nullptr;
+    for (const SimEvent& e : events.events) {
+        if (e.kind == SimEvent::Kind::Strike) RealStrikeStarted();
+        if (e.sounds && view)
+            if (const Ball* b = console->ball(e.ball)) view->PlaySound(*b, e.sfx, e.volume);
+    }
+    TableViewCtrl* v = view ? owner_.tableView.get() : nullptr;
+    if (events.rest && events.rest->report) {
+        if (CTable* t = table(events.rest->tableIdx)) ++t->SimEndIdx;
+        SendRestReport(ctx_, std::nullopt, true, &events.rest->balls);
+        if (v) v->RestReported();
+    }
+    if (events.stepped && v) v->FrameStepped(events.activeSim);
+}
 
 // -- the shot and the clock ------------------------------------------------------------------
 
@@ -115,60 +138,35 @@ void GameSimHost::RealStrikeStarted() {
     if (v && v->drawTable && v->drawTable->callShotsCtrl) v->drawTable->callShotsCtrl->Hide();
 }
 
-int GameSimHost::GetTimer() const { return static_cast<int>(kit::Scheduler::instance().now()); }
 
 // ---------------------------------------------------------------------------------------------
 // The aim the player holds
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-const TableViewCtrl* aimView(const CGameCtrl& owner) { return owner.tableView.get(); }
-} // namespace
-
-int GameSimHost::CueBallSelect() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->cue ? v->cue->ball_select : -1;
-}
-
-int GameSimHost::CueSelect() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->cue ? v->cue->select : 0;
-}
-
-void GameSimHost::CueVectd(double& x, double& y, double& z) const {
-    const TableViewCtrl* v = aimView(owner_);
-    if (!v || !v->cue) {
-        x = y = z = 0;
-        return;
+AimInput GameSimHost::Aim() const {
+    AimInput a;
+    a.myTurn = MyTurn() || MyTurnPractice();
+    a.gameReady = owner_.GameReady();
+    a.originX = owner_.x();
+    a.originY = owner_.y();
+    if (const TableViewCtrl* v = owner_.tableView.get()) {
+        if (v->cue) {
+            a.cueBallSelect = v->cue->ball_select;
+            a.cueSelect = v->cue->select;
+            a.cueX = v->cue->vectd.x;
+            a.cueY = v->cue->vectd.y;
+            a.cueZ = v->cue->vectd.z;
+        }
+        if (v->powerBar) a.powerPercent = v->powerBar->powerPercent;
+        if (v->drawSightLineCueBall) a.sightLineAngleCueBall = v->drawSightLineCueBall->m_angle;
+        if (v->drawSightLineObjectBall) a.sightLineAngleObjectBall = v->drawSightLineObjectBall->m_angle;
     }
-    x = v->cue->vectd.x;
-    y = v->cue->vectd.y;
-    z = v->cue->vectd.z;
-}
-
-double GameSimHost::PowerPercent() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->powerBar ? v->powerBar->powerPercent : 0;
-}
-
-double GameSimHost::SightLineAngleCueBall() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->drawSightLineCueBall ? v->drawSightLineCueBall->m_angle : 0;
-}
-
-double GameSimHost::SightLineAngleObjectBall() const {
-    const TableViewCtrl* v = aimView(owner_);
-    return v && v->drawSightLineObjectBall ? v->drawSightLineObjectBall->m_angle : 0;
-}
-
-bool GameSimHost::CueBallHeld() const { return ctx_.program.CueBallGrab(); }
-
-double GameSimHost::PointerX() const {
-    const CScreenDisplay* sd = ctx_.program.screenDisplay();
-    return sd ? sd->_lMouseX : 0;
-}
-
-double GameSimHost::PointerY() const {
-    const CScreenDisplay* sd = ctx_.program.screenDisplay();
-    return sd ? sd->_lMouseY : 0;
+    a.cueBallHeld = ctx_.program.CueBallGrab();
+    if (const CScreenDisplay* sd = ctx_.program.screenDisplay()) {
+        a.pointerX = sd->_lMouseX;
+        a.pointerY = sd->_lMouseY;
+    }
+    if (const CRulesCtrl* r = rules())
+        for (std::size_t i = 0; i < a.legalTarget.size(); ++i) a.legalTarget[i] = r->IsTargetLegal(static_cast<int>(i));
+    return a;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // GameSimHost: the play controller's surroundings inside the table screen. The table-screen
-// controller (CGameCtrl) makes one and gives it to its Console, so that the simulation asks
-// the real game: where the local player is (the shared controller and the users table), the
-// table registry (the context's tables), the rules (its rules controller), the protocol
-// (the context's shell) and this controller's shot clock. What the table shows goes through the
-// table view's controller (TableViewCtrl), not here.
+// controller (CGameCtrl) makes one and gives it to its Console, so that set-up and racks ask
+// the real game (the table registry, the rules); it builds the input of each frame step and
+// pointer move from the table screen's widgets, and reads what each step or strike did: the
+// shot clock, the sounds, the rest report through the outbox and the table view's widgets.
+// The balls' pictures go through the table view's controller (TableViewCtrl), not here.
 //
 // Every program-wide object it reads may be absent (before the login there is no registry
 // nor protocol, a test may build the table screen alone): each hook then answers what the
 // headless stand-in would, so the play controller never stops on a missing neighbour.
+#include "sim/SimEvents.h"
 #include "sim/SimHost.h"
 
 class CGameCtrl;
@@ -24,48 +25,41 @@ public:
 
     // -- where the local player is ---------------------------------------------------------
     int MyTableIdx() const override;
-    int LocalUserTableIdx() const override;
-    int LocalUserSeatIdx() const override;
-    bool MyTurn() const override;
-    bool MyTurnPractice() const override;
-    bool GameReady() const override;
-    double GameCtrlX() const override;
-    double GameCtrlY() const override;
+    // The view asks when a ball is clicked: may the local player choose a ball to aim at? The
+    // turn that counts at his table (the practice turn unless the table's record says it is
+    // not a practice table); false when he is not seated. `table` is his table, -1 none.
+    bool MayChooseBall(int& table) const;
 
     // -- the table registry --------------------------------------------------------------------
     int TableGameType(int table) const override;
-    bool GameStarted(int table) const override;
-    bool TablePractice(int table, int& practice) const override;
     int GetSimEndIdx(int table) const override;
-    void IncrementSimEndIdx(int table) override;
 
     // -- the rules -------------------------------------------------------------------------------
     int RulesGameType() const override;
     void SetGameType(int gameType) override;
     int RulesType() const override;
     void RulesReRack(int rulesType, bool bTurn1P) override;
-    bool IsTargetLegal(int ballIdx) const override;
 
-    // -- the protocol ----------------------------------------------------------------------------
-    void SendServerBalls() override;
-
-    // -- the shot and the clock -------------------------------------------------------------------
-    void RealStrikeStarted() override;
-    int GetTimer() const override;
-
-    // -- the aim the player holds (the table view's cue, power bar and sight lines, the screen
-    // display's aim point, the shared controller's ball in hand) -----------------------------
-    int CueBallSelect() const override;
-    int CueSelect() const override;
-    void CueVectd(double& x, double& y, double& z) const override;
-    double PowerPercent() const override;
-    double SightLineAngleCueBall() const override;
-    double SightLineAngleObjectBall() const override;
-    bool CueBallHeld() const override;
-    double PointerX() const override;
-    double PointerY() const override;
+    // -- the frame step and the aim ---------------------------------------------------------
+    // What the play controller's step, pointer moves and prediction are given: the table
+    // shown, the seat facts for the rest report, the clock, and the aim the player holds (the
+    // table view's cue, power bar and sight lines, the screen display's pointer, the shared
+    // controller's ball in hand, the rules' legal targets).
+    FrameInput Input() const;
+    // Acts on what a step or a strike did, in the order SimEvents.h gives: each strike stops
+    // the shot clock and hides the call-shot markers, the sounds play through the view, and
+    // a rest this client reports counts the table's rest states up and goes to the server.
+    void Read(const SimEvents& events);
 
 private:
+    void RealStrikeStarted();
+    int LocalUserSeatIdx() const;
+    int LocalUserTableIdx() const;
+    bool MyTurn() const;
+    bool MyTurnPractice() const;
+    // The table's practice value; false when the record has none.
+    bool TablePractice(int table, int& practice) const;
+    AimInput Aim() const;
     CRulesCtrl* rules() const;
     CTable* table(int idx) const;
     const User* localUser() const;

@@ -1,6 +1,7 @@
 // The play at the local player's table: relayed strikes and cues, the shot timer, cancels,
 // push-outs and turn answers, bets, and the shop's cue and cloth changes.
 #include "table/PlayHandlers.h"
+#include "table/GameSimHost.h"
 
 #include "aim/Cue.h"
 #include "base/NumberText.h"
@@ -52,6 +53,8 @@ bool replayStrike(TableHooks& hooks, const RelayedStrike& s) {
         trace("ReceiveGameStrike", "strike refused by the play controller");
         return false;
     }
+    // The strike's sound and the stopped shot clock belong to the strike, not the next frame.
+    game->simHost().Read(console->TakeEvents());
     // Every client writes the called pocket whatever its phase, so all judge the shot alike.
     hooks.CallPocketReceived(s.calledPocket);
     if (TableViewCtrl* view = game->tableView.get(); view && view->cue) view->cue->select = 3;

@@ -18,7 +18,7 @@ void trace(const std::string& text) { KIT_TRACE("CGameCtrl", "RestReport", text)
 } // namespace
 
 std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::optional<std::string>& recipient,
-                                           bool rules) {
+                                           bool rules, const proto::RestState* taken) {
     const int t = ctx.program.MyTableIdx();
     if (t == -1) return std::nullopt;
     const Console* console = ctx.game ? ctx.game->console.get() : nullptr;
@@ -27,7 +27,12 @@ std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::o
         return std::nullopt;
     }
     proto::RestState m;
-    restrecord::Take(*console, m);
+    if (taken) {
+        m.domino = taken->domino;
+        m.balls = taken->balls;
+    } else {
+        restrecord::Take(*console, m);
+    }
     const CTableCtrl* tables = ctx.tables.get();
     const CTable* record = tables ? tables->GetTable(t) : nullptr;
     m.simEndIdx = record ? record->SimEndIdx : 0;
@@ -41,8 +46,9 @@ std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::o
     return m;
 }
 
-void SendRestReport(const TableContext& ctx, const std::optional<std::string>& recipient, bool rules) {
+void SendRestReport(const TableContext& ctx, const std::optional<std::string>& recipient, bool rules,
+                    const proto::RestState* taken) {
     Outbox* out = Outbox::Current();
     if (!out) return;
-    if (const std::optional<proto::RestState> m = RestReport(ctx, recipient, rules)) out->Send(*m);
+    if (const std::optional<proto::RestState> m = RestReport(ctx, recipient, rules, taken)) out->Send(*m);
 }

@@ -11,9 +11,11 @@
 
 struct TableContext;
 
-// Nothing in the lobby or without a play controller. Recipient "all" when none.
+// Nothing in the lobby or without a play controller. Recipient "all" when none. The balls
+// and the domino flag are taken from the play controller as it is now, or copied from
+// `taken` (a step's rest event: the balls as they came to rest).
 std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::optional<std::string>& recipient,
-                                           bool rules);
+                                           bool rules, const proto::RestState* taken = nullptr);
 // Sends it through the program's outbox, when there is a report and an outbox.
 void SendRestReport(const TableContext& ctx, const std::optional<std::string>& recipient = std::nullopt,
-                    bool rules = true);
+                    bool rules = true, const proto::RestState* taken = nullptr);

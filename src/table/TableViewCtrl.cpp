@@ -14,6 +14,7 @@
 #include "table/CScreenDisplay.h"
 #include "comms/Outbox.h"
 #include "table/CGameCtrl.h"
+#include "table/GameSimHost.h"
 #include "table/CRulesCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
@@ -329,20 +330,32 @@ void TableViewCtrl::ProcessAimWidgets(bool activeSim) {
     if (drawTable && drawTable->callShotsCtrl) drawTable->callShotsCtrl->Process();
 }
 
-void TableViewCtrl::MiniCamProcessTriggered() {
-    if (drawMiniCam) drawMiniCam->ProcessTriggered();
+namespace {
+
+// The aim the widgets hold now, after one of them stepped.
+void reread(const TableContext& ctx, FrameInput& in) {
+    if (ctx.game) in = ctx.game->simHost().Input();
 }
 
-void TableViewCtrl::AimWidgetsProcessTriggered() {
+} // namespace
+
+void TableViewCtrl::MiniCamProcessTriggered(FrameInput& in) {
+    if (drawMiniCam) drawMiniCam->ProcessTriggered();
+    reread(ctx_, in);
+}
+
+void TableViewCtrl::AimWidgetsProcessTriggered(FrameInput& in) {
     if (cue) cue->ProcessTriggered();
     if (powerBar) powerBar->ProcessTriggered();
     if (mouseCtrl) mouseCtrl->Process();
     ProcessBallsTriggered();
+    reread(ctx_, in);
 }
 
-void TableViewCtrl::FineTunerProcessTriggered() {
+void TableViewCtrl::FineTunerProcessTriggered(FrameInput& in) {
     if (!drawAimFineTuner || !ctx_.tables) return;
     if (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice()) drawAimFineTuner->ProcessTriggered();
+    reread(ctx_, in);
 }
 
 void TableViewCtrl::ShowFineTuner(bool show) {
@@ -384,6 +397,15 @@ void TableViewCtrl::ShowStrikeCueBallHelper(bool show) {
 // ---------------------------------------------------------------------------------------------
 // The prediction's drawing
 // ---------------------------------------------------------------------------------------------
+
+void TableViewCtrl::ShowPrediction(const Prediction& p) {
+    if (p.ghostLegal) SetGhostBallPicture(*p.ghostLegal);
+    if (p.ghost == Prediction::Show::Hidden) HideGhostBall();
+    if (p.ghost == Prediction::Show::Shown) ShowGhostBall(p.ghostX, p.ghostY);
+    if (p.line == Prediction::Show::Hidden) HideObjectBallLine();
+    if (p.line == Prediction::Show::Shown)
+        UpdateObjectBallLine(CVector(p.lineX, p.lineY, 0), p.lineAngle, p.lineColour, p.lineCone);
+}
 
 void TableViewCtrl::SetGhostBallPicture(bool legal) {
     if (!ghostBall_spr) return;
@@ -449,6 +471,11 @@ void TableViewCtrl::MouseCtrlResetClick(bool force) {
 
 void TableViewCtrl::CueSetBallSelect(int idx) {
     if (cue) cue->SetBallSelect(idx);
+}
+
+bool TableViewCtrl::MayChooseBall(int& table) const {
+    table = -1;
+    return ctx_.game && ctx_.game->simHost().MayChooseBall(table);
 }
 
 bool TableViewCtrl::GetSimEnd(int table) const { return !ctx_.tables || ctx_.tables->GetSimEnd(table); }

@@ -119,16 +119,23 @@ public:
     void RackCleared() override;
     void Reracked() override;
     void RenderFirstFrames() override;
-    void FrameStepped(bool activeSim) override;
-    void RestReported() override;
-    void MiniCamProcessTriggered() override;
-    void AimWidgetsProcessTriggered() override;
-    void FineTunerProcessTriggered() override;
-    void SetGhostBallPicture(bool legal) override;
-    void ShowGhostBall(double x, double y) override;
+    // After each frame step (the simulation host, reading the step's events), given whether
+    // balls still move: the widgets and labels step.
+    void FrameStepped(bool activeSim);
+    // The rest state was reported (the simulation host, reading the step's rest event).
+    void RestReported();
+    void MiniCamProcessTriggered(FrameInput& in) override;
+    void AimWidgetsProcessTriggered(FrameInput& in) override;
+    void FineTunerProcessTriggered(FrameInput& in) override;
+    void ShowPrediction(const Prediction& p) override;
+    void SetGhostBallPicture(bool legal);
+    // Visible at alpha 0.5 with its centre on (x, y), table-view pixels.
+    void ShowGhostBall(double x, double y);
     void HideGhostBall() override;
-    void UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone) override;
-    void HideObjectBallLine() override;
+    // The object ball's line from `point` (pixels) at `angle` degrees, as long as the screen
+    // is wide, with its error cone.
+    void UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone);
+    void HideObjectBallLine();
 
     // -- the balls' pointer input ----------------------------------------------------------------
     void SetBallMouseDown(bool down) override;
@@ -143,6 +150,7 @@ public:
     void MouseCtrlMouseUp(double x, double y) override;
     void MouseCtrlSelectCueBall() override;
     FontEngine* NameLabels() const override;
+    bool MayChooseBall(int& table) const override;
     bool GetSimEnd(int table) const override;
     bool IsBreak() const override;
     void ShowTableInfoTextSub(const TableText& t) override;

@@ -9,6 +9,7 @@
 #include "comms/Users.h"
 #include "kit/Stage.h"
 #include "table/CGameCtrl.h"
+#include "table/GameSimHost.h"
 #include "table/CRulesCtrl.h"
 #include "table/CScreenDisplay.h"
 #include "table/CShotTimer.h"
@@ -35,6 +36,7 @@ TableViewContexts::TableViewContexts(TableContext& table)
 
 BallView* TableViewNeeds::tableView() { return ctx_.game.get() ? ctx_.game.get()->tableView.get() : nullptr; }
 Console* TableViewNeeds::console() { return (ctx_.game ? ctx_.game->console.get() : nullptr); }
+FrameInput TableViewNeeds::simInput() { return ctx_.game ? ctx_.game->simHost().Input() : FrameInput{}; }
 double TableViewNeeds::gameX() { return (ctx_.game ? ctx_.game->x() : 0); }
 double TableViewNeeds::gameY() { return (ctx_.game ? ctx_.game->y() : 0); }
 CButton* TableViewNeeds::standButton() { return ctx_.game.get() ? ctx_.game.get()->standButton.get() : nullptr; }
@@ -119,6 +121,7 @@ std::string TableViewNeeds::UserName(const std::string& uid) {
 
 AimWidgets* TableAimNeeds::tableView() { return ctx_.game.get() ? ctx_.game.get()->tableView.get() : nullptr; }
 Console* TableAimNeeds::console() { return (ctx_.game ? ctx_.game->console.get() : nullptr); }
+FrameInput TableAimNeeds::simInput() { return ctx_.game ? ctx_.game->simHost().Input() : FrameInput{}; }
 double TableAimNeeds::gameX() { return (ctx_.game ? ctx_.game->x() : 0); }
 double TableAimNeeds::gameY() { return (ctx_.game ? ctx_.game->y() : 0); }
 bool TableAimNeeds::RulesTurn1P() { return !(ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr) || (ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr)->IsTurn1P(); }

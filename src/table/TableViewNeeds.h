@@ -22,6 +22,7 @@ public:
     // -- ViewNeeds ------------------------------------------------------------------------------
     BallView* tableView() override;
     Console* console() override;
+    FrameInput simInput() override;
     double gameX() override;
     double gameY() override;
     CButton* standButton() override;
@@ -62,6 +63,7 @@ public:
     explicit TableAimNeeds(TableContext& table) : ctx_(table) {}
     AimWidgets* tableView() override;
     Console* console() override;
+    FrameInput simInput() override;
     double gameX() override;
     double gameY() override;
     bool RulesTurn1P() override;

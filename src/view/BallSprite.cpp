@@ -128,7 +128,7 @@ void BallSprite::OnMouseDown(kit::MouseEvent&) {
     view_.SetBallMouseDown(true);
     // On a touch screen a press on a ball picks the cue ball up for placing instead.
     setCueBallHeld(ctx.needs, ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE);
-    ball.MyApp->ProcessMouseMove();
+    ball.MyApp->ProcessMouseMove(ctx.needs.simInput());
 }
 
 void BallSprite::OnMouseUp(kit::MouseEvent&) { MouseUp(view_); }
@@ -152,13 +152,8 @@ void BallSprite::OnMouseOut(kit::MouseEvent&) {
 void BallSprite::Click() {
     KIT_TRACE("Ball", "Click", "Ball Click");
     if (!ball.Motionless()) return;
-    SimHost& host = ball.MyApp->host();
-    const int t = host.LocalUserTableIdx();
-    if (t == -1) return;
-    int practice = 0;
-    const bool hasPractice = host.TablePractice(t, practice);
-    const bool turn = (!hasPractice || practice != 0) ? host.MyTurnPractice() : host.MyTurn();
-    if (!turn) return;
+    int t = -1;
+    if (!view_.MayChooseBall(t)) return;
     if (!view_.GetSimEnd(t)) return;
     view_.CueSetBallSelect(ball.m_idx);
     const kit::Point p = kit::Scheduler::instance().pointer();

@@ -106,6 +106,12 @@ public:
     virtual void MouseCtrlResetClick(bool /*force*/) {}
     // The cue aims at this ball from now on (Cue.SetBallSelect).
     virtual void CueSetBallSelect(int /*idx*/) {}
+    // The local player may choose a ball to aim at now (his turn, or his practice turn, at the
+    // table he sits at); `table` is that table, -1 when he sits at none.
+    virtual bool MayChooseBall(int& table) const {
+        table = -1;
+        return false;
+    }
     // The table's last shot has ended (the table registry's GetSimEnd).
     virtual bool GetSimEnd(int /*table*/) const { return true; }
     // The next shot is the break, so ball in hand is kept behind the head string.

@@ -3,6 +3,8 @@
 // and the program's shared controller), one operation each. Every answer is safe while the
 // object asked about does not exist yet (in the lobby, before the first table, in a test that
 // builds a picture alone): a missing controller answers "nothing", -1 or false.
+#include "sim/SimEvents.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +37,9 @@ public:
     virtual BallView* tableView() = 0;
     // The table screen's play controller, or null.
     virtual Console* console() = 0;
+    // What the play controller's pointer moves and shot prediction are given now: the table
+    // shown and the aim the player holds (the default input when there is no table screen).
+    virtual FrameInput simInput() = 0;
     // The table screen's offset on the stage.
     virtual double gameX() = 0;
     virtual double gameY() = 0;

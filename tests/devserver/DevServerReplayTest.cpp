@@ -36,14 +36,15 @@ public:
     explicit ClientTable(int seat) {
         table.host.tableIdx = kTable;
         table.host.seatIdx = seat;
-        table.host.onReport = [this] {
+        table.host.onReport = [this](const RestEvent& rest) {
             report = {};
             report.simEndIdx = table.host.simEndIdx;
             report.table = kTable;
             // The shot is not judged yet: the rules still name its striker.
             report.turn1P = rules.turn1P ? 1 : 0;
             report.rulesValue = rules.ReportedValue();
-            restrecord::Take(table.console, report);
+            report.domino = rest.balls.domino;
+            report.balls = rest.balls.balls;
         };
     }
     void Rack(std::int32_t gameType, std::int32_t seed, bool turn1P) {

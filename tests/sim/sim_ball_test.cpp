@@ -16,10 +16,17 @@ protected:
 
     BallTest() {
         clearTable(t);
+        c.TakeEvents();
         sounds.plays.clear();
         traces.clear();
     }
     Ball& ball(int i) { return *c.ball(i); }
+    // The sounds heard so far: the balls report them, and the reader of the events plays them.
+    SoundLog& heard(Console& from) {
+        PlayEventSounds(from, from.TakeEvents(), sounds);
+        return sounds;
+    }
+    SoundLog& heard() { return heard(c); }
 };
 
 double len(const kit::Vector3D& v) { return std::hypot(v.x, v.y); }
@@ -190,8 +197,8 @@ TEST_F(BallTest, CushionBounceKeepsEightTenthsAlongAndSixtyFourHundredthsAcross)
         EXPECT_NEAR(b.m_V.y, -in.y * k.keepAcross, 1e-12);
         // Put back a hair on the playing side of the cushion line.
         EXPECT_NEAR(b.m_P.y, bottom - 31 - 0.001, 1e-9);
-        ASSERT_EQ(sounds.count(BallSfx::CueStrike), 1);
-        EXPECT_NEAR(sounds.plays.front().volume, k.volume, 1e-4);
+        ASSERT_EQ(heard().count(BallSfx::CueStrike), 1);
+        EXPECT_NEAR(heard().plays.front().volume, k.volume, 1e-4);
     }
 }
 
@@ -256,8 +263,8 @@ TEST_F(BallTest, HeadOnHitPassesTheSpeedAlongTheLineOfCentres) {
     EXPECT_EQ(cue.m_ghost, 1);
     EXPECT_EQ(obj.m_ghost, 1);
     EXPECT_EQ(c.m_dominoHit1st, 7);
-    ASSERT_EQ(sounds.count(BallSfx::Ball2Ball), 1);
-    EXPECT_EQ(sounds.plays.back().volume, 1.3);
+    ASSERT_EQ(heard().count(BallSfx::Ball2Ball), 1);
+    EXPECT_EQ(heard().plays.back().volume, 1.3);
     EXPECT_EQ(c.playRateSFX, 20);
 
     // The reversed pair in the same sub-step finds two ghosts.
@@ -278,7 +285,7 @@ TEST_F(BallTest, ClicksAreThrottledButContactsAreNot) {
     Ball& b = place(t, 2, 1050, 600);
     c.playRateSFX = 80;
     ASSERT_TRUE(a.CollideWithBall(b, false, 2));
-    EXPECT_EQ(sounds.count(BallSfx::Ball2Ball), 0);
+    EXPECT_EQ(heard().count(BallSfx::Ball2Ball), 0);
     EXPECT_EQ(c.playRateSFX, 80);
     EXPECT_NEAR(b.m_P.x - a.m_P.x, 62.2, 1e-9);
 }
@@ -307,7 +314,7 @@ TEST_F(BallTest, PredictionBallBecomesTheStruckBall) {
     EXPECT_NEAR(speed, 6.6 * cx * 0.95 * 0.93, 1e-9);
     // The struck ball keeps its place and motion, and no sound plays.
     EXPECT_EQ(len(obj.m_V), 0);
-    EXPECT_TRUE(sounds.plays.empty());
+    EXPECT_TRUE(heard().plays.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,7 +383,7 @@ TEST_F(PocketTest, CapturedBallFadesForTwoHundredStepsWithTheView) {
     // Still in play (and hittable) while it fades; the 201st fade step removes it.
     EXPECT_EQ(steps, 201);
     EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED_FIRST));
-    EXPECT_EQ(sounds.count(BallSfx::Ball2Pocket), 1);
+    EXPECT_EQ(heard().count(BallSfx::Ball2Pocket), 1);
 }
 
 TEST_F(PocketTest, WithoutTheViewACapturedBallLeavesRightAfterItsSound) {
@@ -387,7 +394,7 @@ TEST_F(PocketTest, WithoutTheViewACapturedBallLeavesRightAfterItsSound) {
     b.CollideWithPocketsUK(false);
     ASSERT_EQ(b.m_InsidePocketStatus, 1);
     ASSERT_TRUE(b.Process());
-    EXPECT_EQ(sounds.plays.back().sfx, BallSfx::Ball2Pocket);
+    EXPECT_EQ(heard(flat.console).plays.back().sfx, BallSfx::Ball2Pocket);
     b.CollideWithPocketsUK(false);
     EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED));
 }
@@ -469,5 +476,5 @@ TEST_F(BallTest, StrikeSpinWaitsAndErrorTurnsTheShot) {
     b.Init(1000, 600, 0, 0);
     b.Strike(1000, 600, 0, 1000, 600, 0, kit::Vector3D(0, 0, 0), 0, 100);
     EXPECT_EQ(len(b.m_V), 0);
-    EXPECT_EQ(sounds.count(BallSfx::CueStrike), 3);
+    EXPECT_EQ(heard().count(BallSfx::CueStrike), 3);
 }

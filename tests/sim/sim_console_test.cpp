@@ -34,36 +34,41 @@ struct RecordingHost : HeadlessHost, SimView {
     double lineCone = 0;
     int miniCamSteps = 0, cueSteps = 0;
 
-    bool MyTurn() const override { return myTurn; }
-    bool GameReady() const override { return ready; }
-    int CueBallSelect() const override { return cueBallSelect; }
-    int CueSelect() const override { return cueSelect; }
-    void CueVectd(double& x, double& y, double& z) const override {
-        x = vectd.x;
-        y = vectd.y;
-        z = vectd.z;
+    // The table's input with the aim as the test holds it.
+    FrameInput Input() const {
+        FrameInput in = HeadlessHost::Input();
+        in.aim.myTurn = myTurn;
+        in.aim.gameReady = ready;
+        in.aim.cueBallSelect = cueBallSelect;
+        in.aim.cueSelect = cueSelect;
+        in.aim.cueX = vectd.x;
+        in.aim.cueY = vectd.y;
+        in.aim.cueZ = vectd.z;
+        in.aim.powerPercent = power;
+        in.aim.legalTarget.fill(legal);
+        return in;
     }
-    double PowerPercent() const override { return power; }
-    bool IsTargetLegal(int) const override { return legal; }
-    void ShowFrameRate(double) override { ++frameRateShown; }
-    void ShowGhostBall(double x, double y) override {
-        ++ghostShown;
-        ghostX = x;
-        ghostY = y;
+    // What the prediction left to draw, counted by part.
+    void ShowPrediction(const Prediction& p) override {
+        if (p.ghostLegal) {
+            ++pictureChanges;
+            lastPictureLegal = *p.ghostLegal;
+        }
+        if (p.ghost == Prediction::Show::Hidden) ++ghostHidden;
+        if (p.ghost == Prediction::Show::Shown) {
+            ++ghostShown;
+            ghostX = p.ghostX;
+            ghostY = p.ghostY;
+        }
+        if (p.line == Prediction::Show::Hidden) ++lineHidden;
+        if (p.line == Prediction::Show::Shown) {
+            ++lineUpdates;
+            lineColour = p.lineColour;
+            lineCone = p.lineCone;
+        }
     }
-    void HideGhostBall() override { ++ghostHidden; }
-    void SetGhostBallPicture(bool l) override {
-        ++pictureChanges;
-        lastPictureLegal = l;
-    }
-    void UpdateObjectBallLine(const CVector&, double, int colour, double cone) override {
-        ++lineUpdates;
-        lineColour = colour;
-        lineCone = cone;
-    }
-    void HideObjectBallLine() override { ++lineHidden; }
-    void MiniCamProcessTriggered() override { ++miniCamSteps; }
-    void AimWidgetsProcessTriggered() override { ++cueSteps; }
+    void MiniCamProcessTriggered(FrameInput&) override { ++miniCamSteps; }
+    void AimWidgetsProcessTriggered(FrameInput&) override { ++cueSteps; }
 };
 
 class ConsoleTest : public SimTest {
@@ -174,7 +179,7 @@ TEST_F(ConsoleTest, OnlyASeatedPlayerReportsTheRestStateOncePerShot) {
         RelayedStrike s = strikeAt(t, 1961, 617, 1000, 700, 40);
         s.tableIdx = -1;
         ASSERT_TRUE(t.Strike(s));
-        for (int f = 0; f < 3000; ++f) t.console.ProcessEnterFrame();
+        for (int f = 0; f < 3000; ++f) t.Step();
         EXPECT_EQ(t.host.ballsSent, k.reports);
         EXPECT_EQ(t.host.simEndIdx, k.reports);
         // In the lobby the frame step does nothing at all, so the shot never ends.
@@ -211,7 +216,7 @@ TEST_F(ConsoleTest, OverlappingRestingBallsArePushedApartByTheirContact) {
 TEST_F(ConsoleTest, FrameRateIsShownOnceEverySixtyFrames) {
     for (int f = 0; f < 130; ++f) {
         host.timer += 17;
-        c.ProcessEnterFrame();
+        if (c.ProcessEnterFrame(host.Input()).frameRate) ++host.frameRateShown;
     }
     EXPECT_EQ(host.frameRateShown, 2);
     EXPECT_EQ(c.frate, 1000 / 18);  // whole parts of 1000 / (17 + 1), averaged
@@ -479,16 +484,16 @@ TEST_F(ConsoleTest, AimErrorGrowsWithDistanceCutAndPower) {
         c.EndPos = CVector(1200 - k.d, 600, 0);
         c._fSightLineAngle = 0;
         c._fObjectBallLineAngle = k.cut;
-        c.CalculateError();
+        c.CalculateError(host.Input().aim);
         EXPECT_NEAR(c.m_cueError, k.expected, 1e-9);
     }
     // The exponent steps down at 800: the same cut costs less from there on.
     c.EndPos.x = 1200 - 799.999;
     c._fObjectBallLineAngle = 30;
-    c.CalculateError();
+    c.CalculateError(host.Input().aim);
     const double inside = c.m_cueError;
     c.EndPos.x = 1200 - 800;
-    c.CalculateError();
+    c.CalculateError(host.Input().aim);
     EXPECT_LT(c.m_cueError, inside);
 }
 
@@ -498,7 +503,7 @@ TEST_F(ConsoleTest, AimErrorAddsTheCushionBandAndIsZeroWithoutAContact) {
     host.vectd = {-1, 0, 0};
     c.m_strikeDist = 0;
     c.m_cueError = 5;
-    c.CalculateError();
+    c.CalculateError(host.Input().aim);
     EXPECT_EQ(c.m_cueError, 0);
     EXPECT_NEAR(c.cushionErr, 0.970299, 1e-6);
 
@@ -506,7 +511,7 @@ TEST_F(ConsoleTest, AimErrorAddsTheCushionBandAndIsZeroWithoutAContact) {
     c.StartPos = CVector(99.4286, 600, 0);
     c.EndPos = CVector(1099.4286, 600, 0);
     c._fSightLineAngle = c._fObjectBallLineAngle = 0;
-    c.CalculateError();
+    c.CalculateError(host.Input().aim);
     EXPECT_NEAR(c.m_cueError, (0.00023 * 0.7 + c.cushionErr * 0.2 + 0.06) * 1.4, 1e-12);
 }
 
@@ -519,13 +524,13 @@ TEST_F(ConsoleTest, StraightShotsNeverGiveAnErrorThatIsNotANumber) {
     c.StartPos = CVector(0, 0, 0);
     c.EndPos = CVector(1000, 0, 0);
     c._fObjectBallLineAngle = c._fSightLineAngle = 0;
-    c.CalculateError();
+    c.CalculateError(host.Input().aim);
     const double straight = c.m_cueError;
     EXPECT_NEAR(straight, 0.0842254, 1e-12);
     int checked = 0;
     for (double a = -180; a < 180; a += 0.01) {
         c._fObjectBallLineAngle = c._fSightLineAngle = a;
-        c.CalculateError();
+        c.CalculateError(host.Input().aim);
         ASSERT_EQ(c.m_cueError, straight) << a;
         ++checked;
     }
@@ -551,7 +556,7 @@ TEST_F(ConsoleTest, AimingUpdateRunsOnlyOnTheTurnBetweenShots) {
         host.myTurn = k.myTurn;
         host.ready = k.ready;
         c.SimStage = k.simStage;
-        c.ProcessMouseMove();
+        c.ProcessMouseMove(host.Input());
         EXPECT_EQ(host.miniCamSteps, k.miniCam);
         EXPECT_EQ(host.cueSteps, k.cue);
     }
@@ -573,7 +578,7 @@ protected:
     void predictTowards(int k, double x, double y) {
         const Ball& b = *c.ball(k);
         c.p2 = CVector(2 * b.m_P.x - x, 2 * b.m_P.y - y, 0);
-        c.TestBall(1, 1, true, false);
+        c.TestBall(host.Input(), 1, 1, true, false);
     }
 };
 
@@ -654,10 +659,10 @@ TEST_F(PredictionTest, OtherBallAddressedMovesTheMarkerButNotTheLine) {
 
 TEST_F(PredictionTest, WithoutAnAddressedBallOnlyTheAimPointIsKept) {
     host.cueBallSelect = -1;
-    c.TestBall(321, 123);
+    c.TestBall(host.Input(), 321, 123);
     EXPECT_EQ(c.oldmousex, 321);
     EXPECT_EQ(c.oldmousey, 123);
     EXPECT_EQ(host.ghostShown + host.ghostHidden + host.lineHidden, 0);
-    c.TestBall(321, 123);
+    c.TestBall(host.Input(), 321, 123);
     EXPECT_TRUE(traced("duplicate!!!"));
 }

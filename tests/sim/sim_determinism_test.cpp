@@ -194,8 +194,12 @@ namespace {
 
 // The shooter's client: it predicts the shot on every pointer move while aiming.
 struct AimingHost : HeadlessHost {
-    int CueBallSelect() const override { return 0; }
-    int CueSelect() const override { return 1; }
+    FrameInput Input() const {
+        FrameInput in = HeadlessHost::Input();
+        in.aim.cueBallSelect = 0;
+        in.aim.cueSelect = 1;
+        return in;
+    }
 };
 
 } // namespace
@@ -217,7 +221,7 @@ TEST_F(DeterminismTest, AimingOnTheShootersClientChangesNothing) {
     for (int a = 0; a < 360; ++a) {
         const double r = a * 3.14159265358979 / 180;
         shooter.p2 = CVector(kCueX + 300 * std::cos(r), kCueY + 300 * std::sin(r), 0);
-        shooter.TestBall(a, 0, true, false);
+        shooter.TestBall(host.Input(), a, 0, true, false);
         contacts += shooter.m_strikeDist > 0;
     }
     ASSERT_GT(contacts, 10);

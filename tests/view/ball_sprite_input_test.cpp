@@ -16,8 +16,22 @@ using namespace viewsimtest;
 
 namespace {
 
+// Where the local player sits and whose turn it is.
+struct TurnHost : HeadlessHost {
+    bool myTurn = true, practiceTurn = true;
+};
+
 // The table screen around the balls, as far as their input reaches it.
 struct InputLog : BallView {
+    const TurnHost* turns = nullptr;
+    // As the table screen decides: the practice turn unless the table's record says it is
+    // not a practice table, the game's turn there.
+    bool MayChooseBall(int& t) const override {
+        t = turns ? turns->LocalUserTableIdx() : -1;
+        if (t == -1) return false;
+        const bool practising = !turns->hasPractice || turns->practice != 0;
+        return practising ? turns->practiceTurn : turns->myTurn;
+    }
     InputLog() : BallView(testViewContexts().view) {}
     bool simEnd = true;
     bool isBreak = false;
@@ -35,12 +49,6 @@ struct InputLog : BallView {
     void SetBallMouseDown(bool down) override { ballMouseDown = down; }
 };
 
-struct TurnHost : HeadlessHost {
-    bool myTurn = true, practiceTurn = true;
-    bool MyTurn() const override { return myTurn; }
-    bool MyTurnPractice() const override { return practiceTurn; }
-};
-
 class BallInputTest : public BallViewTest {
 protected:
     InputLog view;
@@ -52,6 +60,7 @@ protected:
         ctx().sim.view3D = false;
         c.ShareConfig(ctx().sim);
         view.SetConsole(&c);
+        view.turns = &host;
         c.Init();
         c.Setup();
         for (int i = 0; i < Console::kMaxBalls; ++i) c.ball(i)->Init(1200, 600, 0, i, 0);

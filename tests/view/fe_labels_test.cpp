@@ -149,11 +149,13 @@ TEST_F(FontEngineTest, PlayControllerFadesItsStatusLineOncePerFrame) {
 
     view.TableInfoText->Create(0, 0, "Ball in hand", 18, 0xFFFFFF, 0, 0, true, 10);
     view.GameText->Create(0, 0, "Guest", 16, 0xFFFFFF, 0, 0, true, 0);
-    for (int frame = 0; frame < 60; ++frame) console.ProcessEnterFrame();
+    // The table screen steps the view's labels after each frame step.
+    const auto frame = [&] { view.FrameStepped(console.ProcessEnterFrame().activeSim); };
+    for (int f = 0; f < 60; ++f) frame();
     EXPECT_TRUE(view.TableInfoText->exists(0)) << "10 frames of delay and 50 of fade";
     EXPECT_EQ(view.TableInfoText->field(0)->alpha(), 0);
     EXPECT_FALSE(view.GameText->exists(0)) << "no delay: gone on the 51st frame";
-    console.ProcessEnterFrame();
+    frame();
     EXPECT_FALSE(view.TableInfoText->exists(0));
 }
 

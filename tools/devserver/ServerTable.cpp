@@ -33,11 +33,11 @@ ServerTable::ServerTable(std::int32_t tableIdx) {
     // Seated, so the end of a shot counts up the index and makes a report, as a player's
     // client does; the host's practice flag lets it report at any table.
     table_->host.seatIdx = 0;
-    table_->host.onReport = [this] {
+    table_->host.onReport = [this](const RestEvent& rest) {
         report_.simEndIdx = table_->host.simEndIdx;
         report_.table = table_->host.tableIdx;
-        report_.balls.clear();
-        restrecord::Take(table_->console, report_);
+        report_.domino = rest.balls.domino;
+        report_.balls = rest.balls.balls;
     };
 }
 

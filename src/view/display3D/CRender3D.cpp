@@ -523,13 +523,8 @@ void CRender3D::Click(int index) {
         return;
     }
     if (!b->Motionless()) return;
-    SimHost& host = c->host();
-    const int t = host.LocalUserTableIdx();
-    if (t == -1) return;
-    int practice = 0;
-    const bool hasPractice = host.TablePractice(t, practice);
-    const bool turn = (!hasPractice || practice != 0) ? host.MyTurnPractice() : host.MyTurn();
-    if (turn && tableView && tableView->GetSimEnd(t)) tableView->CueSetBallSelect(index);
+    int t = -1;
+    if (tableView && tableView->MayChooseBall(t) && tableView->GetSimEnd(t)) tableView->CueSetBallSelect(index);
 }
 
 void CRender3D::OnMouseMove(kit::MouseEvent& e) {
