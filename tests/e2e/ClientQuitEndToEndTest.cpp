@@ -73,7 +73,9 @@ protected:
     Process server;
 };
 
-const Step kGuestLogin{"titlePage/loginguest_spr", "CLobbyCtrl.JoinLobby: lobby shown"};
+// The lobby shows before the server has answered the login, and a press there before the
+// answer asks for nothing: the road goes on once the room has greeted the player.
+const Step kGuestLogin{"titlePage/loginguest_spr", " logged in "};
 // The server's answer to the player's own join has laid out the table screen.
 const char* const kAtTable = "CCommonCtrl.UpdateChildChatInLobby: table,";
 
