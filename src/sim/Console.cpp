@@ -354,7 +354,7 @@ void Console::DisplayText(const FrameInput& in) {
 // Relayed strikes
 // ---------------------------------------------------------------------------------------------
 
-bool Console::ReplayStrike(const RelayedStrike& s) {
+bool Console::ReplayStrike(const RelayedStrike& s, std::int32_t tableRestState) {
     if (bActiveSim) {
         KIT_TRACE("Console", "ReplayStrike", "strike ignored: balls still moving");
         return false;
@@ -364,11 +364,10 @@ bool Console::ReplayStrike(const RelayedStrike& s) {
             KIT_TRACE("Console", "ReplayStrike", "strike ignored: table index " + std::to_string(s.tableIdx));
             return false;
         }
-        const int expected = host_->GetSimEndIdx(s.tableIdx);
-        if (s.simEndIdx != expected) {
+        if (s.simEndIdx != tableRestState) {
             KIT_TRACE("Console", "ReplayStrike",
                       "strike ignored: simulation index " + std::to_string(s.simEndIdx) + ", table at " +
-                          std::to_string(expected));
+                          std::to_string(tableRestState));
             return false;
         }
     }

@@ -173,8 +173,9 @@ public:
     // Applies a strike relayed by the server to the ball it names. A strike that arrives
     // while balls still move, names another rest state or a ball that is not in play, or
     // carries a value no client could have sent (not finite, or out of range) is ignored with
-    // a trace line, and false is returned; nothing on the table changes.
-    bool ReplayStrike(const RelayedStrike& strike);
+    // a trace line, and false is returned; nothing on the table changes. The caller, who keeps
+    // the tables, says which rest state the strike's table stands at.
+    bool ReplayStrike(const RelayedStrike& strike, std::int32_t tableRestState);
 
     // -- racks -------------------------------------------------------------------------------
     void ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType);

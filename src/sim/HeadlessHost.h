@@ -25,7 +25,6 @@ public:
     int MyTableIdx() const override { return tableIdx; }
     int LocalUserTableIdx() const { return seatIdx == -1 ? -1 : tableIdx; }
     int TableGameType(int) const override { return gameType; }
-    int GetSimEndIdx(int) const override { return simEndIdx; }
     int RulesGameType() const override { return rulesGameType; }
     void SetGameType(int type) override { rulesGameType = type; }
     // Each game's rules rack their own game.

@@ -51,7 +51,7 @@ const SimEvents& read(Console& console, HeadlessHost& host, const SimEvents& eve
 const SimEvents& HeadlessTable::Step() { return read(console, host, console.ProcessEnterFrame(host.Input())); }
 
 bool HeadlessTable::Strike(const RelayedStrike& strike) {
-    const bool struck = console.ReplayStrike(strike);
+    const bool struck = console.ReplayStrike(strike, host.simEndIdx);
     read(console, host, console.TakeEvents());
     return struck;
 }

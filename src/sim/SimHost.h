@@ -24,8 +24,6 @@ public:
 
     // -- the table registry ------------------------------------------------------------------
     virtual int TableGameType(int /*table*/) const { return 0; }
-    // A relayed strike must name the table's current rest state.
-    virtual int GetSimEndIdx(int /*table*/) const { return 0; }
 
     // -- the rules ---------------------------------------------------------------------------
     virtual int RulesGameType() const { return -1; }

@@ -32,7 +32,8 @@ public:
 
     // -- the table registry --------------------------------------------------------------------
     int TableGameType(int table) const override;
-    int GetSimEndIdx(int table) const override;
+    // The rest state a table stands at, which a relayed strike must name.
+    int GetSimEndIdx(int table) const;
 
     // -- the rules -------------------------------------------------------------------------------
     int RulesGameType() const override;

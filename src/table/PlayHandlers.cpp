@@ -49,7 +49,7 @@ bool replayStrike(TableHooks& hooks, const RelayedStrike& s) {
     }
     // The play controller refuses a strike made on another rest state than the table's, a ball
     // out of play and any value no client could send.
-    if (!console->ReplayStrike(s)) {
+    if (!console->ReplayStrike(s, game->simHost().GetSimEndIdx(s.tableIdx))) {
         trace("ReceiveGameStrike", "strike refused by the play controller");
         return false;
     }

@@ -117,7 +117,7 @@ TEST_F(DevServerSimulation, ServerAndClientReachTheSameRestStateForEachRelayedSt
         HeadlessTable client;
         client.host.tableIdx = kTable;
         client.Rack(tb.gameType, clientSeed, clientTurn1P);
-        ASSERT_TRUE(client.console.ReplayStrike(ClientReads(atStriker[0])));
+        ASSERT_TRUE(client.console.ReplayStrike(ClientReads(atStriker[0]), client.host.simEndIdx));
         ASSERT_GT(client.RunToRest(), 0);
 
         const Console& a = onServer.console();

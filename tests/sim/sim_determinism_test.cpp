@@ -225,7 +225,7 @@ TEST_F(DeterminismTest, AimingOnTheShootersClientChangesNothing) {
         contacts += shooter.m_strikeDist > 0;
     }
     ASSERT_GT(contacts, 10);
-    ASSERT_TRUE(shooter.ReplayStrike(relayed(g, watcher)));
+    ASSERT_TRUE(shooter.ReplayStrike(relayed(g, watcher), host.simEndIdx));
     for (int f = 0; f < 20000 && shooter.SimStage == 1; ++f) shooter.ProcessEnterFrame();
     expectSameTable(watcher.console, shooter);
     EXPECT_EQ(HeadlessTable::RestHash(shooter), expected.hash);

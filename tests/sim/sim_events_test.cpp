@@ -70,7 +70,7 @@ std::vector<Kind> kinds(const std::vector<SimEvent>& events) {
 } // namespace
 
 TEST_F(EventsTest, AStrikeThatPotsReportsTheStrikeTheContactAndThePotInOrder) {
-    ASSERT_TRUE(c.ReplayStrike(straightPot(5)));
+    ASSERT_TRUE(c.ReplayStrike(straightPot(5), t.host.simEndIdx));
     // The strike is handed out at once, before any frame: its sound and the shot clock
     // belong to the moment it is made.
     const SimEvents& struck = c.TakeEvents();
@@ -125,7 +125,7 @@ TEST_F(EventsTest, TheRestComesOncePerShotAndOnlyASeatedPlayerReportsIt) {
         for (int shotNo = 0; shotNo < 2; ++shotNo) {
             RelayedStrike s = strikeAt(table, 1961, 617, 1000, 700 + 40 * shotNo, 40);
             s.tableIdx = -1;
-            ASSERT_TRUE(table.console.ReplayStrike(s));
+            ASSERT_TRUE(table.console.ReplayStrike(s, table.host.simEndIdx));
             table.console.TakeEvents();
             int rests = 0;
             for (int f = 0; f < 3000; ++f) {
@@ -198,7 +198,7 @@ TEST_F(EventsTest, ThePredictionReportsNothing) {
 
 TEST_F(EventsTest, TheLobbyStepsNothingButHandsOutWhatIsPending) {
     // In the lobby nothing steps, but what was pending is still handed out, not kept.
-    ASSERT_TRUE(c.ReplayStrike(straightPot(5)));
+    ASSERT_TRUE(c.ReplayStrike(straightPot(5), t.host.simEndIdx));
     FrameInput lobby;
     lobby.tableIdx = -1;
     const SimEvents& e = c.ProcessEnterFrame(lobby);

@@ -14,6 +14,7 @@
 #include "aim/Cue.h"
 #include "chat/CMessageCtrl.h"
 #include "table/CGameCtrl.h"
+#include "table/CTableCtrl.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/HeadlessHost.h"
@@ -275,7 +276,9 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         loggedInAs(3, 0);
         Console& console = withConsole();
         simHost.tableIdx = 3;
-        simHost.simEndIdx = 4;
+        // The table's rest state, which the strike must name, is the registry's.
+        if (!ctx().tables) ctx().tables = std::make_shared<CTableCtrl>(ctx());
+        ctx().tables->SetSimEndIdx(3, 4);
         trace.lines.clear();
         StrikeFields f;
         const Ball& cue = *console.ball(0);
