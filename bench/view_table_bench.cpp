@@ -5,11 +5,16 @@
 //    counts down and every per-frame step still runs, but no ball moves;
 //  - view/aim_frame_950x700: the player aims at the racked balls with the pointer: every frame
 //    a move through the kit's router turns the cue, redraws the sight lines, predicts the
-//    shot and moves the power bar, beside the close-up.
+//    shot and moves the power bar, beside the close-up;
+//  - view/break_frame_WxH: the worst frame, as in a break: only frames through which all
+//    sixteen balls move are timed (every ball is struck again as soon as one has stopped or
+//    dropped), and fewest_moving reports the fewest balls a timed frame moved, which must be
+//    16.
 // Each frame is the play controller's frame step (nine physics sub-steps and the balls'
 // drawing) plus one whole kit frame (input, network, timers, enterFrame with the 3D render,
 // the 2D render and the present, which on the headless backend copies the frame for
-// read-back). Reported: the median frame over 600 frames and budget_ratio = median / 16.7 ms.
+// read-back). Reported: the median frame over 600 (timed) frames and budget_ratio = median /
+// 16.7 ms.
 #include "support/TableContextFixture.h"
 #include "table/TableViewCtrl.h"
 #include "support/GuestLogin.h"
@@ -66,7 +71,27 @@ void strikeAll(Console& c, int round) {
     }
 }
 
-enum class Balls { Rolling, Still, Aiming };
+enum class Balls { Rolling, Still, Aiming, Break };
+
+bool rolling(const Ball& b) {
+    return Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) && !Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED) &&
+           (b.m_V.x != 0 || b.m_V.y != 0);
+}
+
+int rollingBalls(const Console& c) {
+    int n = 0;
+    for (int i = 0; i < Console::kMaxBalls; ++i)
+        if (const Ball* b = c.ball(i); b && rolling(*b)) ++n;
+    return n;
+}
+
+// The balls that left their place during a frame, from their places before it.
+int ballsMoved(const Console& c, const std::vector<CVector>& before) {
+    int n = 0;
+    for (int i = 0; i < Console::kMaxBalls; ++i)
+        if (const Ball* b = c.ball(i); b && (b->m_P.x != before[i].x || b->m_P.y != before[i].y)) ++n;
+    return n;
+}
 
 void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
@@ -122,18 +147,25 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
         view.cue->ShowCue();
     }
     // The aiming player's shot clock: the one table widget that changes while nothing rolls.
-    if (balls != Balls::Rolling && Program::gameCtrl->shotTimer) {
+    if ((balls == Balls::Still || balls == Balls::Aiming) && Program::gameCtrl->shotTimer) {
         Program::gameCtrl->shotTimer->Reset();
         Program::gameCtrl->shotTimer->Start();
     }
 
     std::vector<double> times;
     times.reserve(kFrames);
+    std::vector<CVector> places(Console::kMaxBalls);
     for (auto _ : state) {
         times.clear();
-        int round = 0, rollingFrames = 0;
-        for (int f = 0; f < kFrames; ++f) {
+        int round = 0, rollingFrames = 0, fewestMoving = Console::kMaxBalls;
+        // A break keeps only the frames all sixteen balls roll through; the others still run.
+        const int frames = balls == Balls::Break ? kFrames * 20 : kFrames;
+        for (int f = 0; f < frames && static_cast<int>(times.size()) < kFrames; ++f) {
             if (balls == Balls::Rolling && !c.bActiveSim) strikeAll(c, round++);
+            if (balls == Balls::Break && rollingBalls(c) < Console::kMaxBalls) strikeAll(c, round++);
+            const bool allRolling = balls == Balls::Break && rollingBalls(c) == Console::kMaxBalls;
+            if (allRolling)
+                for (int i = 0; i < Console::kMaxBalls; ++i) places[i] = c.ball(i) ? c.ball(i)->m_P : CVector();
             if (balls == Balls::Aiming) {
                 // The pointer circles the cue ball, 150 pixels out, a degree a frame.
                 const kit::Point ball = view.display()->localToGlobal(
@@ -145,11 +177,20 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
             c.ProcessEnterFrame();
             app->step();
             auto end = std::chrono::steady_clock::now();
-            times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
             rollingFrames += c.bActiveSim ? 1 : 0;
+            if (balls == Balls::Break) {
+                // A ball that stopped or dropped during the frame did not roll through it.
+                if (!allRolling || rollingBalls(c) < Console::kMaxBalls) continue;
+                fewestMoving = std::min(fewestMoving, ballsMoved(c, places));
+            }
+            times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        }
+        if (static_cast<int>(times.size()) < kFrames) {
+            state.SkipWithError(("only " + std::to_string(times.size()) + " frames with every ball rolling").c_str());
+            break;
         }
         // A still table that rolled would measure the wrong frames.
-        if (balls != Balls::Rolling && rollingFrames > 0) {
+        if ((balls == Balls::Still || balls == Balls::Aiming) && rollingFrames > 0) {
             state.SkipWithError(("a ball moved on the still table in " + std::to_string(rollingFrames) + " frames").c_str());
             break;
         }
@@ -159,7 +200,15 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
         state.counters["median_ms"] = median;
         state.counters["budget_ratio"] = median / kFrameBudgetMs;
         state.counters["p90_ms"] = times[kFrames * 9 / 10];
-        if (balls == Balls::Rolling) state.counters["restrikes"] = round;
+        if (balls == Balls::Rolling || balls == Balls::Break) state.counters["restrikes"] = round;
+        if (balls == Balls::Break) {
+            state.counters["fewest_moving"] = fewestMoving;
+            // A timed frame in which a ball stood still would measure less than the worst case.
+            if (fewestMoving < Console::kMaxBalls) {
+                state.SkipWithError(("a timed frame moved only " + std::to_string(fewestMoving) + " balls").c_str());
+                break;
+            }
+        }
         if (balls == Balls::Aiming && !view.drawSightLineCueBall->visible()) {
             state.SkipWithError("the pointer did not aim the cue");
             break;
@@ -184,6 +233,9 @@ constexpr TableBenchmark kTableBenchmarks[] = {
     {"view/table_still_1920x1080", 1920, 1080, Balls::Still},
     {"view/table_still_2560x1440", 2560, 1440, Balls::Still},
     {"view/aim_frame_950x700", 950, 700, Balls::Aiming},
+    {"view/break_frame_950x700", 950, 700, Balls::Break},
+    {"view/break_frame_1920x1080", 1920, 1080, Balls::Break},
+    {"view/break_frame_2560x1440", 2560, 1440, Balls::Break},
 };
 
 const bool kRegistered = [] {
