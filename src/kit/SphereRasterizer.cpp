@@ -155,6 +155,7 @@ void SphereRasterizer::reset() {
     bgSource_.reset();
     lastTarget_ = nullptr;
     drawn_.clear();
+    inks_.clear();
 }
 
 // -- 2. the background ------------------------------------------------------------------------------
@@ -217,7 +218,54 @@ struct SphereRasterizer::Item {
     double d0 = 0, du = 0, dv = 0;  // depth at (0, 0) and its steps along u and v
     double lenU = 0, lenV = 0;       // screen lengths of the two sides
     Vector3D planeNormal;            // facing the camera
+    std::shared_ptr<const Ink> ink;  // null: the picture's ink is unknown, every pixel is tried
 };
+
+std::shared_ptr<const SphereRasterizer::Ink> SphereRasterizer::inkOf(const BitmapTexture& tex) {
+    std::shared_ptr<BitmapData> data = tex.bitmapData();
+    TexelView v = tex.texels();
+    if (!data || v.empty()) return nullptr;
+    for (const auto& k : inks_)
+        if (k->version == data->version() && k->pixels == v.pixels && k->w == v.width && k->h == v.height &&
+            k->stride == v.stride && k->source.lock() == data)
+            return k;
+    inks_.erase(std::remove_if(inks_.begin(), inks_.end(),
+                               [&](const std::shared_ptr<const Ink>& k) {
+                                   auto src = k->source.lock();
+                                   return !src || src == data;
+                               }),
+                inks_.end());
+    if (inks_.size() >= 64) inks_.clear();
+    auto ink = std::make_shared<Ink>();
+    ink->source = data;
+    ink->version = data->version();
+    ink->pixels = v.pixels;
+    ink->w = v.width;
+    ink->h = v.height;
+    ink->stride = v.stride;
+    ink->rows.assign(std::size_t(v.height) * 2, 0);
+    ink->x0 = v.width;
+    ink->y0 = v.height;
+    for (int y = 0; y < v.height; ++y) {
+        const std::uint32_t* row = v.pixels + std::size_t(y) * std::size_t(v.stride);
+        int first = 0, last = -1;
+        for (int x = 0; x < v.width; ++x)
+            if (row[x] != 0) {
+                if (last < first) first = x;
+                last = x;
+            }
+        ink->rows[std::size_t(y) * 2] = first;
+        ink->rows[std::size_t(y) * 2 + 1] = last;
+        if (last < first) continue;
+        ink->any = true;
+        ink->x0 = std::min(ink->x0, first);
+        ink->x1 = std::max(ink->x1, last);
+        ink->y0 = std::min(ink->y0, y);
+        ink->y1 = std::max(ink->y1, y);
+    }
+    inks_.push_back(ink);
+    return ink;
+}
 
 namespace {
 
@@ -380,7 +428,16 @@ void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double
         if (dy2 > limit2) continue;
         std::uint32_t* row = dst + std::size_t(py) * std::size_t(stride);
         float* zrow = depth + std::size_t(py) * std::size_t(view.w);
-        for (int px = bx0; px < bx1; ++px) {
+        // The row's chord of the disc, widened by a margin far beyond float rounding: the
+        // pixels left out are ones the test below would turn away.
+        int x0 = bx0, x1 = bx1;
+        const double half = std::sqrt(std::max(0.0, double(limit2) - double(dy2))) * double(fR);
+        const double margin = 2 + 1e-4 * double(fR);
+        const double lo = std::floor(double(fsx) - 0.5 - half - margin), hi = std::ceil(double(fsx) - 0.5 + half + margin);
+        if (lo > double(x0) && lo < double(x1)) x0 = int(lo);
+        if (hi + 1 < double(x1) && hi + 1 > double(x0)) x1 = int(hi) + 1;
+        if (hi < double(bx0) || lo >= double(bx1)) continue;
+        for (int px = x0; px < x1; ++px) {
             float dx = (float(px) + 0.5f - fsx) * invR;
             float d2 = dx * dx + dy2;
             if (d2 > limit2) continue;
@@ -435,10 +492,75 @@ void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double
 
 // -- 5. planes --------------------------------------------------------------------------------------
 
+constexpr double kInfD = std::numeric_limits<double>::infinity();
+
+struct Interval {
+    double lo, hi;  // lo > hi: empty
+    Interval meet(const Interval& o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
+};
+
+// A plane picture's ink as drawPlane reads it.
+struct InkView {
+    const std::uint32_t* pixels = nullptr;  // the texels it was found in; null: unknown
+    bool any = false;
+    int w = 0, h = 0, x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    const int* rows = nullptr;  // per texel row: first and last inked column
+
+    // The coordinates (before clamping to 0..1) whose bilinear taps can reach texels
+    // first..last of n. A tap is floor(c·n − 0.5) or the next, clamped to the edge; a texel
+    // of slack on each side covers float rounding, and an edge texel leaves that side open.
+    static Interval span(int first, int last, int n) {
+        double lo = first <= 0 ? -kInfD : (first - 1.5) / n;
+        double hi = last >= n - 1 ? kInfD : (last + 2.5) / n;
+        if (lo <= 0) lo = -kInfD;
+        if (hi >= 1) hi = kInfD;
+        return {lo, hi};
+    }
+    Interval columns(int first, int last) const { return span(first, last, w); }
+    Interval texelRows() const { return span(y0, y1, h); }
+    // The columns that can sample as ink at height v: the ink of the texel rows near it.
+    Interval columnsNear(double v) const {
+        double c = std::clamp(v, 0.0, 1.0) * h - 0.5;
+        if (!std::isfinite(c)) return columns(x0, x1);
+        int t = int(std::floor(c));
+        int first = w, last = -1;
+        for (int y = std::max(t - 1, 0); y <= std::min(t + 2, h - 1); ++y) {
+            int f = rows[2 * y], l = rows[2 * y + 1];
+            if (l < f) continue;
+            first = std::min(first, f);
+            last = std::max(last, l);
+        }
+        if (last < first) return {kInfD, -kInfD};
+        return columns(first, last);
+    }
+};
+
+// Narrows the pixels lo..hi of a row to those where t, stepped by d from t0 at pixel bx0,
+// can fall in span. The bounds are widened well past the rounding of the stepping, so no
+// pixel the span admits is left out.
+void narrowRow(double t0, double d, const Interval& span, int bx0, int bx1, int& lo, int& hi) {
+    if (span.lo > span.hi) {
+        hi = lo;
+        return;
+    }
+    if (!std::isfinite(t0) || !std::isfinite(d) || std::isnan(span.lo) || std::isnan(span.hi)) return;
+    const double slack = 1e-6 * (1 + std::fabs(t0) + std::fabs(d) * double(bx1 - bx0));
+    const double a = span.lo - slack, b = span.hi + slack;
+    if (d == 0) {
+        if (!(t0 >= a && t0 <= b)) hi = lo;
+        return;
+    }
+    const double p = (a - t0) / d, q = (b - t0) / d;
+    const double newLo = double(bx0) + std::floor(std::min(p, q)) - 2;
+    const double newHi = double(bx0) + std::ceil(std::max(p, q)) + 3;
+    if (newLo > double(lo)) lo = newLo >= double(hi) ? hi : int(newLo);
+    if (newHi < double(hi)) hi = newHi <= double(lo) ? lo : int(newHi);
+}
+
 void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, double s0y, double sux, double suy,
                double svx, double svy, double det, double d0, double du, double dv, double lenU, double lenV,
                const Vector3D& normal, int bx0, int by0, int bx1, int by1, int cx0, int cy0, int cx1, int cy1,
-               const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth) {
+               const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth, const InkView& ink) {
     Shade shade(mat);
     auto tex = mat.texture();
     Sampler sampler(tex ? tex->texels() : TexelView{}, false);
@@ -453,6 +575,15 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
     // u and v are affine in the pixel position: step them along each row.
     const double dudx = svy * invDet, dvdx = -suy * invDet;
     const float nx = float(normal.x), ny = float(normal.y), nz = float(normal.z);
+    // With a known picture, only the texel span that can sample as ink is tried; coverage
+    // alone limits u and v to just beyond 0..1.
+    const bool inked = textured && ink.pixels != nullptr && ink.pixels == sampler.px && ink.w == sampler.w &&
+                       ink.h == sampler.h;
+    if (inked && !ink.any) return;
+    const double uEdge = 0.5 / pxPerU, vEdge = 0.5 / pxPerV;
+    const Interval uInk = inked ? ink.columns(ink.x0, ink.x1) : Interval{-kInfD, kInfD};
+    const Interval vInk = inked ? ink.texelRows() : Interval{-kInfD, kInfD};
+    const Interval uCover{-uEdge, 1 + uEdge}, vCover{-vEdge, 1 + vEdge};
     // Only the pixels inside the clip (cx0, cy0)-(cx1, cy1) are drawn, but u and v are
     // stepped from the box's own left edge, so each pixel gets the very value it would get
     // without the clip.
@@ -463,9 +594,21 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
         const double rx0 = bx0 + 0.5 - s0x;
         double u = (rx0 * svy - ry * svx) * invDet;
         double v = (sux * ry - suy * rx0) * invDet;
+        int lo = std::max(bx0, cx0), hi = std::min(bx1, cx1);
+        Interval uAllowed = uInk;
+        if (inked && dvdx == 0) {
+            // v is the same across the row: only the texel rows its samples touch count.
+            Interval cols = ink.columnsNear(v);
+            if (cols.lo > cols.hi) continue;
+            uAllowed = cols;
+        }
+        const Interval uSpan = uAllowed.meet(uCover), vSpan = vInk.meet(vCover);
+        narrowRow(u, dudx, uSpan, bx0, bx1, lo, hi);
+        narrowRow(v, dvdx, vSpan, bx0, bx1, lo, hi);
+        if (lo >= hi) continue;
         int px = bx0;
-        for (; px < cx0 && px < bx1; ++px, u += dudx, v += dvdx) {}
-        for (; px < std::min(bx1, cx1); ++px, u += dudx, v += dvdx) {
+        for (; px < lo && px < bx1; ++px, u += dudx, v += dvdx) {}
+        for (; px < hi; ++px, u += dudx, v += dvdx) {
             double edge = std::min(std::min(u, 1 - u) * pxPerU, std::min(v, 1 - v) * pxPerV);
             std::uint32_t cover = 256;
             if (aa) {
@@ -595,6 +738,7 @@ bool SphereRasterizer::draw(const Frame& f) {
                     if (n.z > 0) n.scaleBy(-1);  // light the side that faces the viewer
                     n.normalize();
                     it.planeNormal = n;
+                    if (auto tex = mat->texture()) it.ink = inkOf(*tex);
                     double xs[4] = {it.s0x, it.s0x + it.sux, it.s0x + it.svx, it.s0x + it.sux + it.svx};
                     double ys[4] = {it.s0y, it.s0y + it.suy, it.s0y + it.svy, it.s0y + it.suy + it.svy};
                     if (!clipBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
@@ -710,7 +854,10 @@ bool SphereRasterizer::draw(const Frame& f) {
             else
                 drawPlane(f, view, it->s0x, it->s0y, it->sux, it->suy, it->svx, it->svy, it->det, it->d0, it->du,
                           it->dv, it->lenU, it->lenV, it->planeNormal, it->box.x0, it->box.y0, it->box.x1, it->box.y1,
-                          b.x0, b.y0, b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data());
+                          b.x0, b.y0, b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data(),
+                          it->ink ? InkView{it->ink->pixels, it->ink->any, it->ink->w, it->ink->h, it->ink->x0,
+                                            it->ink->y0, it->ink->x1, it->ink->y1, it->ink->rows.data()}
+                                  : InkView{});
         }
     }
     cairo_surface_mark_dirty(f.target);

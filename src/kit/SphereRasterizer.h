@@ -48,6 +48,19 @@ public:
 private:
     struct Box { int x0, y0, x1, y1; };  // half-open pixel box
     struct Item;
+    // Where a plane's picture has ink (texels not wholly transparent): such a picture's
+    // transparent margins and corners sample as nothing, so rows of a plane are drawn only
+    // where their samples can reach ink. Kept per picture and version.
+    struct Ink {
+        std::weak_ptr<BitmapData> source;
+        std::uint64_t version = 0;
+        const std::uint32_t* pixels = nullptr;
+        int w = 0, h = 0, stride = 0;
+        bool any = false;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive bounds of the inked texels
+        std::vector<int> rows;                  // per texel row: first and last inked column (x1 < x0: none)
+    };
+    std::shared_ptr<const Ink> inkOf(const BitmapTexture& tex);
     void prepareBackground(const BitmapTexture* bg, int w, int h);
     void restoreBox(std::uint32_t* dst, int stride, const Box& b);
 
@@ -68,6 +81,7 @@ private:
     };
     std::vector<Drawn> drawn_;
     std::uint64_t frameDigest_ = 0;
+    std::vector<std::shared_ptr<const Ink>> inks_;
 };
 
 } // namespace kit
