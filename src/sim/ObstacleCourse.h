@@ -53,10 +53,41 @@ public:
     // untouched, when there are none or a is 0.
     bool SolveQuadratic(double a, double b, double c);
 
+    // The same tests over every line and point, without the reach map: what Detect must
+    // answer, to the bit, for any move.
+    bool DetectEverywhere(const kit::Vector3D& P, const kit::Vector3D& V, double R);
+
+    // The reach map's assumptions: the radius it was drawn for and the longest move (as
+    // |x| + |y|) it covers; any other move is tested against everything.
+    static constexpr double kReachRadius = 31.0;
+    static constexpr double kReachTravel = 16.0;
+
 private:
     // The lines and points packed for the tests, which run for every ball near the edge in
     // every sub-step; built once with the course and never changed.
     static constexpr int kLines = 24;
+
+    // The reach map: for each square of kCell units around the boundary, the lines and points
+    // that a disc of kReachRadius starting in it may meet within kReachTravel. A line left
+    // out has the disc's contact point on one side of it all the way, by more than the slack,
+    // so its crossing test fails anyway; a point left out stays more than kReachRadius plus
+    // the slack from the disc's centre all the move long, so the quadratic's roots lie
+    // clear of the move, rounding included. The slack is a whole unit, where the sums'
+    // rounding is below a millionth on a table of a few thousand units.
+    static constexpr double kCell = 64;
+    static constexpr double kOrigin = -256;
+    static constexpr int kCellsX = 48;  // x from -256 to 2816
+    static constexpr int kCellsY = 32;  // y from -256 to 1792
+    static constexpr double kSlack = 1.0;
+    static constexpr std::uint32_t kAll = (1u << kLines) - 1;
+    struct Reach {
+        std::uint32_t lines, points;
+    };
+    Reach reach_[kCellsY][kCellsX] = {};
+    void buildReach();
+    Reach reachOf(const kit::Vector3D& P, const kit::Vector3D& V, double R) const;
+    bool detectLines(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t lines);
+    bool detectPoints(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t points);
     double sx_[kLines] = {}, sy_[kLines] = {}, sz_[kLines] = {};
     double ex_[kLines] = {}, ey_[kLines] = {}, ez_[kLines] = {};
     double nx_[kLines] = {}, ny_[kLines] = {}, nz_[kLines] = {};
