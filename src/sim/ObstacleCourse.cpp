@@ -41,6 +41,11 @@ constexpr double kBoundary[24][4] = {
 
 } // namespace
 
+struct ObstacleCourse::SharedReach {
+    ReachMap map = {};
+    explicit SharedReach(const ObstacleCourse& first) { first.drawReach(map); }
+};
+
 ObstacleCourse::Extent ObstacleCourse::BoundaryExtent() {
     // Converted as the lines are (see ObstacleLine): both axes with the width ratio.
     const double k = TableSpace::kStartScreenToVP;
@@ -89,7 +94,8 @@ ObstacleCourse::ObstacleCourse(Console* owner) : MyApp(owner) {
         px_[i] = obstaclePoint[i].m_start.x;
         py_[i] = obstaclePoint[i].m_start.y;
     }
-    buildReach();
+    static const SharedReach shared(*this);
+    reach_ = &shared.map;
 }
 
 // As it has always been: both axes from screen units with the width ratio.
@@ -98,7 +104,7 @@ double ObstacleCourse::S2Vy(double v) const { return MyApp->S2Vx(v); }
 double ObstacleCourse::V2Sx(double v) const { return MyApp->V2Sx(v); }
 double ObstacleCourse::V2Sy(double v) const { return MyApp->V2Sy(v); }
 
-void ObstacleCourse::buildReach() {
+void ObstacleCourse::drawReach(ReachMap& map) const {
     const double reach = kReachTravel + kSlack;
     const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
     const int m = total_obstaclesPoints < kLines ? total_obstaclesPoints : kLines;
@@ -106,7 +112,7 @@ void ObstacleCourse::buildReach() {
         for (int cx = 0; cx < kCellsX; ++cx) {
             const double x0 = kOrigin + cx * kCell, x1 = x0 + kCell;
             const double y0 = kOrigin + cy * kCell, y1 = y0 + kCell;
-            Reach& r = reach_[cy][cx];
+            Reach& r = map[cy][cx];
             for (int i = 0; i < n; ++i) {
                 // The distance from the line is linear over the square: its corners bound it.
                 const double xs[2] = {x0, x1}, ys[2] = {y0, y1};
@@ -135,7 +141,7 @@ ObstacleCourse::Reach ObstacleCourse::reachOf(const kit::Vector3D& P, const kit:
     if (!(R == kReachRadius) || !(travel <= kReachTravel)) return all;
     const double gx = (P.x - kOrigin) / kCell, gy = (P.y - kOrigin) / kCell;
     if (!(gx >= 0 && gx < kCellsX && gy >= 0 && gy < kCellsY)) return all;
-    return reach_[static_cast<int>(gy)][static_cast<int>(gx)];
+    return (*reach_)[static_cast<int>(gy)][static_cast<int>(gx)];
 }
 
 bool ObstacleCourse::Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R) {

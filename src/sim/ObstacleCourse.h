@@ -83,8 +83,12 @@ private:
     struct Reach {
         std::uint32_t lines, points;
     };
-    Reach reach_[kCellsY][kCellsX] = {};
-    void buildReach();
+    using ReachMap = Reach[kCellsY][kCellsX];
+    // Every course is built from the same fixed boundary, so one map, drawn from the first
+    // course made, serves them all; it is never changed once drawn.
+    const ReachMap* reach_ = nullptr;
+    struct SharedReach;
+    void drawReach(ReachMap& map) const;
     Reach reachOf(const kit::Vector3D& P, const kit::Vector3D& V, double R) const;
     bool detectLines(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t lines);
     bool detectPoints(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t points);
