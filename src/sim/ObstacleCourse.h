@@ -26,7 +26,7 @@ public:
     Console* MyApp = nullptr;
     CVector m_obstacleData_hitpos;   // after a true test: the ball centre at contact
     CVector m_obstacleData_normal;   // after a true test: the unit contact normal
-    double g_s1 = 0, g_s2 = 0;       // the larger and the smaller root of the last quadratic
+    double g_s1 = 0, g_s2 = 0;       // the larger and the smaller root of the last quadratic solved
     CVector Ps, start, Ls, Le, Normal, end, SLs, SLe, d1, d2, line;
 
     explicit ObstacleCourse(Console* owner);
@@ -58,14 +58,21 @@ public:
     bool DetectEverywhere(const kit::Vector3D& P, const kit::Vector3D& V, double R);
 
     // The reach map's assumptions: the radius it was drawn for and the longest move (as
-    // |x| + |y|) it covers; any other move is tested against everything.
+    // |x| + |y|) it covers; any other move is tested against everything. A ball's speed is
+    // held to 10, 14.5 units a move, and a strike gives at most 16: 24 covers them diagonally.
     static constexpr double kReachRadius = 31.0;
-    static constexpr double kReachTravel = 16.0;
+    static constexpr double kReachTravel = 24.0;
 
 private:
     // The lines and points packed for the tests, which run for every ball near the edge in
     // every sub-step; built once with the course and never changed.
     static constexpr int kLines = 24;
+
+    double sx_[kLines] = {}, sy_[kLines] = {}, sz_[kLines] = {};
+    double ex_[kLines] = {}, ey_[kLines] = {}, ez_[kLines] = {};
+    double nx_[kLines] = {}, ny_[kLines] = {}, nz_[kLines] = {};
+    double len2_[kLines] = {};
+    double px_[kLines] = {}, py_[kLines] = {};  // the corner points
 
     // The reach map: for each square of kCell units around the boundary, the lines and points
     // that a disc of kReachRadius starting in it may meet within kReachTravel. A line left
@@ -92,9 +99,4 @@ private:
     Reach reachOf(const kit::Vector3D& P, const kit::Vector3D& V, double R) const;
     bool detectLines(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t lines);
     bool detectPoints(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t points);
-    double sx_[kLines] = {}, sy_[kLines] = {}, sz_[kLines] = {};
-    double ex_[kLines] = {}, ey_[kLines] = {}, ez_[kLines] = {};
-    double nx_[kLines] = {}, ny_[kLines] = {}, nz_[kLines] = {};
-    double len2_[kLines] = {};
-    double px_[kLines] = {}, py_[kLines] = {};  // the corner points
 };

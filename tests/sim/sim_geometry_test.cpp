@@ -251,11 +251,12 @@ std::uint64_t bitsOf(double v) {
 // Over the whole boundary, on and between the map's square edges, and for moves up to and
 // beyond the longest the map covers, it must give what testing everything gives, to the bit.
 TEST_F(GeometryTest, DetectAgreesWithTestingEverythingEverywhere) {
+    const double T = ObstacleCourse::kReachTravel;
     const CVector moves[] = {
-        {16, 0, 0},        {0, -16, 0},         {-16, 0, 0},       {0, 16, 0},          // the longest covered
+        {T, 0, 0},         {0, -T, 0},          {-T / 2, T / 2, 0}, {T * 0.7, -T * 0.3, 0},  // the longest covered
         {11.3, -4.7, 0},   {-8, 8, 0},          {-3.1, -12.9, 0},  {12.5, 3.5, 0},
         {0.001, -0.0005, 0}, {0, 0, 0},         {1e-14, 9, 0},     {9, -1e-14, 0},      // crawling, still, nearly along
-        {20, -20, 0},      {-16.0001, 0, 0},                                            // beyond the map's reach
+        {T, -T, 0},        {-T - 0.0001, 0, 0},                                         // beyond the map's reach
     };
     int hits = 0, compared = 0;
     // A step of 8 from a square's edge lands on every edge; the second pass lands between.
