@@ -5,6 +5,7 @@
 #include "base/TableSpace.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,11 @@ constexpr double kBoundary[24][4] = {
 };
 
 } // namespace
+
+struct ObstacleCourse::SharedReach {
+    ReachMap map = {};
+    explicit SharedReach(const ObstacleCourse& first) { first.drawReach(map); }
+};
 
 ObstacleCourse::Extent ObstacleCourse::BoundaryExtent() {
     // Converted as the lines are (see ObstacleLine): both axes with the width ratio.
@@ -88,6 +94,8 @@ ObstacleCourse::ObstacleCourse(Console* owner) : MyApp(owner) {
         px_[i] = obstaclePoint[i].m_start.x;
         py_[i] = obstaclePoint[i].m_start.y;
     }
+    static const SharedReach shared(*this);
+    reach_ = &shared.map;
 }
 
 // As it has always been: both axes from screen units with the width ratio.
@@ -96,36 +104,86 @@ double ObstacleCourse::S2Vy(double v) const { return MyApp->S2Vx(v); }
 double ObstacleCourse::V2Sx(double v) const { return MyApp->V2Sx(v); }
 double ObstacleCourse::V2Sy(double v) const { return MyApp->V2Sy(v); }
 
+void ObstacleCourse::drawReach(ReachMap& map) const {
+    const double reach = kReachTravel + kSlack;
+    const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
+    const int m = total_obstaclesPoints < kLines ? total_obstaclesPoints : kLines;
+    for (int cy = 0; cy < kCellsY; ++cy) {
+        for (int cx = 0; cx < kCellsX; ++cx) {
+            const double x0 = kOrigin + cx * kCell, x1 = x0 + kCell;
+            const double y0 = kOrigin + cy * kCell, y1 = y0 + kCell;
+            Reach& r = map[cy][cx];
+            for (int i = 0; i < n; ++i) {
+                // The distance from the line is linear over the square: its corners bound it.
+                const double xs[2] = {x0, x1}, ys[2] = {y0, y1};
+                double lo = 0, hi = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const double d = (xs[k & 1] - sx_[i]) * nx_[i] + (ys[k >> 1] - sy_[i]) * ny_[i];
+                    lo = k == 0 || d < lo ? d : lo;
+                    hi = k == 0 || d > hi ? d : hi;
+                }
+                if (hi >= kReachRadius - reach && lo <= kReachRadius + reach) r.lines |= 1u << i;
+            }
+            for (int i = 0; i < m; ++i) {
+                const double dx = px_[i] < x0 ? x0 - px_[i] : (px_[i] > x1 ? px_[i] - x1 : 0);
+                const double dy = py_[i] < y0 ? y0 - py_[i] : (py_[i] > y1 ? py_[i] - y1 : 0);
+                const double far = kReachRadius + reach;
+                if (dx * dx + dy * dy <= far * far) r.points |= 1u << i;
+            }
+        }
+    }
+}
+
+ObstacleCourse::Reach ObstacleCourse::reachOf(const kit::Vector3D& P, const kit::Vector3D& V, double R) const {
+    const Reach all{kAll, kAll};
+    // A NaN anywhere fails these tests and is tested against everything, as before.
+    const double travel = std::fabs(V.x) + std::fabs(V.y);
+    if (!(R == kReachRadius) || !(travel <= kReachTravel)) return all;
+    const double gx = (P.x - kOrigin) / kCell, gy = (P.y - kOrigin) / kCell;
+    if (!(gx >= 0 && gx < kCellsX && gy >= 0 && gy < kCellsY)) return all;
+    return (*reach_)[static_cast<int>(gy)][static_cast<int>(gx)];
+}
+
 bool ObstacleCourse::Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
-    if (DetectLine(P, V, R)) return true;
-    return DetectPoint(P, V, R);
+    const Reach r = reachOf(P, V, R);
+    if (detectLines(P, V, R, r.lines)) return true;
+    return detectPoints(P, V, R, r.points);
+}
+
+bool ObstacleCourse::DetectEverywhere(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
+    if (detectLines(P, V, R, kAll)) return true;
+    return detectPoints(P, V, R, kAll);
 }
 
 bool ObstacleCourse::DetectLine(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
+    return detectLines(P, V, R, reachOf(P, V, R).lines);
+}
+
+bool ObstacleCourse::DetectPoint(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
+    return detectPoints(P, V, R, reachOf(P, V, R).points);
+}
+
+bool ObstacleCourse::detectLines(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t lines) {
     using namespace simmath;
     // Worked on locals and the packed copy of the lines: the sums are the ones written
     // below, term for term, so the results are the same to the bit. The member vectors get
-    // the values of the line that was hit, for whoever looks at them.
-    //
-    // First the signed distances of the contact point before and after the move, for every
-    // line at once (a plain loop the compiler can run two lines at a time); then the lines
-    // it touches or crosses, in table order.
+    // the values of the line that was hit, for whoever looks at them. The lines it touches
+    // or crosses are taken in table order; those the reach map leaves out could not be.
     const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
-    double s1[kLines], s2[kLines];
-    for (int i = 0; i < kLines; ++i) {
+    lines &= n >= 32 ? ~0u : (1u << n) - 1;
+    while (lines != 0) {
+        const int i = std::countr_zero(lines);
+        lines &= lines - 1;
         // The point of the ball nearest the line, before and after the move.
         const double stx = P.x - R * nx_[i], sty = P.y - R * ny_[i], stz = P.z - R * nz_[i];
         const double enx = stx + V.x, eny = sty + V.y, enz = stz + V.z;
-        s1[i] = ((stx - sx_[i]) * nx_[i] + (sty - sy_[i]) * ny_[i]) + (stz - sz_[i]) * nz_[i];
-        s2[i] = ((enx - sx_[i]) * nx_[i] + (eny - sy_[i]) * ny_[i]) + (enz - sz_[i]) * nz_[i];
-    }
-    for (int i = 0; i < n; ++i) {
-        const double sign = s1[i] * s2[i];
+        const double s1 = ((stx - sx_[i]) * nx_[i] + (sty - sy_[i]) * ny_[i]) + (stz - sz_[i]) * nz_[i];
+        const double s2 = ((enx - sx_[i]) * nx_[i] + (eny - sy_[i]) * ny_[i]) + (enz - sz_[i]) * nz_[i];
+        const double sign = s1 * s2;
         // Both on the same side (or a NaN): the contact point neither touches nor crosses.
         if (sign > 0 || std::isnan(sign)) continue;
-        const double stx = P.x - R * nx_[i], sty = P.y - R * ny_[i], stz = P.z - R * nz_[i];
         const double vn = (V.x * nx_[i] + V.y * ny_[i]) + V.z * nz_[i];
-        const double t = std::fabs(s1[i]) / std::fabs(vn);
+        const double t = std::fabs(s1) / std::fabs(vn);
         const double hx = stx + t * V.x, hy = sty + t * V.y;
         const double d1x = hx - sx_[i], d1y = hy - sy_[i], d1z = 0 - sz_[i];
         const double d2x = hx - ex_[i], d2y = hy - ey_[i], d2z = 0 - ez_[i];
@@ -137,7 +195,7 @@ bool ObstacleCourse::DetectLine(const kit::Vector3D& P, const kit::Vector3D& V, 
             copy(Le, ol.m_end);
             copy(Normal, ol.m_normal);
             set(start, stx, sty, stz);
-            set(end, stx + V.x, sty + V.y, stz + V.z);
+            set(end, enx, eny, enz);
             sub(SLs, start, Ls);
             sub(SLe, end, Ls);
             set(d1, d1x, d1y, d1z);
@@ -151,31 +209,32 @@ bool ObstacleCourse::DetectLine(const kit::Vector3D& P, const kit::Vector3D& V, 
     return false;
 }
 
-bool ObstacleCourse::DetectPoint(const kit::Vector3D& P, const kit::Vector3D& V, double R) {
+bool ObstacleCourse::detectPoints(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t points) {
     const double R2 = R * R;
     const double a = V.x * V.x + V.y * V.y;
-    // The quadratic's coefficients for every point at once, then the points in order.
-    double sx[kLines], sy[kLines], b[kLines], c[kLines], disc[kLines];
-    for (int i = 0; i < kLines; ++i) {
-        sx[i] = P.x - px_[i];
-        sy[i] = P.y - py_[i];
-        b[i] = 2 * sx[i] * V.x + 2 * sy[i] * V.y;
-        c[i] = sx[i] * sx[i] + sy[i] * sy[i] - R2;
-        disc[i] = b[i] * b[i] - (a * 4) * c[i];
-    }
+    // No move, no contact: the quadratic would be left unsolved.
+    if (a == 0) return false;
     const int n = total_obstaclesPoints < kLines ? total_obstaclesPoints : kLines;
-    for (int i = 0; i < n; ++i) {
+    points &= n >= 32 ? ~0u : (1u << n) - 1;
+    while (points != 0) {
+        const int i = std::countr_zero(points);
+        points &= points - 1;
+        const double sx = P.x - px_[i];
+        const double sy = P.y - py_[i];
+        const double b = 2 * sx * V.x + 2 * sy * V.y;
+        const double c = sx * sx + sy * sy - R2;
+        const double disc = b * b - (a * 4) * c;
         // No real roots: the quadratic would be left unsolved, its last roots kept.
-        if (disc[i] < 0 || a == 0) continue;
-        if (!SolveQuadratic(a, b[i], c[i])) continue;
+        if (disc < 0) continue;
+        if (!SolveQuadratic(a, b, c)) continue;
         if (g_s1 >= 0 && g_s2 <= 1) {
             simmath::copy(Ps, obstaclePoint[static_cast<std::size_t>(i)].m_start);
-            start.x = sx[i];
-            start.y = sy[i];
+            start.x = sx;
+            start.y = sy;
             // Taken at the smaller root: a ball already overlapping the point at the start
             // of the move is put back to where it first touched.
             simmath::set(m_obstacleData_hitpos, P.x + g_s2 * V.x, P.y + g_s2 * V.y, 0);
-            simmath::set(m_obstacleData_normal, sx[i] + g_s2 * V.x, sy[i] + g_s2 * V.y, 0);
+            simmath::set(m_obstacleData_normal, sx + g_s2 * V.x, sy + g_s2 * V.y, 0);
             m_obstacleData_normal.normalize();
             return true;
         }

@@ -26,7 +26,7 @@ public:
     Console* MyApp = nullptr;
     CVector m_obstacleData_hitpos;   // after a true test: the ball centre at contact
     CVector m_obstacleData_normal;   // after a true test: the unit contact normal
-    double g_s1 = 0, g_s2 = 0;       // the larger and the smaller root of the last quadratic
+    double g_s1 = 0, g_s2 = 0;       // the larger and the smaller root of the last quadratic solved
     CVector Ps, start, Ls, Le, Normal, end, SLs, SLe, d1, d2, line;
 
     explicit ObstacleCourse(Console* owner);
@@ -53,13 +53,50 @@ public:
     // untouched, when there are none or a is 0.
     bool SolveQuadratic(double a, double b, double c);
 
+    // The same tests over every line and point, without the reach map: what Detect must
+    // answer, to the bit, for any move.
+    bool DetectEverywhere(const kit::Vector3D& P, const kit::Vector3D& V, double R);
+
+    // The reach map's assumptions: the radius it was drawn for and the longest move (as
+    // |x| + |y|) it covers; any other move is tested against everything. A ball's speed is
+    // held to 10, 14.5 units a move, and a strike gives at most 16: 24 covers them diagonally.
+    static constexpr double kReachRadius = 31.0;
+    static constexpr double kReachTravel = 24.0;
+
 private:
     // The lines and points packed for the tests, which run for every ball near the edge in
     // every sub-step; built once with the course and never changed.
     static constexpr int kLines = 24;
+
     double sx_[kLines] = {}, sy_[kLines] = {}, sz_[kLines] = {};
     double ex_[kLines] = {}, ey_[kLines] = {}, ez_[kLines] = {};
     double nx_[kLines] = {}, ny_[kLines] = {}, nz_[kLines] = {};
     double len2_[kLines] = {};
     double px_[kLines] = {}, py_[kLines] = {};  // the corner points
+
+    // The reach map: for each square of kCell units around the boundary, the lines and points
+    // that a disc of kReachRadius starting in it may meet within kReachTravel. A line left
+    // out has the disc's contact point on one side of it all the way, by more than the slack,
+    // so its crossing test fails anyway; a point left out stays more than kReachRadius plus
+    // the slack from the disc's centre all the move long, so the quadratic's roots lie
+    // clear of the move, rounding included. The slack is a whole unit, where the sums'
+    // rounding is below a millionth on a table of a few thousand units.
+    static constexpr double kCell = 64;
+    static constexpr double kOrigin = -256;
+    static constexpr int kCellsX = 48;  // x from -256 to 2816
+    static constexpr int kCellsY = 32;  // y from -256 to 1792
+    static constexpr double kSlack = 1.0;
+    static constexpr std::uint32_t kAll = (1u << kLines) - 1;
+    struct Reach {
+        std::uint32_t lines, points;
+    };
+    using ReachMap = Reach[kCellsY][kCellsX];
+    // Every course is built from the same fixed boundary, so one map, drawn from the first
+    // course made, serves them all; it is never changed once drawn.
+    const ReachMap* reach_ = nullptr;
+    struct SharedReach;
+    void drawReach(ReachMap& map) const;
+    Reach reachOf(const kit::Vector3D& P, const kit::Vector3D& V, double R) const;
+    bool detectLines(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t lines);
+    bool detectPoints(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t points);
 };

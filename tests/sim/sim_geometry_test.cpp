@@ -7,6 +7,8 @@
 #include "sim/PocketCtrl.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using namespace simtest;
 
@@ -233,4 +235,62 @@ TEST_F(GeometryTest, CushionErrorGrowsTowardsACushionTheCueFaces) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(band.GetError(kit::Vector3D(c.x, c.y, 0), kit::Vector3D(c.dx, c.dy, 0)), c.expected, 1e-6);
     }
+}
+
+namespace {
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+} // namespace
+
+// The boundary test leaves out the lines and points a ball cannot reach from where it starts.
+// Over the whole boundary, on and between the map's square edges, and for moves up to and
+// beyond the longest the map covers, it must give what testing everything gives, to the bit.
+TEST_F(GeometryTest, DetectAgreesWithTestingEverythingEverywhere) {
+    const double T = ObstacleCourse::kReachTravel;
+    const CVector moves[] = {
+        {T, 0, 0},         {0, -T, 0},          {-T / 2, T / 2, 0}, {T * 0.7, -T * 0.3, 0},  // the longest covered
+        {11.3, -4.7, 0},   {-8, 8, 0},          {-3.1, -12.9, 0},  {12.5, 3.5, 0},
+        {0.001, -0.0005, 0}, {0, 0, 0},         {1e-14, 9, 0},     {9, -1e-14, 0},      // crawling, still, nearly along
+        {T, -T, 0},        {-T - 0.0001, 0, 0},                                         // beyond the map's reach
+    };
+    int hits = 0, compared = 0;
+    // A step of 8 from a square's edge lands on every edge; the second pass lands between.
+    for (const double offset : {0.0, 3.61803}) {
+        for (double y = -64 + offset; y < 1536; y += 8) {
+            for (double x = -64 + offset; x < 2688; x += 8) {
+                const CVector P(x, y, 0);
+                for (const CVector& V : moves) {
+                    const bool fast = course.Detect(P, V, 31);
+                    const CVector hit = course.m_obstacleData_hitpos, normal = course.m_obstacleData_normal;
+                    const double s1 = course.g_s1, s2 = course.g_s2;
+                    const bool slow = course.DetectEverywhere(P, V, 31);
+                    ++compared;
+                    if (fast != slow) {
+                        ADD_FAILURE() << "at (" << x << ", " << y << ") moving (" << V.x << ", " << V.y
+                                      << "): reach map " << fast << ", everything " << slow;
+                        return;
+                    }
+                    if (!slow) continue;
+                    ++hits;
+                    const bool same = bitsOf(hit.x) == bitsOf(course.m_obstacleData_hitpos.x) &&
+                                      bitsOf(hit.y) == bitsOf(course.m_obstacleData_hitpos.y) &&
+                                      bitsOf(normal.x) == bitsOf(course.m_obstacleData_normal.x) &&
+                                      bitsOf(normal.y) == bitsOf(course.m_obstacleData_normal.y) &&
+                                      bitsOf(s1) == bitsOf(course.g_s1) && bitsOf(s2) == bitsOf(course.g_s2);
+                    if (!same) {
+                        ADD_FAILURE() << "at (" << x << ", " << y << ") moving (" << V.x << ", " << V.y
+                                      << "): the contact differs";
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    // The sweep met the boundary often enough to mean something.
+    EXPECT_GT(hits, 10000) << "of " << compared;
 }
