@@ -294,17 +294,22 @@ TEST_F(DriveEndToEnd, FrameTimesHoldEveryFrameOnEitherBackend) {
         std::istringstream lines(readFile(path("times.txt")));
         std::string line;
         ASSERT_TRUE(std::getline(lines, line));
-        EXPECT_EQ(line, "# frame ms present_ms scene");
+        EXPECT_EQ(line, "# frame ms present_ms presented scene");
         std::int64_t expected = 1;
         for (; std::getline(lines, line); ++expected) {
             std::istringstream fields(line);
             std::int64_t frame = 0;
             double ms = -1, presentMs = -1;
+            int presented = -1;
             std::string scene;
-            ASSERT_TRUE(fields >> frame >> ms >> presentMs >> scene) << line;
+            ASSERT_TRUE(fields >> frame >> ms >> presentMs >> presented >> scene) << line;
             EXPECT_EQ(frame, expected) << line;
             EXPECT_GE(ms, presentMs) << "the present is part of the frame: " << line;
             EXPECT_GE(presentMs, 0) << line;
+            EXPECT_TRUE(presented == 0 || presented == 1) << line;
+            if (frame == 1) {
+                EXPECT_EQ(presented, 1) << "the first frame is all damage: " << line;
+            }
             EXPECT_EQ(scene, "away") << line;
         }
         EXPECT_EQ(expected, 13) << "window " << window;

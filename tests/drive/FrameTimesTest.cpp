@@ -37,46 +37,54 @@ TEST(FrameTimes, MedianAndNearestRank95thPercentile) {
 
 TEST(FrameTimes, EachSceneIsSummarisedApart) {
     FrameTimes t;
-    t.add({1, 30, 1, FrameScene::Away});
-    t.add({2, 2, 0.5, FrameScene::Still});
-    t.add({3, 8, 2, FrameScene::Rolling});
-    t.add({4, 4, 1.5, FrameScene::Still});
-    t.add({5, 6, 1, FrameScene::Rolling});
-    t.add({6, 12, 3, FrameScene::Rolling});
+    t.add({1, 30, 1, true, FrameScene::Away});
+    t.add({2, 2, 0.5, true, FrameScene::Still});
+    t.add({3, 8, 2, true, FrameScene::Rolling});
+    t.add({4, 4, 1.5, true, FrameScene::Still});
+    t.add({5, 6, 1, true, FrameScene::Rolling});
+    t.add({6, 12, 3, true, FrameScene::Rolling});
+    t.add({7, 0.5, 0, false, FrameScene::Still});
 
     const FrameTimeSummary rolling = t.summary(FrameScene::Rolling);
     EXPECT_EQ(rolling.frames, 3u);
+    EXPECT_EQ(rolling.presented, 3u);
     EXPECT_DOUBLE_EQ(rolling.median, 8);
     EXPECT_DOUBLE_EQ(rolling.p95, 12);
     EXPECT_DOUBLE_EQ(rolling.worst, 12);
     EXPECT_DOUBLE_EQ(rolling.presentMedian, 2);
 
+    // A frame that did not present counts in the frame times but not in the present's median.
     const FrameTimeSummary still = t.summary(FrameScene::Still);
-    EXPECT_EQ(still.frames, 2u);
-    EXPECT_DOUBLE_EQ(still.median, 3);
+    EXPECT_EQ(still.frames, 3u);
+    EXPECT_EQ(still.presented, 2u);
+    EXPECT_DOUBLE_EQ(still.median, 2);
     EXPECT_DOUBLE_EQ(still.worst, 4);
     EXPECT_DOUBLE_EQ(still.presentMedian, 1);
 
     EXPECT_EQ(t.summaryLine(FrameScene::Rolling),
-              "balls rolling: 3 frames, median 8.00 ms, 95th percentile 12.00 ms, worst 12.00 ms, present median 2.00 ms");
+              "balls rolling: 3 frames, median 8.00 ms, 95th percentile 12.00 ms, worst 12.00 ms, 3 presented (100 %), "
+              "present median 2.00 ms");
+    EXPECT_EQ(t.summaryLine(FrameScene::Still),
+              "balls at rest: 3 frames, median 2.00 ms, 95th percentile 4.00 ms, worst 4.00 ms, 2 presented (67 %), "
+              "present median 1.00 ms");
     EXPECT_EQ(FrameTimes().summaryLine(FrameScene::Still), "balls at rest: no frames");
 }
 
 TEST(FrameTimes, TheFileHoldsEveryFrameInOrderAndAnUnwritablePathIsReported) {
     FrameTimes t;
-    t.add({7, 1.23456, 0.5, FrameScene::Still});
-    t.add({8, 10, 2.25, FrameScene::Rolling});
-    t.add({9, 0.001, 0, FrameScene::Away});
+    t.add({7, 1.23456, 0.5, true, FrameScene::Still});
+    t.add({8, 10, 2.25, true, FrameScene::Rolling});
+    t.add({9, 0.001, 0, false, FrameScene::Away});
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "baize_frame_times_test.txt";
     ASSERT_TRUE(t.write(file.string()));
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     std::filesystem::remove(file);
-    EXPECT_EQ(text.str(), "# frame ms present_ms scene\n"
-                          "7 1.235 0.500 still\n"
-                          "8 10.000 2.250 rolling\n"
-                          "9 0.001 0.000 away\n");
+    EXPECT_EQ(text.str(), "# frame ms present_ms presented scene\n"
+                          "7 1.235 0.500 1 still\n"
+                          "8 10.000 2.250 1 rolling\n"
+                          "9 0.001 0.000 0 away\n");
 
     EXPECT_FALSE(t.write((std::filesystem::temp_directory_path() / "no such folder" / "t.txt").string()));
 }

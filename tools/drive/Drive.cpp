@@ -976,11 +976,12 @@ void Drive::recordFrameTime(std::int64_t frame, std::chrono::steady_clock::time_
     const double stepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepBegin).count();
     // Taken every frame, so the next frame's share starts from nothing.
     const double paceMs = timed_->takePaceMs(), presentMs = timed_->takePresentMs();
+    const bool presented = timed_->takePresented();
     if (!options_.window && options_.frameTimesPath.empty()) return;
     const Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     const bool atTable = console && Program::commonCtrl && Program::commonCtrl->myTableIdx != -1;
     const FrameScene scene = !atTable ? FrameScene::Away : console->bActiveSim ? FrameScene::Rolling : FrameScene::Still;
-    frameTimes_.add({frame, stepMs - paceMs, presentMs, scene});
+    frameTimes_.add({frame, stepMs - paceMs, presentMs, presented, scene});
 }
 
 bool Drive::reportFrameTimes() {

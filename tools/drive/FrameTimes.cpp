@@ -35,10 +35,11 @@ FrameTimeSummary FrameTimes::summary(FrameScene scene) const {
     for (const FrameTime& t : frames_)
         if (t.scene == scene) {
             ms.push_back(t.ms);
-            present.push_back(t.presentMs);
+            if (t.presented) present.push_back(t.presentMs);
         }
     FrameTimeSummary s;
     s.frames = ms.size();
+    s.presented = present.size();
     if (ms.empty()) return s;
     s.worst = *std::max_element(ms.begin(), ms.end());
     s.median = median(ms);
@@ -54,18 +55,20 @@ std::string FrameTimes::summaryLine(FrameScene scene) const {
                                                           : "balls rolling";
     if (s.frames == 0) return what + ": no frames";
     return what + ": " + std::to_string(s.frames) + " frames, median " + milliseconds(s.median) +
-           ", 95th percentile " + milliseconds(s.p95) + ", worst " + milliseconds(s.worst) + ", present median " +
+           ", 95th percentile " + milliseconds(s.p95) + ", worst " + milliseconds(s.worst) + ", " +
+           std::to_string(s.presented) + " presented (" +
+           std::to_string(static_cast<int>(std::lround(100.0 * s.presented / s.frames))) + " %), present median " +
            milliseconds(s.presentMedian);
 }
 
 bool FrameTimes::write(const std::string& path) const {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return false;
-    out << "# frame ms present_ms scene\n";
+    out << "# frame ms present_ms presented scene\n";
     char line[96];
     for (const FrameTime& t : frames_) {
-        std::snprintf(line, sizeof line, "%lld %.3f %.3f %s\n", static_cast<long long>(t.frame), t.ms, t.presentMs,
-                      sceneName(t.scene));
+        std::snprintf(line, sizeof line, "%lld %.3f %.3f %d %s\n", static_cast<long long>(t.frame), t.ms, t.presentMs,
+                      t.presented ? 1 : 0, sceneName(t.scene));
         out << line;
     }
     out.flush();

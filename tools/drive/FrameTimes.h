@@ -7,8 +7,9 @@
 // the player's table showed once the frame had run: no table, the balls at rest, the balls
 // rolling.
 //
-// The file holds a header line and one line a frame, `FRAME MS PRESENT_MS SCENE`, with the
-// times in milliseconds and SCENE one of away, still, rolling.
+// The file holds a header line and one line a frame, `FRAME MS PRESENT_MS PRESENTED SCENE`, with
+// the times in milliseconds, PRESENTED 1 when the frame reached the window (a frame with nothing
+// damaged does not) and SCENE one of away, still, rolling.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,13 +21,15 @@ struct FrameTime {
     std::int64_t frame = 0;
     double ms = 0;
     double presentMs = 0;
+    bool presented = false;
     FrameScene scene = FrameScene::Away;
 };
 
 struct FrameTimeSummary {
     std::size_t frames = 0;
     double median = 0, p95 = 0, worst = 0;  // of the frame times, ms
-    double presentMedian = 0;               // of the present's shares, ms
+    std::size_t presented = 0;              // frames that reached the window
+    double presentMedian = 0;               // of the present's shares of those frames, ms
 };
 
 class FrameTimes {
@@ -37,7 +40,7 @@ public:
     // The frames of one scene; all zero when there are none.
     FrameTimeSummary summary(FrameScene scene) const;
     // "balls rolling: 412 frames, median 6.10 ms, 95th percentile 7.90 ms, worst 12.40 ms,
-    // present median 2.05 ms", or "balls rolling: no frames".
+    // 412 presented (100 %), present median 2.05 ms", or "balls rolling: no frames".
     std::string summaryLine(FrameScene scene) const;
     // Writes the file (see above); false when it cannot be written.
     bool write(const std::string& path) const;

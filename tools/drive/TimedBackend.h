@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TimedBackend : public kit::Backend {
@@ -17,6 +18,9 @@ public:
     // The milliseconds spent in present() (pace()) since the last take.
     double takePresentMs() { return take(presentMs_); }
     double takePaceMs() { return take(paceMs_); }
+    // Whether a frame was presented since the last take. A present with nothing damaged puts
+    // nothing on the window (the backends skip it), so it does not count.
+    bool takePresented() { return std::exchange(presented_, false); }
 
     bool open(const kit::WindowOptions& options) override { return inner_->open(options); }
     std::string lastError() const override { return inner_->lastError(); }
@@ -37,12 +41,14 @@ public:
         const auto begin = Clock::now();
         inner_->present(frame);
         presentMs_ += since(begin);
+        presented_ = true;
     }
     // The damaged rectangles go on too: a window uploads only those.
     void present(cairo_surface_t* frame, const std::vector<kit::IntRect>& damage) override {
         const auto begin = Clock::now();
         inner_->present(frame, damage);
         presentMs_ += since(begin);
+        presented_ = presented_ || !damage.empty();
     }
     void pace() override {
         const auto begin = Clock::now();
@@ -69,4 +75,5 @@ private:
     std::unique_ptr<kit::Backend> inner_;
     std::vector<kit::InputEvent> injected_;
     double presentMs_ = 0, paceMs_ = 0;
+    bool presented_ = false;
 };
