@@ -6,6 +6,19 @@
 
 namespace kit {
 
+bool Bitmap::snaps(const Matrix& m) const {
+    const bool unitScale = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0;
+    return pixelSnapping_ == "always" || (pixelSnapping_ == "auto" && unitScale);
+}
+
+Matrix Bitmap::drawnMatrix(const Matrix& device) const {
+    if (!snaps(device)) return device;
+    Matrix m = device;
+    m.tx = std::round(m.tx);
+    m.ty = std::round(m.ty);
+    return m;
+}
+
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, std::string pixelSnapping, bool smoothing)
     : pixelSnapping_(std::move(pixelSnapping)), smoothing_(smoothing) {
     setBitmapData(std::move(data));
@@ -69,11 +82,8 @@ void Bitmap::drawContent(DrawContext& ctx) {
         }
         src = tinted_;
     }
-    const Matrix& m = ctx.device;
-    bool unitScale = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0;
-    bool snap = pixelSnapping_ == "always" || (pixelSnapping_ == "auto" && unitScale);
     cairo_save(cr);
-    if (snap) {
+    if (snaps(ctx.device)) {
         cairo_matrix_t cm;
         cairo_get_matrix(cr, &cm);
         cm.x0 = std::round(cm.x0);

@@ -32,8 +32,12 @@ public:
     void drawContent(DrawContext& ctx) override;
     std::uint64_t drawStamp() const override;
     bool drawsBoxesOnly() const override { return true; }
+    Matrix drawnMatrix(const Matrix& device) const override;
 
 private:
+    // Whether drawing under `device` puts the picture on whole pixels.
+    bool snaps(const Matrix& device) const;
+
     std::shared_ptr<BitmapData> data_;
     std::string pixelSnapping_;
     bool smoothing_;

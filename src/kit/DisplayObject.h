@@ -103,6 +103,10 @@ public:
     // pixels for what does not scale (hairlines); strokes reach beyond contentBounds.
     virtual BoundsBox inkBounds() const { return contentBounds(); }
     virtual double deviceInkMargin() const { return 0; }
+    // The device matrix drawContent lands with when drawn under `device`: a picture that snaps
+    // to whole pixels lands on the same pixels for every position that rounds alike, so a move
+    // within one pixel changes nothing on screen.
+    virtual Matrix drawnMatrix(const Matrix& device) const { return device; }
     // Anything drawContent reads that no invalidate() reports (a clock, shared pixels);
     // the renderer redraws the object when it changes.
     virtual std::uint64_t drawStamp() const { return 0; }

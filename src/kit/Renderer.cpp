@@ -247,7 +247,12 @@ IntRect Renderer::survey(DisplayObject& obj, const Matrix& parentDevice, const C
     PixelDigest sig;
     sig.add(obj.serial());
     sig.add(order);
-    sig.add(device);
+    // A subtree drawn as one bitmap lands where its device matrix says; an object drawn
+    // directly, where its own drawing puts it (a snapped picture on whole pixels).
+    const bool filtered = !obj.filterList().empty();
+    d.layered = !filtered && worthALayer(obj);
+    const Matrix drawn = filtered || d.layered ? device : obj.drawnMatrix(device);
+    sig.add(drawn);
     sig.add(ct);
     if (obj.mask() && obj.mask().get() != &obj) {
         const DisplayObject& m = *obj.mask();
@@ -256,8 +261,6 @@ IntRect Renderer::survey(DisplayObject& obj, const Matrix& parentDevice, const C
         sig.add(m.matrix().then(maskParent).then(stageToDevice_));
         sig.add(m.version());
     }
-    const bool filtered = !obj.filterList().empty();
-    d.layered = !filtered && worthALayer(obj);
     if (filtered || d.layered) {
         // Drawn as one bitmap: any change inside shows in the subtree's version.
         int pad = 0;
@@ -268,7 +271,7 @@ IntRect Renderer::survey(DisplayObject& obj, const Matrix& parentDevice, const C
     } else {
         sig.add(obj.ownVersion());
         sig.add(obj.drawStamp());
-        d.box = d.reach = inkBoxOf(obj, device);
+        d.box = d.reach = inkBoxOf(obj, drawn);
         if (obj.isContainer()) {
             const auto& kids = static_cast<DisplayObjectContainer&>(obj).children();
             for (std::size_t i = 0; i < kids.size(); ++i) {

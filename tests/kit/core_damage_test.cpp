@@ -189,6 +189,12 @@ TEST_F(DamageTest, EveryFrameEqualsTheFullRedraw) {
         {"child removed", [](Scene& s) { s.stage->removeChild(s.spare); }},
         {"mask moved", [](Scene& s) { s.maskShape->setX(55); }},
         {"masked object moved", [](Scene& s) { s.pic->setX(55.5); }},
+        // A picture snaps to whole pixels: 55.5 and 55.7 both land on pixel 56.
+        {"picture moved within the pixel it lands on", [](Scene& s) { s.pic->setX(55.7); }, true},
+        {"picture moved onto the next pixel", [](Scene& s) { s.pic->setX(56.6); }},
+        {"picture drawn at its exact position", [](Scene& s) { s.pic->setPixelSnapping("never"); }},
+        {"unsnapped picture moved a fraction", [](Scene& s) { s.pic->setX(56.8); }},
+        {"picture snapped again", [](Scene& s) { s.pic->setPixelSnapping("auto"); }},
         {"filter off", [](Scene& s) { s.label->setFilters({}); }},
         {"filter on", [](Scene& s) { s.label->setFilters({std::make_shared<GlowFilter>(0xFF0000, 1, 6, 6, 2)}); }},
         {"ball moved", [](Scene& s) { s.ball->setX(-12); }},
