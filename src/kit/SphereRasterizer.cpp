@@ -122,6 +122,62 @@ struct Sampler {
     }
 };
 
+// The wrapped sampler's taps read from a SphereRasterizer::Taps copy: the same coordinates,
+// weights and texels as Sampler::sample with u wrapped, in one place in memory.
+struct TapSampler {
+    const std::uint8_t* index = nullptr;
+    const std::uint32_t* texels = nullptr;
+    const std::uint32_t* palette = nullptr;
+    int w = 0, h = 0;
+    std::size_t pairStride = 0;  // elements per row pair
+
+    // A ball's samples land all over its picture, and by the next frame the picture has
+    // left the core's cache: read in lines one by one, each sample would wait on memory.
+    // Read in order first, the whole copy streams in at a fraction of that cost. A few
+    // pixels (a ball's corner in a small damaged box) are not worth it.
+    void warm(int pixels) const {
+        const std::size_t bytes = std::size_t(h + 2) * pairStride * (palette ? 1 : 4);
+        if (std::size_t(pixels) * 16 < bytes / 64) return;
+        const auto* p = palette ? index : reinterpret_cast<const std::uint8_t*>(texels);
+        std::uint8_t sum = 0;
+        for (std::size_t i = 0; i < bytes; i += 64) sum |= p[i];
+        sink = sum;
+    }
+    static inline volatile std::uint8_t sink = 0;
+
+    [[gnu::always_inline]] std::uint32_t sample(float u, float v) const {
+        float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
+        if (!(x >= -1.0f)) x = -1.0f;
+        if (!(x <= float(w))) x = float(w);
+        if (!(y >= -1.0f)) y = -1.0f;
+        if (!(y <= float(h))) y = float(h);
+        int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
+        std::uint32_t fx = std::uint32_t((x - float(x0)) * 256.0f), fy = std::uint32_t((y - float(y0)) * 256.0f);
+        fx = std::min(fx, 256u);
+        fy = std::min(fy, 256u);
+        // x0 is −1..w: wrapped, it is a column 0..w − 1 and the next column follows it.
+        if (x0 < 0) x0 += w;
+        if (x0 >= w) x0 -= w;
+        // y0 is −1..h: the row pair y0 + 1 holds rows y0 and y0 + 1, clamped.
+        const std::size_t at = std::size_t(y0 + 1) * pairStride + std::size_t(x0) * 2;
+        std::uint32_t a, b, c, d;  // (x0, y0), (x0, y1), (x1, y0), (x1, y1)
+        if (palette) {
+            const std::uint8_t* t = index + at;
+            a = palette[t[0]];
+            b = palette[t[1]];
+            c = palette[t[2]];
+            d = palette[t[3]];
+        } else {
+            const std::uint32_t* t = texels + at;
+            a = t[0];
+            b = t[1];
+            c = t[2];
+            d = t[3];
+        }
+        return lerpPacked(lerpPacked(a, c, fx), lerpPacked(b, d, fx), fy);
+    }
+};
+
 // Polynomial arc functions, within 1e-4 rad: far finer than a texel of any ball picture,
 // and several times cheaper than the library's.
 inline float fastAtan2(float y, float x) {
@@ -156,6 +212,7 @@ void SphereRasterizer::reset() {
     lastTarget_ = nullptr;
     drawn_.clear();
     inks_.clear();
+    taps_.clear();
 }
 
 // -- 2. the background ------------------------------------------------------------------------------
@@ -219,6 +276,7 @@ struct SphereRasterizer::Item {
     double lenU = 0, lenV = 0;       // screen lengths of the two sides
     Vector3D planeNormal;            // facing the camera
     std::shared_ptr<const Ink> ink;  // null: the picture's ink is unknown, every pixel is tried
+    const Taps* taps = nullptr;      // spheres: the picture laid out for sampling, when ready
 };
 
 std::shared_ptr<const SphereRasterizer::Ink> SphereRasterizer::inkOf(const BitmapTexture& tex) {
@@ -265,6 +323,86 @@ std::shared_ptr<const SphereRasterizer::Ink> SphereRasterizer::inkOf(const Bitma
     }
     inks_.push_back(ink);
     return ink;
+}
+
+const SphereRasterizer::Taps* SphereRasterizer::tapsOf(const BitmapTexture& tex) {
+    std::shared_ptr<BitmapData> data = tex.bitmapData();
+    TexelView v = tex.texels();
+    // A picture one texel wide wraps onto itself; the plain sampler serves it.
+    if (!data || v.empty() || v.width < 2) return nullptr;
+    for (const auto& t : taps_) {
+        if (t->source.lock() != data) continue;
+        if (t->version != data->version() || t->pixels != v.pixels || t->w != v.width || t->h != v.height ||
+            t->stride != v.stride) {
+            // Changed since: start over, and copy it once it holds still.
+            *t = Taps{};
+            t->source = data;
+            t->version = data->version();
+            t->pixels = v.pixels;
+            t->w = v.width;
+            t->h = v.height;
+            t->stride = v.stride;
+            return nullptr;
+        }
+        if (t->ready) return t.get();
+        break;
+    }
+    auto it = std::find_if(taps_.begin(), taps_.end(), [&](const auto& t) { return t->source.lock() == data; });
+    if (it == taps_.end()) {
+        auto t = std::make_unique<Taps>();
+        t->source = data;
+        t->version = data->version();
+        t->pixels = v.pixels;
+        t->w = v.width;
+        t->h = v.height;
+        t->stride = v.stride;
+        taps_.push_back(std::move(t));
+        return nullptr;
+    }
+    Taps& t = **it;
+    const int w = v.width, h = v.height;
+    const std::size_t pairStride = std::size_t(w + 1) * 2;
+    const std::size_t size = std::size_t(h + 2) * pairStride;
+    auto texel = [&](int x, int y) {
+        return v.pixels[std::size_t(std::clamp(y, 0, h - 1)) * std::size_t(v.stride) + std::size_t(x == w ? 0 : x)];
+    };
+    // The colours, when there are few enough for a byte.
+    std::vector<std::uint32_t> colours;
+    bool few = true;
+    for (int y = 0; y < h && few; ++y) {
+        const std::uint32_t* row = v.pixels + std::size_t(y) * std::size_t(v.stride);
+        for (int x = 0; x < w && few; ++x) {
+            if ((x > 0 && row[x] == row[x - 1]) ||
+                std::find(colours.begin(), colours.end(), row[x]) != colours.end())
+                continue;
+            if (colours.size() == 256) few = false;
+            else colours.push_back(row[x]);
+        }
+    }
+    if (few) {
+        std::sort(colours.begin(), colours.end());
+        auto indexOf = [&](std::uint32_t c) {
+            return std::uint8_t(std::lower_bound(colours.begin(), colours.end(), c) - colours.begin());
+        };
+        t.index.resize(size);
+        for (int p = 0; p <= h + 1; ++p)
+            for (int x = 0; x <= w; ++x) {
+                std::uint8_t* e = t.index.data() + std::size_t(p) * pairStride + std::size_t(x) * 2;
+                e[0] = indexOf(texel(x, p - 1));
+                e[1] = indexOf(texel(x, p));
+            }
+        t.palette = std::move(colours);
+    } else {
+        t.texels.resize(size);
+        for (int p = 0; p <= h + 1; ++p)
+            for (int x = 0; x <= w; ++x) {
+                std::uint32_t* e = t.texels.data() + std::size_t(p) * pairStride + std::size_t(x) * 2;
+                e[0] = texel(x, p - 1);
+                e[1] = texel(x, p);
+            }
+    }
+    t.ready = true;
+    return &t;
 }
 
 namespace {
@@ -388,14 +526,12 @@ bool clipBox(double x0, double y0, double x1, double y1, int w, int h, int& bx0,
 
 namespace {
 
-void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double* inv, bool yUp, double sx, double sy,
-                double R, double rWorld, double centreDepth, int bx0, int by0, int bx1, int by1,
-                const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth) {
+template <class Sampling>
+void drawSphereWith(const Sampling& sampler, bool textured, const SphereRasterizer::Frame& f, const View& view,
+                    const double* inv, bool yUp, double sx, double sy, double R, double rWorld, double centreDepth,
+                    int bx0, int by0, int bx1, int by1, const TextureMaterial& mat, bool blended, std::uint32_t* dst,
+                    int stride, float* depth) {
     Shade shade(mat);
-    auto tex = mat.texture();
-    Sampler sampler(tex ? tex->texels() : TexelView{}, true);
-    const bool textured = tex != nullptr;
-    if (textured && sampler.empty()) return;
     const bool aa = f.antiAlias > 0;
     const float invR = float(1 / R), fR = float(R);
     // A turn with a uniform scale (every ball) maps unit normals to normals of one length:
@@ -488,6 +624,24 @@ void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double
             if (!blended && cover >= 128) zrow[px] = z;
         }
     }
+}
+
+void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double* inv, bool yUp, double sx, double sy,
+                double R, double rWorld, double centreDepth, int bx0, int by0, int bx1, int by1,
+                const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth,
+                const TapSampler& taps) {
+    auto tex = mat.texture();
+    Sampler sampler(tex ? tex->texels() : TexelView{}, true);
+    const bool textured = tex != nullptr;
+    if (textured && sampler.empty()) return;
+    if (textured && (taps.index || taps.texels) && taps.w == sampler.w && taps.h == sampler.h) {
+        taps.warm((bx1 - bx0) * (by1 - by0));
+        drawSphereWith(taps, true, f, view, inv, yUp, sx, sy, R, rWorld, centreDepth, bx0, by0, bx1, by1, mat, blended,
+                       dst, stride, depth);
+        return;
+    }
+    drawSphereWith(sampler, textured, f, view, inv, yUp, sx, sy, R, rWorld, centreDepth, bx0, by0, bx1, by1, mat,
+                   blended, dst, stride, depth);
 }
 
 // -- 5. planes --------------------------------------------------------------------------------------
@@ -674,6 +828,12 @@ bool SphereRasterizer::draw(const Frame& f) {
     }
     prepareBackground(f.background, w, h);
 
+    // Copies of pictures no longer alive are dropped; a scene that went through many
+    // pictures starts afresh. Never during the frame: its records point into them.
+    taps_.erase(std::remove_if(taps_.begin(), taps_.end(), [](const auto& t) { return t->source.expired(); }),
+                taps_.end());
+    if (taps_.size() > 64) taps_.clear();
+
     // The meshes are reduced to records before any pixel is touched, so that the boxes this
     // frame will draw are known while the picture still shows the last frame.
     std::vector<Item> opaque, blended;
@@ -714,6 +874,7 @@ bool SphereRasterizer::draw(const Frame& f) {
                     if (!clipBox(it.sx - it.R, it.sy - it.R, it.sx + it.R, it.sy + it.R, w, h, it.box.x0,
                                  it.box.y0, it.box.x1, it.box.y1))
                         continue;
+                    if (auto tex = mat->texture()) it.taps = tapsOf(*tex);
                 } else {
                     const auto* pg = static_cast<const PlaneGeometry*>(geo);
                     double pw = pg->width(), ph = pg->height();
@@ -842,6 +1003,17 @@ bool SphereRasterizer::draw(const Frame& f) {
     }
     drawn_ = std::move(now);
 
+    auto tapSampler = [](const Taps* t) {
+        TapSampler ts;
+        if (!t || !t->ready) return ts;
+        ts.index = t->palette.empty() ? nullptr : t->index.data();
+        ts.texels = t->palette.empty() ? t->texels.data() : nullptr;
+        ts.palette = t->palette.empty() ? nullptr : t->palette.data();
+        ts.w = t->w;
+        ts.h = t->h;
+        ts.pairStride = std::size_t(t->w + 1) * 2;
+        return ts;
+    };
     for (const Box& r : regions) {
         restoreBox(dst, stride, r);
         for (const Item* it : order) {
@@ -850,7 +1022,7 @@ bool SphereRasterizer::draw(const Frame& f) {
             if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
             if (it->kind == Item::Kind::Sphere)
                 drawSphere(f, view, it->inv, it->yUp, it->sx, it->sy, it->R, it->rWorld, it->centreDepth, b.x0, b.y0,
-                           b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data());
+                           b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data(), tapSampler(it->taps));
             else
                 drawPlane(f, view, it->s0x, it->s0y, it->sux, it->suy, it->svx, it->svy, it->det, it->d0, it->du,
                           it->dv, it->lenU, it->lenV, it->planeNormal, it->box.x0, it->box.y0, it->box.x1, it->box.y1,

@@ -61,6 +61,25 @@ private:
         std::vector<int> rows;                  // per texel row: first and last inked column (x1 < x0: none)
     };
     std::shared_ptr<const Ink> inkOf(const BitmapTexture& tex);
+    // A sphere's picture laid out for its bilinear taps: the texels a sample reads (two
+    // columns, u wrapped, of two rows, v clamped) lie side by side, so a sample costs one
+    // cache line instead of two rows apart. Pictures of few colours (every ball) keep one
+    // byte per texel and a palette, small enough for all sixteen balls to stay near the
+    // core. The values are the picture's own: samples come out the same. Kept per picture
+    // and version; a picture is copied only once it has stayed unchanged for a frame.
+    struct Taps {
+        std::weak_ptr<BitmapData> source;
+        std::uint64_t version = 0;
+        const std::uint32_t* pixels = nullptr;
+        int w = 0, h = 0, stride = 0;
+        bool ready = false;                // false: seen once, not yet copied
+        std::vector<std::uint32_t> palette;  // empty: texels holds the colours themselves
+        // Row pair p (0..h + 1) holds texel rows p − 1 and p, clamped, and columns 0..w (w
+        // wraps to 0); each column's two texels are adjacent.
+        std::vector<std::uint8_t> index;
+        std::vector<std::uint32_t> texels;
+    };
+    const Taps* tapsOf(const BitmapTexture& tex);
     void prepareBackground(const BitmapTexture* bg, int w, int h);
     void restoreBox(std::uint32_t* dst, int stride, const Box& b);
 
@@ -82,6 +101,7 @@ private:
     std::vector<Drawn> drawn_;
     std::uint64_t frameDigest_ = 0;
     std::vector<std::shared_ptr<const Ink>> inks_;
+    std::vector<std::unique_ptr<Taps>> taps_;
 };
 
 } // namespace kit
