@@ -120,6 +120,34 @@ struct Sampler {
         const std::uint32_t* r1 = px + std::size_t(y1) * std::size_t(stride);
         return lerpPacked(lerpPacked(r0[x0], r0[x1], fx), lerpPacked(r1[x0], r1[x1], fx), fy);
     }
+
+    // sample() in two halves, for rows along which v holds: the rows and weight of v once,
+    // then the columns of each u. Clamped in u; the same arithmetic, so the same values.
+    struct Rows {
+        const std::uint32_t* r0;
+        const std::uint32_t* r1;
+        std::uint32_t fy;
+    };
+    Rows rowsAt(float v) const {
+        float y = v * float(h) - 0.5f;
+        if (!(y >= -1.0f)) y = -1.0f;
+        if (!(y <= float(h))) y = float(h);
+        int y0 = int(y + 1.0f) - 1;
+        std::uint32_t fy = std::min(std::uint32_t((y - float(y0)) * 256.0f), 256u);
+        int y1 = std::clamp(y0 + 1, 0, h - 1);
+        y0 = std::clamp(y0, 0, h - 1);
+        return {px + std::size_t(y0) * std::size_t(stride), px + std::size_t(y1) * std::size_t(stride), fy};
+    }
+    [[gnu::always_inline]] std::uint32_t sampleClamped(const Rows& r, float u) const {
+        float x = u * float(w) - 0.5f;
+        if (!(x >= -1.0f)) x = -1.0f;
+        if (!(x <= float(w))) x = float(w);
+        int x0 = int(x + 1.0f) - 1;
+        std::uint32_t fx = std::min(std::uint32_t((x - float(x0)) * 256.0f), 256u);
+        int x1 = std::clamp(x0 + 1, 0, w - 1);
+        x0 = std::clamp(x0, 0, w - 1);
+        return lerpPacked(lerpPacked(r.r0[x0], r.r0[x1], fx), lerpPacked(r.r1[x0], r.r1[x1], fx), r.fy);
+    }
 };
 
 // The wrapped sampler's taps read from a SphereRasterizer::Taps copy: the same coordinates,
@@ -762,6 +790,34 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
         if (lo >= hi) continue;
         int px = bx0;
         for (; px < lo && px < bx1; ++px, u += dudx, v += dvdx) {}
+        const double vNext = v + dvdx;
+        if (textured && std::memcmp(&vNext, &v, sizeof v) == 0) {
+            // v holds along the row (a plate square to the view): its part of the edge, the
+            // depth and the texel rows are worked out once. The same sums as below.
+            const double vEdge = std::min(v, 1 - v) * pxPerV;
+            const double vDepth = v * dv;
+            const Sampler::Rows rows = sampler.rowsAt(float(std::clamp(v, 0.0, 1.0)));
+            for (; px < hi; ++px, u += dudx) {
+                double edge = std::min(std::min(u, 1 - u) * pxPerU, vEdge);
+                std::uint32_t cover = 256;
+                if (aa) {
+                    double c = edge + 0.5;
+                    if (c <= 0) continue;
+                    if (c < 1) cover = std::uint32_t(c * 256.0);
+                } else if (edge < 0) {
+                    continue;
+                }
+                double zd = d0 + u * du + vDepth;
+                if (zd < view.near || zd > view.far) continue;
+                float z = float(zd);
+                if (!(z < zrow[px])) continue;
+                std::uint32_t texel = sampler.sampleClamped(rows, float(std::clamp(u, 0.0, 1.0)));
+                if (texel == 0) continue;
+                blendOver(row[px], shade.apply(texel, nx, ny, nz, cover));
+                if (!blended && cover >= 128) zrow[px] = z;
+            }
+            continue;
+        }
         for (; px < hi; ++px, u += dudx, v += dvdx) {
             double edge = std::min(std::min(u, 1 - u) * pxPerU, std::min(v, 1 - v) * pxPerV);
             std::uint32_t cover = 256;
