@@ -19,6 +19,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit {
 
 namespace {
@@ -226,6 +230,37 @@ inline float fastAcos(float x) {
     r *= std::sqrt(1.0f - ax);
     return x < 0 ? 3.14159274f - r : r;
 }
+
+#if defined(__SSE2__)
+// fastAtan2 and fastAcos on four values at once: the same operations in the same order, each
+// lane rounded as the single-value forms round, the branches turned into selections.
+inline __m128 select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+inline __m128 fastAtan2x4(__m128 y, __m128 x) {
+    const __m128 signBit = _mm_set1_ps(-0.0f), zero = _mm_setzero_ps();
+    __m128 ax = _mm_andnot_ps(signBit, x), ay = _mm_andnot_ps(signBit, y);
+    __m128 mx = _mm_max_ps(ay, ax), mn = _mm_min_ps(ay, ax);  // std::max(ax, ay), std::min(ax, ay)
+    __m128 a = _mm_div_ps(mn, mx), s = _mm_mul_ps(a, a);
+    __m128 r = _mm_sub_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0464964749f), s), _mm_set1_ps(0.15931422f)), s),
+                   _mm_set1_ps(0.327622764f));
+    r = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(r, s), a), a);
+    r = select(_mm_cmpgt_ps(ay, ax), _mm_sub_ps(_mm_set1_ps(1.57079637f), r), r);
+    r = select(_mm_cmplt_ps(x, zero), _mm_sub_ps(_mm_set1_ps(3.14159274f), r), r);
+    r = select(_mm_cmplt_ps(y, zero), _mm_xor_ps(r, signBit), r);
+    return _mm_and_ps(_mm_cmpgt_ps(mx, zero), r);  // !(mx > 0): 0
+}
+
+inline __m128 fastAcosx4(__m128 x) {
+    const __m128 signBit = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+    x = select(_mm_cmplt_ps(x, minusOne), minusOne, select(_mm_cmplt_ps(one, x), one, x));  // std::clamp
+    __m128 ax = _mm_andnot_ps(signBit, x);
+    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0187293f), ax), _mm_set1_ps(0.0742610f));
+    r = _mm_sub_ps(_mm_mul_ps(r, ax), _mm_set1_ps(0.2121144f));
+    r = _mm_add_ps(_mm_mul_ps(r, ax), _mm_set1_ps(1.5707288f));
+    r = _mm_mul_ps(r, _mm_sqrt_ps(_mm_sub_ps(one, ax)));
+    return select(_mm_cmplt_ps(x, _mm_setzero_ps()), _mm_sub_ps(_mm_set1_ps(3.14159274f), r), r);
+}
+#endif
 
 } // namespace
 
@@ -601,6 +636,79 @@ void drawSphereWith(const Sampling& sampler, bool textured, const SphereRasteriz
         if (lo > double(x0) && lo < double(x1)) x0 = int(lo);
         if (hi + 1 < double(x1) && hi + 1 > double(x0)) x1 = int(hi) + 1;
         if (hi < double(bx0) || lo >= double(bx1)) continue;
+#if defined(__SSE2__)
+        if (textured && unitInverse) {
+            // Four pixels at a time up to the picture coordinates, then one by one. Every lane
+            // does what the loop below does for its pixel, in the same order.
+            const __m128 signBit = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+            const __m128 vsx = _mm_set1_ps(fsx), vinvR = _mm_set1_ps(invR), vdy = _mm_set1_ps(dy),
+                         vdy2 = _mm_set1_ps(dy2), vR = _mm_set1_ps(fR);
+            alignas(16) float lu[4], lv[4], lnx[4], lny[4], lnz[4], lz[4];
+            alignas(16) std::int32_t lcover[4], lkeep[4];
+            for (int px4 = x0; px4 < x1; px4 += 4) {
+                __m128 fpx = _mm_cvtepi32_ps(_mm_setr_epi32(px4, px4 + 1, px4 + 2, px4 + 3));
+                __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(fpx, _mm_set1_ps(0.5f)), vsx), vinvR);
+                __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), vdy2);
+                __m128 keep = _mm_cmpngt_ps(d2, _mm_set1_ps(limit2));
+                __m128i cover = _mm_set1_epi32(256);
+                __m128 ndx = dx, ndy = vdy, nz2 = _mm_sub_ps(one, d2);
+                if (aa) {
+                    __m128 rim = _mm_cmpgt_ps(d2, _mm_set1_ps(inner2));
+                    __m128 dist = _mm_sqrt_ps(d2);
+                    __m128 c = _mm_add_ps(_mm_sub_ps(vR, _mm_mul_ps(dist, vR)), _mm_set1_ps(0.5f));
+                    keep = _mm_andnot_ps(_mm_and_ps(rim, _mm_cmple_ps(c, zero)), keep);
+                    __m128 partial = _mm_and_ps(rim, _mm_cmplt_ps(c, one));
+                    __m128i part = _mm_cvttps_epi32(_mm_mul_ps(c, _mm_set1_ps(256.0f)));
+                    cover = _mm_or_si128(_mm_and_si128(_mm_castps_si128(partial), part),
+                                         _mm_andnot_si128(_mm_castps_si128(partial), cover));
+                    __m128 beyond = _mm_and_ps(rim, _mm_cmpgt_ps(d2, one));
+                    __m128 sc = _mm_div_ps(one, dist);
+                    ndx = select(beyond, _mm_mul_ps(ndx, sc), ndx);
+                    ndy = select(beyond, _mm_mul_ps(ndy, sc), ndy);
+                    nz2 = select(beyond, zero, nz2);
+                }
+                __m128 nx = ndx, ny = _mm_xor_ps(ndy, signBit);
+                __m128 nz = _mm_xor_ps(_mm_sqrt_ps(_mm_and_ps(_mm_cmpgt_ps(nz2, zero), nz2)), signBit);
+                __m128 z = _mm_add_ps(_mm_set1_ps(cd), _mm_mul_ps(nz, _mm_set1_ps(rw)));
+                keep = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(z, _mm_set1_ps(near)), _mm_cmpgt_ps(z, _mm_set1_ps(far))),
+                                     keep);
+                if (_mm_movemask_ps(keep) == 0) continue;
+                __m128 ox = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(i00), nx), _mm_mul_ps(_mm_set1_ps(i01), ny)),
+                                       _mm_mul_ps(_mm_set1_ps(i02), nz));
+                __m128 oy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(i10), nx), _mm_mul_ps(_mm_set1_ps(i11), ny)),
+                                       _mm_mul_ps(_mm_set1_ps(i12), nz));
+                __m128 oz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(i20), nx), _mm_mul_ps(_mm_set1_ps(i21), ny)),
+                                       _mm_mul_ps(_mm_set1_ps(i22), nz));
+                if (!yUp) {
+                    __m128 t = oy;
+                    oy = _mm_xor_ps(oz, signBit);
+                    oz = t;
+                }
+                __m128 u = _mm_add_ps(_mm_set1_ps(0.5f),
+                                      _mm_mul_ps(fastAtan2x4(ox, _mm_xor_ps(oz, signBit)), _mm_set1_ps(kInvTwoPi)));
+                __m128 v = _mm_mul_ps(fastAcosx4(oy), _mm_set1_ps(kInvPi));
+                _mm_store_ps(lu, u);
+                _mm_store_ps(lv, v);
+                _mm_store_ps(lnx, nx);
+                _mm_store_ps(lny, ny);
+                _mm_store_ps(lnz, nz);
+                _mm_store_ps(lz, z);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lcover), cover);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lkeep), _mm_castps_si128(keep));
+                const int n = std::min(4, x1 - px4);
+                for (int i = 0; i < n; ++i) {
+                    if (!lkeep[i]) continue;
+                    const int px = px4 + i;
+                    if (!(lz[i] < zrow[px])) continue;
+                    const std::uint32_t c = shade.apply(sampler.sample(lu[i], lv[i]), lnx[i], lny[i], lnz[i],
+                                                        std::uint32_t(lcover[i]));
+                    blendOver(row[px], c);
+                    if (!blended && lcover[i] >= 128) zrow[px] = lz[i];
+                }
+            }
+            continue;
+        }
+#endif
         for (int px = x0; px < x1; ++px) {
             float dx = (float(px) + 0.5f - fsx) * invR;
             float d2 = dx * dx + dy2;
