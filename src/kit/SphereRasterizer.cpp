@@ -61,14 +61,14 @@ inline std::uint32_t pack(const Rgba& c) {
 inline Rgba rgbOf(std::uint32_t rgb) { return unpack(0xFF000000u | rgb); }
 
 // p × s/256 on every channel, s in 0..256.
-inline std::uint32_t scalePacked(std::uint32_t p, std::uint32_t s) {
+[[gnu::always_inline]] inline std::uint32_t scalePacked(std::uint32_t p, std::uint32_t s) {
     std::uint32_t rb = (((p & 0x00FF00FFu) * s) >> 8) & 0x00FF00FFu;
     std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * s) & 0xFF00FF00u;
     return rb | ag;
 }
 
 // a·(256 − w) + b·w, over 256, per channel; w in 0..256.
-inline std::uint32_t lerpPacked(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+[[gnu::always_inline]] inline std::uint32_t lerpPacked(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     std::uint32_t iw = 256 - w;
     std::uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
     std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
@@ -76,7 +76,7 @@ inline std::uint32_t lerpPacked(std::uint32_t a, std::uint32_t b, std::uint32_t 
 }
 
 // Source over destination, both premultiplied.
-inline void blendOver(std::uint32_t& dst, std::uint32_t src) {
+[[gnu::always_inline]] inline void blendOver(std::uint32_t& dst, std::uint32_t src) {
     std::uint32_t sa = src >> 24;
     if (sa == 255) {
         dst = src;
@@ -147,7 +147,11 @@ struct Sampler {
         if (!(x >= -1.0f)) x = -1.0f;
         if (!(x <= float(w))) x = float(w);
         int x0 = int(x + 1.0f) - 1;
-        std::uint32_t fx = std::min(std::uint32_t((x - float(x0)) * 256.0f), 256u);
+        return lerpColumns(r, x0, std::uint32_t((x - float(x0)) * 256.0f));
+    }
+    // The rest of sampleClamped from the column left of x (−1..w) and the raw weight.
+    [[gnu::always_inline]] std::uint32_t lerpColumns(const Rows& r, int x0, std::uint32_t fxRaw) const {
+        std::uint32_t fx = std::min(fxRaw, 256u);
         int x1 = std::clamp(x0 + 1, 0, w - 1);
         x0 = std::clamp(x0, 0, w - 1);
         return lerpPacked(lerpPacked(r.r0[x0], r.r0[x1], fx), lerpPacked(r.r1[x0], r.r1[x1], fx), r.fy);
@@ -905,6 +909,78 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
             const double vEdge = std::min(v, 1 - v) * pxPerV;
             const double vDepth = v * dv;
             const Sampler::Rows rows = sampler.rowsAt(float(std::clamp(v, 0.0, 1.0)));
+#if defined(__SSE2__)
+            // Four pixels at a time up to the texel columns and weights, then one by one;
+            // u is stepped pixel by pixel as below, and each lane rounds as one pixel alone.
+            const __m128d one = _mm_set1_pd(1), zero = _mm_setzero_pd(), half = _mm_set1_pd(0.5);
+            const __m128d vPxPerU = _mm_set1_pd(pxPerU), vEdge2 = _mm_set1_pd(vEdge), vd0 = _mm_set1_pd(d0),
+                          vdu = _mm_set1_pd(du), vDepth2 = _mm_set1_pd(vDepth), vNear = _mm_set1_pd(view.near),
+                          vFar = _mm_set1_pd(view.far), v256 = _mm_set1_pd(256.0);
+            const __m128 wf = _mm_set1_ps(float(sampler.w)), onef = _mm_set1_ps(1.0f);
+            alignas(16) double us[4];
+            alignas(16) float lz[4];
+            alignas(16) std::int32_t lcover[4], lx0[4], lfx[4];
+            for (; px + 4 <= hi; px += 4) {
+                us[0] = u;
+                us[1] = us[0] + dudx;
+                us[2] = us[1] + dudx;
+                us[3] = us[2] + dudx;
+                u = us[3] + dudx;
+                int keep = 0;
+                __m128d zd2[2], cover2[2], uc2[2];
+                for (int k = 0; k < 2; ++k) {
+                    const __m128d uu = _mm_load_pd(us + 2 * k);
+                    const __m128d edge =
+                        _mm_min_pd(vEdge2, _mm_mul_pd(_mm_min_pd(_mm_sub_pd(one, uu), uu), vPxPerU));
+                    __m128d ok, cover = v256;
+                    if (aa) {
+                        const __m128d c = _mm_add_pd(edge, half);
+                        ok = _mm_cmpnle_pd(c, zero);
+                        const __m128d partial = _mm_cmplt_pd(c, one);
+                        cover = _mm_or_pd(_mm_and_pd(partial, _mm_mul_pd(c, v256)), _mm_andnot_pd(partial, v256));
+                    } else {
+                        ok = _mm_cmpnlt_pd(edge, zero);
+                    }
+                    const __m128d zd = _mm_add_pd(_mm_add_pd(vd0, _mm_mul_pd(uu, vdu)), vDepth2);
+                    ok = _mm_andnot_pd(_mm_or_pd(_mm_cmplt_pd(zd, vNear), _mm_cmpgt_pd(zd, vFar)), ok);
+                    keep |= _mm_movemask_pd(ok) << (2 * k);
+                    zd2[k] = zd;
+                    cover2[k] = cover;
+                    // std::clamp(u, 0.0, 1.0)
+                    uc2[k] = _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(uu, zero), zero),
+                                       _mm_andnot_pd(_mm_cmplt_pd(uu, zero),
+                                                     _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(one, uu), one),
+                                                               _mm_andnot_pd(_mm_cmplt_pd(one, uu), uu))));
+                }
+                if (keep == 0) continue;
+                const __m128 z = _mm_movelh_ps(_mm_cvtpd_ps(zd2[0]), _mm_cvtpd_ps(zd2[1]));
+                keep &= _mm_movemask_ps(_mm_cmplt_ps(z, _mm_loadu_ps(zrow + px)));
+                if (keep == 0) continue;
+                _mm_store_ps(lz, z);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lcover),
+                                _mm_unpacklo_epi64(_mm_cvttpd_epi32(cover2[0]), _mm_cvttpd_epi32(cover2[1])));
+                const __m128 uf = _mm_movelh_ps(_mm_cvtpd_ps(uc2[0]), _mm_cvtpd_ps(uc2[1]));
+                __m128 x = _mm_sub_ps(_mm_mul_ps(uf, wf), _mm_set1_ps(0.5f));
+                const __m128 minusOne = _mm_set1_ps(-1.0f);
+                __m128 low = _mm_cmpnge_ps(x, minusOne);
+                x = _mm_or_ps(_mm_and_ps(low, minusOne), _mm_andnot_ps(low, x));
+                __m128 high = _mm_cmpnle_ps(x, wf);
+                x = _mm_or_ps(_mm_and_ps(high, wf), _mm_andnot_ps(high, x));
+                const __m128i x0 = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(x, onef)), _mm_set1_epi32(1));
+                const __m128i fx =
+                    _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(x, _mm_cvtepi32_ps(x0)), _mm_set1_ps(256.0f)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(lx0), x0);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lfx), fx);
+                for (int i = 0; i < 4; ++i) {
+                    if (!((keep >> i) & 1)) continue;
+                    const std::uint32_t texel = sampler.lerpColumns(rows, lx0[i], std::uint32_t(lfx[i]));
+                    if (texel == 0) continue;
+                    const std::uint32_t cover = std::uint32_t(lcover[i]);
+                    blendOver(row[px + i], shade.apply(texel, nx, ny, nz, cover));
+                    if (!blended && cover >= 128) zrow[px + i] = lz[i];
+                }
+            }
+#endif
             for (; px < hi; ++px, u += dudx) {
                 double edge = std::min(std::min(u, 1 - u) * pxPerU, vEdge);
                 std::uint32_t cover = 256;
