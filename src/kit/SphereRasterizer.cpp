@@ -917,19 +917,17 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
                           vdu = _mm_set1_pd(du), vDepth2 = _mm_set1_pd(vDepth), vNear = _mm_set1_pd(view.near),
                           vFar = _mm_set1_pd(view.far), v256 = _mm_set1_pd(256.0);
             const __m128 wf = _mm_set1_ps(float(sampler.w)), onef = _mm_set1_ps(1.0f);
-            alignas(16) double us[4];
             alignas(16) float lz[4];
             alignas(16) std::int32_t lcover[4], lx0[4], lfx[4];
             for (; px + 4 <= hi; px += 4) {
-                us[0] = u;
-                us[1] = us[0] + dudx;
-                us[2] = us[1] + dudx;
-                us[3] = us[2] + dudx;
-                u = us[3] + dudx;
+                const double u0 = u, u1 = u0 + dudx, u2 = u1 + dudx, u3 = u2 + dudx;
+                u = u3 + dudx;
+                // Built in registers: a load of stores just made would wait on them.
+                const __m128d us[2] = {_mm_setr_pd(u0, u1), _mm_setr_pd(u2, u3)};
                 int keep = 0;
                 __m128d zd2[2], cover2[2], uc2[2];
                 for (int k = 0; k < 2; ++k) {
-                    const __m128d uu = _mm_load_pd(us + 2 * k);
+                    const __m128d uu = us[k];
                     const __m128d edge =
                         _mm_min_pd(vEdge2, _mm_mul_pd(_mm_min_pd(_mm_sub_pd(one, uu), uu), vPxPerU));
                     __m128d ok, cover = v256;
