@@ -105,7 +105,11 @@ struct Sampler {
         if (!(y <= float(h))) y = float(h);
         // x, y ≥ −1 here, so truncation after a shift of one is floor.
         int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
-        std::uint32_t fx = std::uint32_t((x - float(x0)) * 256.0f), fy = std::uint32_t((y - float(y0)) * 256.0f);
+        return sampleAt(x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f));
+    }
+    // The rest of sample() from the texel left of and above the point (−1..w, −1..h) and
+    // the raw weights.
+    [[gnu::always_inline]] std::uint32_t sampleAt(int x0, int y0, std::uint32_t fx, std::uint32_t fy) const {
         fx = std::min(fx, 256u);
         fy = std::min(fy, 256u);
         int x1 = x0 + 1, y1 = y0 + 1;
@@ -188,7 +192,9 @@ struct TapSampler {
         if (!(y >= -1.0f)) y = -1.0f;
         if (!(y <= float(h))) y = float(h);
         int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
-        std::uint32_t fx = std::uint32_t((x - float(x0)) * 256.0f), fy = std::uint32_t((y - float(y0)) * 256.0f);
+        return sampleAt(x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f));
+    }
+    [[gnu::always_inline]] std::uint32_t sampleAt(int x0, int y0, std::uint32_t fx, std::uint32_t fy) const {
         fx = std::min(fx, 256u);
         fy = std::min(fy, 256u);
         // x0 is −1..w: wrapped, it is a column 0..w − 1 and the next column follows it.
@@ -647,8 +653,8 @@ void drawSphereWith(const Sampling& sampler, bool textured, const SphereRasteriz
             const __m128 signBit = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
             const __m128 vsx = _mm_set1_ps(fsx), vinvR = _mm_set1_ps(invR), vdy = _mm_set1_ps(dy),
                          vdy2 = _mm_set1_ps(dy2), vR = _mm_set1_ps(fR);
-            alignas(16) float lu[4], lv[4], lnx[4], lny[4], lnz[4], lz[4];
-            alignas(16) std::int32_t lcover[4], lkeep[4];
+            alignas(16) float lnx[4], lny[4], lnz[4], lz[4];
+            alignas(16) std::int32_t lcover[4], lkeep[4], lx0[4], ly0[4], lfx[4], lfy[4];
             for (int px4 = x0; px4 < x1; px4 += 4) {
                 __m128 fpx = _mm_cvtepi32_ps(_mm_setr_epi32(px4, px4 + 1, px4 + 2, px4 + 3));
                 __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(fpx, _mm_set1_ps(0.5f)), vsx), vinvR);
@@ -691,8 +697,23 @@ void drawSphereWith(const Sampling& sampler, bool textured, const SphereRasteriz
                 __m128 u = _mm_add_ps(_mm_set1_ps(0.5f),
                                       _mm_mul_ps(fastAtan2x4(ox, _mm_xor_ps(oz, signBit)), _mm_set1_ps(kInvTwoPi)));
                 __m128 v = _mm_mul_ps(fastAcosx4(oy), _mm_set1_ps(kInvPi));
-                _mm_store_ps(lu, u);
-                _mm_store_ps(lv, v);
+                // The sampler's first steps, as in sample(): the texel left of and above the
+                // point and the raw weights.
+                const __m128 wf = _mm_set1_ps(float(sampler.w)), hf = _mm_set1_ps(float(sampler.h));
+                const __m128 minusOne = _mm_set1_ps(-1.0f), halfF = _mm_set1_ps(0.5f), v256 = _mm_set1_ps(256.0f);
+                __m128 tx = _mm_sub_ps(_mm_mul_ps(u, wf), halfF), ty = _mm_sub_ps(_mm_mul_ps(v, hf), halfF);
+                tx = select(_mm_cmpnge_ps(tx, minusOne), minusOne, tx);
+                tx = select(_mm_cmpnle_ps(tx, wf), wf, tx);
+                ty = select(_mm_cmpnge_ps(ty, minusOne), minusOne, ty);
+                ty = select(_mm_cmpnle_ps(ty, hf), hf, ty);
+                const __m128i tx0 = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(tx, one)), _mm_set1_epi32(1));
+                const __m128i ty0 = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(ty, one)), _mm_set1_epi32(1));
+                _mm_store_si128(reinterpret_cast<__m128i*>(lx0), tx0);
+                _mm_store_si128(reinterpret_cast<__m128i*>(ly0), ty0);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lfx),
+                                _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tx, _mm_cvtepi32_ps(tx0)), v256)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(lfy),
+                                _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ty, _mm_cvtepi32_ps(ty0)), v256)));
                 _mm_store_ps(lnx, nx);
                 _mm_store_ps(lny, ny);
                 _mm_store_ps(lnz, nz);
@@ -704,8 +725,9 @@ void drawSphereWith(const Sampling& sampler, bool textured, const SphereRasteriz
                     if (!lkeep[i]) continue;
                     const int px = px4 + i;
                     if (!(lz[i] < zrow[px])) continue;
-                    const std::uint32_t c = shade.apply(sampler.sample(lu[i], lv[i]), lnx[i], lny[i], lnz[i],
-                                                        std::uint32_t(lcover[i]));
+                    const std::uint32_t texel =
+                        sampler.sampleAt(lx0[i], ly0[i], std::uint32_t(lfx[i]), std::uint32_t(lfy[i]));
+                    const std::uint32_t c = shade.apply(texel, lnx[i], lny[i], lnz[i], std::uint32_t(lcover[i]));
                     blendOver(row[px], c);
                     if (!blended && lcover[i] >= 128) zrow[px] = lz[i];
                 }
