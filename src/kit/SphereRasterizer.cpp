@@ -1215,19 +1215,26 @@ bool SphereRasterizer::draw(const Frame& f) {
     };
     auto boxEqual = [](const Box& a, const Box& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; };
     // Overlapping boxes become one, so no pixel is drawn twice.
+    // Each pass merges the first overlapping pair (i, j) in scan order into i. The boxes
+    // before the last grown one overlap nothing but it, so a pass tries them only against
+    // it: the same merges as trying every pair again, without the square work per merge.
     auto mergeOverlapping = [](std::vector<Box> boxes) {
+        auto overlap = [](const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; };
+        std::size_t grown = 0;  // boxes before it are clean but for it
         for (bool merged = true; merged;) {
             merged = false;
             for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                for (std::size_t j = i < grown ? grown : i + 1; j < boxes.size(); ++j) {
                     Box& a = boxes[i];
                     const Box& b = boxes[j];
-                    if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                    if (overlap(a, b)) {
                         a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
                         boxes.erase(boxes.begin() + long(j));
                         merged = true;
+                        grown = i;
                         break;
                     }
+                    if (i < grown) break;
                 }
         }
         return boxes;
