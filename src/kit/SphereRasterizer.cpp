@@ -270,6 +270,52 @@ inline __m128 fastAcosx4(__m128 x) {
     r = _mm_mul_ps(r, _mm_sqrt_ps(_mm_sub_ps(one, ax)));
     return select(_mm_cmplt_ps(x, _mm_setzero_ps()), _mm_sub_ps(_mm_set1_ps(3.14159274f), r), r);
 }
+
+// lerpPacked, scalePacked and blendOver on four pixels, one weight per pixel. Per channel,
+// the packed forms compute (a·(256 − w) + b·w) >> 8 and (p·s) >> 8 with no carry between
+// channels (each sum stays below 2^16), which is what 16-bit lanes compute here.
+inline __m128i selectInt(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Per-pixel 32-bit weights (0..256) spread over each pixel's four 16-bit channels: pixels 0
+// and 1 in lo, 2 and 3 in hi.
+inline void spread4(__m128i w, __m128i& lo, __m128i& hi) {
+    const __m128i l = _mm_unpacklo_epi32(w, w), h = _mm_unpackhi_epi32(w, w);
+    lo = _mm_or_si128(l, _mm_slli_epi32(l, 16));
+    hi = _mm_or_si128(h, _mm_slli_epi32(h, 16));
+}
+
+inline __m128i lerp4(__m128i a, __m128i b, __m128i w) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    __m128i wlo, whi;
+    spread4(w, wlo, whi);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wlo)),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wlo)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, whi)),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), whi)),
+                                      8);
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i scale4(__m128i p, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i slo, shi;
+    spread4(s, slo, shi);
+    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), slo), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), shi), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i blendOver4(__m128i dst, __m128i src) {
+    const __m128i sa = _mm_srli_epi32(src, 24);
+    const __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), sa);
+    const __m128i over = _mm_add_epi32(src, scale4(dst, _mm_add_epi32(k, _mm_srli_epi32(k, 7))));
+    const __m128i opaque = _mm_cmpeq_epi32(sa, _mm_set1_epi32(255));
+    const __m128i none = _mm_cmpeq_epi32(src, _mm_setzero_si128());
+    return selectInt(opaque, src, selectInt(none, dst, over));
+}
 #endif
 
 } // namespace
@@ -941,6 +987,7 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
             const __m128 wf = _mm_set1_ps(float(sampler.w)), onef = _mm_set1_ps(1.0f);
             alignas(16) float lz[4];
             alignas(16) std::int32_t lcover[4], lx0[4], lfx[4];
+            const bool packedShade = !shade.lit && shade.alpha256 <= 256;
             for (; px + 4 <= hi; px += 4) {
                 const double u0 = u, u1 = u0 + dudx, u2 = u1 + dudx, u3 = u2 + dudx;
                 u = u3 + dudx;
@@ -991,6 +1038,45 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
                     _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(x, _mm_cvtepi32_ps(x0)), _mm_set1_ps(256.0f)));
                 _mm_store_si128(reinterpret_cast<__m128i*>(lx0), x0);
                 _mm_store_si128(reinterpret_cast<__m128i*>(lfx), fx);
+                if (packedShade) {
+                    // Unlit: sampling, fading and blending on the four pixels together.
+                    alignas(16) std::uint32_t a[4], b[4], c[4], d[4], fx[4], fade[4];
+                    for (int i = 0; i < 4; ++i) {
+                        if (!((keep >> i) & 1)) {
+                            a[i] = b[i] = c[i] = d[i] = fx[i] = fade[i] = 0;
+                            continue;
+                        }
+                        int x0 = lx0[i];
+                        fx[i] = std::min(std::uint32_t(lfx[i]), 256u);
+                        const int x1 = std::clamp(x0 + 1, 0, sampler.w - 1);
+                        x0 = std::clamp(x0, 0, sampler.w - 1);
+                        a[i] = rows.r0[x0];
+                        c[i] = rows.r0[x1];
+                        b[i] = rows.r1[x0];
+                        d[i] = rows.r1[x1];
+                        fade[i] = (shade.alpha256 * std::uint32_t(lcover[i])) >> 8;
+                    }
+                    const __m128i fx4 = _mm_load_si128(reinterpret_cast<const __m128i*>(fx));
+                    const __m128i texel =
+                        lerp4(lerp4(_mm_load_si128(reinterpret_cast<const __m128i*>(a)),
+                                    _mm_load_si128(reinterpret_cast<const __m128i*>(c)), fx4),
+                              lerp4(_mm_load_si128(reinterpret_cast<const __m128i*>(b)),
+                                    _mm_load_si128(reinterpret_cast<const __m128i*>(d)), fx4),
+                              _mm_set1_epi32(int(rows.fy)));
+                    const __m128i src = scale4(texel, _mm_load_si128(reinterpret_cast<const __m128i*>(fade)));
+                    __m128i* at = reinterpret_cast<__m128i*>(row + px);
+                    const __m128i dst4 = _mm_loadu_si128(at);
+                    const __m128i keepMask = _mm_setr_epi32(-(keep & 1), -((keep >> 1) & 1), -((keep >> 2) & 1),
+                                                            -((keep >> 3) & 1));
+                    const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi32(texel, _mm_setzero_si128()), keepMask);
+                    _mm_storeu_si128(at, selectInt(drawn, blendOver4(dst4, src), dst4));
+                    if (!blended) {
+                        const int drawnBits = _mm_movemask_ps(_mm_castsi128_ps(drawn));
+                        for (int i = 0; i < 4; ++i)
+                            if (((drawnBits >> i) & 1) && lcover[i] >= 128) zrow[px + i] = lz[i];
+                    }
+                    continue;
+                }
                 for (int i = 0; i < 4; ++i) {
                     if (!((keep >> i) & 1)) continue;
                     const std::uint32_t texel = sampler.lerpColumns(rows, lx0[i], std::uint32_t(lfx[i]));
