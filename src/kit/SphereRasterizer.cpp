@@ -1040,7 +1040,7 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
                 _mm_store_si128(reinterpret_cast<__m128i*>(lfx), fx);
                 if (packedShade) {
                     // Unlit: sampling, fading and blending on the four pixels together.
-                    alignas(16) std::uint32_t a[4], b[4], c[4], d[4], fx[4], fade[4];
+                    std::uint32_t a[4], b[4], c[4], d[4], fx[4], fade[4];
                     for (int i = 0; i < 4; ++i) {
                         if (!((keep >> i) & 1)) {
                             a[i] = b[i] = c[i] = d[i] = fx[i] = fade[i] = 0;
@@ -1056,14 +1056,15 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
                         d[i] = rows.r1[x1];
                         fade[i] = (shade.alpha256 * std::uint32_t(lcover[i])) >> 8;
                     }
-                    const __m128i fx4 = _mm_load_si128(reinterpret_cast<const __m128i*>(fx));
-                    const __m128i texel =
-                        lerp4(lerp4(_mm_load_si128(reinterpret_cast<const __m128i*>(a)),
-                                    _mm_load_si128(reinterpret_cast<const __m128i*>(c)), fx4),
-                              lerp4(_mm_load_si128(reinterpret_cast<const __m128i*>(b)),
-                                    _mm_load_si128(reinterpret_cast<const __m128i*>(d)), fx4),
-                              _mm_set1_epi32(int(rows.fy)));
-                    const __m128i src = scale4(texel, _mm_load_si128(reinterpret_cast<const __m128i*>(fade)));
+                    // Gathered lane by lane into registers: a whole-vector load of the four
+                    // values just stored would wait for them.
+                    auto gather = [](const std::uint32_t* t) {
+                        return _mm_setr_epi32(int(t[0]), int(t[1]), int(t[2]), int(t[3]));
+                    };
+                    const __m128i fx4 = gather(fx);
+                    const __m128i texel = lerp4(lerp4(gather(a), gather(c), fx4), lerp4(gather(b), gather(d), fx4),
+                                                _mm_set1_epi32(int(rows.fy)));
+                    const __m128i src = scale4(texel, gather(fade));
                     __m128i* at = reinterpret_cast<__m128i*>(row + px);
                     const __m128i dst4 = _mm_loadu_si128(at);
                     const __m128i keepMask = _mm_setr_epi32(-(keep & 1), -((keep >> 1) & 1), -((keep >> 2) & 1),
