@@ -169,14 +169,14 @@ struct TapSampler {
     const std::uint32_t* texels = nullptr;
     const std::uint32_t* palette = nullptr;
     int w = 0, h = 0;
-    std::size_t pairStride = 0;  // elements per row pair
+    std::size_t pairStride = 0;  // elements per row pair (no palette)
 
     // A ball's samples land all over its picture, and by the next frame the picture has
     // left the core's cache: read in lines one by one, each sample would wait on memory.
     // Read in order first, the whole copy streams in at a fraction of that cost. A few
     // pixels (a ball's corner in a small damaged box) are not worth it.
     void warm(int pixels) const {
-        const std::size_t bytes = std::size_t(h + 2) * pairStride * (palette ? 1 : 4);
+        const std::size_t bytes = palette ? std::size_t(h) * std::size_t(w + 1) : std::size_t(h + 2) * pairStride * 4;
         if (std::size_t(pixels) * 16 < bytes / 64) return;
         const auto* p = palette ? index : reinterpret_cast<const std::uint8_t*>(texels);
         std::uint8_t sum = 0;
@@ -200,16 +200,19 @@ struct TapSampler {
         // x0 is −1..w: wrapped, it is a column 0..w − 1 and the next column follows it.
         if (x0 < 0) x0 += w;
         if (x0 >= w) x0 -= w;
-        // y0 is −1..h: the row pair y0 + 1 holds rows y0 and y0 + 1, clamped.
-        const std::size_t at = std::size_t(y0 + 1) * pairStride + std::size_t(x0) * 2;
         std::uint32_t a, b, c, d;  // (x0, y0), (x0, y1), (x1, y0), (x1, y1)
         if (palette) {
-            const std::uint8_t* t = index + at;
-            a = palette[t[0]];
-            b = palette[t[1]];
-            c = palette[t[2]];
-            d = palette[t[3]];
+            // Rows of w + 1 indices, y0 and y0 + 1 clamped.
+            const std::size_t rowLen = std::size_t(w) + 1;
+            const std::uint8_t* t0 = index + std::size_t(std::clamp(y0, 0, h - 1)) * rowLen + std::size_t(x0);
+            const std::uint8_t* t1 = index + std::size_t(std::clamp(y0 + 1, 0, h - 1)) * rowLen + std::size_t(x0);
+            a = palette[t0[0]];
+            c = palette[t0[1]];
+            b = palette[t1[0]];
+            d = palette[t1[1]];
         } else {
+            // y0 is −1..h: the row pair y0 + 1 holds rows y0 and y0 + 1, clamped.
+            const std::size_t at = std::size_t(y0 + 1) * pairStride + std::size_t(x0) * 2;
             const std::uint32_t* t = texels + at;
             a = t[0];
             b = t[1];
@@ -481,7 +484,6 @@ const SphereRasterizer::Taps* SphereRasterizer::tapsOf(const BitmapTexture& tex)
     Taps& t = **it;
     const int w = v.width, h = v.height;
     const std::size_t pairStride = std::size_t(w + 1) * 2;
-    const std::size_t size = std::size_t(h + 2) * pairStride;
     auto texel = [&](int x, int y) {
         return v.pixels[std::size_t(std::clamp(y, 0, h - 1)) * std::size_t(v.stride) + std::size_t(x == w ? 0 : x)];
     };
@@ -503,16 +505,12 @@ const SphereRasterizer::Taps* SphereRasterizer::tapsOf(const BitmapTexture& tex)
         auto indexOf = [&](std::uint32_t c) {
             return std::uint8_t(std::lower_bound(colours.begin(), colours.end(), c) - colours.begin());
         };
-        t.index.resize(size);
-        for (int p = 0; p <= h + 1; ++p)
-            for (int x = 0; x <= w; ++x) {
-                std::uint8_t* e = t.index.data() + std::size_t(p) * pairStride + std::size_t(x) * 2;
-                e[0] = indexOf(texel(x, p - 1));
-                e[1] = indexOf(texel(x, p));
-            }
+        t.index.resize(std::size_t(h) * std::size_t(w + 1));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x <= w; ++x) t.index[std::size_t(y) * std::size_t(w + 1) + std::size_t(x)] = indexOf(texel(x, y));
         t.palette = std::move(colours);
     } else {
-        t.texels.resize(size);
+        t.texels.resize(std::size_t(h + 2) * pairStride);
         for (int p = 0; p <= h + 1; ++p)
             for (int x = 0; x <= w; ++x) {
                 std::uint32_t* e = t.texels.data() + std::size_t(p) * pairStride + std::size_t(x) * 2;

@@ -5,7 +5,9 @@
 //
 // Speed: each mesh is reduced to a flat record once per frame (screen centre, radii,
 // inverse orientation, shading constants); spheres touch only their screen bounding box and
-// planes only theirs; textures are read straight from the BitmapData's pixels. When the
+// planes only theirs; plane textures are read straight from the BitmapData's pixels, sphere
+// textures from a copy laid out for sampling (Taps). Textured balls and plates square to the
+// view work on four pixels at a time, each lane computing what one pixel alone computes. When the
 // background, viewport, camera and drawing options are unchanged, only the boxes of meshes
 // that changed (moved, turned, restyled, shown, hidden; old and new place) are redrawn:
 // restored from the cached background, depth cleared, and every mesh that reaches into them
@@ -61,12 +63,13 @@ private:
         std::vector<int> rows;                  // per texel row: first and last inked column (x1 < x0: none)
     };
     std::shared_ptr<const Ink> inkOf(const BitmapTexture& tex);
-    // A sphere's picture laid out for its bilinear taps: the texels a sample reads (two
-    // columns, u wrapped, of two rows, v clamped) lie side by side, so a sample costs one
-    // cache line instead of two rows apart. Pictures of few colours (every ball) keep one
-    // byte per texel and a palette, small enough for all sixteen balls to stay near the
-    // core. The values are the picture's own: samples come out the same. Kept per picture
-    // and version; a picture is copied only once it has stayed unchanged for a frame.
+    // A sphere's picture laid out for its bilinear taps. Pictures of few colours (every
+    // ball) keep one byte per texel and a palette: a quarter of the bytes to bring near the
+    // core for each ball drawn. Others keep the colours with the texels a sample reads (two
+    // columns, u wrapped, of two rows, v clamped) side by side, one cache line a sample. Each
+    // row has column 0 again after its last, so the wrapped column follows. The values are
+    // the picture's own: samples come out the same. Kept per picture and version; a picture
+    // is copied only once it has stayed unchanged for a frame.
     struct Taps {
         std::weak_ptr<BitmapData> source;
         std::uint64_t version = 0;
@@ -74,9 +77,10 @@ private:
         int w = 0, h = 0, stride = 0;
         bool ready = false;                // false: seen once, not yet copied
         std::vector<std::uint32_t> palette;  // empty: texels holds the colours themselves
-        // Row pair p (0..h + 1) holds texel rows p − 1 and p, clamped, and columns 0..w (w
-        // wraps to 0); each column's two texels are adjacent.
+        // With a palette: h rows of w + 1 indices (column w is column 0).
         std::vector<std::uint8_t> index;
+        // Without: row pair p (0..h + 1) holds texel rows p − 1 and p, clamped, in columns
+        // 0..w (w is column 0), each column's two texels adjacent.
         std::vector<std::uint32_t> texels;
     };
     const Taps* tapsOf(const BitmapTexture& tex);
