@@ -616,6 +616,64 @@ struct Shade {
         auto ch = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
         return pack({ch(br * sr + pr) * a, ch(bg * sg + pg) * a, ch(bb * sb + pb) * a, a});
     }
+
+#if defined(__SSE2__)
+    // apply() of a lit material on four pixels: the same operations lane by lane, the
+    // highlight's power taken per lane where it shows.
+    __m128i applyLit4(__m128i texel, __m128 nx, __m128 ny, __m128 nz, __m128i cover) const {
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), inv255 = _mm_set1_ps(kInv255);
+        const __m128i byteMask = _mm_set1_epi32(0xFF);
+        const __m128i ta = _mm_srli_epi32(texel, 24);
+        const __m128 tr = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(texel, 16), byteMask)), inv255);
+        const __m128 tg = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(texel, 8), byteMask)), inv255);
+        const __m128 tb = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(texel, byteMask)), inv255);
+        const __m128 tA = _mm_mul_ps(_mm_cvtepi32_ps(ta), inv255);
+        const __m128 inv = select(_mm_castsi128_ps(_mm_cmpeq_epi32(ta, _mm_set1_epi32(255))), one, _mm_div_ps(one, tA));
+        const __m128 br = _mm_mul_ps(tr, inv), bg = _mm_mul_ps(tg, inv), bb = _mm_mul_ps(tb, inv);
+        __m128 sr = _mm_set1_ps(ambient[0]), sg = _mm_set1_ps(ambient[1]), sb = _mm_set1_ps(ambient[2]);
+        __m128 pr = zero, pg = zero, pb = zero;
+        for (int i = 0; i < lightCount; ++i) {
+            const Light& l = lights[i];
+            const __m128 nl = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_set1_ps(l.L[0])), _mm_mul_ps(ny, _mm_set1_ps(l.L[1]))),
+                                         _mm_mul_ps(nz, _mm_set1_ps(l.L[2])));
+            const __m128 lit = _mm_cmpgt_ps(nl, zero);
+            sr = select(lit, _mm_add_ps(sr, _mm_mul_ps(_mm_set1_ps(l.diffuse[0]), nl)), sr);
+            sg = select(lit, _mm_add_ps(sg, _mm_mul_ps(_mm_set1_ps(l.diffuse[1]), nl)), sg);
+            sb = select(lit, _mm_add_ps(sb, _mm_mul_ps(_mm_set1_ps(l.diffuse[2]), nl)), sb);
+            const __m128 nh = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_set1_ps(l.H[0])), _mm_mul_ps(ny, _mm_set1_ps(l.H[1]))),
+                                         _mm_mul_ps(nz, _mm_set1_ps(l.H[2])));
+            const __m128 shine = _mm_cmpgt_ps(nh, _mm_set1_ps(specThreshold));
+            const int shineBits = _mm_movemask_ps(shine);
+            if (shineBits == 0) continue;
+            alignas(16) float h[4], p[4];
+            _mm_store_ps(h, nh);
+            for (int k = 0; k < 4; ++k) p[k] = (shineBits >> k) & 1 ? std::pow(h[k], gloss) : 0.0f;
+            const __m128 pw = _mm_load_ps(p);
+            pr = select(shine, _mm_add_ps(pr, _mm_mul_ps(_mm_set1_ps(l.specular[0]), pw)), pr);
+            pg = select(shine, _mm_add_ps(pg, _mm_mul_ps(_mm_set1_ps(l.specular[1]), pw)), pg);
+            pb = select(shine, _mm_add_ps(pb, _mm_mul_ps(_mm_set1_ps(l.specular[2]), pw)), pb);
+        }
+        const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(tA, _mm_set1_ps(alpha)), _mm_cvtepi32_ps(cover)),
+                                    _mm_set1_ps(1.0f / 256.0f));
+        auto ch = [&](__m128 v) {  // v < 0 ? 0 : (v > 1 ? 1 : v)
+            return select(_mm_cmplt_ps(v, zero), zero, select(_mm_cmpgt_ps(v, one), one, v));
+        };
+        auto byte = [&](__m128 v) {  // pack()'s rounding to 0..255
+            const __m128i r = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+            const __m128i top = _mm_castps_si128(_mm_cmpge_ps(v, one));
+            const __m128i none = _mm_castps_si128(_mm_cmpngt_ps(v, zero));
+            return _mm_andnot_si128(none, selectInt(top, _mm_set1_epi32(255), r));
+        };
+        auto atMost = [](__m128i v, __m128i limit) { return selectInt(_mm_cmpgt_epi32(v, limit), limit, v); };
+        const __m128i A = byte(a);
+        const __m128i R = atMost(byte(_mm_mul_ps(ch(_mm_add_ps(_mm_mul_ps(br, sr), pr)), a)), A);
+        const __m128i G = atMost(byte(_mm_mul_ps(ch(_mm_add_ps(_mm_mul_ps(bg, sg), pg)), a)), A);
+        const __m128i B = atMost(byte(_mm_mul_ps(ch(_mm_add_ps(_mm_mul_ps(bb, sb), pb)), a)), A);
+        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(A, 24), _mm_slli_epi32(R, 16)),
+                                         _mm_or_si128(_mm_slli_epi32(G, 8), B));
+        return _mm_andnot_si128(_mm_cmpeq_epi32(ta, _mm_setzero_si128()), out);  // no alpha: nothing
+    }
+#endif
 };
 
 struct View {
@@ -765,6 +823,26 @@ void drawSphereWith(const Sampling& sampler, bool textured, const SphereRasteriz
                 _mm_store_si128(reinterpret_cast<__m128i*>(lcover), cover);
                 _mm_store_si128(reinterpret_cast<__m128i*>(lkeep), _mm_castps_si128(keep));
                 const int n = std::min(4, x1 - px4);
+                if (shade.lit) {
+                    std::uint32_t t[4] = {0, 0, 0, 0};
+                    int live = 0;
+                    for (int i = 0; i < n; ++i) {
+                        if (!lkeep[i] || !(lz[i] < zrow[px4 + i])) continue;
+                        live |= 1 << i;
+                        t[i] = sampler.sampleAt(lx0[i], ly0[i], std::uint32_t(lfx[i]), std::uint32_t(lfy[i]));
+                    }
+                    if (live == 0) continue;
+                    alignas(16) std::uint32_t c[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(c),
+                                    shade.applyLit4(_mm_setr_epi32(int(t[0]), int(t[1]), int(t[2]), int(t[3])), nx, ny,
+                                                    nz, cover));
+                    for (int i = 0; i < n; ++i) {
+                        if (!((live >> i) & 1)) continue;
+                        blendOver(row[px4 + i], c[i]);
+                        if (!blended && lcover[i] >= 128) zrow[px4 + i] = lz[i];
+                    }
+                    continue;
+                }
                 for (int i = 0; i < n; ++i) {
                     if (!lkeep[i]) continue;
                     const int px = px4 + i;
