@@ -19,6 +19,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit {
 
 namespace {
@@ -57,14 +61,14 @@ inline std::uint32_t pack(const Rgba& c) {
 inline Rgba rgbOf(std::uint32_t rgb) { return unpack(0xFF000000u | rgb); }
 
 // p × s/256 on every channel, s in 0..256.
-inline std::uint32_t scalePacked(std::uint32_t p, std::uint32_t s) {
+[[gnu::always_inline]] inline std::uint32_t scalePacked(std::uint32_t p, std::uint32_t s) {
     std::uint32_t rb = (((p & 0x00FF00FFu) * s) >> 8) & 0x00FF00FFu;
     std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * s) & 0xFF00FF00u;
     return rb | ag;
 }
 
 // a·(256 − w) + b·w, over 256, per channel; w in 0..256.
-inline std::uint32_t lerpPacked(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+[[gnu::always_inline]] inline std::uint32_t lerpPacked(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     std::uint32_t iw = 256 - w;
     std::uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
     std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
@@ -72,7 +76,7 @@ inline std::uint32_t lerpPacked(std::uint32_t a, std::uint32_t b, std::uint32_t 
 }
 
 // Source over destination, both premultiplied.
-inline void blendOver(std::uint32_t& dst, std::uint32_t src) {
+[[gnu::always_inline]] inline void blendOver(std::uint32_t& dst, std::uint32_t src) {
     std::uint32_t sa = src >> 24;
     if (sa == 255) {
         dst = src;
@@ -101,7 +105,11 @@ struct Sampler {
         if (!(y <= float(h))) y = float(h);
         // x, y ≥ −1 here, so truncation after a shift of one is floor.
         int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
-        std::uint32_t fx = std::uint32_t((x - float(x0)) * 256.0f), fy = std::uint32_t((y - float(y0)) * 256.0f);
+        return sampleAt(x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f));
+    }
+    // The rest of sample() from the texel left of and above the point (−1..w, −1..h) and
+    // the raw weights.
+    [[gnu::always_inline]] std::uint32_t sampleAt(int x0, int y0, std::uint32_t fx, std::uint32_t fy) const {
         fx = std::min(fx, 256u);
         fy = std::min(fy, 256u);
         int x1 = x0 + 1, y1 = y0 + 1;
@@ -119,6 +127,99 @@ struct Sampler {
         const std::uint32_t* r0 = px + std::size_t(y0) * std::size_t(stride);
         const std::uint32_t* r1 = px + std::size_t(y1) * std::size_t(stride);
         return lerpPacked(lerpPacked(r0[x0], r0[x1], fx), lerpPacked(r1[x0], r1[x1], fx), fy);
+    }
+
+    // sample() in two halves, for rows along which v holds: the rows and weight of v once,
+    // then the columns of each u. Clamped in u; the same arithmetic, so the same values.
+    struct Rows {
+        const std::uint32_t* r0;
+        const std::uint32_t* r1;
+        std::uint32_t fy;
+    };
+    Rows rowsAt(float v) const {
+        float y = v * float(h) - 0.5f;
+        if (!(y >= -1.0f)) y = -1.0f;
+        if (!(y <= float(h))) y = float(h);
+        int y0 = int(y + 1.0f) - 1;
+        std::uint32_t fy = std::min(std::uint32_t((y - float(y0)) * 256.0f), 256u);
+        int y1 = std::clamp(y0 + 1, 0, h - 1);
+        y0 = std::clamp(y0, 0, h - 1);
+        return {px + std::size_t(y0) * std::size_t(stride), px + std::size_t(y1) * std::size_t(stride), fy};
+    }
+    [[gnu::always_inline]] std::uint32_t sampleClamped(const Rows& r, float u) const {
+        float x = u * float(w) - 0.5f;
+        if (!(x >= -1.0f)) x = -1.0f;
+        if (!(x <= float(w))) x = float(w);
+        int x0 = int(x + 1.0f) - 1;
+        return lerpColumns(r, x0, std::uint32_t((x - float(x0)) * 256.0f));
+    }
+    // The rest of sampleClamped from the column left of x (−1..w) and the raw weight.
+    [[gnu::always_inline]] std::uint32_t lerpColumns(const Rows& r, int x0, std::uint32_t fxRaw) const {
+        std::uint32_t fx = std::min(fxRaw, 256u);
+        int x1 = std::clamp(x0 + 1, 0, w - 1);
+        x0 = std::clamp(x0, 0, w - 1);
+        return lerpPacked(lerpPacked(r.r0[x0], r.r0[x1], fx), lerpPacked(r.r1[x0], r.r1[x1], fx), r.fy);
+    }
+};
+
+// The wrapped sampler's taps read from a SphereRasterizer::Taps copy: the same coordinates,
+// weights and texels as Sampler::sample with u wrapped, in one place in memory.
+struct TapSampler {
+    const std::uint8_t* index = nullptr;
+    const std::uint32_t* texels = nullptr;
+    const std::uint32_t* palette = nullptr;
+    int w = 0, h = 0;
+    std::size_t pairStride = 0;  // elements per row pair (no palette)
+
+    // A ball's samples land all over its picture, and by the next frame the picture has
+    // left the core's cache: read in lines one by one, each sample would wait on memory.
+    // Read in order first, the whole copy streams in at a fraction of that cost. A few
+    // pixels (a ball's corner in a small damaged box) are not worth it.
+    void warm(int pixels) const {
+        const std::size_t bytes = palette ? std::size_t(h) * std::size_t(w + 1) : std::size_t(h + 2) * pairStride * 4;
+        if (std::size_t(pixels) * 16 < bytes / 64) return;
+        const auto* p = palette ? index : reinterpret_cast<const std::uint8_t*>(texels);
+        std::uint8_t sum = 0;
+        for (std::size_t i = 0; i < bytes; i += 64) sum |= p[i];
+        sink = sum;
+    }
+    static inline volatile std::uint8_t sink = 0;
+
+    [[gnu::always_inline]] std::uint32_t sample(float u, float v) const {
+        float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
+        if (!(x >= -1.0f)) x = -1.0f;
+        if (!(x <= float(w))) x = float(w);
+        if (!(y >= -1.0f)) y = -1.0f;
+        if (!(y <= float(h))) y = float(h);
+        int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
+        return sampleAt(x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f));
+    }
+    [[gnu::always_inline]] std::uint32_t sampleAt(int x0, int y0, std::uint32_t fx, std::uint32_t fy) const {
+        fx = std::min(fx, 256u);
+        fy = std::min(fy, 256u);
+        // x0 is −1..w: wrapped, it is a column 0..w − 1 and the next column follows it.
+        if (x0 < 0) x0 += w;
+        if (x0 >= w) x0 -= w;
+        std::uint32_t a, b, c, d;  // (x0, y0), (x0, y1), (x1, y0), (x1, y1)
+        if (palette) {
+            // Rows of w + 1 indices, y0 and y0 + 1 clamped.
+            const std::size_t rowLen = std::size_t(w) + 1;
+            const std::uint8_t* t0 = index + std::size_t(std::clamp(y0, 0, h - 1)) * rowLen + std::size_t(x0);
+            const std::uint8_t* t1 = index + std::size_t(std::clamp(y0 + 1, 0, h - 1)) * rowLen + std::size_t(x0);
+            a = palette[t0[0]];
+            c = palette[t0[1]];
+            b = palette[t1[0]];
+            d = palette[t1[1]];
+        } else {
+            // y0 is −1..h: the row pair y0 + 1 holds rows y0 and y0 + 1, clamped.
+            const std::size_t at = std::size_t(y0 + 1) * pairStride + std::size_t(x0) * 2;
+            const std::uint32_t* t = texels + at;
+            a = t[0];
+            b = t[1];
+            c = t[2];
+            d = t[3];
+        }
+        return lerpPacked(lerpPacked(a, c, fx), lerpPacked(b, d, fx), fy);
     }
 };
 
@@ -143,6 +244,83 @@ inline float fastAcos(float x) {
     return x < 0 ? 3.14159274f - r : r;
 }
 
+#if defined(__SSE2__)
+// fastAtan2 and fastAcos on four values at once: the same operations in the same order, each
+// lane rounded as the single-value forms round, the branches turned into selections.
+inline __m128 select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+inline __m128 fastAtan2x4(__m128 y, __m128 x) {
+    const __m128 signBit = _mm_set1_ps(-0.0f), zero = _mm_setzero_ps();
+    __m128 ax = _mm_andnot_ps(signBit, x), ay = _mm_andnot_ps(signBit, y);
+    __m128 mx = _mm_max_ps(ay, ax), mn = _mm_min_ps(ay, ax);  // std::max(ax, ay), std::min(ax, ay)
+    __m128 a = _mm_div_ps(mn, mx), s = _mm_mul_ps(a, a);
+    __m128 r = _mm_sub_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0464964749f), s), _mm_set1_ps(0.15931422f)), s),
+                   _mm_set1_ps(0.327622764f));
+    r = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(r, s), a), a);
+    r = select(_mm_cmpgt_ps(ay, ax), _mm_sub_ps(_mm_set1_ps(1.57079637f), r), r);
+    r = select(_mm_cmplt_ps(x, zero), _mm_sub_ps(_mm_set1_ps(3.14159274f), r), r);
+    r = select(_mm_cmplt_ps(y, zero), _mm_xor_ps(r, signBit), r);
+    return _mm_and_ps(_mm_cmpgt_ps(mx, zero), r);  // !(mx > 0): 0
+}
+
+inline __m128 fastAcosx4(__m128 x) {
+    const __m128 signBit = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+    x = select(_mm_cmplt_ps(x, minusOne), minusOne, select(_mm_cmplt_ps(one, x), one, x));  // std::clamp
+    __m128 ax = _mm_andnot_ps(signBit, x);
+    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0187293f), ax), _mm_set1_ps(0.0742610f));
+    r = _mm_sub_ps(_mm_mul_ps(r, ax), _mm_set1_ps(0.2121144f));
+    r = _mm_add_ps(_mm_mul_ps(r, ax), _mm_set1_ps(1.5707288f));
+    r = _mm_mul_ps(r, _mm_sqrt_ps(_mm_sub_ps(one, ax)));
+    return select(_mm_cmplt_ps(x, _mm_setzero_ps()), _mm_sub_ps(_mm_set1_ps(3.14159274f), r), r);
+}
+
+// lerpPacked, scalePacked and blendOver on four pixels, one weight per pixel. Per channel,
+// the packed forms compute (a·(256 − w) + b·w) >> 8 and (p·s) >> 8 with no carry between
+// channels (each sum stays below 2^16), which is what 16-bit lanes compute here.
+inline __m128i selectInt(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Per-pixel 32-bit weights (0..256) spread over each pixel's four 16-bit channels: pixels 0
+// and 1 in lo, 2 and 3 in hi.
+inline void spread4(__m128i w, __m128i& lo, __m128i& hi) {
+    const __m128i l = _mm_unpacklo_epi32(w, w), h = _mm_unpackhi_epi32(w, w);
+    lo = _mm_or_si128(l, _mm_slli_epi32(l, 16));
+    hi = _mm_or_si128(h, _mm_slli_epi32(h, 16));
+}
+
+inline __m128i lerp4(__m128i a, __m128i b, __m128i w) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    __m128i wlo, whi;
+    spread4(w, wlo, whi);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wlo)),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wlo)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, whi)),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), whi)),
+                                      8);
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i scale4(__m128i p, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i slo, shi;
+    spread4(s, slo, shi);
+    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), slo), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), shi), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i blendOver4(__m128i dst, __m128i src) {
+    const __m128i sa = _mm_srli_epi32(src, 24);
+    const __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), sa);
+    const __m128i over = _mm_add_epi32(src, scale4(dst, _mm_add_epi32(k, _mm_srli_epi32(k, 7))));
+    const __m128i opaque = _mm_cmpeq_epi32(sa, _mm_set1_epi32(255));
+    const __m128i none = _mm_cmpeq_epi32(src, _mm_setzero_si128());
+    return selectInt(opaque, src, selectInt(none, dst, over));
+}
+#endif
+
 } // namespace
 
 SphereRasterizer::~SphereRasterizer() = default;
@@ -156,6 +334,7 @@ void SphereRasterizer::reset() {
     lastTarget_ = nullptr;
     drawn_.clear();
     inks_.clear();
+    taps_.clear();
 }
 
 // -- 2. the background ------------------------------------------------------------------------------
@@ -219,6 +398,7 @@ struct SphereRasterizer::Item {
     double lenU = 0, lenV = 0;       // screen lengths of the two sides
     Vector3D planeNormal;            // facing the camera
     std::shared_ptr<const Ink> ink;  // null: the picture's ink is unknown, every pixel is tried
+    const Taps* taps = nullptr;      // spheres: the picture laid out for sampling, when ready
 };
 
 std::shared_ptr<const SphereRasterizer::Ink> SphereRasterizer::inkOf(const BitmapTexture& tex) {
@@ -265,6 +445,81 @@ std::shared_ptr<const SphereRasterizer::Ink> SphereRasterizer::inkOf(const Bitma
     }
     inks_.push_back(ink);
     return ink;
+}
+
+const SphereRasterizer::Taps* SphereRasterizer::tapsOf(const BitmapTexture& tex) {
+    std::shared_ptr<BitmapData> data = tex.bitmapData();
+    TexelView v = tex.texels();
+    // A picture one texel wide wraps onto itself; the plain sampler serves it.
+    if (!data || v.empty() || v.width < 2) return nullptr;
+    for (const auto& t : taps_) {
+        if (t->source.lock() != data) continue;
+        if (t->version != data->version() || t->pixels != v.pixels || t->w != v.width || t->h != v.height ||
+            t->stride != v.stride) {
+            // Changed since: start over, and copy it once it holds still.
+            *t = Taps{};
+            t->source = data;
+            t->version = data->version();
+            t->pixels = v.pixels;
+            t->w = v.width;
+            t->h = v.height;
+            t->stride = v.stride;
+            return nullptr;
+        }
+        if (t->ready) return t.get();
+        break;
+    }
+    auto it = std::find_if(taps_.begin(), taps_.end(), [&](const auto& t) { return t->source.lock() == data; });
+    if (it == taps_.end()) {
+        auto t = std::make_unique<Taps>();
+        t->source = data;
+        t->version = data->version();
+        t->pixels = v.pixels;
+        t->w = v.width;
+        t->h = v.height;
+        t->stride = v.stride;
+        taps_.push_back(std::move(t));
+        return nullptr;
+    }
+    Taps& t = **it;
+    const int w = v.width, h = v.height;
+    const std::size_t pairStride = std::size_t(w + 1) * 2;
+    auto texel = [&](int x, int y) {
+        return v.pixels[std::size_t(std::clamp(y, 0, h - 1)) * std::size_t(v.stride) + std::size_t(x == w ? 0 : x)];
+    };
+    // The colours, when there are few enough for a byte.
+    std::vector<std::uint32_t> colours;
+    bool few = true;
+    for (int y = 0; y < h && few; ++y) {
+        const std::uint32_t* row = v.pixels + std::size_t(y) * std::size_t(v.stride);
+        for (int x = 0; x < w && few; ++x) {
+            if ((x > 0 && row[x] == row[x - 1]) ||
+                std::find(colours.begin(), colours.end(), row[x]) != colours.end())
+                continue;
+            if (colours.size() == 256) few = false;
+            else colours.push_back(row[x]);
+        }
+    }
+    if (few) {
+        std::sort(colours.begin(), colours.end());
+        auto indexOf = [&](std::uint32_t c) {
+            return std::uint8_t(std::lower_bound(colours.begin(), colours.end(), c) - colours.begin());
+        };
+        t.index.resize(std::size_t(h) * std::size_t(w + 1));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x <= w; ++x) t.index[std::size_t(y) * std::size_t(w + 1) + std::size_t(x)] = indexOf(texel(x, y));
+        t.palette = std::move(colours);
+    } else {
+        t.texels.resize(std::size_t(h + 2) * pairStride);
+        for (int p = 0; p <= h + 1; ++p)
+            for (int x = 0; x <= w; ++x) {
+                std::uint32_t* e = t.texels.data() + std::size_t(p) * pairStride + std::size_t(x) * 2;
+                e[0] = texel(x, p - 1);
+                e[1] = texel(x, p);
+            }
+    }
+    t.ready = true;
+    return &t;
 }
 
 namespace {
@@ -361,6 +616,64 @@ struct Shade {
         auto ch = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
         return pack({ch(br * sr + pr) * a, ch(bg * sg + pg) * a, ch(bb * sb + pb) * a, a});
     }
+
+#if defined(__SSE2__)
+    // apply() of a lit material on four pixels: the same operations lane by lane, the
+    // highlight's power taken per lane where it shows.
+    __m128i applyLit4(__m128i texel, __m128 nx, __m128 ny, __m128 nz, __m128i cover) const {
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), inv255 = _mm_set1_ps(kInv255);
+        const __m128i byteMask = _mm_set1_epi32(0xFF);
+        const __m128i ta = _mm_srli_epi32(texel, 24);
+        const __m128 tr = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(texel, 16), byteMask)), inv255);
+        const __m128 tg = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(texel, 8), byteMask)), inv255);
+        const __m128 tb = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(texel, byteMask)), inv255);
+        const __m128 tA = _mm_mul_ps(_mm_cvtepi32_ps(ta), inv255);
+        const __m128 inv = select(_mm_castsi128_ps(_mm_cmpeq_epi32(ta, _mm_set1_epi32(255))), one, _mm_div_ps(one, tA));
+        const __m128 br = _mm_mul_ps(tr, inv), bg = _mm_mul_ps(tg, inv), bb = _mm_mul_ps(tb, inv);
+        __m128 sr = _mm_set1_ps(ambient[0]), sg = _mm_set1_ps(ambient[1]), sb = _mm_set1_ps(ambient[2]);
+        __m128 pr = zero, pg = zero, pb = zero;
+        for (int i = 0; i < lightCount; ++i) {
+            const Light& l = lights[i];
+            const __m128 nl = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_set1_ps(l.L[0])), _mm_mul_ps(ny, _mm_set1_ps(l.L[1]))),
+                                         _mm_mul_ps(nz, _mm_set1_ps(l.L[2])));
+            const __m128 lit = _mm_cmpgt_ps(nl, zero);
+            sr = select(lit, _mm_add_ps(sr, _mm_mul_ps(_mm_set1_ps(l.diffuse[0]), nl)), sr);
+            sg = select(lit, _mm_add_ps(sg, _mm_mul_ps(_mm_set1_ps(l.diffuse[1]), nl)), sg);
+            sb = select(lit, _mm_add_ps(sb, _mm_mul_ps(_mm_set1_ps(l.diffuse[2]), nl)), sb);
+            const __m128 nh = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_set1_ps(l.H[0])), _mm_mul_ps(ny, _mm_set1_ps(l.H[1]))),
+                                         _mm_mul_ps(nz, _mm_set1_ps(l.H[2])));
+            const __m128 shine = _mm_cmpgt_ps(nh, _mm_set1_ps(specThreshold));
+            const int shineBits = _mm_movemask_ps(shine);
+            if (shineBits == 0) continue;
+            alignas(16) float h[4], p[4];
+            _mm_store_ps(h, nh);
+            for (int k = 0; k < 4; ++k) p[k] = (shineBits >> k) & 1 ? std::pow(h[k], gloss) : 0.0f;
+            const __m128 pw = _mm_load_ps(p);
+            pr = select(shine, _mm_add_ps(pr, _mm_mul_ps(_mm_set1_ps(l.specular[0]), pw)), pr);
+            pg = select(shine, _mm_add_ps(pg, _mm_mul_ps(_mm_set1_ps(l.specular[1]), pw)), pg);
+            pb = select(shine, _mm_add_ps(pb, _mm_mul_ps(_mm_set1_ps(l.specular[2]), pw)), pb);
+        }
+        const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(tA, _mm_set1_ps(alpha)), _mm_cvtepi32_ps(cover)),
+                                    _mm_set1_ps(1.0f / 256.0f));
+        auto ch = [&](__m128 v) {  // v < 0 ? 0 : (v > 1 ? 1 : v)
+            return select(_mm_cmplt_ps(v, zero), zero, select(_mm_cmpgt_ps(v, one), one, v));
+        };
+        auto byte = [&](__m128 v) {  // pack()'s rounding to 0..255
+            const __m128i r = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+            const __m128i top = _mm_castps_si128(_mm_cmpge_ps(v, one));
+            const __m128i none = _mm_castps_si128(_mm_cmpngt_ps(v, zero));
+            return _mm_andnot_si128(none, selectInt(top, _mm_set1_epi32(255), r));
+        };
+        auto atMost = [](__m128i v, __m128i limit) { return selectInt(_mm_cmpgt_epi32(v, limit), limit, v); };
+        const __m128i A = byte(a);
+        const __m128i R = atMost(byte(_mm_mul_ps(ch(_mm_add_ps(_mm_mul_ps(br, sr), pr)), a)), A);
+        const __m128i G = atMost(byte(_mm_mul_ps(ch(_mm_add_ps(_mm_mul_ps(bg, sg), pg)), a)), A);
+        const __m128i B = atMost(byte(_mm_mul_ps(ch(_mm_add_ps(_mm_mul_ps(bb, sb), pb)), a)), A);
+        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(A, 24), _mm_slli_epi32(R, 16)),
+                                         _mm_or_si128(_mm_slli_epi32(G, 8), B));
+        return _mm_andnot_si128(_mm_cmpeq_epi32(ta, _mm_setzero_si128()), out);  // no alpha: nothing
+    }
+#endif
 };
 
 struct View {
@@ -388,14 +701,12 @@ bool clipBox(double x0, double y0, double x1, double y1, int w, int h, int& bx0,
 
 namespace {
 
-void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double* inv, bool yUp, double sx, double sy,
-                double R, double rWorld, double centreDepth, int bx0, int by0, int bx1, int by1,
-                const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth) {
+template <class Sampling>
+void drawSphereWith(const Sampling& sampler, bool textured, const SphereRasterizer::Frame& f, const View& view,
+                    const double* inv, bool yUp, double sx, double sy, double R, double rWorld, double centreDepth,
+                    int bx0, int by0, int bx1, int by1, const TextureMaterial& mat, bool blended, std::uint32_t* dst,
+                    int stride, float* depth) {
     Shade shade(mat);
-    auto tex = mat.texture();
-    Sampler sampler(tex ? tex->texels() : TexelView{}, true);
-    const bool textured = tex != nullptr;
-    if (textured && sampler.empty()) return;
     const bool aa = f.antiAlias > 0;
     const float invR = float(1 / R), fR = float(R);
     // A turn with a uniform scale (every ball) maps unit normals to normals of one length:
@@ -437,6 +748,115 @@ void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double
         if (lo > double(x0) && lo < double(x1)) x0 = int(lo);
         if (hi + 1 < double(x1) && hi + 1 > double(x0)) x1 = int(hi) + 1;
         if (hi < double(bx0) || lo >= double(bx1)) continue;
+#if defined(__SSE2__)
+        if (textured && unitInverse) {
+            // Four pixels at a time up to the picture coordinates, then one by one. Every lane
+            // does what the loop below does for its pixel, in the same order.
+            const __m128 signBit = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+            const __m128 vsx = _mm_set1_ps(fsx), vinvR = _mm_set1_ps(invR), vdy = _mm_set1_ps(dy),
+                         vdy2 = _mm_set1_ps(dy2), vR = _mm_set1_ps(fR);
+            alignas(16) float lnx[4], lny[4], lnz[4], lz[4];
+            alignas(16) std::int32_t lcover[4], lkeep[4], lx0[4], ly0[4], lfx[4], lfy[4];
+            for (int px4 = x0; px4 < x1; px4 += 4) {
+                __m128 fpx = _mm_cvtepi32_ps(_mm_setr_epi32(px4, px4 + 1, px4 + 2, px4 + 3));
+                __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(fpx, _mm_set1_ps(0.5f)), vsx), vinvR);
+                __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), vdy2);
+                __m128 keep = _mm_cmpngt_ps(d2, _mm_set1_ps(limit2));
+                __m128i cover = _mm_set1_epi32(256);
+                __m128 ndx = dx, ndy = vdy, nz2 = _mm_sub_ps(one, d2);
+                if (aa) {
+                    __m128 rim = _mm_cmpgt_ps(d2, _mm_set1_ps(inner2));
+                    __m128 dist = _mm_sqrt_ps(d2);
+                    __m128 c = _mm_add_ps(_mm_sub_ps(vR, _mm_mul_ps(dist, vR)), _mm_set1_ps(0.5f));
+                    keep = _mm_andnot_ps(_mm_and_ps(rim, _mm_cmple_ps(c, zero)), keep);
+                    __m128 partial = _mm_and_ps(rim, _mm_cmplt_ps(c, one));
+                    __m128i part = _mm_cvttps_epi32(_mm_mul_ps(c, _mm_set1_ps(256.0f)));
+                    cover = _mm_or_si128(_mm_and_si128(_mm_castps_si128(partial), part),
+                                         _mm_andnot_si128(_mm_castps_si128(partial), cover));
+                    __m128 beyond = _mm_and_ps(rim, _mm_cmpgt_ps(d2, one));
+                    __m128 sc = _mm_div_ps(one, dist);
+                    ndx = select(beyond, _mm_mul_ps(ndx, sc), ndx);
+                    ndy = select(beyond, _mm_mul_ps(ndy, sc), ndy);
+                    nz2 = select(beyond, zero, nz2);
+                }
+                __m128 nx = ndx, ny = _mm_xor_ps(ndy, signBit);
+                __m128 nz = _mm_xor_ps(_mm_sqrt_ps(_mm_and_ps(_mm_cmpgt_ps(nz2, zero), nz2)), signBit);
+                __m128 z = _mm_add_ps(_mm_set1_ps(cd), _mm_mul_ps(nz, _mm_set1_ps(rw)));
+                keep = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(z, _mm_set1_ps(near)), _mm_cmpgt_ps(z, _mm_set1_ps(far))),
+                                     keep);
+                if (_mm_movemask_ps(keep) == 0) continue;
+                __m128 ox = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(i00), nx), _mm_mul_ps(_mm_set1_ps(i01), ny)),
+                                       _mm_mul_ps(_mm_set1_ps(i02), nz));
+                __m128 oy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(i10), nx), _mm_mul_ps(_mm_set1_ps(i11), ny)),
+                                       _mm_mul_ps(_mm_set1_ps(i12), nz));
+                __m128 oz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(i20), nx), _mm_mul_ps(_mm_set1_ps(i21), ny)),
+                                       _mm_mul_ps(_mm_set1_ps(i22), nz));
+                if (!yUp) {
+                    __m128 t = oy;
+                    oy = _mm_xor_ps(oz, signBit);
+                    oz = t;
+                }
+                __m128 u = _mm_add_ps(_mm_set1_ps(0.5f),
+                                      _mm_mul_ps(fastAtan2x4(ox, _mm_xor_ps(oz, signBit)), _mm_set1_ps(kInvTwoPi)));
+                __m128 v = _mm_mul_ps(fastAcosx4(oy), _mm_set1_ps(kInvPi));
+                // The sampler's first steps, as in sample(): the texel left of and above the
+                // point and the raw weights.
+                const __m128 wf = _mm_set1_ps(float(sampler.w)), hf = _mm_set1_ps(float(sampler.h));
+                const __m128 minusOne = _mm_set1_ps(-1.0f), halfF = _mm_set1_ps(0.5f), v256 = _mm_set1_ps(256.0f);
+                __m128 tx = _mm_sub_ps(_mm_mul_ps(u, wf), halfF), ty = _mm_sub_ps(_mm_mul_ps(v, hf), halfF);
+                tx = select(_mm_cmpnge_ps(tx, minusOne), minusOne, tx);
+                tx = select(_mm_cmpnle_ps(tx, wf), wf, tx);
+                ty = select(_mm_cmpnge_ps(ty, minusOne), minusOne, ty);
+                ty = select(_mm_cmpnle_ps(ty, hf), hf, ty);
+                const __m128i tx0 = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(tx, one)), _mm_set1_epi32(1));
+                const __m128i ty0 = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(ty, one)), _mm_set1_epi32(1));
+                _mm_store_si128(reinterpret_cast<__m128i*>(lx0), tx0);
+                _mm_store_si128(reinterpret_cast<__m128i*>(ly0), ty0);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lfx),
+                                _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tx, _mm_cvtepi32_ps(tx0)), v256)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(lfy),
+                                _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(ty, _mm_cvtepi32_ps(ty0)), v256)));
+                _mm_store_ps(lnx, nx);
+                _mm_store_ps(lny, ny);
+                _mm_store_ps(lnz, nz);
+                _mm_store_ps(lz, z);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lcover), cover);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lkeep), _mm_castps_si128(keep));
+                const int n = std::min(4, x1 - px4);
+                if (shade.lit) {
+                    std::uint32_t t[4] = {0, 0, 0, 0};
+                    int live = 0;
+                    for (int i = 0; i < n; ++i) {
+                        if (!lkeep[i] || !(lz[i] < zrow[px4 + i])) continue;
+                        live |= 1 << i;
+                        t[i] = sampler.sampleAt(lx0[i], ly0[i], std::uint32_t(lfx[i]), std::uint32_t(lfy[i]));
+                    }
+                    if (live == 0) continue;
+                    alignas(16) std::uint32_t c[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(c),
+                                    shade.applyLit4(_mm_setr_epi32(int(t[0]), int(t[1]), int(t[2]), int(t[3])), nx, ny,
+                                                    nz, cover));
+                    for (int i = 0; i < n; ++i) {
+                        if (!((live >> i) & 1)) continue;
+                        blendOver(row[px4 + i], c[i]);
+                        if (!blended && lcover[i] >= 128) zrow[px4 + i] = lz[i];
+                    }
+                    continue;
+                }
+                for (int i = 0; i < n; ++i) {
+                    if (!lkeep[i]) continue;
+                    const int px = px4 + i;
+                    if (!(lz[i] < zrow[px])) continue;
+                    const std::uint32_t texel =
+                        sampler.sampleAt(lx0[i], ly0[i], std::uint32_t(lfx[i]), std::uint32_t(lfy[i]));
+                    const std::uint32_t c = shade.apply(texel, lnx[i], lny[i], lnz[i], std::uint32_t(lcover[i]));
+                    blendOver(row[px], c);
+                    if (!blended && lcover[i] >= 128) zrow[px] = lz[i];
+                }
+            }
+            continue;
+        }
+#endif
         for (int px = x0; px < x1; ++px) {
             float dx = (float(px) + 0.5f - fsx) * invR;
             float d2 = dx * dx + dy2;
@@ -488,6 +908,24 @@ void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double
             if (!blended && cover >= 128) zrow[px] = z;
         }
     }
+}
+
+void drawSphere(const SphereRasterizer::Frame& f, const View& view, const double* inv, bool yUp, double sx, double sy,
+                double R, double rWorld, double centreDepth, int bx0, int by0, int bx1, int by1,
+                const TextureMaterial& mat, bool blended, std::uint32_t* dst, int stride, float* depth,
+                const TapSampler& taps) {
+    auto tex = mat.texture();
+    Sampler sampler(tex ? tex->texels() : TexelView{}, true);
+    const bool textured = tex != nullptr;
+    if (textured && sampler.empty()) return;
+    if (textured && (taps.index || taps.texels) && taps.w == sampler.w && taps.h == sampler.h) {
+        taps.warm((bx1 - bx0) * (by1 - by0));
+        drawSphereWith(taps, true, f, view, inv, yUp, sx, sy, R, rWorld, centreDepth, bx0, by0, bx1, by1, mat, blended,
+                       dst, stride, depth);
+        return;
+    }
+    drawSphereWith(sampler, textured, f, view, inv, yUp, sx, sy, R, rWorld, centreDepth, bx0, by0, bx1, by1, mat,
+                   blended, dst, stride, depth);
 }
 
 // -- 5. planes --------------------------------------------------------------------------------------
@@ -608,6 +1046,145 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
         if (lo >= hi) continue;
         int px = bx0;
         for (; px < lo && px < bx1; ++px, u += dudx, v += dvdx) {}
+        const double vNext = v + dvdx;
+        if (textured && std::memcmp(&vNext, &v, sizeof v) == 0) {
+            // v holds along the row (a plate square to the view): its part of the edge, the
+            // depth and the texel rows are worked out once. The same sums as below.
+            const double vEdge = std::min(v, 1 - v) * pxPerV;
+            const double vDepth = v * dv;
+            const Sampler::Rows rows = sampler.rowsAt(float(std::clamp(v, 0.0, 1.0)));
+#if defined(__SSE2__)
+            // Four pixels at a time up to the texel columns and weights, then one by one;
+            // u is stepped pixel by pixel as below, and each lane rounds as one pixel alone.
+            const __m128d one = _mm_set1_pd(1), zero = _mm_setzero_pd(), half = _mm_set1_pd(0.5);
+            const __m128d vPxPerU = _mm_set1_pd(pxPerU), vEdge2 = _mm_set1_pd(vEdge), vd0 = _mm_set1_pd(d0),
+                          vdu = _mm_set1_pd(du), vDepth2 = _mm_set1_pd(vDepth), vNear = _mm_set1_pd(view.near),
+                          vFar = _mm_set1_pd(view.far), v256 = _mm_set1_pd(256.0);
+            const __m128 wf = _mm_set1_ps(float(sampler.w)), onef = _mm_set1_ps(1.0f);
+            alignas(16) float lz[4];
+            alignas(16) std::int32_t lcover[4], lx0[4], lfx[4];
+            const bool packedShade = !shade.lit && shade.alpha256 <= 256;
+            for (; px + 4 <= hi; px += 4) {
+                const double u0 = u, u1 = u0 + dudx, u2 = u1 + dudx, u3 = u2 + dudx;
+                u = u3 + dudx;
+                // Built in registers: a load of stores just made would wait on them.
+                const __m128d us[2] = {_mm_setr_pd(u0, u1), _mm_setr_pd(u2, u3)};
+                int keep = 0;
+                __m128d zd2[2], cover2[2], uc2[2];
+                for (int k = 0; k < 2; ++k) {
+                    const __m128d uu = us[k];
+                    const __m128d edge =
+                        _mm_min_pd(vEdge2, _mm_mul_pd(_mm_min_pd(_mm_sub_pd(one, uu), uu), vPxPerU));
+                    __m128d ok, cover = v256;
+                    if (aa) {
+                        const __m128d c = _mm_add_pd(edge, half);
+                        ok = _mm_cmpnle_pd(c, zero);
+                        const __m128d partial = _mm_cmplt_pd(c, one);
+                        cover = _mm_or_pd(_mm_and_pd(partial, _mm_mul_pd(c, v256)), _mm_andnot_pd(partial, v256));
+                    } else {
+                        ok = _mm_cmpnlt_pd(edge, zero);
+                    }
+                    const __m128d zd = _mm_add_pd(_mm_add_pd(vd0, _mm_mul_pd(uu, vdu)), vDepth2);
+                    ok = _mm_andnot_pd(_mm_or_pd(_mm_cmplt_pd(zd, vNear), _mm_cmpgt_pd(zd, vFar)), ok);
+                    keep |= _mm_movemask_pd(ok) << (2 * k);
+                    zd2[k] = zd;
+                    cover2[k] = cover;
+                    // std::clamp(u, 0.0, 1.0)
+                    uc2[k] = _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(uu, zero), zero),
+                                       _mm_andnot_pd(_mm_cmplt_pd(uu, zero),
+                                                     _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(one, uu), one),
+                                                               _mm_andnot_pd(_mm_cmplt_pd(one, uu), uu))));
+                }
+                if (keep == 0) continue;
+                const __m128 z = _mm_movelh_ps(_mm_cvtpd_ps(zd2[0]), _mm_cvtpd_ps(zd2[1]));
+                keep &= _mm_movemask_ps(_mm_cmplt_ps(z, _mm_loadu_ps(zrow + px)));
+                if (keep == 0) continue;
+                _mm_store_ps(lz, z);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lcover),
+                                _mm_unpacklo_epi64(_mm_cvttpd_epi32(cover2[0]), _mm_cvttpd_epi32(cover2[1])));
+                const __m128 uf = _mm_movelh_ps(_mm_cvtpd_ps(uc2[0]), _mm_cvtpd_ps(uc2[1]));
+                __m128 x = _mm_sub_ps(_mm_mul_ps(uf, wf), _mm_set1_ps(0.5f));
+                const __m128 minusOne = _mm_set1_ps(-1.0f);
+                __m128 low = _mm_cmpnge_ps(x, minusOne);
+                x = _mm_or_ps(_mm_and_ps(low, minusOne), _mm_andnot_ps(low, x));
+                __m128 high = _mm_cmpnle_ps(x, wf);
+                x = _mm_or_ps(_mm_and_ps(high, wf), _mm_andnot_ps(high, x));
+                const __m128i x0 = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(x, onef)), _mm_set1_epi32(1));
+                const __m128i fx =
+                    _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(x, _mm_cvtepi32_ps(x0)), _mm_set1_ps(256.0f)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(lx0), x0);
+                _mm_store_si128(reinterpret_cast<__m128i*>(lfx), fx);
+                if (packedShade) {
+                    // Unlit: sampling, fading and blending on the four pixels together.
+                    std::uint32_t a[4], b[4], c[4], d[4], fx[4], fade[4];
+                    for (int i = 0; i < 4; ++i) {
+                        if (!((keep >> i) & 1)) {
+                            a[i] = b[i] = c[i] = d[i] = fx[i] = fade[i] = 0;
+                            continue;
+                        }
+                        int x0 = lx0[i];
+                        fx[i] = std::min(std::uint32_t(lfx[i]), 256u);
+                        const int x1 = std::clamp(x0 + 1, 0, sampler.w - 1);
+                        x0 = std::clamp(x0, 0, sampler.w - 1);
+                        a[i] = rows.r0[x0];
+                        c[i] = rows.r0[x1];
+                        b[i] = rows.r1[x0];
+                        d[i] = rows.r1[x1];
+                        fade[i] = (shade.alpha256 * std::uint32_t(lcover[i])) >> 8;
+                    }
+                    // Gathered lane by lane into registers: a whole-vector load of the four
+                    // values just stored would wait for them.
+                    auto gather = [](const std::uint32_t* t) {
+                        return _mm_setr_epi32(int(t[0]), int(t[1]), int(t[2]), int(t[3]));
+                    };
+                    const __m128i fx4 = gather(fx);
+                    const __m128i texel = lerp4(lerp4(gather(a), gather(c), fx4), lerp4(gather(b), gather(d), fx4),
+                                                _mm_set1_epi32(int(rows.fy)));
+                    const __m128i src = scale4(texel, gather(fade));
+                    __m128i* at = reinterpret_cast<__m128i*>(row + px);
+                    const __m128i dst4 = _mm_loadu_si128(at);
+                    const __m128i keepMask = _mm_setr_epi32(-(keep & 1), -((keep >> 1) & 1), -((keep >> 2) & 1),
+                                                            -((keep >> 3) & 1));
+                    const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi32(texel, _mm_setzero_si128()), keepMask);
+                    _mm_storeu_si128(at, selectInt(drawn, blendOver4(dst4, src), dst4));
+                    if (!blended) {
+                        const int drawnBits = _mm_movemask_ps(_mm_castsi128_ps(drawn));
+                        for (int i = 0; i < 4; ++i)
+                            if (((drawnBits >> i) & 1) && lcover[i] >= 128) zrow[px + i] = lz[i];
+                    }
+                    continue;
+                }
+                for (int i = 0; i < 4; ++i) {
+                    if (!((keep >> i) & 1)) continue;
+                    const std::uint32_t texel = sampler.lerpColumns(rows, lx0[i], std::uint32_t(lfx[i]));
+                    if (texel == 0) continue;
+                    const std::uint32_t cover = std::uint32_t(lcover[i]);
+                    blendOver(row[px + i], shade.apply(texel, nx, ny, nz, cover));
+                    if (!blended && cover >= 128) zrow[px + i] = lz[i];
+                }
+            }
+#endif
+            for (; px < hi; ++px, u += dudx) {
+                double edge = std::min(std::min(u, 1 - u) * pxPerU, vEdge);
+                std::uint32_t cover = 256;
+                if (aa) {
+                    double c = edge + 0.5;
+                    if (c <= 0) continue;
+                    if (c < 1) cover = std::uint32_t(c * 256.0);
+                } else if (edge < 0) {
+                    continue;
+                }
+                double zd = d0 + u * du + vDepth;
+                if (zd < view.near || zd > view.far) continue;
+                float z = float(zd);
+                if (!(z < zrow[px])) continue;
+                std::uint32_t texel = sampler.sampleClamped(rows, float(std::clamp(u, 0.0, 1.0)));
+                if (texel == 0) continue;
+                blendOver(row[px], shade.apply(texel, nx, ny, nz, cover));
+                if (!blended && cover >= 128) zrow[px] = z;
+            }
+            continue;
+        }
         for (; px < hi; ++px, u += dudx, v += dvdx) {
             double edge = std::min(std::min(u, 1 - u) * pxPerU, std::min(v, 1 - v) * pxPerV);
             std::uint32_t cover = 256;
@@ -674,6 +1251,12 @@ bool SphereRasterizer::draw(const Frame& f) {
     }
     prepareBackground(f.background, w, h);
 
+    // Copies of pictures no longer alive are dropped; a scene that went through many
+    // pictures starts afresh. Never during the frame: its records point into them.
+    taps_.erase(std::remove_if(taps_.begin(), taps_.end(), [](const auto& t) { return t->source.expired(); }),
+                taps_.end());
+    if (taps_.size() > 64) taps_.clear();
+
     // The meshes are reduced to records before any pixel is touched, so that the boxes this
     // frame will draw are known while the picture still shows the last frame.
     std::vector<Item> opaque, blended;
@@ -714,6 +1297,7 @@ bool SphereRasterizer::draw(const Frame& f) {
                     if (!clipBox(it.sx - it.R, it.sy - it.R, it.sx + it.R, it.sy + it.R, w, h, it.box.x0,
                                  it.box.y0, it.box.x1, it.box.y1))
                         continue;
+                    if (auto tex = mat->texture()) it.taps = tapsOf(*tex);
                 } else {
                     const auto* pg = static_cast<const PlaneGeometry*>(geo);
                     double pw = pg->width(), ph = pg->height();
@@ -794,19 +1378,26 @@ bool SphereRasterizer::draw(const Frame& f) {
     };
     auto boxEqual = [](const Box& a, const Box& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; };
     // Overlapping boxes become one, so no pixel is drawn twice.
+    // Each pass merges the first overlapping pair (i, j) in scan order into i. The boxes
+    // before the last grown one overlap nothing but it, so a pass tries them only against
+    // it: the same merges as trying every pair again, without the square work per merge.
     auto mergeOverlapping = [](std::vector<Box> boxes) {
+        auto overlap = [](const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; };
+        std::size_t grown = 0;  // boxes before it are clean but for it
         for (bool merged = true; merged;) {
             merged = false;
             for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                for (std::size_t j = i < grown ? grown : i + 1; j < boxes.size(); ++j) {
                     Box& a = boxes[i];
                     const Box& b = boxes[j];
-                    if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                    if (overlap(a, b)) {
                         a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
                         boxes.erase(boxes.begin() + long(j));
                         merged = true;
+                        grown = i;
                         break;
                     }
+                    if (i < grown) break;
                 }
         }
         return boxes;
@@ -842,6 +1433,17 @@ bool SphereRasterizer::draw(const Frame& f) {
     }
     drawn_ = std::move(now);
 
+    auto tapSampler = [](const Taps* t) {
+        TapSampler ts;
+        if (!t || !t->ready) return ts;
+        ts.index = t->palette.empty() ? nullptr : t->index.data();
+        ts.texels = t->palette.empty() ? t->texels.data() : nullptr;
+        ts.palette = t->palette.empty() ? nullptr : t->palette.data();
+        ts.w = t->w;
+        ts.h = t->h;
+        ts.pairStride = std::size_t(t->w + 1) * 2;
+        return ts;
+    };
     for (const Box& r : regions) {
         restoreBox(dst, stride, r);
         for (const Item* it : order) {
@@ -850,7 +1452,7 @@ bool SphereRasterizer::draw(const Frame& f) {
             if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
             if (it->kind == Item::Kind::Sphere)
                 drawSphere(f, view, it->inv, it->yUp, it->sx, it->sy, it->R, it->rWorld, it->centreDepth, b.x0, b.y0,
-                           b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data());
+                           b.x1, b.y1, *it->material, it->blended, dst, stride, depth_.data(), tapSampler(it->taps));
             else
                 drawPlane(f, view, it->s0x, it->s0y, it->sux, it->suy, it->svx, it->svy, it->det, it->d0, it->du,
                           it->dv, it->lenU, it->lenV, it->planeNormal, it->box.x0, it->box.y0, it->box.x1, it->box.y1,

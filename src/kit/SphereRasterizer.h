@@ -5,7 +5,9 @@
 //
 // Speed: each mesh is reduced to a flat record once per frame (screen centre, radii,
 // inverse orientation, shading constants); spheres touch only their screen bounding box and
-// planes only theirs; textures are read straight from the BitmapData's pixels. When the
+// planes only theirs; plane textures are read straight from the BitmapData's pixels, sphere
+// textures from a copy laid out for sampling (Taps). Textured balls and plates square to the
+// view work on four pixels at a time, each lane computing what one pixel alone computes. When the
 // background, viewport, camera and drawing options are unchanged, only the boxes of meshes
 // that changed (moved, turned, restyled, shown, hidden; old and new place) are redrawn:
 // restored from the cached background, depth cleared, and every mesh that reaches into them
@@ -61,6 +63,27 @@ private:
         std::vector<int> rows;                  // per texel row: first and last inked column (x1 < x0: none)
     };
     std::shared_ptr<const Ink> inkOf(const BitmapTexture& tex);
+    // A sphere's picture laid out for its bilinear taps. Pictures of few colours (every
+    // ball) keep one byte per texel and a palette: a quarter of the bytes to bring near the
+    // core for each ball drawn. Others keep the colours with the texels a sample reads (two
+    // columns, u wrapped, of two rows, v clamped) side by side, one cache line a sample. Each
+    // row has column 0 again after its last, so the wrapped column follows. The values are
+    // the picture's own: samples come out the same. Kept per picture and version; a picture
+    // is copied only once it has stayed unchanged for a frame.
+    struct Taps {
+        std::weak_ptr<BitmapData> source;
+        std::uint64_t version = 0;
+        const std::uint32_t* pixels = nullptr;
+        int w = 0, h = 0, stride = 0;
+        bool ready = false;                // false: seen once, not yet copied
+        std::vector<std::uint32_t> palette;  // empty: texels holds the colours themselves
+        // With a palette: h rows of w + 1 indices (column w is column 0).
+        std::vector<std::uint8_t> index;
+        // Without: row pair p (0..h + 1) holds texel rows p − 1 and p, clamped, in columns
+        // 0..w (w is column 0), each column's two texels adjacent.
+        std::vector<std::uint32_t> texels;
+    };
+    const Taps* tapsOf(const BitmapTexture& tex);
     void prepareBackground(const BitmapTexture* bg, int w, int h);
     void restoreBox(std::uint32_t* dst, int stride, const Box& b);
 
@@ -82,6 +105,7 @@ private:
     std::vector<Drawn> drawn_;
     std::uint64_t frameDigest_ = 0;
     std::vector<std::shared_ptr<const Ink>> inks_;
+    std::vector<std::unique_ptr<Taps>> taps_;
 };
 
 } // namespace kit

@@ -9,6 +9,7 @@
 #include "support/k3d_fixture.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace kit;
 using namespace k3dtest;
@@ -295,6 +296,121 @@ TEST_F(View3DTest, PictureStaysUntilTheNextRenderAndMovedBallsLeaveNoTrail) {
     pic->fillRect({0, 0, 10, 10}, 0xFF000000);  // the background's pixels changed
     view->render();
     EXPECT_EQ(px(10, 10), 0xFF000000u);
+}
+
+// -- spheres drawn again from a picture that holds still -----------------------------------------
+
+namespace {
+
+// A picture of `colours` colours (some partly transparent) scattered without pattern.
+std::shared_ptr<BitmapData> speckled(int w, int h, int colours) {
+    auto d = BitmapData::create(w, h, true, 0);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            std::uint32_t k = (seed >> 8) % std::uint32_t(colours);
+            std::uint32_t alpha = k % 5 == 0 ? 0x40 + k % 0x80 : 0xFF;
+            d->setPixel32(x, y, (alpha << 24) | ((k * 2654435761u) & 0xFFFFFF));
+        }
+    return d;
+}
+
+std::shared_ptr<View3D> view200() {
+    auto v = View3D::create();
+    v->setWidth(200);
+    v->setHeight(200);
+    v->camera()->setLens(OrthographicLens::create(200));
+    return v;
+}
+
+std::vector<std::uint32_t> allPixels(const View3D& v) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < int(v.height()); ++y)
+        for (int x = 0; x < int(v.width()); ++x) out.push_back(v.picturePixel(x, y));
+    return out;
+}
+
+} // namespace
+
+// A picture that stays the same from frame to frame is sampled through a copy of it kept for
+// the purpose; every frame must draw exactly what a first frame of the same scene draws.
+TEST_F(View3DTest, TurningBallsDrawTheSameAsAFreshViewOfTheirPlace) {
+    struct Case {
+        const char* name;
+        int w, h, colours;
+        bool yUp, lit;
+    };
+    const Case cases[] = {
+        {"few colours, poles on y", 64, 32, 200, true, true},
+        {"few colours, poles on z, unlit", 64, 32, 7, false, false},
+        {"many colours", 64, 32, 5000, true, true},
+        {"odd sizes", 37, 19, 256, true, false},
+        {"two texels wide", 2, 9, 3, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pic = speckled(c.w, c.h, c.colours);
+        auto light = DirectionalLight::create(-0.3, -0.5, 1);
+        light->setAmbient(0.4);
+        auto makeScene = [&](View3D& v) {
+            for (int i = 0; i < 3; ++i) {
+                auto m = pictureMaterial(pic, i == 2 ? 0.6 : 1);
+                if (c.lit) {
+                    m->setLightPicker(StaticLightPicker::create({light}));
+                    m->setSpecular(0.8);
+                }
+                auto ball = Mesh::create(SphereGeometry::create(30, 10, 10, c.yUp), m);
+                v.scene()->addChild(ball);
+            }
+        };
+        auto place = [](View3D& v, int frame) {
+            for (int i = 0; i < 3; ++i) {
+                Matrix3D t;
+                t.appendRotation(frame * 23.0 + i * 71, Vector3D(0.3 + i, 1, 0.2 * frame));
+                t.appendTranslation(-55 + i * 50, 12 * i - 10 + frame, 0);
+                v.scene()->getChildAt(i)->setTransform(t);
+            }
+        };
+        auto kept = view200();
+        makeScene(*kept);
+        for (int frame = 0; frame < 5; ++frame) {
+            place(*kept, frame);
+            kept->render();
+            auto fresh = view200();
+            makeScene(*fresh);
+            place(*fresh, frame);
+            fresh->render();
+            ASSERT_EQ(allPixels(*kept), allPixels(*fresh)) << "frame " << frame;
+        }
+    }
+}
+
+TEST_F(View3DTest, ABallPictureChangedBetweenFramesShowsItsNewPixels) {
+    auto pic = solid(16, 8, 0xFF102030);
+    auto ball = sphere(40, 0, 0, 0, pictureMaterial(pic));
+    view->scene()->addChild(ball);
+    for (int frame = 0; frame < 3; ++frame) {
+        ball->setX(frame);  // drawn again each frame
+        view->render();
+    }
+    EXPECT_EQ(px(100, 100), 0xFF102030u);
+
+    pic->fillRect({0, 0, 16, 8}, 0xFF405060);
+    view->render();
+    EXPECT_EQ(px(100, 100), 0xFF405060u);
+    ball->setX(5);
+    view->render();
+    EXPECT_EQ(px(100, 100), 0xFF405060u);
+
+    // Another picture in its place, once it too has held still for a frame.
+    auto other = solid(16, 8, 0xFF708090);
+    ball->material()->texture()->setBitmapData(other);
+    for (int frame = 0; frame < 3; ++frame) {
+        ball->setX(frame);
+        view->render();
+        EXPECT_EQ(px(100, 100), 0xFF708090u) << "frame " << frame;
+    }
 }
 
 // -- bad input -------------------------------------------------------------------------------------
