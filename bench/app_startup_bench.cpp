@@ -1,6 +1,9 @@
 // app/startup_to_first_frame: from nothing to the first presented frame of the title screen,
 // headless: the settings, the asset manifest and its fonts, the window, the start-up sequence
 // of Main (title page, controllers) and one whole frame step with its render and present.
+// app/startup_to_title_frame: the same as the desktop program starts, with the controllers
+// made after that frame (ApplicationMain::StartUp::TitleFirst), so they are left out.
+// tools/measure-startup times the real program from its exec.
 // Every run starts from a fresh program (the program's state (Program), the kit's registries and the asset
 // library with its decoded pictures), as a new process would; only the loading of the program
 // itself is left out. The reported time is the median of 10 runs.
@@ -28,7 +31,7 @@ namespace {
 constexpr int kRuns = 10;
 
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
+void BM_StartupToFirstFrame(benchmark::State& state, ApplicationMain::StartUp startUp) {
     // The start-up's trace lines would flood the report; they are not what is measured.
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
     std::vector<double> times;
@@ -43,7 +46,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             auto app = ApplicationMain::create(std::move(backend),
                                                kit::CommandLine::parse(std::vector<std::string>{},
                                                                        ApplicationMain::windowOptions()),
-                                               &error);
+                                               &error, startUp);
             if (!app) {
                 kit::setTraceSink(previous);
                 state.SkipWithError(("the headless client did not start: " + error).c_str());
@@ -75,8 +78,13 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StartupToFirstFrame)
+BENCHMARK_CAPTURE(BM_StartupToFirstFrame, whole, ApplicationMain::StartUp::Whole)
     ->Name("app/startup_to_first_frame")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupToFirstFrame, titleFirst, ApplicationMain::StartUp::TitleFirst)
+    ->Name("app/startup_to_title_frame")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

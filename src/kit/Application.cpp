@@ -220,6 +220,9 @@ void Application::renderPhase() {
     } else {
         renderer_.render(*stage_, surface_);
         backend_->present(surface_, renderer_.lastDamage());
+        // The moment a person starting the program first sees it: tools/measure-startup
+        // stops its clock on this line.
+        if (frames_ == 0) KIT_TRACE("Application", "step", "first frame presented");
     }
     backend_->pace();
 }

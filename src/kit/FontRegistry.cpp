@@ -244,6 +244,12 @@ PangoContext* FontRegistry::context() {
         contextStale_ = false;
         return context_;
     }
+    // The first font map of the process starts a thread that loads fontconfig's default
+    // configuration (every system configuration file and font directory) and makes the map
+    // wait for it, though ours is the only configuration a map of ours reads. With ours
+    // already current, that load finds nothing to do. (Asking for the current one would
+    // load the default.)
+    FcConfigSetCurrent(config_);
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);

@@ -70,10 +70,7 @@ HttpClient& HttpClient::instance() {
     return *client;
 }
 
-HttpClient::HttpClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-}
+HttpClient::HttpClient() = default;
 
 // -- 2. request checks ----------------------------------------------------------------------------
 
@@ -213,6 +210,14 @@ void HttpClient::failSoon(Transfer& t, std::string why) {
 }
 
 bool HttpClient::startCurl(Transfer& t, const URLRequest& request) {
+    // Made for the first request, not with the client: every frame polls the client, and
+    // the library's start-up (its TLS library's among it) would otherwise delay the program's
+    // first frame for requests that come later, if at all.
+    if (!multi_ && !curlStarted_) {
+        curlStarted_ = true;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
     if (!multi_) {
         failSoon(t, "HTTP is unavailable");
         return false;

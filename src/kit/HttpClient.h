@@ -99,7 +99,8 @@ private:
     void detach(Transfer& t);
     void finishCurl(Transfer& t, int curlCode);
 
-    void* multi_ = nullptr;  // CURLM*
+    void* multi_ = nullptr;  // CURLM*, made by the first request that needs it
+    bool curlStarted_ = false;
     std::map<TransferId, std::shared_ptr<Transfer>> transfers_;
     std::map<void*, TransferId> byHandle_;
     TransferId nextId_ = 1;

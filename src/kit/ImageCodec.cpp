@@ -30,6 +30,10 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+// The decoder's pixel memory, owned by the surface made over it.
+const cairo_user_data_key_t decodedPixelsKey{};
+void freeDecodedPixels(void* pixels) { stbi_image_free(pixels); }
+
 cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<unsigned char>*>(closure);
     out->insert(out->end(), data, data + length);
@@ -88,34 +92,39 @@ std::shared_ptr<BitmapData> decodeImage(const unsigned char* bytes, std::size_t 
         return nullptr;
     }
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    // The pixels are converted where the decoder left them, and that memory becomes the
+    // surface's own: a picture the size of the window is a few megabytes, and a second buffer
+    // would cost its allocation, its page faults and a copy. Cairo's stride for ARGB32 is the
+    // row's bytes, so the decoder's rows fit as they are.
+    const bool opaque = format == ImageFormat::Jpeg;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    unsigned char* p = rgba;
+    if (opaque) {
+        for (std::size_t i = 0; i < count; ++i, p += 4) {
+            const std::uint32_t out =
+                0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+            std::memcpy(p, &out, 4);
+        }
+    } else {
+        // No branch on alpha: div255(c * 255) is c and div255(0) is 0, so opaque and clear
+        // pixels come out as they would from cases of their own.
+        for (std::size_t i = 0; i < count; ++i, p += 4) {
+            const std::uint32_t a = p[3];
+            const std::uint32_t out =
+                (a << 24) | (div255(p[0] * a) << 16) | (div255(p[1] * a) << 8) | div255(p[2] * a);
+            std::memcpy(p, &out, 4);
+        }
+    }
+    cairo_surface_t* surface = nullptr;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) == w * 4)
+        surface = cairo_image_surface_create_for_data(rgba, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &decodedPixelsKey, rgba, freeDecodedPixels) != CAIRO_STATUS_SUCCESS) {
+        if (surface) cairo_surface_destroy(surface);
         stbi_image_free(rgba);
         setError(error, "out of memory for the picture");
         return nullptr;
     }
-    cairo_surface_flush(surface);
-    unsigned char* dst = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const bool opaque = format == ImageFormat::Jpeg;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* s = rgba + static_cast<std::size_t>(y) * w * 4;
-        auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < w; ++x, s += 4) {
-            std::uint32_t a = opaque ? 255 : s[3];
-            std::uint32_t r = s[0], g = s[1], b = s[2];
-            if (a == 0) {
-                row[x] = 0;
-            } else if (a == 255) {
-                row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-            } else {
-                row[x] = (a << 24) | (div255(r * a) << 16) | (div255(g * a) << 8) | div255(b * a);
-            }
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    stbi_image_free(rgba);
 
     try {
         return std::make_shared<BitmapData>(surface, !opaque);

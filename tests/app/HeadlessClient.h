@@ -32,11 +32,12 @@
 
 class HeadlessClient {
 public:
-    explicit HeadlessClient(const std::vector<std::string>& args = {}) {
+    explicit HeadlessClient(const std::vector<std::string>& args = {},
+                            ApplicationMain::StartUp startUp = ApplicationMain::StartUp::Whole) {
         resetProgramState();
         auto backend = std::make_unique<kit::HeadlessBackend>();
         backend_ = backend.get();
-        app_ = ApplicationMain::create(std::move(backend), ApplicationMain::parseCommandLine(args), &error_);
+        app_ = ApplicationMain::create(std::move(backend), ApplicationMain::parseCommandLine(args), &error_, startUp);
     }
     ~HeadlessClient() {
         // The application first, then everything that could still point into its display list.

@@ -6,7 +6,9 @@
 #include "support/core_fixture.h"
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace kit;
@@ -71,6 +73,62 @@ TEST_F(ImageCodecTest, SavedPngDecodesToTheSamePixels) {
     auto again = decodeImage(encodePng(src), nullptr);
     ASSERT_TRUE(again);
     for (const auto& c : cases) EXPECT_EQ(again->getPixel32(c.x, 0), back->getPixel32(c.x, 0));
+}
+
+// Every pixel is exactly what the decoder reads, premultiplied with rounding to the nearest
+// step (no ties arise: 255 is odd) or, for a JPEG, made opaque: every alpha, and colours at
+// both ends and between, in a PNG written straight from unpremultiplied bytes.
+TEST_F(ImageCodecTest, DecodedPixelsAreTheDecodersPremultipliedExactly) {
+    const int w = 256, h = 6;
+    std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
+    const unsigned char colours[h][3] = {{0, 0, 0}, {255, 255, 255}, {1, 128, 254},
+                                         {200, 17, 99}, {255, 0, 127}, {64, 192, 3}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* q = &rgba[(std::size_t(y) * w + x) * 4];
+            q[0] = colours[y][0];
+            q[1] = static_cast<unsigned char>((colours[y][1] + x) & 0xFF);
+            q[2] = colours[y][2];
+            q[3] = static_cast<unsigned char>(x);
+        }
+    auto append = [](void* out, void* data, int size) {
+        auto* b = static_cast<Bytes*>(out);
+        b->insert(b->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    Bytes png, jpeg;
+    ASSERT_TRUE(stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4));
+    ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, w, h, 4, rgba.data(), 90));
+
+    for (const Bytes* file : {&png, &jpeg}) {
+        const bool opaque = file == &jpeg;
+        std::string error;
+        auto bd = decodeImage(*file, &error);
+        ASSERT_TRUE(bd) << error;
+        ASSERT_EQ(bd->width(), w);
+        ASSERT_EQ(bd->height(), h);
+        int dw = 0, dh = 0, comp = 0;
+        unsigned char* ref = stbi_load_from_memory(file->data(), int(file->size()), &dw, &dh, &comp, 4);
+        ASSERT_TRUE(ref);
+        cairo_surface_t* s = bd->surface();
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* r = &ref[(std::size_t(y) * w + x) * 4];
+                const std::uint32_t a = opaque ? 255 : r[3];
+                auto pre = [&](int c) { return std::uint32_t(std::lround(r[c] * double(a) / 255.0)); };
+                const std::uint32_t want = (a << 24) | (pre(0) << 16) | (pre(1) << 8) | pre(2);
+                std::uint32_t got = 0;
+                std::memcpy(&got, data + std::size_t(y) * stride + std::size_t(x) * 4, 4);
+                if (got != want && ++wrong <= 5)
+                    ADD_FAILURE() << (opaque ? "jpeg" : "png") << " (" << x << ", " << y << "): " << std::hex << got
+                                  << " != " << want;
+            }
+        EXPECT_EQ(wrong, 0) << (opaque ? "jpeg" : "png");
+        stbi_image_free(ref);
+    }
 }
 
 TEST_F(ImageCodecTest, JpegDecodesAsAnOpaquePicture) {
