@@ -1,9 +1,6 @@
 // app/startup_to_first_frame: from nothing to the first presented frame of the title screen,
 // headless: the settings, the asset manifest and its fonts, the window, the start-up sequence
 // of Main (title page, controllers) and one whole frame step with its render and present.
-// app/startup_to_title_frame: the same as the desktop program starts, with the controllers
-// made after that frame (ApplicationMain::StartUp::TitleFirst), so they are left out.
-// tools/measure-startup times the real program from its exec.
 // Every run starts from a fresh program (the program's state (Program), the kit's registries and the asset
 // library with its decoded pictures), as a new process would; only the loading of the program
 // itself is left out. The reported time is the median of 10 runs.
@@ -31,7 +28,7 @@ namespace {
 constexpr int kRuns = 10;
 
 
-void BM_StartupToFirstFrame(benchmark::State& state, ApplicationMain::StartUp startUp) {
+void BM_StartupToFirstFrame(benchmark::State& state) {
     // The start-up's trace lines would flood the report; they are not what is measured.
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
     std::vector<double> times;
@@ -46,7 +43,7 @@ void BM_StartupToFirstFrame(benchmark::State& state, ApplicationMain::StartUp st
             auto app = ApplicationMain::create(std::move(backend),
                                                kit::CommandLine::parse(std::vector<std::string>{},
                                                                        ApplicationMain::windowOptions()),
-                                               &error, startUp);
+                                               &error);
             if (!app) {
                 kit::setTraceSink(previous);
                 state.SkipWithError(("the headless client did not start: " + error).c_str());
@@ -78,13 +75,8 @@ void BM_StartupToFirstFrame(benchmark::State& state, ApplicationMain::StartUp st
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_StartupToFirstFrame, whole, ApplicationMain::StartUp::Whole)
+BENCHMARK(BM_StartupToFirstFrame)
     ->Name("app/startup_to_first_frame")
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartupToFirstFrame, titleFirst, ApplicationMain::StartUp::TitleFirst)
-    ->Name("app/startup_to_title_frame")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -38,8 +38,7 @@ kit::WindowOptions ApplicationMain::windowOptions() {
 }
 
 std::unique_ptr<kit::Application> ApplicationMain::create(std::unique_ptr<kit::Backend> backend,
-                                                          kit::CommandLine commandLine, std::string* error,
-                                                          StartUp startUp) {
+                                                          kit::CommandLine commandLine, std::string* error) {
     Settings::load(Settings::programDirectory());
     kit::setTraceEnabled(Settings::instance().getBool("TRACE"));
     kit::setRequestTimeoutMs(Settings::instance().getInt("LOAD_TIMEOUT_MS"));
@@ -53,15 +52,8 @@ std::unique_ptr<kit::Application> ApplicationMain::create(std::unique_ptr<kit::B
         if (error) *error = app->error();
         return nullptr;
     }
-    Main::_controllersAfterTitle = startUp == StartUp::TitleFirst;
     app->start([](kit::Stage& stage) { ApplicationMain::start(stage); });
     return app;
-}
-
-void ApplicationMain::finishStartUp() {
-    if (!Main::_controllersAfterTitle) return;
-    Main::_controllersAfterTitle = false;
-    Main::Init();
 }
 
 void ApplicationMain::start(kit::Stage& stage) {
@@ -120,7 +112,7 @@ int ApplicationMain::main(int argc, char** argv) {
     // window opens, so the video layer keeps its hands off them.
     kit::Application::closeOnSignals({SIGINT, SIGTERM});
     std::string error;
-    auto app = create(std::make_unique<kit::SdlBackend>(), parseCommandLine(args), &error, StartUp::TitleFirst);
+    auto app = create(std::make_unique<kit::SdlBackend>(), parseCommandLine(args), &error);
     // Both ways out go through the one end of the program, so nothing of it is left for
     // exit() to destroy.
     if (!app) {
@@ -128,10 +120,6 @@ int ApplicationMain::main(int argc, char** argv) {
         Main::ShutDown(nullptr);
         return 1;
     }
-    // The title screen's frame, then the rest of the program, before the frame that takes
-    // the first input: the player can press nothing that is not there yet.
-    app->step();
-    finishStartUp();
     const int code = app->run();
     Main::ShutDown(std::move(app));
     return code;

@@ -31,23 +31,11 @@ public:
     // The desktop client: a real window; returns the exit code (0 after the window closed or
     // SIGINT or SIGTERM asked it to, 2 for an argument it does not take, after the usage).
     static int main(int argc, char** argv);
-    // How much of the start-up runs before the first frame. The desktop program shows its
-    // title screen first and makes the rest of the program right after that frame, before
-    // it takes any input (TitleFirst, then finishStartUp): a person starting it waits for
-    // the title only. The drive, the tests and the benches make everything at once (Whole),
-    // so that any controller is there before their first frame and their frame numbers mean
-    // what they always meant.
-    enum class StartUp { Whole, TitleFirst };
-
     // Builds the application on a backend and opens its window. Null, with the reason in
     // `error`, when the backend cannot start. A "rootPath" parameter names the asset folder,
     // used unchanged.
     static std::unique_ptr<kit::Application> create(std::unique_ptr<kit::Backend> backend,
-                                                    kit::CommandLine commandLine, std::string* error,
-                                                    StartUp startUp = StartUp::Whole);
-    // The rest of a TitleFirst start-up: the shared, lobby, table and game controllers and
-    // the protocol object the title screen does without (Main::Init). Nothing once made.
-    static void finishStartUp();
+                                                    kit::CommandLine commandLine, std::string* error);
     // Once the assets are read: the root object on the stage's first child.
     static void start(kit::Stage& stage);
 };

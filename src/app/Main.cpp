@@ -85,7 +85,7 @@ void Main::ResetStatics() {
     Outbox::SetSource(&Program::outbox);
     CChatLog::instance().SetLocalTimeSource({});
     Program::Reset();
-    _addedToStage = _started = _controllersAfterTitle = false;
+    _addedToStage = _started = false;
     Debugger::console.reset();
     // The contexts stay (objects still on a display list may refer to them); a test that builds
     // an area alone after this finds them.
@@ -199,7 +199,7 @@ void Main::checkReady() {
     trace("checkReady", "1");
     CreateTitle();
     trace("checkReady", "2");
-    if (!_controllersAfterTitle) Init();
+    Init();
     trace("checkReady", "3");
     trace("checkReady", "4");
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Main: the root object. The one Main instance is the document root: it runs the start-up
-// sequence when it reaches the stage (init → checkReady → Init; the desktop program runs Init
-// after the title screen's first frame, see ApplicationMain::StartUp), drives the frame loop
+// sequence when it reaches the stage (init → checkReady → Init), drives the frame loop
 // (Process), takes the stage's mouse and resize events (AddEventListeners) and switches
 // between the title, the lobby and the table screen. Main::start brings up the lobby once the
 // player has chosen how to log in. It is also the one place where the areas are made (Init)
@@ -26,9 +25,6 @@ public:
     // Where the start-up has got to: on the stage, and the lobby brought up.
     static inline bool _addedToStage = false;
     static inline bool _started = false;
-    // Init waits for the title screen's first frame (ApplicationMain::StartUp::TitleFirst):
-    // checkReady makes the title only, and ApplicationMain::finishStartUp the rest.
-    static inline bool _controllersAfterTitle = false;
 
     // -- instance state ------------------------------------------------------------------------
     bool blocal = false;

@@ -32,12 +32,11 @@
 
 class HeadlessClient {
 public:
-    explicit HeadlessClient(const std::vector<std::string>& args = {},
-                            ApplicationMain::StartUp startUp = ApplicationMain::StartUp::Whole) {
+    explicit HeadlessClient(const std::vector<std::string>& args = {}) {
         resetProgramState();
         auto backend = std::make_unique<kit::HeadlessBackend>();
         backend_ = backend.get();
-        app_ = ApplicationMain::create(std::move(backend), ApplicationMain::parseCommandLine(args), &error_, startUp);
+        app_ = ApplicationMain::create(std::move(backend), ApplicationMain::parseCommandLine(args), &error_);
     }
     ~HeadlessClient() {
         // The application first, then everything that could still point into its display list.

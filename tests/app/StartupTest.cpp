@@ -5,9 +5,8 @@
 //  1. the root, its layers and the stage settings
 //  2. start-up parameters and the configuration address
 //  3. before and after Main::start
-//  4. the desktop's start-up: the title screen's frame first, the rest after it
-//  5. bad input
-//  6. exit
+//  4. bad input
+//  5. exit
 #include "HeadlessClient.h"
 #include "TraceCapture.h"
 
@@ -23,13 +22,11 @@
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -207,83 +204,7 @@ TEST(StartupLogin, TheGuestLoginBringsUpTheLobbyUnderTheSharedControls) {
     EXPECT_EQ(Program::_contentLayer->numChildren(), 2);
 }
 
-// -- 4. the desktop's start-up: the title screen's frame first, the rest after it ------------------
-
-// The last presented frame's bytes.
-std::vector<unsigned char> framePixels(const kit::HeadlessBackend& backend) {
-    cairo_surface_t* frame = backend.frame();
-    if (!frame) return {};
-    cairo_surface_flush(frame);
-    const unsigned char* data = cairo_image_surface_get_data(frame);
-    return {data, data + std::size_t(cairo_image_surface_get_stride(frame)) * cairo_image_surface_get_height(frame)};
-}
-
-bool anyController() {
-    return Program::commonCtrl || Program::gameCtrl || Program::lobbyCtrl || Program::tableCtrl ||
-           Program::clientShell;
-}
-
-TEST(StartupTitleFirst, TheFirstFrameIsTheSameTitleScreenMadeWithoutTheControllers) {
-    std::vector<unsigned char> whole;
-    {
-        HeadlessClient client;
-        client.frames(1);
-        whole = framePixels(client.backend());
-    }
-    ASSERT_FALSE(whole.empty());
-
-    TraceCapture traces;
-    HeadlessClient client({}, ApplicationMain::StartUp::TitleFirst);
-    ASSERT_TRUE(client.running()) << client.error();
-    ASSERT_TRUE(Program::titlePage);
-    EXPECT_EQ(HeadlessClient::contentLayer(), std::vector<kit::DisplayObject*>{Program::titlePage.get()});
-    EXPECT_FALSE(anyController());
-    client.frames(1);
-    EXPECT_EQ(client.backend().framesPresented(), 1);
-    EXPECT_TRUE(framePixels(client.backend()) == whole) << "the title screen's first frame differs";
-    EXPECT_FALSE(anyController()) << "a frame alone makes no controller";
-    EXPECT_EQ(countLines(traces, "Init - 1"), 0);
-}
-
-TEST(StartupTitleFirst, FinishingMakesWhatAWholeStartUpMakesOnceAndTheGuestLoginWorks) {
-    TraceCapture traces;
-    HeadlessClient client({}, ApplicationMain::StartUp::TitleFirst);
-    client.frames(1);
-    ApplicationMain::finishStartUp();
-    ASSERT_TRUE(Program::commonCtrl && Program::gameCtrl && Program::lobbyCtrl && Program::tableCtrl &&
-                Program::clientShell);
-    EXPECT_EQ(Program::commonCtrl->parent(), nullptr);
-    EXPECT_EQ(Program::lobbyCtrl->parent(), nullptr);
-    EXPECT_EQ(Program::gameCtrl->parent(), nullptr);
-    EXPECT_FALSE(Program::clientShell->bLoggedIn);
-    EXPECT_FALSE(Main::_started);
-    auto common = Program::commonCtrl;
-    auto shell = Program::clientShell;
-    ApplicationMain::finishStartUp();
-    EXPECT_EQ(Program::commonCtrl, common);
-    EXPECT_EQ(Program::clientShell, shell);
-    EXPECT_EQ(countLines(traces, "Init - 1"), 1);
-
-    // The next frame's input reaches a program that is all there.
-    auto button = Program::titlePage->guestButton();
-    ASSERT_TRUE(button);
-    const kit::Rectangle r = button->getBounds(&client.stage());
-    client.backend().clickAt(r.x + r.width / 2, r.y + r.height / 2);
-    client.frames(1);
-    EXPECT_TRUE(Main::_started);
-    EXPECT_EQ(HeadlessClient::contentLayer(),
-              (std::vector<kit::DisplayObject*>{Program::lobbyCtrl.get(), Program::commonCtrl.get()}));
-}
-
-TEST(StartupTitleFirst, AWholeStartUpHasNothingLeftToFinish) {
-    HeadlessClient client;
-    auto common = Program::commonCtrl;
-    ASSERT_TRUE(common);
-    ApplicationMain::finishStartUp();
-    EXPECT_EQ(Program::commonCtrl, common);
-}
-
-// -- 5. bad input ---------------------------------------------------------------------------------
+// -- 4. bad input ---------------------------------------------------------------------------------
 
 class StartupBadArguments : public ::testing::TestWithParam<std::vector<std::string>> {};
 
@@ -400,7 +321,7 @@ TEST(StartupBrokenAssets, TheEnvironmentRootServesWhenNoRootIsGiven) {
     EXPECT_TRUE(Program::titlePage);
 }
 
-// -- 6. exit --------------------------------------------------------------------------------------
+// -- 5. exit --------------------------------------------------------------------------------------
 
 TEST(StartupExit, ClosingTheWindowEndsTheLoopWithExitCodeZeroInEveryPhase) {
     for (bool started : {false, true}) {
