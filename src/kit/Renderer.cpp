@@ -563,6 +563,9 @@ bool Renderer::worthALayer(DisplayObject& obj) {
     if (c.seenVersion != obj.version()) {
         c.seenVersion = obj.version();
         c.stableFrames = 0;
+        // The bitmap was drawn at an older version, which never comes back: it can only be
+        // redrawn, so it need not be kept (a full-window layer is megabytes).
+        c.reset();
         return false;
     }
     if (c.stableFrames < kStableFramesForLayer) {
