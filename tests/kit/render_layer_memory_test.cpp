@@ -48,3 +48,47 @@ TEST_F(LayerMemoryTest, AChangedLayerLetsItsBitmapGoAndDrawsAsAFreshOne) {
     for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
     EXPECT_NE(layerBitmap(), nullptr);
 }
+
+// Bitmaps of what no frame reaches any more (taken off the stage, hidden) are let go after a
+// few seconds of frames; back on the stage, the object is drawn to the very bytes it had.
+TEST_F(LayerMemoryTest, BitmapsOfWhatNoFrameReachesGoAndComeBackAlike) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "off the stage");
+        auto stage = Stage::create(80, 60);
+        stage->setColor(0x000000);
+        auto panel = Sprite::create();
+        panel->setX(10.5);
+        panel->setY(8);
+        panel->addChild(rect(0, 0, 30, 20, 0x3060C0, 0.8));
+        panel->addChild(rect(4, 4, 6, 6, 0xFF0000));
+        panel->addChild(rect(20, 6, 8, 8, 0x00FF00, 0.5));
+        stage->addChild(panel);
+        auto stays = rect(50, 40, 10, 10, 0xFFFFFF);
+        stage->addChild(stays);
+
+        Renderer r;
+        Frame f(80, 60), before(80, 60);
+        for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+        ASSERT_TRUE(panel->layerCache() && panel->layerCache()->surface);
+        r.setDamageTracking(false);
+        r.render(*stage, before.s);
+        r.setDamageTracking(true);
+
+        if (hide) panel->setVisible(false);
+        else stage->removeChild(panel);
+        for (int i = 0; i < 60; ++i) r.render(*stage, f.s);
+        EXPECT_NE(panel->layerCache()->surface, nullptr) << "a second of frames keeps it";
+        for (int i = 0; i < 300; ++i) {
+            if (i % 50 == 0) stays->setX(50 + i / 50);  // frames that draw something
+            r.render(*stage, f.s);
+        }
+        EXPECT_EQ(panel->layerCache()->surface, nullptr);
+
+        stays->setX(50);
+        if (hide) panel->setVisible(true);
+        else stage->addChildAt(panel, 0);
+        for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+        EXPECT_NE(panel->layerCache()->surface, nullptr);
+        EXPECT_EQ(f.differenceFrom(before), "");
+    }
+}
