@@ -45,17 +45,14 @@ struct LayerCache {
     LayerCache(const LayerCache&) = delete;
     LayerCache& operator=(const LayerCache&) = delete;
     ~LayerCache();
-    void reset() {
-        if (surface) cairo_surface_destroy(surface);
-        surface = nullptr;
-        valid = false;
-    }
+    void reset();
     void seen() { lastSeen = pass(); }
 
     // Renderer passes so far; a pass is one frame drawn by any renderer.
     static std::uint64_t pass();
     static void nextPass();
-    // Lets go of every bitmap not seen in the last `passes` passes.
+    // Lets go of every bitmap not seen in the last `passes` passes, and gives the memory of
+    // the bitmaps let go since the last time back to the system.
     static void releaseUnseen(std::uint64_t passes);
     // The bytes the kept bitmaps hold.
     static std::size_t bytesKept();
