@@ -52,13 +52,4 @@ void LayerCache::releaseUnseen(std::uint64_t within) {
 #endif
 }
 
-std::size_t LayerCache::bytesKept() {
-    std::size_t bytes = 0;
-    for (const LayerCache* c : live())
-        if (c->surface)
-            bytes += std::size_t(cairo_image_surface_get_stride(c->surface)) *
-                     std::size_t(cairo_image_surface_get_height(c->surface));
-    return bytes;
-}
-
 } // namespace kit

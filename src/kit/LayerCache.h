@@ -54,8 +54,6 @@ struct LayerCache {
     // Lets go of every bitmap not seen in the last `passes` passes, and gives the memory of
     // the bitmaps let go since the last time back to the system.
     static void releaseUnseen(std::uint64_t passes);
-    // The bytes the kept bitmaps hold.
-    static std::size_t bytesKept();
 };
 
 } // namespace kit
