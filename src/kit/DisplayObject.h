@@ -136,6 +136,7 @@ public:
     // The bitmap of the whole subtree (filters, unchanged subtrees) and the bitmap of the own
     // content (text); a filtered text field uses both.
     LayerCache* layerCache() const { return cache_.get(); }
+    LayerCache* contentCache() const { return contentCache_.get(); }
     LayerCache& ensureLayerCache();
     LayerCache& ensureContentCache();
 

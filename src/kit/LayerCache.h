@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kit {
@@ -23,6 +24,10 @@ struct LayerKey {
     bool operator==(const LayerKey&) const = default;
 };
 
+// Every LayerCache is known to the kit, so that bitmaps no frame has shown or passed by for a
+// while (their object off the stage, hidden, or inside a layer of its own parent) can be let
+// go without the renderer walking objects it no longer reaches. A bitmap let go is drawn again
+// when next needed, to the same bytes.
 struct LayerCache {
     cairo_surface_t* surface = nullptr;
     int originX = 0, originY = 0;  // device position of the surface's top-left pixel
@@ -33,15 +38,22 @@ struct LayerCache {
     std::uint64_t seenVersion = 0;
     int stableFrames = 0;
 
-    LayerCache() = default;
+    // The renderer pass that last drew, reused or passed by the bitmap.
+    std::uint64_t lastSeen = 0;
+
+    LayerCache();
     LayerCache(const LayerCache&) = delete;
     LayerCache& operator=(const LayerCache&) = delete;
-    ~LayerCache() { reset(); }
-    void reset() {
-        if (surface) cairo_surface_destroy(surface);
-        surface = nullptr;
-        valid = false;
-    }
+    ~LayerCache();
+    void reset();
+    void seen() { lastSeen = pass(); }
+
+    // Renderer passes so far; a pass is one frame drawn by any renderer.
+    static std::uint64_t pass();
+    static void nextPass();
+    // Lets go of every bitmap not seen in the last `passes` passes, and gives the memory of
+    // the bitmaps let go since the last time back to the system.
+    static void releaseUnseen(std::uint64_t passes);
 };
 
 } // namespace kit

@@ -94,6 +94,10 @@ Renderer::~Renderer() {
 }
 
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
+    // A bitmap unseen for a few seconds belongs to something off the stage, hidden or inside a
+    // layer of its own; drawing it again when it returns costs less than keeping every one.
+    if (LayerCache::pass() % kPassesBetweenSweeps == 0) LayerCache::releaseUnseen(kPassesUnseenKept);
+    LayerCache::nextPass();
     int width = 0, height = 0;
     if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
         width = cairo_image_surface_get_width(target);
@@ -242,6 +246,9 @@ IntRect Renderer::survey(DisplayObject& obj, const Matrix& parentDevice, const C
     if (!device.invertible() || !std::isfinite(device.tx) || !std::isfinite(device.ty)) return {};
     ColorTransform ct = parentCt.concat(obj.colorTransform());
     if (!visibleColor(ct)) return {};
+    // Drawn this frame, or kept for when the damage reaches it.
+    if (LayerCache* c = obj.layerCache()) c->seen();
+    if (LayerCache* c = obj.contentCache()) c->seen();
 
     Drawn d;
     PixelDigest sig;
@@ -519,6 +526,7 @@ void Renderer::drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* 
         key.clipX = visible.x; key.clipY = visible.y; key.clipW = visible.w; key.clipH = visible.h;
     }
 
+    cache.seen();
     if (!caching_ || !cache.valid || !(cache.key == key)) {
         cache.reset();
         cache.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
@@ -566,6 +574,9 @@ bool Renderer::worthALayer(DisplayObject& obj) {
     if (c.seenVersion != obj.version()) {
         c.seenVersion = obj.version();
         c.stableFrames = 0;
+        // The bitmap was drawn at an older version, which never comes back: it can only be
+        // redrawn, so it need not be kept (a full-window layer is megabytes).
+        c.reset();
         return false;
     }
     if (c.stableFrames < kStableFramesForLayer) {

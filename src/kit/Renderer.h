@@ -27,6 +27,11 @@
 // scratch, where pixels outside the rectangles do not matter. Cached layers are sized by
 // the whole surface, never the clip. So a partial frame has the very bytes a full one has.
 // lastDamage() tells the backend which rectangles to show.
+//
+// Memory: a layer's bitmap goes as soon as its object is seen to change (it can only be
+// redrawn), and every cached bitmap that no frame has drawn or passed by for a few seconds
+// (its object off the stage, hidden, or inside a layer of its parent) is let go (LayerCache);
+// drawn again when next needed, it has the same bytes.
 #include "Geom.h"
 
 #include <cairo.h>
@@ -97,6 +102,10 @@ private:
     bool worthALayer(DisplayObject& obj);
 
     static constexpr int kStableFramesForLayer = 2;
+    // Bitmaps no frame has drawn or passed by for this many frames are let go (LayerCache);
+    // the check runs every kPassesBetweenSweeps frames.
+    static constexpr std::uint64_t kPassesUnseenKept = 180;
+    static constexpr std::uint64_t kPassesBetweenSweeps = 60;
     static constexpr int kDescendantsForLayer = 3;
     bool applyMask(DisplayObject& obj, cairo_t* cr, const Matrix& objectDevice);
 

@@ -14,7 +14,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace kit {
@@ -67,12 +69,20 @@ bool SdlBackend::open(const WindowOptions& options) {
                                options.width, options.height, flags);
     if (!window_) return fail("the window could not be created");
 
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return fail("no renderer for the window");
-    SDL_RendererInfo info{};
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The platform's own window surface (on X11 a shared-memory image put by rectangles), not
+    // SDL's emulation of it through a GL texture, which would copy and swap the whole window
+    // each frame. SDL_FRAMEBUFFER_ACCELERATION in the environment still overrides this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    vsync_ = false;
+    if (!SDL_GetWindowSurface(window_)) {
+        KIT_TRACE("SdlBackend", "open", std::string("no window surface (") + SDL_GetError() + "); drawing through a renderer");
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return fail("no renderer for the window");
+        SDL_RendererInfo info{};
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
 
     // Missing system cursors (the dummy driver has none) leave the default one in place.
     cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -105,6 +115,9 @@ void SdlBackend::close() {
         SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
+    screen_ = nullptr;
+    uploaded_ = nullptr;
+    needsShow_ = true;
     buttonsHeld_ = 0;
     if (sdlStarted_) SDL_QuitSubSystem(sdlParts);
     sdlStarted_ = false;
@@ -196,6 +209,7 @@ void SdlBackend::translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             needsShow_ = true;
+            screen_ = nullptr;  // SDL makes a new window surface, which may reuse the old address
             int w = ev.window.data1, h = ev.window.data2;
             stamp(InputEvent::resize(w, h), mods);
             // The window manager may switch full screen on its own (a key of its own).
@@ -262,10 +276,91 @@ void SdlBackend::present(cairo_surface_t* frame) {
 }
 
 void SdlBackend::present(cairo_surface_t* frame, const std::vector<IntRect>& damage) {
-    if (!renderer_ || !frame || cairo_surface_get_type(frame) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    if (!window_ || !frame || cairo_surface_get_type(frame) != CAIRO_SURFACE_TYPE_IMAGE) return;
     cairo_surface_flush(frame);
-    int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
-    if (w <= 0 || h <= 0) return;
+    if (cairo_image_surface_get_width(frame) <= 0 || cairo_image_surface_get_height(frame) <= 0) return;
+    if (renderer_) presentThroughRenderer(frame, damage);
+    else presentToSurface(frame, damage);
+}
+
+namespace {
+
+// The part of r inside a w × h area.
+SDL_Rect clipped(const IntRect& r, int w, int h) {
+    SDL_Rect part{std::max(r.x, 0), std::max(r.y, 0), 0, 0};
+    part.w = std::min(r.x + r.w, w) - part.x;
+    part.h = std::min(r.y + r.h, h) - part.y;
+    if (part.w < 0) part.w = 0;
+    if (part.h < 0) part.h = 0;
+    return part;
+}
+
+} // namespace
+
+void SdlBackend::presentToSurface(cairo_surface_t* frame, const std::vector<IntRect>& damage) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) {
+        KIT_TRACE("SdlBackend", "present", std::string("no window surface: ") + SDL_GetError());
+        return;
+    }
+    const int fw = cairo_image_surface_get_width(frame), fh = cairo_image_surface_get_height(frame);
+    // Top-left, unscaled: the stage is as large as the window's client area. Between a
+    // resize and the stage following it the two may differ; only their common part is shown.
+    const int w = std::min(fw, screen->w), h = std::min(fh, screen->h);
+    const bool whole = screen != screen_ || uploaded_ != frame;
+    if (!whole && damage.empty() && !needsShow_) {
+        presentSkipped_ = true;
+        return;
+    }
+    std::vector<SDL_Rect> parts;
+    if (whole) {
+        // Whatever the frame does not cover stays black, as a renderer's clear would leave it.
+        if (w < screen->w || h < screen->h) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        parts.push_back({0, 0, w, h});
+    } else {
+        for (const IntRect& r : damage)
+            if (SDL_Rect part = clipped(r, w, h); part.w > 0 && part.h > 0) parts.push_back(part);
+    }
+
+    const unsigned char* pixels = cairo_image_surface_get_data(frame);
+    const int stride = cairo_image_surface_get_stride(frame);
+    // cairo's ARGB32 is a native-endian 32-bit word: the layout of ARGB8888 and of the XRGB
+    // (RGB888) surfaces X11 gives, so rows are copied as they are. Any other layout is
+    // converted by SDL.
+    const Uint32 format = screen->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+        auto* to = static_cast<unsigned char*>(screen->pixels);
+        for (const SDL_Rect& p : parts)
+            for (int y = p.y; y < p.y + p.h; ++y)
+                std::memcpy(to + std::ptrdiff_t(y) * screen->pitch + std::ptrdiff_t(p.x) * 4,
+                            pixels + std::ptrdiff_t(y) * stride + std::ptrdiff_t(p.x) * 4, std::size_t(p.w) * 4);
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    } else if (SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels), fw, fh, 32,
+                                                                       stride, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        for (SDL_Rect p : parts) {
+            SDL_Rect at = p;
+            SDL_BlitSurface(from, &p, screen, &at);
+        }
+        SDL_FreeSurface(from);
+    } else {
+        KIT_TRACE("SdlBackend", "present", std::string("cannot convert the frame: ") + SDL_GetError());
+        return;
+    }
+    screen_ = screen;
+    uploaded_ = frame;
+
+    // An exposed window shows the surface again whole; the surface itself is already right.
+    int shown = 0;
+    if (needsShow_ || whole) shown = SDL_UpdateWindowSurface(window_);
+    else if (!parts.empty()) shown = SDL_UpdateWindowSurfaceRects(window_, parts.data(), int(parts.size()));
+    if (shown != 0) KIT_TRACE("SdlBackend", "present", std::string("the window did not take the frame: ") + SDL_GetError());
+    needsShow_ = false;
+}
+
+void SdlBackend::presentThroughRenderer(cairo_surface_t* frame, const std::vector<IntRect>& damage) {
+    const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
     if (!texture_ || w != textureW_ || h != textureH_) {
         if (texture_) SDL_DestroyTexture(texture_);
         // cairo's ARGB32 is a native-endian 32-bit word, which is exactly ARGB8888: no conversion.
@@ -291,17 +386,15 @@ void SdlBackend::present(cairo_surface_t* frame, const std::vector<IntRect>& dam
         uploaded_ = frame;
     } else {
         for (const IntRect& r : damage) {
-            SDL_Rect part{std::max(r.x, 0), std::max(r.y, 0), 0, 0};
-            part.w = std::min(r.x + r.w, w) - part.x;
-            part.h = std::min(r.y + r.h, h) - part.y;
+            SDL_Rect part = clipped(r, w, h);
             if (part.w <= 0 || part.h <= 0) continue;
             SDL_UpdateTexture(texture_, &part, pixels + std::ptrdiff_t(part.y) * stride + std::ptrdiff_t(part.x) * 4,
                               stride);
         }
     }
+    // A GL back buffer holds nothing defined after a swap: the whole texture is drawn each time.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    // Top-left, unscaled: the stage is as large as the window's client area.
     SDL_Rect dst{0, 0, w, h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);

@@ -1,0 +1,94 @@
+// What the renderer keeps of a layer: a bitmap drawn at a version the object has since left
+// can never be shown again, and a full-window one is megabytes.
+#include "kit/LayerCache.h"
+#include "kit/Renderer.h"
+#include "kit/Shape.h"
+#include "kit/Sprite.h"
+#include "kit/Stage.h"
+#include "support/core_fixture.h"
+
+using namespace kit;
+using kit::test::CoreTest;
+using kit::test::Frame;
+using kit::test::rect;
+
+class LayerMemoryTest : public CoreTest {};
+
+TEST_F(LayerMemoryTest, AChangedLayerLetsItsBitmapGoAndDrawsAsAFreshOne) {
+    auto stage = Stage::create(80, 60);
+    stage->setColor(0x000000);
+    auto panel = Sprite::create();
+    panel->setX(10.5);
+    panel->setY(8);
+    panel->addChild(rect(0, 0, 30, 20, 0x3060C0, 0.8));
+    panel->addChild(rect(4, 4, 6, 6, 0xFF0000));
+    auto mover = rect(20, 6, 8, 8, 0x00FF00, 0.5);
+    panel->addChild(mover);
+    stage->addChild(panel);
+
+    Renderer r;
+    Frame f(80, 60);
+    auto layerBitmap = [&] { return panel->layerCache() ? panel->layerCache()->surface : nullptr; };
+    for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+    ASSERT_NE(layerBitmap(), nullptr) << "an unchanged panel earns a layer";
+
+    // Changed: the old bitmap goes at once, and while the panel keeps changing none is made.
+    for (double x : {21.0, 22.0, 23.0}) {
+        SCOPED_TRACE("mover at " + std::to_string(x));
+        mover->setX(x);
+        r.render(*stage, f.s);
+        EXPECT_EQ(layerBitmap(), nullptr);
+        Renderer whole;
+        whole.setDamageTracking(false);
+        Frame fresh(80, 60);
+        whole.render(*stage, fresh.s);
+        EXPECT_EQ(f.differenceFrom(fresh), "");
+    }
+    // Still again, it earns a new layer.
+    for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+    EXPECT_NE(layerBitmap(), nullptr);
+}
+
+// Bitmaps of what no frame reaches any more (taken off the stage, hidden) are let go after a
+// few seconds of frames; back on the stage, the object is drawn to the very bytes it had.
+TEST_F(LayerMemoryTest, BitmapsOfWhatNoFrameReachesGoAndComeBackAlike) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "off the stage");
+        auto stage = Stage::create(80, 60);
+        stage->setColor(0x000000);
+        auto panel = Sprite::create();
+        panel->setX(10.5);
+        panel->setY(8);
+        panel->addChild(rect(0, 0, 30, 20, 0x3060C0, 0.8));
+        panel->addChild(rect(4, 4, 6, 6, 0xFF0000));
+        panel->addChild(rect(20, 6, 8, 8, 0x00FF00, 0.5));
+        stage->addChild(panel);
+        auto stays = rect(50, 40, 10, 10, 0xFFFFFF);
+        stage->addChild(stays);
+
+        Renderer r;
+        Frame f(80, 60), before(80, 60);
+        for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+        ASSERT_TRUE(panel->layerCache() && panel->layerCache()->surface);
+        r.setDamageTracking(false);
+        r.render(*stage, before.s);
+        r.setDamageTracking(true);
+
+        if (hide) panel->setVisible(false);
+        else stage->removeChild(panel);
+        for (int i = 0; i < 60; ++i) r.render(*stage, f.s);
+        EXPECT_NE(panel->layerCache()->surface, nullptr) << "a second of frames keeps it";
+        for (int i = 0; i < 300; ++i) {
+            if (i % 50 == 0) stays->setX(50 + i / 50);  // frames that draw something
+            r.render(*stage, f.s);
+        }
+        EXPECT_EQ(panel->layerCache()->surface, nullptr);
+
+        stays->setX(50);
+        if (hide) panel->setVisible(true);
+        else stage->addChildAt(panel, 0);
+        for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+        EXPECT_NE(panel->layerCache()->surface, nullptr);
+        EXPECT_EQ(f.differenceFrom(before), "");
+    }
+}
