@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr double kView3dFrameBudgetMs = 1000.0 / 60.0;
 
 std::shared_ptr<kit::BitmapData> picture(int w, int h, std::uint32_t base, std::uint32_t band, bool transparent) {
     auto shape = kit::Shape::create();
@@ -131,7 +131,7 @@ void BM_View3D16Spheres(benchmark::State& state) {
     std::sort(times.begin(), times.end());
     double median = times[times.size() / 2];
     state.counters["median_render_ms"] = median;
-    state.counters["budget_ratio"] = median / kFrameBudgetMs;
+    state.counters["budget_ratio"] = median / kView3dFrameBudgetMs;
 }
 
 } // namespace

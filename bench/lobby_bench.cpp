@@ -36,9 +36,9 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+constexpr int kLobbyFrames = 600;
 constexpr int kPlayers = 200;
-constexpr double kFrameBudgetMs = 16.7;
+constexpr double kLobbyFrameBudgetMs = 16.7;
 
 void deliver(std::int32_t id, const auto& body) {
     MyByteArray payload = proto::Encode(id, Program::clientShell->mSG_CODE, body);
@@ -125,7 +125,7 @@ void report(benchmark::State& state, std::vector<double>& times) {
     const double median = (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
     state.SetIterationTime(median / 1000.0);
     state.counters["median_ms"] = median;
-    state.counters["budget_ratio"] = median / kFrameBudgetMs;
+    state.counters["budget_ratio"] = median / kLobbyFrameBudgetMs;
     state.counters["p90_ms"] = times[times.size() * 9 / 10];
 }
 
@@ -150,8 +150,8 @@ void inFullLobby(benchmark::State& state, Measure measure) {
 std::vector<double> timeFrames(const std::function<void(int)>& before, const std::function<void(int)>& timed,
                                const std::function<void(int)>& after) {
     std::vector<double> times;
-    times.reserve(kFrames);
-    for (int f = 0; f < kFrames; ++f) {
+    times.reserve(kLobbyFrames);
+    for (int f = 0; f < kLobbyFrames; ++f) {
         before(f);
         const auto begin = std::chrono::steady_clock::now();
         timed(f);
@@ -197,7 +197,7 @@ void playersUpdate(benchmark::State& state) {
     });
 }
 
-const bool kRegistered = [] {
+const bool kLobbyRegistered = [] {
     benchmark::RegisterBenchmark("lobby/frame_950x700", lobbyFrame)->Iterations(1)->UseManualTime()->Unit(
         benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lobby/players_update_200", playersUpdate)

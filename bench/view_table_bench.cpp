@@ -55,7 +55,7 @@
 namespace {
 
 constexpr int kFrames = 600;
-constexpr double kFrameBudgetMs = 16.7;
+constexpr double kTableFrameBudgetMs = 16.7;
 
 
 // Every ball on the table struck in its own direction, so all sixteen roll at once.
@@ -198,7 +198,7 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
         const double median = (times[kFrames / 2 - 1] + times[kFrames / 2]) / 2;
         state.SetIterationTime(median / 1000.0);
         state.counters["median_ms"] = median;
-        state.counters["budget_ratio"] = median / kFrameBudgetMs;
+        state.counters["budget_ratio"] = median / kTableFrameBudgetMs;
         state.counters["p90_ms"] = times[kFrames * 9 / 10];
         if (balls == Balls::Rolling || balls == Balls::Break) state.counters["restrikes"] = round;
         if (balls == Balls::Break) {

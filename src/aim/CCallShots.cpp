@@ -22,7 +22,7 @@ constexpr double kPocketRadius = 25;
 // Each marker turned so its arrow points into its pocket; marker 3 keeps the picture's own.
 constexpr std::array<double, 6> kOrientation = {180, -135, -90, 0, 45, 90};
 
-int cueSelect(AimNeeds& needs) {
+int callShotsCueSelect(AimNeeds& needs) {
     const AimWidgets* view = needs.tableView();
     return view && view->cue ? view->cue->select : 0;
 }
@@ -106,7 +106,7 @@ void CCallShots::Check() {
         const DrawSightLine* line = view ? view->drawSightLineObjectBall.get() : nullptr;
         _p1 = line ? line->p1 : CVector();
         _p2 = line ? line->p2 : CVector();
-        const int best = cueSelect(ctx.needs) == 2 ? PocketOnLine(_p1, _p2) : -1;
+        const int best = callShotsCueSelect(ctx.needs) == 2 ? PocketOnLine(_p1, _p2) : -1;
         CallPocket(best);
         if (best == -1) ctx.needs.ChatMessage("Click Pocket to call shot", "994400");
     }
@@ -114,7 +114,7 @@ void CCallShots::Check() {
 }
 
 void CCallShots::CallPocket(int idx) {
-    if (cueSelect(ctx.needs) == 0) return;
+    if (callShotsCueSelect(ctx.needs) == 0) return;
     _pocketIdx = idx;
     for (const auto& marker : _pocket) marker->SetState(0);
     if (idx == -1) {

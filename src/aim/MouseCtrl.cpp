@@ -28,7 +28,7 @@ namespace {
 constexpr std::int32_t kHelpColour = 0xE8FFFF;
 
 // The local player's table: the first record of the room's users, -1 when none.
-int localTable(AimNeeds& needs) {
+int mouseLocalTable(AimNeeds& needs) {
     const Users* users = needs.users();
     if (!users || users->users.empty()) return -1;
     return users->users[0].tableIdx;
@@ -54,7 +54,7 @@ void MouseCtrl::Click(double x, double y, bool strike) {
     if (!cue) return;
     // A press on the close-up while the cue addresses ball 1 is not a table click.
     if (cue->ball_select == 1 && view->drawMiniCam && view->drawMiniCam->bMouseOver) return;
-    const int t = localTable(ctx.needs);
+    const int t = mouseLocalTable(ctx.needs);
     if (t == -1) return;
     if (!ctx.needs.MyTurnAt(t)) return;
     if (!ctx.needs.GetSimEnd(t)) return;

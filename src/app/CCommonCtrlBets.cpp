@@ -14,7 +14,7 @@
 
 namespace {
 
-void takeOff(const std::shared_ptr<kit::DisplayObject>& d) {
+void takeOffBetDialog(const std::shared_ptr<kit::DisplayObject>& d) {
     if (kit::DisplayObjectContainer* parent = d->parent()) parent->removeChild(d);
 }
 
@@ -33,7 +33,7 @@ void CCommonCtrl::CreateProposeBetDlg(const std::string& name, int bet) {
 
 void CCommonCtrl::DestroyProposeBetDlg() {
     if (!proposeBetDlg) return;
-    takeOff(proposeBetDlg);
+    takeOffBetDialog(proposeBetDlg);
     proposeBetDlg.reset();
 }
 
@@ -43,7 +43,7 @@ void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY
                   " to " + std::to_string(toX) + "," + std::to_string(toY));
     if (betAward) {
         betAward->Destroy();
-        takeOff(betAward);
+        takeOffBetDialog(betAward);
     }
     betAward = std::make_shared<CBetAward>(*Main::areas->money);
     // Both ends are places on the table screen (the bet tab, a seat's name), which a window
@@ -57,7 +57,7 @@ void CCommonCtrl::CreateBetAward(int bet, int fromX, int fromY, int toX, int toY
 void CCommonCtrl::DestroyBetAward() {
     if (!betAward) return;
     betAward->Destroy();
-    takeOff(betAward);
+    takeOffBetDialog(betAward);
     betAward.reset();
 }
 
@@ -73,6 +73,6 @@ void CCommonCtrl::CreateBetStars() {
 void CCommonCtrl::DestroyBetStars() {
     if (!betStars) return;
     betStars->removeChildren();
-    takeOff(betStars);
+    takeOffBetDialog(betStars);
     betStars.reset();
 }

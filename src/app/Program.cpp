@@ -18,7 +18,7 @@
 #include "table/CTableCtrl.h"
 
 namespace {
-void trace(const char* method, const std::string& text) { KIT_TRACE("Program", method, text); }
+void traceProgram(const char* method, const std::string& text) { KIT_TRACE("Program", method, text); }
 } // namespace
 
 void Program::UpdateScale() {
@@ -26,13 +26,13 @@ void Program::UpdateScale() {
     kit::Stage* s = app ? app->stage().get() : (Main::instance() ? Main::instance()->stage() : nullptr);
     double w = s ? s->stageWidth() : 0, h = s ? s->stageHeight() : 0;
     geometry.UpdateScale(w, h);
-    trace("UpdateScale", "UpdateScale Lib.current.stage.stageHeight: " + NumberText::realToText(h) +
+    traceProgram("UpdateScale", "UpdateScale Lib.current.stage.stageHeight: " + NumberText::realToText(h) +
                              ", baseGameHeight: " + std::to_string(baseGameHeight));
 }
 
 void Program::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
                              bool fullScreen, double s, double scaleX, double scaleY) {
-    trace("InitScreenSize", "&&&&&&&&&&&&&&&&&&&&&&& InitScreenSize ScaleY: " + NumberText::realToText(scaleY));
+    traceProgram("InitScreenSize", "&&&&&&&&&&&&&&&&&&&&&&& InitScreenSize ScaleY: " + NumberText::realToText(scaleY));
     geometry.InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
 }
 

@@ -36,18 +36,18 @@
 
 namespace {
 
-CCommonCtrl* common() { return Program::commonCtrl.get(); }
+CCommonCtrl* tableCommon() { return Program::commonCtrl.get(); }
 
 // One of the shared controller's own operations, while it exists.
 void onCommon(void (CCommonCtrl::*op)()) {
-    if (CCommonCtrl* c = common()) (c->*op)();
+    if (CCommonCtrl* c = tableCommon()) (c->*op)();
 }
 
-CPlayerList* playerList() { return common() ? common()->playerList.get() : nullptr; }
+CPlayerList* playerList() { return tableCommon() ? tableCommon()->playerList.get() : nullptr; }
 
-CMessageCtrl* chat() { return common() ? common()->messageCtrl.get() : nullptr; }
+CMessageCtrl* chat() { return tableCommon() ? tableCommon()->messageCtrl.get() : nullptr; }
 
-CGameSerach* gameSearch() { return common() ? common()->gameSearch.get() : nullptr; }
+CGameSerach* gameSearch() { return tableCommon() ? tableCommon()->gameSearch.get() : nullptr; }
 
 CTableList* tableList() { return Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr; }
 
@@ -61,22 +61,22 @@ int truncated(double v) { return static_cast<int>(v); }
 
 // ---- TableProgramNeeds: the shared controller and the program's screens ---------------------------------
 
-int TableWiring::MyTableIdx() const { return common() ? common()->myTableIdx : -1; }
+int TableWiring::MyTableIdx() const { return tableCommon() ? tableCommon()->myTableIdx : -1; }
 
 void TableWiring::UpdateMyTableIdx(int table) {
-    if (common()) common()->UpdateMyTableIdx(table);
+    if (tableCommon()) tableCommon()->UpdateMyTableIdx(table);
 }
 
-bool TableWiring::CueBallGrab() const { return common() && common()->CueBallGrab(); }
+bool TableWiring::CueBallGrab() const { return tableCommon() && tableCommon()->CueBallGrab(); }
 
 void TableWiring::SetCueBallGrab(bool held) {
-    if (common()) common()->cueBallGrab = held;
+    if (tableCommon()) tableCommon()->cueBallGrab = held;
 }
 
-const HueColorMatrixFilter* TableWiring::clothFilter() const { return common() ? &common()->_clothFilter : nullptr; }
+const HueColorMatrixFilter* TableWiring::clothFilter() const { return tableCommon() ? &tableCommon()->_clothFilter : nullptr; }
 
 const kit::ColorTransform* TableWiring::clothColorTransform() const {
-    return common() ? &common()->_clothColorTransform : nullptr;
+    return tableCommon() ? &tableCommon()->_clothColorTransform : nullptr;
 }
 
 bool TableWiring::AutoSize() const { return Program::_bAutoSize; }
@@ -87,36 +87,36 @@ const CUtils& TableWiring::SineTable() const {
     return Program::utils ? *Program::utils : beforeStartUp;
 }
 
-CScreenDisplay* TableWiring::screenDisplay() const { return common() ? common()->screenDisplay.get() : nullptr; }
+CScreenDisplay* TableWiring::screenDisplay() const { return tableCommon() ? tableCommon()->screenDisplay.get() : nullptr; }
 
-bool TableWiring::FrameRateShown() const { return common() && common()->bShowAdded; }
+bool TableWiring::FrameRateShown() const { return tableCommon() && tableCommon()->bShowAdded; }
 
 void TableWiring::ShowFPS(bool show) {
-    if (common()) common()->ShowFPS(show);
+    if (tableCommon()) tableCommon()->ShowFPS(show);
 }
 
 void TableWiring::SetClothType(int clothIdx, bool apply) {
-    if (common()) common()->SetClothType(clothIdx, apply);
+    if (tableCommon()) tableCommon()->SetClothType(clothIdx, apply);
 }
 
 std::string TableWiring::VCashFormat(long long cents) const { return CCommonCtrl::VCashFormat(cents); }
 
-const CProfile* TableWiring::profileData() const { return common() ? common()->profileData.get() : nullptr; }
+const CProfile* TableWiring::profileData() const { return tableCommon() ? tableCommon()->profileData.get() : nullptr; }
 
 void TableWiring::CreateExitTableDlg() {
-    if (common()) common()->CreateExitTableDlg();
+    if (tableCommon()) tableCommon()->CreateExitTableDlg();
 }
 
 void TableWiring::CreateNoticeDlg(const std::string& text, int type) {
-    if (common()) common()->CreateNoticeDlg(text, type);
+    if (tableCommon()) tableCommon()->CreateNoticeDlg(text, type);
 }
 
 void TableWiring::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
-    if (common()) common()->CreateNoticeDlg(text, type, x, y);
+    if (tableCommon()) tableCommon()->CreateNoticeDlg(text, type, x, y);
 }
 
 void TableWiring::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
-    if (common()) common()->CreateJoinTableDlg(table, seat, text, joinType);
+    if (tableCommon()) tableCommon()->CreateJoinTableDlg(table, seat, text, joinType);
 }
 
 void TableWiring::DestroyNoticeDlg() { onCommon(&CCommonCtrl::DestroyNoticeDlg); }
@@ -126,7 +126,7 @@ void TableWiring::DestroyJoinTableDlg() { onCommon(&CCommonCtrl::DestroyJoinTabl
 void TableWiring::DestroyExitTableDlg() { onCommon(&CCommonCtrl::DestroyExitTableDlg); }
 
 void TableWiring::CreateHelpDlg(bool force) {
-    if (common()) common()->CreateHelpDlg(force);
+    if (tableCommon()) tableCommon()->CreateHelpDlg(force);
 }
 
 void TableWiring::DestroyHelpDlg() { onCommon(&CCommonCtrl::DestroyHelpDlg); }
@@ -138,21 +138,21 @@ void TableWiring::DestroyProposeBetDlg() { onCommon(&CCommonCtrl::DestroyPropose
 void TableWiring::DestroyInviteBonusDlg() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
 
 void TableWiring::CreateRakeItInDlg(int invitesSent, int type) {
-    if (common()) common()->CreateRakeItInDlg(invitesSent, type);
+    if (tableCommon()) tableCommon()->CreateRakeItInDlg(invitesSent, type);
 }
 
 void TableWiring::RakeItInDlgResize() { onCommon(&CCommonCtrl::RakeItInDlgResize); }
 
 void TableWiring::DestroyListProfileDisp() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
 
-kit::Sprite* TableWiring::sharedCtrl() const { return common(); }
+kit::Sprite* TableWiring::sharedCtrl() const { return tableCommon(); }
 
-kit::FPS* TableWiring::frameRate() const { return common() ? common()->fps.get() : nullptr; }
+kit::FPS* TableWiring::frameRate() const { return tableCommon() ? tableCommon()->fps.get() : nullptr; }
 
 void TableWiring::SharedResize() { onCommon(&CCommonCtrl::Resize); }
 
 void TableWiring::ResizeSharedDialogs() {
-    CCommonCtrl* c = common();
+    CCommonCtrl* c = tableCommon();
     if (!c) return;
     c->HelpDlgResize();
     c->RakeItInDlgResize();
@@ -192,11 +192,11 @@ void TableWiring::UpdateChatScrollBar() {
 }
 
 void TableWiring::UpdateChildChatInLobby(bool inLobby) {
-    if (common()) common()->UpdateChildChatInLobby(inLobby);
+    if (tableCommon()) tableCommon()->UpdateChildChatInLobby(inLobby);
 }
 
 void TableWiring::OpenChat(kit::Stage* stage) {
-    CCommonCtrl* cc = common();
+    CCommonCtrl* cc = tableCommon();
     if (!cc) return;
     if (cc->sendEdit) {
         cc->sendEdit->setVisible(true);
@@ -206,7 +206,7 @@ void TableWiring::OpenChat(kit::Stage* stage) {
 }
 
 void TableWiring::PlaceChatOnTable(double tableViewHeight) {
-    CCommonCtrl* c = common();
+    CCommonCtrl* c = tableCommon();
     if (!c) return;
     if (c->colorPicker) c->colorPicker->Resize();
     if (c->chatEdit) {
@@ -238,7 +238,7 @@ void TableWiring::PlaceChatOnTable(double tableViewHeight) {
 }
 
 void TableWiring::PlaceChatInLobby() {
-    CCommonCtrl* c = common();
+    CCommonCtrl* c = tableCommon();
     if (!c) return;
     if (c->imCtrl) c->imCtrl->Resize(false);
     if (c->sendEdit) c->sendEdit->Resize();
@@ -257,7 +257,7 @@ void TableWiring::UpdateRating(const std::string& uid) {
         list->UpdateRating(uid);
         list->UpdateLevel(uid);
     }
-    if (common() && common()->friendsList) common()->friendsList->UpdateRating(uid);
+    if (tableCommon() && tableCommon()->friendsList) tableCommon()->friendsList->UpdateRating(uid);
 }
 
 std::optional<TableLobbyNeeds::ListPlace> TableWiring::PlayerListPlace() const {
@@ -278,19 +278,19 @@ void TableWiring::ShowPlayerList(bool show) {
 }
 
 void TableWiring::ShowPlayerListTab(bool show) {
-    if (common() && common()->playerListTab) common()->playerListTab->setVisible(show);
+    if (tableCommon() && tableCommon()->playerListTab) tableCommon()->playerListTab->setVisible(show);
 }
 
 void TableWiring::PlacePlayerListTab() {
     const CPlayerList* list = playerList();
-    if (!list || !common()->playerListTab) return;
-    kit::Sprite& tab = *common()->playerListTab;
+    if (!list || !tableCommon()->playerListTab) return;
+    kit::Sprite& tab = *tableCommon()->playerListTab;
     tab.setX(list->x());
     tab.setY(list->y() - tab.height());
 }
 
 void TableWiring::PlacePlayerListOnTable(double gameX, double gameY) {
-    CCommonCtrl* c = common();
+    CCommonCtrl* c = tableCommon();
     if (!c || !c->playerList) return;
     CPlayerList& list = *c->playerList;
     list.Init(3, 250 * Program::gameScaleX, 148 * Program::gameScaleY);
@@ -303,7 +303,7 @@ void TableWiring::PlacePlayerListOnTable(double gameX, double gameY) {
 }
 
 void TableWiring::UpdateListProfileDispStats() {
-    if (common() && common()->listProfileDisp) common()->listProfileDisp->UpdateStats();
+    if (tableCommon() && tableCommon()->listProfileDisp) tableCommon()->listProfileDisp->UpdateStats();
 }
 
 void TableWiring::UpdateProfileStats() { ProgramHooks::standard().UpdateProfileStats(); }
@@ -414,12 +414,12 @@ void TableWiring::UpdateMatchBet() {
 }
 
 void TableWiring::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
-    if (!common()) return;
+    if (!tableCommon()) return;
     // From the bet tab's place on the screen (the panel sits at the tab's origin).
     const CBetCtrl* b = betCtrl();
     const int fromX = b ? truncated(b->x() + 30) : 30;
     const int fromY = b ? truncated(b->y() + 10) : 10;
-    common()->CreateBetAward(bet, fromX, fromY, toX, toY);
+    tableCommon()->CreateBetAward(bet, fromX, fromY, toX, toY);
 }
 
 void TableWiring::MakeBetAndShop(CGameCtrl& game) {

@@ -1,7 +1,7 @@
 #include "comms/CommsHost.h"
 
 namespace {
-CommsHost*& installed() {
+CommsHost*& installedHost() {
     static CommsHost* host = nullptr;
     return host;
 }
@@ -9,8 +9,8 @@ CommsHost*& installed() {
 
 CommsHost& CommsHost::standard() {
     static CommsHost neutral;
-    CommsHost* host = installed();
+    CommsHost* host = installedHost();
     return host ? *host : neutral;
 }
 
-void CommsHost::setStandard(CommsHost* host) { installed() = host; }
+void CommsHost::setStandard(CommsHost* host) { installedHost() = host; }

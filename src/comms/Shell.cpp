@@ -17,7 +17,7 @@
 
 namespace {
 
-void traceLine(const char* method, const std::string& text) { KIT_TRACE("Shell", method, text); }
+void traceShell(const char* method, const std::string& text) { KIT_TRACE("Shell", method, text); }
 
 template <class Body>
 void send(const Shell& shell, std::int32_t id, const Body& body) {
@@ -66,7 +66,7 @@ const User* Shell::FindUser(const std::string& uid) const {
 void Shell::SendServerLoginDetails(const std::string& name, const std::string& password, const std::string& uid,
                                    const std::string& sex, int loginType) {
     // The password must reach the server, but never a log.
-    traceLine("SendServerLoginDetails", "SendServerLoginDetails(" + name + ", <hidden>, " + uid);
+    traceShell("SendServerLoginDetails", "SendServerLoginDetails(" + name + ", <hidden>, " + uid);
     send(*this, proto::mSG_LOGIN_DETAILS,
          proto::LoginDetails{host_->ClientVersion(), name, password, uid, sex, loginType});
 }
@@ -184,7 +184,7 @@ void Shell::Send(const proto::GameStrikeSend& strike) {
 
 void Shell::Send(const proto::RestState& rest) {
     // The log line the end-to-end scripts wait on for a rest state reported.
-    traceLine("SendServerBalls", "ShellSendToQueue Balls");
+    traceShell("SendServerBalls", "ShellSendToQueue Balls");
     send(*this, proto::mSG_GAME_BALLS_SEND, rest);
 }
 
@@ -220,12 +220,12 @@ void Shell::Receive(MyByteArray& payload) {
         id = header.id;
         code = header.code;
     } catch (const kit::EOFError&) {
-        traceLine("Receive", "a payload of " + std::to_string(end - std::min(start, end)) +
+        traceShell("Receive", "a payload of " + std::to_string(end - std::min(start, end)) +
                                  " bytes has no message id and code; ignored");
         payload.setPosition(end);
         return;
     }
-    traceLine("Receive", "Shell Receive - message_id: " + std::to_string(id) + ", code: " + std::to_string(code));
+    traceShell("Receive", "Shell Receive - message_id: " + std::to_string(id) + ", code: " + std::to_string(code));
 
     // Before the server has accepted the login only its answer and the access token count.
     if (id != proto::mSG_LOGIN_RESULT && id != proto::mSG_ACCESSTOKEN_RECEIVE && !bLoggedIn) {
@@ -235,11 +235,11 @@ void Shell::Receive(MyByteArray& payload) {
     try {
         const auto handler = handlers_.find(id);
         if (handler == handlers_.end())
-            traceLine("Receive", "unknown message id " + std::to_string(id) + "; ignored");
+            traceShell("Receive", "unknown message id " + std::to_string(id) + "; ignored");
         else
             handler->second(payload, start);
     } catch (const kit::EOFError& e) {
-        traceLine("Receive", "message " + std::to_string(id) + " ends before its fields do (" + e.what() +
+        traceShell("Receive", "message " + std::to_string(id) + " ends before its fields do (" + e.what() +
                                  "); the rest of it is ignored");
     }
     payload.setPosition(end);

@@ -32,7 +32,7 @@ struct Slot {
     std::uint64_t ticket = 0;
 };
 
-struct State {
+struct DeviceState {
     bool open = false;
     bool tried = false;  // open() ran or close() was called: no more opening on demand
     std::uint64_t generation = 0;
@@ -44,8 +44,8 @@ struct State {
     std::vector<Sound*> sounds;
 };
 
-State& state() {
-    static State* s = new State;
+DeviceState& deviceState() {
+    static DeviceState* s = new DeviceState;
     return *s;
 }
 
@@ -65,7 +65,7 @@ void setChannelTransform(int channel, const SoundTransform& t) {
 }
 
 bool ownsSlot(int channel, std::uint64_t ticket) {
-    State& st = state();
+    DeviceState& st = deviceState();
     return st.open && channel >= 0 && channel < AudioDevice::CHANNELS && ticket != 0 &&
            st.slots[static_cast<std::size_t>(channel)].ticket == ticket;
 }
@@ -110,7 +110,7 @@ void soundIsOff(const std::string& why) {
 // -- 2. open / close ------------------------------------------------------------------------------
 
 bool AudioDevice::open() {
-    State& st = state();
+    DeviceState& st = deviceState();
     if (st.open) return true;
     st.tried = true;
     const QuietAlsaProbe quiet;
@@ -138,13 +138,13 @@ bool AudioDevice::open() {
 }
 
 bool AudioDevice::ensureOpen() {
-    const State& st = state();
+    const DeviceState& st = deviceState();
     if (st.open) return true;
     return st.tried ? false : open();
 }
 
 void AudioDevice::close() {
-    State& st = state();
+    DeviceState& st = deviceState();
     st.tried = true;
     if (!st.open) return;
     Mix_HaltChannel(-1);
@@ -162,28 +162,28 @@ void AudioDevice::close() {
     st.frequency = st.frameBytes = 0;
 }
 
-bool AudioDevice::isOpen() { return state().open; }
-std::uint64_t AudioDevice::openGeneration() { return state().open ? state().generation : 0; }
+bool AudioDevice::isOpen() { return deviceState().open; }
+std::uint64_t AudioDevice::openGeneration() { return deviceState().open ? deviceState().generation : 0; }
 
 double AudioDevice::bytesPerMs() {
-    const State& st = state();
+    const DeviceState& st = deviceState();
     return st.open ? st.frequency * static_cast<double>(st.frameBytes) / 1000.0 : 0.0;
 }
 
-int AudioDevice::bytesPerFrame() { return state().open ? state().frameBytes : 0; }
+int AudioDevice::bytesPerFrame() { return deviceState().open ? deviceState().frameBytes : 0; }
 
 // -- 3. recorder ----------------------------------------------------------------------------------
 
 PlayRecorder AudioDevice::setPlayRecorder(PlayRecorder recorder) {
-    PlayRecorder old = std::move(state().recorder);
-    state().recorder = std::move(recorder);
+    PlayRecorder old = std::move(deviceState().recorder);
+    deviceState().recorder = std::move(recorder);
     return old;
 }
 
-bool AudioDevice::recording() { return static_cast<bool>(state().recorder); }
+bool AudioDevice::recording() { return static_cast<bool>(deviceState().recorder); }
 
 void AudioDevice::record(const SoundPlay& play) {
-    PlayRecorder r = state().recorder;  // a recorder may replace itself while it runs
+    PlayRecorder r = deviceState().recorder;  // a recorder may replace itself while it runs
     if (r) r(play);
 }
 
@@ -191,7 +191,7 @@ void AudioDevice::record(const SoundPlay& play) {
 
 int AudioDevice::startChannel(std::shared_ptr<const Sound> sound, Mix_Chunk* chunk, std::size_t offset,
                               int loops, const SoundTransform& transform, std::uint64_t* ticket) {
-    State& st = state();
+    DeviceState& st = deviceState();
     if (ticket) *ticket = 0;
     if (!st.open || !chunk || offset >= chunk->alen) return -1;
     offset -= offset % static_cast<std::size_t>(st.frameBytes);
@@ -242,12 +242,12 @@ bool AudioDevice::channelPlaying(int channel, std::uint64_t ticket) {
 }
 
 void AudioDevice::registerSound(Sound* sound) {
-    auto& v = state().sounds;
+    auto& v = deviceState().sounds;
     if (std::find(v.begin(), v.end(), sound) == v.end()) v.push_back(sound);
 }
 
 void AudioDevice::unregisterSound(Sound* sound) {
-    auto& v = state().sounds;
+    auto& v = deviceState().sounds;
     v.erase(std::remove(v.begin(), v.end(), sound), v.end());
 }
 

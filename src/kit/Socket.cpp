@@ -30,7 +30,7 @@ namespace kit {
 
 namespace {
 
-std::int64_t steadyMs() {
+std::int64_t socketSteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -121,7 +121,7 @@ void Socket::connect(const std::string& host, int port) {
     lookup_.reset();
     host_ = host;
     port_ = port;
-    startedMs_ = steadyMs();
+    startedMs_ = socketSteadyMs();
 
     auto& phase = NetworkPhase::instance();
     phase.registerSocket(self);
@@ -216,7 +216,7 @@ void Socket::close() {
     if (wasActive) NetworkPhase::instance().releaseKeepAlive(this);
 }
 
-bool Socket::timedOut() const { return steadyMs() - startedMs_ >= timeoutMs_; }
+bool Socket::timedOut() const { return socketSteadyMs() - startedMs_ >= timeoutMs_; }
 
 // -- 3. the per-poll step -------------------------------------------------------------------------
 

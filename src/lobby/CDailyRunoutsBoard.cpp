@@ -16,7 +16,7 @@ constexpr double kSmallestNameSize = 8;
 
 std::string two(int v) { return (v < 10 && v >= 0 ? "0" : "") + std::to_string(v); }
 
-std::shared_ptr<kit::TextField> field(const kit::TextFormat& format, double x, double y) {
+std::shared_ptr<kit::TextField> runoutsField(const kit::TextFormat& format, double x, double y) {
     auto f = kit::TextField::create();
     f->setSelectable(false);
     f->setMouseEnabled(false);
@@ -51,19 +51,19 @@ CDailyRunoutsBoard::~CDailyRunoutsBoard() {
 
 void CDailyRunoutsBoard::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CDailyRunoutsBoard::OnAddedToStage);
-    titleText = field(textFormat, 0, -1);
+    titleText = runoutsField(textFormat, 0, -1);
     titleText->setText("Daily Runouts Leaderboard");
     addChild(titleText);
-    timeText = field(textFormat, 0, 0);
+    timeText = runoutsField(textFormat, 0, 0);
     addChild(timeText);
     for (int i = 0; i < MAX_RESULTS; ++i) {
-        namesText.push_back(field(textFormat, 0, 0));
-        runoutsText.push_back(field(textFormat, 0, 0));
+        namesText.push_back(runoutsField(textFormat, 0, 0));
+        runoutsText.push_back(runoutsField(textFormat, 0, 0));
         addChild(namesText.back());
         addChild(runoutsText.back());
     }
     const std::string shownName = lobbyName->text();
-    lobbyName = field(textFormat, 0, 0);
+    lobbyName = runoutsField(textFormat, 0, 0);
     lobbyName->setText(shownName);
     addChild(lobbyName);
     Layout();

@@ -15,7 +15,7 @@
 
 namespace {
 
-const User* localUser(LobbyNeeds& needs) {
+const User* remainingLocalUser(LobbyNeeds& needs) {
     const Users* users = needs.users();
     if (!users || users->users.empty() || users->users[0].idx == -1) return nullptr;
     return &users->users[0];
@@ -132,15 +132,15 @@ void CGamesRemaining::Process() {
 }
 
 void CGamesRemaining::UpdateLevel() {
-    if (const User* me = localUser(context.needs)) level_target = me->level;
+    if (const User* me = remainingLocalUser(context.needs)) level_target = me->level;
 }
 
 void CGamesRemaining::UpdateVCash() {
-    if (const User* me = localUser(context.needs)) vCash_target = me->vcash;
+    if (const User* me = remainingLocalUser(context.needs)) vCash_target = me->vcash;
 }
 
 void CGamesRemaining::UpdateFriendsStats() {
-    const User* me = localUser(context.needs);
+    const User* me = remainingLocalUser(context.needs);
     const int friends = context.needs.FriendsInfoReceived();
     friendscount_tf->setText("Friends: " + std::to_string(friends) + "\n");
     friendscount_tf->appendText("Invites Sent: " + std::to_string(me ? me->invites_sent : 0) + " (max. 200)");

@@ -16,7 +16,7 @@
 
 namespace {
 
-void trace(const char* method, const std::string& text) { KIT_TRACE("CLobbyNewsDisp", method, text); }
+void traceNewsDisp(const char* method, const std::string& text) { KIT_TRACE("CLobbyNewsDisp", method, text); }
 
 // Longest headline and text kept, and most banners taken: a document is only ever a few lines.
 constexpr std::size_t kHeadlineChars = 60, kTextChars = 300, kBanners = 8;
@@ -75,7 +75,7 @@ std::optional<CLobbyNewsDisp::News> CLobbyNewsDisp::Parse(const std::string& bod
             return std::nullopt;
         }
         n.picture = Resolve(picture->get<std::string>(), webBase);
-        if (!n.picture) trace("Parse", "news picture address refused: " + cut(picture->get<std::string>(), 80));
+        if (!n.picture) traceNewsDisp("Parse", "news picture address refused: " + cut(picture->get<std::string>(), 80));
     }
     if (const auto banners = doc.find("banners"); banners != doc.end()) {
         if (!banners->is_array()) {
@@ -86,7 +86,7 @@ std::optional<CLobbyNewsDisp::News> CLobbyNewsDisp::Parse(const std::string& bod
             if (n.banners.size() == kBanners) break;
             std::optional<std::string> url = b.is_string() ? Resolve(b.get<std::string>(), webBase) : std::nullopt;
             if (url) n.banners.push_back(*url);
-            else trace("Parse", "banner address refused: " + cut(b.dump(), 80));
+            else traceNewsDisp("Parse", "banner address refused: " + cut(b.dump(), 80));
         }
     }
     return n;
@@ -113,7 +113,7 @@ void CLobbyNewsDisp::Load() {
     bRequested = true;
     DetachNews();
     const std::string base = WebBase();
-    if (base.empty()) return trace("Load", "no web server to ask for news");
+    if (base.empty()) return traceNewsDisp("Load", "no web server to ask for news");
     newsLoader_ = kit::URLLoader::create();
     newsLoader_->addEventListener(kit::Event::COMPLETE, this, &CLobbyNewsDisp::OnNewsComplete);
     newsLoader_->addEventListener(kit::IOErrorEvent::IO_ERROR, this, &CLobbyNewsDisp::OnNewsError);
@@ -125,19 +125,19 @@ void CLobbyNewsDisp::OnNewsComplete(kit::Event&) {
     DetachNews();
     std::string why;
     std::optional<News> read = Parse(body, WebBase(), why);
-    if (!read) return trace("OnNewsComplete", "news data malformed (" + why + "); no news shown");
+    if (!read) return traceNewsDisp("OnNewsComplete", "news data malformed (" + why + "); no news shown");
     news = std::move(read);
     if (img && contains(img)) removeChild(img);
     img.reset();
     pictureFailed_ = false;
-    trace("OnNewsComplete", "news shown: " + news->headline + ", " + std::to_string(news->banners.size()) + " banners");
+    traceNewsDisp("OnNewsComplete", "news shown: " + news->headline + ", " + std::to_string(news->banners.size()) + " banners");
     Show();
     if (CBanners* banners = context.needs.banners()) banners->Show(news->banners);
 }
 
 void CLobbyNewsDisp::OnNewsError(kit::IOErrorEvent& e) {
     DetachNews();
-    trace("OnNewsError", "the news did not arrive: " + e.text + "; no news shown");
+    traceNewsDisp("OnNewsError", "the news did not arrive: " + e.text + "; no news shown");
 }
 
 void CLobbyNewsDisp::Layout(double headerWidth, double headerHeight) {
@@ -225,7 +225,7 @@ void CLobbyNewsDisp::Show() {
 void CLobbyNewsDisp::OnPictureComplete(kit::Event&) {
     std::shared_ptr<kit::Bitmap> picture = pictureLoader_ ? pictureLoader_->content() : nullptr;
     DetachPicture();
-    if (!picture) return trace("OnPictureComplete", "the news picture held nothing; text only");
+    if (!picture) return traceNewsDisp("OnPictureComplete", "the news picture held nothing; text only");
     picture->setSmoothing(true);
     img = picture;
     Show();
@@ -236,5 +236,5 @@ void CLobbyNewsDisp::OnPictureError(kit::IOErrorEvent& e) {
     const std::string url = news && news->picture ? *news->picture : std::string();
     DetachPicture();
     pictureFailed_ = true;
-    trace("OnPictureError", "the news picture " + url + " did not load: " + e.text + "; text only");
+    traceNewsDisp("OnPictureError", "the news picture " + url + " did not load: " + e.text + "; text only");
 }

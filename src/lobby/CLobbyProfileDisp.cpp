@@ -23,9 +23,9 @@
 
 namespace {
 
-void trace(const char* method, const std::string& text) { KIT_TRACE("CLobbyProfileDisp", method, text); }
+void traceProfileDisp(const char* method, const std::string& text) { KIT_TRACE("CLobbyProfileDisp", method, text); }
 
-std::shared_ptr<kit::TextField> field(const std::string& font, int size) {
+std::shared_ptr<kit::TextField> profileField(const std::string& font, int size) {
     auto f = kit::TextField::create();
     f->setDefaultTextFormat(LobbyText::Format(font, size, 0xFFFFFF));
     f->setSelectable(false);
@@ -34,7 +34,7 @@ std::shared_ptr<kit::TextField> field(const std::string& font, int size) {
     return f;
 }
 
-const User* localUser(LobbyNeeds& needs) {
+const User* profileLocalUser(LobbyNeeds& needs) {
     const Users* users = needs.users();
     if (!users || users->users[0].idx == -1) return nullptr;
     return &users->users[0];
@@ -101,17 +101,17 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
     _gamePractice_spr = PictureButton(_gamePractice_bmp, _gameSearch_spr->y() + _gameSearch_spr->height() + 20 * sy);
     _gamePractice_spr->setName("_gamePractice_spr");
 
-    statsName = field("Arial Black", LobbyText::FontSize(20, s));
+    statsName = profileField("Arial Black", LobbyText::FontSize(20, s));
     statsName->setWidth(185);
     statsName->setHeight(26);
     statsName->setX(10);
     statsName->setY(0.32 * H);
     addChild(statsName);
-    statsTitles = field("Arial", LobbyText::FontSize(14, s));
+    statsTitles = profileField("Arial", LobbyText::FontSize(14, s));
     statsTitles->setX(0.45 * W);
     statsTitles->setY(0.38 * H);
     addChild(statsTitles);
-    statsValues = field("Arial Bold", LobbyText::FontSize(14, s));
+    statsValues = profileField("Arial Bold", LobbyText::FontSize(14, s));
     statsValues->setX(0.79 * W);
     statsValues->setY(0.38 * H);
     addChild(statsValues);
@@ -126,7 +126,7 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
     profileImage->setY(profileImageBG->y() + 2 * s);
     addChild(profileImage);
 
-    statsLevel = field("Arial Black", LobbyText::FontSize(24, s));
+    statsLevel = profileField("Arial Black", LobbyText::FontSize(24, s));
     statsLevel->setText("");
     statsLevel->setX(profileImage->x() + (profileImageBG->width() - statsLevel->width()) / 2);
     statsLevel->setY(profileImage->y() + profileImageBG->height() + 40 * sy);
@@ -229,7 +229,7 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     const CProfile& p = *shown;
     const int index = list->GetIdxFromUID(p.friendUID);
     if (index < 0) return;
-    trace("UpdateProfileImage", "UpdateProfileImage");
+    traceProfileDisp("UpdateProfileImage", "UpdateProfileImage");
     profileImage->removeChildren();
     profileImage->setScaleX(1);
     profileImage->setScaleY(1);
@@ -237,7 +237,7 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     const CPlayerListObj* row = list->Row(index);
     if (row && row->m_spr && row->m_spr->numChildren() > 0) {
         kit::DisplayObject& shown = *row->m_spr->getChildAt(0);
-        trace("UpdateProfileImage", "UpdateProfileImage w: " + std::to_string(static_cast<int>(shown.width())));
+        traceProfileDisp("UpdateProfileImage", "UpdateProfileImage w: " + std::to_string(static_cast<int>(shown.width())));
         picture = LobbyText::Copy(shown);
     } else {
         picture = LobbyText::NoImage(p.sex, "CLobbyProfileDisp");
@@ -283,7 +283,7 @@ void CLobbyProfileDisp::ShowGameSearch(bool show) {
         _gameSearch_spr->setAlpha(0.5);
         return;
     }
-    const User* me = localUser(context.needs);
+    const User* me = profileLocalUser(context.needs);
     if (me && me->searchGameStatus == 0) _gameSearch_spr->setAlpha(1);
 }
 
@@ -307,7 +307,7 @@ void CLobbyProfileDisp::OnGameSearchMouseOut(kit::MouseEvent&) {
 void CLobbyProfileDisp::OnGameSearchClick(kit::MouseEvent&) {
     if (_gameSearch_spr->alpha() < 1) return;
     // Without the local record (the login not yet accepted) there is nothing to search for.
-    if (!localUser(context.needs)) return trace("OnGameSearchClick", "no local user yet; no search");
+    if (!profileLocalUser(context.needs)) return traceProfileDisp("OnGameSearchClick", "no local user yet; no search");
     if (CGameSerach* search = context.needs.gameSearch()) search->StartSearch();
     _gameSearch_spr->setAlpha(0.5);
 }

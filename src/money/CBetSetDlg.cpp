@@ -17,7 +17,7 @@
 
 namespace {
 
-int whole(double v) { return static_cast<int>(std::trunc(v)); }
+int wholeBet(double v) { return static_cast<int>(std::trunc(v)); }
 
 } // namespace
 
@@ -27,8 +27,8 @@ CBetSetDlg::CBetSetDlg(MoneyContext& ctx) : ctx_(ctx) {
     builtScale = s;
     const bool haveUsers = ctx_.shell && ctx_.shell->m_users;
     m_totalvcash = std::max<std::int32_t>(0, haveUsers ? ctx_.shell->m_users->users[0].vcash : 0);
-    m_fontSize = whole(30 * s);
-    m_textToBoxWidth = whole(300 * s);
+    m_fontSize = wholeBet(30 * s);
+    m_textToBoxWidth = wholeBet(300 * s);
 
     surface = kit::Sprite::create();
     // Opaque: the table's widgets below must not show through the dialog.

@@ -12,7 +12,7 @@
 
 namespace {
 
-int whole(double v) { return static_cast<int>(std::trunc(v)); }
+int wholeProposed(double v) { return static_cast<int>(std::trunc(v)); }
 
 // Centres a field on the dialog's width, at a share of its height.
 void centre(kit::TextField& f, double dialogWidth, double y) {
@@ -29,8 +29,8 @@ std::string CProposeBetDlg::OfferText(const std::string& name, std::int32_t bet)
 CProposeBetDlg::CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::int32_t bet) : ctx_(ctx) {
     setName("proposeBetDlg");
     const double s = ctx_.geometry.gameScale;
-    _width = whole(350 * s);
-    _height = whole(180 * s);
+    _width = wholeProposed(350 * s);
+    _height = wholeProposed(180 * s);
     _bet = bet;
 
     background_spr = kit::Sprite::create();
@@ -40,7 +40,7 @@ CProposeBetDlg::CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::
     background_spr->graphics().endFill();
     addChild(background_spr);
 
-    _format = LobbyText::Format("Arial Bold", whole(20 * s), 0xFFFFFF);
+    _format = LobbyText::Format("Arial Bold", wholeProposed(20 * s), 0xFFFFFF);
     _format.align = "center";
     _labelA = kit::TextField::create();
     _labelA->setAutoSize("center");
@@ -49,7 +49,7 @@ CProposeBetDlg::CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::
     _labelA->setMouseEnabled(false);
     centre(*_labelA, width(), 0.1 * height());
 
-    _format.size = whole(24 * s);
+    _format.size = wholeProposed(24 * s);
     _labelB = kit::TextField::create();
     _labelB->setAutoSize("left");
     _labelB->setText("Do you Accept?");
@@ -59,11 +59,11 @@ CProposeBetDlg::CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::
     addChild(_labelA);
     addChild(_labelB);
 
-    _yes_btn = std::make_shared<CButton>("Yes", 100 * s, 50 * s, whole(32 * s));
+    _yes_btn = std::make_shared<CButton>("Yes", 100 * s, 50 * s, wholeProposed(32 * s));
     _yes_btn->setName("yes_btn");
     _yes_btn->setX(0.75 * width() - _yes_btn->width() / 2);
     _yes_btn->setY(0.6 * height());
-    _no_btn = std::make_shared<CButton>("No", 100 * s, 50 * s, whole(32 * s));
+    _no_btn = std::make_shared<CButton>("No", 100 * s, 50 * s, wholeProposed(32 * s));
     _no_btn->setName("no_btn");
     _no_btn->setX(0.25 * width() - _no_btn->width() / 2);
     _no_btn->setY(0.6 * height());

@@ -11,7 +11,7 @@
 #include "session/SessionNeeds.h"
 
 namespace {
-void trace(const char* method, const std::string& text) { KIT_TRACE("CGooglePlay", method, text); }
+void traceGooglePlay(const char* method, const std::string& text) { KIT_TRACE("CGooglePlay", method, text); }
 }
 
 CGooglePlay::CGooglePlay(CSession* session, SessionContext& context)
@@ -45,38 +45,38 @@ void CGooglePlay::HandOverCallbacks() {
 void CGooglePlay::Login() { HandOverCallbacks(); }
 
 void CGooglePlay::GetPicture(const std::string& uid) {
-    trace("GetPicture", "CGooglePlay GetPicture: " + uid);
+    traceGooglePlay("GetPicture", "CGooglePlay GetPicture: " + uid);
     component_->getPlayerImage(uid);
 }
 
 void CGooglePlay::GooglePlayGamesLogin() {
-    trace("GooglePlayGamesLogin", "GooglePlayGames - Login");
+    traceGooglePlay("GooglePlayGamesLogin", "GooglePlayGames - Login");
     component_->login();
 }
 
 void CGooglePlay::CancelLogin() { loginTimer->stop(); }
 
 void CGooglePlay::GooglePlayLoginCallback(int result) {
-    trace("GooglePlayLoginCallback", "Login result = " + std::to_string(result));
+    traceGooglePlay("GooglePlayLoginCallback", "Login result = " + std::to_string(result));
     if (bLogggedIn) return;
     if (result == 1) {
         myID = component_->getPlayerId();
         myName = component_->getPlayerDisplayName();
-        trace("GooglePlayLoginCallback", "GooglePlayGames getplayerimage full id: " + myID.value_or("null"));
+        traceGooglePlay("GooglePlayLoginCallback", "GooglePlayGames getplayerimage full id: " + myID.value_or("null"));
         if (myName) {
             loginTimer->stop();
             bLogggedIn = true;
-            trace("GooglePlayLoginCallback", "Google Play Games logged In [GOOD]!");
+            traceGooglePlay("GooglePlayLoginCallback", "Google Play Games logged In [GOOD]!");
             DeviceLogin(myID.value_or(""), *myName);
-            trace("GooglePlayLoginCallback",
+            traceGooglePlay("GooglePlayLoginCallback",
                   "GooglePlayGames getplayerimage id: " + GooglePlayerIDFix16(myID.value_or("")));
             component_->getPlayerImage(myID.value_or(""));
         } else {
-            trace("GooglePlayLoginCallback", "Google Play Games logged In![BAD DATA]");
+            traceGooglePlay("GooglePlayLoginCallback", "Google Play Games logged In![BAD DATA]");
             loginTimer->start();
         }
     } else if (result == -1) {
-        trace("GooglePlayLoginCallback", "Failed Login [-1] - so make the user login]");
+        traceGooglePlay("GooglePlayLoginCallback", "Failed Login [-1] - so make the user login]");
         HandOverCallbacks();
         component_->login();
         loginTimer->start();
@@ -88,7 +88,7 @@ void CGooglePlay::OnLoginTimer(kit::TimerEvent&) {
         loginTimer->stop();
         return;
     }
-    trace("OnLoginTimer", "Login Attempt");
+    traceGooglePlay("OnLoginTimer", "Login Attempt");
     component_->login();
 }
 
@@ -108,7 +108,7 @@ void CGooglePlay::DeviceLogin(const std::string& id, const std::string& name) {
 
 void CGooglePlay::onLoadPlayerImage(const std::string& id, const std::string& url) {
     if (myID && id == *myID) {
-        trace("onLoadPlayerImage", "MySelf, Updating fbProileData");
+        traceGooglePlay("onLoadPlayerImage", "MySelf, Updating fbProileData");
         if (ctx_.me) {
             ctx_.me->fbImageSqureURL = url;
             ctx_.me->fbImageURL = url;
@@ -120,7 +120,7 @@ void CGooglePlay::onLoadPlayerImage(const std::string& id, const std::string& ur
 }
 
 void CGooglePlay::onLoadConnectedPlayers(const std::vector<std::string>& playerIds) {
-    for (const auto& id : playerIds) trace("onLoadConnectedPlayers", "player id: " + id);
+    for (const auto& id : playerIds) traceGooglePlay("onLoadConnectedPlayers", "player id: " + id);
 }
 
 std::string CGooglePlay::GooglePlayerIDFix(const std::string& id) {

@@ -24,11 +24,11 @@ namespace {
 // How far the status text keeps from the window's edges where the picture is cut off.
 constexpr double kStatusInset = 10;
 
-void trace(const char* method, const std::string& text) { KIT_TRACE("CTitlePage", method, text); }
+void traceTitlePage(const char* method, const std::string& text) { KIT_TRACE("CTitlePage", method, text); }
 
-std::shared_ptr<kit::Bitmap> picture(const std::string& id) {
+std::shared_ptr<kit::Bitmap> titlePicture(const std::string& id) {
     auto data = kit::Assets::exists(id) ? kit::Assets::getBitmapData(id) : nullptr;
-    if (!data) trace("picture", "missing picture " + id);
+    if (!data) traceTitlePage("picture", "missing picture " + id);
     return kit::Bitmap::create(data, "auto", true);
 }
 
@@ -48,14 +48,14 @@ CSession* CTitlePage::session() const { return ctx_.needs.SessionCtrl(); }
 
 void CTitlePage::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);
-    titleImg = picture("img/menu/title.jpg");
+    titleImg = titlePicture("img/menu/title.jpg");
     shade = kit::Sprite::create();
-    loginguest_bmp = picture("img/menu/loginguestbtn.png");
-    loginguestmo_bmp = picture("img/menu/loginguestbtn_mo.png");
-    loginwithfacebook_bmp = picture("img/menu/loginfacebookbtn.png");
-    loginwithfacebookmo_bmp = picture("img/menu/loginfacebookbtn_mo.png");
-    loginwithgoogle_bmp = picture("img/menu/logingoogleplaybtn.png");
-    loginwithgooglemo_bmp = picture("img/menu/logingoogleplaybtn_mo.png");
+    loginguest_bmp = titlePicture("img/menu/loginguestbtn.png");
+    loginguestmo_bmp = titlePicture("img/menu/loginguestbtn_mo.png");
+    loginwithfacebook_bmp = titlePicture("img/menu/loginfacebookbtn.png");
+    loginwithfacebookmo_bmp = titlePicture("img/menu/loginfacebookbtn_mo.png");
+    loginwithgoogle_bmp = titlePicture("img/menu/logingoogleplaybtn.png");
+    loginwithgooglemo_bmp = titlePicture("img/menu/logingoogleplaybtn_mo.png");
     loginguest_spr = kit::Sprite::create();
     loginwithfacebook_spr = kit::Sprite::create();
     loginwithgoogle_spr = kit::Sprite::create();
@@ -272,7 +272,7 @@ void CTitlePage::OnGoogleMouseOut(kit::MouseEvent&) { widgetart::show(*loginwith
 void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
     // The game's start lets go of the page; it stays alive until this handler is done.
     auto keep = sharedAs<CTitlePage>();
-    trace("OnGuestLogin", "guest login chosen");
+    traceTitlePage("OnGuestLogin", "guest login chosen");
     RemoveEventListeners();
     UpdateDebugInfo("login guest - 1");
     if (ctx_.me) GuestIdentity::Fill(*ctx_.me);
@@ -282,7 +282,7 @@ void CTitlePage::OnGuestLogin(kit::MouseEvent&) {
     UpdateDebugInfo("login guest - 2");
     if (!ctx_.started) {
         // Start-up has not finished: the buttons stay usable rather than dead.
-        trace("OnGuestLogin", "the game did not start; the buttons are usable again");
+        traceTitlePage("OnGuestLogin", "the game did not start; the buttons are usable again");
         AddEventListeners();
     }
 }

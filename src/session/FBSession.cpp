@@ -12,7 +12,7 @@
 #include "session/SessionNeeds.h"
 
 namespace {
-void trace(const char* method, const std::string& text) { KIT_TRACE("FBSession", method, text); }
+void traceFBSession(const char* method, const std::string& text) { KIT_TRACE("FBSession", method, text); }
 }
 
 FBSession::FBSession(SessionContext& context, const std::map<std::string, std::string>& loaderInfo, bool local)
@@ -24,19 +24,19 @@ FBSession::FBSession(SessionContext& context, const std::map<std::string, std::s
 void FBSession::Login() {
     CConnectCtrl* connect = ctx_.needs.ConnectCtrl();
     if (!connect) {
-        trace("Login", "no connection control; nothing to connect");
+        traceFBSession("Login", "no connection control; nothing to connect");
         return;
     }
     const Settings& s = Settings::instance();
     if (bLocal || s.getBool("LOCAL")) {
         const int port = s.getInt("LOCAL_PORT");
-        trace("Login", "local mode: 127.0.0.1:" + std::to_string(port));
+        traceFBSession("Login", "local mode: 127.0.0.1:" + std::to_string(port));
         connect->ConnectToServer("127.0.0.1", port);
     } else if (adminMode == "admin") {
-        trace("Login", "administrator mode");
+        traceFBSession("Login", "administrator mode");
         connect->ConnectToServer(s.getString("SERVER_HOST"), s.getInt("SERVER_ADMIN_PORT"));
     } else {
-        trace("Login", "automatic lobby choice");
+        traceFBSession("Login", "automatic lobby choice");
         connect->AutoConnect();
     }
 }
@@ -46,7 +46,7 @@ void FBSession::StartOrLoginAgain(SessionContext& context) {
         context.needs.Start();
         return;
     }
-    trace("StartOrLoginAgain", "the game is up: the title page goes and the session logs in again");
+    traceFBSession("StartOrLoginAgain", "the game is up: the title page goes and the session logs in again");
     context.needs.DeInitTitle();
     if (context.fbSession) context.fbSession->Login();
 }

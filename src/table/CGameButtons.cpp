@@ -22,10 +22,10 @@
 
 namespace {
 
-void trace(const char* method, const std::string& text) { KIT_TRACE("CGameButtons", method, text); }
+void traceButtons(const char* method, const std::string& text) { KIT_TRACE("CGameButtons", method, text); }
 
 // The local player's record, once the login has made it.
-const User* localUser(const TableContext& ctx) {
+const User* buttonsLocalUser(const TableContext& ctx) {
     const Shell* shell = ctx.shell.get();
     if (!shell || !shell->m_users || shell->m_users->users.empty() || shell->m_users->users[0].idx == -1)
         return nullptr;
@@ -174,8 +174,8 @@ void CGameButtons::UpdateButtons() {
     const int t = ctx_.program.MyTableIdx();
     if (t == -1) return;
     // Without the local record there is no seat or search to judge by.
-    const User* me = localUser(ctx_);
-    if (!me) return trace("UpdateButtons", "no local user yet; buttons left as they are");
+    const User* me = buttonsLocalUser(ctx_);
+    if (!me) return traceButtons("UpdateButtons", "no local user yet; buttons left as they are");
     gameStart_spr->setAlpha(0.5);
     SetPractice(false);
     if (me->searchGameStatus == 1) gameSearch_spr->setAlpha(0.5);
@@ -187,7 +187,7 @@ void CGameButtons::UpdateButtons() {
     }
     const CTableCtrl* tables = ctx_.tables.get();
     const CTable* table = tables ? tables->GetTable(t) : nullptr;
-    if (!table) return trace("UpdateButtons", "no record of table " + std::to_string(t));
+    if (!table) return traceButtons("UpdateButtons", "no record of table " + std::to_string(t));
     if (table->bPressedStart[static_cast<std::size_t>(seat)]) {
         bOn = false;
         return;
@@ -208,7 +208,7 @@ void CGameButtons::ShowGameSearch(bool bShow) {
         gameSearch_spr->setAlpha(0.5);
         return;
     }
-    const User* me = localUser(ctx_);
+    const User* me = buttonsLocalUser(ctx_);
     if (me && me->searchGameStatus == 0) gameSearch_spr->setAlpha(1);
 }
 
@@ -254,7 +254,7 @@ void CGameButtons::OnGameStartClick(kit::MouseEvent&) {
         bGameStartHelperMsg = true;
         return;
     }
-    trace("OnGameStartClick", "start pressed");
+    traceButtons("OnGameStartClick", "start pressed");
     if (ctx_.game) ctx_.game->OnTableStartPressed();
 }
 
@@ -295,7 +295,7 @@ void CGameButtons::OnGameSearchMouseOut(kit::MouseEvent&) {
 
 void CGameButtons::OnGameSearchClick(kit::MouseEvent&) {
     if (!Enabled(*gameSearch_spr)) return;
-    if (!localUser(ctx_)) return trace("OnGameSearchClick", "no local user yet; no search");
+    if (!buttonsLocalUser(ctx_)) return traceButtons("OnGameSearchClick", "no local user yet; no search");
     ctx_.lobby.StartSearch();
     gameSearch_spr->setAlpha(0.5);
 }

@@ -20,9 +20,9 @@
 namespace {
 bool atATable(const TableContext& ctx) { return ctx.program.MyTableIdx() != -1; }
 bool onTurn(const TableContext& ctx) { return ctx.tables && (ctx.tables->MyTurn() || ctx.tables->MyTurnPractice()); }
-TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
+TableViewCtrl* rulesCtrlTableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 void resetClick(const TableContext& ctx) {
-    if (TableViewCtrl* con = tableView(ctx); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
+    if (TableViewCtrl* con = rulesCtrlTableView(ctx); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
 }
 }  // namespace
 
@@ -56,7 +56,7 @@ void CRulesCtrl::SimEnd(std::int32_t tableIdx, bool practice) {
     else
         rules->SimEnd(tableIdx);
     if (onTurn(ctx_)) resetClick(ctx_);
-    if (TableViewCtrl* con = tableView(ctx_); con && con->render3D) con->render3D->RenderFirstFrames();
+    if (TableViewCtrl* con = rulesCtrlTableView(ctx_); con && con->render3D) con->render3D->RenderFirstFrames();
 }
 
 void CRulesCtrl::SimEndShotTimeExpired() {

@@ -53,10 +53,10 @@ bool atTable(const TableContext& ctx) { return ctx.program.MyTableIdx() != -1; }
 
 Console* console(const TableContext& ctx) { return ctx.game ? ctx.game->console.get() : nullptr; }
 
-TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
+TableViewCtrl* screenTableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 
 Cue* cue(const TableContext& ctx) {
-    TableViewCtrl* c = tableView(ctx);
+    TableViewCtrl* c = screenTableView(ctx);
     return c ? c->cue.get() : nullptr;
 }
 
@@ -129,7 +129,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
     const bool windowState = !stage || stage->displayState() == kit::Stage::NORMAL;
     kit::Sprite* common = ctx_.program.sharedCtrl();
     CGameCtrl* game = ctx_.game.get();
-    TableViewCtrl* con = tableView(ctx_);
+    TableViewCtrl* con = screenTableView(ctx_);
 
     _tableViewWidth = _screenWidth;
     _tableViewHeight = _screenWidth * kViewProportion;
@@ -288,7 +288,7 @@ void CScreenDisplay::Resize() {
         // The table layout centres the how-to-play pop-up; the lobby's pop-up (every login
         // opens one) follows the window too.
         ctx_.program.RakeItInDlgResize();
-    } else if (TableViewCtrl* con = tableView(ctx_); con && ctx_.sim.view3D) {
+    } else if (TableViewCtrl* con = screenTableView(ctx_); con && ctx_.sim.view3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }
     if (_bExitTableOnSizeChange) {
@@ -300,7 +300,7 @@ void CScreenDisplay::Resize() {
 void CScreenDisplay::UpdateScreenSizes(bool show) {
     if (show) {
         ReSizeObjectsTable();
-        TableViewCtrl* con = tableView(ctx_);
+        TableViewCtrl* con = screenTableView(ctx_);
         if (atTable(ctx_) && con && con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
         return;
     }
@@ -370,7 +370,7 @@ kit::Point CScreenDisplay::stagePointer(const kit::MouseEvent& fallback) const {
 
 // Without a cue there is no cue ball to aim around, so both controls refuse every move.
 bool CScreenDisplay::dragRefused() const {
-    TableViewCtrl* con = tableView(ctx_);
+    TableViewCtrl* con = screenTableView(ctx_);
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
     if (ctx_.program.CueBallGrab()) return true;
@@ -381,7 +381,7 @@ bool CScreenDisplay::dragRefused() const {
 }
 
 bool CScreenDisplay::pointerRefused() const {
-    TableViewCtrl* con = tableView(ctx_);
+    TableViewCtrl* con = screenTableView(ctx_);
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
     if (ctx_.program.CueBallGrab()) return true;
@@ -405,7 +405,7 @@ void CScreenDisplay::MouseMove(kit::MouseEvent& e) {
 // divided by the vertical scale and the vertical step by the horizontal one.
 void CScreenDisplay::MouseMoveControlA(kit::MouseEvent& e) {
     if (dragRefused()) return;
-    TableViewCtrl& con = *tableView(ctx_);
+    TableViewCtrl& con = *screenTableView(ctx_);
     const Cue& c = *con.cue;
     if (con.controlsHelper) con.controlsHelper->OnMouseMove();
     const double dx = e.stageX - refStageX;
@@ -442,7 +442,7 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
     oldx = ex;
     oldy = ey;
     if (pointerRefused()) return;
-    TableViewCtrl& con = *tableView(ctx_);
+    TableViewCtrl& con = *screenTableView(ctx_);
     const Cue& c = *con.cue;
     refStageX = ex;
     refStageY = ey;
@@ -456,7 +456,7 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
 // -- 6. aiming: press, release, reset, power distance, the frame step --------------------------------
 
 void CScreenDisplay::OnMouseDown(double x, double y) {
-    TableViewCtrl* con = tableView(ctx_);
+    TableViewCtrl* con = screenTableView(ctx_);
     if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC && (!con || !con->cue || con->cue->select != 1)) return;
     if (ctx_.program.CueBallGrab()) return;
     if (con && con->powerBar && con->powerBar->g_mouseDown) return;
@@ -472,7 +472,7 @@ void CScreenDisplay::OnMouseDown(double x, double y) {
 void CScreenDisplay::MouseUp(double x, double y) {
     (void)x;
     (void)y;
-    TableViewCtrl* con = tableView(ctx_);
+    TableViewCtrl* con = screenTableView(ctx_);
     if (con && con->cue) con->cue->ShowCue();
     if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && con && con->drawMiniCam) {
         con->drawMiniCam->bMouseDown = false;

@@ -33,7 +33,7 @@
 namespace {
 
 
-const User* localUser(const TableContext& ctx) {
+const User* tableLocalUser(const TableContext& ctx) {
     Users* u = ctx.users();
     return u ? u->slot(0) : nullptr;
 }
@@ -199,7 +199,7 @@ bool seatHasTurn(const CTable& t, const User& me) { return t.bTurn1P ? me.seatId
 } // namespace
 
 bool CTableCtrl::MyTurn() const {
-    const User* me = localUser(ctx_);
+    const User* me = tableLocalUser(ctx_);
     if (!me) return false;
     const CTable* t = GetTable(me->tableIdx);
     if (!t || !t->bGameStarted) return false;
@@ -207,7 +207,7 @@ bool CTableCtrl::MyTurn() const {
 }
 
 bool CTableCtrl::MyTurnPractice() const {
-    const User* me = localUser(ctx_);
+    const User* me = tableLocalUser(ctx_);
     if (!me) return false;
     const CTable* t = GetTable(me->tableIdx);
     if (!t || t->practice != 1) return false;
@@ -328,7 +328,7 @@ void CTableCtrl::UpdatePractice(int table, int practice) {
     CTable* t = GetTable(table);
     if (!t) return;
     t->practice = practice;
-    const User* me = localUser(ctx_);
+    const User* me = tableLocalUser(ctx_);
     if (!me || me->tableIdx != table) return;
     CShotTimer* clock = shotTimer(ctx_);
     if (practice != 0) {
@@ -372,7 +372,7 @@ void CTableCtrl::UpdateTableSitData(const Uid& uid, int table, int seat) {
     print("-> UpdateTableSitData - seatIdx: " + std::to_string(seat));
     if (table != ctx_.program.MyTableIdx()) return;
     updateTableText(ctx_);
-    const User* me = localUser(ctx_);
+    const User* me = tableLocalUser(ctx_);
     if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0))
         ctx_.lobby.StopSearch();
     updateTableButtons(ctx_);

@@ -31,7 +31,7 @@ namespace {
 constexpr double kDimmed = 0.5;
 
 
-TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
+TableViewCtrl* setupTableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 
 // A one-slot label in the panel at (x, y).
 std::shared_ptr<FontEngine> label(kit::Sprite& panel, const std::string& text, double x, double y, int size) {
@@ -221,7 +221,7 @@ void CTableSetup::Reset(bool callShots, std::int32_t raceTo, std::int32_t gameTy
     racetoNumBox->Reset(raceTo);
     gametypeNumBox->Reset(gameType);
     placeGameName();
-    TableViewCtrl* view = tableView(ctx_);
+    TableViewCtrl* view = setupTableView(ctx_);
     if (view && view->drawTable && view->drawTable->callShotsCtrl)
         view->drawTable->callShotsCtrl->Update(gameType == 0 ? callShots : false);
 }
@@ -284,7 +284,7 @@ void CTableSetup::onShowFrameRateChange(kit::MouseEvent&) {
 }
 
 void CTableSetup::onPowerBarLeftChange(kit::MouseEvent&) {
-    TableViewCtrl* view = tableView(ctx_);
+    TableViewCtrl* view = setupTableView(ctx_);
     if (ctx_.game && ctx_.game->console && view && view->powerBar)
         view->powerBar->SetPositionLeft(powerbarLeft->bChecked);
 }
@@ -313,7 +313,7 @@ void CTableSetup::sendTableOptions() {
         KIT_TRACE("CTableSetup", "OnOkClick", "table options not sent: not the table's host");
         return;
     }
-    TableViewCtrl* view = tableView(ctx_);
+    TableViewCtrl* view = setupTableView(ctx_);
     const CCallShots* calls = view && view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
     const bool callShots = callShotsCheckBox->bChecked;
     const int raceTo = racetoNumBox->value, gameType = gametypeNumBox->value;
@@ -330,7 +330,7 @@ void CTableSetup::OnOkClick(kit::MouseEvent&) {
     auto self = shared_from_this();
     showPicture(*okBtn, dialogokBtnInactive_bmp);
     sendTableOptions();
-    TableViewCtrl* view = tableView(ctx_);
+    TableViewCtrl* view = setupTableView(ctx_);
     if (view && view->cue && view->cue->select <= 1) {
         ctx_.chat.Message("TableSetup", "449900");
         if (view->mouseCtrl) view->mouseCtrl->ResetClick();

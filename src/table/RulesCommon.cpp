@@ -21,11 +21,11 @@
 #include <optional>
 
 namespace {
-TableViewCtrl* tableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
+TableViewCtrl* rulesTableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 
 // The table layer's call-pocket control, when the table has one.
 const CCallShots* callShots(const TableContext& ctx) {
-    const TableViewCtrl* con = tableView(ctx);
+    const TableViewCtrl* con = rulesTableView(ctx);
     return con && con->drawTable ? con->drawTable->callShotsCtrl.get() : nullptr;
 }
 
@@ -66,11 +66,11 @@ bool RulesCommon::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); 
 bool RulesCommon::MyTurnPractice() const { return ctx_.tables && ctx_.tables->MyTurnPractice(); }
 
 void RulesCommon::ShowPlayersCue() const {
-    if (TableViewCtrl* con = tableView(ctx_); con && con->cue) con->cue->UpdatePlayersCue();
+    if (TableViewCtrl* con = rulesTableView(ctx_); con && con->cue) con->cue->UpdatePlayersCue();
 }
 
 void RulesCommon::ResetClick() const {
-    if (TableViewCtrl* con = tableView(ctx_); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
+    if (TableViewCtrl* con = rulesTableView(ctx_); con && con->mouseCtrl) con->mouseCtrl->ResetClick();
 }
 
 // Ball in hand lives in the play controller; the table layer shows it. A play controller
@@ -78,8 +78,8 @@ void RulesCommon::ResetClick() const {
 void RulesCommon::GiveBallInHand() const {
     Console* con = TableConsole();
     if (!con) return;
-    if (tableView(ctx_)->drawTable) {
-        tableView(ctx_)->drawTable->ToggleBallInHand(false, false);
+    if (rulesTableView(ctx_)->drawTable) {
+        rulesTableView(ctx_)->drawTable->ToggleBallInHand(false, false);
     } else {
         con->bBallInHand = true;
         ResetClick();
@@ -89,8 +89,8 @@ void RulesCommon::GiveBallInHand() const {
 void RulesCommon::BallInHandOff() const {
     Console* con = TableConsole();
     if (!con) return;
-    if (tableView(ctx_)->drawTable)
-        tableView(ctx_)->drawTable->BallInHandOff();
+    if (rulesTableView(ctx_)->drawTable)
+        rulesTableView(ctx_)->drawTable->BallInHandOff();
     else
         con->bBallInHand = false;
 }

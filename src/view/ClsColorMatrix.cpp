@@ -10,7 +10,7 @@ namespace {
 
 ClsColorMatrix::Matrix rows(std::initializer_list<double> v) { return ClsColorMatrix::Matrix(v); }
 
-double at(const ClsColorMatrix::Matrix& m, std::size_t i) { return i < m.size() ? m[i] : 0.0; }
+double entryAt(const ClsColorMatrix::Matrix& m, std::size_t i) { return i < m.size() ? m[i] : 0.0; }
 
 } // namespace
 
@@ -66,7 +66,7 @@ void ClsColorMatrix::multiplyMatrix(Matrix& target, const Matrix& other) {
         for (std::size_t c = 0; c < 5; ++c) old[c] = target[5 * r + c];
         for (std::size_t c = 0; c < 5; ++c) {
             double sum = 0;
-            for (std::size_t k = 0; k < 4; ++k) sum += old[k] * at(other, 5 * k + c);
+            for (std::size_t k = 0; k < 4; ++k) sum += old[k] * entryAt(other, 5 * k + c);
             target[5 * r + c] = sum;
         }
     }

@@ -130,14 +130,14 @@ TEST_F(AimTest, DragTurnsTheSameWayAboutTheBallOnEitherSide) {
     }
 }
 
-struct GuardCase {
+struct AimGuardCase {
     const char* name;
     std::function<void(Console&)> set;
     bool dragRefuses;
     bool pointerRefuses;
 };
 
-const GuardCase kGuards[] = {
+const AimGuardCase kGuards[] = {
     {"the simulation runs", [](Console& c) { c.bActiveSim = true; }, true, true},
     {"the cue ball is held", [](Console&) { Program::commonCtrl->cueBallGrab = true; }, true, true},
     {"over the player list", [](Console&) { Program::commonCtrl->playerList->bOnMouseOver = true; }, true, true},
@@ -157,7 +157,7 @@ const GuardCase kGuards[] = {
 
 TEST_F(AimTest, GuardsOfEachControl) {
     for (int type : {Program::CONTROL_TYPE_MOBILE, Program::CONTROL_TYPE_PC}) {
-        for (const GuardCase& c : kGuards) {
+        for (const AimGuardCase& c : kGuards) {
             SCOPED_TRACE(std::string(c.name) + (type == 0 ? " (drag)" : " (pointer)"));
             open(950, 700);
             console = &sitAtTable();

@@ -30,7 +30,7 @@
 
 namespace {
 
-int countLines(const TraceCapture& t, const std::string& fragment) {
+int startupCountLines(const TraceCapture& t, const std::string& fragment) {
     return int(std::count_if(t.lines.begin(), t.lines.end(),
                              [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
@@ -83,9 +83,9 @@ TEST(Startup, InitRunsExactlyOnce) {
     auto common = Program::commonCtrl;
     Main::instance()->dispatchEvent(kit::Event(kit::Event::ADDED_TO_STAGE));
     EXPECT_EQ(Program::commonCtrl, common);
-    EXPECT_EQ(countLines(traces, "versionNumber: "), 1);
-    EXPECT_EQ(countLines(traces, "Init - 1"), 1);
-    EXPECT_EQ(countLines(traces, "Constants.enableConsole: false"), 1);
+    EXPECT_EQ(startupCountLines(traces, "versionNumber: "), 1);
+    EXPECT_EQ(startupCountLines(traces, "Init - 1"), 1);
+    EXPECT_EQ(startupCountLines(traces, "Constants.enableConsole: false"), 1);
 }
 
 TEST(Startup, InitBeforeTheLayersOrAfterStartBuildsNothing) {
@@ -234,7 +234,7 @@ TEST(StartupBadArguments, ArgumentsThatAreNotParametersAreNamedByPositionOnly) {
     EXPECT_TRUE(traces.contains("argument 3 is not name=value"));
     EXPECT_TRUE(traces.contains("argument 4 is not name=value"));
     EXPECT_FALSE(traces.contains("PlainWord"));
-    EXPECT_EQ(countLines(traces, "is not name=value"), 2);
+    EXPECT_EQ(startupCountLines(traces, "is not name=value"), 2);
 }
 
 TEST(StartupBadArguments, QuotedPosttestCountsAndTheLaterDuplicateWins) {

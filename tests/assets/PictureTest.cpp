@@ -51,7 +51,7 @@ Box opaqueBounds(const Image& image, int threshold = 128) {
     return b;
 }
 
-double stddevLuminance(const Image& image, int x0, int y0, int w, int h) {
+double pictureStddevLuminance(const Image& image, int x0, int y0, int w, int h) {
     double sum = 0, sum2 = 0;
     for (int y = y0; y < y0 + h; ++y) {
         for (int x = x0; x < x0 + w; ++x) {
@@ -278,18 +278,18 @@ TEST(HelpFinger, TouchesThePressRingsCentre) {
 
 TEST(HelpSheet, KeepsTheStripsUnderTheTitleAndSubtitlePlain) {
     const Image help = loadAsset("img/help/3_step_help.jpg");
-    EXPECT_LT(stddevLuminance(help, 0, 0, help.width, 30), 2.5);
-    EXPECT_LT(stddevLuminance(help, 0, help.height - 30, help.width, 30), 2.5);
-    EXPECT_GT(stddevLuminance(help, 0, 60, help.width, help.height - 120), 10) << "no steps drawn";
+    EXPECT_LT(pictureStddevLuminance(help, 0, 0, help.width, 30), 2.5);
+    EXPECT_LT(pictureStddevLuminance(help, 0, help.height - 30, help.width, 30), 2.5);
+    EXPECT_GT(pictureStddevLuminance(help, 0, 60, help.width, help.height - 120), 10) << "no steps drawn";
 }
 
 TEST(TitlePage, KeepsTheStatusTextAndButtonAreasCalm) {
     const Image title = loadAsset("img/menu/title.jpg");
-    EXPECT_LT(stddevLuminance(title, 260, 10, 120, 32), 6) << "status text at (300, 25)";
-    EXPECT_LT(stddevLuminance(title, 260, title.height / 8, 120, 32), 6) << "status text at a 16:9 window's top";
+    EXPECT_LT(pictureStddevLuminance(title, 260, 10, 120, 32), 6) << "status text at (300, 25)";
+    EXPECT_LT(pictureStddevLuminance(title, 260, title.height / 8, 120, 32), 6) << "status text at a 16:9 window's top";
     const int buttonsY = static_cast<int>(0.8 * title.height);
-    EXPECT_LT(stddevLuminance(title, 312, buttonsY - 20, 400, 40), 8) << "buttons at 0.8 H";
-    EXPECT_GT(stddevLuminance(title, 0, 0, title.width, title.height), 20)
+    EXPECT_LT(pictureStddevLuminance(title, 312, buttonsY - 20, 400, 40), 8) << "buttons at 0.8 H";
+    EXPECT_GT(pictureStddevLuminance(title, 0, 0, title.width, title.height), 20)
         << "a picture, not a fill";
 }
 

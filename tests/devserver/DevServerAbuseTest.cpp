@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kTable = 3;
+constexpr int kAbuseTable = 3;
 constexpr std::int64_t kShotClockMs = 60000;
 
 class DevServerAbuse : public DevServerFixture {
@@ -23,9 +23,9 @@ protected:
     void StartGame() {
         Login(1, "Alice", "1001");
         Login(2, "Bob", "1002");
-        Join(1, "1001", kTable, 0);
-        Join(2, "1002", kTable, 1);
-        breaker = StartBothSeats(kTable);
+        Join(1, "1001", kAbuseTable, 0);
+        Join(2, "1002", kAbuseTable, 1);
+        breaker = StartBothSeats(kAbuseTable);
         ASSERT_NE(breaker, 0);
         other = 3 - breaker;
     }
@@ -34,7 +34,7 @@ protected:
                                double y) {
         proto::RestState m;
         m.simEndIdx = simEndIdx;
-        m.table = kTable;
+        m.table = kAbuseTable;
         m.turn1P = turn1P ? 1 : 0;
         m.domino = -1;
         m.rulesValue = 1;
@@ -169,14 +169,14 @@ TEST_F(DevServerAbuse, ARestStateOffTheTableIsNeitherRelayedNorTheEndOfTheShot) 
     for (const Case& c : cases) {
         Clear();
         // Whoever the server's rules gave the turn after the last shot strikes.
-        const int striker = server->table(kTable).turn1P ? 1 : 2;
-        Send(striker, Strike(*server->uidOf(striker), kTable, 0));
-        ASSERT_FALSE(server->table(kTable).simEnd) << c.what;
+        const int striker = server->table(kAbuseTable).turn1P ? 1 : 2;
+        Send(striker, Strike(*server->uidOf(striker), kAbuseTable, 0));
+        ASSERT_FALSE(server->table(kAbuseTable).simEnd) << c.what;
         Send(striker, BallsAt(++simEndIdx, striker == 1, 3, c.flags, c.x, c.y));
         EXPECT_EQ(Received(3 - striker, proto::mSG_GAME_BALLS_RECEIVE).size(), c.relayed ? 1u : 0u) << c.what;
         if (!c.relayed) {
             EXPECT_TRUE(Logged("balls ignored: ball 3")) << c.what;
-            EXPECT_FALSE(server->table(kTable).simEnd) << c.what << ": the shot is still waiting for its rest";
+            EXPECT_FALSE(server->table(kAbuseTable).simEnd) << c.what << ": the shot is still waiting for its rest";
             // The striker's true rest still ends the shot.
             Send(striker, BallsAt(simEndIdx, striker == 1, 3, active, 1200, 600));
             EXPECT_EQ(Received(3 - striker, proto::mSG_GAME_BALLS_RECEIVE).size(), 1u) << c.what;
@@ -193,24 +193,24 @@ TEST_F(DevServerAbuse, TheServerCallsTimeOnASilentShooterOnceAndPassesTheTurn) {
     EXPECT_EQ(TimeUps(breaker), 0u) << "not before the clock runs out";
     Advance(1);
     for (int conn : {1, 2}) EXPECT_EQ(TimeUps(conn), 1u) << "conn " << conn;
-    EXPECT_EQ(server->table(kTable).turn1P, !breakerIsSeat0) << "the turn passed";
+    EXPECT_EQ(server->table(kAbuseTable).turn1P, !breakerIsSeat0) << "the turn passed";
     EXPECT_TRUE(Logged("called by the server"));
     // The frozen shooter's own time-up comes late: the same shot's, refused.
     Clear();
-    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kAbuseTable));
     EXPECT_EQ(TimeUps(other), 0u);
     // The next shooter has a whole clock of his own.
     Advance(kShotClockMs - 1);
     EXPECT_EQ(TimeUps(other), 0u);
     Advance(1);
     EXPECT_EQ(TimeUps(other), 1u);
-    EXPECT_EQ(server->table(kTable).turn1P, breakerIsSeat0);
+    EXPECT_EQ(server->table(kAbuseTable).turn1P, breakerIsSeat0);
 }
 
 TEST_F(DevServerAbuse, AClientsTimeUpRestartsTheServersClock) {
     StartGame();
     Advance(kShotClockMs / 2);
-    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kAbuseTable));
     ASSERT_EQ(TimeUps(other), 1u);
     Clear();
     // The first shot's deadline passes: that shot's time was called already.
@@ -223,10 +223,10 @@ TEST_F(DevServerAbuse, AClientsTimeUpRestartsTheServersClock) {
 TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
     StartGame();
     Advance(kShotClockMs - 10);
-    Send(breaker, Strike(*server->uidOf(breaker), kTable, 0));
+    Send(breaker, Strike(*server->uidOf(breaker), kAbuseTable, 0));
     Advance(kShotClockMs * 3);
     EXPECT_EQ(TimeUps(other), 0u) << "no clock while the balls roll";
-    Send(breaker, Balls(kTable, 1, breaker == 1));
+    Send(breaker, Balls(kAbuseTable, 1, breaker == 1));
     ASSERT_EQ(Received(other, proto::mSG_GAME_BALLS_RECEIVE).size(), 1u);
     Advance(kShotClockMs - 1);
     EXPECT_EQ(TimeUps(other), 0u);
@@ -235,17 +235,17 @@ TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
     // The breaker's scratch gave the other seat the shot the server called time on; his own
     // late time-up of it is not that shot's second.
     Clear();
-    Send(other, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    Send(other, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kAbuseTable));
     EXPECT_EQ(TimeUps(breaker), 0u);
     EXPECT_TRUE(Logged("time up ignored: not the sender's turn"));
-    EXPECT_EQ(server->table(kTable).turn1P, breaker == 1);
+    EXPECT_EQ(server->table(kAbuseTable).turn1P, breaker == 1);
 }
 
 TEST_F(DevServerAbuse, NoClockRunsWithoutAGameBetweenTwoSeats) {
     StartGame();
-    MyByteArray concede = Concede(kTable, other - 1);
+    MyByteArray concede = Concede(kAbuseTable, other - 1);
     Send(other, concede);
-    ASSERT_FALSE(server->table(kTable).inPlay);
+    ASSERT_FALSE(server->table(kAbuseTable).inPlay);
     Clear();
     Advance(kShotClockMs * 2);
     EXPECT_EQ(TimeUps(breaker), 0u);

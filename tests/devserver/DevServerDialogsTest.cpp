@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kTable = 5;
+constexpr int kDialogsTable = 5;
 
 class DevServerDialogs : public DevServerFixture {
 protected:
@@ -16,8 +16,8 @@ protected:
         Login(1, "Alice", "1001");
         Login(2, "Bob", "1002");
         Login(3, "Carol", "1003");
-        Join(1, "1001", kTable, 0);
-        Join(2, "1002", kTable, 1);
+        Join(1, "1001", kDialogsTable, 0);
+        Join(2, "1002", kDialogsTable, 1);
     }
     static MyByteArray Settings(std::int32_t packed) { return Msg(proto::mSG_GAME_SETUP_SEND, proto::OneNumber{packed}); }
     static MyByteArray Exit(const std::string& uid, std::int32_t table) {
@@ -69,9 +69,9 @@ TEST_F(DevServerDialogs, DisplaySettingsAreKeptPerPlayerAndGivenBackAtTheNextLog
 
 TEST_F(DevServerDialogs, LeavingAGameInPlayGivesTheRackToTheOtherSeatAndFreesTheSeat) {
     SeatTwo();
-    const int breaker = StartBothSeats(kTable);
+    const int breaker = StartBothSeats(kDialogsTable);
     ASSERT_NE(breaker, 0);
-    Send(2, Exit("1002", kTable));
+    Send(2, Exit("1002", kDialogsTable));
     auto over = ReceivedAs<proto::GameOver>(3, proto::mSG_GAMEOVER_RECEIVE);
     ASSERT_EQ(over.size(), 1u) << "the lobby hears the rack's end";
     EXPECT_EQ(over[0].winSeat, 0);
@@ -81,7 +81,7 @@ TEST_F(DevServerDialogs, LeavingAGameInPlayGivesTheRackToTheOtherSeatAndFreesThe
     ASSERT_EQ(stands.size(), 1u);
     EXPECT_EQ(stands[0].uid, "1002");
     EXPECT_EQ(stands[0].seat, 1);
-    const DevServer::Table& tb = server->table(kTable);
+    const DevServer::Table& tb = server->table(kDialogsTable);
     EXPECT_EQ(tb.seat[1], -1) << "the seat is free";
     EXPECT_EQ(tb.seat[0], 1);
     EXPECT_FALSE(tb.inPlay);
@@ -97,11 +97,11 @@ TEST_F(DevServerDialogs, LeavingWithoutAGameInPlayDecidesNoRack) {
     for (const Case& c : {Case{"before the start", false, 1}, Case{"a watcher leaves a game", true, 3}}) {
         SeatTwo();
         if (c.start) {
-            ASSERT_NE(StartBothSeats(kTable), 0);
+            ASSERT_NE(StartBothSeats(kDialogsTable), 0);
         }
-        if (c.leaver == 3) Join(3, "1003", kTable, -1);
+        if (c.leaver == 3) Join(3, "1003", kDialogsTable, -1);
         Clear();
-        Send(c.leaver, Exit(c.leaver == 1 ? "1001" : "1003", kTable));
+        Send(c.leaver, Exit(c.leaver == 1 ? "1001" : "1003", kDialogsTable));
         EXPECT_TRUE(Received(2, proto::mSG_GAMEOVER_RECEIVE).empty()) << c.what;
         for (int conn : {1, 2, 3}) server->Disconnected(conn);
         Clear();
@@ -110,17 +110,17 @@ TEST_F(DevServerDialogs, LeavingWithoutAGameInPlayDecidesNoRack) {
 
 TEST_F(DevServerDialogs, APushShotAnsweredAfterItsRackEndedIsIgnored) {
     SeatTwo();
-    Send(1, Msg(proto::mSG_TABLE_DETAILS_SEND, proto::TableSetup{kTable, false, 2, 1}));
-    const int breaker = StartBothSeats(kTable);
+    Send(1, Msg(proto::mSG_TABLE_DETAILS_SEND, proto::TableSetup{kDialogsTable, false, 2, 1}));
+    const int breaker = StartBothSeats(kDialogsTable);
     ASSERT_NE(breaker, 0);
     const int other = 3 - breaker;
     // The breaker's opponent is asked "Play Push Shot?" but the rack ends (a concession)
     // before the answer arrives.
-    Send(breaker, Msg(proto::mSG_PRESSED_CONCEDE_SEND, proto::TableNumber{kTable, breaker - 1}));
+    Send(breaker, Msg(proto::mSG_PRESSED_CONCEDE_SEND, proto::TableNumber{kDialogsTable, breaker - 1}));
     ASSERT_EQ(Received(other, proto::mSG_GAMEOVER_RECEIVE).size(), 1u);
     Clear();
-    Send(other, TableOnly(proto::mSG_GAME_PUSHSHOT_SEND, kTable));
+    Send(other, TableOnly(proto::mSG_GAME_PUSHSHOT_SEND, kDialogsTable));
     for (int conn : {1, 2}) EXPECT_TRUE(Received(conn, proto::mSG_GAME_PUSHSHOT_RECEIVE).empty()) << conn;
     EXPECT_TRUE(Logged("push shot ignored"));
-    EXPECT_EQ(server->table(kTable).push, DevServer::Push::None);
+    EXPECT_EQ(server->table(kDialogsTable).push, DevServer::Push::None);
 }

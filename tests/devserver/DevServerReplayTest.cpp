@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::int32_t kTable = 7;
+constexpr std::int32_t kReplayTable = 7;
 
 // Reads a message as it came, from its start.
 template <class T>
@@ -34,12 +34,12 @@ public:
     ClientTable(const ClientTable&) = delete;
     ClientTable& operator=(const ClientTable&) = delete;
     explicit ClientTable(int seat) {
-        table.host.tableIdx = kTable;
+        table.host.tableIdx = kReplayTable;
         table.host.seatIdx = seat;
         table.host.onReport = [this](const RestEvent& rest) {
             report = {};
             report.simEndIdx = table.host.simEndIdx;
-            report.table = kTable;
+            report.table = kReplayTable;
             // The shot is not judged yet: the rules still name its striker.
             report.turn1P = rules.turn1P ? 1 : 0;
             report.rulesValue = rules.ReportedValue();
@@ -106,11 +106,11 @@ protected:
         decoders.clear();
         Clear();
         MakeSeats();
-        SeatTwoAndAWatcher(kTable);
-        Send(1, Setup(kTable, false, raceTo, gameType));
-        PressStart(1, kTable, 0);
-        PressStart(2, kTable, 1);
-        ASSERT_TRUE(server->table(kTable).inPlay);
+        SeatTwoAndAWatcher(kReplayTable);
+        Send(1, Setup(kReplayTable, false, raceTo, gameType));
+        PressStart(1, kReplayTable, 0);
+        PressStart(2, kReplayTable, 1);
+        ASSERT_TRUE(server->table(kReplayTable).inPlay);
         const proto::PressedStart start = ReceivedAs<proto::PressedStart>(1, proto::mSG_PRESSED_START_RECEIVE).back();
         for (auto& seat : seats) seat->Rack(gameType, start.rackIdx, start.turn1P == 1);
         breaker = start.turn1P == 1 ? 1 : 2;
@@ -123,7 +123,7 @@ protected:
         const ClientTable& mine = Of(conn);
         proto::GameStrikeSend m{*server->uidOf(conn), {}};
         RelayedStrike& r = m.strike;
-        r.tableIdx = kTable;
+        r.tableIdx = kReplayTable;
         r.ballIdx = 0;
         r.simEndIdx = mine.table.host.simEndIdx;
         r.P[0] = aim.px;
@@ -250,7 +250,7 @@ TEST_F(DevServerReplayTest, AWholeMatchReachesEveryRestStateTheSeatsReport) {
 
     // The seat on turn concedes the rack.
     Clear();
-    Send(OnTurn(), Concede(kTable, OnTurn() - 1));
+    Send(OnTurn(), Concede(kReplayTable, OnTurn() - 1));
     const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
     ASSERT_EQ(over.racksP1 + over.racksP2, 1) << "the match goes on";
     for (auto& seat : seats) seat->NextRack(0, over.rackIdx, over.turn1P == 1);
@@ -332,7 +332,7 @@ TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheS
     Shot(breaker, kBreak);
     // The player on turn lets his clock run out: the other holds ball in hand.
     const int placer = 3 - OnTurn();
-    Send(OnTurn(), TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    Send(OnTurn(), TableOnly(proto::mSG_GAME_TIME_UP_SEND, kReplayTable));
     ASSERT_EQ(Received(placer, proto::mSG_GAME_TIME_UP_RECEIVE).size(), 1u);
     for (auto& seat : seats) rules::TimeExpired(seat->rules, false);
     // A control table that never hears of the placement: the place must matter.
@@ -343,7 +343,7 @@ TEST_F(DevServerReplayTest, ACueBallPlacedInHandIsWhereTheNextStrikeStartsOnTheS
     // In hand: a place with more digits than the wire keeps, in the kitchen.
     Clear();
     const double x = 1961.123456789, y = 600.987654321;
-    Send(placer, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", x, y}));
+    Send(placer, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kReplayTable, "all", x, y}));
     auto placed = Received(breaker, proto::mSG_GAME_CUEBALL_RECEIVE);
     ASSERT_EQ(placed.size(), 1u);
     ASSERT_TRUE(Received(placer, proto::mSG_GAME_CUEBALL_RECEIVE).empty()) << "the placer holds its place already";
@@ -383,7 +383,7 @@ TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsNotRelayedAndTheTrueOneIsFoll
     Send(striker, stale);
     for (int conn : {1, 2, 3}) EXPECT_TRUE(Received(conn, proto::mSG_GAME_STRIKE_RECEIVE).empty()) << conn;
     EXPECT_EQ(LinesWith("refused: the server's copy refuses it").size(), 1u);
-    EXPECT_TRUE(server->table(kTable).simEnd) << "the balls still rest";
+    EXPECT_TRUE(server->table(kReplayTable).simEnd) << "the balls still rest";
 
     // The striker's true strike is played, and the copy is still in step with the seats.
     Shot(striker, AtNextBall(striker, 50));
@@ -394,10 +394,10 @@ TEST_F(DevServerReplayTest, AStrikeTheCopyRefusesIsNotRelayedAndTheTrueOneIsFoll
 TEST_F(DevServerReplayTest, APracticeTablesShotsAreFollowed) {
     MakeSeats();
     Login(1, "Alice", "1001");
-    Join(1, "1001", kTable, 0);
-    Send(1, Setup(kTable, false, 1, 1));
+    Join(1, "1001", kReplayTable, 0);
+    Send(1, Setup(kReplayTable, false, 1, 1));
     Clear();
-    Send(1, Msg(proto::mSG_PRESSED_PRACTICE_SEND, proto::TableNumber{kTable, 1}));
+    Send(1, Msg(proto::mSG_PRESSED_PRACTICE_SEND, proto::TableNumber{kReplayTable, 1}));
     const proto::TableDetails details = ReceivedAs<proto::TableDetails>(1, proto::mSG_TABLE_DETAILS_RECEIVE).back();
     ASSERT_EQ(details.practice, 1);
     Of(1).Rack(details.gameType, details.rackIdx, details.turn1P == 1);
@@ -415,21 +415,21 @@ TEST_F(DevServerReplayTest, APracticeTablesShotsAreFollowed) {
 TEST_F(DevServerReplayTest, AShotStillRollingAtTheFrameLimitIsLoggedOnceAndComparedWithNothing) {
     std::vector<std::string> lines;
     DevServerReplay replay([&](int, const std::string& line) { lines.push_back(line); }, 3);
-    replay.Rack(kTable, 0, 42, true, 0);
+    replay.Rack(kReplayTable, 0, 42, true, 0);
     RelayedStrike s;
-    s.tableIdx = kTable;
+    s.tableIdx = kReplayTable;
     s.Q[0] = 1961;
     s.Q[1] = 617;
     s.P[0] = 695;
     s.P[1] = 710;
     s.power = 100;
     s.errorFactor = 1;
-    EXPECT_TRUE(replay.Strike(1, kTable, 0, Msg(proto::mSG_GAME_STRIKE_RECEIVE, s)));
+    EXPECT_TRUE(replay.Strike(1, kReplayTable, 0, Msg(proto::mSG_GAME_STRIKE_RECEIVE, s)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("still moved after 3 frames"), std::string::npos) << lines[0];
 
     proto::RestState report;
-    report.table = kTable;
+    report.table = kReplayTable;
     report.simEndIdx = 1;
     // The rules as honest seats report them at this break: open groups, seat 0 to play.
     report.rulesValue = -1;
@@ -460,7 +460,7 @@ TEST_F(DevServerReplayTest, ALateReportIsComparedWithItsOwnRestStateEvenAfterThe
 
     // The rack ends after that shot (the seat on turn concedes); the slow report comes after
     // the new rack was set up.
-    Send(OnTurn(), Concede(kTable, OnTurn() - 1));
+    Send(OnTurn(), Concede(kReplayTable, OnTurn() - 1));
     const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
     Send(slowAgain, Msg(proto::mSG_GAME_BALLS_SEND, lateSecond));
     EXPECT_TRUE(LinesWith("disagrees").empty());

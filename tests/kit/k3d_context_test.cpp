@@ -21,7 +21,7 @@ using apptest::HeadlessAppTest;
 
 namespace {
 
-std::string lower(std::string s) {
+std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
@@ -78,7 +78,7 @@ TEST_F(Context3DTest, RequestIsAnsweredInTheNextNetworkPhaseAsScripted) {
 
 TEST_F(Context3DTest, KitDriverTextNeverReadsAsSoftware) {
     std::string text = Context3D::KIT_DRIVER_INFO;
-    EXPECT_EQ(lower(text).find("software"), std::string::npos);
+    EXPECT_EQ(lowerCase(text).find("software"), std::string::npos);
     EXPECT_FALSE(Context3DRenderMode::fromString(text).has_value());
     // A fresh backend forgets what an earlier test scripted.
     hb->scriptContext3D(Context3DOutcome::none());

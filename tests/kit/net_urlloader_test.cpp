@@ -15,7 +15,7 @@ using kit::test::NetTest;
 
 namespace {
 
-struct LoadLog {
+struct UrlLoadLog {
     std::vector<std::string> events;
     std::string error;
     void attach(EventDispatcher& d) {
@@ -41,7 +41,7 @@ class URLLoaderTest : public NetTest {
 protected:
     // Loads `url` on a new loader and polls until its one event; then polls a little more so
     // that a second event would show.
-    std::shared_ptr<URLLoader> loadAndWait(const URLRequest& req, LoadLog& log) {
+    std::shared_ptr<URLLoader> loadAndWait(const URLRequest& req, UrlLoadLog& log) {
         auto loader = URLLoader::create();
         log.attach(*loader);
         loader->load(req);
@@ -56,7 +56,7 @@ TEST_F(URLLoaderTest, ASuccessfulAnswerCompletesWithItsTextAndTheRequestCarriesI
     http.route("/gateway", {200, "<html>caf\xC3\xA9</html>", {}, false, false});
     URLRequest req(http.url("/gateway"));
     req.requestHeaders.push_back({"Cache-Control", "no-cache"});
-    LoadLog log;
+    UrlLoadLog log;
     auto loader = loadAndWait(req, log);
 
     EXPECT_EQ(log.events, (std::vector<std::string>{"complete"}));
@@ -95,7 +95,7 @@ TEST_F(URLLoaderTest, EveryFailureEndsInExactlyOneIoError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LoadLog log;
+        UrlLoadLog log;
         auto loader = loadAndWait(URLRequest(c.url), log);
         EXPECT_EQ(log.events, (std::vector<std::string>{"ioError"}));
         EXPECT_FALSE(log.error.empty());
@@ -113,7 +113,7 @@ TEST_F(URLLoaderTest, RedirectsAreFollowedUpToFive) {
     };
     for (const Case& c : {Case{0, "complete"}, Case{5, "complete"}, Case{6, "ioError"}}) {
         SCOPED_TRACE(c.hops);
-        LoadLog log;
+        UrlLoadLog log;
         auto loader = loadAndWait(URLRequest(http.url("/hop/" + std::to_string(c.hops))), log);
         EXPECT_EQ(log.events, (std::vector<std::string>{c.outcome}));
         if (std::string(c.outcome) == "complete") {
@@ -135,7 +135,7 @@ TEST_F(URLLoaderTest, OtherSchemesFailInTheNextPollWithoutAnyRequest) {
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
         auto loader = URLLoader::create();
-        LoadLog log;
+        UrlLoadLog log;
         log.attach(*loader);
         loader->load(URLRequest(url));
         EXPECT_TRUE(log.events.empty()) << "never inside load()";
@@ -152,7 +152,7 @@ TEST_F(URLLoaderTest, AServerThatNeverAnswersFailsWithinTheRequestLimit) {
     EXPECT_EQ(requestTimeoutMs(), 300);
     http.route("/silent", {200, "", {}, true, false});
     auto start = std::chrono::steady_clock::now();
-    LoadLog log;
+    UrlLoadLog log;
     loadAndWait(URLRequest(http.url("/silent")), log);
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(log.events, (std::vector<std::string>{"ioError"}));
@@ -181,7 +181,7 @@ TEST_F(URLLoaderTest, DataGoesInThePostBodyOrTheGetQuery) {
         URLRequest req(c.url);
         req.method = c.method;
         req.data = "name=a%20b&n=1";
-        LoadLog log;
+        UrlLoadLog log;
         loadAndWait(req, log);
         EXPECT_EQ(log.events, (std::vector<std::string>{"complete"}));
         auto seen = http.seen();
@@ -199,7 +199,7 @@ TEST_F(URLLoaderTest, HeadersThatWouldSplitTheRequestAreDropped) {
     http.route("/h", {200, "ok", {}, false, false});
     URLRequest req(http.url("/h"));
     req.requestHeaders = {{"X-Good", "1"}, {"X-Evil", "a\r\nInjected: yes"}, {"Bad Name", "2"}, {"", "3"}};
-    LoadLog log;
+    UrlLoadLog log;
     loadAndWait(req, log);
     EXPECT_EQ(log.events, (std::vector<std::string>{"complete"}));
     auto seen = http.seen();
@@ -215,7 +215,7 @@ TEST_F(URLLoaderTest, ANewLoadCancelsTheOneInFlight) {
     http.route("/slow", {200, "", {}, true, false});
     http.route("/fast", {200, "fast", {}, false, false});
     auto loader = URLLoader::create();
-    LoadLog log;
+    UrlLoadLog log;
     log.attach(*loader);
     loader->load(URLRequest(http.url("/slow")));
     ASSERT_TRUE(pollUntil([&] { return http.seen().size() == 1; }));
@@ -233,7 +233,7 @@ TEST_F(URLLoaderTest, ANewLoadCancelsTheOneInFlight) {
 
 TEST_F(URLLoaderTest, ALoaderNobodyHoldsStillDeliversAndIsThenReleased) {
     http.route("/x", {200, "kept", {}, false, false});
-    LoadLog log;
+    UrlLoadLog log;
     std::string data;
     std::weak_ptr<URLLoader> weak;
     {

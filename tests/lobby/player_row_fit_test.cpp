@@ -20,7 +20,7 @@
 
 namespace {
 
-const WindowSize kSizes[] = {{950, 700}, {1280, 720}, {1920, 1080}, {2560, 1440}};
+const WindowSize kRowSizes[] = {{950, 700}, {1280, 720}, {1920, 1080}, {2560, 1440}};
 
 // Where a field's lines lie on the stage, inside its 2-pixel gutters.
 StageBox lines(const kit::TextField& f) {
@@ -134,7 +134,7 @@ TEST_P(PlayerRowFit, AfterAResizeTheTintCoversTheRow) {
     EXPECT_LE(tint.right, StageBox::of(*players().bar.track).left + 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PlayerRowFit, ::testing::ValuesIn(kSizes),
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayerRowFit, ::testing::ValuesIn(kRowSizes),
                          [](const ::testing::TestParamInfo<WindowSize>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });

@@ -23,7 +23,7 @@ using widgetpath::pointAt;
 
 namespace {
 
-void note(const std::string& text) { KIT_NOTICE("Drive", "tableAction", text); }
+void noteDialog(const std::string& text) { KIT_NOTICE("Drive", "tableAction", text); }
 
 kit::Sprite* optionsButton() {
     const TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
@@ -67,7 +67,7 @@ bool Drive::setupStep(const DriveAction& a) {
         }
         kit::Sprite* options = optionsButton();
         if (!options || !pointAt(*options, x, y)) return false;
-        note(at(a) + "press on the table's options button");
+        noteDialog(at(a) + "press on the table's options button");
         click(x, y);
         setupOpened_ = true;
         return false;
@@ -94,11 +94,11 @@ bool Drive::setupStep(const DriveAction& a) {
             what = "the race-to arrow";
         }
     } else if (setupOpened_) {
-        note(at(a) + "the table options are dimmed (not the table's host): OK sends the display settings only");
+        noteDialog(at(a) + "the table options are dimmed (not the table's host): OK sends the display settings only");
     }
     if (!target) {
         if (!pointAt(*dlg->okBtn, x, y)) return false;
-        note(at(a) + "press on OK of the set-up dialog: game type " + std::to_string(dlg->gametypeNumBox->value) +
+        noteDialog(at(a) + "press on OK of the set-up dialog: game type " + std::to_string(dlg->gametypeNumBox->value) +
              ", race to " + std::to_string(dlg->racetoNumBox->value) + ", call shots " +
              (dlg->callShotsCheckBox->bChecked ? "on" : "off"));
         click(x, y);
@@ -106,7 +106,7 @@ bool Drive::setupStep(const DriveAction& a) {
         return true;
     }
     if (!pointAt(*target, x, y)) return false;
-    note(at(a) + "press on " + what);
+    noteDialog(at(a) + "press on " + what);
     click(x, y);
     return false;
 }
@@ -118,7 +118,7 @@ bool Drive::answerStep(const DriveAction& a) {
     CButton* button = a.flag && notice->_yes_btn ? notice->_yes_btn.get() : notice->_no_btn.get();
     double x = 0, y = 0;
     if (!button || !pointAt(*button, x, y)) return false;
-    note(at(a) + "\"" + notice->text() + "\" answered: press on " + button->Label());
+    noteDialog(at(a) + "\"" + notice->text() + "\" answered: press on " + button->Label());
     click(x, y);
     return true;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void note(const std::string& text) { KIT_NOTICE("Drive", "soak", text); }
+void noteSoak(const std::string& text) { KIT_NOTICE("Drive", "soak", text); }
 
 DriveAction soakVerb(DriveAction::Kind kind, std::int64_t frame) {
     DriveAction a;
@@ -31,7 +31,7 @@ void Drive::queueSoak() {
     const int before = soak_->racksEnded();
     soak_->observe();
     if (soak_->racksEnded() != before)
-        note("rack " + std::to_string(soak_->racksEnded()) + " of " + std::to_string(soak_->racksWanted()) +
+        noteSoak("rack " + std::to_string(soak_->racksEnded()) + " of " + std::to_string(soak_->racksWanted()) +
              " ended at frame " + std::to_string(frame_) + "; " + std::to_string(soak_->shots()) + " strikes and " +
              std::to_string(soak_->places()) + " places played so far");
     const bool noticeOpen = Program::commonCtrl && Program::commonCtrl->noticeDlg != nullptr;
@@ -40,7 +40,7 @@ void Drive::queueSoak() {
     if (soak_->finished()) {
         if (soakVerbAt(waiting_, K::Strike)) waiting_.pop_front();
         if (waiting_.empty() && !gesture_ && !placing_) {
-            note("all " + std::to_string(soak_->racksWanted()) + " racks played: " + std::to_string(soak_->shots()) +
+            noteSoak("all " + std::to_string(soak_->racksWanted()) + " racks played: " + std::to_string(soak_->shots()) +
                  " strikes and " + std::to_string(soak_->places()) + " places");
             waiting_.push_back(soakVerb(K::Quit, frame_));
         }
@@ -52,7 +52,7 @@ void Drive::queueSoak() {
     // strike still waiting for a turn of the match that ended has none to come.
     if (soak_->takeStart()) {
         if (soakVerbAt(waiting_, K::Strike)) waiting_.pop_front();
-        note("match " + std::to_string(soak_->matches()) + " over after rack " + std::to_string(soak_->racksEnded()) +
+        noteSoak("match " + std::to_string(soak_->matches()) + " over after rack " + std::to_string(soak_->racksEnded()) +
              "; Start is pressed for the next");
         waiting_.push_back(soakVerb(K::Start, frame_));
         return;

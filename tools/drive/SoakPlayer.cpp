@@ -30,7 +30,7 @@ constexpr double kPlaceX0 = 200, kPlaceX1 = 2200, kPlaceY0 = 150, kPlaceY1 = 105
 constexpr double kMaxCutDegrees = 70;
 // The strike gesture aims with the pointer this far past the cue ball (a little more than
 // its own reach): a shot whose aiming point leaves the cloth would press on something else.
-constexpr double kAimReach = 110;
+constexpr double kSoakAimReach = 110;
 
 struct P {
     double x, y;
@@ -196,7 +196,7 @@ DriveAction SoakPlayer::strike() {
     }
     auto aimable = [&](double angle) {
         const double a = angle * std::numbers::pi / 180;
-        const double x = cue.x + std::cos(a) * kAimReach, y = cue.y + std::sin(a) * kAimReach;
+        const double x = cue.x + std::cos(a) * kSoakAimReach, y = cue.y + std::sin(a) * kSoakAimReach;
         return x > x0 && x < x1 && y > y0 && y < y1;
     };
 

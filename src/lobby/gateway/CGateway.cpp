@@ -15,7 +15,7 @@
 #include <cmath>
 
 namespace {
-void trace(const char* method, const std::string& text) { KIT_TRACE("CGateway", method, text); }
+void traceGateway(const char* method, const std::string& text) { KIT_TRACE("CGateway", method, text); }
 } // namespace
 
 CGateway::CGateway(LobbyContext& context, int max, int viewNum, int width, int height)
@@ -74,7 +74,7 @@ void CGateway::OnLoadComplete(kit::Event&) {
 void CGateway::OnLoadError(kit::IOErrorEvent& e) {
     DetachLoader();
     loader.reset();
-    trace("OnLoadError", "the lobby list did not arrive: " + e.text);
+    traceGateway("OnLoadError", "the lobby list did not arrive: " + e.text);
     ChatLines::standard().Post("Could not load the lobby list.", "995500");
     if (onFailure) onFailure();
 }
@@ -84,18 +84,18 @@ void CGateway::AddPage(const std::string& page) {
     for (const GatewayLobby& row : CConnectCtrl::ParseGatewayPage(page)) {
         // A row that could never be connected to would only be a dead row to click.
         if (row.port < CConnectCtrl::MIN_PORT || row.port > CConnectCtrl::MAX_PORT) {
-            trace("OnLoadComplete", "row skipped: the port of " + row.address + " is outside 1-65534");
+            traceGateway("OnLoadComplete", "row skipped: the port of " + row.address + " is outside 1-65534");
             continue;
         }
         Add(row.name, row.description, row.address, row.players, row.locked);
         ++added;
     }
     if (added == 0) {
-        trace("OnLoadComplete", "the page names no lobby to connect to");
+        traceGateway("OnLoadComplete", "the page names no lobby to connect to");
         if (onFailure) onFailure();
         return;
     }
-    trace("OnLoadComplete", std::to_string(added) + (added == 1 ? " lobby" : " lobbies") + " listed");
+    traceGateway("OnLoadComplete", std::to_string(added) + (added == 1 ? " lobby" : " lobbies") + " listed");
 }
 
 void CGateway::Add(const std::string& name, const std::string& desc, const std::string& address, int players,

@@ -30,7 +30,7 @@
 
 namespace {
 
-void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerList", method, text); }
+void tracePlayerList(const char* method, const std::string& text) { KIT_TRACE("CPlayerList", method, text); }
 
 // The picture every load-test player shows: one address, so a load test asks one host.
 std::string loadTestPicture() { return Settings::instance().getString("WEB_BASE") + "img/noimagem.png"; }
@@ -44,7 +44,7 @@ CPlayerList::CPlayerList(LobbyContext& context, int max, int ignored, double wid
       m_width(width >= 0 ? width : int(250 * context.geometry.gameScaleX)), m_height(height), m_ScrollHeight(height) {
     (void)ignored;
     obj.resize(static_cast<std::size_t>(m_max));
-    trace("CPlayerList", "twidth: " + NumberText::realToText(m_width));
+    tracePlayerList("CPlayerList", "twidth: " + NumberText::realToText(m_width));
     scrollBarWidth = int(40 * context.geometry.gameScaleX);
     objWidth = m_width - scrollBarWidth;
     objHeight = 55 * context.geometry.gameScale;
@@ -67,11 +67,11 @@ void CPlayerList::DrawBar() { bar.Draw(m_width, m_height, scrollBarWidth, m_Scro
 void CPlayerList::Init(int rows, double width, double height) {
     m_mode = rows;
     m_viewNum = rows;
-    trace("Init", "twidth: " + NumberText::realToText(width));
+    tracePlayerList("Init", "twidth: " + NumberText::realToText(width));
     if (width != -1) m_width = width;
     if (height != -1) m_height = height;
     bar.ClipTo(*this, m_width, m_height);
-    trace("UpdateMask", "m_width: " + NumberText::realToText(m_width) + ", m_height: " + NumberText::realToText(m_height));
+    tracePlayerList("UpdateMask", "m_width: " + NumberText::realToText(m_width) + ", m_height: " + NumberText::realToText(m_height));
     m_ScrollHeight = m_height;
     m_ScrollYPos = 0;
     m_y = 0;
@@ -244,7 +244,7 @@ bool CPlayerList::Add(const std::string& uid, int idx, const std::string& name, 
                       const std::string& sex, int tableIdx, bool bLoadTest) {
     const auto free = std::find(obj.begin(), obj.end(), nullptr);
     if (free == obj.end()) {
-        trace("Add", "every one of " + std::to_string(m_max) + " rows is taken; " + uid + " not listed");
+        tracePlayerList("Add", "every one of " + std::to_string(m_max) + " rows is taken; " + uid + " not listed");
         return false;
     }
     bool host = false;
@@ -308,7 +308,7 @@ void CPlayerList::UpdateAvatar(const std::string& uid) {
 
 void CPlayerList::UpdateImage(const std::string& uid, const std::optional<std::string>& imgURL,
                               const std::optional<std::string>& picBig) {
-    trace("UpdateImage", "Update Image - imgURL: " + imgURL.value_or("null"));
+    tracePlayerList("UpdateImage", "Update Image - imgURL: " + imgURL.value_or("null"));
     if (!imgURL || !picBig) return;
     CPlayerListObj* row = Row(GetIdxFromUID(uid));
     if (!row) return;
@@ -334,7 +334,7 @@ void CPlayerList::UpdateRating(const std::string& uid) {
         if (u) {
             row->UpdateVCash(u->GetVCashFromUID(uid));
             row->UpdateRatingText(u->GetRatingFromUID(uid));
-            trace("UpdateRating", "row of " + uid + ": " + row->ratingText->text());
+            tracePlayerList("UpdateRating", "row of " + uid + ": " + row->ratingText->text());
         }
     }
     bUpdate = true;
@@ -415,13 +415,13 @@ void CPlayerList::OnImgLoaded(kit::Event&) {
         row->m_spr->addChild(pictLdr->content());
         row->ReSizeSpr();
     } else {
-        trace("OnImgLoaded", "picture for " + processIamgeObjUID + " arrived after its row went; dropped");
+        tracePlayerList("OnImgLoaded", "picture for " + processIamgeObjUID + " arrived after its row went; dropped");
     }
     bBusy = false;
 }
 
 void CPlayerList::OnImgLoadedError(kit::Event&) {
-    trace("OnImgLoadedError", "******************************** ERROR LOADING IMAGE *************** ");
+    tracePlayerList("OnImgLoadedError", "******************************** ERROR LOADING IMAGE *************** ");
     bBusy = false;
 }
 

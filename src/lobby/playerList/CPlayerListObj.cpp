@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t kNameChars = 10;
+constexpr std::size_t kRowNameChars = 10;
 constexpr std::uint32_t kCashColour = 0x9D5100;
 constexpr std::uint32_t kTableColour = 0xAA0000;
 // The strip stands 2 pixels right of the row's left edge and ends where the list's scroll track
@@ -26,16 +26,16 @@ constexpr std::uint32_t kTableColour = 0xAA0000;
 constexpr double kStripX = 2;
 constexpr double kPictureInset = 2;
 // A text field's gutter around its lines.
-constexpr double kGutter = 2;
+constexpr double kRowGutter = 2;
 
-void trace(const char* method, const std::string& text) { KIT_TRACE("CPlayerListObj", method, text); }
+void tracePlayerListObj(const char* method, const std::string& text) { KIT_TRACE("CPlayerListObj", method, text); }
 
 std::string cashFont() {
     const char* id = "fonts/GarrisonBD.ttf";
     return kit::Assets::exists(id) ? kit::Assets::getFont(id).fontName : std::string("Arial Bold");
 }
 
-std::shared_ptr<kit::TextField> label() {
+std::shared_ptr<kit::TextField> rowLabel() {
     auto t = kit::TextField::create();
     t->setAutoSize("left");
     t->setSelectable(false);
@@ -87,26 +87,26 @@ CPlayerListObj::CPlayerListObj(CPlayerList* list, int idx, const std::string& ui
     addChild(m_spr);
     ReSizeSpr();
 
-    nameText = label();
+    nameText = rowLabel();
     nameText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), 0x000000));
-    nameText->setText(LobbyText::Shorten(m_name, kNameChars));
+    nameText->setText(LobbyText::Shorten(m_name, kRowNameChars));
     nameText->setX(m_spr->width() + 8 * sx);
 
-    levelText = label();
+    levelText = rowLabel();
     levelText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(13, s), 0x222222));
     levelText->setText("lvl " + std::to_string(level));
     levelText->setX(m_spr->width() + 8 * sx);
 
-    ratingText = label();
+    ratingText = rowLabel();
     ratingText->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(16, s), RatingColour(rating)));
     ratingText->setText("|R| " + std::to_string(rating));
     ratingText->setX(m_spr->width() + 8 * sx);
     StackTexts();
 
-    vCashText = label();
+    vCashText = rowLabel();
     UpdateVCash(vcash);
 
-    tableDetailsText = label();
+    tableDetailsText = rowLabel();
     tableDetailsText->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(16, s), kCashColour));
     tableDetailsText->setX(bg_spr->width() - 50 * sx);
     tableDetailsText->setY(0);
@@ -142,7 +142,7 @@ void CPlayerListObj::ReSizeSpr() {
 void CPlayerListObj::StackTexts() {
     const double strip = bg_spr->height();
     const double lines = nameText->textHeight() + ratingText->textHeight() + levelText->textHeight();
-    const double join = (strip - 2 * kGutter - lines) / 2;
+    const double join = (strip - 2 * kRowGutter - lines) / 2;
     nameText->setY(0);
     ratingText->setY(nameText->textHeight() + join);
     levelText->setY(strip - levelText->height());
@@ -222,7 +222,7 @@ void CPlayerListObj::UpdateAvatar() {
     if (!u || u->GetUserIdxFromUID(m_uid) == -1) return;
     UpdateImageFromAsset(AvatarNames::PicturePath(u->AvatarData(m_uid)));
     const std::string friendUID = context.needs.profileData() ? context.needs.profileData()->friendUID : std::string();
-    trace("UpdateAvatar", "UpdateAvatar, m_uid: " + m_uid + ", friendUID: " + friendUID);
+    tracePlayerListObj("UpdateAvatar", "UpdateAvatar, m_uid: " + m_uid + ", friendUID: " + friendUID);
 }
 
 void CPlayerListObj::UpdateImageFromAsset(const std::string& path) {
@@ -265,7 +265,7 @@ void CPlayerListObj::OnClick(kit::MouseEvent&) {
         // The lobby's profile panel shows whoever the shared card record names.
         if (!needs.UpdateProfile(m_uid))
             if (CProfile* shown = needs.profileData()) shown->friendUID = m_uid;
-        trace("OnClick", "profile shown: " + m_uid);
+        tracePlayerListObj("OnClick", "profile shown: " + m_uid);
         return;
     }
     const CPlayerList* list = needs.playerList();

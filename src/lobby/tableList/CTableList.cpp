@@ -16,7 +16,7 @@
 
 namespace {
 
-void trace(const char* method, const std::string& text) { KIT_TRACE("CTableList", method, text); }
+void traceTableList(const char* method, const std::string& text) { KIT_TRACE("CTableList", method, text); }
 
 // The name of the user in a seat, or nothing for a free seat; a seat naming someone no longer
 // in the room is taken as that user having stood up.
@@ -143,7 +143,7 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
                                  const std::optional<std::string>& uid_p2) {
     if (tableIdx < 0 || tableIdx >= m_max) {
         if (tableIdx < 0 || tableIdx >= CTableCtrl::NUM_TABLES)
-            trace("UpdateTableList", "table " + std::to_string(tableIdx) + " out of range; ignored");
+            traceTableList("UpdateTableList", "table " + std::to_string(tableIdx) + " out of range; ignored");
         return;
     }
     CTableListObj* row = Row(tableIdx);
@@ -152,7 +152,7 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
     row->SetJoinP2Name(seatName(context.needs, uid_p2, tableIdx, 1));
     row->RefreshJoinButtons();
     bUpdate = true;
-    trace("UpdateTableList", "table " + std::to_string(tableIdx + 1) + ": " + row->_labelP1.value_or("free") + " | " +
+    traceTableList("UpdateTableList", "table " + std::to_string(tableIdx + 1) + ": " + row->_labelP1.value_or("free") + " | " +
                                  row->_labelP2.value_or("free") + ", " + row->tableDetailsText->text());
 }
 
