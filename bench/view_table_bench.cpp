@@ -15,33 +15,14 @@
 // the 2D render and the present, which on the headless backend copies the frame for
 // read-back). Reported: the median frame over 600 (timed) frames and budget_ratio = median /
 // 16.7 ms.
-#include "support/TableContextFixture.h"
-#include "table/TableViewCtrl.h"
-#include "support/GuestLogin.h"
-#include "support/ProgramReset.h"
-#include "app/ApplicationMain.h"
-#include "table/CScreenDisplay.h"
-#include "app/Main.h"
-#include "app/Program.h"
-#include "base/Settings.h"
-#include "table/CGameCtrl.h"
-#include "table/CShotTimer.h"
+#include "support/HeadlessTable.h"
 #include "aim/Cue.h"
 #include "aim/DrawSightLine.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "table/CTable.h"
-#include "table/CTableCtrl.h"
-#include "kit/Assets.h"
-#include "kit/CommandLine.h"
-#include "kit/HeadlessBackend.h"
-#include "kit/NetworkPhase.h"
-#include "kit/Scheduler.h"
 #include "kit/Trace.h"
-#include "sim/Ball.h"
-#include "sim/Console.h"
-#include "app/CCommonCtrl.h"
-#include "view/display3D/CRender3D.h"
+#include "table/CShotTimer.h"
+#include "table/CTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,33 +38,7 @@ namespace {
 constexpr int kFrames = 600;
 constexpr double kTableFrameBudgetMs = 16.7;
 
-
-// Every ball on the table struck in its own direction, so all sixteen roll at once.
-void strikeAll(Console& c, int round) {
-    for (int i = 0; i < Console::kMaxBalls; ++i) {
-        Ball* b = c.ball(i);
-        if (b == nullptr) continue;
-        if (!Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
-            b->Init(300 + 120 * i, 300 + 40 * (i % 8), 0, i);
-        const double a = (i * 47 + round * 91) * 3.14159265358979 / 180;
-        b->Strike(b->m_P.x + 100 * std::cos(a), b->m_P.y + 100 * std::sin(a), 0, b->m_P.x, b->m_P.y, 0,
-                  kit::Vector3D(0, 0.2, 0), 0, 45);
-    }
-}
-
 enum class Balls { Rolling, Still, Aiming, Break };
-
-bool rolling(const Ball& b) {
-    return Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) && !Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED) &&
-           (b.m_V.x != 0 || b.m_V.y != 0);
-}
-
-int rollingBalls(const Console& c) {
-    int n = 0;
-    for (int i = 0; i < Console::kMaxBalls; ++i)
-        if (const Ball* b = c.ball(i); b && rolling(*b)) ++n;
-    return n;
-}
 
 // The balls that left their place during a frame, from their places before it.
 int ballsMoved(const Console& c, const std::vector<CVector>& before) {
@@ -96,13 +51,8 @@ int ballsMoved(const Console& c, const std::vector<CVector>& before) {
 void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
     kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
     resetWholeProgram();
-    kit::WindowOptions window = ApplicationMain::windowOptions();
-    window.width = width;
-    window.height = height;
-    auto backend = std::make_unique<kit::HeadlessBackend>();
     std::string error;
-    auto app = ApplicationMain::create(std::move(backend), kit::CommandLine::parse(std::vector<std::string>{}, window),
-                                       &error);
+    auto app = openHeadlessTable(width, height, error);
     // A set-up that fails is reported, never measured, and leaves a fresh program behind.
     auto fail = [&](const std::string& why) {
         app.reset();
@@ -110,25 +60,10 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
         kit::setTraceSink(previous);
         state.SkipWithError(why.c_str());
     };
-    if (!app) return fail("the headless client did not start: " + error);
+    if (!app) return fail(error);
     kit::HeadlessBackend& input = static_cast<kit::HeadlessBackend&>(app->backend());
-    if (!pressGuestLogin(*app, input) || !Program::clientShell || !Program::commonCtrl)
-        return fail("the guest login from the title page did not start the game");
-    app->step();
-    Program::tableCtrl = std::make_shared<CTableCtrl>(programTableContext());
-    Program::commonCtrl->myTableIdx = 0;
-    Main::CreateGameShell();
-    Main::RemoveLobbyCtrl();
-    app->runFrames(2);
-    if (!Program::gameCtrl || !Program::gameCtrl->console || !Program::gameCtrl->tableView || !Program::commonCtrl->screenDisplay)
-        return fail("the table screen did not open");
-    Program::commonCtrl->screenDisplay->UpdateScreenSizes(true);
     Console& c = *Program::gameCtrl->console;
     TableViewCtrl& view = *Program::gameCtrl->tableView;
-    if (!Program::b3D || !view.render3D) return fail("no 3D view at the table");
-    view.render3D->SetDetail(5, true);
-    view.render3D->UpdateShadowMode(2);
-    c.ReRack(true, 7, 0);
     // The aiming player: seated in seat 0 of a started game, on his turn, the pointer control,
     // the cue on the cue ball.
     if (balls == Balls::Aiming) {
@@ -161,8 +96,8 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
         // A break keeps only the frames all sixteen balls roll through; the others still run.
         const int frames = balls == Balls::Break ? kFrames * 20 : kFrames;
         for (int f = 0; f < frames && static_cast<int>(times.size()) < kFrames; ++f) {
-            if (balls == Balls::Rolling && !c.bActiveSim) strikeAll(c, round++);
-            if (balls == Balls::Break && rollingBalls(c) < Console::kMaxBalls) strikeAll(c, round++);
+            if (balls == Balls::Rolling && !c.bActiveSim) strikeAllBalls(c, round++);
+            if (balls == Balls::Break && rollingBalls(c) < Console::kMaxBalls) strikeAllBalls(c, round++);
             const bool allRolling = balls == Balls::Break && rollingBalls(c) == Console::kMaxBalls;
             if (allRolling)
                 for (int i = 0; i < Console::kMaxBalls; ++i) places[i] = c.ball(i) ? c.ball(i)->m_P : CVector();
