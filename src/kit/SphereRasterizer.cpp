@@ -87,6 +87,23 @@ inline Rgba rgbOf(std::uint32_t rgb) { return unpack(0xFF000000u | rgb); }
     dst = src + scalePacked(dst, k + (k >> 7));
 }
 
+// Where a bilinear sample of (u, v) falls in a w × h picture: the texel left of and above it
+// (−1..w, −1..h) and the raw weights of the next column and row (0..256, before clamping).
+struct TexelPlace {
+    int x0, y0;
+    std::uint32_t fx, fy;
+};
+[[gnu::always_inline]] inline TexelPlace texelPlace(float u, float v, int w, int h) {
+    float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
+    if (!(x >= -1.0f)) x = -1.0f;
+    if (!(x <= float(w))) x = float(w);
+    if (!(y >= -1.0f)) y = -1.0f;
+    if (!(y <= float(h))) y = float(h);
+    // x, y ≥ −1 here, so truncation after a shift of one is floor.
+    const int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
+    return {x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f)};
+}
+
 // Bilinear sampling with texel centres at half-integers; u wraps around (sphere seams) or
 // clamps, v always clamps. Out-of-range and NaN coordinates clamp to the edge.
 struct Sampler {
@@ -98,14 +115,8 @@ struct Sampler {
     bool empty() const { return px == nullptr || w <= 0 || h <= 0; }
 
     [[gnu::always_inline]] std::uint32_t sample(float u, float v) const {
-        float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
-        if (!(x >= -1.0f)) x = -1.0f;
-        if (!(x <= float(w))) x = float(w);
-        if (!(y >= -1.0f)) y = -1.0f;
-        if (!(y <= float(h))) y = float(h);
-        // x, y ≥ −1 here, so truncation after a shift of one is floor.
-        int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
-        return sampleAt(x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f));
+        const TexelPlace t = texelPlace(u, v, w, h);
+        return sampleAt(t.x0, t.y0, t.fx, t.fy);
     }
     // The rest of sample() from the texel left of and above the point (−1..w, −1..h) and
     // the raw weights.
@@ -186,13 +197,8 @@ struct TapSampler {
     static inline volatile std::uint8_t sink = 0;
 
     [[gnu::always_inline]] std::uint32_t sample(float u, float v) const {
-        float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
-        if (!(x >= -1.0f)) x = -1.0f;
-        if (!(x <= float(w))) x = float(w);
-        if (!(y >= -1.0f)) y = -1.0f;
-        if (!(y <= float(h))) y = float(h);
-        int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
-        return sampleAt(x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f));
+        const TexelPlace t = texelPlace(u, v, w, h);
+        return sampleAt(t.x0, t.y0, t.fx, t.fy);
     }
     [[gnu::always_inline]] std::uint32_t sampleAt(int x0, int y0, std::uint32_t fx, std::uint32_t fy) const {
         fx = std::min(fx, 256u);
