@@ -7,6 +7,8 @@
 #include "kit/Stage.h"
 #include "support/core_fixture.h"
 
+#include <memory>
+
 using namespace kit;
 using kit::test::CoreTest;
 using kit::test::Frame;
@@ -14,17 +16,27 @@ using kit::test::rect;
 
 class LayerMemoryTest : public CoreTest {};
 
+// A panel of three boxes on a black stage: enough inside it to earn a layer once still.
+struct PanelScene {
+    std::shared_ptr<Stage> stage = Stage::create(80, 60);
+    std::shared_ptr<Sprite> panel = Sprite::create();
+    std::shared_ptr<Shape> mover = rect(20, 6, 8, 8, 0x00FF00, 0.5);
+    PanelScene() {
+        stage->setColor(0x000000);
+        panel->setX(10.5);
+        panel->setY(8);
+        panel->addChild(rect(0, 0, 30, 20, 0x3060C0, 0.8));
+        panel->addChild(rect(4, 4, 6, 6, 0xFF0000));
+        panel->addChild(mover);
+        stage->addChild(panel);
+    }
+};
+
 TEST_F(LayerMemoryTest, AChangedLayerLetsItsBitmapGoAndDrawsAsAFreshOne) {
-    auto stage = Stage::create(80, 60);
-    stage->setColor(0x000000);
-    auto panel = Sprite::create();
-    panel->setX(10.5);
-    panel->setY(8);
-    panel->addChild(rect(0, 0, 30, 20, 0x3060C0, 0.8));
-    panel->addChild(rect(4, 4, 6, 6, 0xFF0000));
-    auto mover = rect(20, 6, 8, 8, 0x00FF00, 0.5);
-    panel->addChild(mover);
-    stage->addChild(panel);
+    PanelScene scene;
+    auto& stage = scene.stage;
+    auto& panel = scene.panel;
+    auto& mover = scene.mover;
 
     Renderer r;
     Frame f(80, 60);
@@ -54,15 +66,9 @@ TEST_F(LayerMemoryTest, AChangedLayerLetsItsBitmapGoAndDrawsAsAFreshOne) {
 TEST_F(LayerMemoryTest, BitmapsOfWhatNoFrameReachesGoAndComeBackAlike) {
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hidden" : "off the stage");
-        auto stage = Stage::create(80, 60);
-        stage->setColor(0x000000);
-        auto panel = Sprite::create();
-        panel->setX(10.5);
-        panel->setY(8);
-        panel->addChild(rect(0, 0, 30, 20, 0x3060C0, 0.8));
-        panel->addChild(rect(4, 4, 6, 6, 0xFF0000));
-        panel->addChild(rect(20, 6, 8, 8, 0x00FF00, 0.5));
-        stage->addChild(panel);
+        PanelScene scene;
+        auto& stage = scene.stage;
+        auto& panel = scene.panel;
         auto stays = rect(50, 40, 10, 10, 0xFFFFFF);
         stage->addChild(stays);
 
