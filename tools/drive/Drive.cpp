@@ -306,6 +306,11 @@ bool Drive::waitingOnOthers() const {
     if (console && console->bActiveSim) return false;
     if (Program::clientSocket && (!Program::clientSocket->m_sendQueue.empty() || Program::clientSocket->reader().held() > 0))
         return false;
+    // So is a quick-match search: the client's own timer asks the server for a game, every few
+    // seconds of the client's clock, and the server pairs searchers only when asked.
+    const Shell* shell = Program::clientShell.get();
+    if (shell && shell->m_users && !shell->m_users->users.empty() && shell->m_users->users[0].searchGameStatus == 1)
+        return false;
     return true;
 }
 
