@@ -18,6 +18,7 @@
 //  - the game-over message reaches the server once, from the winner's client.
 #include "support/ChildProcess.h"
 #include "support/DriveLogLines.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -145,10 +145,9 @@ protected:
     // Every shot's rest state was reported by both seats with one fingerprint, and relayed once.
     void ExpectAgreedRestStates(std::size_t shots) {
         std::map<std::string, std::map<std::string, std::string>> reports;  // rest state -> seat -> print
-        const std::regex report("rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)");
         for (const std::string& line : linesWith(serverLog, "reported by seat")) {
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(line, m, report)) << line;
+            const auto m = logmatch::search(line, "rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)");
+            ASSERT_FALSE(m.empty()) << line;
             reports[m[1]][m[2]] = m[3];
         }
         EXPECT_EQ(reports.size(), shots) << serverLog;
@@ -158,7 +157,7 @@ protected:
         }
         std::size_t relayed = 0;
         for (const std::string& line : linesWith(serverLog, " at table 5 relayed"))
-            relayed += std::regex_search(line, std::regex("rest state [0-9]+ at table 5 relayed"));
+            relayed += logmatch::found(line, "rest state [0-9]+ at table 5 relayed");
         EXPECT_EQ(relayed, shots) << "one rest state relayed per shot";
     }
 

@@ -6,10 +6,10 @@
 // Nothing waits on a share of real time: the drives wait on chat lines, the test on lines in
 // the logs; the limits are a last resort and say what was waited for.
 #include "support/DriveRunFixture.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 namespace {
@@ -25,9 +25,8 @@ protected:
     // The name a drive's player was given: his own login line ("NAME logged in LOBBY at ...")
     // is the first of its kind in his log, before any other player's arrival.
     std::string ownName(std::size_t i) {
-        std::smatch m;
-        const std::string log = readAll(drives[i].output);
-        return std::regex_search(log, m, std::regex("(\\S+) logged in ")) ? m[1].str() : "";
+        const auto m = logmatch::search(readAll(drives[i].output), "(\\S+) logged in ");
+        return m.empty() ? "" : m[1];
     }
 };
 

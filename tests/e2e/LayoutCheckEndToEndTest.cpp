@@ -15,11 +15,11 @@
 // it, listed. Nothing waits on time: the drives wait on messages and on each screen settling,
 // the test on the drives' ends.
 #include "support/DriveRunFixture.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,11 +76,9 @@ protected:
         const auto script = [&](const std::string& s) { return roundTrip ? WithRoundTrips(s, "1920 1080", w + " " + h) : s; };
         StartDrive("host", script(Road("host.txt")), {"--size", size}, false);
         AwaitServer("table 5 set up");
-        const std::regex sat("#[0-9]+ ([^ :]+): sat at table 5 seat 0");
         std::string host;
-        std::smatch m;
         for (const std::string& line : linesWith(readAll(work / "server.log"), "sat at table 5 seat 0"))
-            if (std::regex_search(line, m, sat)) host = m[1];
+            if (const auto m = logmatch::search(line, "#[0-9]+ ([^ :]+): sat at table 5 seat 0"); !m.empty()) host = m[1];
         ASSERT_FALSE(host.empty());
         std::string guest = Road("guest.txt");
         for (std::size_t at; (at = guest.find("HOST_UID")) != std::string::npos;) guest.replace(at, 8, host);

@@ -11,10 +11,10 @@
 // Nothing waits on a share of real time: the drives wait on messages, the test on lines in
 // the logs; the limits are a last resort and say what was waited for.
 #include "support/DriveRunFixture.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 namespace {
@@ -36,9 +36,8 @@ protected:
     std::string uidOf(std::size_t i) {
         if (!childprocess::waitForText(drives[i].output, "Update Image URL: uid: ", kTimeoutSeconds, 1, &drives[i]))
             return "";
-        std::smatch m;
-        const std::string log = readAll(drives[i].output);
-        return std::regex_search(log, m, std::regex("Update Image URL: uid: ([^,\\s]+),")) ? m[1].str() : "";
+        const auto m = logmatch::search(readAll(drives[i].output), "Update Image URL: uid: ([^,\\s]+),");
+        return m.empty() ? "" : m[1];
     }
 };
 

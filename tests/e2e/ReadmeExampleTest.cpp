@@ -2,12 +2,12 @@
 // two scripts taken from the README's side-by-side block, no frame count. Each drive must run
 // until its quit has run and end well; the break must go into the rack and the game end.
 #include "support/ChildProcess.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,11 +31,11 @@ struct Example {
 Example readmeExample() {
     Example e;
     std::istringstream in(readAll(BAIZE_README));
-    std::smatch m;
     bool inBlock = false;
     std::size_t column = 0;
     for (std::string line; std::getline(in, line);) {
-        if (e.seed.empty() && std::regex_search(line, m, std::regex("baize-devserver .*--seed ([0-9]+)"))) e.seed = m[1];
+        if (const auto m = logmatch::search(line, "baize-devserver .*--seed ([0-9]+)"); e.seed.empty() && !m.empty())
+            e.seed = m[1];
         if (!inBlock) {
             if (line.starts_with("# seat0.txt") && (column = line.find("# seat1.txt")) != std::string::npos) inBlock = true;
             continue;
@@ -82,7 +82,7 @@ TEST(ReadmeExample, TheTwoDriveGameIsPlayedToItsEndAsWritten) {
     for (int seat = 0; seat < 2; ++seat) {
         EXPECT_EQ(waitFor(drives[seat], kTimeoutSeconds), 0) << "seat " << seat << "\n" << readAll(drives[seat].output);
         const std::string log = readAll(drives[seat].output);
-        EXPECT_TRUE(std::regex_search(log, std::regex("line 5 \\(frame 1\\) ran at frame [0-9]+: quit"))) << log;
+        EXPECT_TRUE(logmatch::found(log, "line 5 \\(frame 1\\) ran at frame [0-9]+: quit")) << log;
         EXPECT_EQ(log.find("ran out of Time"), std::string::npos) << "no shot clock ran out: " << log;
     }
     stop(server);

@@ -26,12 +26,12 @@
 // lines in the logs; the time-outs are a last resort and name what was waited for.
 #include "support/DriveLogLines.h"
 #include "support/DriveRunFixture.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,11 +49,9 @@ protected:
 
     // The uid the server seated in a seat of table 5: the "#N UID: sat at ..." line.
     std::string UidInSeat(int seat) {
-        const std::regex sat("#[0-9]+ ([^ :]+): sat at table 5 seat " + std::to_string(seat));
-        for (const std::string& line : linesWith(readAll(work / "server.log"), "sat at table 5 seat")) {
-            std::smatch m;
-            if (std::regex_search(line, m, sat)) return m[1];
-        }
+        const std::string sat = "#[0-9]+ ([^ :]+): sat at table 5 seat " + std::to_string(seat);
+        for (const std::string& line : linesWith(readAll(work / "server.log"), "sat at table 5 seat"))
+            if (const auto m = logmatch::search(line, sat); !m.empty()) return m[1];
         return "";
     }
     // From the title page to the table and its chat, the bet and the message, for both seats.
@@ -124,18 +122,17 @@ protected:
         // of its number.
         std::vector<std::map<std::string, std::string>> byShot;  // who -> print, in the order reached
         std::map<std::string, std::size_t> latest;               // rest state number -> its shot
-        const std::regex reported("rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)");
-        const std::regex reached("rest state ([0-9]+) at table 5 reached by the server: ([0-9a-f]+)");
+        const std::string reported = "rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)";
+        const std::string reached = "rest state ([0-9]+) at table 5 reached by the server: ([0-9a-f]+)";
         std::vector<std::pair<std::string, std::string>> early;  // reports logged before their "reached"
-        std::smatch m;
         for (const std::string& line : linesWith(serverLog, "rest state ")) {
-            if (std::regex_search(line, m, reached)) {
+            if (auto m = logmatch::search(line, reached); !m.empty()) {
                 latest[m[1]] = byShot.size();
                 byShot.push_back({{"server", m[2]}});
                 for (const auto& [who, print] : early) byShot.back()[who] = print;
                 early.clear();
-            } else if (std::regex_search(line, m, reported)) {
-                const std::string who = "seat " + m[2].str();
+            } else if (m = logmatch::search(line, reported); !m.empty()) {
+                const std::string who = "seat " + m[2];
                 const auto it = latest.find(m[1]);
                 if (it != latest.end() && !byShot[it->second].count(who)) byShot[it->second][who] = m[3];
                 else early.emplace_back(who, m[3]);
@@ -192,10 +189,9 @@ protected:
     }
 
     std::string UidOf(int seat) {
-        const std::regex sat(conn[seat] + " ([^ :]+): sat at table 5 seat " + std::to_string(seat));
-        std::smatch m;
+        const std::string sat = conn[seat] + " ([^ :]+): sat at table 5 seat " + std::to_string(seat);
         for (const std::string& line : linesWith(serverLog, "sat at table 5 seat " + std::to_string(seat)))
-            if (std::regex_search(line, m, sat)) return m[1];
+            if (const auto m = logmatch::search(line, sat); !m.empty()) return m[1];
         return "?";
     }
 
@@ -233,12 +229,11 @@ TEST_F(WholeRoad, EightBallRaceToTwoWithABetChatAMessageScratchesAndBallInHand) 
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "Foul - Scratch"), 2);
     for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE("placed by seat " + std::to_string(s));
-        const std::regex placed("cue ball placed at ([-0-9.e+]+ [-0-9.e+]+) at frame");
-        std::smatch m;
         const auto mine = linesWith(log[s], "Drive.place: line");
         std::string at;
         for (const std::string& l : mine)
-            if (std::regex_search(l, m, placed)) at = m[1];
+            if (const auto m = logmatch::search(l, "cue ball placed at ([-0-9.e+]+ [-0-9.e+]+) at frame"); !m.empty())
+                at = m[1];
         ASSERT_FALSE(at.empty()) << "seat " << s << " placed no ball";
         EXPECT_EQ(linesWith(log[1 - s], "ProcessCueBallReceive: cue ball placed at " + at).size(), 1u);
     }

@@ -11,12 +11,12 @@
 // Everything waits on events: the drives on widgets and messages, the test on the drives'
 // ends and the lines in the logs; the time-outs are a last resort.
 #include "support/DriveRunFixture.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,18 +65,14 @@ protected:
 
     // The uid the server's login result gave a drive's player, from its trace.
     std::string UidOf(std::size_t i) {
-        std::smatch m;
-        const std::string log = readAll(drives[i].output);
-        return std::regex_search(log, m, std::regex("Update Image URL: uid: ([^,\\s]+),")) ? m[1].str() : "";
+        const auto m = logmatch::search(readAll(drives[i].output), "Update Image URL: uid: ([^,\\s]+),");
+        return m.empty() ? "" : m[1];
     }
     // The frame the last step of a drive's verb on that script line ran at, or -1.
     int FrameOf(std::size_t i, int line) {
-        std::smatch m;
-        const std::string log = readAll(drives[i].output);
-        const std::regex ran("Drive\\.\\w+: line " + std::to_string(line) + " \\(frame 1\\) ran at frame ([0-9]+)");
+        const std::string ran = "Drive\\.\\w+: line " + std::to_string(line) + " \\(frame 1\\) ran at frame ([0-9]+)";
         int frame = -1;
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), ran); it != std::sregex_iterator(); ++it)
-            frame = std::stoi((*it)[1]);
+        for (const auto& m : logmatch::all(readAll(drives[i].output), ran)) frame = std::stoi(m[1]);
         return frame;
     }
 };
@@ -101,10 +97,10 @@ TEST_F(LobbyPracticeEndToEnd, TheLobbysPracticeButtonLeadsToAPracticeTableAndBac
         const std::string uid = UidOf(i);
         ASSERT_FALSE(uid.empty()) << Tail(drives[i].output);
         const std::string own = uid + ": ";
-        std::smatch m;
         const std::vector<std::string> joins = linesWith(server, own + "practice join: table ");
         ASSERT_EQ(joins.size(), 1u) << server;
-        ASSERT_TRUE(std::regex_search(joins[0], m, std::regex("practice join: table ([0-9]+)")));
+        const auto m = logmatch::search(joins[0], "practice join: table ([0-9]+)");
+        ASSERT_FALSE(m.empty());
         const std::string t = m[1];
         tables.insert(t);
         // In the server's order: seated, the shot relayed and its rest state, the table left.

@@ -12,11 +12,11 @@
 // Nothing waits on a share of real time: the drives wait on messages, the test on lines in
 // the logs; the time-outs are a generous last resort and name what was waited for.
 #include "TableDrives.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,11 +30,9 @@ using childprocess::stop;
 // The "X Y" after `marker` in each line that holds it.
 std::vector<std::string> placesAfter(const std::string& log, const std::string& marker) {
     std::vector<std::string> out;
-    const std::regex place(marker + " ([-0-9.e+]+ [-0-9.e+]+)");
-    for (const std::string& line : linesWith(log, marker)) {
-        std::smatch m;
-        if (std::regex_search(line, m, place)) out.push_back(m[1]);
-    }
+    const std::string place = marker + " ([-0-9.e+]+ [-0-9.e+]+)";
+    for (const std::string& line : linesWith(log, marker))
+        if (const auto m = logmatch::search(line, place); !m.empty()) out.push_back(m[1]);
     return out;
 }
 
@@ -85,10 +83,9 @@ TEST_F(BallInHandEndToEnd, ThePlacedCueBallIsTheSameOnBothClientsAndSoIsTheShotF
 
     // The shot from the placed ball ends alike on both clients.
     std::map<std::string, std::map<std::string, std::string>> reports;
-    const std::regex report("rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)");
     for (const std::string& line : linesWith(serverLog, "reported by seat")) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(line, m, report)) << line;
+        const auto m = logmatch::search(line, "rest state ([0-9]+) at table 5 reported by seat ([01]): ([0-9a-f]+)");
+        ASSERT_FALSE(m.empty()) << line;
         reports[m[1]][m[2]] = m[3];
     }
     ASSERT_GE(reports.size(), 3u) << serverLog;

@@ -6,8 +6,8 @@
 // Nothing waits on a share of real time: the drives wait on messages, the test on lines in
 // the logs; the time-outs are a generous last resort and name what was waited for.
 #include "TableDrives.h"
+#include "support/LogMatch.h"
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,11 +21,9 @@ class ExitEndToEnd : public TableDrives {};
 
 // The uid of the player the server sat in that seat of table 5.
 std::string uidInSeat(const std::string& serverLog, int seat) {
-    const std::regex sat("#[0-9]+ ([^ :]+): sat at table 5 seat " + std::to_string(seat));
-    for (const std::string& line : linesWith(serverLog, "sat at table 5 seat " + std::to_string(seat))) {
-        std::smatch m;
-        if (std::regex_search(line, m, sat)) return m[1];
-    }
+    const std::string sat = "#[0-9]+ ([^ :]+): sat at table 5 seat " + std::to_string(seat);
+    for (const std::string& line : linesWith(serverLog, "sat at table 5 seat " + std::to_string(seat)))
+        if (const auto m = logmatch::search(line, sat); !m.empty()) return m[1];
     return "?";
 }
 

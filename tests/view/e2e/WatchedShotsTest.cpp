@@ -8,12 +8,12 @@
 // The racks and strikes are those of a known game (server seed 5: rack 571, seat 1 breaks,
 // scripted strikes carry no aiming error), so each rack ends in a few shots.
 #include "support/ChildProcess.h"
+#include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,7 @@ protected:
         }
         const std::string serverLog = childprocess::readAll(work / "server.log");
         EXPECT_NE(serverLog.find("game starts at table 5"), std::string::npos) << serverLog;
-        EXPECT_TRUE(std::regex_search(serverLog, std::regex("rest state [0-9]+ at table 5 relayed")))
+        EXPECT_TRUE(logmatch::found(serverLog, "rest state [0-9]+ at table 5 relayed"))
             << "the break came to rest and was reported\n"
             << serverLog;
     }
