@@ -27,7 +27,11 @@
 #include <cmath>
 #include <ostream>
 
-using namespace flowtest;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace popupfittest {
+
+using flowtest::FlowFixture;
 
 namespace {
 
@@ -138,3 +142,5 @@ protected:
 TEST_F(PopupFitAtLargeTable, ThePlayersPanelShowsWholeFromItsFirstFrame) { playersPanelWhole(); }
 
 } // namespace
+
+} // namespace popupfittest

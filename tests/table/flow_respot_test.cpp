@@ -17,7 +17,11 @@
 #include <ostream>
 #include <string>
 
-using namespace flowtest;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace respottest {
+
+using flowtest::FlowFixture;
 
 namespace {
 
@@ -111,3 +115,5 @@ TEST_F(FlowRespot, EveryWindowSizeSpotsTheKeyBallOnTheSameBits) {
         }
     }
 }
+
+} // namespace respottest

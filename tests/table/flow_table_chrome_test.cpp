@@ -26,9 +26,21 @@
 #include <string>
 #include <vector>
 
-using namespace flowtest;
-using namespace stageboxes;
-using namespace windowsizes;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace tablechrometest {
+
+using flowtest::FlowFixture;
+using stageboxes::Box;
+using stageboxes::onStage;
+using stageboxes::same;
+using stageboxes::shown;
+using windowsizes::AtSize;
+using windowsizes::Size;
+using windowsizes::SizeName;
+using windowsizes::other;
+using windowsizes::sizeName;
+using windowsizes::tableViewBox;
 
 namespace {
 
@@ -115,3 +127,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TableChrome,
                          SizeName());
 
 } // namespace
+
+} // namespace tablechrometest

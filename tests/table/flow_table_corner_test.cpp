@@ -29,7 +29,12 @@
 #include <ostream>
 #include <string>
 
-using namespace flowtest;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace tablecornertest {
+
+using flowtest::FlowFixture;
+using flowtest::fieldsOf;
 
 namespace {
 
@@ -152,3 +157,5 @@ TEST_F(FlowTableCorner, TheFrameRateCoversNeitherTheIconNorTheLeaderboardTitle) 
 }
 
 } // namespace
+
+} // namespace tablecornertest

@@ -36,7 +36,12 @@
 #include <string>
 #include <vector>
 
-using namespace flowtest;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace tablelayouttest {
+
+using flowtest::FlowFixture;
+using flowtest::fieldsOf;
 
 namespace {
 
@@ -295,3 +300,5 @@ TEST_F(FlowTableLayout, ABoardShownWhileLargeShrinksWithTheWindow) {
     const Box cross = stageBox(*dt.cross_spr);
     EXPECT_LT(board.right, cross.left) << "the board " << board << " reaches the cross " << cross;
 }
+
+} // namespace tablelayouttest

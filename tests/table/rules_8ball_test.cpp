@@ -15,9 +15,20 @@
 #include <initializer_list>
 #include <optional>
 
-using namespace rulestest;
-using namespace rulecases;
-using namespace rulecases::eight;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace rules8balltest {
+
+using rulestest::RulesFixture;
+using rulestest::Sent;
+using rulecases::ChatLine;
+using rulecases::GameOver;
+using rulecases::kAnnFouls;
+using rulecases::kScratch;
+using rulecases::eight::Shot;
+using rulecases::eight::kOpen;
+using rulecases::eight::kP1Spots;
+using rulecases::eight::kShots;
 
 namespace {
 
@@ -163,3 +174,5 @@ TEST_F(Rules8, OnlyTheWinnersClientKeepsTheTurnOfAWonRack) {
         EXPECT_EQ(table().bTurn1P, winner);
     }
 }
+
+} // namespace rules8balltest

@@ -17,9 +17,20 @@
 #include <algorithm>
 #include <optional>
 
-using namespace rulestest;
-using namespace rulecases;
-using namespace rulecases::nine;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace rules9balltest {
+
+using rulestest::RulesFixture;
+using rulestest::Sent;
+using rulecases::ChatLine;
+using rulecases::GameOver;
+using rulecases::kAnnFouls;
+using rulecases::kScratch;
+using rulecases::kKeySpotX;
+using rulecases::nine::Shot;
+using rulecases::nine::kShots;
+namespace cueball = rulecases::cueball;
 
 namespace {
 
@@ -148,3 +159,5 @@ TEST_F(Rules9, PracticeLeavesALegalNineDownAndEndsWhenTheTableIsClear) {
     judge();
     EXPECT_EQ(sent(), (std::vector<Sent>{{193, {kTable, 0}}}));
 }
+
+} // namespace rules9balltest

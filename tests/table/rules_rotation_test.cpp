@@ -15,9 +15,21 @@
 #include <cmath>
 #include <optional>
 
-using namespace rulestest;
-using namespace rulecases;
-using namespace rulecases::rotation;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace rulesrotationtest {
+
+using rulestest::RulesFixture;
+using rulestest::Sent;
+using rulecases::ChatLine;
+using rulecases::GameOver;
+using rulecases::kAnnFouls;
+using rulecases::kScratch;
+using rulecases::kKeySpotX;
+using rulecases::rotation::FIFTEEN;
+using rulecases::rotation::SIX;
+using rulecases::rotation::Shot;
+using rulecases::rotation::kShots;
 
 namespace {
 
@@ -157,3 +169,5 @@ TEST_F(RulesRotation, PracticeLeavesAPotted6DownAndEndsWhenTheTableIsClear) {
     judge();
     EXPECT_EQ(sent(), (std::vector<Sent>{{193, {kTable, 0}}}));
 }
+
+} // namespace rulesrotationtest

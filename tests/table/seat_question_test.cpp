@@ -19,7 +19,16 @@
 #include <optional>
 #include <string>
 
-using namespace commstest;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace seatquestiontest {
+
+using commstest::ProgramCommsFixture;
+using commstest::concat;
+using commstest::i32;
+using commstest::message;
+using commstest::str;
+using commstest::toHex;
 
 namespace {
 
@@ -138,3 +147,5 @@ TEST_F(SeatRequest, NothingHappensBeforeTheLogin) {
 }
 
 } // namespace
+
+} // namespace seatquestiontest

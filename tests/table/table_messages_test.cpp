@@ -26,7 +26,16 @@
 #include <functional>
 #include <limits>
 
-using namespace commstest;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace tablemessagestest {
+
+using commstest::Bytes;
+using commstest::IncomingFixture;
+using commstest::concat;
+using commstest::i32;
+using commstest::message;
+using commstest::str;
 
 namespace {
 
@@ -446,3 +455,5 @@ TEST_F(IncomingTable, SearchStatusReachesAKnownUserOnly) {
     EXPECT_EQ(slot(0).searchGameStatus, 2);
     EXPECT_EQ(real->m_users->GetUserIdxFromUID("9999"), -1);
 }
+
+} // namespace tablemessagestest

@@ -19,9 +19,21 @@
 
 #include <gtest/gtest.h>
 
-using namespace flowtest;
-using namespace stageboxes;
-using namespace windowsizes;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace imbarfittest {
+
+using flowtest::FlowFixture;
+using flowtest::fieldsOf;
+using stageboxes::Box;
+using stageboxes::onStage;
+using stageboxes::same;
+using windowsizes::AtSize;
+using windowsizes::Size;
+using windowsizes::SizeName;
+using windowsizes::other;
+using windowsizes::sizeName;
+using windowsizes::windowBox;
 
 namespace {
 
@@ -104,3 +116,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImBarFit,
                          SizeName());
 
 } // namespace
+
+} // namespace imbarfittest

@@ -24,7 +24,11 @@
 #include <string>
 #include <vector>
 
-using namespace flowtest;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace setuplayouttest {
+
+using flowtest::FlowFixture;
 
 namespace {
 
@@ -188,3 +192,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SetupLayout, ::testing::Values(Size{950, 700}, S
                          windowsizes::SizeName());
 
 } // namespace
+
+} // namespace setuplayouttest

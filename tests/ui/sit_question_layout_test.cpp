@@ -29,9 +29,23 @@
 #include <string>
 #include <vector>
 
-using namespace flowtest;
-using namespace stageboxes;
-using namespace windowsizes;
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace sitquestiontest {
+
+using flowtest::FlowFixture;
+using flowtest::fieldsOf;
+using stageboxes::Box;
+using stageboxes::drawnOver;
+using stageboxes::onStage;
+using stageboxes::same;
+using stageboxes::shown;
+using windowsizes::AtSize;
+using windowsizes::Size;
+using windowsizes::SizeName;
+using windowsizes::other;
+using windowsizes::sizeName;
+using windowsizes::tableViewBox;
 
 namespace {
 
@@ -161,3 +175,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SitQuestionLayout, ::testing::Values(Size{950, 7
                          SizeName());
 
 } // namespace
+
+} // namespace sitquestiontest
