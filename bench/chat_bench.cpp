@@ -3,7 +3,9 @@
 //    rule, the field's append and format, the scroll to the end and the thumb) and the text
 //    laid out again; the history is brought back to 500 lines, untimed, every 100 lines.
 //  - chat/append_line_after_100000: one line appended after 100,000 lines went through the
-//    history (which keeps its newest 500): the same work, with the oldest line leaving.
+//    history (which keeps its newest 500): the same work, with the oldest line leaving. The
+//    smoke run (BAIZE_BENCH_SMOKE set) lets 1,000 go through first: it only checks that the
+//    benchmark runs, and the 100,000 take over half a minute.
 //  - chat/long_word/N: one line of a single N-letter word into an empty history, wrapped and
 //    laid out; the counter us_per_letter stays flat as N grows when the layout is linear.
 #include "app/Areas.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -51,7 +54,7 @@ void BM_AppendLineAfter100000(benchmark::State& state) {
     auto history = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 470, 200);
     auto ctrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
     ctrl->AttachHistory(history);
-    fill(*ctrl, 100000);
+    fill(*ctrl, std::getenv("BAIZE_BENCH_SMOKE") ? 1000 : 100000);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         ctrl->Message("a new line with <b>markup</b> and http://example.org/x", "2255AA");

@@ -30,8 +30,10 @@ string(RANDOM LENGTH 12 run_id)
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(report ${WORK_DIR}/bench-smoke-${run_id}.json)
 # A minimum time of 0 stops every benchmark after its first iteration (those with a fixed
-# iteration count run theirs); one repetition, no aggregates.
-execute_process(COMMAND ${BENCH} --benchmark_min_time=0 --benchmark_repetitions=1
+# iteration count run theirs); one repetition, no aggregates. BAIZE_BENCH_SMOKE asks the
+# benchmarks with a long set-up for a short one of the same kind.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env BAIZE_BENCH_SMOKE=1
+                        ${BENCH} --benchmark_min_time=0 --benchmark_repetitions=1
                         --benchmark_out=${report} --benchmark_out_format=json
                 WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE run_status)
 if(EXISTS ${report})
