@@ -27,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +43,7 @@ constexpr const char* kSeed = "5";
 constexpr int kTimeoutSeconds = 600;
 
 using childprocess::closeInput;
+using childprocess::linesWith;
 using childprocess::Process;
 using childprocess::readAll;
 using childprocess::running;
@@ -51,14 +51,6 @@ using childprocess::spawn;
 using childprocess::stop;
 using childprocess::waitFor;
 using childprocess::waitForText;
-
-std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(part) != std::string::npos) out.push_back(line);
-    return out;
-}
 
 using drivelog::connOf;
 using drivelog::verdicts;
