@@ -87,21 +87,29 @@ inline Rgba rgbOf(std::uint32_t rgb) { return unpack(0xFF000000u | rgb); }
     dst = src + scalePacked(dst, k + (k >> 7));
 }
 
-// Where a bilinear sample of (u, v) falls in a w × h picture: the texel left of and above it
-// (−1..w, −1..h) and the raw weights of the next column and row (0..256, before clamping).
+// Where a bilinear sample at t (0..1) falls along n texels: the texel before it (−1..n) and
+// the raw weight of the next one (0..256, before clamping). Out-of-range and NaN t clamp.
+struct AxisPlace {
+    int i0;
+    std::uint32_t f;
+};
+[[gnu::always_inline]] inline AxisPlace axisPlace(float t, int n) {
+    float x = t * float(n) - 0.5f;
+    if (!(x >= -1.0f)) x = -1.0f;
+    if (!(x <= float(n))) x = float(n);
+    // x ≥ −1 here, so truncation after a shift of one is floor.
+    const int i0 = int(x + 1.0f) - 1;
+    return {i0, std::uint32_t((x - float(i0)) * 256.0f)};
+}
+
+// Where a bilinear sample of (u, v) falls in a w × h picture: axisPlace along each side.
 struct TexelPlace {
     int x0, y0;
     std::uint32_t fx, fy;
 };
 [[gnu::always_inline]] inline TexelPlace texelPlace(float u, float v, int w, int h) {
-    float x = u * float(w) - 0.5f, y = v * float(h) - 0.5f;
-    if (!(x >= -1.0f)) x = -1.0f;
-    if (!(x <= float(w))) x = float(w);
-    if (!(y >= -1.0f)) y = -1.0f;
-    if (!(y <= float(h))) y = float(h);
-    // x, y ≥ −1 here, so truncation after a shift of one is floor.
-    const int x0 = int(x + 1.0f) - 1, y0 = int(y + 1.0f) - 1;
-    return {x0, y0, std::uint32_t((x - float(x0)) * 256.0f), std::uint32_t((y - float(y0)) * 256.0f)};
+    const AxisPlace x = axisPlace(u, w), y = axisPlace(v, h);
+    return {x.i0, y.i0, x.f, y.f};
 }
 
 // Bilinear sampling with texel centres at half-integers; u wraps around (sphere seams) or
@@ -148,28 +156,29 @@ struct Sampler {
         std::uint32_t fy;
     };
     Rows rowsAt(float v) const {
-        float y = v * float(h) - 0.5f;
-        if (!(y >= -1.0f)) y = -1.0f;
-        if (!(y <= float(h))) y = float(h);
-        int y0 = int(y + 1.0f) - 1;
-        std::uint32_t fy = std::min(std::uint32_t((y - float(y0)) * 256.0f), 256u);
-        int y1 = std::clamp(y0 + 1, 0, h - 1);
-        y0 = std::clamp(y0, 0, h - 1);
-        return {px + std::size_t(y0) * std::size_t(stride), px + std::size_t(y1) * std::size_t(stride), fy};
+        const AxisPlace y = axisPlace(v, h);
+        const int y0 = std::clamp(y.i0, 0, h - 1), y1 = std::clamp(y.i0 + 1, 0, h - 1);
+        return {px + std::size_t(y0) * std::size_t(stride), px + std::size_t(y1) * std::size_t(stride),
+                std::min(y.f, 256u)};
     }
     [[gnu::always_inline]] std::uint32_t sampleClamped(const Rows& r, float u) const {
-        float x = u * float(w) - 0.5f;
-        if (!(x >= -1.0f)) x = -1.0f;
-        if (!(x <= float(w))) x = float(w);
-        int x0 = int(x + 1.0f) - 1;
-        return lerpColumns(r, x0, std::uint32_t((x - float(x0)) * 256.0f));
+        const AxisPlace x = axisPlace(u, w);
+        return lerpColumns(r, x.i0, x.f);
     }
-    // The rest of sampleClamped from the column left of x (−1..w) and the raw weight.
-    [[gnu::always_inline]] std::uint32_t lerpColumns(const Rows& r, int x0, std::uint32_t fxRaw) const {
-        std::uint32_t fx = std::min(fxRaw, 256u);
-        int x1 = std::clamp(x0 + 1, 0, w - 1);
+    // The four texels a sample reads, (x0, y0), (x0, y1), (x1, y0), (x1, y1), and the column
+    // weight, from the column left of the point (−1..w) and its raw weight.
+    struct Quad {
+        std::uint32_t a, b, c, d, fx;
+    };
+    [[gnu::always_inline]] Quad columnTaps(const Rows& r, int x0, std::uint32_t fxRaw) const {
+        const int x1 = std::clamp(x0 + 1, 0, w - 1);
         x0 = std::clamp(x0, 0, w - 1);
-        return lerpPacked(lerpPacked(r.r0[x0], r.r0[x1], fx), lerpPacked(r.r1[x0], r.r1[x1], fx), r.fy);
+        return {r.r0[x0], r.r1[x0], r.r0[x1], r.r1[x1], std::min(fxRaw, 256u)};
+    }
+    // The rest of sampleClamped from columnTaps' arguments.
+    [[gnu::always_inline]] std::uint32_t lerpColumns(const Rows& r, int x0, std::uint32_t fxRaw) const {
+        const Quad t = columnTaps(r, x0, fxRaw);
+        return lerpPacked(lerpPacked(t.a, t.c, t.fx), lerpPacked(t.b, t.d, t.fx), r.fy);
     }
 };
 
@@ -1128,14 +1137,12 @@ void drawPlane(const SphereRasterizer::Frame& f, const View& view, double s0x, d
                             a[i] = b[i] = c[i] = d[i] = fx[i] = fade[i] = 0;
                             continue;
                         }
-                        int x0 = lx0[i];
-                        fx[i] = std::min(std::uint32_t(lfx[i]), 256u);
-                        const int x1 = std::clamp(x0 + 1, 0, sampler.w - 1);
-                        x0 = std::clamp(x0, 0, sampler.w - 1);
-                        a[i] = rows.r0[x0];
-                        c[i] = rows.r0[x1];
-                        b[i] = rows.r1[x0];
-                        d[i] = rows.r1[x1];
+                        const Sampler::Quad t = sampler.columnTaps(rows, lx0[i], std::uint32_t(lfx[i]));
+                        a[i] = t.a;
+                        b[i] = t.b;
+                        c[i] = t.c;
+                        d[i] = t.d;
+                        fx[i] = t.fx;
                         fade[i] = (shade.alpha256 * std::uint32_t(lcover[i])) >> 8;
                     }
                     // Gathered lane by lane into registers: a whole-vector load of the four
