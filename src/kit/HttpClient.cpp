@@ -213,7 +213,7 @@ bool HttpClient::startCurl(Transfer& t, const URLRequest& request) {
     // Made for the first request, not with the client: every frame polls the client, and
     // the library's start-up (its TLS library's among it) would otherwise delay the program's
     // first frame for requests that come later, if at all.
-    if (!multi_ && !curlStarted_) {
+    if (!curlStarted_) {
         curlStarted_ = true;
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
