@@ -4,6 +4,7 @@
 #include "DevServerFixture.h"
 #include "DevServerOptions.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -270,6 +271,161 @@ TEST(DevServerBetOptions, StartingLevelAndCash) {
              {"--starting-level", "100"}, {"--starting-level", "-1"}, {"--starting-cash", "2147483648"},
              {"--starting-cash", "1e5"}, {"--starting-cash"}})
         EXPECT_FALSE(DevServerOptions::parse(bad).error.empty()) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
+}
+
+} // namespace
+
+// -- a match left, dropped or conceded ---------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kStake = 2537;
+
+class DevServerBetsConceded : public DevServerBets {
+protected:
+    // A bet of kStake agreed, a 9-ball race to 3 started, and the first rack won by `leader`.
+    void LeadOneRackToNothing(int leader) {
+        Start(3);
+        Propose(1, 5, 0, kStake);
+        Answer(2, 5, 1, kStake);
+        Send(1, Setup(5, false, 3, 1));
+        PressStart(1, 5, 0);
+        PressStart(2, 5, 1);
+        ASSERT_TRUE(server->table(5).inPlay);
+        WinRack(5, leader);
+        ASSERT_EQ(ReceivedAs<proto::GameOver>(4, proto::mSG_GAMEOVER_RECEIVE).size(), 1u);
+        ASSERT_TRUE(server->table(5).inPlay) << "the match goes on after its first rack";
+        Clear();
+    }
+    // The ids of what reached `conn`, in order.
+    std::vector<std::int32_t> Ids(int conn) {
+        std::vector<std::int32_t> out;
+        for (MyByteArray m : inbox[conn]) {
+            m.setPosition(0);
+            out.push_back(proto::Header::Read(m).id);
+        }
+        return out;
+    }
+    // The cash each record of `uid` that reached `conn` carried, in order.
+    std::vector<std::int32_t> RecordedCash(int conn, const std::string& uid) {
+        std::vector<std::int32_t> out;
+        for (const auto& r : ReceivedAs<proto::UserRecord>(conn, proto::mSG_USER_DETAILS))
+            if (r.uid == uid) out.push_back(r.vcash);
+        return out;
+    }
+};
+
+// A trailer at 0-1 in a race to 3 who leaves the table, stands up, drops his connection or
+// concedes has lost the match: the one who stays wins it and the bet, the game over says so
+// (conceded, his count at the race), and every client in the room hears both players' cash.
+TEST_F(DevServerBetsConceded, LeavingDroppingOrConcedingAStartedMatchLosesItAndTheBet) {
+    enum class Way { Exit, Stand, Drop, Concede };
+    const struct Case {
+        const char* what;
+        Way way;
+    } cases[] = {{"the exit", Way::Exit}, {"a stand", Way::Stand}, {"a dropped connection", Way::Drop},
+                 {"the concede message", Way::Concede}};
+    for (const Case& c : cases)
+        for (int stayer : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + ", seat " + std::to_string(stayer) + " stays");
+            LeadOneRackToNothing(stayer);
+            const int leaver = 1 - stayer;
+            const std::string stayerUid = stayer == 0 ? "1001" : "1002", leaverUid = leaver == 0 ? "1001" : "1002";
+            const int conn = leaver + 1;
+            switch (c.way) {
+            case Way::Exit: Send(conn, Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{leaverUid, 5})); break;
+            case Way::Stand: Send(conn, Msg(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{leaverUid, 5, leaver})); break;
+            case Way::Drop: server->Disconnected(conn); break;
+            case Way::Concede: Send(conn, Concede(5, leaver)); break;
+            }
+
+            const auto overs = ReceivedAs<proto::GameOver>(4, proto::mSG_GAMEOVER_RECEIVE);
+            ASSERT_EQ(overs.size(), 1u) << "one game over ends the match";
+            const proto::GameOver& over = overs[0];
+            EXPECT_EQ(over.winSeat, stayer);
+            EXPECT_EQ(over.conceded, 1);
+            EXPECT_EQ(stayer == 0 ? over.racksP1 : over.racksP2, 3) << "the stayer reaches the race";
+            EXPECT_EQ(stayer == 0 ? over.racksP2 : over.racksP1, 0);
+            ASSERT_TRUE(over.p1 && over.p2);
+            EXPECT_EQ((stayer == 0 ? over.p1 : over.p2)->vcash, kCash + kStake);
+            EXPECT_EQ((stayer == 0 ? over.p2 : over.p1)->vcash, kCash - kStake);
+            EXPECT_EQ((stayer == 0 ? over.p1 : over.p2)->wins, 2) << "the first rack and the conceded one";
+            EXPECT_FALSE(server->table(5).inPlay);
+            EXPECT_TRUE(Logged("bet of 2537 at table 5 paid: " + stayerUid + " has " + std::to_string(kCash + kStake) +
+                               ", " + leaverUid + " has " + std::to_string(kCash - kStake)));
+            EXPECT_FALSE(Logged("returned: " + leaverUid + " has " + std::to_string(kCash - kStake)));
+
+            // Before the game over the room hears each stake back, so that a result line
+            // compares with the cash before the match: the winner up by the bet, the loser down.
+            EXPECT_EQ(RecordedCash(4, stayerUid), std::vector<std::int32_t>{kCash});
+            EXPECT_EQ(RecordedCash(4, leaverUid), std::vector<std::int32_t>{kCash});
+            const auto ids = Ids(4);
+            const auto over4 = std::find(ids.begin(), ids.end(), proto::mSG_GAMEOVER_RECEIVE);
+            EXPECT_EQ(std::count(ids.begin(), over4, proto::mSG_USER_DETAILS), 2) << "both records before the game over";
+            EXPECT_EQ(std::count(over4, ids.end(), proto::mSG_USER_DETAILS), 0) << "none after it in the room";
+        }
+}
+
+// The leaver's own client drops the table's held messages when it leaves: his record follows
+// his exit, to him alone, with the cash after the match.
+TEST_F(DevServerBetsConceded, TheLeaverHearsHisOwnRecordAfterHisExit) {
+    LeadOneRackToNothing(0);
+    Send(2, Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{"1002", 5}));
+    const auto ids = Ids(2);
+    const auto exit = std::find(ids.begin(), ids.end(), proto::mSG_TABLE_EXIT_RECEIVE);
+    ASSERT_NE(exit, ids.end());
+    EXPECT_NE(std::find(exit, ids.end(), proto::mSG_USER_DETAILS), ids.end());
+    EXPECT_EQ(RecordedCash(2, "1002").back(), kCash - kStake);
+    EXPECT_EQ(RecordedCash(1, "1002"), std::vector<std::int32_t>{kCash}) << "the stayer's client has the game over";
+}
+
+// A player who leaves before both have pressed Start leaves no match: no stake was taken, no
+// game over is sent, and both keep their cash.
+TEST_F(DevServerBetsConceded, LeavingBeforeTheMatchStartsTakesNothing) {
+    Propose(1, 5, 0, kStake);
+    Answer(2, 5, 1, kStake);
+    PressStart(1, 5, 0);
+    Clear();
+    Send(2, Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{"1002", 5}));
+    EXPECT_TRUE(Received(4, proto::mSG_GAMEOVER_RECEIVE).empty());
+    EXPECT_TRUE(Received(4, proto::mSG_USER_DETAILS).empty()) << "no cash moved";
+    EXPECT_FALSE(Logged("holds stakes"));
+}
+
+// Every change of a player's cash reaches every client in the room as his record: the stakes
+// taken at the start, the stakes given back when a table is cleared, a purchase (after the
+// change of cue it paid for, which every client applies by its price).
+TEST_F(DevServerBetsConceded, EveryChangeOfCashReachesTheRoomAsTheRecord) {
+    Start(5);
+    Propose(1, 5, 0, kStake);
+    Answer(2, 5, 1, kStake);
+    Clear();
+    PressStart(1, 5, 0);
+    PressStart(2, 5, 1);
+    for (int conn : {1, 2, 3, 4}) {
+        EXPECT_EQ(RecordedCash(conn, "1001"), std::vector<std::int32_t>{kCash - kStake}) << conn;
+        EXPECT_EQ(RecordedCash(conn, "1002"), std::vector<std::int32_t>{kCash - kStake}) << conn;
+    }
+
+    // The administrator's clear of the table ends the match unplayed: each stake goes back.
+    DevServer::Options o = options();
+    ASSERT_FALSE(o.adminIds.empty());
+    Clear();
+    server->Disconnected(3);
+    Login(3, "Admin", std::to_string(o.adminIds[0]), 0, o.adminPassword);
+    Clear();
+    Send(3, Msg(proto::mSG_CLEAR_TABLE, proto::OneNumber{5}));
+    EXPECT_EQ(RecordedCash(4, "1001"), std::vector<std::int32_t>{kCash});
+    EXPECT_EQ(RecordedCash(4, "1002"), std::vector<std::int32_t>{kCash});
+
+    Clear();
+    Send(1, Msg(proto::mSG_GAME_CHANGE_CUE_SEND, proto::ChangeItemSend{1, 3000}));
+    const auto ids = Ids(4);
+    const auto change = std::find(ids.begin(), ids.end(), proto::mSG_GAME_CHANGE_CUE_RECEIVE);
+    ASSERT_NE(change, ids.end());
+    EXPECT_NE(std::find(change, ids.end(), proto::mSG_USER_DETAILS), ids.end()) << "the record after the change";
+    EXPECT_EQ(RecordedCash(4, "1001"), std::vector<std::int32_t>{kCash - 3000});
+    EXPECT_TRUE(Logged("item 1 bought for 3000: 1001 has " + std::to_string(kCash - 3000)));
 }
 
 } // namespace

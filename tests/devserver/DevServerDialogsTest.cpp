@@ -85,7 +85,7 @@ TEST_F(DevServerDialogs, LeavingAGameInPlayGivesTheRackToTheOtherSeatAndFreesThe
     EXPECT_EQ(tb.seat[1], -1) << "the seat is free";
     EXPECT_EQ(tb.seat[0], 1);
     EXPECT_FALSE(tb.inPlay);
-    EXPECT_TRUE(Logged("leaves a game in play at table 5: the rack goes to seat 0"));
+    EXPECT_TRUE(Logged("leaves a match in play at table 5: the match goes to seat 0"));
 }
 
 TEST_F(DevServerDialogs, LeavingWithoutAGameInPlayDecidesNoRack) {

@@ -117,6 +117,16 @@ protected:
         Clear();
     }
 
+    // Both seats press Start for the next match; its start, as the clients hear it.
+    proto::PressedStart StartAgain() {
+        Clear();
+        PressStart(1, kReplayTable, 0);
+        PressStart(2, kReplayTable, 1);
+        EXPECT_TRUE(server->table(kReplayTable).inPlay);
+        const auto starts = ReceivedAs<proto::PressedStart>(1, proto::mSG_PRESSED_START_RECEIVE);
+        return starts.empty() ? proto::PressedStart{} : starts.back();
+    }
+
     // The strike of the player on conn `conn`, aimed from where its own table has the cue
     // ball, naming its own simulation index.
     MyByteArray StrikeFrom(int conn, const Aim& aim) {
@@ -248,13 +258,14 @@ TEST_F(DevServerReplayTest, AWholeMatchReachesEveryRestStateTheSeatsReport) {
     Shot(OnTurn(), AtNextBall(OnTurn(), 45));
     checkShot("the third shot");
 
-    // The seat on turn concedes the rack.
+    // The seat on turn concedes, which ends the match; both start the next one.
     Clear();
     Send(OnTurn(), Concede(kReplayTable, OnTurn() - 1));
-    const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
-    ASSERT_EQ(over.racksP1 + over.racksP2, 1) << "the match goes on";
-    for (auto& seat : seats) seat->NextRack(0, over.rackIdx, over.turn1P == 1);
-    const int nextBreaker = over.turn1P == 1 ? 1 : 2;
+    ASSERT_EQ(ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).size(), 1u);
+    ASSERT_FALSE(server->table(kReplayTable).inPlay) << "a concession gives up the match";
+    const proto::PressedStart next = StartAgain();
+    for (auto& seat : seats) seat->NextRack(0, next.rackIdx, next.turn1P == 1);
+    const int nextBreaker = next.turn1P == 1 ? 1 : 2;
     Shot(nextBreaker, {700, 700, 85, 0.3f, 0.2f});
     checkShot("the next rack's break");
     Shot(OnTurn(), AtNextBall(OnTurn(), 60), true);
@@ -458,10 +469,11 @@ TEST_F(DevServerReplayTest, ALateReportIsComparedWithItsOwnRestStateEvenAfterThe
     const int slowAgain = 3 - second;
     const proto::RestState lateSecond = Of(slowAgain).report;
 
-    // The rack ends after that shot (the seat on turn concedes); the slow report comes after
-    // the new rack was set up.
+    // The rack ends after that shot (the seat on turn concedes the match and both start the
+    // next); the slow report comes after the new rack was set up.
     Send(OnTurn(), Concede(kReplayTable, OnTurn() - 1));
-    const proto::GameOver over = ReceivedAs<proto::GameOver>(1, proto::mSG_GAMEOVER_RECEIVE).back();
+    ASSERT_FALSE(server->table(kReplayTable).inPlay) << "a concession gives up the match";
+    const proto::PressedStart next = StartAgain();
     Send(slowAgain, Msg(proto::mSG_GAME_BALLS_SEND, lateSecond));
     EXPECT_TRUE(LinesWith("disagrees").empty());
     // A report naming a rest state the copy never reached is compared with nothing.
@@ -472,8 +484,8 @@ TEST_F(DevServerReplayTest, ALateReportIsComparedWithItsOwnRestStateEvenAfterThe
     EXPECT_TRUE(LinesWith("disagrees").empty());
 
     // The next rack counts its rest states from the start again, on every table.
-    for (auto& seat : seats) seat->NextRack(0, over.rackIdx, over.turn1P == 1);
-    const int nextBreaker = over.turn1P == 1 ? 1 : 2;
+    for (auto& seat : seats) seat->NextRack(0, next.rackIdx, next.turn1P == 1);
+    const int nextBreaker = next.turn1P == 1 ? 1 : 2;
     Shot(nextBreaker, kBreak, true);
     EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
     EXPECT_EQ(Of(1).report.simEndIdx, 1);

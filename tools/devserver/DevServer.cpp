@@ -675,7 +675,7 @@ void DevServer::LeaveTable(Conn& c) {
     const int t = c.user->tableIdx;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     const int seat = c.user->seatIdx;
-    ConcedeOnExit(c);
+    const bool conceded = ConcedeOnExit(c);
     if (seat == 0 || seat == 1) {
         FreeSeat(t, seat);
         // The exit message names no seat, and a client keeps a seat's player until a stand
@@ -690,6 +690,10 @@ void DevServer::LeaveTable(Conn& c) {
     c.user->seatIdx = -1;
     SendToRoom(Encode(proto::mSG_TABLE_EXIT_RECEIVE, proto::TableExit{c.user->uid, UidOrEmpty(tb.host)}));
     if (seat == 0 || seat == 1) BroadcastTableDetails(t, false);
+    // The leaver's client drops the table's held messages with the table: a game over it had
+    // not applied yet (a shot still rolling there) would leave it showing the cash before the
+    // match. His own record, after the exit, cannot come before that game over anywhere else.
+    if (conceded) SendTo(c.id, Encode(proto::mSG_USER_DETAILS, static_cast<const proto::UserRecord&>(*c.user)));
     Log(c.id, "left table " + std::to_string(t));
 }
 
@@ -730,6 +734,8 @@ void DevServer::OnTableStand(Conn& c, MyByteArray& m) {
         Log(c.id, "table stand ignored: not in that seat");
         return;
     }
+    // Standing up from a started match leaves it, as leaving the table does.
+    ConcedeOnExit(c);
     FreeSeat(t, seat);
     tables_[static_cast<std::size_t>(t)].watchers.push_back(c.id);
     c.user->seatIdx = -1;
@@ -1211,7 +1217,10 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         auto it = conns_.find(tb.seat[static_cast<std::size_t>(s)]);
         if (it != conns_.end() && it->second->user) players[s] = &*it->second->user;
     }
-    (winSeat == 0 ? tb.racksP1 : tb.racksP2) += 1;
+    // A concession gives up the match, not only the rack: the one who stays reaches the
+    // race at once, so a trailer cannot leave (or drop, or concede) to dodge his bet.
+    int& winnerRacks = winSeat == 0 ? tb.racksP1 : tb.racksP2;
+    winnerRacks = conceded ? std::max(winnerRacks + 1, tb.raceTo) : winnerRacks + 1;
     const bool matchOver = tb.racksP1 >= tb.raceTo || tb.racksP2 >= tb.raceTo;
     if (User* w = players[winSeat]) {
         w->wins += 1;
@@ -1248,7 +1257,7 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
     }
     SendToRoom(Encode(proto::mSG_GAMEOVER_RECEIVE, r));
     Log(tb.seat[static_cast<std::size_t>(winSeat)],
-        std::string(conceded ? "wins a conceded rack" : "wins a rack") + " at table " + std::to_string(t) + ": " +
+        std::string(conceded ? "wins a conceded match" : "wins a rack") + " at table " + std::to_string(t) + ": " +
             std::to_string(tb.racksP1) + "-" + std::to_string(tb.racksP2) + " (race to " + std::to_string(tb.raceTo) +
             ")" + (matchOver ? ", match over" : ", next rack " + std::to_string(tb.rackIdx)));
     if (matchOver) {
@@ -1290,11 +1299,15 @@ void DevServer::OnChangeItem(Conn& c, MyByteArray& m, std::int32_t id) {
     if (v.kind == Kind::Buy) {
         u.vcash = cents::Sub(u.vcash, v.price);
         u.inventory |= DevShop::Bit(cue, item);
-        Log(c.id, std::string(what) + ": item " + std::to_string(item) + " bought for " + std::to_string(v.price));
+        Log(c.id, std::string(what) + ": item " + std::to_string(item) + " bought for " + std::to_string(v.price) +
+                      ": " + u.uid + " has " + std::to_string(u.vcash));
     }
     (cue ? u.cueIdx : u.clothIdx) = item;
     SendToRoom(Encode(cue ? proto::mSG_GAME_CHANGE_CUE_RECEIVE : proto::mSG_GAME_CHANGE_CLOTH_RECEIVE,
                       proto::ChangeItem{u.uid, item, v.price, u.inventory}));
+    // After the change, which every client applies by the price it names: the record then
+    // confirms the cash the server holds.
+    if (v.kind == Kind::Buy) SendRecord(u);
 }
 
 void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
@@ -1417,6 +1430,9 @@ void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
         std::vector<Conn*> there;
         for (auto& [cid, other] : conns_)
             if (other->user && other->user->tableIdx == t) there.push_back(other.get());
+        // The match ends unplayed first, each stake back: the players are sent away, they do
+        // not leave it, so nobody concedes.
+        ResetGame(t);
         for (Conn* o : there) LeaveTable(*o);
         ResetGame(t);
         break;
@@ -1459,12 +1475,13 @@ void DevServer::OnDisplaySettings(Conn& c, MyByteArray& m) {
     Log(c.id, "display settings " + std::to_string(packed) + " stored");
 }
 
-void DevServer::ConcedeOnExit(Conn& c) {
+bool DevServer::ConcedeOnExit(Conn& c) {
     const int t = c.user->tableIdx, seat = c.user->seatIdx;
-    if (t < 0 || t >= TABLE_COUNT || (seat != 0 && seat != 1)) return;
+    if (t < 0 || t >= TABLE_COUNT || (seat != 0 && seat != 1)) return false;
     const Table& tb = table(t);
-    if (!tb.inPlay || tb.practice || tb.seat[static_cast<std::size_t>(1 - seat)] == -1) return;
-    Log(c.id, "leaves a game in play at table " + std::to_string(t) + ": the rack goes to seat " +
+    if (!tb.inPlay || tb.practice || tb.seat[static_cast<std::size_t>(1 - seat)] == -1) return false;
+    Log(c.id, "leaves a match in play at table " + std::to_string(t) + ": the match goes to seat " +
                   std::to_string(1 - seat));
     FinishRack(t, 1 - seat, true, false);
+    return true;
 }

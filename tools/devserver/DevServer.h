@@ -298,8 +298,9 @@ private:
     // and the room hears the table's details.
     void SetPractice(Conn& c, int t, bool start);
     void LeaveTable(Conn& c);
-    // A seated player who leaves a game in play gives the rack to the opponent, as a concede.
-    void ConcedeOnExit(Conn& c);
+    // A seated player who leaves (or drops from) a started match concedes it: the opponent wins
+    // the match and the bet. True when it did.
+    bool ConcedeOnExit(Conn& c);
     // The display settings (185): stored for the next login when the client could show them.
     void OnDisplaySettings(Conn& c, MyByteArray& m);
     void FreeSeat(int t, int seat);
@@ -348,10 +349,15 @@ private:
     // When a match with a bet starts: each seat's stake leaves its cash and is held by the
     // table; a seat that can no longer cover the bet drops it (false, and the room is told).
     bool HoldStakes(int t);
-    // The stakes held at table t go back to whoever put them up (a match that ended unplayed).
+    // The stakes held at table t go back to whoever put them up (a match that never started,
+    // or whose winner is gone); the room hears each owner's record.
     void ReturnStakes(int t);
-    // The match's stakes, both of them, go to the winner.
+    // The match's stakes go back to their owners, then the bet goes from the loser to the
+    // winner; the game over that follows carries the players' cash.
     void SettleBet(int t, User* winner, User* loser);
+    // The user's record to the whole room: sent after every change of his cash but the
+    // game over's own.
+    void SendRecord(const User& u);
     // After a match: true when both seated players still cover the table's bet; otherwise
     // the bet is set to 0 and false.
     bool BetCoveredAfterMatch(int t);

@@ -2,10 +2,18 @@
 // an amount he can cover; the player in the other seat accepts it (both must cover it) or
 // declines; the agreed amount becomes the table's bet, which every client hears through the
 // bet result and the table details. When a match starts, each seat's stake leaves its cash
-// and the table holds it, so a loser cannot spend it during the match; the match's end pays
-// both stakes to the winner, and a match that ends unplayed (a player stands or leaves before
-// it is decided) gives each stake back. An offer ends when either player leaves his seat.
-// Every sum of cents saturates (base/Cents.h).
+// and the table holds it, so a loser cannot spend it during the match. The match's end gives
+// each stake back and then moves the bet from the loser to the winner; a player who leaves,
+// drops or concedes a started match has lost it (FinishRack), so only a match that never
+// started, or whose winner has gone, ends with each stake back where it came from. An offer
+// ends when either player leaves his seat. Every sum of cents saturates (base/Cents.h).
+//
+// Every change of a player's cash reaches the whole room as that player's record (the user
+// details message), so every screen shows the cash the server holds: the stakes taken, the
+// stakes given back, a purchase. The bet's payment itself travels in the game over's records,
+// after the records of the stakes given back: a client's result line then compares the cash
+// after the match with the cash before its stakes, and never shows a stake coming back as
+// money won.
 //
 // A proposal the server refuses (above the sender's cash, below the level, no opponent, a
 // game on) is answered to its sender alone as a declined result from the other seat, which
@@ -110,7 +118,12 @@ bool DevServer::HoldStakes(int t) {
         tb.stakes[static_cast<std::size_t>(s)] = {tb.seat[static_cast<std::size_t>(s)], tb.bet};
     }
     log_("table " + std::to_string(t) + " holds stakes of " + std::to_string(tb.bet) + " from each seat");
+    for (const User* p : players) SendRecord(*p);
     return true;
+}
+
+void DevServer::SendRecord(const User& u) {
+    SendToRoom(Encode(proto::mSG_USER_DETAILS, static_cast<const proto::UserRecord&>(u)));
 }
 
 void DevServer::ReturnStakes(int t) {
@@ -122,6 +135,7 @@ void DevServer::ReturnStakes(int t) {
             u.vcash = cents::Add(u.vcash, stake.cents);
             log_("stake of " + std::to_string(stake.cents) + " at table " + std::to_string(t) + " returned: " + u.uid +
                  " has " + std::to_string(u.vcash));
+            SendRecord(u);
         }
         stake = {};
     }
@@ -133,8 +147,18 @@ void DevServer::SettleBet(int t, User* winner, User* loser) {
     if (pot <= 0) return;
     // A winner gone from the room leaves the stakes where they came from.
     if (!winner) return ReturnStakes(t);
-    tb.stakes = {};
-    winner->vcash = cents::Add(winner->vcash, pot);
+    // What the winner wins is the stake the other seat put up, whoever holds it now.
+    std::int32_t won = 0;
+    for (const Table::Stake& stake : tb.stakes) {
+        auto it = conns_.find(stake.conn);
+        const bool winners = it != conns_.end() && it->second->user && &*it->second->user == winner;
+        if (!winners) won = cents::Add(won, stake.cents);
+    }
+    // Each stake back first, heard by the room; then the bet from the loser to the winner,
+    // which the game over's records carry. A loser gone from the room had his stake kept.
+    ReturnStakes(t);
+    if (loser) loser->vcash = cents::Sub(loser->vcash, won);
+    winner->vcash = cents::Add(winner->vcash, won);
     log_("bet of " + std::to_string(tb.bet) + " at table " + std::to_string(t) + " paid: " + winner->uid + " has " +
          std::to_string(winner->vcash) + (loser ? ", " + loser->uid + " has " + std::to_string(loser->vcash) : ""));
 }

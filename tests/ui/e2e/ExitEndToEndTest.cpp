@@ -51,8 +51,8 @@ TEST_F(ExitEndToEnd, ASeatedPlayerConcedesByLeavingAndEveryoneAgreesOnTheWinnerA
 
     // The question seat 0 answered, and what the server made of the answer.
     EXPECT_EQ(linesWith(seat0Log, "exit-table dialog: Concede and Exit Table?").size(), 1u) << seat0Log.substr(0, 4000);
-    EXPECT_EQ(linesWith(serverLog, "leaves a game in play at table 5: the rack goes to seat 1").size(), 1u) << serverLog;
-    EXPECT_EQ(linesWith(serverLog, stayer + ": wins a conceded rack at table 5").size(), 1u) << serverLog;
+    EXPECT_EQ(linesWith(serverLog, "leaves a match in play at table 5: the match goes to seat 1").size(), 1u) << serverLog;
+    EXPECT_EQ(linesWith(serverLog, stayer + ": wins a conceded match at table 5").size(), 1u) << serverLog;
     EXPECT_TRUE(linesWith(serverLog, "concede ignored").empty()) << "no concede message: the exit is the answer";
 
     // Both clients apply the same result: the conceded rack, the stayer's rating up and the
