@@ -18,6 +18,7 @@
 #include "lobby/CGameSerach.h"
 #include "lobby/CGamesRemaining.h"
 #include "lobby/CLevel.h"
+#include "lobby/CListProfileDisp.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/Rankings.h"
@@ -202,6 +203,10 @@ void ProgramHooks::LevelInit() {
 
 // The lobby's own answer; the table screen asks the same after a game.
 void ProgramHooks::UpdateProfileStats() { LobbyHooks::UpdateProfileStats(); }
+
+void ProgramHooks::UpdateListProfileDispStats() {
+    if (Program::commonCtrl && Program::commonCtrl->listProfileDisp) Program::commonCtrl->listProfileDisp->UpdateStats();
+}
 
 void ProgramHooks::StopSearch() {
     if (Program::commonCtrl && Program::commonCtrl->gameSearch) Program::commonCtrl->gameSearch->StopSearch();

@@ -74,6 +74,7 @@ public:
     void UpdateVCash() override;
     void UpdateFriendsStats() override;
     void UpdateProfileStats() override;
+    void UpdateListProfileDispStats() override;
     void CreateRankingsDlg() override;
     void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
     void UpdateRatingByIdx(int friendIdx, int rating) override;

@@ -46,6 +46,15 @@ void StoreUserRecord(const MessageContext& c, LobbyHooks& hooks, const proto::Us
             list->Remove(r.uid);
         list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
     }
+    // Every other panel that shows this user's figures shows the record the server just sent:
+    // after a change of his cash (stakes taken or given back, a purchase) no screen keeps the
+    // figure from before.
+    if (r.uid == hooks.MyUid()) hooks.UpdateVCash();
+    if (const CProfile* shown = hooks.ProfileData()) {
+        if (shown->friendUID == r.uid) hooks.UpdateProfileStats();
+        if (shown->mouseoverUID == r.uid) hooks.UpdateListProfileDispStats();
+    }
+    trace("StoreUserRecord", "record of " + r.uid + ": vCash " + std::to_string(r.vcash));
 }
 
 void ReceiveUserLogin(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {

@@ -49,6 +49,8 @@ public:
     virtual void UpdateFriendsStats() = 0;
     // The lobby's profile card.
     virtual void UpdateProfileStats();
+    // The card the player list shows for the row under the pointer.
+    virtual void UpdateListProfileDispStats() {}
     // The rankings panel: a new empty one, then each row of the rank data into it.
     virtual void CreateRankingsDlg() = 0;
     virtual void RankingsAdd(int rank, const std::string& name, int value, bool highlight) = 0;

@@ -83,6 +83,25 @@ TEST(DriveScript, LayoutAndWindowArguments) {
     EXPECT_EQ(script.firstHeadlessAction()->line, 2);
 }
 
+// What a player sees, read and pictured in the table verbs' order: a read names a widget by
+// its path and needs no backend; a snap saves a picture, so it needs the headless backend.
+TEST(DriveScript, ReadAndSnapArguments) {
+    DriveAction read = only("1 read lobbyProfileDisp");
+    EXPECT_EQ(read.kind, K::Read);
+    EXPECT_EQ(read.text, "lobbyProfileDisp");
+    EXPECT_TRUE(read.tableVerb());
+
+    DriveScript script;
+    ASSERT_TRUE(script.parse("1 read betDlg/betDisp\n1 snap \"award 1.png\"\n"));
+    EXPECT_EQ(script.actions()[0].text, "betDlg/betDisp");
+    const DriveAction& snap = script.actions()[1];
+    EXPECT_EQ(snap.kind, K::Snap);
+    EXPECT_EQ(snap.text, "award 1.png");
+    EXPECT_TRUE(snap.tableVerb());
+    ASSERT_NE(script.firstHeadlessAction(), nullptr);
+    EXPECT_EQ(script.firstHeadlessAction()->line, 2);
+}
+
 TEST(DriveScript, TextIsUnquotedWithItsEscapesAndKeepsHashes) {
     struct Case {
         const char* line;
@@ -295,6 +314,9 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
         {"1 layout \"lobby\"\n", 1, "layout needs a name"},
         {"1 png \"\"\n", 1, "png needs a file name"},
         {"1 png\n", 1, "png takes 1 argument"},
+        {"1 read\n", 1, "read takes 1 argument"},
+        {"1 read a//b\n", 1, "read needs a name path"},
+        {"1 snap \"\"\n", 1, "snap needs a file name"},
         {"1 move 1 1\r\n2 move 2 2\r\n3 drag 1 1\r\n", 3, "unknown command"},
         {"1 join 40\n", 1, "join needs a table from 0 to 39"},
         {"1 join -1\n", 1, "join needs a table"},

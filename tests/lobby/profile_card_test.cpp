@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace flowtest;
 
 namespace {
@@ -142,6 +144,40 @@ TEST_F(ProfileCard, TheCardFollowsItsPlayer) {
     frames(3);
     EXPECT_EQ(card().statsValues->text().substr(0, 5), "1512\n");
     EXPECT_NE(card().statsValues->text().find("$0.05\n"), std::string::npos) << card().statsValues->text();
+}
+
+// A record the server sends after a change of his cash (a stake, a purchase) shows on the
+// card and on his row of the list at once, and on the local player's row for his own.
+TEST_F(ProfileCard, TheCardAndTheListShowTheCashOfTheServersRecord) {
+    joinAsSeat(0);
+    zedArrives("Zed");
+    clickOn(zedRow());
+    ASSERT_TRUE(cardShown());
+    for (const auto& [uid, cash, text] : {std::tuple{std::string(ZED), 4321, std::string("$43.21")},
+                                          std::tuple{myUid(), 98765, std::string("$987.65")}}) {
+        SCOPED_TRACE(uid);
+        Users& users = *Program::clientShell->m_users;
+        const User& u = users.users[static_cast<std::size_t>(users.GetUserIdxFromUID(uid))];
+        proto::UserRecord r;
+        r.idx = u.idx;
+        r.name = u.name;
+        r.uid = u.uid;
+        r.sex = "male";
+        r.tableIdx = u.tableIdx;
+        r.seatIdx = u.seatIdx;
+        r.rating = u.rating;
+        r.vcash = cash;
+        r.level = u.level;
+        r.avatarData = u.avatarData;
+        receive(proto::mSG_USER_DETAILS, fieldsOf(r));
+        Program::commonCtrl->playerList->SetUpdate(true);
+        frames(3);
+        const CPlayerList& list = *Program::commonCtrl->playerList;
+        EXPECT_EQ(list.Row(list.GetIdxFromUID(uid))->vCashText->text(), text);
+        if (uid == ZED) {
+            EXPECT_NE(card().statsValues->text().find("\n" + text + "\n"), std::string::npos) << card().statsValues->text();
+        }
+    }
 }
 
 // The card at the large size.

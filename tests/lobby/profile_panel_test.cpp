@@ -99,6 +99,22 @@ TEST_F(ProfilePanel, ShowsTheLocalPlayerThenTheOneClicked) {
     picture("lobby_profile_950x700");
 }
 
+// The local player's record with new cash, as the server sends it after a change of it,
+// shows on the panel at once; another player's record leaves the panel as it was.
+TEST_F(ProfilePanel, ThePanelShowsTheCashOfTheServersRecord) {
+    startLobby();
+    const std::string before = panel().statsValues->text();
+    proto::UserRecord other = user("u9", "Zed", 1500, 4321, 12);
+    receive(proto::mSG_USER_DETAILS, other);
+    settle();
+    EXPECT_EQ(panel().statsValues->text(), before);
+    proto::UserRecord mine = user(myUid(), "Me", me().rating, 98765, me().level);
+    receive(proto::mSG_USER_DETAILS, mine);
+    settle();
+    EXPECT_EQ(me().vcash, 98765);
+    EXPECT_NE(panel().statsValues->text().find("$987.65"), std::string::npos) << panel().statsValues->text();
+}
+
 // Find match: the box shows and the button dims; nothing goes out at once, the status 1 on
 // the third tick and the find-game request on the eleventh; a dimmed button takes no click;
 // the cross ends the search with status 0 and lights the button again.

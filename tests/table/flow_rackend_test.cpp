@@ -8,6 +8,8 @@
 #include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "proto/MessageIds.h"
+#include "proto/RoomMessages.h"
 #include "table/CGameCtrl.h"
 #include "table/CShotTimer.h"
 #include "table/CTableCtrl.h"
@@ -181,6 +183,78 @@ TEST_F(FlowRackEnd, TheStandingLinesCompareWithTheRecordsBefore) {
                                   "Me -> Rating: 1216 & vCash: $12.50 (+16 pts, +$2.50)|994400",
                                   "Bob -> Rating: 1190 & vCash: $7.50 (-10 pts, +-$2.50)|994400",
                               }));
+}
+
+// A bet match as the server plays it: each stake leaves the players' cash at the start (their
+// records), a rack is won, each stake comes back before the game over that pays the bet. The
+// standing lines show the bet won and lost, never a stake coming back as money won; the next
+// match, without a bet, shows no change of cash though a record moved it in between.
+TEST_F(FlowRackEnd, TheStandingLinesShowTheBetNeverAStakeComingBack) {
+    match(2);
+    Users& users = *ctx().users();
+    const int bob = users.GetUserIdxFromUID(BOB);
+    ASSERT_GE(bob, 0);
+    users.users[0].vcash = 1000;
+    users.users[static_cast<std::size_t>(bob)].vcash = 1000;
+    const auto record = [&](int slot, std::int32_t vcash) {
+        const User& u = users.users[static_cast<std::size_t>(slot)];
+        proto::UserRecord r;
+        r.idx = u.idx;
+        r.name = u.name;
+        r.uid = u.uid;
+        r.sex = "male";
+        r.tableIdx = u.tableIdx;
+        r.seatIdx = u.seatIdx;
+        r.rating = u.rating;
+        r.vcash = vcash;
+        r.level = u.level;
+        r.inventory = u.inventory;
+        r.avatarData = u.avatarData;
+        receive(proto::mSG_USER_DETAILS, fieldsOf(r));
+    };
+    record(0, 975);
+    record(bob, 975);
+    EXPECT_EQ(users.users[0].vcash, 975) << "the stake taken shows at once";
+    GameOver rack = result(0, 1, 0, 2);
+    rack.p1.vcash = rack.p2.vcash = 975;
+    receive(proto::mSG_GAMEOVER_RECEIVE, rack.fields());
+    frames();
+    record(0, 1000);
+    record(bob, 1000);
+    GameOver g = result(0, 2, 0, 2);
+    g.p1.rating = 1220;
+    g.p1.vcash = 1025;
+    g.p2.rating = 1180;
+    g.p2.vcash = 975;
+    auto from = chat().size();
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
+    frames();
+    const auto standings = [&](std::size_t since) {
+        std::vector<std::string> out;
+        for (const std::string& l : newLines(since))
+            if (l.find(" -> Rating: ") != std::string::npos) out.push_back(l);
+        return out;
+    };
+    EXPECT_EQ(standings(from), (std::vector<std::string>{
+                                   "Me -> Rating: 1220 & vCash: $10.25 (+20 pts, +$0.25)|994400",
+                                   "Bob -> Rating: 1180 & vCash: $9.75 (-20 pts, +-$0.25)|994400",
+                               }));
+
+    // Between the matches a record moves the cash (a stake given back elsewhere, a purchase):
+    // the next match's line does not count it as that match's result.
+    record(0, 1525);
+    startGame(6);
+    GameOver next = result(0, 2, 0, 2);
+    next.p1.rating = 1230;
+    next.p1.vcash = 1525;
+    next.p2.rating = 1170;
+    next.p2.vcash = 975;
+    from = chat().size();
+    receive(proto::mSG_GAMEOVER_RECEIVE, next.fields());
+    frames();
+    const auto lines = standings(from);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Me -> Rating: 1230 & vCash: $15.25 (+10 pts, +$0.00)|994400");
 }
 
 TEST_F(FlowRackEnd, TheBetAwardAndTheInvitationFollowTheSeat) {

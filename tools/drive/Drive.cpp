@@ -11,6 +11,8 @@
 //  9. the layout check
 #include "Drive.h"
 
+#include <functional>
+
 #include "TimedBackend.h"
 #include "kit/WidgetPath.h"
 
@@ -40,6 +42,8 @@
 #include "kit/SdlBackend.h"
 #include "kit/NetworkPhase.h"
 #include "kit/Stage.h"
+#include "kit/TextField.h"
+#include "kit/DisplayObjectContainer.h"
 #include "kit/Trace.h"
 #include "aim/CCallShotPocket.h"
 #include "lobby/CDailyRunoutsBoard.h"
@@ -224,6 +228,8 @@ int Drive::run() {
         for (const auto& p : options_.pngs)
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
         for (const DriveAction* p : pictures) picturesWritten = savePicture(f, p->text) && picturesWritten;
+        for (const std::string& file : snaps_) picturesWritten = savePicture(f, file) && picturesWritten;
+        snaps_.clear();
         ran = f;
         // A real window's close ends the run as it ends the program.
         if (app_->closeRequested()) {
@@ -414,6 +420,15 @@ bool Drive::runTableVerbs() {
             layoutHeld_ = true;
             break;
         }
+        if (a.kind == DriveAction::Kind::Snap) {
+            note("tableAction", at(a) + "the next frame goes to " + a.text);
+            snaps_.push_back(a.text);
+            continue;
+        }
+        if (a.kind == DriveAction::Kind::Read) {
+            if (kit::DisplayObject* shown = readTarget(a)) note("tableAction", at(a) + "read " + a.text + ": " + shownTexts(*shown));
+            continue;
+        }
         if (a.kind == DriveAction::Kind::Window) {
             note("tableAction", at(a) + "window resized to " + std::to_string(a.width) + "x" + std::to_string(a.height));
             if (backend_) backend_->resizeWindow(a.width, a.height);
@@ -457,12 +472,13 @@ bool Drive::canRun(const DriveAction& a) const {
     const Shell* shell = Program::clientShell.get();
     if (a.kind == DriveAction::Kind::Lobby) return lobbyOpen();
     // The layout check and the window's size need no login: the title page is a screen too.
-    if (a.kind == DriveAction::Kind::Window) return true;
+    if (a.kind == DriveAction::Kind::Window || a.kind == DriveAction::Kind::Snap) return true;
     if (a.kind == DriveAction::Kind::Wait) return waitStart_ && frame_ - *waitStart_ >= a.frames;
     if (a.kind == DriveAction::Kind::Layout)
         return settling_.line == a.line && (settling_.still >= kLayoutStillFrames || frame_ - settling_.since >= kLayoutMostFrames);
     // Widgets by name and typing need no login: the title page has its own.
     if (a.kind == DriveAction::Kind::Press) return pressTarget(a) != nullptr;
+    if (a.kind == DriveAction::Kind::Read) return readTarget(a) != nullptr;
     if (a.kind == DriveAction::Kind::Type) {
         const kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
         return stage && stage->focus() != nullptr;
@@ -567,6 +583,8 @@ const char* Drive::verbName(const DriveAction& a) {
     case K::Hold: return "hold";
     case K::Layout: return "layout";
     case K::Window: return "window";
+    case K::Read: return "read";
+    case K::Snap: return "snap";
     default: return "input";
     }
 }
@@ -594,6 +612,7 @@ const char* Drive::waitsFor(const DriveAction& a) {
     case K::Im: return "the addressee's row in view in the online-player list";
     case K::Hold: return "the end of standard input";
     case K::Layout: return "the screen to settle";
+    case K::Read: return "the named object on the stage and shown";
     default: return "its frame";
     }
 }
@@ -711,7 +730,7 @@ bool Drive::closeHowToPlay(const DriveAction& a) {
     // would take the focus from the field the text is meant for.
     if (a.kind == DriveAction::Kind::Hear || a.kind == DriveAction::Kind::Wait || a.kind == DriveAction::Kind::Quit ||
         a.kind == DriveAction::Kind::Type || a.kind == DriveAction::Kind::Hold || a.kind == DriveAction::Kind::Layout ||
-        a.kind == DriveAction::Kind::Window)
+        a.kind == DriveAction::Kind::Window || a.kind == DriveAction::Kind::Read || a.kind == DriveAction::Kind::Snap)
         return false;
     // A press on the cross of a picture the player did not ask for and that lies over what
     // he wants: the pop-up of the login and the help a newcomer gets on joining a table. Each
@@ -747,6 +766,37 @@ kit::DisplayObject* Drive::pressTarget(const DriveAction& a, double* x, double* 
     if (x) *x = px;
     if (y) *y = py;
     return target;
+}
+
+kit::DisplayObject* Drive::readTarget(const DriveAction& a) const {
+    kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+    if (!stage) return nullptr;
+    const std::vector<kit::DisplayObject*> all = widgetpath::findAll(*stage, widgetpath::split(a.text));
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        bool shown = (*it)->stage() != nullptr;
+        for (const kit::DisplayObject* o = *it; shown && o; o = o->parent()) shown = o->visible();
+        if (shown) return *it;
+    }
+    return nullptr;
+}
+
+std::string Drive::shownTexts(kit::DisplayObject& root) {
+    std::string out;
+    const std::function<void(kit::DisplayObject&)> walk = [&](kit::DisplayObject& o) {
+        if (!o.visible()) return;
+        if (const auto* field = dynamic_cast<const kit::TextField*>(&o)) {
+            if (!field->text().empty()) out += (out.empty() ? "" : " | ") + field->text();
+            return;
+        }
+        if (auto* container = dynamic_cast<kit::DisplayObjectContainer*>(&o))
+            for (int i = 0; i < container->numChildren(); ++i)
+                if (kit::DisplayObject* child = container->getChildAt(i).get()) walk(*child);
+    };
+    walk(root);
+    // One line in the log: a field's own line breaks are written as spaces.
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    std::replace(out.begin(), out.end(), '\r', ' ');
+    return out;
 }
 
 bool Drive::lobbyStep(const DriveAction& a) {

@@ -120,6 +120,12 @@ private:
     bool lobbyStep(const DriveAction& a);
     // press: the object the verb's name path gives, where the pointer reaches it, and there.
     kit::DisplayObject* pressTarget(const DriveAction& a, double* x = nullptr, double* y = nullptr) const;
+    // read: the topmost object the verb's name path gives that is on the stage and shown.
+    kit::DisplayObject* readTarget(const DriveAction& a) const;
+    // snap: the pictures to save of the frame about to be presented.
+    std::vector<std::string> snaps_;
+    // The texts of the shown text fields under `root`, in display order, joined by " | ".
+    static std::string shownTexts(kit::DisplayObject& root);
     // Queues one left-button pointer event, as the player's mouse would give it.
     void pointer(kit::InputEvent::Kind kind, double x, double y);
     bool sitStep(const DriveAction& a);

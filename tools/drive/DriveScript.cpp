@@ -148,6 +148,7 @@ constexpr Verb verbs[] = {
     {"press", DriveAction::Kind::Press, 1},      {"type", DriveAction::Kind::Type, 1},
     {"im", DriveAction::Kind::Im, 2},           {"hold", DriveAction::Kind::Hold, 0},
     {"layout", DriveAction::Kind::Layout, 1},   {"window", DriveAction::Kind::Window, 2},
+    {"read", DriveAction::Kind::Read, 1},        {"snap", DriveAction::Kind::Snap, 1},
 };
 
 // Fills `a` from the words of a non-empty line; false with `message` otherwise.
@@ -215,10 +216,11 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         return true;
     }
     case DriveAction::Kind::Press:
+    case DriveAction::Kind::Read:
         // Names joined by "/", none of them empty.
         if (first.text.empty() || first.text.front() == '/' || first.text.back() == '/' ||
             first.text.find("//") != std::string::npos) {
-            message = "press needs a name path, names joined by /";
+            message = std::string(verb->name) + " needs a name path, names joined by /";
             return false;
         }
         a.text = first.text;
@@ -275,8 +277,9 @@ bool readAction(const std::vector<Word>& words, DriveAction& a, std::string& mes
         return true;
     }
     case DriveAction::Kind::Png:
+    case DriveAction::Kind::Snap:
         if (first.text.empty()) {
-            message = "png needs a file name";
+            message = std::string(verb->name) + " needs a file name";
             return false;
         }
         a.text = first.text;
@@ -455,6 +458,6 @@ bool DriveScript::load(const std::string& path) {
 
 const DriveAction* DriveScript::firstHeadlessAction() const {
     for (const DriveAction& a : actions_)
-        if (!a.tableVerb() || a.kind == DriveAction::Kind::Window) return &a;
+        if (!a.tableVerb() || a.kind == DriveAction::Kind::Window || a.kind == DriveAction::Kind::Snap) return &a;
     return nullptr;
 }

@@ -11,7 +11,7 @@
 //     FRAME place X Y    FRAME placeon BALL
 //     FRAME say "..."     FRAME press PATH        FRAME type "..."
 //     FRAME im UID "..."       FRAME hold
-//     FRAME layout NAME   FRAME window W H
+//     FRAME layout NAME   FRAME window W H      FRAME read PATH     FRAME snap FILE
 // FRAME counts the drive's frame steps from 1; the actions of a frame are queued before that
 // frame runs, in script order, except `png`, which saves the frame that step presented.
 // Lines need not be in frame order. X, Y and DELTA are finite decimals (stage pixels,
@@ -107,7 +107,13 @@
 //                --layout-dir, the walk and its findings also go to NAME-WxH.txt there. NAME is
 //                one word of letters, digits, "-" and "_";
 //   window W H   resizes the window to W x H in script order (as `resize` does at its frame),
-//                so a script can go to a size and back between two `layout` verbs.
+//                so a script can go to a size and back between two `layout` verbs;
+//   read PATH    writes what the named object shows, once it is on the stage and shown: the
+//                texts of the shown text fields in it, in display order, joined by " | ", in
+//                the line "read PATH: ..." (of several such objects, the topmost), so a test
+//                compares what a player sees with what the server holds;
+//   snap FILE    saves the next frame the drive presents as a PNG picture (as `png` does,
+//                but in script order: after what the verbs before it waited for).
 // Before the first table verb after the login's how-to-play pop-up (or any later one) opens,
 // the drive closes it as a player would, with a click on its cross, and the verb waits a frame
 // (not before `hear`, `wait`, `quit` or `type`: typing needs no pointer, and the click would
@@ -126,7 +132,7 @@
 
 struct DriveAction {
     // The table verbs come last, from Join on.
-    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type, Im, Hold, Layout, Window };
+    enum class Kind { Move, Down, Up, Click, RightDown, RightUp, Wheel, Key, Text, Resize, Png, Join, Sit, Start, Setup, Answer, Strike, Quit, Hear, Aim, Wait, Place, PlaceOn, Say, Lobby, FindMatch, Press, Type, Im, Hold, Layout, Window, Read, Snap };
     bool tableVerb() const { return kind >= Kind::Join; }
 
     std::int64_t frame = 0;
@@ -136,7 +142,7 @@ struct DriveAction {
     double delta = 0;            // wheel notches, positive away from the user
     unsigned keyCode = 0;        // key
     int width = 0, height = 0;   // resize
-    std::string text;            // text, type: what is typed; png: the file; hear: what is awaited; press: the path
+    std::string text;            // text, type: what is typed; png, snap: the file; hear: what is awaited; press, read: the path
     int table = 0, seat = 0;     // join, sit; lobby: the row, from 1
     int gameType = 0, raceTo = 1;  // setup
     bool flag = false;           // setup: call shots; answer: yes
@@ -170,7 +176,7 @@ public:
     // In frame order; actions of one frame in script order.
     const std::vector<DriveAction>& actions() const { return actions_; }
     // The first action that needs the headless backend (pointer, key, text, resize, window,
-    // png), or null when the script holds other table verbs only.
+    // png, snap), or null when the script holds other table verbs only.
     const DriveAction* firstHeadlessAction() const;
     // The highest frame any action names, or 0 for an empty script.
     std::int64_t lastFrame() const { return actions_.empty() ? 0 : actions_.back().frame; }
