@@ -308,6 +308,8 @@ void TableWiring::UpdateListProfileDispStats() {
 
 void TableWiring::UpdateProfileStats() { ProgramHooks::standard().UpdateProfileStats(); }
 
+void TableWiring::UpdateVCash() { ProgramHooks::standard().UpdateVCash(); }
+
 void TableWiring::RemovePlayerListTable() { onCommon(&CCommonCtrl::RemovePlayerListTable); }
 
 bool TableWiring::PlayerListMouseOver() const { return playerList() && playerList()->bOnMouseOver; }

@@ -81,6 +81,7 @@ public:
     void PlacePlayerListOnTable(double gameX, double gameY) override;
     void UpdateListProfileDispStats() override;
     void UpdateProfileStats() override;
+    void UpdateVCash() override;
     void RemovePlayerListTable() override;
     bool PlayerListMouseOver() const override;
     void StartSearch() override;

@@ -361,6 +361,8 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
     }
     if (matchOver)
         if (CTable* rec = record(ctx_, t)) rec->racksP1 = rec->racksP2 = 0;
+    // The local player's cash panel follows his new cash as the other panels do.
+    if ((p1 && p1->uid == myUid(ctx_)) || (p2 && p2->uid == myUid(ctx_))) ctx_.lobby.UpdateVCash();
     const CProfile* shown = ctx_.program.profileData();
     if (shown && !shown->friendUID.empty() &&
         ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))

@@ -39,6 +39,8 @@ public:
     virtual void UpdateListProfileDispStats() = 0;
     // The lobby's profile panel shows its player's figures afresh (after a game of theirs).
     virtual void UpdateProfileStats() = 0;
+    // The local player's cash panel follows his record (after a game of his).
+    virtual void UpdateVCash() = 0;
     virtual void RemovePlayerListTable() = 0;
     // The pointer is over the player list.
     virtual bool PlayerListMouseOver() const = 0;

@@ -29,6 +29,8 @@
 #include "view/DrawTable.h"
 #include "ui/FontEngine.h"
 
+#include "proto/RoomMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -189,6 +191,33 @@ TEST_F(Bets, TheBoxRunsFromZeroToTheCashAndNeverBelow) {
         EXPECT_GE(bets[0][3], 0) << c.what << ": never a negative proposal";
         EXPECT_LE(bets[0][3], c.max) << c.what;
     }
+}
+
+// The box's maximum is the cash of the server's last record of the player: after the stakes
+// were given back (a record from the server) the dialog offers up to the cash he has again.
+TEST_F(Bets, TheBoxRunsToTheCashOfTheServersLastRecord) {
+    seated(0);
+    me().vcash = 97463;  // a stake held
+    proto::UserRecord r;
+    r.idx = me().idx;
+    r.name = me().name;
+    r.uid = me().uid;
+    r.sex = "male";
+    r.tableIdx = me().tableIdx;
+    r.seatIdx = me().seatIdx;
+    r.rating = me().rating;
+    r.vcash = 100000;
+    r.level = me().level;
+    r.inventory = me().inventory;
+    r.avatarData = me().avatarData;
+    receive(proto::mSG_USER_DETAILS, fieldsOf(r));
+    frames();
+    table().bet = INT_MAX;
+    click(*panel()._betButton);
+    ASSERT_TRUE(tab()._betSetDlg);
+    EXPECT_EQ(tab()._betSetDlg->m_totalvcash, 100000);
+    EXPECT_EQ(tab()._betSetDlg->betNumBox->maxValue, 100000);
+    EXPECT_EQ(tab()._betSetDlg->betNumBox->value, 100000) << "the start amount held to it";
 }
 
 TEST_F(Bets, BetTwiceGivesOneFreshDialogAndTheCrossProposesNothing) {

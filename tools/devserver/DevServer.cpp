@@ -1222,6 +1222,10 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
     int& winnerRacks = winSeat == 0 ? tb.racksP1 : tb.racksP2;
     winnerRacks = conceded ? std::max(winnerRacks + 1, tb.raceTo) : winnerRacks + 1;
     const bool matchOver = tb.racksP1 >= tb.raceTo || tb.racksP2 >= tb.raceTo;
+    // The bet is settled before the statistics change: the records of the stakes given back
+    // show both players as they stood before this rack, and the game over's records then
+    // carry the rack's and the match's result, which every client's result lines compare with.
+    if (matchOver) SettleBet(t, players[winSeat], players[1 - winSeat]);
     if (User* w = players[winSeat]) {
         w->wins += 1;
         w->streak += 1;
@@ -1238,7 +1242,6 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         l->streak = 0;
         l->rating = std::max(0, l->rating - 10);
     }
-    if (matchOver) SettleBet(t, players[winSeat], players[1 - winSeat]);
     tb.rackIdx = static_cast<int>(NextRandom() % 1000);
     // The winner of a rack breaks the next one.
     tb.turn1P = winSeat == 0;

@@ -123,6 +123,7 @@ bool DevServer::HoldStakes(int t) {
 }
 
 void DevServer::SendRecord(const User& u) {
+    log_(u.uid + "'s record to the room: cash " + std::to_string(u.vcash));
     SendToRoom(Encode(proto::mSG_USER_DETAILS, static_cast<const proto::UserRecord&>(u)));
 }
 
