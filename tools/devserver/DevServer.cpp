@@ -692,7 +692,8 @@ void DevServer::LeaveTable(Conn& c) {
     if (seat == 0 || seat == 1) BroadcastTableDetails(t, false);
     // The leaver's client drops the table's held messages with the table: a game over it had
     // not applied yet (a shot still rolling there) would leave it showing the cash before the
-    // match. His own record, after the exit, cannot come before that game over anywhere else.
+    // match. His record follows the exit to him alone: at another client it could be applied
+    // before that client's held game over, whose result lines compare with the cash before.
     if (conceded) SendTo(c.id, Encode(proto::mSG_USER_DETAILS, static_cast<const proto::UserRecord&>(*c.user)));
     Log(c.id, "left table " + std::to_string(t));
 }
