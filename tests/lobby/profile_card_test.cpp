@@ -158,17 +158,7 @@ TEST_F(ProfileCard, TheCardAndTheListShowTheCashOfTheServersRecord) {
         SCOPED_TRACE(uid);
         Users& users = *Program::clientShell->m_users;
         const User& u = users.users[static_cast<std::size_t>(users.GetUserIdxFromUID(uid))];
-        proto::UserRecord r;
-        r.idx = u.idx;
-        r.name = u.name;
-        r.uid = u.uid;
-        r.sex = "male";
-        r.tableIdx = u.tableIdx;
-        r.seatIdx = u.seatIdx;
-        r.rating = u.rating;
-        r.vcash = cash;
-        r.level = u.level;
-        r.avatarData = u.avatarData;
+        const proto::UserRecord r = recordWithCash(u, cash);
         receive(proto::mSG_USER_DETAILS, fieldsOf(r));
         Program::commonCtrl->playerList->SetUpdate(true);
         frames(3);

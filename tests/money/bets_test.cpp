@@ -198,18 +198,7 @@ TEST_F(Bets, TheBoxRunsFromZeroToTheCashAndNeverBelow) {
 TEST_F(Bets, TheBoxRunsToTheCashOfTheServersLastRecord) {
     seated(0);
     me().vcash = 97463;  // a stake held
-    proto::UserRecord r;
-    r.idx = me().idx;
-    r.name = me().name;
-    r.uid = me().uid;
-    r.sex = "male";
-    r.tableIdx = me().tableIdx;
-    r.seatIdx = me().seatIdx;
-    r.rating = me().rating;
-    r.vcash = 100000;
-    r.level = me().level;
-    r.inventory = me().inventory;
-    r.avatarData = me().avatarData;
+    const proto::UserRecord r = recordWithCash(me(), 100000);
     receive(proto::mSG_USER_DETAILS, fieldsOf(r));
     frames();
     table().bet = INT_MAX;

@@ -197,20 +197,7 @@ TEST_F(FlowRackEnd, TheStandingLinesShowTheBetNeverAStakeComingBack) {
     users.users[0].vcash = 1000;
     users.users[static_cast<std::size_t>(bob)].vcash = 1000;
     const auto record = [&](int slot, std::int32_t vcash) {
-        const User& u = users.users[static_cast<std::size_t>(slot)];
-        proto::UserRecord r;
-        r.idx = u.idx;
-        r.name = u.name;
-        r.uid = u.uid;
-        r.sex = "male";
-        r.tableIdx = u.tableIdx;
-        r.seatIdx = u.seatIdx;
-        r.rating = u.rating;
-        r.vcash = vcash;
-        r.level = u.level;
-        r.inventory = u.inventory;
-        r.avatarData = u.avatarData;
-        receive(proto::mSG_USER_DETAILS, fieldsOf(r));
+        receive(proto::mSG_USER_DETAILS, fieldsOf(recordWithCash(users.users[static_cast<std::size_t>(slot)], vcash)));
     };
     record(0, 975);
     record(bob, 975);

@@ -27,6 +27,22 @@
 
 namespace flowtest {
 
+proto::UserRecord recordWithCash(const User& u, std::int32_t vcash) {
+    proto::UserRecord r;
+    r.idx = u.idx;
+    r.name = u.name;
+    r.uid = u.uid;
+    r.sex = "male";
+    r.tableIdx = u.tableIdx;
+    r.seatIdx = u.seatIdx;
+    r.rating = u.rating;
+    r.vcash = vcash;
+    r.level = u.level;
+    r.inventory = u.inventory;
+    r.avatarData = u.avatarData;
+    return r;
+}
+
 Bytes i32(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     return {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 8),

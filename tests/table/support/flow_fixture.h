@@ -52,6 +52,10 @@ Bytes fieldsOf(const Body& body) {
     return m.bytes();
 }
 
+// A user's record as the server sends it after a change of his cash: the record the client
+// holds of him, with that cash.
+proto::UserRecord recordWithCash(const User& u, std::int32_t vcash);
+
 // The fields of a table-details message (166), server defaults for a quiet 8-ball table.
 struct Details {
     std::int32_t table = 4, rackIdx = 0, practice = 0, callShots = 0, raceTo = 1, racksP1 = 0, racksP2 = 0,
