@@ -8,6 +8,7 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
+#include "table/CScreenDisplay.h"
 #include "table/CTableCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/ExternalInterface.h"
@@ -66,6 +67,15 @@ void AppCommsHost::LeaveTableForNewLobby() {
     common->myTableIdx = -1;
     if (Program::clientShell && Program::clientShell->m_users) Program::clientShell->m_users->UpdateTable(uid, -1);
     Main::JoinLobby();
+    // What the server's report of his leave switches back (the table screen's full-screen
+    // icon, its sizes, the chat's place, the player list) must not stay over the lobby.
+    if (CScreenDisplay* sd = common->screenDisplay.get()) {
+        sd->ShowFullScreenIcon(false);
+        sd->UpdateScreenSizes(false);
+    }
+    common->UpdateChildChatInLobby(true);
+    common->RemovePlayerListTable();
+    if (common->playerList) common->playerList->setVisible(true);
     // The table screen lets go of the old table too: its texts, set-up dialog and the
     // messages still held for it.
     Program::gameCtrl->ExitTableReceived(uid);
