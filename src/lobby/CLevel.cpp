@@ -79,7 +79,11 @@ void CLevel::Show(int lvl, double progress) {
     // A level that needs no experience shows an empty bar.
     const double share = level_progress_max > 0 ? std::clamp(level_progress / level_progress_max, 0.0, 1.0) : 0.0;
     levelMask->setX(-(1 - share) * level_progress_bmp->width());
-    level_tf->setX((background->width() - level_tf->width()) / 2);
+    // Centred on the bar, unless that reaches the place of the Stand button of seat 1, just
+    // right of the table's middle: a long text ("200 / 1118 XP") ends short of it instead.
+    const Geometry& g = context.geometry;
+    const double standLeft = kStandSeat1X * g._tableWidth - 4 * g.gameScale - x();
+    level_tf->setX(std::min((background->width() - level_tf->width()) / 2, standLeft - level_tf->width()));
     level_tf->setY(-1 * context.geometry.gameScaleY);
 }
 
