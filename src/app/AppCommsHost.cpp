@@ -7,11 +7,14 @@
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "aim/Cue.h"
 #include "table/CGameCtrl.h"
+#include "table/CScreenDisplay.h"
 #include "table/CTableCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/ExternalInterface.h"
 #include "lobby/CGatewayLayer.h"
+#include "lobby/CLevel.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
@@ -66,6 +69,15 @@ void AppCommsHost::LeaveTableForNewLobby() {
     common->myTableIdx = -1;
     if (Program::clientShell && Program::clientShell->m_users) Program::clientShell->m_users->UpdateTable(uid, -1);
     Main::JoinLobby();
+    // What the server's report of his leave switches back (the table screen's full-screen
+    // icon, its sizes, the chat's place, the player list) must not stay over the lobby.
+    if (CScreenDisplay* sd = common->screenDisplay.get()) {
+        sd->ShowFullScreenIcon(false);
+        sd->UpdateScreenSizes(false);
+    }
+    common->UpdateChildChatInLobby(true);
+    common->RemovePlayerListTable();
+    if (common->playerList) common->playerList->setVisible(true);
     // The table screen lets go of the old table too: its texts, set-up dialog and the
     // messages still held for it.
     Program::gameCtrl->ExitTableReceived(uid);
@@ -110,4 +122,20 @@ void AppCommsHost::DestroyConnectStatus() {
 }
 void AppCommsHost::CreateGatewayLayer(bool force) {
     if (Program::commonCtrl) Program::commonCtrl->CreateGatewayLayer(force);
+}
+
+// -- the local player's table, for the users' records ------------------------------------------------
+
+void AppCommsHost::UpdatePlayersCue() {
+    TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
+    if (view && view->cue) view->cue->UpdatePlayersCue();
+}
+bool AppCommsHost::CheckHost(int table, const std::string& uid) {
+    return Program::tableCtrl && Program::tableCtrl->CheckHost(table, uid);
+}
+void AppCommsHost::SetClothType(int cloth, bool apply) {
+    if (Program::commonCtrl) Program::commonCtrl->SetClothType(cloth, apply);
+}
+void AppCommsHost::RefreshLevelBar() {
+    if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }

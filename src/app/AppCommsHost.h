@@ -31,4 +31,8 @@ public:
     void DestroyDisconnectCtrl() override;
     void DestroyConnectStatus() override;
     void CreateGatewayLayer(bool force) override;
+    void UpdatePlayersCue() override;
+    bool CheckHost(int table, const std::string& uid) override;
+    void SetClothType(int cloth, bool apply) override;
+    void RefreshLevelBar() override;
 };

@@ -292,10 +292,3 @@ void ProgramHooks::SelectCue(int cue) {
 void ProgramHooks::SelectCloth(int cloth) {
     if (CShop* s = shop()) selectItem(s->_clothChanger.get(), cloth);
 }
-
-void ProgramHooks::ClothChanged(const std::string& uid, int cloth) {
-    CCommonCtrl* common = Program::commonCtrl.get();
-    if (!common || common->myTableIdx == -1 || !Program::tableCtrl) return;
-    const CTable* table = Program::tableCtrl->GetTable(common->myTableIdx);
-    if (table && table->IsHost(uid)) common->SetClothType(cloth, true);
-}

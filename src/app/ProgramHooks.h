@@ -100,5 +100,4 @@ public:
     int ClothPrice(int cloth) override;
     void SelectCue(int cue) override;
     void SelectCloth(int cloth) override;
-    void ClothChanged(const std::string& uid, int cloth) override;
 };

@@ -383,6 +383,8 @@ void TableWiring::PlaceLevelOnTable(double tableViewWidth, double tableViewHeigh
     if (level.level_tf) bottom = std::max(bottom, level.level_tf->y() + level.level_tf->height());
     level.setX((tableViewWidth - bg.width()) * 0.5);
     level.setY(tableViewHeight - bottom - Program::gameScaleY);
+    // Its text, once shown, keeps clear of the Stand button from the bar's new place.
+    if (level.level_tf && !level.level_tf->text().empty()) level.Show(level.level, level.level_progress);
 }
 
 // ---- TableMoneyNeeds: money -----------------------------------------------------------------------------

@@ -45,6 +45,18 @@ public:
     virtual MySocket* ClientSocket() { return nullptr; }
     virtual void SetClientSocket(std::shared_ptr<MySocket> /*socket*/) {}
 
+    // -- the local player's table, for the users' records (Users) ---------------------------------
+    // The players' cues at the local player's table are drawn again from their records
+    // (Cue::UpdatePlayersCue of the play controller's cue).
+    virtual void UpdatePlayersCue() {}
+    // Whether that user hosts that table (CTableCtrl::CheckHost).
+    virtual bool CheckHost(int /*table*/, const std::string& /*uid*/) { return false; }
+    // The table shows that cloth (CCommonCtrl::SetClothType with apply).
+    virtual void SetClothType(int /*cloth*/, bool /*apply*/) {}
+    // The level bar under the table reads the local player's record again (CLevel::Init of
+    // the table screen's myLevel).
+    virtual void RefreshLevelBar() {}
+
     // -- the sharing of results ------------------------------------------------------------------
     // The social-network share offer of a result, where the page can take one. (The protocol's
     // lines for the chat history and the conversation windows go to ChatLines.)

@@ -256,19 +256,31 @@ bool Users::PurchaseCue(int s, int cue, int price) { return buy(slot(s), bit(cue
 
 bool Users::PurchaseCloth(int s, int cloth, int price) { return buy(slot(s), bit(16 + cloth), price); }
 
+namespace {
+
+// The local player's table when the user sits or watches there, else -1.
+int sharedTable(CommsHost& host, const User& u) {
+    const int mine = host.MyTableIdx();
+    return mine != -1 && u.tableIdx == mine ? mine : -1;
+}
+
+} // namespace
+
 bool Users::ChangeCue(int s, int cue) {
     if (!PurchasedCue(s, cue)) return false;
     users[s].cueIdx = cue;
-    // The players' cues at the local player's table are drawn from the records each frame the
-    // cue drawing runs, so there is nothing to push here yet.
+    // The cue shown is the one of the player to shoot: drawn again at once, so a cue bought
+    // or chosen during the player's own turn or in practice shows before the turn changes.
+    if (sharedTable(host(), users[s]) != -1) host().UpdatePlayersCue();
     return true;
 }
 
 bool Users::ChangeCloth(int s, int cloth) {
     if (!PurchasedCloth(s, cloth)) return false;
     users[s].clothIdx = cloth;
-    // Showing the host's cloth at the local player's table waits for the table registry's
-    // host check and the table view's cloth switch.
+    // The table wears its host's cloth.
+    if (const int table = sharedTable(host(), users[s]); table != -1 && host().CheckHost(table, users[s].uid))
+        host().SetClothType(cloth, true);
     return true;
 }
 
@@ -321,7 +333,7 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
     }
     u.level = level;
     u.level_progress = level_progress;
-    // The level badge reads the record itself when it is drawn.
+    if (mine) host().RefreshLevelBar();
 
     const std::string streakText = std::to_string(highestStreak);
     const std::string ratingText = std::to_string(rating);

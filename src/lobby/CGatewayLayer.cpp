@@ -22,10 +22,13 @@ CGatewayLayer::~CGatewayLayer() {
 
 void CGatewayLayer::Create() {
     const double W = std::floor(500 * context.geometry.gameScaleX), H = std::floor(450 * context.geometry.gameScaleY);
+    // Edges on whole pixels: with a fraction between the title bar and the list, the lobby's
+    // texts behind showed through in a line of cut letters at the top of the list.
+    const double titleH = std::round(60 * context.geometry.gameScaleY);
 
     title_spr = kit::Sprite::create();
     title_spr->graphics().beginFill(0x2233AA, 1.0);
-    title_spr->graphics().drawRect(0, 0, 500 * context.geometry.gameScaleX, 60 * context.geometry.gameScaleY);
+    title_spr->graphics().drawRect(0, 0, W, titleH);
     title_spr->graphics().endFill();
     addChild(title_spr);
 
@@ -45,13 +48,13 @@ void CGatewayLayer::Create() {
 
     gateway = std::make_shared<CGateway>(context, 32, 11, int(W), int(H));
     gateway->setX(0);
-    gateway->setY(title_spr->height());
+    gateway->setY(titleH);
     gateway->onFailure = [this] { ShowCross(); };
     addChild(gateway);
     gateway->Init(11, int(W), int(H));
 
-    setX(290 * context.geometry.gameScaleX);
-    setY(100 * context.geometry.gameScaleY);
+    setX(std::round(290 * context.geometry.gameScaleX));
+    setY(std::round(100 * context.geometry.gameScaleY));
     setVisible(true);
 
     title_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CGatewayLayer::OnMouseDown);

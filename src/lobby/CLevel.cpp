@@ -1,6 +1,7 @@
 #include "lobby/CLevel.h"
 
 #include "base/Geometry.h"
+#include "base/Levels.h"
 #include "lobby/LobbyContext.h"
 #include "table/CGameCtrl.h"
 #include "lobby/CGamesRemaining.h"
@@ -10,19 +11,16 @@
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/BitmapFilter.h"
+#include "kit/Trace.h"
 #include "ui/LobbyText.h"
 
 #include <algorithm>
-#include <cmath>
 
 CLevel::CLevel(LobbyContext& context) : context(context) {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage);
 }
 
-int CLevel::ProgressMax(int level) {
-    if (level <= 0) return 0;
-    return static_cast<int>(std::pow(static_cast<double>(level), 1.5) * 100);
-}
+int CLevel::ProgressMax(int level) { return Levels::ProgressMax(level); }
 
 std::string CLevel::ProgressText(double progress, int max) {
     return NumberText::realToText(progress) + " / " + std::to_string(max) + " XP";
@@ -77,10 +75,15 @@ void CLevel::Show(int lvl, double progress) {
     level_progress_max = ProgressMax(level);
     if (!level_tf) return;  // not on the stage yet: nothing is drawn
     level_tf->setText(ProgressText(level_progress, static_cast<int>(level_progress_max)));
+    KIT_TRACE("CLevel", "Show", "level " + std::to_string(level) + ": " + level_tf->text());
     // A level that needs no experience shows an empty bar.
     const double share = level_progress_max > 0 ? std::clamp(level_progress / level_progress_max, 0.0, 1.0) : 0.0;
     levelMask->setX(-(1 - share) * level_progress_bmp->width());
-    level_tf->setX((background->width() - level_tf->width()) / 2);
+    // Centred on the bar, unless that reaches the place of the Stand button of seat 1, just
+    // right of the table's middle: a long text ("200 / 1118 XP") ends short of it instead.
+    const Geometry& g = context.geometry;
+    const double standLeft = kStandSeat1X * g._tableWidth - 4 * g.gameScale - x();
+    level_tf->setX(std::min((background->width() - level_tf->width()) / 2, standLeft - level_tf->width()));
     level_tf->setY(-1 * context.geometry.gameScaleY);
 }
 

@@ -32,6 +32,9 @@ public:
     // "gathered / needed XP".
     static std::string ProgressText(double progress, int max);
 
+    // Where the Stand button of seat 1 lies, as a share of the table's width.
+    static constexpr double kStandSeat1X = 0.54;
+
     int level = 0;
     double level_progress = 0;
     double level_progress_max = 0;

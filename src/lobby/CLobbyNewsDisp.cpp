@@ -147,6 +147,7 @@ void CLobbyNewsDisp::Layout(double headerWidth, double headerHeight) {
     const double right = std::min(context.geometry.stageWidth, headerWidth);
     const double free = context.geometry.stageWidth - right - 16 * s;
     const bool beside = free >= 200 * s;
+    overHeader_ = !beside;
     boxW_ = beside ? std::min(300 * s, free) : 300 * s;
     // Beside the header the box may reach the band's bottom; over it, it leaves the tabs free.
     boxH_ = std::max(40.0, headerHeight - (beside ? 22 * sy + 8 * s : 50 * sy));
@@ -164,7 +165,8 @@ void CLobbyNewsDisp::Show() {
         addChildAt(background, 0);
     }
     background->graphics().clear();
-    background->graphics().beginFill(0x000000, 0.55);
+    // Over the header the box hides the picture's balls there, which showed through the text.
+    background->graphics().beginFill(overHeader_ ? 0x0B1730 : 0x000000, overHeader_ ? 1.0 : 0.55);
     background->graphics().drawRoundRect(0, 0, boxW_, boxH_, 10 * s, 10 * s);
     background->graphics().endFill();
 

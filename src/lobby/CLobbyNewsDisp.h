@@ -69,5 +69,7 @@ private:
     std::shared_ptr<kit::URLLoader> newsLoader_;
     std::shared_ptr<kit::Loader> pictureLoader_;
     double boxW_ = 0, boxH_ = 0;
+    // Laid over the header's picture, not beside it.
+    bool overHeader_ = false;
     bool pictureFailed_ = false;
 };

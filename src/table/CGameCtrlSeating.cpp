@@ -206,6 +206,9 @@ void CGameCtrl::ProcessTableDetailsReceive() {
                 if (me->seatIdx != -1) {
                     if (dt) dt->ToggleBallInHand(false, false);
                     if (console) tableView->ShowEndPracticeButton(practice == 1);
+                    // With neither a game nor a practice (an ended practice) nobody places the
+                    // cue ball: its shading must not stay on the cloth, as after a join.
+                    if (dt && !gameStarted(ctx_, t) && practice != 1) dt->BallInHandOff();
                 }
                 registry(ctx_)->SetSimEnd(t, true);
                 if (console) console->SimStage = 0;

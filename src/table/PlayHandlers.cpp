@@ -154,11 +154,9 @@ void ReceiveChangeItem(const MessageContext& c, TableHooks& hooks, MyByteArray& 
         user->inventory = inventory;
         user->vcash = wrappingAdd(user->vcash, -static_cast<std::int64_t>(price));
     }
-    if (cloth) {
-        if (c.users().ChangeCloth(slot, index)) hooks.ClothChanged(uid, index);
-    } else {
-        c.users().ChangeCue(slot, index);
-    }
+    // At the local player's table the cue or (the host's) cloth shown follows (Users).
+    if (cloth) c.users().ChangeCloth(slot, index);
+    else c.users().ChangeCue(slot, index);
     if (slot != 0 || user->tableIdx != hooks.MyTableIdx()) return;
 
     const char* kind = cloth ? " cloth" : " cue";

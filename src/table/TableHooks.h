@@ -111,8 +111,6 @@ public:
     // The changer's selected index (its buy button hidden).
     virtual void SelectCue(int cue) = 0;
     virtual void SelectCloth(int cloth) = 0;
-    // A user's cloth changed: the local player's table takes it when that user hosts it.
-    virtual void ClothChanged(const std::string& uid, int cloth) = 0;
 
 private:
     // The table screen's objects, null where one does not exist (yet).

@@ -182,6 +182,45 @@ TEST_F(UsersTable, SlotArgumentsOutOfRangeChangeNothing) {
     }
 }
 
+// A choice of cue or cloth at the local player's table: the cues shown are drawn again from
+// the records, and the table takes a cloth from its host only.
+struct ChoiceCase {
+    const char* what;
+    int myTable;
+    int userTable;
+    bool userHosts;
+    bool cloth;
+    int item;
+    bool changed;
+    std::vector<std::string> tableCalls;
+};
+
+class UsersChoiceAtTable : public UsersTable, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(UsersChoiceAtTable, ShowsWhatTheTableWears) {
+    const ChoiceCase& c = GetParam();
+    host.myTable = c.myTable;
+    add(users, {"Me", 1, "me", c.myTable});
+    const int slot = add(users, {"Ann", 2, "ann", c.userTable, 1200, 100, 5, 0x10001 | (1 << 2) | (1 << 19)});
+    host.hostUid = c.userHosts ? "ann" : "me";
+    EXPECT_EQ(c.cloth ? users.ChangeCloth(slot, c.item) : users.ChangeCue(slot, c.item), c.changed);
+    EXPECT_EQ(host.tableCalls, c.tableCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsersChoiceAtTable,
+    ::testing::Values(
+        ChoiceCase{"ACueAtMyTable", 4, 4, false, false, 2, true, {"UpdatePlayersCue"}},
+        ChoiceCase{"ACueAtAnotherTable", 4, 6, false, false, 2, true, {}},
+        ChoiceCase{"ACueWhileIAmInTheLobby", -1, -1, false, false, 2, true, {}},
+        ChoiceCase{"ACueNotOwned", 4, 4, false, false, 5, false, {}},
+        ChoiceCase{"TheHostsClothAtMyTable", 4, 4, true, true, 3, true, {"SetClothType(3, true)"}},
+        ChoiceCase{"TheFirstClothIsAlwaysOwned", 4, 4, true, true, 0, true, {"SetClothType(0, true)"}},
+        ChoiceCase{"AClothOfOneWhoDoesNotHost", 4, 4, false, true, 3, true, {}},
+        ChoiceCase{"AClothAtAnotherTable", 4, 6, true, true, 3, true, {}},
+        ChoiceCase{"AClothNotOwned", 4, 4, true, true, 4, false, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // -- game results -------------------------------------------------------------------------------
 
 struct GameOverCase {
@@ -206,6 +245,9 @@ TEST_P(UsersGameOverLines, PostsWhatTheTableShouldRead) {
     const User& u = users.users[std::string(c.uid) == "me" ? 0 : 1];
     EXPECT_EQ(u.level, c.newLevel) << "the level is stored whatever is posted";
     EXPECT_EQ(u.level_progress, 5);
+    const bool mine = std::string(c.uid) == "me";
+    EXPECT_EQ(host.tableCalls, mine ? std::vector<std::string>{"RefreshLevelBar"} : std::vector<std::string>{})
+        << "the level bar under the table reads the local player's record again";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,11 @@
 #include "support/ScreenshotDir.h"
 #include "support/flow_fixture.h"
 
+#include "base/Geometry.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "table/CGameCtrl.h"
+#include "table/TableContext.h"
 #include "table/CTable.h"
 #include "table/TableViewCtrl.h"
 #include "ui/CButton.h"
@@ -95,6 +100,35 @@ TEST_F(FlowEndPractice, AClickEndsThePractice) {
     EXPECT_FALSE(button().visible());
     clickButton();
     EXPECT_TRUE(practiceSent().empty());
+}
+
+// Ball in hand in practice shades the cloth where the cue ball may go; once the server has
+// ended the practice nobody may place the ball at that table, and the shading fades away.
+TEST_F(FlowEndPractice, TheBallInHandShadingGoesWithThePractice) {
+    practising();
+    ASSERT_FALSE(HasFatalFailure());
+    const kit::Bitmap& shading = *tableView().drawTable->breakoffregion_bmp;
+    // The cue ball picked for a shot, and the shot cancelled by a right click: the ball is in
+    // hand again and the cloth shaded where it may go.
+    const Ball& cueBall = *console().ball(0);
+    const Geometry& g = ctx().geometry;
+    const kit::Point at =
+        game().localToGlobal({cueBall.m_P.x * g.VPToScreenTableWidth, cueBall.m_P.y * g.VPToScreenTableHeight});
+    pressAt(at);
+    release();
+    backend().press(kit::MouseButton::Right);
+    step();
+    backend().release(kit::MouseButton::Right);
+    frames(30);
+    ASSERT_TRUE(console().bBallInHand);
+    ASSERT_TRUE(shading.visible()) << "the practising player has the ball in hand";
+    ASSERT_GT(shading.alpha(), 0.1);
+
+    clickButton();
+    details(0);
+    frames(30);
+    EXPECT_FALSE(shading.visible()) << "left on the cloth after the practice ended";
+    EXPECT_FALSE(console().bBallInHand);
 }
 
 // Hidden while lit under the pointer and shown again at a later practice, the button has its

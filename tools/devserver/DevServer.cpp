@@ -13,6 +13,7 @@
 #include "DevServer.h"
 #include "DevServerConn.h"
 #include "DevServerReplay.h"
+#include "DevLevels.h"
 #include "DevShop.h"
 #include "RankPage.h"
 
@@ -1235,6 +1236,7 @@ void DevServer::FinishRack(int t, int winSeat, bool conceded, bool runout) {
         w->highestRating = std::max(w->highestRating, w->rating);
         if (runout) w->runouts += 1, w->dailyRunouts += 1;
         w->highestDailyRunouts = std::max(w->highestDailyRunouts, w->dailyRunouts);
+        DevLevels::Win(w->level, w->level_progress, matchOver);
         // A run-out changes the day's board; the room hears who leads it.
         if (runout) SendToRoom(Encode(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, DailyRunoutsBoard(true)));
     }

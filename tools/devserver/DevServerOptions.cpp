@@ -1,5 +1,7 @@
 #include "DevServerOptions.h"
 
+#include "DevLevels.h"
+
 #include <charconv>
 
 namespace {
@@ -52,7 +54,8 @@ std::string DevServerOptions::usage() {
            "  (also BAIZE_MEMBER_TOKEN); its redirect page is /fblogin2.php on the HTTP port;\n"
            "  --max-connections counts game connections, --max-http-connections HTTP ones;\n"
            "  after --admin-tries failed administrator logins from one address its next tries\n"
-           "  are refused for --admin-backoff ms, doubled after each further failure";
+           "  are refused for --admin-backoff ms, doubled after each further failure;\n"
+           "  levels: " + DevLevels::Rule();
 }
 
 DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {

@@ -8,6 +8,8 @@
 #include "ui/LobbyText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 std::string CGatewayObj::Details(const std::string& desc, int players, int max, bool closed) {
     std::string text = desc + "  -  Online: " + std::to_string(players) + " / " + std::to_string(max);
@@ -51,6 +53,20 @@ CGatewayObj::CGatewayObj(LobbyContext& context, int idx, double width, double he
     tableDetailsText->setHeight(19 * context.geometry.gameScaleY);
     tableDetailsText->setMouseEnabled(false);
     addChild(tableDetailsText);
+    // A long description ran past the row's end and hid the player count: such a line is
+    // set smaller, down to two thirds of the size, until it fits beside the scroll bar.
+    const std::optional<double> fullSize = format.size;
+    const double fullHeight = tableDetailsText->height();
+    const double room = w - tableDetailsText->x() - 4 * context.geometry.gameScaleX;
+    for (int i = 0; i < 8 && fullSize && tableDetailsText->width() > room; ++i) {
+        const double smaller = std::floor(*format.size * std::max(room / tableDetailsText->width(), 0.9));
+        if (smaller < std::ceil(*fullSize * 2 / 3) || smaller >= *format.size) break;
+        format.size = smaller;
+        tableDetailsText->setTextFormat(format);
+    }
+    format.size = fullSize;
+    // On the line of the number beside it.
+    tableDetailsText->setY(4 + (fullHeight - tableDetailsText->height()) / 2);
 
     tableNumberText->setX(26 * context.geometry.gameScaleX);
     tableNumberText->setY(4 * context.geometry.gameScaleY);

@@ -28,11 +28,13 @@ public:
     std::shared_ptr<MySocket> socket;
     int loginType = 0;
     std::vector<int> imWindows;
+    std::string hostUid;  // of the local player's table, for CheckHost
 
     // -- recorded --------------------------------------------------------------------------
     std::vector<std::string> lines;  // "text|colour", when no program is behind
     std::vector<std::string> overlayCalls;  // in call order
     std::vector<std::pair<int, std::string>> imLines;
+    std::vector<std::string> tableCalls;  // what the users' records asked of the table, in order
 
     LoginDetails Login() override { return program ? program->Login() : login; }
     std::string ClientVersion() override { return program ? program->ClientVersion() : version; }
@@ -96,6 +98,22 @@ public:
         overlayCalls.push_back(force ? "CreateGatewayLayer(true)" : "CreateGatewayLayer(false)");
     }
     int GetMyLoginType() override { return loginType; }
+    void UpdatePlayersCue() override {
+        tableCalls.push_back("UpdatePlayersCue");
+        if (program) program->UpdatePlayersCue();
+    }
+    bool CheckHost(int table, const std::string& uid) override {
+        if (program) return program->CheckHost(table, uid);
+        return table == MyTableIdx() && table != -1 && uid == hostUid;
+    }
+    void SetClothType(int cloth, bool apply) override {
+        tableCalls.push_back("SetClothType(" + std::to_string(cloth) + (apply ? ", true)" : ", false)"));
+        if (program) program->SetClothType(cloth, apply);
+    }
+    void RefreshLevelBar() override {
+        tableCalls.push_back("RefreshLevelBar");
+        if (program) program->RefreshLevelBar();
+    }
 };
 
 // The recording host in place of the protocol's chat lines while this lives; the chat's own

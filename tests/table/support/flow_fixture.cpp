@@ -125,6 +125,8 @@ void FlowFixture::TearDown() {
 
 std::int32_t FlowFixture::code() { return ctx().shell->mSG_CODE; }
 
+void FlowFixture::serverClosesConnection() { link_->peerClose(); }
+
 void FlowFixture::receive(std::int32_t id, const Bytes& fields) { receive(id, fields, code()); }
 
 void FlowFixture::receive(std::int32_t id, const Bytes& fields, std::int32_t code) {

@@ -113,6 +113,9 @@ protected:
     Bytes ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P, std::int32_t simEndIdx = 1,
                       std::int32_t domino = -1) const;
 
+    // The server ends the connection, as a server that goes away does.
+    void serverClosesConnection();
+
     // The payloads the client sent since the last call (the send queue drained first).
     std::vector<Bytes> sent();
     // The ids of those payloads.
