@@ -51,6 +51,38 @@ TEST_F(ReconnectEndToEnd, AClickOnTheOverlayLogsInAgainOnceTheServerIsBack) {
     EXPECT_EQ(childprocess::countOf(serverLog, "logged in as"), 1u) << serverLog;
 }
 
+// Right after the player's own strike, the table's content reaches past the window and the
+// cover drawn over it with it: the drive's press on the cover lands inside the window, where
+// the player sees it, and logs in again like any click there.
+TEST_F(ReconnectEndToEnd, APressOnTheCoverRightAfterTheOwnStrikeLogsInAgain) {
+    StartServer("1", {"--exact-shots"});
+    StartDrive("player",
+               "1 join 3\n2 sit 0\n3 start\n4 strike 0 60 0 0 0\n"
+               "5 hear \"the lost-connection cover shows\"\n"
+               "6 hold\n"
+               "7 press disconnectCtrl\n"
+               "8 hear \"Welcome to Baizeline Game\" 2\n"
+               "9 hear \"lobby shown\" 2\n");
+    StartDrive("other", "1 join 3\n2 sit 1\n3 start\n4 hear \"the lost-connection cover shows\"\n");
+    AwaitServer("strike at table 3 relayed");
+    AwaitDrive(0, "strike at table 3 sent");
+    const int port = gamePort;
+    childprocess::stop(server);
+    AwaitDrive(0, "the lost-connection cover shows");
+
+    const std::filesystem::path again = work / "again";
+    std::filesystem::create_directories(again);
+    ASSERT_EQ(childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, again, "1", server, true,
+                                           {"--port", std::to_string(port)}),
+              port)
+        << childprocess::readAll(again / "server.log");
+    childprocess::closeInput(drives[0]);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    const std::string log = childprocess::readAll(drives[0].output);
+    EXPECT_NE(log.find("press on disconnectCtrl"), std::string::npos) << Tail(drives[0].output);
+    EXPECT_NE(log.find("Reconnect: back to 127.0.0.1:" + std::to_string(port)), std::string::npos) << Tail(drives[0].output);
+}
+
 // The server goes away while the player is in the lobby: the same way back as at a table, the
 // cover whose click logs in again ("click anywhere to login"), and the lists of the lost
 // connection let its players go. (The lobby-selection window it used to open lists nothing
