@@ -136,3 +136,13 @@ kit::Point CCallShots::MarkerOnStage(int idx) const {
     if (idx < 0 || idx >= static_cast<int>(_pocket.size()) || !_pocket[static_cast<std::size_t>(idx)]) return {};
     return _pocket[static_cast<std::size_t>(idx)]->picture().localToGlobal({0, 0});
 }
+
+int CCallShots::MarkerAt(kit::Point stagePoint) const {
+    if (!_bCallShots || !stage()) return -1;
+    for (const kit::DisplayObject* o = this; o; o = o->parent())
+        if (!o->visible()) return -1;
+    for (const auto& marker : _pocket)
+        if (marker && marker->parent() == this && marker->hitTestPoint(stagePoint.x, stagePoint.y, true))
+            return marker->index();
+    return -1;
+}

@@ -44,6 +44,10 @@ public:
     // Where a press calls that pocket: its marker's picture on the stage; (0, 0) for a pocket
     // the overlay has no marker for.
     kit::Point MarkerOnStage(int idx) const;
+    // The pocket whose marker (its picture or its press disc) lies at that stage point while
+    // the markers show, whatever lies over it; -1 when none does. A widget drawn see-through
+    // over a marker (the aim fine tuner, placed where the shot was set) hands it its press.
+    int MarkerAt(kit::Point stagePoint) const;
 
     // The marker the line through p1 and p2 calls: of those it passes ahead of p1, the one
     // farthest from p1 (the lower index of equal distances); -1 when none.

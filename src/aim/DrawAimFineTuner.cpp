@@ -4,10 +4,12 @@
 #include "aim/AimContext.h"
 #include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
+#include "aim/CCallShots.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
 #include "sim/Console.h"
 #include "sim/Ball.h"
+#include "view/DrawTable.h"
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "kit/Geom.h"
@@ -67,8 +69,17 @@ void DrawAimFineTuner::RemoveEventListeners() {
     spr->setButtonMode(false);
 }
 
-void DrawAimFineTuner::OnAimFineTunerGrab(kit::MouseEvent&) {
+// The tuner is placed where the shot was set, which may be on a call-shot marker: the marker
+// shows through it and the player presses the marker, so the press is the marker's.
+int DrawAimFineTuner::MarkerUnder(const kit::MouseEvent& e) const {
+    const AimWidgets* view = ctx.needs.tableView();
+    const CCallShots* calls = view && view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
+    return calls ? calls->MarkerAt({e.stageX, e.stageY}) : -1;
+}
+
+void DrawAimFineTuner::OnAimFineTunerGrab(kit::MouseEvent& e) {
     if (cueSelect(ctx.needs) != 2) return;
+    if (MarkerUnder(e) != -1) return;  // the tuner's own press handler calls the pocket
     // Vertical only: a zero-width box fixes x.
     const double trackH = finetuner_bg->height(), knobH = spr->height();
     spr->startDrag(false, kit::Rectangle(fineTunerXPos - spr->width() * 0.5, 1, 0, trackH - 2 - knobH));
@@ -80,7 +91,13 @@ void DrawAimFineTuner::OnAimFineTunerRelease() {
     bFineTunerOn = false;
 }
 
-void DrawAimFineTuner::OnMouseDown(kit::MouseEvent&) {
+void DrawAimFineTuner::OnMouseDown(kit::MouseEvent& e) {
+    if (const int pocket = MarkerUnder(e); pocket != -1) {
+        AimWidgets* view = ctx.needs.tableView();
+        KIT_TRACE("DrawAimFineTuner", "OnMouseDown", "the press lies on pocket " + std::to_string(pocket) + "'s marker");
+        view->drawTable->callShotsCtrl->CallPocket(pocket);
+        return;
+    }
     if (cueSelect(ctx.needs) == 2) return;
     // Before the shot is set the tuner is just more of the table.
     AimWidgets* view = ctx.needs.tableView();

@@ -44,6 +44,8 @@ private:
     void OnMouseDown(kit::MouseEvent& e);
     void OnMouseOver(kit::MouseEvent& e);
     void OnMouseOut(kit::MouseEvent& e);
+    // The call-shot marker under that press, -1 none.
+    int MarkerUnder(const kit::MouseEvent& e) const;
 
     std::shared_ptr<kit::Sprite> finetuner_bg, spr;
     double fineTunerXPos = 0, fineTunerYPos = 0;

@@ -111,8 +111,22 @@ int ApplicationMain::main(int argc, char** argv) {
     // frame that sees the request completes and the stage hears its exit. Set before the
     // window opens, so the video layer keeps its hands off them.
     kit::Application::closeOnSignals({SIGINT, SIGTERM});
+    kit::CommandLine commandLine = parseCommandLine(args);
+    // A damaged install says so before the window opens: what the game cannot start without
+    // ends the start with exit code 1; missing pictures and sounds are named once, and the
+    // game runs on with placeholders.
+    {
+        std::optional<ManifestResources::Config> assets;
+        if (auto it = commandLine.parameters.find("rootPath"); it != commandLine.parameters.end())
+            assets = ManifestResources::Config{it->second};
+        const std::string root = ManifestResources::RootFor(assets);
+        const ManifestResources::InstallCheck check = ManifestResources::CheckInstall(root);
+        for (const std::string& line : ManifestResources::InstallReport(root, check)) std::cerr << "baize: " << line << "\n";
+        std::cerr.flush();
+        if (!check.fatal.empty()) return 1;
+    }
     std::string error;
-    auto app = create(std::make_unique<kit::SdlBackend>(), parseCommandLine(args), &error);
+    auto app = create(std::make_unique<kit::SdlBackend>(), std::move(commandLine), &error);
     // Both ways out go through the one end of the program, so nothing of it is left for
     // exit() to destroy.
     if (!app) {

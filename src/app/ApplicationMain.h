@@ -29,7 +29,9 @@ public:
     static bool isArgument(const std::string& arg);
 
     // The desktop client: a real window; returns the exit code (0 after the window closed or
-    // SIGINT or SIGTERM asked it to, 2 for an argument it does not take, after the usage).
+    // SIGINT or SIGTERM asked it to, 2 for an argument it does not take, after the usage; 1
+    // when the window cannot open, or when the asset folder lacks what the game cannot start
+    // without, named on standard error).
     static int main(int argc, char** argv);
     // Builds the application on a backend and opens its window. Null, with the reason in
     // `error`, when the backend cannot start. A "rootPath" parameter names the asset folder,

@@ -39,4 +39,18 @@ public:
     // variable when set (tests and the development run), else the program's directory with a
     // trailing "/" (wherever the program was started from).
     static void init(const std::optional<Config>& config = std::nullopt);
+    // The root init chooses for that config.
+    static std::string RootFor(const std::optional<Config>& config);
+
+    // What a damaged install lacks, looked for before the window opens. `fatal`: what the game
+    // cannot start without (the manifest, the fonts its text is drawn with), as paths under
+    // the root; `pictures` and `sounds`: the files the manifest lists that are not there (a
+    // picture then shows as a placeholder box, a sound stays silent).
+    struct InstallCheck {
+        std::vector<std::string> fatal, pictures, sounds;
+    };
+    static InstallCheck CheckInstall(const std::string& root);
+    // The lines for standard error, none for a whole install: each kind of loss once, with its
+    // count and the first names.
+    static std::vector<std::string> InstallReport(const std::string& root, const InstallCheck& check);
 };

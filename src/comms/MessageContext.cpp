@@ -13,6 +13,8 @@ CommsHost& MessageContext::comms() const { return shell_.host(); }
 
 void MessageContext::AcceptLogin() const { shell_.bLoggedIn = true; }
 
+void MessageContext::RefuseLogin() const { shell_.bLoginRefused = true; }
+
 void MessageContext::On(std::int32_t id, std::function<void(const MessageContext&, MyByteArray&)> body) const {
     // The handler is kept by the protocol object it reads for, so the context's references
     // live as long as it does.

@@ -24,6 +24,8 @@ public:
     CommsHost& comms() const;
     // The server accepted the login: the protocol lets every message through from now on.
     void AcceptLogin() const;
+    // The server refused it: the close that follows is its end, not a lost connection.
+    void RefuseLogin() const;
 
     // Registers a handler that reads from after the id and the code.
     void On(std::int32_t id, std::function<void(const MessageContext&, MyByteArray&)> body) const;

@@ -266,6 +266,7 @@ void MySocket::connectHandler(kit::Event& e) {
     // A close from now on is the server's, whatever a reconnect before announced.
     bReconnecting = false;
     lastConnected_ = asked_;
+    if (const auto shell = shell_.lock()) shell->bLoginRefused = false;
     traceLine("connectHandler", "connectHandler: " + e.toString());
     if (const auto shell = shell_.lock()) {
         const CommsHost::LoginDetails me = host_->Login();
@@ -290,11 +291,28 @@ void MySocket::closeHandler(kit::Event& e) {
         return;
     }
     bConnected = false;
-    if (host_->MyTableIdx() == -1) {
+    const auto shell = shell_.lock();
+    if (shell && shell->bLoginRefused) {
+        // The server said why it would not have the player (the reason is in the chat, the
+        // lobby-selection window open): its close is the end of that answer, not a time-out.
+        noticeLine("closeHandler", "the server closed the connection after refusing the login");
+        return;
+    }
+    // A session the player had, in the lobby as at a table: the table's way back, the cover
+    // whose click logs in again (the Part sends a lobby player to the lobby-selection window,
+    // which without the server's page is empty and leads nowhere). The players and the seats
+    // of the lost connection are nobody's now: the lists let them go.
+    const bool hadSession = shell && shell->bLoggedIn;
+    if (hadSession) {
+        host_->ClearPlayerList();
+        if (host_->MyTableIdx() == -1) host_->ResetTables();
+    }
+    if (host_->MyTableIdx() == -1 && !hadSession) {
         PostChatLine("Disconnected from Server (timeout), please rejoin a room", "995500");
         host_->DestroyConnectStatus();
         host_->CreateGatewayLayer(true);
     } else {
+        if (host_->MyTableIdx() == -1) host_->DestroyConnectStatus();
         host_->CreateDisconnectCtrl();
         host_->DisconnectCtrlConnect(false);
         PostChatLine("Disconnected from Server (timeout) - Click Anywhere to Reconnect.", "995500");

@@ -45,6 +45,9 @@ public:
     const std::int32_t mSG_CODE;
     // Set when the server has accepted the login; the frame loop drives the controllers only then.
     bool bLoggedIn = false;
+    // Set when the server refused the login of the connection now open (its reason shown);
+    // the close that follows is expected. A new connection clears it.
+    bool bLoginRefused = false;
     std::shared_ptr<Users> m_users;
     // Stored by SendServerFriendsRatingsRequest; nothing reads them.
     std::vector<std::string> friendRequestRatingUIDs;

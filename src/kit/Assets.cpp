@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -244,6 +245,21 @@ std::shared_ptr<Sound> Assets::getMusic(const std::string& id, bool useCache) {
 }
 
 bool Assets::exists(const std::string& id) { return state().entries.count(id) != 0; }
+
+std::vector<std::string> Assets::missingFiles(const std::string& type) {
+    const State& st = state();
+    std::vector<std::string> missing;
+    if (!st.library) return missing;
+    for (const std::string& id : st.library->ids) {
+        const auto it = st.entries.find(id);
+        if (it == st.entries.end() || it->second.type != type) continue;
+        const std::string& path = it->second.path;
+        std::error_code ec;
+        if (isInsidePath(path) && std::filesystem::is_regular_file(st.root + path, ec)) continue;
+        if (std::find(missing.begin(), missing.end(), path) == missing.end()) missing.push_back(path);
+    }
+    return missing;
+}
 
 std::shared_ptr<const AssetLibrary> Assets::getLibrary(const std::string& name) {
     const auto& lib = state().library;

@@ -45,6 +45,9 @@ public:
     // Music and effects are the same kind of Sound here.
     static std::shared_ptr<Sound> getMusic(const std::string& id, bool useCache = true);
     static bool exists(const std::string& id);
+    // The files the manifest lists for `type` ("image", "font" or "sound") that are not in the
+    // asset folder, each once, in manifest order: what a damaged install lacks.
+    static std::vector<std::string> missingFiles(const std::string& type);
     // The library of that name once its manifest has been read, else null.
     static std::shared_ptr<const AssetLibrary> getLibrary(const std::string& name);
 

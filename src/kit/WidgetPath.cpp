@@ -4,6 +4,8 @@
 #include "kit/InputRouter.h"
 #include "kit/Stage.h"
 
+#include <algorithm>
+
 namespace widgetpath {
 
 std::vector<std::string> split(std::string_view path) {
@@ -54,8 +56,15 @@ bool pointAt(kit::DisplayObject& target, double& x, double& y) {
     if (!stage || !target.visible()) return false;
     const kit::Rectangle r = target.getBounds(stage);
     if (r.isEmpty()) return false;
-    x = r.x + r.width / 2;
-    y = r.y + r.height / 2;
+    // Only the part inside the window takes the pointer: an object reaching past the window's
+    // edge (a cover drawn over all the stage's content, which may be wider than the window) is
+    // pressed at the centre of what shows of it.
+    const double left = std::max(r.x, 0.0), top = std::max(r.y, 0.0);
+    const double right = std::min(r.x + r.width, static_cast<double>(stage->stageWidth()));
+    const double bottom = std::min(r.y + r.height, static_cast<double>(stage->stageHeight()));
+    if (!(right > left) || !(bottom > top)) return false;
+    x = (left + right) / 2;
+    y = (top + bottom) / 2;
     const kit::InteractiveObject* hit = kit::InputRouter::hitTest(*stage, {x, y});
     const auto* container = dynamic_cast<const kit::DisplayObjectContainer*>(&target);
     return hit && (hit == &target || (container && container->contains(hit)));

@@ -23,8 +23,8 @@ std::vector<std::string> split(std::string_view path);
 // The objects under `root` (itself included) that the path names, in display order.
 std::vector<kit::DisplayObject*> findAll(kit::DisplayObject& root, const std::vector<std::string>& names);
 
-// The centre of an object on the stage, and whether a pointer there reaches it: shown, and
-// nothing covers it or takes its input away.
+// The centre of what shows of an object in the window, and whether a pointer there reaches
+// it: shown, and nothing covers it or takes its input away.
 bool pointAt(kit::DisplayObject& target, double& x, double& y);
 
 // The topmost object the path names that a pointer reaches at its centre, with that centre.

@@ -7,6 +7,8 @@
 #include "session/SessionContext.h"
 #include "session/SessionNeeds.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double COVER_ALPHA = 0.7;
@@ -62,18 +64,28 @@ void CDisconnectCtrl::RemoveEventListeners() {
     removeEventListener(kit::MouseEvent::CLICK, this, &CDisconnectCtrl::OnClick);
 }
 
-void CDisconnectCtrl::OnStage(kit::Event&) {
+void CDisconnectCtrl::OnStage(kit::Event&) { DrawCover(); }
+
+void CDisconnectCtrl::DrawCover() {
     kit::Stage* s = stage();
     if (!s) return;
-    // The stage's extent, not the window: what the player sees of the game is covered.
+    // The stage's extent, and the window at least: a click anywhere the player sees lands on
+    // the cover, in a lobby smaller than a large window as at a table wider than it.
+    const double w = std::max(s->width(), static_cast<double>(s->stageWidth()));
+    const double h = std::max(s->height(), static_cast<double>(s->stageHeight()));
+    if (w == coverWidth_ && h == coverHeight_) return;
+    coverWidth_ = w;
+    coverHeight_ = h;
     mOverlaySpr->graphics().clear();
     mOverlaySpr->graphics().beginFill(0x000000, 1);
-    mOverlaySpr->graphics().drawRect(0, 0, s->width(), s->height());
+    mOverlaySpr->graphics().drawRect(0, 0, w, h);
     mOverlaySpr->graphics().endFill();
 }
 
 void CDisconnectCtrl::OnEnterFrame(kit::Event&) {
     if (!bConnected) {
+        // The window may have grown under the cover.
+        DrawCover();
         if (!bOverlaySprAdded) {
             addChild(mOverlaySpr);
             addChild(title);

@@ -1,8 +1,8 @@
 #pragma once
 // CDisconnectCtrl: the overlay that covers the screen when the server ends the connection
-// while the player is at a table. It darkens the screen, says the connection is lost, and a
-// click anywhere on it reconnects (CConnectCtrl::Reconnect: the fixed server where one is set,
-// else the server the client was using).
+// while the player is logged in, at a table or in the lobby. It darkens the screen, says the
+// connection is lost, and a click anywhere on it reconnects (CConnectCtrl::Reconnect: the
+// fixed server where one is set, else the server the client was using).
 //
 // The shared controller owns it (CCommonCtrl::mDisconnectCtrl, created and destroyed there,
 // listeners removed first both times); the transport drives it through Connect: false on a
@@ -39,5 +39,9 @@ public:
     void OnClick(kit::MouseEvent& e);
 
 private:
+    // The cover over the stage's content and the window, redrawn when either grows.
+    void DrawCover();
+
     SessionContext& ctx_;
+    double coverWidth_ = -1, coverHeight_ = -1;
 };

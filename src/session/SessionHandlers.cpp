@@ -18,6 +18,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
     proto::LoginResult r = proto::LoginResult::ReadHead(msg);
     const std::int32_t idx = r.idx;
     if (r.Refused()) {
+        c.RefuseLogin();
         hooks.PostLine(r.reason, "994400");
         c.comms().DestroyDisconnectCtrl();
         c.comms().DestroyConnectStatus();

@@ -84,7 +84,14 @@ void CGameCtrl::ProcessJoinTableReceive() {
         } catch (const kit::EOFError&) {
         }
         if (uid && *uid == myUid(ctx_)) {
-            if (!console || !tableView->render3D || !tableView->render3D->bReady) return;
+            // The messages behind it wait with it, the table's details among them: applied
+            // first, a practice flag sent after the join would make the table a practice table
+            // before the player sits there (the newcomer's help, which a practice table does
+            // not open, then never opened where the lobby's Practice button seated him).
+            if (!console || !tableView->render3D || !tableView->render3D->bReady) {
+                bJoiningTable = true;
+                return;
+            }
             ctx_.program.RemoveLobbyCtrl();
         }
     }

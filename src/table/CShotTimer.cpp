@@ -1,6 +1,7 @@
 #include "table/CShotTimer.h"
 
 #include "base/Geometry.h"
+#include "rules/ShotClock.h"
 #include "comms/Outbox.h"
 #include "table/CTableCtrl.h"
 #include "kit/Assets.h"
@@ -14,7 +15,7 @@ namespace {
 const char* const kCountFont = "fonts/GarrisonBD.ttf";
 }
 
-CShotTimer::CShotTimer(TableContext& ctx) : ctx_(ctx) {
+CShotTimer::CShotTimer(TableContext& ctx) : ctx_(ctx), SHOT_TIME(rules::kShotClockSeconds) {
     outline = std::make_shared<kit::GlowFilter>();
     shotTime = SHOT_TIME;
     m_width = std::floor(ctx_.geometry.gameScale * 32 + 0.5);

@@ -29,14 +29,14 @@ public:
     ~CShotTimer() override;
 
     std::shared_ptr<kit::Timer> timer_seconds;  // 1000 ms, unlimited ticks while started
-    std::int32_t shotTime = 50;                 // seconds left; the number shown
+    std::int32_t shotTime = 0;                  // seconds left; the number shown
     std::shared_ptr<kit::Sprite> surface;       // the box and the count
     kit::TextFormat format;
     std::shared_ptr<kit::TextField> timer_tf;
     // Prepared but attached to nothing: the count is drawn without an outline.
     std::shared_ptr<kit::GlowFilter> outline;
     std::vector<std::shared_ptr<kit::BitmapFilter>> filterArray;
-    std::int32_t SHOT_TIME = 50;
+    std::int32_t SHOT_TIME;  // rules::kShotClockSeconds, the clock the server counts too
     double m_width = 0;   // box size, fixed at construction from the game scale
     double m_height = 0;
 

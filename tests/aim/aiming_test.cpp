@@ -8,7 +8,9 @@
 #include "aim/CCallShots.h"
 #include "table/CTableCtrl.h"
 #include "view/DrawTable.h"
+#include "kit/InputRouter.h"
 #include "kit/Scheduler.h"
+#include "aim/DrawAimFineTuner.h"
 
 #include <algorithm>
 #include <functional>
@@ -204,6 +206,50 @@ TEST_F(Aiming, TheStrikeCarriesThePocketThePlayerCalled) {
     const auto strikes = sentOf<proto::GameStrikeSend>(proto::mSG_GAME_STRIKE_SEND);
     ASSERT_EQ(strikes.size(), 1u);
     EXPECT_EQ(strikes[0].strike.calledPocket, 0);
+}
+
+// A called pocket is taken wherever the shot was set. Set with the pointer on a pocket, the
+// shot puts the aim fine tuner there, over that pocket's marker; the marker shows through it,
+// and the player's press on it calls the pocket (it used to grab the tuner, and the shot went
+// with no pocket called: "Wrong Pocket").
+TEST_F(Aiming, APressOnAMarkerCallsItsPocketUnderTheFineTuner) {
+    CCallShots& calls = *tableView().drawTable->callShotsCtrl;
+    calls.Update(true);
+    step(3);
+    for (int pocket = 0; pocket < calls.totalPockets(); ++pocket) {
+        SCOPED_TRACE("pocket " + std::to_string(pocket));
+        tableView().mouseCtrl->ResetClick();
+        step();
+        const kit::Point marker = calls.MarkerOnStage(pocket);
+        const kit::Point b = ballAt(0);
+        setShot(marker.x - b.x, marker.y - b.y);
+        ASSERT_EQ(cue().select, 2);
+        calls.CallPocket(-1);  // the player is asked: a question mark on every pocket
+        step(2);
+        const kit::Point at = calls.MarkerOnStage(pocket);
+        bool underTheTuner = false;
+        for (kit::DisplayObject* o = kit::InputRouter::hitTest(*calls.stage(), at); o; o = o->parent())
+            underTheTuner = underTheTuner || o == tableView().drawAimFineTuner.get();
+        EXPECT_TRUE(underTheTuner) << "the case this test is for: the tuner lies over the marker";
+        press(at.x, at.y);
+        EXPECT_EQ(calls._pocketIdx, pocket);
+        EXPECT_EQ(cue().select, 2) << "the set shot stays set";
+        EXPECT_FALSE(tableView().drawAimFineTuner && tableView().drawAimFineTuner->bFineTunerOn) << "the tuner was not grabbed";
+        rightPress();
+    }
+    // The tuner still takes a press of its own away from the markers.
+    tableView().mouseCtrl->ResetClick();
+    step();
+    setShot(60, 0);
+    ASSERT_TRUE(tableView().drawAimFineTuner);
+    kit::Sprite& knob = tableView().drawAimFineTuner->knob();
+    const kit::Point k = knob.localToGlobal({knob.width() / 2, knob.height() / 2});
+    backend().move(k.x, k.y);
+    backend().press();
+    step();
+    EXPECT_TRUE(tableView().drawAimFineTuner->bFineTunerOn);
+    backend().release();
+    step();
 }
 
 // One shot, one strike: once the strike is sent the cue stays in the striking phase with no

@@ -101,7 +101,8 @@ TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
     ASSERT_TRUE(pollUntil([&] { return !socket->bConnected; }));
     EXPECT_FALSE(socket->reader().readingPayload());
     EXPECT_EQ(socket->reader().held(), 0u);
-    EXPECT_EQ(host.lines, std::vector<std::string>{"Disconnected from Server (timeout), please rejoin a room|995500"});
+    // Logged in, in the lobby: the cover's line (its click logs in again).
+    EXPECT_EQ(host.lines, std::vector<std::string>{"Disconnected from Server (timeout) - Click Anywhere to Reconnect.|995500"});
 
     // Back again on the same object: the login first, then the new frame read as a frame.
     socket->SetReconnect();

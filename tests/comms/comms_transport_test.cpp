@@ -151,10 +151,11 @@ TEST_F(CommsTransport, AServerClosingMidFrameLeavesNothingForTheNextConnection) 
     link->peerClose();
     EXPECT_FALSE(socket->bConnected);
     expectNoFrameStarted();
-    EXPECT_EQ(chatLines(), std::vector<std::string>{"Disconnected from Server (timeout), please rejoin a room|995500"});
+    // Logged in, in the lobby: the table's way back, the cover whose click logs in again.
+    EXPECT_EQ(chatLines(), std::vector<std::string>{"Disconnected from Server (timeout) - Click Anywhere to Reconnect.|995500"});
     EXPECT_EQ(host.overlayCalls, (std::vector<std::string>{"CreateDisconnectCtrl", "Connect(true)",
                                                            "DestroyDisconnectCtrl", "DestroyConnectStatus",
-                                                           "CreateGatewayLayer(true)"}));
+                                                           "CreateDisconnectCtrl", "Connect(false)"}));
 
     socket->SetReconnect();
     socket->close();
@@ -167,6 +168,32 @@ TEST_F(CommsTransport, AServerClosingMidFrameLeavesNothingForTheNextConnection) 
     // The new connection's first frame is read as a frame, not as the rest of the old one.
     deliverBytes(chatFrame("fresh"));
     EXPECT_EQ(handlers(), std::vector<std::string>{"ReceiveMsgRoom"});
+}
+
+// A close before any login was taken on the connection has no session to go back to: the
+// lobby-selection window, as the Part has it. After a refused login the close is the end of
+// the server's answer (its reason is shown): nothing more is said or opened.
+TEST_F(CommsTransport, ACloseWithoutASessionOpensTheLobbyWindowAndAfterARefusalSaysNothing) {
+    shell->bLoggedIn = false;
+    open();
+    host.overlayCalls.clear();
+    link->peerClose();
+    EXPECT_EQ(chatLines(), std::vector<std::string>{"Disconnected from Server (timeout), please rejoin a room|995500"});
+    EXPECT_EQ(host.overlayCalls, (std::vector<std::string>{"DestroyConnectStatus", "CreateGatewayLayer(true)"}));
+
+    socket->SetReconnect();
+    socket->close();
+    socket->connect("127.0.0.1", 1722);
+    link->accept();
+    EXPECT_FALSE(shell->bLoginRefused) << "a new connection starts unrefused";
+    shell->bLoginRefused = true;  // as the refused login result leaves it
+    host.overlayCalls.clear();
+    const std::size_t before = chatLines().size();
+    link->peerClose();
+    EXPECT_FALSE(socket->bConnected);
+    EXPECT_EQ(chatLines().size(), before) << "no time-out is claimed";
+    EXPECT_TRUE(host.overlayCalls.empty());
+    EXPECT_TRUE(trace.contains("the server closed the connection after refusing the login"));
 }
 
 TEST_F(CommsTransport, AServerClosingAtATableShowsTheOverlayAndTellsTheIMWindows) {

@@ -6,9 +6,11 @@
 // Most tests run baize-devserver as a child process and read its log; the frame reader's
 // memory is measured on a PosixServer in this process, since only there can it be asked.
 #include "DevHttp.h"
+#include "DevServerOptions.h"
 #include "LoopbackClient.h"
 #include "proto/GameMessages.h"
 #include "proto/TableMessages.h"
+#include "rules/ShotClock.h"
 #include "PosixServer.h"
 #include "PracticeFlood.h"
 #include "support/ChildProcess.h"
@@ -742,17 +744,20 @@ TEST_F(DevServerSockets, ARestStateOffTheTableIsNotRelayed) {
 
 // -- the shot clock ------------------------------------------------------------------------------------
 
+// The server's clock is the clients' 50 s and its grace after them (here none): it calls time
+// on a frozen shooter no sooner than his own client would have. (The rest of its clock, a
+// whole clock for the next turn among it, DevServerAbuse times on a clock of its own.)
 TEST_F(DevServerSockets, TheServerCallsTimeOnItsOwnClockOncePerShot) {
-    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--shot-clock", "1", "--shot-clock-grace", "1"});
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--shot-clock-grace", "0"});
     ASSERT_NE(s.game, 0) << Log(s);
+    EXPECT_NE(Log(s).find("shot clock 50 s + 0 s grace"), std::string::npos) << Log(s);
     std::unique_ptr<LoopbackClient> a, b;
     LoopbackClient *breaker = nullptr, *other = nullptr;
     Clock::time_point startSent;
     StartGame(s, a, b, breaker, other, &startSent);
-    // The breaker's client is frozen: the server calls time, to both, after its own 2 s.
+    // The breaker's client is frozen: the server calls time, to both, after its own 50 s.
     for (LoopbackClient* c : {breaker, other}) ASSERT_TRUE(c->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE, 120));
-    const auto firstCall = Clock::now();
-    EXPECT_GE(firstCall - startSent, std::chrono::seconds(2)) << "the server's clock, not sooner";
+    EXPECT_GE(Clock::now() - startSent, std::chrono::seconds(rules::kShotClockSeconds)) << "the clients' clock, not sooner";
     EXPECT_TRUE(WaitForLog(s, "called by the server"));
 
     // The frozen client wakes and reports its run-out clock: that shot's time was called.
@@ -760,10 +765,20 @@ TEST_F(DevServerSockets, TheServerCallsTimeOnItsOwnClockOncePerShot) {
     ASSERT_TRUE(breaker->RoundTrip("awake"));
     ASSERT_TRUE(other->RoundTrip("still here"));
     EXPECT_EQ(other->Count(proto::mSG_GAME_TIME_UP_RECEIVE), 0u) << "no second time-up for one shot";
+}
 
-    // The other player's turn runs a whole clock of its own.
-    ASSERT_TRUE(breaker->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE, 120));
-    EXPECT_GE(Clock::now() - firstCall, std::chrono::seconds(2));
+// A clock of the server's own that the clients do not count is no option: the server refuses
+// it at start and says which one lengthens its wait.
+TEST_F(DevServerSockets, TheShotClockIsTheClientsAndOnlyTheGraceIsTheServers) {
+    const DevServerOptions gone = DevServerOptions::parse({"--shot-clock=600"});
+    EXPECT_NE(gone.error.find("--shot-clock is gone: the shot clock is every client's 50 s; --shot-clock-grace"),
+              std::string::npos)
+        << gone.error;
+    EXPECT_EQ(DevServerOptions::parse({"--shot-clock-grace", "600"}).shotClockGraceSeconds, 600);
+    const std::string help = DevServerOptions::usage();
+    EXPECT_NE(help.find("the shot clock is every client's 50 s"), std::string::npos) << help;
+    EXPECT_NE(help.find("--shot-clock-grace lengthens only the server's own wait"), std::string::npos) << help;
+    EXPECT_EQ(help.find("[--shot-clock SECONDS]"), std::string::npos) << help;
 }
 
 // -- idle connections, the cap, descriptors -----------------------------------------------------------
@@ -797,6 +812,12 @@ TEST_F(DevServerSockets, IdleConnectionsAreClosedAndConnectionsOverTheCapRefused
     auto over = Connect(s);
     EXPECT_TRUE(over->WaitClosed(60)) << "refused at once";
     EXPECT_TRUE(WaitForLog(s, "connection refused: 4 connections open"));
+    // It heard why before the close, as a login past a full room hears it.
+    auto refusal = over->WaitFor(proto::mSG_LOGIN_RESULT, 1);
+    ASSERT_TRUE(refusal) << "the refusal before the close";
+    const proto::LoginResult r = proto::LoginResult::Read(*refusal);
+    EXPECT_LT(r.idx, 0);
+    EXPECT_EQ(r.reason, "The server is full: no more connections are taken");
     for (auto& c : idle) EXPECT_TRUE(c->WaitClosed(60)) << "closed after the login time-out";
     EXPECT_TRUE(WaitForLog(s, "no login within 1000 ms"));
     auto honest = Connect(s);

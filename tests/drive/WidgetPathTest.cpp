@@ -102,4 +102,27 @@ TEST(WidgetPath, ReachableIsTheTopmostOneThePointerGetsTo) {
     EXPECT_FALSE(widgetpath::pointAt(*offStage, x, y));
 }
 
+// An object reaching past the window (the lost-connection cover over a table whose content is
+// wider than the window) is pressed at the centre of what shows of it, where the router takes
+// the press; one wholly outside is out of reach. (Its bounds' centre lay outside the window,
+// and the drive's `press disconnectCtrl` after its own strike went nowhere.)
+TEST(WidgetPath, AnObjectPastTheWindowIsPressedInsideIt) {
+    auto stage = kit::Stage::create(400, 300);
+    auto wide = box("cover", 0, 0, 1000, 600);
+    stage->addChild(wide);
+    double x = 0, y = 0;
+    ASSERT_TRUE(widgetpath::pointAt(*wide, x, y));
+    EXPECT_DOUBLE_EQ(x, 200);
+    EXPECT_DOUBLE_EQ(y, 150);
+
+    auto leftOf = box("gone", -300, 10, 100, 20);
+    stage->addChild(leftOf);
+    EXPECT_FALSE(widgetpath::pointAt(*leftOf, x, y));
+    auto halfOut = box("half", 360, 280, 80, 40);
+    stage->addChild(halfOut);
+    ASSERT_TRUE(widgetpath::pointAt(*halfOut, x, y));
+    EXPECT_DOUBLE_EQ(x, 380);
+    EXPECT_DOUBLE_EQ(y, 290);
+}
+
 } // namespace

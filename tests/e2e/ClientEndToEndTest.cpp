@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -163,6 +165,77 @@ TEST_F(ClientEndToEnd, RunRefusesAPortItCannotUseBeforeBuilding) {
             EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
         }
         EXPECT_EQ(said.find("ninja"), std::string::npos) << "nothing is built: " << said;
+    }
+}
+
+// A damaged install says so on standard error at start-up. Without the manifest or the fonts
+// the game cannot start (an empty lobby, text as empty boxes): it names what is missing and
+// ends with exit code 1 before its window opens. Missing pictures are named once, with their
+// count, and the game runs on with placeholders.
+TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
+    const fs::path whole = fs::path(BAIZE_BUILD_DIR) / "assets";
+    ASSERT_TRUE(fs::is_regular_file(whole / "manifest" / "default.json")) << whole;
+    const auto copyWithout = [&](const std::string& name, const std::vector<std::string>& gone) {
+        const fs::path dir = work / name;
+        fs::copy(whole, dir, fs::copy_options::recursive);
+        for (const std::string& g : gone) EXPECT_TRUE(fs::remove_all(dir / g) > 0) << g;
+        return dir.string() + "/";
+    };
+    struct Fatal {
+        const char* name;
+        std::vector<std::string> gone, named;
+    };
+    const Fatal fatal[] = {
+        {"no-manifest", {"manifest"}, {"1 file the game cannot start without is missing", "manifest/default.json"}},
+        {"no-fonts", {"fonts"}, {"files the game cannot start without are missing", "fonts/BaccaratUpright Regular.ttf",
+                                 "fonts/GarrisonBD.ttf"}},
+    };
+    for (const Fatal& f : fatal) {
+        const std::string root = copyWithout(f.name, f.gone);
+        Start({"rootPath=" + root}, {"BAIZE_TRACE=1"});
+        EXPECT_EQ(Exit(), 1) << f.name << "\n" << Log();
+        const std::string said = Log();
+        EXPECT_NE(said.find("baize: "), std::string::npos) << said;
+        EXPECT_NE(said.find("missing from the asset folder " + root), std::string::npos) << said;
+        for (const std::string& n : f.named) EXPECT_NE(said.find(n), std::string::npos) << n << "\n" << said;
+        EXPECT_EQ(said.find("Main."), std::string::npos) << "the game must not start: " << said;
+    }
+
+    const std::string root = copyWithout("no-pictures", {"popupbg_new.png", "quarnelad1.png"});
+    Start({"rootPath=" + root}, {"BAIZE_TRACE=1"});
+    ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+    // The pictures are asked for again and again as the screens come; the line stays one.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(client.pid, SIGTERM);
+    EXPECT_EQ(Exit(), 0) << Log();
+    const std::string said = Log();
+    EXPECT_EQ(countOf(said, "pictures are missing"), 1u) << said;
+    EXPECT_NE(said.find("baize: 2 pictures are missing from the asset folder " + root +
+                        " (each shows as an empty box): popupbg_new.png, quarnelad1.png"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("cannot start without"), std::string::npos) << said;
+}
+
+// A port ./run cannot give both the server and the client: 0 (the server would take a random
+// one, its web pages port 1, while the client goes to 1722), past the last port, or the last
+// one (its web pages would take the port after it). Each is refused as a word is, before any
+// build, with exit code 2 and nothing started.
+TEST_F(ClientEndToEnd, RunRefusesAPortNumberOutOfRange) {
+    for (const char* port : {"0", "00", "65535", "65536", "99999", "1234567", "17x22"}) {
+        for (const bool clientOnly : {false, true}) {
+            StartRun(clientOnly ? std::vector<std::string>{"--client"} : std::vector<std::string>{},
+                     {std::string("BAIZE_LOCAL_PORT=") + port});
+            EXPECT_EQ(Exit(), 2) << port << "\n" << Log();
+            const std::string said = Log();
+            EXPECT_NE(said.find("./run: BAIZE_LOCAL_PORT must be a port number from 1 to 65534 (the port after it "
+                                "serves the web pages), not \"" +
+                                std::string(port) + "\"."),
+                      std::string::npos)
+                << port << "\n" << said;
+            EXPECT_EQ(said.find("ninja"), std::string::npos) << "nothing is built: " << said;
+            EXPECT_EQ(said.find("listening"), std::string::npos) << "no server starts: " << said;
+        }
     }
 }
 

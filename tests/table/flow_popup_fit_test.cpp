@@ -7,6 +7,8 @@
 #include "table/TableContext.h"
 #include "base/Geometry.h"
 #include "support/flow_fixture.h"
+#include "kit/Context3DOutcome.h"
+#include "view/display3D/CRender3D.h"
 
 #include "app/Program.h"
 #include "comms/Users.h"
@@ -110,6 +112,48 @@ TEST_F(PopupFitAtTable, TheThreeStepPictureShowsOnceAtMost) {
     common().CreateRakeItInDlg(3, 1);  // what a game's end opens
     EXPECT_FALSE(common().helpDlg);
     EXPECT_EQ(threeStepPictures(), 1);
+}
+
+// The lobby's Practice button seats a newcomer: the server's join, then the table's details
+// making it his practice table. Whatever the frames between them, the join is taken first, as
+// the server sent it, so the newcomer's help opens as at any table he joins (the details used
+// to overtake a join that waited for the table's view, and the table was a practice table
+// before he sat there: no help).
+TEST_F(PopupFitAtTable, ANewcomerSeatedForPracticeByTheLobbyGetsTheHelp) {
+    // A table before, on a software context (flat balls), then back in the lobby.
+    backend().scriptContext3D(kit::Context3DOutcome::software());
+    me().wins = 1;
+    joinAsSeat(-1);
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), "empty"}));
+    for (int i = 0; i < 10 && game().myTableIdx != -1; ++i) step();
+    ASSERT_EQ(game().myTableIdx, -1);
+    ASSERT_FALSE(common().helpDlg);
+
+    // The table's view not ready when the join comes (as while a context's outcome is still to
+    // come): the own join waits for it, and the details the server sent after it wait too.
+    me().wins = 0;
+    ASSERT_TRUE(game().tableView && game().tableView->render3D);
+    CRender3D& view3D = *game().tableView->render3D;
+    view3D.bReady = false;
+    constexpr std::int32_t kPracticeTable = 5;
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(myUid(), kPracticeTable, 0, myUid()));
+    Details open;
+    open.table = kPracticeTable;
+    open.seat1 = open.host = myUid();
+    receive(proto::mSG_TABLE_DETAILS_RECEIVE, open.fields());
+    Details practice = open;
+    practice.practice = 1;
+    receive(proto::mSG_TABLE_DETAILS_RECEIVE, practice.fields());
+    step(3);
+    EXPECT_EQ(game().myTableIdx, -1) << "the join waits for the view";
+    EXPECT_EQ(ctx().tables->GetTable(kPracticeTable)->practice, 0) << "the details behind the join wait with it";
+
+    view3D.bReady = true;
+    for (int i = 0; i < 10 && (!game().joinTableReceiveBuf.empty() || game().bJoiningTable); ++i) step();
+    ASSERT_EQ(game().myTableIdx, kPracticeTable);
+    step(2);
+    EXPECT_EQ(ctx().tables->GetTable(kPracticeTable)->practice, 1) << "the details were taken after the join";
+    EXPECT_TRUE(common().helpDlg) << "no help for a newcomer at his practice table";
 }
 
 // Seated at a table whose game has not started, the panel about the local player shows at its

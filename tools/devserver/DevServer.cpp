@@ -360,6 +360,13 @@ void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
     Log(c.id, "login refused: " + reason);
 }
 
+std::vector<std::uint8_t> DevServer::RefusalFrame(const std::string& reason) const {
+    proto::LoginResult r;
+    r.reason = reason;
+    auto frame = proto::EncodeFrame(Encode(proto::mSG_LOGIN_RESULT, r), options_.frameAddend);
+    return frame ? *frame : std::vector<std::uint8_t>{};
+}
+
 // "Guest" and a number this run has not given before; a number whose name someone in the room
 // already uses (a guest back from another lobby keeps his) is passed over.
 std::string DevServer::NewGuestName() {

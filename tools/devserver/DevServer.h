@@ -162,6 +162,11 @@ public:
     bool HasQueued(int conn) const;
     // The peer is gone (or the transport gave up on it): its user leaves the room.
     void Disconnected(int conn);
+    // What the transport writes to a connection it will not take (past its cap) before it
+    // closes it: a refused login with the reason, which the client shows as it shows a full
+    // room's refusal.
+    std::vector<std::uint8_t> RefusalFrame(const std::string& reason) const;
+    static constexpr const char* kServerFull = "The server is full: no more connections are taken";
     // Sends the time-ups whose shot clock ran out, and the rest states a frozen striker left to
     // the other seat; the transport calls it every turn.
     void Tick();

@@ -1,6 +1,7 @@
 #include "DevServerOptions.h"
 
 #include "DevLevels.h"
+#include "rules/ShotClock.h"
 
 #include <charconv>
 
@@ -23,7 +24,6 @@ constexpr Numeric kNumeric[] = {
     {"--port", 65535, "a port from 0 to 65535"},
     {"--http-port", 65535, "a port from 0 to 65535"},
     {"--seed", 0xFFFFFFFFull, "a whole number below 2^32"},
-    {"--shot-clock", 3600, "whole seconds from 0 to 3600"},
     {"--shot-clock-grace", 3600, "whole seconds from 0 to 3600"},
     {"--rest-grace", 3600, "whole seconds from 0 to 3600"},
     {"--login-timeout", 3600, "whole seconds from 0 to 3600"},
@@ -40,9 +40,10 @@ constexpr Numeric kNumeric[] = {
 } // namespace
 
 std::string DevServerOptions::usage() {
+    const std::string clock = std::to_string(rules::kShotClockSeconds);
     return "usage: baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]\n"
            "                       [--member-token T]\n"
-           "                       [--shot-clock SECONDS] [--shot-clock-grace SECONDS] [--rest-grace SECONDS]\n"
+           "                       [--shot-clock-grace SECONDS] [--rest-grace SECONDS]\n"
            "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
            "                       [--max-http-connections N] [--http-timeout SECONDS]\n"
            "                       [--admin-tries N] [--admin-backoff MILLISECONDS]\n"
@@ -52,7 +53,12 @@ std::string DevServerOptions::usage() {
            "  the administrator password may also come from BAIZE_ADMIN_PASSWORD;\n"
            "  --member-token T turns on the member sign-in road with that fake token\n"
            "  (also BAIZE_MEMBER_TOKEN); its redirect page is /fblogin2.php on the HTTP port;\n"
-           "  --max-connections counts game connections, --max-http-connections HTTP ones;\n"
+           "  the shot clock is every client's " + clock +
+           " s (the player fouls when it runs out);\n"
+           "  --shot-clock-grace lengthens only the server's own wait after it, before the\n"
+           "  server calls time itself on a shooter whose client sent nothing (default 30);\n"
+           "  --max-connections counts game connections (one past it is told the server is\n"
+           "  full and closed), --max-http-connections HTTP ones;\n"
            "  after --admin-tries failed administrator logins from one address its next tries\n"
            "  are refused for --admin-backoff ms, doubled after each further failure;\n"
            "  levels: " + DevLevels::Rule();
@@ -71,6 +77,12 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             o.help = true;
             continue;
+        }
+        if (name == "--shot-clock") {
+            o.error = "--shot-clock is gone: the shot clock is every client's " +
+                      std::to_string(rules::kShotClockSeconds) +
+                      " s; --shot-clock-grace SECONDS lengthens the server's own wait after it";
+            return o;
         }
         if (name == "--exact-shots" && !hasValue) {
             o.exactShots = true;
@@ -104,7 +116,6 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         if (name == "--port") o.port = n;
         else if (name == "--http-port") o.httpPort = n;
         else if (name == "--seed") o.seed = static_cast<std::uint32_t>(*v);
-        else if (name == "--shot-clock") o.shotClockSeconds = n;
         else if (name == "--shot-clock-grace") o.shotClockGraceSeconds = n;
         else if (name == "--rest-grace") o.restGraceSeconds = n;
         else if (name == "--login-timeout") o.loginTimeoutSeconds = n;

@@ -1,7 +1,7 @@
 #pragma once
 // DevServerOptions: baize-devserver's command line.
 //   baize-devserver [--port P] [--http-port H] [--seed S] [--admin-password W]
-//                   [--shot-clock S] [--shot-clock-grace S] [--rest-grace S] [--login-timeout S]
+//                   [--shot-clock-grace S] [--rest-grace S] [--login-timeout S]
 //                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
 //                   [--starting-cash CENTS] [--starting-level N]
 //                   [--max-http-connections N] [--http-timeout S] [--admin-tries N]
@@ -24,8 +24,7 @@ struct DevServerOptions {
     std::optional<std::string> adminPassword;
     // The fake access token of the member sign-in road; never logged.
     std::optional<std::string> memberToken;
-    // The clients' shot clock and the server's grace after it, seconds.
-    int shotClockSeconds = 50;
+    // The server's grace after the clients' shot clock (rules::kShotClockSeconds), seconds.
     int shotClockGraceSeconds = 30;
     // How long the server waits for a striker's rest report once the other seat's agreed
     // with its copy, seconds; 0: it waits for the striker's alone.

@@ -277,7 +277,7 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         }
         const int open = OpenCount(http);
         if (open >= (http ? limits_.maxHttpConnections : limits_.maxConnections)) {
-            close(fd);
+            Refuse(fd, http, lobby);
             if (log_) log_(std::string(http ? "http connection" : "connection") + " refused: " + std::to_string(open) +
                            (http ? " http connections open" : " connections open"));
             continue;
@@ -390,4 +390,20 @@ void PosixServer::Drop(int id, const std::string& why) {
         if (log_) log_("#" + std::to_string(id) + ": " + why);
         lobbies_[lobby].server->Disconnected(id);
     }
+}
+
+void PosixServer::Refuse(int fd, bool http, std::size_t lobby) {
+    // A game connection hears why before the close, as a login past a full room does: one
+    // small frame, which a fresh socket's buffer takes at once (or it is not sent at all).
+    // Whatever the peer sent already is read away first, so the close is an orderly one and
+    // does not reset the connection under the frame.
+    if (!http) {
+        const std::vector<std::uint8_t> frame = lobbies_[lobby].server->RefusalFrame(DevServer::kServerFull);
+        if (!frame.empty()) send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        shutdown(fd, SHUT_WR);
+        std::uint8_t discard[4096];
+        while (recv(fd, discard, sizeof discard, MSG_DONTWAIT) > 0) {
+        }
+    }
+    close(fd);
 }

@@ -112,6 +112,9 @@ private:
     DevServer& ServerOf(const Socket& s) { return *lobbies_.at(s.lobby).server; }
 
     void Accept(int listenFd, bool http, std::size_t lobby = 0);
+    // Closes a connection Accept will not take (past its cap); a game connection is told why
+    // first, as a refused login: the server is full.
+    void Refuse(int fd, bool http, std::size_t lobby);
     void ReadFrom(int id);
     // `httpBudget`: what HTTP answers may still write this turn; an HTTP write takes from it.
     void WriteTo(int id, std::size_t& httpBudget);

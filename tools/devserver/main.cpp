@@ -4,6 +4,7 @@
 #include "PosixServer.h"
 #include "base/Settings.h"
 #include "kit/Trace.h"
+#include "rules/ShotClock.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     else if (const char* fromEnv = std::getenv("BAIZE_ADMIN_PASSWORD")) options.adminPassword = fromEnv;
     if (opts.memberToken) options.memberToken = *opts.memberToken;
     else if (const char* fromEnv = std::getenv("BAIZE_MEMBER_TOKEN")) options.memberToken = fromEnv;
-    options.shotClockMs = (std::int64_t{opts.shotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
+    options.shotClockMs = (std::int64_t{rules::kShotClockSeconds} + opts.shotClockGraceSeconds) * 1000;
     options.restGraceMs = std::int64_t{opts.restGraceSeconds} * 1000;
     options.exactShots = opts.exactShots;
     options.adminTries = opts.adminTries;
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Tests and ./run read this line for the ports actually bound.
     std::cout << "baize-devserver listening on 127.0.0.1 game " << server.gamePort() << " http " << server.httpPort()
-              << " seed " << opts.seed << "; shot clock " << opts.shotClockSeconds << " s + "
+              << " seed " << opts.seed << "; shot clock " << rules::kShotClockSeconds << " s + "
               << opts.shotClockGraceSeconds << " s grace; administrators "
               << (options.adminPassword.empty() ? "off" : "on") << "; member sign-in "
               << (options.memberToken.empty() ? "off" : "on") << std::endl;

@@ -73,7 +73,9 @@
 //   findmatch    a click on the lobby profile panel's "Find Match" button once the login is
 //                taken; the server's pairing seats the player (then `start`, `quit`...);
 //   press PATH   presses and releases the left button on the centre of the display object
-//                the name path gives ("noticeDlg/btnYes": the object named btnYes whose
+//                the name path gives, of the part of it inside the window (a cover reaching
+//                past the window's edge is pressed where it shows) ("noticeDlg/btnYes": the
+//                object named btnYes whose
 //                nearest named ancestor is named noticeDlg; unnamed objects between do not
 //                count), once it is on the stage, shown, and reached by the pointer there
 //                (nothing covers it, it takes input). Of several, the topmost. It needs no

@@ -243,8 +243,13 @@ DriveAction SoakPlayer::strike() {
         a.power = breakShot ? uniform(70, 100) : uniform(25, 80);
         a.pocket = static_cast<int>(uniform(0, 6)) % 6;
     };
-    // A shot whose cue lies over a near cushion leaves the tip only the ball's upper part (at
-    // worst none the pointer can reach): a player picks another while one is left.
+    // The tip goes above the lowest the client allows, with room for the client reckoning it
+    // from the cue as the pointer left it; after a shot that did not take this turn, higher
+    // still. A shot whose cue lies over a near cushion leaves the tip only the ball's upper
+    // part (at worst none the pointer reaches): a player picks another while one is left.
+    const bool missed = missTurn_ == turn() && missesThisTurn_ > 0;
+    const double margin = missed ? 0.06 + 0.04 * missesThisTurn_ : 0.06;
+    const auto servable = [&](double angle) { return lowestTip(c, angle) + margin <= kTopTip; };
     choose();
     DriveAction best = a;
     for (int tries = 0; tries < 12 && lowestTip(c, a.angle) > kHighTip; ++tries) {
@@ -252,15 +257,28 @@ DriveAction SoakPlayer::strike() {
         if (lowestTip(c, a.angle) < lowestTip(c, best.angle)) best = a;
     }
     if (lowestTip(c, a.angle) > kHighTip) a = best;
+    // None of those the close-up can serve: the tip the drive would ask for lies below the
+    // client's no-go line, which keeps the tip where it is asked never to be, shot after shot
+    // (a soak once stopped so, asking three times for 0.56 under a line at 0.73). The nearest
+    // direction the tip can serve goes instead, whatever it meets: a foul, not a stopped run.
+    if (!servable(a.angle)) {
+        double nearest = 1e9;
+        for (int step = 0; step < 360; step += 3) {
+            const double angle = a.angle + step;
+            const double off = std::min<double>(step, 360 - step);
+            if (off < nearest && servable(angle) && aimable(angle)) {
+                nearest = off;
+                best.angle = angle;
+            }
+        }
+        if (nearest < 1e9) a.angle = std::fmod(best.angle + 360, 360);
+    }
     // The break calls nothing; elsewhere a pocket is called only where the table calls shots.
     if (breakShot || !callsShots()) a.pocket = -1;
     a.power = std::round(a.power * 10) / 10;
     a.spinX = std::round(uniform(-0.15, 0.15) * 100) / 100;
     a.spinY = std::round(uniform(-0.15, 0.15) * 100) / 100;
-    // Above the lowest the client allows, with room for the client reckoning it from the cue
-    // as the pointer left it; after a shot that did not take this turn, higher still.
-    const bool missed = missTurn_ == turn() && missesThisTurn_ > 0;
-    const double lowest = lowestTip(c, a.angle) + (missed ? 0.06 + 0.04 * missesThisTurn_ : 0.06);
+    const double lowest = lowestTip(c, a.angle) + margin;
     if (missed) a.spinX = 0;
     if (a.spinY < lowest) a.spinY = std::round(std::min(lowest, kTopTip) * 100) / 100;
     ++shots_;
