@@ -636,6 +636,8 @@ void DevServer::SeatAt(Conn& c, int t, int seat) {
     if (tb.host == -1) tb.host = c.id;
     c.user->tableIdx = t;
     c.user->seatIdx = seat;
+    // A watcher who comes to a rack in progress is owed the host's positions of it, once.
+    c.user->newcomerOfRack = seat == -1 && (tb.inPlay || tb.practice) ? tb.rackSerial : -1;
 
     const std::string& uid = c.user->uid;
     SendToRoom(Encode(proto::mSG_TABLE_JOIN_RECEIVE, proto::TableJoin{uid, t, seat, UidOrEmpty(tb.host),
@@ -867,6 +869,9 @@ void DevServer::NewRack(int t) {
     tb.clockPassedTurn = false;
     tb.rackWinner = -1;
     tb.rackRunout = false;
+    tb.rackWonDue = -1;
+    // Whoever joins from now on comes after this rack began.
+    tb.rackSerial = ++rackSerials_;
     tb.question = rules::Verdict::kNone;
     StartShotClock(t);
     tb.shooter = -1;
@@ -929,23 +934,9 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
         if (const std::string why = restcheck::BallProblem(b.flags, b.x, b.y); !why.empty())
             return Log(c.id, "balls ignored: ball " + std::to_string(b.index) + ": " + why);
     }
-    // Relayed as it came: every client judges the shot on the very positions reported.
-    const MyByteArray r = Encode(proto::mSG_GAME_BALLS_RECEIVE, state);
     Table& tb = tables_[static_cast<std::size_t>(t)];
 
-    if (target != "all") {
-        // The host's positions for one newcomer at the table, outside the turn order: they
-        // only show the table as it is, so they may not be judged.
-        if (c.user->tableIdx != t || tb.host != c.id) return Log(c.id, "balls ignored: not the table's host");
-        if (rules) return Log(c.id, "balls ignored: positions for a newcomer are not judged");
-        if (!tb.simEnd) return Log(c.id, "balls ignored: the balls are still rolling");
-        auto to = std::find_if(conns_.begin(), conns_.end(), [&](const auto& p) {
-            return p.second->user && p.second->user->uid == target && p.second->user->tableIdx == t;
-        });
-        if (to == conns_.end()) return Log(c.id, "balls ignored: addressed to nobody at the table");
-        SendTo(to->first, r);
-        return;
-    }
+    if (target != "all") return RelayNewcomerPositions(c, t, state);
     if (!Seated(c, t, false, "balls")) return;
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " reported by seat " +
                   std::to_string(c.user->seatIdx) + ": " + RestFingerprint(state));
@@ -954,7 +945,8 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     const bool judged = rules && (tb.practice || (turn1P == 1) == (tb.shooter == 0));
     if (tb.simEnd || tb.shooter != c.user->seatIdx) {
         Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
-        // The other seat's word, when the copy bears it out, stands in for a striker gone quiet.
+        // The other seat's word, when it is the copy's own rest state, stands in for a
+        // striker gone quiet.
         if (!tb.simEnd && agreed && judged && options_.restGraceMs > 0 && !tb.otherRest) {
             tb.otherRest = state;
             tb.otherRestDue = Now() + options_.restGraceMs;
@@ -963,7 +955,47 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     }
     if (!rules) return Log(c.id, "balls ignored: a shot's rest state is judged");
     if (!judged) return Log(c.id, "balls ignored: the turn flag names the seat that did not strike");
-    RelayRest(c.id, t, state);
+    if (agreed) return RelayRest(c.id, t, state);
+    // Not the truth: the table hears the copy's rest state, never the striker's word.
+    const std::optional<DevServerReplay::Truth> truth = replay_->LatestShot(t);
+    if (truth && truth->reached) {
+        proto::RestState own = *truth->reached;
+        own.rackIdx = tb.racksP1 + tb.racksP2;
+        Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) +
+                      " not relayed: it is not the rest state the server reached; the server relays its own");
+        return RelayRest(c.id, t, own);
+    }
+    // The copy could not follow this shot to its rest: the striker's positions are all there
+    // is, but the index and the rules' value every client takes are still the server's.
+    proto::RestState relayed = state;
+    if (truth) {
+        relayed.simEndIdx = truth->simEndIdx;
+        relayed.rulesValue = truth->rulesValue;
+    }
+    Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) +
+                  ": the server's copy did not follow this shot; the striker's positions are relayed");
+    RelayRest(c.id, t, relayed);
+}
+
+void DevServer::RelayNewcomerPositions(Conn& c, int t, const proto::RestState& state) {
+    // The host's positions for one newcomer at the table, outside the turn order: they only
+    // show the table as it is, so they may not be judged, and they may reach only a watcher
+    // who came after the rack began (every other client holds the table already), once.
+    const Table& tb = table(t);
+    if (c.user->tableIdx != t || tb.host != c.id) return Log(c.id, "balls ignored: not the table's host");
+    if (state.rules != 0) return Log(c.id, "balls ignored: positions for a newcomer are not judged");
+    if (!tb.simEnd) return Log(c.id, "balls ignored: the balls are still rolling");
+    auto to = std::find_if(conns_.begin(), conns_.end(), [&](const auto& p) {
+        return p.second->user && p.second->user->uid == state.target && p.second->user->tableIdx == t;
+    });
+    if (to == conns_.end()) return Log(c.id, "balls ignored: addressed to nobody at the table");
+    User& newcomer = *to->second->user;
+    if (newcomer.seatIdx != -1 || newcomer.newcomerOfRack < 0 || newcomer.newcomerOfRack != tb.rackSerial)
+        return Log(c.id, "balls ignored: " + newcomer.uid +
+                             " is no newcomer to this rack (seated, here before it began, or given the table already)");
+    newcomer.newcomerOfRack = -1;
+    SendTo(to->first, Encode(proto::mSG_GAME_BALLS_RECEIVE, state));
+    Log(c.id, "positions at table " + std::to_string(t) + " relayed to the newcomer " + newcomer.uid);
 }
 
 void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
@@ -998,8 +1030,10 @@ void DevServer::TakeVerdict(int conn, int t, const std::optional<rules::Verdict>
         tb.rackWinner = *verdict->winnerSeat;
         tb.rackRunout = verdict->runout;
         tb.ballInHand = -1;
-        // Nobody plays on in a won rack: no clock runs until the next one.
+        // Nobody plays on in a won rack: no clock runs until the next one. The winner's report
+        // is waited for a while only; the server's verdict ends the rack without it.
         tb.clockDeadline = -1;
+        tb.rackWonDue = Now() + WonRackWaitMs();
         said = "the rack is won by seat " + std::to_string(tb.rackWinner) + (tb.rackRunout ? ", a run-out" : "");
     } else {
         said = "seat " + std::to_string(tb.turn1P ? 0 : 1) + " to play" + (tb.ballInHand >= 0 ? " with ball in hand" : "");
@@ -1025,20 +1059,36 @@ void DevServer::TakeOverdueRests() {
     }
 }
 
+void DevServer::TakeOverdueRackWins() {
+    const std::int64_t now = Now();
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        const Table& tb = table(t);
+        if (tb.rackWinner < 0 || tb.rackWonDue < 0 || now < tb.rackWonDue) continue;
+        if (!tb.inPlay || tb.practice) continue;
+        const int winSeat = tb.rackWinner;
+        Log(tb.seat[static_cast<std::size_t>(winSeat)],
+            "the rack at table " + std::to_string(t) + " won by seat " + std::to_string(winSeat) +
+                " ends on the server's verdict: the winner's report did not come within " +
+                std::to_string(WonRackWaitMs()) + " ms");
+        FinishRack(t, winSeat, false, tb.rackRunout);
+    }
+}
+
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
     const std::int32_t t = place.table;
     const double x = place.x, y = place.y;
     if (!TableInRange(c, t, "cue ball")) return;
     if (!allFinite({x, y})) return Log(c.id, "cue ball ignored: a real is not finite");
-    // Only a place on the table: the others would put their cue ball wherever they are told.
-    if (x < 0 || x > TableSpace::kTableWidth || y < 0 || y > TableSpace::kTableHeight)
-        return Log(c.id, "cue ball ignored: off the table");
     if (!Seated(c, t, false, "cue ball")) return;
     const Table& tb = table(t);
     const bool holds = tb.practice || tb.ballInHand == c.user->seatIdx;
     if (!holds) return Log(c.id, "cue ball ignored: the sender does not hold ball in hand");
     if (!OnTurn(c, t, "cue ball")) return;
+    // The rules' place on the server's copy, as every receiving client checks it: a place they
+    // would skip leaves them where they were, so it is not relayed; the holder may place again.
+    const std::string why = replay_->PlacementProblem(t, x, y).value_or("the server holds no copy of the table");
+    if (!why.empty()) return Log(c.id, "cue ball ignored: " + why);
     tables_[static_cast<std::size_t>(t)].turnTaken = true;
     // To the others only: the placer already holds the place, narrowed as the message is.
     const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
@@ -1099,6 +1149,7 @@ void DevServer::StartShotClock(int t) {
 
 void DevServer::Tick() {
     TakeOverdueRests();
+    TakeOverdueRackWins();
     if (options_.shotClockMs <= 0) return;
     const std::int64_t now = Now();
     for (int t = 0; t < TABLE_COUNT; ++t) {

@@ -142,6 +142,8 @@ public:
     using LogFn = std::function<void(const std::string& line)>;
 
     static constexpr int TABLE_COUNT = 50;
+    // How long a won rack waits for its winner's report when the rest grace is 0.
+    static constexpr std::int64_t kWonRackWaitMs = 5000;
     static constexpr int BALL_COUNT = 16;
 
     DevServer(Options options, SendFn send, LogFn log);
@@ -210,6 +212,11 @@ public:
         // copy, and when the server takes it if the striker's does not come; -1: none waits.
         std::optional<proto::RestState> otherRest;
         std::int64_t otherRestDue = -1;
+        // When the server ends a won rack on its own verdict if the winner's report has not
+        // come; -1 while no rack waits.
+        std::int64_t rackWonDue = -1;
+        // The rack now on, numbered across the server's tables (see User::newcomerOfRack).
+        std::int64_t rackSerial = 0;
         // The bet's stake taken from each seat's cash when the match started, by connection:
         // the winner is paid from these, so spending during the match cannot dodge the bet.
         struct Stake {
@@ -331,6 +338,11 @@ private:
     void StrikeDisagrees(Conn& c, int t);
     // Relays the other seat's agreed rest state where the striker's has not come in time.
     void TakeOverdueRests();
+    // Ends the won racks whose winner's report has not come in time on the server's verdict.
+    void TakeOverdueRackWins();
+    std::int64_t WonRackWaitMs() const { return options_.restGraceMs > 0 ? options_.restGraceMs : kWonRackWaitMs; }
+    // The host's positions (rules flag 0) for a newcomer at table t, sent on to him alone.
+    void RelayNewcomerPositions(Conn& c, int t, const proto::RestState& state);
     void OnCueBall(Conn& c, MyByteArray& m);
     void OnCue(Conn& c, MyByteArray& m);
     void OnTimeUp(Conn& c, MyByteArray& m);
@@ -405,4 +417,5 @@ private:
     std::map<std::string, std::int32_t> displaySettingsByUid_;
     // The server's own copy of each table in play, run on every strike it relays.
     std::unique_ptr<DevServerReplay> replay_;
+    std::int64_t rackSerials_ = 0;
 };

@@ -26,6 +26,9 @@ struct DevServer::User : proto::UserRecord {
         avatarData = 1;
     }
     std::int32_t colour = 0, displaySettings = kDefaultDisplaySettings;
+    // The rack (Table::rackSerial) this watcher came to while it was in progress, whose
+    // positions the table's host may send him once; -1: none is owed.
+    std::int64_t newcomerOfRack = -1;
 };
 
 struct DevServer::Conn {
