@@ -70,16 +70,19 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace proto {
 class FrameReader;
 struct DailyRunouts;
+struct LoginDetails;
 struct TableDetails;
 }
 class DevServerReplay;
@@ -118,10 +121,10 @@ public:
         bool exactShots = false;
         // The member road (login type 3): with a token set, a type-3 login is answered with
         // login type 3 and waits; the redirect page (MemberRedirect) then hands the waiting
-        // connection this token for the member memberUid. From then on a type-1 login of
-        // that uid is accepted when it carries the token as its password, and once without
-        // it: the client's rejoin right after its sign-in, which the sign-in opened. Empty:
-        // type-3 logins are refused. The token is never logged.
+        // connection, and it alone, this token for the member memberUid. From then on a
+        // type-1 login of that uid is accepted only when it carries the token as its
+        // password: the client's rejoin right after its sign-in does. Empty: type-3 logins
+        // are refused. The token is never logged.
         std::string memberToken;
         std::string memberUid = "100001";
         // Milliseconds on a clock that never goes back; the server's clock, never a client's.
@@ -129,13 +132,12 @@ public:
         // Strikes taken from one connection between two NextTurn calls; the rest of its input
         // waits behind the next one. 0: no bound (the input is handled as it comes).
         int strikesPerTurn = 0;
-        // Failed administrator logins (a login naming an administrator's uid without the
-        // password) are logged with the address and uid, never the password tried. After
-        // adminTries of them from one address, its logins naming an administrator are refused
-        // for adminBackoffMs, twice as long after each further failure; a success forgets
-        // the address's failures.
+        // Guessing the administrator password (see DevServerLogin.cpp): a connection is
+        // closed after adminTries wrong passwords, and all connections together may fail
+        // adminFailuresPerSecond times a second before the next password waits for the next
+        // second; 0 for either: no such bound.
         int adminTries = 3;
-        std::int64_t adminBackoffMs = 1000;
+        int adminFailuresPerSecond = 10;
     };
     // A frame to write to connection `conn`.
     using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
@@ -274,6 +276,9 @@ private:
     void OnLogin(Conn& c, MyByteArray& m);
     void RefuseLogin(Conn& c, const std::string& reason);
     std::string NewGuestName();
+    // The login itself, now or when its turn in the administrator budget came.
+    void TakeLogin(Conn& c, const proto::LoginDetails& login);
+    bool NamesAdmin(const std::string& uid) const;
     // A type-1 login of uid with that password proves the member (see Options::memberToken).
     bool MemberLoginProven(const Conn& c, const std::string& uid, const std::string& password);
     void OnRankRequest(Conn& c, MyByteArray& m);
@@ -383,12 +388,14 @@ private:
 
     // -- admin --
     bool IsAdmin(const Conn& c) const;
-    bool PasswordOpens(const std::string& given) const;
-    // The address's administrator logins wait after its failures: true (with a log line)
-    // while they do.
-    bool AdminLoginsRefused(const Conn& c, const std::string& uid);
-    // Counts a failed administrator login (or forgets the failures on a success).
-    void AdminLoginTried(const Conn& c, bool opened);
+    // This second's administrator failures have spent the budget.
+    bool AdminBudgetSpent();
+    // A new second: the last one's failures are logged with their counts, and forgotten.
+    void RollAdminSecond();
+    // A wrong administrator password: refused, counted, and the connection closed after a few.
+    void AdminLoginFailed(Conn& c, const std::string& uid);
+    // Every turn: the second rolls, and the logins held for the budget are taken in turn.
+    void AdminLoginsTick();
     void OnAdmin(Conn& c, std::int32_t id, MyByteArray& m);
 
     Options options_;
@@ -404,15 +411,17 @@ private:
     // Guest names are numbered by their own count, so no two guests of one run share one.
     int nextGuestName_ = 1;
     bool locked_ = false;
-    // Member ids the redirect page handed a token for, each with whether its sign-in's one
-    // login without the token is still open.
-    std::map<std::string, bool> members_;
-    // Failed administrator logins by address, and until when that address's are refused.
-    struct AdminFailures {
-        int count = 0;
-        std::int64_t refusedUntil = 0;
+    // Member ids the redirect page handed a token for.
+    std::set<std::string> members_;
+    // The administrator logins of this second: when it is, how many failed from which
+    // addresses; and the connections whose password login waits for a later second's budget.
+    struct AdminSecond {
+        std::int64_t second = -1;
+        int failures = 0;
+        std::set<std::string> addresses;
     };
-    std::map<std::string, AdminFailures> adminFailures_;
+    AdminSecond adminSecond_;
+    std::deque<int> heldLogins_;
     // The display settings each player last chose (by uid), given back at the next login.
     std::map<std::string, std::int32_t> displaySettingsByUid_;
     // The server's own copy of each table in play, run on every strike it relays.

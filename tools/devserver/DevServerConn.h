@@ -43,4 +43,8 @@ struct DevServer::Conn {
     // Whole messages not handled yet: those behind a strike past the turn's budget.
     std::deque<std::vector<std::uint8_t>> queued;
     int strikesThisTurn = 0;
+    // Wrong administrator passwords on this connection.
+    int adminFailures = 0;
+    // An administrator login waiting for the failure budget of a later second.
+    std::optional<proto::LoginDetails> heldLogin;
 };
