@@ -37,33 +37,45 @@
 // refused without one. After a rest state the aiming's cue and cancel of the seat to play are
 // relayed only once he has acted with another turn-bound message, as before the server judged
 // shots. While a won rack waits for its winner's report, no shot is taken and the server's
-// clock stands; the rack is not paid until that report (or a concession, or a player leaving)
-// comes.
+// clock stands; after the rest grace (Options::restGraceMs) the server ends the rack on its
+// own verdict, so a winner whose client stays silent does not hang the table.
 //
-// One rest state per shot. Both seated clients report the positions when a shot ends; the
-// striker's report is relayed to everyone at the table, the striker included, because every
-// client judges the shot on the relayed positions; any other report of the same shot is
-// dropped, so no client judges a shot twice. Time-up, push-shot and player-turn messages
-// also reach their sender, whose rules apply them like everyone else's. The server logs
-// whether each seat's report agrees with the rest state its copy reached; it refuses no
-// positions for a disagreement.
+// One rest state per shot, and it is the server's. Both seated clients report the positions
+// when a shot ends; the striker's report is relayed to everyone at the table, the striker
+// included, because every client judges the shot on the relayed positions, but only when it
+// equals the rest state the server's copy reached (positions, flags, first contact, turn flag
+// and the rules' value the clients take before judging). Any other is logged as a
+// disagreement and not relayed: the server relays its copy's own rest state in its place, so
+// the verdict, the turn, ball in hand, the rack, the run-out and every payment follow the copy
+// alone. Any other report of the same shot is dropped, so no client judges a shot twice.
+// Time-up, push-shot and player-turn messages also reach their sender, whose rules apply
+// them like everyone else's.
+//
+// Positions for a newcomer. The table's host may send the positions without a judgement
+// (rules flag 0) to one user: only to a watcher who came to the table after its rack began,
+// once; never to a seated player, whose client would take the balls, groups and turn.
 //
 // Ball in hand. A cue-ball placement is relayed only from the seat that holds ball in hand:
 // the breaker of a rack, and afterwards the seat the server's rules give it to (after a foul
 // or a time-up). Nobody holds it once a strike is made. A practice table's only player is
-// not checked.
+// not checked for it. Every placement is held to the placement rule every client applies
+// (sim/CueBallPlace.h) on the server's copy of the balls; one it breaks is not relayed, and
+// the holder may place again.
 //
 // What the copy refuses. A strike the server's copy of the table refuses (a stale simulation
 // index, a ball outside the rack, a value out of range) is refused by every client's replay
 // too, so it is not relayed: the table would stick on a shot nobody plays. The striker stays
 // on turn and may strike again.
 //
-// A frozen striker. When the other seat reports the rolling shot's rest and the server's copy
-// reached that same rest state, the server waits Options::restGraceMs for the striker's report
-// and then relays the other seat's in its place.
+// A frozen striker. When the other seat reports the rolling shot's rest and it equals the
+// rest state the server's copy reached, the server waits Options::restGraceMs for the
+// striker's report and then relays the other seat's in its place.
+//
+// Logins (DevServerLogin.cpp): a reserved uid (an administrator's, the member's) only for a
+// login that proves it; the administrator password's guesses held to a budget.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
-// tables · game · shop and misc · admin.
+// tables · game · shop and misc · admin. The logins are in DevServerLogin.cpp.
 #include "proto/GameMessages.h"
 #include "proto/Message.h"
 #include "rules/Judgement.h"
@@ -112,9 +124,10 @@ public:
         // shooter's client did not. 0: the server keeps no clock.
         std::int64_t shotClockMs = 0;
         // A shooter whose client froze after striking holds up the table: when the other seat
-        // reported a rest state the server's copy agrees with, and the striker's report has not
+        // reported the rest state the server's copy reached, and the striker's report has not
         // come this long after it, the server takes the other seat's. 0: only the striker's
-        // report ends a shot.
+        // report ends a shot. A won rack waits as long for its winner's report (kWonRackWaitMs
+        // when this is 0) before the server ends it on its own verdict.
         std::int64_t restGraceMs = 5000;
         // Every strike relayed with an error factor of 0 (the random draw is still made, so
         // the racks that follow are the same either way).
