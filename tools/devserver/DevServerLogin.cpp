@@ -96,7 +96,6 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
     const bool memberProven = loginType == 1 && MemberLoginProven(c, uid, password);
     if (loginType == 1 && !memberProven) return RefuseLogin(c, "Unknown member");
     if (loginType != 0 && loginType != 1) return RefuseLogin(c, "Unknown login type");
-    if (userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
     if (std::find(banned_.begin(), banned_.end(), uid) != banned_.end()) return RefuseLogin(c, "You are banned");
 
     // An administrator's uid with a password is a claim to be him: compared when the budget
@@ -135,6 +134,8 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
                       fresh);
         uid = fresh;
     }
+    // The administrator gets in however full or locked the lobby is.
+    if (!admin && userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
     if (locked_ && !admin) return RefuseLogin(c, "The lobby is locked");
 
     User u;

@@ -22,7 +22,8 @@
 // (the clients count the rest states of a rack from 1); one naming a rest state the copy did
 // not reach is compared with nothing. A strike the copy refused is not relayed at all (every
 // client would refuse it too); one it could not bring to rest within its frame limit is logged
-// once, and the copy is in step again from the next relayed rest state.
+// once (the striker's positions are then all there is, relayed with the server's index and
+// rules' value), and the copy is in step again from the next relayed rest state.
 //
 // The print of a rest state covers the fields a report is compared by (RestFingerprint),
 // made from the copy's table the way a client makes its report.
