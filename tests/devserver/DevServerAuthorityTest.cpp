@@ -473,6 +473,20 @@ protected:
         s.calledPocket = -1;
         return s;
     }
+    // The game over of the rack the breaker won on `own`'s verdict reaches the other seat,
+    // the bet paid to him.
+    void ExpectTheBreakerPaid(const HonestTable& own) {
+        auto over = other->client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
+        ASSERT_TRUE(over) << server->Log();
+        const proto::GameOver g = proto::GameOver::Read(*over);
+        ASSERT_TRUE(g.p1 && g.p2);
+        EXPECT_EQ(g.winSeat, breaker->seat);
+        EXPECT_EQ(g.runout, own.verdict.runout ? 1 : 0);
+        const auto& winner = breaker->seat == 0 ? g.p1 : g.p2;
+        const auto& loser = breaker->seat == 0 ? g.p2 : g.p1;
+        EXPECT_EQ(winner->vcash, 100000 + kBet);
+        EXPECT_EQ(loser->vcash, 100000 - kBet);
+    }
     static std::function<bool(MyByteArray)> StrikeOf(std::int32_t simEndIdx) {
         return [simEndIdx](MyByteArray m) { return RelayedStrike::Read(m).simEndIdx == simEndIdx; };
     }
@@ -575,16 +589,7 @@ TEST_F(DevServerVerdict, ARackReallyWonIsStillPaid) {
     ASSERT_EQ(own.verdict.winnerSeat, breaker->seat);
     breaker->Send(proto::mSG_GAMEOVER_SEND,
                   proto::GameOverSend{kTable, breaker->seat, 0, own.verdict.runout ? 1 : 0});
-    auto over = other->client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
-    ASSERT_TRUE(over) << server->Log();
-    const proto::GameOver g = proto::GameOver::Read(*over);
-    ASSERT_TRUE(g.p1 && g.p2);
-    EXPECT_EQ(g.winSeat, breaker->seat);
-    EXPECT_EQ(g.runout, own.verdict.runout ? 1 : 0);
-    const auto& winner = breaker->seat == 0 ? g.p1 : g.p2;
-    const auto& loser = breaker->seat == 0 ? g.p2 : g.p1;
-    EXPECT_EQ(winner->vcash, 100000 + kBet);
-    EXPECT_EQ(loser->vcash, 100000 - kBet);
+    ExpectTheBreakerPaid(own);
     EXPECT_FALSE(server->Logged("disagrees")) << server->Log();
 }
 
@@ -683,15 +688,8 @@ TEST_F(DevServerVerdict, AWonRackWaitEndsByItself) {
     HonestTable own(1, start);
     PlayBreak(own, *golden);
     ASSERT_EQ(own.verdict.winnerSeat, breaker->seat);
-    // The winner reports nothing; the loser's turn-bound messages wait meanwhile.
-    auto over = other->client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
-    ASSERT_TRUE(over) << server->Log();
-    const proto::GameOver g = proto::GameOver::Read(*over);
-    ASSERT_TRUE(g.p1 && g.p2);
-    EXPECT_EQ(g.winSeat, breaker->seat);
-    EXPECT_EQ(g.runout, own.verdict.runout ? 1 : 0);
-    const auto& winner = breaker->seat == 0 ? g.p1 : g.p2;
-    EXPECT_EQ(winner->vcash, 100000 + kBet);
+    // The winner reports nothing.
+    ExpectTheBreakerPaid(own);
     EXPECT_TRUE(server->Logged("ends on the server's verdict: the winner's report did not come within 300 ms"))
         << server->Log();
     // His client's late report counts nothing more.
