@@ -107,9 +107,11 @@ protected:
         return Msg(proto::mSG_GAME_STRIKE_SEND, m);
     }
 
-    // A rest-state report as the client builds it: one cue-ball entry after the header, the
-    // cue ball potted and nothing hit: a foul in every game, so the server's rules pass the
-    // turn, with ball in hand, to the seat that did not strike.
+    // A rest-state report laid out as the client builds it: one cue-ball entry after the
+    // header, the cue ball potted and nothing hit. It is no rest state the server's copy
+    // reaches, so the server relays its copy's own in its place; the fixture's strike (Strike)
+    // leaves the rack alone, a foul in every game, so the server's rules pass the turn, with
+    // ball in hand, to the seat that did not strike.
     static MyByteArray Balls(std::int32_t table, std::int32_t simEndIdx, bool turn1P, bool rules = true,
                              const std::string& target = "all") {
         return Msg(proto::mSG_GAME_BALLS_SEND, Rest(table, simEndIdx, turn1P, rules, target));

@@ -22,7 +22,6 @@
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
 #include "kit/Errors.h"
-#include "kit/Utf8.h"
 #include "base/Cents.h"
 #include "base/DisplaySettings.h"
 #include "base/TableSpace.h"
