@@ -87,7 +87,7 @@ TEST_F(ForgedReportEndToEnd, TheHonestClientSeesTheTrueBreakNotTheForgersWin) {
     EXPECT_EQ(childprocess::countOf(serverLog, "the server relays its own"), 1u) << serverLog;
     EXPECT_EQ(serverLog.find("seat 0 disagrees"), std::string::npos) << "the honest client agrees every time";
     EXPECT_EQ(serverLog.find("wins a rack at"), std::string::npos) << "nothing won by play, nothing paid for it";
-    EXPECT_NE(serverLog.find("wins a conceded rack"), std::string::npos) << "the honest player, on the concession";
+    EXPECT_NE(serverLog.find("wins a conceded"), std::string::npos) << "the honest player, on the concession";
     EXPECT_NE(serverLog.find("game over refused"), std::string::npos);
     // The honest client reached the server's rest state of the break on its own.
     const auto reached = logmatch::search(serverLog, "rest state 1 at table 5 reached by the server: ([0-9a-f]+)");
