@@ -172,7 +172,9 @@ void CFacebook::onMyselfSuccess(const nlohmann::json& result) {
         Profile& p = *ctx_.me;
         p.fbUID = *id;
         p.fbName = *name;
-        p.fbPass = "";
+        // The member's rejoin proves him by the token the server handed this client's own
+        // sign-in; without it any other connection could claim his identity.
+        p.fbPass = debugAccessToken.value_or("");
         p.fbSex = "male";
         p.fbImageSqureURL = picture;
         p.fbImageURL = p.fbImageSqureURL;

@@ -13,6 +13,7 @@
 #include "proto/TableMessages.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/CueBallPlace.h"
 #include "sim/RestRecord.h"
 #include "table/CRulesCtrl.h"
 #include "table/TableLobbyNeeds.h"
@@ -217,6 +218,16 @@ bool CGameCtrl::ProcessBallsReceive(const MyByteArray& message) {
         trace("ProcessBallsReceive", "rules flag " + std::to_string(rulesFlag) + "; balls skipped");
         return false;
     }
+    // Positions without a judgement are a newcomer's view of the table; a player seated in
+    // the game holds the table already, and taking them would change his balls, groups and
+    // turn under him.
+    if (rulesFlag == 0) {
+        const User* me = localUser(ctx_);
+        if (me && me->seatIdx != -1) {
+            trace("ProcessBallsReceive", "positions for a newcomer while seated in the game; balls skipped");
+            return false;
+        }
+    }
     // Checked whole before anything is applied: a half-applied rest state would leave
     // this client judging a table the others never saw.
     if (const std::string why = restrecord::Problem(*console, entries); !why.empty()) {
@@ -287,8 +298,15 @@ void CGameCtrl::ProcessCueBallReceive(const MyByteArray& message) {
             }
             // Only the player to shoot with ball in hand places the cue ball; a placement
             // nobody holds it for would move the ball under a player who did not foul.
-            if (const CRulesCtrl* rules = rulesCtrl(ctx_); rules && !rules->PlacementExpected()) {
+            const CRulesCtrl* rules = rulesCtrl(ctx_);
+            if (rules && !rules->PlacementExpected()) {
                 trace("ProcessCueBallReceive", "no ball in hand for the player to shoot; cue ball skipped");
+                return;
+            }
+            // Nor where the rules do not let it lie: the next strike would start from a place
+            // the placing client could never have put it.
+            if (const std::string why = cueplace::Problem(*console, x, y, !rules || rules->IsBreak()); !why.empty()) {
+                trace("ProcessCueBallReceive", "cue ball place refused by the rules (" + why + "); skipped");
                 return;
             }
             m_P.x = x;

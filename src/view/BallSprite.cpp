@@ -16,6 +16,7 @@
 #include "kit/Trace.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/CueBallPlace.h"
 #include "sim/SimHost.h"
 #include "view/BallView.h"
 
@@ -177,9 +178,13 @@ void BallSprite::CueBallGrab() {
 }
 
 kit::Rectangle BallSprite::CueBallDragRegion() const {
-    const double w = ctx.geometry._tableWidth, h = ctx.geometry._tableHeight;
-    return view_.IsBreak() ? kit::Rectangle(w * 0.71, h * 0.063, w * 0.212, h * 0.797)
-                           : kit::Rectangle(w * 0.032, h * 0.063, w * 0.889, h * 0.797);
+    // The rules' region for the ball's centre, moved by the picture's half size: the held
+    // ball can never be dragged where the rules refuse it.
+    const cueplace::Area a = cueplace::Region(view_.IsBreak());
+    const Console& c = *ball.MyApp;
+    const double hw = bmp->width() * 0.5, hh = bmp->height() * 0.5;
+    const double left = c.V2Sx(a.left) - hw, top = c.V2Sy(a.top) - hh;
+    return kit::Rectangle(left, top, c.V2Sx(a.right) - hw - left, c.V2Sy(a.bottom) - hh - top);
 }
 
 void BallSprite::ClampToCueBallRegion(int& cx, int& cy) const {
@@ -206,7 +211,10 @@ void BallSprite::CueBallRelease() {
     spr->stopDrag();
     ball.g_CubBallGrab = false;
     ctx.display.g_bCueBallGrab = false;
-    if (ball.MyApp->CueBallColideWithObjectBall()) {
+    // The place is checked as it will travel, narrowed to single precision: every other
+    // client checks that very place by the same rule.
+    const double placedX = static_cast<float>(ball.m_P.x), placedY = static_cast<float>(ball.m_P.y);
+    if (!cueplace::Problem(*ball.MyApp, placedX, placedY, view_.IsBreak()).empty()) {
         TableText t;
         t.text = kPlacementRefused;
         t.x = 380;
@@ -223,8 +231,8 @@ void BallSprite::CueBallRelease() {
     }
     // The cue-ball message carries single-precision reals; the placing client keeps the same
     // rounded place, so its replay of the next strike starts where every other client's does.
-    ball.m_P.x = static_cast<float>(ball.m_P.x);
-    ball.m_P.y = static_cast<float>(ball.m_P.y);
+    ball.m_P.x = placedX;
+    ball.m_P.y = placedY;
     if (ball.view3DReady()) view_.UpdateSphereTransform(ball.m_idx, ball.m_P);
     SendCueBallPlace();
     view_.CueBallPlaced(ball);

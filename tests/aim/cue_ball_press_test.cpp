@@ -28,9 +28,10 @@ protected:
     }
     // The server's rest state with the cue ball at (x, y) table units, the local player to play.
     void putCueBall(double x, double y) {
-        console().ball(0)->m_P.x = x;
-        console().ball(0)->m_P.y = y;
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, ctx().tables->GetSimEndIdx(TABLE)));
+        // Put there as a placement puts it: a seated player's client takes no positions
+        // message mid-game.
+        console().ball(0)->Init(x, y, 0, 0);
+        ctx().tables->rulesCtrl->UpdateTurn(true);
         step(2);
     }
     // What the pointer finds at a stage point, named for a failure message.

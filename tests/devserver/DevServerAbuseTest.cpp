@@ -53,18 +53,98 @@ protected:
 
 // -- administrators -------------------------------------------------------------------------------
 
+// A guest who names the administrator's uid first does not keep it from him.
+TEST_F(DevServerAbuse, AGuestNamingTheAdministratorsUidCannotSquatIt) {
+    Login(1, "Squatter", "900", 0, "");
+    ASSERT_TRUE(server->uidOf(1));
+    EXPECT_NE(*server->uidOf(1), "900");
+    EXPECT_TRUE(Logged("uid \"900\" is reserved and not proved"));
+    Login(2, "Root", "900", 0, "secret-password");
+    EXPECT_EQ(server->uidOf(2), std::optional<std::string>("900"));
+    EXPECT_TRUE(Logged("as an administrator"));
+    // His second login (a new connection of his own) takes the uid over; the first is closed.
+    Login(3, "Root", "900", 0, "secret-password");
+    EXPECT_EQ(server->uidOf(3), std::optional<std::string>("900"));
+    EXPECT_FALSE(server->uidOf(2)) << "the earlier connection is logged out";
+}
+
+// Wrong passwords cost the guessing connection: refused each, closed after a few. A connection
+// may try again after a refusal, and the right password on it still works before that.
+TEST_F(DevServerAbuse, AConnectionIsClosedAfterAFewWrongAdministratorPasswords) {
+    server->Connected(1, "127.0.0.1");
+    auto guess = [&](const std::string& password) {
+        Send(1, Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"t", "Root", password, "900", "male", 0}));
+    };
+    guess("wrong-1");
+    guess("wrong-2");
+    EXPECT_EQ(ReceivedAs<proto::LoginResult>(1, proto::mSG_LOGIN_RESULT).size(), 2u);
+    EXPECT_TRUE(Logged("administrator login failed for uid 900 from 127.0.0.1 (2 on this connection)"));
+    guess("wrong-3");
+    EXPECT_TRUE(Logged("closed after 3 failed administrator logins"));
+    guess("secret-password");
+    EXPECT_FALSE(server->uidOf(1)) << "the connection is gone";
+    server->Connected(2, "127.0.0.1");
+    guess("unused");
+    Send(2, Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"t", "Root", "wrong-4", "900", "male", 0}));
+    Send(2, Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"t", "Root", "secret-password", "900", "male", 0}));
+    EXPECT_EQ(server->uidOf(2), std::optional<std::string>("900"));
+    for (const auto& line : log) EXPECT_EQ(line.find("wrong-"), std::string::npos) << line;
+}
+
+// 3,000 wrong passwords from one address, each sent once the last was answered, a new
+// connection whenever the server closed one: the guesses are compared no faster than the
+// budget allows, and the right password, sent after all of them, still logs the
+// administrator in.
+TEST_F(DevServerAbuse, TheRightPasswordLogsInAfter3000WrongOnesFromTheSameAddress) {
+    constexpr int kGuesses = 3000;
+    const std::int64_t start = now;
+    int conn = 100;
+    server->Connected(conn, "127.0.0.1");
+    for (int i = 0, onConn = 0; i < kGuesses; ++i) {
+        Send(conn, Msg(proto::mSG_LOGIN_DETAILS,
+                       proto::LoginDetails{"t", "Root", "guess-" + std::to_string(i), "900", "male", 0}));
+        while (ReceivedAs<proto::LoginResult>(conn, proto::mSG_LOGIN_RESULT).size() <= static_cast<std::size_t>(onConn))
+            Advance(100);
+        if (++onConn == 3) {
+            ASSERT_TRUE(Logged("#" + std::to_string(conn) + ": closed after 3 failed administrator logins"));
+            server->Connected(++conn, "127.0.0.1");
+            onConn = 0;
+        }
+    }
+    EXPECT_GE(now - start, (kGuesses / 10 - 1) * 1000) << "no more than 10 guesses a second";
+    const int admin = 99;
+    server->Connected(admin, "127.0.0.1");
+    Send(admin, Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"t", "Root", "secret-password", "900", "male", 0}));
+    for (int step = 0; step < 20 && !server->uidOf(admin); ++step) Advance(100);
+    ASSERT_EQ(server->uidOf(admin), std::optional<std::string>("900")) << "never let in";
+    EXPECT_TRUE(Logged("logged in as \"Root\" (client t) as an administrator"));
+    // Every guess was compared, none faster than 10 a second.
+    int failed = 0;
+    for (const auto& line : log) {
+        const std::string head = "administrator logins: ";
+        const auto at = line.find(head);
+        if (at == std::string::npos) continue;
+        const int n = std::stoi(line.substr(at + head.size()));
+        EXPECT_LE(n, 10) << line;
+        failed += n;
+    }
+    EXPECT_EQ(failed, kGuesses);
+    for (const auto& line : log) EXPECT_EQ(line.find("guess-"), std::string::npos) << line;
+}
+
 TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) {
     struct Case {
         const char* what;
         std::string uid, password;
+        const char* given;  // the uid the login is given; null: refused
         bool admin;
     };
     const Case cases[] = {
-        {"guest with an administrator's uid", "900", "", false},
-        {"administrator's uid, wrong password", "900", "secret-passwore", false},
-        {"administrator's uid, the password and more", "900", "secret-password!", false},
-        {"the password, but not an administrator's uid", "1005", "secret-password", false},
-        {"administrator's uid and the password", "900", "secret-password", true},
+        {"guest with an administrator's uid: not his to keep", "900", "", "guest1", false},
+        {"administrator's uid, wrong password", "900", "secret-passwore", nullptr, false},
+        {"administrator's uid, the password and more", "900", "secret-password!", nullptr, false},
+        {"the password, but not an administrator's uid", "1005", "secret-password", "1005", false},
+        {"administrator's uid and the password", "900", "secret-password", "900", true},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -72,7 +152,13 @@ TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) 
         Login(1, "Alice", "1001", 0, "");
         Login(2, "Bob", "1002", 0, "");
         Login(3, "Root", c.uid, 0, c.password);
-        ASSERT_EQ(server->uidOf(3), c.uid) << c.what;
+        ASSERT_EQ(server->uidOf(3), c.given ? std::optional<std::string>(c.given) : std::nullopt) << c.what;
+        if (!c.given) {
+            const auto refused = ReceivedAs<proto::LoginResult>(3, proto::mSG_LOGIN_RESULT);
+            ASSERT_EQ(refused.size(), 1u) << c.what;
+            EXPECT_EQ(refused[0].reason, "Wrong administrator password") << c.what;
+            continue;
+        }
         Send(3, Msg(proto::mSG_BROADCAST, proto::OneText{"maintenance soon"}));
         EXPECT_EQ(Received(1, proto::mSG_MSGROOM_RECEIVE).size(), c.admin ? 1u : 0u) << c.what;
         Send(3, Msg(proto::mSG_KICK, proto::OneText{"1002"}));

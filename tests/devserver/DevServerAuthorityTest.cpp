@@ -10,6 +10,7 @@
 #include "LoopbackClient.h"
 #include "PosixServer.h"
 #include "ServerTable.h"
+#include "sim/CueBallPlace.h"
 #include "proto/GameMessages.h"
 #include "proto/TableMessages.h"
 #include "rules/Judgement.h"
@@ -171,6 +172,7 @@ protected:
                                         [](MyByteArray m) { return proto::PressedStart::Read(m).seat == 1; }));
     }
 
+public:
     // The break of the rack: the cue ball from its spot into the rack.
     static RelayedStrike Break() {
         RelayedStrike s;
@@ -183,6 +185,8 @@ protected:
         s.calledPocket = -1;
         return s;
     }
+
+protected:
     void Strike(Seat& s, const RelayedStrike& strike) {
         s.Send(proto::mSG_GAME_STRIKE_SEND, proto::GameStrikeSend{s.uid, strike});
     }
@@ -469,6 +473,20 @@ protected:
         s.calledPocket = -1;
         return s;
     }
+    // The game over of the rack the breaker won on `own`'s verdict reaches the other seat,
+    // the bet paid to him.
+    void ExpectTheBreakerPaid(const HonestTable& own) {
+        auto over = other->client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
+        ASSERT_TRUE(over) << server->Log();
+        const proto::GameOver g = proto::GameOver::Read(*over);
+        ASSERT_TRUE(g.p1 && g.p2);
+        EXPECT_EQ(g.winSeat, breaker->seat);
+        EXPECT_EQ(g.runout, own.verdict.runout ? 1 : 0);
+        const auto& winner = breaker->seat == 0 ? g.p1 : g.p2;
+        const auto& loser = breaker->seat == 0 ? g.p2 : g.p1;
+        EXPECT_EQ(winner->vcash, 100000 + kBet);
+        EXPECT_EQ(loser->vcash, 100000 - kBet);
+    }
     static std::function<bool(MyByteArray)> StrikeOf(std::int32_t simEndIdx) {
         return [simEndIdx](MyByteArray m) { return RelayedStrike::Read(m).simEndIdx == simEndIdx; };
     }
@@ -543,26 +561,27 @@ TEST_F(DevServerVerdict, AStrikeOutOfTurnAfterARestStateIsRefusedAndTheRightSeat
     EXPECT_TRUE(waiting.client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE, 60, StrikeOf(shot.simEndIdx))) << server->Log();
 }
 
-// A rack the server's own verdict says was won is paid, the bet with it, and nobody disagrees.
-TEST_F(DevServerVerdict, ARackReallyWonIsStillPaid) {
-    BetAndStart(1);
-    // A 9-ball break that pots the 9 after hitting the 1 first, found on the honest table.
-    std::optional<RelayedStrike> golden;
-    for (int dy = -30; dy <= 30 && !golden; dy += 2) {
+// A 9-ball break that pots the 9 after hitting the 1 first, found on the honest table.
+std::optional<RelayedStrike> WinningBreak(const proto::PressedStart& start, int breakerSeat) {
+    for (int dy = -30; dy <= 30; dy += 2) {
         for (float side : {0.0f, 0.2f, -0.2f, 0.4f, -0.4f}) {
             HonestTable trial(1, start);
-            RelayedStrike s = Break();
+            RelayedStrike s = DevServerAuthority::Break();
             s.P[0] = static_cast<float>(trial.console().ball(1)->m_P.x);
             s.P[1] = static_cast<float>(trial.console().ball(1)->m_P.y) + static_cast<float>(dy);
             s.R[0] = side;
             s.power = 100;
             trial.Play(s);
-            if (trial.verdict.winnerSeat == breaker->seat) {
-                golden = s;
-                break;
-            }
+            if (trial.verdict.winnerSeat == breakerSeat) return s;
         }
     }
+    return std::nullopt;
+}
+
+// A rack the server's own verdict says was won is paid, the bet with it, and nobody disagrees.
+TEST_F(DevServerVerdict, ARackReallyWonIsStillPaid) {
+    BetAndStart(1);
+    const std::optional<RelayedStrike> golden = WinningBreak(start, breaker->seat);
     ASSERT_TRUE(golden) << "no winning break found for rack " << start.rackIdx;
 
     HonestTable own(1, start);
@@ -570,17 +589,196 @@ TEST_F(DevServerVerdict, ARackReallyWonIsStillPaid) {
     ASSERT_EQ(own.verdict.winnerSeat, breaker->seat);
     breaker->Send(proto::mSG_GAMEOVER_SEND,
                   proto::GameOverSend{kTable, breaker->seat, 0, own.verdict.runout ? 1 : 0});
-    auto over = other->client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
-    ASSERT_TRUE(over) << server->Log();
-    const proto::GameOver g = proto::GameOver::Read(*over);
-    ASSERT_TRUE(g.p1 && g.p2);
-    EXPECT_EQ(g.winSeat, breaker->seat);
-    EXPECT_EQ(g.runout, own.verdict.runout ? 1 : 0);
-    const auto& winner = breaker->seat == 0 ? g.p1 : g.p2;
-    const auto& loser = breaker->seat == 0 ? g.p2 : g.p1;
-    EXPECT_EQ(winner->vcash, 100000 + kBet);
-    EXPECT_EQ(loser->vcash, 100000 - kBet);
+    ExpectTheBreakerPaid(own);
     EXPECT_FALSE(server->Logged("disagrees")) << server->Log();
+}
+
+// -- the copy's rest state, not the striker's word ---------------------------------------------
+
+// The forgery measured against the server: a 9-ball breaker strikes an ordinary break and
+// reports all nine balls potted, then claims the rack as a run-out. The report is not
+// relayed: the other seat and the watchers get the server's own rest state, nothing is paid
+// or counted, and the game goes on as the true break left it.
+TEST_F(DevServerVerdict, AForgedRestReportIsNotRelayedTheCopysIsAndNothingIsPaid) {
+    Serve();
+    SeatBoth(1);
+    Seat carol = Login("Carol", "1003");
+    Join(carol, -1);
+    AgreeBet(kBet);
+    Start();
+    HonestTable own(1, start);
+    Strike(*breaker, Break());
+    for (Seat* s : {breaker, other, &carol}) ASSERT_TRUE(s->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    const proto::RestState honest = own.Play(Break());
+    ASSERT_FALSE(own.verdict.winnerSeat) << "an ordinary break";
+    proto::RestState forged = honest;
+    for (auto& b : forged.balls)
+        if (b.index >= 1 && b.index <= 9) {
+            b.flags = Ball::Flg_BALL_POTTED;
+            b.pocket = 0;
+        }
+    forged.domino = 1;
+    breaker->Send(proto::mSG_GAME_BALLS_SEND, forged);
+    breaker->Send(proto::mSG_GAMEOVER_SEND, proto::GameOverSend{kTable, breaker->seat, 0, 1});
+
+    for (Seat* s : {other, &carol, breaker}) {
+        auto relayed = s->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE);
+        ASSERT_TRUE(relayed) << server->Log();
+        EXPECT_EQ(RestFingerprint(proto::RestState::Read(*relayed)), RestFingerprint(honest)) << s->uid;
+    }
+    Settle(*breaker, *other);
+    Settle(carol, *other);
+    for (Seat* s : {other, &carol, breaker}) EXPECT_EQ(s->client->Count(proto::mSG_GAMEOVER_RECEIVE), 0u) << s->uid;
+    EXPECT_TRUE(server->Logged("seat " + std::to_string(breaker->seat) + " disagrees with the server: it reported " +
+                               RestFingerprint(forged)))
+        << server->Log();
+    EXPECT_TRUE(server->Logged("the server relays its own"));
+    EXPECT_FALSE(server->Logged("wins a rack")) << server->Log();
+
+    // The game goes on from the true break: the seat the honest verdict names strikes.
+    Seat& next = own.rules.turn1P ? alice : bob;
+    const RelayedStrike shot = NextShot(own);
+    Strike(next, shot);
+    ASSERT_TRUE(carol.client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE, 60, StrikeOf(shot.simEndIdx))) << server->Log();
+    next.Send(proto::mSG_GAME_BALLS_SEND, own.Play(shot));
+    ASSERT_TRUE(carol.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE)) << server->Log();
+    // The bet is paid once, on the concession, and no run-out was counted for the forgery.
+    const proto::GameOver over = BobConcedes();
+    ASSERT_TRUE(over.p1 && over.p2);
+    EXPECT_EQ(over.p1->vcash, 100000 + kBet) << server->Log();
+    EXPECT_EQ(over.p2->vcash, 100000 - kBet);
+    EXPECT_EQ(over.p1->runouts + over.p2->runouts, 0);
+}
+
+// The rules' value a report carries (8-ball's groups) is checked like its positions: a report
+// whose positions are true but whose rules' value is not is replaced by the server's.
+TEST_F(DevServerVerdict, AForgedRulesValueIsRefused) {
+    Serve();
+    SeatBoth();
+    Start();
+    HonestTable own(0, start);
+    Strike(*breaker, Break());
+    for (Seat* s : {breaker, other}) ASSERT_TRUE(s->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    const proto::RestState honest = own.Play(Break());
+    proto::RestState forged = honest;
+    forged.rulesValue = breaker->seat == 0 ? 1 : 0;  // "the spots are mine" before the shot is judged
+    ASSERT_NE(forged.rulesValue, honest.rulesValue);
+    breaker->Send(proto::mSG_GAME_BALLS_SEND, forged);
+    auto relayed = other->client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE);
+    ASSERT_TRUE(relayed) << server->Log();
+    const proto::RestState r = proto::RestState::Read(*relayed);
+    EXPECT_EQ(r.rulesValue, honest.rulesValue);
+    EXPECT_EQ(RestFingerprint(r), RestFingerprint(honest));
+    EXPECT_TRUE(server->Logged("seat " + std::to_string(breaker->seat) + " disagrees with the server's rules: it reported rules value " +
+                               std::to_string(forged.rulesValue)))
+        << server->Log();
+}
+
+// A won rack waits for its winner's report only for the rest grace: a winner whose client
+// stays silent does not hang the table, and the rack is paid on the server's verdict.
+TEST_F(DevServerVerdict, AWonRackWaitEndsByItself) {
+    DevServer::Options o = Options();
+    o.restGraceMs = 300;
+    Serve(o);
+    SeatBoth(1);
+    AgreeBet(kBet);
+    Start();
+    const std::optional<RelayedStrike> golden = WinningBreak(start, breaker->seat);
+    ASSERT_TRUE(golden) << "no winning break found for rack " << start.rackIdx;
+    HonestTable own(1, start);
+    PlayBreak(own, *golden);
+    ASSERT_EQ(own.verdict.winnerSeat, breaker->seat);
+    // The winner reports nothing.
+    ExpectTheBreakerPaid(own);
+    EXPECT_TRUE(server->Logged("ends on the server's verdict: the winner's report did not come within 300 ms"))
+        << server->Log();
+    // His client's late report counts nothing more.
+    breaker->Send(proto::mSG_GAMEOVER_SEND, proto::GameOverSend{kTable, breaker->seat, 0, 1});
+    Settle(*breaker, *other);
+    EXPECT_EQ(other->client->Count(proto::mSG_GAMEOVER_RECEIVE), 0u);
+}
+
+// -- the cue ball's place ------------------------------------------------------------------------
+
+TEST_F(DevServerVerdict, APlacementTheRulesRefuseIsNotRelayedALegalOneIs) {
+    Serve();
+    SeatBoth();
+    Start();
+    HonestTable own(0, start);
+    // The break: the breaker holds ball in hand, in the break area only.
+    struct Case {
+        double x, y;
+        const char* why;
+    };
+    for (const Case& c : {Case{1000, 600, "outside the break area on the break"},
+                          Case{0, 0, "outside the break area on the break"}}) {
+        Place(*breaker, c.x, c.y);
+        Settle(*breaker, *other);
+        EXPECT_EQ(Placements(*other), 0u) << c.why;
+        EXPECT_TRUE(server->Logged(std::string("cue ball ignored: ") + c.why)) << server->Log();
+    }
+    Place(*breaker, 1990, 640);
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE)) << server->Log();
+    Place(*breaker, kCueX, kCueY);
+    ASSERT_TRUE(other->client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE)) << "the holder may place again";
+
+    PlayBreak(own);
+    // The player on turn lets his clock run out: the other holds ball in hand anywhere.
+    Seat& late = own.rules.turn1P ? alice : bob;
+    Seat& holder = own.rules.turn1P ? bob : alice;
+    late.Send(proto::mSG_GAME_TIME_UP_SEND, proto::OneNumber{kTable});
+    ASSERT_TRUE(holder.client->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE));
+    const Ball* one = own.console().ball(1);
+    for (const Case& c : {Case{one->m_P.x + 40, one->m_P.y, "on ball 1"}, Case{2400, 0, "outside the cue ball's region"},
+                          Case{60, 1250, "outside the cue ball's region"}}) {
+        Place(holder, c.x, c.y);
+        Settle(holder, late);
+        EXPECT_EQ(Placements(late), 0u) << c.why;
+        EXPECT_TRUE(server->Logged(std::string("cue ball ignored: ") + c.why)) << server->Log();
+    }
+    // A free place on the cloth, as the holder's own table finds it.
+    std::optional<std::pair<double, double>> free;
+    for (double x = 300; x < 2400 && !free; x += 97)
+        for (double y = 200; y < 1250 && !free; y += 89)
+            if (cueplace::Problem(own.console(), x, y, false).empty()) free = {{x, y}};
+    ASSERT_TRUE(free);
+    Place(holder, free->first, free->second);
+    auto placed = late.client->WaitFor(proto::mSG_GAME_CUEBALL_RECEIVE);
+    ASSERT_TRUE(placed) << server->Log();
+    EXPECT_EQ(proto::CueBallPlace::Read(*placed).x, static_cast<double>(static_cast<float>(free->first)));
+}
+
+// -- positions for a newcomer --------------------------------------------------------------------
+
+// The host, here a watcher who opened the table, may send positions (rules flag 0) to a
+// newcomer only: never to a player seated in the game, nor to a watcher who saw the rack begin.
+TEST_F(DevServerVerdict, PositionsReachANewcomerOnlyNeverASeatedPlayer) {
+    Serve();
+    Seat carol = Login("Carol", "1003");
+    Join(carol, -1);  // the first at the table hosts it
+    alice = Login("Alice", "1001");
+    bob = Login("Bob", "1002");
+    Join(alice, 0);
+    Join(bob, 1);
+    Start();
+    HonestTable own(0, start);
+    PlayBreak(own);
+    proto::RestState positions = own.Play(NextShot(own));  // a table no shot reached
+    positions.rules = 0;
+    for (Seat* seated : {&alice, &bob}) {
+        positions.target = seated->uid;
+        carol.Send(proto::mSG_GAME_BALLS_SEND, positions);
+        Settle(carol, *seated);
+        EXPECT_EQ(seated->client->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u) << seated->uid;
+    }
+    EXPECT_TRUE(server->Logged("is no newcomer to this rack")) << server->Log();
+    Seat dave = Login("Dave", "1004");
+    Join(dave, -1);
+    positions.target = dave.uid;
+    carol.Send(proto::mSG_GAME_BALLS_SEND, positions);
+    auto got = dave.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE);
+    ASSERT_TRUE(got) << server->Log();
+    EXPECT_EQ(proto::RestState::Read(*got).rules, 0);
 }
 
 } // namespace

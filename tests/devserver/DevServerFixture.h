@@ -3,6 +3,7 @@
 // back into payloads by the same codec the server uses, so a test reads what a client would.
 // Client messages are the protocol's own types, as the client writes them.
 #include "DevServer.h"
+#include "ServerTable.h"
 #include "proto/FrameCodec.h"
 #include "proto/GameMessages.h"
 #include "proto/RoomMessages.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,9 +107,11 @@ protected:
         return Msg(proto::mSG_GAME_STRIKE_SEND, m);
     }
 
-    // A rest-state report as the client builds it: one cue-ball entry after the header, the
-    // cue ball potted and nothing hit: a foul in every game, so the server's rules pass the
-    // turn, with ball in hand, to the seat that did not strike.
+    // A rest-state report laid out as the client builds it: one cue-ball entry after the
+    // header, the cue ball potted and nothing hit. It is no rest state the server's copy
+    // reaches, so the server relays its copy's own in its place; the fixture's strike (Strike)
+    // leaves the rack alone, a foul in every game, so the server's rules pass the turn, with
+    // ball in hand, to the seat that did not strike.
     static MyByteArray Balls(std::int32_t table, std::int32_t simEndIdx, bool turn1P, bool rules = true,
                              const std::string& target = "all") {
         return Msg(proto::mSG_GAME_BALLS_SEND, Rest(table, simEndIdx, turn1P, rules, target));
@@ -125,27 +129,86 @@ protected:
         m.balls = {{0, 0, Ball::Flg_BALL_POTTED, 0, 2, 100.0, 50.0}};
         return m;
     }
-    // A 9-ball rack won on this shot: the 1 hit first and the 9 potted, the cue ball on the
-    // cloth.
-    static MyByteArray NineDown(std::int32_t table, std::int32_t simEndIdx, bool turn1P) {
-        proto::RestState m = Rest(table, simEndIdx, turn1P);
-        m.domino = 1;
-        m.balls = {{0, 0, Ball::Flg_BALL_ACTIVE, 1, -1, 1961.0, 617.0}, {9, 9, Ball::Flg_BALL_POTTED, 0, 2, 0.0, 0.0}};
-        return Msg(proto::mSG_GAME_BALLS_SEND, m);
+    // A client's report of a rest state, carrying its rules as they stood at the strike.
+    static proto::RestState Reported(const ServerTable& table, const rules::RackState& rules, int striker) {
+        proto::RestState r = table.Report();
+        r.rules = 1;
+        r.target = "all";
+        r.turn1P = striker == 0 ? 1 : 0;
+        r.rulesValue = rules.ReportedValue();
+        return r;
+    }
+    // The striker's honest report of the first shot of the rack now at `table`, struck as
+    // `relayed` (the strike as the server relayed it, its error factor in it).
+    proto::RestState TrueRestOfFirstShot(std::int32_t table, const RelayedStrike& relayed, int striker) {
+        const DevServer::Table& tb = server->table(table);
+        ServerTable copy(table);
+        copy.Rack(tb.gameType, tb.rackIdx, striker == 0, 0);
+        EXPECT_EQ(copy.Simulate(relayed), ServerTable::Run::Rested);
+        return Reported(copy, rules::NewRack(tb.gameType, striker == 0), striker);
+    }
+    // A break of the 9-ball rack now at `table` (no shot of it played yet) that wins it for
+    // `winSeat`, as an honest client finds it on its own copy of the table: the strike (exact:
+    // no aim error to multiply) and the striker's report of its rest. When the seat to break is
+    // not the winner, its clock runs out first, and the winner breaks with ball in hand.
+    struct WinningBreak {
+        proto::GameStrikeSend strike;
+        proto::RestState rest;
+        bool runout = false;
+    };
+    std::optional<WinningBreak> FindWinningBreak(std::int32_t table, int winSeat) {
+        const DevServer::Table& tb = server->table(table);
+        const bool breakerIsWinner = (tb.turn1P ? 0 : 1) == winSeat;
+        const std::int32_t rack = tb.rackIdx;
+        ServerTable trial(table);
+        for (int dy = -30; dy <= 30; dy += 2) {
+            for (float side : {0.0f, 0.2f, -0.2f, 0.4f, -0.4f}) {
+                trial.Rack(1, rack, tb.turn1P, tb.simEndIdx);
+                rules::RackState state = rules::NewRack(1, tb.turn1P);
+                if (!breakerIsWinner) rules::TimeExpired(state, false);
+                const Ball* cue = trial.console().ball(0);
+                const Ball* one = trial.console().ball(1);
+                RelayedStrike s;
+                s.tableIdx = table;
+                s.simEndIdx = tb.simEndIdx;
+                s.Q[0] = static_cast<float>(cue->m_P.x);
+                s.Q[1] = static_cast<float>(cue->m_P.y);
+                s.P[0] = static_cast<float>(one->m_P.x);
+                s.P[1] = static_cast<float>(one->m_P.y) + static_cast<float>(dy);
+                s.R[0] = side;
+                s.power = 100;
+                s.calledPocket = -1;
+                if (trial.Simulate(s) != ServerTable::Run::Rested) continue;
+                proto::RestState rest = Reported(trial, state, winSeat);
+                MyByteArray wire;
+                rest.Write(wire);
+                wire.setPosition(0);
+                if (!trial.Apply(proto::RestState::Read(wire)).empty()) continue;
+                const rules::Verdict v = trial.Judge(state, rules::ShotFacts{false, tb.callShots, -1});
+                if (v.winnerSeat != winSeat) continue;
+                return WinningBreak{{*server->uidOf(winSeat + 1), s}, rest, v.runout};
+            }
+        }
+        return std::nullopt;
+    }
+    // Plays that break at `table` between conns 1 (seat 0) and 2 (seat 1): the seat to break
+    // lets its clock run out unless it is the winner, the winner strikes and reports the rest.
+    // The verdict's run-out; nothing when no winning break was found.
+    std::optional<bool> PlayWinningBreak(std::int32_t table, int winSeat) {
+        const std::optional<WinningBreak> win = FindWinningBreak(table, winSeat);
+        EXPECT_TRUE(win) << "no winning break found for rack " << server->table(table).rackIdx;
+        if (!win) return std::nullopt;
+        if ((server->table(table).turn1P ? 0 : 1) != winSeat)
+            Send(2 - winSeat, TableOnly(proto::mSG_GAME_TIME_UP_SEND, table));
+        Send(winSeat + 1, Msg(proto::mSG_GAME_STRIKE_SEND, win->strike));
+        Send(winSeat + 1, Msg(proto::mSG_GAME_BALLS_SEND, win->rest));
+        return win->runout;
     }
     // Plays the 9-ball rack on at `table` between conns 1 (seat 0) and 2 (seat 1) to its win by
-    // `winSeat`, as honest clients play it: the seat the server's rules name strikes, a scratch
-    // first, until the winner is on turn and pots the 9; then the winner reports the win.
+    // `winSeat`, as honest clients play it, and the winner reports the win.
     void WinRack(std::int32_t table, int winSeat) {
-        for (int shot = 0; shot < 3; ++shot) {
-            const int conn = server->table(table).turn1P ? 1 : 2;
-            const bool wins = shot > 0 && conn - 1 == winSeat;
-            Send(conn, Strike(*server->uidOf(conn), table, 0));
-            const std::int32_t simEndIdx = server->table(table).simEndIdx + 1;
-            Send(conn, wins ? NineDown(table, simEndIdx, conn == 1) : Balls(table, simEndIdx, conn == 1));
-            if (wins) break;
-        }
-        Send(winSeat + 1, GameOver(table, winSeat, 0, 0));
+        const std::optional<bool> runout = PlayWinningBreak(table, winSeat);
+        Send(winSeat + 1, GameOver(table, winSeat, 0, runout.value_or(false) ? 1 : 0));
     }
     // A message whose only field is a table index (time up, push shot, cancel shot).
     static MyByteArray TableOnly(std::int32_t id, std::int32_t table) { return Msg(id, proto::OneNumber{table}); }

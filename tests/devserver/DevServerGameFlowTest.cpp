@@ -33,11 +33,6 @@ protected:
         Send(conn, Strike(UidOf(conn), kTable, 0));
         Send(conn, Balls(kTable, ++simEndIdx, SeatOf(conn) == 0));
     }
-    // A 9-ball shot that wins the rack: the strike, then the striker's rest state.
-    void WinningShot(int conn) {
-        Send(conn, Strike(UidOf(conn), kTable, 0));
-        Send(conn, NineDown(kTable, ++simEndIdx, SeatOf(conn) == 0));
-    }
     std::size_t Count(int conn, std::int32_t id) { return Received(conn, id).size(); }
     int breaker = 0, other = 0;
     std::int32_t simEndIdx = 0;
@@ -89,17 +84,31 @@ TEST_F(DevServerGameFlow, OnlyTheStrikersRestStateIsRelayedAndOnlyOnce) {
 TEST_F(DevServerGameFlow, TheHostsPositionsForANewcomerGoToHimAloneAndAreNeverJudged) {
     StartGame();
     Shot(breaker);
+    // Eve comes to watch the rack in progress; Carol was there before it began.
+    Login(5, "Eve", "1005");
+    Join(5, "1005", kTable, -1);
     Clear();
-    // Alice hosts; Carol is the newcomer they are for.
-    Send(2, Balls(kTable, 1, true, false, "1003"));
-    EXPECT_EQ(Count(3, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "only the host sends the table to a newcomer";
-    Send(1, Balls(kTable, 1, true, true, "1003"));
-    EXPECT_EQ(Count(3, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "positions for a newcomer are never judged";
+    // Alice hosts.
+    Send(2, Balls(kTable, 1, true, false, "1005"));
+    EXPECT_EQ(Count(5, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "only the host sends the table to a newcomer";
+    Send(1, Balls(kTable, 1, true, true, "1005"));
+    EXPECT_EQ(Count(5, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "positions for a newcomer are never judged";
     Send(1, Balls(kTable, 1, true, false, "1004"));
     EXPECT_EQ(Count(4, proto::mSG_GAME_BALLS_RECEIVE), 0u) << "Dave is not at the table";
-    Send(1, Balls(kTable, 1, true, false, "1003"));
-    EXPECT_EQ(Count(3, proto::mSG_GAME_BALLS_RECEIVE), 1u);
+    struct Case {
+        const char* who;
+        int conn;
+    };
+    for (const Case& c : {Case{"1002", 2}, Case{"1003", 3}}) {
+        Send(1, Balls(kTable, 1, true, false, c.who));
+        EXPECT_EQ(Count(c.conn, proto::mSG_GAME_BALLS_RECEIVE), 0u) << c.who << ": seated, or here before the rack began";
+    }
+    EXPECT_TRUE(Logged("is no newcomer to this rack"));
+    Send(1, Balls(kTable, 1, true, false, "1005"));
+    EXPECT_EQ(Count(5, proto::mSG_GAME_BALLS_RECEIVE), 1u);
     EXPECT_EQ(Count(2, proto::mSG_GAME_BALLS_RECEIVE), 0u);
+    Send(1, Balls(kTable, 1, true, false, "1005"));
+    EXPECT_EQ(Count(5, proto::mSG_GAME_BALLS_RECEIVE), 1u) << "once";
 }
 
 // -- whose turn it is ------------------------------------------------------------------------------
@@ -115,12 +124,12 @@ TEST_F(DevServerGameFlow, AfterARestStateTheServersVerdictSaysWhoPlays) {
     EXPECT_TRUE(Logged("judged by the server: seat " + std::to_string(SeatOf(other)) + " to play with ball in hand"));
 
     Clear();
-    Send(breaker, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 600.0, 600.0}));
+    Send(breaker, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 1500.0, 300.0}));
     Send(breaker, Strike(UidOf(breaker), kTable, 0));
     EXPECT_EQ(Count(other, proto::mSG_GAME_CUEBALL_RECEIVE) + Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
     EXPECT_TRUE(Logged("not the sender's turn"));
     EXPECT_TRUE(Logged("seat " + std::to_string(SeatOf(breaker)) + " disagrees with the server's rules"));
-    Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 600.0, 600.0}));
+    Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 1500.0, 300.0}));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUEBALL_RECEIVE), 1u);
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u);
@@ -265,7 +274,8 @@ TEST_F(DevServerGameFlow, PushShotIsA9BallMove) {
 TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     StartGame(2, 1);
     const int firstRack = server->table(kTable).rackIdx;
-    WinningShot(breaker);
+    const std::optional<bool> runout = PlayWinningBreak(kTable, SeatOf(breaker));
+    ASSERT_TRUE(runout);
     Clear();
     Send(breaker, GameOver(kTable, SeatOf(breaker), 1, 1));
     auto over = Received(4, proto::mSG_GAMEOVER_RECEIVE);
@@ -275,7 +285,7 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     EXPECT_EQ(g.table, kTable);
     EXPECT_EQ(g.winSeat, SeatOf(breaker));
     EXPECT_EQ(g.conceded, 0) << "only the loser concedes";
-    EXPECT_EQ(g.runout, 1);
+    EXPECT_EQ(g.runout, *runout ? 1 : 0) << "the server's verdict, whatever the claim";
     EXPECT_EQ(g.racksP1 + g.racksP2, 1);
     EXPECT_EQ(SeatOf(breaker) == 0 ? g.racksP1 : g.racksP2, 1);
     EXPECT_EQ(g.raceTo, 2);
@@ -288,7 +298,7 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     EXPECT_EQ(g.p1->wins, aliceWon ? 1 : 0);
     EXPECT_EQ(g.p1->losses, aliceWon ? 0 : 1);
     EXPECT_EQ(g.p1->rating, aliceWon ? 1210 : 1190);
-    EXPECT_EQ(g.p1->runouts, aliceWon ? 1 : 0);
+    EXPECT_EQ(g.p1->runouts, aliceWon && *runout ? 1 : 0);
     EXPECT_TRUE(server->table(kTable).inPlay) << "the next rack starts without a Start press";
 
     // The same win reported again (a client judging one shot twice) counts nothing.
@@ -299,10 +309,8 @@ TEST_F(DevServerGameFlow, RacksAreCountedToTheRaceAndTheMatchEndsThere) {
     // The winner breaks; the other player wins the second rack; the third ends the match.
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
-    Shot(breaker);
-    WinningShot(other);
-    Send(other, GameOver(kTable, SeatOf(other)));
-    WinningShot(other);
+    WinRack(kTable, SeatOf(other));
+    ASSERT_TRUE(PlayWinningBreak(kTable, SeatOf(other)));
     Clear();
     Send(other, GameOver(kTable, SeatOf(other)));
     over = Received(3, proto::mSG_GAMEOVER_RECEIVE);
@@ -427,18 +435,28 @@ TEST_F(DevServerGameFlow, APlayerWhoLeavesStandsFirstAndTakesTheStartPressesWith
 
 // The cue ball after ball in hand: from the player who holds it, to the others only, and
 // only a finite place on the table.
-TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyOnTheTable) {
+TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyWhereTheRulesAllow) {
     StartGame();
     Send(other, Strike(UidOf(other), kTable, 0));
     Shot(breaker);
+    ASSERT_EQ(server->table(kTable).ballInHand, SeatOf(other));
+    // The rack still stands where it was racked (the break went wide of it).
+    const auto rack = ReceivedAs<proto::RestState>(other, proto::mSG_GAME_BALLS_RECEIVE);
+    ASSERT_EQ(rack.size(), 1u);
+    const proto::RestState::BallRecord* one = nullptr;
+    for (const auto& b : rack[0].balls)
+        if (b.index == 1) one = &b;
+    ASSERT_NE(one, nullptr);
     struct Bad {
         double x, y;
         const char* logged;
     };
-    const Bad bad[] = {{-1, 600, "off the table"},
-                       {2401, 600, "off the table"},
-                       {600, 1200.5, "off the table"},
-                       {600, -0.5, "off the table"},
+    const Bad bad[] = {{-1, 600, "outside the cue ball's region"},
+                       {2400, 0, "outside the cue ball's region"},
+                       {0, 0, "outside the cue ball's region"},
+                       {2470, 600, "outside the cue ball's region"},
+                       {600, 1290, "outside the cue ball's region"},
+                       {one->x + 30, one->y, "on ball 1"},
                        {std::nan(""), 600, "not finite"},
                        {600, std::numeric_limits<double>::infinity(), "not finite"}};
     for (const Bad& b : bad) {
@@ -449,10 +467,10 @@ TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyOnTheTable) {
     }
     EXPECT_EQ(server->table(kTable).ballInHand, SeatOf(other)) << "a refused place changes nothing";
     Clear();
-    Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 2400.0, 0.0}));
+    Send(other, Msg(proto::mSG_GAME_CUEBALL_SEND, proto::CueBallPlace{kTable, "all", 2462.0, 152.0}));
     const auto places = ReceivedAs<proto::CueBallPlace>(breaker, proto::mSG_GAME_CUEBALL_RECEIVE);
-    ASSERT_EQ(places.size(), 1u) << "the table's edge is still on the table";
-    EXPECT_EQ(places[0].x, 2400.0);
+    ASSERT_EQ(places.size(), 1u) << "the region's corner is still in it";
+    EXPECT_EQ(places[0].x, 2462.0);
     EXPECT_EQ(Count(other, proto::mSG_GAME_CUEBALL_RECEIVE), 0u) << "the placer is not told its own place";
     EXPECT_TRUE(Logged("cue ball at table"));
 }

@@ -55,8 +55,19 @@ TEST_F(DevServerMember, ATypeThreeLoginWaitsForItsSignInAndThenTheMemberLogsIn) 
     EXPECT_TRUE(ReceivedAs<proto::AccessToken>(2, proto::mSG_ACCESSTOKEN_RECEIVE).empty());
     EXPECT_EQ(Get("/fblogin2.php?code=c0de&state=" + state).rfind("HTTP/1.0 404", 0), 0u) << "used once";
 
-    // The client's rejoin: a new connection with the member's identity and type 1.
-    Login(3, "Mia Member", "100001", 1, "");
+    // Another connection's login of the member without the token is refused, and takes
+    // nothing from the member's own rejoin; nor may a guest take the member's uid.
+    Login(4, "Mallory", "100001", 1, "");
+    auto stolen = ReceivedAs<proto::LoginResult>(4, proto::mSG_LOGIN_RESULT);
+    ASSERT_EQ(stolen.size(), 1u);
+    EXPECT_EQ(stolen[0].idx, -1);
+    EXPECT_EQ(stolen[0].reason, "Unknown member");
+    Login(5, "Mallory", "100001", 0, "");
+    EXPECT_NE(server->uidOf(5), std::optional<std::string>("100001")) << "a reserved uid nobody proved";
+
+    // The client's rejoin: a new connection with the member's identity, type 1, and the
+    // token its sign-in handed it.
+    Login(3, "Mia Member", "100001", 1, tokens[0].token);
     auto joined = ReceivedAs<proto::LoginResult>(3, proto::mSG_LOGIN_RESULT);
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_GE(joined[0].idx, 0);

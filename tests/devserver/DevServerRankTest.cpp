@@ -78,7 +78,7 @@ TEST_F(DevServerFixture, RankRequestsOfMembersAreAnswered) {
     DevHttp::Respond("GET /fblogin2.php?code=c&state=" + std::to_string(pending[0].idx) +
                          "$127.0.0.1$1722 HTTP/1.1\r\nHost: x\r\n\r\n",
                      lobby, *server);
-    Login(3, "Mia", "100001", 1, "");
+    Login(3, "Mia", "100001", 1, "tok");
     ASSERT_EQ(server->uidOf(3), std::optional<std::string>("100001"));
     Send(3, Msg(proto::mSG_RANK_DATA_SEND, proto::OneText{"100001"}));
     const auto pages = ReceivedAs<proto::RankData>(3, proto::mSG_RANK_DATA_RECEIEVE);

@@ -280,16 +280,18 @@ TEST_F(DevServerReplayTest, AReportThatDiffersFromTheServersCopyIsLoggedOnceNami
     struct Case {
         const char* what;
         std::function<void(proto::RestState&)> alter;
-        bool rulesDiffer;  // the sender's rules differ from the server's as well
+        bool positionsDiffer;  // the positions, flags or first contact differ
+        bool rulesDiffer;      // the sender's rules differ from the server's
     };
     const Case cases[] = {
         {"a ball a hair away",
-         [](proto::RestState& r) { r.balls[3].x = std::nextafter(static_cast<float>(r.balls[3].x), 1e9f); }, false},
-        {"a ball's flags", [](proto::RestState& r) { r.balls[5].flags ^= Ball::Flg_BALL_POTTED; }, false},
-        {"a ball's cushion count", [](proto::RestState& r) { r.balls[0].hitCushion += 1; }, false},
-        {"the first ball hit", [](proto::RestState& r) { r.domino = r.domino == 2 ? 3 : 2; }, false},
-        {"the rules' value", [](proto::RestState& r) { r.rulesValue = 1; }, true},
-        {"a ball left out", [](proto::RestState& r) { r.balls.pop_back(); }, false},
+         [](proto::RestState& r) { r.balls[3].x = std::nextafter(static_cast<float>(r.balls[3].x), 1e9f); }, true,
+         false},
+        {"a ball's flags", [](proto::RestState& r) { r.balls[5].flags ^= Ball::Flg_BALL_POTTED; }, true, false},
+        {"a ball's cushion count", [](proto::RestState& r) { r.balls[0].hitCushion += 1; }, true, false},
+        {"the first ball hit", [](proto::RestState& r) { r.domino = r.domino == 2 ? 3 : 2; }, true, false},
+        {"the rules' value", [](proto::RestState& r) { r.rulesValue = 1; }, false, true},
+        {"a ball left out", [](proto::RestState& r) { r.balls.pop_back(); }, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,12 +304,14 @@ TEST_F(DevServerReplayTest, AReportThatDiffersFromTheServersCopyIsLoggedOnceNami
         const std::string print = ServerPrint();
         ASSERT_EQ(print, RestFingerprint(Of(1).report)) << "the honest report agrees";
         const auto lines = LinesWith("disagrees with the server: ");
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("seat " + std::to_string(other - 1) + " disagrees"), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find(print), std::string::npos) << lines[0];
-        proto::RestState altered = Of(other).report;
-        c.alter(altered);
-        EXPECT_NE(lines[0].find(RestFingerprint(altered)), std::string::npos) << lines[0];
+        ASSERT_EQ(lines.size(), c.positionsDiffer ? 1u : 0u);
+        if (c.positionsDiffer) {
+            EXPECT_NE(lines[0].find("seat " + std::to_string(other - 1) + " disagrees"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(print), std::string::npos) << lines[0];
+            proto::RestState altered = Of(other).report;
+            c.alter(altered);
+            EXPECT_NE(lines[0].find(RestFingerprint(altered)), std::string::npos) << lines[0];
+        }
         const auto rulesLines = LinesWith("disagrees with the server's rules");
         ASSERT_EQ(rulesLines.size(), c.rulesDiffer ? 1u : 0u);
         if (c.rulesDiffer) {
@@ -319,20 +323,25 @@ TEST_F(DevServerReplayTest, AReportThatDiffersFromTheServersCopyIsLoggedOnceNami
     }
 }
 
-TEST_F(DevServerReplayTest, AStrikersReportThatDiffersIsStillRelayedAndTheCopyGoesOnFromIt) {
+TEST_F(DevServerReplayTest, AStrikersReportThatDiffersIsNotRelayedTheCopysIsAndEveryTableGoesOnFromIt) {
     StartGame();
     const int other = 3 - breaker;
     ASSERT_TRUE(Strike(breaker, kBreak));
     // The striker's client puts its cue ball elsewhere; everyone applies what is relayed.
+    const proto::RestState honest = Of(breaker).report;
     Report({other, breaker}, [&](int conn, proto::RestState& r) {
         if (conn == breaker) CueBallOnSpot(r);
     });
     const auto lines = LinesWith("disagrees");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("seat " + std::to_string(breaker - 1) + " disagrees"), std::string::npos) << lines[0];
-    EXPECT_EQ(Of(1).ball(0).m_P.y, Of(2).ball(0).m_P.y) << "both seats applied the relayed report";
+    EXPECT_EQ(LinesWith("the server relays its own").size(), 1u);
+    for (int conn : {1, 2}) {
+        EXPECT_EQ(Of(conn).ball(0).m_P.x, static_cast<double>(static_cast<float>(honest.balls[0].x))) << conn;
+        EXPECT_EQ(Of(conn).ball(0).m_P.y, static_cast<double>(static_cast<float>(honest.balls[0].y))) << conn;
+    }
 
-    // The next shot starts from the relayed cue ball on every table, the server's included.
+    // The next shot starts from the server's cue ball on every table, the server's included.
     Shot(OnTurn(), AtNextBall(OnTurn(), 60));
     EXPECT_EQ(ServerPrint(), RestFingerprint(Of(1).report));
     EXPECT_TRUE(LinesWith("disagrees").empty());

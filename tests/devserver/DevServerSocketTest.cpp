@@ -452,8 +452,8 @@ TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
 
 // -- members --------------------------------------------------------------------------------------------
 
-// The member's identity is his only while the server can check it: the rejoin right after his
-// sign-in, and after that only a login that carries the access token the sign-in handed him.
+// The member's identity is his only while the server can check it: every login of it, the
+// rejoin right after his sign-in included, carries the access token the sign-in handed him.
 TEST_F(DevServerSockets, AMembersLoginIsCheckedEveryTimeNotOnlyTheFirst) {
     constexpr const char* kToken = "T0ken-of-the-Member-77";
     const RunningServer& s = Start({"--port", "0", "--http-port", "0"}, {std::string("BAIZE_MEMBER_TOKEN=") + kToken});
@@ -484,7 +484,8 @@ TEST_F(DevServerSockets, AMembersLoginIsCheckedEveryTimeNotOnlyTheFirst) {
         bool accepted;
     };
     const Case cases[] = {
-        {"the rejoin right after the sign-in, as the client makes it", "", true},
+        {"another connection's login without the token", "", false},
+        {"the rejoin right after the sign-in, as the client makes it", kToken, true},
         {"a second login without the token", "", false},
         {"a login with another token", "T0ken-of-someone-else", false},
         {"a login with the member's token", kToken, true},
@@ -510,70 +511,43 @@ TEST_F(DevServerSockets, AMembersLoginIsCheckedEveryTimeNotOnlyTheFirst) {
 
 // -- administrator logins ------------------------------------------------------------------------------
 
-// A failed administrator login is logged with the address and uid, never the password tried.
-// After a few from one address, that address's administrator logins are refused for a while,
-// the right password included, while another address still logs in.
-TEST_F(DevServerSockets, AnAddressThatKeepsGuessingTheAdministratorPasswordIsMadeToWait) {
-    const RunningServer& s =
-        Start({"--port", "0", "--http-port", "0", "--admin-tries", "3", "--admin-backoff", "600000"},
-              {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
-    ASSERT_NE(s.game, 0) << Log(s);
-    // One login on a fresh connection, closed again: its result.
-    auto attempt = [&](const std::string& name, const std::string& password, const char* from = nullptr) {
-        LoopbackClient c(s.game, kAddend, kCode, from);
-        EXPECT_TRUE(c.connected());
-        c.SendLogin(name, "900", password);
-        auto r = c.WaitFor(proto::mSG_LOGIN_RESULT);
-        return r ? proto::LoginResult::Read(*r) : proto::LoginResult{};
-    };
-    for (int i = 1; i <= 3; ++i) {
-        const std::string guess = "guess-" + std::to_string(i) + "-xyzzy";
-        EXPECT_GE(attempt("Guesser" + std::to_string(i), guess).idx, 0) << "still a login, though no administrator's";
-        ASSERT_TRUE(WaitForLog(s, "900: administrator login failed for uid 900 from 127.0.0.1 (" + std::to_string(i) +
-                                      " from this address)"));
-        // Gone before the next one tries: a login naming a uid in use is given another uid.
-        ASSERT_TRUE(WaitForCount(s, "logged out: 900", i));
-    }
-    EXPECT_TRUE(WaitForLog(s, "administrator logins from 127.0.0.1 refused for 600000 ms"));
-    const proto::LoginResult refused = attempt("Root", "letmein-42");
-    EXPECT_EQ(refused.idx, -1) << "the right password too waits";
-    EXPECT_EQ(refused.reason, "Too many failed logins; try again later");
-    EXPECT_EQ(Log(s).find("logged in as \"Root\""), std::string::npos);
-    // Another address is another peer.
-    LoopbackClient probe(s.game, kAddend, kCode, "127.0.0.2");
-    if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
-    EXPECT_GE(attempt("Root2", "letmein-42", "127.0.0.2").idx, 0);
-    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root2\" (client test) as an administrator"));
-    for (const char* secret : {"xyzzy", "letmein"}) EXPECT_EQ(Log(s).find(secret), std::string::npos) << secret;
-}
-
-// The wait doubles with each failure after it, and a success forgets the failures.
-TEST_F(DevServerSockets, TheAdministratorLoginsWaitGrowsWithEachFailure) {
-    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--admin-tries", "1", "--admin-backoff", "50"},
+// A guesser rotating through loopback addresses gains nothing by it: all addresses together
+// are held to the failure budget, the guesses past it wait for a later second, and the
+// administrator's right password (from yet another address) still logs him in. Each failure
+// is logged with the address and uid, never the password tried.
+TEST_F(DevServerSockets, GuessesFromManyAddressesAreHeldToOneBudget) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--admin-tries", "3", "--admin-budget", "5"},
                                    {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
     ASSERT_NE(s.game, 0) << Log(s);
-    // Tries while the address waits, until a login is taken; true then, once that user is
-    // gone again (a login naming a uid in use would be given another uid).
-    int tries = 0, taken = 0;
-    auto attempt = [&](const std::string& password) {
-        while (tries < 100000) {
-            LoopbackClient c(s.game, kAddend, kCode);
-            c.SendLogin("Try" + std::to_string(++tries), "900", password);
-            auto r = c.WaitFor(proto::mSG_LOGIN_RESULT);
-            if (!r) return false;
-            if (proto::LoginResult::Read(*r).idx >= 0) return true;
-        }
-        return false;
-    };
-    auto taken_and_gone = [&] { return WaitForCount(s, "logged out: 900", ++taken); };
-    for (const char* wait : {"50", "100", "200", "400"}) {
-        ASSERT_TRUE(attempt("wrong") && taken_and_gone());
-        EXPECT_TRUE(WaitForLog(s, std::string("administrator logins from 127.0.0.1 refused for ") + wait + " ms"));
+    LoopbackClient probe(s.game, kAddend, kCode, "127.0.0.2");
+    if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
+    constexpr int kGuessers = 20;
+    std::vector<std::unique_ptr<LoopbackClient>> guessers;
+    for (int i = 0; i < kGuessers; ++i) {
+        const std::string from = "127.0.1." + std::to_string(i + 1);
+        guessers.push_back(std::make_unique<LoopbackClient>(s.game, kAddend, kCode, from.c_str()));
+        ASSERT_TRUE(guessers.back()->connected()) << from;
+        guessers.back()->SendLogin("Guesser", "900", "xyzzy-" + std::to_string(i));
     }
-    ASSERT_TRUE(attempt("letmein-42") && taken_and_gone());
-    EXPECT_TRUE(WaitForLog(s, "as an administrator"));
-    ASSERT_TRUE(attempt("wrong") && taken_and_gone());
-    EXPECT_TRUE(WaitForCount(s, "900: administrator login failed for uid 900 from 127.0.0.1 (1 from this address)", 2));
+    for (auto& g : guessers) {
+        auto r = g->WaitFor(proto::mSG_LOGIN_RESULT);
+        ASSERT_TRUE(r) << Log(s);
+        EXPECT_EQ(proto::LoginResult::Read(*r).reason, "Wrong administrator password");
+    }
+    EXPECT_GE(CountInLog(s, "waits: the second's failure budget is spent"), kGuessers - 5) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "administrator login failed for uid 900 from 127.0.1.7 (1 on this connection)"));
+    LoopbackClient root(s.game, kAddend, kCode, "127.0.0.3");
+    EXPECT_GE(root.Login("Root", "900", "letmein-42").value_or(-1), 0) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator"));
+    for (const char* secret : {"xyzzy", "letmein"}) EXPECT_EQ(Log(s).find(secret), std::string::npos) << secret;
+    // No second saw more failures than the budget.
+    std::istringstream lines(Log(s));
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("administrator logins: ");
+        if (at != std::string::npos) {
+            EXPECT_LE(std::stoi(line.substr(at + 22)), 5) << line;
+        }
+    }
 }
 
 // -- a flood ------------------------------------------------------------------------------------------

@@ -140,23 +140,27 @@ TEST_F(DevServerTable, StrikesThatAreIgnored) {
 TEST_F(DevServerTable, TheNextStrikeWaitsForTheStrikersRestState) {
     StartGame();
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
+    const auto struck = Received(onTurn, proto::mSG_GAME_STRIKE_RECEIVE);
+    ASSERT_EQ(struck.size(), 1u);
+    MyByteArray first = struck[0];
+    const RelayedStrike relayed = RelayedStrike::Read(first);
     Clear();
     Send(onTurn, Strike(UidOf(onTurn), 5, 0));
     EXPECT_TRUE(Received(offTurn, proto::mSG_GAME_STRIKE_RECEIVE).empty());
 
-    // The striker's rest state is relayed to everyone at the table, the striker included:
-    // each client judges the shot on it.
-    MyByteArray balls = Balls(5, 4, onTurn == 1);
+    // The striker's rest state, the one the server reached too, is relayed as it came to
+    // everyone at the table, the striker included: each client judges the shot on it.
+    MyByteArray balls = Msg(proto::mSG_GAME_BALLS_SEND, TrueRestOfFirstShot(5, relayed, onTurn - 1));
     Clear();
     Send(onTurn, balls);
     for (int conn : {1, 2, 3}) {
-        auto relayed = Received(conn, proto::mSG_GAME_BALLS_RECEIVE);
-        ASSERT_EQ(relayed.size(), 1u) << conn;
-        EXPECT_EQ(relayed[0].length(), balls.length()) << "the same layout both ways";
-        EXPECT_EQ(proto::RestState::Read(relayed[0]).simEndIdx, 4);
+        auto relayedRest = Received(conn, proto::mSG_GAME_BALLS_RECEIVE);
+        ASSERT_EQ(relayedRest.size(), 1u) << conn;
+        EXPECT_EQ(relayedRest[0].length(), balls.length()) << "the same layout both ways";
+        EXPECT_EQ(proto::RestState::Read(relayedRest[0]).simEndIdx, 1);
     }
 
-    // Who plays next is the clients' verdict: the first seated player to strike takes it.
+    // The server's verdict of it names who plays next: the other seat.
     Clear();
     Send(offTurn, Strike(UidOf(offTurn), 5, 0));
     EXPECT_EQ(Received(onTurn, proto::mSG_GAME_STRIKE_RECEIVE).size(), 1u) << "now the other player is on turn";
@@ -179,8 +183,7 @@ TEST_F(DevServerTable, TheSameSeedGivesTheSameErrorFactors) {
 TEST_F(DevServerTable, OnlyTheWinnerReportsAWin) {
     StartGame(1);
     const int winSeat = onTurn == 1 ? 0 : 1;
-    Send(onTurn, Strike(UidOf(onTurn), 5, 0));
-    Send(onTurn, NineDown(5, 1, onTurn == 1));
+    ASSERT_TRUE(PlayWinningBreak(5, winSeat));
     Send(onTurn, GameOver(5, 1 - winSeat));
     EXPECT_TRUE(Received(3, proto::mSG_GAMEOVER_RECEIVE).empty());
     EXPECT_TRUE(server->table(5).inPlay);

@@ -110,7 +110,7 @@ TEST_F(FacebookLogin, TheMemberRoadEndsInATypeOneLoginUnderTheMembersName) {
     EXPECT_TRUE(logged("logged in as \"Mia Member\""));
     const Profile& p = *Program::fbProfileData;
     EXPECT_EQ(p.fbUID, "100001");
-    EXPECT_EQ(p.fbPass, "");
+    EXPECT_EQ(p.fbPass, kToken) << "the rejoin carries the token the sign-in handed this client";
     EXPECT_EQ(p.fbSex, "male");
     EXPECT_EQ(p.fbImageURL, picture);
     EXPECT_EQ(p.fbImageSqureURL, picture);

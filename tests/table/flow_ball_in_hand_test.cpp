@@ -36,7 +36,7 @@ protected:
 
 TEST_F(FlowBallInHand, APlacementIsAppliedOnlyWhileThePlayerToShootHoldsBallInHand) {
     nineBallGame();  // the local player breaks
-    EXPECT_TRUE(placed(1900, 600)) << "the breaker places the cue ball for the break";
+    EXPECT_TRUE(placed(1950, 600)) << "the breaker places the cue ball for the break";
 
     // A clean miss: the 1 hit first and sent to a cushion. The turn passes, with no ball in hand.
     console().balls[1]->m_hitCushion = 1;
@@ -51,7 +51,7 @@ TEST_F(FlowBallInHand, APlacementIsAppliedOnlyWhileThePlayerToShootHoldsBallInHa
     console().balls[1]->m_hitCushion = 0;
     rest(1, 2, -1);
     ASSERT_TRUE(rules().m_bFouled);
-    EXPECT_TRUE(placed(520, 610)) << "after a foul the incoming player places";
+    EXPECT_TRUE(placed(1520, 310)) << "after a foul the incoming player places";
 }
 
 TEST_F(FlowBallInHand, ARunOutClockGivesTheIncomingPlayerBallInHand) {
@@ -62,7 +62,36 @@ TEST_F(FlowBallInHand, ARunOutClockGivesTheIncomingPlayerBallInHand) {
     // Bob's clock runs out: the turn comes back with ball in hand.
     receive(proto::mSG_GAME_TIME_UP_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
     frames();
-    EXPECT_TRUE(placed(500, 600));
+    EXPECT_TRUE(placed(1500, 300));
+}
+
+// A place the rules refuse (off the region, outside the break area on the break, on a ball)
+// is skipped by the receiving client too, even from the player who holds ball in hand.
+TEST_F(FlowBallInHand, APlaceTheRulesRefuseIsSkipped) {
+    nineBallGame();
+    const Ball& one = *console().balls[1];
+    struct Case {
+        float x, y;
+        const char* why;
+    };
+    for (const Case& c : {Case{1000, 600, "outside the break area on the break"},
+                          Case{2400, 0, "outside the break area on the break"}}) {
+        trace.lines.clear();
+        EXPECT_FALSE(placed(c.x, c.y)) << c.why;
+        EXPECT_TRUE(trace.contains(std::string("cue ball place refused by the rules (") + c.why)) << c.why;
+    }
+    console().balls[1]->m_hitCushion = 0;
+    rest(0, 1, -1);
+    ASSERT_TRUE(rules().m_bFouled);
+    receive(proto::mSG_GAME_TIME_UP_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
+    frames();
+    for (const Case& c : {Case{static_cast<float>(one.m_P.x) + 20, static_cast<float>(one.m_P.y), "on ball 1"},
+                          Case{0, 0, "outside the cue ball's region"}}) {
+        trace.lines.clear();
+        EXPECT_FALSE(placed(c.x, c.y)) << c.why;
+        EXPECT_TRUE(trace.contains(std::string("cue ball place refused by the rules (") + c.why)) << c.why;
+    }
+    EXPECT_TRUE(placed(1500, 300)) << "the holder may place again";
 }
 
 } // namespace

@@ -280,7 +280,7 @@ TEST_F(FlowMessages, ARestStateIsReadWholeWhateverRulesTheClientHolds) {
     const double x = moved.m_P.x + 40, y = moved.m_P.y - 30;
     moved.m_P.x = x;
     moved.m_P.y = y;
-    const Bytes fields = ballsFields(TABLE, 0, 0, 4);
+    const Bytes fields = ballsFields(TABLE, 1, 0, 4);
     moved.m_P.x -= 40;
     moved.m_P.y += 30;
     ctx().tables->rulesCtrl->rules.reset();
@@ -380,11 +380,30 @@ TEST_F(FlowMessages, TheHostSendsThePositionsToAJoinerOfARunningGame) {
     EXPECT_EQ(rest.target, CAT);
     EXPECT_EQ(rest.rules, 0);
 
-    // A joiner gets the positions with rules flag 0: only the turn follows, nothing is judged.
+    // Such positions reaching a player seated in the game are not his: his table, turn and
+    // rules stay as they are.
+    const auto chatBefore = chat().size();
+    trace.lines.clear();
+    receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 0, 2));
+    frames();
+    EXPECT_TRUE(table().bTurn1P);
+    EXPECT_EQ(table().SimEndIdx, 0);
+    EXPECT_EQ(chat().size(), chatBefore);
+    EXPECT_TRUE(trace.contains("positions for a newcomer while seated in the game; balls skipped"));
+}
+
+TEST_F(FlowMessages, AWatcherWhoJoinsARunningGameTakesTheHostsPositions) {
+    joinAsSeat(-1, 0);
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 1, BOB));
+    frames();
+    startGame(3);
+    ASSERT_TRUE(table().bTurn1P);
+    // The newcomer's positions, rules flag 0: only the turn follows, nothing is judged.
     const auto chatBefore = chat().size();
     receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 0, 2));
     frames();
     EXPECT_FALSE(table().bTurn1P);
+    EXPECT_EQ(table().SimEndIdx, 2);
     EXPECT_EQ(chat().size(), chatBefore);
 }
 

@@ -29,7 +29,7 @@ TEST_F(FlowTurnOrder, APlayerTurnAfterAHeldRestStateHasTheLastWord) {
         SCOPED_TRACE("rest state gives seat " + std::to_string(1 - c.restTurn1P) + ", the answer seat " +
                      std::to_string(1 - c.answerTurn1P));
         // Both within one frame, in the server's order.
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, c.restTurn1P));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, c.restTurn1P, ctx().tables->GetSimEndIdx(TABLE) + 1));
         receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, fieldsOf(proto::TableNumber{TABLE, c.answerTurn1P}));
         frames(2);
         EXPECT_TRUE(game().ballsReceiveBuf.empty());

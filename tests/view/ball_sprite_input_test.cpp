@@ -10,6 +10,7 @@
 #include "kit/Event.h"
 #include "kit/Scheduler.h"
 #include "kit/Sprite.h"
+#include "sim/CueBallPlace.h"
 #include "app/CCommonCtrl.h"
 
 using namespace viewsimtest;
@@ -129,9 +130,10 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
         EXPECT_DOUBLE_EQ(cue.m_P.y, ctx().geometry.ScreenToVPTableHeight * 200);
         EXPECT_TRUE(ctx().display.g_bCueBallGrab);
         if (k.apart >= 0) {
+            // Apart from the place as it travels, narrowed to single precision.
             Ball& other = put(5, 0, 0);
-            other.m_P.x = cue.m_P.x + k.apart;
-            other.m_P.y = cue.m_P.y;
+            other.m_P.x = static_cast<float>(cue.m_P.x) + k.apart;
+            other.m_P.y = static_cast<float>(cue.m_P.y);
         }
         const double droppedX = cue.m_P.x;
         view.sprite(cue).CueBallRelease();
@@ -168,19 +170,21 @@ TEST_F(BallInputTest, DropIsRefusedOverAnotherBallAndReportedOtherwise) {
 }
 
 TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
-    ctx().geometry._tableWidth = 760;
-    ctx().geometry._tableHeight = 414;
-    const double w = 760, h = 414;
+    // The picture's corner is kept where the ball's centre stays inside the rules' region
+    // (20 x 20 picture: the corner is 10 pixels up and left of the centre).
+    const cueplace::Area whole = cueplace::Region(false), brk = cueplace::Region(true);
+    auto sx = [&](double x) { return c.V2Sx(x) - 10; };
+    auto sy = [&](double y) { return c.V2Sy(y) - 10; };
     struct Case {
         bool isBreak;
         kit::Point to;  // where the pointer goes, stage pixels
         double x, y;    // the sprite's place after the move
     } cases[] = {
-        {true, {-500, -500}, w * 0.71, h * 0.063},
-        {true, {5000, 5000}, w * 0.71 + w * 0.212, h * 0.063 + h * 0.797},
+        {true, {-500, -500}, sx(brk.left), sy(brk.top)},
+        {true, {5000, 5000}, sx(brk.right), sy(brk.bottom)},
         {true, {600, 200}, 600, 200},
-        {false, {-500, -500}, w * 0.032, h * 0.063},
-        {false, {5000, 5000}, w * 0.032 + w * 0.889, h * 0.063 + h * 0.797},
+        {false, {-500, -500}, sx(whole.left), sy(whole.top)},
+        {false, {5000, 5000}, sx(whole.right), sy(whole.bottom)},
         {false, {100, 300}, 100, 300},
     };
     for (const auto& k : cases) {
@@ -191,14 +195,49 @@ TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
         kit::Scheduler::instance().setPointer({590, 190});
         view.sprite(cue).CueBallGrab();
         kit::Scheduler::instance().applyDrag(k.to);
-        EXPECT_DOUBLE_EQ(view.sprite(cue).spr->x(), k.x) << k.isBreak << " " << k.to.x;
-        EXPECT_DOUBLE_EQ(view.sprite(cue).spr->y(), k.y) << k.isBreak << " " << k.to.x;
+        EXPECT_NEAR(view.sprite(cue).spr->x(), k.x, 1e-9) << k.isBreak << " " << k.to.x;
+        EXPECT_NEAR(view.sprite(cue).spr->y(), k.y, 1e-9) << k.isBreak << " " << k.to.x;
         // Draw leaves a dragged picture where the pointer put it.
         cue.Draw();
-        EXPECT_DOUBLE_EQ(view.sprite(cue).spr->x(), k.x);
+        EXPECT_NEAR(view.sprite(cue).spr->x(), k.x, 1e-9);
+        // Put down at a bound of the region, the place is one the rules take.
+        view.sprite(cue).ProcessTriggered();
+        view.placed = 0;
         view.sprite(cue).CueBallRelease();
+        EXPECT_EQ(view.placed, 1) << k.isBreak << " " << k.to.x;
         EXPECT_EQ(kit::Scheduler::instance().dragTarget(), nullptr);
     }
+}
+
+// The rules' place for the cue ball: the region (the break area on the break) and no other
+// ball under it, as every end of the table checks it.
+TEST_F(BallInputTest, ThePlacementRuleRefusesTheRegionsOutsideAndAnotherBall) {
+    for (int i = 1; i < Console::kMaxBalls; ++i) c.ball(i)->m_flags = 0;
+    put(3, 1000, 600);
+    struct Case {
+        double x, y;
+        bool isBreak;
+        const char* refused;  // "" when allowed
+    } cases[] = {
+        {2000, 600, true, ""},
+        {1000, 600, true, "outside the break area on the break"},
+        {1911.9, 600, true, "outside the break area on the break"},
+        {1912, 600, true, ""},
+        {1500, 400, false, ""},
+        {145.5, 152, false, ""},
+        {2462, 1285.5, false, ""},
+        {0, 0, false, "outside the cue ball's region"},
+        {2400, 600, false, ""},
+        {2470, 600, false, "outside the cue ball's region"},
+        {600, 1290, false, "outside the cue ball's region"},
+        {1061.9, 600, false, "on ball 3"},
+        {1062, 600, false, ""},
+        {std::nan(""), 600, false, "the place is not a finite number"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(cueplace::Problem(c, k.x, k.y, k.isBreak), k.refused) << k.x << "," << k.y << " break " << k.isBreak;
+    c.ball(3)->m_ghost = 1;
+    EXPECT_EQ(cueplace::Problem(c, 1000, 600, false), "") << "a ghost lies under nothing";
 }
 
 TEST_F(BallInputTest, APressSelectsTheBallOnlyWhenThePlayerMayShootNow) {

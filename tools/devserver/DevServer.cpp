@@ -14,6 +14,7 @@
 #include "DevServerConn.h"
 #include "DevServerReplay.h"
 #include "DevLevels.h"
+#include "DevServerText.h"
 #include "DevShop.h"
 #include "RankPage.h"
 
@@ -22,7 +23,6 @@
 #include "proto/RoomMessages.h"
 #include "proto/TableMessages.h"
 #include "kit/Errors.h"
-#include "kit/Utf8.h"
 #include "base/Cents.h"
 #include "base/DisplaySettings.h"
 #include "base/TableSpace.h"
@@ -36,10 +36,9 @@
 
 namespace {
 
-// Longest texts the server keeps or relays; a longer one is cut, never refused, so a chat
-// line still arrives.
-constexpr std::size_t kMaxNameBytes = 32;
-constexpr std::size_t kMaxChatBytes = 512;
+using devserver::cleanText;
+using devserver::kMaxChatBytes;
+using devserver::logField;
 // The client takes "empty" for "nobody" in table messages.
 const std::string kNobody = proto::kNobody;
 constexpr int kShopItems = 16;
@@ -50,55 +49,9 @@ bool isHexColour(const std::string& s) {
            });
 }
 
-// Text a user sends to others, made safe to show: every byte that is not well-formed UTF-8
-// becomes U+FFFD (the line still arrives, as a long one arrives cut) and control characters
-// go, since they would let one user's text rearrange another's chat history.
-std::string cleanText(const std::string& text, std::size_t maxBytes) {
-    std::string out;
-    for (const char32_t c : kit::utf8ToCodePoints(text)) {
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
-        const std::string bytes = kit::codePointsToUtf8(std::u32string_view(&c, 1));
-        // Cut between characters, never inside one.
-        if (out.size() + bytes.size() > maxBytes) break;
-        out += bytes;
-    }
-    return out;
-}
-
-// A client's text in a log line: on one line, bounded, and never mistaken for a line of
-// the server's own. Control characters and backslashes are written as \xNN; bytes outside
-// UTF-8 show as U+FFFD.
-std::string logField(const std::string& text, std::size_t maxBytes = 64) {
-    const std::u32string codes = kit::utf8ToCodePoints(text);
-    std::string out;
-    std::size_t shown = 0;
-    for (; shown < codes.size() && out.size() < maxBytes; ++shown) {
-        const char32_t c = codes[shown];
-        if (c >= 0x20 && c != 0x7F && c != '\\') {
-            out += kit::codePointsToUtf8(std::u32string_view(&c, 1));
-            continue;
-        }
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(c));
-        out += hex;
-    }
-    if (shown < codes.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
-
 bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
-
-// Every byte is compared whatever the first difference, so the time taken tells nothing.
-bool sameSecret(const std::string& given, const std::string& secret) {
-    unsigned char diff = given.size() == secret.size() ? 0 : 1;
-    for (std::size_t i = 0; i < secret.size(); ++i) diff |= static_cast<unsigned char>(secret[i] ^ (i < given.size() ? given[i] : 0));
-    return diff == 0;
-}
-
-// The longest an address's administrator logins are refused after its failures.
-constexpr std::int64_t kMaxAdminBackoffMs = 60 * 60 * 1000;
 
 } // namespace
 
@@ -353,186 +306,7 @@ void DevServer::Dispatch(Conn& c, std::int32_t id, MyByteArray& m) {
 
 // -- 5. login and room --------------------------------------------------------------------------
 
-void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
-    proto::LoginResult r;
-    r.reason = reason;
-    SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
-    Log(c.id, "login refused: " + reason);
-}
-
-std::vector<std::uint8_t> DevServer::RefusalFrame(const std::string& reason) const {
-    proto::LoginResult r;
-    r.reason = reason;
-    auto frame = proto::EncodeFrame(Encode(proto::mSG_LOGIN_RESULT, r), options_.frameAddend);
-    return frame ? *frame : std::vector<std::uint8_t>{};
-}
-
-// "Guest" and a number this run has not given before; a number whose name someone in the room
-// already uses (a guest back from another lobby keeps his) is passed over.
-std::string DevServer::NewGuestName() {
-    auto inRoom = [&](const std::string& name) {
-        return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->name == name; });
-    };
-    std::string name;
-    do name = "Guest" + std::to_string(nextGuestName_++);
-    while (inRoom(name));
-    return name;
-}
-
-void DevServer::OnLogin(Conn& c, MyByteArray& m) {
-    const proto::LoginDetails login = proto::LoginDetails::Read(m);
-    const std::string& version = login.version;
-    std::string name = cleanText(login.name, kMaxNameBytes);
-    // There are no accounts here: the password only proves an administrator. Never logged.
-    const std::string& password = login.password;
-    std::string uid = cleanText(login.uid, kMaxNameBytes);
-    const std::string& sex = login.sex;
-    const std::int32_t loginType = login.loginType;
-    if (c.user) {
-        Log(c.id, "second login on one connection ignored");
-        return;
-    }
-    if (loginType == 3) {
-        if (options_.memberToken.empty())
-            return RefuseLogin(c, "Only guest logins are served by the development server");
-        if (c.pendingMember != -1) {
-            Log(c.id, "second member login on one connection ignored");
-            return;
-        }
-        // Not in the room yet: the login waits for the sign-in, and only its index goes back.
-        proto::LoginResult r;
-        r.idx = nextUserIdx_++;
-        r.name = name;
-        r.uid = uid;
-        r.loginType = 3;
-        c.pendingMember = r.idx;
-        SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
-        Log(c.id, "member login waits for its sign-in (user index " + std::to_string(r.idx) + ")");
-        return;
-    }
-    // A member's login names the identity the sign-in gave him and proves it; nobody else
-    // can claim it.
-    if (loginType == 1 && !MemberLoginProven(c, uid, password)) return RefuseLogin(c, "Unknown member");
-    if (loginType != 0 && loginType != 1) return RefuseLogin(c, "Unknown login type");
-    if (userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
-    if (std::find(banned_.begin(), banned_.end(), uid) != banned_.end()) return RefuseLogin(c, "You are banned");
-
-    User u;
-    u.idx = nextUserIdx_++;
-    // Every guest's client asks for the name "Guest": in a room of several the players could
-    // not tell each other apart, nor whose turn or foul it is. The room names each one.
-    if (name.empty() || name == "Guest") name = NewGuestName();
-    // Every uid in the room names one user: a guest without one, or with one already in use,
-    // gets a fresh one.
-    auto taken = [&](const std::string& id) {
-        return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->uid == id; });
-    };
-    if (uid.empty() || taken(uid)) {
-        std::string fresh;
-        do fresh = "guest" + std::to_string(nextGuest_++);
-        while (taken(fresh));
-        Log(c.id, "uid \"" + logField(uid) + "\" is " + (uid.empty() ? "empty" : "in use") + "; given " + fresh);
-        uid = fresh;
-    }
-    const bool namesAdmin = std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
-                                        [&](std::int32_t id) { return uid == std::to_string(id); });
-    // An address that keeps failing waits before its password is compared again.
-    if (namesAdmin && AdminLoginsRefused(c, uid)) return RefuseLogin(c, "Too many failed logins; try again later");
-    u.name = name;
-    u.uid = uid;
-    u.sex = sex == "female" ? "female" : "male";
-    u.loginType = loginType & 15;
-    u.vcash = options_.startingCash;
-    u.level = options_.startingLevel;
-    if (auto kept = displaySettingsByUid_.find(uid); kept != displaySettingsByUid_.end()) u.displaySettings = kept->second;
-    c.user = u;
-    c.admin = namesAdmin && PasswordOpens(password);
-    if (namesAdmin) AdminLoginTried(c, c.admin);
-    if (locked_ && !IsAdmin(c)) {
-        c.user.reset();
-        return RefuseLogin(c, "The lobby is locked");
-    }
-
-    // Not a new member (the share panel stays shut), the member number is the user's index,
-    // and there is no daily bonus.
-    const proto::LoginResult r{u.idx,           "",
-                               u.name,          u.uid,
-                               u.colour,        u.rating,
-                               u.vcash,         u.runouts,
-                               u.streak,        u.wins,
-                               u.losses,        u.highestStreak,
-                               u.invites_sent,  u.level,
-                               u.level_progress, u.cueIdx,
-                               u.clothIdx,      u.inventory,
-                               u.highestRating, u.dailyRunouts,
-                               u.highestDailyRunouts, u.loginType,
-                               u.avatarData,    -1,
-                               u.idx,           0,
-                               u.displaySettings, options_.lobbyName};
-    SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
-    Log(c.id, "logged in as \"" + logField(u.name) + "\" (client " + logField(version) + ")" +
-                  (c.admin ? " as an administrator" : ""));
-
-    // The newcomer learns the room; the room learns the newcomer.
-    proto::UserDetailsGroup group;
-    for (const auto& [id, other] : conns_)
-        if (other->user && id != c.id) group.records.push_back(*other->user);
-    SendTo(c.id, Encode(proto::mSG_USER_DETAILS_GRP, group));
-    SendTo(c.id, Encode(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, DailyRunoutsBoard(false)));
-
-    SendToRoom(Encode(proto::mSG_USER_LOGIN, static_cast<const proto::UserRecord&>(u)), c.id);
-
-    // Each table's record is its details but for the rack and the set-up mark, with whether a
-    // game is on.
-    proto::TableDetailsGroup tables;
-    for (int t = 0; t < TABLE_COUNT; ++t) {
-        const proto::TableDetails d = TableDetailsOf(t, false);
-        tables.records.push_back({d.table, d.practice, d.callShots, d.raceTo, d.racksP1, d.racksP2, d.gameType,
-                                  d.turn1P, d.start1, d.start2, d.seat1, d.seat2, d.host, d.name1, d.name2,
-                                  table(t).inPlay ? 1 : 0, d.bet});
-    }
-    SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, tables));
-}
-
-bool DevServer::MemberRedirect(const std::string& state, std::string& why) {
-    if (options_.memberToken.empty()) {
-        why = "the member road is off";
-        return false;
-    }
-    const std::size_t dollar = state.find('$');
-    const std::string idxText = state.substr(0, dollar);
-    if (idxText.empty() || idxText.size() > 9 ||
-        idxText.find_first_not_of("0123456789") != std::string::npos) {
-        why = "the state names no user index";
-        return false;
-    }
-    const int idx = std::stoi(idxText);
-    for (auto& [id, conn] : conns_) {
-        if (conn->pendingMember != idx) continue;
-        conn->pendingMember = -1;
-        members_[options_.memberUid] = true;
-        SendTo(id, Encode(proto::mSG_ACCESSTOKEN_RECEIVE, proto::AccessToken{options_.memberUid, options_.memberToken}));
-        Log(id, "member signed in; access token sent for " + options_.memberUid);
-        return true;
-    }
-    why = "no member login waits for user index " + idxText;
-    return false;
-}
-
-bool DevServer::MemberLoginProven(const Conn& c, const std::string& uid, const std::string& password) {
-    auto it = members_.find(uid);
-    if (it == members_.end()) return false;
-    // The client rejoins without the token right after its sign-in: that one login the
-    // sign-in proved. Every other one must carry the token.
-    if (password.empty() && it->second) {
-        it->second = false;
-        Log(c.id, "member " + uid + " logs in on the sign-in just made");
-        return true;
-    }
-    if (sameSecret(password, options_.memberToken)) return true;
-    Log(c.id, "member login for " + logField(uid) + " without its access token");
-    return false;
-}
+// The logins are in DevServerLogin.cpp.
 
 void DevServer::OnRankRequest(Conn& c, MyByteArray& m) {
     const std::string about = proto::OneText::Read(m).text;
@@ -644,6 +418,8 @@ void DevServer::SeatAt(Conn& c, int t, int seat) {
     if (tb.host == -1) tb.host = c.id;
     c.user->tableIdx = t;
     c.user->seatIdx = seat;
+    // A watcher who comes to a rack in progress is owed the host's positions of it, once.
+    c.user->newcomerOfRack = seat == -1 && (tb.inPlay || tb.practice) ? tb.rackSerial : -1;
 
     const std::string& uid = c.user->uid;
     SendToRoom(Encode(proto::mSG_TABLE_JOIN_RECEIVE, proto::TableJoin{uid, t, seat, UidOrEmpty(tb.host),
@@ -882,6 +658,9 @@ void DevServer::NewRack(int t) {
     tb.clockPassedTurn = false;
     tb.rackWinner = -1;
     tb.rackRunout = false;
+    tb.rackWonDue = -1;
+    // Whoever joins from now on comes after this rack began.
+    tb.rackSerial = ++rackSerials_;
     tb.question = rules::Verdict::kNone;
     StartShotClock(t);
     tb.shooter = -1;
@@ -944,23 +723,9 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
         if (const std::string why = restcheck::BallProblem(b.flags, b.x, b.y); !why.empty())
             return Log(c.id, "balls ignored: ball " + std::to_string(b.index) + ": " + why);
     }
-    // Relayed as it came: every client judges the shot on the very positions reported.
-    const MyByteArray r = Encode(proto::mSG_GAME_BALLS_RECEIVE, state);
     Table& tb = tables_[static_cast<std::size_t>(t)];
 
-    if (target != "all") {
-        // The host's positions for one newcomer at the table, outside the turn order: they
-        // only show the table as it is, so they may not be judged.
-        if (c.user->tableIdx != t || tb.host != c.id) return Log(c.id, "balls ignored: not the table's host");
-        if (rules) return Log(c.id, "balls ignored: positions for a newcomer are not judged");
-        if (!tb.simEnd) return Log(c.id, "balls ignored: the balls are still rolling");
-        auto to = std::find_if(conns_.begin(), conns_.end(), [&](const auto& p) {
-            return p.second->user && p.second->user->uid == target && p.second->user->tableIdx == t;
-        });
-        if (to == conns_.end()) return Log(c.id, "balls ignored: addressed to nobody at the table");
-        SendTo(to->first, r);
-        return;
-    }
+    if (target != "all") return RelayNewcomerPositions(c, t, state);
     if (!Seated(c, t, false, "balls")) return;
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " reported by seat " +
                   std::to_string(c.user->seatIdx) + ": " + RestFingerprint(state));
@@ -969,7 +734,8 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     const bool judged = rules && (tb.practice || (turn1P == 1) == (tb.shooter == 0));
     if (tb.simEnd || tb.shooter != c.user->seatIdx) {
         Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
-        // The other seat's word, when the copy bears it out, stands in for a striker gone quiet.
+        // The other seat's word, when it is the copy's own rest state, stands in for a
+        // striker gone quiet.
         if (!tb.simEnd && agreed && judged && options_.restGraceMs > 0 && !tb.otherRest) {
             tb.otherRest = state;
             tb.otherRestDue = Now() + options_.restGraceMs;
@@ -978,7 +744,47 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     }
     if (!rules) return Log(c.id, "balls ignored: a shot's rest state is judged");
     if (!judged) return Log(c.id, "balls ignored: the turn flag names the seat that did not strike");
-    RelayRest(c.id, t, state);
+    if (agreed) return RelayRest(c.id, t, state);
+    // Not the truth: the table hears the copy's rest state, never the striker's word.
+    const std::optional<DevServerReplay::Truth> truth = replay_->LatestShot(t);
+    if (truth && truth->reached) {
+        proto::RestState own = *truth->reached;
+        own.rackIdx = tb.racksP1 + tb.racksP2;
+        Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) +
+                      " not relayed: it is not the rest state the server reached; the server relays its own");
+        return RelayRest(c.id, t, own);
+    }
+    // The copy could not follow this shot to its rest: the striker's positions are all there
+    // is, but the index and the rules' value every client takes are still the server's.
+    proto::RestState relayed = state;
+    if (truth) {
+        relayed.simEndIdx = truth->simEndIdx;
+        relayed.rulesValue = truth->rulesValue;
+    }
+    Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) +
+                  ": the server's copy did not follow this shot; the striker's positions are relayed");
+    RelayRest(c.id, t, relayed);
+}
+
+void DevServer::RelayNewcomerPositions(Conn& c, int t, const proto::RestState& state) {
+    // The host's positions for one newcomer at the table, outside the turn order: they only
+    // show the table as it is, so they may not be judged, and they may reach only a watcher
+    // who came after the rack began (every other client holds the table already), once.
+    const Table& tb = table(t);
+    if (c.user->tableIdx != t || tb.host != c.id) return Log(c.id, "balls ignored: not the table's host");
+    if (state.rules != 0) return Log(c.id, "balls ignored: positions for a newcomer are not judged");
+    if (!tb.simEnd) return Log(c.id, "balls ignored: the balls are still rolling");
+    auto to = std::find_if(conns_.begin(), conns_.end(), [&](const auto& p) {
+        return p.second->user && p.second->user->uid == state.target && p.second->user->tableIdx == t;
+    });
+    if (to == conns_.end()) return Log(c.id, "balls ignored: addressed to nobody at the table");
+    User& newcomer = *to->second->user;
+    if (newcomer.seatIdx != -1 || newcomer.newcomerOfRack < 0 || newcomer.newcomerOfRack != tb.rackSerial)
+        return Log(c.id, "balls ignored: " + newcomer.uid +
+                             " is no newcomer to this rack (seated, here before it began, or given the table already)");
+    newcomer.newcomerOfRack = -1;
+    SendTo(to->first, Encode(proto::mSG_GAME_BALLS_RECEIVE, state));
+    Log(c.id, "positions at table " + std::to_string(t) + " relayed to the newcomer " + newcomer.uid);
 }
 
 void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
@@ -1013,8 +819,10 @@ void DevServer::TakeVerdict(int conn, int t, const std::optional<rules::Verdict>
         tb.rackWinner = *verdict->winnerSeat;
         tb.rackRunout = verdict->runout;
         tb.ballInHand = -1;
-        // Nobody plays on in a won rack: no clock runs until the next one.
+        // Nobody plays on in a won rack: no clock runs until the next one. The winner's report
+        // is waited for a while only; the server's verdict ends the rack without it.
         tb.clockDeadline = -1;
+        tb.rackWonDue = Now() + WonRackWaitMs();
         said = "the rack is won by seat " + std::to_string(tb.rackWinner) + (tb.rackRunout ? ", a run-out" : "");
     } else {
         said = "seat " + std::to_string(tb.turn1P ? 0 : 1) + " to play" + (tb.ballInHand >= 0 ? " with ball in hand" : "");
@@ -1040,20 +848,36 @@ void DevServer::TakeOverdueRests() {
     }
 }
 
+void DevServer::TakeOverdueRackWins() {
+    const std::int64_t now = Now();
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        const Table& tb = table(t);
+        if (tb.rackWinner < 0 || tb.rackWonDue < 0 || now < tb.rackWonDue) continue;
+        if (!tb.inPlay || tb.practice) continue;
+        const int winSeat = tb.rackWinner;
+        Log(tb.seat[static_cast<std::size_t>(winSeat)],
+            "the rack at table " + std::to_string(t) + " won by seat " + std::to_string(winSeat) +
+                " ends on the server's verdict: the winner's report did not come within " +
+                std::to_string(WonRackWaitMs()) + " ms");
+        FinishRack(t, winSeat, false, tb.rackRunout);
+    }
+}
+
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     const proto::CueBallPlace place = proto::CueBallPlace::Read(m);
     const std::int32_t t = place.table;
     const double x = place.x, y = place.y;
     if (!TableInRange(c, t, "cue ball")) return;
     if (!allFinite({x, y})) return Log(c.id, "cue ball ignored: a real is not finite");
-    // Only a place on the table: the others would put their cue ball wherever they are told.
-    if (x < 0 || x > TableSpace::kTableWidth || y < 0 || y > TableSpace::kTableHeight)
-        return Log(c.id, "cue ball ignored: off the table");
     if (!Seated(c, t, false, "cue ball")) return;
     const Table& tb = table(t);
     const bool holds = tb.practice || tb.ballInHand == c.user->seatIdx;
     if (!holds) return Log(c.id, "cue ball ignored: the sender does not hold ball in hand");
     if (!OnTurn(c, t, "cue ball")) return;
+    // The rules' place on the server's copy, as every receiving client checks it: a place they
+    // would skip leaves them where they were, so it is not relayed; the holder may place again.
+    const std::string why = replay_->PlacementProblem(t, x, y).value_or("the server holds no copy of the table");
+    if (!why.empty()) return Log(c.id, "cue ball ignored: " + why);
     tables_[static_cast<std::size_t>(t)].turnTaken = true;
     // To the others only: the placer already holds the place, narrowed as the message is.
     const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
@@ -1114,6 +938,8 @@ void DevServer::StartShotClock(int t) {
 
 void DevServer::Tick() {
     TakeOverdueRests();
+    TakeOverdueRackWins();
+    AdminLoginsTick();
     if (options_.shotClockMs <= 0) return;
     const std::int64_t now = Now();
     for (int t = 0; t < TABLE_COUNT; ++t) {
@@ -1390,43 +1216,6 @@ void DevServer::OnFindGame(Conn& c) {
 // -- 10. admin ----------------------------------------------------------------------------------
 
 bool DevServer::IsAdmin(const Conn& c) const { return c.user && c.admin; }
-
-bool DevServer::PasswordOpens(const std::string& given) const {
-    const std::string& secret = options_.adminPassword;
-    return !secret.empty() && sameSecret(given, secret);
-}
-
-bool DevServer::AdminLoginsRefused(const Conn& c, const std::string& uid) {
-    auto it = adminFailures_.find(c.address);
-    if (it == adminFailures_.end()) return false;
-    const std::int64_t left = it->second.refusedUntil - Now();
-    if (left <= 0) return false;
-    Log(c.id, "administrator login for uid " + logField(uid) + " from " + logField(c.address) + " refused: " +
-                  std::to_string(it->second.count) + " failures, " + std::to_string(left) + " ms to wait");
-    return true;
-}
-
-void DevServer::AdminLoginTried(const Conn& c, bool opened) {
-    if (options_.adminPassword.empty()) return;  // nobody can be one: there is nothing to guess
-    if (opened) {
-        adminFailures_.erase(c.address);
-        return;
-    }
-    const std::int64_t now = Now();
-    // Addresses that wait no more are forgotten before the table grows large.
-    if (adminFailures_.size() >= 1024)
-        std::erase_if(adminFailures_, [&](const auto& p) { return p.second.refusedUntil <= now; });
-    AdminFailures& f = adminFailures_[c.address];
-    ++f.count;
-    Log(c.id, "administrator login failed for uid " + c.user->uid + " from " + logField(c.address) + " (" +
-                  std::to_string(f.count) + " from this address)");
-    if (f.count < options_.adminTries) return;
-    std::int64_t wait = std::max<std::int64_t>(0, options_.adminBackoffMs);
-    for (int i = options_.adminTries; i < f.count && wait < kMaxAdminBackoffMs; ++i) wait *= 2;
-    wait = std::min(wait, kMaxAdminBackoffMs);
-    f.refusedUntil = now + wait;
-    Log(c.id, "administrator logins from " + logField(c.address) + " refused for " + std::to_string(wait) + " ms");
-}
 
 void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
     // The client's check is only a gate for its chat line; this one is the authority.

@@ -37,49 +37,64 @@
 // refused without one. After a rest state the aiming's cue and cancel of the seat to play are
 // relayed only once he has acted with another turn-bound message, as before the server judged
 // shots. While a won rack waits for its winner's report, no shot is taken and the server's
-// clock stands; the rack is not paid until that report (or a concession, or a player leaving)
-// comes.
+// clock stands; after the rest grace (Options::restGraceMs) the server ends the rack on its
+// own verdict, so a winner whose client stays silent does not hang the table.
 //
-// One rest state per shot. Both seated clients report the positions when a shot ends; the
-// striker's report is relayed to everyone at the table, the striker included, because every
-// client judges the shot on the relayed positions; any other report of the same shot is
-// dropped, so no client judges a shot twice. Time-up, push-shot and player-turn messages
-// also reach their sender, whose rules apply them like everyone else's. The server logs
-// whether each seat's report agrees with the rest state its copy reached; it refuses no
-// positions for a disagreement.
+// One rest state per shot, and it is the server's. Both seated clients report the positions
+// when a shot ends; the striker's report is relayed to everyone at the table, the striker
+// included, because every client judges the shot on the relayed positions, but only when it
+// equals the rest state the server's copy reached (positions, flags, first contact, turn flag
+// and the rules' value the clients take before judging). Any other is logged as a
+// disagreement and not relayed: the server relays its copy's own rest state in its place, so
+// the verdict, the turn, ball in hand, the rack, the run-out and every payment follow the copy
+// alone. Any other report of the same shot is dropped, so no client judges a shot twice.
+// Time-up, push-shot and player-turn messages also reach their sender, whose rules apply
+// them like everyone else's.
+//
+// Positions for a newcomer. The table's host may send the positions without a judgement
+// (rules flag 0) to one user: only to a watcher who came to the table after its rack began,
+// once; never to a seated player, whose client would take the balls, groups and turn.
 //
 // Ball in hand. A cue-ball placement is relayed only from the seat that holds ball in hand:
 // the breaker of a rack, and afterwards the seat the server's rules give it to (after a foul
 // or a time-up). Nobody holds it once a strike is made. A practice table's only player is
-// not checked.
+// not checked for it. Every placement is held to the placement rule every client applies
+// (sim/CueBallPlace.h) on the server's copy of the balls; one it breaks is not relayed, and
+// the holder may place again.
 //
 // What the copy refuses. A strike the server's copy of the table refuses (a stale simulation
 // index, a ball outside the rack, a value out of range) is refused by every client's replay
 // too, so it is not relayed: the table would stick on a shot nobody plays. The striker stays
 // on turn and may strike again.
 //
-// A frozen striker. When the other seat reports the rolling shot's rest and the server's copy
-// reached that same rest state, the server waits Options::restGraceMs for the striker's report
-// and then relays the other seat's in its place.
+// A frozen striker. When the other seat reports the rolling shot's rest and it equals the
+// rest state the server's copy reached, the server waits Options::restGraceMs for the
+// striker's report and then relays the other seat's in its place.
+//
+// Logins (DevServerLogin.cpp): a reserved uid (an administrator's, the member's) only for a
+// login that proves it; the administrator password's guesses held to a budget.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
-// tables · game · shop and misc · admin.
+// tables · game · shop and misc · admin. The logins are in DevServerLogin.cpp.
 #include "proto/GameMessages.h"
 #include "proto/Message.h"
 #include "rules/Judgement.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace proto {
 class FrameReader;
 struct DailyRunouts;
+struct LoginDetails;
 struct TableDetails;
 }
 class DevServerReplay;
@@ -109,19 +124,20 @@ public:
         // shooter's client did not. 0: the server keeps no clock.
         std::int64_t shotClockMs = 0;
         // A shooter whose client froze after striking holds up the table: when the other seat
-        // reported a rest state the server's copy agrees with, and the striker's report has not
+        // reported the rest state the server's copy reached, and the striker's report has not
         // come this long after it, the server takes the other seat's. 0: only the striker's
-        // report ends a shot.
+        // report ends a shot. A won rack waits as long for its winner's report (kWonRackWaitMs
+        // when this is 0) before the server ends it on its own verdict.
         std::int64_t restGraceMs = 5000;
         // Every strike relayed with an error factor of 0 (the random draw is still made, so
         // the racks that follow are the same either way).
         bool exactShots = false;
         // The member road (login type 3): with a token set, a type-3 login is answered with
         // login type 3 and waits; the redirect page (MemberRedirect) then hands the waiting
-        // connection this token for the member memberUid. From then on a type-1 login of
-        // that uid is accepted when it carries the token as its password, and once without
-        // it: the client's rejoin right after its sign-in, which the sign-in opened. Empty:
-        // type-3 logins are refused. The token is never logged.
+        // connection, and it alone, this token for the member memberUid. From then on a
+        // type-1 login of that uid is accepted only when it carries the token as its
+        // password: the client's rejoin right after its sign-in does. Empty: type-3 logins
+        // are refused. The token is never logged.
         std::string memberToken;
         std::string memberUid = "100001";
         // Milliseconds on a clock that never goes back; the server's clock, never a client's.
@@ -129,19 +145,20 @@ public:
         // Strikes taken from one connection between two NextTurn calls; the rest of its input
         // waits behind the next one. 0: no bound (the input is handled as it comes).
         int strikesPerTurn = 0;
-        // Failed administrator logins (a login naming an administrator's uid without the
-        // password) are logged with the address and uid, never the password tried. After
-        // adminTries of them from one address, its logins naming an administrator are refused
-        // for adminBackoffMs, twice as long after each further failure; a success forgets
-        // the address's failures.
+        // Guessing the administrator password (see DevServerLogin.cpp): a connection is
+        // closed after adminTries wrong passwords, and all connections together may fail
+        // adminFailuresPerSecond times a second before the next password waits for the next
+        // second; 0 for either: no such bound.
         int adminTries = 3;
-        std::int64_t adminBackoffMs = 1000;
+        int adminFailuresPerSecond = 10;
     };
     // A frame to write to connection `conn`.
     using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
     using LogFn = std::function<void(const std::string& line)>;
 
     static constexpr int TABLE_COUNT = 50;
+    // How long a won rack waits for its winner's report when the rest grace is 0.
+    static constexpr std::int64_t kWonRackWaitMs = 5000;
     static constexpr int BALL_COUNT = 16;
 
     DevServer(Options options, SendFn send, LogFn log);
@@ -215,6 +232,11 @@ public:
         // copy, and when the server takes it if the striker's does not come; -1: none waits.
         std::optional<proto::RestState> otherRest;
         std::int64_t otherRestDue = -1;
+        // When the server ends a won rack on its own verdict if the winner's report has not
+        // come; -1 while no rack waits.
+        std::int64_t rackWonDue = -1;
+        // The rack now on, numbered across the server's tables (see User::newcomerOfRack).
+        std::int64_t rackSerial = 0;
         // The bet's stake taken from each seat's cash when the match started, by connection:
         // the winner is paid from these, so spending during the match cannot dodge the bet.
         struct Stake {
@@ -272,6 +294,9 @@ private:
     void OnLogin(Conn& c, MyByteArray& m);
     void RefuseLogin(Conn& c, const std::string& reason);
     std::string NewGuestName();
+    // The login itself, now or when its turn in the administrator budget came.
+    void TakeLogin(Conn& c, const proto::LoginDetails& login);
+    bool NamesAdmin(const std::string& uid) const;
     // A type-1 login of uid with that password proves the member (see Options::memberToken).
     bool MemberLoginProven(const Conn& c, const std::string& uid, const std::string& password);
     void OnRankRequest(Conn& c, MyByteArray& m);
@@ -337,6 +362,11 @@ private:
     void StrikeDisagrees(Conn& c, int t);
     // Relays the other seat's agreed rest state where the striker's has not come in time.
     void TakeOverdueRests();
+    // Ends the won racks whose winner's report has not come in time on the server's verdict.
+    void TakeOverdueRackWins();
+    std::int64_t WonRackWaitMs() const { return options_.restGraceMs > 0 ? options_.restGraceMs : kWonRackWaitMs; }
+    // The host's positions (rules flag 0) for a newcomer at table t, sent on to him alone.
+    void RelayNewcomerPositions(Conn& c, int t, const proto::RestState& state);
     void OnCueBall(Conn& c, MyByteArray& m);
     void OnCue(Conn& c, MyByteArray& m);
     void OnTimeUp(Conn& c, MyByteArray& m);
@@ -382,12 +412,14 @@ private:
 
     // -- admin --
     bool IsAdmin(const Conn& c) const;
-    bool PasswordOpens(const std::string& given) const;
-    // The address's administrator logins wait after its failures: true (with a log line)
-    // while they do.
-    bool AdminLoginsRefused(const Conn& c, const std::string& uid);
-    // Counts a failed administrator login (or forgets the failures on a success).
-    void AdminLoginTried(const Conn& c, bool opened);
+    // This second's administrator failures have spent the budget.
+    bool AdminBudgetSpent();
+    // A new second: the last one's failures are logged with their counts, and forgotten.
+    void RollAdminSecond();
+    // A wrong administrator password: refused, counted, and the connection closed after a few.
+    void AdminLoginFailed(Conn& c, const std::string& uid);
+    // Every turn: the second rolls, and the logins held for the budget are taken in turn.
+    void AdminLoginsTick();
     void OnAdmin(Conn& c, std::int32_t id, MyByteArray& m);
 
     Options options_;
@@ -403,17 +435,20 @@ private:
     // Guest names are numbered by their own count, so no two guests of one run share one.
     int nextGuestName_ = 1;
     bool locked_ = false;
-    // Member ids the redirect page handed a token for, each with whether its sign-in's one
-    // login without the token is still open.
-    std::map<std::string, bool> members_;
-    // Failed administrator logins by address, and until when that address's are refused.
-    struct AdminFailures {
-        int count = 0;
-        std::int64_t refusedUntil = 0;
+    // Member ids the redirect page handed a token for.
+    std::set<std::string> members_;
+    // The administrator logins of this second: when it is, how many failed from which
+    // addresses; and the connections whose password login waits for a later second's budget.
+    struct AdminSecond {
+        std::int64_t second = -1;
+        int failures = 0;
+        std::set<std::string> addresses;
     };
-    std::map<std::string, AdminFailures> adminFailures_;
+    AdminSecond adminSecond_;
+    std::deque<int> heldLogins_;
     // The display settings each player last chose (by uid), given back at the next login.
     std::map<std::string, std::int32_t> displaySettingsByUid_;
     // The server's own copy of each table in play, run on every strike it relays.
     std::unique_ptr<DevServerReplay> replay_;
+    std::int64_t rackSerials_ = 0;
 };

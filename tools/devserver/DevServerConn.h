@@ -26,6 +26,9 @@ struct DevServer::User : proto::UserRecord {
         avatarData = 1;
     }
     std::int32_t colour = 0, displaySettings = kDefaultDisplaySettings;
+    // The rack (Table::rackSerial) this watcher came to while it was in progress, whose
+    // positions the table's host may send him once; -1: none is owed.
+    std::int64_t newcomerOfRack = -1;
 };
 
 struct DevServer::Conn {
@@ -40,4 +43,8 @@ struct DevServer::Conn {
     // Whole messages not handled yet: those behind a strike past the turn's budget.
     std::deque<std::vector<std::uint8_t>> queued;
     int strikesThisTurn = 0;
+    // Wrong administrator passwords on this connection.
+    int adminFailures = 0;
+    // An administrator login waiting for the failure budget of a later second.
+    std::optional<proto::LoginDetails> heldLogin;
 };

@@ -31,7 +31,7 @@ constexpr Numeric kNumeric[] = {
     {"--max-http-connections", 100000, "a count from 0 to 100000"},
     {"--http-timeout", 3600, "whole seconds from 0 to 3600"},
     {"--admin-tries", 1000, "a count from 0 to 1000"},
-    {"--admin-backoff", 3600000, "milliseconds from 0 to 3600000"},
+    {"--admin-budget", 100000, "a count from 0 to 100000"},
     {"--max-users", 100000, "a count from 0 to 100000"},
     {"--starting-level", 99, "a level from 0 to 99"},
     {"--starting-cash", 0x7FFFFFFFull, "cents from 0 to 2147483647"},
@@ -46,7 +46,7 @@ std::string DevServerOptions::usage() {
            "                       [--shot-clock-grace SECONDS] [--rest-grace SECONDS]\n"
            "                       [--login-timeout SECONDS] [--max-connections N] [--max-users N]\n"
            "                       [--max-http-connections N] [--http-timeout SECONDS]\n"
-           "                       [--admin-tries N] [--admin-backoff MILLISECONDS]\n"
+           "                       [--admin-tries N] [--admin-budget N]\n"
            "                       [--exact-shots] [--starting-level L]\n"
            "                       [--starting-cash CENTS]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
@@ -59,8 +59,9 @@ std::string DevServerOptions::usage() {
            "  server calls time itself on a shooter whose client sent nothing (default 30);\n"
            "  --max-connections counts game connections (one past it is told the server is\n"
            "  full and closed), --max-http-connections HTTP ones;\n"
-           "  after --admin-tries failed administrator logins from one address its next tries\n"
-           "  are refused for --admin-backoff ms, doubled after each further failure;\n"
+           "  a connection is closed after --admin-tries wrong administrator passwords, and\n"
+           "  once --admin-budget of them failed in a second (from any address) the next\n"
+           "  password waits for the next second; 0: no such bound;\n"
            "  levels: " + DevLevels::Rule();
 }
 
@@ -125,7 +126,7 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         else if (name == "--max-http-connections") o.maxHttpConnections = n;
         else if (name == "--http-timeout") o.httpTimeoutSeconds = n;
         else if (name == "--admin-tries") o.adminTries = n;
-        else if (name == "--admin-backoff") o.adminBackoffMs = n;
+        else if (name == "--admin-budget") o.adminFailuresPerSecond = n;
         else o.maxConnections = n;
     }
     return o;

@@ -5,7 +5,7 @@
 //                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
 //                   [--starting-cash CENTS] [--starting-level N]
 //                   [--max-http-connections N] [--http-timeout S] [--admin-tries N]
-//                   [--admin-backoff MS]
+//                   [--admin-budget N]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
@@ -35,10 +35,11 @@ struct DevServerOptions {
     // neither sends nor takes anything for this long is closed.
     int maxHttpConnections = 32;
     int httpTimeoutSeconds = 10;
-    // After this many failed administrator logins from one address, that address's next
-    // ones are refused for adminBackoffMs, twice as long after each further failure.
+    // A connection is closed after this many wrong administrator passwords; all connections
+    // together may fail adminFailuresPerSecond times a second before the next password waits
+    // for the next second.
     int adminTries = 3;
-    int adminBackoffMs = 1000;
+    int adminFailuresPerSecond = 10;
     // Logins past this many users in the room are refused as a full lobby refuses them; a
     // larger room (a crowded lobby to look at) needs --max-connections raised with it.
     int maxUsers = 64;

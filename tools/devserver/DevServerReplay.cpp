@@ -3,6 +3,7 @@
 #include "ServerTable.h"
 
 #include "kit/Errors.h"
+#include "sim/CueBallPlace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,8 +114,14 @@ bool DevServerReplay::Strike(int conn, int t, int seat, const MyByteArray& relay
     shot.practice = copy->practice;
     shot.followed = run == ServerTable::Run::Rested;
     if (shot.followed) {
+        // The report an honest striker makes of it: his seat in the turn flag, the rules'
+        // value as every client's rules hold it at the strike.
         shot.reached = copy->table->Report();
+        shot.reached.rules = 1;
+        shot.reached.target = "all";
         shot.reached.turn1P = seat == 0 ? 1 : 0;
+        shot.reached.rulesValue = shot.rulesValue;
+        shot.print = RestFingerprint(shot.reached);
     }
     Keep(*copy, std::move(shot));
     if (run == ServerTable::Run::StillMoving)
@@ -151,15 +158,16 @@ std::optional<rules::Verdict> DevServerReplay::RestRelayed(int conn, int t, cons
     return copy->table->Judge(copy->rules, rules::ShotFacts{copy->practice, callShots, copy->calledPocket});
 }
 
-void DevServerReplay::CompareRules(int conn, int seat, const Shot& shot, const proto::RestState& report) {
+bool DevServerReplay::CompareRules(int conn, int seat, const Shot& shot, const proto::RestState& report) {
     // A practice table's turn is its one player's whatever the flag says.
     const bool turnDiffers = !shot.practice && (report.turn1P == 1) != shot.turn1P;
-    if (report.rulesValue == shot.rulesValue && !turnDiffers) return;
+    if (report.rulesValue == shot.rulesValue && !turnDiffers) return true;
     auto seatText = [](bool turn1P) { return std::string(turn1P ? "seat 0" : "seat 1"); };
     log_(conn, At(shot.simEndIdx, report.table) + ": seat " + std::to_string(seat) +
                    " disagrees with the server's rules: it reported rules value " + std::to_string(report.rulesValue) +
                    " with " + seatText(report.turn1P == 1) + " to play, the server's rules value is " +
                    std::to_string(shot.rulesValue) + " with " + seatText(shot.turn1P) + " to play");
+    return false;
 }
 
 bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report) {
@@ -170,18 +178,41 @@ bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report)
     auto shot =
         std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
     if (shot == shots.end()) return false;
-    CompareRules(conn, seat, *shot, report);
+    const bool rulesAgree = CompareRules(conn, seat, *shot, report);
     if (!shot->followed) return false;
     const std::string at = At(shot->simEndIdx, report.table);
-    if (shot->print.empty()) {
-        shot->reached.rulesValue = report.rulesValue;
-        shot->print = RestFingerprint(shot->reached);
+    if (!shot->printLogged) {
+        shot->printLogged = true;
         log_(conn, at + " reached by the server: " + shot->print);
     }
-    const std::string theirs = RestFingerprint(report);
+    // The positions and flags are compared on their own: a report whose rules alone differ
+    // is one disagreement, not two.
+    proto::RestState positions = report;
+    positions.turn1P = shot->reached.turn1P;
+    positions.rulesValue = shot->reached.rulesValue;
+    const std::string theirs = RestFingerprint(positions);
+    if (theirs != shot->print) {
+        log_(conn, at + ": seat " + std::to_string(seat) + " disagrees with the server: it reported " + theirs +
+                       ", the server reached " + shot->print);
+        return false;
+    }
     // Only the latest shot is one a report may still end.
-    if (theirs == shot->print) return &*shot == &shots.back();
-    log_(conn, at + ": seat " + std::to_string(seat) + " disagrees with the server: it reported " + theirs +
-                   ", the server reached " + shot->print);
-    return false;
+    return rulesAgree && &*shot == &shots.back();
+}
+
+std::optional<DevServerReplay::Truth> DevServerReplay::LatestShot(int t) const {
+    const Copy* copy = Active(t);
+    if (!copy || copy->shots.empty()) return std::nullopt;
+    const Shot& shot = copy->shots.back();
+    Truth truth;
+    truth.simEndIdx = shot.simEndIdx;
+    truth.rulesValue = shot.rulesValue;
+    if (shot.followed) truth.reached = shot.reached;
+    return truth;
+}
+
+std::optional<std::string> DevServerReplay::PlacementProblem(int t, double x, double y) const {
+    const Copy* copy = Active(t);
+    if (!copy) return std::nullopt;
+    return cueplace::Problem(copy->table->console(), x, y, copy->rules.breakShot);
 }

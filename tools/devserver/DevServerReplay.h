@@ -12,22 +12,21 @@
 // rack, the 9-ball questions) is the server's own word on the shot. The time-ups, push
 // shots and player-turn answers the server relays move that state as they move the clients'.
 //
-// When the first seat reports a shot's rest, the print of the rest state the copy reached is
-// logged; each seat's report whose print differs from it is logged as a disagreement naming
-// the seat and both prints. Nothing is refused or changed for it: the clients remain the
-// authority over the positions on their own tables here, and a disagreement is a finding for
-// the log's reader. A report is matched to the copy's rest state by the index it names (the
-// clients count the rest states of a rack from 1); one naming a rest state the copy did not
-// reach is compared with nothing. A strike the copy refused is not relayed at all (every
+// The copy is the authority over a shot's rest. At each strike it keeps the rest state it
+// reached, with the turn flag of the striker's seat and the rules' value the server's rules
+// hold at the strike (the value every client takes before judging): that is the truth a
+// seat's report is held to. A report that equals it (the positions, the flags, the first
+// contact, the turn and the rules' value) may be relayed as it came; any other is logged as
+// a disagreement naming the seat and both views, and the server relays the copy's own rest
+// state instead (Truth). A report is matched to the copy's rest state by the index it names
+// (the clients count the rest states of a rack from 1); one naming a rest state the copy did
+// not reach is compared with nothing. A strike the copy refused is not relayed at all (every
 // client would refuse it too); one it could not bring to rest within its frame limit is logged
-// once, and the copy is in step again from the next relayed rest state.
+// once (the striker's positions are then all there is, relayed with the server's index and
+// rules' value), and the copy is in step again from the next relayed rest state.
 //
-// The print covers the fields a report is compared by (RestFingerprint), made from the copy's
-// table the way a client makes its report. The turn flag in it is the striker's seat, as the
-// server's own check of a report wants it, and the rules' value is the first report's, so a
-// seat that differs from the first there still disagrees. A report also carries the sender's
-// rules as they stood when the shot was struck (the rules' value and the seat to play): one
-// that differs from the server's rules at that strike is logged as a disagreement of its own.
+// The print of a rest state covers the fields a report is compared by (RestFingerprint),
+// made from the copy's table the way a client makes its report.
 #include "proto/GameMessages.h"
 #include "rules/Judgement.h"
 
@@ -82,8 +81,23 @@ public:
     void Turn(int t, bool turn1P);
 
     // A seat's report of a shot's rest, each one, before it is relayed or dropped. True when
-    // it is of the latest shot struck, which the copy followed to its rest, and agrees with it.
+    // it is of the latest shot struck, which the copy followed to its rest, and equals the
+    // copy's rest state in every compared field, the rules' value included.
     bool Report(int conn, int seat, const proto::RestState& report);
+    // What the copy holds of the latest shot struck at table t, for the server to relay in
+    // place of a report that is not the truth: the rest state the copy reached (nothing when
+    // it could not follow the shot), and the rules' value and the rest state's index every
+    // client must take, whatever a report says. Nothing without a shot at the table.
+    struct Truth {
+        std::int32_t simEndIdx = 0;
+        std::int32_t rulesValue = 0;
+        std::optional<proto::RestState> reached;
+    };
+    std::optional<Truth> LatestShot(int t) const;
+    // Why a cue-ball place at table t is refused by the rules on the copy's balls (the drag
+    // region, the break area while the break is to come, another ball), or empty; nothing
+    // without a copy there.
+    std::optional<std::string> PlacementProblem(int t, double x, double y) const;
 
     // Rest states kept per table for the reports still to come: a seat whose client runs
     // behind may report a shot after the next one was struck, or after the rack was won.
@@ -94,7 +108,8 @@ private:
         std::int32_t simEndIdx = 0;  // the rest state the clients report it as
         bool followed = false;       // false: the copy refused the strike or was cut off
         proto::RestState reached;    // the copy's report, turn flag and rules' value filled in
-        std::string print;           // empty until the first report was compared
+        std::string print;           // of `reached`, when followed
+        bool printLogged = false;    // the print was logged at the first report
         // The server's rules when the shot was struck, as a seat's report carries its own.
         std::int32_t rulesValue = 0;
         bool turn1P = true;
@@ -110,8 +125,9 @@ private:
     };
     Copy* Active(int t);
     const Copy* Active(int t) const;
-    // Logs a disagreement when the report's rules differ from the server's at the shot's strike.
-    void CompareRules(int conn, int seat, const Shot& shot, const proto::RestState& report);
+    // Logs a disagreement when the report's rules differ from the server's at the shot's
+    // strike; true when they agree.
+    bool CompareRules(int conn, int seat, const Shot& shot, const proto::RestState& report);
     void Keep(Copy& copy, Shot shot);
 
     LogFn log_;

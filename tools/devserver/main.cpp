@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     options.restGraceMs = std::int64_t{opts.restGraceSeconds} * 1000;
     options.exactShots = opts.exactShots;
     options.adminTries = opts.adminTries;
-    options.adminBackoffMs = opts.adminBackoffMs;
+    options.adminFailuresPerSecond = opts.adminFailuresPerSecond;
     PosixServer::Limits limits;
     limits.loginTimeoutMs = std::int64_t{opts.loginTimeoutSeconds} * 1000;
     limits.maxConnections = opts.maxConnections;

@@ -1,0 +1,283 @@
+// DevServer, the logins: guests, members and administrators, and who may claim a uid.
+//
+// A reserved uid (an administrator's, or the member's while the member road is on) is given
+// only to a login that proves it: the administrator password, or the member's access token.
+// Any other login naming one is a guest's, and is given a fresh uid. A proven login of a uid
+// still held by an earlier connection takes it over: the earlier one is logged out and closed
+// (only a proven login can have held it).
+//
+// Guessing the administrator password costs the guesser, never the administrator: every
+// wrong password is refused, and after Options::adminTries of them the connection is closed;
+// all connections together may fail Options::adminFailuresPerSecond times a second, and a
+// password login past that waits for the next second's budget before its password is
+// compared, however many addresses the guesses come from. The right password is always
+// compared in its turn and always logs the administrator in. The failures are logged once a
+// second with their counts, never the password tried.
+#include "DevServer.h"
+#include "DevServerConn.h"
+#include "DevServerText.h"
+
+#include "proto/RoomMessages.h"
+#include "proto/TableMessages.h"
+
+#include <algorithm>
+
+using devserver::cleanText;
+using devserver::kMaxNameBytes;
+using devserver::logField;
+using devserver::sameSecret;
+
+void DevServer::RefuseLogin(Conn& c, const std::string& reason) {
+    proto::LoginResult r;
+    r.reason = reason;
+    SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
+    Log(c.id, "login refused: " + reason);
+}
+
+std::vector<std::uint8_t> DevServer::RefusalFrame(const std::string& reason) const {
+    proto::LoginResult r;
+    r.reason = reason;
+    auto frame = proto::EncodeFrame(Encode(proto::mSG_LOGIN_RESULT, r), options_.frameAddend);
+    return frame ? *frame : std::vector<std::uint8_t>{};
+}
+
+// "Guest" and a number this run has not given before; a number whose name someone in the room
+// already uses (a guest back from another lobby keeps his) is passed over.
+std::string DevServer::NewGuestName() {
+    auto inRoom = [&](const std::string& name) {
+        return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->name == name; });
+    };
+    std::string name;
+    do name = "Guest" + std::to_string(nextGuestName_++);
+    while (inRoom(name));
+    return name;
+}
+
+bool DevServer::NamesAdmin(const std::string& uid) const {
+    return std::any_of(options_.adminIds.begin(), options_.adminIds.end(),
+                       [&](std::int32_t id) { return uid == std::to_string(id); });
+}
+
+void DevServer::OnLogin(Conn& c, MyByteArray& m) {
+    const proto::LoginDetails login = proto::LoginDetails::Read(m);
+    if (c.user) {
+        Log(c.id, "second login on one connection ignored");
+        return;
+    }
+    if (c.heldLogin) {
+        Log(c.id, "login ignored: this connection's administrator login still waits for its turn");
+        return;
+    }
+    TakeLogin(c, login);
+}
+
+void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
+    const std::string& version = login.version;
+    std::string name = cleanText(login.name, kMaxNameBytes);
+    // There are no accounts here: the password only proves an administrator, or a member by
+    // his access token. Never logged.
+    const std::string& password = login.password;
+    std::string uid = cleanText(login.uid, kMaxNameBytes);
+    const std::string& sex = login.sex;
+    const std::int32_t loginType = login.loginType;
+    if (loginType == 3) {
+        if (options_.memberToken.empty())
+            return RefuseLogin(c, "Only guest logins are served by the development server");
+        if (c.pendingMember != -1) {
+            Log(c.id, "second member login on one connection ignored");
+            return;
+        }
+        // Not in the room yet: the login waits for the sign-in, and only its index goes back.
+        proto::LoginResult r;
+        r.idx = nextUserIdx_++;
+        r.name = name;
+        r.uid = uid;
+        r.loginType = 3;
+        c.pendingMember = r.idx;
+        SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
+        Log(c.id, "member login waits for its sign-in (user index " + std::to_string(r.idx) + ")");
+        return;
+    }
+    // A member's login names the identity the sign-in gave him and proves it; nobody else
+    // can claim it.
+    const bool memberProven = loginType == 1 && MemberLoginProven(c, uid, password);
+    if (loginType == 1 && !memberProven) return RefuseLogin(c, "Unknown member");
+    if (loginType != 0 && loginType != 1) return RefuseLogin(c, "Unknown login type");
+    if (std::find(banned_.begin(), banned_.end(), uid) != banned_.end()) return RefuseLogin(c, "You are banned");
+
+    // An administrator's uid with a password is a claim to be him: compared when the budget
+    // allows, and then only.
+    bool admin = false;
+    if (NamesAdmin(uid) && !password.empty() && !options_.adminPassword.empty()) {
+        if (AdminBudgetSpent()) {
+            c.heldLogin = login;
+            heldLogins_.push_back(c.id);
+            Log(c.id, "administrator login for uid " + logField(uid) + " waits: the second's failure budget is spent");
+            return;
+        }
+        if (!sameSecret(password, options_.adminPassword)) return AdminLoginFailed(c, uid);
+        admin = true;
+    }
+    // A reserved uid nobody proved is a guest's claim: he plays under a fresh one.
+    const bool reserved = NamesAdmin(uid) || (!options_.memberToken.empty() && uid == options_.memberUid);
+    const bool proven = admin || memberProven;
+    auto holder = [&](const std::string& id) {
+        return std::find_if(conns_.begin(), conns_.end(),
+                            [&](const auto& p) { return p.second->user && p.second->user->uid == id; });
+    };
+    if (proven && holder(uid) != conns_.end()) {
+        // The same administrator or member again, from a new connection: the old one goes.
+        const int earlier = holder(uid)->first;
+        Log(earlier, "logged in again from #" + std::to_string(c.id) + "; this connection is closed");
+        Disconnected(earlier);
+        if (close_) close_(earlier);
+    }
+    if (uid.empty() || (reserved && !proven) || holder(uid) != conns_.end()) {
+        std::string fresh;
+        do fresh = "guest" + std::to_string(nextGuest_++);
+        while (holder(fresh) != conns_.end() || NamesAdmin(fresh));
+        Log(c.id, "uid \"" + logField(uid) + "\" is " +
+                      (uid.empty() ? "empty" : reserved && !proven ? "reserved and not proved" : "in use") + "; given " +
+                      fresh);
+        uid = fresh;
+    }
+    // The administrator gets in however full or locked the lobby is.
+    if (!admin && userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
+    if (locked_ && !admin) return RefuseLogin(c, "The lobby is locked");
+
+    User u;
+    u.idx = nextUserIdx_++;
+    // Every guest's client asks for the name "Guest": in a room of several the players could
+    // not tell each other apart, nor whose turn or foul it is. The room names each one.
+    if (name.empty() || name == "Guest") name = NewGuestName();
+    u.name = name;
+    u.uid = uid;
+    u.sex = sex == "female" ? "female" : "male";
+    u.loginType = loginType & 15;
+    u.vcash = options_.startingCash;
+    u.level = options_.startingLevel;
+    if (auto kept = displaySettingsByUid_.find(uid); kept != displaySettingsByUid_.end()) u.displaySettings = kept->second;
+    c.user = u;
+    c.admin = admin;
+
+    // Not a new member (the share panel stays shut), the member number is the user's index,
+    // and there is no daily bonus.
+    const proto::LoginResult r{u.idx,           "",
+                               u.name,          u.uid,
+                               u.colour,        u.rating,
+                               u.vcash,         u.runouts,
+                               u.streak,        u.wins,
+                               u.losses,        u.highestStreak,
+                               u.invites_sent,  u.level,
+                               u.level_progress, u.cueIdx,
+                               u.clothIdx,      u.inventory,
+                               u.highestRating, u.dailyRunouts,
+                               u.highestDailyRunouts, u.loginType,
+                               u.avatarData,    -1,
+                               u.idx,           0,
+                               u.displaySettings, options_.lobbyName};
+    SendTo(c.id, Encode(proto::mSG_LOGIN_RESULT, r));
+    Log(c.id, "logged in as \"" + logField(u.name) + "\" (client " + logField(version) + ")" +
+                  (c.admin ? " as an administrator" : ""));
+
+    // The newcomer learns the room; the room learns the newcomer.
+    proto::UserDetailsGroup group;
+    for (const auto& [id, other] : conns_)
+        if (other->user && id != c.id) group.records.push_back(*other->user);
+    SendTo(c.id, Encode(proto::mSG_USER_DETAILS_GRP, group));
+    SendTo(c.id, Encode(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, DailyRunoutsBoard(false)));
+
+    SendToRoom(Encode(proto::mSG_USER_LOGIN, static_cast<const proto::UserRecord&>(u)), c.id);
+
+    // Each table's record is its details but for the rack and the set-up mark, with whether a
+    // game is on.
+    proto::TableDetailsGroup tables;
+    for (int t = 0; t < TABLE_COUNT; ++t) {
+        const proto::TableDetails d = TableDetailsOf(t, false);
+        tables.records.push_back({d.table, d.practice, d.callShots, d.raceTo, d.racksP1, d.racksP2, d.gameType,
+                                  d.turn1P, d.start1, d.start2, d.seat1, d.seat2, d.host, d.name1, d.name2,
+                                  table(t).inPlay ? 1 : 0, d.bet});
+    }
+    SendTo(c.id, Encode(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, tables));
+}
+
+// -- the administrator password's guesses -------------------------------------------------------
+
+bool DevServer::AdminBudgetSpent() {
+    RollAdminSecond();
+    return options_.adminFailuresPerSecond > 0 && adminSecond_.failures >= options_.adminFailuresPerSecond;
+}
+
+void DevServer::RollAdminSecond() {
+    const std::int64_t second = Now() / 1000;
+    if (second == adminSecond_.second) return;
+    if (adminSecond_.failures > 0 || !heldLogins_.empty())
+        log_("administrator logins: " + std::to_string(adminSecond_.failures) + " failed in the last second from " +
+             std::to_string(adminSecond_.addresses.size()) + " address(es), " + std::to_string(heldLogins_.size()) +
+             " waiting");
+    adminSecond_ = {};
+    adminSecond_.second = second;
+}
+
+void DevServer::AdminLoginFailed(Conn& c, const std::string& uid) {
+    ++adminSecond_.failures;
+    adminSecond_.addresses.insert(c.address);
+    ++c.adminFailures;
+    RefuseLogin(c, "Wrong administrator password");
+    Log(c.id, "administrator login failed for uid " + logField(uid) + " from " + logField(c.address) + " (" +
+                  std::to_string(c.adminFailures) + " on this connection)");
+    if (options_.adminTries <= 0 || c.adminFailures < options_.adminTries) return;
+    const int conn = c.id;
+    Log(conn, "closed after " + std::to_string(c.adminFailures) + " failed administrator logins");
+    Disconnected(conn);
+    if (close_) close_(conn);
+}
+
+void DevServer::AdminLoginsTick() {
+    RollAdminSecond();
+    while (!heldLogins_.empty() && !AdminBudgetSpent()) {
+        const int conn = heldLogins_.front();
+        heldLogins_.pop_front();
+        auto it = conns_.find(conn);
+        if (it == conns_.end() || !it->second->heldLogin) continue;
+        const proto::LoginDetails login = *it->second->heldLogin;
+        it->second->heldLogin.reset();
+        TakeLogin(*it->second, login);
+    }
+}
+
+// -- members ---------------------------------------------------------------------------------------
+
+bool DevServer::MemberRedirect(const std::string& state, std::string& why) {
+    if (options_.memberToken.empty()) {
+        why = "the member road is off";
+        return false;
+    }
+    const std::size_t dollar = state.find('$');
+    const std::string idxText = state.substr(0, dollar);
+    if (idxText.empty() || idxText.size() > 9 ||
+        idxText.find_first_not_of("0123456789") != std::string::npos) {
+        why = "the state names no user index";
+        return false;
+    }
+    const int idx = std::stoi(idxText);
+    for (auto& [id, conn] : conns_) {
+        if (conn->pendingMember != idx) continue;
+        conn->pendingMember = -1;
+        members_.insert(options_.memberUid);
+        SendTo(id, Encode(proto::mSG_ACCESSTOKEN_RECEIVE, proto::AccessToken{options_.memberUid, options_.memberToken}));
+        Log(id, "member signed in; access token sent for " + options_.memberUid);
+        return true;
+    }
+    why = "no member login waits for user index " + idxText;
+    return false;
+}
+
+bool DevServer::MemberLoginProven(const Conn& c, const std::string& uid, const std::string& password) {
+    // Only the token the sign-in handed to its own connection proves the member: the
+    // client's rejoin after the sign-in carries it, and so does every later login.
+    if (options_.memberToken.empty() || !members_.contains(uid)) return false;
+    if (sameSecret(password, options_.memberToken)) return true;
+    Log(c.id, "member login for " + logField(uid) + " without its access token");
+    return false;
+}
