@@ -170,8 +170,9 @@ public:
     // Input of that connection waits for a later turn; the transport reads no more from it
     // meanwhile.
     bool HasQueued(int conn) const;
-    // What handling one message cost: the strike it ran on the server's copy of a table, and
-    // the bytes of output it made (a frame counted once for each reader).
+    // What handling one message cost: whether it was a strike (run on the server's copy of a
+    // table unless refused first; a flood of refused ones is charged alike), and the bytes of
+    // output it made (a frame counted once for each reader).
     struct Handled {
         bool done = false;  // a message was waiting and was handled
         bool strike = false;
