@@ -547,28 +547,22 @@ std::size_t PosixServer::WriteTo(int id, std::size_t budget) {
 }
 
 void PosixServer::WriteAll() {
-    // Game connections: the turn's bytes shared out, the smallest backlog first and each at
-    // most an equal share of what is left, so a chat line never waits behind a flood's.
-    std::vector<std::pair<std::size_t, int>> game;
-    std::vector<int> http;
-    for (const auto& [id, s] : sockets_) {
-        if (s.unsent == 0) continue;
-        if (s.http) http.push_back(id);
-        else game.push_back({s.unsent, id});
-    }
-    std::sort(game.begin(), game.end());
-    std::size_t left = limits_.writePerTurn;
-    for (std::size_t i = 0; i < game.size() && left > 0; ++i) {
-        const std::size_t share = std::max<std::size_t>(1, left / (game.size() - i));
-        if (sockets_.count(game[i].second)) left -= std::min(left, WriteTo(game[i].second, share));
-    }
-    // A file goes out a slice a turn, however much its socket would take, so that big
-    // answers never hold up the others' turn; the oldest request first.
-    std::size_t httpLeft = limits_.httpWriteAllPerTurn;
-    for (int id : http) {
-        if (httpLeft == 0) break;
-        if (sockets_.count(id)) httpLeft -= std::min(httpLeft, WriteTo(id, std::min(limits_.httpWritePerTurn, httpLeft)));
-    }
+    // The turn's bytes shared out, the smallest backlog first and each at most an equal share
+    // of what is left, so a chat line never waits behind a flood's, nor the gateway page
+    // behind a picture. A file goes out a slice a turn besides, however much its socket
+    // would take, so that big answers never hold up the others' turn.
+    std::vector<std::pair<std::size_t, int>> game, http;
+    for (const auto& [id, s] : sockets_)
+        if (s.unsent > 0) (s.http ? http : game).push_back({s.unsent, id});
+    auto share = [&](std::vector<std::pair<std::size_t, int>>& waiting, std::size_t left, std::size_t most) {
+        std::sort(waiting.begin(), waiting.end());
+        for (std::size_t i = 0; i < waiting.size() && left > 0; ++i) {
+            const std::size_t slice = std::min(most, std::max<std::size_t>(1, left / (waiting.size() - i)));
+            if (sockets_.count(waiting[i].second)) left -= std::min(left, WriteTo(waiting[i].second, slice));
+        }
+    };
+    share(game, limits_.writePerTurn, limits_.writePerTurn);
+    share(http, limits_.httpWriteAllPerTurn, limits_.httpWritePerTurn);
 }
 
 void PosixServer::Drop(int id, const std::string& why) {

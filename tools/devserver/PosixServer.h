@@ -34,9 +34,10 @@
 //   address's when that one does), so slow heads, from one address or many, never keep an
 //   honest request for the gateway page out. A request being answered keeps its slot, and so
 //   does a silent one for its first Limits::httpSilentGraceMs;
-// - at most Limits::httpAnswersPerTurn HTTP answers are made in a turn, and an HTTP answer
-//   goes out at most Limits::httpWritePerTurn bytes a turn, as its socket takes them (all
-//   HTTP answers together at most Limits::httpWriteAllPerTurn, the oldest first);
+// - at most Limits::httpAnswersPerTurn HTTP answers are made in a turn (the oldest request
+//   first), and an HTTP answer goes out at most Limits::httpWritePerTurn bytes a turn, as its
+//   socket takes them (all HTTP answers together at most Limits::httpWriteAllPerTurn, shared
+//   out as the game connections' bytes are, so a small page passes a picture);
 // - when accept fails for want of descriptors or memory, the listening sockets are left out
 //   of poll for Limits::acceptPauseMs instead of waking it at once, again and again.
 //
