@@ -24,6 +24,14 @@
 //
 // usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads]
 //                           [--flooders N] [--fetchers N] [--slow-from ADDRESS]
+//
+// What it showed with 40 flooders for 8 s, on 8 cores shared with other builds (load average
+// 10-15), three runs each: others' chat median / 99th percentile / worst in ms
+//   strikes       3.5-5.5 / 10-14 / 16-26      (before the turn's work was shared: 91 / 271 / 304)
+//   long-lines    1.0-1.3 / 5.8-6.4 / 9-18     (380 / 767 / 842)
+//   short-lines   2.7-3.0 / 9.1-10 / 12-18     (1311 / 1923 / 1996)
+//   slow-heads    0.1 / 0.4-1.1 / 5-6, the gateway page served 32 of 32 times every run
+//                 (before: 9 of 32)
 #include "PosixServer.h"
 #include "PracticeFlood.h"
 #include "proto/FrameCodec.h"

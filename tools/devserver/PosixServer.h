@@ -12,10 +12,12 @@
 // - the handling is shared out fairly among the connections with input waiting, and the whole
 //   turn's is bounded (Limits::workPerTurn). Each message costs Limits::messageWork, plus the
 //   bytes of output it made (a frame once for each reader), plus Limits::strikeWork for a
-//   strike, which runs the server's copy of a table to rest. The connection that has had the
-//   least work done goes next (one whose input was all handled starts level with the least
-//   served), so a chat line waits behind nobody's flood, and a flood gets the rest of the turn.
-//   A connection's strikes past Limits::strikesPerTurn wait for the next turn besides;
+//   strike, which runs the server's copy of a table to rest. The connection whose work done,
+//   with its next message's, is least goes next (one whose input was all handled starts
+//   level with the least served of those still waiting, so idling banks nothing), so a chat
+//   line waits behind nobody's flood, and the floods share what is left of the turn. A strike
+//   the turn has no room left for waits for the next one (unless it is the turn's first
+//   work), as do a connection's strikes past Limits::strikesPerTurn;
 // - output is made once and queued by reference: a frame for a room is one buffer, held by
 //   each reader's queue until that reader's socket took it (gathered into one sendmsg), and
 //   freed when the last one did or went. A turn writes at most Limits::writePerTurn bytes to
