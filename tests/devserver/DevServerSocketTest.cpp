@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,8 @@ protected:
     }
 
     fs::path work;
-    std::vector<RunningServer> servers;
+    // A deque: Start hands out references that must outlive the next Start.
+    std::deque<RunningServer> servers;
 };
 
 // -- ports ---------------------------------------------------------------------------------------------

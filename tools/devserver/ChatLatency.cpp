@@ -1,16 +1,37 @@
 // baize-chat-latency: how long one user's room chat takes to reach another through the
-// development server while other peers load it: some flood practice strikes (each one a
-// rack broken on the server's own copy of the table), others fetch the largest picture the
-// HTTP port serves, again and again.
+// development server while a flood of other peers loads it, and whether the gateway page is
+// still served meanwhile.
+//
+// The floods (--flood, with --flooders N peers):
+//   strikes      each peer at a practice table of its own racks, breaks with full power and
+//                reports the rest, over and over: every strike a full rack run to rest on the
+//                server's copy of the table;
+//   long-lines   each peer in the lobby sends 500-byte chat lines as fast as the server reads
+//                them, fanned out to the whole lobby; the measured pair chats at a table;
+//   short-lines  the same with 8-byte lines;
+//   slow-heads   each peer opens an HTTP connection and sends its request head one byte every
+//                4 seconds (from --slow-from, 127.0.0.1 by default: the address the honest
+//                requests come from too), again once the server closed it.
+// --fetchers N peers besides fetch the largest picture the HTTP port serves, again and again.
 //
 // The server runs in this process on loopback, in a thread of its own (its loop is the
 // program's single-threaded one, unchanged); every peer is driven from the main thread over
-// real sockets. A writer sends a numbered chat line every few milliseconds and a reader
-// notes when each arrives: first with the server idle, then under the load. Printed: the
-// median, 95th percentile and worst latency of each phase in milliseconds, and how much
-// load the server took meanwhile.
+// real sockets. A writer sends a numbered chat line every 5 ms and a reader notes when each
+// arrives, first with the server idle for a second, then under the load; an honest request for
+// the gateway page is made every 250 ms throughout. Printed: the median, 99th percentile and
+// worst latency of each phase in milliseconds, how many gateway requests were served whole
+// (and the slowest), and how much load the server took meanwhile.
 //
-// usage: baize-chat-latency [--seconds S] [--flooders N] [--fetchers N]
+// usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads]
+//                           [--flooders N] [--fetchers N] [--slow-from ADDRESS]
+//
+// What it showed with 40 flooders for 8 s, on 8 cores shared with other builds (load average
+// 10-15), three runs each: others' chat median / 99th percentile / worst in ms
+//   strikes       3.5-5.5 / 10-14 / 16-26      (before the turn's work was shared: 91 / 271 / 304)
+//   long-lines    1.0-1.3 / 5.8-6.4 / 9-18     (380 / 767 / 842)
+//   short-lines   2.7-3.0 / 9.1-10 / 12-18     (1311 / 1923 / 1996)
+//   slow-heads    0.1 / 0.4-1.1 / 5-6, the gateway page served 32 of 32 times every run
+//                 (before: 9 of 32)
 #include "PosixServer.h"
 #include "PracticeFlood.h"
 #include "proto/FrameCodec.h"
@@ -44,18 +65,32 @@ constexpr std::int32_t kAddend = 4321;
 constexpr std::int32_t kCode = 77;
 // The largest picture the HTTP port makes: 1024 x 512 pixels, about 1.5 MB.
 constexpr const char* kPictureRequest = "GET /pictures/latency.png?w=1024&h=512 HTTP/1.0\r\n\r\n";
+constexpr const char* kGatewayRequest = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
+// The table the measured pair chats at while the lobby floods.
+constexpr std::int32_t kQuietTable = 45;
+
+enum class Flood { Strikes, LongLines, ShortLines, SlowHeads };
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
 // Without waiting for the server to accept: a busy server must not stall the other peers.
-int connectTo(int port) {
+int connectTo(int port, const char* from = nullptr) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return -1;
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+    if (from) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &source.sin_addr);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            close(fd);
+            return -1;
+        }
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -83,11 +118,13 @@ struct GamePeer {
     }
     // Writes what the socket takes and reads what came; false once the server closed it.
     bool Pump() {
-        while (!out.empty()) {
-            const ssize_t n = send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+        std::size_t at = 0;
+        while (at < out.size()) {
+            const ssize_t n = send(fd, out.data() + at, out.size() - at, MSG_NOSIGNAL);
             if (n <= 0) break;
-            out.erase(out.begin(), out.begin() + n);
+            at += static_cast<std::size_t>(n);
         }
+        out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(at));
         std::uint8_t buf[65536];
         while (true) {
             const ssize_t n = recv(fd, buf, sizeof buf, 0);
@@ -102,26 +139,34 @@ struct GamePeer {
             }
         }
     }
-    // The first message of `id` read so far, taken out of the inbox.
-    std::optional<MyByteArray> Take(std::int32_t id) {
+    // The first message of `id` read so far (that `match` accepts), taken out of the inbox.
+    template <class Match>
+    std::optional<MyByteArray> Take(std::int32_t id, Match match) {
         for (std::size_t i = 0; i < inbox.size(); ++i) {
             MyByteArray m = inbox[i];
             m.setPosition(0);
-            if (proto::Header::Read(m).id != id) continue;
+            if (proto::Header::Read(m).id != id || !match(m)) continue;
             inbox.erase(inbox.begin() + static_cast<std::ptrdiff_t>(i));
             return m;
         }
         return std::nullopt;
     }
-    std::optional<MyByteArray> WaitFor(std::int32_t id, int seconds = 30) {
+    std::optional<MyByteArray> Take(std::int32_t id) {
+        return Take(id, [](const MyByteArray&) { return true; });
+    }
+    template <class Match>
+    std::optional<MyByteArray> WaitFor(std::int32_t id, Match match, int seconds = 30) {
         const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < until) {
             if (!Pump()) return std::nullopt;
-            if (auto m = Take(id)) return m;
+            if (auto m = Take(id, match)) return m;
             pollfd p{fd, POLLIN, 0};
             poll(&p, 1, 10);
         }
         return std::nullopt;
+    }
+    std::optional<MyByteArray> WaitFor(std::int32_t id, int seconds = 30) {
+        return WaitFor(id, [](const MyByteArray&) { return true; }, seconds);
     }
 };
 
@@ -134,40 +179,59 @@ bool login(GamePeer& peer, int port, const std::string& name, const std::string&
     return r && proto::LoginResult::Read(*r).idx >= 0;
 }
 
-// A practice player who floods: each round racks again, breaks with full power and reports
-// the rest, so every strike the server takes is a break on a full rack.
+// Joins table t (seat -1: to watch), or the practice button's table 99; the table joined.
+std::int32_t join(GamePeer& peer, std::int32_t t, std::int32_t seat) {
+    peer.Send(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{peer.uid, t, seat});
+    auto joined = peer.WaitFor(proto::mSG_TABLE_JOIN_RECEIVE,
+                               [&](MyByteArray m) { return proto::TableJoin::Read(m).uid == peer.uid; });
+    return joined ? proto::TableJoin::Read(*joined).table : -1;
+}
+
+// A flooding game peer: strikes at its practice table, or chat lines in the lobby. What it
+// sends is kept topped up; the server reads it as fast as it takes it.
 struct Flooder {
     GamePeer peer;
+    Flood flood = Flood::Strikes;
     std::int32_t table = -1, simEndIdx = 0;
+    int line = 0;
 
     void TopUp() {
         while (peer.out.size() < (64u << 10)) {
-            for (const MyByteArray& m : PracticeFloodRound(kCode, peer.uid, table, simEndIdx)) {
-                const auto frame = proto::EncodeFrame(m, kAddend).value();
-                peer.out.insert(peer.out.end(), frame.begin(), frame.end());
+            if (flood == Flood::Strikes) {
+                for (const MyByteArray& m : PracticeFloodRound(kCode, peer.uid, table, simEndIdx)) {
+                    const auto frame = proto::EncodeFrame(m, kAddend).value();
+                    peer.out.insert(peer.out.end(), frame.begin(), frame.end());
+                }
+                ++simEndIdx;
+                continue;
             }
-            ++simEndIdx;
+            std::string text = "flood " + std::to_string(line++ % 100);
+            text.resize(flood == Flood::LongLines ? 500 : 8, '.');
+            peer.Send(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"});
         }
     }
 };
 
-// A picture fetcher: one request per connection, as the client's loader makes them.
+// One HTTP request per connection: the picture fetchers' and the gateway page's.
 struct Fetcher {
+    const char* request = kPictureRequest;
     int fd = -1;
     std::size_t sent = 0;
-    std::size_t received = 0;
-    int done = 0;
+    std::string received;
+    Clock::time_point started;
 
     void Start(int port) {
         fd = connectTo(port);
         sent = 0;
-        received = 0;
+        received.clear();
+        started = Clock::now();
     }
-    void Pump(int port) {
-        if (fd < 0) return Start(port);
-        const std::size_t length = std::strlen(kPictureRequest);
+    // True once the server closed the connection (the answer whole, or given up).
+    bool Pump() {
+        if (fd < 0) return true;
+        const std::size_t length = std::strlen(request);
         while (sent < length) {
-            const ssize_t n = send(fd, kPictureRequest + sent, length - sent, MSG_NOSIGNAL);
+            const ssize_t n = send(fd, request + sent, length - sent, MSG_NOSIGNAL);
             if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
         }
@@ -175,62 +239,114 @@ struct Fetcher {
         while (true) {
             const ssize_t n = recv(fd, buf, sizeof buf, 0);
             if (n > 0) {
-                received += static_cast<std::size_t>(n);
+                received.append(buf, static_cast<std::size_t>(n));
                 continue;
             }
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ENOTCONN)) return;
-            // Closed: the picture is whole (or the server gave up on it); the next request.
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ENOTCONN)) return false;
             close(fd);
-            if (received > 1000000) ++done;
-            Start(port);
-            return;
+            fd = -1;
+            return true;
         }
+    }
+};
+
+// A request head sent a byte at a time, every few seconds; once the server closes the
+// connection, a new one at the next tick.
+struct SlowHead {
+    int fd = -1;
+    std::size_t sent = 0;
+    Clock::time_point next;
+    int closedByServer = 0;
+
+    void Tick(int port, const char* from, Clock::time_point now) {
+        if (fd >= 0) {
+            char buf[4096];
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ENOTCONN)) {
+                close(fd);
+                fd = -1;
+                ++closedByServer;
+            }
+        }
+        if (now < next) return;
+        next = now + std::chrono::seconds(4);
+        if (fd < 0) {
+            fd = connectTo(port, from);
+            sent = 0;
+        }
+        static const std::string head = "GET /vardrel_bz/ HTTP/1.0\r\nUser-Agent: a very slow one\r\n\r\n";
+        if (fd >= 0 && sent < head.size() && send(fd, head.data() + sent, 1, MSG_NOSIGNAL) == 1) ++sent;
     }
 };
 
 struct Figures {
     std::size_t lines = 0, lost = 0;
-    double median = 0, p95 = 0, worst = 0;
+    double median = 0, p99 = 0, worst = 0;
+    int pagesAsked = 0, pagesServed = 0;
+    double slowestPage = 0;
 };
 
-Figures figuresOf(std::vector<double> ms) {
-    Figures f;
+void figuresOf(std::vector<double> ms, Figures& f) {
     f.lines = ms.size();
-    if (ms.empty()) return f;
+    if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     f.median = ms[ms.size() / 2];
-    f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    f.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     f.worst = ms.back();
-    return f;
 }
+
+const char* const kUsage =
+    "usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads]\n"
+    "                          [--flooders N] [--fetchers N] [--slow-from ADDRESS]\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     double seconds = 5;
-    int flooders = 4, fetchers = 40;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    int flooders = 4, fetchers = 0;
+    Flood flood = Flood::Strikes;
+    std::string floodName = "strikes", slowFrom = "127.0.0.1";
+    for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
-        if (name == "--seconds") seconds = std::stod(argv[i + 1]);
-        else if (name == "--flooders") flooders = std::stoi(argv[i + 1]);
-        else if (name == "--fetchers") fetchers = std::stoi(argv[i + 1]);
-        else {
-            std::cerr << "usage: baize-chat-latency [--seconds S] [--flooders N] [--fetchers N]\n";
+        if (i + 1 >= argc) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        const std::string value = argv[i + 1];
+        if (name == "--seconds") seconds = std::stod(value);
+        else if (name == "--flooders") flooders = std::stoi(value);
+        else if (name == "--fetchers") fetchers = std::stoi(value);
+        else if (name == "--slow-from") slowFrom = value;
+        else if (name == "--flood") {
+            floodName = value;
+            if (value == "strikes") flood = Flood::Strikes;
+            else if (value == "long-lines") flood = Flood::LongLines;
+            else if (value == "short-lines") flood = Flood::ShortLines;
+            else if (value == "slow-heads") flood = Flood::SlowHeads;
+            else {
+                std::cerr << kUsage;
+                return 2;
+            }
+        } else {
+            std::cerr << kUsage;
             return 2;
         }
     }
 
-    std::atomic<long> strikes{0};
+    std::atomic<long> strikes{0}, lines{0};
     DevServer::Options options;
     options.frameAddend = kAddend;
     options.messageCode = kCode;
+    options.maxUsers = 1000;
     PosixServer::Limits limits;
     limits.maxConnections = 1000;
-    limits.maxHttpConnections = 1000;
+    // The HTTP slots as the server has them, and room for the picture fetchers beside.
+    limits.maxHttpConnections += fetchers;
     PosixServer server(
         options,
         [&](const std::string& line) {
             if (line.find(": strike at table ") != std::string::npos && line.ends_with(" relayed")) ++strikes;
+            else if (line.find(": room chat on ") != std::string::npos && line.find(" 2001: ") == std::string::npos) ++lines;
         },
         limits);
     std::string error;
@@ -243,58 +359,112 @@ int main(int argc, char** argv) {
         while (!stop) server.RunOnce(50);
     });
     const int game = server.gamePort(), http = server.httpPort();
-
-    GamePeer writer, reader;
-    std::vector<Flooder> floods(static_cast<std::size_t>(flooders));
-    bool ready = login(writer, game, "Writer", "2001") && login(reader, game, "Reader", "2002");
-    for (int i = 0; ready && i < flooders; ++i) {
-        Flooder& f = floods[static_cast<std::size_t>(i)];
-        ready = login(f.peer, game, "Flooder" + std::to_string(i), std::to_string(3001 + i));
-        // The lobby's practice button: table 99 seats the player at the first free table.
-        f.peer.Send(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{f.peer.uid, 99, 0});
-        for (int tries = 0; ready && f.table < 0 && tries < 100; ++tries) {
-            auto joined = f.peer.WaitFor(proto::mSG_TABLE_JOIN_RECEIVE);
-            if (!joined) break;
-            const proto::TableJoin j = proto::TableJoin::Read(*joined);
-            if (j.uid == f.peer.uid) f.table = j.table;
-        }
-        ready = ready && f.table >= 0;
-        f.peer.keepMessages = false;
-        f.peer.inbox.clear();
-    }
-    if (!ready) {
-        std::cerr << "baize-chat-latency: the peers could not log in and sit down\n";
+    auto quit = [&](const char* why) {
+        std::cerr << "baize-chat-latency: " << why << "\n";
         stop = true;
         serving.join();
         return 1;
-    }
+    };
 
-    // One chat phase: a numbered line every 5 ms; `load` runs the other peers meanwhile.
+    GamePeer writer, reader;
+    if (!login(writer, game, "Writer", "2001") || !login(reader, game, "Reader", "2002"))
+        return quit("the writer and reader could not log in");
+    const bool lobbyFlood = flood == Flood::LongLines || flood == Flood::ShortLines;
+    // While the lobby floods, the pair chats at a table, away from the flood's audience.
+    if (lobbyFlood && (join(writer, kQuietTable, -1) != kQuietTable || join(reader, kQuietTable, -1) != kQuietTable))
+        return quit("the writer and reader could not join their table");
+    std::vector<Flooder> floods;
+    std::vector<SlowHead> slowHeads;
+    if (flood == Flood::SlowHeads) {
+        slowHeads.resize(static_cast<std::size_t>(flooders));
+        // Spread over the 4 s between bytes, as independent peers would be.
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < slowHeads.size(); ++i)
+            slowHeads[i].next = now + std::chrono::milliseconds(static_cast<long>(i) * 4000 / std::max(1, flooders));
+    } else {
+        floods.resize(static_cast<std::size_t>(flooders));
+    }
+    for (int i = 0; i < static_cast<int>(floods.size()); ++i) {
+        Flooder& f = floods[static_cast<std::size_t>(i)];
+        f.flood = flood;
+        if (!login(f.peer, game, "Flooder" + std::to_string(i), std::to_string(3001 + i)))
+            return quit("a flooder could not log in");
+        // The lobby's practice button: table 99 seats the player at the first free table.
+        if (flood == Flood::Strikes && (f.table = join(f.peer, 99, 0)) < 0) return quit("a flooder could not sit down");
+        f.peer.keepMessages = false;
+        f.peer.inbox.clear();
+    }
+    writer.inbox.clear();
+    reader.inbox.clear();
+
+    // The load's peers, on a thread of their own (as other users' machines would be), until
+    // `loading` ends: the flood's pace never holds up the measured pair's.
     std::vector<Fetcher> fetches(static_cast<std::size_t>(fetchers));
-    auto phase = [&](double length, bool load) {
+    int pictures = 0;
+    std::atomic<bool> loading{false};
+    auto load = [&] {
+        while (loading) {
+            const auto now = Clock::now();
+            for (Flooder& fl : floods) {
+                fl.TopUp();
+                fl.peer.Pump();
+            }
+            for (SlowHead& s : slowHeads) s.Tick(http, slowFrom.c_str(), now);
+            for (Fetcher& fe : fetches) {
+                if (fe.fd < 0) fe.Start(http);
+                else if (fe.Pump()) {
+                    if (fe.received.size() > 1000000) ++pictures;
+                    fe.Start(http);
+                }
+            }
+            std::vector<pollfd> fds;
+            for (const Flooder& fl : floods) fds.push_back({fl.peer.fd, POLLIN | POLLOUT, 0});
+            for (const Fetcher& fe : fetches) fds.push_back({fe.fd, POLLIN, 0});
+            for (const SlowHead& s : slowHeads)
+                if (s.fd >= 0) fds.push_back({s.fd, POLLIN, 0});
+            poll(fds.data(), fds.size(), 10);
+        }
+    };
+
+    // One chat phase: a numbered line every 5 ms, a gateway request every 250 ms, with the
+    // load running meanwhile or not.
+    auto phase = [&](double length, bool loaded) {
+        Figures f;
         std::map<int, Clock::time_point> sentAt;
         std::vector<double> latencies;
         int next = 0;
-        auto lastLine = Clock::time_point{};
+        auto lastLine = Clock::time_point{}, lastPage = Clock::time_point{};
+        Fetcher page;
+        page.request = kGatewayRequest;
+        auto pageDone = [&] {
+            f.slowestPage = std::max(f.slowestPage, msBetween(page.started, Clock::now()));
+            if (page.received.starts_with("HTTP/1.0 200") && page.received.find("</html>") != std::string::npos) ++f.pagesServed;
+        };
+        loading = loaded;
+        std::thread loader;
+        if (loaded) loader = std::thread(load);
         const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(length));
         // After the phase the lines still on their way are waited for, the load stopped, so
         // a stalled line counts with its whole delay.
         const auto giveUp = until + std::chrono::seconds(30);
-        while (Clock::now() < until || (!sentAt.empty() && Clock::now() < giveUp)) {
+        while (Clock::now() < until || ((!sentAt.empty() || page.fd >= 0) && Clock::now() < giveUp)) {
             const auto now = Clock::now();
             const bool running = now < until;
+            if (!running && loader.joinable()) {
+                loading = false;
+                loader.join();
+            }
             if (running && now - lastLine >= std::chrono::milliseconds(5)) {
                 sentAt[next] = now;
                 writer.Send(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, "line " + std::to_string(next++), "000000"});
                 lastLine = now;
             }
-            if (load && running) {
-                for (Flooder& f : floods) {
-                    f.TopUp();
-                    f.peer.Pump();
-                }
-                for (Fetcher& f : fetches) f.Pump(http);
+            if (running && page.fd < 0 && now - lastPage >= std::chrono::milliseconds(250)) {
+                page.Start(http);
+                ++f.pagesAsked;
+                lastPage = now;
             }
+            if (page.fd >= 0 && page.Pump()) pageDone();
             writer.Pump();
             writer.inbox.clear();
             reader.Pump();
@@ -308,26 +478,30 @@ int main(int argc, char** argv) {
                 sentAt.erase(it);
             }
             reader.inbox.clear();
-            // Asleep until a socket has something, so that this side takes no more of the
-            // machine than its peers' work needs.
+            // Asleep until a socket has something or the next line is due.
             std::vector<pollfd> fds{{reader.fd, POLLIN, 0}, {writer.fd, POLLIN, 0}};
-            if (load && running) {
-                for (const Flooder& f : floods) fds.push_back({f.peer.fd, POLLIN | POLLOUT, 0});
-                for (const Fetcher& f : fetches) fds.push_back({f.fd, POLLIN, 0});
-            }
+            if (page.fd >= 0) fds.push_back({page.fd, POLLIN, 0});
             poll(fds.data(), fds.size(), 1);
         }
-        Figures f = figuresOf(std::move(latencies));
+        if (loader.joinable()) {
+            loading = false;
+            loader.join();
+        }
+        if (page.fd >= 0) close(page.fd);
+        figuresOf(std::move(latencies), f);
         f.lost = sentAt.size();
         return f;
     };
 
     const Figures idle = phase(1.0, false);
-    const long strikesBefore = strikes;
+    const long strikesBefore = strikes, linesBefore = lines;
     const Figures loaded = phase(seconds, true);
-    const long struck = strikes - strikesBefore;
-    int pictures = 0;
-    for (const Fetcher& f : fetches) pictures += f.done;
+    const long struck = strikes - strikesBefore, relayed = lines - linesBefore;
+    int slowClosed = 0;
+    for (SlowHead& s : slowHeads) {
+        slowClosed += s.closedByServer;
+        if (s.fd >= 0) close(s.fd);
+    }
 
     stop = true;
     serving.join();
@@ -338,13 +512,17 @@ int main(int argc, char** argv) {
     close(reader.fd);
 
     auto print = [](const char* what, const Figures& f) {
-        std::printf("%-28s %6zu lines  median %7.1f ms  p95 %7.1f ms  worst %7.1f ms  (%zu never came)\n", what,
-                    f.lines, f.median, f.p95, f.worst, f.lost);
+        std::printf("%-28s %6zu lines  median %7.1f ms  p99 %7.1f ms  worst %7.1f ms  (%zu never came)\n", what, f.lines,
+                    f.median, f.p99, f.worst, f.lost);
+        std::printf("%-28s gateway page served %d of %d times, the slowest in %.1f ms\n", "", f.pagesServed, f.pagesAsked,
+                    f.slowestPage);
     };
     print("chat latency, server idle:", idle);
     print("chat latency, under load:", loaded);
-    std::printf("load: %d peers flooding practice strikes (%ld strikes taken), %d fetching the 1024x512 picture "
-                "(%d pictures whole) over %.1f s\n",
-                flooders, struck, fetchers, pictures, seconds);
+    std::printf("load: %d peers flooding %s over %.1f s: ", flooders, floodName.c_str(), seconds);
+    if (flood == Flood::Strikes) std::printf("%ld strikes taken", struck);
+    else if (flood == Flood::SlowHeads) std::printf("%d slow connections closed by the server", slowClosed);
+    else std::printf("%ld chat lines relayed", relayed);
+    std::printf("; %d fetching the 1024x512 picture (%d pictures whole)\n", fetchers, pictures);
     return 0;
 }

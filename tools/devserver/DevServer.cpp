@@ -88,8 +88,20 @@ void DevServer::Received(int conn, const std::uint8_t* data, std::size_t n) {
         Log(conn, "bad frame: " + why + "; " + std::to_string(dropped) + " buffered bytes dropped");
     });
     for (auto& bytes : payloads) it->second->queued.push_back(std::move(bytes));
-    Drain(conn);
+    // Scheduled, the transport decides when each waits its turn (HandleNext).
+    if (!scheduled_) Drain(conn);
 }
+
+namespace {
+
+// A strike runs the server's copy of the table to rest: the costliest message there is.
+bool isStrike(const std::vector<std::uint8_t>& payload) {
+    return payload.size() >= 4 && ((std::int32_t{payload[0]} << 24) | (std::int32_t{payload[1]} << 16) |
+                                   (std::int32_t{payload[2]} << 8) | std::int32_t{payload[3]}) ==
+                                      proto::mSG_GAME_STRIKE_SEND;
+}
+
+} // namespace
 
 void DevServer::Drain(int conn) {
     while (true) {
@@ -97,21 +109,35 @@ void DevServer::Drain(int conn) {
         auto it = conns_.find(conn);
         if (it == conns_.end() || it->second->queued.empty()) return;
         Conn& c = *it->second;
-        // A strike runs the server's copy of the table to rest; a flood of them is taken a
-        // few a turn, so everyone else's messages are handled in between.
-        const std::vector<std::uint8_t>& next = c.queued.front();
-        const bool strike = next.size() >= 4 && ((std::int32_t{next[0]} << 24) | (std::int32_t{next[1]} << 16) |
-                                                 (std::int32_t{next[2]} << 8) | std::int32_t{next[3]}) ==
-                                                    proto::mSG_GAME_STRIKE_SEND;
-        if (strike && options_.strikesPerTurn > 0) {
+        // A flood of strikes is taken a few a turn, so everyone else's messages are handled
+        // in between.
+        if (isStrike(c.queued.front()) && options_.strikesPerTurn > 0) {
             if (c.strikesThisTurn >= options_.strikesPerTurn) return;
             ++c.strikesThisTurn;
         }
-        MyByteArray payload(std::move(c.queued.front()));
-        c.queued.pop_front();
-        payload.setEndian(kit::Endian::Big);
-        Handle(conn, payload);
+        HandleNext(conn);
     }
+}
+
+DevServer::Handled DevServer::HandleNext(int conn) {
+    Handled done;
+    auto it = conns_.find(conn);
+    if (it == conns_.end() || it->second->queued.empty()) return done;
+    Conn& c = *it->second;
+    done.done = true;
+    done.strike = isStrike(c.queued.front());
+    MyByteArray payload(std::move(c.queued.front()));
+    c.queued.pop_front();
+    payload.setEndian(kit::Endian::Big);
+    const std::size_t before = output_;
+    Handle(conn, payload);
+    done.output = output_ - before;
+    return done;
+}
+
+bool DevServer::NextIsStrike(int conn) const {
+    auto it = conns_.find(conn);
+    return it != conns_.end() && !it->second->queued.empty() && isStrike(it->second->queued.front());
 }
 
 void DevServer::NextTurn() {
@@ -120,12 +146,33 @@ void DevServer::NextTurn() {
         c->strikesThisTurn = 0;
         if (!c->queued.empty()) waiting.push_back(id);
     }
+    if (scheduled_) return;
     for (int id : waiting) Drain(id);
 }
 
 bool DevServer::HasQueued(int conn) const {
     auto it = conns_.find(conn);
     return it != conns_.end() && !it->second->queued.empty();
+}
+
+std::optional<std::int64_t> DevServer::MsToNextTimer() const {
+    // The deadlines Tick acts on: a shot clock (only while one can run, as Tick holds it;
+    // a stale one costs one early wake, after which Tick has cleared it), a frozen
+    // striker's grace, a won rack's wait for its winner's report, and the next second of the
+    // administrator logins while a login waits for its budget or a failure is still to be
+    // logged.
+    std::optional<std::int64_t> next;
+    auto consider = [&](std::int64_t at) {
+        if (!next || at < *next) next = at;
+    };
+    for (const Table& tb : tables_) {
+        if (options_.shotClockMs > 0 && tb.clockDeadline >= 0) consider(tb.clockDeadline);
+        if (options_.restGraceMs > 0 && tb.otherRest) consider(tb.otherRestDue);
+        if (tb.rackWinner >= 0 && tb.rackWonDue >= 0 && tb.inPlay && !tb.practice) consider(tb.rackWonDue);
+    }
+    if (!heldLogins_.empty() || adminSecond_.failures > 0) consider((adminSecond_.second + 1) * 1000);
+    if (!next) return std::nullopt;
+    return std::max<std::int64_t>(0, *next - Now());
 }
 
 void DevServer::Disconnected(int conn) {
@@ -166,25 +213,51 @@ std::optional<std::string> DevServer::uidOf(int conn) const {
 
 // -- 3. encoding --------------------------------------------------------------------------------
 
-void DevServer::SendTo(int conn, const MyByteArray& message) {
-    if (!send_) return;
-    if (auto frame = proto::EncodeFrame(message, options_.frameAddend)) send_(conn, *frame);
-    else Log(conn, "a message of " + std::to_string(message.length()) + " bytes does not fit a frame; not sent");
+DevServer::Frame DevServer::FrameOf(int conn, const MyByteArray& message) {
+    if (!send_ && !share_) return nullptr;
+    auto frame = proto::EncodeFrame(message, options_.frameAddend);
+    if (!frame) {
+        Log(conn, "a message of " + std::to_string(message.length()) + " bytes does not fit a frame; not sent");
+        return nullptr;
+    }
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*frame));
 }
 
+void DevServer::Deliver(int conn, const Frame& frame) {
+    if (!frame) return;
+    output_ += frame->size();
+    if (share_) share_(conn, frame);
+    else if (send_) send_(conn, *frame);
+}
+
+void DevServer::SendTo(int conn, const MyByteArray& message) { Deliver(conn, FrameOf(conn, message)); }
+
+// A message for many is framed once; each reader's queue holds that one frame.
 void DevServer::SendToRoom(const MyByteArray& message, int except) {
+    Frame frame;
     for (const auto& [id, c] : conns_)
-        if (c->user && id != except) SendTo(id, message);
+        if (c->user && id != except) {
+            if (!frame && !(frame = FrameOf(id, message))) return;
+            Deliver(id, frame);
+        }
 }
 
 void DevServer::SendToRoomOutside(int t, const MyByteArray& message) {
+    Frame frame;
     for (const auto& [id, c] : conns_)
-        if (c->user && c->user->tableIdx != t) SendTo(id, message);
+        if (c->user && c->user->tableIdx != t) {
+            if (!frame && !(frame = FrameOf(id, message))) return;
+            Deliver(id, frame);
+        }
 }
 
 void DevServer::SendToTable(int t, const MyByteArray& message, int except) {
+    Frame frame;
     for (const auto& [id, c] : conns_)
-        if (c->user && c->user->tableIdx == t && id != except) SendTo(id, message);
+        if (c->user && c->user->tableIdx == t && id != except) {
+            if (!frame && !(frame = FrameOf(id, message))) return;
+            Deliver(id, frame);
+        }
 }
 
 std::string DevServer::UidOrEmpty(int conn) const {

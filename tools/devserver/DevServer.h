@@ -154,6 +154,10 @@ public:
     };
     // A frame to write to connection `conn`.
     using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
+    // The same, shared: a message for many readers is framed once, and every reader's queue
+    // holds the one frame (see setShareSender).
+    using Frame = std::shared_ptr<const std::vector<std::uint8_t>>;
+    using ShareFn = std::function<void(int conn, const Frame& frame)>;
     using LogFn = std::function<void(const std::string& line)>;
 
     static constexpr int TABLE_COUNT = 50;
@@ -165,6 +169,12 @@ public:
     // How the server ends a connection itself (kick, ban); without one those commands only
     // take the user out of the room.
     void setCloser(std::function<void(int conn)> close) { close_ = std::move(close); }
+    // Frames go out through this instead of the SendFn: one frame for all its readers.
+    void setShareSender(ShareFn share) { share_ = std::move(share); }
+    // The transport schedules the handling (PosixServer, which shares a turn's work out among
+    // all connections): Received then only queues whole messages, HandleNext handles them one
+    // at a time, and NextTurn hands nothing. Off (the default), Received handles at once.
+    void setScheduled(bool scheduled) { scheduled_ = scheduled; }
     ~DevServer();
 
     // -- the transport's calls ----------------------------------------------------------------
@@ -177,6 +187,21 @@ public:
     // Input of that connection waits for a later turn; the transport reads no more from it
     // meanwhile.
     bool HasQueued(int conn) const;
+    // What handling one message cost: whether it was a strike (run on the server's copy of a
+    // table unless refused first; a flood of refused ones is charged alike), and the bytes of
+    // output it made (a frame counted once for each reader).
+    struct Handled {
+        bool done = false;  // a message was waiting and was handled
+        bool strike = false;
+        std::size_t output = 0;
+    };
+    // Handles the next waiting message of that connection (scheduled: see setScheduled).
+    Handled HandleNext(int conn);
+    // The next waiting message of that connection is a strike.
+    bool NextIsStrike(int conn) const;
+    // Milliseconds until Tick has something to do (a shot clock runs out, a frozen striker's
+    // grace ends); nothing while no timer runs. The transport sleeps until then.
+    std::optional<std::int64_t> MsToNextTimer() const;
     // The peer is gone (or the transport gave up on it): its user leaves the room.
     void Disconnected(int conn);
     // What the transport writes to a connection it will not take (past its cap) before it
@@ -272,7 +297,11 @@ private:
     MyByteArray Encode(std::int32_t id, const Body& body) const {
         return proto::Encode(id, options_.messageCode, body);
     }
+    // Every frame goes out through Deliver, counted in output_; SendToRoom and SendToTable
+    // frame their message once for all the readers.
     void SendTo(int conn, const MyByteArray& message);
+    Frame FrameOf(int conn, const MyByteArray& message);
+    void Deliver(int conn, const Frame& frame);
     void SendToRoom(const MyByteArray& message, int except = -1);
     void SendToTable(int table, const MyByteArray& message, int except = -1);
     // To everyone in the room but those at table t.
@@ -424,8 +453,12 @@ private:
 
     Options options_;
     SendFn send_;
+    ShareFn share_;
     LogFn log_;
     std::function<void(int)> close_;
+    bool scheduled_ = false;
+    // Bytes of output made so far (a frame once for each reader).
+    std::size_t output_ = 0;
     std::vector<std::string> banned_;
     std::map<int, std::unique_ptr<Conn>> conns_;
     std::array<Table, TABLE_COUNT> tables_{};

@@ -5,17 +5,23 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <queue>
+#include <set>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kMaxHttpHead = 8192;
+// Pieces of output gathered into one sendmsg.
+constexpr int kGather = 64;
 
 using Clock = std::chrono::steady_clock;
 
@@ -66,29 +72,49 @@ PosixServer::PosixServer(DevServer::Options options, DevServer::LogFn log, Limit
 }
 
 std::unique_ptr<DevServer> PosixServer::MakeServer(DevServer::Options options) {
-    options.strikesPerTurn = limits_.strikesPerTurn;
-    auto server = std::make_unique<DevServer>(
-        std::move(options),
-        [this](int conn, const std::vector<std::uint8_t>& frame) {
-            auto it = sockets_.find(conn);
-            if (it == sockets_.end() || it->second.closing) return;
-            Socket& s = it->second;
-            s.out.insert(s.out.end(), frame.begin(), frame.end());
-            if (s.unsent() > limits_.maxPendingOutput) {
-                // Its output stays unread: the peer is gone in all but name.
-                s.closing = true;
-                s.out.clear();
-                s.outAt = 0;
-                if (log_) log_("#" + std::to_string(conn) + ": more than " + std::to_string(limits_.maxPendingOutput) +
-                               " bytes unread; dropped");
-            }
-        },
-        log_);
+    auto server = std::make_unique<DevServer>(std::move(options), DevServer::SendFn{}, log_);
+    // A frame for many readers is one buffer in all their queues.
+    server->setShareSender([this](int conn, const DevServer::Frame& frame) {
+        auto it = sockets_.find(conn);
+        if (it == sockets_.end() || it->second.closing) return;
+        Socket& s = it->second;
+        Queue(s, frame);
+        if (s.unsent > limits_.maxPendingOutput) {
+            // Its output stays unread: the peer is gone in all but name. Its share of the
+            // frames goes now.
+            s.closing = true;
+            s.out.clear();
+            s.unsent = 0;
+            if (log_) log_("#" + std::to_string(conn) + ": more than " + std::to_string(limits_.maxPendingOutput) +
+                           " bytes unread; dropped");
+        }
+    });
+    server->setScheduled(true);
     server->setCloser([this](int conn) {
         auto it = sockets_.find(conn);
         if (it != sockets_.end()) it->second.closing = true;
     });
     return server;
+}
+
+void PosixServer::Queue(Socket& s, DevServer::Frame bytes) {
+    if (!bytes || bytes->empty()) return;
+    s.unsent += bytes->size();
+    s.out.push_back({std::move(bytes), 0});
+}
+
+std::size_t PosixServer::unsentTo(int id) const {
+    auto it = sockets_.find(id);
+    return it == sockets_.end() ? 0 : it->second.unsent;
+}
+
+std::size_t PosixServer::heldOutput() const {
+    std::set<const std::vector<std::uint8_t>*> seen;
+    std::size_t held = 0;
+    for (const auto& [id, s] : sockets_)
+        for (const Chunk& c : s.out)
+            if (seen.insert(c.bytes.get()).second) held += c.bytes->size();
+    return held;
 }
 
 bool PosixServer::AddLobby(const Lobby& lobby, std::string& error) {
@@ -153,8 +179,18 @@ bool PosixServer::Listen(int gamePort, int httpPort, std::string& error) {
 }
 
 void PosixServer::Run(const volatile std::sig_atomic_t& stop) {
-    while (!stop) RunOnce(100);
+    // The stop signals wait while a turn runs and are let in only during poll (ppoll), so one
+    // that comes between the look at `stop` and the wait ends the wait.
+    sigset_t held, open;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &held, &open);
+    while (!stop) Turn(-1, &open);
+    pthread_sigmask(SIG_SETMASK, &open, nullptr);
 }
+
+void PosixServer::RunOnce(int timeoutMs) { Turn(timeoutMs, nullptr); }
 
 bool PosixServer::Reads(int id, const Socket& s) const {
     if (s.closing || s.answerDue) return false;
@@ -165,7 +201,38 @@ int PosixServer::OpenCount(bool http) const {
     return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(), [&](const auto& p) { return p.second.http == http; }));
 }
 
-void PosixServer::RunOnce(int timeoutMs) {
+int PosixServer::WaitMs() const {
+    const auto now = Clock::now();
+    // Work left for later turns (input waiting behind the turn's bound, requests waiting for
+    // their answer) is taken up at once.
+    for (const auto& [id, s] : sockets_)
+        if (!s.closing && !Reads(id, s)) return 0;
+    std::optional<std::int64_t> wait;
+    auto until = [&](std::int64_t ms) {
+        ms = std::max<std::int64_t>(0, ms);
+        if (!wait || ms < *wait) wait = ms;
+    };
+    // Rounded up, so that the turn after the wait finds the deadline passed.
+    auto at = [&](Clock::time_point when) {
+        until(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
+    };
+    if (acceptPaused_) at(acceptPausedUntil_);
+    for (const auto& [id, s] : sockets_) {
+        if (s.closing) continue;
+        if (s.http) {
+            at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
+            if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
+        } else if (!lobbies_[s.lobby].server->uidOf(id) && !lobbies_[s.lobby].server->AwaitsSignIn(id)) {
+            at(s.opened + std::chrono::milliseconds(limits_.loginTimeoutMs));
+        }
+    }
+    for (const Served& l : lobbies_)
+        if (const auto ms = l.server->MsToNextTimer()) until(*ms);
+    if (!wait) return -1;
+    return static_cast<int>(std::min<std::int64_t>(*wait, INT_MAX));
+}
+
+void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     const auto now = Clock::now();
     if (acceptPaused_ && now >= acceptPausedUntil_) acceptPaused_ = false;
     std::vector<pollfd> fds;
@@ -175,21 +242,17 @@ void PosixServer::RunOnce(int timeoutMs) {
     fds.push_back({acceptPaused_ ? -1 : httpFd_, POLLIN, 0});
     for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
     const std::size_t listening = fds.size();
-    if (acceptPaused_) timeoutMs = std::min<int>(timeoutMs, static_cast<int>(msSince(now, acceptPausedUntil_)) + 1);
-    // Work left for later turns (input waiting behind a strike, requests waiting for their
-    // answer) is taken up at once, not after the time-out.
-    bool waiting = false;
     for (const auto& [id, s] : sockets_) {
-        const bool reads = Reads(id, s);
-        if (!reads && !s.closing) waiting = true;
-        short events = reads ? POLLIN : 0;
-        if (s.unsent() > 0) events |= POLLOUT;
+        short events = Reads(id, s) ? POLLIN : 0;
+        if (s.unsent > 0) events |= POLLOUT;
         fds.push_back({s.fd, events, 0});
         ids.push_back(id);
     }
-    if (waiting) timeoutMs = 0;
-    if (poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // EINTR: the caller looks at its flag
-    // This turn's share of what earlier turns left waiting comes first.
+    const int wait = WaitMs();
+    if (timeoutMs < 0 || (wait >= 0 && wait < timeoutMs)) timeoutMs = wait;
+    timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    if (ppoll(fds.data(), fds.size(), timeoutMs < 0 ? nullptr : &timeout, mask) < 0) return;  // EINTR: the caller looks at its flag
+    // A new turn: each lobby's connections may strike again.
     for (Served& l : lobbies_) l.server->NextTurn();
     if (fds[0].revents & POLLIN) Accept(httpFd_, true);
     for (std::size_t l = 0; l < lobbies_.size(); ++l)
@@ -201,22 +264,74 @@ void PosixServer::RunOnce(int timeoutMs) {
         if (it == sockets_.end() || !Reads(id, it->second)) continue;
         if (re & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
     }
+    // Everyone's input of this turn is in: the turn's work is shared out among them.
+    Serve();
     AnswerHttp();
     for (Served& l : lobbies_) l.server->Tick();
     DropSilentLogins();
     DropIdleHttp();
     // What this turn produced goes out now, before the next slice of anyone's input is read;
     // a peer that cannot take it all keeps the rest for its next POLLOUT.
-    std::vector<int> pending;
-    for (const auto& [id, s] : sockets_)
-        if (s.unsent() > 0) pending.push_back(id);
-    std::size_t httpBudget = limits_.httpWriteAllPerTurn;
-    for (int id : pending)
-        if (sockets_.count(id)) WriteTo(id, httpBudget);
+    WriteAll();
     std::vector<int> done;
     for (const auto& [id, s] : sockets_)
-        if (s.closing && s.unsent() == 0) done.push_back(id);
+        if (s.closing && s.unsent == 0) done.push_back(id);
     for (int id : done) Drop(id, "closed by the server");
+}
+
+void PosixServer::Serve() {
+    // By the work done so far with the next message's, the least first (a chat line before a
+    // strike that would end the same); ties to the older connection.
+    using Next = std::pair<std::uint64_t, int>;
+    std::priority_queue<Next, std::vector<Next>, std::greater<>> ready;
+    auto expected = [&](int id, const Socket& s) {
+        return limits_.messageWork + (ServerOf(s).NextIsStrike(id) ? limits_.strikeWork : 0);
+    };
+    for (auto& [id, s] : sockets_) {
+        s.strikesThisTurn = 0;
+        if (s.http || s.closing || !ServerOf(s).HasQueued(id)) continue;
+        // Idle, a connection banks nothing: it starts level with the least served.
+        s.work = std::max(s.work, workClock_);
+        ready.push({s.work + expected(id, s), id});
+    }
+    std::size_t budget = limits_.workPerTurn;
+    lastTurnWork_ = 0;
+    lastTurnStrikes_ = 0;
+    while (!ready.empty() && budget > 0) {
+        const int id = ready.top().second;
+        ready.pop();
+        auto it = sockets_.find(id);
+        if (it == sockets_.end() || it->second.closing) continue;
+        DevServer& server = ServerOf(it->second);
+        // Its strikes past the turn's wait, and the rest of its input behind them; so does a
+        // strike the turn has no room left for, unless it is the turn's first work.
+        if (server.NextIsStrike(id) &&
+            ((limits_.strikesPerTurn > 0 && it->second.strikesThisTurn >= limits_.strikesPerTurn) ||
+             (lastTurnWork_ > 0 && budget < limits_.messageWork + limits_.strikeWork)))
+            continue;
+        const DevServer::Handled h = server.HandleNext(id);
+        if (!h.done) continue;
+        const std::size_t cost = limits_.messageWork + h.output + (h.strike ? limits_.strikeWork : 0);
+        budget -= std::min(budget, cost);
+        lastTurnWork_ += cost;
+        lastTurnStrikes_ += h.strike ? 1 : 0;
+        // The handler may have ended it (a kick), or made it too much output.
+        it = sockets_.find(id);
+        if (it == sockets_.end()) continue;
+        Socket& s = it->second;
+        s.work += cost;
+        s.strikesThisTurn += h.strike ? 1 : 0;
+        if (!s.closing && server.HasQueued(id)) ready.push({s.work + expected(id, s), id});
+    }
+    // The clock a connection with new input starts from: the least work of those whose input
+    // still waits (none banks a claim by having waited less), or of all, when none waits.
+    std::optional<std::uint64_t> least, most;
+    for (const auto& [id, s] : sockets_) {
+        if (s.http || s.closing) continue;
+        if (ServerOf(s).HasQueued(id)) least = std::min(least.value_or(s.work), s.work);
+        most = std::max(most.value_or(s.work), s.work);
+    }
+    if (least || most) workClock_ = std::max(workClock_, least ? *least : *most);
 }
 
 void PosixServer::AnswerHttp() {
@@ -229,8 +344,9 @@ void PosixServer::AnswerHttp() {
         // The member sign-in's redirect page goes to the main lobby, where that road's logins
         // are served.
         const std::string r = DevHttp::Respond(head, PageLobbies(), server());
-        s.out.assign(r.begin(), r.end());
-        s.outAt = 0;
+        s.out.clear();
+        s.unsent = 0;
+        Queue(s, std::make_shared<const std::vector<std::uint8_t>>(r.begin(), r.end()));
         s.in.clear();
         s.answerDue = false;
         s.closing = true;
@@ -240,15 +356,53 @@ void PosixServer::AnswerHttp() {
 
 void PosixServer::DropIdleHttp() {
     const auto now = Clock::now();
-    std::vector<int> idle;
-    for (const auto& [id, s] : sockets_)
+    std::vector<int> idle, slow;
+    for (const auto& [id, s] : sockets_) {
         // A request waiting for its answer waits on the server, not the peer.
-        if (s.http && !s.answerDue && msSince(s.lastActive, now) >= limits_.httpTimeoutMs) idle.push_back(id);
+        if (!s.http || s.answerDue) continue;
+        if (msSince(s.lastActive, now) >= limits_.httpTimeoutMs) idle.push_back(id);
+        // However it trickles in, a head has this long from its first byte.
+        else if (s.firstByte && s.out.empty() && msSince(*s.firstByte, now) >= limits_.httpHeadTimeoutMs) slow.push_back(id);
+    }
     for (int id : idle) {
         if (log_) log_("http #" + std::to_string(id) + ": nothing sent or taken for " + std::to_string(limits_.httpTimeoutMs) +
                        " ms; closed");
         Drop(id, "idle");
     }
+    for (int id : slow) {
+        if (log_) log_("http #" + std::to_string(id) + ": request head not whole " + std::to_string(limits_.httpHeadTimeoutMs) +
+                       " ms after its first byte; closed");
+        Drop(id, "slow head");
+    }
+}
+
+bool PosixServer::MakeRoomForHttp(const std::string& address) {
+    const auto now = Clock::now();
+    std::map<std::string, int> held;
+    for (const auto& [id, s] : sockets_)
+        if (s.http) ++held[s.address];
+    const int newcomers = held[address] + 1;
+    // The slot given up: of the address holding the most (its own address's when the
+    // newcomer's holds as many), the oldest request still unfinished. Not one being answered,
+    // nor a silent one yet in its grace.
+    int victim = -1, victimHeld = 0;
+    for (const auto& [id, s] : sockets_) {
+        if (!s.http || s.answerDue || s.closing || !s.out.empty()) continue;
+        if (!s.firstByte && msSince(s.opened, now) < limits_.httpSilentGraceMs) continue;
+        const int n = s.address == address ? newcomers : held[s.address];
+        if (n < newcomers) continue;
+        // By id: the older first.
+        if (victim < 0 || n > victimHeld) {
+            victim = id;
+            victimHeld = n;
+        }
+    }
+    if (victim < 0) return false;
+    if (log_) log_("http #" + std::to_string(victim) + " from " + sockets_.at(victim).address + ": its slot goes to a newcomer from " +
+                   address + " (" + std::to_string(victimHeld) + " of the " + std::to_string(limits_.maxHttpConnections) +
+                   " slots by one address)");
+    Drop(victim, "its slot given up");
+    return true;
 }
 
 void PosixServer::DropSilentLogins() {
@@ -275,6 +429,10 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
             }
             return;
         }
+        char address[INET_ADDRSTRLEN] = "";
+        if (peer.sin_family == AF_INET) inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+        // Full HTTP slots: the address holding the most gives one up, if it may.
+        if (http && OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(address);
         const int open = OpenCount(http);
         if (open >= (http ? limits_.maxHttpConnections : limits_.maxConnections)) {
             Refuse(fd, http, lobby);
@@ -293,9 +451,8 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         s.fd = fd;
         s.http = http;
         s.lobby = lobby;
+        s.address = address;
         s.opened = s.lastActive = Clock::now();
-        char address[INET_ADDRSTRLEN] = "";
-        if (peer.sin_family == AF_INET) inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
         sockets_[id] = std::move(s);
         if (!http) lobbies_[lobby].server->Connected(id, address);
     }
@@ -324,6 +481,7 @@ void PosixServer::ReadFrom(int id) {
         if (n > 0) {
             taken += static_cast<std::size_t>(n);
             s.lastActive = Clock::now();
+            if (!s.firstByte) s.firstByte = s.lastActive;
             if (s.http) {
                 s.in.insert(s.in.end(), buf, buf + n);
                 const std::string_view head(reinterpret_cast<const char*>(s.in.data()), s.in.size());
@@ -336,10 +494,8 @@ void PosixServer::ReadFrom(int id) {
                 }
                 continue;
             }
+            // Queued whole messages: handled once everyone's input of the turn is in (Serve).
             ServerOf(s).Received(id, buf, static_cast<std::size_t>(n));
-            // A handler may have ended this connection (a kick, its own output over the cap),
-            // or left the rest of its input for a later turn.
-            if (!sockets_.count(id) || !Reads(id, sockets_.at(id))) return;
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -349,34 +505,64 @@ void PosixServer::ReadFrom(int id) {
     }
 }
 
-void PosixServer::WriteTo(int id, std::size_t& httpBudget) {
+std::size_t PosixServer::WriteTo(int id, std::size_t budget) {
     Socket& s = sockets_.at(id);
-    // A file goes out a slice a turn, however much its socket would take, so that big
-    // answers never hold up the others' turn.
-    std::size_t budget = s.http ? std::min(limits_.httpWritePerTurn, httpBudget) : s.unsent();
-    while (s.unsent() > 0 && budget > 0) {
-        const ssize_t n = send(s.fd, s.out.data() + s.outAt, std::min(s.unsent(), budget), MSG_NOSIGNAL);
+    std::size_t written = 0;
+    while (s.unsent > 0 && written < budget) {
+        // The queue's pieces as they are, gathered: nothing is copied to be written.
+        iovec pieces[kGather];
+        int count = 0;
+        std::size_t want = 0;
+        for (const Chunk& c : s.out) {
+            if (count == kGather || written + want >= budget) break;
+            const std::size_t n = std::min(c.bytes->size() - c.at, budget - written - want);
+            pieces[count++] = {const_cast<std::uint8_t*>(c.bytes->data() + c.at), n};
+            want += n;
+        }
+        msghdr message{};
+        message.msg_iov = pieces;
+        message.msg_iovlen = static_cast<std::size_t>(count);
+        const ssize_t n = sendmsg(s.fd, &message, MSG_NOSIGNAL);
         if (n > 0) {
-            s.outAt += static_cast<std::size_t>(n);
-            budget -= static_cast<std::size_t>(n);
-            if (s.http) httpBudget -= static_cast<std::size_t>(n);
+            std::size_t left = static_cast<std::size_t>(n);
+            written += left;
+            s.unsent -= left;
+            // What is written leaves the queue; a frame whose last reader took it is freed.
+            while (left > 0) {
+                Chunk& c = s.out.front();
+                const std::size_t take = std::min(left, c.bytes->size() - c.at);
+                c.at += take;
+                left -= take;
+                if (c.at == c.bytes->size()) s.out.pop_front();
+            }
             s.lastActive = Clock::now();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         Drop(id, std::string("write: ") + std::strerror(errno));
-        return;
+        break;
     }
-    // What was written goes once it is most of the buffer, not on every send: moving the
-    // rest down after each slice would copy a big answer over and over.
-    if (s.outAt == s.out.size()) {
-        s.out.clear();
-        s.outAt = 0;
-    } else if (s.outAt > s.out.size() / 2) {
-        s.out.erase(s.out.begin(), s.out.begin() + static_cast<std::ptrdiff_t>(s.outAt));
-        s.outAt = 0;
-    }
+    return written;
+}
+
+void PosixServer::WriteAll() {
+    // The turn's bytes shared out, the smallest backlog first and each at most an equal share
+    // of what is left, so a chat line never waits behind a flood's, nor the gateway page
+    // behind a picture. A file goes out a slice a turn besides, however much its socket
+    // would take, so that big answers never hold up the others' turn.
+    std::vector<std::pair<std::size_t, int>> game, http;
+    for (const auto& [id, s] : sockets_)
+        if (s.unsent > 0) (s.http ? http : game).push_back({s.unsent, id});
+    auto share = [&](std::vector<std::pair<std::size_t, int>>& waiting, std::size_t left, std::size_t most) {
+        std::sort(waiting.begin(), waiting.end());
+        for (std::size_t i = 0; i < waiting.size() && left > 0; ++i) {
+            const std::size_t slice = std::min(most, std::max<std::size_t>(1, left / (waiting.size() - i)));
+            if (sockets_.count(waiting[i].second)) left -= std::min(left, WriteTo(waiting[i].second, slice));
+        }
+    };
+    share(game, limits_.writePerTurn, limits_.writePerTurn);
+    share(http, limits_.httpWriteAllPerTurn, limits_.httpWritePerTurn);
 }
 
 void PosixServer::Drop(int id, const std::string& why) {

@@ -5,31 +5,64 @@
 // connection feeds the lobby whose port it came in on. HTTP connections get one response
 // (the gateway page lists every lobby) and are closed.
 //
-// No peer can take the server from the others:
-// - each turn reads at most Limits::readPerTurn bytes from a connection, and every turn ends
-//   by writing what it produced, so one sender's flood is handled a slice at a time while the
-//   others' output keeps flowing;
+// No peer can take the server from the others, and nobody's flood makes the others wait:
+// - a turn reads at most Limits::readPerTurn bytes from a connection, and only from one whose
+//   earlier input is all handled; what it reads is queued, whole messages, and handled after
+//   every connection was read;
+// - the handling is shared out fairly among the connections with input waiting, and the whole
+//   turn's is bounded (Limits::workPerTurn). Each message costs Limits::messageWork, plus the
+//   bytes of output it made (a frame once for each reader), plus Limits::strikeWork for a
+//   strike, which runs the server's copy of a table to rest. The connection whose work done,
+//   with its next message's, is least goes next (one whose input was all handled starts
+//   level with the least served of those still waiting, so idling banks nothing), so a chat
+//   line waits behind nobody's flood, and the floods share what is left of the turn. A strike
+//   the turn has no room left for waits for the next one (unless it is the turn's first
+//   work), as do a connection's strikes past Limits::strikesPerTurn;
+// - output is made once and queued by reference: a frame for a room is one buffer, held by
+//   each reader's queue until that reader's socket took it (gathered into one sendmsg), and
+//   freed when the last one did or went. A turn writes at most Limits::writePerTurn bytes to
+//   game connections all together, the smallest backlog first, each at most an equal share of
+//   what is left;
 // - a connection whose unsent output passes Limits::maxPendingOutput does not read what it is
 //   sent and is dropped, as is an HTTP request head that passes its cap;
 // - connections past Limits::maxConnections are closed as soon as they are accepted, and a
 //   game connection that has not logged in after Limits::loginTimeoutMs is closed;
 // - HTTP connections count against a cap of their own (Limits::maxHttpConnections), so silent
-//   ones never keep a player out, and one that neither sends nor takes a byte for
-//   Limits::httpTimeoutMs is closed;
-// - what costs the server time is spread over turns: a connection's strikes past
-//   Limits::strikesPerTurn wait (with the rest of its input behind them, unread) for the next
-//   turn, at most Limits::httpAnswersPerTurn HTTP answers are made in a turn, and an HTTP
-//   answer goes out at most Limits::httpWritePerTurn bytes a turn, as its socket takes them
-//   (all HTTP answers together at most Limits::httpWriteAllPerTurn, the oldest first);
+//   ones never keep a player out; one that neither sends nor takes a byte for
+//   Limits::httpTimeoutMs is closed, and so is one whose request head is not whole
+//   Limits::httpHeadTimeoutMs after its first byte, however it trickles in;
+// - the HTTP slots are shared out by address: when they are all taken, a newcomer takes the
+//   slot of the oldest request still unfinished of the address that holds the most (its own
+//   address's when that one does), so slow heads, from one address or many, never keep an
+//   honest request for the gateway page out. A request being answered keeps its slot, and so
+//   does a silent one for its first Limits::httpSilentGraceMs;
+// - at most Limits::httpAnswersPerTurn HTTP answers are made in a turn (the oldest request
+//   first), and an HTTP answer goes out at most Limits::httpWritePerTurn bytes a turn, as its
+//   socket takes them (all HTTP answers together at most Limits::httpWriteAllPerTurn, shared
+//   out as the game connections' bytes are, so a small page passes a picture);
 // - when accept fails for want of descriptors or memory, the listening sockets are left out
 //   of poll for Limits::acceptPauseMs instead of waking it at once, again and again.
+//
+// Asleep when nothing happens: poll waits for a socket or the next timer (a login's or an
+// HTTP request's time-out, the accept pause, each lobby's shot clocks and frozen strikers'
+// grace), with no time-out of its own; with nobody connected it waits for a connection.
+//
+// poll, not epoll: with the most connections the server takes (256 game and 32 HTTP ones),
+// building the descriptor list and one poll took 37-58 microseconds a turn on the machine
+// these were set on (epoll_wait: under 1, but every change of what a socket waits for is a
+// call of its own), against 1-4 ms of work in a turn under load; and an idle server takes no
+// turns at all.
 #include "DevServer.h"
 #include "GatewayPage.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -41,8 +74,23 @@ struct PosixServerLimits {
     std::int64_t acceptPauseMs = 250;
     int maxHttpConnections = 32;
     std::int64_t httpTimeoutMs = 10000;
-    // A strike runs the server's copy of the table to rest: a few milliseconds each.
+    // A request head is whole this long after its first byte, or its connection goes.
+    std::int64_t httpHeadTimeoutMs = 5000;
+    // A silent HTTP connection keeps its slot from a newcomer this long.
+    std::int64_t httpSilentGraceMs = 1000;
+    // A strike runs the server's copy of the table to rest: a millisecond or two each.
     int strikesPerTurn = 1;
+    // The work of one turn, all connections together, in bytes of output made, and what a
+    // message and a strike cost besides their output. On the machine these were set on, a
+    // megabyte of chat made and written to loopback took about 1 ms and a strike (a full
+    // rack's break run to rest) about 1.8 ms: a turn holds a megabyte of output, or two
+    // strikes, or one and half a megabyte, 1 to 4 ms of work, and a chat line waits a turn
+    // or two at most.
+    std::size_t workPerTurn = 1u << 20;
+    std::size_t messageWork = 1024;
+    std::size_t strikeWork = 512u << 10;
+    // Bytes written to game connections in one turn, all together.
+    std::size_t writePerTurn = 2u << 20;
     // The largest picture takes milliseconds to make.
     int httpAnswersPerTurn = 2;
     // Bytes of HTTP answers written in a turn: to one connection, and to all of them.
@@ -78,27 +126,51 @@ public:
     std::vector<int> lobbyPorts() const;
     int httpPort() const { return httpPort_; }
 
-    // One round of poll(), waiting at most timeoutMs.
+    // One round of poll(), waiting at most timeoutMs (a negative one: as long as no timer
+    // runs out), and at once when work waits from the last turn.
     void RunOnce(int timeoutMs);
-    // Until `stop` becomes non-zero (a signal handler sets it).
+    // Until `stop` becomes non-zero (a signal handler sets it). SIGINT and SIGTERM are held
+    // back but while poll waits, so a stop is never missed by a wait without a time-out.
     void Run(const volatile std::sig_atomic_t& stop);
 
     DevServer& server() { return *lobbies_.front().server; }
     DevServer& server(std::size_t lobby) { return *lobbies_.at(lobby).server; }
     // Open connections, game and HTTP.
     std::size_t connectionCount() const { return sockets_.size(); }
+    // What waits to be written: to one connection (by id, in the order they were accepted),
+    // and to all of them, each buffer counted once however many queues hold it.
+    std::size_t unsentTo(int id) const;
+    std::size_t heldOutput() const;
+    // The work done in the last turn, in Limits::workPerTurn's units, and the strikes.
+    std::size_t lastTurnWork() const { return lastTurnWork_; }
+    int lastTurnStrikes() const { return lastTurnStrikes_; }
+    // How long poll may wait now: -1 for as long as it likes (no timer runs), 0 when work
+    // waits from the last turn.
+    int WaitMs() const;
 
 private:
+    // A piece of output: a frame (or an HTTP answer), perhaps shared with other queues, and
+    // how much of it this queue has written.
+    struct Chunk {
+        DevServer::Frame bytes;
+        std::size_t at = 0;
+    };
+    using Clock = std::chrono::steady_clock;
     struct Socket {
         int fd = -1;
         bool http = false;
         bool closing = false;  // close once the output is written
         bool answerDue = false; // HTTP: the request head is whole and waits for its answer
         std::size_t lobby = 0; // the lobby of a game connection
-        std::chrono::steady_clock::time_point opened, lastActive;
-        std::vector<std::uint8_t> in, out;
-        std::size_t outAt = 0;  // how much of `out` is written
-        std::size_t unsent() const { return out.size() - outAt; }
+        std::string address;   // the peer's
+        Clock::time_point opened, lastActive;
+        std::optional<Clock::time_point> firstByte;  // HTTP: the request's first byte came
+        std::vector<std::uint8_t> in;  // HTTP: the request head so far
+        std::deque<Chunk> out;
+        std::size_t unsent = 0;
+        // Work done for this connection, against which the turn's is shared out.
+        std::uint64_t work = 0;
+        int strikesThisTurn = 0;
     };
 
     struct Served {
@@ -111,13 +183,23 @@ private:
     std::vector<GatewayPage::Lobby> PageLobbies() const;
     DevServer& ServerOf(const Socket& s) { return *lobbies_.at(s.lobby).server; }
 
+    // One turn, poll waiting as RunOnce says and with `mask` as the signal mask meanwhile.
+    void Turn(int timeoutMs, const sigset_t* mask);
     void Accept(int listenFd, bool http, std::size_t lobby = 0);
     // Closes a connection Accept will not take (past its cap); a game connection is told why
     // first, as a refused login: the server is full.
     void Refuse(int fd, bool http, std::size_t lobby);
+    // The HTTP slots are all taken: the slot a newcomer from `address` may take, given up
+    // with a log line; false when none may be.
+    bool MakeRoomForHttp(const std::string& address);
     void ReadFrom(int id);
-    // `httpBudget`: what HTTP answers may still write this turn; an HTTP write takes from it.
-    void WriteTo(int id, std::size_t& httpBudget);
+    // Handles the input waiting on the game connections, as far as the turn's work goes.
+    void Serve();
+    void Queue(Socket& s, DevServer::Frame bytes);
+    // Writes at most `budget` bytes of what waits for that connection; what was written. The
+    // connection may be gone afterwards (a failed write).
+    std::size_t WriteTo(int id, std::size_t budget);
+    void WriteAll();
     void Drop(int id, const std::string& why);
     void DropSilentLogins();
     void DropIdleHttp();
@@ -137,6 +219,11 @@ private:
     std::map<int, Socket> sockets_;  // by connection id
     int nextId_ = 1;
     // Accepting waits until then after a failure for want of resources.
-    std::chrono::steady_clock::time_point acceptPausedUntil_{};
+    Clock::time_point acceptPausedUntil_{};
     bool acceptPaused_ = false;
+    // The least work done of the connections served lately: one whose input was all handled
+    // starts again from here, so idling banks no claim on a later turn.
+    std::uint64_t workClock_ = 0;
+    std::size_t lastTurnWork_ = 0;
+    int lastTurnStrikes_ = 0;
 };

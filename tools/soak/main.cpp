@@ -171,6 +171,20 @@ std::int64_t resident(const Process& p) {
     return soak::residentKib(readAll("/proc/" + std::to_string(p.pid) + "/status"));
 }
 
+// The processor time a process has used so far, user and system, in seconds.
+double processorSeconds(const Process& p) {
+    const std::string stat = readAll("/proc/" + std::to_string(p.pid) + "/stat");
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string f;
+    long ticks = 0;
+    // After the name: the state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i >= 14) ticks += std::stol(f);
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // A log read as it grows: the whole lines added since the last look.
 class LogTail {
 public:
@@ -310,10 +324,13 @@ int main(int argc, char** argv) {
         if (!failure.empty()) break;
     }
     const double took = seconds();
+    double serverSeconds = 0;
     if (failure.empty()) {
         // Both players are done: they leave together, then the server stops.
         for (Process& d : drives) closeInput(d);
         for (Process& d : drives) finish(d, 120);
+        // All the server's work of the run, its idle time's included.
+        serverSeconds = processorSeconds(server);
         finish(server, 30, SIGTERM);
     } else {
         stopAll();
@@ -329,6 +346,12 @@ int main(int argc, char** argv) {
         << " whole matches (race to " << race << "), strikes " << countOf(logs[0], strike) << ", "
         << rest.agreed + rest.desyncs.size() + rest.unpaired.size() << " rest states, " << static_cast<long long>(took)
         << " s\n";
+    if (const std::size_t struck = countOf(logs[0], strike); serverSeconds > 0 && struck > 0) {
+        char line[160];
+        std::snprintf(line, sizeof line, "server processor time %.2f s over %.0f s: %.2f ms per relayed strike\n",
+                      serverSeconds, took, 1000 * serverSeconds / static_cast<double>(struck));
+        out << line;
+    }
     bool ok = failure.empty() && static_cast<int>(samples.size()) >= o.racks;
     if (!failure.empty()) out << "FAILED: " << failure << "\n";
     for (int s = 0; s < 2; ++s)

@@ -1,0 +1,529 @@
+// The development server under load, on real loopback sockets: nobody's flood holds up the
+// others, and a server with nothing to do sleeps.
+//  - HTTP: a request head has a deadline from its first byte however it trickles in; when the
+//    slots are all taken, the address holding the most gives one up to a newcomer, so the
+//    gateway page is served while slow heads wait;
+//  - the fan-out: a frame for many readers is one buffer in all their queues, delivered in one
+//    order to every reader; a reader that does not read holds up nobody, and one that goes
+//    frees its share;
+//  - the turn's work: strikes and output made, shared out among the connections, a chat line
+//    first;
+//  - the idle server: poll waits for a socket or the next timer, and nothing else.
+//
+// The server is a PosixServer in this process, turned by the test (RunOnce), except where the
+// program itself is watched asleep. No test judges a time.
+#include "DevHttp.h"
+#include "LoopbackClient.h"
+#include "PosixServer.h"
+#include "PracticeFlood.h"
+#include "proto/GameMessages.h"
+#include "proto/TableMessages.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int32_t kAddend = 4321;
+constexpr std::int32_t kCode = 77;
+
+DevServer::Options serverOptions() {
+    DevServer::Options o;
+    o.frameAddend = kAddend;
+    o.messageCode = kCode;
+    o.maxUsers = 200;
+    return o;
+}
+
+// Runs turns until `done`, a bounded number of them.
+template <class Done>
+bool TurnUntil(PosixServer& server, Done done, int turns = 3000) {
+    for (int i = 0; i < turns && !done(); ++i) server.RunOnce(10);
+    return done();
+}
+
+// Reads whatever the server has written to `client` so far.
+void ReadWhatCame(LoopbackClient& client) {
+    for (int i = 0; i < 100000; ++i) {
+        pollfd p{client.fd(), POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !client.Pump(0)) return;
+    }
+}
+
+bool IsText(MyByteArray m, const std::string& text) { return proto::RoomChat::Read(m).text == text; }
+
+struct Logged {
+    std::vector<std::string> lines;
+    DevServer::LogFn fn() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+    std::size_t count(const std::string& part) const {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+};
+
+// -- HTTP: the head's deadline and the slots' share ----------------------------------------------
+
+// An HTTP peer from a loopback address of its own choosing.
+class HttpPeer {
+public:
+    HttpPeer(int port, const char* from = nullptr) : client_(port, 0, 0, from) {}
+    bool connected() const { return client_.connected(); }
+    bool Send(const std::string& bytes) { return client_.SendRaw(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
+    // Takes what came; true once the server closed the connection.
+    bool Closed() {
+        char buf[65536];
+        while (!closed_) {
+            const ssize_t n = recv(client_.fd(), buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) received_.append(buf, static_cast<std::size_t>(n));
+            else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) closed_ = true;
+            else break;
+        }
+        return closed_;
+    }
+    const std::string& received() const { return received_; }
+
+private:
+    LoopbackClient client_;
+    std::string received_;
+    bool closed_ = false;
+};
+
+// Whether this machine lets a socket use another loopback address than 127.0.0.1.
+bool secondLoopbackAddress() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.2", &source.sin_addr);
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0;
+    close(fd);
+    return ok;
+}
+
+const std::string kGatewayRequest = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
+
+TEST(DevServerHttpSlots, ARequestHeadHasItsDeadlineFromItsFirstByteHoweverItTrickles) {
+    PosixServer::Limits limits;
+    limits.httpHeadTimeoutMs = 300;
+    limits.httpTimeoutMs = 60000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+
+    HttpPeer silent(server.httpPort());
+    HttpPeer slow(server.httpPort());
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
+    // A byte every 20 ms: each one used to put the time-out off again, and the head (a long
+    // one) is never whole before the deadline.
+    const std::string head = "GET /vardrel_bz/?" + std::string(2000, 'x') + " HTTP/1.0\r\n\r\n";
+    std::size_t sent = 0;
+    while (!slow.Closed() && sent < head.size()) {
+        ASSERT_TRUE(slow.Send(head.substr(sent++, 1)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        server.RunOnce(0);
+    }
+    EXPECT_TRUE(slow.Closed()) << "the head's deadline ended it";
+    EXPECT_LT(sent, head.size());
+    EXPECT_EQ(slow.received(), "") << "closed unanswered";
+    EXPECT_EQ(log.count("request head not whole 300 ms after its first byte; closed"), 1u);
+    // The silent one has sent no first byte: only the idle time-out (a minute here) ends it.
+    EXPECT_FALSE(silent.Closed());
+    EXPECT_EQ(server.connectionCount(), 1u);
+}
+
+// All slots taken by heads that trickle in from one address: an honest request from another
+// takes the slot of that address's oldest, and is answered.
+TEST(DevServerHttpSlots, WhenTheSlotsAreFullTheAddressHoldingMostGivesOneUp) {
+    if (!secondLoopbackAddress()) GTEST_SKIP() << "no second loopback address here";
+    PosixServer::Limits limits;
+    limits.maxHttpConnections = 4;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+
+    std::vector<std::unique_ptr<HttpPeer>> slow;
+    for (int i = 0; i < 4; ++i) {
+        slow.push_back(std::make_unique<HttpPeer>(server.httpPort(), "127.0.0.2"));
+        ASSERT_TRUE(slow.back()->connected());
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == slow.size(); }));
+        ASSERT_TRUE(slow.back()->Send("G"));
+    }
+    // Each has sent its first byte.
+    for (int i = 0; i < 5; ++i) server.RunOnce(10);
+
+    HttpPeer honest(server.httpPort(), "127.0.0.1");
+    ASSERT_TRUE(honest.Send(kGatewayRequest));
+    ASSERT_TRUE(TurnUntil(server, [&] { return honest.Closed(); }));
+    EXPECT_EQ(honest.received().rfind("HTTP/1.0 200", 0), 0u) << honest.received().substr(0, 200);
+    EXPECT_EQ(log.count("its slot goes to a newcomer from 127.0.0.1"), 1u);
+    // The oldest of the slow ones went; the others still wait.
+    EXPECT_TRUE(slow[0]->Closed());
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(slow[static_cast<std::size_t>(i)]->Closed()) << i;
+}
+
+// From the one address everybody shares here (the client's loaders and forty slow heads alike):
+// the newcomer takes the slot of its own address's oldest unfinished head, and the page is
+// served every time.
+TEST(DevServerHttpSlots, TheGatewayPageIsServedWhileFortySlowHeadsWait) {
+    Logged log;
+    PosixServer server(serverOptions(), log.fn());
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+
+    const std::string slowHead = "GET /vardrel_bz/ HTTP/1.0\r\n";
+    std::vector<std::unique_ptr<HttpPeer>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<HttpPeer>(server.httpPort()));
+        ASSERT_TRUE(slow.back()->Send(slowHead.substr(0, 1)));
+        server.RunOnce(0);
+    }
+    for (int i = 0; i < 10; ++i) server.RunOnce(10);
+    const int slots = PosixServer::Limits{}.maxHttpConnections;
+    EXPECT_EQ(server.connectionCount(), static_cast<std::size_t>(slots));
+
+    for (int request = 0; request < 10; ++request) {
+        HttpPeer honest(server.httpPort());
+        ASSERT_TRUE(honest.Send(kGatewayRequest));
+        ASSERT_TRUE(TurnUntil(server, [&] { return honest.Closed(); })) << "request " << request;
+        EXPECT_EQ(honest.received().rfind("HTTP/1.0 200", 0), 0u) << "request " << request;
+        // The slow ones trickle on.
+        for (auto& s : slow)
+            if (!s->Closed()) s->Send("E");
+    }
+    EXPECT_LE(server.connectionCount(), static_cast<std::size_t>(slots));
+}
+
+// A request being answered keeps its slot, and so does a silent connection in its grace: past
+// them a newcomer is refused as before.
+TEST(DevServerHttpSlots, AnswersAndFreshSilentConnectionsKeepTheirSlots) {
+    PosixServer::Limits limits;
+    limits.maxHttpConnections = 2;
+    limits.httpSilentGraceMs = 60000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    HttpPeer a(server.httpPort()), b(server.httpPort());
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
+    HttpPeer c(server.httpPort());
+    ASSERT_TRUE(TurnUntil(server, [&] { return c.Closed(); }));
+    EXPECT_EQ(c.received(), "");
+    EXPECT_EQ(log.count("http connection refused: 2 http connections open"), 1u);
+    EXPECT_FALSE(a.Closed());
+    EXPECT_FALSE(b.Closed());
+}
+
+// -- the fan-out ------------------------------------------------------------------------------------
+
+struct Room {
+    Logged log;
+    std::unique_ptr<PosixServer> server;
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+
+    explicit Room(int users, PosixServer::Limits limits = {}) {
+        server = std::make_unique<PosixServer>(serverOptions(), log.fn(), limits);
+        std::string error;
+        EXPECT_TRUE(server->Listen(0, 0, error)) << error;
+        for (int i = 0; i < users; ++i) {
+            clients.push_back(std::make_unique<LoopbackClient>(server->gamePort(), kAddend, kCode));
+            clients.back()->SendLogin("u" + std::to_string(i), std::to_string(1001 + i));
+            // One at a time, so connection i + 1 is user i.
+            TurnUntil(*server, [&] { return server->server().userCount() == i + 1; });
+        }
+        for (int i = 0; i < 20; ++i) server->RunOnce(5);
+        for (auto& c : clients) {
+            ReadWhatCame(*c);
+            c->Clear();
+        }
+    }
+    LoopbackClient& operator[](std::size_t i) { return *clients[i]; }
+};
+
+// The lines of the room's chat a reader has read, in order.
+std::vector<std::string> ChatLines(LoopbackClient& c) {
+    std::vector<std::string> lines;
+    while (auto m = c.WaitFor(proto::mSG_MSGROOM_RECEIVE, 0)) lines.push_back(proto::RoomChat::Read(*m).text);
+    return lines;
+}
+
+TEST(DevServerFanOut, EveryReaderGetsTheRoomsLinesInOneOrder) {
+    Room room(5);
+    // Three senders, their lines interleaved in time and in each one's write.
+    constexpr int kLines = 300;
+    std::vector<std::vector<std::string>> got(5);
+    for (int i = 0; i < kLines; ++i) {
+        for (std::size_t s = 0; s < 3; ++s) room[s].Chat("s" + std::to_string(s) + " " + std::to_string(i));
+        if (i % 50 == 49) {
+            for (int t = 0; t < 5; ++t) room.server->RunOnce(0);
+            for (std::size_t r = 0; r < 5; ++r) {
+                ReadWhatCame(room[r]);
+                for (auto& l : ChatLines(room[r])) got[r].push_back(l);
+            }
+        }
+    }
+    ASSERT_TRUE(TurnUntil(*room.server, [&] {
+        for (std::size_t r = 0; r < 5; ++r) {
+            ReadWhatCame(room[r]);
+            for (auto& l : ChatLines(room[r])) got[r].push_back(l);
+        }
+        return std::all_of(got.begin(), got.end(), [](const auto& g) { return g.size() == 3 * kLines; });
+    }));
+    for (std::size_t r = 1; r < 5; ++r) EXPECT_EQ(got[r], got[0]) << "reader " << r << " in another order";
+    // Each sender's lines in the order it wrote them.
+    for (int s = 0; s < 3; ++s) {
+        int next = 0;
+        for (const std::string& l : got[0]) {
+            if (l.starts_with("s" + std::to_string(s) + " ")) {
+                EXPECT_EQ(l, "s" + std::to_string(s) + " " + std::to_string(next));
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, kLines);
+    }
+}
+
+// A reader that does not read: the room's frames wait for it, each held once for all their
+// readers, and the others get every line meanwhile. When it goes, its share goes with it.
+TEST(DevServerFanOut, ASlowReaderHoldsUpNobodyAndAClosedOneFreesItsShare) {
+    Room room(4);
+    const std::string text(500, 'w');
+    // 7.4 MB to each reader: more than a socket's buffers hold (4 MB at most on this
+    // machine's loopback), less than the server keeps for a reader.
+    constexpr int kLines = 14000;
+    std::thread send([&] {
+        std::vector<std::uint8_t> flood;
+        for (int i = 0; i < kLines; ++i) {
+            const auto f = room[0].Frame(room[0].Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"}));
+            flood.insert(flood.end(), f.begin(), f.end());
+        }
+        room[0].SendRaw(flood);
+    });
+    // Reader 1 reads; readers 2 and 3 do not; the sender reads its own echoes.
+    std::size_t got = 0;
+    ASSERT_TRUE(TurnUntil(
+        *room.server,
+        [&] {
+            for (std::size_t r : {0u, 1u}) {
+                ReadWhatCame(room[r]);
+                if (r == 1) got += room[r].Count(proto::mSG_MSGROOM_RECEIVE);
+                room[r].Clear();
+            }
+            return got == static_cast<std::size_t>(kLines);
+        },
+        100000));
+    send.join();
+    // Connections 3 and 4 are the readers that sleep: what waits for them is the same frames
+    // (each socket's buffers took a little of them), held once.
+    const std::size_t frame = text.size() + 100;
+    const std::size_t three = room.server->unsentTo(3), four = room.server->unsentTo(4);
+    EXPECT_GT(three, 1000000u);
+    EXPECT_GT(four, 1000000u);
+    EXPECT_GE(room.server->heldOutput(), std::max(three, four));
+    EXPECT_LE(room.server->heldOutput(), std::max(three, four) + frame) << "one buffer per frame, however many queues hold it";
+
+    // One of them goes: its share is let go, and the frames stay for the other.
+    room.clients[2].reset();
+    ASSERT_TRUE(TurnUntil(*room.server, [&] { return room.server->connectionCount() == 3; }));
+    EXPECT_GE(room.server->heldOutput(), room.server->unsentTo(4));
+    EXPECT_LE(room.server->heldOutput(), room.server->unsentTo(4) + frame);
+    // The other takes all: nothing is held any more.
+    ASSERT_TRUE(TurnUntil(
+        *room.server,
+        [&] {
+            ReadWhatCame(room[3]);
+            room[3].Clear();
+            return room.server->unsentTo(4) == 0;
+        },
+        100000));
+    EXPECT_EQ(room.server->heldOutput(), 0u);
+    EXPECT_EQ(room.log.count("unread; dropped"), 0u);
+}
+
+// -- the turn's work ----------------------------------------------------------------------------------
+
+// Forty practice tables flood strikes at once: each turn runs at most what the turn's work
+// allows, a chat line written after the floods goes out in the first turn, and the strikes are
+// shared out evenly among the floods.
+TEST(DevServerTurns, FortyStrikeFloodsShareTheTurnsWorkAndAChatLineGoesFirst) {
+    constexpr int kFlooders = 40, kRounds = 6;
+    Room room(kFlooders + 2);
+    PosixServer& server = *room.server;
+    for (int f = 0; f < kFlooders; ++f) {
+        LoopbackClient& c = room[static_cast<std::size_t>(f)];
+        c.Send(c.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{std::to_string(1001 + f), 99, 0}));
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.server().table(f).practice; })) << f;
+    }
+    LoopbackClient &writer = room[kFlooders], &reader = room[kFlooders + 1];
+    for (int i = 0; i < 20; ++i) server.RunOnce(5);
+    for (auto& c : room.clients) {
+        ReadWhatCame(*c);
+        c->Clear();
+    }
+    for (int f = 0; f < kFlooders; ++f) {
+        LoopbackClient& c = room[static_cast<std::size_t>(f)];
+        std::vector<std::uint8_t> flood;
+        for (int r = 0; r < kRounds; ++r)
+            for (const MyByteArray& m : PracticeFloodRound(kCode, std::to_string(1001 + f), f, r)) {
+                const auto frame = c.Frame(m);
+                flood.insert(flood.end(), frame.begin(), frame.end());
+            }
+        ASSERT_TRUE(c.SendRaw(flood));
+    }
+    writer.Chat("past the floods");
+    const PosixServer::Limits limits;
+    const int strikesATurn = static_cast<int>(limits.workPerTurn / (limits.strikeWork + limits.messageWork));
+    server.RunOnce(0);
+    EXPECT_LE(server.lastTurnStrikes(), strikesATurn);
+    ReadWhatCame(reader);
+    EXPECT_EQ(reader.Count(proto::mSG_MSGROOM_RECEIVE, [](MyByteArray m) { return IsText(m, "past the floods"); }), 1u)
+        << "the chat line goes out in the first turn";
+
+    std::vector<int> strikes(kFlooders, 0);
+    int total = 0, turns = 1;
+    while (total < kFlooders * kRounds && turns < 100000) {
+        server.RunOnce(10);
+        ++turns;
+        EXPECT_LE(server.lastTurnStrikes(), strikesATurn);
+        EXPECT_LE(server.lastTurnWork(), limits.workPerTurn + limits.messageWork + (64u << 10));
+        for (int f = 0; f < kFlooders; ++f) {
+            LoopbackClient& c = room[static_cast<std::size_t>(f)];
+            ReadWhatCame(c);
+            const int n = static_cast<int>(c.Count(proto::mSG_GAME_STRIKE_RECEIVE));
+            strikes[static_cast<std::size_t>(f)] += n;
+            total += n;
+            c.Clear();
+        }
+        // Shared out evenly: no flood runs more than one strike ahead of another.
+        const auto [least, most] = std::minmax_element(strikes.begin(), strikes.end());
+        EXPECT_LE(*most - *least, 2) << "after turn " << turns;
+    }
+    EXPECT_EQ(total, kFlooders * kRounds) << "every strike is taken";
+    EXPECT_EQ(room.log.count("ignored"), 0u);
+}
+
+// Long lines fanned out to a full lobby: the output a turn makes is bounded, and a line at a
+// table goes out in the first turn all the same.
+TEST(DevServerTurns, ALongLineFloodMakesNoMoreOutputATurnThanTheTurnsWork) {
+    constexpr int kUsers = 40;
+    Room room(kUsers);
+    PosixServer& server = *room.server;
+    LoopbackClient &writer = room[kUsers - 2], &reader = room[kUsers - 1];
+    for (std::size_t i : {kUsers - 2u, kUsers - 1u}) {
+        room[i].Send(room[i].Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{std::to_string(1001 + i), 45, -1}));
+    }
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().table(45).watchers.size() == 2; }));
+    for (int i = 0; i < 20; ++i) server.RunOnce(5);
+    for (auto& c : room.clients) {
+        ReadWhatCame(*c);
+        c->Clear();
+    }
+    const std::string text(500, 'l');
+    for (int f = 0; f < kUsers - 2; ++f) {
+        LoopbackClient& c = room[static_cast<std::size_t>(f)];
+        std::vector<std::uint8_t> flood;
+        for (int i = 0; i < 40; ++i) {
+            const auto frame = c.Frame(c.Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"}));
+            flood.insert(flood.end(), frame.begin(), frame.end());
+        }
+        ASSERT_TRUE(c.SendRaw(flood));
+    }
+    writer.Chat("at the table");
+    const PosixServer::Limits limits;
+    // One line to the lobby: its frame to every reader there.
+    const std::size_t oneLine = limits.messageWork + (kUsers - 2) * (text.size() + 64);
+    server.RunOnce(0);
+    EXPECT_LE(server.lastTurnWork(), limits.workPerTurn + oneLine);
+    ReadWhatCame(reader);
+    EXPECT_EQ(reader.Count(proto::mSG_MSGROOM_RECEIVE, [](MyByteArray m) { return IsText(m, "at the table"); }), 1u);
+    std::size_t lines = 0;
+    for (int turn = 0; turn < 20000 && lines < (kUsers - 2) * 40u; ++turn) {
+        server.RunOnce(10);
+        EXPECT_LE(server.lastTurnWork(), limits.workPerTurn + oneLine);
+        // The flooders read the lobby's lines as they come; the first counts them.
+        for (int f = 0; f < kUsers - 2; ++f) {
+            LoopbackClient& c = room[static_cast<std::size_t>(f)];
+            ReadWhatCame(c);
+            if (f == 0) lines += c.Count(proto::mSG_MSGROOM_RECEIVE);
+            c.Clear();
+        }
+    }
+    EXPECT_EQ(lines, (kUsers - 2) * 40u) << "every line reaches the lobby";
+}
+
+// -- asleep -------------------------------------------------------------------------------------------
+
+TEST(DevServerAsleep, PollWaitsForASocketOrTheNextTimerOnly) {
+    PosixServer::Limits limits;
+    limits.loginTimeoutMs = 30000;
+    DevServer::Options options = serverOptions();
+    options.shotClockMs = 20000;
+    PosixServer server(options, {}, limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    EXPECT_EQ(server.WaitMs(), -1) << "nobody there: no time-out at all";
+
+    // A connection that has not logged in: until its login time-out.
+    LoopbackClient a(server.gamePort(), kAddend, kCode);
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 1; }));
+    EXPECT_GT(server.WaitMs(), 0);
+    EXPECT_LE(server.WaitMs(), 30000);
+    // Logged in, in the lobby: nothing is timed.
+    a.SendLogin("Alice", "1001");
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 1; }));
+    EXPECT_EQ(server.WaitMs(), -1);
+
+    // A game between two seats: the server's shot clock.
+    LoopbackClient b(server.gamePort(), kAddend, kCode);
+    b.SendLogin("Bob", "1002");
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
+    a.Send(a.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1001", 0, 0}));
+    b.Send(b.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1002", 0, 1}));
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().table(0).seat[1] != -1; }));
+    a.Send(a.Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{0, 0, 1}));
+    b.Send(b.Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{0, 1, 1}));
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().table(0).inPlay; }));
+    for (int i = 0; i < 5; ++i) server.RunOnce(0);
+    EXPECT_GT(server.WaitMs(), 0);
+    EXPECT_LE(server.WaitMs(), 20000);
+
+    // An HTTP request begun: its head's deadline.
+    HttpPeer page(server.httpPort());
+    ASSERT_TRUE(page.Send("G"));
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 3 && server.WaitMs() <= limits.httpHeadTimeoutMs; }));
+}
+
+// The program itself, with nobody connected, is not woken at all: not by a time-out of its
+// own, nor by housekeeping.
+TEST(DevServerAsleep, TheIdleProgramIsNotWoken) {
+    const fs::path work = childprocess::freshTestFolder(BAIZE_DEVSERVER_WORK_DIR, "TheIdleProgramIsNotWoken");
+    childprocess::Process server;
+    ASSERT_NE(childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "1", server), 0);
+    // Its start-up is over once it listens; a moment more for its last line's write.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto wakes = [&] {
+        std::istringstream status(childprocess::readAll("/proc/" + std::to_string(server.pid) + "/status"));
+        long n = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("voluntary_ctxt_switches:")) n = std::stol(line.substr(line.find(':') + 1));
+        return n;
+    };
+    const long before = wakes();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The old loop woke ten times a second.
+    EXPECT_LE(wakes() - before, 1) << "times the idle server woke in 2 s";
+    childprocess::stop(server);
+}
+
+} // namespace
