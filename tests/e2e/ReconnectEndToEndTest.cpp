@@ -10,7 +10,24 @@
 
 namespace {
 
-class ReconnectEndToEnd : public DriveRunFixture {};
+class ReconnectEndToEnd : public DriveRunFixture {
+protected:
+    // The server goes away and, once drive `i` has said `lost` (`times` in all), a new one
+    // starts on the same port, logging to work/again; the drives wait in `hold` meanwhile.
+    // The new server's log.
+    std::filesystem::path RestartServerOnTheSamePort(std::size_t i, const std::string& lost, int times = 1) {
+        const int port = gamePort;
+        childprocess::stop(server);
+        AwaitDrive(i, lost, times);
+        const std::filesystem::path again = work / "again";
+        std::filesystem::create_directories(again);
+        EXPECT_EQ(childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, again, "1", server, true,
+                                               {"--port", std::to_string(port)}),
+                  port)
+            << childprocess::readAll(again / "server.log");
+        return again / "server.log";
+    }
+};
 
 TEST_F(ReconnectEndToEnd, AClickOnTheOverlayLogsInAgainOnceTheServerIsBack) {
     StartServer("1");
@@ -25,15 +42,7 @@ TEST_F(ReconnectEndToEnd, AClickOnTheOverlayLogsInAgainOnceTheServerIsBack) {
                "7 hear \"lobby shown\" 2\n");
     AwaitServer("sat at table 3 seat 0");
     const int port = gamePort;
-    childprocess::stop(server);
-    AwaitDrive(0, "the lost-connection cover shows");
-
-    const std::filesystem::path again = work / "again";
-    std::filesystem::create_directories(again);
-    ASSERT_EQ(childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, again, "1", server, true,
-                                           {"--port", std::to_string(port)}),
-              port)
-        << childprocess::readAll(again / "server.log");
+    const std::filesystem::path serverLogAgain = RestartServerOnTheSamePort(0, "the lost-connection cover shows");
     childprocess::closeInput(drives[0]);
     EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
 
@@ -47,7 +56,7 @@ TEST_F(ReconnectEndToEnd, AClickOnTheOverlayLogsInAgainOnceTheServerIsBack) {
     const std::size_t lost = log.find("closeHandler");
     ASSERT_NE(lost, std::string::npos);
     EXPECT_NE(log.find("the game buttons go", lost), std::string::npos) << Tail(drives[0].output);
-    const std::string serverLog = childprocess::readAll(again / "server.log");
+    const std::string serverLog = childprocess::readAll(serverLogAgain);
     EXPECT_EQ(childprocess::countOf(serverLog, "logged in as"), 1u) << serverLog;
 }
 
@@ -67,15 +76,7 @@ TEST_F(ReconnectEndToEnd, APressOnTheCoverRightAfterTheOwnStrikeLogsInAgain) {
     AwaitServer("strike at table 3 relayed");
     AwaitDrive(0, "strike at table 3 sent");
     const int port = gamePort;
-    childprocess::stop(server);
-    AwaitDrive(0, "the lost-connection cover shows");
-
-    const std::filesystem::path again = work / "again";
-    std::filesystem::create_directories(again);
-    ASSERT_EQ(childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, again, "1", server, true,
-                                           {"--port", std::to_string(port)}),
-              port)
-        << childprocess::readAll(again / "server.log");
+    RestartServerOnTheSamePort(0, "the lost-connection cover shows");
     childprocess::closeInput(drives[0]);
     EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
     const std::string log = childprocess::readAll(drives[0].output);
@@ -109,19 +110,11 @@ TEST_F(ReconnectEndToEnd, InTheLobbyTheCoverLogsInAgainAndTheListsLetTheLostPlay
                {"--layout-dir", work.string(), "--size", "950x700"});
     AwaitDrive(1, "widgets");  // the walk before
     const int port = gamePort;
-    childprocess::stop(server);
-    AwaitDrive(1, "widgets", 2);  // the walk under the cover
-
-    const std::filesystem::path again = work / "again";
-    std::filesystem::create_directories(again);
-    ASSERT_EQ(childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, again, "1", server, true,
-                                           {"--port", std::to_string(port)}),
-              port)
-        << childprocess::readAll(again / "server.log");
+    const std::filesystem::path serverLogAgain = RestartServerOnTheSamePort(1, "widgets", 2);  // the walk under the cover
     // The other player first, so the player's new list holds him again.
     childprocess::closeInput(drives[0]);
-    ASSERT_TRUE(childprocess::waitForText(again / "server.log", "logged in as", kTimeoutSeconds))
-        << childprocess::readAll(again / "server.log");
+    ASSERT_TRUE(childprocess::waitForText(serverLogAgain, "logged in as", kTimeoutSeconds))
+        << childprocess::readAll(serverLogAgain);
     childprocess::closeInput(drives[1]);
     EXPECT_EQ(childprocess::waitFor(drives[1], kTimeoutSeconds), 0) << Tail(drives[1].output);
 
