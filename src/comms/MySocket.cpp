@@ -299,7 +299,7 @@ void MySocket::closeHandler(kit::Event& e) {
         return;
     }
     // A session the player had, in the lobby as at a table: the table's way back, the cover
-    // whose click logs in again (the Part sends a lobby player to the lobby-selection window,
+    // whose click logs in again (not the lobby-selection window,
     // which without the server's page is empty and leads nowhere). The players and the seats
     // of the lost connection are nobody's now: the lists let them go.
     const bool hadSession = shell && shell->bLoggedIn;

@@ -171,7 +171,7 @@ TEST_F(CommsTransport, AServerClosingMidFrameLeavesNothingForTheNextConnection) 
 }
 
 // A close before any login was taken on the connection has no session to go back to: the
-// lobby-selection window, as the Part has it. After a refused login the close is the end of
+// lobby-selection window. After a refused login the close is the end of
 // the server's answer (its reason is shown): nothing more is said or opened.
 TEST_F(CommsTransport, ACloseWithoutASessionOpensTheLobbyWindowAndAfterARefusalSaysNothing) {
     shell->bLoggedIn = false;

@@ -49,7 +49,7 @@ class LobbyFit : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        // Long enough to reach the sort tabs in the Part's own place and size.
+        // Long enough to reach the sort tabs in their own place and size.
         lobbyName = "Development Lobby";
     }
 

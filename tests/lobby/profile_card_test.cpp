@@ -65,7 +65,7 @@ protected:
     }
 };
 
-// The card opens beside the list with the Part's fields, and a click on the same row while
+// The card opens beside the list with the record's fields, and a click on the same row while
 // it shows refills it in place.
 TEST_F(ProfileCard, AClickOnAPlayerOpensHisCard) {
     joinAsSeat(0);

@@ -270,7 +270,7 @@ protected:
 
 } // namespace
 
-// The issue's own road: a race to 2, the trailer at 0-1 presses the cross and answers Yes to
+// The road as a player met it: a race to 2, the trailer at 0-1 presses the cross and answers Yes to
 // "Concede and Exit Table?".
 TEST_F(ConcededBetEndToEnd, ConcededByTheCrossAtNilOneInARaceToTwo) {
     Play(2,
