@@ -15,6 +15,10 @@
 #include <cstdlib>
 #include <exception>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kit {
 
 namespace {
@@ -28,8 +32,31 @@ Application* Application::current() { return currentApp; }
 
 // -- 1. life: init, start, run ------------------------------------------------------------------
 
+namespace {
+// The allocator's thresholds, fixed once for the process. glibc's defaults move: once a block
+// it had mapped on its own is freed, blocks up to that size come from the heap from then on
+// (the threshold climbs to 32 MiB), and a heap holds its high-water mark. Whether a frame- or
+// window-sized bitmap was freed early or late in a run then decided whether the later ones lived
+// in their own mappings (given back when freed) or in the heap (kept), and a run's peak and its
+// memory after hours of play followed that order of events. Fixed, every bitmap from a quarter
+// of a mebibyte up has its own mapping and goes back to the system when let go, and the top of
+// the heap is handed back once a mebibyte of it is free.
+void fixAllocatorThresholds() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+} // namespace
+
 Application::Application(std::unique_ptr<Backend> backend, CommandLine commandLine)
-    : backend_(std::move(backend)), commandLine_(std::move(commandLine)) {}
+    : backend_(std::move(backend)), commandLine_(std::move(commandLine)) {
+    fixAllocatorThresholds();
+}
 
 Application::~Application() {
     if (currentApp == this) {

@@ -98,7 +98,8 @@ void DisplayObject::setAlpha(double v) {
 }
 
 void DisplayObject::setVisible(bool v) {
-    if (v != visible_) { visible_ = v; invalidateParent(); }
+    // Shown or hidden, the ancestors draw differently.
+    if (v != visible_) { visible_ = v; markAncestors(); }
 }
 
 void DisplayObject::setColorTransform(const ColorTransform& ct) {
@@ -139,13 +140,27 @@ Stage* DisplayObject::stage() const {
 
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }
 
+// A change inside a hidden object changes nothing its ancestors draw: the marking stops at
+// the first hidden one (which notes it, for its own bitmap). Showing it marks its ancestors
+// then (setVisible). So a hidden screen that keeps a clock or a board up to date does not
+// make the shown screen's bitmaps worthless.
 void DisplayObject::invalidate() {
     ++ownVersion_;
-    for (DisplayObject* o = this; o; o = o->parent_) ++o->version_;
+    for (DisplayObject* o = this; o; o = o->parent_) {
+        ++o->version_;
+        if (!o->visible_) break;
+    }
 }
 
 void DisplayObject::invalidateParent() {
-    for (DisplayObject* o = parent_; o; o = o->parent_) ++o->version_;
+    if (visible_) markAncestors();
+}
+
+void DisplayObject::markAncestors() {
+    for (DisplayObject* o = parent_; o; o = o->parent_) {
+        ++o->version_;
+        if (!o->visible_) break;
+    }
 }
 
 LayerCache& DisplayObject::ensureLayerCache() {

@@ -131,6 +131,8 @@ public:
     // Marks this subtree as changed (content) and its ancestors with it.
     void invalidate();
     // Marks only the ancestors (the object's own transform, visibility or alpha changed).
+    // Marking stops at the first hidden object: nothing inside it is drawn, and showing it
+    // marks its ancestors then.
     void invalidateParent();
 
     // The bitmap of the whole subtree (filters, unchanged subtrees) and the bitmap of the own
@@ -146,6 +148,8 @@ protected:
 private:
     friend class DisplayObjectContainer;
     void applyScaleForSize(double value, bool horizontal);
+    // Marks the ancestors up to and with the first hidden one.
+    void markAncestors();
 
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     bool visible_ = true;

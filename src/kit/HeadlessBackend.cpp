@@ -28,6 +28,17 @@ constexpr int maxSide = 16384;
 int clampSide(int v) { return std::clamp(v, 0, maxSide); }
 } // namespace
 
+namespace {
+// Keeps the last `most` records; the older ones go in one move once half as many again are kept,
+// so a long run pays for the move only now and then.
+template <class T>
+void trimRecords(std::vector<T>& records, std::size_t most) {
+    if (most == SIZE_MAX || records.size() <= most + most / 2 + 16) return;
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(most));
+    records.shrink_to_fit();
+}
+} // namespace
+
 // -- 1. life, window stand-in, display state ----------------------------------------------------
 
 HeadlessBackend::HeadlessBackend() : clock_(std::make_shared<Clock>()) {
@@ -40,9 +51,11 @@ HeadlessBackend::HeadlessBackend() : clock_(std::make_shared<Clock>()) {
         SoundPlay r = p;
         r.frame = clock_->frame;
         soundPlays_.push_back(std::move(r));
+        trimRecords(soundPlays_, mostRecords_);
     });
     previousOpener_ = setBrowserOpener([this](const std::string& url, const std::string& window) {
         browserOpens_.push_back({url, window, clock_->frame});
+        trimRecords(browserOpens_, mostRecords_);
     });
     // No headless run touches the network: requests are answered from the canned table, and
     // an address without an answer fails on the next poll.
@@ -310,6 +323,14 @@ bool HeadlessBackend::savePng(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+void HeadlessBackend::keepRecentRecords(std::size_t most) {
+    mostRecords_ = most;
+    if (soundPlays_.size() > most)
+        soundPlays_.erase(soundPlays_.begin(), soundPlays_.end() - static_cast<std::ptrdiff_t>(most));
+    if (browserOpens_.size() > most)
+        browserOpens_.erase(browserOpens_.begin(), browserOpens_.end() - static_cast<std::ptrdiff_t>(most));
 }
 
 } // namespace kit

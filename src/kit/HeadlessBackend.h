@@ -27,6 +27,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -109,6 +110,10 @@ public:
     // Each play with `frame` set to the frame it happened in.
     const std::vector<SoundPlay>& soundPlays() const { return soundPlays_; }
     const std::vector<BrowserOpenRecord>& browserOpens() const { return browserOpens_; }
+    // A run that never reads the records (a scripted drive playing for hours) keeps only the
+    // last `most` of each, so they do not grow with every shot's sounds; 0 keeps none. A new
+    // backend keeps them all, for the tests that read them.
+    void keepRecentRecords(std::size_t most);
     // HTTP: the answer for an address (status, body, delay in polls, or a failure), and every
     // request made while this backend lives.
     void answerHttp(const std::string& url, CannedResponse answer);
@@ -153,6 +158,7 @@ private:
     InteractiveObject::Cursor cursor_ = InteractiveObject::Cursor::Arrow;
     std::vector<SoundPlay> soundPlays_;
     std::vector<BrowserOpenRecord> browserOpens_;
+    std::size_t mostRecords_ = SIZE_MAX;
     PlayRecorder previousRecorder_;
     BrowserOpener previousOpener_;
     std::map<std::string, CannedResponse> httpAnswers_;

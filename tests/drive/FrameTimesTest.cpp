@@ -44,6 +44,7 @@ TEST(FrameTimes, EachSceneIsSummarisedApart) {
     t.add({5, 6, 1, true, FrameScene::Rolling});
     t.add({6, 12, 3, true, FrameScene::Rolling});
     t.add({7, 0.5, 0, false, FrameScene::Still});
+    t.add({8, 1, 0.25, true, FrameScene::StillPointer});
 
     const FrameTimeSummary rolling = t.summary(FrameScene::Rolling);
     EXPECT_EQ(rolling.frames, 3u);
@@ -67,6 +68,10 @@ TEST(FrameTimes, EachSceneIsSummarisedApart) {
     EXPECT_EQ(t.summaryLine(FrameScene::Still),
               "balls at rest: 3 frames, median 2.00 ms, 95th percentile 4.00 ms, worst 4.00 ms, 2 presented (67 %), "
               "present median 1.00 ms");
+    // The turn's pointer bobbing over the cue ball is a table at rest of its own.
+    EXPECT_EQ(t.summaryLine(FrameScene::StillPointer),
+              "balls at rest, the turn's pointer bobbing: 1 frames, median 1.00 ms, 95th percentile 1.00 ms, worst "
+              "1.00 ms, 1 presented (100 %), present median 0.25 ms");
     EXPECT_EQ(FrameTimes().summaryLine(FrameScene::Still), "balls at rest: no frames");
 }
 
@@ -75,6 +80,7 @@ TEST(FrameTimes, TheFileHoldsEveryFrameInOrderAndAnUnwritablePathIsReported) {
     t.add({7, 1.23456, 0.5, true, FrameScene::Still});
     t.add({8, 10, 2.25, true, FrameScene::Rolling});
     t.add({9, 0.001, 0, false, FrameScene::Away});
+    t.add({10, 0.5, 0.25, true, FrameScene::StillPointer});
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "baize_frame_times_test.txt";
     ASSERT_TRUE(t.write(file.string()));
     std::ifstream in(file);
@@ -84,7 +90,8 @@ TEST(FrameTimes, TheFileHoldsEveryFrameInOrderAndAnUnwritablePathIsReported) {
     EXPECT_EQ(text.str(), "# frame ms present_ms presented scene\n"
                           "7 1.235 0.500 1 still\n"
                           "8 10.000 2.250 1 rolling\n"
-                          "9 0.001 0.000 0 away\n");
+                          "9 0.001 0.000 0 away\n"
+                          "10 0.500 0.250 1 pointer\n");
 
     EXPECT_FALSE(t.write((std::filesystem::temp_directory_path() / "no such folder" / "t.txt").string()));
 }

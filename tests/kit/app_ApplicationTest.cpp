@@ -272,6 +272,29 @@ TEST_F(AppRecorders, SoundPlaysAndBrowserOpensAreRecordedWithTheirFrame) {
     EXPECT_EQ(hb->browserOpens()[0].frame, 2);
 }
 
+// A run that reads no records (a drive playing rack after rack) keeps only the latest few,
+// however many sounds it plays; they are the latest, in order.
+TEST_F(AppRecorders, ABoundedRecorderKeepsTheLatestPlaysAndOpens) {
+    auto sound = Sound::fromBytes("sfx/click.ogg", {});
+    hb->keepRecentRecords(4);
+    std::size_t most = 0;
+    for (int i = 0; i < 500; ++i) {
+        sound->play(0, i, SoundTransform());
+        navigateToURL("https://example.org/" + std::to_string(i));
+        most = std::max(most, hb->soundPlays().size());
+    }
+    EXPECT_LE(most, 4u + 2u + 16u + 1u) << "the records stay near their bound";
+    ASSERT_GE(hb->soundPlays().size(), 4u);
+    EXPECT_EQ(hb->soundPlays().back().loops, 499);
+    EXPECT_EQ(hb->soundPlays()[hb->soundPlays().size() - 4].loops, 496);
+    ASSERT_GE(hb->browserOpens().size(), 4u);
+    EXPECT_EQ(hb->browserOpens().back().url, "https://example.org/499");
+
+    hb->keepRecentRecords(0);
+    EXPECT_TRUE(hb->soundPlays().empty());
+    EXPECT_TRUE(hb->browserOpens().empty());
+}
+
 TEST_F(AppRecorders, ALaterBackendHandsTheRecordersBackWhenItGoes) {
     {
         HeadlessBackend second;

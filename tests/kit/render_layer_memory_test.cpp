@@ -98,3 +98,46 @@ TEST_F(LayerMemoryTest, BitmapsOfWhatNoFrameReachesGoAndComeBackAlike) {
         EXPECT_EQ(f.differenceFrom(before), "");
     }
 }
+
+// A part kept hidden and brought up to date all the same (a screen not shown, its clock or board
+// still ticking) changes nothing on the window: no frame is damaged and the layer of what holds
+// it stays, however long it goes on. Shown again, it is drawn as a fresh frame draws it.
+TEST_F(LayerMemoryTest, AChangeInsideAHiddenPartLeavesTheShownLayerAlone) {
+    for (bool deep : {false, true}) {
+        SCOPED_TRACE(deep ? "changed inside a hidden sprite" : "the hidden object itself changed");
+        PanelScene scene;
+        auto& stage = scene.stage;
+        auto& panel = scene.panel;
+        auto board = Sprite::create();
+        auto tick = rect(2, 12, 4, 4, 0xFFFF00);
+        board->addChild(tick);
+        board->setVisible(false);
+        panel->addChild(board);
+
+        Renderer r;
+        Frame f(80, 60);
+        for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+        r.setDamageTracking(false);
+        r.render(*stage, f.s);  // a whole frame draws the panel through its layer
+        r.setDamageTracking(true);
+        ASSERT_TRUE(panel->layerCache() && panel->layerCache()->surface) << "the still panel has its layer";
+        cairo_surface_t* layer = panel->layerCache()->surface;
+
+        for (int i = 1; i <= 30; ++i) {
+            if (deep) tick->setX(2 + i % 7);
+            else board->setY(i % 5);
+            r.render(*stage, f.s);
+            ASSERT_TRUE(r.lastDamage().empty()) << "frame " << i << " of the hidden part's changes";
+        }
+        EXPECT_EQ(panel->layerCache()->surface, layer) << "the panel's layer was kept";
+
+        board->setVisible(true);
+        r.render(*stage, f.s);
+        EXPECT_FALSE(r.lastDamage().empty());
+        Renderer whole;
+        whole.setDamageTracking(false);
+        Frame fresh(80, 60);
+        whole.render(*stage, fresh.s);
+        EXPECT_EQ(f.differenceFrom(fresh), "") << "shown again, the part is where its changes left it";
+    }
+}

@@ -22,6 +22,8 @@
 #include "app/Areas.h"
 #include "app/Main.h"
 #include "app/Program.h"
+#include "app/ControllerAccess.h"
+#include "view/DrawTable.h"
 #include "chat/CSendEdit.h"
 #include "base/Settings.h"
 #include "comms/CommsHost.h"
@@ -179,6 +181,9 @@ int Drive::run() {
         // comes from it, and drives started one after another must not share one.
         headless->setWallClock(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::system_clock::now().time_since_epoch()).count());
+        // The drive reads none of the sounds or pages the backend records: over a soak of
+        // hundreds of racks every ball's click would be kept.
+        headless->keepRecentRecords(64);
         backend_ = headless.get();
         backend = std::move(headless);
         if (options_.http) kit::setHttpInterceptor({});
@@ -1035,13 +1040,19 @@ void Drive::recordFrameTime(std::int64_t frame, std::chrono::steady_clock::time_
     if (!options_.window && options_.frameTimesPath.empty()) return;
     const Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     const bool atTable = console && Program::commonCtrl && Program::commonCtrl->myTableIdx != -1;
-    const FrameScene scene = !atTable ? FrameScene::Away : console->bActiveSim ? FrameScene::Rolling : FrameScene::Still;
+    FrameScene scene = !atTable ? FrameScene::Away : console->bActiveSim ? FrameScene::Rolling : FrameScene::Still;
+    // The player's own turn: the table bobs a pointer (or the hand, with the ball in hand) over the
+    // cue ball until the player takes it, so a table at rest then still changes.
+    if (scene == FrameScene::Still)
+        if (const DrawTable* d = controllers::drawTable();
+            d && ((d->imgArrow && d->imgArrow->visible()) || (d->imgHandGrab && d->imgHandGrab->visible())))
+            scene = FrameScene::StillPointer;
     frameTimes_.add({frame, stepMs - paceMs, presentMs, presented, scene});
 }
 
 bool Drive::reportFrameTimes() {
     if (!options_.window && options_.frameTimesPath.empty()) return true;
-    for (FrameScene scene : {FrameScene::Still, FrameScene::Rolling, FrameScene::Away})
+    for (FrameScene scene : {FrameScene::Still, FrameScene::StillPointer, FrameScene::Rolling, FrameScene::Away})
         note("frameTimes", frameTimes_.summaryLine(scene));
     if (options_.frameTimesPath.empty()) return true;
     if (frameTimes_.write(options_.frameTimesPath)) {

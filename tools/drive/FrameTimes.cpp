@@ -50,9 +50,10 @@ FrameTimeSummary FrameTimes::summary(FrameScene scene) const {
 
 std::string FrameTimes::summaryLine(FrameScene scene) const {
     const FrameTimeSummary s = summary(scene);
-    const std::string what = scene == FrameScene::Away      ? "away from a table"
-                             : scene == FrameScene::Still ? "balls at rest"
-                                                          : "balls rolling";
+    const std::string what = scene == FrameScene::Away           ? "away from a table"
+                             : scene == FrameScene::Still        ? "balls at rest"
+                             : scene == FrameScene::StillPointer ? "balls at rest, the turn's pointer bobbing"
+                                                                 : "balls rolling";
     if (s.frames == 0) return what + ": no frames";
     return what + ": " + std::to_string(s.frames) + " frames, median " + milliseconds(s.median) +
            ", 95th percentile " + milliseconds(s.p95) + ", worst " + milliseconds(s.worst) + ", " +
@@ -80,6 +81,7 @@ const char* FrameTimes::sceneName(FrameScene scene) {
     case FrameScene::Away: return "away";
     case FrameScene::Still: return "still";
     case FrameScene::Rolling: return "rolling";
+    case FrameScene::StillPointer: return "pointer";
     }
     return "away";
 }

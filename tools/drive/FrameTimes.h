@@ -4,18 +4,20 @@
 // A frame's time is the real time of the frame step less the backend's wait for the next
 // frame slot: input, network, timers, enterFrame, the render and the present (the upload to
 // the window). The present's own share is kept beside it. Each frame is labelled with what
-// the player's table showed once the frame had run: no table, the balls at rest, the balls
-// rolling.
+// the player's table showed once the frame had run: no table, the balls at rest, the balls at
+// rest while the player's own turn shows its pointer bobbing over the cue ball (or the hand over
+// it with the ball in hand: an animation that runs as long as the player takes to aim), the
+// balls rolling.
 //
 // The file holds a header line and one line a frame, `FRAME MS PRESENT_MS PRESENTED SCENE`, with
 // the times in milliseconds, PRESENTED 1 when the frame reached the window (a frame with nothing
-// damaged does not) and SCENE one of away, still, rolling.
+// damaged does not) and SCENE one of away, still, pointer, rolling.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class FrameScene { Away, Still, Rolling };
+enum class FrameScene { Away, Still, Rolling, StillPointer };
 
 struct FrameTime {
     std::int64_t frame = 0;

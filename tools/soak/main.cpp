@@ -38,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kTable = 5;  // the lobby's table the two players sit at
+// A long night: enough racks for a client's growth per rack to show over its noise.
+constexpr long kMostRacks = 1000;
 
 struct Options {
     int racks = 50;
@@ -60,7 +62,7 @@ const char* const kUsage =
     "usage: baize-soak [--racks N] [--race R] [--seed S] [--work DIR] [--size WxH] [--baseline R] [--limit PCT]\n"
     "                  [--call-shots] [--exact-shots] [--trace] [--stall SECONDS]\n"
     "                  [--drive PATH] [--server PATH] [--build DIR]\n"
-    "  --racks N      racks to play, 1..99 (50), match after match at one table\n"
+    "  --racks N      racks to play, 1..1000 (50), match after match at one table\n"
     "  --race R       each match's race, 1..9 (the set-up dialog's range; N, at most 9)\n"
     "  --seed S       the server's seed; the drives play from S and S+1 (1)\n"
     "  --work DIR     the logs, scripts and report go here, written afresh (./soak-work)\n"
@@ -88,10 +90,10 @@ const char* nameOf(const std::pair<const char*, T>& p) {
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
     const Whole wholes[] = {
-        {"--racks", 1, 99, "a number of racks from 1 to 99", [&](long v) { o.racks = static_cast<int>(v); }},
+        {"--racks", 1, kMostRacks, "a number of racks from 1 to 1000", [&](long v) { o.racks = static_cast<int>(v); }},
         {"--seed", 0, 4294967295L, "a whole number", [&](long v) { o.seed = static_cast<std::uint32_t>(v); }},
         {"--race", 1, 9, "a race from 1 to 9", [&](long v) { o.race = static_cast<int>(v); }},
-        {"--baseline", 1, 99, "a rack from 1 to 99", [&](long v) { o.baseline = static_cast<int>(v); }},
+        {"--baseline", 1, kMostRacks, "a rack from 1 to 1000", [&](long v) { o.baseline = static_cast<int>(v); }},
         {"--limit", 0, 1000, "a whole percentage", [&](long v) { o.limit = static_cast<double>(v); }},
         {"--stall", 1, 86400, "whole seconds", [&](long v) { o.stallSeconds = static_cast<int>(v); }},
     };
