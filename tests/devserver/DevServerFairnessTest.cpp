@@ -294,6 +294,24 @@ TEST(DevServerFanOut, EveryReaderGetsTheRoomsLinesInOneOrder) {
     }
 }
 
+// A player's last words before he closes (a goodbye, then the quit) arrive with the close in
+// one read: they are handled before his connection goes, and the room hears them.
+TEST(DevServerFanOut, TheLinesSentJustBeforeACloseStillReachTheRoom) {
+    Room room(3);
+    room[0].Chat("last words");
+    room.clients[0].reset();
+    std::vector<std::string> got;
+    ASSERT_TRUE(TurnUntil(*room.server, [&] {
+        ReadWhatCame(room[1]);
+        for (auto& l : ChatLines(room[1])) got.push_back(l);
+        return room.server->server().userCount() == 2;
+    }));
+    for (int i = 0; i < 20; ++i) room.server->RunOnce(0);
+    ReadWhatCame(room[1]);
+    for (auto& l : ChatLines(room[1])) got.push_back(l);
+    EXPECT_EQ(got, std::vector<std::string>{"last words"});
+}
+
 // A reader that does not read: the room's frames wait for it, each held once for all their
 // readers, and the others get every line meanwhile. When it goes, its share goes with it.
 TEST(DevServerFanOut, ASlowReaderHoldsUpNobodyAndAClosedOneFreesItsShare) {

@@ -193,7 +193,7 @@ void PosixServer::Run(const volatile std::sig_atomic_t& stop) {
 void PosixServer::RunOnce(int timeoutMs) { Turn(timeoutMs, nullptr); }
 
 bool PosixServer::Reads(int id, const Socket& s) const {
-    if (s.closing || s.answerDue) return false;
+    if (s.closing || s.answerDue || s.peerClosed) return false;
     return s.http || !lobbies_[s.lobby].server->HasQueued(id);
 }
 
@@ -273,10 +273,13 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     // What this turn produced goes out now, before the next slice of anyone's input is read;
     // a peer that cannot take it all keeps the rest for its next POLLOUT.
     WriteAll();
-    std::vector<int> done;
-    for (const auto& [id, s] : sockets_)
+    std::vector<int> done, gone;
+    for (const auto& [id, s] : sockets_) {
         if (s.closing && s.unsent == 0) done.push_back(id);
+        else if (s.peerClosed && !lobbies_[s.lobby].server->HasQueued(id)) gone.push_back(id);
+    }
     for (int id : done) Drop(id, "closed by the server");
+    for (int id : gone) Drop(id, "peer closed");
 }
 
 void PosixServer::Serve() {
@@ -500,6 +503,12 @@ void PosixServer::ReadFrom(int id) {
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         if (n < 0 && errno == EINTR) continue;
+        // A close often comes in the same read as the peer's last messages (a goodbye, then
+        // the quit): those are still handled, in their turn, before the connection goes.
+        if (n == 0 && !s.http && ServerOf(s).HasQueued(id)) {
+            s.peerClosed = true;
+            return;
+        }
         Drop(id, n == 0 ? "peer closed" : std::string("read: ") + std::strerror(errno));
         return;
     }

@@ -161,6 +161,8 @@ private:
         bool http = false;
         bool closing = false;  // close once the output is written
         bool answerDue = false; // HTTP: the request head is whole and waits for its answer
+        // The peer closed its side: what it sent before is still handled, then it goes.
+        bool peerClosed = false;
         std::size_t lobby = 0; // the lobby of a game connection
         std::string address;   // the peer's
         Clock::time_point opened, lastActive;
