@@ -13,6 +13,7 @@
 // The server is a PosixServer in this process, turned by the test (RunOnce), except where the
 // program itself is watched asleep. No test judges a time.
 #include "DevHttp.h"
+#include "InProcessTurns.h"
 #include "LoopbackClient.h"
 #include "PosixServer.h"
 #include "PracticeFlood.h"
@@ -42,21 +43,6 @@ DevServer::Options serverOptions() {
     o.messageCode = kCode;
     o.maxUsers = 200;
     return o;
-}
-
-// Runs turns until `done`, a bounded number of them.
-template <class Done>
-bool TurnUntil(PosixServer& server, Done done, int turns = 3000) {
-    for (int i = 0; i < turns && !done(); ++i) server.RunOnce(10);
-    return done();
-}
-
-// Reads whatever the server has written to `client` so far.
-void ReadWhatCame(LoopbackClient& client) {
-    for (int i = 0; i < 100000; ++i) {
-        pollfd p{client.fd(), POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0 || !client.Pump(0)) return;
-    }
 }
 
 bool IsText(MyByteArray m, const std::string& text) { return proto::RoomChat::Read(m).text == text; }

@@ -7,6 +7,7 @@
 // memory is measured on a PosixServer in this process, since only there can it be asked.
 #include "DevHttp.h"
 #include "DevServerOptions.h"
+#include "InProcessTurns.h"
 #include "LoopbackClient.h"
 #include "proto/GameMessages.h"
 #include "proto/TableMessages.h"
@@ -265,21 +266,6 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
 }
 
 // -- what one connection may cost the others --------------------------------------------------------
-
-// Runs turns of a server in this process until `done`, a bounded number of them.
-template <class Done>
-bool TurnUntil(PosixServer& server, Done done, int turns = 3000) {
-    for (int i = 0; i < turns && !done(); ++i) server.RunOnce(10);
-    return done();
-}
-
-// Reads whatever the server has written to `client` so far.
-void ReadWhatCame(LoopbackClient& client) {
-    for (int i = 0; i < 100000; ++i) {
-        pollfd p{client.fd(), POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0 || !client.Pump(0)) return;
-    }
-}
 
 // Practice rounds as a flooding client writes them in one go.
 std::vector<std::uint8_t> practiceFlood(const LoopbackClient& from, const std::string& uid, std::int32_t table, int rounds) {
