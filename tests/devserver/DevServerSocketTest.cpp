@@ -675,15 +675,7 @@ TEST_F(DevServerSockets, ARestStateOffTheTableIsNotRelayed) {
     LoopbackClient *breaker = nullptr, *other = nullptr;
     StartGame(s, a, b, breaker, other);
     const std::string uid = breaker == a.get() ? "1001" : "1002";
-    proto::GameStrikeSend strike{uid, {}};
-    strike.strike.tableIdx = 0;
-    strike.strike.P[0] = 1200;
-    strike.strike.P[1] = 600;
-    strike.strike.Q[0] = 1961;
-    strike.strike.Q[1] = 617;
-    strike.strike.power = 50;
-    strike.strike.calledPocket = -1;
-    breaker->Send(breaker->Msg(proto::mSG_GAME_STRIKE_SEND, strike));
+    breaker->Send(breaker->Msg(proto::mSG_GAME_STRIKE_SEND, OrdinaryBreak(uid, 0)));
     ASSERT_TRUE(other->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
     auto balls = [&](double x, double y) {
         proto::RestState m;

@@ -3,6 +3,7 @@
 // frames and checks what it sends and reads exactly as the game client does (proto/FrameCodec.h),
 // and every wait is for a message or a close, with a generous deadline as the last resort.
 #include "proto/FrameCodec.h"
+#include "proto/GameMessages.h"
 #include "proto/RoomMessages.h"
 
 #include <arpa/inet.h>
@@ -17,6 +18,19 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// An ordinary break at `table`, from the cue ball's spot towards the rack, as `uid` strikes it.
+inline proto::GameStrikeSend OrdinaryBreak(const std::string& uid, std::int32_t table, double power = 50) {
+    proto::GameStrikeSend strike{uid, {}};
+    strike.strike.tableIdx = table;
+    strike.strike.P[0] = 1200;
+    strike.strike.P[1] = 600;
+    strike.strike.Q[0] = 1961;
+    strike.strike.Q[1] = 617;
+    strike.strike.power = power;
+    strike.strike.calledPocket = -1;
+    return strike;
+}
 
 class LoopbackClient {
 public:

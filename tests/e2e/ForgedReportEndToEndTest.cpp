@@ -52,16 +52,7 @@ TEST_F(ForgedReportEndToEnd, TheHonestClientSeesTheTrueBreakNotTheForgersWin) {
     forger.Send(forger.Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{kTable, 1, 1}));
     AwaitServer("game starts at table 5, rack 571, seat 1 breaks");
 
-    // An ordinary break, from the cue ball's spot towards the rack.
-    proto::GameStrikeSend strike{uid, {}};
-    strike.strike.tableIdx = kTable;
-    strike.strike.P[0] = 1200;
-    strike.strike.P[1] = 600;
-    strike.strike.Q[0] = 1961;
-    strike.strike.Q[1] = 617;
-    strike.strike.power = 50;
-    strike.strike.calledPocket = -1;
-    forger.Send(forger.Msg(proto::mSG_GAME_STRIKE_SEND, strike));
+    forger.Send(forger.Msg(proto::mSG_GAME_STRIKE_SEND, OrdinaryBreak(uid, kTable)));
     ASSERT_TRUE(forger.WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
     // Its rest as the forger tells it: the 1 hit first and all nine balls down.
     proto::RestState forged;
