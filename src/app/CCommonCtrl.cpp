@@ -65,7 +65,9 @@
 // The order of construction is the order of the children, bottom to top: the player list and
 // its tabs, the colour picker, the instant messages, the search box, the pointer display and
 // the login object. The chat views join only when the lobby calls AddChat.
-CCommonCtrl::CCommonCtrl() {
+CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
+    // A new shared controller starts in the lobby, as the one it replaces did.
+    myTableIdx = LocalPlayer::kLobby;
     setName("commonCtrl");
     g_playerListLobbyWidth = static_cast<int>(250 * Program::gameScaleX);
     chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 330, 105);

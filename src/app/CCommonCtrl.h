@@ -51,7 +51,9 @@ public:
     CCommonCtrl();
     ~CCommonCtrl() override;
 
-    int myTableIdx = -1;  // the table the local player sits or watches at; -1 in the lobby
+    // The table the local player sits or watches at; -1 in the lobby. The program's one
+    // LocalPlayer value, so every area that was handed it reads the same.
+    int& myTableIdx;
     std::string myLobbyName;
     std::shared_ptr<CScreenDisplay> screenDisplay;
     std::shared_ptr<CConnectCtrl> mConnectCtrl;        // the connection control

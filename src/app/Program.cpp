@@ -41,6 +41,7 @@ Outbox* Program::outbox() { return clientOutbox ? clientOutbox.get() : clientShe
 void Program::Reset() {
     geometry = Geometry();
     display = DisplayOptions();
+    local = LocalPlayer();
     g_graphicsTextures = false;
     b3D = false;
     msgType = "Lobby"; msgImIdx = -1;

@@ -16,6 +16,7 @@
 // references · constants · state operations.
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
+#include "base/LocalPlayer.h"
 #include "kit/Sprite.h"
 #include "sim/SimConfig.h"
 
@@ -85,6 +86,10 @@ public:
     static inline int& g_bContrlType = display.g_bContrlType;
     static inline bool& g_bCueBallGrab = display.g_bCueBallGrab;
     static inline bool& b3D = simConfig.view3D;
+
+    // -- the local player ----------------------------------------------------------------------
+    // Where the player is; the shared controller's myTableIdx names its table.
+    static inline LocalPlayer local;
 
     // -- chat input target ---------------------------------------------------------------------
     static inline std::string msgType = "Lobby";
