@@ -115,13 +115,6 @@ void Console::InitTable() {
     }
 }
 
-void Console::InitBalls() {
-    DestroyBalls();
-    CreateBalls();
-    RemoveBallEventListeners();
-    AddBallEventListeners();
-}
-
 void Console::CreateBalls() {
     const double R = BALL_RADIUS;
     // Balls stand in table units, the same on every client whatever its window at set-up.
@@ -437,16 +430,6 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     }
 }
 
-void Console::RandomizePack(bool layout, std::int32_t gameType) {
-    switch (gameType) {
-    case 0: RandomizePack8Ball(layout); break;
-    case 1: RandomizePack9Ball(); break;
-    case 2: RandomizePack6Ball(); break;
-    case 3: RandomizePack15Ball(); break;
-    default: break;
-    }
-}
-
 void Console::RandomizePack8Ball(bool layout) {
     rack_arr = layout ? kRack8True : kRack8False;
     rack.fill(-1);
@@ -618,12 +601,6 @@ void Console::RackUpTestBalls() {
     }
 }
 
-void Console::SetCueBall(const AimInput& aim, double x, double y) {
-    if (Ball* cue = ball(0))
-        cue->Init((x - aim.originX) * config().space.ScreenToVPTableWidth,
-                  (y - aim.originY) * config().space.ScreenToVPTableHeight, 0, 0);
-}
-
 bool Console::ColideWithObjectBall(std::int32_t idx) {
     const Ball* k = ball(idx);
     if (k == nullptr) {
@@ -705,24 +682,6 @@ void Console::CalculateError(const AimInput& aim) {
     const double p = aim.powerPercent * 0.1;
     const double extra = p > 3.5 ? std::pow(p - 3.5, 2) * 0.0013 : 0;
     m_cueError = (w + extra + cushionErr * 0.2 + 0.06 + h) * 1.4;
-}
-
-void Console::CalculateErrorNew(const AimInput& aim) {
-    if (m_strikeDist == 0) {
-        m_cueError = 0;
-        return;
-    }
-    const double d = mag(kit::Vector3D(EndPos.x - StartPos.x, EndPos.y - StartPos.y, 0));
-    const double c = d < 800 ? std::pow(6 - minOf(6, d / 800 * 6), 4) * 0.004 + 0.3 : 0.3;
-    const double t = cutAngle(aim.sightLineAngleObjectBall, aim.sightLineAngleCueBall);
-    const double m = minOf(0.4, std::pow(t + 1, 2) * 0.0002) * c;
-    const double p = aim.powerPercent * 0.1;
-    const double extra = p > 3.5 ? std::pow(p - 3.5, 2) * 0.002 : 0;
-    m_cueError = m + extra;
-    const kit::Vector3D D(aim.cueX, aim.cueY, aim.cueZ);
-    const Ball* cue = ball(0);
-    cushionErr = cushionError && cue ? cushionError->GetError(cue->m_P, D) : 0;
-    m_cueError = (cushionErr * 0.2 + m_cueError + 0.04) * 1.4;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -872,39 +831,4 @@ void Console::TestBall(const FrameInput& in, double x, double y, bool force, boo
         prediction.lineCone = ErrorObjectLineAngle;
     }
     if (view_) view_->ShowPrediction(prediction);
-}
-
-double Console::GetObjectBallExitAngle(const CVector& aim, const CVector& ballPos, std::int32_t s,
-                                       std::int32_t t, double error) {
-    const Ball* struck = ball(s);
-    Ball* target = ball(t);
-    if (struck == nullptr || target == nullptr || !m_testBall) {
-        KIT_TRACE("Console", "GetObjectBallExitAngle", "no ball at index " + std::to_string(struck ? t : s));
-        return 999 * RAD2DEG;
-    }
-    takeTestBallState(*struck, s);
-    for (std::int32_t i = 0; i < ball_count; ++i) {
-        if (Ball* b = ball(i)) {
-            b->m_hitCushion = 0;
-            b->m_bHitCushionBeforeBall = false;
-            b->m_cyc = 0;
-        }
-    }
-    Ball& tb = *m_testBall;
-    tb.Strike(aim.x, aim.y, aim.z, ballPos.x, ballPos.y, ballPos.z, t_Vector3D, error, 100, true);
-    bool hit = false;
-    for (int step = 0; step < 385; ++step) {
-        if (!tb.Process(true)) break;
-        bActiveTestBall = true;
-        if (tb.CollideWithBall(*target, true, t)) {
-            copy(EndPos, tb.m_P);
-            hit = true;
-            break;
-        }
-    }
-    kit::Vector3D v;
-    scaled(v, tb.m_V, 10);
-    double a = hit ? std::atan(v.y / v.x) : 999;
-    if (v.x > 0) a -= std::numbers::pi;
-    return a * RAD2DEG;
 }

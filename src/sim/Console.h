@@ -137,7 +137,6 @@ public:
     void Setup();
     void Init();
     void InitTable();
-    void InitBalls();
     void CreateBalls();
     void DestroyBalls();
     void Init3DBalls();
@@ -179,7 +178,6 @@ public:
 
     // -- racks -------------------------------------------------------------------------------
     void ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType);
-    void RandomizePack(bool layout, std::int32_t gameType);
     void RandomizePack8Ball(bool layout);
     void RandomizePack9Ball();
     void RandomizePack6Ball();
@@ -190,8 +188,6 @@ public:
     void RackUp6Ball();
     void RackUpTestBalls();
     void RemoveBalls();
-    // The cue ball at a stage point (the aim's origin is the table screen's place).
-    void SetCueBall(const AimInput& aim, double x, double y);
     bool ColideWithObjectBall(std::int32_t idx);
     bool CueBallColideWithObjectBall();
 
@@ -200,15 +196,12 @@ public:
     // follows the aim held and the shot is predicted from the pointer.
     void ProcessMouseMove(const FrameInput& in);
     void CalculateError(const AimInput& aim);
-    void CalculateErrorNew(const AimInput& aim);
 
     // -- shot prediction ---------------------------------------------------------------------
     // Predicts the shot aimed from the ball the cue addresses; what the prediction draws is
     // left in `prediction` and shown through the view when it ends.
     void TestBall(const FrameInput& in, double x, double y, bool force = false, bool screenPoint = true);
     Prediction prediction;
-    double GetObjectBallExitAngle(const CVector& aim, const CVector& ballPos, std::int32_t struck,
-                                  std::int32_t target, double error);
 
     // The object-ball line's colour for the ball touched, by the picture set in force.
     static std::int32_t ObjectBallLineColour(std::int32_t number, bool ownColours);
