@@ -46,8 +46,6 @@ public:
 
     void stopPropagation() { stopped_ = true; }
     void stopImmediatePropagation() { stopped_ = stoppedImmediate_ = true; }
-    void preventDefault() { if (cancelable) defaultPrevented_ = true; }
-    bool isDefaultPrevented() const { return defaultPrevented_; }
     bool propagationStopped() const { return stopped_; }
     bool immediatePropagationStopped() const { return stoppedImmediate_; }
 
@@ -63,7 +61,6 @@ public:
 private:
     bool stopped_ = false;
     bool stoppedImmediate_ = false;
-    bool defaultPrevented_ = false;
 };
 
 class MouseEvent : public Event {

@@ -86,12 +86,6 @@ void EventDispatcher::removeEventListener(ListenerToken token) {
     }
 }
 
-void EventDispatcher::removeAllEventListeners() {
-    auto old = std::move(listeners_);
-    listeners_.clear();
-    for (auto& [type, list] : old) onListenerCountChanged(type, 0);
-}
-
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = listeners_.find(type);
     return it != listeners_.end() && !it->second.empty();
@@ -126,7 +120,7 @@ void EventDispatcher::runListeners(Event& e) {
     }
 }
 
-bool EventDispatcher::dispatchEvent(Event& e) {
+void EventDispatcher::dispatchEvent(Event& e) {
     e.resetDispatchState();
     std::vector<EventDispatcher*> path{this};
     if (e.bubbles) {
@@ -151,7 +145,6 @@ bool EventDispatcher::dispatchEvent(Event& e) {
         if (e.propagationStopped()) break;
     }
     e.currentTarget = nullptr;
-    return !e.isDefaultPrevented();
 }
 
 } // namespace kit

@@ -69,15 +69,14 @@ public:
     }
     void removeEventListener(const std::string& type, ListenerToken token);
     void removeEventListener(ListenerToken token);
-    void removeAllEventListeners();
 
     bool hasEventListener(const std::string& type) const;
     std::size_t listenerCount(const std::string& type) const;
 
     // Synchronous dispatch. The path is fixed at the start: this object, then (for bubbling
-    // events) each ancestor. Returns false when a listener prevented the default.
-    bool dispatchEvent(Event& e);
-    bool dispatchEvent(Event&& e) { return dispatchEvent(static_cast<Event&>(e)); }
+    // events) each ancestor.
+    void dispatchEvent(Event& e);
+    void dispatchEvent(Event&& e) { dispatchEvent(static_cast<Event&>(e)); }
 
     // The next node of a bubbling path; display objects answer their parent.
     virtual EventDispatcher* eventParent() const { return nullptr; }
