@@ -170,7 +170,6 @@ double AudioDevice::bytesPerMs() {
     return st.open ? st.frequency * static_cast<double>(st.frameBytes) / 1000.0 : 0.0;
 }
 
-int AudioDevice::bytesPerFrame() { return deviceState().open ? deviceState().frameBytes : 0; }
 
 // -- 3. recorder ----------------------------------------------------------------------------------
 

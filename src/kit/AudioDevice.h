@@ -65,7 +65,6 @@ public:
     static void record(const SoundPlay& play);
     // Bytes per millisecond of the open output (0 when closed), for start offsets.
     static double bytesPerMs();
-    static int bytesPerFrame();
     // Starts `chunk` (owned by `sound`) from byte `offset` on a free channel. The channel
     // keeps `sound` alive while it may still play. Returns the channel, or -1 when every
     // channel is busy; *ticket identifies this play on that channel.

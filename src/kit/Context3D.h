@@ -28,22 +28,11 @@ public:
     bool disposed() const { return disposed_; }
     void dispose(bool recreate = true) { (void)recreate; disposed_ = true; }
 
-    // Stored only.
-    bool enableErrorChecking() const { return errorChecking_; }
-    void setEnableErrorChecking(bool v) { errorChecking_ = v; }
-    void configureBackBuffer(int width, int height, int antiAlias, bool depthAndStencil = true) {
-        backBufferWidth_ = width; backBufferHeight_ = height; (void)antiAlias; (void)depthAndStencil;
-    }
-    int backBufferWidth() const { return backBufferWidth_; }
-    int backBufferHeight() const { return backBufferHeight_; }
-
 private:
     static const std::string& disposedText() { static const std::string t = DISPOSED; return t; }
     std::string driverInfo_;
     std::string profile_;
     bool disposed_ = false;
-    bool errorChecking_ = false;
-    int backBufferWidth_ = 0, backBufferHeight_ = 0;
 };
 
 } // namespace kit

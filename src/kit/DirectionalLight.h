@@ -26,7 +26,6 @@ public:
     std::uint32_t ambientColor() const { return ambientColor_; }
     void setAmbientColor(std::uint32_t c) { ambientColor_ = c & 0xFFFFFF; }
     double diffuse() const { return diffuse_; }
-    void setDiffuse(double v) { diffuse_ = v; }
     double specular() const { return specular_; }
     void setSpecular(double v) { specular_ = v; }
 

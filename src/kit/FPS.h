@@ -17,7 +17,6 @@ public:
         return std::make_shared<FPS>(x, y, color);
     }
 
-    int currentFPS() const { return shown_; }
 
 private:
     void onEnterFrame(Event& e);

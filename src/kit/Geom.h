@@ -73,7 +73,6 @@ struct Matrix {
         : a(a_), b(b_), c(c_), d(d_), tx(tx_), ty(ty_) {}
 
     Point transformPoint(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Point deltaTransformPoint(Point p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
     // this, then m: the result maps p to m(this(p)).
     Matrix then(const Matrix& m) const {
         return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
@@ -103,7 +102,6 @@ struct Matrix {
         bb.add(p2.x, p2.y); bb.add(p3.x, p3.y); bb.add(p4.x, p4.y);
         return bb;
     }
-    bool isTranslationOnly() const { return a == 1 && b == 0 && c == 0 && d == 1; }
     bool operator==(const Matrix&) const = default;
 };
 
@@ -112,7 +110,6 @@ struct Vector3D {
     Vector3D() = default;
     Vector3D(double x_, double y_, double z_ = 0, double w_ = 0) : x(x_), y(y_), z(z_), w(w_) {}
     double length() const { return std::sqrt(x * x + y * y + z * z); }
-    double lengthSquared() const { return x * x + y * y + z * z; }
     double dotProduct(const Vector3D& o) const { return x * o.x + y * o.y + z * o.z; }
     Vector3D crossProduct(const Vector3D& o) const {
         return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x, 1};

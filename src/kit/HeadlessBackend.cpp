@@ -129,8 +129,6 @@ void HeadlessBackend::setFullScreenSize(int width, int height) {
 
 std::int64_t HeadlessBackend::clockMs() { return clock_->now(); }
 
-std::int64_t HeadlessBackend::frameIndex() const { return clock_->frame; }
-
 void HeadlessBackend::pace() { ++clock_->frame; }
 
 void HeadlessBackend::advanceClock(std::int64_t ms) {

@@ -64,7 +64,6 @@ public:
 
     // -- clocks -------------------------------------------------------------------------------
     static std::int64_t frameStartMs(std::int64_t frame) { return frame * 1000 / 60; }
-    std::int64_t frameIndex() const;
     // A stall: this frame and every later one start `ms` later.
     void advanceClock(std::int64_t ms);
     // The wall clock reads `msSinceEpoch` now and advances with the manual clock.

@@ -55,7 +55,6 @@ public:
 
     Cursor cursor() const { return cursor_; }
     void setCursorListener(std::function<void(Cursor)> f) { cursorListener_ = std::move(f); }
-    bool pointerInside() const { return inside_; }
     bool buttonHeld() const { return leftHeld_ || rightHeld_; }
 
 private:

@@ -35,12 +35,6 @@ void Loader::close() {
     transfer_ = 0;
 }
 
-void Loader::unload() {
-    close();
-    if (content_ && content_->parent() == this) removeChild(content_.get());
-    content_.reset();
-}
-
 void Loader::fail(const std::string& why) {
     IOErrorEvent e(IOErrorEvent::IO_ERROR, "picture load failed: " + why);
     info_->dispatchEvent(e);

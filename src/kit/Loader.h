@@ -53,8 +53,6 @@ public:
     void load(const URLRequest& request, const LoaderContext& context) { load(request, &context); }
     // Cancels the load in flight; no event follows.
     void close();
-    // Cancels, removes the content from this container and forgets it.
-    void unload();
     bool loading() const { return transfer_ != 0; }
 
     std::shared_ptr<Bitmap> content() const { return content_; }

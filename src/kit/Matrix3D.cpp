@@ -30,7 +30,6 @@ Matrix3D::Matrix3D(const std::array<double, 16>& raw) : m_(raw) {}
 void Matrix3D::identity() { m_ = kIdentity; }
 
 void Matrix3D::append(const Matrix3D& m) { m_ = multiply(m.m_, m_); }
-void Matrix3D::prepend(const Matrix3D& m) { m_ = multiply(m_, m.m_); }
 
 void Matrix3D::appendRotation(double degrees, const Vector3D& axis) {
     Vector3D k = axis;
@@ -72,15 +71,6 @@ void Matrix3D::appendScale(double sx, double sy, double sz) {
         m_[c * 4 + 1] *= sy;
         m_[c * 4 + 2] *= sz;
     }
-}
-
-double Matrix3D::determinant() const {
-    const auto& m = m_;
-    double a0 = m[0] * m[5] - m[1] * m[4], a1 = m[0] * m[6] - m[2] * m[4], a2 = m[0] * m[7] - m[3] * m[4];
-    double a3 = m[1] * m[6] - m[2] * m[5], a4 = m[1] * m[7] - m[3] * m[5], a5 = m[2] * m[7] - m[3] * m[6];
-    double b0 = m[8] * m[13] - m[9] * m[12], b1 = m[8] * m[14] - m[10] * m[12], b2 = m[8] * m[15] - m[11] * m[12];
-    double b3 = m[9] * m[14] - m[10] * m[13], b4 = m[9] * m[15] - m[11] * m[13], b5 = m[10] * m[15] - m[11] * m[14];
-    return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
 }
 
 bool Matrix3D::invert() {

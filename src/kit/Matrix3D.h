@@ -4,7 +4,7 @@
 // Points are columns: p' = M·p with p = (x, y, z, 1). Each append* operation applies after
 // what the matrix already holds (M becomes op·M), so a rotation appended and then a
 // translation appended first turns an object about the origin and then moves it.
-// rawData is column-major: entries 12, 13, 14 are the position.
+// Entries are kept column-major (the constructor's raw array too): 12, 13, 14 are the position.
 #include "Geom.h"
 
 #include <array>
@@ -21,8 +21,6 @@ public:
     void identity();
     // this ← m · this (m applies after).
     void append(const Matrix3D& m);
-    // this ← this · m (m applies before).
-    void prepend(const Matrix3D& m);
     // Degrees about an axis through the origin. The axis is normalised first; a zero or
     // non-finite axis leaves the matrix as it is (traced). Rodrigues:
     // v' = v cos θ + (k×v) sin θ + k(k·v)(1 − cos θ).
@@ -33,7 +31,6 @@ public:
     void copyFrom(const Matrix3D& m) { m_ = m.m_; }
     // Inverts in place; false (and unchanged) when singular or not finite.
     bool invert();
-    double determinant() const;
 
     Vector3D position() const { return {m_[12], m_[13], m_[14], 1}; }
     void setPosition(const Vector3D& p);
@@ -45,8 +42,6 @@ public:
     // Entry at row r, column c (0..3).
     double at(int r, int c) const { return m_[c * 4 + r]; }
     void set(int r, int c, double v) { m_[c * 4 + r] = v; }
-    const std::array<double, 16>& rawData() const { return m_; }
-    void setRawData(const std::array<double, 16>& raw) { m_ = raw; }
     bool isFinite() const;
 
     bool operator==(const Matrix3D&) const = default;

@@ -16,11 +16,8 @@ public:
     }
 
     double projectionHeight() const { return projectionHeight_; }
-    void setProjectionHeight(double h) { projectionHeight_ = h; }
     double near() const { return near_; }
-    void setNear(double v) { near_ = v; }
     double far() const { return far_; }
-    void setFar(double v) { far_ = v; }
 
 private:
     double projectionHeight_;

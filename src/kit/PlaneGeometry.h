@@ -33,7 +33,6 @@ public:
     bool yUp() const { return yUp_; }
     void setYUp(bool v) { yUp_ = v; }
     bool doubleSided() const { return doubleSided_; }
-    void setDoubleSided(bool v) { doubleSided_ = v; }
 
 private:
     double width_, height_;

@@ -47,7 +47,6 @@ public:
     void timerStopped(Timer* t);
     // Each running timer due at or before `now` fires once, in due order (ties: start order).
     void fireDueTimers();
-    std::size_t runningTimers() const { return timers_.size(); }
 
     // -- deferred release -------------------------------------------------------------------
     void releaseLater(std::shared_ptr<void> p) { deferred_.push_back(std::move(p)); }

@@ -22,11 +22,8 @@ public:
     std::shared_ptr<Geometry> clone() const override { return std::make_shared<SphereGeometry>(*this); }
 
     double radius() const { return radius_; }
-    void setRadius(double r) { radius_ = r; }
     int segmentsW() const { return segmentsW_; }
-    void setSegmentsW(int n) { segmentsW_ = n; }
     int segmentsH() const { return segmentsH_; }
-    void setSegmentsH(int n) { segmentsH_ = n; }
     bool yUp() const { return yUp_; }
     void setYUp(bool v) { yUp_ = v; }
 

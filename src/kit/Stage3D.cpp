@@ -54,8 +54,8 @@ bool Stage3D::drawingAllowed() const {
 
 // -- 2. requests, losses, delivery ---------------------------------------------------------------
 
-void Stage3D::requestContext3D(const std::string& mode, const std::string& profile) {
-    mode_ = mode;
+// The kit has one renderer, so the mode asked for chooses nothing.
+void Stage3D::requestContext3D(const std::string& /*mode*/, const std::string& profile) {
     profile_ = profile;
     requestPending_ = true;
     schedule();

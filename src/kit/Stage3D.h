@@ -31,8 +31,6 @@ public:
     // The current context, or null before any outcome or after a null outcome. After a loss
     // it is the lost context (driverInfo "Disposed") until the new one arrives.
     std::shared_ptr<Context3D> context3D() const { return context_; }
-    const std::string& requestedMode() const { return mode_; }
-    const std::string& requestedProfile() const { return profile_; }
 
     // Stored only.
     double x() const { return x_; }
@@ -60,7 +58,7 @@ private:
     bool requestPending_ = false;
     bool lossPending_ = false;
     bool recreatePending_ = false;
-    std::string mode_ = "auto", profile_ = "baseline";
+    std::string profile_ = "baseline";
     double x_ = 0, y_ = 0;
     bool visible_ = true;
     NetworkPhase::PollerId poller_ = 0;

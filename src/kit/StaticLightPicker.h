@@ -16,7 +16,6 @@ public:
     }
 
     const std::vector<std::shared_ptr<DirectionalLight>>& lights() const { return lights_; }
-    void setLights(std::vector<std::shared_ptr<DirectionalLight>> l) { lights_ = std::move(l); }
 
 private:
     std::vector<std::shared_ptr<DirectionalLight>> lights_;

@@ -101,7 +101,6 @@ public:
     void setType(const std::string& t);  // "dynamic" or "input"
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n) { maxChars_ = n < 0 ? 0 : n; }
-    bool displayAsPassword() const { return password_; }
     void setDisplayAsPassword(bool v);
     bool mouseWheelEnabled() const { return mouseWheelEnabled_; }
     void setMouseWheelEnabled(bool v) { mouseWheelEnabled_ = v; }

@@ -9,7 +9,8 @@
 //                 + Σ specular·specularColor ⊙ light.specular·light.color·max(0, n·H)^gloss)
 //   alpha = alpha × texel alpha
 // A material is blended (drawn after the opaque meshes, far to near, without writing depth)
-// when alpha < 1 or alphaBlending is on.
+// when alpha < 1 or alphaBlending is on. Texels are sampled bilinearly, clamped (spheres wrap
+// around horizontally).
 #include "BitmapTexture.h"
 #include "StaticLightPicker.h"
 
@@ -20,9 +21,8 @@ namespace kit {
 
 class TextureMaterial {
 public:
-    explicit TextureMaterial(std::shared_ptr<BitmapTexture> texture = nullptr, bool smooth = true,
-                             bool repeat = false, bool mipmap = true)
-        : texture_(std::move(texture)), smooth_(smooth), repeat_(repeat), mipmap_(mipmap) {}
+    explicit TextureMaterial(std::shared_ptr<BitmapTexture> texture = nullptr)
+        : texture_(std::move(texture)) {}
     static std::shared_ptr<TextureMaterial> create(std::shared_ptr<BitmapTexture> texture = nullptr) {
         return std::make_shared<TextureMaterial>(std::move(texture));
     }
@@ -48,13 +48,6 @@ public:
     void setAmbientColor(std::uint32_t c) { ambientColor_ = c & 0xFFFFFF; }
     std::shared_ptr<StaticLightPicker> lightPicker() const { return lightPicker_; }
     void setLightPicker(std::shared_ptr<StaticLightPicker> p) { lightPicker_ = std::move(p); }
-    // Sampling is always bilinear, clamped (spheres wrap around horizontally); stored only.
-    bool smooth() const { return smooth_; }
-    void setSmooth(bool v) { smooth_ = v; }
-    bool repeat() const { return repeat_; }
-    void setRepeat(bool v) { repeat_ = v; }
-    bool mipmap() const { return mipmap_; }
-    void setMipmap(bool v) { mipmap_ = v; }
 
     bool blended() const { return alphaBlending_ || alpha_ < 1; }
 
@@ -69,7 +62,6 @@ private:
     double ambient_ = 1;
     std::uint32_t ambientColor_ = 0xFFFFFF;
     std::shared_ptr<StaticLightPicker> lightPicker_;
-    bool smooth_, repeat_, mipmap_;
 };
 
 } // namespace kit

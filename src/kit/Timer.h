@@ -24,7 +24,6 @@ public:
     double delay() const { return delay_; }
     void setDelay(double ms);
     int repeatCount() const { return repeatCount_; }
-    void setRepeatCount(int n) { repeatCount_ = n; }
 
     // -- for the scheduler --------------------------------------------------------------------
     double dueTime() const { return due_; }

@@ -27,7 +27,6 @@ TraceSink setTraceSink(TraceSink s) {
 }
 
 void setTraceEnabled(bool on) { enabled() = on; }
-bool traceEnabled() { return enabled(); }
 
 void trace(std::string_view cls, std::string_view method, std::string_view file, int line,
            std::string text, bool notice) {

@@ -29,7 +29,6 @@ TraceSink setTraceSink(TraceSink sink);
 // Whether the default sink writes trace lines, not only notices. Off until a program turns
 // it on.
 void setTraceEnabled(bool enabled);
-bool traceEnabled();
 
 void trace(std::string_view cls, std::string_view method, std::string_view file, int line,
            std::string text, bool notice = false);
