@@ -216,17 +216,7 @@ void CCommonCtrl::ProcessOnTimer() {
     if (rankingsDlg) rankingsDlg->Process();
 }
 
-void CCommonCtrl::ShowFPS(bool show) {
-    if (!fps) return;  // not on the stage yet
-    if (show && !bShowAdded) {
-        bShowAdded = true;
-        addChild(fps);
-        if (screenDisplay) screenDisplay->PlaceFrameRate();
-    } else if (!show && bShowAdded) {
-        bShowAdded = false;
-        if (contains(fps)) removeChild(fps);
-    }
-}
+void CCommonCtrl::ShowFPS(bool show) { view_->ShowFrameRate(show); }
 
 bool CCommonCtrl::pointerOverPlayerList() const {
     return (playerList && playerList->bOnMouseOver) || PlayerListTabMouseOver() ||

@@ -59,10 +59,6 @@ int truncated(double v) { return static_cast<int>(v); }
 
 // ---- TableProgramNeeds: the shared controller and the program's screens ---------------------------------
 
-void TableWiring::ShowFPS(bool show) {
-    if (tableCommon()) tableCommon()->ShowFPS(show);
-}
-
 void TableWiring::DestroyRankingsDlg() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
 
 void TableWiring::DestroyProposeBetDlg() { onCommon(&CCommonCtrl::DestroyProposeBetDlg); }

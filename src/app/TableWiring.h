@@ -18,7 +18,6 @@ class TableWiring final : public TableProgramNeeds,
                           public TableSessionNeeds {
 public:
     // TableProgramNeeds
-    void ShowFPS(bool show) override;
     void DestroyRankingsDlg() override;
     void DestroyProposeBetDlg() override;
     void DestroyInviteBonusDlg() override;

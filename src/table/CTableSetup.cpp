@@ -281,7 +281,7 @@ void CTableSetup::onGameTypeChange(kit::MouseEvent&) {
 }
 
 void CTableSetup::onShowFrameRateChange(kit::MouseEvent&) {
-    ctx_.program.ShowFPS(showframerateCheckBox->bChecked);
+    if (ctx_.shared) ctx_.shared->ShowFrameRate(showframerateCheckBox->bChecked);
 }
 
 void CTableSetup::onPowerBarLeftChange(kit::MouseEvent&) {

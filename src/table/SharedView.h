@@ -1,7 +1,7 @@
 #pragma once
-// SharedView: what the table screen reads of the shared controller, each member naming the
-// controller's own field: the controller as a display object (the layer over every screen),
-// its screen display, the cloth's tint it keeps, the profile its panels show and its
+// SharedView: what the table screen reads and sets of the shared controller, each member
+// naming the controller's own field: the controller as a display object (the layer over every
+// screen), its screen display, the cloth's tint it keeps, the profile its panels show and its
 // frame-rate counter. The shared controller makes it over itself and publishes it beside its
 // dialogs; the table screen's context refers to the published one, null while the program has
 // no shared controller.
@@ -27,5 +27,10 @@ struct SharedView {
     // The frame-rate counter (null until the controller first goes on the stage), and whether
     // it is shown.
     const std::shared_ptr<kit::FPS>& frameRate;
-    const bool& frameRateShown;
+    bool& frameRateShown;
+
+    // The frame-rate counter on the controller, placed by the screen display, or off it; only
+    // the counter changes (nothing before it is made). The set-up dialog's "Show Frame Rate"
+    // box and the controller's ShowFPS come here.
+    void ShowFrameRate(bool show);
 };

@@ -1,18 +1,14 @@
 #pragma once
-// TableProgramNeeds: what the table screen asks of the program itself: the shared controller's
-// operations, the other areas' dialogs on it, and the program's screens. app implements it; the
-// table screen reaches it through its TableContext (`program`). Each operation keeps the name
-// the program gives it; each does nothing when what it reaches is not there (yet), as the
-// table screen has always checked. What the table screen only reads of the shared controller
-// is its SharedView, and its own dialogs are its TableDialogs, both in the context.
+// TableProgramNeeds: what the table screen asks of the program itself: the other areas' dialogs
+// on the shared controller, and the program's screens. app implements it; the table screen
+// reaches it through its TableContext (`program`). Each operation keeps the name the program
+// gives it; each does nothing when what it reaches is not there (yet), as the table screen has
+// always checked. What the table screen reads and sets of the shared controller itself is its
+// SharedView, and its own dialogs are its TableDialogs, both in the context.
 
 class TableProgramNeeds {
 public:
     virtual ~TableProgramNeeds() = default;
-
-    // ---- the shared controller's operations ---------------------------------------------------
-    // The frame-rate counter shown or hidden.
-    virtual void ShowFPS(bool show) = 0;
 
     // ---- the other areas' dialogs on the shared controller -------------------------------------
     virtual void DestroyRankingsDlg() = 0;
