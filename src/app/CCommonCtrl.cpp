@@ -3,6 +3,8 @@
 #include "app/Areas.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
+#include "table/ClothTint.h"
+#include "table/SharedView.h"
 #include "table/TableContext.h"
 
 #include "aim/CPowerBar.h"
@@ -28,6 +30,7 @@
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 #include "kit/Graphics.h"
+#include "base/NumberText.h"
 #include "kit/Trace.h"
 #include "lobby/CBanners.h"
 #include "lobby/CGameSerach.h"
@@ -54,10 +57,6 @@
 #include "view/BallSprite.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
-#include "table/CNoticeDlg.h"
-#include "table/CExitTableDlg.h"
-#include "table/CJoinTableDlg.h"
-#include "ui/DialogBox.h"
 
 #include <array>
 #include <cmath>
@@ -65,9 +64,24 @@
 // The order of construction is the order of the children, bottom to top: the player list and
 // its tabs, the colour picker, the instant messages, the search box, the pointer display and
 // the login object. The chat views join only when the lobby calls AddChat.
-CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
-    // A new shared controller starts in the lobby, as the one it replaces did.
+CCommonCtrl::CCommonCtrl()
+    : dialogs_(std::make_shared<TableDialogs>(*Areas::Ensure().table, *this,
+                                              static_cast<const TableDialogs::HelpCover&>(*this))),
+      myTableIdx(Program::local.tableIdx),
+      cueBallGrab(Program::cueBallHeld),
+      joinTableDlg(dialogs_->joinTableDlg),
+      exitTableDlg(dialogs_->exitTableDlg),
+      bHelpFirstTime(dialogs_->bHelpFirstTime),
+      helpDlg(dialogs_->helpDlg),
+      noticeDlg(dialogs_->noticeDlg) {
+    // A new shared controller starts in the lobby with the cue ball free, as the one it
+    // replaces did, and its dialogs are the ones the areas reach.
     myTableIdx = LocalPlayer::kLobby;
+    cueBallGrab = false;
+    view_ = std::make_shared<SharedView>(
+        SharedView{*this, screenDisplay, _clothFilter, _clothColorTransform, profileData, fps, bShowAdded});
+    Program::tableDialogs = dialogs_;
+    Program::sharedView = view_;
     setName("commonCtrl");
     g_playerListLobbyWidth = static_cast<int>(250 * Program::gameScaleX);
     chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 330, 105);
@@ -153,6 +167,13 @@ void CCommonCtrl::RemoveChat() {
 }
 
 CCommonCtrl::~CCommonCtrl() {
+    // A newer shared controller may have published its own already; otherwise the program's
+    // own controller's (if another) are the ones the areas reach again.
+    if (Program::tableDialogs == dialogs_) {
+        const CCommonCtrl* own = Program::commonCtrl.get() != this ? Program::commonCtrl.get() : nullptr;
+        Program::tableDialogs = own ? own->dialogs_ : nullptr;
+        Program::sharedView = own ? own->view_ : nullptr;
+    }
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
     if (mDisconnectCtrl) mDisconnectCtrl->RemoveEventListeners();
@@ -195,17 +216,7 @@ void CCommonCtrl::ProcessOnTimer() {
     if (rankingsDlg) rankingsDlg->Process();
 }
 
-void CCommonCtrl::ShowFPS(bool show) {
-    if (!fps) return;  // not on the stage yet
-    if (show && !bShowAdded) {
-        bShowAdded = true;
-        addChild(fps);
-        if (screenDisplay) screenDisplay->PlaceFrameRate();
-    } else if (!show && bShowAdded) {
-        bShowAdded = false;
-        if (contains(fps)) removeChild(fps);
-    }
-}
+void CCommonCtrl::ShowFPS(bool show) { view_->ShowFrameRate(show); }
 
 bool CCommonCtrl::pointerOverPlayerList() const {
     return (playerList && playerList->bOnMouseOver) || PlayerListTabMouseOver() ||
@@ -427,23 +438,10 @@ void CCommonCtrl::MouseWheel(int delta) {
     if (MouseCtrl* aim = Program::gameCtrl->tableView->mouseCtrl.get()) aim->MouseWheel(WheelClamp(delta));
 }
 
-void CCommonCtrl::Resize() {
-    if (exitTableDlg) centreExitTableDlg();
-    // An open question is built again at the window's scale, asking the same; in any case it
-    // is placed again by its rule.
-    if (const auto open = noticeDlg) {
-        if (open->_width != dialogbox::kWidth * Program::gameScale)
-            CreateNoticeDlg(open->text(), open->type(), open->posX(), open->posY());
-        else
-            placeNoticeDlg();
-    }
-    if (const auto held = joinTableDlg) {
-        const CJoinTableDlg& open = *held;
-        if (open._width != dialogbox::kWidth * Program::gameScale)
-            CreateJoinTableDlg(open._tableIdx, open._seatIdx, open._labelA->text(), open._joinType);
-        else
-            placeJoinTableDlg();
-    }
+void CCommonCtrl::Resize() { dialogs_->Resize(); }
+
+const kit::DisplayObject* CCommonCtrl::lobbyTableList() const {
+    return Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
 }
 
 void CCommonCtrl::RemovePlayerListTable() {
@@ -605,151 +603,30 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
     }
 }
 
-std::string CCommonCtrl::VCashFormat(long long cents) {
-    const unsigned long long a =
-        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
-    std::string digits = std::to_string(a / 100);
-    std::string grouped;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    std::string text = (cents < 0 ? "-$" : "$") + grouped;
-    if (a < 100000) {
-        const unsigned long long c = a % 100;
-        text += '.';
-        text += static_cast<char>('0' + c / 10);
-        text += static_cast<char>('0' + c % 10);
-    }
-    return text;
-}
+std::string CCommonCtrl::VCashFormat(long long cents) { return NumberText::cashText(cents); }
 
-// -- the notice dialog -----------------------------------------------------------------------
+// -- the table screen's dialogs -------------------------------------------------------------
 
 void CCommonCtrl::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
-    DestroyNoticeDlg();
-    noticeDlg = std::make_shared<CNoticeDlg>(*Areas::Ensure().table, text, type, x, y);
-    placeNoticeDlg();
-    addChild(noticeDlg);
-    KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
+    dialogs_->CreateNoticeDlg(text, type, x, y);
 }
 
-void CCommonCtrl::placeNoticeDlg() {
-    // -1 is the default place: centred across the table view, a third of the way down.
-    const kit::Point table = tableViewOrigin();
-    const double x = noticeDlg->posX(), y = noticeDlg->posY();
-    noticeDlg->setX(x == -1 ? table.x + Program::_tableWidth * 0.5 - noticeDlg->width() * 0.5 : x);
-    noticeDlg->setY(y == -1 ? table.y + Program::_tableHeight / 3 : y);
-    // Placed beside a seat button at a table, it stays on the table view, off the chat.
-    if (myTableIdx != -1)
-        dialogbox::keepInside(*noticeDlg, {table.x, table.y, Program::_tableWidth, Program::_tableHeight});
+void CCommonCtrl::DestroyNoticeDlg() { dialogs_->DestroyNoticeDlg(); }
+
+void CCommonCtrl::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType) {
+    dialogs_->CreateJoinTableDlg(tableIdx, seatIdx, text, joinType, lobbyTableList());
 }
 
-void CCommonCtrl::DestroyNoticeDlg() {
-    if (!noticeDlg) return;
-    if (kit::DisplayObjectContainer* parent = noticeDlg->parent()) parent->removeChild(noticeDlg);
-    noticeDlg.reset();
-}
+void CCommonCtrl::DestroyJoinTableDlg() { dialogs_->DestroyJoinTableDlg(); }
+
+void CCommonCtrl::CreateExitTableDlg() { dialogs_->CreateExitTableDlg(); }
+
+void CCommonCtrl::DestroyExitTableDlg() { dialogs_->DestroyExitTableDlg(); }
 
 // -- the cloth's tint --------------------------------------------------------------------------
 
 void CCommonCtrl::SetClothType(int clothType, bool apply) {
-    // Every cloth starts from the plain blue picture, so only the last tint is ever seen.
-    _clothFilter.reset();
-    _clothColorTransform.redMultiplier = _clothColorTransform.greenMultiplier = _clothColorTransform.blueMultiplier = 1;
-    _clothColorTransform.redOffset = _clothColorTransform.greenOffset = _clothColorTransform.blueOffset = 0;
-    switch (clothType) {
-    case 0:
-    case 1:
-        _clothColorTransform.redOffset = 50;
-        _clothColorTransform.greenOffset = 50;
-        break;
-    case 2: _clothFilter.setHue(-50); break;
-    case 3:
-        _clothFilter.setHue(-90);
-        _clothColorTransform.redOffset = 25;
-        _clothColorTransform.greenOffset = 25;
-        break;
-    case 4: _clothFilter.setHue(-175); break;
-    case 5:
-        _clothFilter.setHue(160);
-        _clothColorTransform.redMultiplier = 0.9;
-        _clothColorTransform.greenMultiplier = 0.7;
-        _clothColorTransform.blueMultiplier = 0.25;
-        _clothFilter.setSaturation(0.4);
-        break;
-    case 6: _clothFilter.setHue(45); break;
-    case 7:
-        _clothFilter.setHue(80);
-        _clothFilter.setSaturation(0.6);
-        break;
-    case 8:
-        _clothFilter.setHue(150);
-        _clothFilter.setSaturation(0.6);
-        break;
-    case 9:
-        _clothFilter.setHue(0);
-        _clothFilter.setSaturation(0.4);
-        break;
-    default: break;  // an unknown cloth shows plain
-    }
-    if (!apply) return;
-    TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
-    if (!view) return;
-    if (!Program::b3D) {
-        if (view->drawTable) view->drawTable->SetTableColour(clothType);
-    } else if (view->render3D) {
-        view->render3D->InitBackground(clothType);
-    }
-    if (view->drawMiniCam) view->drawMiniCam->SetTableColour(clothType, _clothFilter, _clothColorTransform);
-}
-
-// -- the sit-at-table and exit-table questions -------------------------------------------------
-
-void CCommonCtrl::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType) {
-    DestroyJoinTableDlg();
-    joinTableDlg = std::make_shared<CJoinTableDlg>(*Areas::Ensure().table, tableIdx, seatIdx, text, joinType);
-    placeJoinTableDlg();
-    addChild(joinTableDlg);
-    KIT_TRACE("CCommonCtrl", "CreateJoinTableDlg", text);
-}
-
-void CCommonCtrl::placeJoinTableDlg() {
-    const CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
-    const TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
-    const DrawTable* dt = view ? view->drawTable.get() : nullptr;
-    if (myTableIdx == -1 && list) {
-        joinTableDlg->setX(list->x() + list->width() * 0.5 - 110);
-        joinTableDlg->setY(list->y() + 100);
-        return;
-    }
-    const kit::Point table = tableViewOrigin();
-    joinTableDlg->setX(table.x + Program::_tableWidth * 0.5 - joinTableDlg->width() * 0.5);
-    joinTableDlg->setY(table.y + (dt && dt->sit1PButton ? dt->sit1PButton->y() - 94 : Program::_tableHeight / 3));
-    // 94 pixels above the seat button leaves a box of the widgets' scale hanging below the
-    // table view, over the chat: it rises until it ends at the view's bottom.
-    dialogbox::keepInside(*joinTableDlg, {table.x, table.y, Program::_tableWidth, Program::_tableHeight});
-}
-
-void CCommonCtrl::DestroyJoinTableDlg() {
-    if (!joinTableDlg) return;
-    if (kit::DisplayObjectContainer* parent = joinTableDlg->parent()) parent->removeChild(joinTableDlg);
-    joinTableDlg.reset();
-}
-
-void CCommonCtrl::CreateExitTableDlg() {
-    DestroyExitTableDlg();
-    exitTableDlg = std::make_shared<CExitTableDlg>(*Areas::Ensure().table);
-    centreExitTableDlg();
-    addChild(exitTableDlg);
-    KIT_TRACE("CCommonCtrl", "CreateExitTableDlg", "exit-table dialog: " + exitTableDlg->_label->text());
-}
-
-void CCommonCtrl::centreExitTableDlg() {
-    const kit::Point table = tableViewOrigin();
-    exitTableDlg->setX(table.x + Program::_tableWidth * 0.5 - exitTableDlg->width() * 0.5);
-    exitTableDlg->setY(table.y + Program::_tableHeight * 0.5 - exitTableDlg->height() * 0.5);
+    SetClothTint(*Areas::Ensure().table, _clothFilter, _clothColorTransform, clothType, apply);
 }
 
 kit::Point CCommonCtrl::tableViewOrigin() const {
@@ -757,10 +634,4 @@ kit::Point CCommonCtrl::tableViewOrigin() const {
     // table view follow it.
     if (!Program::gameCtrl) return {0, 0};
     return {Program::gameCtrl->x() - x(), Program::gameCtrl->y() - y()};
-}
-
-void CCommonCtrl::DestroyExitTableDlg() {
-    if (!exitTableDlg) return;
-    if (kit::DisplayObjectContainer* parent = exitTableDlg->parent()) parent->removeChild(exitTableDlg);
-    exitTableDlg.reset();
 }

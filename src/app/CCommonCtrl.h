@@ -7,6 +7,7 @@
 #include "kit/Sprite.h"
 #include "kit/Timer.h"
 #include "comms/CProfile.h"
+#include "table/TableDialogs.h"
 #include "view/HueColorMatrixFilter.h"
 
 #include <array>
@@ -42,11 +43,16 @@ class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
 class CSession;
+struct SharedView;
 namespace kit {
 class TextField;
 }
 
-class CCommonCtrl : public kit::Sprite {
+class CCommonCtrl : public kit::Sprite, private TableDialogs::HelpCover {
+    // The table screen's dialogs, on this controller as their layer. Made first: the dialog
+    // fields below name its own.
+    std::shared_ptr<TableDialogs> dialogs_;
+
 public:
     CCommonCtrl();
     ~CCommonCtrl() override;
@@ -84,8 +90,9 @@ public:
     std::shared_ptr<CLoadTest> loadTest;
     // The player holds the cue ball for placing (a right press with the cue idle, or a press
     // on a ball with the touch control); the cue, the play controller and the pointer
-    // display ask through CueBallGrab.
-    bool cueBallGrab = false;
+    // display ask through CueBallGrab. The program's one value, which the table screen is
+    // handed too.
+    bool& cueBallGrab;
     void SetCueBallGrab(bool b) { cueBallGrab = b; }
 
     // ---- the cloth's tint --------------------------------------------------------------
@@ -137,8 +144,7 @@ public:
     // outside the cue ball's drag region is brought onto it, so it never lies on a rail.
     void ProcessBallInHand();
     void Resize();
-    // Scales an open help dialog with the window and places it over the table view, wherever
-    // the table screen stands: centred 30 px right of the view's middle, 80 scaled pixels down.
+    // The table screen's dialogs follow the window (TableDialogs::HelpDlgResize).
     void HelpDlgResize();
     // Scales an open how-to-play pop-up with the window and centres it on the screen area;
     // the screen layout calls it on every recomputation, in the lobby and at a table.
@@ -192,9 +198,9 @@ public:
     int connectStatusTicks = 0;                       // of the running wait
 
     // ---- the table flow's dialogs and panels ----------------------------------------------
-    // Stand-ins until the dialogs are built: each closes or opens nothing yet and writes a
-    // trace line, so the flow around it runs and can be followed. A Destroy… with no dialog
-    // open does nothing.
+    // The notice, the join or sit question, the exit question and the help are the table
+    // screen's dialogs (TableDialogs), which make, place and close them on this controller;
+    // the operations here hand over to them, and the fields name theirs.
     void UpdateMyTableIdx(int table) { myTableIdx = table; }
     // true: the chat views (history field, input line, history) go onto this controller for
     // the lobby; false: onto the top of the table view. Only an overlaid history moves.
@@ -202,28 +208,22 @@ public:
     bool chatInLobby = true;
     bool bChatAddedToCommonCtrl = true;
     bool bChatAddedToConsole = false;
-    // The sit-at-table question: replaces an open one. In the lobby it stands over the table
-    // list; at a table centred on the table view, 94 above the first seat button's top.
+    // The sit-at-table question, over the lobby's table list in the lobby.
     void CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
     void DestroyJoinTableDlg();
-    std::shared_ptr<CJoinTableDlg> joinTableDlg;  // the open sit question, or null
+    std::shared_ptr<CJoinTableDlg>& joinTableDlg;  // the open sit question, or null
     // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
     void CreateProposeBetDlg(const std::string& name, int bet);
     void DestroyProposeBetDlg();
     std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
     void DestroyListProfileDisp();
-    // The exit question, centred on the table view (Resize centres it again); replaces an
-    // open one.
     void CreateExitTableDlg();
     void DestroyExitTableDlg();
-    std::shared_ptr<CExitTableDlg> exitTableDlg;  // the open exit question, or null
-    // The help picture: always with force (replacing an open one), otherwise once per run;
-    // never while the how-to-play pop-up shows the same picture.
+    std::shared_ptr<CExitTableDlg>& exitTableDlg;  // the open exit question, or null
     void CreateHelpDlg(bool force);
-    bool bHelpFirstTime = true;
-    // Closes the help dialog; nothing when none is open.
+    bool& bHelpFirstTime;
     void DestroyHelpDlg();
-    std::shared_ptr<CHelpDlg> helpDlg;  // the open help dialog, or null
+    std::shared_ptr<CHelpDlg>& helpDlg;  // the open help dialog, or null
     // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
     // award is replaced; the sparkle layer is made afresh below it.
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
@@ -233,9 +233,7 @@ public:
     void DestroyBetStars();
     std::shared_ptr<CBetAward> betAward;       // the running award, or null
     std::shared_ptr<kit::Sprite> betStars;     // the sparkle layer, or null
-    // The money text: "$" ("-$" when negative), the dollars with "," between groups of
-    // three, and "." with two digits of cents only under $1,000. Works on the magnitude in
-    // 64 bits, so the most negative 32-bit amount and sums of two amounts print whole.
+    // The money text (NumberText::cashText).
     static std::string VCashFormat(long long cents);
 
     // ---- the rankings panel and the two pop-ups (CCommonCtrlPopups.cpp) --------------------
@@ -259,12 +257,9 @@ public:
     std::shared_ptr<CRakeItIn> rakeitinDlg;
 
     // ---- the notice dialog (yes/no questions of the rules) ------------------------------
-    // Replaces any open notice with a new one showing text; type 1 and 2 are the 9-ball
-    // push-shot questions (CNoticeDlg). x and y -1: the default place.
     void CreateNoticeDlg(const std::string& text, int type, double x = -1, double y = -1);
-    // Closes the notice dialog; nothing when none is open.
     void DestroyNoticeDlg();
-    std::shared_ptr<CNoticeDlg> noticeDlg;  // the open notice, or null
+    std::shared_ptr<CNoticeDlg>& noticeDlg;  // the open notice, or null
 
     bool mouseDown() const { return mouseDown_; }
     bool mouseUp() const { return mouseUp_; }
@@ -285,13 +280,11 @@ private:
     // Hides an open shop when the press fell outside it.
     void hideShopOutside(double x, double y);
     void stopConnectTimer();
-    void centreExitTableDlg();
-    // The sit question's place: over the lobby's table list, or on the table view above the
-    // seat buttons; the resize places an open one again.
-    void placeJoinTableDlg();
-    // The notice's place: the one it was opened at, or the default one; kept on the table view
-    // at a table.
-    void placeNoticeDlg();
+    // The lobby's table list, over which the sit question stands in the lobby; null without it.
+    const kit::DisplayObject* lobbyTableList() const;
+    bool HowToPlayShown() const override { return rakeitinDlg != nullptr; }
+    // What the table screen reads of this controller (its fields), published with the dialogs.
+    std::shared_ptr<SharedView> view_;
     // Where the table view's (0, 0) lies in this controller's space.
     kit::Point tableViewOrigin() const;
     void step(std::string_view name, bool runs);

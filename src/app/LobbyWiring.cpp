@@ -33,7 +33,8 @@ CCommonCtrl* common() { return Program::commonCtrl.get(); }
 
 LobbyContext& LobbyWiring::Context() {
     static LobbyWiring wiring;
-    static LobbyContext context{Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, wiring};
+    static LobbyContext context{Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, wiring,
+                                Program::tableDialogs};
     return context;
 }
 
@@ -74,12 +75,6 @@ void LobbyWiring::CreateListProfileDisp(double x, double y, int id) {
 void LobbyWiring::DestroyListProfileDisp() {
     if (common()) common()->DestroyListProfileDisp();
 }
-void LobbyWiring::CreateNoticeDlg(const std::string& text, int type) {
-    if (common()) common()->CreateNoticeDlg(text, type);
-}
-void LobbyWiring::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
-    if (common()) common()->CreateJoinTableDlg(table, seat, text, joinType);
-}
 void LobbyWiring::CreateGatewayLayer(bool force) {
     if (common()) common()->CreateGatewayLayer(force);
 }
@@ -97,9 +92,6 @@ void LobbyWiring::CreateCommunityTab() {
 }
 void LobbyWiring::DestroyCommunityTab() {
     if (common()) common()->DestroyCommunityTab();
-}
-void LobbyWiring::DestroyHelpDlg() {
-    if (common()) common()->DestroyHelpDlg();
 }
 void LobbyWiring::DestroyBetAward() {
     if (common()) common()->DestroyBetAward();

@@ -32,15 +32,12 @@ public:
 
     void CreateListProfileDisp(double x, double y, int id) override;
     void DestroyListProfileDisp() override;
-    void CreateNoticeDlg(const std::string& text, int type) override;
-    void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
     void CreateGatewayLayer(bool force) override;
     void DestroyGatewayLayer() override;
     void CreateGatewayListTab() override;
     void DestroyGatewayListTab() override;
     void CreateCommunityTab() override;
     void DestroyCommunityTab() override;
-    void DestroyHelpDlg() override;
     void DestroyBetAward() override;
     void DestroyBetStars() override;
     void DestroyRankingsDlg() override;

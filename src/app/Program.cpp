@@ -42,6 +42,7 @@ void Program::Reset() {
     geometry = Geometry();
     display = DisplayOptions();
     local = LocalPlayer();
+    cueBallHeld = false;
     g_graphicsTextures = false;
     b3D = false;
     msgType = "Lobby"; msgImIdx = -1;
@@ -49,7 +50,7 @@ void Program::Reset() {
     EXTERNAL_INTERFACE = true; PLATFORM = "FLASH";
     _bAutoSize = _bOverlayChatMode = _bSoftKeyBoardActive = false; _softKeyBoardHeight = 0;
     _contentLayer.reset(); _debugLayer.reset(); _loaderInfo.clear(); flashServerBase.clear();
-    _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset();
+    _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset(); tableDialogs.reset(); sharedView.reset();
     gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset();
     _fbSession.reset(); clientSocket.reset(); postPopup.reset();
 }

@@ -37,6 +37,8 @@ class MySocket;
 class Profile;
 class Outbox;
 class Shell;
+struct SharedView;
+class TableDialogs;
 
 class Program {
 public:
@@ -90,6 +92,8 @@ public:
     // -- the local player ----------------------------------------------------------------------
     // Where the player is; the shared controller's myTableIdx names its table.
     static inline LocalPlayer local;
+    // The player holds the cue ball for placing; the shared controller's cueBallGrab names it.
+    static inline bool cueBallHeld = false;
 
     // -- chat input target ---------------------------------------------------------------------
     static inline std::string msgType = "Lobby";
@@ -116,6 +120,10 @@ public:
     static inline std::shared_ptr<Profile> fbProfileData;
     static inline std::shared_ptr<CTitlePage> titlePage;
     static inline std::shared_ptr<CCommonCtrl> commonCtrl;
+    // The table screen's dialogs on the shared controller's layer, and what the table screen
+    // reads of the controller; made with it.
+    static inline std::shared_ptr<TableDialogs> tableDialogs;
+    static inline std::shared_ptr<SharedView> sharedView;
     static inline std::shared_ptr<CGameCtrl> gameCtrl;
     static inline std::shared_ptr<CLobbyCtrl> lobbyCtrl;
     static inline std::shared_ptr<CTableCtrl> tableCtrl;

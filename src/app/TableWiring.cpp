@@ -6,7 +6,6 @@
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "app/Program.h"
-#include "base/CUtils.h"
 #include "app/ProgramHooks.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
@@ -15,7 +14,6 @@
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
-#include "kit/FPS.h"
 #include "kit/Stage.h"
 #include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGameSerach.h"
@@ -61,76 +59,6 @@ int truncated(double v) { return static_cast<int>(v); }
 
 // ---- TableProgramNeeds: the shared controller and the program's screens ---------------------------------
 
-int TableWiring::MyTableIdx() const { return tableCommon() ? tableCommon()->myTableIdx : -1; }
-
-void TableWiring::UpdateMyTableIdx(int table) {
-    if (tableCommon()) tableCommon()->UpdateMyTableIdx(table);
-}
-
-bool TableWiring::CueBallGrab() const { return tableCommon() && tableCommon()->CueBallGrab(); }
-
-void TableWiring::SetCueBallGrab(bool held) {
-    if (tableCommon()) tableCommon()->cueBallGrab = held;
-}
-
-const HueColorMatrixFilter* TableWiring::clothFilter() const { return tableCommon() ? &tableCommon()->_clothFilter : nullptr; }
-
-const kit::ColorTransform* TableWiring::clothColorTransform() const {
-    return tableCommon() ? &tableCommon()->_clothColorTransform : nullptr;
-}
-
-bool TableWiring::AutoSize() const { return Program::_bAutoSize; }
-
-const CUtils& TableWiring::SineTable() const {
-    // Before start-up has made the program's table, one of the very same values.
-    static const CUtils beforeStartUp;
-    return Program::utils ? *Program::utils : beforeStartUp;
-}
-
-CScreenDisplay* TableWiring::screenDisplay() const { return tableCommon() ? tableCommon()->screenDisplay.get() : nullptr; }
-
-bool TableWiring::FrameRateShown() const { return tableCommon() && tableCommon()->bShowAdded; }
-
-void TableWiring::ShowFPS(bool show) {
-    if (tableCommon()) tableCommon()->ShowFPS(show);
-}
-
-void TableWiring::SetClothType(int clothIdx, bool apply) {
-    if (tableCommon()) tableCommon()->SetClothType(clothIdx, apply);
-}
-
-std::string TableWiring::VCashFormat(long long cents) const { return CCommonCtrl::VCashFormat(cents); }
-
-const CProfile* TableWiring::profileData() const { return tableCommon() ? tableCommon()->profileData.get() : nullptr; }
-
-void TableWiring::CreateExitTableDlg() {
-    if (tableCommon()) tableCommon()->CreateExitTableDlg();
-}
-
-void TableWiring::CreateNoticeDlg(const std::string& text, int type) {
-    if (tableCommon()) tableCommon()->CreateNoticeDlg(text, type);
-}
-
-void TableWiring::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
-    if (tableCommon()) tableCommon()->CreateNoticeDlg(text, type, x, y);
-}
-
-void TableWiring::CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) {
-    if (tableCommon()) tableCommon()->CreateJoinTableDlg(table, seat, text, joinType);
-}
-
-void TableWiring::DestroyNoticeDlg() { onCommon(&CCommonCtrl::DestroyNoticeDlg); }
-
-void TableWiring::DestroyJoinTableDlg() { onCommon(&CCommonCtrl::DestroyJoinTableDlg); }
-
-void TableWiring::DestroyExitTableDlg() { onCommon(&CCommonCtrl::DestroyExitTableDlg); }
-
-void TableWiring::CreateHelpDlg(bool force) {
-    if (tableCommon()) tableCommon()->CreateHelpDlg(force);
-}
-
-void TableWiring::DestroyHelpDlg() { onCommon(&CCommonCtrl::DestroyHelpDlg); }
-
 void TableWiring::DestroyRankingsDlg() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
 
 void TableWiring::DestroyProposeBetDlg() { onCommon(&CCommonCtrl::DestroyProposeBetDlg); }
@@ -145,16 +73,9 @@ void TableWiring::RakeItInDlgResize() { onCommon(&CCommonCtrl::RakeItInDlgResize
 
 void TableWiring::DestroyListProfileDisp() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
 
-kit::Sprite* TableWiring::sharedCtrl() const { return tableCommon(); }
-
-kit::FPS* TableWiring::frameRate() const { return tableCommon() ? tableCommon()->fps.get() : nullptr; }
-
-void TableWiring::SharedResize() { onCommon(&CCommonCtrl::Resize); }
-
 void TableWiring::ResizeSharedDialogs() {
     CCommonCtrl* c = tableCommon();
     if (!c) return;
-    c->HelpDlgResize();
     c->RakeItInDlgResize();
     if (c->gameSearch) c->gameSearch->Resize();
 }
@@ -169,8 +90,6 @@ void TableWiring::InitScreenSize(double screenWidth, double screenHeight, double
                                  bool fullScreen, double s, double scaleX, double scaleY) {
     Program::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
 }
-
-bool TableWiring::PlatformFullScreen() const { return Program::PLATFORM == "FLASH"; }
 
 // ---- TableChatNeeds: the chat ---------------------------------------------------------------------------
 

@@ -18,45 +18,18 @@ class TableWiring final : public TableProgramNeeds,
                           public TableSessionNeeds {
 public:
     // TableProgramNeeds
-    int MyTableIdx() const override;
-    void UpdateMyTableIdx(int table) override;
-    bool CueBallGrab() const override;
-    void SetCueBallGrab(bool held) override;
-    const HueColorMatrixFilter* clothFilter() const override;
-    const kit::ColorTransform* clothColorTransform() const override;
-    bool AutoSize() const override;
-    const CUtils& SineTable() const override;
-    CScreenDisplay* screenDisplay() const override;
-    bool FrameRateShown() const override;
-    void ShowFPS(bool show) override;
-    void SetClothType(int clothIdx, bool apply) override;
-    std::string VCashFormat(long long cents) const override;
-    const CProfile* profileData() const override;
-    void CreateExitTableDlg() override;
-    void CreateNoticeDlg(const std::string& text, int type) override;
-    void CreateNoticeDlg(const std::string& text, int type, double x, double y) override;
-    void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) override;
-    void DestroyNoticeDlg() override;
-    void DestroyJoinTableDlg() override;
-    void DestroyExitTableDlg() override;
-    void CreateHelpDlg(bool force) override;
-    void DestroyHelpDlg() override;
     void DestroyRankingsDlg() override;
     void DestroyProposeBetDlg() override;
     void DestroyInviteBonusDlg() override;
     void CreateRakeItInDlg(int invitesSent, int type) override;
     void RakeItInDlgResize() override;
     void DestroyListProfileDisp() override;
-    kit::Sprite* sharedCtrl() const override;
-    kit::FPS* frameRate() const override;
-    void SharedResize() override;
     void ResizeSharedDialogs() override;
     void JoinLobby() override;
     void RemoveLobbyCtrl() override;
     void UpdateScale() override;
     void InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
                         bool fullScreen, double s, double scaleX, double scaleY) override;
-    bool PlatformFullScreen() const override;
 
     // TableChatNeeds
     void Message(const std::string& text, const std::string& colour) override;

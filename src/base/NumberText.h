@@ -24,6 +24,12 @@ public:
     // reads "2.5" and 1000 "10".
     static std::string moneyText(int cents) { return realToText(cents * 0.01); }
 
+    // Cents as the game's panels show a player's cash: "$" ("-$" when negative), the dollars
+    // with "," between groups of three, and "." with two digits of cents only under $1,000.
+    // Works on the magnitude in 64 bits, so the most negative 32-bit amount and sums of two
+    // amounts print whole.
+    static std::string cashText(long long cents);
+
     // floor(x + 0.5): halves go up (−2.5 gives −2). The addition rounds first, so
     // 0.49999999999999994 gives 1. NaN and infinities pass through.
     static double roundHalfUp(double x);

@@ -20,6 +20,7 @@
 #include "lobby/tableList/CTableList.h"
 #include "comms/CProfile.h"
 #include "comms/Profile.h"
+#include "table/TableDialogs.h"
 #include "ui/CButton.h"
 
 #include <algorithm>
@@ -258,7 +259,7 @@ void CLobbyCtrl::JoinLobby() {
     if (common) {
         needs.CreateCommunityTab();
         needs.CreateGatewayListTab();
-        needs.DestroyHelpDlg();
+        if (context.tableDialogs) context.tableDialogs->DestroyHelpDlg();
         if (CGameSerach* search = needs.gameSearch()) search->JoinLobby(true);
     }
     if (lobbyTableList) lobbyTableList->setVisible(true);

@@ -69,17 +69,12 @@ public:
     // ---- the shared controller's operations ------------------------------------------
     virtual void CreateListProfileDisp(double x, double y, int id) = 0;
     virtual void DestroyListProfileDisp() = 0;
-    // The questions before a table join (SeatQuestion): the notice at its default place, and
-    // the join dialog (joinType 0: its Yes sends the join).
-    virtual void CreateNoticeDlg(const std::string& text, int type) = 0;
-    virtual void CreateJoinTableDlg(int table, int seat, const std::string& text, int joinType) = 0;
     virtual void CreateGatewayLayer(bool force) = 0;
     virtual void DestroyGatewayLayer() = 0;
     virtual void CreateGatewayListTab() = 0;
     virtual void DestroyGatewayListTab() = 0;
     virtual void CreateCommunityTab() = 0;
     virtual void DestroyCommunityTab() = 0;
-    virtual void DestroyHelpDlg() = 0;
     virtual void DestroyBetAward() = 0;
     virtual void DestroyBetStars() = 0;
     virtual void DestroyRankingsDlg() = 0;

@@ -4,10 +4,13 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Trace.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/tableList/CTableList.h"
 #include "lobby/LobbyContext.h"
 #include "table/CJoinTableDlg.h"
 #include "table/CTableCtrl.h"
 #include "table/SeatQuestion.h"
+#include "table/TableDialogs.h"
 
 void RequestTableJoin(LobbyContext& context, int table, int seat) {
     Outbox* out = Outbox::Current();
@@ -20,9 +23,19 @@ void RequestTableJoin(LobbyContext& context, int table, int seat) {
         const CTable* record = tables ? tables->GetTable(table) : nullptr;
         const SeatQuestion q = SeatQuestion::ForJoin(tables ? tables->GetBet(table) : 0, record ? record->raceTo : 0,
                                                      users ? users->users[0].vcash : 0);
-        if (q.kind == SeatQuestion::Kind::Notice) return context.needs.CreateNoticeDlg(q.text, 0);
-        if (q.kind == SeatQuestion::Kind::Confirm)
-            return context.needs.CreateJoinTableDlg(table, seat, q.text, CJoinTableDlg::JOIN_TABLE);
+        TableDialogs* dialogs = context.tableDialogs.get();
+        if (q.kind == SeatQuestion::Kind::Notice) {
+            if (dialogs) dialogs->CreateNoticeDlg(q.text, 0);
+            return;
+        }
+        if (q.kind == SeatQuestion::Kind::Confirm) {
+            // In the lobby the question stands over the lobby's table list.
+            const CLobbyCtrl* lobby = context.needs.lobbyCtrl();
+            if (dialogs)
+                dialogs->CreateJoinTableDlg(table, seat, q.text, CJoinTableDlg::JOIN_TABLE,
+                                            lobby ? lobby->lobbyTableList.get() : nullptr);
+            return;
+        }
     }
     out->SendServerTableJoin(table, seat);
 }

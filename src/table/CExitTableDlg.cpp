@@ -6,7 +6,7 @@
 #include "ui/DialogBox.h"
 #include "base/Geometry.h"
 #include "table/TableContext.h"
-#include "table/TableProgramNeeds.h"
+#include "table/TableDialogs.h"
 
 CExitTableDlg::CExitTableDlg(TableContext& ctx) : ctx_(ctx) {
     setName("exitTableDlg");
@@ -14,7 +14,7 @@ CExitTableDlg::CExitTableDlg(TableContext& ctx) : ctx_(ctx) {
     _width = dialogbox::kWidth * s;
     _height = dialogbox::kHeight * s;
     background_spr = dialogbox::addPanel(*this, _width, _height);
-    const int table = ctx.program.MyTableIdx();
+    const int table = ctx.local.tableIdx;
     const bool started = table != -1 && ctx.tables && ctx.tables->GameStarted(table);
     _label = dialogbox::addText(*this, started ? "Concede and Exit Table?" : "Exit Table?", static_cast<int>(30 * s),
                                 20 * s, _width, _height);
@@ -27,11 +27,11 @@ CExitTableDlg::CExitTableDlg(TableContext& ctx) : ctx_(ctx) {
 
 void CExitTableDlg::OnExitTableOk(kit::MouseEvent&) {
     auto self = shared_from_this();
-    ctx_.program.DestroyExitTableDlg();
+    if (ctx_.dialogs) ctx_.dialogs->DestroyExitTableDlg();
     if (ctx_.game) ctx_.game->OnTableExitPressed();
 }
 
 void CExitTableDlg::OnExitTableCancel(kit::MouseEvent&) {
     auto self = shared_from_this();
-    ctx_.program.DestroyExitTableDlg();
+    if (ctx_.dialogs) ctx_.dialogs->DestroyExitTableDlg();
 }

@@ -15,8 +15,8 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
+#include "table/TableDialogs.h"
 #include "table/TableLobbyNeeds.h"
-#include "table/TableProgramNeeds.h"
 
 #include <string>
 
@@ -171,7 +171,7 @@ void CGameButtons::SetPractice(bool enabled) {
 
 void CGameButtons::UpdateButtons() {
     ++updates;
-    const int t = ctx_.program.MyTableIdx();
+    const int t = ctx_.local.tableIdx;
     if (t == -1) return;
     // Without the local record there is no seat or search to judge by.
     const User* me = buttonsLocalUser(ctx_);
@@ -265,7 +265,7 @@ void CGameButtons::OnGamePracticeMouseOver(kit::MouseEvent&) { widgetart::show(*
 void CGameButtons::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*gamePractice_spr, gamePractice_bmp); }
 
 void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
-    const int t = ctx_.program.MyTableIdx();
+    const int t = ctx_.local.tableIdx;
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     Outbox* out = Outbox::Current();
     if (!table || table->practice != 0 || !out) return;
@@ -280,7 +280,7 @@ void CGameButtons::OnGameHowtoplayMouseOver(kit::MouseEvent&) { widgetart::show(
 void CGameButtons::OnGameHowtoplayMouseOut(kit::MouseEvent&) { widgetart::show(*gameHowtoplay_spr, gameHowtoplay_bmp); }
 
 void CGameButtons::OnGameHowtoplayClick(kit::MouseEvent&) {
-    if (ctx_.program.MyTableIdx() != -1) ctx_.program.CreateHelpDlg(true);
+    if (ctx_.local.tableIdx != -1 && ctx_.dialogs) ctx_.dialogs->CreateHelpDlg(true);
 }
 
 // -- find match -------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // set-up dialog.
 #include "table/CGameCtrl.h"
 #include "table/CGameCtrlInternal.h"
+#include "table/SharedView.h"
 
 #include "base/Geometry.h"
 #include "comms/Outbox.h"
@@ -22,7 +23,6 @@
 #include "table/GameSimHost.h"
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
-#include "table/TableProgramNeeds.h"
 #include "table/TableViewCtrl.h"
 #include "table/TableViewNeeds.h"
 
@@ -238,7 +238,7 @@ void CGameCtrl::CreateSetupDlg() {
     tableSetupDlg->setX(tableSetupX - tableSetupDlg->width() * 0.5);
     tableSetupDlg->setY(tableSetupY);
     tableSetupDlg->setVisible(false);
-    if (kit::Sprite* shared = ctx_.program.sharedCtrl()) shared->addChild(tableSetupDlg);
+    if (ctx_.shared) ctx_.shared->sprite.addChild(tableSetupDlg);
 }
 
 void CGameCtrl::OnTableSetupPressed() {

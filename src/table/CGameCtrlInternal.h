@@ -58,13 +58,13 @@ inline bool localSeated(const TableContext& c) {
 
 inline std::string myUid(const TableContext& c) { return c.myUid(); }
 
-inline int commonTable(const TableContext& c) { return c.program.MyTableIdx(); }
+inline int commonTable(const TableContext& c) { return c.local.tableIdx; }
 
 inline bool myTable(const TableContext& c, std::int32_t t) { return t != -1 && t == commonTable(c); }
 
 inline void post(const TableContext& c, const std::string& text, const std::string& colour) { c.chat.Message(text, colour); }
 
-inline CScreenDisplay* screenDisplay(const TableContext& c) { return c.program.screenDisplay(); }
+inline CScreenDisplay* screenDisplay(const TableContext& c) { return c.screenDisplay(); }
 
 // The console's text pools become text engines with the table view; until then they are
 // plain sprites and the status lines are not shown.

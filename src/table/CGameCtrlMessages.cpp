@@ -3,6 +3,7 @@
 // and the reading of each.
 #include "table/CGameCtrl.h"
 #include "table/CGameCtrlInternal.h"
+#include "table/SharedView.h"
 
 #include "aim/CCallShots.h"
 #include "comms/CProfile.h"
@@ -17,7 +18,6 @@
 #include "sim/RestRecord.h"
 #include "table/CRulesCtrl.h"
 #include "table/TableLobbyNeeds.h"
-#include "table/TableProgramNeeds.h"
 #include "table/TableViewCtrl.h"
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
@@ -381,7 +381,7 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
         if (CTable* rec = record(ctx_, t)) rec->racksP1 = rec->racksP2 = 0;
     // The local player's cash panel follows his new cash as the other panels do.
     if ((p1 && p1->uid == myUid(ctx_)) || (p2 && p2->uid == myUid(ctx_))) ctx_.lobby.UpdateVCash();
-    const CProfile* shown = ctx_.program.profileData();
+    const CProfile* shown = ctx_.shared ? ctx_.shared->profileData.get() : nullptr;
     if (shown && !shown->friendUID.empty() &&
         ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
         ctx_.lobby.UpdateProfileStats();

@@ -1,9 +1,11 @@
 // CGameCtrl, the rack: the game's start, and the end of a rack and of a match.
 #include "table/CGameCtrl.h"
 #include "table/CGameCtrlInternal.h"
+#include "table/TableDialogs.h"
 
 #include "aim/MouseCtrl.h"
 #include "base/Geometry.h"
+#include "base/NumberText.h"
 #include "comms/Users.h"
 #include "sim/Console.h"
 #include "table/CShotTimer.h"
@@ -41,8 +43,8 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
         if (CTable* rec = record(ctx_, tableIdx)) rec->bTurn1P = turn1P;
         StartGame(tableIdx, rackIdx);
         ctx_.money.BetRemoveEventListeners();
-        ctx_.program.DestroyJoinTableDlg();
-        ctx_.program.DestroyNoticeDlg();
+        if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
+        if (ctx_.dialogs) ctx_.dialogs->DestroyNoticeDlg();
         ctx_.program.DestroyProposeBetDlg();
         ctx_.money.UpdateMatchBet();
     } else {
@@ -96,11 +98,11 @@ namespace {
 
 // " -> Rating: 1234 & vCash: $5.00 (+12 pts, +$0.50)"; the loser's line has " (" before the
 // rating change. Differences in 64 bits: two 32-bit amounts may be far apart.
-std::string standingLine(const TableProgramNeeds& program, const std::string& name, const User& u, bool winner) {
+std::string standingLine(const std::string& name, const User& u, bool winner) {
     const long long ratingChange = static_cast<long long>(u.rating) - u.ratingOld;
     const long long cashChange = static_cast<long long>(u.vcash) - u.vcashOld;
-    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + program.VCashFormat(u.vcash) +
-           (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + program.VCashFormat(cashChange) +
+    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + NumberText::cashText(u.vcash) +
+           (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + NumberText::cashText(cashChange) +
            ")";
 }
 
@@ -205,9 +207,9 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                         truncated(18 * ctx_.geometry.gameScale), 0xFCAC00, 0, 0, true, 90, true);
     if (Users* u = users(ctx_)) {
         const int w = registry(ctx_)->GetPlayerIdx(tableIdx, winSeatIdx);
-        if (const User* rw = u->slot(w)) post(ctx_, standingLine(ctx_.program, winner, *rw, true), "994400");
+        if (const User* rw = u->slot(w)) post(ctx_, standingLine(winner, *rw, true), "994400");
         const int l = registry(ctx_)->GetPlayerIdx(tableIdx, 1 - winSeatIdx);
-        if (const User* rl = u->slot(l)) post(ctx_, standingLine(ctx_.program, loser, *rl, false), "994400");
+        if (const User* rl = u->slot(l)) post(ctx_, standingLine(loser, *rl, false), "994400");
     }
     UpdateTableText();
 }

@@ -2,6 +2,7 @@
 // and the joining, leaving, sitting and standing they lead to.
 #include "table/CGameCtrl.h"
 #include "table/CGameCtrlInternal.h"
+#include "table/TableDialogs.h"
 
 #include "base/DisplayOptions.h"
 #include "comms/Users.h"
@@ -254,7 +255,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
     CScreenDisplay* sd = screenDisplay(ctx_);
     if (own) {
         myTableIdx = tableIdx;
-        ctx_.program.UpdateMyTableIdx(tableIdx);
+        ctx_.local.tableIdx = tableIdx;
         if (tableIdx == -1) {
             if (sd) {
                 sd->ShowFullScreenIcon(false);
@@ -291,7 +292,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         if (!gameStarted(ctx_, tableIdx) && practiceOf(ctx_, tableIdx) == 0) {
             tableView->CreateButtonsDlg();
             const User* me = localUser(ctx_);
-            if (me && me->wins == 0) ctx_.program.CreateHelpDlg(true);
+            if (me && me->wins == 0 && ctx_.dialogs) ctx_.dialogs->CreateHelpDlg(true);
         }
         if (dt) {
             dt->ToggleBallInHand(false, false);

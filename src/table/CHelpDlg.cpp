@@ -1,9 +1,9 @@
 #include "table/CHelpDlg.h"
 
-#include "table/TableProgramNeeds.h"
+#include "table/TableDialogs.h"
 #include "view/AssetPicture.h"
 
-CHelpDlg::CHelpDlg(TableProgramNeeds& program) : program_(program) {
+CHelpDlg::CHelpDlg(TableDialogs& owner) : owner_(owner) {
     setName("helpDlg");
     background = kit::Sprite::create();
     background_bmp = AssetPicture("CHelpDlg", "img/help/3_step_help.jpg");
@@ -40,5 +40,5 @@ void CHelpDlg::OnCrossMouseOver(kit::MouseEvent&) { showCross(cross_mo_bmp); }
 void CHelpDlg::OnCrossMouseOut(kit::MouseEvent&) { showCross(cross_bmp); }
 
 void CHelpDlg::OnCrossClick(kit::MouseEvent&) {
-    program_.DestroyHelpDlg();
+    owner_.DestroyHelpDlg();
 }

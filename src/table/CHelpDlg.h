@@ -1,6 +1,6 @@
 #pragma once
 // CHelpDlg: the how-to-play dialog, one picture with a close cross in its top right corner.
-// The shared controller owns it (CCommonCtrl::helpDlg): CreateHelpDlg makes and places it,
+// The table screen's dialogs own it (TableDialogs::helpDlg): CreateHelpDlg makes and places it,
 // HelpDlgResize re-places it, and the cross closes it through DestroyHelpDlg. The picture
 // carries all the help; the dialog only draws it and handles the cross.
 #include "kit/Bitmap.h"
@@ -9,13 +9,13 @@
 
 #include <memory>
 
-class TableProgramNeeds;
+class TableDialogs;
 
 class CHelpDlg : public kit::Sprite {
-    TableProgramNeeds& program_;
+    TableDialogs& owner_;
 
 public:
-    explicit CHelpDlg(TableProgramNeeds& program);
+    explicit CHelpDlg(TableDialogs& owner);
 
     void AddEventListeners();
     // The cross shows exactly one of its two pictures: the hover one while the pointer is on it.

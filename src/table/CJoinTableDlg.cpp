@@ -5,7 +5,7 @@
 #include "ui/DialogBox.h"
 #include "base/Geometry.h"
 #include "table/TableContext.h"
-#include "table/TableProgramNeeds.h"
+#include "table/TableDialogs.h"
 
 CJoinTableDlg::CJoinTableDlg(TableContext& ctx, int tableIdx, int seatIdx, const std::string& text, int joinType)
     : ctx_(ctx), _tableIdx(tableIdx), _seatIdx(seatIdx), _joinType(joinType) {
@@ -29,7 +29,7 @@ CJoinTableDlg::CJoinTableDlg(TableContext& ctx, int tableIdx, int seatIdx, const
 
 void CJoinTableDlg::OnOptionYes(kit::MouseEvent&) {
     auto self = shared_from_this();
-    ctx_.program.DestroyJoinTableDlg();
+    if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
     Outbox* out = Outbox::Current();
     if (!out) return;
     // Note the two requests take table and seat in opposite orders.
@@ -39,5 +39,5 @@ void CJoinTableDlg::OnOptionYes(kit::MouseEvent&) {
 
 void CJoinTableDlg::OnOptionNo(kit::MouseEvent&) {
     auto self = shared_from_this();
-    ctx_.program.DestroyJoinTableDlg();
+    if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
 }

@@ -6,8 +6,8 @@
 #include "ui/DialogBox.h"
 #include "base/Geometry.h"
 #include "table/TableContext.h"
+#include "table/TableDialogs.h"
 #include "table/TableChatNeeds.h"
-#include "table/TableProgramNeeds.h"
 
 #include <utility>
 
@@ -41,8 +41,8 @@ void CNoticeDlg::OnOptionYes() {
     // Closing drops the shared controller's hold on this dialog, so keep it alive (and its
     // type) until the answer has been acted on.
     auto self = std::static_pointer_cast<CNoticeDlg>(shared_from_this());
-    ctx_.program.DestroyNoticeDlg();
-    const int table = ctx_.program.MyTableIdx();
+    if (ctx_.dialogs) ctx_.dialogs->DestroyNoticeDlg();
+    const int table = ctx_.local.tableIdx;
     if (table == -1) return;
     if (_type == TYPE_PUSH_SHOT) {
         if (Outbox::Current()) Outbox::Current()->SendServerPushShot(table);
@@ -58,5 +58,5 @@ void CNoticeDlg::OnOptionYes() {
 
 void CNoticeDlg::OnOptionNo() {
     auto self = shared_from_this();
-    ctx_.program.DestroyNoticeDlg();
+    if (ctx_.dialogs) ctx_.dialogs->DestroyNoticeDlg();
 }

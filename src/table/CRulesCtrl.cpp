@@ -12,13 +12,12 @@
 #include "kit/Trace.h"
 #include "table/TableContext.h"
 #include "table/TableChatNeeds.h"
-#include "table/TableProgramNeeds.h"
 #include "view/display3D/CRender3D.h"
 
 #include <string>
 
 namespace {
-bool atATable(const TableContext& ctx) { return ctx.program.MyTableIdx() != -1; }
+bool atATable(const TableContext& ctx) { return ctx.local.tableIdx != -1; }
 bool onTurn(const TableContext& ctx) { return ctx.tables && (ctx.tables->MyTurn() || ctx.tables->MyTurnPractice()); }
 TableViewCtrl* rulesCtrlTableView(const TableContext& ctx) { return ctx.game ? ctx.game->tableView.get() : nullptr; }
 void resetClick(const TableContext& ctx) {
@@ -71,7 +70,7 @@ bool CRulesCtrl::IsTurn1P() const { return !atATable(ctx_) || !rules || rules->m
 
 bool CRulesCtrl::IsTargetLegal(std::int32_t ballIdx) const {
     if (!atATable(ctx_) || !rules) return false;
-    const CTable* table = ctx_.tables ? ctx_.tables->GetTable(ctx_.program.MyTableIdx()) : nullptr;
+    const CTable* table = ctx_.tables ? ctx_.tables->GetTable(ctx_.local.tableIdx) : nullptr;
     return rules->IsTargetLegal(ballIdx, table && table->practice == 1);
 }
 

@@ -27,7 +27,10 @@
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
+#include "base/LocalPlayer.h"
 #include "table/TableContext.h"
+#include "table/SharedView.h"
+#include "table/TableDialogs.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
@@ -49,7 +52,10 @@ constexpr double kMaxViewHeight = 0.78;
 // Full screen shows the user interface at 70 % of its window scale.
 constexpr double kFullScreenUiScale = 0.7;
 
-bool atTable(const TableContext& ctx) { return ctx.program.MyTableIdx() != -1; }
+bool atTable(const TableContext& ctx) { return ctx.local.tableIdx != -1; }
+
+// The shared controller as a display object; null before it is made.
+kit::Sprite* sharedLayer(const TableContext& ctx) { return ctx.shared ? &ctx.shared->sprite : nullptr; }
 
 Console* console(const TableContext& ctx) { return ctx.game ? ctx.game->console.get() : nullptr; }
 
@@ -127,7 +133,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
     kit::Stage* stage = theStage();
     const double stageWidth = stage ? stage->stageWidth() : _screenWidth;
     const bool windowState = !stage || stage->displayState() == kit::Stage::NORMAL;
-    kit::Sprite* common = ctx_.program.sharedCtrl();
+    kit::Sprite* common = sharedLayer(ctx_);
     CGameCtrl* game = ctx_.game.get();
     TableViewCtrl* con = screenTableView(ctx_);
 
@@ -170,7 +176,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->drawTable->callShotsCtrl) con->drawTable->callShotsCtrl->ReSize(scale);
     }
     // After the table's widgets: the sit question is placed above the seat buttons.
-    ctx_.program.SharedResize();
+    if (ctx_.dialogs) ctx_.dialogs->Resize();
     ctx_.money.PlaceBetOnTable();
 
     // The player list sits in the table view's bottom-right corner, its tabs right above it.
@@ -208,6 +214,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (Console* sim = console(ctx_); sim && sim->cushionError) sim->cushionError->ReSize();
     }
     // At a table the game search panel is placed for the table screen.
+    if (ctx_.dialogs) ctx_.dialogs->HelpDlgResize();
     ctx_.program.ResizeSharedDialogs();
     if (con) {
         if (con->controlsHelper) con->controlsHelper->UpdateViewport();
@@ -227,8 +234,8 @@ void CScreenDisplay::PlaceFullScreenIcon() {
 }
 
 void CScreenDisplay::PlaceFrameRate() {
-    kit::Sprite* common = ctx_.program.sharedCtrl();
-    kit::FPS* counter = ctx_.program.frameRate();
+    kit::Sprite* common = sharedLayer(ctx_);
+    kit::FPS* counter = ctx_.shared ? ctx_.shared->frameRate.get() : nullptr;
     if (!common || !counter) return;
     kit::FPS& fps = *counter;
     const kit::Stage* stage = theStage();
@@ -317,7 +324,8 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
 // -- 4. full screen: the icon and the switch --------------------------------------------------------
 
 void CScreenDisplay::ShowFullScreenIcon(bool show) {
-    if (!ctx_.program.PlatformFullScreen()) return;
+    // The platform whose full-screen switch is the program's own.
+    if (ctx_.platform != "FLASH") return;
     if (show && !bFullScreenIcon) {
         addChild(_fullScreenSpr);
         _fullScreenSpr->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CScreenDisplay::OnMouseOver);
@@ -373,7 +381,7 @@ bool CScreenDisplay::dragRefused() const {
     TableViewCtrl* con = screenTableView(ctx_);
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
-    if (ctx_.program.CueBallGrab()) return true;
+    if (ctx_.cueBallGrab) return true;
     if (ctx_.lobby.PlayerListMouseOver()) return true;
     if (con->powerBar && con->powerBar->g_mouseDown) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
@@ -384,7 +392,7 @@ bool CScreenDisplay::pointerRefused() const {
     TableViewCtrl* con = screenTableView(ctx_);
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
-    if (ctx_.program.CueBallGrab()) return true;
+    if (ctx_.cueBallGrab) return true;
     if (ctx_.lobby.PlayerListMouseOver()) return true;
     if (con->powerBar && con->powerBar->bMouseOver) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
@@ -458,7 +466,7 @@ void CScreenDisplay::MouseMoveControlB(kit::MouseEvent& e) {
 void CScreenDisplay::OnMouseDown(double x, double y) {
     TableViewCtrl* con = screenTableView(ctx_);
     if (ctx_.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC && (!con || !con->cue || con->cue->select != 1)) return;
-    if (ctx_.program.CueBallGrab()) return;
+    if (ctx_.cueBallGrab) return;
     if (con && con->powerBar && con->powerBar->g_mouseDown) return;
     if (con && con->drawMiniCam && con->drawMiniCam->bMouseDown) return;
     if (con && con->drawMiniCam) con->drawMiniCam->Show(false);

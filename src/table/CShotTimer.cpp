@@ -6,7 +6,6 @@
 #include "table/CTableCtrl.h"
 #include "kit/Assets.h"
 #include "table/TableContext.h"
-#include "table/TableProgramNeeds.h"
 
 #include <cmath>
 #include <string>
@@ -90,7 +89,7 @@ void CShotTimer::OnSecondTick(kit::TimerEvent&) {
         --shotTime;
     } else {
         Stop();
-        const int table = ctx_.program.MyTableIdx();
+        const int table = ctx_.local.tableIdx;
         if (table != -1 && ctx_.tables && Outbox::Current() &&
             (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice()))
             Outbox::Current()->SendServerTimeUp(table);

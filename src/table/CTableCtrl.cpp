@@ -20,6 +20,8 @@
 #include "table/TableContext.h"
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
+#include "table/ClothTint.h"
+#include "table/SharedView.h"
 #include "table/TableProgramNeeds.h"
 #include "table/CGameButtons.h"
 #include "view/DrawTable.h"
@@ -215,7 +217,7 @@ bool CTableCtrl::MyTurnPractice() const {
 }
 
 int CTableCtrl::GetGameType() const {
-    const int table = ctx_.program.MyTableIdx();
+    const int table = ctx_.local.tableIdx;
     if (table == -1) return 0;
     const CTable* t = GetTable(table);
     if (!t) {
@@ -226,7 +228,7 @@ int CTableCtrl::GetGameType() const {
 }
 
 bool CTableCtrl::CheckHostOurself() const {
-    const int table = ctx_.program.MyTableIdx();
+    const int table = ctx_.local.tableIdx;
     if (table == -1) return false;
     const CTable* t = GetTable(table);
     if (!t) return false;
@@ -243,7 +245,7 @@ int CTableCtrl::FindEmptyTable() const {
 int CTableCtrl::FindGameTable() const {
     Users* u = ctx_.users();
     if (!u) return -1;
-    const int mine = ctx_.program.MyTableIdx();
+    const int mine = ctx_.local.tableIdx;
     auto searching = [u](const Uid& uid) {
         return uid && u->GetUserIdxFromUID(*uid) != -1 && u->GetSearchGameStatusFromUID(*uid) == 1;
     };
@@ -287,7 +289,7 @@ void CTableCtrl::UpdateStarted(int table, int started1, int started2) {
     t->bPressedStart[0] = started1 == 1;
     t->bPressedStart[1] = started2 == 1;
     t->bGameStarted = started1 == 1 && started2 == 1;
-    if (t->bGameStarted && table == ctx_.program.MyTableIdx()) updateTableButtons(ctx_);
+    if (t->bGameStarted && table == ctx_.local.tableIdx) updateTableButtons(ctx_);
 }
 
 bool CTableCtrl::StartPressed(int table, int seat, bool state) {
@@ -303,7 +305,7 @@ bool CTableCtrl::StartPressed(int table, int seat, bool state) {
         if (t->seat1P_uid) t->P1StartName = u->GetUserFromUID(*t->seat1P_uid);
         if (t->seat2P_uid) t->P2StartName = u->GetUserFromUID(*t->seat2P_uid);
     }
-    if (table == ctx_.program.MyTableIdx())
+    if (table == ctx_.local.tableIdx)
         ctx_.money.BetSetStatus(false);
     return true;
 }
@@ -318,10 +320,12 @@ void CTableCtrl::UpdateHost(int table, const Uid& uid) {
     t->UpdateHost(uid);
     redrawPlayerListRow(ctx_, previous, table);
     redrawPlayerListRow(ctx_, uid, table);
-    if (table != ctx_.program.MyTableIdx() || !uid) return;
+    if (table != ctx_.local.tableIdx || !uid) return;
     Users* u = ctx_.users();
     if (!u) return;
-    if (const User* host = u->slot(u->GetUserIdxFromUID(*uid))) ctx_.program.SetClothType(host->clothIdx, true);
+    const User* host = u->slot(u->GetUserIdxFromUID(*uid));
+    if (host && ctx_.shared)
+        SetClothTint(ctx_, ctx_.shared->clothFilter, ctx_.shared->clothColorTransform, host->clothIdx, true);
 }
 
 void CTableCtrl::UpdatePractice(int table, int practice) {
@@ -370,7 +374,7 @@ void CTableCtrl::UpdateTableSitData(const Uid& uid, int table, int seat) {
     if (u && uid) u->UpdateSeat(*uid, seat);
     t->UpdateSit(uid, seat);
     print("-> UpdateTableSitData - seatIdx: " + std::to_string(seat));
-    if (table != ctx_.program.MyTableIdx()) return;
+    if (table != ctx_.local.tableIdx) return;
     updateTableText(ctx_);
     const User* me = tableLocalUser(ctx_);
     if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0))
@@ -394,7 +398,7 @@ void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
         t->Clear();
         if (dt) dt->UpdateRacksInfo();
     }
-    if (table == ctx_.program.MyTableIdx() && dt) {
+    if (table == ctx_.local.tableIdx && dt) {
         updateTableText(ctx_);
         dt->UpdateTableButtons();
     }

@@ -18,6 +18,7 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
+#include "table/SharedView.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableProgramNeeds.h"
 #include "ui/CNumBox.h"
@@ -202,7 +203,7 @@ void CTableSetup::placeGameName() {
 }
 
 void CTableSetup::Refresh() {
-    const int t = ctx_.program.MyTableIdx();
+    const int t = ctx_.local.tableIdx;
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     if (t != -1 && table) {
         antialiasCheckBox->Reset(ctx_.display.g_antiAlias != 0);
@@ -211,7 +212,7 @@ void CTableSetup::Refresh() {
         callShotsCheckBox->Reset(table->bCallShots);
         racetoNumBox->Reset(table->raceTo);
         gametypeNumBox->Reset(table->gameType);
-        showframerateCheckBox->Reset(ctx_.program.FrameRateShown());
+        showframerateCheckBox->Reset(ctx_.shared && ctx_.shared->frameRateShown);
     }
     placeGameName();
 }
@@ -280,7 +281,7 @@ void CTableSetup::onGameTypeChange(kit::MouseEvent&) {
 }
 
 void CTableSetup::onShowFrameRateChange(kit::MouseEvent&) {
-    ctx_.program.ShowFPS(showframerateCheckBox->bChecked);
+    if (ctx_.shared) ctx_.shared->ShowFrameRate(showframerateCheckBox->bChecked);
 }
 
 void CTableSetup::onPowerBarLeftChange(kit::MouseEvent&) {
@@ -298,11 +299,11 @@ void CTableSetup::OnCrossClick(kit::MouseEvent&) {
     // The plain picture at once: a hidden panel gets no mouse-out, and would open next time
     // with its hover picture.
     showPicture(*cross, dialogCrossInactive_bmp);
-    if (ctx_.program.MyTableIdx() != -1 && ctx_.game) ctx_.game->ShowSetupDlg(false);
+    if (ctx_.local.tableIdx != -1 && ctx_.game) ctx_.game->ShowSetupDlg(false);
 }
 
 void CTableSetup::sendTableOptions() {
-    const int t = ctx_.program.MyTableIdx();
+    const int t = ctx_.local.tableIdx;
     if (racetoNumBox->alpha() < 1 || t == -1 || !ctx_.tables) return;
     const CTable* rec = ctx_.tables->GetTable(t);
     if (!rec) return;

@@ -20,7 +20,6 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableProgramNeeds.h"
 #include "view/DrawTable.h"
 
 CRulesCtrl* GameSimHost::rules() const { return ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr; }
@@ -34,7 +33,7 @@ const User* GameSimHost::localUser() const {
 
 // -- where the local player is --------------------------------------------------------------
 
-int GameSimHost::MyTableIdx() const { return ctx_.program.MyTableIdx(); }
+int GameSimHost::MyTableIdx() const { return ctx_.local.tableIdx; }
 
 int GameSimHost::LocalUserTableIdx() const {
     const User* me = localUser();
@@ -161,8 +160,8 @@ AimInput GameSimHost::Aim() const {
         if (v->drawSightLineCueBall) a.sightLineAngleCueBall = v->drawSightLineCueBall->m_angle;
         if (v->drawSightLineObjectBall) a.sightLineAngleObjectBall = v->drawSightLineObjectBall->m_angle;
     }
-    a.cueBallHeld = ctx_.program.CueBallGrab();
-    if (const CScreenDisplay* sd = ctx_.program.screenDisplay()) {
+    a.cueBallHeld = ctx_.cueBallGrab;
+    if (const CScreenDisplay* sd = ctx_.screenDisplay()) {
         a.pointerX = sd->_lMouseX;
         a.pointerY = sd->_lMouseY;
     }

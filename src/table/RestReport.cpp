@@ -9,7 +9,6 @@
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "table/TableContext.h"
-#include "table/TableProgramNeeds.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ void trace(const std::string& text) { KIT_TRACE("CGameCtrl", "RestReport", text)
 
 std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::optional<std::string>& recipient,
                                            bool rules, const proto::RestState* taken) {
-    const int t = ctx.program.MyTableIdx();
+    const int t = ctx.local.tableIdx;
     if (t == -1) return std::nullopt;
     const Console* console = ctx.game ? ctx.game->console.get() : nullptr;
     if (!console) {

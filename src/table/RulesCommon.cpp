@@ -14,8 +14,8 @@
 #include "kit/Trace.h"
 #include "sim/Console.h"
 #include "table/TableContext.h"
+#include "table/TableDialogs.h"
 #include "table/TableChatNeeds.h"
-#include "table/TableProgramNeeds.h"
 #include "view/DrawTable.h"
 
 #include <optional>
@@ -59,7 +59,7 @@ CTable* RulesCommon::Table(std::int32_t tableIdx) const {
     return ctx_.tables ? ctx_.tables->GetTable(tableIdx) : nullptr;
 }
 
-std::int32_t RulesCommon::MyTableIdx() const { return ctx_.program.MyTableIdx(); }
+std::int32_t RulesCommon::MyTableIdx() const { return ctx_.local.tableIdx; }
 
 bool RulesCommon::MyTurn() const { return ctx_.tables && ctx_.tables->MyTurn(); }
 
@@ -165,11 +165,11 @@ void RulesCommon::JudgeShot(std::int32_t tableIdx, bool practice) {
             if (verdict.turnPasses && ShowsPlayersCue()) ShowPlayersCue();
             if (table) table->bTurn1P = m_bTurn1P;
             // The turn was written back already, so this asks about the new shooter.
-            if (verdict.question != rules::Verdict::kNone && MyTurn())
-                ctx_.program.CreateNoticeDlg(rules::QuestionText(verdict.question),
-                                             verdict.question == rules::Verdict::kPutOpponentInPlay
-                                                 ? CNoticeDlg::TYPE_PLAYER_TURN
-                                                 : CNoticeDlg::TYPE_PUSH_SHOT);
+            if (verdict.question != rules::Verdict::kNone && MyTurn() && ctx_.dialogs)
+                ctx_.dialogs->CreateNoticeDlg(rules::QuestionText(verdict.question),
+                                              verdict.question == rules::Verdict::kPutOpponentInPlay
+                                                  ? CNoticeDlg::TYPE_PLAYER_TURN
+                                                  : CNoticeDlg::TYPE_PUSH_SHOT);
         }
     }
 

@@ -9,7 +9,7 @@
 #include "table/CJoinTableDlg.h"
 #include "table/CTableCtrl.h"
 #include "table/TableContext.h"
-#include "table/TableProgramNeeds.h"
+#include "table/TableDialogs.h"
 #include "table/TableViewCtrl.h"
 #include "ui/CButton.h"
 #include "view/DrawTable.h"
@@ -35,8 +35,8 @@ std::optional<kit::Point> NoticePlace(TableContext& ctx, int seat) {
     const auto& button = seat == 0 ? table->sit1PButton : seat == 1 ? table->sit2PButton : nullptr;
     if (!button) return std::nullopt;
     kit::Point at{button->x(), button->y()};
-    if (kit::Sprite* shared = ctx.program.sharedCtrl(); shared && button->parent())
-        at = shared->globalToLocal(button->parent()->localToGlobal(at));
+    if (ctx.dialogs && button->parent())
+        at = ctx.dialogs->layer().globalToLocal(button->parent()->localToGlobal(at));
     return kit::Point{at.x + button->width() * 0.5 - 110, at.y - 64};
 }
 
@@ -63,11 +63,11 @@ void RequestSit(TableContext& ctx, int seat, int table) {
         const SeatQuestion q = SeatQuestion::ForSit(bet, record ? record->raceTo : 0, users ? users->users[0].vcash : 0);
         if (q.kind == SeatQuestion::Kind::Notice) {
             const std::optional<kit::Point> at = NoticePlace(ctx, seat);
-            ctx.program.CreateNoticeDlg(q.text, 0, at ? at->x : -1, at ? at->y : -1);
+            if (ctx.dialogs) ctx.dialogs->CreateNoticeDlg(q.text, 0, at ? at->x : -1, at ? at->y : -1);
             return;
         }
         if (q.kind == SeatQuestion::Kind::Confirm) {
-            ctx.program.CreateJoinTableDlg(table, seat, q.text, CJoinTableDlg::SIT_SEAT);
+            if (ctx.dialogs) ctx.dialogs->CreateJoinTableDlg(table, seat, q.text, CJoinTableDlg::SIT_SEAT);
             return;
         }
     }

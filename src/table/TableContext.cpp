@@ -3,6 +3,7 @@
 #include "comms/Profile.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "table/SharedView.h"
 
 Users* TableContext::users() const { return shell ? shell->m_users.get() : nullptr; }
 
@@ -10,3 +11,5 @@ const std::string& TableContext::myUid() const {
     static const std::string none;
     return me ? me->fbUID : none;
 }
+
+CScreenDisplay* TableContext::screenDisplay() const { return shared ? shared->screenDisplay.get() : nullptr; }

@@ -2,10 +2,12 @@
 // TableContext: what app hands the table screen. Made once by app before the table screen's
 // objects and ended after them, so every reference here outlives whoever holds it.
 //
-// The local player, the shell (the outbox's owner, with the users), the table screen and the
-// table registry are app's fields that a new session (or a test) may replace: the context
-// refers to the field, so a holder always reaches the one in force and finds null before it
-// is made.
+// The shell (the outbox's owner, with the users), the table screen, the table registry, the
+// shared controller's dialogs and view, and the program's sine table are app's fields that a
+// new session (or a test) may replace: the context refers to the field, so a holder always
+// reaches the one in force and finds null before it is made.
+#include "base/LocalPlayer.h"
+
 #include <memory>
 #include <string>
 
@@ -14,6 +16,10 @@ struct Geometry;
 struct SimConfig;
 class CGameCtrl;
 class CTableCtrl;
+class CScreenDisplay;
+class CUtils;
+class TableDialogs;
+struct SharedView;
 class Profile;
 class Shell;
 class TableChatNeeds;
@@ -37,9 +43,26 @@ struct TableContext {
     TableLobbyNeeds& lobby;               // the player list, the game search, the lobby's panels
     TableMoneyNeeds& money;               // the bet panel, the bet controls and the store
     TableSessionNeeds& session;           // the session's mode
+    // Where the local player is: his table's index, the one answer for the whole program.
+    LocalPlayer& local;
+    // The table screen's dialogs on the shared layer, and what it reads of the shared
+    // controller; null before the shared controller is made.
+    std::shared_ptr<TableDialogs>& dialogs;
+    std::shared_ptr<SharedView>& shared;
+    // The player holds the cue ball for placing (the shared controller's cueBallGrab).
+    bool& cueBallGrab;
+    // The window sizes the game to itself.
+    const bool& autoSize;
+    // The platform the program runs on ("FLASH": the full-screen switch is its own, and the
+    // help shows).
+    const std::string& platform;
+    // The program's whole-degree sine table; null before start-up makes it.
+    std::shared_ptr<CUtils>& utils;
 
     // The users table; null before the protocol exists.
     Users* users() const;
     // The local player's id; empty before the login.
     const std::string& myUid() const;
+    // The shared controller's screen display; null before it is made.
+    CScreenDisplay* screenDisplay() const;
 };

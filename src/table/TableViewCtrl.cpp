@@ -23,7 +23,6 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
-#include "table/TableProgramNeeds.h"
 #include "view/AssetPicture.h"
 #include "kit/Sprite.h"
 #include "kit/Trace.h"
@@ -285,7 +284,7 @@ void TableViewCtrl::RackCleared() {
 
 void TableViewCtrl::SyncCallShots() {
     if (!drawTable || !drawTable->callShotsCtrl || !ctx_.tables) return;
-    const CTable* t = ctx_.tables->GetTable(ctx_.program.MyTableIdx());
+    const CTable* t = ctx_.tables->GetTable(ctx_.local.tableIdx);
     drawTable->callShotsCtrl->Update(t && t->gameType == 0 && t->bCallShots);
 }
 
@@ -433,7 +432,7 @@ void TableViewCtrl::HideGhostBall() {
 
 void TableViewCtrl::UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone) {
     if (!drawSightLineObjectBall) return;
-    const CScreenDisplay* sd = ctx_.program.screenDisplay();
+    const CScreenDisplay* sd = ctx_.screenDisplay();
     drawSightLineObjectBall->UpdateSightLine(point, angle, sd ? sd->_screenWidth : ctx_.geometry._screenWidth, 4, colour,
                                              false, cone);
     drawSightLineObjectBall->setVisible(true);

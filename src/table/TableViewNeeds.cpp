@@ -19,12 +19,22 @@
 #include "table/SeatQuestion.h"
 #include "base/Geometry.h"
 #include "table/TableContext.h"
+#include "table/SharedView.h"
+#include "table/TableDialogs.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableMoneyNeeds.h"
-#include "table/TableProgramNeeds.h"
 #include "table/TableViewCtrl.h"
 #include "view/DrawTable.h"
 
+namespace {
+
+// The program's sine table; before start-up has made it, one of the very same values.
+const CUtils& sineTable(const TableContext& ctx) {
+    static const CUtils beforeStartUp;
+    return ctx.utils ? *ctx.utils : beforeStartUp;
+}
+
+} // namespace
 
 TableViewContexts::TableViewContexts(TableContext& table)
     : viewNeeds(table), aimNeeds(table), view{table.geometry, table.display, table.sim, viewNeeds},
@@ -92,20 +102,22 @@ std::optional<ViewNeeds::EightBallGroups> TableViewNeeds::EightBall() {
     if (!r) return std::nullopt;
     return EightBallGroups{r->m_P1Spots, r->m_bTurn1P};
 }
-int TableViewNeeds::myTableIdx() { return ctx_.program.MyTableIdx(); }
-bool TableViewNeeds::AutoSize() { return ctx_.program.AutoSize(); }
+int TableViewNeeds::myTableIdx() { return ctx_.local.tableIdx; }
+bool TableViewNeeds::AutoSize() { return ctx_.autoSize; }
 std::optional<double> TableViewNeeds::TableViewWidth() {
-    if (CScreenDisplay* sd = ctx_.program.screenDisplay()) return sd->_tableViewWidth;
+    if (CScreenDisplay* sd = ctx_.screenDisplay()) return sd->_tableViewWidth;
     return std::nullopt;
 }
 std::optional<double> TableViewNeeds::TableViewHeight() {
-    if (CScreenDisplay* sd = ctx_.program.screenDisplay()) return sd->_tableViewHeight;
+    if (CScreenDisplay* sd = ctx_.screenDisplay()) return sd->_tableViewHeight;
     return std::nullopt;
 }
-void TableViewNeeds::SetCueBallGrab(bool held) { ctx_.program.SetCueBallGrab(held); }
-const HueColorMatrixFilter* TableViewNeeds::clothFilter() { return ctx_.program.clothFilter(); }
-const kit::ColorTransform* TableViewNeeds::clothColorTransform() { return ctx_.program.clothColorTransform(); }
-void TableViewNeeds::CreateExitTableDlg() { ctx_.program.CreateExitTableDlg(); }
+void TableViewNeeds::SetCueBallGrab(bool held) { ctx_.cueBallGrab = held; }
+const HueColorMatrixFilter* TableViewNeeds::clothFilter() { return ctx_.shared ? &ctx_.shared->clothFilter : nullptr; }
+const kit::ColorTransform* TableViewNeeds::clothColorTransform() {
+    return ctx_.shared ? &ctx_.shared->clothColorTransform : nullptr;
+}
+void TableViewNeeds::CreateExitTableDlg() { if (ctx_.dialogs) ctx_.dialogs->CreateExitTableDlg(); }
 void TableViewNeeds::OpenChat(kit::Stage* stage) { ctx_.chat.OpenChat(stage); }
 void TableViewNeeds::AddCallShots(DrawTable& table) {
     if (!aim_) return;
@@ -126,7 +138,7 @@ double TableAimNeeds::gameX() { return (ctx_.game ? ctx_.game->x() : 0); }
 double TableAimNeeds::gameY() { return (ctx_.game ? ctx_.game->y() : 0); }
 bool TableAimNeeds::RulesTurn1P() { return !(ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr) || (ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr)->IsTurn1P(); }
 bool TableAimNeeds::RulesIsBreak() { return !(ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr) || (ctx_.tables ? ctx_.tables->rulesCtrl.get() : nullptr)->IsBreak(); }
-int TableAimNeeds::myTableIdx() { return ctx_.program.MyTableIdx(); }
+int TableAimNeeds::myTableIdx() { return ctx_.local.tableIdx; }
 bool TableAimNeeds::ShopShown() { return ctx_.money.ShopShown(); }
 void TableAimNeeds::StopShotTimer() {
     if (ctx_.game.get() && ctx_.game.get()->shotTimer) ctx_.game.get()->shotTimer->Stop();
@@ -142,34 +154,34 @@ bool TableAimNeeds::MyTurnAt(int t) {
 bool TableAimNeeds::GetSimEnd(int t) { return ctx_.tables.get() && ctx_.tables.get()->GetSimEnd(t); }
 int TableAimNeeds::GetSimEndIdx(int t) { return ctx_.tables.get() ? ctx_.tables.get()->GetSimEndIdx(t) : -1; }
 int TableAimNeeds::GetPlayerIdx(int t, int seat) { return ctx_.tables.get() ? ctx_.tables.get()->GetPlayerIdx(t, seat) : -1; }
-bool TableAimNeeds::HasScreenDisplay() { return ctx_.program.screenDisplay() != nullptr; }
+bool TableAimNeeds::HasScreenDisplay() { return ctx_.screenDisplay() != nullptr; }
 kit::Point TableAimNeeds::AimPoint() {
-    const CScreenDisplay* sd = ctx_.program.screenDisplay();
+    const CScreenDisplay* sd = ctx_.screenDisplay();
     return sd ? kit::Point{sd->_lMouseX, sd->_lMouseY} : kit::Point{0, 0};
 }
 void TableAimNeeds::SetAimPoint(double x, double y) {
-    if (CScreenDisplay* sd = ctx_.program.screenDisplay()) {
+    if (CScreenDisplay* sd = ctx_.screenDisplay()) {
         sd->_lMouseX = x;
         sd->_lMouseY = y;
     }
 }
 void TableAimNeeds::SetPowerDistance(double d) {
-    if (CScreenDisplay* sd = ctx_.program.screenDisplay()) sd->SetPowerDistance(d);
+    if (CScreenDisplay* sd = ctx_.screenDisplay()) sd->SetPowerDistance(d);
 }
 void TableAimNeeds::InitMouseMove() {
-    if (CScreenDisplay* sd = ctx_.program.screenDisplay()) sd->InitMouseMove();
+    if (CScreenDisplay* sd = ctx_.screenDisplay()) sd->InitMouseMove();
 }
 void TableAimNeeds::HideZone() {
-    if (CScreenDisplay* sd = ctx_.program.screenDisplay(); sd && sd->zoneSpr) sd->zoneSpr->setVisible(false);
+    if (CScreenDisplay* sd = ctx_.screenDisplay(); sd && sd->zoneSpr) sd->zoneSpr->setVisible(false);
 }
-bool TableAimNeeds::ShotAim() { return ctx_.program.screenDisplay() && ctx_.program.screenDisplay()->g_bShotAim; }
-double TableAimNeeds::ScreenWidthOr(double fallback) { return ctx_.program.screenDisplay() ? ctx_.program.screenDisplay()->_screenWidth : fallback; }
-bool TableAimNeeds::CueBallGrab() { return ctx_.program.CueBallGrab(); }
+bool TableAimNeeds::ShotAim() { return ctx_.screenDisplay() && ctx_.screenDisplay()->g_bShotAim; }
+double TableAimNeeds::ScreenWidthOr(double fallback) { return ctx_.screenDisplay() ? ctx_.screenDisplay()->_screenWidth : fallback; }
+bool TableAimNeeds::CueBallGrab() { return ctx_.cueBallGrab; }
 void TableAimNeeds::ChatMessage(const std::string& text, const std::string& colour) {
     ctx_.chat.Message(text, colour);
 }
-double TableAimNeeds::TableSin(double angle) { return ctx_.program.SineTable().sin(angle); }
-double TableAimNeeds::TableCos(double angle) { return ctx_.program.SineTable().cos(angle); }
+double TableAimNeeds::TableSin(double angle) { return sineTable(ctx_).sin(angle); }
+double TableAimNeeds::TableCos(double angle) { return sineTable(ctx_).cos(angle); }
 Users* TableAimNeeds::users() { return ctx_.users(); }
 
 // -- the table view's hooks the table layer and the boards reach the aiming through -------------

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "table/CJoinTableDlg.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "lobby/tableList/CTableList.h"
@@ -185,6 +186,32 @@ TEST_F(TableList, PressesOnTheButtonsSendTheJoin) {
     backend().press();
     backend().release();
     EXPECT_TRUE(sentJoins().empty()) << "nothing where the practice seat's button was";
+}
+
+// A table that asks before the join (race to 3) puts its question over the list, not on the
+// table view the lobby does not show: at the list's middle, 100 below its top, wherever the
+// window has put the list. No leaves the table alone; only Yes sends the join.
+TEST_F(TableList, TheJoinQuestionStandsOverTheListAndOnlyItsYesSendsTheJoin) {
+    table(2, 0, false, 3, 10);
+    struct Case {
+        int w, h;
+        bool yes;
+    };
+    for (const Case c : {Case{950, 700, false}, Case{1920, 1080, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        backend().resizeWindow(c.w, c.h);
+        settle();
+        pressOn(*row(2).joinP1_spr);
+        EXPECT_TRUE(sentJoins().empty()) << "the join waits for the answer";
+        const std::shared_ptr<CJoinTableDlg> question = Program::commonCtrl->joinTableDlg;
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->x(), tables().x() + tables().width() * 0.5 - 110);
+        EXPECT_EQ(question->y(), tables().y() + 100);
+        pressOn(c.yes ? *question->_yes_btn : *question->_no_btn);
+        EXPECT_EQ(Program::commonCtrl->joinTableDlg, nullptr);
+        using Joins = std::vector<std::pair<int, int>>;
+        EXPECT_EQ(sentJoins(), (c.yes ? Joins{{2, 0}} : Joins{}));
+    }
 }
 
 // A seat naming someone no longer in the room stands that user up: the seat is free on the

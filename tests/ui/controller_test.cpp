@@ -18,6 +18,8 @@
 #include "money/CVCashBox.h"
 #include "app/CCommonCtrl.h"
 #include "table/CNoticeDlg.h"
+#include "table/TableContext.h"
+#include "table/TableDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,23 @@ TEST_F(Controller, ANoticeTakesItsPlaceOrTheDefaultOne) {
         EXPECT_DOUBLE_EQ(common().noticeDlg->y(), c.expectY) << c.x << "," << c.y;
     }
     common().DestroyNoticeDlg();
+}
+
+// The areas open the table screen's dialogs on the program's shared controller: another one
+// made and ended beside it leaves them there, and with the program's own gone they have none
+// to open on.
+TEST_F(Controller, TheAreasReachTheDialogsOfTheProgramsOwnController) {
+    TableContext& table = *Areas::Ensure().table;
+    std::make_shared<CCommonCtrl>().reset();
+    ASSERT_NE(table.dialogs, nullptr);
+    EXPECT_EQ(&table.dialogs->layer(), &common());
+    table.dialogs->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
+    ASSERT_NE(common().noticeDlg, nullptr);
+    EXPECT_EQ(common().noticeDlg->parent(), &common());
+    common().DestroyNoticeDlg();
+    EXPECT_EQ(table.dialogs->noticeDlg, nullptr);
+    Program::commonCtrl.reset();
+    EXPECT_EQ(table.dialogs, nullptr);
 }
 
 // -- the chat views between the lobby and the table -------------------------------------------
