@@ -1,5 +1,7 @@
 #include "table/TableViewCtrl.h"
 #include "app/CCommonCtrl.h"
+
+#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
@@ -125,6 +127,7 @@ CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
     addChild(gameSearch);
     listProfileDisp = std::make_shared<CListProfileDisp>(LobbyWiring::Context());
     mConnectCtrl = std::make_shared<CConnectCtrl>();
+    mConnectCtrl->setContext(&AppCommsHost::instance().context);
     screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
     screenDisplay->setName("screenDisplay");
     addChild(screenDisplay);

@@ -88,7 +88,7 @@ bool CFacebook::LoginRefused(const std::string& reason) {
     trace("LoginRefused", "back on the title page: " + notice);
     bAwaitingToken = false;
     // The server took no login on this connection and nothing more will come on it.
-    CConnectCtrl::CloseSocket();
+    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) cc->CloseSocket();
     ctx_.needs.CreateTitle();
     if (page()) {
         page()->UpdateDebugInfo(notice);

@@ -3,7 +3,7 @@
 
 #include "base/DisplaySettings.h"
 #include "base/NumberText.h"
-#include "comms/CommsHost.h"
+#include "comms/ConnectionEvents.h"
 #include "comms/MessageContext.h"
 #include "comms/Profile.h"
 #include "comms/Users.h"
@@ -20,13 +20,12 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
     if (r.Refused()) {
         c.RefuseLogin();
         hooks.PostLine(r.reason, "994400");
-        c.comms().DestroyDisconnectCtrl();
-        c.comms().DestroyConnectStatus();
+        c.connection().LoginAnswered(false);
         // A member login that cannot be served here puts the title page back.
         if (hooks.LoginRefused(r.reason)) return;
         // A locked or full lobby would otherwise leave the player with nothing to do: the
         // lobby-selection window offers the others.
-        c.comms().CreateGatewayLayer(true);
+        c.connection().NoLobby();
         return;
     }
     const std::string& name = r.name;
@@ -113,7 +112,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
     hooks.UpdateAllTables();
     hooks.ShowGameSearch(true);
     hooks.ShowPractice(true);
-    c.comms().DestroyConnectStatus();
+    c.connection().LoginAnswered(true);
 }
 
 void ReceiveAccessToken(const MessageContext&, SessionHooks& hooks, MyByteArray& msg) {
