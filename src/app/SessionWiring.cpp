@@ -10,9 +10,11 @@
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 
-SessionWiring::SessionWiring()
-    : context{Program::geometry, Program::fbProfileData, Program::titlePage,   Program::_fbSession,     Main::_started,
-              Program::PLATFORM, Program::GAME_TITLE,    Program::CLIENT_VERSION, Program::SOUND_EXTENSION, *this} {}
+SessionWiring::SessionWiring(ChatLines& lines)
+    : context{Program::geometry,        Program::fbProfileData,   Program::titlePage,  Program::_fbSession,
+              Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
+              Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
+              *this} {}
 
 void SessionWiring::Start() { Main::start(); }
 

@@ -8,7 +8,7 @@
 
 class SessionWiring : public SessionNeeds {
 public:
-    SessionWiring();
+    explicit SessionWiring(ChatLines& lines);
     SessionWiring(const SessionWiring&) = delete;
     SessionWiring& operator=(const SessionWiring&) = delete;
 

@@ -10,6 +10,8 @@
 #include <string>
 
 struct Geometry;
+class CGameCtrl;
+class ChatLines;
 class CTitlePage;
 class FBSession;
 class Profile;
@@ -32,6 +34,12 @@ struct SessionContext {
     const std::string& clientVersion;
     // The sound files' extension (".ogg").
     const std::string& soundExtension;
+    // The program posts its pop-up notices (the new member's).
+    const bool& postTest;
+    // The table screen, once it is made (its set-up dialog then shows the restored options).
+    const std::shared_ptr<CGameCtrl>& game;
+    // The chat history's lines.
+    ChatLines& lines;
     SessionNeeds& needs;
 
     // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.
