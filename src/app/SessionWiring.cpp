@@ -14,7 +14,7 @@ SessionWiring::SessionWiring(ChatLines& lines)
     : context{Program::geometry,        Program::fbProfileData,   Program::titlePage,  Program::_fbSession,
               Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
               Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
-              *this} {}
+              Program::clientShell,     *this} {}
 
 void SessionWiring::Start() { Main::start(); }
 
@@ -29,14 +29,6 @@ CSession* SessionWiring::SessionCtrl() { return Program::commonCtrl ? Program::c
 CConnectCtrl* SessionWiring::ConnectCtrl() { return Program::commonCtrl ? Program::commonCtrl->mConnectCtrl.get() : nullptr; }
 
 CProfile* SessionWiring::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
-
-int SessionWiring::UserLoginType(int idx) {
-    return Program::clientShell && Program::clientShell->m_users ? Program::clientShell->m_users->LoginType(idx) : 0;
-}
-
-std::string SessionWiring::UserName(const std::string& uid) {
-    return Program::clientShell && Program::clientShell->m_users ? Program::clientShell->m_users->GetUserFromUID(uid) : "";
-}
 
 // The online-player list keeps no pictures yet: nothing is listed, nothing is shown.
 std::string SessionWiring::PlayerPictureUrl(const std::string&) { return ""; }
@@ -54,8 +46,4 @@ void SessionWiring::RefreshProfilePanel() {
     if (!panel) return;
     panel->UpdateProfileImage();
     panel->UpdateStats();
-}
-
-void SessionWiring::PostChatLine(const std::string& text, const std::string& colour) {
-    if (Program::commonCtrl && Program::commonCtrl->messageCtrl) Program::commonCtrl->messageCtrl->Message(text, colour);
 }

@@ -20,13 +20,10 @@ public:
     CConnectCtrl* ConnectCtrl() override;
     CProfile* ProfileData() override;
 
-    int UserLoginType(int idx) override;
-    std::string UserName(const std::string& uid) override;
     std::string PlayerPictureUrl(const std::string& uid) override;
     void ShowPlayerPicture(const std::string& uid, const std::string& url, const std::string& squareUrl) override;
     void ShowPlayerPictureAsset(const std::string& uid, const std::string& assetId) override;
     void RefreshProfilePanel() override;
-    void PostChatLine(const std::string& text, const std::string& colour) override;
 
     SessionContext context;
 };

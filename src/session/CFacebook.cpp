@@ -14,7 +14,7 @@
 #include "session/GuestIdentity.h"
 #include "comms/Profile.h"
 #include "session/SessionContext.h"
-#include "session/SessionHost.h"
+#include "comms/ChatLines.h"
 #include "session/SessionNeeds.h"
 #include "session/SocialUrls.h"
 #include "base/Settings.h"
@@ -203,7 +203,7 @@ void CFacebook::onMyselfError(const std::string& error) {
     }
     // In the lobby under the guest identity: the player learns of it, and the next connection
     // (the lobby window opens when the connection status gives up) logs in as that guest.
-    ctx_.Host().PostChatLine("facebook login error", "995500");
+    ctx_.lines.Post("facebook login error", "995500");
     if (session_ && session_->GetMyLoginType() == 3) session_->SetMyLoginType(0);
 }
 

@@ -8,6 +8,8 @@
 #include "comms/Profile.h"
 #include "session/CTitlePage.h"
 #include "session/SessionContext.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
 #include "session/SessionHost.h"
 #include "session/SessionNeeds.h"
 
@@ -61,7 +63,7 @@ void FBSession::UpdateProfile(const std::string& uid) {
     p.friendUID = uid;
     p.friendPicUrl = host.PlayerPictureUrl(uid);
     p.friendPicSquareUrl = p.friendPicUrl;
-    p.friendName = host.UserName(uid);
+    p.friendName = ctx_.shell && ctx_.shell->m_users ? ctx_.shell->m_users->GetUserFromUID(uid) : "";
     host.RefreshProfilePanel();
 }
 

@@ -13,6 +13,7 @@ struct Geometry;
 class CGameCtrl;
 class ChatLines;
 class CTitlePage;
+class Shell;
 class FBSession;
 class Profile;
 class SessionHost;
@@ -40,6 +41,8 @@ struct SessionContext {
     const std::shared_ptr<CGameCtrl>& game;
     // The chat history's lines.
     ChatLines& lines;
+    // The protocol object, whose users table names the room's users and their login roads.
+    const std::shared_ptr<Shell>& shell;
     SessionNeeds& needs;
 
     // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.
