@@ -14,15 +14,13 @@ SessionWiring::SessionWiring(ChatLines& lines)
     : context{Program::geometry,        Program::fbProfileData,   Program::titlePage,  Program::_fbSession,
               Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
               Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
-              Program::clientShell,     *this} {}
+              Program::clientShell,     Program::postPopup,       *this} {}
 
 void SessionWiring::Start() { Main::start(); }
 
 void SessionWiring::CreateTitle() { Main::CreateTitle(); }
 
 void SessionWiring::DeInitTitle() { Main::DeInitTitle(); }
-
-void SessionWiring::DestroyPostPopUp() { Main::DestroyPostPopUp(); }
 
 CSession* SessionWiring::SessionCtrl() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
 

@@ -15,7 +15,6 @@ public:
     void Start() override;
     void CreateTitle() override;
     void DeInitTitle() override;
-    void DestroyPostPopUp() override;
     CSession* SessionCtrl() override;
     CConnectCtrl* ConnectCtrl() override;
     CProfile* ProfileData() override;

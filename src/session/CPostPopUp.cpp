@@ -166,8 +166,11 @@ void CPostPopUp::OnCloseMouseOver(kit::MouseEvent&) {
 void CPostPopUp::OnCloseMouseOut(kit::MouseEvent&) { showOnly(*close_spr, close_bmp); }
 
 void CPostPopUp::OnActionClick(kit::MouseEvent&) {
-    // Nothing is posted or sent; the panel only goes.
-    ctx_.needs.DestroyPostPopUp();
+    // Nothing is posted or sent; the panel that is up only goes.
+    const std::shared_ptr<CPostPopUp> shown = ctx_.postPopup;
+    if (!shown) return;
+    if (kit::DisplayObjectContainer* holder = shown->parent()) holder->removeChild(shown);
+    ctx_.postPopup.reset();
 }
 
 void CPostPopUp::OnCloseClick(kit::MouseEvent&) { bDone = true; }

@@ -11,6 +11,7 @@
 
 struct Geometry;
 class CGameCtrl;
+class CPostPopUp;
 class ChatLines;
 class CTitlePage;
 class Shell;
@@ -43,6 +44,8 @@ struct SessionContext {
     ChatLines& lines;
     // The protocol object, whose users table names the room's users and their login roads.
     const std::shared_ptr<Shell>& shell;
+    // The share panel that is up, if any: the panel lets go of it when it closes itself.
+    std::shared_ptr<CPostPopUp>& postPopup;
     SessionNeeds& needs;
 
     // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.

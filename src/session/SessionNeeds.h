@@ -18,8 +18,6 @@ public:
     // The title page comes back over the game, or goes.
     virtual void CreateTitle() = 0;
     virtual void DeInitTitle() = 0;
-    // The pop-up of the moment goes.
-    virtual void DestroyPostPopUp() = 0;
     // The shared controller's login object, connection control and shown profile.
     virtual CSession* SessionCtrl() = 0;
     virtual CConnectCtrl* ConnectCtrl() = 0;
