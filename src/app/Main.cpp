@@ -368,18 +368,7 @@ void Main::JoinLobby() {
 }
 
 void Main::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
-    if (Program::postPopup || !Program::_contentLayer) return;
-    Program::postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), title, description, "", "", pictureType);
-    Program::postPopup->post_title = title;
-    Program::postPopup->post_message = "";
-    Program::postPopup->post_link = Settings::instance().getString("APP_PAGE_URL");
-    Program::postPopup->post_desc = description;
-    Program::postPopup->post_caption =
-        "The Best Pool Game on Facebook! 8-Ball & 9-Ball, Realistic Physics, Lobby System with Chat feature, Stats and more!";
-    Program::postPopup->post_picture = Settings::instance().getString("LOGO_URL");
-    Program::_contentLayer->addChild(Program::postPopup);
-    Program::postPopup->setX(Program::_screenWidth * 0.5 - Program::postPopup->width() * 0.5);
-    Program::postPopup->setY(Program::_scaleFactor * 150);
+    CPostPopUp::Show(Areas::Ensure().session(), title, description, pictureType);
 }
 
 void Main::DestroyPostPopUp() {

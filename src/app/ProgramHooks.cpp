@@ -73,9 +73,6 @@ void ProgramHooks::SetMyLobbyName(const std::string& name) {
     if (Program::commonCtrl) Program::commonCtrl->myLobbyName = name;
 }
 
-void ProgramHooks::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
-    Main::PostPopUpNew(title, description, pictureType);
-}
 
 // -- the chat history and the chat log --------------------------------------------------------------
 

@@ -31,7 +31,6 @@ public:
     double GameScale() override;
     void SetDisplaySettings(const DisplaySettings& display) override;
     void SetMyLobbyName(const std::string& name) override;
-    void PostPopUpNew(const std::string& title, const std::string& description, int pictureType) override;
 
     // -- the chat history and the chat log ---------------------------------------------------
     // The shared controller's history, where these hooks' lines go.

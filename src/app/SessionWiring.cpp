@@ -14,7 +14,8 @@ SessionWiring::SessionWiring(ChatLines& lines)
     : context{Program::geometry,        Program::fbProfileData,   Program::titlePage,  Program::_fbSession,
               Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
               Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
-              Program::clientShell,     Program::postPopup,       *this} {}
+              Program::clientShell,     Program::postPopup,       Program::_contentLayer,
+              *this} {}
 
 void SessionWiring::Start() { Main::start(); }
 

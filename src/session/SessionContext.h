@@ -20,6 +20,10 @@ class Profile;
 class SessionHost;
 class SessionNeeds;
 
+namespace kit {
+class Sprite;
+}
+
 struct SessionContext {
     // The window's sizes and scales.
     const Geometry& geometry;
@@ -46,6 +50,8 @@ struct SessionContext {
     const std::shared_ptr<Shell>& shell;
     // The share panel that is up, if any: the panel lets go of it when it closes itself.
     std::shared_ptr<CPostPopUp>& postPopup;
+    // The layer the pop-up panels go on; none before start-up.
+    const std::shared_ptr<kit::Sprite>& contentLayer;
     SessionNeeds& needs;
 
     // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.

@@ -9,6 +9,7 @@
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
 #include "comms/ChatLines.h"
+#include "session/CPostPopUp.h"
 #include "session/SessionContext.h"
 #include "session/SessionHooks.h"
 
@@ -16,7 +17,7 @@ using namespace messages;
 
 namespace {
 
-void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, const SessionContext& session,
+void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionContext& session,
                         MyByteArray& msg) {
     ChatLines& lines = session.lines;
     proto::LoginResult r = proto::LoginResult::ReadHead(msg);
@@ -103,8 +104,8 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, const Sess
     if (newUser != -1) {
         lines.Post("You are user number " + std::to_string(memberId), "DD7722");
     } else if (session.postTest) {
-        hooks.PostPopUpNew("Baizeline New User",
-                           "Congratulations!! You are user number " + std::to_string(memberId) + " on Baizeline", 0);
+        CPostPopUp::Show(session, "Baizeline New User",
+                         "Congratulations!! You are user number " + std::to_string(memberId) + " on Baizeline", 0);
     }
     hooks.UpdateVCash();
     hooks.UpdateFriendsStats();
@@ -127,7 +128,7 @@ void ReceiveAccessToken(const MessageContext&, SessionHooks& hooks, MyByteArray&
 
 } // namespace
 
-void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks, const SessionContext& session) {
+void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks, SessionContext& session) {
     context.On(proto::mSG_LOGIN_RESULT, [&hooks, &session](const MessageContext& c, MyByteArray& msg) {
         ReceiveLoginResult(c, hooks, session, msg);
     });

@@ -6,4 +6,4 @@ class SessionHooks;
 struct SessionContext;
 
 // The hooks and the login area's context outlive the protocol object the handlers are kept by.
-void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks, const SessionContext& session);
+void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks, SessionContext& session);

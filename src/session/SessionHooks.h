@@ -57,8 +57,7 @@ public:
     virtual void ShowGameSearch(bool show) = 0;
     virtual void ShowPractice(bool show) = 0;
 
-    // -- the chat log and the program's notices -------------------------------------------------
+    // -- the chat log ----------------------------------------------------------------------------
     // The chat log's line of a user's arrival (CChatLog.GetLoginStr).
     virtual std::string GetLoginStr(const std::string& name) = 0;
-    virtual void PostPopUpNew(const std::string& title, const std::string& description, int pictureType) = 0;
 };
