@@ -330,16 +330,9 @@ void Main::Resize() {
 
 // -- 5. screen switching and the share panel ------------------------------------------------------
 
-void Main::CreateTitle() {
-    Program::titlePage = std::make_shared<CTitlePage>(Areas::Ensure().session());
-    if (Program::_contentLayer) Program::_contentLayer->addChild(Program::titlePage);
-}
+void Main::CreateTitle() { CTitlePage::Show(Areas::Ensure().session()); }
 
-void Main::DeInitTitle() {
-    if (!Program::titlePage) return;
-    if (Program::_contentLayer && Program::_contentLayer->contains(Program::titlePage)) Program::_contentLayer->removeChild(Program::titlePage);
-    Program::titlePage.reset();
-}
+void Main::DeInitTitle() { CTitlePage::Hide(Areas::Ensure().session()); }
 
 void Main::SetStarted() {
     _started = true;

@@ -73,7 +73,6 @@ void ProgramHooks::SetMyLobbyName(const std::string& name) {
     if (Program::commonCtrl) Program::commonCtrl->myLobbyName = name;
 }
 
-
 // -- the chat history and the chat log --------------------------------------------------------------
 
 CMessageCtrl* ProgramHooks::History() { return Program::commonCtrl ? Program::commonCtrl->messageCtrl.get() : nullptr; }

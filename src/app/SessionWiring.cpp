@@ -19,10 +19,6 @@ SessionWiring::SessionWiring(ChatLines& lines)
 
 void SessionWiring::Start() { Main::start(); }
 
-void SessionWiring::CreateTitle() { Main::CreateTitle(); }
-
-void SessionWiring::DeInitTitle() { Main::DeInitTitle(); }
-
 CSession* SessionWiring::SessionCtrl() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
 
 CConnectCtrl* SessionWiring::ConnectCtrl() { return Program::commonCtrl ? Program::commonCtrl->mConnectCtrl.get() : nullptr; }

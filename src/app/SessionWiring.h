@@ -13,8 +13,6 @@ public:
     SessionWiring& operator=(const SessionWiring&) = delete;
 
     void Start() override;
-    void CreateTitle() override;
-    void DeInitTitle() override;
     CSession* SessionCtrl() override;
     CConnectCtrl* ConnectCtrl() override;
     CProfile* ProfileData() override;

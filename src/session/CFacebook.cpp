@@ -89,7 +89,7 @@ bool CFacebook::LoginRefused(const std::string& reason) {
     bAwaitingToken = false;
     // The server took no login on this connection and nothing more will come on it.
     if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) cc->CloseSocket();
-    ctx_.needs.CreateTitle();
+    CTitlePage::Show(ctx_);
     if (page()) {
         page()->UpdateDebugInfo(notice);
         page()->UpdateDebugInfo("Play as Guest to play here.");

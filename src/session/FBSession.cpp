@@ -49,7 +49,7 @@ void FBSession::StartOrLoginAgain(SessionContext& context) {
         return;
     }
     traceFBSession("StartOrLoginAgain", "the game is up: the title page goes and the session logs in again");
-    context.needs.DeInitTitle();
+    CTitlePage::Hide(context);
     if (context.fbSession) context.fbSession->Login();
 }
 

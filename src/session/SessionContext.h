@@ -30,7 +30,7 @@ struct SessionContext {
     // The local player: the identity a login road fills.
     const std::shared_ptr<Profile>& me;
     // The title page while it shows, and the social session once the game has started.
-    const std::shared_ptr<CTitlePage>& titlePage;
+    std::shared_ptr<CTitlePage>& titlePage;
     const std::shared_ptr<FBSession>& fbSession;
     // The game has started (the first login of the run went through).
     const bool& started;

@@ -15,9 +15,6 @@ public:
     // The game starts: the title page goes and the lobby comes (refused before start-up has
     // finished or after the game started).
     virtual void Start() = 0;
-    // The title page comes back over the game, or goes.
-    virtual void CreateTitle() = 0;
-    virtual void DeInitTitle() = 0;
     // The shared controller's login object, connection control and shown profile.
     virtual CSession* SessionCtrl() = 0;
     virtual CConnectCtrl* ConnectCtrl() = 0;
