@@ -133,6 +133,7 @@ CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
     addChild(screenDisplay);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
     sessionCtrl = std::make_shared<CSession>(Areas::Ensure().session());
+    sessionCtrl->Share(mConnectCtrl.get(), profileData.get());
     sessionCtrl->setName("sessionCtrl");
     addChild(sessionCtrl);
 }
@@ -156,6 +157,7 @@ void CCommonCtrl::RemoveChat() {
 }
 
 CCommonCtrl::~CCommonCtrl() {
+    if (sessionCtrl) sessionCtrl->Share(nullptr, nullptr);
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
     if (mDisconnectCtrl) mDisconnectCtrl->RemoveEventListeners();

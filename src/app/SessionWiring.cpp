@@ -19,12 +19,6 @@ SessionWiring::SessionWiring(ChatLines& lines)
 
 void SessionWiring::Start() { Main::start(); }
 
-CSession* SessionWiring::SessionCtrl() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
-
-CConnectCtrl* SessionWiring::ConnectCtrl() { return Program::commonCtrl ? Program::commonCtrl->mConnectCtrl.get() : nullptr; }
-
-CProfile* SessionWiring::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
-
 // The online-player list keeps no pictures yet: nothing is listed, nothing is shown.
 std::string SessionWiring::PlayerPictureUrl(const std::string&) { return ""; }
 

@@ -13,9 +13,6 @@ public:
     SessionWiring& operator=(const SessionWiring&) = delete;
 
     void Start() override;
-    CSession* SessionCtrl() override;
-    CConnectCtrl* ConnectCtrl() override;
-    CProfile* ProfileData() override;
 
     std::string PlayerPictureUrl(const std::string& uid) override;
     void ShowPlayerPicture(const std::string& uid, const std::string& url, const std::string& squareUrl) override;

@@ -88,7 +88,7 @@ bool CFacebook::LoginRefused(const std::string& reason) {
     trace("LoginRefused", "back on the title page: " + notice);
     bAwaitingToken = false;
     // The server took no login on this connection and nothing more will come on it.
-    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) cc->CloseSocket();
+    if (CConnectCtrl* cc = ctx_.shared.connect) cc->CloseSocket();
     CTitlePage::Show(ctx_);
     if (page()) {
         page()->UpdateDebugInfo(notice);
@@ -100,7 +100,7 @@ bool CFacebook::LoginRefused(const std::string& reason) {
 void CFacebook::LoginGetAccessToken(int userIdx) {
     std::string host;
     int port = 0;
-    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) {
+    if (CConnectCtrl* cc = ctx_.shared.connect) {
         host = cc->m_gHost.value_or("");
         port = cc->m_gPort;
     }
@@ -187,8 +187,8 @@ void CFacebook::onMyselfSuccess(const nlohmann::json& result) {
         ctx_.needs.Start();
         return;
     }
-    if (CProfile* shown = ctx_.needs.ProfileData(); shown && ctx_.me) shown->friendUID = ctx_.me->fbUID;
-    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) cc->ConnectToServer(cc->m_gHost.value_or(""), cc->m_gPort);
+    if (CProfile* shown = ctx_.shared.shownProfile; shown && ctx_.me) shown->friendUID = ctx_.me->fbUID;
+    if (CConnectCtrl* cc = ctx_.shared.connect) cc->ConnectToServer(cc->m_gHost.value_or(""), cc->m_gPort);
 }
 
 void CFacebook::onMyselfError(const std::string& error) {

@@ -17,7 +17,15 @@ CSession::CSession(SessionContext& context)
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);
 }
 
-CSession::~CSession() = default;
+CSession::~CSession() { Share(nullptr, nullptr); }
+
+void CSession::Share(CConnectCtrl* connect, CProfile* shown) {
+    SessionContext::Shared& shared = context_.shared;
+    if (connect && shown)
+        shared = {this, connect, shown};
+    else if (shared.session == this)
+        shared = {};
+}
 
 void CSession::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);

@@ -56,7 +56,7 @@ void CTitlePage::Hide(SessionContext& context) {
     context.titlePage.reset();
 }
 
-CSession* CTitlePage::session() const { return ctx_.needs.SessionCtrl(); }
+CSession* CTitlePage::session() const { return ctx_.shared.session; }
 
 void CTitlePage::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);

@@ -24,7 +24,7 @@ FBSession::FBSession(SessionContext& context, const std::map<std::string, std::s
 }
 
 void FBSession::Login() {
-    CConnectCtrl* connect = ctx_.needs.ConnectCtrl();
+    CConnectCtrl* connect = ctx_.shared.connect;
     if (!connect) {
         traceFBSession("Login", "no connection control; nothing to connect");
         return;
@@ -54,7 +54,7 @@ void FBSession::StartOrLoginAgain(SessionContext& context) {
 }
 
 void FBSession::UpdateProfile(const std::string& uid) {
-    CProfile* shown = ctx_.needs.ProfileData();
+    CProfile* shown = ctx_.shared.shownProfile;
     if (!shown) return;
     CProfile& p = *shown;
     SessionHost& host = ctx_.Host();

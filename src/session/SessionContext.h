@@ -10,7 +10,10 @@
 #include <string>
 
 struct Geometry;
+class CConnectCtrl;
 class CGameCtrl;
+class CProfile;
+class CSession;
 class CPostPopUp;
 class ChatLines;
 class CTitlePage;
@@ -53,6 +56,15 @@ struct SessionContext {
     // The layer the pop-up panels go on; none before start-up.
     const std::shared_ptr<kit::Sprite>& contentLayer;
     SessionNeeds& needs;
+
+    // The shared controller's login object, connection control and shown profile while it
+    // lives (CSession::Share); none before it made them.
+    struct Shared {
+        CSession* session = nullptr;
+        CConnectCtrl* connect = nullptr;
+        CProfile* shownProfile = nullptr;
+    };
+    Shared shared{};
 
     // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.
     SessionHost& Host() const;
