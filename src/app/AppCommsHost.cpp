@@ -27,57 +27,40 @@ AppCommsHost& AppCommsHost::instance() {
     return host;
 }
 
-// -- the local player and the program's objects ------------------------------------------------
+AppCommsHost::AppCommsHost()
+    : context{Program::local, Program::fbProfileData, Program::CLIENT_VERSION, Program::clientSocket, Program::bLocal,
+              *this} {}
 
-// The login session's type: -1 before any login road ran (no connection is made then).
-int AppCommsHost::GetMyLoginType() {
-    return Program::commonCtrl && Program::commonCtrl->sessionCtrl ? Program::commonCtrl->sessionCtrl->GetMyLoginType() : 0;
+namespace {
+
+CCommonCtrl* sharedCtrl() { return Program::commonCtrl.get(); }
+
+void emptyPlayerList() {
+    if (sharedCtrl() && sharedCtrl()->playerList) sharedCtrl()->playerList->RemoveAll();
 }
 
-AppCommsHost::LoginDetails AppCommsHost::Login() {
-    const auto profile = Program::fbProfileData;
-    if (!profile) return {};
-    return {profile->fbName, profile->fbPass, profile->fbUID, profile->fbSex};
-}
-std::string AppCommsHost::ClientVersion() { return Program::CLIENT_VERSION; }
-int AppCommsHost::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
-MySocket* AppCommsHost::ClientSocket() { return Program::clientSocket.get(); }
-void AppCommsHost::SetClientSocket(std::shared_ptr<MySocket> socket) { Program::clientSocket = std::move(socket); }
-
-// -- the sharing of results -----------------------------------------------------------------------
-
-void AppCommsHost::OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
-                              const std::string& description) {
-    if (!Program::EXTERNAL_INTERFACE) return;
-    kit::ExternalInterface::call("FBShare", picture, title, caption, description);
+void resetTableRecords() {
+    if (Program::tableCtrl) Program::tableCtrl->ResetAll();
+    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyTableList) Program::lobbyCtrl->lobbyTableList->ResetAll();
 }
 
-// -- the connection control's screens ---------------------------------------------------------------
-
-bool AppCommsHost::LocalMode() { return Program::bLocal; }
-bool AppCommsHost::MyselfIsAdmin() { return CAdminCommands::IsAdmin(Login().uid); }
-void AppCommsHost::UpdateConnectStatus(const std::string& text) {
-    if (Program::commonCtrl) Program::commonCtrl->UpdateConnectStatus(text);
-}
-CConnectCtrl* AppCommsHost::SharedConnectCtrl() {
-    return Program::commonCtrl ? Program::commonCtrl->mConnectCtrl.get() : nullptr;
-}
-void AppCommsHost::LeaveTableForNewLobby() {
-    const auto common = Program::commonCtrl;
-    if (!common || common->myTableIdx == -1 || !Program::gameCtrl) return;
-    const std::string uid = Login().uid;
-    common->myTableIdx = -1;
+// Back from the local player's table to the lobby, as if the server had reported his exit.
+void leaveTableForNewLobby() {
+    CCommonCtrl* c = sharedCtrl();
+    if (!c || c->myTableIdx == -1 || !Program::gameCtrl) return;
+    const std::string uid = Program::fbProfileData ? Program::fbProfileData->fbUID : std::string();
+    c->myTableIdx = -1;
     if (Program::clientShell && Program::clientShell->m_users) Program::clientShell->m_users->UpdateTable(uid, -1);
     Main::JoinLobby();
     // What the server's report of his leave switches back (the table screen's full-screen
     // icon, its sizes, the chat's place, the player list) must not stay over the lobby.
-    if (CScreenDisplay* sd = common->screenDisplay.get()) {
+    if (CScreenDisplay* sd = c->screenDisplay.get()) {
         sd->ShowFullScreenIcon(false);
         sd->UpdateScreenSizes(false);
     }
-    common->UpdateChildChatInLobby(true);
-    common->RemovePlayerListTable();
-    if (common->playerList) common->playerList->setVisible(true);
+    c->UpdateChildChatInLobby(true);
+    c->RemovePlayerListTable();
+    if (c->playerList) c->playerList->setVisible(true);
     // The table screen lets go of the old table too: its texts, set-up dialog and the
     // messages still held for it.
     Program::gameCtrl->ExitTableReceived(uid);
@@ -87,55 +70,106 @@ void AppCommsHost::LeaveTableForNewLobby() {
         view->ShowEndPracticeButton(false);
     }
 }
-void AppCommsHost::ClearPlayerList() {
-    if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->RemoveAll();
-}
-void AppCommsHost::CloseLobbyPopups() {
-    if (!Program::commonCtrl) return;
-    Program::commonCtrl->DestroyInviteBonusDlg();
-    Program::commonCtrl->DestroyRankingsDlg();
-}
-void AppCommsHost::ResetTables() {
-    if (Program::tableCtrl) Program::tableCtrl->ResetAll();
-    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyTableList) Program::lobbyCtrl->lobbyTableList->ResetAll();
-}
-void AppCommsHost::UpdateLobbyPort(int port) { Main::UpdateLobbyPortJS(port); }
-void AppCommsHost::RemoveGatewayLayer() {
-    const auto common = Program::commonCtrl;
-    if (!common || !common->gatewaylayer) return;
-    common->gatewaylayer->Destroy();
+
+} // namespace
+
+// -- questions --------------------------------------------------------------------------------------
+
+// The login session's type: -1 before any login road ran (no connection is made then).
+int AppCommsHost::LoginType() {
+    return sharedCtrl() && sharedCtrl()->sessionCtrl ? sharedCtrl()->sessionCtrl->GetMyLoginType() : 0;
 }
 
-// -- the shared controller's overlays -------------------------------------------------------------------
-
-void AppCommsHost::CreateDisconnectCtrl() {
-    if (Program::commonCtrl) Program::commonCtrl->CreateDisconnectCtrl();
-}
-void AppCommsHost::DisconnectCtrlConnect(bool connected) {
-    if (Program::commonCtrl) Program::commonCtrl->DisconnectCtrlConnect(connected);
-}
-void AppCommsHost::DestroyDisconnectCtrl() {
-    if (Program::commonCtrl) Program::commonCtrl->DestroyDisconnectCtrl();
-}
-void AppCommsHost::DestroyConnectStatus() {
-    if (Program::commonCtrl) Program::commonCtrl->DestroyConnectStatus();
-}
-void AppCommsHost::CreateGatewayLayer(bool force) {
-    if (Program::commonCtrl) Program::commonCtrl->CreateGatewayLayer(force);
+bool AppCommsHost::MyselfIsAdmin() {
+    return CAdminCommands::IsAdmin(Program::fbProfileData ? Program::fbProfileData->fbUID : std::string());
 }
 
-// -- the local player's table, for the users' records ------------------------------------------------
+bool AppCommsHost::HostsTable(int table, const std::string& uid) {
+    return Program::tableCtrl && Program::tableCtrl->CheckHost(table, uid);
+}
 
-void AppCommsHost::UpdatePlayersCue() {
+// -- the connection ----------------------------------------------------------------------------------
+
+void AppCommsHost::Connecting(const std::string& status) {
+    if (sharedCtrl()) sharedCtrl()->UpdateConnectStatus(status);
+}
+
+// Any lost-connection overlay is put up anew, told the connection is back, and taken down.
+void AppCommsHost::Connected() {
+    if (!sharedCtrl()) return;
+    sharedCtrl()->CreateDisconnectCtrl();
+    sharedCtrl()->DisconnectCtrlConnect(true);
+    sharedCtrl()->DestroyDisconnectCtrl();
+}
+
+// A close before any login was taken has no session to go back to: the lobby-selection window.
+// A session the player had, in the lobby as at a table: the cover whose click logs in again (not
+// the lobby-selection window, which without the server's page is empty and leads nowhere). The
+// players and the seats of the lost connection are nobody's now: the lists let them go.
+void AppCommsHost::Lost(bool hadSession) {
+    const bool inLobby = Program::local.InLobby();
+    if (hadSession) {
+        emptyPlayerList();
+        if (inLobby) resetTableRecords();
+    }
+    if (!sharedCtrl()) return;
+    if (inLobby && !hadSession) {
+        sharedCtrl()->DestroyConnectStatus();
+        sharedCtrl()->CreateGatewayLayer(true);
+        return;
+    }
+    if (inLobby) sharedCtrl()->DestroyConnectStatus();
+    sharedCtrl()->CreateDisconnectCtrl();
+    sharedCtrl()->DisconnectCtrlConnect(false);
+}
+
+// An accepted login clears "Connecting to Lobby"; a refused one takes the overlay down too.
+void AppCommsHost::LoginAnswered(bool accepted) {
+    if (!sharedCtrl()) return;
+    if (!accepted) sharedCtrl()->DestroyDisconnectCtrl();
+    sharedCtrl()->DestroyConnectStatus();
+}
+
+void AppCommsHost::NoLobby() {
+    if (!sharedCtrl()) return;
+    sharedCtrl()->DestroyConnectStatus();
+    sharedCtrl()->CreateGatewayLayer(true);
+}
+
+// The news pop-up and the rankings panel belong to the lobby left behind.
+void AppCommsHost::LeavingLobby() {
+    leaveTableForNewLobby();
+    emptyPlayerList();
+    if (!sharedCtrl()) return;
+    sharedCtrl()->DestroyInviteBonusDlg();
+    sharedCtrl()->DestroyRankingsDlg();
+}
+
+void AppCommsHost::TablesReset() { resetTableRecords(); }
+
+// The page around the client learns the lobby's port; the lobby-selection window goes.
+void AppCommsHost::LobbyChosen(int port) {
+    Main::UpdateLobbyPortJS(port);
+    if (sharedCtrl() && sharedCtrl()->gatewaylayer) sharedCtrl()->gatewaylayer->Destroy();
+}
+
+// -- the local player's table ---------------------------------------------------------------------------
+
+void AppCommsHost::PlayersCueChanged() {
     TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr;
     if (view && view->cue) view->cue->UpdatePlayersCue();
 }
-bool AppCommsHost::CheckHost(int table, const std::string& uid) {
-    return Program::tableCtrl && Program::tableCtrl->CheckHost(table, uid);
+
+void AppCommsHost::TableClothChanged(int cloth) {
+    if (sharedCtrl()) sharedCtrl()->SetClothType(cloth, true);
 }
-void AppCommsHost::SetClothType(int cloth, bool apply) {
-    if (Program::commonCtrl) Program::commonCtrl->SetClothType(cloth, apply);
-}
-void AppCommsHost::RefreshLevelBar() {
+
+void AppCommsHost::LevelChanged() {
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
+}
+
+void AppCommsHost::OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
+                              const std::string& description) {
+    if (!Program::EXTERNAL_INTERFACE) return;
+    kit::ExternalInterface::call("FBShare", picture, title, caption, description);
 }

@@ -1,38 +1,38 @@
 #pragma once
-// AppCommsHost: the protocol's standard host in the running program. It reaches the
-// controllers through the program's state (Program); where a controller does not exist yet the
-// hook does nothing, as the neutral host's does. Main installs it at start-up.
-#include "comms/CommsHost.h"
+// AppCommsHost: the program's answer to what the connection tells it, and the context the
+// program hands the protocol objects (the local player, his identity, the transport, the local
+// mode). The screens the answers reach are the shared controller's and the areas' it holds;
+// where one does not exist yet, nothing happens, as with no answer at all. Main hands the
+// context to the protocol object and the shared controller hands it to its connection control.
+#include "comms/CommsContext.h"
+#include "comms/ConnectionEvents.h"
 
-class AppCommsHost : public CommsHost {
+class AppCommsHost : public ConnectionEvents {
 public:
     static AppCommsHost& instance();
 
-    LoginDetails Login() override;
-    int GetMyLoginType() override;
-    std::string ClientVersion() override;
-    int MyTableIdx() override;
-    MySocket* ClientSocket() override;
-    void SetClientSocket(std::shared_ptr<MySocket> socket) override;
+    AppCommsHost();
+    AppCommsHost(const AppCommsHost&) = delete;
+    AppCommsHost& operator=(const AppCommsHost&) = delete;
+
+    int LoginType() override;
+    bool MyselfIsAdmin() override;
+    bool HostsTable(int table, const std::string& uid) override;
+
+    void Connecting(const std::string& status) override;
+    void Connected() override;
+    void Lost(bool hadSession) override;
+    void LoginAnswered(bool accepted) override;
+    void NoLobby() override;
+    void LeavingLobby() override;
+    void TablesReset() override;
+    void LobbyChosen(int port) override;
+
+    void PlayersCueChanged() override;
+    void TableClothChanged(int cloth) override;
+    void LevelChanged() override;
     void OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
                     const std::string& description) override;
-    bool LocalMode() override;
-    bool MyselfIsAdmin() override;
-    void UpdateConnectStatus(const std::string& text) override;
-    CConnectCtrl* SharedConnectCtrl() override;
-    void LeaveTableForNewLobby() override;
-    void ClearPlayerList() override;
-    void CloseLobbyPopups() override;
-    void ResetTables() override;
-    void UpdateLobbyPort(int port) override;
-    void RemoveGatewayLayer() override;
-    void CreateDisconnectCtrl() override;
-    void DisconnectCtrlConnect(bool connected) override;
-    void DestroyDisconnectCtrl() override;
-    void DestroyConnectStatus() override;
-    void CreateGatewayLayer(bool force) override;
-    void UpdatePlayersCue() override;
-    bool CheckHost(int table, const std::string& uid) override;
-    void SetClothType(int cloth, bool apply) override;
-    void RefreshLevelBar() override;
+
+    const CommsContext context;
 };

@@ -20,8 +20,8 @@ Areas::Areas() : lobby(LobbyWiring::Context()) {
                                                         Program::utils});
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});
-    sessionWiring_ = std::make_unique<SessionWiring>();
     chatWiring_ = std::make_unique<ChatWiring>();
+    sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines);
 }
 
 Areas::~Areas() = default;

@@ -1,5 +1,7 @@
 #include "table/TableViewCtrl.h"
 #include "app/CCommonCtrl.h"
+
+#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
@@ -139,11 +141,13 @@ CCommonCtrl::CCommonCtrl()
     addChild(gameSearch);
     listProfileDisp = std::make_shared<CListProfileDisp>(LobbyWiring::Context());
     mConnectCtrl = std::make_shared<CConnectCtrl>();
+    mConnectCtrl->setContext(&AppCommsHost::instance().context);
     screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
     screenDisplay->setName("screenDisplay");
     addChild(screenDisplay);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
     sessionCtrl = std::make_shared<CSession>(Areas::Ensure().session());
+    sessionCtrl->Share(mConnectCtrl.get(), profileData.get());
     sessionCtrl->setName("sessionCtrl");
     addChild(sessionCtrl);
 }
@@ -174,6 +178,7 @@ CCommonCtrl::~CCommonCtrl() {
         Program::tableDialogs = own ? own->dialogs_ : nullptr;
         Program::sharedView = own ? own->view_ : nullptr;
     }
+    if (sessionCtrl) sessionCtrl->Share(nullptr, nullptr);
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
     if (mDisconnectCtrl) mDisconnectCtrl->RemoveEventListeners();

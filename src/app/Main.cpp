@@ -10,6 +10,7 @@
 #include "app/Program.h"
 
 #include "app/AppCommsHost.h"
+#include "comms/CommsHost.h"
 #include "app/Areas.h"
 #include "app/CConfig.h"
 #include "app/CMouseWheelTrap.h"
@@ -73,15 +74,15 @@ void traceUnknownParameters(const std::map<std::string, std::string>& parameters
 std::unique_ptr<Areas> Main::areas;
 
 namespace {
-// The protocol reaches the controllers through the program's own host, and the controllers
-// reach the protocol through the program's outbox, from the first message on, in the client
-// and in every program built on Main (the drive, the tests).
-[[maybe_unused]] const bool commsHostInstalled = (CommsHost::setStandard(&AppCommsHost::instance()), true);
+// The lobby's gateway window reads the connection's answers through the program's own context,
+// and the controllers reach the protocol through the program's outbox, from the first message
+// on, in the client and in every program built on Main (the drive, the tests).
+[[maybe_unused]] const bool commsHostInstalled = (CommsHost::setStandard(&AppCommsHost::instance().context), true);
 [[maybe_unused]] const bool outboxInstalled = (Outbox::SetSource(&Program::outbox), true);
 } // namespace
 
 void Main::ResetStatics() {
-    CommsHost::setStandard(&AppCommsHost::instance());
+    CommsHost::setStandard(&AppCommsHost::instance().context);
     Outbox::SetSource(&Program::outbox);
     CChatLog::instance().SetLocalTimeSource({});
     Program::Reset();
@@ -217,6 +218,7 @@ void Main::Init() {
     trace("Init", "Init - 4");
     Program::tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
     Program::clientShell = std::make_shared<Shell>();
+    Program::clientShell->setContext(&AppCommsHost::instance().context);
     RegisterMessageHandlers(*Program::clientShell, ProgramHooks::standard());
     // The connection control makes the transport and hands it the protocol object.
     if (Program::commonCtrl->mConnectCtrl) Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
@@ -328,16 +330,9 @@ void Main::Resize() {
 
 // -- 5. screen switching and the share panel ------------------------------------------------------
 
-void Main::CreateTitle() {
-    Program::titlePage = std::make_shared<CTitlePage>(Areas::Ensure().session());
-    if (Program::_contentLayer) Program::_contentLayer->addChild(Program::titlePage);
-}
+void Main::CreateTitle() { CTitlePage::Show(Areas::Ensure().session()); }
 
-void Main::DeInitTitle() {
-    if (!Program::titlePage) return;
-    if (Program::_contentLayer && Program::_contentLayer->contains(Program::titlePage)) Program::_contentLayer->removeChild(Program::titlePage);
-    Program::titlePage.reset();
-}
+void Main::DeInitTitle() { CTitlePage::Hide(Areas::Ensure().session()); }
 
 void Main::SetStarted() {
     _started = true;
@@ -366,18 +361,7 @@ void Main::JoinLobby() {
 }
 
 void Main::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
-    if (Program::postPopup || !Program::_contentLayer) return;
-    Program::postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), title, description, "", "", pictureType);
-    Program::postPopup->post_title = title;
-    Program::postPopup->post_message = "";
-    Program::postPopup->post_link = Settings::instance().getString("APP_PAGE_URL");
-    Program::postPopup->post_desc = description;
-    Program::postPopup->post_caption =
-        "The Best Pool Game on Facebook! 8-Ball & 9-Ball, Realistic Physics, Lobby System with Chat feature, Stats and more!";
-    Program::postPopup->post_picture = Settings::instance().getString("LOGO_URL");
-    Program::_contentLayer->addChild(Program::postPopup);
-    Program::postPopup->setX(Program::_screenWidth * 0.5 - Program::postPopup->width() * 0.5);
-    Program::postPopup->setY(Program::_scaleFactor * 150);
+    CPostPopUp::Show(Areas::Ensure().session(), title, description, pictureType);
 }
 
 void Main::DestroyPostPopUp() {

@@ -21,9 +21,14 @@ void registerArea(const MessageContext& context, ProgramHooks& hooks) {
 // the program's hooks.
 void registerChat(const MessageContext& context, ProgramHooks&) { RegisterChatHandlers(context, Areas::Ensure().chat()); }
 
+// The login's handlers read the local player and the chat history from the login area's context.
+void registerSession(const MessageContext& context, ProgramHooks& hooks) {
+    RegisterSessionHandlers(context, hooks, Areas::Ensure().session());
+}
+
 // The areas, in the order their handlers are registered.
 constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
-    registerArea<SessionHooks, RegisterSessionHandlers>,
+    registerSession,
     registerArea<LobbyHooks, RegisterLobbyHandlers>,
     registerChat,
     registerArea<TableHooks, RegisterTableHandlers>,

@@ -47,8 +47,6 @@ std::string ProgramHooks::MyUid() { return Program::fbProfileData ? Program::fbP
 
 int ProgramHooks::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
 
-Profile* ProgramHooks::MyProfile() { return Program::fbProfileData.get(); }
-
 CProfile* ProgramHooks::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
 
 CGameCtrl* ProgramHooks::GameCtrl() { return Program::gameCtrl.get(); }
@@ -58,8 +56,6 @@ CTableCtrl* ProgramHooks::Tables() { return Program::tableCtrl.get(); }
 CLobbyCtrl* ProgramHooks::Lobby() { return Program::lobbyCtrl.get(); }
 
 CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
-
-bool ProgramHooks::TableScreenMade() { return Program::gameCtrl != nullptr; }
 
 void ProgramHooks::CreateGameShell() { Main::CreateGameShell(); }
 
@@ -75,16 +71,6 @@ void ProgramHooks::SetDisplaySettings(const DisplaySettings& display) {
 
 void ProgramHooks::SetMyLobbyName(const std::string& name) {
     if (Program::commonCtrl) Program::commonCtrl->myLobbyName = name;
-}
-
-std::string ProgramHooks::ClientVersion() { return Program::CLIENT_VERSION; }
-
-std::string ProgramHooks::Platform() { return Program::PLATFORM; }
-
-bool ProgramHooks::PostTest() { return Program::_bPostTest; }
-
-void ProgramHooks::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
-    Main::PostPopUpNew(title, description, pictureType);
 }
 
 // -- the chat history and the chat log --------------------------------------------------------------

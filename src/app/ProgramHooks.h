@@ -22,21 +22,15 @@ public:
     // -- the local player and the program -----------------------------------------------------
     std::string MyUid() override;
     int MyTableIdx() override;
-    Profile* MyProfile() override;
     CProfile* ProfileData() override;
     CGameCtrl* GameCtrl() override;
     CTableCtrl* Tables() override;
     CLobbyCtrl* Lobby() override;
     CSession* Session() override;
-    bool TableScreenMade() override;
     void CreateGameShell() override;
     double GameScale() override;
     void SetDisplaySettings(const DisplaySettings& display) override;
     void SetMyLobbyName(const std::string& name) override;
-    std::string ClientVersion() override;
-    std::string Platform() override;
-    bool PostTest() override;
-    void PostPopUpNew(const std::string& title, const std::string& description, int pictureType) override;
 
     // -- the chat history and the chat log ---------------------------------------------------
     // The shared controller's history, where these hooks' lines go.

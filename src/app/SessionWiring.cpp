@@ -10,31 +10,14 @@
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 
-SessionWiring::SessionWiring()
-    : context{Program::geometry, Program::fbProfileData, Program::titlePage,   Program::_fbSession,     Main::_started,
-              Program::PLATFORM, Program::GAME_TITLE,    Program::CLIENT_VERSION, Program::SOUND_EXTENSION, *this} {}
+SessionWiring::SessionWiring(ChatLines& lines)
+    : context{Program::geometry,        Program::fbProfileData,   Program::titlePage,  Program::_fbSession,
+              Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
+              Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
+              Program::clientShell,     Program::postPopup,       Program::_contentLayer,
+              *this} {}
 
 void SessionWiring::Start() { Main::start(); }
-
-void SessionWiring::CreateTitle() { Main::CreateTitle(); }
-
-void SessionWiring::DeInitTitle() { Main::DeInitTitle(); }
-
-void SessionWiring::DestroyPostPopUp() { Main::DestroyPostPopUp(); }
-
-CSession* SessionWiring::SessionCtrl() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
-
-CConnectCtrl* SessionWiring::ConnectCtrl() { return Program::commonCtrl ? Program::commonCtrl->mConnectCtrl.get() : nullptr; }
-
-CProfile* SessionWiring::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
-
-int SessionWiring::UserLoginType(int idx) {
-    return Program::clientShell && Program::clientShell->m_users ? Program::clientShell->m_users->LoginType(idx) : 0;
-}
-
-std::string SessionWiring::UserName(const std::string& uid) {
-    return Program::clientShell && Program::clientShell->m_users ? Program::clientShell->m_users->GetUserFromUID(uid) : "";
-}
 
 // The online-player list keeps no pictures yet: nothing is listed, nothing is shown.
 std::string SessionWiring::PlayerPictureUrl(const std::string&) { return ""; }
@@ -52,8 +35,4 @@ void SessionWiring::RefreshProfilePanel() {
     if (!panel) return;
     panel->UpdateProfileImage();
     panel->UpdateStats();
-}
-
-void SessionWiring::PostChatLine(const std::string& text, const std::string& colour) {
-    if (Program::commonCtrl && Program::commonCtrl->messageCtrl) Program::commonCtrl->messageCtrl->Message(text, colour);
 }

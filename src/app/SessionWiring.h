@@ -8,25 +8,16 @@
 
 class SessionWiring : public SessionNeeds {
 public:
-    SessionWiring();
+    explicit SessionWiring(ChatLines& lines);
     SessionWiring(const SessionWiring&) = delete;
     SessionWiring& operator=(const SessionWiring&) = delete;
 
     void Start() override;
-    void CreateTitle() override;
-    void DeInitTitle() override;
-    void DestroyPostPopUp() override;
-    CSession* SessionCtrl() override;
-    CConnectCtrl* ConnectCtrl() override;
-    CProfile* ProfileData() override;
 
-    int UserLoginType(int idx) override;
-    std::string UserName(const std::string& uid) override;
     std::string PlayerPictureUrl(const std::string& uid) override;
     void ShowPlayerPicture(const std::string& uid, const std::string& url, const std::string& squareUrl) override;
     void ShowPlayerPictureAsset(const std::string& uid, const std::string& assetId) override;
     void RefreshProfilePanel() override;
-    void PostChatLine(const std::string& text, const std::string& colour) override;
 
     SessionContext context;
 };

@@ -6,7 +6,9 @@
 
 #include "base/NumberText.h"
 #include "base/Settings.h"
-#include "comms/CommsHost.h"
+#include "comms/CommsContext.h"
+#include "comms/ConnectionEvents.h"
+#include "comms/Profile.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -154,7 +156,7 @@ void CConnectCtrl::DetachLoader() {
 
 void CConnectCtrl::AutoConnect() {
     trace("AutoConnect", "autoconndct 1");
-    host().UpdateConnectStatus("Connecting To Gateway");
+    events().Connecting("Connecting To Gateway");
     ConnectBusiestLobby();
     trace("AutoConnect", "autoconndct 2");
     trace("AutoConnect", "autoconndct 3");
@@ -162,7 +164,7 @@ void CConnectCtrl::AutoConnect() {
 
 void CConnectCtrl::ConnectBusiestLobby() {
     trace("ConnectBusiestLobby", "ConnectBusiestLobby******************************");
-    const std::string url = GatewayUrl(host().LocalMode(), Settings::instance().getString("WEB_BASE"),
+    const std::string url = GatewayUrl(ctx_ && ctx_->localMode, Settings::instance().getString("WEB_BASE"),
                                        kit::Scheduler::instance().wallClockMs());
     kit::URLRequest request(url);
     request.requestHeaders.emplace_back("Cache-Control", "no-cache");
@@ -180,7 +182,7 @@ void CConnectCtrl::OnLoadComplete(kit::Event&) {
     const std::string page = loader ? loader->data() : std::string();
     trace("OnLoadComplete", "GATEWAY OnLoadComplete");
     trace("OnLoadComplete", "data: " + page);
-    const bool admin = host().MyselfIsAdmin();
+    const bool admin = events().MyselfIsAdmin();
     const auto chosen = ChooseLobby(ParseGatewayPage(page), m_gLobbyMaxPlayers, admin);
     trace("OnLoadComplete", "GATEWAY OnLoadComplete - 1");
     if (!chosen) {
@@ -189,10 +191,7 @@ void CConnectCtrl::OnLoadComplete(kit::Event&) {
     }
     trace("OnLoadComplete",
           "GATEWAY Connect: host: " + chosen->host + ", port: " + std::to_string(chosen->port));
-    if (CConnectCtrl* shared = host().SharedConnectCtrl())
-        shared->ConnectToServer(chosen->host, chosen->port);
-    else
-        ConnectToServer(chosen->host, chosen->port);
+    ConnectToServer(chosen->host, chosen->port);
     trace("OnLoadComplete", "GATEWAY OnLoadComplete - 3");
     trace("OnLoadComplete", "GATEWAY OnLoadComplete - DONE");
 }
@@ -204,13 +203,12 @@ void CConnectCtrl::OnLoadError(kit::IOErrorEvent& e) {
 
 void CConnectCtrl::OpenLobbyWindow(const std::string& why) {
     notice("OpenLobbyWindow", why);
-    host().DestroyConnectStatus();
-    host().CreateGatewayLayer(true);
+    events().NoLobby();
 }
 
 void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
-    CommsHost& h = this->host();
-    if (h.MyUid().empty()) return;
+    if (!ctx_ || !ctx_->me || ctx_->me->fbUID.empty()) return;
+    ConnectionEvents& h = events();
     // The address may come from a plain-HTTP page; the login (with its password) goes there.
     if (!SafeHost(host)) {
         notice("ConnectToServer", "refused: the host is not a plain host name");
@@ -220,69 +218,63 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
         notice("ConnectToServer", "refused: port " + std::to_string(port) + " is outside 1-65534");
         return;
     }
-    h.UpdateConnectStatus("Connecting to Lobby");
+    h.Connecting("Connecting to Lobby");
     trace("ConnectToServer", "************ ConnectToServer [1]");
 
     const std::shared_ptr<Shell> shell = shell_.lock();
     if (shell && shell->bLoggedIn) {
-        h.LeaveTableForNewLobby();
+        h.LeavingLobby();
         shell->bLoggedIn = false;
         if (shell->m_users) shell->m_users->RemoveAllUsers();
-        h.ClearPlayerList();
-        h.CloseLobbyPopups();
-        if (MySocket* socket = h.ClientSocket()) socket->SetReconnect();
+        if (MySocket* open = transport()) open->SetReconnect();
         CloseSocket();
     }
     trace("ConnectToServer", "************ ConnectToServer [1]");
     // The server re-sends every table's seats and settings after a login; nothing of the old
     // connection's tables may survive into the new one.
-    h.ResetTables();
+    h.TablesReset();
 
     notice("ConnectToServer", "connecting to " + host + ":" + std::to_string(port));
-    if (bFirst || !h.ClientSocket()) {
+    if (bFirst || !transport()) {
         bFirst = false;
         trace("ConnectToServer", "C3");
         trace("ConnectToServer", "Creating Socket, host:" + host + ", port: " + std::to_string(port));
         std::shared_ptr<MySocket> socket = socketFactory ? socketFactory(host, port) : MySocket::create(host, port);
         socket->setShell(shell_);
-        h.SetClientSocket(std::move(socket));
+        socket->setContext(ctx_);
+        ctx_->socket = std::move(socket);
     } else {
-        h.ClientSocket()->setShell(shell_);
-        h.ClientSocket()->connect(host, port);
+        transport()->setShell(shell_);
+        transport()->connect(host, port);
     }
     trace("ConnectToServer", "************ ConnectToServer [3]");
 
-    if (CConnectCtrl* shared = h.SharedConnectCtrl())
-        shared->UpdateLobbyInfo(host, port);
-    else
-        UpdateLobbyInfo(host, port);
-    h.UpdateLobbyPort(port);
-    h.RemoveGatewayLayer();
+    UpdateLobbyInfo(host, port);
+    h.LobbyChosen(port);
 }
 
 void CConnectCtrl::Reconnect() {
-    CommsHost& h = host();
     const Settings& s = Settings::instance();
     const std::string fixed = s.getString("SERVER_HOST");
-    if (!fixed.empty() && !h.LocalMode() && !s.getBool("LOCAL")) {
+    if (!fixed.empty() && !(ctx_ && ctx_->localMode) && !s.getBool("LOCAL")) {
         trace("Reconnect", "through the fixed server");
         ConnectToServer(fixed, s.getInt("SERVER_RECONNECT_PORT"));
         return;
     }
-    const MySocket* socket = h.ClientSocket();
-    if (!socket || !socket->lastConnected()) {
+    const MySocket* open = transport();
+    if (!open || !open->lastConnected()) {
         notice("Reconnect", "no server to go back to: no connection was ever made");
         return;
     }
     // Copied: the connection below may replace what the transport remembers.
-    const MySocket::Server server = *socket->lastConnected();
+    const MySocket::Server server = *open->lastConnected();
     trace("Reconnect", "back to " + server.host + ":" + std::to_string(server.port));
     ConnectToServer(server.host, server.port);
 }
 
-void CConnectCtrl::setHost(CommsHost* host) { host_ = host; }
+ConnectionEvents& CConnectCtrl::events() const { return ctx_ ? ctx_->events : ConnectionEvents::none(); }
 
-CommsHost& CConnectCtrl::host() const { return host_ ? *host_ : CommsHost::standard(); }
+MySocket* CConnectCtrl::transport() const { return ctx_ ? ctx_->socket.get() : nullptr; }
 
 void CConnectCtrl::UpdateLobbyInfo(const std::string& host, int port) {
     m_gHost = host;
@@ -291,9 +283,9 @@ void CConnectCtrl::UpdateLobbyInfo(const std::string& host, int port) {
 
 void CConnectCtrl::CloseSocket() {
     trace("CloseSocket", "Closing Socket..");
-    MySocket* socket = CommsHost::standard().ClientSocket();
-    if (socket && socket->bConnected) {
+    MySocket* open = transport();
+    if (open && open->bConnected) {
         trace("CloseSocket", "Closing Socket.. [1]");
-        socket->close();
+        open->close();
     }
 }

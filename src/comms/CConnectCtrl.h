@@ -1,6 +1,6 @@
 #pragma once
 // CConnectCtrl: decides which lobby server the client talks to and (re)connects the transport
-// (CommsHost::ClientSocket) to it. One exists, made by the shared controller and kept in
+// (CommsContext::socket) to it. One exists, made by the shared controller and kept in
 // CCommonCtrl::mConnectCtrl; the application hands it the protocol object (setShell), which it
 // hands on to the transport it makes.
 //
@@ -28,7 +28,8 @@
 #include <string_view>
 #include <vector>
 
-class CommsHost;
+class ConnectionEvents;
+struct CommsContext;
 class MySocket;
 class Shell;
 namespace kit {
@@ -55,10 +56,9 @@ public:
     CConnectCtrl();
     ~CConnectCtrl() override;
 
-    // The screens and the transport it works with (CommsHost::standard() unless set; null puts
-    // it back).
-    void setHost(CommsHost* host);
-    CommsHost& host() const;
+    // The local player, the transport and what is told of the connection, handed on to the
+    // transport it makes (none: nobody to connect, so nothing is connected).
+    void setContext(const CommsContext* context) { ctx_ = context; }
     // The protocol object: logged out before a new lobby, and handed to the transport.
     void setShell(std::weak_ptr<Shell> shell) { shell_ = std::move(shell); }
 
@@ -105,8 +105,8 @@ public:
     // a player whose server restarted logs in again where he was. With neither, nothing
     // happens but a trace line.
     void Reconnect();
-    // Closes the standard host's transport's connection if it has one.
-    static void CloseSocket();
+    // Closes the transport's connection if it has one.
+    void CloseSocket();
 
     // How the first connection makes its socket: MySocket over TCP unless a test puts its own
     // link in place.
@@ -118,6 +118,9 @@ private:
     void OpenLobbyWindow(const std::string& why);
     void DetachLoader();
 
-    CommsHost* host_ = nullptr;
+    ConnectionEvents& events() const;
+    MySocket* transport() const;
+
+    const CommsContext* ctx_ = nullptr;
     std::weak_ptr<Shell> shell_;
 };

@@ -1,16 +1,15 @@
 #include "comms/CommsHost.h"
 
-namespace {
-CommsHost*& installedHost() {
-    static CommsHost* host = nullptr;
-    return host;
-}
-} // namespace
+#include "comms/CommsContext.h"
+#include "comms/ConnectionEvents.h"
 
 CommsHost& CommsHost::standard() {
-    static CommsHost neutral;
-    CommsHost* host = installedHost();
-    return host ? *host : neutral;
+    static CommsHost host;
+    return host;
 }
 
-void CommsHost::setStandard(CommsHost* host) { installedHost() = host; }
+void CommsHost::setStandard(const CommsContext* context) { standard().ctx_ = context; }
+
+bool CommsHost::LocalMode() const { return ctx_ && ctx_->localMode; }
+
+bool CommsHost::MyselfIsAdmin() const { return ctx_ && ctx_->events.MyselfIsAdmin(); }

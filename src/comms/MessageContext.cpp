@@ -9,7 +9,7 @@
 
 Users& MessageContext::users() const { return *shell_.m_users; }
 
-CommsHost& MessageContext::comms() const { return shell_.host(); }
+ConnectionEvents& MessageContext::connection() const { return shell_.events(); }
 
 void MessageContext::AcceptLogin() const { shell_.bLoggedIn = true; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What every handler of a message the server sends works with: the protocol object's users
-// table, its host and its inbox. Each area registers its handlers through it together with
+// table, the connection's events and its inbox. Each area registers its handlers through it together with
 // that area's own hooks (what its handlers ask of the rest of the program), so a handler
 // reaches nothing else. Trace lines keep the protocol's class and the handler's name
 // ("Shell", "ReceiveGameStrike").
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-class CommsHost;
+class ConnectionEvents;
 class Shell;
 class Users;
 
@@ -21,7 +21,8 @@ public:
     explicit MessageContext(Shell& shell) : shell_(shell) {}
 
     Users& users() const;
-    CommsHost& comms() const;
+    // What the connection tells the program above.
+    ConnectionEvents& connection() const;
     // The server accepted the login: the protocol lets every message through from now on.
     void AcceptLogin() const;
     // The server refused it: the close that follows is its end, not a lost connection.

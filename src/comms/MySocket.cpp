@@ -3,7 +3,10 @@
 
 #include "base/Settings.h"
 #include "comms/ChatLines.h"
-#include "comms/CommsHost.h"
+#include "base/LocalPlayer.h"
+#include "comms/CommsContext.h"
+#include "comms/ConnectionEvents.h"
+#include "comms/Profile.h"
 #include "comms/KitSocketLink.h"
 #include "comms/Shell.h"
 #include "kit/Errors.h"
@@ -44,7 +47,6 @@ std::shared_ptr<MySocket> MySocket::create(std::shared_ptr<SocketLink> link, con
 
 MySocket::MySocket(std::shared_ptr<SocketLink> link, const std::string& host, int port)
     : link_(std::move(link)),
-      host_(&CommsHost::standard()),
       asked_{host, port},
       reader_(Settings::instance().getInt("FRAME_ADDEND"), Settings::instance().getInt("MAX_FRAME_BYTES"),
               HEADER_WAIT_BYTES) {
@@ -68,7 +70,9 @@ MySocket::~MySocket() {
     link_->close();
 }
 
-void MySocket::setHost(CommsHost* host) { host_ = host ? host : &CommsHost::standard(); }
+ConnectionEvents& MySocket::events() const { return ctx_ ? ctx_->events : ConnectionEvents::none(); }
+
+int MySocket::MyTableIdx() const { return ctx_ ? ctx_->local.tableIdx : LocalPlayer::kLobby; }
 
 void MySocket::configureListeners() {
     kit::EventDispatcher& events = link_->events();
@@ -269,14 +273,12 @@ void MySocket::connectHandler(kit::Event& e) {
     if (const auto shell = shell_.lock()) shell->bLoginRefused = false;
     traceLine("connectHandler", "connectHandler: " + e.toString());
     if (const auto shell = shell_.lock()) {
-        const CommsHost::LoginDetails me = host_->Login();
-        shell->SendServerLoginDetails(me.name, me.password, me.uid, me.sex, host_->GetMyLoginType());
+        const Profile me = ctx_ && ctx_->me ? *ctx_->me : Profile();
+        shell->SendServerLoginDetails(me.fbName, me.fbPass, me.fbUID, me.fbSex, events().LoginType());
     } else {
         traceLine("connectHandler", "no protocol object; no login sent");
     }
-    host_->CreateDisconnectCtrl();
-    host_->DisconnectCtrlConnect(true);
-    host_->DestroyDisconnectCtrl();
+    events().Connected();
 }
 
 void MySocket::closeHandler(kit::Event& e) {
@@ -303,18 +305,11 @@ void MySocket::closeHandler(kit::Event& e) {
     // which without the server's page is empty and leads nowhere). The players and the seats
     // of the lost connection are nobody's now: the lists let them go.
     const bool hadSession = shell && shell->bLoggedIn;
-    if (hadSession) {
-        host_->ClearPlayerList();
-        if (host_->MyTableIdx() == -1) host_->ResetTables();
-    }
-    if (host_->MyTableIdx() == -1 && !hadSession) {
+    if (MyTableIdx() == LocalPlayer::kLobby && !hadSession) {
         PostChatLine("Disconnected from Server (timeout), please rejoin a room", "995500");
-        host_->DestroyConnectStatus();
-        host_->CreateGatewayLayer(true);
+        events().Lost(hadSession);
     } else {
-        if (host_->MyTableIdx() == -1) host_->DestroyConnectStatus();
-        host_->CreateDisconnectCtrl();
-        host_->DisconnectCtrlConnect(false);
+        events().Lost(hadSession);
         PostChatLine("Disconnected from Server (timeout) - Click Anywhere to Reconnect.", "995500");
     }
 }

@@ -2,7 +2,7 @@
 // MySocket: the client's one connection to a lobby server, with the game's framing.
 //
 // Created by the connection control on the first connection and kept by the application
-// (CommsHost::ClientSocket); later connections reuse it. The connection control hands it the
+// (CommsContext::socket); later connections reuse it. The connection control hands it the
 // protocol object (setShell) that sends the login and takes every message received. Every
 // message the Shell sends ends in ShellSendToQueue.
 //
@@ -38,7 +38,8 @@
 #include <optional>
 #include <string>
 
-class CommsHost;
+class ConnectionEvents;
+struct CommsContext;
 class Shell;
 
 class MySocket : public kit::EventDispatcher {
@@ -55,10 +56,9 @@ public:
     MySocket(std::shared_ptr<SocketLink> link, const std::string& host, int port);
     ~MySocket() override;
 
-    // The dialogs, overlays and windows the connection events reach (CommsHost::standard()
-    // unless set).
-    void setHost(CommsHost* host);
-    CommsHost& host() const { return *host_; }
+    // The local player the login comes from and what is told of the connection (the
+    // connection control hands its own; none: an empty login and nothing told).
+    void setContext(const CommsContext* context) { ctx_ = context; }
     // The protocol object the login comes from and received messages go to; without one (or
     // once it is gone) a received message is dropped and no login is sent.
     void setShell(std::weak_ptr<Shell> shell) { shell_ = std::move(shell); }
@@ -140,7 +140,10 @@ private:
     void PostChatLine(const std::string& text, const std::string& colour);
 
     std::shared_ptr<SocketLink> link_;
-    CommsHost* host_;
+    ConnectionEvents& events() const;
+    int MyTableIdx() const;
+
+    const CommsContext* ctx_ = nullptr;
     std::weak_ptr<Shell> shell_;
     Server asked_;  // where the connection under way goes
     std::optional<Server> lastConnected_;

@@ -2,7 +2,10 @@
 #include "comms/Shell.h"
 
 #include "base/Settings.h"
-#include "comms/CommsHost.h"
+#include "base/LocalPlayer.h"
+#include "comms/CommsContext.h"
+#include "comms/ConnectionEvents.h"
+#include "comms/Profile.h"
 #include "comms/MySocket.h"
 #include "comms/Users.h"
 #include "kit/Errors.h"
@@ -30,8 +33,7 @@ void send(const Shell& shell, std::int32_t id, const Body& body) {
 
 Shell::Shell()
     : mSG_CODE(Settings::instance().getInt("MESSAGE_CODE")),
-      m_users(std::make_shared<Users>()),
-      host_(&CommsHost::standard()) {
+      m_users(std::make_shared<Users>()) {
     // The server sends these, and the client has nothing to do with them.
     for (const proto::IncomingMessage& m : proto::kIncomingMessages)
         if (m.taking == proto::Taking::Ignored) SetHandler(m.id, [](MyByteArray&, std::size_t) {});
@@ -39,20 +41,22 @@ Shell::Shell()
 
 Shell::~Shell() = default;
 
-void Shell::setHost(CommsHost* host) {
-    host_ = host ? host : &CommsHost::standard();
-    if (m_users) m_users->setHost(host);
+void Shell::setContext(const CommsContext* context) {
+    ctx_ = context;
+    if (m_users) m_users->setContext(context);
 }
+
+ConnectionEvents& Shell::events() const { return ctx_ ? ctx_->events : ConnectionEvents::none(); }
 
 MyByteArray Shell::NewMessage(std::int32_t id) const { return proto::NewMessage(id, mSG_CODE); }
 
 void Shell::SendMessage(const kit::ByteArray& message) const {
-    if (MySocket* socket = host_->ClientSocket()) socket->ShellSendToQueue(message);
+    if (MySocket* socket = ctx_ ? ctx_->socket.get() : nullptr) socket->ShellSendToQueue(message);
 }
 
-int Shell::MyTableIdx() const { return host_->MyTableIdx(); }
+int Shell::MyTableIdx() const { return ctx_ ? ctx_->local.tableIdx : LocalPlayer::kLobby; }
 
-std::string Shell::MyUid() const { return host_->MyUid(); }
+std::string Shell::MyUid() const { return ctx_ && ctx_->me ? ctx_->me->fbUID : std::string(); }
 
 const User* Shell::FindUser(const std::string& uid) const {
     if (!m_users) return nullptr;
@@ -68,7 +72,7 @@ void Shell::SendServerLoginDetails(const std::string& name, const std::string& p
     // The password must reach the server, but never a log.
     traceShell("SendServerLoginDetails", "SendServerLoginDetails(" + name + ", <hidden>, " + uid);
     send(*this, proto::mSG_LOGIN_DETAILS,
-         proto::LoginDetails{host_->ClientVersion(), name, password, uid, sex, loginType});
+         proto::LoginDetails{ctx_ ? ctx_->clientVersion : std::string(), name, password, uid, sex, loginType});
 }
 
 void Shell::Send(const proto::RoomChatSend& line) { send(*this, proto::mSG_MSGROOM_SEND, line); }

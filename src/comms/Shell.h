@@ -9,9 +9,9 @@
 //
 // Sections: construction · encoding · outgoing messages · incoming dispatch.
 //
-// Everything goes out through the host's transport (CommsHost::ClientSocket); with no
+// Everything goes out through the transport it is handed (CommsContext::socket); with no
 // connection the transport drops the message without a word and no sender retries. The
-// senders read only the login's details and the local player's table from the host; a
+// senders read only the login's details and the local player's table from that context; a
 // message whose fields belong to another object comes built from it (Outbox::Send), and the
 // questions asked before a join or a sit are the lobby's and the table screen's. What a
 // received message does is its handler's, which the application registers at start-up.
@@ -30,7 +30,8 @@
 #include <string>
 #include <vector>
 
-class CommsHost;
+class ConnectionEvents;
+struct CommsContext;
 class Users;
 struct User;
 
@@ -53,15 +54,17 @@ public:
     std::vector<std::string> friendRequestRatingUIDs;
     int friendRequestRatingUIDs_offset = 0;
 
-    // The program above the protocol (CommsHost::standard() unless set; null puts it back).
-    // The users table takes the same host.
-    void setHost(CommsHost* host);
-    CommsHost& host() const { return *host_; }
+    // What the program hands the protocol (none: it works alone). The users table takes the
+    // same context; the context outlives both.
+    void setContext(const CommsContext* context);
+    const CommsContext* context() const { return ctx_; }
+    // What the connection tells the program above (a neutral answer without a context).
+    ConnectionEvents& events() const;
 
     // ---- encoding -------------------------------------------------------------------------
     // A new message holding its id and mSG_CODE, ready for its fields.
     MyByteArray NewMessage(std::int32_t id) const;
-    // Hands a built message to the host's transport; lost without one.
+    // Hands a built message to the transport; lost without one.
     void SendMessage(const kit::ByteArray& message) const;
 
     // ---- outgoing messages (Outbox) -------------------------------------------------------
@@ -122,6 +125,6 @@ private:
     // The first occupied slot holding that uid, or null.
     const User* FindUser(const std::string& uid) const;
 
-    CommsHost* host_;
+    const CommsContext* ctx_ = nullptr;
     std::map<std::int32_t, Handler> handlers_;
 };

@@ -7,7 +7,9 @@
 #include "base/Cents.h"
 #include "base/Settings.h"
 #include "comms/ChatLines.h"
-#include "comms/CommsHost.h"
+#include "base/LocalPlayer.h"
+#include "comms/CommsContext.h"
+#include "comms/ConnectionEvents.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,16 +26,14 @@ std::string webAddress(const std::string& path) {
     return base + path;
 }
 
-void offerShare(CommsHost& host, const std::string& picturePath, const std::string& title, const std::string& caption,
+void offerShare(ConnectionEvents& events, const std::string& picturePath, const std::string& title, const std::string& caption,
                 const std::string& description) {
-    host.OfferShare(webAddress(picturePath), title, caption, description);
+    events.OfferShare(webAddress(picturePath), title, caption, description);
 }
 
 } // namespace
 
 // -- walking the slots ------------------------------------------------------------------------
-
-CommsHost& Users::host() const { return host_ ? *host_ : CommsHost::standard(); }
 
 int Users::walked() const { return std::clamp(total_users, 0, MAX_USERS); }
 
@@ -258,9 +258,15 @@ bool Users::PurchaseCloth(int s, int cloth, int price) { return buy(slot(s), bit
 
 namespace {
 
+int myTable(const CommsContext* context) { return context ? context->local.tableIdx : LocalPlayer::kLobby; }
+
+ConnectionEvents& eventsOf(const CommsContext* context) {
+    return context ? context->events : ConnectionEvents::none();
+}
+
 // The local player's table when the user sits or watches there, else -1.
-int sharedTable(CommsHost& host, const User& u) {
-    const int mine = host.MyTableIdx();
+int sharedTable(const CommsContext* context, const User& u) {
+    const int mine = myTable(context);
     return mine != -1 && u.tableIdx == mine ? mine : -1;
 }
 
@@ -271,7 +277,7 @@ bool Users::ChangeCue(int s, int cue) {
     users[s].cueIdx = cue;
     // The cue shown is the one of the player to shoot: drawn again at once, so a cue bought
     // or chosen during the player's own turn or in practice shows before the turn changes.
-    if (sharedTable(host(), users[s]) != -1) host().UpdatePlayersCue();
+    if (sharedTable(ctx_, users[s]) != -1) eventsOf(ctx_).PlayersCueChanged();
     return true;
 }
 
@@ -279,8 +285,8 @@ bool Users::ChangeCloth(int s, int cloth) {
     if (!PurchasedCloth(s, cloth)) return false;
     users[s].clothIdx = cloth;
     // The table wears its host's cloth.
-    if (const int table = sharedTable(host(), users[s]); table != -1 && host().CheckHost(table, users[s].uid))
-        host().SetClothType(cloth, true);
+    if (const int table = sharedTable(ctx_, users[s]); table != -1 && eventsOf(ctx_).HostsTable(table, users[s].uid))
+        eventsOf(ctx_).TableClothChanged(cloth);
     return true;
 }
 
@@ -307,7 +313,7 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
     u.losses = losses;
 
     const std::string levelText = std::to_string(level);
-    if (tableIdx == host().MyTableIdx() && u.level < level) {
+    if (tableIdx == myTable(ctx_) && u.level < level) {
         ChatLines::standard().Post(u.name + " has reached level " + levelText + "!", "DD4400");
         if (mine) {
             std::string unlock, description;
@@ -327,13 +333,13 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
             default: break;
             }
             if (!unlock.empty()) ChatLines::standard().Post(unlock, "AA9966");
-            offerShare(host(), "/images/ico_level90x90.png", "Level Up!",
+            offerShare(eventsOf(ctx_), "/images/ico_level90x90.png", "Level Up!",
                        "Congrulations! You have reached level " + levelText + " on Baizeline", description);
         }
     }
     u.level = level;
     u.level_progress = level_progress;
-    if (mine) host().RefreshLevelBar();
+    if (mine) eventsOf(ctx_).LevelChanged();
 
     const std::string streakText = std::to_string(highestStreak);
     const std::string ratingText = std::to_string(rating);
@@ -341,16 +347,16 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
         u.highestStreak = highestStreak;
         if (!mine) return;
         if (runOut != 0)
-            offerShare(host(), "/images/ico_streakrunout90x90.png", "Run-Out & Highest Win Streak!",
+            offerShare(eventsOf(ctx_), "/images/ico_streakrunout90x90.png", "Run-Out & Highest Win Streak!",
                        "Amazing Shooting! You just made a Run-Out and improved your best Win Streak +" + streakText,
                        u.name + " is rated " + ratingText + ", with " + std::to_string(runouts) +
                            " runouts and a Win Streak of +" + streakText + " on Baizeline");
         else
-            offerShare(host(), "/images/ico_streak90x90.png", "Highest Win Streak!",
+            offerShare(eventsOf(ctx_), "/images/ico_streak90x90.png", "Highest Win Streak!",
                        "Well Done, you set a new best Win Streak +" + streakText,
                        u.name + " is rated " + ratingText + ", with a Win Streak of +" + streakText + " on Baizeline");
     } else if (runOut == 1 && mine) {
-        offerShare(host(), "/images/ico_runout90x90.png", "Run-Out!", "Well Done! You just Ran Out the table!",
+        offerShare(eventsOf(ctx_), "/images/ico_runout90x90.png", "Run-Out!", "Well Done! You just Ran Out the table!",
                    u.name + " is rated " + ratingText + ", with " + std::to_string(runouts) + " runouts on Baizeline");
     }
 }

@@ -53,16 +53,15 @@ struct User {
     bool occupied() const { return idx != -1; }
 };
 
-class CommsHost;
+struct CommsContext;
 
 class Users {
 public:
     static constexpr int MAX_USERS = 128;
 
-    // The chat history, the local player's table and the share offers (CommsHost::standard()
-    // unless set; null puts it back).
-    void setHost(CommsHost* host) { host_ = host; }
-    CommsHost& host() const;
+    // The local player's table and what is told of a change at it (the protocol object hands
+    // its own context; none: nobody is at a table and nothing is told).
+    void setContext(const CommsContext* context) { ctx_ = context; }
 
     int total_users = MAX_USERS;
     std::array<User, MAX_USERS> users{};
@@ -149,7 +148,7 @@ public:
     const User* slot(int s) const;
 
 private:
-    CommsHost* host_ = nullptr;
+    const CommsContext* ctx_ = nullptr;
     // How many slots the walks cover: total_users, kept within the array.
     int walked() const;
     const User* findOccupied(std::string_view uid) const;

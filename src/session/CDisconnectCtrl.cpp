@@ -107,7 +107,7 @@ void CDisconnectCtrl::OnEnterFrame(kit::Event&) {
 }
 
 void CDisconnectCtrl::OnClick(kit::MouseEvent&) {
-    CConnectCtrl* connect = ctx_.needs.ConnectCtrl();
+    CConnectCtrl* connect = ctx_.shared.connect;
     if (!connect) {
         KIT_TRACE("CDisconnectCtrl", "OnClick", "no connection control to reconnect with");
         return;

@@ -14,7 +14,7 @@
 #include "session/GuestIdentity.h"
 #include "comms/Profile.h"
 #include "session/SessionContext.h"
-#include "session/SessionHost.h"
+#include "comms/ChatLines.h"
 #include "session/SessionNeeds.h"
 #include "session/SocialUrls.h"
 #include "base/Settings.h"
@@ -88,8 +88,8 @@ bool CFacebook::LoginRefused(const std::string& reason) {
     trace("LoginRefused", "back on the title page: " + notice);
     bAwaitingToken = false;
     // The server took no login on this connection and nothing more will come on it.
-    CConnectCtrl::CloseSocket();
-    ctx_.needs.CreateTitle();
+    if (CConnectCtrl* cc = ctx_.shared.connect) cc->CloseSocket();
+    CTitlePage::Show(ctx_);
     if (page()) {
         page()->UpdateDebugInfo(notice);
         page()->UpdateDebugInfo("Play as Guest to play here.");
@@ -100,7 +100,7 @@ bool CFacebook::LoginRefused(const std::string& reason) {
 void CFacebook::LoginGetAccessToken(int userIdx) {
     std::string host;
     int port = 0;
-    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) {
+    if (CConnectCtrl* cc = ctx_.shared.connect) {
         host = cc->m_gHost.value_or("");
         port = cc->m_gPort;
     }
@@ -187,8 +187,8 @@ void CFacebook::onMyselfSuccess(const nlohmann::json& result) {
         ctx_.needs.Start();
         return;
     }
-    if (CProfile* shown = ctx_.needs.ProfileData(); shown && ctx_.me) shown->friendUID = ctx_.me->fbUID;
-    if (CConnectCtrl* cc = ctx_.needs.ConnectCtrl()) cc->ConnectToServer(cc->m_gHost.value_or(""), cc->m_gPort);
+    if (CProfile* shown = ctx_.shared.shownProfile; shown && ctx_.me) shown->friendUID = ctx_.me->fbUID;
+    if (CConnectCtrl* cc = ctx_.shared.connect) cc->ConnectToServer(cc->m_gHost.value_or(""), cc->m_gPort);
 }
 
 void CFacebook::onMyselfError(const std::string& error) {
@@ -203,7 +203,7 @@ void CFacebook::onMyselfError(const std::string& error) {
     }
     // In the lobby under the guest identity: the player learns of it, and the next connection
     // (the lobby window opens when the connection status gives up) logs in as that guest.
-    ctx_.Host().PostChatLine("facebook login error", "995500");
+    ctx_.lines.Post("facebook login error", "995500");
     if (session_ && session_->GetMyLoginType() == 3) session_->SetMyLoginType(0);
 }
 

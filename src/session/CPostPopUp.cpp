@@ -1,5 +1,7 @@
 #include "session/CPostPopUp.h"
 
+#include "base/Geometry.h"
+#include "base/Settings.h"
 #include "session/SessionContext.h"
 #include "session/SessionNeeds.h"
 #include "kit/Assets.h"
@@ -165,9 +167,29 @@ void CPostPopUp::OnCloseMouseOver(kit::MouseEvent&) {
 
 void CPostPopUp::OnCloseMouseOut(kit::MouseEvent&) { showOnly(*close_spr, close_bmp); }
 
+void CPostPopUp::Show(SessionContext& context, const std::string& title, const std::string& description,
+                      int pictureType) {
+    if (context.postPopup || !context.contentLayer) return;
+    auto panel = std::make_shared<CPostPopUp>(context, title, description, "", "", pictureType);
+    context.postPopup = panel;
+    panel->post_title = title;
+    panel->post_message = "";
+    panel->post_link = Settings::instance().getString("APP_PAGE_URL");
+    panel->post_desc = description;
+    panel->post_caption =
+        "The Best Pool Game on Facebook! 8-Ball & 9-Ball, Realistic Physics, Lobby System with Chat feature, Stats and more!";
+    panel->post_picture = Settings::instance().getString("LOGO_URL");
+    context.contentLayer->addChild(panel);
+    panel->setX(context.geometry._screenWidth * 0.5 - panel->width() * 0.5);
+    panel->setY(context.geometry._scaleFactor * 150);
+}
+
 void CPostPopUp::OnActionClick(kit::MouseEvent&) {
-    // Nothing is posted or sent; the panel only goes.
-    ctx_.needs.DestroyPostPopUp();
+    // Nothing is posted or sent; the panel that is up only goes.
+    const std::shared_ptr<CPostPopUp> shown = ctx_.postPopup;
+    if (!shown) return;
+    if (kit::DisplayObjectContainer* holder = shown->parent()) holder->removeChild(shown);
+    ctx_.postPopup.reset();
 }
 
 void CPostPopUp::OnCloseClick(kit::MouseEvent&) { bDone = true; }

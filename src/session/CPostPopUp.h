@@ -3,7 +3,7 @@
 // achievement, a message box, the post's own text, an action button (Share or Invite) and a
 // close button. Nothing is ever posted on this platform: the action button removes the panel at
 // once; the close button marks it done (bDone) and the program's frame removes it on its next
-// logged-in frame. At most one exists, held and made by the program.
+// logged-in frame. At most one exists (SessionContext::postPopup); Show makes it.
 #include "kit/Bitmap.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
@@ -32,6 +32,11 @@ public:
     void OnCloseMouseOut(kit::MouseEvent& e);
     void OnCloseClick(kit::MouseEvent& e);
     void OnMessageClick(kit::MouseEvent& e);
+
+    // The panel of a new notice on the content layer, centred at the top; nothing while one is
+    // up or before the content layer exists.
+    static void Show(SessionContext& context, const std::string& title, const std::string& description,
+                     int pictureType = 0);
 
     // The picture of an icon type, "" for none.
     static std::string IconPicture(int iconType);

@@ -5,6 +5,8 @@
 #include "session/CGooglePlay.h"
 #include "base/Geometry.h"
 #include "session/SessionContext.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
 #include "session/SessionHost.h"
 #include "session/SocialUrls.h"
 
@@ -15,7 +17,15 @@ CSession::CSession(SessionContext& context)
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);
 }
 
-CSession::~CSession() = default;
+CSession::~CSession() { Share(nullptr, nullptr); }
+
+void CSession::Share(CConnectCtrl* connect, CProfile* shown) {
+    SessionContext::Shared& shared = context_.shared;
+    if (connect && shown)
+        shared = {this, connect, shown};
+    else if (shared.session == this)
+        shared = {};
+}
 
 void CSession::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CSession::OnAddedToStage);
@@ -25,7 +35,7 @@ void CSession::OnAddedToStage(kit::Event&) {
 
 void CSession::GetPicture(int idx, const std::string& uid) {
     SessionHost& host = context_.Host();
-    switch (host.UserLoginType(idx)) {
+    switch (context_.shell && context_.shell->m_users ? context_.shell->m_users->LoginType(idx) : 0) {
     case 1: {
         const std::string url = SocialUrls::GraphPicture(uid);
         host.ShowPlayerPicture(uid, url, url);

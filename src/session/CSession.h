@@ -12,14 +12,21 @@
 #include <memory>
 #include <string>
 
+class CConnectCtrl;
 class CFacebook;
 class CGooglePlay;
+class CProfile;
 struct SessionContext;
 
 class CSession : public kit::Sprite {
 public:
     explicit CSession(SessionContext& context);
     ~CSession() override;
+
+    // The shared controller's connection control and shown profile, with this login object,
+    // become the login area's (SessionContext::shared) until this object goes or is handed
+    // none.
+    void Share(CConnectCtrl* connect, CProfile* shown);
 
     void OnAddedToStage(kit::Event& e);
     void SetMyLoginType(int type) { myLoginType = type; }

@@ -44,7 +44,19 @@ CTitlePage::CTitlePage(SessionContext& context)
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);
 }
 
-CSession* CTitlePage::session() const { return ctx_.needs.SessionCtrl(); }
+void CTitlePage::Show(SessionContext& context) {
+    context.titlePage = std::make_shared<CTitlePage>(context);
+    if (context.contentLayer) context.contentLayer->addChild(context.titlePage);
+}
+
+void CTitlePage::Hide(SessionContext& context) {
+    if (!context.titlePage) return;
+    if (context.contentLayer && context.contentLayer->contains(context.titlePage))
+        context.contentLayer->removeChild(context.titlePage);
+    context.titlePage.reset();
+}
+
+CSession* CTitlePage::session() const { return ctx_.shared.session; }
 
 void CTitlePage::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CTitlePage::OnAddedToStage);

@@ -25,6 +25,12 @@ class CTitlePage : public kit::Sprite {
 public:
     explicit CTitlePage(SessionContext& context);
 
+    // A new title page over the game, on the content layer once there is one (the one shown
+    // before, if any, is no longer the context's).
+    static void Show(SessionContext& context);
+    // The title page goes from the content layer and from the context; nothing when none.
+    static void Hide(SessionContext& context);
+
     void OnAddedToStage(kit::Event& e);
     void AddEventListeners();
     void RemoveEventListeners();

@@ -8,6 +8,8 @@
 #include "comms/Profile.h"
 #include "session/CTitlePage.h"
 #include "session/SessionContext.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
 #include "session/SessionHost.h"
 #include "session/SessionNeeds.h"
 
@@ -22,7 +24,7 @@ FBSession::FBSession(SessionContext& context, const std::map<std::string, std::s
 }
 
 void FBSession::Login() {
-    CConnectCtrl* connect = ctx_.needs.ConnectCtrl();
+    CConnectCtrl* connect = ctx_.shared.connect;
     if (!connect) {
         traceFBSession("Login", "no connection control; nothing to connect");
         return;
@@ -47,12 +49,12 @@ void FBSession::StartOrLoginAgain(SessionContext& context) {
         return;
     }
     traceFBSession("StartOrLoginAgain", "the game is up: the title page goes and the session logs in again");
-    context.needs.DeInitTitle();
+    CTitlePage::Hide(context);
     if (context.fbSession) context.fbSession->Login();
 }
 
 void FBSession::UpdateProfile(const std::string& uid) {
-    CProfile* shown = ctx_.needs.ProfileData();
+    CProfile* shown = ctx_.shared.shownProfile;
     if (!shown) return;
     CProfile& p = *shown;
     SessionHost& host = ctx_.Host();
@@ -61,7 +63,7 @@ void FBSession::UpdateProfile(const std::string& uid) {
     p.friendUID = uid;
     p.friendPicUrl = host.PlayerPictureUrl(uid);
     p.friendPicSquareUrl = p.friendPicUrl;
-    p.friendName = host.UserName(uid);
+    p.friendName = ctx_.shell && ctx_.shell->m_users ? ctx_.shell->m_users->GetUserFromUID(uid) : "";
     host.RefreshProfilePanel();
 }
 

@@ -10,11 +10,22 @@
 #include <string>
 
 struct Geometry;
+class CConnectCtrl;
+class CGameCtrl;
+class CProfile;
+class CSession;
+class CPostPopUp;
+class ChatLines;
 class CTitlePage;
+class Shell;
 class FBSession;
 class Profile;
 class SessionHost;
 class SessionNeeds;
+
+namespace kit {
+class Sprite;
+}
 
 struct SessionContext {
     // The window's sizes and scales.
@@ -22,7 +33,7 @@ struct SessionContext {
     // The local player: the identity a login road fills.
     const std::shared_ptr<Profile>& me;
     // The title page while it shows, and the social session once the game has started.
-    const std::shared_ptr<CTitlePage>& titlePage;
+    std::shared_ptr<CTitlePage>& titlePage;
     const std::shared_ptr<FBSession>& fbSession;
     // The game has started (the first login of the run went through).
     const bool& started;
@@ -32,7 +43,28 @@ struct SessionContext {
     const std::string& clientVersion;
     // The sound files' extension (".ogg").
     const std::string& soundExtension;
+    // The program posts its pop-up notices (the new member's).
+    const bool& postTest;
+    // The table screen, once it is made (its set-up dialog then shows the restored options).
+    const std::shared_ptr<CGameCtrl>& game;
+    // The chat history's lines.
+    ChatLines& lines;
+    // The protocol object, whose users table names the room's users and their login roads.
+    const std::shared_ptr<Shell>& shell;
+    // The share panel that is up, if any: the panel lets go of it when it closes itself.
+    std::shared_ptr<CPostPopUp>& postPopup;
+    // The layer the pop-up panels go on; none before start-up.
+    const std::shared_ptr<kit::Sprite>& contentLayer;
     SessionNeeds& needs;
+
+    // The shared controller's login object, connection control and shown profile while it
+    // lives (CSession::Share); none before it made them.
+    struct Shared {
+        CSession* session = nullptr;
+        CConnectCtrl* connect = nullptr;
+        CProfile* shownProfile = nullptr;
+    };
+    Shared shared{};
 
     // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.
     SessionHost& Host() const;

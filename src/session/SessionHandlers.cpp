@@ -3,30 +3,34 @@
 
 #include "base/DisplaySettings.h"
 #include "base/NumberText.h"
-#include "comms/CommsHost.h"
+#include "comms/ConnectionEvents.h"
 #include "comms/MessageContext.h"
 #include "comms/Profile.h"
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
+#include "comms/ChatLines.h"
+#include "session/CPostPopUp.h"
+#include "session/SessionContext.h"
 #include "session/SessionHooks.h"
 
 using namespace messages;
 
 namespace {
 
-void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArray& msg) {
+void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionContext& session,
+                        MyByteArray& msg) {
+    ChatLines& lines = session.lines;
     proto::LoginResult r = proto::LoginResult::ReadHead(msg);
     const std::int32_t idx = r.idx;
     if (r.Refused()) {
         c.RefuseLogin();
-        hooks.PostLine(r.reason, "994400");
-        c.comms().DestroyDisconnectCtrl();
-        c.comms().DestroyConnectStatus();
+        lines.Post(r.reason, "994400");
+        c.connection().LoginAnswered(false);
         // A member login that cannot be served here puts the title page back.
         if (hooks.LoginRefused(r.reason)) return;
         // A locked or full lobby would otherwise leave the player with nothing to do: the
         // lobby-selection window offers the others.
-        c.comms().CreateGatewayLayer(true);
+        c.connection().NoLobby();
         return;
     }
     const std::string& name = r.name;
@@ -47,7 +51,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
         hooks.LoginGetAccessToken(idx);
         return;
     }
-    hooks.PostLine("loginType: " + std::to_string(loginType), "994400");
+    lines.Post("loginType: " + std::to_string(loginType), "994400");
     r.ReadTail(msg);
     const std::int32_t avatarData = r.avatarData;
     const std::int32_t newUser = r.newUser;
@@ -57,7 +61,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
 
     const DisplaySettings display = DisplaySettings::Unpack(settings);
     hooks.SetDisplaySettings(display);
-    if (hooks.TableScreenMade())
+    if (session.game)
         hooks.ResetSetupDialog(display.detail, display.shadow, display.smoothing ? 1 : 0, display.textures);
 
     const std::string& lobbyName = r.lobbyName;
@@ -74,7 +78,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
     // So with the uid: two guests whose clocks gave the same id are told apart by the server,
     // and the one given a fresh uid must name it, or the server refuses what he asks and his
     // client takes the other's joins and exits for his own.
-    Profile* me = hooks.MyProfile();
+    Profile* me = session.me.get();
     if (me) {
         me->fbName = name;
         if (!uid.empty()) me->fbUID = uid;
@@ -85,23 +89,23 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
     hooks.UpdateImageUrl(uid, imageUrl, imageUrl);
     hooks.ShowProfilePanel(uid);
 
-    hooks.PostLine("Welcome to Baizeline Game v" + hooks.ClientVersion(), "994400");
-    hooks.PostLine("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");
-    hooks.PostLine("Receive $1.00 vCash for each invite sent and $5.00 vCash for each accepted invite!", "885E85");
+    lines.Post("Welcome to Baizeline Game v" + session.clientVersion, "994400");
+    lines.Post("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");
+    lines.Post("Receive $1.00 vCash for each invite sent and $5.00 vCash for each accepted invite!", "885E85");
     if (bonus >= 1)
-        hooks.PostLine("You received $" + NumberText::moneyText(bonus) + " vCash. Your next bonus will be in 12 hours.",
+        lines.Post("You received $" + NumberText::moneyText(bonus) + " vCash. Your next bonus will be in 12 hours.",
                    "BB5E25");
-    if (hooks.Platform() == "FLASH") hooks.CreateRakeItInDlg(invites_sent, 0);
-    hooks.PostLine(hooks.GetLoginStr(name), "DD2222");
+    if (session.platform == "FLASH") hooks.CreateRakeItInDlg(invites_sent, 0);
+    lines.Post(hooks.GetLoginStr(name), "DD2222");
     hooks.AddPlayer(uid);
     c.AcceptLogin();
 
     // The social-network share offer of a new member has nothing to reach on the desktop.
     if (newUser != -1) {
-        hooks.PostLine("You are user number " + std::to_string(memberId), "DD7722");
-    } else if (hooks.PostTest()) {
-        hooks.PostPopUpNew("Baizeline New User",
-                           "Congratulations!! You are user number " + std::to_string(memberId) + " on Baizeline", 0);
+        lines.Post("You are user number " + std::to_string(memberId), "DD7722");
+    } else if (session.postTest) {
+        CPostPopUp::Show(session, "Baizeline New User",
+                         "Congratulations!! You are user number " + std::to_string(memberId) + " on Baizeline", 0);
     }
     hooks.UpdateVCash();
     hooks.UpdateFriendsStats();
@@ -113,7 +117,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, MyByteArra
     hooks.UpdateAllTables();
     hooks.ShowGameSearch(true);
     hooks.ShowPractice(true);
-    c.comms().DestroyConnectStatus();
+    c.connection().LoginAnswered(true);
 }
 
 void ReceiveAccessToken(const MessageContext&, SessionHooks& hooks, MyByteArray& msg) {
@@ -124,7 +128,9 @@ void ReceiveAccessToken(const MessageContext&, SessionHooks& hooks, MyByteArray&
 
 } // namespace
 
-void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks) {
-    context.On(proto::mSG_LOGIN_RESULT, hooks, ReceiveLoginResult);
+void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks, SessionContext& session) {
+    context.On(proto::mSG_LOGIN_RESULT, [&hooks, &session](const MessageContext& c, MyByteArray& msg) {
+        ReceiveLoginResult(c, hooks, session, msg);
+    });
     context.On(proto::mSG_ACCESSTOKEN_RECEIVE, hooks, ReceiveAccessToken);
 }

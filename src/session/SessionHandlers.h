@@ -3,5 +3,7 @@
 // access token of a social-network login.
 class MessageContext;
 class SessionHooks;
+struct SessionContext;
 
-void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks);
+// The hooks and the login area's context outlive the protocol object the handlers are kept by.
+void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks, SessionContext& session);

@@ -1,13 +1,12 @@
 #pragma once
 // SessionHooks: what the login's handlers ask of the rest of the program: the social-network
-// login's steps, the settings and panels a login restores, the chat history's lines and the
-// local player's profile. The login's own steps are answered here, through the session the
+// login's steps and the settings and panels a login restores (the local player, the chat
+// history and the table screen they read from the login area's context). The login's own steps are answered here, through the session the
 // program hands (Session); app implements the rest (ProgramHooks); tests script what they watch.
 #include <string>
 
 class CSession;
 struct DisplaySettings;
-struct Profile;
 
 class SessionHooks {
 public:
@@ -25,13 +24,9 @@ public:
     virtual bool LoginRefused(const std::string& reason);
 
     // -- the local player ----------------------------------------------------------------------
-    // The local player's profile; none before start-up made it.
-    virtual Profile* MyProfile() = 0;
     // The display options the login restores become the program's (with the PC's controls).
     virtual void SetDisplaySettings(const DisplaySettings& display) = 0;
-    // Whether the table screen is made (its set-up dialog then shows the restored options).
-    virtual bool TableScreenMade() = 0;
-    // The table set-up dialog's four controls.
+    // The table set-up dialog's four controls (asked only once the table screen is made).
     virtual void ResetSetupDialog(int detail, int shadow, int antiAlias, bool textures) = 0;
     // The lobby's name, kept for the lines that name it.
     virtual void SetMyLobbyName(const std::string& name) = 0;
@@ -62,15 +57,7 @@ public:
     virtual void ShowGameSearch(bool show) = 0;
     virtual void ShowPractice(bool show) = 0;
 
-    // -- the chat history and the program's notices -------------------------------------------
-    // A line in the chat history with every other option at its default.
-    virtual void PostLine(const std::string& text, const std::string& colour) = 0;
+    // -- the chat log ----------------------------------------------------------------------------
     // The chat log's line of a user's arrival (CChatLog.GetLoginStr).
     virtual std::string GetLoginStr(const std::string& name) = 0;
-    virtual std::string ClientVersion() = 0;
-    // The platform the program presents itself as ("FLASH" offers the invite dialog).
-    virtual std::string Platform() = 0;
-    // Whether the program posts its pop-up notices (the new member's).
-    virtual bool PostTest() = 0;
-    virtual void PostPopUpNew(const std::string& title, const std::string& description, int pictureType) = 0;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// SessionHost: what the login classes ask of the screens around them: the users table, the
-// online-player list's pictures, the lobby profile panel and the chat history. It is the part
-// of SessionNeeds a test may replace: app's wiring answers through the program's objects and
-// does nothing where a screen is not built; a test sets a recording host in its place.
+// SessionHost: what the login classes ask of the screens around them: the online-player list's
+// pictures and the lobby profile panel (the users table and the chat history are in the login
+// area's context). It is the part of SessionNeeds a test may replace: app's wiring answers
+// through the program's objects and does nothing where a screen is not built; a test sets a
+// recording host in its place.
 #include <string>
 
 class SessionHost {
@@ -13,10 +14,6 @@ public:
     static void set(SessionHost* host);
     static SessionHost* replacement();
 
-    // The login type the users table holds for the user of that index (0 when unknown).
-    virtual int UserLoginType(int idx) = 0;
-    // The name of the user in the room with that uid, "" when none.
-    virtual std::string UserName(const std::string& uid) = 0;
     // The picture address the online-player list holds for that uid, "" when unlisted.
     virtual std::string PlayerPictureUrl(const std::string& uid) = 0;
     // The online-player list's row of that uid shows the picture at that address.
@@ -25,6 +22,4 @@ public:
     virtual void ShowPlayerPictureAsset(const std::string& uid, const std::string& assetId) = 0;
     // The lobby profile panel shows the shared controller's profile again (picture, then figures).
     virtual void RefreshProfilePanel() = 0;
-    // A line in the chat history.
-    virtual void PostChatLine(const std::string& text, const std::string& colour) = 0;
 };

@@ -2,6 +2,7 @@
 // where the table widgets land, the filler, a resize in the lobby, the full-screen icon and
 // switch, and a resize of the whole headless client relaying the table screen out.
 #include "TableContextFixture.h"
+#include "app/AppCommsHost.h"
 #include "app/Program.h"
 #include "money/CBetCtrl.h"
 #include "CScreenDisplayTestSupport.h"
@@ -89,6 +90,7 @@ private:
 // A protocol object on a connection that records what is sent.
 std::shared_ptr<RecordingLink> connectRecordingServer() {
     if (!Program::clientShell) Program::clientShell = std::make_shared<Shell>();
+    Program::clientShell->setContext(&AppCommsHost::instance().context);
     auto link = std::make_shared<RecordingLink>();
     Program::clientSocket = MySocket::create(link, "127.0.0.1", 1);
     link->accept();

@@ -6,6 +6,7 @@
 // the scheduler are reset after each test.
 #include "support/MemoryLink.h"
 
+#include "app/AppCommsHost.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "base/Settings.h"
@@ -36,6 +37,7 @@ protected:
         Program::fbProfileData = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
         Program::clientShell = std::make_shared<Shell>();
+        Program::clientShell->setContext(&AppCommsHost::instance().context);
         // As the program's start-up wires it: the connection control hands it to the transport.
         Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
         CConnectCtrl::socketFactory = [this](const std::string& host, int port) {

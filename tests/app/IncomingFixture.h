@@ -23,7 +23,11 @@ namespace commstest {
 
 class IncomingHost : public RecordingHost, public ProgramHooks {
 public:
-    IncomingHost() { program = &AppCommsHost::instance(); }
+    IncomingHost() {
+        program = &AppCommsHost::instance();
+        programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
+                                           Program::clientSocket, Program::bLocal, *this});
+    }
 
     std::vector<std::string> calls;
     int imWindow = -1;
@@ -144,8 +148,11 @@ public:
     int ClothPrice(int c) override { return c * 200; }
     void SelectCue(int c) override { note("SelectCue(" + std::to_string(c) + ")"); }
     void SelectCloth(int c) override { note("SelectCloth(" + std::to_string(c) + ")"); }
-    void DestroyDisconnectCtrl() override { note("DestroyDisconnectCtrl"); }
-    void DestroyConnectStatus() override { note("DestroyConnectStatus"); }
+    // The shared controller's overlays as the login's answer leaves them.
+    void LoginAnswered(bool accepted) override {
+        if (!accepted) note("DestroyDisconnectCtrl");
+        note("DestroyConnectStatus");
+    }
 
 private:
     void note(std::string s) { calls.push_back(std::move(s)); }
@@ -173,7 +180,7 @@ protected:
         ProgramCommsFixture::SetUp();
         calls = IncomingHost();
         real = std::make_shared<Shell>();
-        real->setHost(&calls);
+        real->setContext(&calls.context());
         RegisterMessageHandlers(*real, calls);
         Program::clientShell = real;
     }

@@ -32,6 +32,8 @@ protected:
         Program::fbProfileData = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
         host.program = &AppCommsHost::instance();
+        host.programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
+                                                Program::clientSocket, Program::bLocal, host});
     }
     // As the program's start-up wires it: the connection control hands it to the transport.
     void programHoldsShell() override {

@@ -358,7 +358,7 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Shell shell;
-        shell.setHost(&calls);
+        shell.setContext(&calls.context());
         shell.bLoggedIn = true;
         ScriptedLobby lobby;
         lobby.me = c.me;

@@ -1,5 +1,7 @@
-// The protocol's standard host: neutral until the program installs its own, and neutral again
-// when that is taken back, so the protocol never reaches a host that is gone.
+// The protocol objects and the context the program hands them: neutral until one is handed,
+// and the users table follows the context its protocol object was handed, so the protocol
+// never reads a program it was not given.
+#include "support/MemoryLink.h"
 #include "support/RecordingHost.h"
 
 #include "comms/Shell.h"
@@ -12,22 +14,22 @@
 
 namespace {
 
-TEST(CommsStandardHost, NeutralUntilOneIsInstalledAndAfterItIsTakenBack) {
-    CommsHost& neutral = CommsHost::standard();
-    EXPECT_EQ(neutral.MyTableIdx(), -1);
-    EXPECT_EQ(neutral.ClientSocket(), nullptr);
-    EXPECT_TRUE(neutral.MyUid().empty());
+TEST(CommsContextHanded, NeutralUntilOneIsHandedAndTheUsersTableFollowsItsShell) {
+    // Without a context: nobody at a table, no transport, nobody logged in.
+    Shell neutral;
+    EXPECT_EQ(neutral.context(), nullptr);
+    auto link = std::make_shared<MemoryLink>();
+    neutral.SendServerFindGame();  // no transport: lost without a word
+    EXPECT_TRUE(link->written.empty());
 
     RecordingHost installed;
-    installed.myTable = 6;
-    CommsHost::setStandard(&installed);
-    EXPECT_EQ(&CommsHost::standard(), &installed);
-    // The level lines are posted only at the installed host's table, and recorded by it.
+    installed.local.tableIdx = 6;
+    // The level lines are posted only at the handed context's table, and recorded by it.
     const RecordedChatLines recorded(installed);
-    // Objects left on the standard host follow the installed one.
     Shell shell;
-    EXPECT_EQ(&shell.host(), &installed);
-    Users users;
+    shell.setContext(&installed.context());
+    EXPECT_EQ(shell.context(), &installed.context());
+    Users& users = *shell.m_users;
     users.users[0] = User{};
     users.users[0].idx = 1;
     users.users[0].uid = "me";
@@ -37,9 +39,14 @@ TEST(CommsStandardHost, NeutralUntilOneIsInstalledAndAfterItIsTakenBack) {
     users.UpdateGameOver("me", 6, 1200, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0);
     EXPECT_EQ(installed.lines, (std::vector<std::string>{"Me has reached level 2!|DD4400",
                                                          "Congratulations, you can now access Text Colours.|AA9966"}));
+    EXPECT_EQ(installed.tableCalls, std::vector<std::string>{"RefreshLevelBar"});
 
-    CommsHost::setStandard(nullptr);
-    EXPECT_EQ(&CommsHost::standard(), &neutral);
+    // Taken back: the same record at the same table says nothing.
+    shell.setContext(nullptr);
+    installed.lines.clear();
+    users.users[0].level = 1;
+    users.UpdateGameOver("me", 6, 1200, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0);
+    EXPECT_TRUE(installed.lines.empty());
 }
 
 } // namespace

@@ -45,10 +45,10 @@ protected:
         Settings::resetForTest();
         Settings::overrideForTest("FRAME_ADDEND", std::to_string(K));
         Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE));
-        host.login = {"Ann", "", "1001", ""};
+        host.setLogin("Ann", "", "1001", "");
         shell = std::make_shared<RecordingShell>();
         shell->bLoggedIn = true;
-        shell->setHost(&host);
+        shell->setContext(&host.context());
     }
     void TearDown() override {
         host.socket.reset();
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(CommsLoopback, LoginSplitFrameAndReconnectAfterACloseMidFrame) {
     socket = MySocket::create("127.0.0.1", peer.port());
-    socket->setHost(&host);
+    socket->setContext(&host.context());
     socket->setShell(shell);
     host.socket = socket;
     ASSERT_TRUE(peer.accept());

@@ -21,11 +21,10 @@ class Reconnect : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::resetForTest();
-        ctrl.setHost(&host);
+        ctrl.setContext(&host.context());
         CConnectCtrl::socketFactory = [this](const std::string& h, int p) {
             link = std::make_shared<MemoryLink>();
             auto socket = MySocket::create(link, h, p);
-            socket->setHost(&host);
             return socket;
         };
     }

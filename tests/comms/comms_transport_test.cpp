@@ -199,7 +199,7 @@ TEST_F(CommsTransport, ACloseWithoutASessionOpensTheLobbyWindowAndAfterARefusalS
 TEST_F(CommsTransport, AServerClosingAtATableShowsTheOverlayAndTellsTheIMWindows) {
     open();
     host.overlayCalls.clear();
-    host.myTable = 4;
+    host.local.tableIdx = 4;
     host.imWindows = {2, 5};
     link->peerClose();
     EXPECT_EQ(host.imLines, (std::vector<std::pair<int, std::string>>{{2, "Logged Out!|995500"}, {5, "Logged Out!|995500"}}));

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         kit::Scheduler::instance().reset();
         Settings::resetForTest();
-        users.setHost(&host);
+        users.setContext(&host.context());
     }
     void TearDown() override {
         Settings::resetForTest();
@@ -199,7 +199,7 @@ class UsersChoiceAtTable : public UsersTable, public ::testing::WithParamInterfa
 
 TEST_P(UsersChoiceAtTable, ShowsWhatTheTableWears) {
     const ChoiceCase& c = GetParam();
-    host.myTable = c.myTable;
+    host.local.tableIdx = c.myTable;
     add(users, {"Me", 1, "me", c.myTable});
     const int slot = add(users, {"Ann", 2, "ann", c.userTable, 1200, 100, 5, 0x10001 | (1 << 2) | (1 << 19)});
     host.hostUid = c.userHosts ? "ann" : "me";
@@ -236,7 +236,7 @@ class UsersGameOverLines : public UsersTable, public ::testing::WithParamInterfa
 
 TEST_P(UsersGameOverLines, PostsWhatTheTableShouldRead) {
     const GameOverCase& c = GetParam();
-    host.myTable = c.myTable;
+    host.local.tableIdx = c.myTable;
     add(users, {"Me", 1, "me", 4, 1200, 100, 1});
     add(users, {"Opp", 2, "opp", 4, 1200, 100, 1});
     users.users[0].level = users.users[1].level = (c.newLevel == 4) ? 3 : 1;
@@ -295,7 +295,7 @@ TEST_F(UsersTable, GameOverKeepsThePreviousFiguresAndTheBests) {
 TEST_F(UsersTable, GameOverForAUserWhoLeftChangesNothing) {
     add(users, {"Gone", 1, "g", 4, 1200, 100, 1});
     users.RemoveUser(1);
-    host.myTable = 4;
+    host.local.tableIdx = 4;
     users.UpdateGameOver("g", 4, 1500, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0);
     EXPECT_EQ(users.users[0].rating, 1200);
     EXPECT_TRUE(chat().empty());

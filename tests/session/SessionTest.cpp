@@ -17,6 +17,8 @@
 #include "session/FBSession.h"
 #include "session/GuestIdentity.h"
 #include "comms/Profile.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
 #include "session/SessionContext.h"
 #include "session/SessionHost.h"
 #include "app/CCommonCtrl.h"
@@ -31,8 +33,6 @@ public:
     RecordingHost() { SessionHost::set(this); }
     ~RecordingHost() override { SessionHost::set(nullptr); }
 
-    int UserLoginType(int idx) override { return loginTypes.count(idx) ? loginTypes[idx] : 0; }
-    std::string UserName(const std::string& uid) override { return names.count(uid) ? names[uid] : ""; }
     std::string PlayerPictureUrl(const std::string& uid) override { return pictures.count(uid) ? pictures[uid] : ""; }
     void ShowPlayerPicture(const std::string& uid, const std::string& url, const std::string& square) override {
         calls.push_back("picture " + uid + " " + url + " " + square);
@@ -41,12 +41,8 @@ public:
         calls.push_back("asset " + uid + " " + asset);
     }
     void RefreshProfilePanel() override { calls.push_back("panel"); }
-    void PostChatLine(const std::string& text, const std::string& colour) override {
-        calls.push_back("chat " + colour + " " + text);
-    }
 
-    std::map<int, int> loginTypes;
-    std::map<std::string, std::string> names, pictures;
+    std::map<std::string, std::string> pictures;
     std::vector<std::string> calls;
 };
 
@@ -59,6 +55,11 @@ protected:
         step(2);
     }
     CSession& session() { return *Program::commonCtrl->sessionCtrl; }
+    // A user in the room's users table, as the server's records put him there.
+    static void roomUser(int idx, const std::string& uid, const std::string& name, int loginType) {
+        Program::clientShell->m_users->AddUser(name, idx, uid, -1, -1, 1200, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001,
+                                               1200, 0, 0, 0, loginType, 1);
+    }
     // The login area's context: the local player and the title page are read through it.
     static SessionContext& ctx() { return Areas::Ensure().session(); }
     static Profile& me() { return *ctx().me; }
@@ -81,7 +82,8 @@ TEST_F(Sessions, TheSessionStartsWithoutALoginAndPicksPicturesByLoginType) {
     EXPECT_EQ(session().GetPictureUrl(), "");
     EXPECT_EQ(session().parent(), Program::commonCtrl.get());
     RecordingHost host;
-    host.loginTypes = {{1, 0}, {2, 1}, {3, 2}, {4, 7}};
+    for (const auto& [idx, type] : std::map<int, int>{{1, 0}, {2, 1}, {3, 2}, {4, 7}})
+        roomUser(idx, "u" + std::to_string(idx), "User" + std::to_string(idx), type);
     auto fake = fakeGooglePlay();
     struct Case {
         int myType, idx;
@@ -147,7 +149,7 @@ TEST_F(Sessions, WithoutAUidTheSocialSessionOpensNothing) {
 
 TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
     RecordingHost host;
-    host.names = {{"2002", "Bob"}};
+    roomUser(5, "2002", "Bob", 0);
     host.pictures = {{"2002", "http://pics.test/bob.png"}};
     CProfile& p = *Program::commonCtrl->profileData;
     p.sex = "female";

@@ -4,6 +4,7 @@
 #include "support/ShellFixture.h"
 #include "support/table_recording_link.h"
 
+#include "app/AppCommsHost.h"
 #include "app/Program.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
@@ -40,6 +41,7 @@ protected:
         ctx().me = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
         ctx().shell = std::make_shared<Shell>();
+        ctx().shell->setContext(&AppCommsHost::instance().context);
         ctx().tables = std::make_shared<CTableCtrl>(ctx());
         link = std::make_shared<TableRecordingLink>();
         Program::clientSocket = MySocket::create(link, "127.0.0.1", 1722);

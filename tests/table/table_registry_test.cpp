@@ -6,6 +6,7 @@
 #include "support/TraceCapture.h"
 #include "support/table_recording_link.h"
 
+#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "app/Main.h"
 #include "app/Program.h"
@@ -46,6 +47,7 @@ protected:
         ctx().me = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
         ctx().shell = std::make_shared<Shell>();
+        ctx().shell->setContext(&AppCommsHost::instance().context);
         reg = std::make_shared<CTableCtrl>(ctx());
         ctx().tables = reg;
         addUser(0, "me", "Me");
@@ -425,6 +427,7 @@ TEST_F(TableRegistry, EveryConnectionStartsFromFreshTables) {
     seat(3, "ann", "bob");
     table(3).bet = 400;
     CConnectCtrl connect;
+    connect.setContext(&AppCommsHost::instance().context);
     connect.ConnectToServer("127.0.0.1", 1722);
     CConnectCtrl::socketFactory = {};
     EXPECT_FALSE(table(3).seat1P_uid);

@@ -120,7 +120,7 @@ void CommsFixture::SetUp() {
     setUpProgram();
     recordedLines_.emplace(host);
     shell = std::make_shared<RecordingShell>();
-    shell->setHost(&host);
+    shell->setContext(&host.context());
     programHoldsShell();
     recreateSocket();
 }
@@ -128,15 +128,15 @@ void CommsFixture::SetUp() {
 void CommsFixture::recreateSocket() {
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
-    socket->setHost(&host);
+    socket->setContext(&host.context());
     socket->setShell(shell);
-    host.SetClientSocket(socket);
+    host.context().socket = socket;
 }
 
 void CommsFixture::TearDown() {
     recordedLines_.reset();
     tearDownProgram();
-    host.socket.reset();
+    host.context().socket.reset();
     socket.reset();
     shell.reset();
     link.reset();

@@ -4,6 +4,7 @@
 #include "comms/support/MemoryLink.h"
 #include "support/TableContextFixture.h"
 
+#include "app/AppCommsHost.h"
 #include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
@@ -103,6 +104,7 @@ void FlowFixture::SetUp() {
     link_ = std::make_shared<MemoryLink>();
     readUpTo_ = 0;
     Program::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
+    Program::clientSocket->setContext(&AppCommsHost::instance().context);
     sentFrames_ = std::make_unique<proto::FrameReader>(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());
     link_->accept();
 

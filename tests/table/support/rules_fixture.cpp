@@ -5,6 +5,7 @@
 
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
+#include "app/AppCommsHost.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "base/Settings.h"
@@ -46,6 +47,7 @@ void RulesFixture::SetUp() {
     Program::commonCtrl = std::make_shared<CCommonCtrl>();
     ctx().tables = std::make_shared<CTableCtrl>(ctx());
     ctx().shell = std::make_shared<Shell>();
+    ctx().shell->setContext(&AppCommsHost::instance().context);
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
     Program::clientSocket = socket;
