@@ -9,13 +9,15 @@
 #include "app/TableWiring.h"
 #include "money/MoneyContext.h"
 #include "table/TableContext.h"
+#include "table/TableScreenMessages.h"
 
 Areas::Areas() : lobby(LobbyWiring::Context()) {
     tableWiring = std::make_unique<TableWiring>();
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
-                                                        Program::fbProfileData, Program::clientShell, Program::gameCtrl,
+                                                        Program::fbProfileData, Program::local, Program::clientShell, Program::gameCtrl,
                                                         Program::tableCtrl, *tableWiring, *tableWiring, *tableWiring,
                                                         *tableWiring, *tableWiring});
+    tableMessages = std::make_unique<TableScreenMessages>(*table);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});
     sessionWiring_ = std::make_unique<SessionWiring>();

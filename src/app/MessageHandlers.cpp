@@ -8,31 +8,44 @@
 #include "session/SessionHandlers.h"
 #include "table/PlayHandlers.h"
 #include "table/TableHandlers.h"
+#include "table/TableScreenMessages.h"
 
 namespace {
 
 // An area's registration, handed that area's hooks only.
 template <class Hooks, void (*Register)(const MessageContext&, Hooks&)>
-void registerArea(const MessageContext& context, ProgramHooks& hooks) {
+void registerArea(const MessageContext& context, ProgramHooks& hooks, TableScreenHooks&) {
     Register(context, hooks);
 }
 
 // The chat's handlers post to the chat's own history and windows: they take its context, not
 // the program's hooks.
-void registerChat(const MessageContext& context, ProgramHooks&) { RegisterChatHandlers(context, Areas::Ensure().chat()); }
+void registerChat(const MessageContext& context, ProgramHooks&, TableScreenHooks&) {
+    RegisterChatHandlers(context, Areas::Ensure().chat());
+}
+
+// The table's handlers act on the table screen through its context and its own answers.
+template <void (*Register)(const MessageContext&, const TableMessageTargets&)>
+void registerTable(const MessageContext& context, ProgramHooks& hooks, TableScreenHooks& screen) {
+    Register(context, TableMessageTargets{*Areas::Ensure().table, screen, hooks});
+}
 
 // The areas, in the order their handlers are registered.
-constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
+constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&, TableScreenHooks&) = {
     registerArea<SessionHooks, RegisterSessionHandlers>,
     registerArea<LobbyHooks, RegisterLobbyHandlers>,
     registerChat,
-    registerArea<TableHooks, RegisterTableHandlers>,
-    registerArea<TableHooks, RegisterPlayHandlers>,
+    registerTable<RegisterTableHandlers>,
+    registerTable<RegisterPlayHandlers>,
 };
 
 } // namespace
 
 void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks) {
+    RegisterMessageHandlers(shell, hooks, *Areas::Ensure().tableMessages);
+}
+
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen) {
     const MessageContext context(shell);
-    for (const auto registerHandlers : kAreas) registerHandlers(context, hooks);
+    for (const auto registerHandlers : kAreas) registerHandlers(context, hooks, screen);
 }

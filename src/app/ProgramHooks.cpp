@@ -51,10 +51,6 @@ Profile* ProgramHooks::MyProfile() { return Program::fbProfileData.get(); }
 
 CProfile* ProgramHooks::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
 
-CGameCtrl* ProgramHooks::GameCtrl() { return Program::gameCtrl.get(); }
-
-CTableCtrl* ProgramHooks::Tables() { return Program::tableCtrl.get(); }
-
 CLobbyCtrl* ProgramHooks::Lobby() { return Program::lobbyCtrl.get(); }
 
 CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
@@ -62,8 +58,6 @@ CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::common
 bool ProgramHooks::TableScreenMade() { return Program::gameCtrl != nullptr; }
 
 void ProgramHooks::CreateGameShell() { Main::CreateGameShell(); }
-
-double ProgramHooks::GameScale() { return Program::gameScale; }
 
 void ProgramHooks::SetDisplaySettings(const DisplaySettings& display) {
     Program::g_shadowType = display.shadow;
@@ -163,20 +157,6 @@ void ProgramHooks::UpdateImageUrl(const std::string& uid, const std::string& url
 }
 void ProgramHooks::UpdatePlayerAvatar(const std::string& uid) {
     if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->UpdateAvatar(uid);
-}
-void ProgramHooks::UpdateTableList(int table) {
-    const CTable* t = record(table);
-    CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
-    if (t && list) list->UpdateTableList(table, t->seat1P_uid, t->seat2P_uid);
-}
-void ProgramHooks::UpdateSeats(int table, const std::optional<std::string>& seat1,
-                                  const std::optional<std::string>& seat2) {
-    if (CTable* t = record(table)) {
-        t->UpdateSit(seat1, 0);
-        t->UpdateSit(seat2, 1);
-    }
-    if (CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr)
-        list->UpdateTableList(table, seat1, seat2);
 }
 
 // -- the table view and the aiming widgets ------------------------------------------------------------

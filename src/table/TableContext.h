@@ -14,6 +14,7 @@ struct Geometry;
 struct SimConfig;
 class CGameCtrl;
 class CTableCtrl;
+struct LocalPlayer;
 class Profile;
 class Shell;
 class TableChatNeeds;
@@ -28,6 +29,7 @@ struct TableContext {
     DisplayOptions& display;              // detail, shadows, anti-aliasing, control type
     SimConfig& sim;                       // shared with the play controller (3D view, textures)
     std::shared_ptr<Profile>& me;         // the local player's profile
+    LocalPlayer& local;                   // the local player's table
     std::shared_ptr<Shell>& shell;        // the protocol: outbox and users
     std::shared_ptr<CGameCtrl>& game;     // the table screen
     std::shared_ptr<CTableCtrl>& tables;  // the table registry

@@ -13,6 +13,7 @@
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
 #include "app/CCommonCtrl.h"
+#include "table/TableScreenHooks.h"
 
 #include <map>
 #include <optional>
@@ -21,7 +22,7 @@
 
 namespace commstest {
 
-class IncomingHost : public RecordingHost, public ProgramHooks {
+class IncomingHost : public RecordingHost, public ProgramHooks, public TableScreenHooks {
 public:
     IncomingHost() { program = &AppCommsHost::instance(); }
 
@@ -174,7 +175,7 @@ protected:
         calls = IncomingHost();
         real = std::make_shared<Shell>();
         real->setHost(&calls);
-        RegisterMessageHandlers(*real, calls);
+        RegisterMessageHandlers(*real, calls, calls);
         Program::clientShell = real;
     }
     void TearDown() override {

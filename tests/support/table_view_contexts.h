@@ -12,8 +12,9 @@
 inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
-                              Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
-                              wiring,               wiring,           wiring,             wiring};
+                              Program::local,       Program::clientShell, Program::gameCtrl, Program::tableCtrl,
+                              wiring,               wiring,           wiring,             wiring,
+                              wiring};
     static TableViewContexts contexts(table);
     return contexts;
 }

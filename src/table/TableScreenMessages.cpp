@@ -1,83 +1,97 @@
-#include "table/TableHooks.h"
+#include "table/TableScreenMessages.h"
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "comms/MessageContext.h"
+#include "base/LocalPlayer.h"
 #include "kit/Trace.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
+#include "table/TableContext.h"
+#include "table/TableLobbyNeeds.h"
 #include "table/TableViewCtrl.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
 
-bool TableHooks::AtMyTable(int table) {
-  return messages::validTable(table) && table == MyTableIdx();
-}
-
 // -- the table screen's objects
 // ---------------------------------------------------------------------
 
-TableViewCtrl *TableHooks::View() {
-  CGameCtrl *game = GameCtrl();
+TableViewCtrl *TableScreenMessages::View() {
+  CGameCtrl *game = ctx_.game.get();
   return game ? game->tableView.get() : nullptr;
 }
 
-DrawTable *TableHooks::Drawing() {
+DrawTable *TableScreenMessages::Drawing() {
   TableViewCtrl *view = View();
   return view ? view->drawTable.get() : nullptr;
 }
 
-CTable *TableHooks::Record(int table) {
-  CTableCtrl *tables = Tables();
+CTable *TableScreenMessages::Record(int table) {
+  CTableCtrl *tables = ctx_.tables.get();
   return tables ? tables->GetTable(table) : nullptr;
 }
 
-CRulesCtrl *TableHooks::Rules() {
-  CTableCtrl *tables = Tables();
+CRulesCtrl *TableScreenMessages::Rules() {
+  CTableCtrl *tables = ctx_.tables.get();
   return tables ? tables->rulesCtrl.get() : nullptr;
 }
 
 // -- what a table's messages do to its record and the table screen
 // ------------------------------------
 
-void TableHooks::JoinTableReceived(const std::string &uid, int table, int seat,
+void TableScreenMessages::JoinTableReceived(const std::string &uid, int table, int seat,
                                    const std::optional<std::string> &hostUid) {
-  if (CGameCtrl *game = GameCtrl())
+  if (CGameCtrl *game = ctx_.game.get())
     game->JoinTableReceived(uid, table, seat, hostUid);
 }
 
-void TableHooks::ExitTableReceived(const std::string &uid) {
-  if (CGameCtrl *game = GameCtrl())
+void TableScreenMessages::ExitTableReceived(const std::string &uid) {
+  if (CGameCtrl *game = ctx_.game.get())
     game->ExitTableReceived(uid);
 }
 
-void TableHooks::SitTableReceived(const std::string &uid, int table, int seat) {
-  if (CGameCtrl *game = GameCtrl())
+void TableScreenMessages::SitTableReceived(const std::string &uid, int table, int seat) {
+  if (CGameCtrl *game = ctx_.game.get())
     game->SitTableReceived(uid, table, seat);
 }
 
-void TableHooks::StandTableReceived(const std::string &uid, int table,
+void TableScreenMessages::StandTableReceived(const std::string &uid, int table,
                                     int seat) {
-  if (CGameCtrl *game = GameCtrl())
+  if (CGameCtrl *game = ctx_.game.get())
     game->StandTableReceived(uid, table, seat);
 }
 
-std::optional<std::string> TableHooks::SeatUid(int table, int seat) {
+void TableScreenMessages::UpdateTableList(int table) {
+  if (const CTable *t = Record(table))
+    ctx_.lobby.UpdateTableList(table, t->seat1P_uid, t->seat2P_uid);
+}
+
+void TableScreenMessages::UpdateSeats(int table,
+                                      const std::optional<std::string> &seat1,
+                                      const std::optional<std::string> &seat2) {
+  if (CTable *t = Record(table)) {
+    t->UpdateSit(seat1, 0);
+    t->UpdateSit(seat2, 1);
+  }
+  ctx_.lobby.UpdateTableList(table, seat1, seat2);
+}
+
+std::optional<std::string> TableScreenMessages::SeatUid(int table, int seat) {
   const CTable *t = Record(table);
   if (!t || (seat != 0 && seat != 1))
     return std::nullopt;
   return seat == 0 ? t->seat1P_uid : t->seat2P_uid;
 }
 
-void TableHooks::UpdatePractice(int table, int practice) {
-  if (CTableCtrl *tables = Tables())
+void TableScreenMessages::UpdatePractice(int table, int practice) {
+  if (CTableCtrl *tables = ctx_.tables.get())
     tables->UpdatePractice(table, practice);
 }
 
-void TableHooks::SetTableRecord(int table, bool callShots, int raceTo,
+void TableScreenMessages::SetTableRecord(int table, bool callShots, int raceTo,
                                 int racksP1, int racksP2, int gameType) {
   CTable *t = Record(table);
   if (!t)
@@ -90,59 +104,39 @@ void TableHooks::SetTableRecord(int table, bool callShots, int raceTo,
   // Every client, the host's included, takes the call-shot markers from the
   // echoed table details, so all judge the same game: call shots hold at 8-ball
   // only.
-  if (TableViewCtrl *view = View(); view && table == MyTableIdx())
+  if (TableViewCtrl *view = View(); view && table == ctx_.local.tableIdx)
     view->SyncCallShots();
 }
 
-void TableHooks::UpdateStartNames(int table,
+void TableScreenMessages::UpdateStartNames(int table,
                                   const std::optional<std::string> &name1,
                                   const std::optional<std::string> &name2) {
-  if (CTableCtrl *tables = Tables())
+  if (CTableCtrl *tables = ctx_.tables.get())
     tables->UpdateStartNames(table, name1, name2);
 }
 
-void TableHooks::UpdateStarted(int table, int started1, int started2) {
-  if (CTableCtrl *tables = Tables())
-    tables->UpdateStarted(table, started1, started2);
-}
-
-void TableHooks::SetTurn1P(int table, bool turn1P) {
-  if (CTable *t = Record(table))
-    t->bTurn1P = turn1P;
-}
-
-void TableHooks::UpdateHost(int table,
+void TableScreenMessages::UpdateHost(int table,
                             const std::optional<std::string> &hostUid) {
-  if (CTableCtrl *tables = Tables())
+  if (CTableCtrl *tables = ctx_.tables.get())
     tables->UpdateHost(table, hostUid);
 }
 
-void TableHooks::SetSimEnd(int table, bool atRest) {
-  if (CTableCtrl *tables = Tables())
+void TableScreenMessages::SetSimEnd(int table, bool atRest) {
+  if (CTableCtrl *tables = ctx_.tables.get())
     tables->SetSimEnd(table, atRest);
 }
 
-bool TableHooks::SeatAvailable(int table) {
-  CTableCtrl *tables = Tables();
+bool TableScreenMessages::SeatAvailable(int table) {
+  CTableCtrl *tables = ctx_.tables.get();
   return tables ? tables->SeatAvailable(table) : true;
 }
 
-void TableHooks::ToggleBallInHand(bool on, bool send) {
+void TableScreenMessages::ToggleBallInHand(bool on, bool send) {
   if (DrawTable *dt = Drawing())
     dt->ToggleBallInHand(on, send);
 }
 
-void TableHooks::ShowBallInHandRegion(bool show) {
-  if (DrawTable *dt = Drawing())
-    dt->ShowBallIHandRegion(show);
-}
-
-void TableHooks::ShowEndPracticeButton(bool show) {
-  if (TableViewCtrl *v = View())
-    v->ShowEndPracticeButton(show);
-}
-
-void TableHooks::ShowSitButton(int seat, bool show) {
+void TableScreenMessages::ShowSitButton(int seat, bool show) {
   DrawTable *dt = Drawing();
   if (!dt)
     return;
@@ -153,15 +147,14 @@ void TableHooks::ShowSitButton(int seat, bool show) {
     button->setVisible(show);
 }
 
-void TableHooks::CallPocketReceived(int pocket) {
+void TableScreenMessages::CallPocketReceived(int pocket) {
   DrawTable *table = Drawing();
   if (!table || !table->callShotsCtrl)
     return;
   // Written whatever the cue's phase, so a watcher judges the call as the
-  // shooter does. The trace lines keep the class name they have always carried,
-  // so logs read as before.
+  // shooter does.
   if (pocket < -1 || pocket >= 6) {
-    KIT_TRACE("ControllerHooks", "CallPocketReceived",
+    KIT_TRACE("TableScreenMessages", "CallPocketReceived",
               "called pocket " + std::to_string(pocket) +
                   " is no pocket; none called");
     pocket = -1;
@@ -170,22 +163,22 @@ void TableHooks::CallPocketReceived(int pocket) {
   // the phase.
   table->callShotsCtrl->CallPocket(pocket);
   table->callShotsCtrl->_pocketIdx = pocket;
-  KIT_TRACE("ControllerHooks", "CallPocketReceived",
+  KIT_TRACE("TableScreenMessages", "CallPocketReceived",
             "the strike calls pocket " + std::to_string(pocket));
 }
 
-void TableHooks::ServerUpdateCue(double angle, double power, double side,
+void TableScreenMessages::ServerUpdateCue(double angle, double power, double side,
                                  int ball) {
   if (TableViewCtrl *view = View(); view && view->cue)
     view->cue->ServerUpdateCue(angle, power, side, ball);
 }
 
-void TableHooks::HideCue() {
+void TableScreenMessages::HideCue() {
   if (TableViewCtrl *view = View(); view && view->cue)
     view->cue->HideCue();
 }
 
-void TableHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3],
+void TableScreenMessages::StrikeReplayed(const double (&P)[3], const double (&Q)[3],
                                 const double (&R)[3], double power) {
   // The stroke plays on every client; the shooter's power bar takes no more
   // presses.
@@ -204,22 +197,22 @@ void TableHooks::StrikeReplayed(const double (&P)[3], const double (&Q)[3],
                                        CVector(R[0], R[1], R[2]), power);
 }
 
-bool TableHooks::MyTurn() {
-  CTableCtrl *tables = Tables();
+bool TableScreenMessages::MyTurn() {
+  CTableCtrl *tables = ctx_.tables.get();
   return tables && tables->MyTurn();
 }
 
-void TableHooks::SimEndShotTimeExpired() {
+void TableScreenMessages::SimEndShotTimeExpired() {
   if (CRulesCtrl *r = Rules())
     r->SimEndShotTimeExpired();
 }
 
-void TableHooks::UpdatePushShot(bool push) {
+void TableScreenMessages::UpdatePushShot(bool push) {
   if (CRulesCtrl *r = Rules())
     r->UpdatePushShot(push);
 }
 
-void TableHooks::UpdateTurn(bool answer) {
+void TableScreenMessages::UpdateTurn(bool answer) {
   if (CRulesCtrl *r = Rules())
     r->UpdateTurn(answer);
 }
