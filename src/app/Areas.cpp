@@ -14,9 +14,9 @@
 Areas::Areas() : lobby(LobbyWiring::Context()) {
     tableWiring = std::make_unique<TableWiring>();
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
-                                                        Program::fbProfileData, Program::local, Program::clientShell, Program::gameCtrl,
+                                                        Program::fbProfileData, Program::clientShell, Program::gameCtrl,
                                                         Program::tableCtrl, *tableWiring, *tableWiring, *tableWiring,
-                                                        *tableWiring, *tableWiring});
+                                                        *tableWiring, *tableWiring, Program::local});
     tableMessages = std::make_unique<TableScreenMessages>(*table);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});

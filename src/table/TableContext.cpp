@@ -4,6 +4,8 @@
 #include "comms/Shell.h"
 #include "comms/Users.h"
 
+Outbox* TableContext::outbox() const { return shell.get(); }
+
 Users* TableContext::users() const { return shell ? shell->m_users.get() : nullptr; }
 
 const std::string& TableContext::myUid() const {

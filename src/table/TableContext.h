@@ -11,10 +11,11 @@
 
 struct DisplayOptions;
 struct Geometry;
+struct LocalPlayer;
 struct SimConfig;
 class CGameCtrl;
 class CTableCtrl;
-struct LocalPlayer;
+class Outbox;
 class Profile;
 class Shell;
 class TableChatNeeds;
@@ -29,7 +30,6 @@ struct TableContext {
     DisplayOptions& display;              // detail, shadows, anti-aliasing, control type
     SimConfig& sim;                       // shared with the play controller (3D view, textures)
     std::shared_ptr<Profile>& me;         // the local player's profile
-    LocalPlayer& local;                   // the local player's table
     std::shared_ptr<Shell>& shell;        // the protocol: outbox and users
     std::shared_ptr<CGameCtrl>& game;     // the table screen
     std::shared_ptr<CTableCtrl>& tables;  // the table registry
@@ -39,8 +39,10 @@ struct TableContext {
     TableLobbyNeeds& lobby;               // the player list, the game search, the lobby's panels
     TableMoneyNeeds& money;               // the bet panel, the bet controls and the store
     TableSessionNeeds& session;           // the session's mode
+    LocalPlayer& local;                   // which table the local player is at
 
-    // The users table; null before the protocol exists.
+    // The protocol's outbox and users table; null before the protocol exists.
+    Outbox* outbox() const;
     Users* users() const;
     // The local player's id; empty before the login.
     const std::string& myUid() const;

@@ -12,9 +12,9 @@
 inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
-                              Program::local,       Program::clientShell, Program::gameCtrl, Program::tableCtrl,
+                              Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
                               wiring,               wiring,           wiring,             wiring,
-                              wiring};
+                              Program::local};
     static TableViewContexts contexts(table);
     return contexts;
 }
