@@ -14,29 +14,19 @@ namespace {
 
 // An area's registration, handed that area's hooks only.
 template <class Hooks, void (*Register)(const MessageContext&, Hooks&)>
-void registerArea(const MessageContext& context, ProgramHooks& hooks, TableScreenHooks&) {
+void registerArea(const MessageContext& context, ProgramHooks& hooks) {
     Register(context, hooks);
 }
 
 // The chat's handlers post to the chat's own history and windows: they take its context, not
 // the program's hooks.
-void registerChat(const MessageContext& context, ProgramHooks&, TableScreenHooks&) {
-    RegisterChatHandlers(context, Areas::Ensure().chat());
-}
+void registerChat(const MessageContext& context, ProgramHooks&) { RegisterChatHandlers(context, Areas::Ensure().chat()); }
 
-// The table's handlers act on the table screen through its context and its own answers.
-template <void (*Register)(const MessageContext&, const TableMessageTargets&)>
-void registerTable(const MessageContext& context, ProgramHooks& hooks, TableScreenHooks& screen) {
-    Register(context, TableMessageTargets{*Areas::Ensure().table, screen, hooks});
-}
-
-// The areas, in the order their handlers are registered.
-constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&, TableScreenHooks&) = {
+// The areas, in the order their handlers are registered; the table's come last (below).
+constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
     registerArea<SessionHooks, RegisterSessionHandlers>,
     registerArea<LobbyHooks, RegisterLobbyHandlers>,
     registerChat,
-    registerTable<RegisterTableHandlers>,
-    registerTable<RegisterPlayHandlers>,
 };
 
 } // namespace
@@ -47,5 +37,9 @@ void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks) {
 
 void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen) {
     const MessageContext context(shell);
-    for (const auto registerHandlers : kAreas) registerHandlers(context, hooks, screen);
+    for (const auto registerHandlers : kAreas) registerHandlers(context, hooks);
+    // The table's handlers act on the table screen through its context and its own answers.
+    const TableMessageTargets table{*Areas::Ensure().table, screen, hooks};
+    RegisterTableHandlers(context, table);
+    RegisterPlayHandlers(context, table);
 }

@@ -257,18 +257,17 @@ void ProgramHooks::SetDefaultCloth(int cloth) {
     if (CShop* s = shop()) setDefault(s->_clothChanger.get(), cloth);
 }
 
-std::string ProgramHooks::CueName(int cue) { return CCueChanger::CueName(cue); }
-
-int ProgramHooks::CuePrice(int cue) { return CCueChanger::CuePrice(cue); }
-
-std::string ProgramHooks::ClothName(int cloth) { return CClothChanger::ClothName(cloth); }
-
-int ProgramHooks::ClothPrice(int cloth) { return CClothChanger::ClothPrice(cloth); }
-
-void ProgramHooks::SelectCue(int cue) {
-    if (CShop* s = shop()) selectItem(s->_cueChanger.get(), cue);
+std::string ProgramHooks::ItemName(Shelf shelf, int item) {
+    return shelf == Shelf::Cue ? CCueChanger::CueName(item) : CClothChanger::ClothName(item);
 }
 
-void ProgramHooks::SelectCloth(int cloth) {
-    if (CShop* s = shop()) selectItem(s->_clothChanger.get(), cloth);
+int ProgramHooks::ItemPrice(Shelf shelf, int item) {
+    return shelf == Shelf::Cue ? CCueChanger::CuePrice(item) : CClothChanger::ClothPrice(item);
+}
+
+void ProgramHooks::SelectItem(Shelf shelf, int item) {
+    CShop* s = shop();
+    if (!s) return;
+    if (shelf == Shelf::Cue) selectItem(s->_cueChanger.get(), item);
+    else selectItem(s->_clothChanger.get(), item);
 }

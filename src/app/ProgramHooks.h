@@ -88,10 +88,7 @@ public:
     void UpdateBet(int table, int amount, int seat) override;
     void UpdateStatusInfo(const std::string& text, int size) override;
     void UpdateStatusInfoSub(const std::string& text, int size) override;
-    std::string CueName(int cue) override;
-    int CuePrice(int cue) override;
-    std::string ClothName(int cloth) override;
-    int ClothPrice(int cloth) override;
-    void SelectCue(int cue) override;
-    void SelectCloth(int cloth) override;
+    std::string ItemName(Shelf shelf, int item) override;
+    int ItemPrice(Shelf shelf, int item) override;
+    void SelectItem(Shelf shelf, int item) override;
 };

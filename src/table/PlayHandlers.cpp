@@ -167,28 +167,25 @@ void ReceiveChangeItem(const MessageContext& c, const TableMessageTargets& t, My
     if (slot != 0 || user->tableIdx != t.table.local.tableIdx) return;
 
     const char* kind = cloth ? " cloth" : " cue";
+    const TableMessageNeeds::Shelf shelf = cloth ? TableMessageNeeds::Shelf::Cloth : TableMessageNeeds::Shelf::Cue;
     // A refusal names the item at the index's absolute value, never a negative one.
     const std::int64_t shown = index < 0 ? -static_cast<std::int64_t>(index) : index;
     const int named = shown > INT32_MAX ? -1 : static_cast<int>(shown);
-    const std::string name = named < 0 ? "" : (cloth ? t.program.ClothName(named) : t.program.CueName(named));
-    const auto select = [&] {
-        if (cloth) t.program.SelectCloth(index);
-        else t.program.SelectCue(index);
-    };
+    const std::string name = named < 0 ? "" : t.program.ItemName(shelf, named);
     if (price <= 0) {
-        select();
+        t.program.SelectItem(shelf, index);
         t.table.chat.Message(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
         t.table.chat.Message("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
-                       " vCash is required to purchase " + name + kind + ")",
-                   "DD4400");
+                                 " vCash is required to purchase " + name + kind + ")",
+                             "DD4400");
     } else {
-        const int listPrice = cloth ? t.program.ClothPrice(index) : t.program.CuePrice(index);
-        t.table.chat.Message(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) + " vCash. You now have $" +
-                       NumberText::moneyText(user->vcash) + " vCash",
-                   "DD4400");
+        const int listPrice = t.program.ItemPrice(shelf, index);
+        t.table.chat.Message(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) +
+                                 " vCash. You now have $" + NumberText::moneyText(user->vcash) + " vCash",
+                             "DD4400");
         t.table.lobby.UpdateVCash();
-        select();
+        t.program.SelectItem(shelf, index);
         if (!cloth) t.table.chat.Message(name + kind + " Selected", "DD4400");
     }
 }

@@ -30,12 +30,10 @@ public:
     virtual void UpdateStatusInfoSub(const std::string& text, int size) = 0;
 
     // -- the shop's changers ---------------------------------------------------------------------
-    // The name and price (cents) of a cue or cloth; "" and 0 outside its list.
-    virtual std::string CueName(int cue) = 0;
-    virtual int CuePrice(int cue) = 0;
-    virtual std::string ClothName(int cloth) = 0;
-    virtual int ClothPrice(int cloth) = 0;
+    enum class Shelf { Cue, Cloth };
+    // The name and list price (cents) of a cue or cloth; "" and 0 outside its list.
+    virtual std::string ItemName(Shelf shelf, int item) = 0;
+    virtual int ItemPrice(Shelf shelf, int item) = 0;
     // The changer's selected index (its buy button hidden).
-    virtual void SelectCue(int cue) = 0;
-    virtual void SelectCloth(int cloth) = 0;
+    virtual void SelectItem(Shelf shelf, int item) = 0;
 };
