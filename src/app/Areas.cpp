@@ -9,6 +9,7 @@
 #include "app/TableWiring.h"
 #include "money/MoneyContext.h"
 #include "table/TableContext.h"
+#include "table/TableScreenMessages.h"
 
 Areas::Areas() : lobby(LobbyWiring::Context()) {
     tableWiring = std::make_unique<TableWiring>();
@@ -18,6 +19,7 @@ Areas::Areas() : lobby(LobbyWiring::Context()) {
                                                         *tableWiring, *tableWiring, Program::local, Program::tableDialogs, Program::sharedView,
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,
                                                         Program::utils});
+    tableMessages = std::make_unique<TableScreenMessages>(*table);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});
     chatWiring_ = std::make_unique<ChatWiring>();

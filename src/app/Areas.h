@@ -14,6 +14,7 @@ class MoneyWiring;
 
 // The table screen's.
 struct TableContext;
+class TableScreenMessages;
 class TableWiring;
 // Session and chat.
 class ChatWiring;
@@ -35,6 +36,8 @@ public:
     // table registry and those needs).
     std::unique_ptr<TableWiring> tableWiring;
     std::unique_ptr<TableContext> table;
+    // The table screen's own answers to the table's messages, made with its context.
+    std::unique_ptr<TableScreenMessages> tableMessages;
     // The program's areas (Main::areas), made here first where an area's object is built
     // before Main::Init has made them (a test that builds a controller alone).
     static Areas& Ensure();

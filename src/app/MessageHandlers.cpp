@@ -8,6 +8,7 @@
 #include "session/SessionHandlers.h"
 #include "table/PlayHandlers.h"
 #include "table/TableHandlers.h"
+#include "table/TableScreenMessages.h"
 
 namespace {
 
@@ -26,18 +27,24 @@ void registerSession(const MessageContext& context, ProgramHooks& hooks) {
     RegisterSessionHandlers(context, hooks, Areas::Ensure().session());
 }
 
-// The areas, in the order their handlers are registered.
+// The areas, in the order their handlers are registered; the table's come last (below).
 constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
     registerSession,
     registerArea<LobbyHooks, RegisterLobbyHandlers>,
     registerChat,
-    registerArea<TableHooks, RegisterTableHandlers>,
-    registerArea<TableHooks, RegisterPlayHandlers>,
 };
 
 } // namespace
 
 void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks) {
+    RegisterMessageHandlers(shell, hooks, *Areas::Ensure().tableMessages);
+}
+
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen) {
     const MessageContext context(shell);
     for (const auto registerHandlers : kAreas) registerHandlers(context, hooks);
+    // The table's handlers act on the table screen through its context and its own answers.
+    const TableMessageTargets table{*Areas::Ensure().table, screen, hooks};
+    RegisterTableHandlers(context, table);
+    RegisterPlayHandlers(context, table);
 }

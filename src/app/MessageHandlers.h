@@ -8,9 +8,13 @@
 // A handler reads its message through the protocol's types (comms/MessageContext: the users
 // table, the host, the logged-in flag) and asks the rest of the program through its area's
 // hooks, which ProgramHooks answers for the program; the chat's handlers take the chat's own
-// context instead, and post to its own history.
+// context instead, and post to its own history. The table's handlers act on the table screen
+// through its own answers (TableScreenMessages, made with the program's areas).
 class ProgramHooks;
 class Shell;
+class TableScreenHooks;
 
 // Every area's handlers, each with its own share of those hooks.
 void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks);
+// The same, with the table screen's answers given (a test watching what a message does).
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen);

@@ -49,17 +49,11 @@ int ProgramHooks::MyTableIdx() { return Program::commonCtrl ? Program::commonCtr
 
 CProfile* ProgramHooks::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
 
-CGameCtrl* ProgramHooks::GameCtrl() { return Program::gameCtrl.get(); }
-
-CTableCtrl* ProgramHooks::Tables() { return Program::tableCtrl.get(); }
-
 CLobbyCtrl* ProgramHooks::Lobby() { return Program::lobbyCtrl.get(); }
 
 CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
 
 void ProgramHooks::CreateGameShell() { Main::CreateGameShell(); }
-
-double ProgramHooks::GameScale() { return Program::gameScale; }
 
 void ProgramHooks::SetDisplaySettings(const DisplaySettings& display) {
     Program::g_shadowType = display.shadow;
@@ -149,20 +143,6 @@ void ProgramHooks::UpdateImageUrl(const std::string& uid, const std::string& url
 }
 void ProgramHooks::UpdatePlayerAvatar(const std::string& uid) {
     if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->UpdateAvatar(uid);
-}
-void ProgramHooks::UpdateTableList(int table) {
-    const CTable* t = record(table);
-    CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
-    if (t && list) list->UpdateTableList(table, t->seat1P_uid, t->seat2P_uid);
-}
-void ProgramHooks::UpdateSeats(int table, const std::optional<std::string>& seat1,
-                                  const std::optional<std::string>& seat2) {
-    if (CTable* t = record(table)) {
-        t->UpdateSit(seat1, 0);
-        t->UpdateSit(seat2, 1);
-    }
-    if (CTableList* list = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr)
-        list->UpdateTableList(table, seat1, seat2);
 }
 
 // -- the table view and the aiming widgets ------------------------------------------------------------
@@ -263,18 +243,17 @@ void ProgramHooks::SetDefaultCloth(int cloth) {
     if (CShop* s = shop()) setDefault(s->_clothChanger.get(), cloth);
 }
 
-std::string ProgramHooks::CueName(int cue) { return CCueChanger::CueName(cue); }
-
-int ProgramHooks::CuePrice(int cue) { return CCueChanger::CuePrice(cue); }
-
-std::string ProgramHooks::ClothName(int cloth) { return CClothChanger::ClothName(cloth); }
-
-int ProgramHooks::ClothPrice(int cloth) { return CClothChanger::ClothPrice(cloth); }
-
-void ProgramHooks::SelectCue(int cue) {
-    if (CShop* s = shop()) selectItem(s->_cueChanger.get(), cue);
+std::string ProgramHooks::ItemName(Shelf shelf, int item) {
+    return shelf == Shelf::Cue ? CCueChanger::CueName(item) : CClothChanger::ClothName(item);
 }
 
-void ProgramHooks::SelectCloth(int cloth) {
-    if (CShop* s = shop()) selectItem(s->_clothChanger.get(), cloth);
+int ProgramHooks::ItemPrice(Shelf shelf, int item) {
+    return shelf == Shelf::Cue ? CCueChanger::CuePrice(item) : CClothChanger::ClothPrice(item);
+}
+
+void ProgramHooks::SelectItem(Shelf shelf, int item) {
+    CShop* s = shop();
+    if (!s) return;
+    if (shelf == Shelf::Cue) selectItem(s->_cueChanger.get(), item);
+    else selectItem(s->_clothChanger.get(), item);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // ProgramHooks: the program's answers to what each area's message handlers ask of the other
-// areas (SessionHooks, LobbyHooks, TableHooks), and the area objects the program
+// areas (SessionHooks, LobbyHooks, TableMessageNeeds), and the area objects the program
 // holds (the table screen, the registry, the lobby), through which each area answers its own
 // hooks; neutral (nothing shown, no seat taken) where a controller does not exist yet. A hook several areas ask for (PostLine, UpdateVCash, ...) has
 // one answer here. Tests derive from it to see or script what a message does.
 #include "lobby/LobbyHooks.h"
 #include "session/SessionHooks.h"
-#include "table/TableHooks.h"
+#include "table/TableMessageNeeds.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@
 
 class CMessageCtrl;
 
-class ProgramHooks : public SessionHooks, public LobbyHooks, public TableHooks {
+class ProgramHooks : public SessionHooks, public LobbyHooks, public TableMessageNeeds {
 public:
     // The hooks the program's handlers use.
     static ProgramHooks& standard();
@@ -23,12 +23,9 @@ public:
     std::string MyUid() override;
     int MyTableIdx() override;
     CProfile* ProfileData() override;
-    CGameCtrl* GameCtrl() override;
-    CTableCtrl* Tables() override;
     CLobbyCtrl* Lobby() override;
     CSession* Session() override;
     void CreateGameShell() override;
-    double GameScale() override;
     void SetDisplaySettings(const DisplaySettings& display) override;
     void SetMyLobbyName(const std::string& name) override;
 
@@ -78,9 +75,6 @@ public:
     void DestroyNoticeDlg() override;
     void DestroyProposeBetDlg() override;
     void LevelInit() override;
-    void UpdateTableList(int table) override;
-    void UpdateSeats(int table, const std::optional<std::string>& seat1,
-                     const std::optional<std::string>& seat2) override;
     void StopSearch() override;
 
     // -- bets and the shop ------------------------------------------------------------------------
@@ -88,10 +82,7 @@ public:
     void UpdateBet(int table, int amount, int seat) override;
     void UpdateStatusInfo(const std::string& text, int size) override;
     void UpdateStatusInfoSub(const std::string& text, int size) override;
-    std::string CueName(int cue) override;
-    int CuePrice(int cue) override;
-    std::string ClothName(int cloth) override;
-    int ClothPrice(int cloth) override;
-    void SelectCue(int cue) override;
-    void SelectCloth(int cloth) override;
+    std::string ItemName(Shelf shelf, int item) override;
+    int ItemPrice(Shelf shelf, int item) override;
+    void SelectItem(Shelf shelf, int item) override;
 };

@@ -413,8 +413,7 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     if (view_) view_->RackCleared();
     AddBallEventListeners();
     JustReRackedCounter = 20;
-    if (host_->RulesGameType() != gameType) host_->SetGameType(gameType);
-    const int rulesType = host_->RulesType();
+    const int rulesType = host_->RulesFor(gameType);
     switch (rulesType) {
     case 0: RackUp8Ball(); break;
     case 1: RackUp9Ball(); break;
@@ -422,7 +421,7 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     case 3: RackUp8Ball(); break;
     default: break;
     }
-    if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(rulesType, bTurn1P);
+    if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(bTurn1P);
     if (view_) {
         view_->Reracked();
         if (config().view3D) view_->InitAdjustOrientation();

@@ -25,10 +25,12 @@ public:
     int MyTableIdx() const override { return tableIdx; }
     int LocalUserTableIdx() const { return seatIdx == -1 ? -1 : tableIdx; }
     int TableGameType(int) const override { return gameType; }
-    int RulesGameType() const override { return rulesGameType; }
     void SetGameType(int type) override { rulesGameType = type; }
     // Each game's rules rack their own game.
-    int RulesType() const override { return rulesGameType; }
+    int RulesFor(int type) override {
+        if (rulesGameType != type) SetGameType(type);
+        return rulesGameType;
+    }
 
     // What a frame step of this table is given.
     FrameInput Input() const {

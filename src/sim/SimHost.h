@@ -3,8 +3,7 @@
 // strikes: where the local player is, the table registry and the rules. What a frame step or
 // an aim needs (the seat, the clock, the aim the player holds, which balls are legal targets)
 // comes in a FrameInput, and what it did (the sounds, the strike, the rest report) goes out
-// in SimEvents (SimEvents.h). Each hook is named after the operation the game's other
-// controllers provide, and each has a neutral default, so a play controller runs headless
+// in SimEvents (SimEvents.h). Each hook has a neutral default, so a play controller runs headless
 // (the tests, the benchmarks, the development server) with no game around it; HeadlessHost
 // is that stand-in with a little state of its own. The table-screen controller implements
 // the real one.
@@ -26,10 +25,11 @@ public:
     virtual int TableGameType(int /*table*/) const { return 0; }
 
     // -- the rules ---------------------------------------------------------------------------
-    virtual int RulesGameType() const { return -1; }
+    // The rules object is made anew for that game.
     virtual void SetGameType(int /*gameType*/) {}
-    // The rules object's m_rulesType: which rack it wants.
-    virtual int RulesType() const { return -1; }
-    // The rules object of that type resets for a new rack.
-    virtual void RulesReRack(int /*rulesType*/, bool /*bTurn1P*/) {}
+    // The rules judge that game (made anew only when they judged another) and answer which
+    // rack they want (their m_rulesType); -1 without rules.
+    virtual int RulesFor(int /*gameType*/) { return -1; }
+    // The rules reset for a new rack.
+    virtual void RulesReRack(bool /*bTurn1P*/) {}
 };

@@ -267,7 +267,7 @@ void CGameButtons::OnGamePracticeMouseOut(kit::MouseEvent&) { widgetart::show(*g
 void CGameButtons::OnGamePracticeClick(kit::MouseEvent&) {
     const int t = ctx_.local.tableIdx;
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
-    Outbox* out = Outbox::Current();
+    Outbox* out = ctx_.outbox();
     if (!table || table->practice != 0 || !out) return;
     if (!table->seat1P_uid && !table->seat2P_uid) RequestSit(ctx_, 0, t);
     out->SendServerPractice(t, true);

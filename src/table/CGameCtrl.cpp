@@ -200,19 +200,19 @@ void CGameCtrl::Process60FPS() {
 void CGameCtrl::OnClickStand(kit::MouseEvent&) {
     if (!standButton || !standButton->_bActive || commonTable(ctx_) == -1) return;
     const User* me = localUser(ctx_);
-    if (me && me->seatIdx != -1 && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, commonTable(ctx_));
+    if (me && me->seatIdx != -1 && ctx_.outbox()) ctx_.outbox()->SendServerTableStand(me->seatIdx, commonTable(ctx_));
 }
 
 void CGameCtrl::OnTableStartPressed() {
     const User* me = localUser(ctx_);
-    if (!me || !Outbox::Current()) return;
-    if (me->seatIdx != -1 && myTableIdx != -1) Outbox::Current()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
+    if (!me || !ctx_.outbox()) return;
+    if (me->seatIdx != -1 && myTableIdx != -1) ctx_.outbox()->SendServerStartPressed(me->seatIdx, me->tableIdx, 1);
 }
 
 void CGameCtrl::OnTableExitPressed() {
     kit::Stage* s = stage();
     if (!s || s->displayState() == kit::Stage::NORMAL) {
-        if (Outbox::Current()) Outbox::Current()->SendServerTableExit();
+        if (ctx_.outbox()) ctx_.outbox()->SendServerTableExit();
         return;
     }
     // The first press in full screen only brings the window back.
@@ -221,13 +221,13 @@ void CGameCtrl::OnTableExitPressed() {
 
 void CGameCtrl::OnTableConcede() {
     const User* me = localUser(ctx_);
-    if (me && me->seatIdx != -1 && me->tableIdx != -1 && Outbox::Current())
-        Outbox::Current()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
+    if (me && me->seatIdx != -1 && me->tableIdx != -1 && ctx_.outbox())
+        ctx_.outbox()->SendServerConcedePressed(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::OnTableStandPressed() {
     const User* me = localUser(ctx_);
-    if (me && Outbox::Current()) Outbox::Current()->SendServerTableStand(me->seatIdx, me->tableIdx);
+    if (me && ctx_.outbox()) ctx_.outbox()->SendServerTableStand(me->seatIdx, me->tableIdx);
 }
 
 void CGameCtrl::CreateSetupDlg() {

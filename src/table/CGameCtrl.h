@@ -11,7 +11,7 @@
 // messages, then steps the play controller and the panels.
 //
 // Callers: the table messages' handlers hand it the six buffered table messages
-// (JoinTableReceive … ReadPressedStartReceive) and, through TableHooks, the leaves, sits
+// (JoinTableReceive … ReadPressedStartReceive) and, through TableScreenMessages, the leaves, sits
 // and stands it applies at once; the screen display lays it out (PlayerListDownSize, SetupUpSize,
 // Resize, UpdateTableText); the table registry refreshes its status text; the 3D renderer
 // marks it ready (SetGameReady); the table layer's buttons call the On…Pressed operations.

@@ -30,7 +30,7 @@ CJoinTableDlg::CJoinTableDlg(TableContext& ctx, int tableIdx, int seatIdx, const
 void CJoinTableDlg::OnOptionYes(kit::MouseEvent&) {
     auto self = shared_from_this();
     if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
-    Outbox* out = Outbox::Current();
+    Outbox* out = ctx_.outbox();
     if (!out) return;
     // Note the two requests take table and seat in opposite orders.
     if (_joinType == JOIN_TABLE) out->SendServerTableJoin(_tableIdx, _seatIdx);

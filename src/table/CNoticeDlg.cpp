@@ -45,14 +45,14 @@ void CNoticeDlg::OnOptionYes() {
     const int table = ctx_.local.tableIdx;
     if (table == -1) return;
     if (_type == TYPE_PUSH_SHOT) {
-        if (Outbox::Current()) Outbox::Current()->SendServerPushShot(table);
+        if (ctx_.outbox()) ctx_.outbox()->SendServerPushShot(table);
     } else if (_type == TYPE_PLAYER_TURN) {
         const bool turn1P = ctx_.tables && ctx_.tables->GetTurn(table);
         ctx_.chat.Message(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
         ctx_.chat.Message("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
                                ", turn1P: " + (!turn1P ? "true" : "false"),
                            COLOUR_TURN_CHOICE);
-        if (Outbox::Current()) Outbox::Current()->SendServerPlayerTurn(table, !turn1P);
+        if (ctx_.outbox()) ctx_.outbox()->SendServerPlayerTurn(table, !turn1P);
     }
 }
 

@@ -300,7 +300,7 @@ void CScreenDisplay::Resize() {
     }
     if (_bExitTableOnSizeChange) {
         _bExitTableOnSizeChange = false;
-        if (Outbox::Current()) Outbox::Current()->SendServerTableExit();
+        if (ctx_.outbox()) ctx_.outbox()->SendServerTableExit();
     }
 }
 

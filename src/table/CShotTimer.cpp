@@ -90,9 +90,9 @@ void CShotTimer::OnSecondTick(kit::TimerEvent&) {
     } else {
         Stop();
         const int table = ctx_.local.tableIdx;
-        if (table != -1 && ctx_.tables && Outbox::Current() &&
+        if (table != -1 && ctx_.tables && ctx_.outbox() &&
             (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice()))
-            Outbox::Current()->SendServerTimeUp(table);
+            ctx_.outbox()->SendServerTimeUp(table);
     }
     showCount();
 }

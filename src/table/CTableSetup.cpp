@@ -324,7 +324,7 @@ void CTableSetup::sendTableOptions() {
         return;
     }
     if (view) view->ShowEndPracticeButton(false);
-    if (Outbox* out = Outbox::Current()) out->SendServerTableDetails(t, callShots, raceTo, gameType);
+    if (Outbox* out = ctx_.outbox()) out->SendServerTableDetails(t, callShots, raceTo, gameType);
 }
 
 void CTableSetup::OnOkClick(kit::MouseEvent&) {
@@ -346,6 +346,6 @@ void CTableSetup::OnOkClick(kit::MouseEvent&) {
         view->render3D->SetAntiAlias(d.smoothing);
         view->render3D->SetDetail(d.detail, d.textures);
     }
-    if (Outbox* out = Outbox::Current()) out->SendServerSetup(d.Pack());
+    if (Outbox* out = ctx_.outbox()) out->SendServerSetup(d.Pack());
     if (ctx_.game) ctx_.game->ShowSetupDlg(false);
 }

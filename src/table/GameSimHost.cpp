@@ -77,21 +77,18 @@ int GameSimHost::GetSimEndIdx(int idx) const { return ctx_.tables ? ctx_.tables-
 
 // -- the rules ------------------------------------------------------------------------------
 
-int GameSimHost::RulesGameType() const {
-    const CRulesCtrl* r = rules();
-    return r ? r->m_gameType : -1;
-}
-
 void GameSimHost::SetGameType(int gameType) {
     if (CRulesCtrl* r = rules()) r->SetGameType(gameType);
 }
 
-int GameSimHost::RulesType() const {
-    const CRulesCtrl* r = rules();
-    return r ? r->RulesType() : -1;
+int GameSimHost::RulesFor(int gameType) {
+    CRulesCtrl* r = rules();
+    if (!r) return -1;
+    if (r->m_gameType != gameType) r->SetGameType(gameType);
+    return r->RulesType();
 }
 
-void GameSimHost::RulesReRack(int, bool bTurn1P) {
+void GameSimHost::RulesReRack(bool bTurn1P) {
     if (CRulesCtrl* r = rules()) r->ReRack(bTurn1P);
 }
 

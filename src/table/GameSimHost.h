@@ -36,10 +36,9 @@ public:
     int GetSimEndIdx(int table) const;
 
     // -- the rules -------------------------------------------------------------------------------
-    int RulesGameType() const override;
     void SetGameType(int gameType) override;
-    int RulesType() const override;
-    void RulesReRack(int rulesType, bool bTurn1P) override;
+    int RulesFor(int gameType) override;
+    void RulesReRack(bool bTurn1P) override;
 
     // -- the frame step and the aim ---------------------------------------------------------
     // What the play controller's step, pointer moves and prediction are given: the table

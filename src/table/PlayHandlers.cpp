@@ -4,6 +4,8 @@
 #include "table/GameSimHost.h"
 
 #include "aim/Cue.h"
+#include "base/Geometry.h"
+#include "base/LocalPlayer.h"
 #include "base/NumberText.h"
 #include "comms/MessageContext.h"
 #include "comms/Users.h"
@@ -13,7 +15,11 @@
 #include "proto/TableMessages.h"
 #include "sim/Console.h"
 #include "table/CGameCtrl.h"
-#include "table/TableHooks.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableContext.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableMessageNeeds.h"
+#include "table/TableScreenHooks.h"
 #include "table/TableViewCtrl.h"
 
 #include <algorithm>
@@ -22,28 +28,29 @@
 #include <functional>
 
 using namespace messages;
+using namespace tablemessages;
 
 namespace {
 
 // A relayed call the rules take at once, run after the rest state it follows (see
 // CGameCtrl::AfterHeldRestState); with no play controller there is nothing to wait for.
-void afterHeldRestState(TableHooks& hooks, std::function<void()> call) {
-    if (CGameCtrl* game = hooks.GameCtrl())
+void afterHeldRestState(const TableMessageTargets& t, std::function<void()> call) {
+    if (CGameCtrl* game = t.table.game.get())
         game->AfterHeldRestState(std::move(call));
     else
         call();
 }
 
 // Replays a relayed strike on this client; true when a shot started.
-bool replayStrike(TableHooks& hooks, const RelayedStrike& s) {
-    CGameCtrl* game = hooks.GameCtrl();
+bool replayStrike(const TableMessageTargets& t, const RelayedStrike& s) {
+    CGameCtrl* game = t.table.game.get();
     Console* console = game ? game->console.get() : nullptr;
     if (!console) {
         trace("ReceiveGameStrike", "no play controller; strike ignored");
         return false;
     }
     // A held strike is checked again: the local player may have changed tables meanwhile.
-    if (s.tableIdx != -1 && !hooks.AtMyTable(s.tableIdx)) {
+    if (s.tableIdx != -1 && !AtMyTable(t.table, s.tableIdx)) {
         trace("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
         return false;
     }
@@ -56,25 +63,25 @@ bool replayStrike(TableHooks& hooks, const RelayedStrike& s) {
     // The strike's sound and the stopped shot clock belong to the strike, not the next frame.
     game->simHost().Read(console->TakeEvents());
     // Every client writes the called pocket whatever its phase, so all judge the shot alike.
-    hooks.CallPocketReceived(s.calledPocket);
+    t.screen.CallPocketReceived(s.calledPocket);
     if (TableViewCtrl* view = game->tableView.get(); view && view->cue) view->cue->select = 3;
     const double P[3] = {s.P[0], s.P[1], s.P[2]};
     const double Q[3] = {s.Q[0], s.Q[1], s.Q[2]};
     const double R[3] = {s.R[0], s.R[1], s.R[2]};
-    hooks.StrikeReplayed(P, Q, R, s.power);
-    hooks.SetSimEnd(s.tableIdx, false);
+    t.screen.StrikeReplayed(P, Q, R, s.power);
+    t.screen.SetSimEnd(s.tableIdx, false);
     return true;
 }
 
-void ReceiveGameStrike(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
-    CGameCtrl* game = hooks.GameCtrl();
+void ReceiveGameStrike(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
+    CGameCtrl* game = t.table.game.get();
     if (!game || !game->console) {
         trace("ReceiveGameStrike", "no play controller; strike ignored");
         return;
     }
     const RelayedStrike s = RelayedStrike::Read(msg);
     // Only the local table's shots, or a table-less one, may move this table's balls.
-    if (s.tableIdx != -1 && !hooks.AtMyTable(s.tableIdx)) {
+    if (s.tableIdx != -1 && !AtMyTable(t.table, s.tableIdx)) {
         trace("ReceiveGameStrike", "strike for table " + std::to_string(s.tableIdx) + " ignored");
         return;
     }
@@ -83,22 +90,22 @@ void ReceiveGameStrike(const MessageContext&, TableHooks& hooks, MyByteArray& ms
     // CGameCtrl::ReplayStrikeInTurn): the server relays the next strike without waiting for
     // this client, and a strike lost here would leave it judging another table.
     const bool running = game->ShotRunning();
-    if (game->ReplayStrikeInTurn([&hooks, s] { return replayStrike(hooks, s); }))
+    if (game->ReplayStrikeInTurn([t, s] { return replayStrike(t, s); }))
         trace("ReceiveGameStrike", running ? "a shot is running; strike held until it ends"
                                            : "table messages are held; strike held behind them");
 }
 
-void ReceiveGameCue(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveGameCue(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
     // The cue's skin is not used: the opponent's live cue is drawn with the table's own.
     const proto::CueAim m = proto::CueAim::Read(msg);
     const std::int32_t table = m.table, ball = m.ball;
     const double angle = m.angle, power = m.power, side = m.tipX;
-    if (!hooks.AtMyTable(table)) {
+    if (!AtMyTable(t.table, table)) {
         trace("ReceiveGameCue", "cue for table " + std::to_string(table) + " ignored");
         return;
     }
-    if (hooks.MyTurn()) return;
-    const CGameCtrl* game = hooks.GameCtrl();
+    if (t.screen.MyTurn()) return;
+    const CGameCtrl* game = t.table.game.get();
     const Console* console = game ? game->console.get() : nullptr;
     if (!console || ball < 0 || ball >= console->ball_count) {
         trace("ReceiveGameCue", "cue on ball " + std::to_string(ball) + " ignored");
@@ -109,10 +116,10 @@ void ReceiveGameCue(const MessageContext&, TableHooks& hooks, MyByteArray& msg) 
         return;
     }
     trace("ReceiveGameCue", "ServerUpdate Cue");
-    hooks.ServerUpdateCue(angle, power, side, ball);
+    t.screen.ServerUpdateCue(angle, power, side, ball);
 }
 
-void ReceiveProposeBet(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveProposeBet(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg) {
     const proto::ProposeBet m = proto::ProposeBet::Read(msg);
     const std::int32_t table = m.table, seat = m.seat, amount = m.amount, kind = m.kind;
     if (!validTable(table) || !validSeat(seat)) {
@@ -120,24 +127,24 @@ void ReceiveProposeBet(const MessageContext& c, TableHooks& hooks, MyByteArray& 
               "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
         return;
     }
-    const double scaled = 16.0 * hooks.GameScale();
+    const double scaled = 16.0 * t.table.geometry.gameScale;
     const int size = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 1000.0)) : 16;
     if (kind == 0) {
-        hooks.ProposeBet(table, amount, seat);
+        t.program.ProposeBet(table, amount, seat);
     } else if (amount != -1) {
-        hooks.UpdateBet(table, amount, seat);
-        if (hooks.AtMyTable(table)) {
-            hooks.UpdateStatusInfo(hooks.SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
-            hooks.UpdateStatusInfoSub("", size);
+        t.program.UpdateBet(table, amount, seat);
+        if (AtMyTable(t.table, table)) {
+            t.program.UpdateStatusInfo(t.screen.SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
+            t.program.UpdateStatusInfoSub("", size);
         }
-    } else if (hooks.AtMyTable(table) && c.users().users[0].seatIdx == 1 - seat) {
-        hooks.UpdateStatusInfo("Bet Declined.", size);
-        hooks.UpdateStatusInfoSub("", size);
+    } else if (AtMyTable(t.table, table) && c.users().users[0].seatIdx == 1 - seat) {
+        t.program.UpdateStatusInfo("Bet Declined.", size);
+        t.program.UpdateStatusInfoSub("", size);
     }
-    hooks.UpdateTableList(table);
+    t.screen.UpdateTableList(table);
 }
 
-void ReceiveChangeItem(const MessageContext& c, TableHooks& hooks, MyByteArray& msg, bool cloth) {
+void ReceiveChangeItem(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg, bool cloth) {
     const char* method = cloth ? "ReceiveChangeCloth" : "ReceiveChangeCue";
     const proto::ChangeItem m = proto::ChangeItem::Read(msg);
     const std::string& uid = m.uid;
@@ -157,81 +164,78 @@ void ReceiveChangeItem(const MessageContext& c, TableHooks& hooks, MyByteArray& 
     // At the local player's table the cue or (the host's) cloth shown follows (Users).
     if (cloth) c.users().ChangeCloth(slot, index);
     else c.users().ChangeCue(slot, index);
-    if (slot != 0 || user->tableIdx != hooks.MyTableIdx()) return;
+    if (slot != 0 || user->tableIdx != t.table.local.tableIdx) return;
 
     const char* kind = cloth ? " cloth" : " cue";
+    const TableMessageNeeds::Shelf shelf = cloth ? TableMessageNeeds::Shelf::Cloth : TableMessageNeeds::Shelf::Cue;
     // A refusal names the item at the index's absolute value, never a negative one.
     const std::int64_t shown = index < 0 ? -static_cast<std::int64_t>(index) : index;
     const int named = shown > INT32_MAX ? -1 : static_cast<int>(shown);
-    const std::string name = named < 0 ? "" : (cloth ? hooks.ClothName(named) : hooks.CueName(named));
-    const auto select = [&] {
-        if (cloth) hooks.SelectCloth(index);
-        else hooks.SelectCue(index);
-    };
+    const std::string name = named < 0 ? "" : t.program.ItemName(shelf, named);
     if (price <= 0) {
-        select();
-        hooks.PostLine(name + kind + " Selected", "DD4400");
+        t.program.SelectItem(shelf, index);
+        t.table.chat.Message(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
-        hooks.PostLine("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
-                       " vCash is required to purchase " + name + kind + ")",
-                   "DD4400");
+        t.table.chat.Message("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
+                                 " vCash is required to purchase " + name + kind + ")",
+                             "DD4400");
     } else {
-        const int listPrice = cloth ? hooks.ClothPrice(index) : hooks.CuePrice(index);
-        hooks.PostLine(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) + " vCash. You now have $" +
-                       NumberText::moneyText(user->vcash) + " vCash",
-                   "DD4400");
-        hooks.UpdateVCash();
-        select();
-        if (!cloth) hooks.PostLine(name + kind + " Selected", "DD4400");
+        const int listPrice = t.program.ItemPrice(shelf, index);
+        t.table.chat.Message(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) +
+                                 " vCash. You now have $" + NumberText::moneyText(user->vcash) + " vCash",
+                             "DD4400");
+        t.table.lobby.UpdateVCash();
+        t.program.SelectItem(shelf, index);
+        if (!cloth) t.table.chat.Message(name + kind + " Selected", "DD4400");
     }
 }
 
-void ReceiveChangeCue(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) { ReceiveChangeItem(c, hooks, msg, false); }
+void ReceiveChangeCue(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg) { ReceiveChangeItem(c, t, msg, false); }
 
-void ReceiveChangeCloth(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) { ReceiveChangeItem(c, hooks, msg, true); }
+void ReceiveChangeCloth(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg) { ReceiveChangeItem(c, t, msg, true); }
 
-void ReceiveTimeUp(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
-    if (hooks.AtMyTable(proto::OneNumber::Read(msg).value)) hooks.SimEndShotTimeExpired();
+void ReceiveTimeUp(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
+    if (AtMyTable(t.table, proto::OneNumber::Read(msg).value)) t.screen.SimEndShotTimeExpired();
 }
 
-void ReceiveCancelShot(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveCancelShot(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
     const std::int32_t table = proto::OneNumber::Read(msg).value;
-    if (!hooks.AtMyTable(table)) {
+    if (!AtMyTable(t.table, table)) {
         trace("ReceiveCancelShot", "cancel for table " + std::to_string(table) + " ignored");
         return;
     }
-    if (hooks.MyTurn()) return;
+    if (t.screen.MyTurn()) return;
     trace("ReceiveCancelShot", "the shot at table " + std::to_string(table) + " was cancelled: the cue hides");
-    hooks.HideCue();
+    t.screen.HideCue();
 }
 
-void ReceivePushShot(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
-    if (!hooks.AtMyTable(proto::OneNumber::Read(msg).value)) return;
+void ReceivePushShot(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
+    if (!AtMyTable(t.table, proto::OneNumber::Read(msg).value)) return;
     // The call follows the rest state it was made at; judged after it, that rest state would
     // be taken for the push and the push for an ordinary shot.
-    afterHeldRestState(hooks, [&hooks] { hooks.UpdatePushShot(true); });
+    afterHeldRestState(t, [t] { t.screen.UpdatePushShot(true); });
 }
 
-void ReceivePlayerTurn(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+void ReceivePlayerTurn(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
     const proto::TableNumber m = proto::TableNumber::Read(msg);
     const std::int32_t table = m.table, answer = m.value;
-    if (!hooks.AtMyTable(table)) return;
+    if (!AtMyTable(t.table, table)) return;
     // The answer follows the rest state it answers; one still held (for the frame step, or
     // while this client's replay runs) would otherwise be applied after it and give the turn
     // back.
-    afterHeldRestState(hooks, [&hooks, answer] { hooks.UpdateTurn(answer == 1); });
+    afterHeldRestState(t, [t, answer] { t.screen.UpdateTurn(answer == 1); });
 }
 
 } // namespace
 
-void RegisterPlayHandlers(const MessageContext& context, TableHooks& hooks) {
-    context.On(proto::mSG_GAME_STRIKE_RECEIVE, hooks, ReceiveGameStrike);
-    context.On(proto::mSG_GAME_CUE_RECEIVE, hooks, ReceiveGameCue);
-    context.On(proto::mSG_GAME_PROPOSEBET_RECEIVE, hooks, ReceiveProposeBet);
-    context.On(proto::mSG_GAME_CHANGE_CUE_RECEIVE, hooks, ReceiveChangeCue);
-    context.On(proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, hooks, ReceiveChangeCloth);
-    context.On(proto::mSG_GAME_TIME_UP_RECEIVE, hooks, ReceiveTimeUp);
-    context.On(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, hooks, ReceiveCancelShot);
-    context.On(proto::mSG_GAME_PUSHSHOT_RECEIVE, hooks, ReceivePushShot);
-    context.On(proto::mSG_GAME_PLAYERTURN_RECEIVE, hooks, ReceivePlayerTurn);
+void RegisterPlayHandlers(const MessageContext& context, const TableMessageTargets& t) {
+    on(context, proto::mSG_GAME_STRIKE_RECEIVE, t, ReceiveGameStrike);
+    on(context, proto::mSG_GAME_CUE_RECEIVE, t, ReceiveGameCue);
+    on(context, proto::mSG_GAME_PROPOSEBET_RECEIVE, t, ReceiveProposeBet);
+    on(context, proto::mSG_GAME_CHANGE_CUE_RECEIVE, t, ReceiveChangeCue);
+    on(context, proto::mSG_GAME_CHANGE_CLOTH_RECEIVE, t, ReceiveChangeCloth);
+    on(context, proto::mSG_GAME_TIME_UP_RECEIVE, t, ReceiveTimeUp);
+    on(context, proto::mSG_GAME_CANCEL_SHOT_RECEIVE, t, ReceiveCancelShot);
+    on(context, proto::mSG_GAME_PUSHSHOT_RECEIVE, t, ReceivePushShot);
+    on(context, proto::mSG_GAME_PLAYERTURN_RECEIVE, t, ReceivePlayerTurn);
 }

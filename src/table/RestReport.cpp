@@ -47,7 +47,7 @@ std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::o
 
 void SendRestReport(const TableContext& ctx, const std::optional<std::string>& recipient, bool rules,
                     const proto::RestState* taken) {
-    Outbox* out = Outbox::Current();
+    Outbox* out = ctx.outbox();
     if (!out) return;
     if (const std::optional<proto::RestState> m = RestReport(ctx, recipient, rules, taken)) out->Send(*m);
 }

@@ -155,7 +155,7 @@ void RulesCommon::JudgeShot(std::int32_t tableIdx, bool practice) {
     PostLines(verdict.lines, table);
     if (practice && m_rulesType == rules::kEightBall)
         for (int j = 0; j < verdict.cueBallTries; ++j) KIT_TRACE("RulesCommon", "RespotCueBall", "respot cueball");
-    if (verdict.practiceCleared && Outbox::Current()) Outbox::Current()->SendServerPractice(tableIdx, false);
+    if (verdict.practiceCleared && ctx_.outbox()) ctx_.outbox()->SendServerPractice(tableIdx, false);
 
     if (!practice) {
         if (verdict.winnerSeat && ReportWonGame(tableIdx, *verdict.winnerSeat, verdict.runout)) {
@@ -180,7 +180,7 @@ void RulesCommon::JudgeShot(std::int32_t tableIdx, bool practice) {
 bool RulesCommon::ReportWonGame(std::int32_t tableIdx, std::int32_t winnerSeat, bool runout) const {
     const Users* u = ctx_.users();
     if (!u || u->users[0].seatIdx != winnerSeat) return false;
-    if (Outbox* out = Outbox::Current()) out->SendServerGameOver(tableIdx, winnerSeat, 0, runout ? 1 : 0);
+    if (Outbox* out = ctx_.outbox()) out->SendServerGameOver(tableIdx, winnerSeat, 0, runout ? 1 : 0);
     return true;
 }
 

@@ -53,7 +53,7 @@ SeatQuestion SeatQuestion::ForSit(int bet, int raceTo, int cash) {
 }
 
 void RequestSit(TableContext& ctx, int seat, int table) {
-    Outbox* out = Outbox::Current();
+    Outbox* out = ctx.outbox();
     if (!out || !ctx.shell || !ctx.shell->bLoggedIn) return;
     if (seat != -1) {
         const CTableCtrl* tables = ctx.tables.get();

@@ -5,6 +5,8 @@
 #include "comms/Users.h"
 #include "table/SharedView.h"
 
+Outbox* TableContext::outbox() const { return shell.get(); }
+
 Users* TableContext::users() const { return shell ? shell->m_users.get() : nullptr; }
 
 const std::string& TableContext::myUid() const {

@@ -13,6 +13,7 @@
 
 struct DisplayOptions;
 struct Geometry;
+struct LocalPlayer;
 struct SimConfig;
 class CGameCtrl;
 class CTableCtrl;
@@ -20,6 +21,7 @@ class CScreenDisplay;
 class CUtils;
 class TableDialogs;
 struct SharedView;
+class Outbox;
 class Profile;
 class Shell;
 class TableChatNeeds;
@@ -59,7 +61,8 @@ struct TableContext {
     // The program's whole-degree sine table; null before start-up makes it.
     std::shared_ptr<CUtils>& utils;
 
-    // The users table; null before the protocol exists.
+    // The protocol's outbox and users table; null before the protocol exists.
+    Outbox* outbox() const;
     Users* users() const;
     // The local player's id; empty before the login.
     const std::string& myUid() const;

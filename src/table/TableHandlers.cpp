@@ -2,6 +2,7 @@
 // table-screen controller takes whole (start, game over, rest state, cue ball).
 #include "table/TableHandlers.h"
 
+#include "base/LocalPlayer.h"
 #include "comms/CommsHost.h"
 #include "comms/MessageContext.h"
 #include "comms/Users.h"
@@ -9,13 +10,46 @@
 #include "proto/TableMessages.h"
 #include "sim/Console.h"
 #include "table/CGameCtrl.h"
-#include "table/TableHooks.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableContext.h"
+#include "table/TableMessageNeeds.h"
+#include "table/TableScreenHooks.h"
+#include "table/TableViewCtrl.h"
+#include "view/DrawTable.h"
 
 #include <algorithm>
 
 using namespace messages;
+using namespace tablemessages;
+
+bool tablemessages::AtMyTable(const TableContext& table, int idx) {
+    return validTable(idx) && idx == table.local.tableIdx;
+}
 
 namespace {
+
+// What a table's messages do to the table screen's own objects that nothing outside it watches.
+TableViewCtrl* view(const TableContext& table) { return table.game ? table.game->tableView.get() : nullptr; }
+
+void ShowBallInHandRegion(const TableContext& table, bool show) {
+    TableViewCtrl* v = view(table);
+    if (DrawTable* dt = v ? v->drawTable.get() : nullptr) dt->ShowBallIHandRegion(show);
+}
+
+void ShowEndPracticeButton(const TableContext& table, bool show) {
+    if (TableViewCtrl* v = view(table)) v->ShowEndPracticeButton(show);
+}
+
+void UpdateStarted(const TableContext& table, int idx, int started1, int started2) {
+    if (table.tables) table.tables->UpdateStarted(idx, started1, started2);
+}
+
+// bTurn1P of the table's record.
+void SetTurn1P(const TableContext& table, int idx, bool turn1P) {
+    if (CTable* record = table.tables ? table.tables->GetTable(idx) : nullptr) record->bTurn1P = turn1P;
+}
 
 CGameCtrl::Payload wholeMessage(const MyByteArray& msg, std::size_t messageStart) {
     const auto& bytes = msg.bytes();
@@ -23,35 +57,35 @@ CGameCtrl::Payload wholeMessage(const MyByteArray& msg, std::size_t messageStart
     return CGameCtrl::Payload(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
 }
 
-bool noGameCtrl(TableHooks& hooks, const char* method) {
-    if (hooks.GameCtrl()) return false;
+bool noGameCtrl(const TableMessageTargets& t, const char* method) {
+    if (t.table.game) return false;
     trace(method, "no table-screen controller; the message is dropped");
     return true;
 }
 
-void ReceiveTableJoin(const MessageContext&, TableHooks& hooks, MyByteArray& msg, std::size_t messageStart) {
+void ReceiveTableJoin(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg, std::size_t messageStart) {
     const std::string uid = proto::TableJoin::ReadUid(msg);
-    const bool ownJoin = uid == hooks.MyUid();
+    const bool ownJoin = uid == t.table.myUid();
     if (ownJoin) {
-        hooks.CreateGameShell();
-        hooks.DestroyJoinTableDlg();
-        hooks.DestroyNoticeDlg();
-        hooks.DestroyProposeBetDlg();
-        hooks.LevelInit();
+        t.program.CreateGameShell();
+        t.program.DestroyJoinTableDlg();
+        t.program.DestroyNoticeDlg();
+        t.program.DestroyProposeBetDlg();
+        t.program.LevelInit();
     }
-    if (noGameCtrl(hooks, "ReceiveTableJoin")) return;
-    hooks.GameCtrl()->JoinTableReceive(wholeMessage(msg, messageStart), ownJoin);
+    if (noGameCtrl(t, "ReceiveTableJoin")) return;
+    t.table.game->JoinTableReceive(wholeMessage(msg, messageStart), ownJoin);
 }
 
-void ReceiveTableExit(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveTableExit(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
     const proto::TableExit m = proto::TableExit::Read(msg);
     const std::string& uid = m.uid;
     const std::optional<std::string> hostUid = emptyAsNull(m.host);
-    hooks.JoinTableReceived(uid, -1, -1, hostUid);
-    if (uid == hooks.MyUid()) hooks.ExitTableReceived(uid);
+    t.screen.JoinTableReceived(uid, -1, -1, hostUid);
+    if (uid == t.table.myUid()) t.screen.ExitTableReceived(uid);
 }
 
-void ReceiveTableSit(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveTableSit(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
     const proto::TableSeat m = proto::TableSeat::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t table = m.table, seat = m.seat;
@@ -59,11 +93,11 @@ void ReceiveTableSit(const MessageContext&, TableHooks& hooks, MyByteArray& msg)
         trace("ReceiveTableSit", "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
         return;
     }
-    hooks.SitTableReceived(uid, table, seat);
-    hooks.UpdateTableList(table);
+    t.screen.SitTableReceived(uid, table, seat);
+    t.screen.UpdateTableList(table);
 }
 
-void ReceiveTableStand(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveTableStand(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg) {
     const proto::TableSeat m = proto::TableSeat::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t table = m.table, seat = m.seat;
@@ -74,29 +108,29 @@ void ReceiveTableStand(const MessageContext& c, TableHooks& hooks, MyByteArray& 
     }
     const User& me = c.users().users[0];
     if (me.idx != -1 && me.uid == uid && me.seatIdx != -1) {
-        hooks.ToggleBallInHand(false, true);
-        hooks.ShowBallInHandRegion(false);
-        hooks.ShowEndPracticeButton(false);
-        if (me.searchGameStatus != 0) hooks.StopSearch();
+        t.screen.ToggleBallInHand(false, true);
+        ShowBallInHandRegion(t.table, false);
+        ShowEndPracticeButton(t.table, false);
+        if (me.searchGameStatus != 0) t.program.StopSearch();
     }
-    hooks.UpdatePractice(table, 0);
-    hooks.StandTableReceived(uid, table, seat);
-    hooks.UpdateTableList(table);
+    t.screen.UpdatePractice(table, 0);
+    t.screen.StandTableReceived(uid, table, seat);
+    t.screen.UpdateTableList(table);
 }
 
-void ReceiveTableJoinFail(const MessageContext&, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveTableJoinFail(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
     const std::int32_t reason = proto::UserNumber::Read(msg).value;
     static const char* const texts[] = {
         "Seat already taken", "Table is full", "Join Table failed.",
         "Sorry, there are no available tables. Try again or Change Room (Lobby Select)"};
-    if (reason >= 0 && reason < 4) hooks.PostLine(texts[reason], "994400");
+    if (reason >= 0 && reason < 4) t.table.chat.Message(texts[reason], "994400");
 }
 
-void ReceiveTableSitFail(const MessageContext&, TableHooks&, MyByteArray& msg) {
+void ReceiveTableSitFail(const MessageContext&, const TableMessageTargets&, MyByteArray& msg) {
     proto::UserNumber::Read(msg);
 }
 
-void ReceiveTableDetailsGroup(const MessageContext& c, TableHooks& hooks, MyByteArray& msg) {
+void ReceiveTableDetailsGroup(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg) {
     const std::int32_t count = proto::TableDetailsGroup::ReadCount(msg);
     // Each record is read whole before it is applied; a cut record ends the group there.
     for (std::int32_t i = 0; i < count; ++i) {
@@ -111,67 +145,67 @@ void ReceiveTableDetailsGroup(const MessageContext& c, TableHooks& hooks, MyByte
         const std::optional<std::string> name2 = emptyAsNull(r.name2);
 
         // The bet control takes every record; it looks the table up itself.
-        hooks.UpdateBet(table, bet, -1);
+        t.program.UpdateBet(table, bet, -1);
         if (!validTable(table)) {
             trace("ReceiveTableDetailsGroup", "table " + std::to_string(table) + "; record ignored");
             continue;
         }
-        hooks.SetTableRecord(table, callShots == 1, raceTo, racksP1, racksP2, gameType);
-        hooks.UpdateStartNames(table, name1, name2);
-        hooks.UpdateStarted(table, started1, started2);
-        hooks.UpdatePractice(table, practice);
-        hooks.SetTurn1P(table, turn1P == 1);
-        hooks.UpdateHost(table, hostUid);
-        hooks.UpdateSeats(table, seat1, seat2);
+        t.screen.SetTableRecord(table, callShots == 1, raceTo, racksP1, racksP2, gameType);
+        t.screen.UpdateStartNames(table, name1, name2);
+        UpdateStarted(t.table, table, started1, started2);
+        t.screen.UpdatePractice(table, practice);
+        SetTurn1P(t.table, table, turn1P == 1);
+        t.screen.UpdateHost(table, hostUid);
+        t.screen.UpdateSeats(table, seat1, seat2);
 
         // The sit buttons belong to the table the local player is at; another table's seats
         // must not switch them.
-        if (hooks.AtMyTable(table)) {
+        if (AtMyTable(t.table, table)) {
             if (practice == 1) {
-                hooks.ShowSitButton(0, false);
-                hooks.ShowSitButton(1, false);
+                t.screen.ShowSitButton(0, false);
+                t.screen.ShowSitButton(1, false);
             } else {
-                if (!hooks.SeatUid(table, 0)) hooks.ShowSitButton(0, true);
-                if (!hooks.SeatUid(table, 1)) hooks.ShowSitButton(1, true);
+                if (!t.screen.SeatUid(table, 0)) t.screen.ShowSitButton(0, true);
+                if (!t.screen.SeatUid(table, 1)) t.screen.ShowSitButton(1, true);
             }
         }
 
         const User& me = c.users().users[0];
         if (inPlay == 1 && me.idx != -1 && me.tableIdx == table) {
-            if (me.seatIdx != -1) hooks.ToggleBallInHand(false, false);
-            if (Console* console = hooks.GameCtrl() ? hooks.GameCtrl()->console.get() : nullptr) {
+            if (me.seatIdx != -1) t.screen.ToggleBallInHand(false, false);
+            if (Console* console = t.table.game ? t.table.game->console.get() : nullptr) {
                 console->ReRack(turn1P == 1, 0, gameType);
-                hooks.SetSimEnd(table, true);
+                t.screen.SetSimEnd(table, true);
                 console->SimStage = 0;
             } else {
-                hooks.SetSimEnd(table, true);
+                t.screen.SetSimEnd(table, true);
             }
         }
     }
 }
 
 // The messages the table-screen controller reads itself: handed on whole, from their start.
-void HandOnWhole(const MessageContext& context, TableHooks& hooks, std::int32_t id, const char* method,
+void HandOnWhole(const MessageContext& context, const TableMessageTargets& t, std::int32_t id, const char* method,
                  void (CGameCtrl::*read)(const CGameCtrl::Payload&)) {
-    context.OnWhole(id, [&hooks, method, read](const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
-        if (noGameCtrl(hooks, method)) return;
-        (hooks.GameCtrl()->*read)(wholeMessage(msg, messageStart));
+    context.OnWhole(id, [t, method, read](const MessageContext&, MyByteArray& msg, std::size_t messageStart) {
+        if (noGameCtrl(t, method)) return;
+        ((*t.table.game).*read)(wholeMessage(msg, messageStart));
     });
 }
 
 } // namespace
 
-void RegisterTableHandlers(const MessageContext& context, TableHooks& hooks) {
-    context.OnWhole(proto::mSG_TABLE_JOIN_RECEIVE, hooks, ReceiveTableJoin);
-    context.On(proto::mSG_TABLE_EXIT_RECEIVE, hooks, ReceiveTableExit);
-    context.On(proto::mSG_TABLE_SIT_RECEIVE, hooks, ReceiveTableSit);
-    context.On(proto::mSG_TABLE_STAND_RECEIVE, hooks, ReceiveTableStand);
-    context.On(proto::mSG_TABLE_JOINFAIL_RECEIVE, hooks, ReceiveTableJoinFail);
-    context.On(proto::mSG_TABLE_SITFAIL_RECEIVE, hooks, ReceiveTableSitFail);
-    HandOnWhole(context, hooks, proto::mSG_TABLE_DETAILS_RECEIVE, "ReceiveTableDetails", &CGameCtrl::TableDetailsReceive);
-    context.On(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, hooks, ReceiveTableDetailsGroup);
-    HandOnWhole(context, hooks, proto::mSG_PRESSED_START_RECEIVE, "ReceivePressedStart", &CGameCtrl::ReadPressedStartReceive);
-    HandOnWhole(context, hooks, proto::mSG_GAMEOVER_RECEIVE, "ReceiveGameOver", &CGameCtrl::ReadGameOverReceive);
-    HandOnWhole(context, hooks, proto::mSG_GAME_BALLS_RECEIVE, "ReceiveGameBalls", &CGameCtrl::ReadBallsReceive);
-    HandOnWhole(context, hooks, proto::mSG_GAME_CUEBALL_RECEIVE, "ReceiveGameCueBall", &CGameCtrl::ReadCueBallReceive);
+void RegisterTableHandlers(const MessageContext& context, const TableMessageTargets& t) {
+    onWhole(context, proto::mSG_TABLE_JOIN_RECEIVE, t, ReceiveTableJoin);
+    on(context, proto::mSG_TABLE_EXIT_RECEIVE, t, ReceiveTableExit);
+    on(context, proto::mSG_TABLE_SIT_RECEIVE, t, ReceiveTableSit);
+    on(context, proto::mSG_TABLE_STAND_RECEIVE, t, ReceiveTableStand);
+    on(context, proto::mSG_TABLE_JOINFAIL_RECEIVE, t, ReceiveTableJoinFail);
+    on(context, proto::mSG_TABLE_SITFAIL_RECEIVE, t, ReceiveTableSitFail);
+    HandOnWhole(context, t, proto::mSG_TABLE_DETAILS_RECEIVE, "ReceiveTableDetails", &CGameCtrl::TableDetailsReceive);
+    on(context, proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, t, ReceiveTableDetailsGroup);
+    HandOnWhole(context, t, proto::mSG_PRESSED_START_RECEIVE, "ReceivePressedStart", &CGameCtrl::ReadPressedStartReceive);
+    HandOnWhole(context, t, proto::mSG_GAMEOVER_RECEIVE, "ReceiveGameOver", &CGameCtrl::ReadGameOverReceive);
+    HandOnWhole(context, t, proto::mSG_GAME_BALLS_RECEIVE, "ReceiveGameBalls", &CGameCtrl::ReadBallsReceive);
+    HandOnWhole(context, t, proto::mSG_GAME_CUEBALL_RECEIVE, "ReceiveGameCueBall", &CGameCtrl::ReadCueBallReceive);
 }

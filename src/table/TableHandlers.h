@@ -1,7 +1,41 @@
 #pragma once
 // The tables' joins, leaves, seats, records and settings, and what the table-screen
 // controller takes whole: start, game over, rest state and cue ball.
-class MessageContext;
-class TableHooks;
+#include "comms/MessageContext.h"
 
-void RegisterTableHandlers(const MessageContext& context, TableHooks& hooks);
+#include <cstddef>
+#include <cstdint>
+
+class TableMessageNeeds;
+class TableScreenHooks;
+struct TableContext;
+
+// What the table's and the play's handlers act on: the table screen's context, the table
+// screen's own answers and what they ask of the program above it. Each outlives the handlers.
+struct TableMessageTargets {
+    TableContext& table;
+    TableScreenHooks& screen;
+    TableMessageNeeds& program;
+};
+
+void RegisterTableHandlers(const MessageContext& context, const TableMessageTargets& targets);
+
+namespace tablemessages {
+
+// A valid table index that is the local player's table.
+bool AtMyTable(const TableContext& table, int idx);
+
+// A handler registered with its targets, which it holds by value (they are references).
+inline void on(const MessageContext& context, std::int32_t id, const TableMessageTargets& targets,
+               void (*body)(const MessageContext&, const TableMessageTargets&, MyByteArray&)) {
+    context.On(id, [targets, body](const MessageContext& c, MyByteArray& msg) { body(c, targets, msg); });
+}
+
+inline void onWhole(const MessageContext& context, std::int32_t id, const TableMessageTargets& targets,
+                    void (*body)(const MessageContext&, const TableMessageTargets&, MyByteArray&, std::size_t)) {
+    context.OnWhole(id, [targets, body](const MessageContext& c, MyByteArray& msg, std::size_t messageStart) {
+        body(c, targets, msg, messageStart);
+    });
+}
+
+} // namespace tablemessages

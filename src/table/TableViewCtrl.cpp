@@ -186,7 +186,7 @@ void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
     const int t = console() ? console()->host().MyTableIdx() : -1;
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     if (!table || !table->practice) return;
-    if (Outbox* out = Outbox::Current()) out->SendServerPractice(t, false);
+    if (Outbox* out = ctx_.outbox()) out->SendServerPractice(t, false);
 }
 
 void TableViewCtrl::ReSize() {

@@ -13,6 +13,7 @@
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
 #include "app/CCommonCtrl.h"
+#include "table/TableScreenHooks.h"
 
 #include <map>
 #include <optional>
@@ -21,7 +22,7 @@
 
 namespace commstest {
 
-class IncomingHost : public RecordingHost, public ProgramHooks {
+class IncomingHost : public RecordingHost, public ProgramHooks, public TableScreenHooks {
 public:
     IncomingHost() {
         program = &AppCommsHost::instance();
@@ -142,12 +143,14 @@ public:
         note("UpdateBet(" + std::to_string(t) + "," + std::to_string(a) + "," + std::to_string(s) + ")");
     }
     void UpdateStatusInfo(const std::string& text, int) override { note("UpdateStatusInfo(" + text + ")"); }
-    std::string CueName(int cue) override { return cue >= 0 && cue < 16 ? "Cue" + std::to_string(cue) : ""; }
-    int CuePrice(int cue) override { return cue * 100 + 50; }
-    std::string ClothName(int c) override { return c >= 0 && c < 16 ? "Cloth" + std::to_string(c) : ""; }
-    int ClothPrice(int c) override { return c * 200; }
-    void SelectCue(int c) override { note("SelectCue(" + std::to_string(c) + ")"); }
-    void SelectCloth(int c) override { note("SelectCloth(" + std::to_string(c) + ")"); }
+    std::string ItemName(Shelf shelf, int i) override {
+        const char* kind = shelf == Shelf::Cue ? "Cue" : "Cloth";
+        return i >= 0 && i < 16 ? kind + std::to_string(i) : "";
+    }
+    int ItemPrice(Shelf shelf, int i) override { return shelf == Shelf::Cue ? i * 100 + 50 : i * 200; }
+    void SelectItem(Shelf shelf, int i) override {
+        note((shelf == Shelf::Cue ? "SelectCue(" : "SelectCloth(") + std::to_string(i) + ")");
+    }
     // The shared controller's overlays as the login's answer leaves them.
     void LoginAnswered(bool accepted) override {
         if (!accepted) note("DestroyDisconnectCtrl");
@@ -181,7 +184,7 @@ protected:
         calls = IncomingHost();
         real = std::make_shared<Shell>();
         real->setContext(&calls.context());
-        RegisterMessageHandlers(*real, calls);
+        RegisterMessageHandlers(*real, calls, calls);
         Program::clientShell = real;
     }
     void TearDown() override {

@@ -10,7 +10,8 @@
 #include "aim/Cue.h"
 #include "aim/MouseCtrl.h"
 #include "base/Geometry.h"
-#include "app/ProgramHooks.h"
+#include "support/TableContextFixture.h"
+#include "table/TableScreenMessages.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
 #include "sim/Console.h"
@@ -198,8 +199,9 @@ TEST_F(ChalkAtTableTest, ReplayedStrikeMarksTheClothUntilTheNextRack) {
     ASSERT_TRUE(dt->chalkLines);
     const double aim[3] = {2000, 600, 0}, cueBall[3] = {1200, 600, 0};
     const double under[3] = {0, -0.6, 0}, over[3] = {0, 0.4, 0};
-    ProgramHooks::standard().StrikeReplayed(aim, cueBall, under, 70);
-    ProgramHooks::standard().StrikeReplayed(aim, cueBall, over, 70);
+    TableScreenMessages screen(programTableContext());
+    screen.StrikeReplayed(aim, cueBall, under, 70);
+    screen.StrikeReplayed(aim, cueBall, over, 70);
     EXPECT_EQ(dt->chalkLines->numChildren(), 1);
 
     console->ReRack(true, 1234, 1);
