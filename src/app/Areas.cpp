@@ -15,7 +15,7 @@ Areas::Areas() : lobby(LobbyWiring::Context()) {
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
                                                         Program::tableCtrl, *tableWiring, *tableWiring, *tableWiring,
-                                                        *tableWiring, *tableWiring});
+                                                        *tableWiring, *tableWiring, Program::local, Program::tablePlay});
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});
     sessionWiring_ = std::make_unique<SessionWiring>();

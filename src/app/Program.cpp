@@ -42,6 +42,7 @@ void Program::Reset() {
     geometry = Geometry();
     display = DisplayOptions();
     local = LocalPlayer();
+    tablePlay = TablePlay();
     g_graphicsTextures = false;
     b3D = false;
     msgType = "Lobby"; msgImIdx = -1;

@@ -17,6 +17,7 @@
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
+#include "view/TablePlay.h"
 #include "kit/Sprite.h"
 #include "sim/SimConfig.h"
 
@@ -90,6 +91,8 @@ public:
     // -- the local player ----------------------------------------------------------------------
     // Where the player is; the shared controller's myTableIdx names its table.
     static inline LocalPlayer local;
+    // -- the table screen's play state, as its view and aiming widgets read it -----------------
+    static inline TablePlay tablePlay;
 
     // -- chat input target ---------------------------------------------------------------------
     static inline std::string msgType = "Lobby";

@@ -11,7 +11,9 @@
 
 struct DisplayOptions;
 struct Geometry;
+struct LocalPlayer;
 struct SimConfig;
+struct TablePlay;
 class CGameCtrl;
 class CTableCtrl;
 class Profile;
@@ -37,6 +39,8 @@ struct TableContext {
     TableLobbyNeeds& lobby;               // the player list, the game search, the lobby's panels
     TableMoneyNeeds& money;               // the bet panel, the bet controls and the store
     TableSessionNeeds& session;           // the session's mode
+    LocalPlayer& local;                   // which table the local player is at
+    TablePlay& play;                      // what the table screen hands its view and aiming
 
     // The users table; null before the protocol exists.
     Users* users() const;

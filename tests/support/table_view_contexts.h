@@ -13,7 +13,8 @@ inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
                               Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
-                              wiring,               wiring,           wiring,             wiring};
+                              wiring,               wiring,           wiring,             wiring,
+                              Program::local,       Program::tablePlay};
     static TableViewContexts contexts(table);
     return contexts;
 }
