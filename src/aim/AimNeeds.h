@@ -4,9 +4,6 @@
 // with the table view they ask through the view's needs. Each object asked about may be
 // absent (in the lobby, before the first table, in a test that builds a widget alone): a
 // missing one answers absent or false and an operation on it does nothing.
-#include "kit/Geom.h"
-
-#include <optional>
 #include <string>
 
 class AimNeeds {
@@ -19,17 +16,12 @@ public:
     virtual void StopShotTimer() = 0;
 
     // -- the screen display: the aim point ----------------------------------------------------------
-    // Absent without the screen display; setting it then leaves it as it is.
-    virtual std::optional<kit::Point> AimPoint() = 0;
+    // (What it holds is read through the view's needs.) Without it these do nothing.
     virtual void SetAimPoint(double x, double y) = 0;
     virtual void SetPowerDistance(double d) = 0;
     virtual void InitMouseMove() = 0;
     // Hides the screen display's touch zone.
     virtual void HideZone() = 0;
-    // The shot's aim is being set on a touch screen.
-    virtual bool ShotAim() = 0;
-    // The screen display's width, absent without it.
-    virtual double ScreenWidthOr(double fallback) = 0;
 
     // -- the chat --------------------------------------------------------------------------------
     virtual void ChatMessage(const std::string& text, const std::string& colour) = 0;

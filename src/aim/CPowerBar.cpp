@@ -183,12 +183,12 @@ void CPowerBar::UpdatePower() {
     Console* console = ctx.console();
     const Ball* ball = console ? console->ball(cue->ball_select) : nullptr;
     AimNeeds& sd = ctx.needs;
-    const std::optional<kit::Point> aimPoint = sd.AimPoint();
-    if (!ball || !aimPoint) {
+    const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+    if (!ball || !screen) {
         KIT_TRACE("CPowerBar", "UpdatePower", "no ball at index " + std::to_string(cue->ball_select));
         return;
     }
-    const kit::Point aimAt = *aimPoint;
+    const kit::Point aimAt = screen->aimPoint;
     if (!std::isfinite(powerPercent) || !std::isfinite(aimAt.x) || !std::isfinite(aimAt.y)) {
         KIT_TRACE("CPowerBar", "UpdatePower", "a power or aim point that is not a number is ignored");
         return;

@@ -189,9 +189,9 @@ void Cue::ProcessTriggered() {
     AimWidgets* view = ctx.widgets();
     const double tipX = view && view->drawMiniCam ? view->drawMiniCam->m_cuetip.x : 0;
     if (select == 1 && ball_select != -1) {
-        if (const std::optional<kit::Point> aimAt = ctx.needs.AimPoint()) {
-            sMouseX = aimAt->x;
-            sMouseY = aimAt->y;
+        if (const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay()) {
+            sMouseX = screen->aimPoint.x;
+            sMouseY = screen->aimPoint.y;
         }
         spos = CVector(_x, _y, 0);
         UpdateCue(sMouseX, sMouseY);
@@ -245,7 +245,9 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
     t_Vector3D = CVector(_x, _y, 0);
     if (view && view->drawSightLineCueBall) {
         DrawSightLine& line = *view->drawSightLineCueBall;
-        line.UpdateSightLine(t_Vector3D, cueAngle, ctx.needs.ScreenWidthOr(ctx.geometry._screenWidth), 4.0, 0xFFFFFF, false, 0.5);
+        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+        const double screenWidth = screen ? screen->screenWidth : ctx.geometry._screenWidth;
+        line.UpdateSightLine(t_Vector3D, cueAngle, screenWidth, 4.0, 0xFFFFFF, false, 0.5);
         line.setVisible(true);
         line.setMouseEnabled(false);
         line.setMouseChildren(false);

@@ -245,7 +245,10 @@ void DrawMiniCam::ProcessTriggeredAdvance() {
 void DrawMiniCam::OnMouseOver(kit::MouseEvent&) {
     KIT_TRACE("DrawMiniCam", "OnMouseOver", "******* OnMouseOver");
     if (!ctx.onTurn()) return;
-    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && ctx.needs.ShotAim()) return;
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
+        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+        if (screen && screen->shotAim) return;
+    }
     bMouseOver = true;
     _layer->setButtonMode(true);
 }
@@ -459,7 +462,8 @@ void DrawMiniCam::StrikeBall() {
     const int t = localTable(ctx);
     if (cueBall && t != -1) {
         const kit::Vector3D C(cueBall->m_P.x, cueBall->m_P.y, cueBall->m_P.z);
-        const kit::Point aimAt = ctx.needs.AimPoint().value_or(kit::Point{0, 0});
+        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+        const kit::Point aimAt = screen ? screen->aimPoint : kit::Point{0, 0};
         const double sx = aimAt.x, sy = aimAt.y;
         const kit::Vector3D S((sx - ctx.view.play.gameX()) * ctx.geometry.ScreenToVPTableWidth,
                               (sy - ctx.view.play.gameY()) * ctx.geometry.ScreenToVPTableHeight, 0);

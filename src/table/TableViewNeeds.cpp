@@ -96,9 +96,10 @@ void TableViewNeeds::EnsureRulesGameType(int type) {
     if (CRulesCtrl* rc = rulesOf(ctx_); rc && rc->m_gameType != type) rc->SetGameType(type);
 }
 bool TableViewNeeds::AutoSize() { return ctx_.program.AutoSize(); }
-std::optional<ViewNeeds::Size> TableViewNeeds::TableViewSize() {
-    if (CScreenDisplay* sd = ctx_.program.screenDisplay()) return Size{sd->_tableViewWidth, sd->_tableViewHeight};
-    return std::nullopt;
+std::optional<ViewNeeds::Screen> TableViewNeeds::ScreenDisplay() {
+    const CScreenDisplay* sd = ctx_.program.screenDisplay();
+    if (!sd) return std::nullopt;
+    return Screen{sd->_tableViewWidth, sd->_tableViewHeight, {sd->_lMouseX, sd->_lMouseY}, sd->_screenWidth, sd->g_bShotAim};
 }
 bool TableViewNeeds::CueBallGrab() { return ctx_.program.CueBallGrab(); }
 void TableViewNeeds::SetCueBallGrab(bool held) { ctx_.program.SetCueBallGrab(held); }
@@ -110,11 +111,6 @@ void TableViewNeeds::OpenChat(kit::Stage* stage) { ctx_.chat.OpenChat(stage); }
 bool TableAimNeeds::ShopShown() { return ctx_.money.ShopShown(); }
 void TableAimNeeds::StopShotTimer() {
     if (ctx_.game && ctx_.game->shotTimer) ctx_.game->shotTimer->Stop();
-}
-std::optional<kit::Point> TableAimNeeds::AimPoint() {
-    const CScreenDisplay* sd = ctx_.program.screenDisplay();
-    if (!sd) return std::nullopt;
-    return kit::Point{sd->_lMouseX, sd->_lMouseY};
 }
 void TableAimNeeds::SetAimPoint(double x, double y) {
     if (CScreenDisplay* sd = ctx_.program.screenDisplay()) {
@@ -131,8 +127,6 @@ void TableAimNeeds::InitMouseMove() {
 void TableAimNeeds::HideZone() {
     if (CScreenDisplay* sd = ctx_.program.screenDisplay(); sd && sd->zoneSpr) sd->zoneSpr->setVisible(false);
 }
-bool TableAimNeeds::ShotAim() { return ctx_.program.screenDisplay() && ctx_.program.screenDisplay()->g_bShotAim; }
-double TableAimNeeds::ScreenWidthOr(double fallback) { return ctx_.program.screenDisplay() ? ctx_.program.screenDisplay()->_screenWidth : fallback; }
 void TableAimNeeds::ChatMessage(const std::string& text, const std::string& colour) {
     ctx_.chat.Message(text, colour);
 }

@@ -31,7 +31,7 @@ public:
     std::optional<RulesNow> Rules() override;
     void EnsureRulesGameType(int type) override;
     bool AutoSize() override;
-    std::optional<Size> TableViewSize() override;
+    std::optional<Screen> ScreenDisplay() override;
     bool CueBallGrab() override;
     void SetCueBallGrab(bool held) override;
     ClothTint Cloth() override;
@@ -46,13 +46,10 @@ public:
     explicit TableAimNeeds(TableContext& table) : ctx_(table) {}
     bool ShopShown() override;
     void StopShotTimer() override;
-    std::optional<kit::Point> AimPoint() override;
     void SetAimPoint(double x, double y) override;
     void SetPowerDistance(double d) override;
     void InitMouseMove() override;
     void HideZone() override;
-    bool ShotAim() override;
-    double ScreenWidthOr(double fallback) override;
     void ChatMessage(const std::string& text, const std::string& colour) override;
 
 private:

@@ -101,8 +101,8 @@ bool gameStarted(const ViewContext& ctx, int table) {
 
 // The table view's width as the screen display laid it out; the table's own before the display.
 double tableViewWidth(const ViewContext& ctx) {
-    const std::optional<ViewNeeds::Size> size = ctx.needs.TableViewSize();
-    return size ? size->width : ctx.geometry._tableWidth;
+    const std::optional<ViewNeeds::Screen> screen = ctx.needs.ScreenDisplay();
+    return screen ? screen->tableViewWidth : ctx.geometry._tableWidth;
 }
 
 kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }

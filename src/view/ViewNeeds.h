@@ -4,6 +4,7 @@
 // view, the local player, the protocol) are in their contexts. Every answer is safe while the
 // object asked about does not exist yet (in the lobby, before the first table, in a test that
 // builds a picture alone): a missing one answers "nothing", -1 or false.
+#include "kit/Geom.h"
 #include "sim/SimEvents.h"
 
 #include <cstdint>
@@ -82,11 +83,16 @@ public:
     // -- the shared controller ---------------------------------------------------------------------
     // The window sizes itself to the page (the program's _bAutoSize).
     virtual bool AutoSize() = 0;
-    // The table view's size as the screen display laid it out; absent before the display.
-    struct Size {
-        double width = 0, height = 0;
+    // What the screen display holds now: the table view's size as it laid it out, the aim
+    // point it keeps, the stage width at its last update and whether the shot's aim is being
+    // set on a touch screen; absent before the display exists.
+    struct Screen {
+        double tableViewWidth = 0, tableViewHeight = 0;
+        kit::Point aimPoint;
+        double screenWidth = 0;
+        bool shotAim = false;
     };
-    virtual std::optional<Size> TableViewSize() = 0;
+    virtual std::optional<Screen> ScreenDisplay() = 0;
     // The cue ball is held by the pointer (the shared controller's cueBallGrab).
     virtual bool CueBallGrab() = 0;
     virtual void SetCueBallGrab(bool held) = 0;

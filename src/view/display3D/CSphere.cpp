@@ -30,12 +30,12 @@ bool finite(const kit::Vector3D& v) { return std::isfinite(v.x) && std::isfinite
 
 // The table view's size in pixels: the screen layout's once it exists.
 double tableViewWidth(const ViewContext& ctx) {
-    const auto size = ctx.needs.TableViewSize();
-    return size ? size->width : ctx.geometry._tableWidth;
+    const auto screen = ctx.needs.ScreenDisplay();
+    return screen ? screen->tableViewWidth : ctx.geometry._tableWidth;
 }
 double tableViewHeight(const ViewContext& ctx) {
-    const auto size = ctx.needs.TableViewSize();
-    return size ? size->height : ctx.geometry._tableHeight;
+    const auto screen = ctx.needs.ScreenDisplay();
+    return screen ? screen->tableViewHeight : ctx.geometry._tableHeight;
 }
 
 } // namespace
