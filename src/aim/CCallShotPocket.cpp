@@ -3,7 +3,7 @@
 
 #include "aim/CCallShots.h"
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
+#include "base/CUtils.h"
 #include "base/Geometry.h"
 #include "kit/Bitmap.h"
 #include "view/AssetPicture.h"
@@ -73,15 +73,15 @@ void CCallShotPocket::SetOrientation(double degrees) {
 
 void CCallShotPocket::Process() {
     // The program's whole-degree sine table, so every client bobs alike.
-    AimNeeds& t = ctx.needs;
+    const CUtils& t = ctx.sine;
     const double a = (_spr->rotation() + 45) * DEG2RAD;
-    const double ca = t.TableCos(a), sa = t.TableSin(a);
+    const double ca = t.cos(a), sa = t.sin(a);
     // 40 units from the pocket on the table side, bobbing 5 units toward it and back.
     double sx = ctx.geometry.gameScale * (ca * -40);
     double sy = ctx.geometry.gameScale * (sa * -40);
     _timer += 0.1;
-    sx += t.TableSin(_timer) * ca * 5;
-    sy += t.TableSin(_timer) * sa * 5;
+    sx += t.sin(_timer) * ca * 5;
+    sy += t.sin(_timer) * sa * 5;
     _spr->setX(sx);
     _spr->setY(sy);
 }

@@ -22,8 +22,8 @@ constexpr double kPocketRadius = 25;
 // Each marker turned so its arrow points into its pocket; marker 3 keeps the picture's own.
 constexpr std::array<double, 6> kOrientation = {180, -135, -90, 0, 45, 90};
 
-int callShotsCueSelect(AimNeeds& needs) {
-    const AimWidgets* view = needs.tableView();
+int callShotsCueSelect(const AimContext& ctx) {
+    const AimWidgets* view = ctx.widgets();
     return view && view->cue ? view->cue->select : 0;
 }
 
@@ -36,7 +36,7 @@ CCallShots::~CCallShots() = default;
 void CCallShots::Init() {
     removeChildren();
     _pocket.clear();
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.console();
     const PocketCtrl* pockets = console ? console->m_PocketCtrl.get() : nullptr;
     _totalPockets = 0;
     if (pockets) {
@@ -102,11 +102,11 @@ void CCallShots::Check() {
     if (bCheck) return;
     _pocketIdx = -1;
     if (_bCallShots) {
-        const AimWidgets* view = ctx.needs.tableView();
+        const AimWidgets* view = ctx.widgets();
         const DrawSightLine* line = view ? view->drawSightLineObjectBall.get() : nullptr;
         _p1 = line ? line->p1 : CVector();
         _p2 = line ? line->p2 : CVector();
-        const int best = callShotsCueSelect(ctx.needs) == 2 ? PocketOnLine(_p1, _p2) : -1;
+        const int best = callShotsCueSelect(ctx) == 2 ? PocketOnLine(_p1, _p2) : -1;
         CallPocket(best);
         if (best == -1) ctx.needs.ChatMessage("Click Pocket to call shot", "994400");
     }
@@ -114,7 +114,7 @@ void CCallShots::Check() {
 }
 
 void CCallShots::CallPocket(int idx) {
-    if (callShotsCueSelect(ctx.needs) == 0) return;
+    if (callShotsCueSelect(ctx) == 0) return;
     _pocketIdx = idx;
     for (const auto& marker : _pocket) marker->SetState(0);
     if (idx == -1) {

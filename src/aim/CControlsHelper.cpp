@@ -69,7 +69,7 @@ void CControlsHelper::Resize() {
 void CControlsHelper::ResetHelpDelay() {
     setVisible(false);
     helpDelay = g_myShotCount == 0 ? 120 : g_myShotCount == 1 ? 300 : 900;
-    if (Users* users = ctx.needs.users()) {
+    if (Users* users = ctx.view.users()) {
         const User* me = users->slot(0);
         if (me && me->wins > 1) helpDelay = 1200;
     }
@@ -82,8 +82,8 @@ void CControlsHelper::ResetHelpDelay() {
 }
 
 void CControlsHelper::Process() {
-    const AimWidgets* view = ctx.needs.tableView();
-    const Console* console = ctx.needs.console();
+    const AimWidgets* view = ctx.widgets();
+    const Console* console = ctx.console();
     if (view && view->drawMiniCam && view->drawMiniCam->bMouseDown) {
         ResetHelpDelay();
         return;
@@ -97,16 +97,16 @@ void CControlsHelper::Process() {
         --helpDelay;
         return;
     }
-    if (ctx.needs.onTurn()) setVisible(true);
+    if (ctx.onTurn()) setVisible(true);
     if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) ProcessAdvanced();
 }
 
 void CControlsHelper::ProcessAdvanced() {
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.console();
     if (!console || console->SimStage != 0) return;
     const Ball* cueBall = console->balls.empty() ? nullptr : console->balls[0].get();
     if (!cueBall || (cueBall->m_flags & Ball::Flg_BALL_ACTIVE) == 0) return;
-    const AimWidgets* view = ctx.needs.tableView();
+    const AimWidgets* view = ctx.widgets();
     const Cue* cue = view ? view->cue.get() : nullptr;
     if (cue && cue->select == 1) {
         if (fingerMotionType == 0)

@@ -41,7 +41,7 @@ void CHelpers::Resize() {
 void CHelpers::Process() {
     kit::Stage* onStage = stage();
     if (!onStage) return;
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.console();
     if (console && console->bActiveSim) {
         setVisible(false);
         return;
@@ -61,7 +61,7 @@ void CHelpers::Process() {
     ArrowPowerBar->setAlpha(1);
     ArrowFineTuner->setAlpha(1);
 
-    const AimWidgets* view = ctx.needs.tableView();
+    const AimWidgets* view = ctx.widgets();
     const bool shotSet = view && view->cue && view->cue->select == 2;
     const bool overCloseUp = view && view->drawMiniCam && view->drawMiniCam->bMouseOver;
     const bool show = ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && shotSet && !overCloseUp;

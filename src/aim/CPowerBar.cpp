@@ -144,7 +144,7 @@ void CPowerBar::RemoveEventListeners() {
 }
 
 void CPowerBar::OnMouseDown(kit::MouseEvent& e) {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     const Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->select != WantedSelect()) {
         // Outside its phase the bar is just more of the table.
@@ -160,8 +160,8 @@ void CPowerBar::OnMouseDown(kit::MouseEvent& e) {
 }
 
 void CPowerBar::ProcessTriggered() {
-    if (!g_mouseDown || !ctx.needs.onTurn()) return;
-    const AimWidgets* view = ctx.needs.tableView();
+    if (!g_mouseDown || !ctx.onTurn()) return;
+    const AimWidgets* view = ctx.widgets();
     if (!view || !view->cue || view->cue->select != WantedSelect()) return;
     setFromHeight(aim::stagePointer().y - PowerBarBg->y() - y());
 }
@@ -177,22 +177,23 @@ void CPowerBar::setFromHeight(double y) {
 
 void CPowerBar::UpdatePower() {
     if (powerPercent == 0) powerPercent = 0.1;
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->ball_select == -1) return;
-    Console* console = ctx.needs.console();
+    Console* console = ctx.console();
     const Ball* ball = console ? console->ball(cue->ball_select) : nullptr;
     AimNeeds& sd = ctx.needs;
-    if (!ball || !sd.HasScreenDisplay()) {
+    const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+    if (!ball || !screen) {
         KIT_TRACE("CPowerBar", "UpdatePower", "no ball at index " + std::to_string(cue->ball_select));
         return;
     }
-    const kit::Point aimAt = sd.AimPoint();
+    const kit::Point aimAt = screen->aimPoint;
     if (!std::isfinite(powerPercent) || !std::isfinite(aimAt.x) || !std::isfinite(aimAt.y)) {
         KIT_TRACE("CPowerBar", "UpdatePower", "a power or aim point that is not a number is ignored");
         return;
     }
-    const double gx = ctx.needs.gameX(), gy = ctx.needs.gameY();
+    const double gx = ctx.view.play.gameX(), gy = ctx.view.play.gameY();
     const kit::Vector3D spos(ball->m_P.x, ball->m_P.y, 0);
     const kit::Vector3D p2((aimAt.x - gx) * ctx.geometry.ScreenToVPTableWidth,
                            (aimAt.y - gy) * ctx.geometry.ScreenToVPTableHeight, 0);
@@ -204,7 +205,7 @@ void CPowerBar::UpdatePower() {
     sd.SetAimPoint(X, Y);
     sd.SetPowerDistance(powerPercent);
     cue->UpdateCue(X, Y, false, true);
-    if (cue->select == 2 && console) console->TestBall(ctx.needs.simInput(), X, Y, true);
+    if (cue->select == 2 && console) console->TestBall(ctx.view.needs.simInput(), X, Y, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,7 +247,7 @@ void CPowerBar::Process(bool simulating) {
 // ball resting against that cushion must take its own press then, or it cannot be chosen.
 // From the choice of a ball on, the bar takes the pointer again.
 void CPowerBar::followPhase() {
-    const AimWidgets* view = ctx.needs.tableView();
+    const AimWidgets* view = ctx.widgets();
     const bool idle = !view || !view->cue || view->cue->select == 0;
     setMouseEnabled(!idle);
     setMouseChildren(!idle);

@@ -44,7 +44,7 @@ void CStrikeCueBallHelper::OnAddedToStage(kit::Event&) {
 }
 
 void CStrikeCueBallHelper::OnMouseDown(kit::MouseEvent&) {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (view && view->drawMiniCam) view->drawMiniCam->StrikeBall();
 }
 

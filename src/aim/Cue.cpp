@@ -35,12 +35,20 @@ const std::array<const char*, Cue::kSkins> Cue::kSkinPaths = {
 namespace {
 
 // The room's user record at a slot, or null.
-const User* userAt(AimNeeds& needs, int slot) {
-    const Users* all = needs.users();
+const User* userAt(const AimContext& ctx, int slot) {
+    const Users* all = ctx.view.users();
     if (!all) return nullptr;
     const auto& users = all->users;
     if (slot < 0 || slot >= static_cast<int>(users.size())) return nullptr;
     return &users[static_cast<std::size_t>(slot)];
+}
+
+// The room slot of the player in a seat of a table; -1 for an empty seat or no such table.
+int playerSlot(const AimContext& ctx, int table, int seat) {
+    const std::optional<TableSeats> rec = ctx.view.needs.TableRecord(table);
+    const Users* users = ctx.view.users();
+    const std::optional<std::string> uid = rec ? rec->SeatUid(seat) : std::nullopt;
+    return uid && users ? users->GetUserIdxFromUID(*uid) : -1;
 }
 
 // A cue index as a skin: one the shop does not sell shows the house cue.
@@ -93,7 +101,7 @@ void Cue::OnAddedToStage(kit::Event&) {
 }
 
 void Cue::OnTimer(kit::TimerEvent&) {
-    const Console* c = ctx.needs.console();
+    const Console* c = ctx.console();
     if (ball_select != -1 && c && c->SimStage == 0) ProcessCue();
 }
 
@@ -118,11 +126,11 @@ void Cue::Process() {
         }
         return;
     }
-    const Console* c = ctx.needs.console();
+    const Console* c = ctx.console();
     if (ball_select == -1 || !c || c->SimStage != 0) return;
     cueingTimer += 0.1;
     ++ServerUpdateTimer;
-    if (ctx.needs.onTurn() && bUpdateServer && ServerUpdateTimer >= 90) {
+    if (ctx.onTurn() && bUpdateServer && ServerUpdateTimer >= 90) {
         SendServerCue();
         ServerUpdateTimer = 0;
     }
@@ -174,17 +182,16 @@ void Cue::ProcessCueFromServer() {
 // ---------------------------------------------------------------------------------------------
 
 void Cue::ProcessTriggered() {
-    if (ctx.needs.CueBallGrab()) return;
-    if (!ctx.needs.onTurn()) return;
-    const Console* c = ctx.needs.console();
+    if (ctx.view.needs.CueBallGrab()) return;
+    if (!ctx.onTurn()) return;
+    const Console* c = ctx.console();
     if (c && c->bActiveSim) return;
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     const double tipX = view && view->drawMiniCam ? view->drawMiniCam->m_cuetip.x : 0;
     if (select == 1 && ball_select != -1) {
-        if (ctx.needs.HasScreenDisplay()) {
-            const kit::Point aimAt = ctx.needs.AimPoint();
-            sMouseX = aimAt.x;
-            sMouseY = aimAt.y;
+        if (const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay()) {
+            sMouseX = screen->aimPoint.x;
+            sMouseY = screen->aimPoint.y;
         }
         spos = CVector(_x, _y, 0);
         UpdateCue(sMouseX, sMouseY);
@@ -213,10 +220,10 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
     if (select < 1 && !force) return;
     if (force) bUpdateServer = true;
     UpdateXY();
-    spos = CVector(ctx.needs.gameX() + _x, ctx.needs.gameY() + _y, 0);
+    spos = CVector(ctx.view.play.gameX() + _x, ctx.view.play.gameY() + _y, 0);
     epos = CVector(x, y, 0);
     vects = CVector(1, 0, 0);
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (setPower) {
         cuePower = PowerOf((x - spos.x) * ctx.geometry.ScreenToVPTableWidth, (y - spos.y) * ctx.geometry.ScreenToVPTableHeight);
         if (select >= 1 && view && view->powerBar) {
@@ -238,7 +245,9 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
     t_Vector3D = CVector(_x, _y, 0);
     if (view && view->drawSightLineCueBall) {
         DrawSightLine& line = *view->drawSightLineCueBall;
-        line.UpdateSightLine(t_Vector3D, cueAngle, ctx.needs.ScreenWidthOr(ctx.geometry._screenWidth), 4.0, 0xFFFFFF, false, 0.5);
+        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+        const double screenWidth = screen ? screen->screenWidth : ctx.geometry._screenWidth;
+        line.UpdateSightLine(t_Vector3D, cueAngle, screenWidth, 4.0, 0xFFFFFF, false, 0.5);
         line.setVisible(true);
         line.setMouseEnabled(false);
         line.setMouseChildren(false);
@@ -248,7 +257,7 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
 
 void Cue::UpdateXY() {
     if (ball_select == -1) return;
-    const Console* c = ctx.needs.console();
+    const Console* c = ctx.console();
     const Ball* b = c ? c->ball(ball_select) : nullptr;
     if (!b) return;
     _x = b->m_P.x * ctx.geometry.VPToScreenTableWidth;
@@ -256,11 +265,11 @@ void Cue::UpdateXY() {
 }
 
 void Cue::UpdatePlayersCue() {
-    const int table = ctx.needs.myTableIdx();
-    int slot = -1;
-    slot = ctx.needs.GetPlayerIdx(table, ctx.needs.RulesTurn1P() ? 0 : 1);
+    const int table = ctx.view.local.tableIdx;
+    const auto rules = ctx.view.needs.Rules();
+    const int slot = playerSlot(ctx, table, !rules || rules->turn1P ? 0 : 1);
     // An empty seat (or no table) shows the local player's own cue.
-    const User* user = userAt(ctx.needs, slot == -1 ? 0 : slot);
+    const User* user = userAt(ctx, slot == -1 ? 0 : slot);
     if (!user) return;
     const int skin = skinOf(user->cueIdx);
     if (skin == m_cueidx) return;
@@ -275,7 +284,7 @@ std::string Cue::PowerText(double power) {
 }
 
 void Cue::UpdatePowerStr() {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (!view || !view->CuePowerText) return;
     view->CuePowerText->Create(_x + 6 * ctx.geometry.gameScaleX, _y + 12 * ctx.geometry.gameScaleY, PowerText(cuePower),
                                static_cast<int>(14 * ctx.geometry.gameScaleY), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 5);
@@ -305,7 +314,7 @@ void Cue::StartStrike(const CVector& P, const CVector& Q) {
     cueStrikePower = len * 0.05;
     cueing_strikedist_vel = len * 0.01;
     cueing_strikedist = 0;
-    if (AimWidgets* view = ctx.needs.tableView())
+    if (AimWidgets* view = ctx.widgets())
         for (DrawSightLine* line : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
             if (line) line->setVisible(false);
 }
@@ -337,10 +346,10 @@ void Cue::HideCue() {
 
 namespace {
 // Players and watchers at the local player's table.
-int usersAtMyTable(AimNeeds& needs) {
-    const Users* users = needs.users();
+int usersAtMyTable(const AimContext& ctx) {
+    const Users* users = ctx.view.users();
     if (!users) return 0;
-    return users->GetTotalUsersAtTable(needs.myTableIdx());
+    return users->GetTotalUsersAtTable(ctx.view.local.tableIdx);
 }
 } // namespace
 
@@ -348,16 +357,16 @@ void Cue::ResetClick() {
     KIT_TRACE("Cue", "ResetClick", "Reset Click -1");
     select = 0;
     ball_select = -1;
-    if (ctx.needs.myTableIdx() != -1 && ctx.needs.onTurn() && usersAtMyTable(ctx.needs) > 1)
-        if (Outbox* out = Outbox::Current()) out->SendServerCancelShot();
+    if (ctx.view.local.tableIdx != -1 && ctx.onTurn() && usersAtMyTable(ctx) > 1)
+        if (Outbox* out = ctx.view.outbox()) out->SendServerCancelShot();
 }
 
 void Cue::SendServerCue() {
-    if (ctx.needs.myTableIdx() == -1 || usersAtMyTable(ctx.needs) <= 1) return;
-    const AimWidgets* view = ctx.needs.tableView();
+    if (ctx.view.local.tableIdx == -1 || usersAtMyTable(ctx) <= 1) return;
+    const AimWidgets* view = ctx.widgets();
     cueTipX = select == 1 && view && view->drawMiniCam ? view->drawMiniCam->m_cuetip.x : 0;
-    const User* me = userAt(ctx.needs, 0);
-    if (Outbox* out = Outbox::Current()) out->SendServerCue(cueAngle, cuePower, cueTipX, me ? me->cueIdx : 0, ball_select);
+    const User* me = userAt(ctx, 0);
+    if (Outbox* out = ctx.view.outbox()) out->SendServerCue(cueAngle, cuePower, cueTipX, me ? me->cueIdx : 0, ball_select);
     bUpdateServer = false;
 }
 
@@ -388,7 +397,7 @@ void Cue::Resize() {
 }
 
 void Cue::Click(kit::MouseEvent&) {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (!view || !view->mouseCtrl) return;
     const kit::Point p = aim::stagePointer();
     view->mouseCtrl->Click(p.x, p.y);

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kFadeFrames = 60;
 
-int cueSelect(AimNeeds& needs) {
-    const AimWidgets* view = needs.tableView();
+int cueSelect(const AimContext& ctx) {
+    const AimWidgets* view = ctx.widgets();
     return view && view->cue ? view->cue->select : -1;
 }
 
@@ -72,13 +72,13 @@ void DrawAimFineTuner::RemoveEventListeners() {
 // The tuner is placed where the shot was set, which may be on a call-shot marker: the marker
 // shows through it and the player presses the marker, so the press is the marker's.
 int DrawAimFineTuner::MarkerUnder(const kit::MouseEvent& e) const {
-    const AimWidgets* view = ctx.needs.tableView();
+    const AimWidgets* view = ctx.widgets();
     const CCallShots* calls = view && view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
     return calls ? calls->MarkerAt({e.stageX, e.stageY}) : -1;
 }
 
 void DrawAimFineTuner::OnAimFineTunerGrab(kit::MouseEvent& e) {
-    if (cueSelect(ctx.needs) != 2) return;
+    if (cueSelect(ctx) != 2) return;
     if (MarkerUnder(e) != -1) return;  // the tuner's own press handler calls the pocket
     // Vertical only: a zero-width box fixes x.
     const double trackH = finetuner_bg->height(), knobH = spr->height();
@@ -93,14 +93,14 @@ void DrawAimFineTuner::OnAimFineTunerRelease() {
 
 void DrawAimFineTuner::OnMouseDown(kit::MouseEvent& e) {
     if (const int pocket = MarkerUnder(e); pocket != -1) {
-        AimWidgets* view = ctx.needs.tableView();
+        AimWidgets* view = ctx.widgets();
         KIT_TRACE("DrawAimFineTuner", "OnMouseDown", "the press lies on pocket " + std::to_string(pocket) + "'s marker");
         view->drawTable->callShotsCtrl->CallPocket(pocket);
         return;
     }
-    if (cueSelect(ctx.needs) == 2) return;
+    if (cueSelect(ctx) == 2) return;
     // Before the shot is set the tuner is just more of the table.
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     const kit::Point p = aim::stagePointer();
     if (view && view->mouseCtrl) view->mouseCtrl->Click(p.x, p.y);
 }
@@ -127,7 +127,7 @@ void DrawAimFineTuner::Turn(double cx, double cy, double x, double y, double deg
 
 void DrawAimFineTuner::ProcessTriggered() {
     if (ctx.display.g_bContrlType != DisplayOptions::CONTROL_TYPE_PC || !bFineTunerOn) return;
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue) return;
     const double trackH = finetuner_bg->height(), knobH = spr->height();
@@ -140,8 +140,8 @@ void DrawAimFineTuner::ProcessTriggered() {
         return;
     }
     cue->UpdateCue(X, Y, false, false);
-    if (Console* console = ctx.needs.console()) console->TestBall(ctx.needs.simInput(), X, Y, true);
-    if (ctx.needs.HasScreenDisplay()) ctx.needs.SetAimPoint(X, Y);
+    if (Console* console = ctx.console()) console->TestBall(ctx.view.needs.simInput(), X, Y, true);
+    ctx.needs.SetAimPoint(X, Y);
 }
 
 void DrawAimFineTuner::ProcessEnterFrame() {
@@ -158,7 +158,7 @@ void DrawAimFineTuner::ProcessEnterFrame() {
     }
     if (alpha() > 0) setAlpha(alpha() - 0.05);
     if (alpha() <= 0)
-        if (AimWidgets* view = ctx.needs.tableView())
+        if (AimWidgets* view = ctx.widgets())
             if (view->drawAimFineTuner.get() == this) view->ShowFineTuner(false);
 }
 

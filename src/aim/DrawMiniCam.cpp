@@ -40,8 +40,8 @@ constexpr double kMaxRaise = 0.8;
 int truncInt(double v) { return std::isfinite(v) ? static_cast<int>(v) : 0; }
 
 // The local player's table, -1 when none.
-int localTable(AimNeeds& needs) {
-    const Users* users = needs.users();
+int localTable(const AimContext& ctx) {
+    const Users* users = ctx.view.users();
     if (!users || users->users.empty()) return -1;
     return users->users[0].tableIdx;
 }
@@ -187,7 +187,7 @@ void DrawMiniCam::ProcessTriggered() {
     if (!strikeCueBallTextOn) return;
     ProcessRaisedCue();
     UpdateNoZone();
-    if (ctx.needs.onTurn()) ProcessTriggeredAdvance();
+    if (ctx.onTurn()) ProcessTriggeredAdvance();
 }
 
 void DrawMiniCam::ProcessRaisedCue() {
@@ -205,18 +205,18 @@ void DrawMiniCam::ProcessRaisedCue() {
 }
 
 void DrawMiniCam::UpdateNoZone() {
-    const Console* c = ctx.needs.console();
+    const Console* c = ctx.console();
     const double h = minicam_spr->height();
     noZoneY = h - h * (c ? c->cushionErr : 0);
 }
 
 void DrawMiniCam::ProcessTriggeredAdvance() {
-    const AimWidgets* view = ctx.needs.tableView();
+    const AimWidgets* view = ctx.widgets();
     const Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->select < 1 || m_raiseCueSliderDown || !bMouseOver) return;
     const double pw = minicam_spr->width(), ph = minicam_spr->height();
     const kit::Point p = aim::stagePointer();
-    const double cx = x() + ctx.needs.gameX() + pw / 2, cy = y() + ctx.needs.gameY() + ph / 2;
+    const double cx = x() + ctx.view.play.gameX() + pw / 2, cy = y() + ctx.view.play.gameY() + ph / 2;
     double dx = p.x - cx, dy = p.y - cy;
     const double R = kTipReach * _width;
     const double d2 = dx * dx + dy * dy;
@@ -244,26 +244,29 @@ void DrawMiniCam::ProcessTriggeredAdvance() {
 
 void DrawMiniCam::OnMouseOver(kit::MouseEvent&) {
     KIT_TRACE("DrawMiniCam", "OnMouseOver", "******* OnMouseOver");
-    if (!ctx.needs.onTurn()) return;
-    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE && ctx.needs.ShotAim()) return;
+    if (!ctx.onTurn()) return;
+    if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
+        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+        if (screen && screen->shotAim) return;
+    }
     bMouseOver = true;
     _layer->setButtonMode(true);
 }
 
 void DrawMiniCam::OnMouseOut(kit::MouseEvent&) {
-    if (!ctx.needs.onTurn()) return;
+    if (!ctx.onTurn()) return;
     KIT_TRACE("DrawMiniCam", "OnMouseOut", "OnMouseOut");
     bMouseOver = false;
     _layer->setButtonMode(false);
 }
 
 void DrawMiniCam::OnMouseDown(kit::MouseEvent&) {
-    const Console* c = ctx.needs.console();
+    const Console* c = ctx.console();
     if (c && c->bActiveSim) return;
     bMouseDown = true;
     ProcessTriggeredAdvance();
     bArrowWhiteOn = false;
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (view && view->strikeCueBallHelper) view->strikeCueBallHelper->Show(true);
     if (view && view->controlsHelper) view->controlsHelper->OnMouseMove();
 }
@@ -348,9 +351,9 @@ void DrawMiniCam::Process(bool simulating) {
         arrowwhite_img->setAlpha(a > 0 ? a : 0);
         if (a <= 0) arrowwhite_img->setVisible(false);
     }
-    if (ctx.needs.onTurn()) {
+    if (ctx.onTurn()) {
         counter += 0.06;
-        const AimWidgets* view = ctx.needs.tableView();
+        const AimWidgets* view = ctx.widgets();
         const int select = view && view->cue ? view->cue->select : 0;
         const bool pointerControl = ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC;
         if ((pointerControl && select >= 2) || (!pointerControl && select >= 1)) {
@@ -428,7 +431,7 @@ proto::GameStrikeSend BuildStrike(int table, int simEndIdx, const kit::Vector3D&
 } // namespace
 
 void DrawMiniCam::StrikeBall() {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->select < 1) return;
     cue->select = 3;
@@ -454,24 +457,26 @@ void DrawMiniCam::StrikeBall() {
     }
     view->ResetFineTuner();
     view->ShowFineTuner(false);
-    Console* console = ctx.needs.console();
+    Console* console = ctx.console();
     const Ball* cueBall = console ? console->ball(0) : nullptr;
-    const int t = localTable(ctx.needs);
+    const int t = localTable(ctx);
     if (cueBall && t != -1) {
         const kit::Vector3D C(cueBall->m_P.x, cueBall->m_P.y, cueBall->m_P.z);
-        const kit::Point aimAt = ctx.needs.AimPoint();
+        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+        const kit::Point aimAt = screen ? screen->aimPoint : kit::Point{0, 0};
         const double sx = aimAt.x, sy = aimAt.y;
-        const kit::Vector3D S((sx - ctx.needs.gameX()) * ctx.geometry.ScreenToVPTableWidth,
-                              (sy - ctx.needs.gameY()) * ctx.geometry.ScreenToVPTableHeight, 0);
+        const kit::Vector3D S((sx - ctx.view.play.gameX()) * ctx.geometry.ScreenToVPTableWidth,
+                              (sy - ctx.view.play.gameY()) * ctx.geometry.ScreenToVPTableHeight, 0);
         // The aim point mirrored through the cue ball: the shot runs from S through the ball.
         const kit::Vector3D P(2 * C.x - S.x, 2 * C.y - S.y, 2 * C.z - S.z);
         const kit::Vector3D R(m_cuetip.x, m_cuetip.y, m_cuetip.z);
         ctx.needs.StopShotTimer();
-        if (Outbox* out = Outbox::Current()) {
+        if (Outbox* out = ctx.view.outbox()) {
             // The strike carries the aim error the play controller drew for this shot and the
             // pocket the shooter called (-1: none).
             const CCallShots* called = view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
-            out->Send(BuildStrike(t, ctx.needs.GetSimEndIdx(t), P, C, R, p, console->m_cueError,
+            const std::optional<TableSeats> rec = ctx.view.needs.TableRecord(t);
+            out->Send(BuildStrike(t, rec ? rec->SimEndIdx : -1, P, C, R, p, console->m_cueError,
                                   called ? called->_pocketIdx : -1));
         }
         if (view->controlsHelper) {

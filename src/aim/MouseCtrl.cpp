@@ -28,8 +28,8 @@ namespace {
 constexpr std::int32_t kHelpColour = 0xE8FFFF;
 
 // The local player's table: the first record of the room's users, -1 when none.
-int mouseLocalTable(AimNeeds& needs) {
-    const Users* users = needs.users();
+int mouseLocalTable(const AimContext& ctx) {
+    const Users* users = ctx.view.users();
     if (!users || users->users.empty()) return -1;
     return users->users[0].tableIdx;
 }
@@ -45,22 +45,25 @@ void helpText(const Geometry& geometry, FontEngine* engine, double x, double y, 
 
 } // namespace
 
-bool MouseCtrl::OnTurn() const { return ctx.needs.onTurn(); }
+bool MouseCtrl::OnTurn() const { return ctx.onTurn(); }
 
 void MouseCtrl::Click(double x, double y, bool strike) {
     KIT_TRACE("MouseCtrl", "Click", "table click at " + std::to_string(x) + ", " + std::to_string(y));
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue) return;
     // A press on the close-up while the cue addresses ball 1 is not a table click.
     if (cue->ball_select == 1 && view->drawMiniCam && view->drawMiniCam->bMouseOver) return;
-    const int t = mouseLocalTable(ctx.needs);
+    const int t = mouseLocalTable(ctx);
     if (t == -1) return;
-    if (!ctx.needs.MyTurnAt(t)) return;
-    if (!ctx.needs.GetSimEnd(t)) return;
+    // The turn that counts at a practising table is the practice turn.
+    const std::optional<TableSeats> rec = ctx.view.needs.TableRecord(t);
+    const ViewNeeds::Turns turns = ctx.view.needs.MyTurns();
+    if (!(rec && rec->practice != 0 ? turns.practice : turns.game)) return;
+    if (rec && !rec->bSimEnd) return;
     const int b = cue->ball_select;
     if (b == -1) return;
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.console();
     const Ball* ball = console ? console->ball(b) : nullptr;
     if (!ball) {
         KIT_TRACE("MouseCtrl", "Click", "no ball at index " + std::to_string(b));
@@ -97,12 +100,13 @@ void MouseCtrl::Click(double x, double y, bool strike) {
         if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC) {
             view->ShowFineTuner(true);
             if (DrawAimFineTuner* tuner = view->drawAimFineTuner.get()) {
-                tuner->setX(x - ctx.needs.gameX() - tuner->width() * 0.5);
-                tuner->setY(y - ctx.needs.gameY() - tuner->height() * 0.5);
+                tuner->setX(x - ctx.view.play.gameX() - tuner->width() * 0.5);
+                tuner->setY(y - ctx.view.play.gameY() - tuner->height() * 0.5);
             }
             if (view->powerBar) view->powerBar->AddEventListeners();
         }
-        const bool isBreak = ctx.needs.RulesIsBreak();
+        const std::optional<ViewNeeds::RulesNow> rules = ctx.view.needs.Rules();
+        const bool isBreak = !rules || rules->isBreak;
         CCallShots* calls = view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
         if (!isBreak && calls && calls->_bCallShots) calls->Check();
         return;
@@ -115,12 +119,12 @@ void MouseCtrl::MouseDown(double x, double y) {
     (void)y;
     if (ctx.display.g_bContrlType != DisplayOptions::CONTROL_TYPE_PC) return;
     KIT_TRACE("MouseCtrl", "MouseDown", "Mouse Down on Table");
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (OnTurn() && view && view->cue && view->cue->select == 1) view->cue->select = 2;
 }
 
 void MouseCtrl::MouseUp(double x, double y) {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     Cue* cue = view ? view->cue.get() : nullptr;
     KIT_TRACE("MouseCtrl", "MouseUp", "Mouse Up: " + std::to_string(cue ? cue->select : -1));
     if (!cue || !OnTurn() || ctx.display.g_bContrlType != DisplayOptions::CONTROL_TYPE_PC || cue->select != 1) return;
@@ -143,7 +147,7 @@ double MouseCtrl::WheelPower(double power, double delta) {
 }
 
 void MouseCtrl::MouseWheel(double delta) {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (!OnTurn() || !view || !view->cue || view->cue->select != 2 || !view->powerBar) return;
     if (!std::isfinite(delta)) {
         KIT_TRACE("MouseCtrl", "MouseWheel", "a wheel step that is not a number is ignored");
@@ -158,7 +162,7 @@ void MouseCtrl::MouseWheel(double delta) {
 void MouseCtrl::ResetClick(bool) {
     if (!OnTurn()) return;
     KIT_TRACE("MouseCtrl", "ResetClick", "Reset Click");
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (!view || !view->cue) return;
     Cue& cue = *view->cue;
     cue.ResetClick();
@@ -171,7 +175,7 @@ void MouseCtrl::ResetClick(bool) {
         cue.select = 1;
         cue.ball_select = 0;
         SelectCueBall();
-        if (sd.HasScreenDisplay()) sd.SetAimPoint(cue._x + 600 * ctx.geometry.VPToScreenTableWidth, cue._y);
+        sd.SetAimPoint(cue._x + 600 * ctx.geometry.VPToScreenTableWidth, cue._y);
         cue.ProcessTriggered();
         sd.InitMouseMove();
         if (view->powerBar) view->powerBar->AddEventListeners();
@@ -191,16 +195,16 @@ void MouseCtrl::ResetClick(bool) {
         view->drawMiniCam->ShowMouseIcon(false);
         view->drawMiniCam->Reset();
     }
-    Console* console = ctx.needs.console();
+    Console* console = ctx.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
     if (view->drawTable && view->drawTable->callShotsCtrl) view->drawTable->callShotsCtrl->Clear();
-    if (console) console->ProcessMouseMove(ctx.needs.simInput());
+    if (console) console->ProcessMouseMove(ctx.view.needs.simInput());
 }
 
 void MouseCtrl::SelectCueBall(bool) {
     KIT_TRACE("MouseCtrl", "SelectCueBall", "********** SELECT CUEBALL *****");
     if (!OnTurn()) return;
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (!view || !view->cue) return;
     Cue& cue = *view->cue;
     if (view->controlsHelper) view->controlsHelper->ResetHelpDelay();
@@ -215,12 +219,12 @@ void MouseCtrl::SelectCueBall(bool) {
     if (view->drawMiniCam) view->drawMiniCam->m_cuetip.x = 0;
     if (view->powerBar) view->powerBar->SetLabelAlpha(1);
     cue.ResetTimerCueUpdate();
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(false);
 }
 
 void MouseCtrl::StrikeDone() {
-    AimWidgets* view = ctx.needs.tableView();
+    AimWidgets* view = ctx.widgets();
     if (!view || !view->cue) return;
     view->cue->ball_select = -1;
     if (view->CuePowerText) view->CuePowerText->Destroy();
@@ -230,6 +234,6 @@ void MouseCtrl::StrikeDone() {
         view->drawMiniCam->SetStrikeCueBallTextState(false);
         view->drawMiniCam->ShowMouseIcon(false);
     }
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
 }

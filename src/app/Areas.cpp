@@ -16,7 +16,8 @@ Areas::Areas() : lobby(LobbyWiring::Context()) {
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
                                                         Program::tableCtrl, *tableWiring, *tableWiring, *tableWiring,
-                                                        *tableWiring, *tableWiring, Program::local, Program::tableDialogs, Program::sharedView,
+                                                        *tableWiring, *tableWiring, Program::local, Program::tablePlay,
+                                                        Program::tableDialogs, Program::sharedView,
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,
                                                         Program::utils});
     tableMessages = std::make_unique<TableScreenMessages>(*table);

@@ -43,6 +43,7 @@ void Program::Reset() {
     display = DisplayOptions();
     local = LocalPlayer();
     cueBallHeld = false;
+    tablePlay = TablePlay();
     g_graphicsTextures = false;
     b3D = false;
     msgType = "Lobby"; msgImIdx = -1;

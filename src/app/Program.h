@@ -17,6 +17,7 @@
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
+#include "view/TablePlay.h"
 #include "kit/Sprite.h"
 #include "sim/SimConfig.h"
 
@@ -94,6 +95,8 @@ public:
     static inline LocalPlayer local;
     // The player holds the cue ball for placing; the shared controller's cueBallGrab names it.
     static inline bool cueBallHeld = false;
+    // -- the table screen's play state, as its view and aiming widgets read it -----------------
+    static inline TablePlay tablePlay;
 
     // -- chat input target ---------------------------------------------------------------------
     static inline std::string msgType = "Lobby";

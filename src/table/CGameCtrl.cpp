@@ -25,6 +25,7 @@
 #include "table/TableMoneyNeeds.h"
 #include "table/TableViewCtrl.h"
 #include "table/TableViewNeeds.h"
+#include "view/TablePlay.h"
 
 #include <memory>
 
@@ -104,10 +105,18 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     addChild(standButton);
     standButton->addEventListener(kit::MouseEvent::CLICK, this, &CGameCtrl::OnClickStand);
     trace("CGameCtrl", "CGameCtrl() - 8");
+    // From now on the table view and the aiming read this screen's play controller, view and
+    // Stand button.
+    play_ = &ctx_.play;
+    *play_ = TablePlay{console, tableView, this, standButton};
 }
 
 // The play controller holds plain pointers to the host and to the table view: it goes first.
-CGameCtrl::~CGameCtrl() { console.reset(); }
+// The play state is emptied only while it is still this screen's: a newer screen keeps its own.
+CGameCtrl::~CGameCtrl() {
+    if (play_ && play_->screen == this) *play_ = TablePlay{};
+    console.reset();
+}
 
 void CGameCtrl::onStage(kit::Event&) { removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CGameCtrl::onStage); }
 

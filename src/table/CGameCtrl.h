@@ -44,6 +44,7 @@ class CTableSetup;
 class GameSimHost;
 class TableViewCtrl;
 struct TableContext;
+struct TablePlay;
 struct TableViewContexts;
 namespace kit {
 class Bitmap;
@@ -246,4 +247,6 @@ private:
     // A strike was replayed and no frame step has moved it yet.
     bool strikeUnstepped_ = false;
     std::unique_ptr<GameSimHost> simHost_;
+    // The play state this screen handed its view and aiming (the program's, which outlives it).
+    TablePlay* play_ = nullptr;
 };

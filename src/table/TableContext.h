@@ -15,6 +15,7 @@ struct DisplayOptions;
 struct Geometry;
 struct LocalPlayer;
 struct SimConfig;
+struct TablePlay;
 class CGameCtrl;
 class CTableCtrl;
 class CScreenDisplay;
@@ -47,6 +48,8 @@ struct TableContext {
     TableSessionNeeds& session;           // the session's mode
     // Where the local player is: his table's index, the one answer for the whole program.
     LocalPlayer& local;
+    // What the table screen hands its view and aiming.
+    TablePlay& play;
     // The table screen's dialogs on the shared layer, and what it reads of the shared
     // controller; null before the shared controller is made.
     std::shared_ptr<TableDialogs>& dialogs;

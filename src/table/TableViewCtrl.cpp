@@ -58,8 +58,15 @@ void TableViewCtrl::adopt(const std::shared_ptr<kit::Sprite>& child) {
 
 void TableViewCtrl::SetupTableLayer() {
     if (!display_) return;
-    drawTable = std::make_shared<DrawTable>(ctx, this);
+    drawTable = MakeTableLayer();
     adopt(drawTable);
+}
+
+std::shared_ptr<DrawTable> TableViewCtrl::MakeTableLayer() {
+    auto table = std::make_shared<DrawTable>(ctx, this);
+    table->callShotsCtrl = std::make_shared<CCallShots>(aimContext);
+    table->addChildAt(table->callShotsCtrl, table->getChildIndex(table->chalkLines) + 1);
+    return table;
 }
 
 void TableViewCtrl::SetupWidgets() {

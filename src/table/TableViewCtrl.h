@@ -111,6 +111,10 @@ public:
     // A false flag hides every 3D ball while the 3D view is on.
     void Show3D(bool flag);
 
+    // A table layer drawing through this view, with the aiming's called-pocket overlay in its
+    // place above the chalk marks.
+    std::shared_ptr<DrawTable> MakeTableLayer();
+
     // -- SimView: the table's moments ----------------------------------------------------------
     void SetupTableLayer() override;
     void SetupWidgets() override;

@@ -3,6 +3,7 @@
 #include "view/ViewContext.h"
 #include "view/ViewNeeds.h"
 #include "base/DisplayOptions.h"
+#include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 
@@ -19,6 +20,7 @@
 #include "sim/CueBallPlace.h"
 #include "sim/SimHost.h"
 #include "view/BallView.h"
+#include "view/TablePlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,11 +241,11 @@ void BallSprite::CueBallRelease() {
 }
 
 void BallSprite::SendCueBallPlace() {
-    Outbox* out = Outbox::Current();
-    const int table = ctx.needs.myTableIdx();
+    Outbox* out = ctx.outbox();
+    const int table = ctx.local.tableIdx;
     if (!out || table == -1) return;
     // The play controller's cue ball, where every client's replay of the next strike reads it.
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.play.console();
     const Ball* cueBall = console && !console->balls.empty() ? console->balls[0].get() : nullptr;
     if (!cueBall) return KIT_TRACE("BallSprite", "SendCueBallPlace", "no cue ball; nothing sent");
     out->Send(proto::CueBallPlace{table, "all", cueBall->m_P.x, cueBall->m_P.y});

@@ -51,7 +51,7 @@ double CBallStatsBoard::fadeAt(const std::vector<double>& list, std::size_t inde
 }
 
 const Ball* CBallStatsBoard::ballAt(int index) const {
-    const Console* console = ctx.needs.console();
+    const Console* console = ctx.play.console();
     return console ? console->ball(index) : nullptr;
 }
 
@@ -60,7 +60,7 @@ bool CBallStatsBoard::onTable(const Ball& b) { return (b.m_flags & Flg_BALL_ACTI
 void CBallStatsBoard::ensureGameType(int type) { ctx.needs.EnsureRulesGameType(type); }
 
 void CBallStatsBoard::OnMouseDown(kit::MouseEvent&) {
-    BallView* view = ctx.needs.tableView();
+    BallView* view = ctx.play.view();
     if (!view || !view->console()) return;
     // Once the second click has set the shot, the board is no part of the aim.
     if (view->CueSelect() == 2) return;

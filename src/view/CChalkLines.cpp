@@ -69,7 +69,7 @@ void CChalkLines::ClearChalkLines() {
 }
 
 void CChalkLines::OnMouseDown(kit::MouseEvent&) {
-    BallView* view = ctx.needs.tableView();
+    BallView* view = ctx.play.view();
     if (!view || !view->console()) return;
     if (view->CueSelect() == 2) return;
     if (!stage()) return;

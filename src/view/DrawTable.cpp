@@ -74,21 +74,43 @@ void drawWhole(kit::BitmapData& canvas, const kit::BitmapData& src) {
 // -- reads of the game's state, each safe without the controller it asks --------------------
 
 // The local user's table; -1 without a user record.
-int localTableIdx(ViewNeeds& needs) {
-    User* u = needs.localUser();
+// Entry 0 of the user table: the local player; null without the users.
+const User* localUser(const ViewContext& ctx) {
+    const Users* users = ctx.users();
+    return users ? users->slot(0) : nullptr;
+}
+
+int localTableIdx(const ViewContext& ctx) {
+    const User* u = localUser(ctx);
     return u ? u->tableIdx : -1;
 }
 
 // The local user's seat: 0 or 1 seated, anything else watching. A missing record counts as
 // seated, as an absent seat does where the pointer is concerned.
-int localSeatIdx(ViewNeeds& needs, int absent) {
-    User* u = needs.localUser();
+int localSeatIdx(const ViewContext& ctx, int absent) {
+    const User* u = localUser(ctx);
     return u ? u->seatIdx : absent;
 }
 
 bool isPractice(const std::optional<TableSeats>& rec) { return rec && rec->practice == 1; }
 
+bool gameStarted(const ViewContext& ctx, int table) {
+    const std::optional<TableSeats> rec = ctx.needs.TableRecord(table);
+    return rec && rec->gameStarted;
+}
+
+// The table view's width as the screen display laid it out; the table's own before the display.
+double tableViewWidth(const ViewContext& ctx) {
+    const std::optional<ViewNeeds::Screen> screen = ctx.needs.ScreenDisplay();
+    return screen ? screen->tableViewWidth : ctx.geometry._tableWidth;
+}
+
 kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }
+
+bool myTurnOrPractice(const ViewContext& ctx) {
+    const ViewNeeds::Turns turns = ctx.needs.MyTurns();
+    return turns.game || turns.practice;
+}
 
 } // namespace
 
@@ -119,10 +141,9 @@ DrawTable::DrawTable(ViewContext& context, BallView* owner) : ctx(context), MyAp
     chalkLines = std::make_shared<CChalkLines>(ctx);
     chalkLines->setMouseEnabled(false);
     addChild(chalkLines);
-    ctx.needs.AddCallShots(*this);
 
     // Sit buttons, on the stand button's line.
-    CButton* standButton = ctx.needs.standButton();
+    CButton* standButton = ctx.play.stand();
     const double standY = standButton ? standButton->y() : 0;
     sit1PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
     sit2PButton = std::make_shared<CButton>("Sit", 70 * gs, 25 * gs, truncInt(20 * gs));
@@ -282,8 +303,9 @@ void DrawTable::SetTableColour(std::int32_t clothType) {
     if (auto blue = _tableClothBlue ? _tableClothBlue->bitmapData() : nullptr) drawWhole(cloth, *blue);
 
     if (clothType != 0) {
-        const HueColorMatrixFilter* clothFilter = ctx.needs.clothFilter();
-        const kit::ColorTransform* clothTint = ctx.needs.clothColorTransform();
+        const ViewNeeds::ClothTint tint = ctx.needs.Cloth();
+        const HueColorMatrixFilter* clothFilter = tint.filter;
+        const kit::ColorTransform* clothTint = tint.colour;
         if (clothFilter && clothTint) {
             cloth.applyFilter(cloth, cloth.rect(), {0, 0}, *clothFilter->Filter());
             cloth.colorTransform({0, 0, double(kCanvasSide), double(kCanvasSide)}, *clothTint);
@@ -344,7 +366,7 @@ void DrawTable::OnTableMouseUp(kit::MouseEvent&) {
 
 void DrawTable::Resize(double scale, bool scaled) {
     (void)scale;
-    const double viewWidth = ctx.needs.TableViewWidth().value_or(ctx.geometry._tableWidth);
+    const double viewWidth = tableViewWidth(ctx);
     if (!std::isfinite(viewWidth) || viewWidth < 0) {
         KIT_TRACE("DrawTable", "Resize", "table view width " + NumberText::realToText(viewWidth) + " ignored");
         return;
@@ -366,8 +388,8 @@ void DrawTable::Resize(double scale, bool scaled) {
     breakMaskRect->setBitmapData(kit::BitmapData::create(std::clamp(truncInt(k * kBreakStripWidth), 1, kit::BitmapData::MAX_SIDE),
                                                          std::clamp(truncInt(_tableHeight), 1, kit::BitmapData::MAX_SIDE),
                                                          false));
-    const double gx = ctx.needs.gameX();
-    const double gy = ctx.needs.gameY();
+    const double gx = ctx.play.gameX();
+    const double gy = ctx.play.gameY();
     breakMaskRect->setX(gx + table_spr->x() + _tableWidth * 0.73);
     breakMaskRect->setY(gy + table_spr->y());
 
@@ -406,7 +428,7 @@ void DrawTable::Resize(double scale, bool scaled) {
     sit2PButton->setX(_tableWidth / 2 + 50 * ctx.geometry.gameScaleX);
     sit2PButton->setY(_namePlayer2Ypos);
 
-    const int table = ctx.needs.myTableIdx();
+    const int table = ctx.local.tableIdx;
     if (table != -1) {
         if (destroyNameLabel(tableTextP1_id)) KIT_TRACE("DrawTable", "Resize", "tableTextP1_id = -1 (a)");
         destroyNameLabel(tableTextP2_id);
@@ -510,7 +532,7 @@ void DrawTable::Process() {
     offset = std::cos(counter);
     if (offset > 0) offset = -offset;
     turnArrowBounceTick();
-    if (ctx.needs.myTableIdx() == -1) return;
+    if (ctx.local.tableIdx == -1) return;
     cueBallPointerTick();
     ProcessTurnArrows();
     if (!simulating && drawBallStats && _updateStatsTimer > 0) {
@@ -541,34 +563,34 @@ void DrawTable::turnArrowBounceTick() {
 // ---------------------------------------------------------------------------------------------
 
 void DrawTable::UpdateTableButtons() {
-    const int t = localTableIdx(ctx.needs);
+    const int t = localTableIdx(ctx);
     if (t == -1) return;
     if (!ctx.needs.TableRecord(t)) {
         KIT_TRACE("DrawTable", "UpdateTableButtons", "no table " + std::to_string(t));
         return;
     }
-    CButton* stand = ctx.needs.standButton();
+    CButton* stand = ctx.play.stand();
     for (const auto& b : {sit1PButton, sit2PButton}) {
         b->UpdateLabel("Sit");
         b->setVisible(false);
     }
     if (stand) stand->SetActive(false);
 
-    const int s = localSeatIdx(ctx.needs, -1);
+    const int s = localSeatIdx(ctx, -1);
     if (s == 0 || s == 1) {
-        if (!ctx.needs.GameStarted(t) && stand) {
+        if (!gameStarted(ctx, t) && stand) {
             stand->SetActive(true);
             PlaceStandButton();
         }
     } else {
         const auto rec = ctx.needs.TableRecord(t);
         if (rec && rec->practice == 0) {
-            if (!ctx.needs.Seated(t, 0)) {
+            if (!rec->Seated(0)) {
                 if (stand) stand->SetActive(false);
                 sit1PButton->setVisible(true);
                 destroyNameLabel(tableTextP1_id);
             }
-            if (!ctx.needs.Seated(t, 1)) {
+            if (!rec->Seated(1)) {
                 if (stand) stand->SetActive(false);
                 sit2PButton->setVisible(true);
                 destroyNameLabel(tableTextP2_id);
@@ -579,20 +601,20 @@ void DrawTable::UpdateTableButtons() {
 }
 
 void DrawTable::PlaceStandButton() {
-    CButton* stand = ctx.needs.standButton();
-    const int t = localTableIdx(ctx.needs);
-    const int s = localSeatIdx(ctx.needs, -1);
-    if (!stand || t == -1 || (s != 0 && s != 1) || ctx.needs.GameStarted(t)) return;
+    CButton* stand = ctx.play.stand();
+    const int t = localTableIdx(ctx);
+    const int s = localSeatIdx(ctx, -1);
+    if (!stand || t == -1 || (s != 0 && s != 1) || gameStarted(ctx, t)) return;
     stand->setX(ctx.geometry._tableWidth * (s == 0 ? 0.35 : 0.54));
     stand->setY(s == 0 ? _namePlayer1Ypos : _namePlayer2Ypos);
 }
 
 void DrawTable::OnClickSitP1(kit::MouseEvent&) {
-    if (const int t = localTableIdx(ctx.needs); t != -1) ctx.needs.OnSitPressed(0, t);
+    if (const int t = localTableIdx(ctx); t != -1) ctx.needs.OnSitPressed(0, t);
 }
 
 void DrawTable::OnClickSitP2(kit::MouseEvent&) {
-    if (const int t = localTableIdx(ctx.needs); t != -1) ctx.needs.OnSitPressed(1, t);
+    if (const int t = localTableIdx(ctx); t != -1) ctx.needs.OnSitPressed(1, t);
 }
 
 std::string DrawTable::ShortName(const std::string& name) {
@@ -622,7 +644,7 @@ void DrawTable::UpdateTableNames(std::int32_t tableIdx) {
     FontEngine* labels = MyApp ? MyApp->NameLabels() : nullptr;
     auto nameOf = [this](const std::optional<std::string>& uid) {
         std::string name;
-        name = ctx.needs.UserName(*uid);
+        if (const Users* users = ctx.users()) name = users->GetUserFromUID(*uid);
         return ShortName(name);
     };
     auto create = [&](double x, double y, const std::string& name) -> std::int32_t {
@@ -676,7 +698,7 @@ void DrawTable::RemoveTableNames() {
 // ---------------------------------------------------------------------------------------------
 
 void DrawTable::UpdateRacksInfo() {
-    const int t = ctx.needs.myTableIdx();
+    const int t = ctx.local.tableIdx;
     if (t == -1) return;
     const auto rec = ctx.needs.TableRecord(t);
     if (!rec) {
@@ -701,7 +723,7 @@ void DrawTable::UpdateRacksInfo() {
 }
 
 void DrawTable::placeRacksTexts() {
-    const double k = ctx.needs.TableViewWidth().value_or(ctx.geometry._tableWidth) / 760;
+    const double k = tableViewWidth(ctx) / 760;
     if (!std::isfinite(k)) return;
     racksP1Text->setX(60 * ctx.geometry.gameScaleX);
     racksP2Text->setX(_tableWidth - 110 * ctx.geometry.gameScaleX);
@@ -717,18 +739,19 @@ void DrawTable::placeRacksTexts() {
 }
 
 void DrawTable::ProcessTurnArrows() {
-    const int t = ctx.needs.myTableIdx();
+    const int t = ctx.local.tableIdx;
     if (t == -1) return;
     const auto rec = ctx.needs.TableRecord(t);
     if (!rec) return;
     bool turn1P;
     if (!isPractice(rec)) {
-        if (!ctx.needs.GameStarted(t)) {
+        if (!rec->gameStarted) {
             imgTurnP1_bmp->setVisible(false);
             imgTurnP2_bmp->setVisible(false);
             return;
         }
-        turn1P = ctx.needs.RulesTurn1P().value_or(rec->bTurn1P);
+        const auto rules = ctx.needs.Rules();
+        turn1P = rules ? rules->turn1P : rec->bTurn1P;
     } else {
         turn1P = rec->bTurn1P;
     }
@@ -767,7 +790,8 @@ void DrawTable::BallInHandOff() {
 
 void DrawTable::ShowBallIHandRegion(bool show) {
     if (show) {
-        breakoffregion_bmp->setMask(ctx.needs.RulesIsBreak() ? breakMaskRect : nullptr);
+        const auto rules = ctx.needs.Rules();
+        breakoffregion_bmp->setMask(rules && rules->isBreak ? breakMaskRect : nullptr);
         bBreakoffregionOn = true;
     } else {
         bBreakoffregionOn = false;
@@ -791,9 +815,9 @@ void DrawTable::cueBallPointerTick() {
     Console* c = sim();
     Ball* cueBall = c ? c->ball(0) : nullptr;
     const int select = MyApp ? MyApp->CueSelect() : 0;
-    const bool considered = c && c->SimStage == 0 && localSeatIdx(ctx.needs, 0) != -1 && cueBall &&
+    const bool considered = c && c->SimStage == 0 && localSeatIdx(ctx, 0) != -1 && cueBall &&
                             (cueBall->m_flags & Flg_BALL_ACTIVE) != 0 && select <= 1 &&
-                            ctx.needs.MyTurnOrPractice();
+                            myTurnOrPractice(ctx);
     if (considered) {
         const double sx = c->V2Sx(cueBall->m_P.x);
         const double sy = c->V2Sy(cueBall->m_P.y);
@@ -858,13 +882,13 @@ void DrawTable::OnCrossMouseOut(kit::MouseEvent&) {
 }
 
 void DrawTable::OnCrossClick(kit::MouseEvent&) {
-    const int t = ctx.needs.myTableIdx();
+    const int t = ctx.local.tableIdx;
     if (t == -1) return;
-    if (localSeatIdx(ctx.needs, -1) == -1 || (!ctx.needs.GameStarted(t) && !isPractice(ctx.needs.TableRecord(t)))) {
-        ctx.needs.OnTableExitPressed();
-        return;
-    }
-    ctx.needs.CreateExitTableDlg();
+    // A watcher, or a player before the game starts, leaves at once; a player in a game or a
+    // practice is asked first.
+    const std::optional<TableSeats> rec = ctx.needs.TableRecord(t);
+    const bool inPlay = (rec && rec->gameStarted) || isPractice(rec);
+    ctx.needs.ExitTable(localSeatIdx(ctx, -1) != -1 && inPlay);
 }
 
 void DrawTable::OnOptionsMouseOver(kit::MouseEvent&) {
@@ -878,7 +902,7 @@ void DrawTable::OnOptionsMouseOut(kit::MouseEvent&) {
 }
 
 void DrawTable::OnOptionsClick(kit::MouseEvent&) {
-    if (ctx.needs.myTableIdx() == -1) return;
+    if (ctx.local.tableIdx == -1) return;
     ctx.needs.OnTableSetupPressed();
 }
 

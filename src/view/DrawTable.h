@@ -111,8 +111,8 @@ public:
     double _namePlayer1Xpos = 175, _namePlayer1Ypos = 383;
     double _namePlayer2Xpos = 480, _namePlayer2Ypos = 383;
     std::int32_t _playerNameFontSize = 16;
-    // The aiming's called-pocket overlay: the table screen adds it (ViewNeeds::AddCallShots) at
-    // its place among the children, above the chalk marks and below the Sit buttons.
+    // The aiming's called-pocket overlay: the table view's controller, which builds the aiming
+    // widgets, adds it with the layer, above the chalk marks and below the Sit buttons.
     std::shared_ptr<CCallShots> callShotsCtrl;
     std::shared_ptr<kit::Sprite> bgSurf;  // the layer's bottom child
     double crossPressBorder = 30;

@@ -1,16 +1,33 @@
 #pragma once
 // ViewContext: what the program hands the table view. The geometry and the display options
 // are the program's one value of each (a resize or a set-up change is in force at once); the
-// simulation's configuration carries the 3D view and ball-texture switches. What the view
-// asks of the areas above it goes through needs.
+// simulation's configuration carries the 3D view and ball-texture switches. The local player,
+// the table screen's play state and the protocol are the program's fields, referred to so
+// that a holder always reaches the ones in force. What the view asks of the areas above it
+// goes through needs.
+#include "base/LocalPlayer.h"
+#include "view/TablePlay.h"
+
+#include <memory>
+
 struct DisplayOptions;
 struct Geometry;
 struct SimConfig;
+class Outbox;
+class Shell;
+class Users;
 class ViewNeeds;
 
 struct ViewContext {
     Geometry& geometry;
     DisplayOptions& display;
     SimConfig& sim;
+    const LocalPlayer& local;      // which table the local player is at
+    TablePlay& play;               // the play controller, its table view, the table screen
+    std::shared_ptr<Shell>& shell; // the protocol: the outbox and the users; null before it exists
     ViewNeeds& needs;
+
+    // The protocol's outbox and users table; null before the protocol exists.
+    Outbox* outbox() const;
+    Users* users() const;
 };

@@ -236,6 +236,7 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     game.myLevel = std::make_shared<CLevel>(LobbyWiring::Context());
     game.myLevel->background = box(0, 0, 200, 40);
     game.standButton = std::make_shared<CButton>("Stand");
+    Program::tablePlay.standButton = game.standButton;
     view.drawTable = std::make_shared<DrawTable>(view.ctx);
     view.drawTable->callShotsCtrl = std::make_shared<CCallShots>(view.aimContext);
     Program::_bOverlayChatMode = true;

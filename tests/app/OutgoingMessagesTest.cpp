@@ -48,6 +48,7 @@ protected:
         Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         console = std::make_shared<Console>();
         Program::gameCtrl->console = console;
+        Program::tablePlay.playController = console;
         console->m_cueError = 0.25;
         console->m_dominoHit1st = 5;
         addBall(0, Ball::Flg_BALL_ACTIVE, 0, -1, 600, 600);

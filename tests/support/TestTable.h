@@ -27,5 +27,7 @@ struct TestTable {
     void install() const {
         Program::gameCtrl->console = console;
         Program::gameCtrl->tableView = view;
+        Program::tablePlay.playController = console;
+        Program::tablePlay.tableView = view;
     }
 };

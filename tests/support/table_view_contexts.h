@@ -14,7 +14,7 @@ inline TableViewContexts& testViewContexts() {
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
                               Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
                               wiring,               wiring,           wiring,             wiring,
-                              Program::local,       Program::tableDialogs, Program::sharedView, Program::cueBallHeld,
+                              Program::local,       Program::tablePlay,   Program::tableDialogs, Program::sharedView, Program::cueBallHeld,
                               Program::_bAutoSize,
                               Program::PLATFORM,    Program::utils};
     static TableViewContexts contexts(table);

@@ -41,7 +41,7 @@ protected:
         newShot();
         p1Spots(s.groups);
         if (s.called) {
-            tableView().drawTable = std::make_shared<DrawTable>(tableView().ctx, &tableView());
+            tableView().drawTable = tableView().MakeTableLayer();
             tableView().drawTable->callShotsCtrl->_bCallShots = true;
             tableView().drawTable->callShotsCtrl->_pocketIdx = *s.called;
         }
@@ -117,7 +117,7 @@ TEST_F(Rules8, ACallPocketPassesWhenAnyBallDownFoundIt) {
     startRack(CRulesCtrl::GAME_8BALL, 0);
     rules().m_bBreak = false;
     p1Spots(kP1Spots);
-    tableView().drawTable = std::make_shared<DrawTable>(tableView().ctx, &tableView());
+    tableView().drawTable = tableView().MakeTableLayer();
     tableView().drawTable->callShotsCtrl->_bCallShots = true;
     tableView().drawTable->callShotsCtrl->_pocketIdx = 3;
     pot(2, 1, true), pot(4, 3), contact(2), cushion();

@@ -8,6 +8,8 @@
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "sim/Console.h"
+#include "ui/CButton.h"
+#include "view/TablePlay.h"
 
 using namespace flowtest;
 
@@ -56,4 +58,32 @@ TEST_F(TableViewCtrlTest, AGoneViewLeavesItsPlayControllerDrawingNothing) {
     game().tableView.reset();
     EXPECT_EQ(kept->ballView(), nullptr);
     kept->ProcessEnterFrame();
+}
+
+// What the table view and the aiming read of the table screen (its play controller, view,
+// place and Stand button) is the newest screen's, and nothing once that screen or one of its
+// objects is gone: a widget must never reach a freed play controller.
+TEST_F(TableViewCtrlTest, TheViewReadsTheNewestTableScreenAndNothingOnceItIsGone) {
+    const TablePlay& play = ctx().play;
+    EXPECT_EQ(play.console(), &console());
+    EXPECT_EQ(play.view(), static_cast<BallView*>(&tableView()));
+    EXPECT_EQ(play.stand(), game().standButton.get());
+    game().setX(12);
+    EXPECT_EQ(play.gameX(), 12);
+
+    auto older = std::make_shared<CGameCtrl>(ctx());
+    auto newer = std::make_shared<CGameCtrl>(ctx());
+    EXPECT_EQ(play.screen, newer.get());
+    EXPECT_EQ(play.console(), newer->console.get());
+    older.reset();
+    EXPECT_EQ(play.screen, newer.get()) << "an older screen's end leaves the newer one's state";
+    EXPECT_EQ(play.console(), newer->console.get());
+
+    newer->console.reset();
+    EXPECT_EQ(play.console(), nullptr);
+    newer.reset();
+    EXPECT_EQ(play.screen, nullptr);
+    EXPECT_EQ(play.view(), nullptr);
+    EXPECT_EQ(play.stand(), nullptr);
+    EXPECT_EQ(play.gameX(), 0);
 }

@@ -9,6 +9,7 @@
 #include "view/BallSprite.h"
 #include "view/HueColorMatrixFilter.h"
 #include "base/DisplayOptions.h"
+#include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "base/NumberText.h"
@@ -353,7 +354,7 @@ void CRender3D::CreateBall(double x, double y, double z, int ballNumber) {
 
 int CRender3D::myTableIdx() const {
     if (console()) return console()->host().MyTableIdx();
-    return ctx.needs.myTableIdx();
+    return ctx.local.tableIdx;
 }
 
 void CRender3D::SetDetail(int detail, bool textures) {
@@ -458,8 +459,9 @@ void CRender3D::SetTableColour(int clothType) {
     // would darken with every change of cloth.
     _tableCBmp->fillRect(all, 0);
     if (_tableClothBlue) _tableCBmp->draw(*_tableClothBlue);
-    const HueColorMatrixFilter* clothFilter = ctx.needs.clothFilter();
-    const kit::ColorTransform* clothTint = ctx.needs.clothColorTransform();
+    const ViewNeeds::ClothTint cloth = ctx.needs.Cloth();
+    const HueColorMatrixFilter* clothFilter = cloth.filter;
+    const kit::ColorTransform* clothTint = cloth.colour;
     if (clothType != 0 && clothFilter && clothTint) {
         if (auto filter = clothFilter->get_Filter())
             _tableCBmp->applyFilter(*_tableCBmp, all, kit::Point(0, 0), *filter);

@@ -29,8 +29,14 @@ constexpr PlateSpec kMode2[] = {{-800, 0, 50, 0.1}, {0, 0, 100, 0.2}, {800, 0, 5
 bool finite(const kit::Vector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The table view's size in pixels: the screen layout's once it exists.
-double tableViewWidth(const ViewContext& ctx) { return ctx.needs.TableViewWidth().value_or(ctx.geometry._tableWidth); }
-double tableViewHeight(const ViewContext& ctx) { return ctx.needs.TableViewHeight().value_or(ctx.geometry._tableHeight); }
+double tableViewWidth(const ViewContext& ctx) {
+    const auto screen = ctx.needs.ScreenDisplay();
+    return screen ? screen->tableViewWidth : ctx.geometry._tableWidth;
+}
+double tableViewHeight(const ViewContext& ctx) {
+    const auto screen = ctx.needs.ScreenDisplay();
+    return screen ? screen->tableViewHeight : ctx.geometry._tableHeight;
+}
 
 } // namespace
 
