@@ -1,6 +1,7 @@
 #include "table/TableViewCtrl.h"
 #include "app/CCommonCtrl.h"
 #include "app/Areas.h"
+#include "base/VCashText.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "table/TableContext.h"
@@ -12,7 +13,7 @@
 #include "aim/DrawMiniCam.h"
 #include "app/CLoadTest.h"
 #include "table/CScreenDisplay.h"
-#include "app/LobbyWiring.h"
+#include "lobby/LobbyContext.h"
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CFriendsList.h"
@@ -65,7 +66,7 @@
 // The order of construction is the order of the children, bottom to top: the player list and
 // its tabs, the colour picker, the instant messages, the search box, the pointer display and
 // the login object. The chat views join only when the lobby calls AddChat.
-CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
+CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx), lobbyWidgetsKept(Areas::Ensure().lobbyWidgets) {
     // A new shared controller starts in the lobby, as the one it replaces did.
     myTableIdx = LocalPlayer::kLobby;
     setName("commonCtrl");
@@ -75,36 +76,16 @@ CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
     sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat(), 0, 490, 469, int(50 * Program::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
-    g_lobbyTableListWidth = static_cast<int>(std::floor(Program::stageWidth / 2 + 0.5));
-    g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Program::gameScaleY + 0.5) + 0.5));
-    const int listWidth = static_cast<int>(250 * Program::gameScaleX);
-    playerList = std::make_shared<CPlayerList>(LobbyWiring::Context(), listWidth, 10, g_playerListLobbyWidth, 406);
-    playerList->setName("playerList");
-    addChild(playerList);
+    lobbyWidgets.LayLists(*this, Areas::Ensure().lobby, g_playerListLobbyWidth);
     messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
-    playerListTab =
-        std::make_shared<CListTab>(LobbyWiring::Context(), listWidth, static_cast<int>(20 * Program::gameScale));
-    playerListTab->setName("playerListTab");
-    playerListTab->setX(playerList->x());
-    playerListTab->setY(playerList->y() - playerListTab->height());
-    addChild(playerListTab);
-    gatewayListTab = std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 120, 20 * Program::gameScaleY);
-    gatewayListTab->setName("gatewayListTab");
-    gatewayListTab->setX(135);
-    gatewayListTab->setY(playerList->y() - gatewayListTab->height());
-    addChild(gatewayListTab);
     communityTab = std::make_shared<CCommunityTab>(Program::geometry, 120, 20 * Program::gameScaleY);
     communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
-    // The lobby moves the strip to where its news banners show.
-    banners = std::make_shared<CBanners>();
-    banners->setX(0);
-    banners->setY(586);
-    addChild(banners);
+    lobbyWidgets.LayBanners();
     colorPicker = std::make_shared<CColorPicker>(Areas::Ensure().chat(), this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
@@ -120,10 +101,7 @@ CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
     friendsList->setVisible(false);
     addChild(imCtrl);
-    gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
-    gameSearch->setName("gameSearch");
-    addChild(gameSearch);
-    listProfileDisp = std::make_shared<CListProfileDisp>(LobbyWiring::Context());
+    lobbyWidgets.LaySearch();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
     screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
     screenDisplay->setName("screenDisplay");
@@ -156,6 +134,7 @@ CCommonCtrl::~CCommonCtrl() {
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
     if (mDisconnectCtrl) mDisconnectCtrl->RemoveEventListeners();
+    lobbyWidgets.Release(*this);
 }
 
 void CCommonCtrl::OnAddedToStage(kit::Event&) {
@@ -219,48 +198,13 @@ void CCommonCtrl::hideShopOutside(double x, double y) {
     if (!over) shop->Show(false);
 }
 
-bool CCommonCtrl::PlayerListTabMouseOver() const {
-    const auto* tab = dynamic_cast<const CListTab*>(playerListTab.get());
-    return tab && tab->m_bMouseOver;
-}
+bool CCommonCtrl::PlayerListTabMouseOver() const { return lobbyWidgets.PlayerListTabMouseOver(); }
 
-void CCommonCtrl::AddPlayerListTable() {
-    if (playerListTable) return;
-    playerListTable = std::make_shared<CPlayerListTable>(LobbyWiring::Context(), myTableIdx);
-    addChild(playerListTable);
-}
+void CCommonCtrl::AddPlayerListTable() { lobbyWidgets.AddPlayerListTable(); }
 
-void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) {
-    if (!playerList || !listProfileDisp) return;
-    for (int slot = 0; slot < playerList->m_max; ++slot) {
-        const CPlayerListObj* row = playerList->Row(slot);
-        if (!row || row->m_idx != id) continue;
-        listProfileDisp->setX(x);
-        listProfileDisp->setY(y);
-        KIT_TRACE("CCommonCtrl", "CreateListProfileDisp",
-                  "CreateListProfileDisp - pIdx: " + std::to_string(slot) + ", m_name: " + row->m_name);
-        profileData->mouseoverUID = row->m_uid;
-        profileData->mouseoverName = row->m_name;
-        profileData->mouseoverSex = row->m_sex;
-        profileData->sex = row->m_sex;
-        profileData->mouseoverPicUrl = row->m_picBig.value_or("");
-        listProfileDisp->UpdateProfileImage(slot);
-        listProfileDisp->UpdateStats();
-        if (!bListProfileDispAdded) {
-            addChild(listProfileDisp);
-            listProfileDisp->AddChildren();
-            bListProfileDispAdded = true;
-        }
-        return;
-    }
-}
+void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) { lobbyWidgets.CreateListProfileDisp(x, y, id); }
 
-void CCommonCtrl::DestroyListProfileDisp() {
-    if (!bListProfileDispAdded || !listProfileDisp) return;
-    listProfileDisp->RemoveChildren();
-    if (contains(listProfileDisp)) removeChild(listProfileDisp);
-    bListProfileDispAdded = false;
-}
+void CCommonCtrl::DestroyListProfileDisp() { lobbyWidgets.DestroyListProfileDisp(); }
 
 void CCommonCtrl::CreateCommunityTab() {
     DestroyCommunityTab();
@@ -446,11 +390,7 @@ void CCommonCtrl::Resize() {
     }
 }
 
-void CCommonCtrl::RemovePlayerListTable() {
-    if (!playerListTable) return;
-    if (kit::DisplayObjectContainer* parent = playerListTable->parent()) parent->removeChild(playerListTable);
-    playerListTable.reset();
-}
+void CCommonCtrl::RemovePlayerListTable() { lobbyWidgets.RemovePlayerListTable(); }
 
 // -- connect status, lobby-selection window, lost-connection overlay ----------------------------
 
@@ -516,34 +456,13 @@ void CCommonCtrl::DestroyConnectStatus() {
     connectStatus.reset();
 }
 
-void CCommonCtrl::CreateGatewayLayer(bool force) {
-    if (gatewaylayer) gatewaylayer->Destroy();
-    DestroyGatewayLayer();
-    gatewaylayer = std::make_shared<CGatewayLayer>(LobbyWiring::Context(), force);
-    addChild(gatewaylayer);
-}
+void CCommonCtrl::CreateGatewayLayer(bool force) { lobbyWidgets.CreateGatewayLayer(force); }
 
-void CCommonCtrl::DestroyGatewayLayer() {
-    if (!gatewaylayer) return;
-    if (gatewaylayer->parent()) gatewaylayer->parent()->removeChild(gatewaylayer);
-    gatewaylayer.reset();
-}
+void CCommonCtrl::DestroyGatewayLayer() { lobbyWidgets.DestroyGatewayLayer(); }
 
-void CCommonCtrl::CreateGatewayListTab() {
-    DestroyGatewayListTab();
-    gatewayListTab =
-        std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 150 * Program::gameScaleX, 25 * Program::gameScaleY);
-    gatewayListTab->setName("gatewayListTab");
-    gatewayListTab->setX(170 * Program::gameScaleX);
-    if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());
-    addChild(gatewayListTab);
-}
+void CCommonCtrl::CreateGatewayListTab() { lobbyWidgets.CreateGatewayListTab(); }
 
-void CCommonCtrl::DestroyGatewayListTab() {
-    if (!gatewayListTab) return;
-    if (contains(gatewayListTab)) removeChild(gatewayListTab);
-    gatewayListTab.reset();
-}
+void CCommonCtrl::DestroyGatewayListTab() { lobbyWidgets.DestroyGatewayListTab(); }
 
 void CCommonCtrl::CreateDisconnectCtrl() {
     if (mDisconnectCtrl) {
@@ -605,25 +524,7 @@ void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
     }
 }
 
-std::string CCommonCtrl::VCashFormat(long long cents) {
-    const unsigned long long a =
-        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
-    std::string digits = std::to_string(a / 100);
-    std::string grouped;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    std::string text = (cents < 0 ? "-$" : "$") + grouped;
-    if (a < 100000) {
-        const unsigned long long c = a % 100;
-        text += '.';
-        text += static_cast<char>('0' + c / 10);
-        text += static_cast<char>('0' + c % 10);
-    }
-    return text;
-}
+std::string CCommonCtrl::VCashFormat(long long cents) { return VCashText(cents); }
 
 // -- the notice dialog -----------------------------------------------------------------------
 

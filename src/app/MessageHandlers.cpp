@@ -21,10 +21,15 @@ void registerArea(const MessageContext& context, ProgramHooks& hooks) {
 // the program's hooks.
 void registerChat(const MessageContext& context, ProgramHooks&) { RegisterChatHandlers(context, Areas::Ensure().chat()); }
 
+// The lobby's handlers read the local player and the lobby's widgets from its context.
+void registerLobby(const MessageContext& context, ProgramHooks& hooks) {
+    RegisterLobbyHandlers(context, Areas::Ensure().lobby, hooks);
+}
+
 // The areas, in the order their handlers are registered.
 constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
     registerArea<SessionHooks, RegisterSessionHandlers>,
-    registerArea<LobbyHooks, RegisterLobbyHandlers>,
+    registerLobby,
     registerChat,
     registerArea<TableHooks, RegisterTableHandlers>,
     registerArea<TableHooks, RegisterPlayHandlers>,

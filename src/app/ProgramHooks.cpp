@@ -49,13 +49,9 @@ int ProgramHooks::MyTableIdx() { return Program::commonCtrl ? Program::commonCtr
 
 Profile* ProgramHooks::MyProfile() { return Program::fbProfileData.get(); }
 
-CProfile* ProgramHooks::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
-
 CGameCtrl* ProgramHooks::GameCtrl() { return Program::gameCtrl.get(); }
 
 CTableCtrl* ProgramHooks::Tables() { return Program::tableCtrl.get(); }
-
-CLobbyCtrl* ProgramHooks::Lobby() { return Program::lobbyCtrl.get(); }
 
 CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
 
@@ -201,11 +197,9 @@ void ProgramHooks::LevelInit() {
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
-// The lobby's own answer; the table screen asks the same after a game.
-void ProgramHooks::UpdateProfileStats() { LobbyHooks::UpdateProfileStats(); }
-
-void ProgramHooks::UpdateListProfileDispStats() {
-    if (Program::commonCtrl && Program::commonCtrl->listProfileDisp) Program::commonCtrl->listProfileDisp->UpdateStats();
+// The lobby's profile panel, which the room's and the table's handlers ask after.
+void ProgramHooks::UpdateProfileStats() {
+    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->UpdateStats();
 }
 
 void ProgramHooks::StopSearch() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CMessageCtrl;
+class CPlayerList;
 
 class ProgramHooks : public SessionHooks, public LobbyHooks, public TableHooks {
 public:
@@ -23,10 +24,8 @@ public:
     std::string MyUid() override;
     int MyTableIdx() override;
     Profile* MyProfile() override;
-    CProfile* ProfileData() override;
     CGameCtrl* GameCtrl() override;
     CTableCtrl* Tables() override;
-    CLobbyCtrl* Lobby() override;
     CSession* Session() override;
     bool TableScreenMade() override;
     void CreateGameShell() override;
@@ -64,7 +63,8 @@ public:
     void ShowPractice(bool /*show*/) override {}
 
     // -- the player list ----------------------------------------------------------------------
-    CPlayerList* PlayerList() override;
+    // The shared controller's player list; none before it is made.
+    CPlayerList* PlayerList();
     void PlayerListAdd(const std::string& uid, int idx, const std::string& name, int rating, int vcash, int level,
                        const std::string& sex, int tableIdx) override;
     void UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) override;
@@ -74,7 +74,6 @@ public:
     void UpdateVCash() override;
     void UpdateFriendsStats() override;
     void UpdateProfileStats() override;
-    void UpdateListProfileDispStats() override;
     void CreateRankingsDlg() override;
     void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
     void UpdateRatingByIdx(int friendIdx, int rating) override;
