@@ -145,7 +145,7 @@ std::shared_ptr<CAvatarChanger> LobbyWiring::AddAvatarChanger(kit::Stage& stage)
     return picker;
 }
 
-void LobbyWiring::ShowAvatarChanger(CAvatarChanger& picker, bool show) {
+void LobbyWiring::ShowAvatarPicker(CAvatarChanger& picker, bool show) {
     if (show && !picker.bAddedToStage) {
         picker.UpdateAvatarData();
         picker.UpdateAvatarImage();
@@ -157,4 +157,4 @@ void LobbyWiring::ShowAvatarChanger(CAvatarChanger& picker, bool show) {
     }
 }
 
-void LobbyWiring::DestroyPostPopUp() { Main::DestroyPostPopUp(); }
+void LobbyWiring::ClosePostPopUp() { Main::DestroyPostPopUp(); }

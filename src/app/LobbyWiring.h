@@ -30,7 +30,7 @@ public:
     int FriendsInfoReceived() override;
 
     std::shared_ptr<CAvatarChanger> AddAvatarChanger(kit::Stage& stage) override;
-    void ShowAvatarChanger(CAvatarChanger& picker, bool show) override;
+    void ShowAvatarPicker(CAvatarChanger& picker, bool show) override;
 
-    void DestroyPostPopUp() override;
+    void ClosePostPopUp() override;
 };

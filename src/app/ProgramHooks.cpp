@@ -91,14 +91,18 @@ void ProgramHooks::PostLine(const std::string& text, const std::string& colour) 
     if (CMessageCtrl* history = History()) history->Message(text, colour);
 }
 
-void ProgramHooks::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
-                           bool scroll, int fontSize) {
+void ProgramHooks::RoomLine(const std::string& text, const std::string& colour) { PostLine(text, colour); }
+
+void ProgramHooks::RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
+                               bool scroll, int fontSize) {
     if (CMessageCtrl* history = History()) history->Message(text, colour, lineBreak, bold, scroll, fontSize);
 }
 
 std::string ProgramHooks::GetLoginStr(const std::string& name) { return CChatLog::instance().GetLoginStr(name); }
 
-std::string ProgramHooks::GetLogoutStr(const std::string& name) { return CChatLog::instance().GetLogoutStr(name); }
+std::string ProgramHooks::ArrivalLine(const std::string& name) { return GetLoginStr(name); }
+
+std::string ProgramHooks::DepartureLine(const std::string& name) { return CChatLog::instance().GetLogoutStr(name); }
 
 // -- instant-message windows ---------------------------------------------------------------------------
 
@@ -201,6 +205,12 @@ void ProgramHooks::LevelInit() {
 void ProgramHooks::UpdateProfileStats() {
     if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->UpdateStats();
 }
+
+void ProgramHooks::LocalCashChanged() { UpdateVCash(); }
+
+void ProgramHooks::FriendsStatsChanged() { UpdateFriendsStats(); }
+
+void ProgramHooks::ShownProfileChanged() { UpdateProfileStats(); }
 
 void ProgramHooks::StopSearch() {
     if (Program::commonCtrl && Program::commonCtrl->gameSearch) Program::commonCtrl->gameSearch->StopSearch();

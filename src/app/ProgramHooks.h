@@ -41,10 +41,12 @@ public:
     // The shared controller's history, where these hooks' lines go.
     CMessageCtrl* History();
     void PostLine(const std::string& text, const std::string& colour) override;
-    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                 int fontSize) override;
+    void RoomLine(const std::string& text, const std::string& colour) override;
+    void RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                     int fontSize) override;
     std::string GetLoginStr(const std::string& name) override;
-    std::string GetLogoutStr(const std::string& name) override;
+    std::string ArrivalLine(const std::string& name) override;
+    std::string DepartureLine(const std::string& name) override;
 
     // -- instant-message windows -------------------------------
     int IMWindowOf(const std::string& uid) override;
@@ -74,6 +76,10 @@ public:
     void UpdateVCash() override;
     void UpdateFriendsStats() override;
     void UpdateProfileStats() override;
+    // The room's handlers ask the same by the lobby's names.
+    void LocalCashChanged() override;
+    void FriendsStatsChanged() override;
+    void ShownProfileChanged() override;
     void CreateRankingsDlg() override;
     void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
     void UpdateRatingByIdx(int friendIdx, int rating) override;

@@ -244,7 +244,7 @@ void CLobbyCtrl::InitPositionsLobby() {
 
 void CLobbyCtrl::JoinLobby() {
     LobbyNeeds& needs = context.needs;
-    needs.DestroyPostPopUp();
+    needs.ClosePostPopUp();
     if (!built_) return;
     JoinLobbyCenter();
     setVisible(true);
@@ -338,5 +338,5 @@ void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
 }
 
 void CLobbyCtrl::ShowAvatarChanger(bool show) {
-    if (avatarChanger) context.needs.ShowAvatarChanger(*avatarChanger, show);
+    if (avatarChanger) context.needs.ShowAvatarPicker(*avatarChanger, show);
 }

@@ -55,9 +55,9 @@ void StoreUserRecord(const MessageContext& c, LobbyContext& lobby, LobbyHooks& h
     // Every other panel that shows this user's figures shows the record the server just sent:
     // after a change of his cash (stakes taken or given back, a purchase) no screen keeps the
     // figure from before.
-    if (r.uid == myUid(lobby)) hooks.UpdateVCash();
+    if (r.uid == myUid(lobby)) hooks.LocalCashChanged();
     if (const CProfile* shown = lobby.widgets.profileData.get()) {
-        if (shown->friendUID == r.uid) hooks.UpdateProfileStats();
+        if (shown->friendUID == r.uid) hooks.ShownProfileChanged();
         // The card the player list shows for the row under the pointer.
         if (shown->mouseoverUID == r.uid)
             if (CListProfileDisp* card = lobby.widgets.listProfileDisp.get()) card->UpdateStats();
@@ -76,8 +76,8 @@ void ReceiveUserLogin(const MessageContext& c, LobbyContext& lobby, LobbyHooks& 
                       r.avatarData);
     if (CPlayerList* list = lobby.widgets.playerList.get())
         list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
-    const std::string line = hooks.GetLoginStr(r.name);
-    if (lobby.local.InLobby()) hooks.Message(line, "990000", true, false, false, 13);
+    const std::string line = hooks.ArrivalLine(r.name);
+    if (lobby.local.InLobby()) hooks.RoomMessage(line, "990000", true, false, false, 13);
     const int window = hooks.IMWindowOf(r.uid);
     if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
 }
@@ -90,8 +90,8 @@ void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks&
     if (uid == myUid(lobby)) return;
     c.users().RemoveUser(idx);
     if (CPlayerList* list = lobby.widgets.playerList.get()) list->Remove(uid);
-    const std::string line = hooks.GetLogoutStr(name);
-    if (lobby.local.InLobby()) hooks.PostLine(line, "990000");
+    const std::string line = hooks.DepartureLine(name);
+    if (lobby.local.InLobby()) hooks.RoomLine(line, "990000");
     const int window = hooks.IMWindowOf(uid);
     if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
 }
@@ -134,7 +134,7 @@ void ReceiveDailyRunouts(const MessageContext&, LobbyContext& lobby, LobbyHooks&
     const std::vector<std::string>& names = m.names;
     const std::vector<int> runouts(m.runouts.begin(), m.runouts.end());
     if (m.announce == 1 && !names.empty())
-        hooks.PostLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
+        hooks.RoomLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
     if (CLobbyCtrl* screen = lobby.lobbyCtrl.get(); screen && screen->dailyRunoutsBoard)
         screen->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
 }
@@ -163,14 +163,14 @@ void ReceiveInvites(const MessageContext& c, LobbyContext& lobby, LobbyHooks& ho
     user->invites_sent = invitesSent;
     user->vcash = vcash;
     if (slot == 0) {
-        hooks.PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
+        hooks.RoomLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
                        std::to_string(invited) + " vCash",
                    "a75e00");
-        hooks.PostLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
+        hooks.RoomLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
     }
-    hooks.UpdateVCash();
-    hooks.UpdateFriendsStats();
-    if (const CProfile* shown = lobby.widgets.profileData.get(); shown && shown->friendUID == uid) hooks.UpdateProfileStats();
+    hooks.LocalCashChanged();
+    hooks.FriendsStatsChanged();
+    if (const CProfile* shown = lobby.widgets.profileData.get(); shown && shown->friendUID == uid) hooks.ShownProfileChanged();
 }
 
 void ReceiveAvatarData(const MessageContext& c, LobbyContext&, LobbyHooks& hooks, MyByteArray& msg) {

@@ -13,13 +13,13 @@ public:
 
     // -- the chat history --------------------------------------------------------------------------
     // A line in the chat history with every other option at its default.
-    virtual void PostLine(const std::string& text, const std::string& colour) = 0;
+    virtual void RoomLine(const std::string& text, const std::string& colour) = 0;
     // A line in the chat history with its options (CMessageCtrl.Message).
-    virtual void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                         int fontSize) = 0;
+    virtual void RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
+                             bool scroll, int fontSize) = 0;
     // The chat log's lines of a user's arrival and departure.
-    virtual std::string GetLoginStr(const std::string& name) = 0;
-    virtual std::string GetLogoutStr(const std::string& name) = 0;
+    virtual std::string ArrivalLine(const std::string& name) = 0;
+    virtual std::string DepartureLine(const std::string& name) = 0;
     // The slot of the open instant-message window with that user, -1 when none (CIMCtrl.GetIdx).
     virtual int IMWindowOf(const std::string& uid) = 0;
 
@@ -28,10 +28,10 @@ public:
 
     // -- panels that show the users' figures -------------------------------------------------
     // The table screen's remaining-games panel.
-    virtual void UpdateVCash() = 0;
-    virtual void UpdateFriendsStats() = 0;
+    virtual void LocalCashChanged() = 0;
+    virtual void FriendsStatsChanged() = 0;
     // The lobby's profile card.
-    virtual void UpdateProfileStats() = 0;
+    virtual void ShownProfileChanged() = 0;
     // The rankings panel: a new empty one, then each row of the rank data into it.
     virtual void CreateRankingsDlg() = 0;
     virtual void RankingsAdd(int rank, const std::string& name, int value, bool highlight) = 0;

@@ -69,8 +69,9 @@ public:
     virtual std::shared_ptr<CAvatarChanger> AddAvatarChanger(kit::Stage& stage) = 0;
     // Opens the picker from the stored avatar, or hides it; nothing when it would not change
     // whether it shows.
-    virtual void ShowAvatarChanger(CAvatarChanger& picker, bool show) = 0;
+    virtual void ShowAvatarPicker(CAvatarChanger& picker, bool show) = 0;
 
     // ---- the program -------------------------------------------------------------------
-    virtual void DestroyPostPopUp() = 0;
+    // The program's post pop-up closes, if one is open (every lobby entry closes it).
+    virtual void ClosePostPopUp() = 0;
 };

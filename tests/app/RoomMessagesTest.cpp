@@ -319,17 +319,17 @@ class ScriptedLobby : public LobbyHooks {
 public:
     std::vector<std::string> lines;
 
-    void PostLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
-    void Message(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
+    void RoomLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
+    void RoomMessage(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
         lines.push_back(text + "|" + colour);
     }
-    std::string GetLoginStr(const std::string& name) override { return name + " in"; }
-    std::string GetLogoutStr(const std::string& name) override { return name + " out"; }
+    std::string ArrivalLine(const std::string& name) override { return name + " in"; }
+    std::string DepartureLine(const std::string& name) override { return name + " out"; }
     int IMWindowOf(const std::string&) override { return -1; }
     void UpdatePlayerAvatar(const std::string&) override {}
-    void UpdateVCash() override {}
-    void UpdateFriendsStats() override {}
-    void UpdateProfileStats() override {}
+    void LocalCashChanged() override {}
+    void FriendsStatsChanged() override {}
+    void ShownProfileChanged() override {}
     void CreateRankingsDlg() override {}
     void RankingsAdd(int, const std::string&, int, bool) override {}
     void UpdateRatingByIdx(int, int) override {}
