@@ -103,6 +103,7 @@ CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx), lobbyWidgetsKe
     addChild(imCtrl);
     lobbyWidgets.LaySearch();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
+    lobbyWidgets.connection = mConnectCtrl;
     screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
     screenDisplay->setName("screenDisplay");
     addChild(screenDisplay);

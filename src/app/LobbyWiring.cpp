@@ -13,7 +13,6 @@
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
-#include "comms/CConnectCtrl.h"
 #include "kit/Geom.h"
 #include "kit/Stage.h"
 #include "money/CAvatarChanger.h"
@@ -44,16 +43,6 @@ void LobbyWiring::EndBetAward() {
     common()->DestroyBetAward();
     common()->DestroyBetStars();
 }
-
-std::optional<int> LobbyWiring::lobbyMaxPlayers() {
-    if (!common() || !common()->mConnectCtrl) return std::nullopt;
-    return common()->mConnectCtrl->m_gLobbyMaxPlayers;
-}
-
-void LobbyWiring::ConnectToServer(const std::string& host, int port) {
-    if (common() && common()->mConnectCtrl) common()->mConnectCtrl->ConnectToServer(host, port);
-}
-
 
 void LobbyWiring::AddChat() {
     if (common()) common()->AddChat();

@@ -12,8 +12,6 @@ public:
     void DestroyCommunityTab() override;
     void DestroyHelpDlg() override;
     void EndBetAward() override;
-    std::optional<int> lobbyMaxPlayers() override;
-    void ConnectToServer(const std::string& host, int port) override;
 
 
     void AddChat() override;

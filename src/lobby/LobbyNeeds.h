@@ -8,7 +8,6 @@
 #include "kit/Backend.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class CAvatarChanger;
@@ -31,9 +30,6 @@ public:
     virtual void DestroyHelpDlg() = 0;
     // The running bet award and its sparkle layer end.
     virtual void EndBetAward() = 0;
-    // The lobby's most players, as the connection control last heard it; nullopt without one.
-    virtual std::optional<int> lobbyMaxPlayers() = 0;
-    virtual void ConnectToServer(const std::string& host, int port) = 0;
 
     // ---- the chat ----------------------------------------------------------------------
     // Puts the chat views on the shared controller, once (AddChat).

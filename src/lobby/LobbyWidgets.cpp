@@ -35,6 +35,7 @@ void LobbyWidgets::LayLists(kit::Sprite& layer, LobbyContext& context, int listL
     const Geometry& g = context.geometry;
     profileData = std::make_shared<CProfile>();
     bListProfileDispAdded = false;
+    connection.reset();
     gatewaylayer.reset();
     playerListTable.reset();
     rankingsDlg.reset();
@@ -88,6 +89,7 @@ void LobbyWidgets::Release(const kit::Sprite& layer) {
     listProfileDisp.reset();
     bListProfileDispAdded = false;
     g_lobbyTableListWidth = g_lobbyTableListHeight = 0;
+    connection.reset();
     gatewaylayer.reset();
     rankingsDlg.reset();
     inviteBonusDlg.reset();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CBanners;
+class CConnectCtrl;
 class CGameSerach;
 class CGatewayLayer;
 class CGatewayListTab;
@@ -48,6 +49,9 @@ public:
     // set when the layer is made and by every lobby lay-out.
     int g_lobbyTableListWidth = 0;
     int g_lobbyTableListHeight = 0;
+    // The layer's connection control, which the lobby-selection window's rows read and connect
+    // through; the layer's own, so it ends with the layer.
+    std::weak_ptr<CConnectCtrl> connection;
 
     // ---- opened and closed on the way ------------------------------------------------------
     std::shared_ptr<CGatewayLayer> gatewaylayer;  // the open lobby-selection window, or null
