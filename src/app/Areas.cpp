@@ -7,15 +7,26 @@
 #include "app/MoneyWiring.h"
 #include "app/SessionWiring.h"
 #include "app/TableWiring.h"
+#include "lobby/LobbyContext.h"
+#include "lobby/LobbyForTable.h"
+#include "lobby/LobbyWidgets.h"
 #include "money/MoneyContext.h"
 #include "table/TableContext.h"
 #include "table/TableScreenMessages.h"
 
-Areas::Areas() : lobby(LobbyWiring::Context()) {
+Areas::Areas()
+    : lobbyWiring(std::make_unique<LobbyWiring>()),
+      lobbyWidgets(std::make_shared<LobbyWidgets>()),
+      lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
+          Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
+          Program::fbProfileData, Program::clientShell, Program::gameCtrl, Program::tableCtrl, Program::lobbyCtrl,
+          *lobbyWidgets, *lobbyWiring, Program::tableDialogs})),
+      lobby(*lobbyContext),
+      lobbyForTable(std::make_unique<LobbyForTable>(lobby)) {
     tableWiring = std::make_unique<TableWiring>();
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
-                                                        Program::tableCtrl, *tableWiring, *tableWiring, *tableWiring,
+                                                        Program::tableCtrl, *tableWiring, *tableWiring, *lobbyForTable,
                                                         *tableWiring, *tableWiring, Program::local, Program::tablePlay,
                                                         Program::tableDialogs, Program::sharedView,
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,

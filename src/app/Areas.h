@@ -22,6 +22,9 @@ class SessionWiring;
 struct ChatContext;
 struct SessionContext;
 struct LobbyContext;
+class LobbyForTable;
+class LobbyWidgets;
+class LobbyWiring;
 
 class Areas {
 public:
@@ -46,9 +49,16 @@ public:
     std::unique_ptr<MoneyWiring> moneyNeeds;
     std::unique_ptr<MoneyContext> money;
 
-    // -- the lobby: the program's geometry and settings, and app's answers to what the lobby
-    // asks of the other areas (LobbyWiring) -------------------------------------------------
+    // -- the lobby: the program's geometry, settings and objects, and app's answers to what the
+    // lobby asks of the other areas (LobbyWiring) ----------------------------------------------
+    std::unique_ptr<LobbyWiring> lobbyWiring;
+    // The lobby's widgets on the shared layer, for the whole run (each shared controller lays
+    // a fresh set on itself, and keeps them as long as it lives).
+    std::shared_ptr<LobbyWidgets> lobbyWidgets;
+    std::unique_ptr<LobbyContext> lobbyContext;
     LobbyContext& lobby;
+    // The lobby's answers to the table screen, which the table's context hands on.
+    std::unique_ptr<LobbyForTable> lobbyForTable;
 
     // -- session and chat ----------------------------------------------------------------------
     SessionContext& session();

@@ -16,7 +16,7 @@
 #include "aim/DrawMiniCam.h"
 #include "app/CLoadTest.h"
 #include "table/CScreenDisplay.h"
-#include "app/LobbyWiring.h"
+#include "lobby/LobbyContext.h"
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CFriendsList.h"
@@ -70,6 +70,7 @@ CCommonCtrl::CCommonCtrl()
     : dialogs_(std::make_shared<TableDialogs>(*Areas::Ensure().table, *this,
                                               static_cast<const TableDialogs::HelpCover&>(*this))),
       myTableIdx(Program::local.tableIdx),
+      lobbyWidgetsKept(Areas::Ensure().lobbyWidgets),
       cueBallGrab(Program::cueBallHeld),
       joinTableDlg(dialogs_->joinTableDlg),
       exitTableDlg(dialogs_->exitTableDlg),
@@ -91,36 +92,16 @@ CCommonCtrl::CCommonCtrl()
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
     sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat(), 0, 490, 469, int(50 * Program::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
-    g_lobbyTableListWidth = static_cast<int>(std::floor(Program::stageWidth / 2 + 0.5));
-    g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * Program::gameScaleY + 0.5) + 0.5));
-    const int listWidth = static_cast<int>(250 * Program::gameScaleX);
-    playerList = std::make_shared<CPlayerList>(LobbyWiring::Context(), listWidth, 10, g_playerListLobbyWidth, 406);
-    playerList->setName("playerList");
-    addChild(playerList);
+    lobbyWidgets.LayLists(*this, Areas::Ensure().lobby, g_playerListLobbyWidth);
     messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
-    playerListTab =
-        std::make_shared<CListTab>(LobbyWiring::Context(), listWidth, static_cast<int>(20 * Program::gameScale));
-    playerListTab->setName("playerListTab");
-    playerListTab->setX(playerList->x());
-    playerListTab->setY(playerList->y() - playerListTab->height());
-    addChild(playerListTab);
-    gatewayListTab = std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 120, 20 * Program::gameScaleY);
-    gatewayListTab->setName("gatewayListTab");
-    gatewayListTab->setX(135);
-    gatewayListTab->setY(playerList->y() - gatewayListTab->height());
-    addChild(gatewayListTab);
     communityTab = std::make_shared<CCommunityTab>(Program::geometry, 120, 20 * Program::gameScaleY);
     communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
-    // The lobby moves the strip to where its news banners show.
-    banners = std::make_shared<CBanners>();
-    banners->setX(0);
-    banners->setY(586);
-    addChild(banners);
+    lobbyWidgets.LayBanners();
     colorPicker = std::make_shared<CColorPicker>(Areas::Ensure().chat(), this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
@@ -136,12 +117,10 @@ CCommonCtrl::CCommonCtrl()
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
     friendsList->setVisible(false);
     addChild(imCtrl);
-    gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
-    gameSearch->setName("gameSearch");
-    addChild(gameSearch);
-    listProfileDisp = std::make_shared<CListProfileDisp>(LobbyWiring::Context());
+    lobbyWidgets.LaySearch();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
     mConnectCtrl->setContext(&AppCommsHost::instance().context);
+    lobbyWidgets.connection = mConnectCtrl;
     screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
     screenDisplay->setName("screenDisplay");
     addChild(screenDisplay);
@@ -182,6 +161,7 @@ CCommonCtrl::~CCommonCtrl() {
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
     if (mDisconnectCtrl) mDisconnectCtrl->RemoveEventListeners();
+    lobbyWidgets.Release(*this);
 }
 
 void CCommonCtrl::OnAddedToStage(kit::Event&) {
@@ -235,48 +215,13 @@ void CCommonCtrl::hideShopOutside(double x, double y) {
     if (!over) shop->Show(false);
 }
 
-bool CCommonCtrl::PlayerListTabMouseOver() const {
-    const auto* tab = dynamic_cast<const CListTab*>(playerListTab.get());
-    return tab && tab->m_bMouseOver;
-}
+bool CCommonCtrl::PlayerListTabMouseOver() const { return lobbyWidgets.PlayerListTabMouseOver(); }
 
-void CCommonCtrl::AddPlayerListTable() {
-    if (playerListTable) return;
-    playerListTable = std::make_shared<CPlayerListTable>(LobbyWiring::Context(), myTableIdx);
-    addChild(playerListTable);
-}
+void CCommonCtrl::AddPlayerListTable() { lobbyWidgets.AddPlayerListTable(); }
 
-void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) {
-    if (!playerList || !listProfileDisp) return;
-    for (int slot = 0; slot < playerList->m_max; ++slot) {
-        const CPlayerListObj* row = playerList->Row(slot);
-        if (!row || row->m_idx != id) continue;
-        listProfileDisp->setX(x);
-        listProfileDisp->setY(y);
-        KIT_TRACE("CCommonCtrl", "CreateListProfileDisp",
-                  "CreateListProfileDisp - pIdx: " + std::to_string(slot) + ", m_name: " + row->m_name);
-        profileData->mouseoverUID = row->m_uid;
-        profileData->mouseoverName = row->m_name;
-        profileData->mouseoverSex = row->m_sex;
-        profileData->sex = row->m_sex;
-        profileData->mouseoverPicUrl = row->m_picBig.value_or("");
-        listProfileDisp->UpdateProfileImage(slot);
-        listProfileDisp->UpdateStats();
-        if (!bListProfileDispAdded) {
-            addChild(listProfileDisp);
-            listProfileDisp->AddChildren();
-            bListProfileDispAdded = true;
-        }
-        return;
-    }
-}
+void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) { lobbyWidgets.CreateListProfileDisp(x, y, id); }
 
-void CCommonCtrl::DestroyListProfileDisp() {
-    if (!bListProfileDispAdded || !listProfileDisp) return;
-    listProfileDisp->RemoveChildren();
-    if (contains(listProfileDisp)) removeChild(listProfileDisp);
-    bListProfileDispAdded = false;
-}
+void CCommonCtrl::DestroyListProfileDisp() { lobbyWidgets.DestroyListProfileDisp(); }
 
 void CCommonCtrl::CreateCommunityTab() {
     DestroyCommunityTab();
@@ -449,11 +394,7 @@ const kit::DisplayObject* CCommonCtrl::lobbyTableList() const {
     return Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
 }
 
-void CCommonCtrl::RemovePlayerListTable() {
-    if (!playerListTable) return;
-    if (kit::DisplayObjectContainer* parent = playerListTable->parent()) parent->removeChild(playerListTable);
-    playerListTable.reset();
-}
+void CCommonCtrl::RemovePlayerListTable() { lobbyWidgets.RemovePlayerListTable(); }
 
 // -- connect status, lobby-selection window, lost-connection overlay ----------------------------
 
@@ -519,34 +460,13 @@ void CCommonCtrl::DestroyConnectStatus() {
     connectStatus.reset();
 }
 
-void CCommonCtrl::CreateGatewayLayer(bool force) {
-    if (gatewaylayer) gatewaylayer->Destroy();
-    DestroyGatewayLayer();
-    gatewaylayer = std::make_shared<CGatewayLayer>(LobbyWiring::Context(), force);
-    addChild(gatewaylayer);
-}
+void CCommonCtrl::CreateGatewayLayer(bool force) { lobbyWidgets.CreateGatewayLayer(force); }
 
-void CCommonCtrl::DestroyGatewayLayer() {
-    if (!gatewaylayer) return;
-    if (gatewaylayer->parent()) gatewaylayer->parent()->removeChild(gatewaylayer);
-    gatewaylayer.reset();
-}
+void CCommonCtrl::DestroyGatewayLayer() { lobbyWidgets.DestroyGatewayLayer(); }
 
-void CCommonCtrl::CreateGatewayListTab() {
-    DestroyGatewayListTab();
-    gatewayListTab =
-        std::make_shared<CGatewayListTab>(LobbyWiring::Context(), 150 * Program::gameScaleX, 25 * Program::gameScaleY);
-    gatewayListTab->setName("gatewayListTab");
-    gatewayListTab->setX(170 * Program::gameScaleX);
-    if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());
-    addChild(gatewayListTab);
-}
+void CCommonCtrl::CreateGatewayListTab() { lobbyWidgets.CreateGatewayListTab(); }
 
-void CCommonCtrl::DestroyGatewayListTab() {
-    if (!gatewayListTab) return;
-    if (contains(gatewayListTab)) removeChild(gatewayListTab);
-    gatewayListTab.reset();
-}
+void CCommonCtrl::DestroyGatewayListTab() { lobbyWidgets.DestroyGatewayListTab(); }
 
 void CCommonCtrl::CreateDisconnectCtrl() {
     if (mDisconnectCtrl) {

@@ -8,6 +8,7 @@
 #include "kit/Timer.h"
 #include "comms/CProfile.h"
 #include "table/TableDialogs.h"
+#include "lobby/LobbyWidgets.h"
 #include "view/HueColorMatrixFilter.h"
 
 #include <array>
@@ -60,27 +61,32 @@ public:
     // The table the local player sits or watches at; -1 in the lobby. The program's one
     // LocalPlayer value, so every area that was handed it reads the same.
     int& myTableIdx;
+    // The lobby's widgets on this layer: the lobby makes and ends them; the fields below of
+    // the same names are the lobby's, so every reader finds them where it always did. Kept
+    // while this controller lives, even past the program's areas.
+    const std::shared_ptr<LobbyWidgets> lobbyWidgetsKept;
+    LobbyWidgets& lobbyWidgets = *lobbyWidgetsKept;
     std::string myLobbyName;
     std::shared_ptr<CScreenDisplay> screenDisplay;
     std::shared_ptr<CConnectCtrl> mConnectCtrl;        // the connection control
     std::shared_ptr<CDisconnectCtrl> mDisconnectCtrl;  // the lost-connection overlay, or null
-    std::shared_ptr<CGatewayLayer> gatewaylayer;  // the open lobby-selection window, or null
+    std::shared_ptr<CGatewayLayer>& gatewaylayer = lobbyWidgets.gatewaylayer;
     std::shared_ptr<CMessageCtrl> messageCtrl;    // the chat history
-    std::shared_ptr<CPlayerList> playerList;      // the online-player list
+    std::shared_ptr<CPlayerList>& playerList = lobbyWidgets.playerList;
     // Shared widgets the screen layout places; not built yet, so they stay null.
-    std::shared_ptr<kit::Sprite> playerListTab;    // the player list's sort tabs (a CListTab)
-    std::shared_ptr<kit::Sprite> playerListTable;  // the table players panel (a CPlayerListTable), when shown
+    std::shared_ptr<kit::Sprite>& playerListTab = lobbyWidgets.playerListTab;
+    std::shared_ptr<kit::Sprite>& playerListTable = lobbyWidgets.playerListTable;
     std::shared_ptr<CChatEdit> chatEdit;           // the chat history field
     std::shared_ptr<CSendEdit> sendEdit;           // the chat input line
     std::shared_ptr<CIMCtrl> imCtrl;               // the instant-message windows
     std::shared_ptr<CFriendsList> friendsList;     // the friends bar: hidden, on no display list
     std::shared_ptr<CColorPicker> colorPicker;     // the chat colour picker
-    std::shared_ptr<CGameSerach> gameSearch;       // the quick-match search panel
+    std::shared_ptr<CGameSerach>& gameSearch = lobbyWidgets.gameSearch;
     // The login session (login type, the Facebook and Google Play back-ends); a child.
     std::shared_ptr<CSession> sessionCtrl;
     // The players the lobby shows; imData is made first and never used.
     std::shared_ptr<CProfile> imData = std::make_shared<CProfile>();
-    std::shared_ptr<CProfile> profileData = std::make_shared<CProfile>();
+    std::shared_ptr<CProfile>& profileData = lobbyWidgets.profileData;
     // The "Community Page" tab above the player list; the lobby replaces it on each entry.
     std::shared_ptr<CCommunityTab> communityTab;
     // Replaces the tab in place (if any) with one of 150 x 25 scaled, at x 6 on the player
@@ -155,20 +161,14 @@ public:
     void AddPlayerListTable();
 
     // ---- the lobby's lists -------------------------------------------------------------
-    // The lobby's table list size: half the stage wide, eight rows of 45 × gameScaleY high;
-    // set once, when the controller is made.
-    int g_lobbyTableListWidth = 0;
-    int g_lobbyTableListHeight = 0;
-    // Whether the pointer is over the sort tabs.
+    // The lobby's (LobbyWidgets, which tells what each is); these operations forward to it.
+    int& g_lobbyTableListWidth = lobbyWidgets.g_lobbyTableListWidth;
+    int& g_lobbyTableListHeight = lobbyWidgets.g_lobbyTableListHeight;
     bool PlayerListTabMouseOver() const;
-    // The profile card of the player-list row whose user index (m_idx) is id, at (x, y): the
-    // card is refilled with that row's player and shown if it is not; nothing without a row.
     void CreateListProfileDisp(double x, double y, int id);
-    // The player profile card, made once and kept; on the display while bListProfileDispAdded.
-    std::shared_ptr<CListProfileDisp> listProfileDisp;
-    bool bListProfileDispAdded = false;
-    // The banner strip the lobby fills from the web server's news; hidden at a table.
-    std::shared_ptr<CBanners> banners;
+    std::shared_ptr<CListProfileDisp>& listProfileDisp = lobbyWidgets.listProfileDisp;
+    bool& bListProfileDispAdded = lobbyWidgets.bListProfileDispAdded;
+    std::shared_ptr<CBanners>& banners = lobbyWidgets.banners;
 
     // ---- connect status, lobby-selection window, lost-connection overlay ------------------
     // Shows the text in the connect-status display (shade and band made if absent) and starts
@@ -178,14 +178,11 @@ public:
     void UpdateConnectStatus(const std::string& text);
     void DestroyConnectStatus();
     void OnConnectStatusTimer(kit::TimerEvent& e);
-    // Replaces any open lobby-selection window with a new one (the old one taken down first,
-    // its page request with it); a forced window has no close cross.
     void CreateGatewayLayer(bool force);
     void DestroyGatewayLayer();
-    // The lobby's "Lobby Select" tab, its bottom on the player list's top; replaces any tab.
     void CreateGatewayListTab();
     void DestroyGatewayListTab();
-    std::shared_ptr<CGatewayListTab> gatewayListTab;
+    std::shared_ptr<CGatewayListTab>& gatewayListTab = lobbyWidgets.gatewayListTab;
     // Replaces any overlay (its listeners first) with a new one on top of everything.
     void CreateDisconnectCtrl();
     // CDisconnectCtrl::Connect on the overlay, when there is one.
@@ -252,9 +249,9 @@ public:
     // it closes an open help, which shows the same picture.
     void CreateRakeItInDlg(int invitesSent, int type);
     void DestroyRakeItInDlg();
-    std::shared_ptr<Rankings> rankingsDlg;
-    std::shared_ptr<InviteBonus> inviteBonusDlg;
-    std::shared_ptr<CRakeItIn> rakeitinDlg;
+    std::shared_ptr<Rankings>& rankingsDlg = lobbyWidgets.rankingsDlg;
+    std::shared_ptr<InviteBonus>& inviteBonusDlg = lobbyWidgets.inviteBonusDlg;
+    std::shared_ptr<CRakeItIn>& rakeitinDlg = lobbyWidgets.rakeitinDlg;
 
     // ---- the notice dialog (yes/no questions of the rules) ------------------------------
     void CreateNoticeDlg(const std::string& text, int type, double x = -1, double y = -1);

@@ -22,6 +22,11 @@ void registerArea(const MessageContext& context, ProgramHooks& hooks) {
 // the program's hooks.
 void registerChat(const MessageContext& context, ProgramHooks&) { RegisterChatHandlers(context, Areas::Ensure().chat()); }
 
+// The lobby's handlers read the local player and the lobby's widgets from its context.
+void registerLobby(const MessageContext& context, ProgramHooks& hooks) {
+    RegisterLobbyHandlers(context, Areas::Ensure().lobby, hooks);
+}
+
 // The login's handlers read the local player and the chat history from the login area's context.
 void registerSession(const MessageContext& context, ProgramHooks& hooks) {
     RegisterSessionHandlers(context, hooks, Areas::Ensure().session());
@@ -30,7 +35,7 @@ void registerSession(const MessageContext& context, ProgramHooks& hooks) {
 // The areas, in the order their handlers are registered; the table's come last (below).
 constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
     registerSession,
-    registerArea<LobbyHooks, RegisterLobbyHandlers>,
+    registerLobby,
     registerChat,
 };
 

@@ -43,13 +43,7 @@ ProgramHooks& ProgramHooks::standard() {
 
 // -- the local player and the program -------------------------------------------------------------
 
-std::string ProgramHooks::MyUid() { return Program::fbProfileData ? Program::fbProfileData->fbUID : std::string(); }
 
-int ProgramHooks::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
-
-CProfile* ProgramHooks::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
-
-CLobbyCtrl* ProgramHooks::Lobby() { return Program::lobbyCtrl.get(); }
 
 CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
 
@@ -71,18 +65,20 @@ void ProgramHooks::SetMyLobbyName(const std::string& name) {
 
 CMessageCtrl* ProgramHooks::History() { return Program::commonCtrl ? Program::commonCtrl->messageCtrl.get() : nullptr; }
 
-void ProgramHooks::PostLine(const std::string& text, const std::string& colour) {
+void ProgramHooks::RoomLine(const std::string& text, const std::string& colour) {
     if (CMessageCtrl* history = History()) history->Message(text, colour);
 }
 
-void ProgramHooks::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
-                           bool scroll, int fontSize) {
+void ProgramHooks::RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
+                               bool scroll, int fontSize) {
     if (CMessageCtrl* history = History()) history->Message(text, colour, lineBreak, bold, scroll, fontSize);
 }
 
 std::string ProgramHooks::GetLoginStr(const std::string& name) { return CChatLog::instance().GetLoginStr(name); }
 
-std::string ProgramHooks::GetLogoutStr(const std::string& name) { return CChatLog::instance().GetLogoutStr(name); }
+std::string ProgramHooks::ArrivalLine(const std::string& name) { return GetLoginStr(name); }
+
+std::string ProgramHooks::DepartureLine(const std::string& name) { return CChatLog::instance().GetLogoutStr(name); }
 
 // -- instant-message windows ---------------------------------------------------------------------------
 
@@ -167,11 +163,14 @@ void ProgramHooks::LevelInit() {
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
-// The lobby's own answer; the table screen asks the same after a game.
-void ProgramHooks::UpdateProfileStats() { LobbyHooks::UpdateProfileStats(); }
 
-void ProgramHooks::UpdateListProfileDispStats() {
-    if (Program::commonCtrl && Program::commonCtrl->listProfileDisp) Program::commonCtrl->listProfileDisp->UpdateStats();
+void ProgramHooks::LocalCashChanged() { UpdateVCash(); }
+
+void ProgramHooks::FriendsStatsChanged() { UpdateFriendsStats(); }
+
+// The lobby's profile panel, which the room's handlers ask after.
+void ProgramHooks::ShownProfileChanged() {
+    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->UpdateStats();
 }
 
 void ProgramHooks::StopSearch() {

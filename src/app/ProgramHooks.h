@@ -13,6 +13,7 @@
 #include <vector>
 
 class CMessageCtrl;
+class CPlayerList;
 
 class ProgramHooks : public SessionHooks, public LobbyHooks, public TableMessageNeeds {
 public:
@@ -20,10 +21,6 @@ public:
     static ProgramHooks& standard();
 
     // -- the local player and the program -----------------------------------------------------
-    std::string MyUid() override;
-    int MyTableIdx() override;
-    CProfile* ProfileData() override;
-    CLobbyCtrl* Lobby() override;
     CSession* Session() override;
     void CreateGameShell() override;
     void SetDisplaySettings(const DisplaySettings& display) override;
@@ -32,11 +29,12 @@ public:
     // -- the chat history and the chat log ---------------------------------------------------
     // The shared controller's history, where these hooks' lines go.
     CMessageCtrl* History();
-    void PostLine(const std::string& text, const std::string& colour) override;
-    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                 int fontSize) override;
+    void RoomLine(const std::string& text, const std::string& colour) override;
+    void RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                     int fontSize) override;
     std::string GetLoginStr(const std::string& name) override;
-    std::string GetLogoutStr(const std::string& name) override;
+    std::string ArrivalLine(const std::string& name) override;
+    std::string DepartureLine(const std::string& name) override;
 
     // -- instant-message windows -------------------------------
     int IMWindowOf(const std::string& uid) override;
@@ -55,7 +53,8 @@ public:
     void ShowPractice(bool /*show*/) override {}
 
     // -- the player list ----------------------------------------------------------------------
-    CPlayerList* PlayerList() override;
+    // The shared controller's player list; none before it is made.
+    CPlayerList* PlayerList();
     void PlayerListAdd(const std::string& uid, int idx, const std::string& name, int rating, int vcash, int level,
                        const std::string& sex, int tableIdx) override;
     void UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) override;
@@ -64,8 +63,10 @@ public:
     // -- panels that show the users' figures -------------------------------------------------
     void UpdateVCash() override;
     void UpdateFriendsStats() override;
-    void UpdateProfileStats() override;
-    void UpdateListProfileDispStats() override;
+    // The room's handlers ask the same by the lobby's names.
+    void LocalCashChanged() override;
+    void FriendsStatsChanged() override;
+    void ShownProfileChanged() override;
     void CreateRankingsDlg() override;
     void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
     void UpdateRatingByIdx(int friendIdx, int rating) override;

@@ -1,19 +1,17 @@
 #pragma once
 // TableWiring: what the table screen asks of the other areas (one interface per area asked:
-// TableProgramNeeds, TableChatNeeds, TableLobbyNeeds, TableMoneyNeeds, TableSessionNeeds),
-// answered by the program's own objects: the shared controller, the lobby, the chat, the money
-// widgets, the session and the program's screen switches. Each answer looks its object up at
+// TableProgramNeeds, TableChatNeeds, TableMoneyNeeds, TableSessionNeeds), answered by the
+// program's own objects: the shared controller, the chat, the money widgets, the session and
+// the program's screen switches (the lobby answers its own, LobbyForTable). Each answer looks its object up at
 // the moment of use, so it finds what is made later (or replaced by a test) and does nothing
 // while it is missing.
 #include "table/TableChatNeeds.h"
-#include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
 #include "table/TableProgramNeeds.h"
 #include "table/TableSessionNeeds.h"
 
 class TableWiring final : public TableProgramNeeds,
                           public TableChatNeeds,
-                          public TableLobbyNeeds,
                           public TableMoneyNeeds,
                           public TableSessionNeeds {
 public:
@@ -42,34 +40,6 @@ public:
     void PlaceChatOnTable(double tableViewHeight) override;
     void PlaceChatInLobby() override;
     void SetOverlayChatMode(bool overlay) override;
-
-    // TableLobbyNeeds
-    void UpdatePlayerListTable(const std::string& uid, int table) override;
-    void UpdateRating(const std::string& uid) override;
-    std::optional<ListPlace> PlayerListPlace() const override;
-    void PlayerListInit(int rows, double width, double height, std::optional<double> y) override;
-    void ShowPlayerList(bool show) override;
-    void ShowPlayerListTab(bool show) override;
-    void PlacePlayerListTab() override;
-    void PlacePlayerListOnTable(double gameX, double gameY) override;
-    void UpdateListProfileDispStats() override;
-    void UpdateProfileStats() override;
-    void UpdateVCash() override;
-    void RemovePlayerListTable() override;
-    bool PlayerListMouseOver() const override;
-    void StartSearch() override;
-    void StopSearch() override;
-    void LobbyJoinLobby() override;
-    void ExitLobby() override;
-    void RefreshTableList() override;
-    void UpdateTableList(int table, const std::optional<std::string>& seat1,
-                         const std::optional<std::string>& seat2) override;
-    kit::DisplayObject* LobbyBoardTitle() const override;
-    void MakeLevel(CGameCtrl& game) override;
-    void MakeGamesRemaining(CGameCtrl& game) override;
-    void PlaceGamesRemaining() override;
-    const kit::DisplayObject* LevelBar() const override;
-    void PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) override;
 
     // TableMoneyNeeds
     void BetSetStatus(bool status) override;

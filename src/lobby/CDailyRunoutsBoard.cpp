@@ -76,8 +76,8 @@ void CDailyRunoutsBoard::OnAddedToStage(kit::Event&) {
 void CDailyRunoutsBoard::Layout() {
     if (namesText.empty()) return;
     const double sx = context.geometry.gameScaleX, sy = context.geometry.gameScaleY;
-    const CLobbyCtrl* lobby = context.needs.lobbyCtrl();
-    const CPlayerList* list = context.needs.playerList();
+    const CLobbyCtrl* lobby = context.lobbyCtrl.get();
+    const CPlayerList* list = context.widgets.playerList.get();
     const double H = lobby ? lobby->GetHeaderHeight() : 170 * sy;
     const double P = list ? list->y() : H;
     graphics().clear();
@@ -124,7 +124,7 @@ void CDailyRunoutsBoard::FitLobbyName() {
     lobbyName->setTextFormat(format);
     // The player list's sort tabs begin where the list does, level with the name: a long
     // name is written smaller, whole, so that it ends before them.
-    const CPlayerList* list = context.needs.playerList();
+    const CPlayerList* list = context.widgets.playerList.get();
     if (!list) return;
     const double room = list->x() - x() - lobbyName->x() - kNameGap;
     while (lobbyName->width() > room && format.size && *format.size > kSmallestNameSize) {

@@ -20,16 +20,16 @@
 namespace {
 
 // The local user's record, which exists from the accepted login on.
-User* localUser(LobbyNeeds& needs) {
-    Users* users = needs.users();
+User* localUser(const LobbyContext& context) {
+    Users* users = context.users();
     if (!users || users->users[0].idx == -1) return nullptr;
     return &users->users[0];
 }
 
 // The game-button panel of the table screen, while the player is at a table and it exists.
-CGameButtons* tableButtons(LobbyNeeds& needs) {
-    CGameCtrl* game = needs.game();
-    if (needs.myTableIdx().value_or(-1) == -1 || !game || !game->tableView) return nullptr;
+CGameButtons* tableButtons(const LobbyContext& context) {
+    CGameCtrl* game = context.game.get();
+    if (context.local.InLobby() || !game || !game->tableView) return nullptr;
     return game->tableView->gameButtons.get();
 }
 
@@ -105,13 +105,13 @@ void CGameSerach::Resize() {
     // changes no screen, so the box keeps showing while a search runs: hidden, the search would
     // go on with no way to end it, the find-match button staying dimmed.
     Draw();
-    Place(context.needs.myTableIdx().value_or(-1) == -1);
+    Place(context.local.InLobby());
 }
 
 void CGameSerach::Process() { SearchInfoText->Process(); }
 
 void CGameSerach::StartSearch() {
-    User* me = localUser(context.needs);
+    User* me = localUser(context);
     if (!me) {
         KIT_TRACE("CGameSerach", "StartSearch", "no local user yet; no search");
         return;
@@ -125,7 +125,7 @@ void CGameSerach::StartSearch() {
 }
 
 void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
-    const User* me = localUser(context.needs);
+    const User* me = localUser(context);
     const int status = me ? me->searchGameStatus : 0;
     searchcycle = searchcycle + 1 == 4 ? 0 : searchcycle + 1;
     cross->setVisible(true);
@@ -144,14 +144,14 @@ void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
 void CGameSerach::StopSearch() {
     setVisible(false);
     // Slot 0 always exists; clearing it is right whether or not the login filled it.
-    if (Users* users = context.needs.users()) users->users[0].searchGameStatus = 0;
+    if (Users* users = context.users()) users->users[0].searchGameStatus = 0;
     OneSecondTimer->stop();
     OneSecondTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CGameSerach::OnOneSecondTimer);
     SearchInfoText->Destroy();
     if (Outbox* out = Outbox::Current()) out->SendServerSearchStatus(0);
     CrossListeners(false);
     cross->setVisible(false);
-    if (CGameButtons* buttons = tableButtons(context.needs)) buttons->UpdateButtons();
+    if (CGameButtons* buttons = tableButtons(context)) buttons->UpdateButtons();
 }
 
 void CGameSerach::CrossListeners(bool on) {
@@ -168,10 +168,10 @@ void CGameSerach::CrossListeners(bool on) {
 
 void CGameSerach::OnCrossClick(kit::MouseEvent&) {
     StopSearch();
-    CLobbyCtrl* lobby = context.needs.lobbyCtrl();
-    if (context.needs.myTableIdx() == std::optional<int>(-1) && lobby && lobby->lobbyProfileDisp)
+    CLobbyCtrl* lobby = context.lobbyCtrl.get();
+    if (context.widgets.layer() && context.local.InLobby() && lobby && lobby->lobbyProfileDisp)
         lobby->lobbyProfileDisp->ShowGameSearch(true);
-    else if (CGameButtons* buttons = tableButtons(context.needs))
+    else if (CGameButtons* buttons = tableButtons(context))
         buttons->ShowGameSearch(true);
 }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-const User* remainingLocalUser(LobbyNeeds& needs) {
-    const Users* users = needs.users();
+const User* remainingLocalUser(const LobbyContext& context) {
+    const Users* users = context.users();
     if (!users || users->users.empty() || users->users[0].idx == -1) return nullptr;
     return &users->users[0];
 }
@@ -92,17 +92,17 @@ std::int32_t CGamesRemaining::VCashStep(std::int32_t shown, std::int32_t target)
 }
 
 bool CGamesRemaining::SlideIn() const {
-    const int t = context.needs.myTableIdx().value_or(-1);
-    const CTableCtrl* tables = context.needs.tables();
+    const int t = context.local.tableIdx;
+    const CTableCtrl* tables = context.tables.get();
     const CTable* table = tables ? tables->GetTable(t) : nullptr;
-    const CGameCtrl* game = context.needs.game();
+    const CGameCtrl* game = context.game.get();
     const bool upSized = game && game->bUpSized;
     return tables && !tables->GameStarted(t) && !(table && table->practice != 0) && !upSized;
 }
 
 void CGamesRemaining::Process() {
     if (!bCreated) return;
-    const bool inLobby = context.needs.myTableIdx().value_or(-1) == -1;
+    const bool inLobby = context.local.InLobby();
     if (inLobby) {
         setVisible(false);
     } else {
@@ -132,15 +132,15 @@ void CGamesRemaining::Process() {
 }
 
 void CGamesRemaining::UpdateLevel() {
-    if (const User* me = remainingLocalUser(context.needs)) level_target = me->level;
+    if (const User* me = remainingLocalUser(context)) level_target = me->level;
 }
 
 void CGamesRemaining::UpdateVCash() {
-    if (const User* me = remainingLocalUser(context.needs)) vCash_target = me->vcash;
+    if (const User* me = remainingLocalUser(context)) vCash_target = me->vcash;
 }
 
 void CGamesRemaining::UpdateFriendsStats() {
-    const User* me = remainingLocalUser(context.needs);
+    const User* me = remainingLocalUser(context);
     const int friends = context.needs.FriendsInfoReceived();
     friendscount_tf->setText("Friends: " + std::to_string(friends) + "\n");
     friendscount_tf->appendText("Invites Sent: " + std::to_string(me ? me->invites_sent : 0) + " (max. 200)");

@@ -81,7 +81,7 @@ void CGatewayLayer::Destroy() {
     RemoveEventListeners();
     if (gateway) gateway->DeInit();
     stopDrag();
-    if (context.needs.gatewayLayer() == this) context.needs.DestroyGatewayLayer();
+    if (context.widgets.gatewaylayer.get() == this) context.widgets.DestroyGatewayLayer();
 }
 
 void CGatewayLayer::Process() {

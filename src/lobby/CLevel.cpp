@@ -62,10 +62,10 @@ void CLevel::OnAddedToStage(kit::Event&) {
 }
 
 void CLevel::Init() {
-    const Users* users = context.needs.users();
+    const Users* users = context.users();
     const User* me = users && users->users[0].idx != -1 ? &users->users[0] : nullptr;
     Show(me ? me->level : 0, me ? me->level_progress : 0);
-    CGameCtrl* game = context.needs.game();
+    CGameCtrl* game = context.game.get();
     if (game && game->gamesremaining) game->gamesremaining->UpdateLevel();
 }
 

@@ -118,8 +118,8 @@ std::string CListProfileDisp::StatsValues(int rating, int streak, int runouts, i
 }
 
 void CListProfileDisp::UpdateStats() {
-    const CProfile* shown = context.needs.profileData();
-    const Users* users = context.needs.users();
+    const CProfile* shown = context.widgets.profileData.get();
+    const Users* users = context.users();
     if (!shown || !users) return;
     const std::string uid = shown->mouseoverUID;
     const int i = users->GetUserIdxFromUID(uid);
@@ -143,12 +143,12 @@ void CListProfileDisp::UpdateProfileImage(int rowIdx) {
     profileImage->removeChildren();
     profileImage->setScaleX(1);
     profileImage->setScaleY(1);
-    const CPlayerList* list = context.needs.playerList();
+    const CPlayerList* list = context.widgets.playerList.get();
     const CPlayerListObj* row = list && rowIdx != -1 ? list->Row(rowIdx) : nullptr;
     if (row && row->m_spr && row->m_spr->numChildren() > 0) {
         profileImage->addChild(LobbyText::Copy(*row->m_spr->getChildAt(0)));
     } else {
-        const CProfile* shown = context.needs.profileData();
+        const CProfile* shown = context.widgets.profileData.get();
         const std::string sex = shown ? shown->sex : std::string();
         profileImage->addChild(LobbyText::NoImage(sex, "CListProfileDisp"));
     }
@@ -164,9 +164,9 @@ void CListProfileDisp::ResizeProfileImage() {
 }
 
 void CListProfileDisp::OnIMButtonMouseDown(kit::MouseEvent&) {
-    const Profile* me = context.needs.me();
+    const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
-    if (!context.needs.sharedLayer()) return;
+    if (!context.widgets.layer()) return;
     if (!im_UID.empty() && im_UID != mine) context.needs.CreateIM(im_UID);
-    context.needs.DestroyListProfileDisp();
+    context.widgets.DestroyListProfileDisp();
 }

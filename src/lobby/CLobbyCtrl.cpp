@@ -61,9 +61,10 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     LayHeader();
     SizeTableList();
 
-    const std::optional<LobbyNeeds::Size> size = needs.lobbyTableListSize();
-    const int listWidth = size ? size->width : int(g.stageWidth / 2);
-    const int listHeight = size ? size->height : 328;
+    const LobbyWidgets& shared = context.widgets;
+    const bool laid = shared.layer() != nullptr;
+    const int listWidth = laid ? shared.g_lobbyTableListWidth : int(g.stageWidth / 2);
+    const int listHeight = laid ? shared.g_lobbyTableListHeight : 328;
     lobbyTableList = std::make_shared<CTableList>(context, this, kTableRows, 5, listWidth, listHeight);
     lobbyTableList->setName("lobbyTableList");
     lobbyTableList->setX(0);
@@ -100,8 +101,10 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
 void CLobbyCtrl::SizeTableList() {
     // Half the window wide and eight rows high, from the window the lobby is laid out for.
     const Geometry& g = context.geometry;
-    context.needs.SetLobbyTableListSize({static_cast<int>(std::floor(g.stageWidth / 2 + 0.5)),
-                                         static_cast<int>(std::floor(8 * std::floor(45 * g.gameScaleY + 0.5) + 0.5))});
+    LobbyWidgets& shared = context.widgets;
+    if (!shared.layer()) return;
+    shared.g_lobbyTableListWidth = static_cast<int>(std::floor(g.stageWidth / 2 + 0.5));
+    shared.g_lobbyTableListHeight = static_cast<int>(std::floor(8 * std::floor(45 * g.gameScaleY + 0.5) + 0.5));
 }
 
 void CLobbyCtrl::LayHeader() {
@@ -145,7 +148,7 @@ std::shared_ptr<kit::BitmapData> CLobbyCtrl::WidenHeader(const std::shared_ptr<k
 
 void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     LobbyNeeds& needs = context.needs;
-    const CPlayerList* shared = needs.playerList();
+    const CPlayerList* shared = context.widgets.playerList.get();
     if (!shared || !header_spr) return;
     const CPlayerList& list = *shared;
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
@@ -155,13 +158,13 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setX(list.x() + list.m_width);
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
-    if (const Profile* me = needs.me()) needs.UpdateProfile(me->fbUID);
+    if (const Profile* me = context.me.get()) needs.UpdateProfile(me->fbUID);
     PlaceBanners();
 }
 
 void CLobbyCtrl::PlaceBanners() {
-    kit::Sprite* common = context.needs.sharedLayer();
-    CBanners* banners = context.needs.banners();
+    kit::Sprite* common = context.widgets.layer();
+    CBanners* banners = context.widgets.banners.get();
     if (!common || !banners || !lobbyProfileDisp) return;
     // The free part of the profile panel: under the level (where the panel's figures put it,
     // 6 units under the picture) and the figures, above the rankings button.
@@ -182,21 +185,20 @@ void CLobbyCtrl::PlaceBanners() {
 void CLobbyCtrl::PlaceSharedWidgets() {
     LobbyNeeds& needs = context.needs;
     const Geometry& g = context.geometry;
-    if (!needs.sharedLayer() || !lobbyTableList) return;
+    if (!context.widgets.layer() || !lobbyTableList) return;
     // The instant-message bar 40 units high at the present scale; the player list's height
     // leaves it the bottom strip (the bar's own strip: the instant-message windows above it
     // are not part of it).
-    needs.SetIMBarHeight(40 * g.gameScaleY);
-    if (CPlayerList* list = needs.playerList()) {
-        const auto size = needs.lobbyTableListSize();
-        list->setX(size ? size->width : 0);
+    const double imBar = needs.SetIMBarHeight(40 * g.gameScaleY);
+    if (CPlayerList* list = context.widgets.playerList.get()) {
+        list->setX(context.widgets.g_lobbyTableListWidth);
         list->setY(lobbyTableList->y());
         list->Init(9, 250 * g.gameScaleX, 406);
         // From the table list's top down to the instant-message bar, which keeps the stage's
         // bottom strip (the profile panel beside the list is as high).
-        list->Init(9, 250 * g.gameScaleX, g.stageHeight - header_spr->height() - needs.IMBarHeight());
+        list->Init(9, 250 * g.gameScaleX, g.stageHeight - header_spr->height() - imBar);
         list->setVisible(true);
-        kit::Sprite* tabs = needs.playerListTab();
+        kit::Sprite* tabs = context.widgets.playerListTab.get();
         if (auto* tab = dynamic_cast<CListTab*>(tabs))
             tab->Resize(static_cast<int>(250 * g.gameScaleX), static_cast<int>(20 * g.gameScale));
         if (tabs) {
@@ -205,10 +207,9 @@ void CLobbyCtrl::PlaceSharedWidgets() {
             tabs->setVisible(true);
         }
     }
-    needs.PlaceChatInLobby(g.stageHeight);
     kit::Rectangle history;
     double column = 0;
-    if (needs.ChatHistoryBox(history, column)) {
+    if (needs.LayChatInLobby(g.stageHeight, history, column)) {
         // The history's scroll bar stands in a column of its own beside the lines; the column
         // has the history's white ground and frame.
         kit::Graphics& gr = graphics();
@@ -222,13 +223,12 @@ void CLobbyCtrl::PlaceSharedWidgets() {
 
 void CLobbyCtrl::InitPositionsLobby() {
     JoinLobbyCenter();
-    if (!lobbyTableList || !context.needs.sharedLayer()) return;
+    if (!lobbyTableList || !context.widgets.layer()) return;
     LayHeader();
     SizeTableList();
     lobbyTableList->setX(0);
     lobbyTableList->setY(header_spr->height() + 1);
-    const LobbyNeeds::Size size = context.needs.lobbyTableListSize().value_or(LobbyNeeds::Size{});
-    lobbyTableList->Init(5, size.width, size.height);
+    lobbyTableList->Init(5, context.widgets.g_lobbyTableListWidth, context.widgets.g_lobbyTableListHeight);
     PlaceSharedWidgets();
     if (dailyRunoutsBoard) {
         dailyRunoutsBoard->setX(10);
@@ -245,7 +245,7 @@ void CLobbyCtrl::InitPositionsLobby() {
 
 void CLobbyCtrl::JoinLobby() {
     LobbyNeeds& needs = context.needs;
-    needs.DestroyPostPopUp();
+    needs.ClosePostPopUp();
     if (!built_) return;
     JoinLobbyCenter();
     setVisible(true);
@@ -255,21 +255,20 @@ void CLobbyCtrl::JoinLobby() {
         _chatBtn->SetActive(false);
     }
     InitPositionsLobby();
-    const bool common = needs.sharedLayer() != nullptr;
+    const bool common = context.widgets.layer() != nullptr;
     if (common) {
         needs.CreateCommunityTab();
-        needs.CreateGatewayListTab();
+        context.widgets.CreateGatewayListTab();
         if (context.tableDialogs) context.tableDialogs->DestroyHelpDlg();
-        if (CGameSerach* search = needs.gameSearch()) search->JoinLobby(true);
+        if (CGameSerach* search = context.widgets.gameSearch.get()) search->JoinLobby(true);
     }
     if (lobbyTableList) lobbyTableList->setVisible(true);
     // A resize while the lobby shows lays it out again and nothing more: the chat history
     // keeps its lines and gets no second greeting.
-    if (!relayout && common) needs.ChatGreeting("Joining Lobby at " + needs.DateFirstStamp(needs.LocalNow()), "990000");
+    if (!relayout && common) needs.ChatGreeting("Joining Lobby at ", "990000");
     // No bet award outlives the table screen.
     if (!relayout && common) {
-        needs.DestroyBetAward();
-        needs.DestroyBetStars();
+        needs.EndBetAward();
     }
     shown_ = true;
     if (lobbyNewsDisp && !lobbyNewsDisp->bRequested) lobbyNewsDisp->Load();
@@ -285,32 +284,31 @@ void CLobbyCtrl::ExitLobby() {
         _chatBtn->SetActive(false);
     }
     LobbyNeeds& needs = context.needs;
-    if (kit::Sprite* common = needs.sharedLayer()) {
+    if (kit::Sprite* common = context.widgets.layer()) {
         common->setX(0);
         needs.DestroyCommunityTab();
-        needs.DestroyGatewayListTab();
-        needs.DestroyGatewayLayer();
-        kit::Rectangle line;
-        if (needs.SendEditBox(line)) {
-            g_SendEditLobbyPosX = line.x;
-            g_SendEditLobbyPosY = line.y;
-            g_SendEditLobbyWidth = line.width;
-            g_SendEditLobbyHeight = line.height;
-        }
+        context.widgets.DestroyGatewayListTab();
+        context.widgets.DestroyGatewayLayer();
         // What a previous table may have left on the table screen.
-        CGameCtrl* game = needs.game();
+        CGameCtrl* game = context.game.get();
         if (TableViewCtrl* view = game ? game->tableView.get() : nullptr) {
             for (DrawSightLine* sight : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
                 if (sight) sight->setVisible(false);
             view->HideGhostBall();
         }
-        if (CBanners* banners = needs.banners()) banners->setVisible(false);
-        needs.ChatLeavesLobby();
-        if (CGameSerach* search = needs.gameSearch()) search->JoinLobby(false);
+        if (CBanners* banners = context.widgets.banners.get()) banners->setVisible(false);
+        kit::Rectangle line;
+        if (needs.ChatLeavesLobby(line)) {
+            g_SendEditLobbyPosX = line.x;
+            g_SendEditLobbyPosY = line.y;
+            g_SendEditLobbyWidth = line.width;
+            g_SendEditLobbyHeight = line.height;
+        }
+        if (CGameSerach* search = context.widgets.gameSearch.get()) search->JoinLobby(false);
     }
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
     lobbyProfileDisp.reset();
-    CGameCtrl* game = context.needs.game();
+    CGameCtrl* game = context.game.get();
     if (game && game->gamesremaining) game->gamesremaining->Reset(true);
     if (lobbyTableList) lobbyTableList->setVisible(false);
     shown_ = false;
@@ -319,7 +317,7 @@ void CLobbyCtrl::ExitLobby() {
 
 void CLobbyCtrl::Process() {
     ++processCount_;
-    if (!stage() || context.needs.myTableIdx() != std::optional<int>(-1)) return;
+    if (!stage() || !context.widgets.layer() || !context.local.InLobby()) return;
     if (lobbyTableList) lobbyTableList->Process();
 }
 
@@ -332,14 +330,14 @@ void CLobbyCtrl::RemoveEventListeners() {
 }
 
 void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
-    const CProfile* shown = context.needs.profileData();
+    const CProfile* shown = context.widgets.profileData.get();
     if (!shown) return;
     const std::string& uid = shown->friendUID;
-    const Profile* me = context.needs.me();
+    const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
     if (!uid.empty() && uid != mine) trace("OnChatBtnClick", "instant message with " + uid);
 }
 
 void CLobbyCtrl::ShowAvatarChanger(bool show) {
-    if (avatarChanger) context.needs.ShowAvatarChanger(*avatarChanger, show);
+    if (avatarChanger) context.needs.ShowAvatarPicker(*avatarChanger, show);
 }

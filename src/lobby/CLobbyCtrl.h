@@ -1,8 +1,8 @@
 #pragma once
 // CLobbyCtrl: the lobby screen, shown whenever the player is not at a table. It owns the
-// lobby's own widgets (the header, the table list, the "Chat" button) and puts the widgets
-// the shared controller keeps for both screens (the online-player list and its sort tabs, the
-// chat input line) in their lobby places.
+// lobby's own widgets (the header, the table list, the "Chat" button), puts the lobby's widgets
+// on the shared layer (LobbyWidgets: the online-player list and its sort tabs, the tabs above
+// it) and the chat's (the history, the input line) in their lobby places.
 //
 // One for the run: the program makes it at start-up and adds it to the content layer, which
 // builds it (OnAddedToStage). JoinLobby lays it out and shows it (after the login, after a

@@ -132,7 +132,7 @@ void CLobbyNewsDisp::OnNewsComplete(kit::Event&) {
     pictureFailed_ = false;
     traceNewsDisp("OnNewsComplete", "news shown: " + news->headline + ", " + std::to_string(news->banners.size()) + " banners");
     Show();
-    if (CBanners* banners = context.needs.banners()) banners->Show(news->banners);
+    if (CBanners* banners = context.widgets.banners.get()) banners->Show(news->banners);
 }
 
 void CLobbyNewsDisp::OnNewsError(kit::IOErrorEvent& e) {

@@ -34,8 +34,8 @@ std::shared_ptr<kit::TextField> profileField(const std::string& font, int size) 
     return f;
 }
 
-const User* profileLocalUser(LobbyNeeds& needs) {
-    const Users* users = needs.users();
+const User* profileLocalUser(const LobbyContext& context) {
+    const Users* users = context.users();
     if (!users || users->users[0].idx == -1) return nullptr;
     return &users->users[0];
 }
@@ -73,11 +73,11 @@ void CRankingsBtn::OnMouseOut(kit::MouseEvent&) { Show(rankings_bmp); }
 
 void CRankingsBtn::OnMouseDown(kit::MouseEvent&) {
     Show(rankings_mo_bmp);
-    const Profile* me = context.needs.me();
+    const Profile* me = context.me.get();
     if (!fbUID && me) fbUID = me->fbUID;
-    Shell* shell = context.needs.shell();
+    Shell* shell = context.shell.get();
     if (fbUID && shell) shell->SendServerRankDataRequest(*fbUID);
-    context.needs.DestroyListProfileDisp();
+    context.widgets.DestroyListProfileDisp();
 }
 
 // -- the panel ----------------------------------------------------------------------------------
@@ -195,8 +195,8 @@ std::string CLobbyProfileDisp::StatsValues(int rating, int streak, int runouts, 
 }
 
 void CLobbyProfileDisp::UpdateStats() {
-    const CProfile* shown = context.needs.profileData();
-    const Users* users = context.needs.users();
+    const CProfile* shown = context.widgets.profileData.get();
+    const Users* users = context.users();
     if (!shown || !users) return;
     const CProfile& p = *shown;
     const int at = users->GetUserIdxFromUID(p.friendUID);
@@ -223,8 +223,8 @@ void CLobbyProfileDisp::UpdateStats() {
 }
 
 void CLobbyProfileDisp::UpdateProfileImage() {
-    const CProfile* shown = context.needs.profileData();
-    const CPlayerList* list = context.needs.playerList();
+    const CProfile* shown = context.widgets.profileData.get();
+    const CPlayerList* list = context.widgets.playerList.get();
     if (!shown || !list) return;
     const CProfile& p = *shown;
     const int index = list->GetIdxFromUID(p.friendUID);
@@ -245,7 +245,7 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     profileImage->addChild(picture);
     ResizeProfileImage();
 
-    const Profile* me = context.needs.me();
+    const Profile* me = context.me.get();
     const bool own = me && p.friendUID == me->fbUID;
     if (own && !bProfileImageMouseDownEventAdded) {
         bProfileImageMouseDownEventAdded = true;
@@ -283,7 +283,7 @@ void CLobbyProfileDisp::ShowGameSearch(bool show) {
         _gameSearch_spr->setAlpha(0.5);
         return;
     }
-    const User* me = profileLocalUser(context.needs);
+    const User* me = profileLocalUser(context);
     if (me && me->searchGameStatus == 0) _gameSearch_spr->setAlpha(1);
 }
 
@@ -307,8 +307,8 @@ void CLobbyProfileDisp::OnGameSearchMouseOut(kit::MouseEvent&) {
 void CLobbyProfileDisp::OnGameSearchClick(kit::MouseEvent&) {
     if (_gameSearch_spr->alpha() < 1) return;
     // Without the local record (the login not yet accepted) there is nothing to search for.
-    if (!profileLocalUser(context.needs)) return traceProfileDisp("OnGameSearchClick", "no local user yet; no search");
-    if (CGameSerach* search = context.needs.gameSearch()) search->StartSearch();
+    if (!profileLocalUser(context)) return traceProfileDisp("OnGameSearchClick", "no local user yet; no search");
+    if (CGameSerach* search = context.widgets.gameSearch.get()) search->StartSearch();
     _gameSearch_spr->setAlpha(0.5);
 }
 
@@ -324,5 +324,5 @@ void CLobbyProfileDisp::OnGamePracticeClick(kit::MouseEvent&) {
 }
 
 void CLobbyProfileDisp::OnProfileImageMouseDown(kit::MouseEvent&) {
-    if (CLobbyCtrl* lobby = context.needs.lobbyCtrl()) lobby->ShowAvatarChanger(true);
+    if (CLobbyCtrl* lobby = context.lobbyCtrl.get()) lobby->ShowAvatarChanger(true);
 }

@@ -208,7 +208,7 @@ void CRakeItIn::OnCrossMouseOver(kit::MouseEvent&) {
 
 void CRakeItIn::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
-void CRakeItIn::OnCrossClick(kit::MouseEvent&) { context.needs.DestroyRakeItInDlg(); }
+void CRakeItIn::OnCrossClick(kit::MouseEvent&) { context.widgets.DestroyRakeItInDlg(); }
 
 void CRakeItIn::OnInviteMouseOver(kit::MouseEvent&) {
     widgetart::show(*invite_spr, invite_mo_bmp);

@@ -140,7 +140,7 @@ void InviteBonus::OnCrossMouseOver(kit::MouseEvent&) {
 
 void InviteBonus::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
-void InviteBonus::OnCrossClick(kit::MouseEvent&) { context.needs.DestroyInviteBonusDlg(); }
+void InviteBonus::OnCrossClick(kit::MouseEvent&) { context.widgets.DestroyInviteBonusDlg(); }
 
 void InviteBonus::OnInviteMouseOver(kit::MouseEvent&) {
     widgetart::show(*invite_spr, invite_mo_bmp);

@@ -6,9 +6,12 @@
 #include "comms/CProfile.h"
 #include "comms/ChatLines.h"
 #include "comms/MessageContext.h"
+#include "comms/Profile.h"
 #include "comms/Users.h"
 #include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CListProfileDisp.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/LobbyContext.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/Room.h"
@@ -22,6 +25,9 @@ using namespace messages;
 
 namespace {
 
+// The local player's id; empty before the login.
+std::string myUid(const LobbyContext& lobby) { return lobby.me ? lobby.me->fbUID : std::string(); }
+
 // In a details record an avatar of 1024 is the server's way of writing the first avatar.
 int detailsAvatar(int avatarData) { return avatarData == 1024 ? 1 : avatarData; }
 
@@ -32,7 +38,7 @@ bool TableInRange(const proto::UserRecord& r, const char* method) {
     return false;
 }
 
-void StoreUserRecord(const MessageContext& c, LobbyHooks& hooks, const proto::UserRecord& r) {
+void StoreUserRecord(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, const proto::UserRecord& r) {
     if (!TableInRange(r, "StoreUserRecord")) return;
     // A record that changed replaces the one already held, in the users table and in the
     // player list, so neither keeps a stale copy nor fills up with repeats.
@@ -40,7 +46,7 @@ void StoreUserRecord(const MessageContext& c, LobbyHooks& hooks, const proto::Us
                          r.losses, r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx,
                          r.inventory, r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus,
                          r.loginType, r.avatarData);
-    if (CPlayerList* list = hooks.PlayerList()) {
+    if (CPlayerList* list = lobby.widgets.playerList.get()) {
         const auto& rows = list->rows();
         if (std::any_of(rows.begin(), rows.end(), [&](const CPlayerListRow& row) { return row.uid == r.uid; }))
             list->Remove(r.uid);
@@ -49,15 +55,17 @@ void StoreUserRecord(const MessageContext& c, LobbyHooks& hooks, const proto::Us
     // Every other panel that shows this user's figures shows the record the server just sent:
     // after a change of his cash (stakes taken or given back, a purchase) no screen keeps the
     // figure from before.
-    if (r.uid == hooks.MyUid()) hooks.UpdateVCash();
-    if (const CProfile* shown = hooks.ProfileData()) {
-        if (shown->friendUID == r.uid) hooks.UpdateProfileStats();
-        if (shown->mouseoverUID == r.uid) hooks.UpdateListProfileDispStats();
+    if (r.uid == myUid(lobby)) hooks.LocalCashChanged();
+    if (const CProfile* shown = lobby.widgets.profileData.get()) {
+        if (shown->friendUID == r.uid) hooks.ShownProfileChanged();
+        // The card the player list shows for the row under the pointer.
+        if (shown->mouseoverUID == r.uid)
+            if (CListProfileDisp* card = lobby.widgets.listProfileDisp.get()) card->UpdateStats();
     }
     trace("StoreUserRecord", "record of " + r.uid + ": vCash " + std::to_string(r.vcash));
 }
 
-void ReceiveUserLogin(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveUserLogin(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
     trace("ReceiveUserLogin", "mSG_USER_LOGIN");
     const proto::UserRecord r = proto::UserRecord::Read(msg);
     trace("ReceiveUserLogin", "avatarData: " + std::to_string(r.avatarData));
@@ -66,50 +74,50 @@ void ReceiveUserLogin(const MessageContext& c, LobbyHooks& hooks, MyByteArray& m
                       r.highestStreak, r.invites_sent, r.level, r.level_progress, r.cueIdx, r.clothIdx, r.inventory,
                       r.highestRating, r.dailyRunouts, r.highestDailyRunouts, r.searchGameStatus, r.loginType,
                       r.avatarData);
-    if (CPlayerList* list = hooks.PlayerList())
+    if (CPlayerList* list = lobby.widgets.playerList.get())
         list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
-    const std::string line = hooks.GetLoginStr(r.name);
-    if (hooks.InLobby()) hooks.Message(line, "990000", true, false, false, 13);
+    const std::string line = hooks.ArrivalLine(r.name);
+    if (lobby.local.InLobby()) hooks.RoomMessage(line, "990000", true, false, false, 13);
     const int window = hooks.IMWindowOf(r.uid);
     if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
 }
 
-void ReceiveUserLogout(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::UserLogout m = proto::UserLogout::Read(msg);
     const std::int32_t idx = m.idx;
     const std::string& name = m.name;
     const std::string& uid = m.uid;
-    if (uid == hooks.MyUid()) return;
+    if (uid == myUid(lobby)) return;
     c.users().RemoveUser(idx);
-    if (CPlayerList* list = hooks.PlayerList()) list->Remove(uid);
-    const std::string line = hooks.GetLogoutStr(name);
-    if (hooks.InLobby()) hooks.PostLine(line, "990000");
+    if (CPlayerList* list = lobby.widgets.playerList.get()) list->Remove(uid);
+    const std::string line = hooks.DepartureLine(name);
+    if (lobby.local.InLobby()) hooks.RoomLine(line, "990000");
     const int window = hooks.IMWindowOf(uid);
     if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
 }
 
-void ReceiveUserDetails(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveUserDetails(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
     proto::UserRecord r = proto::UserRecord::Read(msg);
     r.avatarData = detailsAvatar(r.avatarData);
     trace("ReceiveUserDetails",
           "Add User - uid: " + r.uid + ", name: " + r.name + ", loginType: " + std::to_string(r.loginType));
-    StoreUserRecord(c, hooks, r);
+    StoreUserRecord(c, lobby, hooks, r);
 }
 
-void ReceiveUserDetailsGroup(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveUserDetailsGroup(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
     trace("ReceiveUserDetailsGroup", "mSG_USER_DETAILS_GRP");
     const std::int32_t count = proto::UserDetailsGroup::ReadCount(msg);
     // Each record is read whole before it is stored; a cut record ends the group there.
     for (std::int32_t i = 0; i < count; ++i) {
         proto::UserRecord r = proto::UserRecord::Read(msg);
         r.avatarData = detailsAvatar(r.avatarData);
-        StoreUserRecord(c, hooks, r);
+        StoreUserRecord(c, lobby, hooks, r);
     }
 }
 
 // The panel is made before the rows are read, and each whole row goes in as it is read: a
 // message cut inside its rows ends here with the rows before the cut shown.
-void ReceiveRankData(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveRankData(const MessageContext&, LobbyContext&, LobbyHooks& hooks, MyByteArray& msg) {
     std::int32_t count = 0;
     const proto::RankData m = proto::RankData::ReadHead(msg, count);
     trace("ReceiveRankData", "mSG_RANK_DATA_RECEIEVE");
@@ -121,17 +129,17 @@ void ReceiveRankData(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg)
     }
 }
 
-void ReceiveDailyRunouts(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveDailyRunouts(const MessageContext&, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::DailyRunouts m = proto::DailyRunouts::Read(msg);
     const std::vector<std::string>& names = m.names;
     const std::vector<int> runouts(m.runouts.begin(), m.runouts.end());
     if (m.announce == 1 && !names.empty())
-        hooks.PostLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
-    if (CLobbyCtrl* lobby = hooks.Lobby(); lobby && lobby->dailyRunoutsBoard)
-        lobby->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
+        hooks.RoomLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
+    if (CLobbyCtrl* screen = lobby.lobbyCtrl.get(); screen && screen->dailyRunoutsBoard)
+        screen->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
 }
 
-void ReceiveFriendsRating(const MessageContext&, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveFriendsRating(const MessageContext&, LobbyContext&, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::FriendsRating m = proto::FriendsRating::Read(msg);
     for (std::size_t i = 0; i < m.ratings.size(); ++i) {
         const std::int32_t rating = m.ratings[i];
@@ -145,7 +153,7 @@ void ReceiveFriendsRating(const MessageContext&, LobbyHooks& hooks, MyByteArray&
     }
 }
 
-void ReceiveInvites(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveInvites(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::Invites m = proto::Invites::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t vcash = m.vcash, invited = m.invited, invitesSent = m.invitesSent;
@@ -155,17 +163,17 @@ void ReceiveInvites(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg
     user->invites_sent = invitesSent;
     user->vcash = vcash;
     if (slot == 0) {
-        hooks.PostLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
+        hooks.RoomLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
                        std::to_string(invited) + " vCash",
                    "a75e00");
-        hooks.PostLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
+        hooks.RoomLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
     }
-    hooks.UpdateVCash();
-    hooks.UpdateFriendsStats();
-    if (const CProfile* shown = hooks.ProfileData(); shown && shown->friendUID == uid) hooks.UpdateProfileStats();
+    hooks.LocalCashChanged();
+    hooks.FriendsStatsChanged();
+    if (const CProfile* shown = lobby.widgets.profileData.get(); shown && shown->friendUID == uid) hooks.ShownProfileChanged();
 }
 
-void ReceiveAvatarData(const MessageContext& c, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveAvatarData(const MessageContext& c, LobbyContext&, LobbyHooks& hooks, MyByteArray& msg) {
     const proto::UserNumber m = proto::UserNumber::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t avatarData = m.value;
@@ -175,7 +183,7 @@ void ReceiveAvatarData(const MessageContext& c, LobbyHooks& hooks, MyByteArray& 
     hooks.UpdatePlayerAvatar(uid);
 }
 
-void ReceiveSearchStatus(const MessageContext& c, LobbyHooks&, MyByteArray& msg) {
+void ReceiveSearchStatus(const MessageContext& c, LobbyContext&, LobbyHooks&, MyByteArray& msg) {
     const proto::UserNumber m = proto::UserNumber::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t status = m.value;
@@ -184,15 +192,20 @@ void ReceiveSearchStatus(const MessageContext& c, LobbyHooks&, MyByteArray& msg)
 
 } // namespace
 
-void RegisterLobbyHandlers(const MessageContext& context, LobbyHooks& hooks) {
-    context.On(proto::mSG_USER_LOGIN, hooks, ReceiveUserLogin);
-    context.On(proto::mSG_USER_LOGOUT, hooks, ReceiveUserLogout);
-    context.On(proto::mSG_USER_DETAILS, hooks, ReceiveUserDetails);
-    context.On(proto::mSG_USER_DETAILS_GRP, hooks, ReceiveUserDetailsGroup);
-    context.On(proto::mSG_RANK_DATA_RECEIEVE, hooks, ReceiveRankData);
-    context.On(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, hooks, ReceiveDailyRunouts);
-    context.On(proto::mSG_FRIENDS_RATING_RECEIVE, hooks, ReceiveFriendsRating);
-    context.On(proto::mSG_INVITES_RECEIVE, hooks, ReceiveInvites);
-    context.On(proto::mSG_AVATAR_DATA_RECEIVE, hooks, ReceiveAvatarData);
-    context.On(proto::mSG_GAME_SEARCH_RECEIVE, hooks, ReceiveSearchStatus);
+void RegisterLobbyHandlers(const MessageContext& context, LobbyContext& lobby, LobbyHooks& hooks) {
+    using Body = void (*)(const MessageContext&, LobbyContext&, LobbyHooks&, MyByteArray&);
+    // The lobby's context and hooks outlive the protocol object the handlers are kept by.
+    const auto on = [&](std::int32_t id, Body body) {
+        context.On(id, [&lobby, &hooks, body](const MessageContext& c, MyByteArray& msg) { body(c, lobby, hooks, msg); });
+    };
+    on(proto::mSG_USER_LOGIN, ReceiveUserLogin);
+    on(proto::mSG_USER_LOGOUT, ReceiveUserLogout);
+    on(proto::mSG_USER_DETAILS, ReceiveUserDetails);
+    on(proto::mSG_USER_DETAILS_GRP, ReceiveUserDetailsGroup);
+    on(proto::mSG_RANK_DATA_RECEIEVE, ReceiveRankData);
+    on(proto::mSG_DAILYRUNOUTS_DATA_RECEIEVE, ReceiveDailyRunouts);
+    on(proto::mSG_FRIENDS_RATING_RECEIVE, ReceiveFriendsRating);
+    on(proto::mSG_INVITES_RECEIVE, ReceiveInvites);
+    on(proto::mSG_AVATAR_DATA_RECEIVE, ReceiveAvatarData);
+    on(proto::mSG_GAME_SEARCH_RECEIVE, ReceiveSearchStatus);
 }

@@ -3,5 +3,8 @@
 // daily run-outs, friends' ratings, invites, avatars and game-search states.
 class LobbyHooks;
 class MessageContext;
+struct LobbyContext;
 
-void RegisterLobbyHandlers(const MessageContext& context, LobbyHooks& hooks);
+// The handlers read the local player and the lobby's widgets from the lobby's context and ask
+// the rest of the program through its hooks.
+void RegisterLobbyHandlers(const MessageContext& context, LobbyContext& lobby, LobbyHooks& hooks);

@@ -150,7 +150,7 @@ void Rankings::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, cros
 
 void Rankings::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross, cross_bmp); }
 
-void Rankings::OnCrossClick(kit::MouseEvent&) { context.needs.DestroyRankingsDlg(); }
+void Rankings::OnCrossClick(kit::MouseEvent&) { context.widgets.DestroyRankingsDlg(); }
 
 void Rankings::OnMouseDown(kit::MouseEvent&) {
     if (isOnStage()) startDrag(false);

@@ -15,11 +15,11 @@
 void RequestTableJoin(LobbyContext& context, int table, int seat) {
     Outbox* out = Outbox::Current();
     if (!out) return KIT_TRACE("TableJoin", "RequestTableJoin", "no connection; nothing sent");
-    const Shell* shell = context.needs.shell();
+    const Shell* shell = context.shell.get();
     if (!shell || !shell->bLoggedIn) return;
     if (seat != -1) {
-        const CTableCtrl* tables = context.needs.tables();
-        const Users* users = context.needs.users();
+        const CTableCtrl* tables = context.tables.get();
+        const Users* users = context.users();
         const CTable* record = tables ? tables->GetTable(table) : nullptr;
         const SeatQuestion q = SeatQuestion::ForJoin(tables ? tables->GetBet(table) : 0, record ? record->raceTo : 0,
                                                      users ? users->users[0].vcash : 0);
@@ -30,7 +30,7 @@ void RequestTableJoin(LobbyContext& context, int table, int seat) {
         }
         if (q.kind == SeatQuestion::Kind::Confirm) {
             // In the lobby the question stands over the lobby's table list.
-            const CLobbyCtrl* lobby = context.needs.lobbyCtrl();
+            const CLobbyCtrl* lobby = context.lobbyCtrl.get();
             if (dialogs)
                 dialogs->CreateJoinTableDlg(table, seat, q.text, CJoinTableDlg::JOIN_TABLE,
                                             lobby ? lobby->lobbyTableList.get() : nullptr);

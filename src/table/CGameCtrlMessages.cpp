@@ -379,16 +379,9 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
     }
     if (matchOver)
         if (CTable* rec = record(ctx_, t)) rec->racksP1 = rec->racksP2 = 0;
-    // The local player's cash panel follows his new cash as the other panels do.
-    if ((p1 && p1->uid == myUid(ctx_)) || (p2 && p2->uid == myUid(ctx_))) ctx_.lobby.UpdateVCash();
-    const CProfile* shown = ctx_.shared ? ctx_.shared->profileData.get() : nullptr;
-    if (shown && !shown->friendUID.empty() &&
-        ((p1 && shown->friendUID == p1->uid) || (p2 && shown->friendUID == p2->uid)))
-        ctx_.lobby.UpdateProfileStats();
-    // The profile card follows its player's result, shown or not.
-    if (shown && !shown->mouseoverUID.empty() &&
-        ((p1 && shown->mouseoverUID == p1->uid) || (p2 && shown->mouseoverUID == p2->uid)))
-        ctx_.lobby.UpdateListProfileDispStats();
+    // The local player's cash panel and the lobby's panels of these players follow the result.
+    ctx_.lobby.PlayersFiguresChanged(p1 ? std::optional<std::string>(p1->uid) : std::nullopt,
+                                     p2 ? std::optional<std::string>(p2->uid) : std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------

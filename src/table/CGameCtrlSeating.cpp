@@ -136,7 +136,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
                 SendRestReport(ctx_, uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
-        if (const CTable* rec = record(ctx_, t)) ctx_.lobby.UpdateTableList(t, rec->seat1P_uid, rec->seat2P_uid);
+        if (const CTable* rec = record(ctx_, t)) ctx_.lobby.UpdateTableListSeats(t, rec->seat1P_uid, rec->seat2P_uid);
         if (own) {
             if (ctx_.sim.view3D && console && tableView->render3D) {
                 tableView->render3D->SetDetail(ctx_.display.g_graphicsDetail, ctx_.sim.graphicsTextures);
@@ -198,7 +198,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         rec->UpdateSit(seat1, 0);
         rec->UpdateSit(seat2, 1);
         registry(ctx_)->UpdateHost(t, host);
-        ctx_.lobby.UpdateTableList(t, seat1, seat2);
+        ctx_.lobby.UpdateTableListSeats(t, seat1, seat2);
 
         DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
         if (myTable(ctx_, t)) {
@@ -330,7 +330,7 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
         }
     }
     const User* me = localUser(ctx_);
-    if (me && me->searchGameStatus != 0) ctx_.lobby.StopSearch();
+    if (me && me->searchGameStatus != 0) ctx_.lobby.StopGameSearch();
     ctx_.program.JoinLobby();
     ctx_.lobby.LobbyJoinLobby();
     ClearAllBuffers();
@@ -361,7 +361,7 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
                                       registry(ctx_)->ResetForMatchOver(tableIdx);
                                   }
                                   const CTable* t = record(ctx_, tableIdx);
-                                  if (t) ctx_.lobby.UpdateTableList(tableIdx, t->seat1P_uid, t->seat2P_uid);
+                                  if (t) ctx_.lobby.UpdateTableListSeats(tableIdx, t->seat1P_uid, t->seat2P_uid);
                                   return false;
                               }});
         return;

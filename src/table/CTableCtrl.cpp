@@ -378,7 +378,7 @@ void CTableCtrl::UpdateTableSitData(const Uid& uid, int table, int seat) {
     updateTableText(ctx_);
     const User* me = tableLocalUser(ctx_);
     if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0))
-        ctx_.lobby.StopSearch();
+        ctx_.lobby.StopGameSearch();
     updateTableButtons(ctx_);
     ctx_.money.BetAddEventListeners();
 }

@@ -184,7 +184,8 @@ void ReceiveChangeItem(const MessageContext& c, const TableMessageTargets& t, My
         t.table.chat.Message(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) +
                                  " vCash. You now have $" + NumberText::moneyText(user->vcash) + " vCash",
                              "DD4400");
-        t.table.lobby.UpdateVCash();
+        // The panels that show the local player's cash follow the purchase.
+        t.table.lobby.PlayersFiguresChanged(t.table.myUid(), std::nullopt);
         t.program.SelectItem(shelf, index);
         if (!cloth) t.table.chat.Message(name + kind + " Selected", "DD4400");
     }

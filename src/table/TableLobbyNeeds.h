@@ -1,8 +1,9 @@
 #pragma once
 // TableLobbyNeeds: what the table screen asks of the lobby: the player list and its tabs, the
-// game search, the profile panels' figures, the lobby's own join and exit, its table list and
-// run-outs board, and the lobby's panels on the table screen (the level bar, the games-remaining
-// panel). app implements it; the table screen reaches it through its TableContext (`lobby`).
+// game search, the panels that show the players' figures, the lobby's own join and exit, its
+// table list and run-outs board, and the lobby's panels on the table screen (the level bar, the
+// games-remaining panel). The lobby implements it (LobbyForTable); the table screen reaches it
+// through its TableContext (`lobby`).
 // Each operation keeps the name the program gives it; each does nothing when what it reaches
 // is not there (yet), as the table screen has always checked.
 #include <optional>
@@ -36,16 +37,16 @@ public:
     // The player list in the table view's bottom-right corner (the table screen at gameX, gameY),
     // its tabs right above it.
     virtual void PlacePlayerListOnTable(double gameX, double gameY) = 0;
-    virtual void UpdateListProfileDispStats() = 0;
-    // The lobby's profile panel shows its player's figures afresh (after a game of theirs).
-    virtual void UpdateProfileStats() = 0;
-    // The local player's cash panel follows his record (after a game of his).
-    virtual void UpdateVCash() = 0;
+    // A game of these players ended: the local player's cash panel follows his record, and the
+    // lobby's profile panel and the player card show their player's figures afresh when it is
+    // one of them (a player of none is no one's).
+    virtual void PlayersFiguresChanged(const std::optional<std::string>& uid1,
+                                       const std::optional<std::string>& uid2) = 0;
     virtual void RemovePlayerListTable() = 0;
     // The pointer is over the player list.
     virtual bool PlayerListMouseOver() const = 0;
     virtual void StartSearch() = 0;
-    virtual void StopSearch() = 0;
+    virtual void StopGameSearch() = 0;
 
     // ---- the lobby ---------------------------------------------------------------------------------
     // The lobby's own JoinLobby (its widgets back on the stage).
@@ -53,7 +54,7 @@ public:
     virtual void ExitLobby() = 0;
     // The lobby's table list: all rows again, or one table's seats.
     virtual void RefreshTableList() = 0;
-    virtual void UpdateTableList(int table, const std::optional<std::string>& seat1,
+    virtual void UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
                                  const std::optional<std::string>& seat2) = 0;
     // The title of the lobby's daily run-outs board; null when the lobby shows none.
     virtual kit::DisplayObject* LobbyBoardTitle() const = 0;

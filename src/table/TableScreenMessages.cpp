@@ -58,7 +58,7 @@ void TableScreenMessages::StandTableReceived(const std::string& uid, int table, 
 }
 
 void TableScreenMessages::UpdateTableList(int table) {
-    if (const CTable* t = Record(table)) ctx_.lobby.UpdateTableList(table, t->seat1P_uid, t->seat2P_uid);
+    if (const CTable* t = Record(table)) ctx_.lobby.UpdateTableListSeats(table, t->seat1P_uid, t->seat2P_uid);
 }
 
 void TableScreenMessages::UpdateSeats(int table, const std::optional<std::string>& seat1,
@@ -67,7 +67,7 @@ void TableScreenMessages::UpdateSeats(int table, const std::optional<std::string
         t->UpdateSit(seat1, 0);
         t->UpdateSit(seat2, 1);
     }
-    ctx_.lobby.UpdateTableList(table, seat1, seat2);
+    ctx_.lobby.UpdateTableListSeats(table, seat1, seat2);
 }
 
 std::optional<std::string> TableScreenMessages::SeatUid(int table, int seat) {

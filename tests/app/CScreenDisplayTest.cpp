@@ -11,7 +11,7 @@
 
 #include "app/Areas.h"
 #include "table/TableViewCtrl.h"
-#include "app/LobbyWiring.h"
+#include "lobby/LobbyContext.h"
 #include "aim/CCallShots.h"
 #include "base/Settings.h"
 #include "chat/CChatEdit.h"
@@ -233,7 +233,7 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     common.colorPicker = std::make_shared<CColorPicker>(Areas::Ensure().chat());
     common.colorPicker->setVisible(false);
     game.betDlg = std::make_shared<CBetCtrl>(*Main::areas->money);
-    game.myLevel = std::make_shared<CLevel>(LobbyWiring::Context());
+    game.myLevel = std::make_shared<CLevel>(Areas::Ensure().lobby);
     game.myLevel->background = box(0, 0, 200, 40);
     game.standButton = std::make_shared<CButton>("Stand");
     Program::tablePlay.standButton = game.standButton;

@@ -13,7 +13,8 @@
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
 #include "app/Program.h"
-#include "app/LobbyWiring.h"
+#include "app/Areas.h"
+#include "lobby/LobbyContext.h"
 #include "table/CGameCtrl.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
@@ -49,7 +50,7 @@ protected:
         app->start([](kit::Stage&) {});
         Program::commonCtrl = std::make_shared<CCommonCtrl>();
         Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
-        Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(LobbyWiring::Context());
+        Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(Areas::Ensure().lobby);
         app->root()->addChild(Program::commonCtrl);
         sd = Program::commonCtrl->screenDisplay;
     }

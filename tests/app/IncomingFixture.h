@@ -73,7 +73,7 @@ public:
     void UpdatePlayerAvatar(const std::string& uid) override { note("UpdatePlayerAvatar(" + uid + ")"); }
     void UpdateVCash() override { note("UpdateVCash"); }
     void UpdateFriendsStats() override { note("UpdateFriendsStats"); }
-    void UpdateProfileStats() override { note("UpdateProfileStats"); }
+    void ShownProfileChanged() override { note("UpdateProfileStats"); }
     void CreateRankingsDlg() override { note("CreateRankingsDlg"); }
     void RankingsAdd(int rank, const std::string& name, int value, bool hl) override {
         note("RankingsAdd(" + std::to_string(rank) + "," + name + "," + std::to_string(value) + "," + b(hl) + ")");

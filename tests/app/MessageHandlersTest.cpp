@@ -2,7 +2,8 @@
 // through whatever outbox is in the protocol object's place.
 #include "ProgramReset.h"
 
-#include "app/LobbyWiring.h"
+#include "app/Areas.h"
+#include "lobby/LobbyContext.h"
 #include "app/ProgramHooks.h"
 #include "app/Program.h"
 #include "app/MessageHandlers.h"
@@ -90,7 +91,7 @@ TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPla
     auto recording = std::make_shared<RecordingOutbox>();
     Program::clientOutbox = recording;
     Program::clientShell->m_users->users[0].searchGameStatus = 2;
-    CGameSerach search(LobbyWiring::Context());
+    CGameSerach search(Areas::Ensure().lobby);
     search.StopSearch();
     EXPECT_EQ(recording->sent, std::vector<std::string>{"SearchStatus(0)"});
     EXPECT_EQ(Program::clientShell->m_users->users[0].searchGameStatus, 0) << "the protocol's own state still changes";

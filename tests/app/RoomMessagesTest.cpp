@@ -11,6 +11,9 @@
 #include "chat/CMessageCtrl.h"
 #include "table/CGameCtrl.h"
 #include "comms/MessageContext.h"
+#include "app/Areas.h"
+#include "comms/Profile.h"
+#include "lobby/LobbyContext.h"
 #include "lobby/LobbyHandlers.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/playerList/CPlayerList.h"
@@ -307,33 +310,26 @@ TEST_F(IncomingRoom, ALogoutRemovesTheUserUnlessItNamesTheLocalPlayer) {
     EXPECT_EQ(lines[0].substr(lines[0].size() - 7), "|990000");
 }
 
-// The room's handlers ask the lobby's own hooks, not the program's fields, who the local
-// player is and where he is: a script that knows him by another uid and seats him at a table
+// The room's handlers ask the lobby's own context, not the program's fields, who the local
+// player is and where he is: a context that knows him by another uid and seats him at a table
 // changes what a departure does.
 namespace {
 
 class ScriptedLobby : public LobbyHooks {
 public:
-    std::string me;
-    int table = -1;
     std::vector<std::string> lines;
 
-    std::string MyUid() override { return me; }
-    int MyTableIdx() override { return table; }
-    CLobbyCtrl* Lobby() override { return nullptr; }
-    CProfile* ProfileData() override { return nullptr; }
-    CPlayerList* PlayerList() override { return nullptr; }
-    void PostLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
-    void Message(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
+    void RoomLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
+    void RoomMessage(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
         lines.push_back(text + "|" + colour);
     }
-    std::string GetLoginStr(const std::string& name) override { return name + " in"; }
-    std::string GetLogoutStr(const std::string& name) override { return name + " out"; }
+    std::string ArrivalLine(const std::string& name) override { return name + " in"; }
+    std::string DepartureLine(const std::string& name) override { return name + " out"; }
     int IMWindowOf(const std::string&) override { return -1; }
     void UpdatePlayerAvatar(const std::string&) override {}
-    void UpdateVCash() override {}
-    void UpdateFriendsStats() override {}
-    void UpdateProfileStats() override {}
+    void LocalCashChanged() override {}
+    void FriendsStatsChanged() override {}
+    void ShownProfileChanged() override {}
     void CreateRankingsDlg() override {}
     void RankingsAdd(int, const std::string&, int, bool) override {}
     void UpdateRatingByIdx(int, int) override {}
@@ -361,9 +357,16 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         shell.setContext(&calls.context());
         shell.bLoggedIn = true;
         ScriptedLobby lobby;
-        lobby.me = c.me;
-        lobby.table = c.table;
-        RegisterLobbyHandlers(MessageContext(shell), lobby);
+        // The lobby's own view of the player, with no widgets of its own.
+        auto me = std::make_shared<Profile>();
+        me->fbUID = c.me;
+        LocalPlayer where{c.table};
+        LobbyWidgets widgets;
+        const LobbyContext& program = Areas::Ensure().lobby;
+        LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, where, me,
+                             program.shell, program.game, program.tables, program.lobbyCtrl, widgets, program.needs,
+                             program.tableDialogs};
+        RegisterLobbyHandlers(MessageContext(shell), context, lobby);
         MyByteArray m(message(proto::mSG_USER_LOGOUT, CODE, concat({i32(1), str("Ann"), str(c.leaving)})));
         shell.Receive(m);
         EXPECT_EQ(lobby.lines, c.lines);

@@ -93,6 +93,40 @@ TEST_F(GamesRemaining, HiddenAtPracticeAndInTheLobby) {
     EXPECT_FALSE(panel().visible());
 }
 
+// A game's end at the player's table moves the panel's cash to his new record only when he
+// played in it, in either seat; the result of others leaves it where it was.
+TEST_F(GamesRemaining, AGameOfHisMovesItsCashToHisRecord) {
+    struct Case {
+        const char* what;
+        bool mineFirst, mineSecond;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"he played the first seat", true, false, 4321},
+        {"he played the second seat", false, true, 4321},
+        {"he watched", false, false, 1000},
+    };
+    joinAsSeat(0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        me().vcash = 1000;
+        ProgramHooks::standard().UpdateVCash();
+        ASSERT_EQ(panel().vCash_target, 1000);
+        // What the record holds after the game, when no block of his is in the result.
+        me().vcash = 4321;
+        GameOver g;
+        g.p1 = {c.mineFirst ? myUid() : CAT, "First"};
+        g.p1.vcash = c.mineFirst ? 4321 : 10;
+        g.p2 = {c.mineSecond ? myUid() : BOB, "Second"};
+        g.p2.vcash = c.mineSecond ? 4321 : 20;
+        receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
+        // The table screen takes held results in its own frame.
+        for (int i = 0; i < 60 && game().gameoverReceiveBuf.MessageCount() > 0; ++i) frames();
+        ASSERT_EQ(game().gameoverReceiveBuf.MessageCount(), 0u) << "the result was never taken";
+        EXPECT_EQ(panel().vCash_target, c.expected);
+    }
+}
+
 TEST_F(GamesRemaining, PictureAtTheLargeSize) {
     atSize(1920, 1080);
     me().level = 4;

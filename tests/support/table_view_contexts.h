@@ -4,16 +4,60 @@
 // switches, answering through the program's controllers as the table screen's do. Kept for the
 // whole run, with a table screen's context of their own, since the widgets a test installs may
 // outlive the test's own objects and the program's areas.
+#include "app/Areas.h"
 #include "app/Program.h"
 #include "app/TableWiring.h"
+#include "lobby/LobbyForTable.h"
 #include "table/TableContext.h"
 #include "table/TableViewNeeds.h"
 
+// The lobby's answers of the program's areas in force at each call, as the table screen's
+// context hands them.
+class ProgramLobbyForTable final : public TableLobbyNeeds {
+    static TableLobbyNeeds& lobby() { return *Areas::Ensure().lobbyForTable; }
+
+public:
+    void UpdatePlayerListTable(const std::string& uid, int table) override { lobby().UpdatePlayerListTable(uid, table); }
+    void UpdateRating(const std::string& uid) override { lobby().UpdateRating(uid); }
+    std::optional<ListPlace> PlayerListPlace() const override { return lobby().PlayerListPlace(); }
+    void PlayerListInit(int rows, double width, double height, std::optional<double> y) override {
+        lobby().PlayerListInit(rows, width, height, y);
+    }
+    void ShowPlayerList(bool show) override { lobby().ShowPlayerList(show); }
+    void ShowPlayerListTab(bool show) override { lobby().ShowPlayerListTab(show); }
+    void PlacePlayerListTab() override { lobby().PlacePlayerListTab(); }
+    void PlacePlayerListOnTable(double gameX, double gameY) override { lobby().PlacePlayerListOnTable(gameX, gameY); }
+    void PlayersFiguresChanged(const std::optional<std::string>& uid1,
+                               const std::optional<std::string>& uid2) override {
+        lobby().PlayersFiguresChanged(uid1, uid2);
+    }
+    void RemovePlayerListTable() override { lobby().RemovePlayerListTable(); }
+    bool PlayerListMouseOver() const override { return lobby().PlayerListMouseOver(); }
+    void StartSearch() override { lobby().StartSearch(); }
+    void StopGameSearch() override { lobby().StopGameSearch(); }
+    void LobbyJoinLobby() override { lobby().LobbyJoinLobby(); }
+    void ExitLobby() override { lobby().ExitLobby(); }
+    void RefreshTableList() override { lobby().RefreshTableList(); }
+    void UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
+                              const std::optional<std::string>& seat2) override {
+        lobby().UpdateTableListSeats(table, seat1, seat2);
+    }
+    kit::DisplayObject* LobbyBoardTitle() const override { return lobby().LobbyBoardTitle(); }
+    void MakeLevel(CGameCtrl& game) override { lobby().MakeLevel(game); }
+    void MakeGamesRemaining(CGameCtrl& game) override { lobby().MakeGamesRemaining(game); }
+    void PlaceGamesRemaining() override { lobby().PlaceGamesRemaining(); }
+    const kit::DisplayObject* LevelBar() const override { return lobby().LevelBar(); }
+    void PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) override {
+        lobby().PlaceLevelOnTable(tableViewWidth, tableViewHeight);
+    }
+};
+
 inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
+    static ProgramLobbyForTable lobby;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
                               Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
-                              wiring,               wiring,           wiring,             wiring,
+                              wiring,               lobby,            wiring,             wiring,
                               Program::local,       Program::tablePlay,   Program::tableDialogs, Program::sharedView, Program::cueBallHeld,
                               Program::_bAutoSize,
                               Program::PLATFORM,    Program::utils};

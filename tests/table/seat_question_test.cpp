@@ -4,7 +4,8 @@
 #include "app/ProgramCommsFixture.h"
 
 #include "app/CCommonCtrl.h"
-#include "app/LobbyWiring.h"
+#include "app/Areas.h"
+#include "lobby/LobbyContext.h"
 #include "app/Program.h"
 #include "comms/Users.h"
 #include "lobby/TableJoin.h"
@@ -109,7 +110,7 @@ TEST_F(SeatRequest, TheLobbyJoinsAndTheTableScreenSitsOrAsksFirst) {
         if (c.sit) {
             RequestSit(programTableContext(), c.seat, c.table);
         } else {
-            RequestTableJoin(LobbyWiring::Context(), c.table, c.seat);
+            RequestTableJoin(Areas::Ensure().lobby, c.table, c.seat);
         }
         const auto sent = sentPayloads();
 
@@ -138,7 +139,7 @@ TEST_F(SeatRequest, NothingHappensBeforeTheLogin) {
     shell->bLoggedIn = false;
     for (const auto& [bet, race] : {std::pair{0, 1}, {2500, 1}, {0, 5}}) {
         table(bet, race);
-        RequestTableJoin(LobbyWiring::Context(), 7, 0);
+        RequestTableJoin(Areas::Ensure().lobby, 7, 0);
         RequestSit(programTableContext(), 0, 7);
     }
     EXPECT_EQ(common().noticeDlg, nullptr);

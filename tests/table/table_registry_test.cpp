@@ -10,7 +10,7 @@
 #include "app/Areas.h"
 #include "app/Main.h"
 #include "app/Program.h"
-#include "app/LobbyWiring.h"
+#include "lobby/LobbyContext.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
@@ -441,7 +441,7 @@ class TableRegistryScreen : public TableRegistry {
 protected:
     void SetUp() override {
         TableRegistry::SetUp();
-        Program::commonCtrl->gameSearch = std::make_shared<CGameSerach>(LobbyWiring::Context());
+        Program::commonCtrl->gameSearch = std::make_shared<CGameSerach>(Areas::Ensure().lobby);
         gameCtrl = std::make_shared<CGameCtrl>(ctx());
         ctx().game = gameCtrl;
         gameCtrl->betDlg = std::make_shared<CBetCtrl>(*Main::areas->money, 3);

@@ -7,7 +7,8 @@
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
-#include "app/LobbyWiring.h"
+#include "app/Areas.h"
+#include "lobby/LobbyContext.h"
 #include "app/ProgramHooks.h"
 #include "app/Program.h"
 #include "base/DisplayOptions.h"
@@ -294,7 +295,7 @@ TEST_F(Dialogs, TheSitQuestionRepeatsItsOwnRequestWithoutTheChecks) {
         sent();
         if (c.fromLobby) {
             // The lobby's table list asks through the lobby's table join, as its join buttons do.
-            RequestTableJoin(LobbyWiring::Context(), TABLE, 1);
+            RequestTableJoin(Areas::Ensure().lobby, TABLE, 1);
         } else {
             press(*drawTable().sit2PButton);
         }
@@ -628,7 +629,7 @@ TEST_P(DialogPictures, EveryDialogAsTheGameOpensIt) {
     // show; its lobby-selection window would only crowd the picture.)
     common().DestroyGatewayLayer();
     details(0, 3, false, BOB, 500);
-    RequestTableJoin(LobbyWiring::Context(), TABLE, 0);
+    RequestTableJoin(Areas::Ensure().lobby, TABLE, 0);
     step();
     ASSERT_NE(common().joinTableDlg, nullptr);
     savePicture("dialogs_sit_lobby_" + at);

@@ -38,7 +38,7 @@ CGatewayListTab::CGatewayListTab(LobbyContext& context, double width, double hei
     lobbyselect_spr->setAlpha(0.4);
 }
 
-void CGatewayListTab::OnLobbySelectClick(kit::MouseEvent&) { context.needs.CreateGatewayLayer(false); }
+void CGatewayListTab::OnLobbySelectClick(kit::MouseEvent&) { context.widgets.CreateGatewayLayer(false); }
 
 void CGatewayListTab::OnLobbySelectMouseOver(kit::MouseEvent&) { lobbyselect_spr->setAlpha(0.6); }
 

@@ -23,7 +23,8 @@ CGatewayObj::CGatewayObj(LobbyContext& context, int idx, double width, double he
       lobby_players_max(80), closed(closed_) {
     tableNumberText = kit::TextField::create();
     tableDetailsText = kit::TextField::create();
-    if (const std::optional<int> most = context.needs.lobbyMaxPlayers()) lobby_players_max = *most;
+    if (const std::shared_ptr<CConnectCtrl> connection = context.widgets.connection.lock())
+        lobby_players_max = connection->m_gLobbyMaxPlayers;
 
     const int w = std::max(1, static_cast<int>(width)), h = std::max(1, static_cast<int>(height));
     auto bg = std::make_shared<kit::BitmapData>(w, h, false, 0xFFD0D0D0u);
@@ -99,5 +100,6 @@ void CGatewayObj::OnClick(kit::MouseEvent&) {
     // closes this window when it connects.
     const std::string host = CConnectCtrl::AddressHost(lobby_address);
     const int port = CConnectCtrl::AddressPort(lobby_address);
-    context.needs.ConnectToServer(host, port);
+    if (const std::shared_ptr<CConnectCtrl> connection = context.widgets.connection.lock())
+        connection->ConnectToServer(host, port);
 }

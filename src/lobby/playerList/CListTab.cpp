@@ -96,7 +96,7 @@ void CListTab::Click(int k) {
         format.color = i == k ? kCurrent : kOther;
         labels()[i]->setTextFormat(format);
     }
-    if (CPlayerList* list = context.needs.playerList()) list->SetSortType(k);
+    if (CPlayerList* list = context.widgets.playerList.get()) list->SetSortType(k);
 }
 
 void CListTab::Over(int k) {
@@ -107,7 +107,7 @@ void CListTab::Over(int k) {
 
 // The label keeps the white the pointer gave it until the next click recolours all four.
 void CListTab::Out(int k) {
-    const CPlayerList* list = context.needs.playerList();
+    const CPlayerList* list = context.widgets.playerList.get();
     if (!list || list->SortType != k) buttons()[k]->setAlpha(0.5);
 }
 

@@ -100,11 +100,11 @@ void CPlayerList::Init(int rows, double width, double height) {
 // -- 2. the step ----------------------------------------------------------------------------------
 
 bool CPlayerList::Shown(const CPlayerListObj& row, int table) const {
-    return table == -1 || row.m_tableIdx == table || (context.needs.game() && context.needs.game()->bUpSized);
+    return table == -1 || row.m_tableIdx == table || (context.game.get() && context.game.get()->bUpSized);
 }
 
 void CPlayerList::Process() {
-    const int table = context.needs.myTableIdx().value_or(-1);
+    const int table = context.local.tableIdx;
     m_total = 0;
     ProcessImageQueue();
     for (const auto& row : obj)
@@ -248,7 +248,7 @@ bool CPlayerList::Add(const std::string& uid, int idx, const std::string& name, 
         return false;
     }
     bool host = false;
-    if (const CTableCtrl* tables = context.needs.tables(); tableIdx != -1 && tables)
+    if (const CTableCtrl* tables = context.tables.get(); tableIdx != -1 && tables)
         if (const CTable* t = tables->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
     auto row = std::make_shared<CPlayerListObj>(this, idx, uid, name, rating, vcash, sex, tableIdx, host, level,
                                                 objWidth, objHeight, bLoadTest);
@@ -330,7 +330,7 @@ void CPlayerList::UpdateImageFromAsset(const std::string& uid, const std::string
 
 void CPlayerList::UpdateRating(const std::string& uid) {
     if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) {
-        const Users* u = context.needs.users();
+        const Users* u = context.users();
         if (u) {
             row->UpdateVCash(u->GetVCashFromUID(uid));
             row->UpdateRatingText(u->GetRatingFromUID(uid));
@@ -342,7 +342,7 @@ void CPlayerList::UpdateRating(const std::string& uid) {
 
 void CPlayerList::UpdateLevel(const std::string& uid) {
     CPlayerListObj* row = Row(GetIdxFromUID(uid));
-    const Users* u = context.needs.users();
+    const Users* u = context.users();
     const User* user = u ? u->slot(u->GetUserIdxFromUID(uid)) : nullptr;
     if (row && user) row->UpdateLevelText(user->level);
     bUpdate = true;
@@ -353,12 +353,12 @@ void CPlayerList::UpdateLevel(const std::string& uid) {
 void CPlayerList::UpdateTable(const std::string& uid, int tableIdx) {
     if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) {
         bool host = false;
-        if (const CTableCtrl* tables = context.needs.tables(); tableIdx != -1 && tables)
+        if (const CTableCtrl* tables = context.tables.get(); tableIdx != -1 && tables)
             if (const CTable* t = tables->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
         row->UpdateTableText(tableIdx, host);
     }
     bUpdate = true;
-    if (auto* panel = dynamic_cast<CPlayerListTable*>(context.needs.playerListTable())) panel->UpdatePlayerList();
+    if (auto* panel = dynamic_cast<CPlayerListTable*>(context.widgets.playerListTable.get())) panel->UpdatePlayerList();
 }
 
 void CPlayerList::SetBasicView(bool b) {
@@ -367,7 +367,7 @@ void CPlayerList::SetBasicView(bool b) {
         if (row) row->SetBasicView(b);
 }
 
-void CPlayerList::CloseProfileDisplay() { context.needs.DestroyListProfileDisp(); }
+void CPlayerList::CloseProfileDisplay() { context.widgets.DestroyListProfileDisp(); }
 
 const std::vector<CPlayerListRow>& CPlayerList::rows() const {
     rowsView_.clear();

@@ -12,6 +12,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "comms/Profile.h"
 #include "comms/CProfile.h"
+#include "base/NumberText.h"
 #include "lobby/LobbyContext.h"
 
 #include <cstdlib>
@@ -213,20 +214,20 @@ void CPlayerListObj::UpdateVCash(int vcash) {
         LobbyText::Format(cashFont(), LobbyText::FontSize(13, context.geometry.gameScale), kCashColour));
     // Deliberately without a sign; the magnitude is taken in 64 bits, so the lowest 32-bit
     // amount still prints.
-    vCashText->setText(context.needs.VCashFormat(std::llabs(static_cast<long long>(vcash))));
+    vCashText->setText(NumberText::cashText(std::llabs(static_cast<long long>(vcash))));
     vCashText->setX(bg_spr->width() - vCashText->width() - 2 * context.geometry.gameScaleX);
 }
 
 void CPlayerListObj::UpdateAvatar() {
-    const Users* u = context.needs.users();
+    const Users* u = context.users();
     if (!u || u->GetUserIdxFromUID(m_uid) == -1) return;
     UpdateImageFromAsset(AvatarNames::PicturePath(u->AvatarData(m_uid)));
-    const std::string friendUID = context.needs.profileData() ? context.needs.profileData()->friendUID : std::string();
+    const std::string friendUID = context.widgets.profileData.get() ? context.widgets.profileData.get()->friendUID : std::string();
     tracePlayerListObj("UpdateAvatar", "UpdateAvatar, m_uid: " + m_uid + ", friendUID: " + friendUID);
 }
 
 void CPlayerListObj::UpdateImageFromAsset(const std::string& path) {
-    const Users* u = context.needs.users();
+    const Users* u = context.users();
     if (!u || !u->GetUser(m_idx)) return;
     m_spr->removeChildren();
     image = LobbyText::Picture(path, "CPlayerListObj");
@@ -259,26 +260,26 @@ void CPlayerListObj::OnAddedToStage(kit::Event&) {
 
 void CPlayerListObj::OnClick(kit::MouseEvent&) {
     LobbyNeeds& needs = context.needs;
-    const std::optional<int> table = needs.myTableIdx();
-    if (!table) return;
-    if (*table == -1) {
+    // Without the shared controller there is no card and no panel to fill.
+    if (!context.widgets.layer()) return;
+    if (context.local.InLobby()) {
         // The lobby's profile panel shows whoever the shared card record names.
         if (!needs.UpdateProfile(m_uid))
-            if (CProfile* shown = needs.profileData()) shown->friendUID = m_uid;
+            if (CProfile* shown = context.widgets.profileData.get()) shown->friendUID = m_uid;
         tracePlayerListObj("OnClick", "profile shown: " + m_uid);
         return;
     }
-    const CPlayerList* list = needs.playerList();
+    const CPlayerList* list = context.widgets.playerList.get();
     const double lx = list ? list->x() : 0, ly = list ? list->y() : 0;
     double y = ly;
     if (ly + CListProfileDisp::pHeight > context.geometry.stageHeight)
         y = context.geometry.stageHeight - CListProfileDisp::pHeight;
-    needs.CreateListProfileDisp(lx - CListProfileDisp::pWidth, y, m_idx);
+    context.widgets.CreateListProfileDisp(lx - CListProfileDisp::pWidth, y, m_idx);
 }
 
 void CPlayerListObj::OnDoubleClick(kit::MouseEvent&) {
-    const Profile* me = context.needs.me();
+    const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
     if (!m_uid.empty() && m_uid != mine) context.needs.CreateIM(m_uid);
-    context.needs.DestroyListProfileDisp();
+    context.widgets.DestroyListProfileDisp();
 }

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr std::size_t kNameChars = 7;
+constexpr std::size_t kPanelNameChars = 7;
 
 std::shared_ptr<kit::TextField> label(const std::string& font, double size) {
     auto t = kit::TextField::create();
@@ -27,7 +27,7 @@ std::shared_ptr<kit::TextField> label(const std::string& font, double size) {
 
 CPlayerListTableObj::CPlayerListTableObj(LobbyContext& context, const std::string& name, int rating, int tblIdx,
                                          bool bHost, int rowIdx, double side)
-    : _name(LobbyText::Shorten(name, kNameChars)), _rating(rating), _tblIdx(tblIdx), _bHost(bHost) {
+    : _name(LobbyText::Shorten(name, kPanelNameChars)), _rating(rating), _tblIdx(tblIdx), _bHost(bHost) {
     avatar = kit::Sprite::create();
     avatar->graphics().beginFill(0xFFFFFF);
     avatar->graphics().drawRect(0, 0, std::max(1.0, side), std::max(1.0, side));
@@ -36,7 +36,7 @@ CPlayerListTableObj::CPlayerListTableObj(LobbyContext& context, const std::strin
     picture = kit::Sprite::create();
     picture->setX(avatar->x() - 1);
     picture->setY(avatar->y() - 1);
-    const CPlayerList* list = context.needs.playerList();
+    const CPlayerList* list = context.widgets.playerList.get();
     const CPlayerListObj* row = list ? list->Row(rowIdx) : nullptr;
     if (row && row->m_spr->numChildren() > 0) {
         auto child = row->m_spr->getChildAt(0);
@@ -115,7 +115,7 @@ void CPlayerListTable::UpdatePlayerList() {
         if (entry && entry->parent() == this) removeChild(entry);
     _playerListObj.clear();
     _objCount = 0;
-    const CPlayerList* list = context.needs.playerList();
+    const CPlayerList* list = context.widgets.playerList.get();
     if (!list) return;
     // The picture square: the strip's height, no taller than the instant-message bar (its
     // height is the bar's 30 pixels, scaled, until the bar itself is built).

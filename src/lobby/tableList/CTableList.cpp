@@ -20,17 +20,17 @@ void traceTableList(const char* method, const std::string& text) { KIT_TRACE("CT
 
 // The name of the user in a seat, or nothing for a free seat; a seat naming someone no longer
 // in the room is taken as that user having stood up.
-std::optional<std::string> seatName(LobbyNeeds& needs, const std::optional<std::string>& uid, int table, int seat) {
+std::optional<std::string> seatName(const LobbyContext& context, const std::optional<std::string>& uid, int table, int seat) {
     if (!uid) {
-        const CTableCtrl* tables = needs.tables();
+        const CTableCtrl* tables = context.tables.get();
         const CTable* t = tables ? tables->GetTable(table) : nullptr;
         if (t && t->practice == 1) return std::string("*practice");
         return std::nullopt;
     }
-    const Users* users = needs.users();
+    const Users* users = context.users();
     const std::string name = users ? users->GetUserFromUID(*uid) : std::string();
     if (!name.empty()) return name;
-    if (CGameCtrl* game = needs.game()) game->StandTableReceived(*uid, table, seat);
+    if (CGameCtrl* game = context.game.get()) game->StandTableReceived(*uid, table, seat);
     return std::nullopt;
 }
 
@@ -148,8 +148,8 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
     }
     CTableListObj* row = Row(tableIdx);
     if (!row) return;
-    row->SetJoinP1Name(seatName(context.needs, uid_p1, tableIdx, 0));
-    row->SetJoinP2Name(seatName(context.needs, uid_p2, tableIdx, 1));
+    row->SetJoinP1Name(seatName(context, uid_p1, tableIdx, 0));
+    row->SetJoinP2Name(seatName(context, uid_p2, tableIdx, 1));
     row->RefreshJoinButtons();
     bUpdate = true;
     traceTableList("UpdateTableList", "table " + std::to_string(tableIdx + 1) + ": " + row->_labelP1.value_or("free") + " | " +
@@ -159,8 +159,8 @@ void CTableList::UpdateTableList(int tableIdx, const std::optional<std::string>&
 void CTableList::UpdateAllTables() {
     // As the whole-list refresh: only while the player is at a table. In the lobby each row
     // is kept by its own table's updates, so every row there writes its bet the same way.
-    const CTableCtrl* tables = context.needs.tables();
-    if (!tables || context.needs.myTableIdx().value_or(-1) == -1) return;
+    const CTableCtrl* tables = context.tables.get();
+    if (!tables || context.local.InLobby()) return;
     for (int i = 0; i < m_max; ++i) {
         CTableListObj* row = Row(i);
         const CTable* t = tables->GetTable(i);
@@ -174,7 +174,7 @@ void CTableList::UpdateAllTables() {
 void CTableList::RefreshAll() {
     // In the lobby the rows are kept current by each table's own update; the whole list is
     // redrawn only while the player is away at a table, where nothing else redraws it.
-    if (context.needs.myTableIdx().value_or(-1) == -1) return;
+    if (context.local.InLobby()) return;
     for (const auto& row : obj)
         if (row) row->RefreshJoinButtons();
     bUpdate = true;

@@ -195,7 +195,7 @@ std::string CTableListObj::Describe(const CTable& t, bool twoDecimals) {
 void CTableListObj::RefreshJoinButtons() {
     UpdateJoinP1();
     UpdateJoinP2();
-    const CTableCtrl* tables = context.needs.tables();
+    const CTableCtrl* tables = context.tables.get();
     const CTable* t = tables ? tables->GetTable(m_idx) : nullptr;
     if (!t) return;
     SetGameType(t->gameType);

@@ -1,0 +1,186 @@
+#include "lobby/LobbyForTable.h"
+
+#include "base/Geometry.h"
+#include "comms/CProfile.h"
+#include "comms/Profile.h"
+#include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CGameSerach.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CLevel.h"
+#include "lobby/CListProfileDisp.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
+#include "lobby/LobbyContext.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/tableList/CTableList.h"
+#include "table/CGameCtrl.h"
+
+#include <algorithm>
+
+namespace {
+
+CTableList* lobbyTableList(const LobbyContext& context) {
+    return context.lobbyCtrl ? context.lobbyCtrl->lobbyTableList.get() : nullptr;
+}
+
+} // namespace
+
+// ---- the player list and the game search ----------------------------------------------------------
+
+void LobbyForTable::UpdatePlayerListTable(const std::string& uid, int table) {
+    if (CPlayerList* list = context_.widgets.playerList.get()) list->UpdateTable(uid, table);
+}
+
+void LobbyForTable::UpdateRating(const std::string& uid) {
+    if (CPlayerList* list = context_.widgets.playerList.get()) {
+        list->UpdateRating(uid);
+        list->UpdateLevel(uid);
+    }
+    context_.needs.UpdateFriendsBarRating(uid);
+}
+
+std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerListPlace() const {
+    const CPlayerList* list = context_.widgets.playerList.get();
+    if (!list) return std::nullopt;
+    return ListPlace{list->x(), list->y(), list->m_width};
+}
+
+void LobbyForTable::PlayerListInit(int rows, double width, double height, std::optional<double> y) {
+    CPlayerList* list = context_.widgets.playerList.get();
+    if (!list) return;
+    list->Init(rows, width, height);
+    list->setY(y ? *y : context_.geometry._screenHeight - list->m_height);
+}
+
+void LobbyForTable::ShowPlayerList(bool show) {
+    if (CPlayerList* list = context_.widgets.playerList.get()) list->setVisible(show);
+}
+
+void LobbyForTable::ShowPlayerListTab(bool show) {
+    if (kit::Sprite* tab = context_.widgets.playerListTab.get()) tab->setVisible(show);
+}
+
+void LobbyForTable::PlacePlayerListTab() {
+    const CPlayerList* list = context_.widgets.playerList.get();
+    kit::Sprite* tab = context_.widgets.playerListTab.get();
+    if (!list || !tab) return;
+    tab->setX(list->x());
+    tab->setY(list->y() - tab->height());
+}
+
+void LobbyForTable::PlacePlayerListOnTable(double gameX, double gameY) {
+    CPlayerList* shown = context_.widgets.playerList.get();
+    if (!shown) return;
+    const Geometry& g = context_.geometry;
+    CPlayerList& list = *shown;
+    list.Init(3, 250 * g.gameScaleX, 148 * g.gameScaleY);
+    list.setX(gameX + g._tableWidth - list.m_width);
+    list.setY(gameY + g._tableHeight - 20);
+    if (kit::Sprite* tab = context_.widgets.playerListTab.get()) {
+        tab->setX(list.x());
+        tab->setY(list.y() - tab->height());
+    }
+}
+
+void LobbyForTable::PlayersFiguresChanged(const std::optional<std::string>& uid1,
+                                          const std::optional<std::string>& uid2) {
+    const auto either = [&](const std::string& uid) { return (uid1 && *uid1 == uid) || (uid2 && *uid2 == uid); };
+    // The local player's cash panel follows his new cash as the other panels do.
+    const std::string mine = context_.me ? context_.me->fbUID : std::string();
+    CGameCtrl* game = context_.game.get();
+    if (either(mine) && game && game->gamesremaining) game->gamesremaining->UpdateVCash();
+    const CProfile* shown = context_.widgets.profileData.get();
+    if (shown && !shown->friendUID.empty() && either(shown->friendUID)) {
+        CLobbyCtrl* lobby = context_.lobbyCtrl.get();
+        if (lobby && lobby->lobbyProfileDisp) lobby->lobbyProfileDisp->UpdateStats();
+    }
+    // The profile card follows its player's result, shown or not.
+    if (shown && !shown->mouseoverUID.empty() && either(shown->mouseoverUID))
+        if (CListProfileDisp* card = context_.widgets.listProfileDisp.get()) card->UpdateStats();
+}
+
+void LobbyForTable::RemovePlayerListTable() { context_.widgets.RemovePlayerListTable(); }
+
+bool LobbyForTable::PlayerListMouseOver() const {
+    const CPlayerList* list = context_.widgets.playerList.get();
+    return list && list->bOnMouseOver;
+}
+
+void LobbyForTable::StartSearch() {
+    if (CGameSerach* search = context_.widgets.gameSearch.get()) search->StartSearch();
+}
+
+void LobbyForTable::StopGameSearch() {
+    if (CGameSerach* search = context_.widgets.gameSearch.get()) search->StopSearch();
+}
+
+// ---- the lobby ------------------------------------------------------------------------------------------
+
+void LobbyForTable::LobbyJoinLobby() {
+    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->JoinLobby();
+}
+
+void LobbyForTable::ExitLobby() {
+    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->ExitLobby();
+}
+
+void LobbyForTable::RefreshTableList() {
+    if (CTableList* list = lobbyTableList(context_)) list->RefreshAll();
+}
+
+void LobbyForTable::UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
+                                         const std::optional<std::string>& seat2) {
+    if (CTableList* list = lobbyTableList(context_)) list->UpdateTableList(table, seat1, seat2);
+}
+
+kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
+    const CLobbyCtrl* lobby = context_.lobbyCtrl.get();
+    if (!lobby || !lobby->dailyRunoutsBoard) return nullptr;
+    return lobby->dailyRunoutsBoard->titleText.get();
+}
+
+// ---- the lobby's panels on the table screen ------------------------------------------------------------
+
+void LobbyForTable::MakeLevel(CGameCtrl& game) {
+    game.myLevel = std::make_shared<CLevel>(context_);
+    game.myLevel->setX(83);
+    game.myLevel->setY(402);
+    game.addChild(game.myLevel);
+}
+
+void LobbyForTable::MakeGamesRemaining(CGameCtrl& game) {
+    // Over the table view's top right; it shows itself while the player waits for a game.
+    auto& panel = game.gamesremaining;
+    panel = std::make_shared<CGamesRemaining>(context_);
+    panel->setX(760 - panel->width() - 2);
+    panel->setY(30);
+    panel->setVisible(false);
+    game.addChild(panel);
+}
+
+void LobbyForTable::PlaceGamesRemaining() {
+    CGameCtrl* game = context_.game.get();
+    if (!game || !game->gamesremaining) return;
+    const double scale = context_.geometry._scaleFactor;
+    game->gamesremaining->setX(760 * scale - game->gamesremaining->width() - 2);
+    game->gamesremaining->setY(30 * scale);
+}
+
+const kit::DisplayObject* LobbyForTable::LevelBar() const {
+    return context_.game ? context_.game->myLevel.get() : nullptr;
+}
+
+void LobbyForTable::PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) {
+    CGameCtrl* game = context_.game.get();
+    if (!game || !game->myLevel || !game->myLevel->background) return;
+    CLevel& level = *game->myLevel;
+    const kit::DisplayObject& bg = *level.background;
+    // Its text is taller than its bar in a wide window and reaches below it: the lower of
+    // the two rests on the table view's bottom edge, above the chat.
+    double bottom = bg.height();
+    if (level.level_tf) bottom = std::max(bottom, level.level_tf->y() + level.level_tf->height());
+    level.setX((tableViewWidth - bg.width()) * 0.5);
+    level.setY(tableViewHeight - bottom - context_.geometry.gameScaleY);
+    // Its text, once shown, keeps clear of the Stand button from the bar's new place.
+    if (level.level_tf && !level.level_tf->text().empty()) level.Show(level.level, level.level_progress);
+}
