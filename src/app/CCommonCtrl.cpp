@@ -1,6 +1,8 @@
 #include "table/TableViewCtrl.h"
 #include "app/CCommonCtrl.h"
 #include "app/Areas.h"
+#include "app/Main.h"
+#include "money/MoneyArea.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "table/TableContext.h"
@@ -65,7 +67,11 @@
 // The order of construction is the order of the children, bottom to top: the player list and
 // its tabs, the colour picker, the instant messages, the search box, the pointer display and
 // the login object. The chat views join only when the lobby calls AddChat.
-CCommonCtrl::CCommonCtrl() : myTableIdx(Program::local.tableIdx) {
+CCommonCtrl::CCommonCtrl()
+    : myTableIdx(Program::local.tableIdx),
+      proposeBetDlg(money().proposeBetDlg),
+      betAward(money().betAward),
+      betStars(money().betStars) {
     // A new shared controller starts in the lobby, as the one it replaces did.
     myTableIdx = LocalPlayer::kLobby;
     setName("commonCtrl");
@@ -153,6 +159,7 @@ void CCommonCtrl::RemoveChat() {
 }
 
 CCommonCtrl::~CCommonCtrl() {
+    if (Main::areas && Main::areas->moneyArea) Main::areas->moneyArea->ReleaseLayer(*this);
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
     if (mDisconnectCtrl) mDisconnectCtrl->RemoveEventListeners();

@@ -4,16 +4,16 @@
 #include "app/Constants.h"
 #include "app/Program.h"
 #include "chat/CChatLog.h"
-#include "ui/CLevelRequired.h"
 #include "lobby/CLobbyCtrl.h"
-#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
 
 ChatWiring::ChatWiring()
-    : context{Program::geometry,   Program::fbProfileData, Program::clientShell,     Program::gameCtrl, Program::tableCtrl,
-              Program::msgType,    Program::msgImIdx,      Program::_bOverlayChatMode, *this, {}} {
+    : context{Program::geometry,    Program::fbProfileData,       Program::local,
+              Program::clientShell, Program::gameCtrl,            Program::tableCtrl,
+              Program::msgType,     Program::msgImIdx,            Program::_bOverlayChatMode,
+              Constants::enableConsoleSwitch(), *this,            {}} {
     CChatLog::instance().SetContext(&context);
     ChatLines::setStandard(&lines);
 }
@@ -23,8 +23,6 @@ ChatWiring::~ChatWiring() {
     CChatLog::instance().SetContext(nullptr);
 }
 
-int ChatWiring::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
-
 std::string ChatWiring::MyLobbyName() { return Program::commonCtrl ? Program::commonCtrl->myLobbyName : std::string(); }
 
 CProfile* ChatWiring::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
@@ -32,6 +30,10 @@ CProfile* ChatWiring::ProfileData() { return Program::commonCtrl ? Program::comm
 CChatEdit* ChatWiring::ChatEdit() { return Program::commonCtrl ? Program::commonCtrl->chatEdit.get() : nullptr; }
 
 CSendEdit* ChatWiring::SendEdit() { return Program::commonCtrl ? Program::commonCtrl->sendEdit.get() : nullptr; }
+
+void ChatWiring::UpdateChildChatInLobby(bool inLobby) {
+    if (Program::commonCtrl) Program::commonCtrl->UpdateChildChatInLobby(inLobby);
+}
 
 double ChatWiring::PlayerListX() {
     return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->x() : 0;
@@ -59,11 +61,3 @@ std::optional<double> ChatWiring::LobbyTableListBottom() {
     if (!tables) return std::nullopt;
     return tables->y() + tables->m_height;
 }
-
-std::shared_ptr<kit::Bitmap> ChatWiring::Picture(const std::string& id, const char* owner) {
-    return LobbyText::Picture(id, owner);
-}
-
-std::shared_ptr<kit::Sprite> ChatWiring::LevelRequired(int level) { return std::make_shared<CLevelRequired>(Program::geometry, level); }
-
-bool ChatWiring::EnableConsole() { return Constants::enableConsole(); }

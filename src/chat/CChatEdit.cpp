@@ -1,5 +1,6 @@
 #include "chat/CChatEdit.h"
 
+#include "base/LocalPlayer.h"
 #include "aim/DrawMiniCam.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
@@ -34,7 +35,7 @@ int CChatEdit::GetNumberOfVisibleLines() const {
 
 void CChatEdit::SetOverlay(bool b) {
     KIT_TRACE("CChatEdit", "SetOverlay", std::string("SetOverlay: ") + (b ? "true" : "false"));
-    bOverlay = ctx_.needs.MyTableIdx() == -1 ? false : b;
+    bOverlay = ctx_.local.InLobby() ? false : b;
 }
 
 void CChatEdit::Resize() {
@@ -46,7 +47,7 @@ void CChatEdit::Resize() {
     const double sY = ctx_.geometry.gameScaleY;
     const double listX = needs.PlayerListX();
     const double listWidth = needs.PlayerListWidth();
-    if (needs.MyTableIdx() == -1) {
+    if (ctx_.local.InLobby()) {
         const double y = needs.LobbyTableListBottom().value_or(this->y());
         setX(0);
         setY(y);
@@ -74,7 +75,7 @@ void CChatEdit::Resize() {
 }
 
 double CChatEdit::ScrollBarColumn() const {
-    const bool lobby = ctx_.needs.MyTableIdx() == -1;
+    const bool lobby = ctx_.local.InLobby();
     return lobby ? 40 * ctx_.geometry.gameScaleX : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
+#include "ui/CLevelRequired.h"
 #include "base/NumberText.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CSendEdit.h"
@@ -52,7 +53,7 @@ CColorPicker::CColorPicker(ChatContext& context, kit::Sprite* owner, int accessL
 
     button_spr->setAlpha(0.5);
 
-    levelReq = ctx_.needs.LevelRequired(access_level);
+    levelReq = std::make_shared<CLevelRequired>(ctx_.geometry, access_level);
     levelReq->setX(button_spr->x() + 4 * ctx_.geometry.gameScale);
     levelReq->setY(button_spr->y() + 4 * ctx_.geometry.gameScale);
     // The notice lies over the button but never takes the pointer from it.

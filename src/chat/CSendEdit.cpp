@@ -1,5 +1,6 @@
 #include "chat/CSendEdit.h"
 
+#include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
@@ -58,7 +59,7 @@ void CSendEdit::Resize() {
         // In the lobby as high as it was made, at the present scale. At a table as high as
         // the colour picker's button beside it: the history ends 80 (scaled) above the
         // window's bottom, and this line and the instant-message bar under it share those 80.
-        const bool lobby = needs.MyTableIdx() == -1;
+        const bool lobby = ctx_.local.InLobby();
         const double button = picker ? picker->button_spr->height() : lobbyHeight_;
         setHeight(lobby ? int(50 * ctx_.geometry.gameScaleY) : button);
     } else {
@@ -139,5 +140,5 @@ void CSendEdit::SetTextColor(std::uint32_t colour) {
 }
 
 void CSendEdit::SetOverlay(bool b) {
-    bOverlay = ctx_.needs.MyTableIdx() == -1 ? false : b;
+    bOverlay = ctx_.local.InLobby() ? false : b;
 }

@@ -19,8 +19,8 @@ void trace(const char* method, const std::string& text) { KIT_TRACE("CAvatarChan
 CAvatarChanger::CAvatarChanger(MoneyContext& ctx) : ctx_(ctx) {
     const double G = ctx_.geometry.gameScale, GX = ctx_.geometry.gameScaleX, GY = ctx_.geometry.gameScaleY;
     setName("avatarChanger");
-    lst_male = ctx_.needs.AvatarNames(true);
-    lst_female = ctx_.needs.AvatarNames(false);
+    lst_male.assign(ctx_.maleAvatars.begin(), ctx_.maleAvatars.end());
+    lst_female.assign(ctx_.femaleAvatars.begin(), ctx_.femaleAvatars.end());
 
     surface = kit::Sprite::create();
     surface->graphics().beginFill(0x000000, 1);

@@ -13,6 +13,7 @@
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
+#include "base/LocalPlayer.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace {
 const kit::Rectangle kClothArea{5, 5, 246, 118};
 
 bool atStartedGame(const MoneyContext& ctx) {
-    const int table = ctx.needs.MyTableIdx();
+    const int table = ctx.local.tableIdx;
     return table != -1 && ctx.tables && ctx.tables->GameStarted(table);
 }
 

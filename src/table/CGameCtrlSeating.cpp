@@ -183,8 +183,8 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         if (!rec) continue;
         rec->bCallShots = callShots == 1;
         if (setupChanged == 1 && rec->raceTo != raceTo) {
-            ctx_.chat.MessageStyled("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
-                                     true, true, 1);
+            ctx_.chat.Message("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
+                               true, true, 1);
         }
         rec->raceTo = raceTo;
         rec->racksP1 = racksP1;

@@ -187,9 +187,9 @@ void CScreenDisplay::ReSizeObjectsTable() {
         const double h = _screenHeight - _tableViewHeight - 2;
         con->drawMiniCam->Init(0, _tableViewHeight, h, h);
     }
-    ctx_.chat.SetOverlayChatMode(false);
-
     ctx_.chat.PlaceChatOnTable(_tableViewHeight);
+    // The table players panel goes with the chat's move onto the table screen.
+    ctx_.lobby.RemovePlayerListTable();
     if (con) con->ShowStrikeCueBallHelper(false);
     ctx_.lobby.PlaceLevelOnTable(_tableViewWidth, _tableViewHeight);
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
