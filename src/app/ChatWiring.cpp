@@ -31,16 +31,19 @@ CChatEdit* ChatWiring::ChatEdit() { return Program::commonCtrl ? Program::common
 
 CSendEdit* ChatWiring::SendEdit() { return Program::commonCtrl ? Program::commonCtrl->sendEdit.get() : nullptr; }
 
-void ChatWiring::UpdateChildChatInLobby(bool inLobby) {
+void ChatWiring::OnTable::UpdateChildChatInLobby(bool inLobby) {
     if (Program::commonCtrl) Program::commonCtrl->UpdateChildChatInLobby(inLobby);
 }
 
-double ChatWiring::PlayerListX() {
-    return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->x() : 0;
-}
-
-double ChatWiring::PlayerListWidth() {
-    return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->m_width : 0;
+LobbyListPlaces ChatWiring::ListPlaces() {
+    LobbyListPlaces places;
+    if (const CPlayerList* list = Program::commonCtrl ? Program::commonCtrl->playerList.get() : nullptr) {
+        places.playerListX = list->x();
+        places.playerListWidth = list->m_width;
+    }
+    if (const CTableList* tables = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr)
+        places.tableListBottom = tables->y() + tables->m_height;
+    return places;
 }
 
 std::optional<std::string> ChatWiring::PlayerPictureUrl(const std::string& uid) {
@@ -56,8 +59,3 @@ kit::DisplayObject* ChatWiring::PlayerListPicture(int userIdx) {
     return row->m_spr->getChildAt(0).get();
 }
 
-std::optional<double> ChatWiring::LobbyTableListBottom() {
-    const CTableList* tables = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
-    if (!tables) return std::nullopt;
-    return tables->y() + tables->m_height;
-}

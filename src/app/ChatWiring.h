@@ -19,15 +19,17 @@ public:
     CProfile* ProfileData() override;
     CChatEdit* ChatEdit() override;
     CSendEdit* SendEdit() override;
-    void UpdateChildChatInLobby(bool inLobby) override;
-    double PlayerListX() override;
-    double PlayerListWidth() override;
+    LobbyListPlaces ListPlaces() override;
     std::optional<std::string> PlayerPictureUrl(const std::string& uid) override;
     kit::DisplayObject* PlayerListPicture(int userIdx) override;
-    std::optional<double> LobbyTableListBottom() override;
 
     ChatContext context;
     ChatLogLines lines{context};
     // The chat as the table screen meets it.
-    ChatArea area{context};
+    class OnTable final : public ChatArea {
+    public:
+        using ChatArea::ChatArea;
+        void UpdateChildChatInLobby(bool inLobby) override;
+    };
+    OnTable area{context};
 };

@@ -2,15 +2,10 @@
 
 #include "app/CCommonCtrl.h"
 #include "app/Program.h"
-#include "lobby/CLobbyCtrl.h"
 #include "lobby/CGamesRemaining.h"
 #include "table/CGameCtrl.h"
 
 kit::Sprite* MoneyWiring::CommonLayer() { return Program::commonCtrl.get(); }
-
-void MoneyWiring::ShowAvatarChanger(bool show) {
-    if (Program::lobbyCtrl) Program::lobbyCtrl->ShowAvatarChanger(show);
-}
 
 std::shared_ptr<kit::BitmapData> MoneyWiring::TintedCloth(int clothType, const kit::BitmapData& base,
                                                           const kit::Rectangle& area) {

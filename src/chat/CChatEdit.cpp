@@ -43,12 +43,12 @@ void CChatEdit::Resize() {
     setBackgroundColor(0xFFFFFF);
     setBorder(true);
     setVisible(true);
-    ChatNeeds& needs = ctx_.needs;
+    const LobbyListPlaces lists = ctx_.needs.ListPlaces();
     const double sY = ctx_.geometry.gameScaleY;
-    const double listX = needs.PlayerListX();
-    const double listWidth = needs.PlayerListWidth();
+    const double listX = lists.playerListX;
+    const double listWidth = lists.playerListWidth;
     if (ctx_.local.InLobby()) {
-        const double y = needs.LobbyTableListBottom().value_or(this->y());
+        const double y = lists.tableListBottom.value_or(this->y());
         setX(0);
         setY(y);
         setWidth(std::max(0.0, listX - ScrollBarColumn()));

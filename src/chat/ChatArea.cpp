@@ -23,8 +23,6 @@ void ChatArea::UpdateChatScrollBar() {
     if (CMessageCtrl* history = ctx_.objects.history) history->UpdateScrollBar(true);
 }
 
-void ChatArea::UpdateChildChatInLobby(bool inLobby) { ctx_.needs.UpdateChildChatInLobby(inLobby); }
-
 void ChatArea::OpenChat(kit::Stage* stage) {
     if (CSendEdit* input = ctx_.needs.SendEdit()) {
         input->setVisible(true);

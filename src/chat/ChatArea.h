@@ -3,7 +3,8 @@
 // history, the join lines, the history's scroll bar, the input line opened, and the chat's
 // widgets placed for the table or the lobby. Made by app with the chat's context and kept for
 // the run; each answer reaches the chat's widgets as they are now and does nothing while one is
-// missing.
+// missing. Where the chat views lie, on the shared controller's layer or on the table screen,
+// the shared controller keeps (UpdateChildChatInLobby): app's own object answers that.
 #include "table/TableChatNeeds.h"
 
 struct ChatContext;
@@ -16,7 +17,6 @@ public:
                  int fontSize) override;
     std::optional<std::string> GetJoinStr(const std::string& name, int table, int previousTable) const override;
     void UpdateChatScrollBar() override;
-    void UpdateChildChatInLobby(bool inLobby) override;
     void OpenChat(kit::Stage* stage) override;
     void PlaceChatOnTable(double tableViewHeight) override;
     void PlaceChatInLobby() override;

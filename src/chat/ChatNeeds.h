@@ -13,6 +13,14 @@ namespace kit {
 class DisplayObject;
 }
 
+struct LobbyListPlaces {
+    // The online-player list's left edge and width (0 without a list).
+    double playerListX = 0;
+    double playerListWidth = 0;
+    // The bottom edge of the lobby's table list; nothing without one.
+    std::optional<double> tableListBottom;
+};
+
 class ChatNeeds {
 public:
     virtual ~ChatNeeds() = default;
@@ -25,18 +33,12 @@ public:
     // colour picker enter the chat's context themselves).
     virtual CChatEdit* ChatEdit() = 0;
     virtual CSendEdit* SendEdit() = 0;
-    // The history field, the input line and the history onto the controller's own layer (in the
-    // lobby) or onto the table screen; the controller keeps where they lie.
-    virtual void UpdateChildChatInLobby(bool inLobby) = 0;
 
     // -- the lobby -----------------------------------------------------------------------------
-    // The online-player list's left edge and width (0 without a list).
-    virtual double PlayerListX() = 0;
-    virtual double PlayerListWidth() = 0;
+    // Where the lobby's lists lie, which the chat history lays itself out by.
+    virtual LobbyListPlaces ListPlaces() = 0;
     // The picture address the online-player list holds for that uid; nothing when unlisted.
     virtual std::optional<std::string> PlayerPictureUrl(const std::string& uid) = 0;
     // The picture the online-player list's row of that user index shows, null when none.
     virtual kit::DisplayObject* PlayerListPicture(int userIdx) = 0;
-    // The bottom edge of the lobby's table list; nothing without one.
-    virtual std::optional<double> LobbyTableListBottom() = 0;
 };

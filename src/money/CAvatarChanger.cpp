@@ -226,10 +226,22 @@ void CAvatarChanger::OnFemaleCheckBox(kit::MouseEvent&) {
 void CAvatarChanger::OnOkMouseOver(kit::MouseEvent&) { widgetart::show(*okBtn, dialogokBtn_bmp); }
 void CAvatarChanger::OnOkMouseOut(kit::MouseEvent&) { widgetart::show(*okBtn, dialogokBtnInactive_bmp); }
 
+void CAvatarChanger::Show(bool show) {
+    if (show && !bAddedToStage) {
+        UpdateAvatarData();
+        UpdateAvatarImage();
+        bAddedToStage = true;
+        setVisible(true);
+    } else if (!show && bAddedToStage) {
+        bAddedToStage = false;
+        setVisible(false);
+    }
+}
+
 void CAvatarChanger::OnOkClick(kit::MouseEvent&) {
     okBtn->removeChildren();
     const int code = Code();
-    ctx_.needs.ShowAvatarChanger(false);
+    Show(false);
     if (Outbox* out = Outbox::Current()) out->SendServerAvatarData(code);
 }
 
@@ -238,7 +250,7 @@ void CAvatarChanger::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross,
 
 void CAvatarChanger::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
-    ctx_.needs.ShowAvatarChanger(false);
+    Show(false);
 }
 
 void CAvatarChanger::OnMouseDown(kit::MouseEvent&) {

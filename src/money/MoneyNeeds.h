@@ -15,8 +15,6 @@ public:
     // The shared controller's layer, above the screens, where money's dialogs lie; null before
     // it is made.
     virtual kit::Sprite* CommonLayer() = 0;
-    // Shows or hides the lobby's avatar picker.
-    virtual void ShowAvatarChanger(bool show) = 0;
     // A copy of `base` whose `area` shows the cloth of that type in its colours, or null when
     // the shared controller that holds the cloth's colouring is not there.
     virtual std::shared_ptr<kit::BitmapData> TintedCloth(int clothType, const kit::BitmapData& base,

@@ -17,12 +17,9 @@ public:
     CProfile* ProfileData() override { return nullptr; }
     CChatEdit* ChatEdit() override { return nullptr; }
     CSendEdit* SendEdit() override { return nullptr; }
-    void UpdateChildChatInLobby(bool) override {}
-    double PlayerListX() override { return 0; }
-    double PlayerListWidth() override { return 0; }
+    LobbyListPlaces ListPlaces() override { return {}; }
     std::optional<std::string> PlayerPictureUrl(const std::string&) override { return std::nullopt; }
     kit::DisplayObject* PlayerListPicture(int) override { return nullptr; }
-    std::optional<double> LobbyTableListBottom() override { return std::nullopt; }
 
     std::string myLobbyName;
 };
