@@ -15,8 +15,8 @@ void ChatArea::Message(const std::string& text, const std::string& colour, bool 
     if (CMessageCtrl* history = ctx_.objects.history) history->Message(text, colour, lineBreak, bold, scroll, fontSize);
 }
 
-std::optional<std::string> ChatArea::GetJoinStr(const std::string& name, int table, int previousTable) const {
-    return CChatLog::instance().GetJoinStr(name, table, previousTable);
+void ChatArea::PostJoinLine(const std::string& name, int table, int previousTable) {
+    if (auto line = CChatLog::instance().GetJoinStr(name, table, previousTable)) Message(*line, "990000", true, false, true, 14);
 }
 
 void ChatArea::UpdateChatScrollBar() {

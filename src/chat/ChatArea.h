@@ -15,7 +15,7 @@ public:
 
     void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
                  int fontSize) override;
-    std::optional<std::string> GetJoinStr(const std::string& name, int table, int previousTable) const override;
+    void PostJoinLine(const std::string& name, int table, int previousTable) override;
     void UpdateChatScrollBar() override;
     void OpenChat(kit::Stage* stage) override;
     void PlaceChatOnTable(double tableViewHeight) override;

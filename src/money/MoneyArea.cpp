@@ -170,15 +170,12 @@ void MoneyArea::ProcessTableWidgets() {
     if (game->betDlg) game->betDlg->Process();
 }
 
-void MoneyArea::PlaceBetOnTable() {
+void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
     if (CBetCtrl* tab = betTab()) {
         tab->setX(90 * ctx_.geometry.gameScaleX);
         tab->setY(0);
+        tab->Reisze();
     }
-}
-
-void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
-    if (CBetCtrl* tab = betTab()) tab->Reisze();
     CGameCtrl* game = ctx_.game.get();
     if (!game || !game->shopDlg) return;
     const CBet* bet = betPanel();

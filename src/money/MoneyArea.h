@@ -63,7 +63,6 @@ public:
     void CreateBetAwardFromBetTab(int bet, int toX, int toY) override;
     void MakeBetAndShop(CGameCtrl& game) override;
     void ProcessTableWidgets() override;
-    void PlaceBetOnTable() override;
     void ResizeBetAndShop(double width, double roomEnd) override;
     bool ShopShown() const override;
 

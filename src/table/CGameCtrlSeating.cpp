@@ -301,7 +301,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         if (seatIdx == -1) ctx_.money.BetRemoveEventListeners();
     }
     if (ctx_.shell && u) {
-        if (auto line = ctx_.chat.GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(ctx_, *line, "990000");
+        ctx_.chat.PostJoinLine(u->GetUserFromUID(uid), tableIdx, old);
     }
     if (tableIdx != -1 && own && bfirstTime) {
         bfirstTime = false;

@@ -171,7 +171,6 @@ void CScreenDisplay::ReSizeObjectsTable() {
     }
     // After the table's widgets: the sit question is placed above the seat buttons.
     ctx_.program.SharedResize();
-    ctx_.money.PlaceBetOnTable();
 
     // The player list sits in the table view's bottom-right corner, its tabs right above it.
     ctx_.lobby.PlacePlayerListOnTable(game ? game->x() : 0, game ? game->y() : 0);

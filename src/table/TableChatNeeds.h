@@ -5,7 +5,6 @@
 // its TableContext (`chat`).
 // Each operation keeps the name the program gives it; each does nothing when what it reaches
 // is not there (yet), as the table screen has always checked.
-#include <optional>
 #include <string>
 
 namespace kit {
@@ -21,8 +20,9 @@ public:
                          int fontSize) = 0;
     // The history's ordinary line: its own line, not bold, scrolled into view.
     void Message(const std::string& text, const std::string& colour) { Message(text, colour, true, false, true, 14); }
-    // The chat's line for a user who joined (or left) a table; none when there is nothing to say.
-    virtual std::optional<std::string> GetJoinStr(const std::string& name, int table, int previousTable) const = 0;
+    // The chat's line for a user who joined (or left) a table, in the history; nothing when there
+    // is nothing to say.
+    virtual void PostJoinLine(const std::string& name, int table, int previousTable) = 0;
     virtual void UpdateChatScrollBar() = 0;
     virtual void UpdateChildChatInLobby(bool inLobby) = 0;
     // The chat's input line shown with the focus, and the history opened.

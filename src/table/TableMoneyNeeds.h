@@ -28,11 +28,10 @@ public:
     virtual void MakeBetAndShop(CGameCtrl& game) = 0;
     // The frame step of the games-remaining panel, the shop and the bet controls (in that order).
     virtual void ProcessTableWidgets() = 0;
-    // The bet controls at the table view's top, right of the set-up button.
-    virtual void PlaceBetOnTable() = 0;
-    // The table screen was resized: the bet controls are laid out again, then the store's tab
-    // keeps clear of the bet button, in the room before `roomEnd` (the potted-ball board's left
-    // edge, in the table screen's coordinates).
+    // The table screen was laid out for its size: the bet controls go to the table view's top,
+    // right of the set-up button, and are laid out again; then the store's tab keeps clear of
+    // the bet button, in the room before `roomEnd` (the potted-ball board's left edge, in the
+    // table screen's coordinates).
     virtual void ResizeBetAndShop(double width, double roomEnd) = 0;
     // Whether the store is open over the table.
     virtual bool ShopShown() const = 0;

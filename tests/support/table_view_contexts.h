@@ -21,8 +21,8 @@ public:
                  int fontSize) override {
         chat().Message(text, colour, lineBreak, bold, scroll, fontSize);
     }
-    std::optional<std::string> GetJoinStr(const std::string& name, int table, int previousTable) const override {
-        return chat().GetJoinStr(name, table, previousTable);
+    void PostJoinLine(const std::string& name, int table, int previousTable) override {
+        chat().PostJoinLine(name, table, previousTable);
     }
     void UpdateChatScrollBar() override { chat().UpdateChatScrollBar(); }
     void UpdateChildChatInLobby(bool inLobby) override { chat().UpdateChildChatInLobby(inLobby); }
@@ -47,7 +47,6 @@ public:
     void CreateBetAwardFromBetTab(int bet, int toX, int toY) override { money().CreateBetAwardFromBetTab(bet, toX, toY); }
     void MakeBetAndShop(CGameCtrl& game) override { money().MakeBetAndShop(game); }
     void ProcessTableWidgets() override { money().ProcessTableWidgets(); }
-    void PlaceBetOnTable() override { money().PlaceBetOnTable(); }
     void ResizeBetAndShop(double width, double roomEnd) override { money().ResizeBetAndShop(width, roomEnd); }
     bool ShopShown() const override { return money().ShopShown(); }
 
