@@ -3,6 +3,7 @@
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "app/Program.h"
+#include "app/ProgramOutbox.h"
 #include "app/ChatWiring.h"
 #include "app/MoneyWiring.h"
 #include "app/SessionWiring.h"
@@ -17,8 +18,9 @@ Areas::Areas() : lobby(LobbyWiring::Context()) {
     chatWiring_ = std::make_unique<ChatWiring>();
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::local, Program::clientShell,
-                                                        Program::gameCtrl, Program::tableCtrl, chatWiring_->area,
-                                                        AvatarNames::lst_male, AvatarNames::lst_female, *moneyNeeds});
+                                                        ProgramOutbox::instance(), Program::gameCtrl,
+                                                        Program::tableCtrl, chatWiring_->area, AvatarNames::lst_male,
+                                                        AvatarNames::lst_female, *moneyNeeds});
     moneyArea = std::make_unique<MoneyOnTable>(*money);
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,

@@ -3,6 +3,7 @@
 #include "app/CCommonCtrl.h"
 #include "app/Constants.h"
 #include "app/Program.h"
+#include "app/ProgramOutbox.h"
 #include "chat/CChatLog.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
@@ -10,10 +11,10 @@
 #include "lobby/tableList/CTableList.h"
 
 ChatWiring::ChatWiring()
-    : context{Program::geometry,    Program::fbProfileData,       Program::local,
-              Program::clientShell, Program::gameCtrl,            Program::tableCtrl,
-              Program::msgType,     Program::msgImIdx,            Program::_bOverlayChatMode,
-              Constants::enableConsoleSwitch(), *this,            {}} {
+    : context{Program::geometry,    Program::fbProfileData,    Program::local,
+              Program::clientShell, ProgramOutbox::instance(), Program::gameCtrl,
+              Program::tableCtrl,   Program::msgType,          Program::msgImIdx,
+              Program::_bOverlayChatMode, Constants::enableConsoleSwitch(), *this, {}} {
     CChatLog::instance().SetContext(&context);
     ChatLines::setStandard(&lines);
 }

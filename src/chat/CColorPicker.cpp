@@ -126,7 +126,7 @@ void CColorPicker::UpdateColor(int colour) {
     // colour and every layout resizes the picker, and neither may reach an absent server.
     const Shell* shell = ctx_.shell.get();
     if (!shell || !shell->bLoggedIn) return;
-    if (Outbox* out = Outbox::Current()) out->SendServerTextColorChange(colour);
+    ctx_.outbox.SendServerTextColorChange(colour);
 }
 
 void CColorPicker::Resize() {

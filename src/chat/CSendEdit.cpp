@@ -102,9 +102,8 @@ void CSendEdit::EnterTextMsg(const std::string& msg) {
 }
 
 void CSendEdit::SendRoomLine(ChatContext& context, const std::string& line, int room) {
-    Outbox* out = Outbox::Current();
-    if (!out || CAdminCommands::ProcessServerMessage(context, line, *out)) return;
-    out->Send(proto::RoomChatSend{room, line, CColorPicker::LineColour(context)});
+    if (CAdminCommands::ProcessServerMessage(context, line, context.outbox)) return;
+    context.outbox.Send(proto::RoomChatSend{room, line, CColorPicker::LineColour(context)});
 }
 
 void CSendEdit::Send(const std::string& line) {
@@ -116,8 +115,7 @@ void CSendEdit::Send(const std::string& line) {
         // nowhere.
         const CIMCtrl* im = ctx_.objects.conversations;
         const std::optional<std::string> uid = im ? im->GetUID(_im_idx) : std::nullopt;
-        Outbox* out = Outbox::Current();
-        if (uid && out) out->Send(proto::IMSend{*uid, line, CColorPicker::LineColour(ctx_)});
+        if (uid) ctx_.outbox.Send(proto::IMSend{*uid, line, CColorPicker::LineColour(ctx_)});
         if (!uid) KIT_TRACE("CSendEdit", "EnterText", "no conversation for this window; line discarded");
     }
     setText("");

@@ -17,6 +17,7 @@ class CIMCtrl;
 class CMessageCtrl;
 class CTableCtrl;
 class ChatNeeds;
+class Outbox;
 class Profile;
 class Shell;
 
@@ -37,6 +38,8 @@ struct ChatContext {
     const LocalPlayer& local;
     // The connection's shell: its users table, its login state and its requests.
     const std::shared_ptr<Shell>& shell;
+    // Where the chat's messages to the server go.
+    Outbox& outbox;
     // The table screen's controllers.
     const std::shared_ptr<CGameCtrl>& game;
     const std::shared_ptr<CTableCtrl>& tables;

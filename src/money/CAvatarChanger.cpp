@@ -242,7 +242,7 @@ void CAvatarChanger::OnOkClick(kit::MouseEvent&) {
     okBtn->removeChildren();
     const int code = Code();
     Show(false);
-    if (Outbox* out = Outbox::Current()) out->SendServerAvatarData(code);
+    ctx_.outbox.SendServerAvatarData(code);
 }
 
 void CAvatarChanger::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, dialogCross_bmp); }

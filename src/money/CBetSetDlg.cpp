@@ -97,7 +97,7 @@ void CBetSetDlg::RemoveEventListeners() { betNumBox->RemoveEventListeners(); }
 
 void CBetSetDlg::OnOkClick(kit::MouseEvent&) {
     okBtn->removeChildren();
-    if (Outbox* out = Outbox::Current()) out->SendServerProposeBet(betNumBox->value);
+    ctx_.outbox.SendServerProposeBet(betNumBox->value);
     if (CBetCtrl* tab = betTab()) tab->DestroyBetSetDlg();
 }
 

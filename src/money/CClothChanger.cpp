@@ -89,13 +89,13 @@ bool CClothChanger::DimmedForOtherReasons() const { return Owned(cloth_index) &&
 void CClothChanger::OnButtonClick(kit::MouseEvent&) {
     if (cloth_index >= 1 && !HasAccess(ItemLevel(cloth_index))) return;
     if (atStartedGame(ctx_)) return Post("Table cloth cannot be changed once the game has started");
-    Outbox* out = Outbox::Current();
+    Outbox& out = ctx_.outbox;
     if (Owned(cloth_index)) {
         if (!hostOurself(ctx_)) return Post("Only the Table Host can change the table type");
-        if (out) out->SendServerChangeCloth(cloth_index, 0);
+        out.SendServerChangeCloth(cloth_index, 0);
         return;
     }
     const std::int32_t price = ClothPrice(cloth_index);
     if (LocalCash() < price) return PostTooLittleCash(" cloth)");
-    if (out) out->SendServerChangeCloth(cloth_index, price);
+    out.SendServerChangeCloth(cloth_index, price);
 }

@@ -79,10 +79,10 @@ CProposeBetDlg::~CProposeBetDlg() = default;
 void CProposeBetDlg::OnOptionYes(kit::MouseEvent&) {
     const std::int32_t answer = _bet;
     if (ctx_.area) ctx_.area->DestroyProposeBetDlg();
-    if (Outbox* out = Outbox::Current()) out->SendServerBet(answer);
+    ctx_.outbox.SendServerBet(answer);
 }
 
 void CProposeBetDlg::OnOptionNo(kit::MouseEvent&) {
     if (ctx_.area) ctx_.area->DestroyProposeBetDlg();
-    if (Outbox* out = Outbox::Current()) out->SendServerBet(-1);
+    ctx_.outbox.SendServerBet(-1);
 }

@@ -16,6 +16,7 @@ class CGameCtrl;
 class CTableCtrl;
 class MoneyArea;
 class MoneyNeeds;
+class Outbox;
 class Shell;
 class TableChatNeeds;
 
@@ -24,6 +25,8 @@ struct MoneyContext {
     // The table the local player sits at or watches.
     const LocalPlayer& local;
     const std::shared_ptr<Shell>& shell;
+    // Where money's messages to the server go.
+    Outbox& outbox;
     const std::shared_ptr<CGameCtrl>& game;
     const std::shared_ptr<CTableCtrl>& tables;
     // A line in the chat panel.

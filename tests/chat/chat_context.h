@@ -1,6 +1,7 @@
 #pragma once
 // A chat context of the test's own, with no program around it: a local geometry and chat
 // target, no shell or table screen, and needs that answer from fields the test sets.
+#include "app/ProgramOutbox.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
 #include "chat/ChatContext.h"
@@ -36,5 +37,6 @@ struct TestChatContext {
     bool overlayChatMode = false;
     bool console = false;
     FakeChatNeeds needs;
-    ChatContext context{geometry, me, local, shell, game, tables, msgType, msgImIdx, overlayChatMode, console, needs, {}};
+    ChatContext context{geometry, me,       local,           shell,   ProgramOutbox::instance(), game, tables,
+                        msgType,  msgImIdx, overlayChatMode, console, needs,                     {}};
 };
