@@ -44,7 +44,7 @@ public:
     // -- money: the bet tab and its dialogs, the shop ----------------------------------------
     std::unique_ptr<MoneyWiring> moneyNeeds;
     std::unique_ptr<MoneyContext> money;
-    // Money's own object: its widgets on the shared layer, and its part of the table screen.
+    // Money's own object: its widgets on the shared layer, and what it does on the table screen.
     std::unique_ptr<MoneyArea> moneyArea;
 
     // -- the lobby: the program's geometry and settings, and app's answers to what the lobby
