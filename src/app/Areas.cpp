@@ -3,6 +3,7 @@
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "app/Program.h"
+#include "app/ProgramOutbox.h"
 #include "app/ChatWiring.h"
 #include "app/MoneyWiring.h"
 #include "app/SessionWiring.h"
@@ -10,6 +11,7 @@
 #include "lobby/LobbyContext.h"
 #include "lobby/LobbyForTable.h"
 #include "lobby/LobbyWidgets.h"
+#include "lobby/playerList/AvatarNames.h"
 #include "money/MoneyContext.h"
 #include "table/TableContext.h"
 #include "table/TableScreenMessages.h"
@@ -24,17 +26,22 @@ Areas::Areas()
       lobby(*lobbyContext),
       lobbyForTable(std::make_unique<LobbyForTable>(lobby)) {
     tableWiring = std::make_unique<TableWiring>();
+    // The chat and money first: the table screen asks their own objects.
+    chatWiring_ = std::make_unique<ChatWiring>();
+    moneyNeeds = std::make_unique<MoneyWiring>();
+    money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::local, Program::clientShell,
+                                                        ProgramOutbox::instance(), Program::gameCtrl,
+                                                        Program::tableCtrl, chatWiring_->area, AvatarNames::lst_male,
+                                                        AvatarNames::lst_female, *moneyNeeds});
+    moneyArea = std::make_unique<MoneyOnTable>(*money);
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
-                                                        Program::tableCtrl, *tableWiring, *tableWiring, *lobbyForTable,
-                                                        *tableWiring, *tableWiring, Program::local, Program::tablePlay,
-                                                        Program::tableDialogs, Program::sharedView,
+                                                        Program::tableCtrl, *tableWiring, chatWiring_->area,
+                                                        *lobbyForTable, *moneyArea, *tableWiring, Program::local,
+                                                        Program::tablePlay, Program::tableDialogs, Program::sharedView,
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,
                                                         Program::utils});
     tableMessages = std::make_unique<TableScreenMessages>(*table);
-    moneyNeeds = std::make_unique<MoneyWiring>();
-    money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::clientShell, Program::tableCtrl, *moneyNeeds});
-    chatWiring_ = std::make_unique<ChatWiring>();
     sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines);
 }
 
@@ -48,3 +55,5 @@ Areas& Areas::Ensure() {
 SessionContext& Areas::session() { return sessionWiring_->context; }
 
 ChatContext& Areas::chat() { return chatWiring_->context; }
+
+TableChatNeeds& Areas::chatOnTable() { return chatWiring_->area; }

@@ -10,6 +10,7 @@ struct Geometry;
 struct DisplayOptions;
 struct SimConfig;
 struct MoneyContext;
+class MoneyArea;
 class MoneyWiring;
 
 // The table screen's.
@@ -20,6 +21,7 @@ class TableWiring;
 class ChatWiring;
 class SessionWiring;
 struct ChatContext;
+class TableChatNeeds;
 struct SessionContext;
 struct LobbyContext;
 class LobbyForTable;
@@ -48,6 +50,8 @@ public:
     // -- money: the bet tab and its dialogs, the shop ----------------------------------------
     std::unique_ptr<MoneyWiring> moneyNeeds;
     std::unique_ptr<MoneyContext> money;
+    // Money's own object: its widgets on the shared layer, and what it does on the table screen.
+    std::unique_ptr<MoneyArea> moneyArea;
 
     // -- the lobby: the program's geometry, settings and objects, and app's answers to what the
     // lobby asks of the other areas (LobbyWiring) ----------------------------------------------
@@ -63,6 +67,8 @@ public:
     // -- session and chat ----------------------------------------------------------------------
     SessionContext& session();
     ChatContext& chat();
+    // The chat's own object as the table screen meets it.
+    TableChatNeeds& chatOnTable();
 
 private:
     std::unique_ptr<SessionWiring> sessionWiring_;

@@ -3,6 +3,8 @@
 
 #include "app/AppCommsHost.h"
 #include "app/Areas.h"
+#include "app/Main.h"
+#include "money/MoneyArea.h"
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "table/ClothTint.h"
@@ -73,9 +75,12 @@ CCommonCtrl::CCommonCtrl()
       lobbyWidgetsKept(Areas::Ensure().lobbyWidgets),
       cueBallGrab(Program::cueBallHeld),
       joinTableDlg(dialogs_->joinTableDlg),
+      proposeBetDlg(money().proposeBetDlg),
       exitTableDlg(dialogs_->exitTableDlg),
       bHelpFirstTime(dialogs_->bHelpFirstTime),
       helpDlg(dialogs_->helpDlg),
+      betAward(money().betAward),
+      betStars(money().betStars),
       noticeDlg(dialogs_->noticeDlg) {
     // A new shared controller starts in the lobby with the cue ball free, as the one it
     // replaces did, and its dialogs are the ones the areas reach.
@@ -158,6 +163,7 @@ CCommonCtrl::~CCommonCtrl() {
         Program::sharedView = own ? own->view_ : nullptr;
     }
     if (sessionCtrl) sessionCtrl->Share(nullptr, nullptr);
+    if (Main::areas && Main::areas->moneyArea) Main::areas->moneyArea->ReleaseLayer(*this);
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
     if (mDisconnectCtrl) mDisconnectCtrl->RemoveEventListeners();

@@ -40,6 +40,7 @@ class CMessageCtrl;
 class CNoticeDlg;
 class CBetAward;
 class CProposeBetDlg;
+class MoneyArea;
 class CPlayerList;
 class CScreenDisplay;
 class CSendEdit;
@@ -209,10 +210,11 @@ public:
     void CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
     void DestroyJoinTableDlg();
     std::shared_ptr<CJoinTableDlg>& joinTableDlg;  // the open sit question, or null
-    // The bet offer dialog, under the bet tab; a newer offer replaces an open one.
+    // The bet offer dialog, under the bet tab; a newer offer replaces an open one. Money owns
+    // it (MoneyArea); this controller names it and lends its layer.
     void CreateProposeBetDlg(const std::string& name, int bet);
     void DestroyProposeBetDlg();
-    std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
+    std::shared_ptr<CProposeBetDlg>& proposeBetDlg;  // the open bet offer, or null
     void DestroyListProfileDisp();
     void CreateExitTableDlg();
     void DestroyExitTableDlg();
@@ -222,14 +224,15 @@ public:
     void DestroyHelpDlg();
     std::shared_ptr<CHelpDlg>& helpDlg;  // the open help dialog, or null
     // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY): a running
-    // award is replaced; the sparkle layer is made afresh below it.
+    // award is replaced; the sparkle layer is made afresh below it. Money owns both, on this
+    // controller's layer.
     void CreateBetAward(int bet, int fromX, int fromY, int toX, int toY);
     void DestroyBetAward();
     // The bet's sparkle layer: made empty and nothing fills it.
     void CreateBetStars();
     void DestroyBetStars();
-    std::shared_ptr<CBetAward> betAward;       // the running award, or null
-    std::shared_ptr<kit::Sprite> betStars;     // the sparkle layer, or null
+    std::shared_ptr<CBetAward>& betAward;      // the running award, or null
+    std::shared_ptr<kit::Sprite>& betStars;    // the sparkle layer, or null
     // The money text (NumberText::cashText).
     static std::string VCashFormat(long long cents);
 
@@ -287,6 +290,8 @@ private:
     void step(std::string_view name, bool runs);
     // The views AddChat puts on this controller, in its order.
     std::array<std::shared_ptr<kit::DisplayObject>, 4> chatViews() const;
+    // Money's own object, which owns the bet offer, the award and the sparkles.
+    static MoneyArea& money();
 
     bool mouseDown_ = false;
     bool mouseUp_ = false;

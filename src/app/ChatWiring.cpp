@@ -3,17 +3,18 @@
 #include "app/CCommonCtrl.h"
 #include "app/Constants.h"
 #include "app/Program.h"
+#include "app/ProgramOutbox.h"
 #include "chat/CChatLog.h"
-#include "ui/CLevelRequired.h"
 #include "lobby/CLobbyCtrl.h"
-#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
 
 ChatWiring::ChatWiring()
-    : context{Program::geometry,   Program::fbProfileData, Program::clientShell,     Program::gameCtrl, Program::tableCtrl,
-              Program::msgType,    Program::msgImIdx,      Program::_bOverlayChatMode, *this, {}} {
+    : context{Program::geometry,    Program::fbProfileData,    Program::local,
+              Program::clientShell, ProgramOutbox::instance(), Program::gameCtrl,
+              Program::tableCtrl,   Program::msgType,          Program::msgImIdx,
+              Program::_bOverlayChatMode, Constants::enableConsoleSwitch(), *this, {}} {
     CChatLog::instance().SetContext(&context);
     ChatLines::setStandard(&lines);
 }
@@ -23,8 +24,6 @@ ChatWiring::~ChatWiring() {
     CChatLog::instance().SetContext(nullptr);
 }
 
-int ChatWiring::MyTableIdx() { return Program::commonCtrl ? Program::commonCtrl->myTableIdx : -1; }
-
 std::string ChatWiring::MyLobbyName() { return Program::commonCtrl ? Program::commonCtrl->myLobbyName : std::string(); }
 
 CProfile* ChatWiring::ProfileData() { return Program::commonCtrl ? Program::commonCtrl->profileData.get() : nullptr; }
@@ -33,12 +32,19 @@ CChatEdit* ChatWiring::ChatEdit() { return Program::commonCtrl ? Program::common
 
 CSendEdit* ChatWiring::SendEdit() { return Program::commonCtrl ? Program::commonCtrl->sendEdit.get() : nullptr; }
 
-double ChatWiring::PlayerListX() {
-    return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->x() : 0;
+void ChatWiring::OnTable::UpdateChildChatInLobby(bool inLobby) {
+    if (Program::commonCtrl) Program::commonCtrl->UpdateChildChatInLobby(inLobby);
 }
 
-double ChatWiring::PlayerListWidth() {
-    return Program::commonCtrl && Program::commonCtrl->playerList ? Program::commonCtrl->playerList->m_width : 0;
+LobbyListPlaces ChatWiring::ListPlaces() {
+    LobbyListPlaces places;
+    if (const CPlayerList* list = Program::commonCtrl ? Program::commonCtrl->playerList.get() : nullptr) {
+        places.playerListX = list->x();
+        places.playerListWidth = list->m_width;
+    }
+    if (const CTableList* tables = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr)
+        places.tableListBottom = tables->y() + tables->m_height;
+    return places;
 }
 
 std::optional<std::string> ChatWiring::PlayerPictureUrl(const std::string& uid) {
@@ -54,16 +60,3 @@ kit::DisplayObject* ChatWiring::PlayerListPicture(int userIdx) {
     return row->m_spr->getChildAt(0).get();
 }
 
-std::optional<double> ChatWiring::LobbyTableListBottom() {
-    const CTableList* tables = Program::lobbyCtrl ? Program::lobbyCtrl->lobbyTableList.get() : nullptr;
-    if (!tables) return std::nullopt;
-    return tables->y() + tables->m_height;
-}
-
-std::shared_ptr<kit::Bitmap> ChatWiring::Picture(const std::string& id, const char* owner) {
-    return LobbyText::Picture(id, owner);
-}
-
-std::shared_ptr<kit::Sprite> ChatWiring::LevelRequired(int level) { return std::make_shared<CLevelRequired>(Program::geometry, level); }
-
-bool ChatWiring::EnableConsole() { return Constants::enableConsole(); }

@@ -3,6 +3,7 @@
 // shared controller, the lobby and the program (ChatNeeds), answered through the program's
 // objects as they are at the moment of asking. While it lives, the protocol's own lines go to
 // the chat (its ChatLines answer is the protocol's standard one).
+#include "chat/ChatArea.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatHandlers.h"
 #include "chat/ChatNeeds.h"
@@ -14,20 +15,21 @@ public:
     ChatWiring(const ChatWiring&) = delete;
     ChatWiring& operator=(const ChatWiring&) = delete;
 
-    int MyTableIdx() override;
     std::string MyLobbyName() override;
     CProfile* ProfileData() override;
     CChatEdit* ChatEdit() override;
     CSendEdit* SendEdit() override;
-    double PlayerListX() override;
-    double PlayerListWidth() override;
+    LobbyListPlaces ListPlaces() override;
     std::optional<std::string> PlayerPictureUrl(const std::string& uid) override;
     kit::DisplayObject* PlayerListPicture(int userIdx) override;
-    std::optional<double> LobbyTableListBottom() override;
-    std::shared_ptr<kit::Bitmap> Picture(const std::string& id, const char* owner) override;
-    std::shared_ptr<kit::Sprite> LevelRequired(int level) override;
-    bool EnableConsole() override;
 
     ChatContext context;
     ChatLogLines lines{context};
+    // The chat as the table screen meets it.
+    class OnTable final : public ChatArea {
+    public:
+        using ChatArea::ChatArea;
+        void UpdateChildChatInLobby(bool inLobby) override;
+    };
+    OnTable area{context};
 };

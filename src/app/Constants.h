@@ -16,6 +16,8 @@ public:
     Constants(const Parameters& parameters, bool local);
 
     static bool enableConsole() { return _enableConsole; }
+    // The same switch, for an area that keeps it in its context and reads it when it posts.
+    static const bool& enableConsoleSwitch() { return _enableConsole; }
     static bool admin() { return _enableConsole; }
 
     // True after construction exactly when "posttest" equals the test code. Main.init copies

@@ -1,19 +1,21 @@
 #pragma once
 // MoneyWiring: app's answer to what the money area asks of the others (MoneyNeeds), through
-// the program's controllers as they stand at each call.
+// the program's controllers as they stand at each call; and money's own object as the table
+// screen meets it (MoneyOnTable).
+#include "money/MoneyArea.h"
 #include "money/MoneyNeeds.h"
 
 class MoneyWiring : public MoneyNeeds {
 public:
-    int MyTableIdx() const override;
-    CBetCtrl* BetDlg() override;
-    void CreateProposeBetDlg(const std::string& name, int bet) override;
-    void DestroyProposeBetDlg() override;
-    bool DestroyBetAward(const CBetAward& award) override;
-    void AddToCommonLayer(const std::shared_ptr<kit::DisplayObject>& dialog) override;
-    void Message(const std::string& line, const std::string& colour) override;
-    void ShowAvatarChanger(bool show) override;
-    std::vector<std::string_view> AvatarNames(bool male) const override;
+    kit::Sprite* CommonLayer() override;
     std::shared_ptr<kit::BitmapData> TintedCloth(int clothType, const kit::BitmapData& base,
                                                  const kit::Rectangle& area) override;
+};
+
+// The table screen steps its panels once a frame in one call; the games-remaining panel among
+// them is the lobby's, which money may not include, so it steps here before money's own.
+class MoneyOnTable final : public MoneyArea {
+public:
+    using MoneyArea::MoneyArea;
+    void ProcessTableWidgets() override;
 };

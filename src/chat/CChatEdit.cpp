@@ -1,5 +1,6 @@
 #include "chat/CChatEdit.h"
 
+#include "base/LocalPlayer.h"
 #include "aim/DrawMiniCam.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
@@ -34,7 +35,7 @@ int CChatEdit::GetNumberOfVisibleLines() const {
 
 void CChatEdit::SetOverlay(bool b) {
     KIT_TRACE("CChatEdit", "SetOverlay", std::string("SetOverlay: ") + (b ? "true" : "false"));
-    bOverlay = ctx_.needs.MyTableIdx() == -1 ? false : b;
+    bOverlay = ctx_.local.InLobby() ? false : b;
 }
 
 void CChatEdit::Resize() {
@@ -42,12 +43,12 @@ void CChatEdit::Resize() {
     setBackgroundColor(0xFFFFFF);
     setBorder(true);
     setVisible(true);
-    ChatNeeds& needs = ctx_.needs;
+    const LobbyListPlaces lists = ctx_.needs.ListPlaces();
     const double sY = ctx_.geometry.gameScaleY;
-    const double listX = needs.PlayerListX();
-    const double listWidth = needs.PlayerListWidth();
-    if (needs.MyTableIdx() == -1) {
-        const double y = needs.LobbyTableListBottom().value_or(this->y());
+    const double listX = lists.playerListX;
+    const double listWidth = lists.playerListWidth;
+    if (ctx_.local.InLobby()) {
+        const double y = lists.tableListBottom.value_or(this->y());
         setX(0);
         setY(y);
         setWidth(std::max(0.0, listX - ScrollBarColumn()));
@@ -74,7 +75,7 @@ void CChatEdit::Resize() {
 }
 
 double CChatEdit::ScrollBarColumn() const {
-    const bool lobby = ctx_.needs.MyTableIdx() == -1;
+    const bool lobby = ctx_.local.InLobby();
     return lobby ? 40 * ctx_.geometry.gameScaleX : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
+#include "ui/CLevelRequired.h"
 #include "base/NumberText.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CSendEdit.h"
@@ -52,7 +53,7 @@ CColorPicker::CColorPicker(ChatContext& context, kit::Sprite* owner, int accessL
 
     button_spr->setAlpha(0.5);
 
-    levelReq = ctx_.needs.LevelRequired(access_level);
+    levelReq = std::make_shared<CLevelRequired>(ctx_.geometry, access_level);
     levelReq->setX(button_spr->x() + 4 * ctx_.geometry.gameScale);
     levelReq->setY(button_spr->y() + 4 * ctx_.geometry.gameScale);
     // The notice lies over the button but never takes the pointer from it.
@@ -125,7 +126,7 @@ void CColorPicker::UpdateColor(int colour) {
     // colour and every layout resizes the picker, and neither may reach an absent server.
     const Shell* shell = ctx_.shell.get();
     if (!shell || !shell->bLoggedIn) return;
-    if (Outbox* out = Outbox::Current()) out->SendServerTextColorChange(colour);
+    ctx_.outbox.SendServerTextColorChange(colour);
 }
 
 void CColorPicker::Resize() {

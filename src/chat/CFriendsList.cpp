@@ -1,5 +1,6 @@
 #include "chat/CFriendsList.h"
 
+#include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
@@ -135,7 +136,7 @@ bool CFriendsList::RemoveAll() {
 }
 
 void CFriendsList::Process() {
-    if (ctx_.needs.MyTableIdx() != -1) return;
+    if (ctx_.local.AtTable()) return;
     m_total = 0;
     for (const auto& e : obj)
         if (e) {

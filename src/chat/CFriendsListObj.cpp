@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
+#include "ui/LobbyText.h"
 #include "chat/CFriendsList.h"
 #include "chat/CMessageCtrl.h"
 #include "kit/Assets.h"
@@ -53,7 +54,7 @@ CFriendsListObj::CFriendsListObj(ChatContext& context, CFriendsList* bar, int id
                                  bool isHost)
     : m_bMember(member), m_idx(idx), m_rating(rating), m_name(name), m_uid(uid), m_tableIdx(tableIdx),
       m_bIsHost(isHost), bar_(bar), ctx_(context) {
-    auto background = ctx_.needs.Picture("friendlistbg", "CFriendsListObj");
+    auto background = LobbyText::Picture("friendlistbg", "CFriendsListObj");
     background->setSmoothing(false);
     addChild(background);
     background->setY(2);
@@ -68,7 +69,7 @@ CFriendsListObj::CFriendsListObj(ChatContext& context, CFriendsList* bar, int id
     m_spr->setX((background->width() - 64) * 0.5);
     m_spr->setY(3);
     addChild(m_spr);
-    img = ctx_.needs.Picture(sex.value_or("male") == "male" ? "img/noimagem.png" : "img/noimagef.png",
+    img = LobbyText::Picture(sex.value_or("male") == "male" ? "img/noimagem.png" : "img/noimagef.png",
                              "CFriendsListObj");
     m_spr->addChild(img);
     ReSizeSpr(64, 64);
@@ -143,7 +144,7 @@ void CFriendsListObj::UpdateMask() {
 
 void CFriendsListObj::UpdateImage(const std::optional<std::string>& url) {
     CMessageCtrl* history = ctx_.objects.history;
-    if (ctx_.needs.EnableConsole() && history)
+    if (ctx_.console && history)
         history->Message("FriendsList - UpdateImage: " + url.value_or(""), "886611");
     if (!url) return;
     // No error listener: a picture that does not load leaves the default one.

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
+#include "ui/LobbyText.h"
 #include "chat/CIMCtrl.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
@@ -31,8 +32,8 @@ CIMBarObj::CIMBarObj(ChatContext& context, const std::string& name, const std::s
     labelText->setMouseEnabled(false);
     labelText->setText(Label(name));
     addChild(labelText);
-    crossInactive_bmp = ctx_.needs.Picture("img/cross_new.png", "CIMBarObj");
-    cross_bmp = ctx_.needs.Picture("img/cross_new_mo.png", "CIMBarObj");
+    crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMBarObj");
+    cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMBarObj");
     cross = std::make_shared<kit::Sprite>();
     cross->addChild(crossInactive_bmp);
     addChild(cross);

@@ -1,5 +1,6 @@
 #include "chat/CIMCtrl.h"
 
+#include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
@@ -273,7 +274,7 @@ void CIMCtrl::Resize(bool) {
     background->graphics().clear();
     background->graphics().beginFill(0xB4BFC9, 1);
     const CChatEdit* history = ctx_.needs.ChatEdit();
-    const bool lobby = ctx_.needs.MyTableIdx() == -1;
+    const bool lobby = ctx_.local.InLobby();
     if (lobby || !history) {
         m_width = ctx_.geometry.stageWidth;
         background->graphics().drawRoundRect(0, 0, m_width, m_barHeight, 2 * ctx_.geometry.gameScale, 2 * ctx_.geometry.gameScale);

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
+#include "ui/LobbyText.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CSendEdit.h"
@@ -28,8 +29,8 @@ CIMObj::CIMObj(ChatContext& context, int idx_, const std::string& uid, int w, in
     setName("imObj");
     const double s = ctx_.geometry.gameScale;
     imageWidth = imageHeight = 70 * s;
-    crossInactive_bmp = ctx_.needs.Picture("img/cross_new.png", "CIMObj");
-    cross_bmp = ctx_.needs.Picture("img/cross_new_mo.png", "CIMObj");
+    crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMObj");
+    cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMObj");
     cross = std::make_shared<kit::Sprite>();
     cross->setName("cross");
     cross->addChild(crossInactive_bmp);
@@ -130,7 +131,7 @@ void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx
     } else {
         const CProfile* shown = ctx_.needs.ProfileData();
         const bool male = shown && shown->sex == "male";
-        friendImage->addChild(ctx_.needs.Picture(male ? "img/noimagem.png" : "img/noimagef.png", "CIMObj"));
+        friendImage->addChild(LobbyText::Picture(male ? "img/noimagem.png" : "img/noimagef.png", "CIMObj"));
     }
     friendImage->setWidth(imageWidth);
     friendImage->setHeight(imageHeight);

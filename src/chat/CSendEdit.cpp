@@ -1,5 +1,6 @@
 #include "chat/CSendEdit.h"
 
+#include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
@@ -58,7 +59,7 @@ void CSendEdit::Resize() {
         // In the lobby as high as it was made, at the present scale. At a table as high as
         // the colour picker's button beside it: the history ends 80 (scaled) above the
         // window's bottom, and this line and the instant-message bar under it share those 80.
-        const bool lobby = needs.MyTableIdx() == -1;
+        const bool lobby = ctx_.local.InLobby();
         const double button = picker ? picker->button_spr->height() : lobbyHeight_;
         setHeight(lobby ? int(50 * ctx_.geometry.gameScaleY) : button);
     } else {
@@ -101,9 +102,8 @@ void CSendEdit::EnterTextMsg(const std::string& msg) {
 }
 
 void CSendEdit::SendRoomLine(ChatContext& context, const std::string& line, int room) {
-    Outbox* out = Outbox::Current();
-    if (!out || CAdminCommands::ProcessServerMessage(context, line, *out)) return;
-    out->Send(proto::RoomChatSend{room, line, CColorPicker::LineColour(context)});
+    if (CAdminCommands::ProcessServerMessage(context, line, context.outbox)) return;
+    context.outbox.Send(proto::RoomChatSend{room, line, CColorPicker::LineColour(context)});
 }
 
 void CSendEdit::Send(const std::string& line) {
@@ -115,8 +115,7 @@ void CSendEdit::Send(const std::string& line) {
         // nowhere.
         const CIMCtrl* im = ctx_.objects.conversations;
         const std::optional<std::string> uid = im ? im->GetUID(_im_idx) : std::nullopt;
-        Outbox* out = Outbox::Current();
-        if (uid && out) out->Send(proto::IMSend{*uid, line, CColorPicker::LineColour(ctx_)});
+        if (uid) ctx_.outbox.Send(proto::IMSend{*uid, line, CColorPicker::LineColour(ctx_)});
         if (!uid) KIT_TRACE("CSendEdit", "EnterText", "no conversation for this window; line discarded");
     }
     setText("");
@@ -139,5 +138,5 @@ void CSendEdit::SetTextColor(std::uint32_t colour) {
 }
 
 void CSendEdit::SetOverlay(bool b) {
-    bOverlay = ctx_.needs.MyTableIdx() == -1 ? false : b;
+    bOverlay = ctx_.local.InLobby() ? false : b;
 }

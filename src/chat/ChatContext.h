@@ -12,10 +12,12 @@
 struct Geometry;
 class CColorPicker;
 class CGameCtrl;
+struct LocalPlayer;
 class CIMCtrl;
 class CMessageCtrl;
 class CTableCtrl;
 class ChatNeeds;
+class Outbox;
 class Profile;
 class Shell;
 
@@ -31,10 +33,13 @@ struct ChatObjects {
 struct ChatContext {
     // The window's sizes and scales.
     const Geometry& geometry;
-    // The local player.
+    // The local player, and the table he is at.
     const std::shared_ptr<Profile>& me;
+    const LocalPlayer& local;
     // The connection's shell: its users table, its login state and its requests.
     const std::shared_ptr<Shell>& shell;
+    // Where the chat's messages to the server go.
+    Outbox& outbox;
     // The table screen's controllers.
     const std::shared_ptr<CGameCtrl>& game;
     const std::shared_ptr<CTableCtrl>& tables;
@@ -42,7 +47,9 @@ struct ChatContext {
     std::string& msgType;
     int& msgImIdx;
     // The chat lies over the table: the input line hides when it loses the focus.
-    const bool& overlayChatMode;
+    bool& overlayChatMode;
+    // The debug console is on: the chat history gets the diagnostic lines.
+    const bool& console;
     ChatNeeds& needs;
     ChatObjects objects;
 };

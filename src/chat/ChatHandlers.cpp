@@ -36,7 +36,7 @@ void ChatLogLines::Post(const std::string& text, const std::string& colour) {
 }
 
 void ChatLogLines::PostConsole(const std::string& text, const std::string& colour) {
-    if (chat_.needs.EnableConsole()) Post(text, colour);
+    if (chat_.console) Post(text, colour);
 }
 
 void ChatLogLines::PostToConversation(int slot, const std::string& text, const std::string& colour) {

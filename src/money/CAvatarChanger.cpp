@@ -19,8 +19,8 @@ void trace(const char* method, const std::string& text) { KIT_TRACE("CAvatarChan
 CAvatarChanger::CAvatarChanger(MoneyContext& ctx) : ctx_(ctx) {
     const double G = ctx_.geometry.gameScale, GX = ctx_.geometry.gameScaleX, GY = ctx_.geometry.gameScaleY;
     setName("avatarChanger");
-    lst_male = ctx_.needs.AvatarNames(true);
-    lst_female = ctx_.needs.AvatarNames(false);
+    lst_male.assign(ctx_.maleAvatars.begin(), ctx_.maleAvatars.end());
+    lst_female.assign(ctx_.femaleAvatars.begin(), ctx_.femaleAvatars.end());
 
     surface = kit::Sprite::create();
     surface->graphics().beginFill(0x000000, 1);
@@ -226,11 +226,23 @@ void CAvatarChanger::OnFemaleCheckBox(kit::MouseEvent&) {
 void CAvatarChanger::OnOkMouseOver(kit::MouseEvent&) { widgetart::show(*okBtn, dialogokBtn_bmp); }
 void CAvatarChanger::OnOkMouseOut(kit::MouseEvent&) { widgetart::show(*okBtn, dialogokBtnInactive_bmp); }
 
+void CAvatarChanger::Show(bool show) {
+    if (show && !bAddedToStage) {
+        UpdateAvatarData();
+        UpdateAvatarImage();
+        bAddedToStage = true;
+        setVisible(true);
+    } else if (!show && bAddedToStage) {
+        bAddedToStage = false;
+        setVisible(false);
+    }
+}
+
 void CAvatarChanger::OnOkClick(kit::MouseEvent&) {
     okBtn->removeChildren();
     const int code = Code();
-    ctx_.needs.ShowAvatarChanger(false);
-    if (Outbox* out = Outbox::Current()) out->SendServerAvatarData(code);
+    Show(false);
+    ctx_.outbox.SendServerAvatarData(code);
 }
 
 void CAvatarChanger::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, dialogCross_bmp); }
@@ -238,7 +250,7 @@ void CAvatarChanger::OnCrossMouseOut(kit::MouseEvent&) { widgetart::show(*cross,
 
 void CAvatarChanger::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
-    ctx_.needs.ShowAvatarChanger(false);
+    Show(false);
 }
 
 void CAvatarChanger::OnMouseDown(kit::MouseEvent&) {

@@ -6,7 +6,7 @@
 //
 // The lobby makes one when it is first put on the stage, adds it to the stage (above every
 // screen) and hides it; CLobbyCtrl::ShowAvatarChanger opens it from the stored code and hides
-// it. The picker never stores a code: the local record changes only when the server's avatar
+// it (Show), and its own OK and cross hide it. The picker never stores a code: the local record changes only when the server's avatar
 // message is applied. Its two lists are the ones the player list draws every avatar from.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
@@ -35,7 +35,7 @@ public:
     std::shared_ptr<kit::Sprite> arrowR, arrowL;
     std::shared_ptr<kit::Bitmap> arrowr_bmp, arrowl_bmp, arrowr_mo_bmp, arrowl_mo_bmp, arrowr_md_bmp, arrowl_md_bmp;
     std::shared_ptr<CCheckBox> femaleCheckBox;
-    bool bAddedToStage = false;  // shown; kept by CLobbyCtrl::ShowAvatarChanger
+    bool bAddedToStage = false;  // shown; kept by Show
     std::vector<std::string_view> lst_male, lst_female;
     bool avatarIsMale = true;
     int avatarIdx = 0;
@@ -50,6 +50,8 @@ public:
     void UpdateAvatarImage();
     // Takes the code stored in the local player's record (0 without one).
     void UpdateAvatarData();
+    // Opens the picker from the stored code, or hides it; nothing when it already is so.
+    void Show(bool show);
     // The code OK sends for what the picker shows.
     int Code() const { return avatarIdx * 2 + (avatarIsMale ? 1 : 0); }
     // The name of the avatar shown ("" before the first image).

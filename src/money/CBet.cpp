@@ -8,9 +8,12 @@
 #include "ui/CLevelRequired.h"
 #include "money/BetCoins.h"
 #include "money/CBetCtrl.h"
+#include "money/MoneyArea.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
+#include "base/LocalPlayer.h"
+#include "table/CGameCtrl.h"
 #include "ui/CButton.h"
 #include "view/AssetPicture.h"
 #include "ui/FontEngine.h"
@@ -29,7 +32,7 @@ const User* CBet::me() const {
     return &ctx_.shell->m_users->users[0];
 }
 
-int CBet::myTable() const { return ctx_.needs.MyTableIdx(); }
+int CBet::myTable() const { return ctx_.local.tableIdx; }
 
 std::string CBet::MoneyText(std::int64_t cents) { return "$" + NumberText::centsToTwoDecimals(cents); }
 
@@ -163,7 +166,7 @@ void CBet::ProposeBet(int table, std::int32_t bet, int seat) {
         return;
     }
     const std::string name = ctx_.tables ? ctx_.tables->GetPlayer(table, seat).value_or("") : "";
-    ctx_.needs.CreateProposeBetDlg(name, bet);
+    if (ctx_.area) ctx_.area->CreateProposeBetDlg(name, bet);
 }
 
 double CBet::HeightAboveStatus() const {
@@ -211,7 +214,7 @@ void CBet::Process() {
 
 void CBet::OnBetButtonClick(kit::MouseEvent&) {
     if (!levelOk()) return;
-    if (CBetCtrl* tab = ctx_.needs.BetDlg()) tab->CreateBetSetDlg();
+    if (CBetCtrl* tab = ctx_.game ? ctx_.game->betDlg.get() : nullptr) tab->CreateBetSetDlg();
 }
 
 void CBet::OnBetButtonMouseOver(kit::MouseEvent&) {

@@ -4,6 +4,7 @@
 #include "kit/Trace.h"
 #include "money/BetCoins.h"
 #include "money/CBet.h"
+#include "money/MoneyArea.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
@@ -80,7 +81,7 @@ void CBetAward::Process() {
     if (d < 50) setAlpha(d / 50);
     if (d < 10) {
         // The controller lets go of the award here: nothing after this may touch it.
-        if (!ctx_.needs.DestroyBetAward(*this)) Destroy();
+        if (!ctx_.area || !ctx_.area->EndBetAward(*this)) Destroy();
         return;
     }
     setX(_x);

@@ -9,6 +9,8 @@
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
+#include "base/LocalPlayer.h"
+#include "table/CGameCtrl.h"
 #include "ui/WidgetArt.h"
 #include "ui/FontEngine.h"
 
@@ -20,6 +22,8 @@ namespace {
 int wholeBet(double v) { return static_cast<int>(std::trunc(v)); }
 
 } // namespace
+
+CBetCtrl* CBetSetDlg::betTab() const { return ctx_.game ? ctx_.game->betDlg.get() : nullptr; }
 
 CBetSetDlg::CBetSetDlg(MoneyContext& ctx) : ctx_(ctx) {
     setName("betSetDlg");
@@ -80,7 +84,7 @@ CBetSetDlg::CBetSetDlg(MoneyContext& ctx) : ctx_(ctx) {
     // At a table the box starts from the table's bet, elsewhere from 10 cents; never beyond
     // the box's range either way.
     std::int32_t start = 10;
-    const int myTable = ctx_.needs.MyTableIdx();
+    const int myTable = ctx_.local.tableIdx;
     if (myTable != -1 && ctx_.tables) start = ctx_.tables->GetBet(myTable);
     betNumBox->Reset(std::clamp<std::int32_t>(start, 0, m_totalvcash), true);
 }
@@ -93,15 +97,15 @@ void CBetSetDlg::RemoveEventListeners() { betNumBox->RemoveEventListeners(); }
 
 void CBetSetDlg::OnOkClick(kit::MouseEvent&) {
     okBtn->removeChildren();
-    if (Outbox* out = Outbox::Current()) out->SendServerProposeBet(betNumBox->value);
-    if (CBetCtrl* tab = ctx_.needs.BetDlg()) tab->DestroyBetSetDlg();
+    ctx_.outbox.SendServerProposeBet(betNumBox->value);
+    if (CBetCtrl* tab = betTab()) tab->DestroyBetSetDlg();
 }
 
 void CBetSetDlg::OnCrossClick(kit::MouseEvent&) {
     cross->removeChildren();
     setVisible(false);
-    if (ctx_.needs.MyTableIdx() == -1) return;
-    if (CBetCtrl* tab = ctx_.needs.BetDlg()) tab->DestroyBetSetDlg();
+    if (ctx_.local.InLobby()) return;
+    if (CBetCtrl* tab = betTab()) tab->DestroyBetSetDlg();
 }
 
 void CBetSetDlg::OnCrossMouseOver(kit::MouseEvent&) { widgetart::show(*cross, dialogCross_bmp); }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class CBetCtrl;
 class CVCashBox;
 class FontEngine;
 struct MoneyContext;
@@ -46,5 +47,8 @@ public:
     void OnOkMouseOut(kit::MouseEvent& e);
 
 private:
+    // The table screen's bet tab, which holds this dialog; null without a table screen.
+    CBetCtrl* betTab() const;
+
     MoneyContext& ctx_;
 };

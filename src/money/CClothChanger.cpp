@@ -13,6 +13,7 @@
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
+#include "base/LocalPlayer.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace {
 const kit::Rectangle kClothArea{5, 5, 246, 118};
 
 bool atStartedGame(const MoneyContext& ctx) {
-    const int table = ctx.needs.MyTableIdx();
+    const int table = ctx.local.tableIdx;
     return table != -1 && ctx.tables && ctx.tables->GameStarted(table);
 }
 
@@ -88,13 +89,13 @@ bool CClothChanger::DimmedForOtherReasons() const { return Owned(cloth_index) &&
 void CClothChanger::OnButtonClick(kit::MouseEvent&) {
     if (cloth_index >= 1 && !HasAccess(ItemLevel(cloth_index))) return;
     if (atStartedGame(ctx_)) return Post("Table cloth cannot be changed once the game has started");
-    Outbox* out = Outbox::Current();
+    Outbox& out = ctx_.outbox;
     if (Owned(cloth_index)) {
         if (!hostOurself(ctx_)) return Post("Only the Table Host can change the table type");
-        if (out) out->SendServerChangeCloth(cloth_index, 0);
+        out.SendServerChangeCloth(cloth_index, 0);
         return;
     }
     const std::int32_t price = ClothPrice(cloth_index);
     if (LocalCash() < price) return PostTooLittleCash(" cloth)");
-    if (out) out->SendServerChangeCloth(cloth_index, price);
+    out.SendServerChangeCloth(cloth_index, price);
 }

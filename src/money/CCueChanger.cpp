@@ -56,12 +56,12 @@ double CCueChanger::EntryY(bool forward) const {
 
 void CCueChanger::OnButtonClick(kit::MouseEvent&) {
     if (cue_index >= 1 && !HasAccess(ItemLevel(cue_index))) return;
-    Outbox* out = Outbox::Current();
+    Outbox& out = ctx_.outbox;
     if (Owned(cue_index)) {
-        if (out) out->SendServerChangeCue(cue_index, 0);
+        out.SendServerChangeCue(cue_index, 0);
         return;
     }
     const std::int32_t price = CuePrice(cue_index);
     if (LocalCash() < price) return PostTooLittleCash(" cue)");
-    if (out) out->SendServerChangeCue(cue_index, price);
+    out.SendServerChangeCue(cue_index, price);
 }

@@ -4,6 +4,7 @@
 #include "comms/Outbox.h"
 #include "ui/LobbyText.h"
 #include "ui/CButton.h"
+#include "money/MoneyArea.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
@@ -77,11 +78,11 @@ CProposeBetDlg::~CProposeBetDlg() = default;
 
 void CProposeBetDlg::OnOptionYes(kit::MouseEvent&) {
     const std::int32_t answer = _bet;
-    ctx_.needs.DestroyProposeBetDlg();
-    if (Outbox* out = Outbox::Current()) out->SendServerBet(answer);
+    if (ctx_.area) ctx_.area->DestroyProposeBetDlg();
+    ctx_.outbox.SendServerBet(answer);
 }
 
 void CProposeBetDlg::OnOptionNo(kit::MouseEvent&) {
-    ctx_.needs.DestroyProposeBetDlg();
-    if (Outbox* out = Outbox::Current()) out->SendServerBet(-1);
+    if (ctx_.area) ctx_.area->DestroyProposeBetDlg();
+    ctx_.outbox.SendServerBet(-1);
 }

@@ -1,20 +1,40 @@
 #pragma once
 // MoneyContext: what app hands the money area (the bet tab with its panel and dialogs, the bet
 // offer and award, the shop and its choosers, the avatar picker). The client shell (the local
-// player's record in its users) and the tables' registry are the program's own holders, read
-// each time they are used: they are filled after the context is made and may be empty (before
-// log-in, or in a test that has none). What money asks of areas it may not include goes
-// through `needs`.
+// player's record in its users), the table screen (its bet tab) and the tables' registry are
+// the program's own holders, read each time they are used: they are filled after the context
+// is made and may be empty (before log-in, or in a test that has none). What money asks of
+// areas it may not include goes through `needs`; its lines go to the chat through the table
+// screen's own way to the chat.
 #include <memory>
+#include <span>
+#include <string_view>
 
 struct Geometry;
+struct LocalPlayer;
+class CGameCtrl;
 class CTableCtrl;
+class MoneyArea;
 class MoneyNeeds;
+class Outbox;
 class Shell;
+class TableChatNeeds;
 
 struct MoneyContext {
     const Geometry& geometry;
+    // The table the local player sits at or watches.
+    const LocalPlayer& local;
     const std::shared_ptr<Shell>& shell;
+    // Where money's messages to the server go.
+    Outbox& outbox;
+    const std::shared_ptr<CGameCtrl>& game;
     const std::shared_ptr<CTableCtrl>& tables;
+    // A line in the chat panel.
+    TableChatNeeds& chat;
+    // The names of the avatars a player may choose, in the order the avatar data counts them.
+    std::span<const std::string_view> maleAvatars;
+    std::span<const std::string_view> femaleAvatars;
     MoneyNeeds& needs;
+    // Money's own object for the run, while it lives (it enters itself).
+    MoneyArea* area = nullptr;
 };

@@ -156,7 +156,6 @@ void CGameCtrl::ProcessPlayerListSize() {
 
 void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
-    ctx_.money.ResizeBet();
     if (shotTimer) shotTimer->ReSize();
     if (tableSetupDlg && tableSetupDlg->builtScale != ctx_.geometry.gameScale) rebuildSetupDlg();
     if (tableSetupDlg) {
@@ -170,12 +169,12 @@ void CGameCtrl::Resize(double width, double height) {
         shotTimer->setY(height - 100 * ctx_.geometry.gameScale);
     }
     {
-        // The store's tab keeps clear of the bet button, in the room before the potted-ball
-        // board, both placed for this size already.
+        // The bet controls, then the store's tab clear of the bet button, in the room before
+        // the potted-ball board, placed for this size already.
         const DrawTable* dt = tableView ? tableView->drawTable.get() : nullptr;
         const double boardStart =
             dt && dt->drawBallStats ? globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x : width;
-        ctx_.money.ResizeShop(width, boardStart);
+        ctx_.money.ResizeBetAndShop(width, boardStart);
     }
     const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
     const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;

@@ -184,8 +184,8 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         if (!rec) continue;
         rec->bCallShots = callShots == 1;
         if (setupChanged == 1 && rec->raceTo != raceTo) {
-            ctx_.chat.MessageStyled("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
-                                     true, true, 1);
+            ctx_.chat.Message("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
+                               true, true, 1);
         }
         rec->raceTo = raceTo;
         rec->racksP1 = racksP1;
@@ -302,7 +302,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         if (seatIdx == -1) ctx_.money.BetRemoveEventListeners();
     }
     if (ctx_.shell && u) {
-        if (auto line = ctx_.chat.GetJoinStr(u->GetUserFromUID(uid), tableIdx, old)) post(ctx_, *line, "990000");
+        ctx_.chat.PostJoinLine(u->GetUserFromUID(uid), tableIdx, old);
     }
     if (tableIdx != -1 && own && bfirstTime) {
         bfirstTime = false;

@@ -177,7 +177,6 @@ void CScreenDisplay::ReSizeObjectsTable() {
     }
     // After the table's widgets: the sit question is placed above the seat buttons.
     if (ctx_.dialogs) ctx_.dialogs->Resize();
-    ctx_.money.PlaceBetOnTable();
 
     // The player list sits in the table view's bottom-right corner, its tabs right above it.
     ctx_.lobby.PlacePlayerListOnTable(game ? game->x() : 0, game ? game->y() : 0);
@@ -193,9 +192,9 @@ void CScreenDisplay::ReSizeObjectsTable() {
         const double h = _screenHeight - _tableViewHeight - 2;
         con->drawMiniCam->Init(0, _tableViewHeight, h, h);
     }
-    ctx_.chat.SetOverlayChatMode(false);
-
     ctx_.chat.PlaceChatOnTable(_tableViewHeight);
+    // The table players panel goes with the chat's move onto the table screen.
+    ctx_.lobby.RemovePlayerListTable();
     if (con) con->ShowStrikeCueBallHelper(false);
     ctx_.lobby.PlaceLevelOnTable(_tableViewWidth, _tableViewHeight);
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {

@@ -1,7 +1,7 @@
 #pragma once
 // TableMoneyNeeds: what the table screen asks of money: the bet panel and its award, and the
-// bet controls and the store on the table screen. app implements it; the table screen reaches
-// it through its TableContext (`money`). Each operation keeps the name the program gives it;
+// bet controls and the store on the table screen. Money's own object implements it (MoneyArea);
+// the table screen reaches it through its TableContext (`money`). Each operation keeps the name the program gives it;
 // each does nothing when what it reaches is not there (yet), as the table screen has always
 // checked.
 class CGameCtrl;
@@ -28,12 +28,11 @@ public:
     virtual void MakeBetAndShop(CGameCtrl& game) = 0;
     // The frame step of the games-remaining panel, the shop and the bet controls (in that order).
     virtual void ProcessTableWidgets() = 0;
-    virtual void ResizeBet() = 0;
-    // The bet controls at the table view's top, right of the set-up button.
-    virtual void PlaceBetOnTable() = 0;
-    // The store's tab keeps clear of the bet button, in the room before `roomEnd` (the potted-ball
-    // board's left edge, in the table screen's coordinates).
-    virtual void ResizeShop(double width, double roomEnd) = 0;
+    // The table screen was laid out for its size: the bet controls go to the table view's top,
+    // right of the set-up button, and are laid out again; then the store's tab keeps clear of
+    // the bet button, in the room before `roomEnd` (the potted-ball board's left edge, in the
+    // table screen's coordinates).
+    virtual void ResizeBetAndShop(double width, double roomEnd) = 0;
     // Whether the store is open over the table.
     virtual bool ShopShown() const = 0;
 };

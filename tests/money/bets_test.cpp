@@ -529,6 +529,29 @@ TEST_F(Bets, AnAwardForASeatThatLeftStillFliesAndANewOneReplacesIt) {
     EXPECT_FALSE(common().betStars);
 }
 
+// The offer, the award and its sparkles lie on a shared controller's layer: a controller that
+// goes takes what lies on it away, and leaves what lies on another be.
+TEST_F(Bets, AGoneControllerTakesOnlyItsOwnBetWidgetsAway) {
+    seated(0);
+    betMessage(TABLE, 1, 1000, 0);
+    ASSERT_TRUE(common().proposeBetDlg);
+    const CProposeBetDlg* offer = common().proposeBetDlg.get();
+
+    auto side = std::make_shared<CCommonCtrl>();
+    side->CreateBetAward(50, 10, 10, 400, 300);
+    ASSERT_TRUE(side->betAward);
+    std::weak_ptr<CCommonCtrl> gone = side;
+    side.reset();
+    ASSERT_TRUE(gone.expired()) << "the controller on the side is still held";
+    EXPECT_EQ(common().proposeBetDlg.get(), offer) << "the going controller took an offer it did not hold";
+    EXPECT_FALSE(common().betAward) << "an award outlived its layer";
+    EXPECT_FALSE(common().betStars);
+
+    common().CreateBetAward(50, 10, 10, 400, 300);
+    ASSERT_TRUE(common().betAward);
+    EXPECT_EQ(common().betAward->parent(), Program::commonCtrl.get());
+}
+
 // -- wide windows --------------------------------------------------------------------------------
 
 // A window wider than the game's shape centres the table screen: the bet offer stands under

@@ -6,8 +6,11 @@
 // outlive the test's own objects and the program's areas.
 #include "app/Areas.h"
 #include "app/Program.h"
+#include "app/MoneyWiring.h"
 #include "app/TableWiring.h"
 #include "lobby/LobbyForTable.h"
+#include "table/TableChatNeeds.h"
+#include "table/TableMoneyNeeds.h"
 #include "table/TableContext.h"
 #include "table/TableViewNeeds.h"
 
@@ -52,12 +55,55 @@ public:
     }
 };
 
+// The chat of the program's areas as they are at each call: the areas a test resets come and
+// go under these lasting contexts.
+class ProgramChatOnTable final : public TableChatNeeds {
+public:
+    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                 int fontSize) override {
+        chat().Message(text, colour, lineBreak, bold, scroll, fontSize);
+    }
+    void PostJoinLine(const std::string& name, int table, int previousTable) override {
+        chat().PostJoinLine(name, table, previousTable);
+    }
+    void UpdateChatScrollBar() override { chat().UpdateChatScrollBar(); }
+    void UpdateChildChatInLobby(bool inLobby) override { chat().UpdateChildChatInLobby(inLobby); }
+    void OpenChat(kit::Stage* stage) override { chat().OpenChat(stage); }
+    void PlaceChatOnTable(double tableViewHeight) override { chat().PlaceChatOnTable(tableViewHeight); }
+    void PlaceChatInLobby() override { chat().PlaceChatInLobby(); }
+
+private:
+    static TableChatNeeds& chat() { return Areas::Ensure().chatOnTable(); }
+};
+
+// Money's own object of the program's areas as they are at each call, likewise.
+class ProgramMoneyOnTable final : public TableMoneyNeeds {
+public:
+    void BetSetStatus(bool status) override { money().BetSetStatus(status); }
+    void BetAddEventListeners() override { money().BetAddEventListeners(); }
+    void BetRemoveEventListeners() override { money().BetRemoveEventListeners(); }
+    void ResetBet(int table, int bet) override { money().ResetBet(table, bet); }
+    void BetInit(int bet) override { money().BetInit(bet); }
+    void UpdateBet(int table, int bet, int seat) override { money().UpdateBet(table, bet, seat); }
+    void UpdateMatchBet() override { money().UpdateMatchBet(); }
+    void CreateBetAwardFromBetTab(int bet, int toX, int toY) override { money().CreateBetAwardFromBetTab(bet, toX, toY); }
+    void MakeBetAndShop(CGameCtrl& game) override { money().MakeBetAndShop(game); }
+    void ProcessTableWidgets() override { money().ProcessTableWidgets(); }
+    void ResizeBetAndShop(double width, double roomEnd) override { money().ResizeBetAndShop(width, roomEnd); }
+    bool ShopShown() const override { return money().ShopShown(); }
+
+private:
+    static TableMoneyNeeds& money() { return *Areas::Ensure().moneyArea; }
+};
+
 inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
     static ProgramLobbyForTable lobby;
+    static ProgramChatOnTable chat;
+    static ProgramMoneyOnTable money;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
                               Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
-                              wiring,               lobby,            wiring,             wiring,
+                              chat,                 lobby,            money,              wiring,
                               Program::local,       Program::tablePlay,   Program::tableDialogs, Program::sharedView, Program::cueBallHeld,
                               Program::_bAutoSize,
                               Program::PLATFORM,    Program::utils};

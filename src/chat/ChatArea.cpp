@@ -1,0 +1,70 @@
+#include "chat/ChatArea.h"
+
+#include "chat/CChatEdit.h"
+#include "chat/CChatLog.h"
+#include "chat/CColorPicker.h"
+#include "chat/CIMCtrl.h"
+#include "chat/CMessageCtrl.h"
+#include "chat/CSendEdit.h"
+#include "chat/ChatContext.h"
+#include "chat/ChatNeeds.h"
+#include "kit/Stage.h"
+
+void ChatArea::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                       int fontSize) {
+    if (CMessageCtrl* history = ctx_.objects.history) history->Message(text, colour, lineBreak, bold, scroll, fontSize);
+}
+
+void ChatArea::PostJoinLine(const std::string& name, int table, int previousTable) {
+    if (auto line = CChatLog::instance().GetJoinStr(name, table, previousTable)) Message(*line, "990000", true, false, true, 14);
+}
+
+void ChatArea::UpdateChatScrollBar() {
+    if (CMessageCtrl* history = ctx_.objects.history) history->UpdateScrollBar(true);
+}
+
+void ChatArea::OpenChat(kit::Stage* stage) {
+    if (CSendEdit* input = ctx_.needs.SendEdit()) {
+        input->setVisible(true);
+        if (stage) stage->setFocus(input);
+    }
+    if (CMessageCtrl* history = ctx_.objects.history) history->ShowChat(240);
+}
+
+void ChatArea::PlaceChatOnTable(double tableViewHeight) {
+    // The table screen's layout never lays the chat over the table view.
+    ctx_.overlayChatMode = false;
+    CColorPicker* picker = ctx_.objects.picker;
+    CChatEdit* field = ctx_.needs.ChatEdit();
+    CSendEdit* input = ctx_.needs.SendEdit();
+    if (picker) picker->Resize();
+    if (field) {
+        field->SetOverlay(false);
+        field->Resize();
+    }
+    if (input) {
+        input->SetOverlay(false);
+        input->Resize();
+    }
+    if (CMessageCtrl* history = ctx_.objects.history) history->Refresh();
+    if (CIMCtrl* im = ctx_.objects.conversations) {
+        if (field) im->setX(field->x());
+        if (field && field->bOverlay)
+            im->setY(tableViewHeight);
+        else if (input)
+            im->setY(input->y() + input->height());
+        im->Resize(false);
+    }
+    if (picker) {
+        if (input) {
+            picker->setX(input->x() + input->width());
+            picker->setY(input->y());
+        }
+        picker->setVisible(true);
+    }
+}
+
+void ChatArea::PlaceChatInLobby() {
+    if (CIMCtrl* im = ctx_.objects.conversations) im->Resize(false);
+    if (CSendEdit* input = ctx_.needs.SendEdit()) input->Resize();
+}

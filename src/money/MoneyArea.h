@@ -1,0 +1,77 @@
+#pragma once
+// MoneyArea: the money area's own object for the whole run. It owns the money widgets that lie
+// on the shared controller's layer (the bet offer, the flying award and its sparkle layer) and
+// answers what the table screen asks of money (TableMoneyNeeds): the bet panel, the bet tab and
+// the store the table screen holds, made, stepped and laid out here.
+//
+// The shared controller names the three widgets and keeps its operations on them; each of
+// those forwards here with its own layer. What money starts itself (an offer from the server,
+// the pay-out from the bet tab) goes on the layer the context's needs name, and on none before
+// that layer is made.
+#include "table/TableMoneyNeeds.h"
+
+#include <memory>
+#include <string>
+
+class CBet;
+class CBetAward;
+class CBetCtrl;
+class CProposeBetDlg;
+struct MoneyContext;
+namespace kit {
+class Sprite;
+}
+
+class MoneyArea : public TableMoneyNeeds {
+public:
+    // Enters the context (`area`) while it lives.
+    explicit MoneyArea(MoneyContext& ctx);
+    ~MoneyArea() override;
+    MoneyArea(const MoneyArea&) = delete;
+    MoneyArea& operator=(const MoneyArea&) = delete;
+
+    // ---- on the shared controller's layer --------------------------------------------------------
+    // The opponent's bet offer under the bet tab, replacing an open one.
+    void CreateProposeBetDlg(kit::Sprite& layer, const std::string& name, int bet);
+    void CreateProposeBetDlg(const std::string& name, int bet);
+    void DestroyProposeBetDlg();
+    // The coin animation of a bet paid out, from (fromX, fromY) to (toX, toY) on the table
+    // screen: a running one is ended first.
+    void CreateBetAward(kit::Sprite& layer, int bet, int fromX, int fromY, int toX, int toY);
+    void DestroyBetAward();
+    // The award's last frame: lets go of it when it is the one held; false when it is not (the
+    // award then ends itself).
+    bool EndBetAward(const CBetAward& award);
+    // The bet's sparkle layer: made empty and nothing fills it.
+    void CreateBetStars(kit::Sprite& layer);
+    void DestroyBetStars();
+    // A layer that goes lets go of what lies on it.
+    void ReleaseLayer(const kit::Sprite& layer);
+
+    std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
+    std::shared_ptr<CBetAward> betAward;            // the running award, or null
+    std::shared_ptr<kit::Sprite> betStars;          // the sparkle layer, or null
+
+    // ---- TableMoneyNeeds ------------------------------------------------------------------------------
+    void BetSetStatus(bool status) override;
+    void BetAddEventListeners() override;
+    void BetRemoveEventListeners() override;
+    void ResetBet(int table, int bet) override;
+    void BetInit(int bet) override;
+    void UpdateBet(int table, int bet, int seat) override;
+    void UpdateMatchBet() override;
+    void CreateBetAwardFromBetTab(int bet, int toX, int toY) override;
+    void MakeBetAndShop(CGameCtrl& game) override;
+    void ProcessTableWidgets() override;
+    void ResizeBetAndShop(double width, double roomEnd) override;
+    bool ShopShown() const override;
+
+private:
+    CBetCtrl* betTab() const;
+    CBet* betPanel() const;
+    // Where the table screen lies on that layer: a window wider than the game's shape moves it
+    // right.
+    double tableScreenX(const kit::Sprite& layer) const;
+
+    MoneyContext& ctx_;
+};
