@@ -1,8 +1,10 @@
 #include "app/Areas.h"
 
+#include "app/AppCommsHost.h"
 #include "app/LobbyWiring.h"
 #include "app/Main.h"
 #include "app/Program.h"
+#include "app/ProgramHooks.h"
 #include "app/ProgramOutbox.h"
 #include "app/ChatWiring.h"
 #include "app/MoneyWiring.h"
@@ -22,7 +24,8 @@ Areas::Areas()
       lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
           Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
           Program::fbProfileData, Program::clientShell, Program::gameCtrl, Program::tableCtrl, Program::lobbyCtrl,
-          *lobbyWidgets, *lobbyWiring, Program::tableDialogs})),
+          *lobbyWidgets, *lobbyWiring, Program::tableDialogs, ProgramOutbox::instance(),
+          AppCommsHost::instance().context})),
       lobby(*lobbyContext),
       lobbyForTable(std::make_unique<LobbyForTable>(lobby)) {
     tableWiring = std::make_unique<TableWiring>();
@@ -43,6 +46,7 @@ Areas::Areas()
                                                         Program::utils});
     tableMessages = std::make_unique<TableScreenMessages>(*table);
     sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines);
+    hooks = std::make_unique<ProgramHooks>();
 }
 
 Areas::~Areas() = default;

@@ -27,6 +27,8 @@ struct LobbyContext;
 class LobbyForTable;
 class LobbyWidgets;
 class LobbyWiring;
+// The program's answers to the areas' message handlers.
+class ProgramHooks;
 
 class Areas {
 public:
@@ -69,6 +71,9 @@ public:
     ChatContext& chat();
     // The chat's own object as the table screen meets it.
     TableChatNeeds& chatOnTable();
+
+    // -- what the protocol's message handlers ask of the program -----------------------------
+    std::unique_ptr<ProgramHooks> hooks;
 
 private:
     std::unique_ptr<SessionWiring> sessionWiring_;

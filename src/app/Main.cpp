@@ -10,7 +10,6 @@
 #include "app/Program.h"
 
 #include "app/AppCommsHost.h"
-#include "comms/CommsHost.h"
 #include "app/Areas.h"
 #include "app/CConfig.h"
 #include "app/CMouseWheelTrap.h"
@@ -73,17 +72,7 @@ void traceUnknownParameters(const std::map<std::string, std::string>& parameters
 
 std::unique_ptr<Areas> Main::areas;
 
-namespace {
-// The lobby's gateway window reads the connection's answers through the program's own context,
-// and the controllers reach the protocol through the program's outbox, from the first message
-// on, in the client and in every program built on Main (the drive, the tests).
-[[maybe_unused]] const bool commsHostInstalled = (CommsHost::setStandard(&AppCommsHost::instance().context), true);
-[[maybe_unused]] const bool outboxInstalled = (Outbox::SetSource(&Program::outbox), true);
-} // namespace
-
 void Main::ResetStatics() {
-    CommsHost::setStandard(&AppCommsHost::instance().context);
-    Outbox::SetSource(&Program::outbox);
     CChatLog::instance().SetLocalTimeSource({});
     Program::Reset();
     _addedToStage = _started = false;
@@ -219,7 +208,7 @@ void Main::Init() {
     Program::tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
     Program::clientShell = std::make_shared<Shell>();
     Program::clientShell->setContext(&AppCommsHost::instance().context);
-    RegisterMessageHandlers(*Program::clientShell, ProgramHooks::standard());
+    RegisterMessageHandlers(*Program::clientShell, *areas->hooks);
     // The connection control makes the transport and hands it the protocol object.
     if (Program::commonCtrl->mConnectCtrl) Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
 }

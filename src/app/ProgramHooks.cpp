@@ -36,11 +36,6 @@
 
 using namespace controllers;
 
-ProgramHooks& ProgramHooks::standard() {
-    static ProgramHooks hooks;
-    return hooks;
-}
-
 // -- the local player and the program -------------------------------------------------------------
 
 

@@ -17,9 +17,6 @@ class CPlayerList;
 
 class ProgramHooks : public SessionHooks, public LobbyHooks, public TableMessageNeeds {
 public:
-    // The hooks the program's handlers use.
-    static ProgramHooks& standard();
-
     // -- the local player and the program -----------------------------------------------------
     CSession* Session() override;
     void CreateGameShell() override;

@@ -9,7 +9,6 @@
 // the program above nothing about it.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +24,6 @@ struct RoomChatSend;
 class Outbox {
 public:
     virtual ~Outbox() = default;
-
-    // The program's outbox, for a controller that sends: whatever the application installed
-    // answers (the protocol object, or a test's stand-in); null before start-up. A sender
-    // needs this header and nothing of the protocol object or the program's state.
-    static Outbox* Current();
-    static void SetSource(std::function<Outbox*()> source);
 
     virtual void SendServerLoginDetails(const std::string& name, const std::string& password,
                                         const std::string& uid, const std::string& sex, int loginType) = 0;

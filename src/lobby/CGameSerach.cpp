@@ -133,10 +133,9 @@ void CGameSerach::OnOneSecondTimer(kit::TimerEvent&) {
     SearchInfoText->Create(0, 0, SearchText(searchcycle), static_cast<int>(18 * context.geometry.gameScale), 0xFFFFFF,
                            350, 30);
     if (searchcycle != 3) return;
-    Outbox* out = Outbox::Current();
-    if (++foundGameDelay == 1 && out) out->SendServerSearchStatus(1);
+    if (++foundGameDelay == 1) context.outbox.SendServerSearchStatus(1);
     if (++checkServer == 3) {
-        if (out) out->SendServerFindGame();
+        context.outbox.SendServerFindGame();
         checkServer = 0;
     }
 }
@@ -148,7 +147,7 @@ void CGameSerach::StopSearch() {
     OneSecondTimer->stop();
     OneSecondTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CGameSerach::OnOneSecondTimer);
     SearchInfoText->Destroy();
-    if (Outbox* out = Outbox::Current()) out->SendServerSearchStatus(0);
+    context.outbox.SendServerSearchStatus(0);
     CrossListeners(false);
     cross->setVisible(false);
     if (CGameButtons* buttons = tableButtons(context)) buttons->UpdateButtons();

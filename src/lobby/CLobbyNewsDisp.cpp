@@ -4,7 +4,7 @@
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/LobbyContext.h"
 #include "base/Settings.h"
-#include "comms/CommsHost.h"
+#include "comms/CommsContext.h"
 #include "kit/Trace.h"
 #include "kit/Utf8.h"
 #include "lobby/CBanners.h"
@@ -39,9 +39,9 @@ CLobbyNewsDisp::~CLobbyNewsDisp() {
     DetachPicture();
 }
 
-std::string CLobbyNewsDisp::WebBase() {
+std::string CLobbyNewsDisp::WebBase() const {
     std::string base = Settings::instance().getString("WEB_BASE");
-    if (base.empty() && CommsHost::standard().LocalMode()) base = "http://127.0.0.1";
+    if (base.empty() && context.comms.localMode) base = "http://127.0.0.1";
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }

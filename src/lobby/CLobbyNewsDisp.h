@@ -44,7 +44,7 @@ public:
     // the web server nor an absolute http or https address.
     static std::optional<std::string> Resolve(const std::string& address, const std::string& webBase);
     // The web server's base address (the gateway page's), without a trailing "/".
-    static std::string WebBase();
+    std::string WebBase() const;
 
     // Asks the web server for the news; a load in flight is replaced.
     void Load();

@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+struct CommsContext;
 struct Geometry;
+class Outbox;
 class TableDialogs;
 class CGameCtrl;
 class CLobbyCtrl;
@@ -41,6 +43,11 @@ struct LobbyContext {
     // The table screen's dialogs on the shared layer (the join question and the notice before a
     // join, the help); null before the shared controller is made.
     std::shared_ptr<TableDialogs>& tableDialogs;
+    // Where the lobby's messages go (lost without a word while there is no connection).
+    Outbox& outbox;
+    // The connection's answers the gateway window and the news panel read: local mode, and
+    // whether the local player is an administrator.
+    const CommsContext& comms;
 
     // The users table; null before the protocol exists.
     Users* users() const;

@@ -13,10 +13,9 @@
 #include "table/TableDialogs.h"
 
 void RequestTableJoin(LobbyContext& context, int table, int seat) {
-    Outbox* out = Outbox::Current();
-    if (!out) return KIT_TRACE("TableJoin", "RequestTableJoin", "no connection; nothing sent");
     const Shell* shell = context.shell.get();
-    if (!shell || !shell->bLoggedIn) return;
+    if (!shell) return KIT_TRACE("TableJoin", "RequestTableJoin", "no connection; nothing sent");
+    if (!shell->bLoggedIn) return;
     if (seat != -1) {
         const CTableCtrl* tables = context.tables.get();
         const Users* users = context.users();
@@ -37,5 +36,5 @@ void RequestTableJoin(LobbyContext& context, int table, int seat) {
             return;
         }
     }
-    out->SendServerTableJoin(table, seat);
+    context.outbox.SendServerTableJoin(table, seat);
 }

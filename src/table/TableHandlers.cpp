@@ -3,7 +3,6 @@
 #include "table/TableHandlers.h"
 
 #include "base/LocalPlayer.h"
-#include "comms/CommsHost.h"
 #include "comms/MessageContext.h"
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"

@@ -21,8 +21,9 @@
 namespace {
 
 TEST(MessageHandlers, EveryMessageTheServerSendsHasItsHandler) {
+    ProgramHooks hooks;
     Shell shell;
-    RegisterMessageHandlers(shell, ProgramHooks::standard());
+    RegisterMessageHandlers(shell, hooks);
     for (const proto::IncomingMessage& m : proto::kIncomingMessages)
         EXPECT_TRUE(shell.HasHandler(m.id)) << m.id << " " << m.handler;
     // Numbers only the client sends, and numbers nobody sends, stay unknown.
@@ -84,9 +85,9 @@ protected:
 };
 
 TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPlace) {
-    EXPECT_EQ(Outbox::Current(), nullptr) << "no outbox before start-up";
+    EXPECT_EQ(Program::outbox(), nullptr) << "no outbox before start-up";
     Program::clientShell = std::make_shared<Shell>();
-    EXPECT_EQ(Outbox::Current(), Program::clientShell.get()) << "the protocol object is the outbox by default";
+    EXPECT_EQ(Program::outbox(), Program::clientShell.get()) << "the protocol object is the outbox by default";
 
     auto recording = std::make_shared<RecordingOutbox>();
     Program::clientOutbox = recording;

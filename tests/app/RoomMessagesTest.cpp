@@ -365,7 +365,7 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         const LobbyContext& program = Areas::Ensure().lobby;
         LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, where, me,
                              program.shell, program.game, program.tables, program.lobbyCtrl, widgets, program.needs,
-                             program.tableDialogs};
+                             program.tableDialogs, program.outbox, program.comms};
         RegisterLobbyHandlers(MessageContext(shell), context, lobby);
         MyByteArray m(message(proto::mSG_USER_LOGOUT, CODE, concat({i32(1), str("Ann"), str(c.leaving)})));
         shell.Receive(m);

@@ -94,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Program::fbProfileData = profile;
     Program::commonCtrl = std::make_shared<CCommonCtrl>();
     auto shell = std::make_shared<Shell>();
-    RegisterMessageHandlers(*shell, ProgramHooks::standard());
+    // Lasts as long as the handlers: the shell outlives this input, until the next reset.
+    static ProgramHooks hooks;
+    RegisterMessageHandlers(*shell, hooks);
     shell->bLoggedIn = (mode & 1) != 0;
     Program::clientShell = shell;
     auto link = std::make_shared<MemoryLink>();

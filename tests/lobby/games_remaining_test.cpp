@@ -19,6 +19,8 @@ namespace {
 
 class GamesRemaining : public TableWidgetsFixture {
 protected:
+    // The program's answers to the protocol's message handlers, as they answer the program's own.
+    ProgramHooks hooks;
     CGamesRemaining& panel() const { return *game().gamesremaining; }
 };
 
@@ -48,8 +50,8 @@ TEST_F(GamesRemaining, SlidesInWhileWaitingAndOutWhenTheGameStarts) {
     me().invites_sent = 3;
     joinAsSeat(0, 1);
     EXPECT_EQ(panel().level_target, 7) << "the level bar's Init on the own join";
-    ProgramHooks::standard().UpdateVCash();
-    ProgramHooks::standard().UpdateFriendsStats();
+    hooks.UpdateVCash();
+    hooks.UpdateFriendsStats();
     frames(120);
     EXPECT_TRUE(panel().visible());
     EXPECT_NEAR(panel().pos_x, 0, 0.5) << "slid in";
@@ -110,7 +112,7 @@ TEST_F(GamesRemaining, AGameOfHisMovesItsCashToHisRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         me().vcash = 1000;
-        ProgramHooks::standard().UpdateVCash();
+        hooks.UpdateVCash();
         ASSERT_EQ(panel().vCash_target, 1000);
         // What the record holds after the game, when no block of his is in the result.
         me().vcash = 4321;

@@ -27,6 +27,8 @@ constexpr const char* kSecret = "S3ssionS3cret";
 
 class FacebookLogin : public SessionFixture {
 protected:
+    // The program's answers to the protocol's message handlers, as they answer the program's own.
+    ProgramHooks hooks;
     void SetUp() override {
         SessionFixture::SetUp();
         startServer(kToken);
@@ -203,7 +205,7 @@ TEST_F(FacebookLogin, ATokenNobodyAskedForChangesNothing) {
     ASSERT_TRUE(waitFor([&] { return loggedIn(); }, "the guest login"));
     const std::string uid = Program::fbProfileData->fbUID;
     // What the protocol does with an access-token message (211) that arrives now.
-    ProgramHooks::standard().JoinWithFacebook("unasked-T0KEN", true);
+    hooks.JoinWithFacebook("unasked-T0KEN", true);
     EXPECT_TRUE(traces.contains("access token ignored: no member login is waiting for one"));
     EXPECT_TRUE(fake->requests.empty());
     EXPECT_EQ(facebook().debugAccessToken, std::nullopt);

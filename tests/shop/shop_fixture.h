@@ -28,6 +28,8 @@ struct ShopChange {
 
 class StoreFixture : public flowtest::FlowFixture {
 protected:
+    // The program's answers to the protocol's message handlers, as they answer the program's own.
+    ProgramHooks hooks;
     // The store's tab lies under the help a player without wins gets on joining.
     StoreFixture() { closeHelpOnJoin = true; }
     CShop& shop() const { return *Program::gameCtrl->shopDlg; }
@@ -41,8 +43,8 @@ protected:
         me().vcash = cash;
         me().inventory = inventory;
         // The login hands the pages the stored choices.
-        ProgramHooks::standard().SetDefaultCue(me().cueIdx);
-        ProgramHooks::standard().SetDefaultCloth(me().clothIdx);
+        hooks.SetDefaultCue(me().cueIdx);
+        hooks.SetDefaultCloth(me().clothIdx);
         if (host) joinAsSeat(0);
         else joinAsSeat(1, 0);
         frames(2);

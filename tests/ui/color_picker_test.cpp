@@ -28,6 +28,8 @@ namespace {
 
 class ColorPicker : public QuietLobby {
 protected:
+    // The program's answers to the protocol's message handlers, as they answer the program's own.
+    ProgramHooks hooks;
     CColorPicker& picker() { return *Program::commonCtrl->colorPicker; }
     CSendEdit& chatLine() { return *Program::commonCtrl->sendEdit; }
 
@@ -283,7 +285,7 @@ TEST_F(ColorPicker, NothingIsSentBeforeTheLoginIsAccepted) {
         if (c.resize)
             picker().Resize();
         else
-            ProgramHooks::standard().UpdateChatColour(0x00AA00);
+            hooks.UpdateChatColour(0x00AA00);
         Program::clientShell->bLoggedIn = true;  // so that sent() reads what left
         EXPECT_EQ(picker().hexColor, "00AA00");
         EXPECT_EQ(chatLine().defaultTextFormat().color.value_or(0xDEAD), 0x00AA00u);
@@ -297,7 +299,7 @@ TEST_F(ColorPicker, NothingIsSentBeforeTheLoginIsAccepted) {
     Program::clientShell = shell;
     EXPECT_TRUE(colourMessages().empty());
     // A server's colour with bits above the 24th is taken as its low 24 bits.
-    ProgramHooks::standard().UpdateChatColour(static_cast<int>(0xFF123456u));
+    hooks.UpdateChatColour(static_cast<int>(0xFF123456u));
     EXPECT_EQ(picker().color, 0x123456);
     EXPECT_EQ(colourMessages(), std::vector<std::int32_t>{0x123456});
 }

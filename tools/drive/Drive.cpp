@@ -26,7 +26,6 @@
 #include "view/DrawTable.h"
 #include "chat/CSendEdit.h"
 #include "base/Settings.h"
-#include "comms/CommsHost.h"
 #include "comms/Outbox.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
@@ -644,7 +643,7 @@ void Drive::tableAction(const DriveAction& a) {
         return typeText(a.text);
     }
     Shell* shell = Program::clientShell.get();
-    Outbox* out = Outbox::Current();
+    Outbox* out = Program::outbox();
     if (!shell || !out || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
         return note("tableAction", at + "not logged in; nothing sent");
     const User& me = shell->m_users->users[0];

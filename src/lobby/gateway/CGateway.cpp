@@ -4,7 +4,7 @@
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/ChatLines.h"
-#include "comms/CommsHost.h"
+#include "comms/CommsContext.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "kit/URLLoader.h"
@@ -47,8 +47,7 @@ void CGateway::Init(int viewNum, int width, int height) {
 }
 
 void CGateway::GetGatewayData() {
-    CommsHost& host = CommsHost::standard();
-    const std::string url = CConnectCtrl::GatewayUrl(host.LocalMode(), Settings::instance().getString("WEB_BASE"),
+    const std::string url = CConnectCtrl::GatewayUrl(context.comms.localMode, Settings::instance().getString("WEB_BASE"),
                                                      kit::Scheduler::instance().wallClockMs());
     DetachLoader();
     if (loader) loader->close();

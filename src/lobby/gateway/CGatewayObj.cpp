@@ -2,7 +2,8 @@
 
 #include "base/Geometry.h"
 #include "comms/CConnectCtrl.h"
-#include "comms/CommsHost.h"
+#include "comms/CommsContext.h"
+#include "comms/ConnectionEvents.h"
 #include "kit/BitmapData.h"
 #include "lobby/LobbyContext.h"
 #include "ui/LobbyText.h"
@@ -81,7 +82,7 @@ CGatewayObj::CGatewayObj(LobbyContext& context, int idx, double width, double he
     tableNumberText->setAutoSize("left");
     addChild(tableNumberText);
 
-    clickable_ = CommsHost::standard().MyselfIsAdmin() || !grey;
+    clickable_ = context.comms.events.MyselfIsAdmin() || !grey;
     if (clickable_) {
         addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CGatewayObj::OnMouseOver);
         addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CGatewayObj::OnMouseOut);
