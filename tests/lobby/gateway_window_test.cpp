@@ -148,6 +148,16 @@ TEST_F(GatewayWindow, RowsShowTheLobbyAndOnlyOpenOnesTakeClicks) {
     EXPECT_NE(urls.back().find("/vardrel_bz"), std::string::npos) << urls.back();
 }
 
+// An administrator may enter any lobby: his rows take clicks even when full or closed.
+TEST_F(GatewayWindow, AnAdministratorsRowsAllTakeClicks) {
+    answerWith(pageOf({{"Open", "h:1", "4"}, {"Full", "h:1", "80"}, {"Shut", "h:1", "1", "true"}}));
+    start();
+    ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", "4242, " + myUid()));
+    openFromTab();
+    ASSERT_EQ(rowCount(), 3);
+    for (int number : {1, 2, 3}) EXPECT_TRUE(lobbyRow(number).clickable()) << "row " << number;
+}
+
 // A click on an open row connects to its host and port and the window goes; a click on a full
 // or closed row does nothing; the pointer over an open row lights it.
 TEST_F(GatewayWindow, AClickOnAnOpenRowConnectsThere) {
