@@ -96,4 +96,28 @@ TEST(FrameTimes, TheFileHoldsEveryFrameInOrderAndAnUnwritablePathIsReported) {
     EXPECT_FALSE(t.write((std::filesystem::temp_directory_path() / "no such folder" / "t.txt").string()));
 }
 
+// A table at rest with nothing animating is summarised apart from the frames at rest that
+// still settle or bounce, and named in the file.
+TEST(FrameTimes, RestWithNothingAnimatingIsItsOwnScene) {
+    FrameTimes t;
+    t.add({1, 2, 0.5, true, FrameScene::Still});
+    t.add({2, 0.5, 0, false, FrameScene::StillQuiet});
+    t.add({3, 0.5, 0, false, FrameScene::StillQuiet});
+    t.add({4, 1.5, 0.5, true, FrameScene::StillQuiet});
+    t.add({5, 0.5, 0, false, FrameScene::StillQuiet});
+    EXPECT_EQ(t.summary(FrameScene::Still).frames, 1u);
+    EXPECT_EQ(t.summaryLine(FrameScene::StillQuiet),
+              "balls at rest, nothing animating: 4 frames, median 0.50 ms, 95th percentile 1.50 ms, worst 1.50 ms, "
+              "1 presented (25 %), present median 0.50 ms");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "baize_frame_times_quiet_test.txt";
+    ASSERT_TRUE(t.write(file.string()));
+    std::ifstream in(file);
+    std::string header, first, second;
+    std::getline(in, header);
+    std::getline(in, first);
+    std::getline(in, second);
+    std::filesystem::remove(file);
+    EXPECT_EQ(second, "2 0.500 0.000 0 quiet");
+}
+
 } // namespace

@@ -1046,12 +1046,22 @@ void Drive::recordFrameTime(std::int64_t frame, std::chrono::steady_clock::time_
         if (const DrawTable* d = controllers::drawTable();
             d && ((d->imgArrow && d->imgArrow->visible()) || (d->imgHandGrab && d->imgHandGrab->visible())))
             scene = FrameScene::StillPointer;
+    // Nothing animating: the rest's own work done (each ball's last draw and the boards fading
+    // the balls just potted, 60 ticks of 20 ms), the turn arrows where they rest between two
+    // bounces, and no gesture of the drive's own moving the cue or the ball.
+    constexpr std::int64_t kRestSettledFrames = 80;
+    if (scene == FrameScene::Rolling || scene == FrameScene::Away) restSince_ = -1;
+    else if (restSince_ < 0) restSince_ = frame;
+    if (scene == FrameScene::Still && frame - restSince_ >= kRestSettledFrames && !gesture_ && !placing_)
+        if (const DrawTable* d = controllers::drawTable(); d && d->bounce_y == d->bounce_ystart)
+            scene = FrameScene::StillQuiet;
     frameTimes_.add({frame, stepMs - paceMs, presentMs, presented, scene});
 }
 
 bool Drive::reportFrameTimes() {
     if (!options_.window && options_.frameTimesPath.empty()) return true;
-    for (FrameScene scene : {FrameScene::Still, FrameScene::StillPointer, FrameScene::Rolling, FrameScene::Away})
+    for (FrameScene scene :
+         {FrameScene::StillQuiet, FrameScene::Still, FrameScene::StillPointer, FrameScene::Rolling, FrameScene::Away})
         note("frameTimes", frameTimes_.summaryLine(scene));
     if (options_.frameTimesPath.empty()) return true;
     if (frameTimes_.write(options_.frameTimesPath)) {

@@ -155,6 +155,7 @@ private:
     kit::HeadlessBackend* backend_ = nullptr;  // null on a real window
     TimedBackend* timed_ = nullptr;            // the application's backend, around the real one
     FrameTimes frameTimes_;
+    std::int64_t restSince_ = -1;  // the first frame of the balls' present rest, -1 while none
     Guest guest_ = Guest::Off;
     std::deque<DriveAction> waiting_;  // table verbs in script order
     bool sawGame_ = false;             // a game has run at the player's table (for quit)

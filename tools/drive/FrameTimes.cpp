@@ -53,6 +53,7 @@ std::string FrameTimes::summaryLine(FrameScene scene) const {
     const std::string what = scene == FrameScene::Away           ? "away from a table"
                              : scene == FrameScene::Still        ? "balls at rest"
                              : scene == FrameScene::StillPointer ? "balls at rest, the turn's pointer bobbing"
+                             : scene == FrameScene::StillQuiet   ? "balls at rest, nothing animating"
                                                                  : "balls rolling";
     if (s.frames == 0) return what + ": no frames";
     return what + ": " + std::to_string(s.frames) + " frames, median " + milliseconds(s.median) +
@@ -82,6 +83,7 @@ const char* FrameTimes::sceneName(FrameScene scene) {
     case FrameScene::Still: return "still";
     case FrameScene::Rolling: return "rolling";
     case FrameScene::StillPointer: return "pointer";
+    case FrameScene::StillQuiet: return "quiet";
     }
     return "away";
 }

@@ -7,17 +7,19 @@
 // the player's table showed once the frame had run: no table, the balls at rest, the balls at
 // rest while the player's own turn shows its pointer bobbing over the cue ball (or the hand over
 // it with the ball in hand: an animation that runs as long as the player takes to aim), the
-// balls rolling.
+// balls at rest with nothing animating (past what the rest itself starts, the turn arrows between
+// two bounces and no pointer), the balls rolling. The frames at rest that are neither (the rest
+// settling, the arrows bouncing) keep the plain label.
 //
 // The file holds a header line and one line a frame, `FRAME MS PRESENT_MS PRESENTED SCENE`, with
 // the times in milliseconds, PRESENTED 1 when the frame reached the window (a frame with nothing
-// damaged does not) and SCENE one of away, still, pointer, rolling.
+// damaged does not) and SCENE one of away, still, pointer, quiet, rolling.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class FrameScene { Away, Still, Rolling, StillPointer };
+enum class FrameScene { Away, Still, Rolling, StillPointer, StillQuiet };
 
 struct FrameTime {
     std::int64_t frame = 0;
