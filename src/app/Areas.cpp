@@ -1,7 +1,6 @@
 #include "app/Areas.h"
 
 #include "app/LobbyWiring.h"
-#include "app/Main.h"
 #include "app/Program.h"
 #include "app/ProgramOutbox.h"
 #include "app/ChatWiring.h"
@@ -17,7 +16,7 @@
 #include "table/TableScreenMessages.h"
 
 Areas::Areas()
-    : lobbyWiring(std::make_unique<LobbyWiring>()),
+    : lobbyWiring(std::make_unique<LobbyWiring>(*this)),
       lobbyWidgets(std::make_shared<LobbyWidgets>()),
       lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
           Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
@@ -46,11 +45,6 @@ Areas::Areas()
 }
 
 Areas::~Areas() = default;
-
-Areas& Areas::Ensure() {
-    if (!Main::areas) Main::areas = std::make_unique<Areas>();
-    return *Main::areas;
-}
 
 SessionContext& Areas::session() { return sessionWiring_->context; }
 

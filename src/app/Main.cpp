@@ -74,6 +74,15 @@ void traceUnknownParameters(const std::map<std::string, std::string>& parameters
 std::unique_ptr<Areas> Main::areas;
 
 namespace {
+// The areas, made here the first time start-up needs them: the title page shows before
+// Init, and a test may build an area's object before Main has started.
+Areas& programAreas() {
+    if (!Main::areas) Main::areas = std::make_unique<Areas>();
+    return *Main::areas;
+}
+} // namespace
+
+namespace {
 // The lobby's gateway window reads the connection's answers through the program's own context,
 // and the controllers reach the protocol through the program's outbox, from the first message
 // on, in the client and in every program built on Main (the drive, the tests).
@@ -90,7 +99,7 @@ void Main::ResetStatics() {
     Debugger::console.reset();
     // The contexts stay (objects still on a display list may refer to them); a test that builds
     // an area alone after this finds them.
-    Areas::Ensure();
+    programAreas();
 }
 
 void Main::ReleaseProgram(std::unique_ptr<kit::Application> app) {
@@ -209,8 +218,7 @@ void Main::Init() {
     if (!_addedToStage || !Program::_config || !Program::_config->ready() || _started) return;
     trace("Init", "Init - 1");
     // A test that built the shared controller alone made them already: its objects hold them.
-    Areas::Ensure();
-    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     trace("Init", "Init - 2");
     Program::gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
     trace("Init", "Init - 3");
@@ -219,7 +227,7 @@ void Main::Init() {
     Program::tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
     Program::clientShell = std::make_shared<Shell>();
     Program::clientShell->setContext(&AppCommsHost::instance().context);
-    RegisterMessageHandlers(*Program::clientShell, ProgramHooks::standard());
+    RegisterMessageHandlers(*Program::clientShell, ProgramHooks::standard(), *areas);
     // The connection control makes the transport and hands it the protocol object.
     if (Program::commonCtrl->mConnectCtrl) Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
 }
@@ -239,7 +247,7 @@ void Main::start() {
     SetStarted();
 }
 
-void Main::initializeFB() { Program::_fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), Program::_loaderInfo, Program::_config && Program::_config->local()); }
+void Main::initializeFB() { Program::_fbSession = std::make_shared<FBSession>(programAreas().session(), Program::_loaderInfo, Program::_config && Program::_config->local()); }
 
 // -- 3. frame loop --------------------------------------------------------------------------------
 
@@ -330,9 +338,9 @@ void Main::Resize() {
 
 // -- 5. screen switching and the share panel ------------------------------------------------------
 
-void Main::CreateTitle() { CTitlePage::Show(Areas::Ensure().session()); }
+void Main::CreateTitle() { CTitlePage::Show(programAreas().session()); }
 
-void Main::DeInitTitle() { CTitlePage::Hide(Areas::Ensure().session()); }
+void Main::DeInitTitle() { CTitlePage::Hide(programAreas().session()); }
 
 void Main::SetStarted() {
     _started = true;
@@ -361,7 +369,7 @@ void Main::JoinLobby() {
 }
 
 void Main::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
-    CPostPopUp::Show(Areas::Ensure().session(), title, description, pictureType);
+    CPostPopUp::Show(programAreas().session(), title, description, pictureType);
 }
 
 void Main::DestroyPostPopUp() {
