@@ -75,7 +75,7 @@ TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         startClient(w, h);
         step(2);
-        const auto c = std::make_shared<CCommonCtrl>(programAreas());
+        auto c = std::make_shared<CCommonCtrl>(programAreas());
         // The list keeps its place until the lobby lays it out; each tab sits with its bottom
         // on the list's top edge.
         auto above = [&](const std::shared_ptr<kit::Sprite>& tab) { return c->playerList->y() - tab->height(); };
@@ -110,6 +110,8 @@ TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
         EXPECT_FALSE(c->friendsList->visible());
         EXPECT_DOUBLE_EQ(c->friendsList->y(), 517 + c->imCtrl->height() + 2);
         EXPECT_EQ(c->fps, nullptr) << "the counter comes with the stage";
+        // Its widgets hold the areas' contexts, which end with the program.
+        c.reset();
         stopClient();
     }
 }
