@@ -10,6 +10,7 @@
 //    laid out; the counter us_per_letter stays flat as N grows when the layout is linear.
 #include "app/Areas.h"
 #include "app/Main.h"
+#include "support/ProgramAreas.h"
 #include "chat/CChatEdit.h"
 #include "chat/CMessageCtrl.h"
 
@@ -30,8 +31,8 @@ void fill(CMessageCtrl& ctrl, int lines) {
 }
 
 void BM_AppendLine500(benchmark::State& state) {
-    auto history = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 470, 200);
-    auto ctrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
+    auto history = std::make_shared<CChatEdit>(programAreas().chat(), 0, 381, 470, 200);
+    auto ctrl = std::make_shared<CMessageCtrl>(programAreas().chat());
     ctrl->AttachHistory(history);
     fill(*ctrl, 500);
     int appended = 0;
@@ -51,8 +52,8 @@ void BM_AppendLine500(benchmark::State& state) {
 BENCHMARK(BM_AppendLine500)->Name("chat/append_line_500")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_AppendLineAfter100000(benchmark::State& state) {
-    auto history = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 470, 200);
-    auto ctrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
+    auto history = std::make_shared<CChatEdit>(programAreas().chat(), 0, 381, 470, 200);
+    auto ctrl = std::make_shared<CMessageCtrl>(programAreas().chat());
     ctrl->AttachHistory(history);
     fill(*ctrl, std::getenv("BAIZE_BENCH_SMOKE") ? 1000 : 100000);
     for (auto _ : state) {
@@ -73,8 +74,8 @@ void BM_LongWord(benchmark::State& state) {
     std::string word;
     for (int i = 0; i < letters; ++i) word += char('a' + i % 26);
     for (auto _ : state) {
-        auto history = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 470, 200);
-        auto ctrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
+        auto history = std::make_shared<CChatEdit>(programAreas().chat(), 0, 381, 470, 200);
+        auto ctrl = std::make_shared<CMessageCtrl>(programAreas().chat());
         ctrl->AttachHistory(history);
         const auto start = std::chrono::steady_clock::now();
         ctrl->Message(word, "2255AA");

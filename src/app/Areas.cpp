@@ -2,7 +2,6 @@
 
 #include "app/AppCommsHost.h"
 #include "app/LobbyWiring.h"
-#include "app/Main.h"
 #include "app/Program.h"
 #include "app/ProgramHooks.h"
 #include "app/ProgramOutbox.h"
@@ -19,7 +18,7 @@
 #include "table/TableScreenMessages.h"
 
 Areas::Areas()
-    : lobbyWiring(std::make_unique<LobbyWiring>()),
+    : lobbyWiring(std::make_unique<LobbyWiring>(*this)),
       lobbyWidgets(std::make_shared<LobbyWidgets>()),
       lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
           Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
@@ -50,11 +49,6 @@ Areas::Areas()
 }
 
 Areas::~Areas() = default;
-
-Areas& Areas::Ensure() {
-    if (!Main::areas) Main::areas = std::make_unique<Areas>();
-    return *Main::areas;
-}
 
 SessionContext& Areas::session() { return sessionWiring_->context; }
 

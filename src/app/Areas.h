@@ -45,9 +45,6 @@ public:
     std::unique_ptr<TableContext> table;
     // The table screen's own answers to the table's messages, made with its context.
     std::unique_ptr<TableScreenMessages> tableMessages;
-    // The program's areas (Main::areas), made here first where an area's object is built
-    // before Main::Init has made them (a test that builds a controller alone).
-    static Areas& Ensure();
 
     // -- money: the bet tab and its dialogs, the shop ----------------------------------------
     std::unique_ptr<MoneyWiring> moneyNeeds;

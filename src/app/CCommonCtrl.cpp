@@ -68,11 +68,12 @@
 // The order of construction is the order of the children, bottom to top: the player list and
 // its tabs, the colour picker, the instant messages, the search box, the pointer display and
 // the login object. The chat views join only when the lobby calls AddChat.
-CCommonCtrl::CCommonCtrl()
-    : dialogs_(std::make_shared<TableDialogs>(*Areas::Ensure().table, *this,
+CCommonCtrl::CCommonCtrl(Areas& areas)
+    : areas_(areas),
+      dialogs_(std::make_shared<TableDialogs>(*areas_.table, *this,
                                               static_cast<const TableDialogs::HelpCover&>(*this))),
       myTableIdx(Program::local.tableIdx),
-      lobbyWidgetsKept(Areas::Ensure().lobbyWidgets),
+      lobbyWidgetsKept(areas_.lobbyWidgets),
       cueBallGrab(Program::cueBallHeld),
       joinTableDlg(dialogs_->joinTableDlg),
       proposeBetDlg(money().proposeBetDlg),
@@ -92,13 +93,13 @@ CCommonCtrl::CCommonCtrl()
     Program::sharedView = view_;
     setName("commonCtrl");
     g_playerListLobbyWidth = static_cast<int>(250 * Program::gameScaleX);
-    chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat(), 0, 381, 330, 105);
+    chatEdit = std::make_shared<CChatEdit>(areas_.chat(), 0, 381, 330, 105);
     chatEdit->setName("chatEdit");
     // The shared chat input line: room chat of room 0, in the lobby and at the table.
-    sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat(), 0, 490, 469, int(50 * Program::gameScaleY));
+    sendEdit = std::make_shared<CSendEdit>(areas_.chat(), 0, 490, 469, int(50 * Program::gameScaleY));
     sendEdit->Init("Lobby", 0, -1);
-    lobbyWidgets.LayLists(*this, Areas::Ensure().lobby, g_playerListLobbyWidth);
-    messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
+    lobbyWidgets.LayLists(*this, areas_.lobby, g_playerListLobbyWidth);
+    messageCtrl = std::make_shared<CMessageCtrl>(areas_.chat());
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
     communityTab = std::make_shared<CCommunityTab>(Program::geometry, 120, 20 * Program::gameScaleY);
@@ -107,16 +108,16 @@ CCommonCtrl::CCommonCtrl()
     communityTab->setY(playerList->y() - communityTab->height());
     addChild(communityTab);
     lobbyWidgets.LayBanners();
-    colorPicker = std::make_shared<CColorPicker>(Areas::Ensure().chat(), this, 2);
+    colorPicker = std::make_shared<CColorPicker>(areas_.chat(), this, 2);
     colorPicker->setName("colorPicker");
     colorPicker->setX(472);
     colorPicker->setY(490);
     addChild(colorPicker);
-    imCtrl = std::make_shared<CIMCtrl>(Areas::Ensure().chat());
+    imCtrl = std::make_shared<CIMCtrl>(areas_.chat());
     imCtrl->setName("imCtrl");
     imCtrl->setX(0);
     imCtrl->setY(517);
-    friendsList = std::make_shared<CFriendsList>(Areas::Ensure().chat(), 100, 9, 760, 110);
+    friendsList = std::make_shared<CFriendsList>(areas_.chat(), 100, 9, 760, 110);
     friendsList->setName("friendsList");
     friendsList->setX(0);
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
@@ -126,11 +127,11 @@ CCommonCtrl::CCommonCtrl()
     mConnectCtrl = std::make_shared<CConnectCtrl>();
     mConnectCtrl->setContext(&AppCommsHost::instance().context);
     lobbyWidgets.connection = mConnectCtrl;
-    screenDisplay = std::make_shared<CScreenDisplay>(*Areas::Ensure().table);
+    screenDisplay = std::make_shared<CScreenDisplay>(*areas_.table);
     screenDisplay->setName("screenDisplay");
     addChild(screenDisplay);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
-    sessionCtrl = std::make_shared<CSession>(Areas::Ensure().session());
+    sessionCtrl = std::make_shared<CSession>(areas_.session());
     sessionCtrl->Share(mConnectCtrl.get(), profileData.get());
     sessionCtrl->setName("sessionCtrl");
     addChild(sessionCtrl);
@@ -479,7 +480,7 @@ void CCommonCtrl::CreateDisconnectCtrl() {
         mDisconnectCtrl->RemoveEventListeners();
         if (contains(mDisconnectCtrl)) removeChild(mDisconnectCtrl);
     }
-    mDisconnectCtrl = std::make_shared<CDisconnectCtrl>(Areas::Ensure().session());
+    mDisconnectCtrl = std::make_shared<CDisconnectCtrl>(areas_.session());
     addChild(mDisconnectCtrl);
 }
 
@@ -557,7 +558,7 @@ void CCommonCtrl::DestroyExitTableDlg() { dialogs_->DestroyExitTableDlg(); }
 // -- the cloth's tint --------------------------------------------------------------------------
 
 void CCommonCtrl::SetClothType(int clothType, bool apply) {
-    SetClothTint(*Areas::Ensure().table, _clothFilter, _clothColorTransform, clothType, apply);
+    SetClothTint(*areas_.table, _clothFilter, _clothColorTransform, clothType, apply);
 }
 
 kit::Point CCommonCtrl::tableViewOrigin() const {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+class Areas;
 class CBanners;
 class CChatEdit;
 class CListProfileDisp;
@@ -51,12 +52,14 @@ class TextField;
 }
 
 class CCommonCtrl : public kit::Sprite, private TableDialogs::HelpCover {
+    // The program's areas, which the widgets laid here are made with.
+    Areas& areas_;
     // The table screen's dialogs, on this controller as their layer. Made first: the dialog
     // fields below name its own.
     std::shared_ptr<TableDialogs> dialogs_;
 
 public:
-    CCommonCtrl();
+    explicit CCommonCtrl(Areas& areas);
     ~CCommonCtrl() override;
 
     // The table the local player sits or watches at; -1 in the lobby. The program's one
@@ -291,7 +294,7 @@ private:
     // The views AddChat puts on this controller, in its order.
     std::array<std::shared_ptr<kit::DisplayObject>, 4> chatViews() const;
     // Money's own object, which owns the bet offer, the award and the sparkles.
-    static MoneyArea& money();
+    MoneyArea& money();
 
     bool mouseDown_ = false;
     bool mouseUp_ = false;

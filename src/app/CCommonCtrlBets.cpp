@@ -6,7 +6,7 @@
 #include "app/Areas.h"
 #include "money/MoneyArea.h"
 
-MoneyArea& CCommonCtrl::money() { return *Areas::Ensure().moneyArea; }
+MoneyArea& CCommonCtrl::money() { return *areas_.moneyArea; }
 
 void CCommonCtrl::CreateProposeBetDlg(const std::string& name, int bet) { money().CreateProposeBetDlg(*this, name, bet); }
 

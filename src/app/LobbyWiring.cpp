@@ -118,7 +118,7 @@ bool LobbyWiring::UpdateProfile(const std::string& uid) {
 int LobbyWiring::FriendsInfoReceived() { return Program::_fbSession ? Program::_fbSession->iFriendsInfoReceived : 0; }
 
 std::shared_ptr<CAvatarChanger> LobbyWiring::AddAvatarChanger(kit::Stage& stage) {
-    auto picker = std::make_shared<CAvatarChanger>(*Areas::Ensure().money);
+    auto picker = std::make_shared<CAvatarChanger>(*areas_.money);
     picker->bAddedToStage = false;
     stage.addChild(picker);
     picker->setVisible(false);

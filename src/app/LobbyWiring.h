@@ -4,8 +4,14 @@
 // is made: by the start-up (Areas), by the shared controller, or alone in a test.
 #include "lobby/LobbyNeeds.h"
 
+class Areas;
+
 class LobbyWiring final : public LobbyNeeds {
 public:
+    // `areas` is the program's areas this answers among; read at each call, never while they
+    // are still being made.
+    explicit LobbyWiring(Areas& areas) : areas_(areas) {}
+
     void CreateCommunityTab() override;
     void DestroyCommunityTab() override;
     void EndBetAward() override;
@@ -28,4 +34,7 @@ public:
     void ShowAvatarPicker(CAvatarChanger& picker, bool show) override;
 
     void ClosePostPopUp() override;
+
+private:
+    Areas& areas_;
 };

@@ -72,6 +72,15 @@ void traceUnknownParameters(const std::map<std::string, std::string>& parameters
 
 std::unique_ptr<Areas> Main::areas;
 
+namespace {
+// The areas, made here the first time start-up needs them: the title page shows before
+// Init, and a test may build an area's object before Main has started.
+Areas& programAreas() {
+    if (!Main::areas) Main::areas = std::make_unique<Areas>();
+    return *Main::areas;
+}
+} // namespace
+
 void Main::ResetStatics() {
     CChatLog::instance().SetLocalTimeSource({});
     Program::Reset();
@@ -79,7 +88,7 @@ void Main::ResetStatics() {
     Debugger::console.reset();
     // The contexts stay (objects still on a display list may refer to them); a test that builds
     // an area alone after this finds them.
-    Areas::Ensure();
+    programAreas();
 }
 
 void Main::ReleaseProgram(std::unique_ptr<kit::Application> app) {
@@ -198,8 +207,7 @@ void Main::Init() {
     if (!_addedToStage || !Program::_config || !Program::_config->ready() || _started) return;
     trace("Init", "Init - 1");
     // A test that built the shared controller alone made them already: its objects hold them.
-    Areas::Ensure();
-    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     trace("Init", "Init - 2");
     Program::gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
     trace("Init", "Init - 3");
@@ -208,7 +216,7 @@ void Main::Init() {
     Program::tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
     Program::clientShell = std::make_shared<Shell>();
     Program::clientShell->setContext(&AppCommsHost::instance().context);
-    RegisterMessageHandlers(*Program::clientShell, *areas->hooks);
+    RegisterMessageHandlers(*Program::clientShell, *areas->hooks, *areas);
     // The connection control makes the transport and hands it the protocol object.
     if (Program::commonCtrl->mConnectCtrl) Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
 }
@@ -228,7 +236,7 @@ void Main::start() {
     SetStarted();
 }
 
-void Main::initializeFB() { Program::_fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), Program::_loaderInfo, Program::_config && Program::_config->local()); }
+void Main::initializeFB() { Program::_fbSession = std::make_shared<FBSession>(programAreas().session(), Program::_loaderInfo, Program::_config && Program::_config->local()); }
 
 // -- 3. frame loop --------------------------------------------------------------------------------
 
@@ -319,9 +327,9 @@ void Main::Resize() {
 
 // -- 5. screen switching and the share panel ------------------------------------------------------
 
-void Main::CreateTitle() { CTitlePage::Show(Areas::Ensure().session()); }
+void Main::CreateTitle() { CTitlePage::Show(programAreas().session()); }
 
-void Main::DeInitTitle() { CTitlePage::Hide(Areas::Ensure().session()); }
+void Main::DeInitTitle() { CTitlePage::Hide(programAreas().session()); }
 
 void Main::SetStarted() {
     _started = true;
@@ -350,7 +358,7 @@ void Main::JoinLobby() {
 }
 
 void Main::PostPopUpNew(const std::string& title, const std::string& description, int pictureType) {
-    CPostPopUp::Show(Areas::Ensure().session(), title, description, pictureType);
+    CPostPopUp::Show(programAreas().session(), title, description, pictureType);
 }
 
 void Main::DestroyPostPopUp() {

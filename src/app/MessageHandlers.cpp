@@ -12,28 +12,24 @@
 
 namespace {
 
-// An area's registration, handed that area's hooks only.
-template <class Hooks, void (*Register)(const MessageContext&, Hooks&)>
-void registerArea(const MessageContext& context, ProgramHooks& hooks) {
-    Register(context, hooks);
-}
-
 // The chat's handlers post to the chat's own history and windows: they take its context, not
 // the program's hooks.
-void registerChat(const MessageContext& context, ProgramHooks&) { RegisterChatHandlers(context, Areas::Ensure().chat()); }
+void registerChat(const MessageContext& context, ProgramHooks&, Areas& areas) {
+    RegisterChatHandlers(context, areas.chat());
+}
 
 // The lobby's handlers read the local player and the lobby's widgets from its context.
-void registerLobby(const MessageContext& context, ProgramHooks& hooks) {
-    RegisterLobbyHandlers(context, Areas::Ensure().lobby, hooks);
+void registerLobby(const MessageContext& context, ProgramHooks& hooks, Areas& areas) {
+    RegisterLobbyHandlers(context, areas.lobby, hooks);
 }
 
 // The login's handlers read the local player and the chat history from the login area's context.
-void registerSession(const MessageContext& context, ProgramHooks& hooks) {
-    RegisterSessionHandlers(context, hooks, Areas::Ensure().session());
+void registerSession(const MessageContext& context, ProgramHooks& hooks, Areas& areas) {
+    RegisterSessionHandlers(context, hooks, areas.session());
 }
 
 // The areas, in the order their handlers are registered; the table's come last (below).
-constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
+constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&, Areas&) = {
     registerSession,
     registerLobby,
     registerChat,
@@ -41,15 +37,15 @@ constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&) = {
 
 } // namespace
 
-void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks) {
-    RegisterMessageHandlers(shell, hooks, *Areas::Ensure().tableMessages);
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, Areas& areas) {
+    RegisterMessageHandlers(shell, hooks, *areas.tableMessages, areas);
 }
 
-void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen) {
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen, Areas& areas) {
     const MessageContext context(shell);
-    for (const auto registerHandlers : kAreas) registerHandlers(context, hooks);
+    for (const auto registerHandlers : kAreas) registerHandlers(context, hooks, areas);
     // The table's handlers act on the table screen through its context and its own answers.
-    const TableMessageTargets table{*Areas::Ensure().table, screen, hooks};
+    const TableMessageTargets table{*areas.table, screen, hooks};
     RegisterTableHandlers(context, table);
     RegisterPlayHandlers(context, table);
 }

@@ -10,11 +10,12 @@
 // hooks, which ProgramHooks answers for the program; the chat's handlers take the chat's own
 // context instead, and post to its own history. The table's handlers act on the table screen
 // through its own answers (TableScreenMessages, made with the program's areas).
+class Areas;
 class ProgramHooks;
 class Shell;
 class TableScreenHooks;
 
-// Every area's handlers, each with its own share of those hooks.
-void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks);
+// Every area's handlers, each with its own share of those hooks and its own context of `areas`.
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, Areas& areas);
 // The same, with the table screen's answers given (a test watching what a message does).
-void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen);
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen, Areas& areas);

@@ -1,6 +1,7 @@
 // The administrator chat commands: who may use them, their word counts, their arguments,
 // the lines they post and the messages they send.
 #include "ProgramCommsFixture.h"
+#include "ProgramAreas.h"
 
 #include "app/Areas.h"
 #include "app/Program.h"
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(Settings::overrideForTest("ADMIN_IDS", "77, 1001"));
     }
     // A room chat line as the chat box checks it before sending it.
-    bool command(const std::string& text) { return CAdminCommands::ProcessServerMessage(Areas::Ensure().chat(), text, *shell); }
+    bool command(const std::string& text) { return CAdminCommands::ProcessServerMessage(programAreas().chat(), text, *shell); }
     static bool myselfIsAdmin() { return CAdminCommands::IsAdmin(Program::fbProfileData->fbUID); }
 };
 
@@ -76,7 +77,7 @@ TEST_F(CommsAdmin, CommandsFromAnAdministrator) {
         {"/messagelog", "usage: /messagelog [filename.xml]|994455", {}},
     };
     for (const CommandCase& c : cases) {
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         EXPECT_TRUE(command(c.text)) << c.text;
         EXPECT_EQ(chatLines(), std::vector<std::string>{c.line}) << c.text;
         const auto sent = sentPayloads();
@@ -99,7 +100,7 @@ TEST_F(CommsAdmin, OthersAreRefusedAndTheirCommandsNeverReachTheRoom) {
 
     Program::fbProfileData->fbUID = "1002";
     for (const char* text : {"/LOCK", "/lock now", "/messagelog ../x", "/kick"}) {
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         EXPECT_TRUE(command(text)) << text;
         EXPECT_EQ(chatLines(), std::vector<std::string>{kRefused}) << text;
         EXPECT_TRUE(sentPayloads().empty()) << text;

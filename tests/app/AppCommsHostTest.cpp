@@ -2,6 +2,7 @@
 // overlay and lobby-selection window: an accepted login must clear "Connecting to Lobby" from
 // the screen, and a lost connection puts up the way back that fits where the player was.
 #include "app/AppCommsHost.h"
+#include "ProgramAreas.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "kit/Scheduler.h"
@@ -24,7 +25,7 @@ protected:
 
 TEST_F(StandardHostTest, ConnectStatusAndWindowsReachTheSharedController) {
     events().LoginAnswered(true);  // no shared controller yet: nothing happens
-    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     Program::commonCtrl->UpdateConnectStatus("Connecting to Lobby");
     ASSERT_NE(Program::commonCtrl->connectStatus, nullptr);
     events().LoginAnswered(true);
@@ -57,7 +58,7 @@ TEST_F(StandardHostTest, ALostConnectionPutsUpTheWayBackThatFits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Main::ResetStatics();
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         Program::commonCtrl->UpdateConnectStatus("Connecting to Lobby");
         Program::local.tableIdx = c.table;
         events().Lost(c.hadSession);

@@ -2,6 +2,7 @@
 // where the table widgets land, the filler, a resize in the lobby, the full-screen icon and
 // switch, and a resize of the whole headless client relaying the table screen out.
 #include "TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "app/AppCommsHost.h"
 #include "app/Program.h"
 #include "money/CBetCtrl.h"
@@ -222,18 +223,18 @@ TEST_F(ScreenDisplayTest, TableWidgetsArePlacedFromTheNewLayout) {
     common.playerListTab = box(0, 0, 100, 30);
     common.playerListTable = box(0, 0, 50, 50);
     common.addChild(common.playerListTable);
-    common.chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat());
+    common.chatEdit = std::make_shared<CChatEdit>(programAreas().chat());
     common.chatEdit->setX(7);
-    common.sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat());
+    common.sendEdit = std::make_shared<CSendEdit>(programAreas().chat());
     common.sendEdit->setX(3);
     common.sendEdit->setY(490);
     common.sendEdit->setWidth(469);
     common.sendEdit->setHeight(50);
-    common.imCtrl = std::make_shared<CIMCtrl>(Areas::Ensure().chat());
-    common.colorPicker = std::make_shared<CColorPicker>(Areas::Ensure().chat());
+    common.imCtrl = std::make_shared<CIMCtrl>(programAreas().chat());
+    common.colorPicker = std::make_shared<CColorPicker>(programAreas().chat());
     common.colorPicker->setVisible(false);
     game.betDlg = std::make_shared<CBetCtrl>(*Main::areas->money);
-    game.myLevel = std::make_shared<CLevel>(Areas::Ensure().lobby);
+    game.myLevel = std::make_shared<CLevel>(programAreas().lobby);
     game.myLevel->background = box(0, 0, 200, 40);
     game.standButton = std::make_shared<CButton>("Stand");
     Program::tablePlay.standButton = game.standButton;
@@ -335,7 +336,7 @@ TEST_F(ScreenDisplayTest, ResizeInTheLobbyRefreshesTheLobbyInsteadOfTheTable) {
     Program::commonCtrl->myTableIdx = -1;
     Program::gameCtrl->setX(123);
     // JoinLobby closes a share panel, which shows that the lobby was laid out again.
-    Program::postPopup = std::make_shared<CPostPopUp>(Areas::Ensure().session(), "title", "text", "", "");
+    Program::postPopup = std::make_shared<CPostPopUp>(programAreas().session(), "title", "text", "", "");
     const auto colour = stage().color();
 
     resizeWindow(1920, 1080);

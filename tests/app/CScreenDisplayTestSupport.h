@@ -5,6 +5,7 @@
 // and the aiming use. The stage's own "resize" reaches nobody here: the tests call the screen
 // display's operations themselves. Everything goes back to the start values at the end.
 #include "TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "TestTable.h"
 #include "table/TableViewCtrl.h"
 #include "aim/CPowerBar.h"
@@ -48,9 +49,9 @@ protected:
         app = std::make_unique<kit::Application>(std::move(backend), cl);
         ASSERT_TRUE(app->init());
         app->start([](kit::Stage&) {});
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
-        Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(Areas::Ensure().lobby);
+        Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(programAreas().lobby);
         app->root()->addChild(Program::commonCtrl);
         sd = Program::commonCtrl->screenDisplay;
     }

@@ -5,6 +5,7 @@
 // A test sets its settings and clocks before startProgram(); the program, the settings and
 // the scheduler are reset after each test.
 #include "support/MemoryLink.h"
+#include "ProgramAreas.h"
 
 #include "app/AppCommsHost.h"
 #include "app/Main.h"
@@ -35,7 +36,7 @@ protected:
         profile = std::make_shared<Profile>();
         profile->fbUID = "1001";
         Program::fbProfileData = profile;
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         Program::clientShell = std::make_shared<Shell>();
         Program::clientShell->setContext(&AppCommsHost::instance().context);
         // As the program's start-up wires it: the connection control hands it to the transport.

@@ -3,6 +3,7 @@
 // to, that a change of lobby leaves the old one behind, and the guest login's road in local
 // mode up to the login message.
 #include "TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "app/Areas.h"
 #include "ConnectionFixture.h"
 #include "support/CommsFixture.h"
@@ -348,7 +349,7 @@ TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {
     // What the guest button does before the session connects.
     GuestIdentity::Fill(*profile);
 
-    Program::_fbSession = std::make_shared<FBSession>(Areas::Ensure().session(), std::map<std::string, std::string>{}, false);
+    Program::_fbSession = std::make_shared<FBSession>(programAreas().session(), std::map<std::string, std::string>{}, false);
     EXPECT_TRUE(requests.empty()) << "local mode asks no gateway";
     ASSERT_TRUE(link);
     EXPECT_EQ(link->lastHost, "127.0.0.1");

@@ -4,6 +4,7 @@
 // call they receive by name and arguments, and helpers that build the server's payloads
 // with the protocol's types.
 #include "ProgramCommsFixture.h"
+#include "ProgramAreas.h"
 
 #include "app/AppCommsHost.h"
 #include "app/ProgramHooks.h"
@@ -184,7 +185,7 @@ protected:
         calls = IncomingHost();
         real = std::make_shared<Shell>();
         real->setContext(&calls.context());
-        RegisterMessageHandlers(*real, calls, calls);
+        RegisterMessageHandlers(*real, calls, calls, programAreas());
         Program::clientShell = real;
     }
     void TearDown() override {

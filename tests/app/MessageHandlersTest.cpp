@@ -1,6 +1,7 @@
 // The program's handlers: every message the server sends reaches one, and a controller sends
 // through whatever outbox is in the protocol object's place.
 #include "ProgramReset.h"
+#include "ProgramAreas.h"
 
 #include "app/Areas.h"
 #include "lobby/LobbyContext.h"
@@ -23,7 +24,7 @@ namespace {
 TEST(MessageHandlers, EveryMessageTheServerSendsHasItsHandler) {
     ProgramHooks hooks;
     Shell shell;
-    RegisterMessageHandlers(shell, hooks);
+    RegisterMessageHandlers(shell, hooks, programAreas());
     for (const proto::IncomingMessage& m : proto::kIncomingMessages)
         EXPECT_TRUE(shell.HasHandler(m.id)) << m.id << " " << m.handler;
     // Numbers only the client sends, and numbers nobody sends, stay unknown.
@@ -92,7 +93,7 @@ TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPla
     auto recording = std::make_shared<RecordingOutbox>();
     Program::clientOutbox = recording;
     Program::clientShell->m_users->users[0].searchGameStatus = 2;
-    CGameSerach search(Areas::Ensure().lobby);
+    CGameSerach search(programAreas().lobby);
     search.StopSearch();
     EXPECT_EQ(recording->sent, std::vector<std::string>{"SearchStatus(0)"});
     EXPECT_EQ(Program::clientShell->m_users->users[0].searchGameStatus, 0) << "the protocol's own state still changes";

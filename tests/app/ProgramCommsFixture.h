@@ -5,6 +5,7 @@
 // does) and the transport (Program::clientSocket); the
 // recording host asks the application's host for everything it does not script or record.
 #include "support/CommsFixture.h"
+#include "ProgramAreas.h"
 
 #include "app/AppCommsHost.h"
 #include "app/Main.h"
@@ -30,7 +31,7 @@ protected:
         profile->fbUID = "1001";
         profile->fbSex = "female";
         Program::fbProfileData = profile;
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         host.program = &AppCommsHost::instance();
         host.programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
                                                 Program::clientSocket, Program::bLocal, host});

@@ -2,6 +2,7 @@
 // its access token, users arriving, changing and leaving, room chat and instant messages,
 // rankings, run-outs, friends' ratings, invitations, avatars, and cut or malformed payloads.
 #include "TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "IncomingFixture.h"
 
 #include "app/Program.h"
@@ -362,7 +363,7 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         me->fbUID = c.me;
         LocalPlayer where{c.table};
         LobbyWidgets widgets;
-        const LobbyContext& program = Areas::Ensure().lobby;
+        const LobbyContext& program = programAreas().lobby;
         LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, where, me,
                              program.shell, program.game, program.tables, program.lobbyCtrl, widgets, program.needs,
                              program.tableDialogs, program.outbox, program.comms};

@@ -1,6 +1,7 @@
 // The room's user table, as far as the load test uses it: adding a user into the first free
 // slot, and freeing every slot of a server index.
 #include "comms/Users.h"
+#include "ProgramAreas.h"
 #include "app/Areas.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/playerList/CPlayerList.h"
@@ -67,7 +68,7 @@ TEST(UsersTable, RemoveUserFreesEverySlotOfThatIndex) {
 }
 
 TEST(PlayerList, RowsGoByUidOrByEveryRowOfAnIndex) {
-    CPlayerList list(Areas::Ensure().lobby);
+    CPlayerList list(programAreas().lobby);
     list.Add("u1", 100, "one", 1200, 150, 1);
     list.Add("u2", 101, "two", 1300, 0, 2, "female", 4, true);
     list.Add("u3", 100, "three", 1200, 150, 1);

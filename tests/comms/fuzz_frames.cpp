@@ -9,6 +9,7 @@
 // closes halfway and the client reconnects, bits 3-7 seed the read sizes); the rest is the
 // stream, or with framing a run of [length byte][payload] records.
 #include "comms/MySocket.h"
+#include "../support/ProgramAreas.h"
 #include "comms/Shell.h"
 #include "proto/FrameCodec.h"
 #include "support/MemoryLink.h"
@@ -92,11 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile->fbName = "Ann";
     profile->fbUID = "1001";
     Program::fbProfileData = profile;
-    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     auto shell = std::make_shared<Shell>();
     // Lasts as long as the handlers: the shell outlives this input, until the next reset.
     static ProgramHooks hooks;
-    RegisterMessageHandlers(*shell, hooks);
+    RegisterMessageHandlers(*shell, hooks, programAreas());
     shell->bLoggedIn = (mode & 1) != 0;
     Program::clientShell = shell;
     auto link = std::make_shared<MemoryLink>();

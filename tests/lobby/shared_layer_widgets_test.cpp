@@ -2,6 +2,7 @@
 // controller made in place of another keeps its own set when the older one ends after it, and
 // the last one's end ends the set, so no list of an ended layer goes on taking the room's users.
 #include "lobby_fixture.h"
+#include "ProgramAreas.h"
 
 #include "app/Areas.h"
 #include "app/CCommonCtrl.h"
@@ -28,7 +29,7 @@ protected:
 
 TEST_F(SharedLayerWidgets, ANewerControllerKeepsItsSetWhenTheOlderEnds) {
     std::shared_ptr<CCommonCtrl> older = Program::commonCtrl;
-    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     const std::shared_ptr<CPlayerList> newer = Program::commonCtrl->playerList;
     ASSERT_NE(newer, nullptr);
     older.reset();
@@ -46,7 +47,7 @@ TEST_F(SharedLayerWidgets, ANewerControllerKeepsItsSetWhenTheOlderEnds) {
 }
 
 TEST_F(SharedLayerWidgets, TheEndOfTheLayerInForceEndsTheSet) {
-    auto layer = std::make_shared<CCommonCtrl>();
+    auto layer = std::make_shared<CCommonCtrl>(programAreas());
     const std::weak_ptr<CPlayerList> list = layer->playerList;
     ASSERT_FALSE(list.expired());
     layer.reset();

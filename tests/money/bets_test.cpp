@@ -3,6 +3,7 @@
 // results and refusals, the cash check before sitting with the table's real bet, the award's
 // flight, and the pictures of each at two window sizes.
 #include "table/TableViewCtrl.h"
+#include "ProgramAreas.h"
 #include "support/flow_fixture.h"
 
 #include "app/Areas.h"
@@ -537,7 +538,7 @@ TEST_F(Bets, AGoneControllerTakesOnlyItsOwnBetWidgetsAway) {
     ASSERT_TRUE(common().proposeBetDlg);
     const CProposeBetDlg* offer = common().proposeBetDlg.get();
 
-    auto side = std::make_shared<CCommonCtrl>();
+    auto side = std::make_shared<CCommonCtrl>(programAreas());
     side->CreateBetAward(50, 10, 10, 400, 300);
     ASSERT_TRUE(side->betAward);
     std::weak_ptr<CCommonCtrl> gone = side;

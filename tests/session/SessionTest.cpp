@@ -2,6 +2,7 @@
 // choice, the shown profile, a failed initialisation) and the Google Play back-end against its
 // fake: answer codes 1 and -1, the 2 s retry and the picture answer.
 #include "app/Areas.h"
+#include "ProgramAreas.h"
 #include "SessionFixture.h"
 
 #include "app/Program.h"
@@ -61,7 +62,7 @@ protected:
                                                1200, 0, 0, 0, loginType, 1);
     }
     // The login area's context: the local player and the title page are read through it.
-    static SessionContext& ctx() { return Areas::Ensure().session(); }
+    static SessionContext& ctx() { return programAreas().session(); }
     static Profile& me() { return *ctx().me; }
     CGooglePlay& googlePlay() { return *session().googleplaySession; }
     std::shared_ptr<FakeGooglePlay> fakeGooglePlay() {

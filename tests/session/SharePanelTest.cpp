@@ -3,6 +3,7 @@
 // pictures. The community tab: its label, its one place on the shared controller and the page
 // it opens through the one opener.
 #include "app/Areas.h"
+#include "ProgramAreas.h"
 #include "SessionFixture.h"
 #include "ScreenshotDir.h"
 
@@ -104,7 +105,7 @@ TEST_F(SharePanel, IconsMessageBoxAndHoverPictures) {
     // While a panel is shown, another request changes nothing; an invite panel has its own button.
     Main::PostPopUpNew("Other", "Other", 2);
     EXPECT_EQ(Program::postPopup, panel);
-    CPostPopUp invite(Areas::Ensure().session(), "T", "D", "", "post", 0, 1);
+    CPostPopUp invite(programAreas().session(), "T", "D", "", "post", 0, 1);
     EXPECT_EQ(invite.m_actionType, 1);
     EXPECT_EQ(invite.tf_postMessage->text(), "post");
 }

@@ -4,6 +4,7 @@
 // to the program's own geometry, display options, players and controllers, so the statics a
 // test sets are what the object reads.
 #include "app/Areas.h"
+#include "ProgramAreas.h"
 #include "table/TableContext.h"
 
-inline TableContext& programTableContext() { return *Areas::Ensure().table; }
+inline TableContext& programTableContext() { return *programAreas().table; }

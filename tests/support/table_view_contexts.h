@@ -5,6 +5,7 @@
 // whole run, with a table screen's context of their own, since the widgets a test installs may
 // outlive the test's own objects and the program's areas.
 #include "app/Areas.h"
+#include "ProgramAreas.h"
 #include "app/Program.h"
 #include "app/MoneyWiring.h"
 #include "app/TableWiring.h"
@@ -17,7 +18,7 @@
 // The lobby's answers of the program's areas in force at each call, as the table screen's
 // context hands them.
 class ProgramLobbyForTable final : public TableLobbyNeeds {
-    static TableLobbyNeeds& lobby() { return *Areas::Ensure().lobbyForTable; }
+    static TableLobbyNeeds& lobby() { return *programAreas().lobbyForTable; }
 
 public:
     void UpdatePlayerListTable(const std::string& uid, int table) override { lobby().UpdatePlayerListTable(uid, table); }
@@ -73,7 +74,7 @@ public:
     void PlaceChatInLobby() override { chat().PlaceChatInLobby(); }
 
 private:
-    static TableChatNeeds& chat() { return Areas::Ensure().chatOnTable(); }
+    static TableChatNeeds& chat() { return programAreas().chatOnTable(); }
 };
 
 // Money's own object of the program's areas as they are at each call, likewise.
@@ -93,7 +94,7 @@ public:
     bool ShopShown() const override { return money().ShopShown(); }
 
 private:
-    static TableMoneyNeeds& money() { return *Areas::Ensure().moneyArea; }
+    static TableMoneyNeeds& money() { return *programAreas().moneyArea; }
 };
 
 inline TableViewContexts& testViewContexts() {

@@ -1,6 +1,7 @@
 // The shot clock under the kit's manual clock: the count, when the time-up leaves and from
 // which client, the restart and stop behaviour, and the count's layout.
 #include "support/TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "support/ShellFixture.h"
 #include "support/table_recording_link.h"
 
@@ -39,7 +40,7 @@ protected:
         auto profile = std::make_shared<Profile>();
         profile->fbUID = "me";
         ctx().me = profile;
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         ctx().shell = std::make_shared<Shell>();
         ctx().shell->setContext(&AppCommsHost::instance().context);
         ctx().tables = std::make_shared<CTableCtrl>(ctx());

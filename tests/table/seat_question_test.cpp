@@ -1,6 +1,7 @@
 // The questions before a request for a seat: what the cash, the bet and the race-to decide,
 // and the lobby's table join and the table screen's sit that ask them.
 #include "TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "app/ProgramCommsFixture.h"
 
 #include "app/CCommonCtrl.h"
@@ -110,7 +111,7 @@ TEST_F(SeatRequest, TheLobbyJoinsAndTheTableScreenSitsOrAsksFirst) {
         if (c.sit) {
             RequestSit(programTableContext(), c.seat, c.table);
         } else {
-            RequestTableJoin(Areas::Ensure().lobby, c.table, c.seat);
+            RequestTableJoin(programAreas().lobby, c.table, c.seat);
         }
         const auto sent = sentPayloads();
 
@@ -139,7 +140,7 @@ TEST_F(SeatRequest, NothingHappensBeforeTheLogin) {
     shell->bLoggedIn = false;
     for (const auto& [bet, race] : {std::pair{0, 1}, {2500, 1}, {0, 5}}) {
         table(bet, race);
-        RequestTableJoin(Areas::Ensure().lobby, 7, 0);
+        RequestTableJoin(programAreas().lobby, 7, 0);
         RequestSit(programTableContext(), 0, 7);
     }
     EXPECT_EQ(common().noticeDlg, nullptr);

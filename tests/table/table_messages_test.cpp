@@ -4,6 +4,7 @@
 // the shot clock, push-outs and turns; and every bad table, seat or ball index and every
 // non-finite real ignored with a trace line.
 #include "app/Program.h"
+#include "ProgramAreas.h"
 #include "support/TableContextFixture.h"
 #include "sim/SimConfig.h"
 #include "app/Areas.h"
@@ -187,7 +188,7 @@ TEST_F(IncomingTable, JoinFailureReasonsPickTheirLine) {
         {-1, nullptr},
     };
     for (const auto& [reason, text] : cases) {
-        Program::commonCtrl->messageCtrl = std::make_shared<CMessageCtrl>(Areas::Ensure().chat());
+        Program::commonCtrl->messageCtrl = std::make_shared<CMessageCtrl>(programAreas().chat());
         receive(proto::mSG_TABLE_JOINFAIL_RECEIVE, concat({str("1001"), i32(reason)}));
         EXPECT_EQ(chatLines(), text ? std::vector<std::string>{std::string(text) + "|994400"}
                                     : std::vector<std::string>{})

@@ -1,6 +1,7 @@
 // The table registry: its answers about a table and the local player, the updates the
 // server's messages drive, and what an index out of range does.
 #include "support/TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "table/TableViewCtrl.h"
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
@@ -45,7 +46,7 @@ protected:
         profile->fbUID = "me";
         profile->fbName = "Me";
         ctx().me = profile;
-        Program::commonCtrl = std::make_shared<CCommonCtrl>();
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         ctx().shell = std::make_shared<Shell>();
         ctx().shell->setContext(&AppCommsHost::instance().context);
         reg = std::make_shared<CTableCtrl>(ctx());
@@ -441,7 +442,7 @@ class TableRegistryScreen : public TableRegistry {
 protected:
     void SetUp() override {
         TableRegistry::SetUp();
-        Program::commonCtrl->gameSearch = std::make_shared<CGameSerach>(Areas::Ensure().lobby);
+        Program::commonCtrl->gameSearch = std::make_shared<CGameSerach>(programAreas().lobby);
         gameCtrl = std::make_shared<CGameCtrl>(ctx());
         ctx().game = gameCtrl;
         gameCtrl->betDlg = std::make_shared<CBetCtrl>(*Main::areas->money, 3);

@@ -2,6 +2,7 @@
 // buttons' widths and rows, showing and hiding once, and a click on a phrase sending it to the
 // room chat in the picker's colour.
 #include "app/Areas.h"
+#include "ProgramAreas.h"
 #include "quiet_lobby_fixture.h"
 
 #include "app/Program.h"
@@ -23,7 +24,7 @@ namespace {
 class ChatShortCut : public QuietLobby {
 protected:
     std::shared_ptr<CChatShortCutDlg> panel() {
-        auto p = std::make_shared<CChatShortCutDlg>(Areas::Ensure().chat());
+        auto p = std::make_shared<CChatShortCutDlg>(programAreas().chat());
         stage().addChild(p);
         return p;
     }

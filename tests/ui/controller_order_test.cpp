@@ -3,6 +3,7 @@
 // the 20 ms step, which runs from the first time on the stage whether or not a login has been
 // taken, and the per-frame step, which runs only once it has.
 #include "lobby_fixture.h"
+#include "ProgramAreas.h"
 
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
@@ -74,7 +75,7 @@ TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         startClient(w, h);
         step(2);
-        const auto c = std::make_shared<CCommonCtrl>();
+        auto c = std::make_shared<CCommonCtrl>(programAreas());
         // The list keeps its place until the lobby lays it out; each tab sits with its bottom
         // on the list's top edge.
         auto above = [&](const std::shared_ptr<kit::Sprite>& tab) { return c->playerList->y() - tab->height(); };
@@ -109,6 +110,8 @@ TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
         EXPECT_FALSE(c->friendsList->visible());
         EXPECT_DOUBLE_EQ(c->friendsList->y(), 517 + c->imCtrl->height() + 2);
         EXPECT_EQ(c->fps, nullptr) << "the counter comes with the stage";
+        // Its widgets hold the areas' contexts, which end with the program.
+        c.reset();
         stopClient();
     }
 }
@@ -118,7 +121,7 @@ TEST_F(ControllerOrder, ANewControllersChildrenInOrderAndPlace) {
 TEST_F(ControllerOrder, AddChatOnceWithThePickerOnTop) {
     startClient();
     step(2);
-    const auto c = std::make_shared<CCommonCtrl>();
+    const auto c = std::make_shared<CCommonCtrl>(programAreas());
     const int before = c->numChildren();
     c->AddChat();
     c->AddChat();

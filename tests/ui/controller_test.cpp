@@ -2,6 +2,7 @@
 // manual clock, the notice dialog opened and closed twice, the chat views moving between the
 // lobby and the table, and money text.
 #include "app/Areas.h"
+#include "ProgramAreas.h"
 #include "widget_fixture.h"
 
 #include "TraceCapture.h"
@@ -138,8 +139,8 @@ TEST_F(Controller, ANoticeTakesItsPlaceOrTheDefaultOne) {
 // made and ended beside it leaves them there, and with the program's own gone they have none
 // to open on.
 TEST_F(Controller, TheAreasReachTheDialogsOfTheProgramsOwnController) {
-    TableContext& table = *Areas::Ensure().table;
-    std::make_shared<CCommonCtrl>().reset();
+    TableContext& table = *programAreas().table;
+    std::make_shared<CCommonCtrl>(programAreas()).reset();
     ASSERT_NE(table.dialogs, nullptr);
     EXPECT_EQ(&table.dialogs->layer(), &common());
     table.dialogs->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
@@ -158,7 +159,7 @@ TEST_F(Controller, AnOverlaidChatMovesToTheTopOfTheTableAndBackOnce) {
     kit::Sprite* table = Program::gameCtrl->tableView->display();
     ASSERT_NE(table, nullptr);
     auto& c = common();
-    if (!c.chatEdit) c.chatEdit = std::make_shared<CChatEdit>(Areas::Ensure().chat());  // the chat's own code makes it
+    if (!c.chatEdit) c.chatEdit = std::make_shared<CChatEdit>(programAreas().chat());  // the chat's own code makes it
     c.addChild(c.chatEdit);  // the lobby's AddChat
     // Not overlaid: the views stay where they are.
     c.UpdateChildChatInLobby(false);

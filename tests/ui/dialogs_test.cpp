@@ -4,6 +4,7 @@
 // (the host's table options, the echo that alone changes the table, the display options and
 // their packed integer). Each dialog is pictured at 950x700 and 1920x1080.
 #include "support/flow_fixture.h"
+#include "ProgramAreas.h"
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
@@ -297,7 +298,7 @@ TEST_F(Dialogs, TheSitQuestionRepeatsItsOwnRequestWithoutTheChecks) {
         sent();
         if (c.fromLobby) {
             // The lobby's table list asks through the lobby's table join, as its join buttons do.
-            RequestTableJoin(Areas::Ensure().lobby, TABLE, 1);
+            RequestTableJoin(programAreas().lobby, TABLE, 1);
         } else {
             press(*drawTable().sit2PButton);
         }
@@ -631,7 +632,7 @@ TEST_P(DialogPictures, EveryDialogAsTheGameOpensIt) {
     // show; its lobby-selection window would only crowd the picture.)
     common().DestroyGatewayLayer();
     details(0, 3, false, BOB, 500);
-    RequestTableJoin(Areas::Ensure().lobby, TABLE, 0);
+    RequestTableJoin(programAreas().lobby, TABLE, 0);
     step();
     ASSERT_NE(common().joinTableDlg, nullptr);
     savePicture("dialogs_sit_lobby_" + at);

@@ -2,6 +2,7 @@
 // region, the drop refused over another ball or reported to the server), the hit test and
 // the overlap test that placements use.
 #include "app/Program.h"
+#include "ProgramAreas.h"
 #include "support/table_view_contexts.h"
 #include "view_sim_fixture.h"
 
@@ -285,7 +286,7 @@ TEST_F(BallInputTest, APressSelectsTheBallOnlyWhenThePlayerMayShootNow) {
 }
 
 TEST_F(BallInputTest, OnATouchScreenAPressHoldsTheCueBallInsteadOfClicking) {
-    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     Ball& cue = put(0, 1000, 600);
     cue.AddEventListeners();
     struct Case {

@@ -1,6 +1,7 @@
 // Ball in hand: the play controller's state, the region picture (narrowed on a break) and
 // its fade, the pointer and hand over the cue ball; and the layer's three buttons.
 #include "app/Areas.h"
+#include "ProgramAreas.h"
 #include "dt_fixture.h"
 
 #include "app/Program.h"
@@ -263,7 +264,7 @@ TEST_F(DtBallInHandTest, CogOpensTheSetupDialogOnlyAtATable) {
 TEST_F(DtBallInHandTest, ChatBubbleOpensTheInputLineWithFocusAndShowsTheHistory) {
     CCommonCtrl& common = *Program::commonCtrl;
     if (!common.sendEdit) {
-        common.sendEdit = std::make_shared<CSendEdit>(Areas::Ensure().chat());
+        common.sendEdit = std::make_shared<CSendEdit>(programAreas().chat());
         common.addChild(common.sendEdit);
     }
     ASSERT_NE(common.messageCtrl, nullptr);

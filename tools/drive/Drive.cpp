@@ -657,7 +657,7 @@ void Drive::tableAction(const DriveAction& a) {
     case K::Sit:
         if (me.tableIdx == -1) return note("tableAction", at + "at no table; no seat asked for");
         note("tableAction", at + "sit in seat " + std::to_string(a.seat) + " of table " + std::to_string(me.tableIdx));
-        RequestSit(*Areas::Ensure().table, a.seat, me.tableIdx);
+        RequestSit(*Main::areas->table, a.seat, me.tableIdx);
         return;
     case K::Say: {
         // A press on the chat line, the text typed, and Enter: as `press` and `type` do.

@@ -1,4 +1,5 @@
 #include "support/TableContextFixture.h"
+#include "ProgramAreas.h"
 #include "TestTable.h"
 #include "table/TableViewCtrl.h"
 #include "support/rules_fixture.h"
@@ -44,7 +45,7 @@ void RulesFixture::SetUp() {
     profile->fbName = "Ann";
     profile->fbUID = "1001";
     ctx().me = profile;
-    Program::commonCtrl = std::make_shared<CCommonCtrl>();
+    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     ctx().tables = std::make_shared<CTableCtrl>(ctx());
     ctx().shell = std::make_shared<Shell>();
     ctx().shell->setContext(&AppCommsHost::instance().context);
