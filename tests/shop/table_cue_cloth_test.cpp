@@ -42,13 +42,7 @@ protected:
     // The local player alone in seat 0 of a table the server has put into practice.
     void practising() {
         seat(5, 10000);
-        flowtest::Details d;
-        d.seat1 = myUid();
-        d.host = myUid();
-        d.practice = 1;
-        d.simEnd = 1;
-        receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-        frames(2);
+        practiceDetails();
         ASSERT_EQ(table().practice, 1);
     }
     // Buys the item of that page through the store's button; the server's answer follows.
@@ -134,12 +128,7 @@ TEST_F(TableCueCloth, PicturesAtBothSizes) {
     for (const Size s : {Size{950, 700}, Size{1920, 1080}}) {
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         SCOPED_TRACE(size);
-        TearDown();
-        SetUp();
-        if (s.width != 950) {
-            backend().resizeWindow(s.width, s.height);
-            step();
-        }
+        restartAt(s.width, s.height);
         practising();
         ASSERT_FALSE(HasFatalFailure());
         buy(cloths(), 4);

@@ -49,19 +49,10 @@ protected:
         release();
     }
     // The server's table details: the local player alone in seat 0, at rest, practising or not.
-    void details(int practice) {
-        Details d;
-        d.seat1 = myUid();
-        d.host = myUid();
-        d.practice = practice;
-        d.simEnd = 1;
-        receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-        frames(2);
-    }
     // The local player seated alone at a table the server has put into practice.
     void practising() {
         joinAsSeat(0);
-        details(1);
+        practiceDetails(1);
         ASSERT_EQ(table().practice, 1);
         ASSERT_TRUE(button().visible()) << "the end-practice button shows at a practice table";
     }
@@ -95,7 +86,7 @@ TEST_F(FlowEndPractice, AClickEndsThePractice) {
     EXPECT_EQ(asked[0].value, 0) << "0 ends the practice";
 
     // The server ends it: the button goes, and where it was a click asks for nothing.
-    details(0);
+    practiceDetails(0);
     EXPECT_EQ(table().practice, 0);
     EXPECT_FALSE(button().visible());
     clickButton();
@@ -125,7 +116,7 @@ TEST_F(FlowEndPractice, TheBallInHandShadingGoesWithThePractice) {
     ASSERT_GT(shading.alpha(), 0.1);
 
     clickButton();
-    details(0);
+    practiceDetails(0);
     frames(30);
     EXPECT_FALSE(shading.visible()) << "left on the cloth after the practice ended";
     EXPECT_FALSE(console().bBallInHand);
@@ -138,10 +129,10 @@ TEST_F(FlowEndPractice, ABackToPracticeButtonAnswersOnce) {
     practising();
     ASSERT_FALSE(HasFatalFailure());
     moveTo(centre());
-    details(0);
+    practiceDetails(0);
     ASSERT_FALSE(button().visible());
     moveTo({2, 2});
-    details(1);
+    practiceDetails(1);
     ASSERT_TRUE(button().visible());
     EXPECT_EQ(shownPicture(), tableView().gameEndpractice_bmp.get()) << "shown with its plain picture";
     sent();
@@ -157,12 +148,7 @@ TEST_F(FlowEndPractice, PicturesAtBothSizes) {
     for (const Size s : {Size{950, 700}, Size{1920, 1080}}) {
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         SCOPED_TRACE(size);
-        TearDown();
-        SetUp();
-        if (s.width != 950) {
-            backend().resizeWindow(s.width, s.height);
-            step();
-        }
+        restartAt(s.width, s.height);
         practising();
         ASSERT_FALSE(HasFatalFailure());
         const kit::Rectangle r = button().getBounds(&stage());

@@ -146,13 +146,7 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
 // pointer reaches it there.
 TEST_F(FlowTableHints, TheEndPracticeButtonLiesInsideTheTableView) {
     joinAsSeat(0);
-    Details d;
-    d.seat1 = myUid();
-    d.host = myUid();
-    d.practice = 1;
-    d.simEnd = 1;
-    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
-    frames(2);
+    practiceDetails();
     kit::Sprite& button = *tableView().gameEndpractice_spr;
     ASSERT_TRUE(button.visible());
 

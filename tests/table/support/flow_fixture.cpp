@@ -119,6 +119,24 @@ void FlowFixture::SetUp() {
     sent();
 }
 
+void FlowFixture::restartAt(int width, int height) {
+    TearDown();
+    SetUp();
+    if (width == stageWidth && height == stageHeight) return;
+    backend().resizeWindow(width, height);
+    step();
+}
+
+void FlowFixture::practiceDetails(std::int32_t practice) {
+    Details d;
+    d.seat1 = myUid();
+    d.host = myUid();
+    d.practice = practice;
+    d.simEnd = 1;
+    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    frames(2);
+}
+
 void FlowFixture::TearDown() {
     Program::clientSocket.reset();
     link_.reset();

@@ -135,6 +135,12 @@ protected:
     bool chatHas(const std::string& line) const;
 
     // -- scenarios -----------------------------------------------------------------------------
+    // The client started afresh, its window then resized to width x height as a player would
+    // (nothing when that is the start size): a test that takes pictures at several sizes.
+    void restartAt(int width, int height);
+    // The server's details of the table: the local player alone in seat 0 and its host, the
+    // balls at rest, in practice or not; two frames apply them.
+    void practiceDetails(std::int32_t practice = 1);
     // The local player joins the table (seat -1 watches) and the join is applied, with both
     // opponents where given: Bob in seat 0 or 1 as asked.
     void joinAsSeat(std::int32_t seat, std::optional<std::int32_t> bobSeat = std::nullopt);
