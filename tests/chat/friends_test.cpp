@@ -116,6 +116,8 @@ TEST_F(Friends, RatingsAndTablesAsTheBarWritesThem) {
 }
 
 TEST_F(Friends, TheInviteLinkBouncesAndRests) {
+    // No draw may start the bounce while the bar is being shown: it would land a frame early.
+    CFriendsListObj::random = [] { return 0.9; };
     startLobby();
     showBar(5);
     CFriendsListObj& e = *bar().obj[4];  // not a member
