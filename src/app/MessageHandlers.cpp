@@ -38,14 +38,15 @@ constexpr void (*kAreas[])(const MessageContext&, ProgramHooks&, Areas&) = {
 } // namespace
 
 void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, Areas& areas) {
-    RegisterMessageHandlers(shell, hooks, *areas.tableMessages, areas);
+    RegisterMessageHandlers(shell, hooks, *areas.tableMessages, *areas.table, areas);
 }
 
-void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen, Areas& areas) {
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen, TableContext& tableContext,
+                             Areas& areas) {
     const MessageContext context(shell);
     for (const auto registerHandlers : kAreas) registerHandlers(context, hooks, areas);
     // The table's handlers act on the table screen through its context and its own answers.
-    const TableMessageTargets table{*areas.table, screen, hooks};
+    const TableMessageTargets table{tableContext, screen};
     RegisterTableHandlers(context, table);
     RegisterPlayHandlers(context, table);
 }

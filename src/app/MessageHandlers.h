@@ -14,8 +14,11 @@ class Areas;
 class ProgramHooks;
 class Shell;
 class TableScreenHooks;
+struct TableContext;
 
 // Every area's handlers, each with its own share of those hooks and its own context of `areas`.
 void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, Areas& areas);
-// The same, with the table screen's answers given (a test watching what a message does).
-void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen, Areas& areas);
+// The same, with the table screen's answers and context given (a test watching what a message
+// does, and asks of the areas above the table screen).
+void RegisterMessageHandlers(Shell& shell, ProgramHooks& hooks, TableScreenHooks& screen, TableContext& table,
+                             Areas& areas);

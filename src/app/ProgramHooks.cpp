@@ -15,16 +15,13 @@
 #include "comms/Profile.h"
 #include "kit/Trace.h"
 #include "lobby/CDailyRunoutsBoard.h"
-#include "lobby/CGameSerach.h"
 #include "lobby/CGamesRemaining.h"
-#include "lobby/CLevel.h"
 #include "lobby/CListProfileDisp.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/Rankings.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
-#include "money/CBet.h"
 #include "money/CClothChanger.h"
 #include "money/CCueChanger.h"
 #include "money/CShop.h"
@@ -41,8 +38,6 @@ using namespace controllers;
 
 
 CSession* ProgramHooks::Session() { return Program::commonCtrl ? Program::commonCtrl->sessionCtrl.get() : nullptr; }
-
-void ProgramHooks::CreateGameShell() { Main::CreateGameShell(); }
 
 void ProgramHooks::SetDisplaySettings(const DisplaySettings& display) {
     Program::g_shadowType = display.shadow;
@@ -99,15 +94,6 @@ void ProgramHooks::RankingsAdd(int rank, const std::string& name, int value, boo
 void ProgramHooks::AddPlayer(const std::string& uid) {
     if (Program::gameCtrl) Program::gameCtrl->AddPlayer(uid);
 }
-void ProgramHooks::DestroyJoinTableDlg() {
-    if (Program::commonCtrl) Program::commonCtrl->DestroyJoinTableDlg();
-}
-void ProgramHooks::DestroyNoticeDlg() {
-    if (Program::commonCtrl) Program::commonCtrl->DestroyNoticeDlg();
-}
-void ProgramHooks::DestroyProposeBetDlg() {
-    if (Program::commonCtrl) Program::commonCtrl->DestroyProposeBetDlg();
-}
 
 // -- the table screen: leaves, sits and stands apply at once ------------------------------------
 
@@ -154,10 +140,6 @@ void ProgramHooks::UpdateFriendsStats() {
     if (Program::gameCtrl && Program::gameCtrl->gamesremaining) Program::gameCtrl->gamesremaining->UpdateFriendsStats();
 }
 
-void ProgramHooks::LevelInit() {
-    if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
-}
-
 
 void ProgramHooks::LocalCashChanged() { UpdateVCash(); }
 
@@ -168,31 +150,9 @@ void ProgramHooks::ShownProfileChanged() {
     if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->UpdateStats();
 }
 
-void ProgramHooks::StopSearch() {
-    if (Program::commonCtrl && Program::commonCtrl->gameSearch) Program::commonCtrl->gameSearch->StopSearch();
-}
-
 // -- the rules controller ---------------------------------------------------------------------------
 
 
-
-// -- bets ----------------------------------------------------------------------------------------------
-
-void ProgramHooks::UpdateBet(int table, int amount, int seat) {
-    if (CBet* bet = betPanel()) bet->UpdateBet(table, amount, seat);
-}
-
-void ProgramHooks::ProposeBet(int table, int amount, int seat) {
-    if (CBet* bet = betPanel()) bet->ProposeBet(table, amount, seat);
-}
-
-void ProgramHooks::UpdateStatusInfo(const std::string& text, int size) {
-    if (CBet* bet = betPanel()) bet->UpdateStatusInfo(text, size);
-}
-
-void ProgramHooks::UpdateStatusInfoSub(const std::string& text, int size) {
-    if (CBet* bet = betPanel()) bet->UpdateStatusInfoSub(text, size);
-}
 
 // -- a relayed strike ------------------------------------------------------------------------------
 
@@ -221,12 +181,6 @@ void setDefault(CShopChanger* page, int item) {
     page->SetDefault(item);
 }
 
-void selectItem(CShopChanger* page, int item) {
-    if (!page) return;
-    page->index_selected = item;
-    page->button_spr->setVisible(false);
-}
-
 } // namespace
 
 void ProgramHooks::SetDefaultCue(int cue) {
@@ -235,19 +189,4 @@ void ProgramHooks::SetDefaultCue(int cue) {
 
 void ProgramHooks::SetDefaultCloth(int cloth) {
     if (CShop* s = shop()) setDefault(s->_clothChanger.get(), cloth);
-}
-
-std::string ProgramHooks::ItemName(Shelf shelf, int item) {
-    return shelf == Shelf::Cue ? CCueChanger::CueName(item) : CClothChanger::ClothName(item);
-}
-
-int ProgramHooks::ItemPrice(Shelf shelf, int item) {
-    return shelf == Shelf::Cue ? CCueChanger::CuePrice(item) : CClothChanger::ClothPrice(item);
-}
-
-void ProgramHooks::SelectItem(Shelf shelf, int item) {
-    CShop* s = shop();
-    if (!s) return;
-    if (shelf == Shelf::Cue) selectItem(s->_cueChanger.get(), item);
-    else selectItem(s->_clothChanger.get(), item);
 }

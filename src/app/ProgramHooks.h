@@ -1,12 +1,11 @@
 #pragma once
 // ProgramHooks: the program's answers to what each area's message handlers ask of the other
-// areas (SessionHooks, LobbyHooks, TableMessageNeeds), and the area objects the program
+// areas (SessionHooks, LobbyHooks), and the area objects the program
 // holds (the table screen, the registry, the lobby), through which each area answers its own
 // hooks; neutral (nothing shown, no seat taken) where a controller does not exist yet. A hook several areas ask for (PostLine, UpdateVCash, ...) has
 // one answer here. Tests derive from it to see or script what a message does.
 #include "lobby/LobbyHooks.h"
 #include "session/SessionHooks.h"
-#include "table/TableMessageNeeds.h"
 
 #include <optional>
 #include <string>
@@ -15,11 +14,10 @@
 class CMessageCtrl;
 class CPlayerList;
 
-class ProgramHooks : public SessionHooks, public LobbyHooks, public TableMessageNeeds {
+class ProgramHooks : public SessionHooks, public LobbyHooks {
 public:
     // -- the local player and the program -----------------------------------------------------
     CSession* Session() override;
-    void CreateGameShell() override;
     void SetDisplaySettings(const DisplaySettings& display) override;
     void SetMyLobbyName(const std::string& name) override;
 
@@ -67,20 +65,4 @@ public:
     void CreateRankingsDlg() override;
     void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
     void UpdateRatingByIdx(int friendIdx, int rating) override;
-
-    // -- the table screen ------------------------------------------------------------------------
-    void DestroyJoinTableDlg() override;
-    void DestroyNoticeDlg() override;
-    void DestroyProposeBetDlg() override;
-    void LevelInit() override;
-    void StopSearch() override;
-
-    // -- bets and the shop ------------------------------------------------------------------------
-    void ProposeBet(int table, int amount, int seat) override;
-    void UpdateBet(int table, int amount, int seat) override;
-    void UpdateStatusInfo(const std::string& text, int size) override;
-    void UpdateStatusInfoSub(const std::string& text, int size) override;
-    std::string ItemName(Shelf shelf, int item) override;
-    int ItemPrice(Shelf shelf, int item) override;
-    void SelectItem(Shelf shelf, int item) override;
 };

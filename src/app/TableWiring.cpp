@@ -4,41 +4,26 @@
 #include "app/Main.h"
 #include "app/Program.h"
 #include "lobby/CGameSerach.h"
+#include "lobby/CLevel.h"
 #include "session/FBSession.h"
+#include "table/CGameCtrl.h"
 
 namespace {
 
 CCommonCtrl* tableCommon() { return Program::commonCtrl.get(); }
 
-// One of the shared controller's own operations, while it exists.
+// One of the shared controller's own operations, while it exists: each hands over to the
+// pop-up's owner.
 void onCommon(void (CCommonCtrl::*op)()) {
     if (CCommonCtrl* c = tableCommon()) (c->*op)();
 }
 
+// The pop-up after a match asks for invites only while the player has sent few.
+constexpr int kInvitesAskedUntil = 20;
+
 } // namespace
 
-// ---- TableProgramNeeds: the shared controller and the program's screens ---------------------------------
-
-void TableWiring::DestroyRankingsDlg() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
-
-void TableWiring::DestroyProposeBetDlg() { onCommon(&CCommonCtrl::DestroyProposeBetDlg); }
-
-void TableWiring::DestroyInviteBonusDlg() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
-
-void TableWiring::CreateRakeItInDlg(int invitesSent, int type) {
-    if (tableCommon()) tableCommon()->CreateRakeItInDlg(invitesSent, type);
-}
-
-void TableWiring::RakeItInDlgResize() { onCommon(&CCommonCtrl::RakeItInDlgResize); }
-
-void TableWiring::DestroyListProfileDisp() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
-
-void TableWiring::ResizeSharedDialogs() {
-    CCommonCtrl* c = tableCommon();
-    if (!c) return;
-    c->RakeItInDlgResize();
-    if (c->gameSearch) c->gameSearch->Resize();
-}
+// ---- TableProgramNeeds: the program's screens -----------------------------------------------------------
 
 void TableWiring::JoinLobby() { Main::JoinLobby(); }
 
@@ -50,6 +35,36 @@ void TableWiring::InitScreenSize(double screenWidth, double screenHeight, double
                                  bool fullScreen, double s, double scaleX, double scaleY) {
     Program::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
 }
+
+// ---- TableProgramNeeds: the table screen's moments, told to the owners of what follows them --------------
+
+void TableWiring::TableScreenOpening() {
+    Main::CreateGameShell();
+    // An offer made in the lobby has no table to be answered at any more.
+    onCommon(&CCommonCtrl::DestroyProposeBetDlg);
+    if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
+}
+
+void TableWiring::TableScreenEntered() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
+
+void TableWiring::LocalPlayStarting() {
+    onCommon(&CCommonCtrl::DestroyRankingsDlg);
+    onCommon(&CCommonCtrl::DestroyProposeBetDlg);
+}
+
+void TableWiring::LocalMatchEnded(int invitesSent) {
+    if (invitesSent >= kInvitesAskedUntil) return;
+    if (CCommonCtrl* c = tableCommon()) c->CreateRakeItInDlg(invitesSent, 1);
+}
+
+void TableWiring::ScreenLaidOut() {
+    CCommonCtrl* c = tableCommon();
+    if (!c) return;
+    c->RakeItInDlgResize();
+    if (c->gameSearch) c->gameSearch->Resize();
+}
+
+void TableWiring::PlayerListShrunk() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
 
 // ---- TableSessionNeeds: the session ---------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 #include "money/CBet.h"
 #include "money/CBetAward.h"
 #include "money/CBetCtrl.h"
+#include "money/CClothChanger.h"
+#include "money/CCueChanger.h"
 #include "money/CProposeBetDlg.h"
 #include "money/CShop.h"
 #include "money/MoneyContext.h"
@@ -184,3 +186,32 @@ void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
 }
 
 bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
+
+// ---- the table's bet and store messages ---------------------------------------------------------------------
+
+void MoneyArea::ProposeBet(int table, int amount, int seat) {
+    if (CBet* b = betPanel()) b->ProposeBet(table, amount, seat);
+}
+
+void MoneyArea::ShowBetStatus(const std::string& text, int size) {
+    CBet* b = betPanel();
+    if (!b) return;
+    b->UpdateStatusInfo(text, size);
+    b->UpdateStatusInfoSub("", size);
+}
+
+TableMoneyNeeds::Item MoneyArea::ShopItem(Shelf shelf, int item) const {
+    if (shelf == Shelf::Cue) return {CCueChanger::CueName(item), CCueChanger::CuePrice(item)};
+    return {CClothChanger::ClothName(item), CClothChanger::ClothPrice(item)};
+}
+
+void MoneyArea::ItemChosen(Shelf shelf, int item) {
+    CShop* shop = ctx_.game ? ctx_.game->shopDlg.get() : nullptr;
+    if (!shop) return;
+    CShopChanger* page = shelf == Shelf::Cue ? static_cast<CShopChanger*>(shop->_cueChanger.get())
+                                             : static_cast<CShopChanger*>(shop->_clothChanger.get());
+    if (!page) return;
+    // Selected, not bought: the page's buy button has nothing left to do.
+    page->index_selected = item;
+    page->button_spr->setVisible(false);
+}

@@ -65,6 +65,10 @@ public:
     void ProcessTableWidgets() override;
     void ResizeBetAndShop(double width, double roomEnd) override;
     bool ShopShown() const override;
+    void ProposeBet(int table, int amount, int seat) override;
+    void ShowBetStatus(const std::string& text, int size) override;
+    Item ShopItem(Shelf shelf, int item) const override;
+    void ItemChosen(Shelf shelf, int item) override;
 
 private:
     CBetCtrl* betTab() const;

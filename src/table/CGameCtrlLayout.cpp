@@ -135,7 +135,7 @@ void CGameCtrl::PlayerListDownSize() {
         upsize_spr->setVisible(true);
     }
     SetupUpSize();
-    ctx_.program.DestroyListProfileDisp();
+    ctx_.program.PlayerListShrunk();
 }
 
 void CGameCtrl::SetupUpSize() {

@@ -45,7 +45,6 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
         ctx_.money.BetRemoveEventListeners();
         if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
         if (ctx_.dialogs) ctx_.dialogs->DestroyNoticeDlg();
-        ctx_.program.DestroyProposeBetDlg();
         ctx_.money.UpdateMatchBet();
     } else {
         UpdateTableText();
@@ -69,7 +68,7 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
         if (FontEngine* info = engine(tableView->TableInfoText))
             info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * ctx_.geometry.gameScale),
                          0xEEEEFF, 0, 0, true, 60, true);
-    ctx_.program.DestroyRankingsDlg();
+    ctx_.program.LocalPlayStarting();
     registry(ctx_)->SetSimEnd(tableIdx, true);
     if (console) {
         console->SimStage = 0;
@@ -165,8 +164,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
         if (localSeated(ctx_)) {
             ctx_.money.BetSetStatus(true);
             const User* me = localUser(ctx_);
-            const int invites = me ? me->invites_sent : 0;
-            if (invites < 20) ctx_.program.CreateRakeItInDlg(invites, 1);
+            ctx_.program.LocalMatchEnded(me ? me->invites_sent : 0);
         }
         {
             int toX = 0, toY = 0;

@@ -212,9 +212,10 @@ void CScreenDisplay::ReSizeObjectsTable() {
         con->ReSize();
         if (Console* sim = console(ctx_); sim && sim->cushionError) sim->cushionError->ReSize();
     }
-    // At a table the game search panel is placed for the table screen.
     if (ctx_.dialogs) ctx_.dialogs->HelpDlgResize();
-    ctx_.program.ResizeSharedDialogs();
+    // The shared layer's pop-ups follow the table's layout (the game search panel is placed for
+    // the table screen).
+    ctx_.program.ScreenLaidOut();
     if (con) {
         if (con->controlsHelper) con->controlsHelper->UpdateViewport();
         if (con->CreatedButtons() && con->gameButtons) con->gameButtons->Resize();
@@ -291,9 +292,9 @@ void CScreenDisplay::Resize() {
         ctx_.lobby.LobbyJoinLobby();
         ctx_.lobby.RefreshTableList();
         PlaceFrameRate();
-        // The table layout centres the how-to-play pop-up; the lobby's pop-up (every login
-        // opens one) follows the window too.
-        ctx_.program.RakeItInDlgResize();
+        // The shared layer's pop-ups follow the lobby's layout as they follow the table's: the
+        // how-to-play pop-up every login opens is centred again.
+        ctx_.program.ScreenLaidOut();
     } else if (TableViewCtrl* con = screenTableView(ctx_); con && ctx_.sim.view3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }

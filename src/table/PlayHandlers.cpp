@@ -18,7 +18,7 @@
 #include "table/TableChatNeeds.h"
 #include "table/TableContext.h"
 #include "table/TableLobbyNeeds.h"
-#include "table/TableMessageNeeds.h"
+#include "table/TableMoneyNeeds.h"
 #include "table/TableScreenHooks.h"
 #include "table/TableViewCtrl.h"
 
@@ -129,17 +129,15 @@ void ReceiveProposeBet(const MessageContext& c, const TableMessageTargets& t, My
     }
     const double scaled = 16.0 * t.table.geometry.gameScale;
     const int size = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 1000.0)) : 16;
+    TableMoneyNeeds& money = t.table.money;
     if (kind == 0) {
-        t.program.ProposeBet(table, amount, seat);
+        money.ProposeBet(table, amount, seat);
     } else if (amount != -1) {
-        t.program.UpdateBet(table, amount, seat);
-        if (AtMyTable(t.table, table)) {
-            t.program.UpdateStatusInfo(t.screen.SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
-            t.program.UpdateStatusInfoSub("", size);
-        }
+        money.UpdateBet(table, amount, seat);
+        if (AtMyTable(t.table, table))
+            money.ShowBetStatus(t.screen.SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
     } else if (AtMyTable(t.table, table) && c.users().users[0].seatIdx == 1 - seat) {
-        t.program.UpdateStatusInfo("Bet Declined.", size);
-        t.program.UpdateStatusInfoSub("", size);
+        money.ShowBetStatus("Bet Declined.", size);
     }
     t.screen.UpdateTableList(table);
 }
@@ -167,26 +165,27 @@ void ReceiveChangeItem(const MessageContext& c, const TableMessageTargets& t, My
     if (slot != 0 || user->tableIdx != t.table.local.tableIdx) return;
 
     const char* kind = cloth ? " cloth" : " cue";
-    const TableMessageNeeds::Shelf shelf = cloth ? TableMessageNeeds::Shelf::Cloth : TableMessageNeeds::Shelf::Cue;
+    TableMoneyNeeds& money = t.table.money;
+    const TableMoneyNeeds::Shelf shelf = cloth ? TableMoneyNeeds::Shelf::Cloth : TableMoneyNeeds::Shelf::Cue;
     // A refusal names the item at the index's absolute value, never a negative one.
     const std::int64_t shown = index < 0 ? -static_cast<std::int64_t>(index) : index;
     const int named = shown > INT32_MAX ? -1 : static_cast<int>(shown);
-    const std::string name = named < 0 ? "" : t.program.ItemName(shelf, named);
+    const std::string name = named < 0 ? "" : money.ShopItem(shelf, named).name;
     if (price <= 0) {
-        t.program.SelectItem(shelf, index);
+        money.ItemChosen(shelf, index);
         t.table.chat.Message(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
         t.table.chat.Message("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
                                  " vCash is required to purchase " + name + kind + ")",
                              "DD4400");
     } else {
-        const int listPrice = t.program.ItemPrice(shelf, index);
+        const int listPrice = money.ShopItem(shelf, index).price;
         t.table.chat.Message(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) +
                                  " vCash. You now have $" + NumberText::moneyText(user->vcash) + " vCash",
                              "DD4400");
         // The panels that show the local player's cash follow the purchase.
         t.table.lobby.PlayersFiguresChanged(t.table.myUid(), std::nullopt);
-        t.program.SelectItem(shelf, index);
+        money.ItemChosen(shelf, index);
         if (!cloth) t.table.chat.Message(name + kind + " Selected", "DD4400");
     }
 }

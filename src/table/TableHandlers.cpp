@@ -13,7 +13,10 @@
 #include "table/CTableCtrl.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableContext.h"
-#include "table/TableMessageNeeds.h"
+#include "table/TableDialogs.h"
+#include "table/TableLobbyNeeds.h"
+#include "table/TableMoneyNeeds.h"
+#include "table/TableProgramNeeds.h"
 #include "table/TableScreenHooks.h"
 #include "table/TableViewCtrl.h"
 #include "view/DrawTable.h"
@@ -66,11 +69,12 @@ void ReceiveTableJoin(const MessageContext&, const TableMessageTargets& t, MyByt
     const std::string uid = proto::TableJoin::ReadUid(msg);
     const bool ownJoin = uid == t.table.myUid();
     if (ownJoin) {
-        t.program.CreateGameShell();
-        t.program.DestroyJoinTableDlg();
-        t.program.DestroyNoticeDlg();
-        t.program.DestroyProposeBetDlg();
-        t.program.LevelInit();
+        t.table.program.TableScreenOpening();
+        // A question asked in the lobby has nothing left to answer once the player is at a table.
+        if (TableDialogs* dialogs = t.table.dialogs.get()) {
+            dialogs->DestroyJoinTableDlg();
+            dialogs->DestroyNoticeDlg();
+        }
     }
     if (noGameCtrl(t, "ReceiveTableJoin")) return;
     t.table.game->JoinTableReceive(wholeMessage(msg, messageStart), ownJoin);
@@ -110,7 +114,7 @@ void ReceiveTableStand(const MessageContext& c, const TableMessageTargets& t, My
         t.screen.ToggleBallInHand(false, true);
         ShowBallInHandRegion(t.table, false);
         ShowEndPracticeButton(t.table, false);
-        if (me.searchGameStatus != 0) t.program.StopSearch();
+        if (me.searchGameStatus != 0) t.table.lobby.StopGameSearch();
     }
     t.screen.UpdatePractice(table, 0);
     t.screen.StandTableReceived(uid, table, seat);
@@ -144,7 +148,7 @@ void ReceiveTableDetailsGroup(const MessageContext& c, const TableMessageTargets
         const std::optional<std::string> name2 = emptyAsNull(r.name2);
 
         // The bet control takes every record; it looks the table up itself.
-        t.program.UpdateBet(table, bet, -1);
+        t.table.money.UpdateBet(table, bet, -1);
         if (!validTable(table)) {
             trace("ReceiveTableDetailsGroup", "table " + std::to_string(table) + "; record ignored");
             continue;

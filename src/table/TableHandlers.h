@@ -6,16 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
-class TableMessageNeeds;
 class TableScreenHooks;
 struct TableContext;
 
-// What the table's and the play's handlers act on: the table screen's context, the table
-// screen's own answers and what they ask of the program above it. Each outlives the handlers.
+// What the table's and the play's handlers act on: the table screen's context (with what it
+// asks of the program and the other areas) and the table screen's own answers. Each outlives
+// the handlers.
 struct TableMessageTargets {
     TableContext& table;
     TableScreenHooks& screen;
-    TableMessageNeeds& program;
 };
 
 void RegisterTableHandlers(const MessageContext& context, const TableMessageTargets& targets);

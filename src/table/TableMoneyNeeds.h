@@ -4,6 +4,8 @@
 // the table screen reaches it through its TableContext (`money`). Each operation keeps the name the program gives it;
 // each does nothing when what it reaches is not there (yet), as the table screen has always
 // checked.
+#include <string>
+
 class CGameCtrl;
 
 class TableMoneyNeeds {
@@ -35,4 +37,20 @@ public:
     virtual void ResizeBetAndShop(double width, double roomEnd) = 0;
     // Whether the store is open over the table.
     virtual bool ShopShown() const = 0;
+
+    // ---- what the table's bet and store messages bring ---------------------------------------------
+    // The opponent's offer of a bet at a table.
+    virtual void ProposeBet(int table, int amount, int seat) = 0;
+    // The bet panel's status line at the local player's table says `text` (its second line
+    // cleared), in a font of `size`.
+    virtual void ShowBetStatus(const std::string& text, int size) = 0;
+    enum class Shelf { Cue, Cloth };
+    struct Item {
+        std::string name;
+        int price = 0;  // the list price, cents
+    };
+    // A cue or cloth of the store's list; "" and 0 outside it.
+    virtual Item ShopItem(Shelf shelf, int item) const = 0;
+    // The local player's choice of cue or cloth came back: the store's page shows it in use.
+    virtual void ItemChosen(Shelf shelf, int item) = 0;
 };

@@ -14,9 +14,13 @@
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
 #include "app/CCommonCtrl.h"
+#include "app/TableWiring.h"
+#include "table_view_contexts.h"
+#include "table/TableContext.h"
 #include "table/TableScreenHooks.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,10 +86,6 @@ public:
     void UpdateRatingByIdx(int i, int r) override {
         note("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(r) + ")");
     }
-    void DestroyJoinTableDlg() override { note("DestroyJoinTableDlg"); }
-    void DestroyNoticeDlg() override { note("DestroyNoticeDlg"); }
-    void DestroyProposeBetDlg() override { note("DestroyProposeBetDlg"); }
-    void LevelInit() override { note("LevelInit"); }
     void JoinTableReceived(const std::string& uid, int t, int s, const std::optional<std::string>& h) override {
         note("JoinTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + "," + opt(h) + ")");
     }
@@ -124,7 +124,6 @@ public:
     void ShowSitButton(int seat, bool show) override {
         note("ShowSitButton(" + std::to_string(seat) + "," + b(show) + ")");
     }
-    void StopSearch() override { note("StopSearch"); }
     void CallPocketReceived(int p) override { note("CallPocketReceived(" + std::to_string(p) + ")"); }
     void StrikeReplayed(const double (&)[3], const double (&)[3], const double (&)[3], double power) override {
         note("StrikeReplayed(" + std::to_string(static_cast<int>(power)) + ")");
@@ -137,21 +136,6 @@ public:
     void SimEndShotTimeExpired() override { note("SimEndShotTimeExpired"); }
     void UpdatePushShot(bool p) override { note("UpdatePushShot(" + b(p) + ")"); }
     void UpdateTurn(bool a) override { note("UpdateTurn(" + b(a) + ")"); }
-    void ProposeBet(int t, int a, int s) override {
-        note("ProposeBet(" + std::to_string(t) + "," + std::to_string(a) + "," + std::to_string(s) + ")");
-    }
-    void UpdateBet(int t, int a, int s) override {
-        note("UpdateBet(" + std::to_string(t) + "," + std::to_string(a) + "," + std::to_string(s) + ")");
-    }
-    void UpdateStatusInfo(const std::string& text, int) override { note("UpdateStatusInfo(" + text + ")"); }
-    std::string ItemName(Shelf shelf, int i) override {
-        const char* kind = shelf == Shelf::Cue ? "Cue" : "Cloth";
-        return i >= 0 && i < 16 ? kind + std::to_string(i) : "";
-    }
-    int ItemPrice(Shelf shelf, int i) override { return shelf == Shelf::Cue ? i * 100 + 50 : i * 200; }
-    void SelectItem(Shelf shelf, int i) override {
-        note((shelf == Shelf::Cue ? "SelectCue(" : "SelectCloth(") + std::to_string(i) + ")");
-    }
     // The shared controller's overlays as the login's answer leaves them.
     void LoginAnswered(bool accepted) override {
         if (!accepted) note("DestroyDisconnectCtrl");
@@ -163,6 +147,58 @@ private:
     static std::string b(bool v) { return v ? "true" : "false"; }
     static std::string opt(const std::optional<std::string>& s) { return s ? *s : "null"; }
 };
+
+// What the table's handlers ask of the program, the lobby and money, noted with the host's
+// calls (in the order they come) where a test looks; the rest goes to the program's own answers.
+class NotedTableProgram final : public TableWiring {
+public:
+    explicit NotedTableProgram(std::vector<std::string>& calls) : calls_(calls) {}
+    void TableScreenOpening() override { calls_.push_back("TableScreenOpening"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+class NotedTableLobby final : public ProgramLobbyForTable {
+public:
+    explicit NotedTableLobby(std::vector<std::string>& calls) : calls_(calls) {}
+    void StopGameSearch() override { calls_.push_back("StopSearch"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+// Its store lists "Cue<i>" and "Cloth<i>" for 0 <= i < 16, so a line shows which item it names.
+class NotedTableMoney final : public ProgramMoneyOnTable {
+public:
+    explicit NotedTableMoney(std::vector<std::string>& calls) : calls_(calls) {}
+    void ProposeBet(int t, int a, int s) override { calls_.push_back("ProposeBet(" + args(t, a, s) + ")"); }
+    void UpdateBet(int t, int a, int s) override { calls_.push_back("UpdateBet(" + args(t, a, s) + ")"); }
+    void ShowBetStatus(const std::string& text, int) override { calls_.push_back("UpdateStatusInfo(" + text + ")"); }
+    Item ShopItem(Shelf shelf, int i) const override {
+        const char* kind = shelf == Shelf::Cue ? "Cue" : "Cloth";
+        return {i >= 0 && i < 16 ? kind + std::to_string(i) : "", shelf == Shelf::Cue ? i * 100 + 50 : i * 200};
+    }
+    void ItemChosen(Shelf shelf, int i) override {
+        calls_.push_back((shelf == Shelf::Cue ? "SelectCue(" : "SelectCloth(") + std::to_string(i) + ")");
+    }
+
+private:
+    static std::string args(int t, int a, int s) {
+        return std::to_string(t) + "," + std::to_string(a) + "," + std::to_string(s);
+    }
+    std::vector<std::string>& calls_;
+};
+
+// The program's table-screen context with those three in place of the program's answers.
+inline std::unique_ptr<TableContext> notedTableContext(TableContext& c, TableProgramNeeds& program,
+                                                       TableLobbyNeeds& lobby, TableMoneyNeeds& money) {
+    return std::unique_ptr<TableContext>(new TableContext{
+        .geometry = c.geometry, .display = c.display, .sim = c.sim, .me = c.me, .shell = c.shell,
+        .game = c.game, .tables = c.tables, .program = program, .chat = c.chat, .lobby = lobby, .money = money,
+        .session = c.session, .local = c.local, .play = c.play, .dialogs = c.dialogs, .shared = c.shared,
+        .cueBallGrab = c.cueBallGrab, .autoSize = c.autoSize, .platform = c.platform, .utils = c.utils});
+}
 
 // The 25 fields of a user-details record.
 struct UserFields {
@@ -185,7 +221,8 @@ protected:
         calls = IncomingHost();
         real = std::make_shared<Shell>();
         real->setContext(&calls.context());
-        RegisterMessageHandlers(*real, calls, calls, programAreas());
+        tableContext = notedTableContext(*programAreas().table, tableProgram, tableLobby, tableMoney);
+        RegisterMessageHandlers(*real, calls, calls, *tableContext, programAreas());
         Program::clientShell = real;
     }
     void TearDown() override {
@@ -208,6 +245,10 @@ protected:
     const User& slot(int s) const { return real->m_users->users[static_cast<std::size_t>(s)]; }
 
     IncomingHost calls;
+    NotedTableProgram tableProgram{calls.calls};
+    NotedTableLobby tableLobby{calls.calls};
+    NotedTableMoney tableMoney{calls.calls};
+    std::unique_ptr<TableContext> tableContext;
     std::shared_ptr<Shell> real;
 };
 

@@ -17,7 +17,7 @@
 
 // The lobby's answers of the program's areas in force at each call, as the table screen's
 // context hands them.
-class ProgramLobbyForTable final : public TableLobbyNeeds {
+class ProgramLobbyForTable : public TableLobbyNeeds {
     static TableLobbyNeeds& lobby() { return *programAreas().lobbyForTable; }
 
 public:
@@ -78,7 +78,7 @@ private:
 };
 
 // Money's own object of the program's areas as they are at each call, likewise.
-class ProgramMoneyOnTable final : public TableMoneyNeeds {
+class ProgramMoneyOnTable : public TableMoneyNeeds {
 public:
     void BetSetStatus(bool status) override { money().BetSetStatus(status); }
     void BetAddEventListeners() override { money().BetAddEventListeners(); }
@@ -92,6 +92,10 @@ public:
     void ProcessTableWidgets() override { money().ProcessTableWidgets(); }
     void ResizeBetAndShop(double width, double roomEnd) override { money().ResizeBetAndShop(width, roomEnd); }
     bool ShopShown() const override { return money().ShopShown(); }
+    void ProposeBet(int table, int amount, int seat) override { money().ProposeBet(table, amount, seat); }
+    void ShowBetStatus(const std::string& text, int size) override { money().ShowBetStatus(text, size); }
+    Item ShopItem(Shelf shelf, int item) const override { return money().ShopItem(shelf, item); }
+    void ItemChosen(Shelf shelf, int item) override { money().ItemChosen(shelf, item); }
 
 private:
     static TableMoneyNeeds& money() { return *programAreas().moneyArea; }

@@ -16,6 +16,7 @@
 #include "chat/CMessageCtrl.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
+#include "table/TableDialogs.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/HeadlessHost.h"
@@ -118,7 +119,12 @@ TEST_F(IncomingTable, SixMessagesReachTheirBufferWhole) {
 
 TEST_F(IncomingTable, TheLocalPlayersOwnJoinSwitchesScreensOthersOnlyBuffer) {
     loggedInAs();
+    // The lobby's questions, open when the join arrives.
+    TableDialogs& dialogs = *ctx().dialogs;
+    dialogs.CreateJoinTableDlg(5, 0, "Join?", 1);
+    dialogs.CreateNoticeDlg("Notice", 0);
     receive(proto::mSG_TABLE_JOIN_RECEIVE, concat({str("2002"), i32(5), i32(1)}));
+    EXPECT_TRUE(dialogs.joinTableDlg && dialogs.noticeDlg) << "another user's join closes nothing";
     receive(proto::mSG_TABLE_JOIN_RECEIVE, concat({str("1001"), i32(5), i32(0)}));
     // The other user's join was taken up when the next arrived; the own join waits for the
     // table screen's 3D view.
@@ -126,8 +132,9 @@ TEST_F(IncomingTable, TheLocalPlayersOwnJoinSwitchesScreensOthersOnlyBuffer) {
     ASSERT_EQ(joins.MessageCount(), 1u);
     EXPECT_EQ(joins.Message(0).bytes(),
               message(proto::mSG_TABLE_JOIN_RECEIVE, CODE, concat({str("1001"), i32(5), i32(0)})));
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"DestroyJoinTableDlg", "DestroyNoticeDlg",
-                                                     "DestroyProposeBetDlg", "LevelInit"}));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"TableScreenOpening"}));
+    EXPECT_FALSE(dialogs.joinTableDlg);
+    EXPECT_FALSE(dialogs.noticeDlg);
 }
 
 // ---- exits, seats, failures ----------------------------------------------------------------------------
