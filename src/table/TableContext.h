@@ -41,7 +41,7 @@ struct TableContext {
     std::shared_ptr<CGameCtrl>& game;     // the table screen
     std::shared_ptr<CTableCtrl>& tables;  // the table registry
     // What the table screen asks of the areas above it, one interface per area asked.
-    TableProgramNeeds& program;           // the shared controller and the program's screens
+    TableProgramNeeds& program;           // the program's screens, and the table screen's moments
     TableChatNeeds& chat;                 // the chat's history and its widgets' places
     TableLobbyNeeds& lobby;               // the player list, the game search, the lobby's panels
     TableMoneyNeeds& money;               // the bet panel, the bet controls and the store
