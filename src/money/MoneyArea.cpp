@@ -211,7 +211,7 @@ void MoneyArea::ItemChosen(Shelf shelf, int item) {
     CShopChanger* page = shelf == Shelf::Cue ? static_cast<CShopChanger*>(shop->_cueChanger.get())
                                              : static_cast<CShopChanger*>(shop->_clothChanger.get());
     if (!page) return;
-    // Selected, not bought: the page's buy button has nothing left to do.
+    // The item is in use now, bought or only chosen: the page has nothing left to sell for it.
     page->index_selected = item;
     page->button_spr->setVisible(false);
 }
