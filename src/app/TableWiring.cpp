@@ -47,10 +47,7 @@ void TableWiring::TableScreenOpening() {
 
 void TableWiring::TableScreenEntered() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
 
-void TableWiring::LocalPlayStarting() {
-    onCommon(&CCommonCtrl::DestroyRankingsDlg);
-    onCommon(&CCommonCtrl::DestroyProposeBetDlg);
-}
+void TableWiring::LocalPlayStarting() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
 
 void TableWiring::LocalMatchEnded(int invitesSent) {
     if (invitesSent >= kInvitesAskedUntil) return;

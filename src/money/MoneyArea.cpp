@@ -139,6 +139,8 @@ void MoneyArea::UpdateBet(int table, int bet, int seat) {
 }
 
 void MoneyArea::UpdateMatchBet() {
+    // The match is played for the bet agreed by now: an offer still open has nothing to settle.
+    DestroyProposeBetDlg();
     if (CBet* b = betPanel()) b->UpdateMatchBet();
 }
 

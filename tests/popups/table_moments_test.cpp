@@ -51,7 +51,7 @@ TEST_F(TableMoments, EachMomentClosesOnlyThePopUpsItEnds) {
         {"the own join arrives", [](TableProgramNeeds& p) { p.TableScreenOpening(); }, true, true, false, true},
         {"the join is applied at a table", [](TableProgramNeeds& p) { p.TableScreenEntered(); }, true, false, true,
          true},
-        {"play starts at the table", [](TableProgramNeeds& p) { p.LocalPlayStarting(); }, false, true, false, true},
+        {"play starts at the table", [](TableProgramNeeds& p) { p.LocalPlayStarting(); }, false, true, true, true},
         {"the player list shrinks", [](TableProgramNeeds& p) { p.PlayerListShrunk(); }, true, true, true, false},
         {"the screen is laid out", [](TableProgramNeeds& p) { p.ScreenLaidOut(); }, true, true, true, true},
     };
