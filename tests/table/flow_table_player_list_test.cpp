@@ -89,7 +89,7 @@ TEST_P(TablePlayerList, TheIconMakesTheListLargeAndAPressOffItSmallAgain) {
     expectTabsOnTheList();
     EXPECT_FALSE(icon().visible());
 
-    // Off the list, on the table view's upper part.
+    // Off the list, high on the table view.
     const Box view = tableViewBox();
     pressAt({(view.left + view.right) / 2, view.top + (view.bottom - view.top) * 0.3});
     release();
