@@ -25,7 +25,7 @@ CTableList* lobbyTableList(const LobbyContext& context) {
 
 } // namespace
 
-// ---- the player list and the game search ----------------------------------------------------------
+// ---- the players and the tables the lobby lists ----------------------------------------------------
 
 void LobbyForTable::UpdatePlayerListTable(const std::string& uid, int table) {
     if (CPlayerList* list = context_.widgets.playerList.get()) list->UpdateTable(uid, table);
@@ -37,49 +37,6 @@ void LobbyForTable::UpdateRating(const std::string& uid) {
         list->UpdateLevel(uid);
     }
     context_.needs.UpdateFriendsBarRating(uid);
-}
-
-std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerListPlace() const {
-    const CPlayerList* list = context_.widgets.playerList.get();
-    if (!list) return std::nullopt;
-    return ListPlace{list->x(), list->y(), list->m_width};
-}
-
-void LobbyForTable::PlayerListInit(int rows, double width, double height, std::optional<double> y) {
-    CPlayerList* list = context_.widgets.playerList.get();
-    if (!list) return;
-    list->Init(rows, width, height);
-    list->setY(y ? *y : context_.geometry._screenHeight - list->m_height);
-}
-
-void LobbyForTable::ShowPlayerList(bool show) {
-    if (CPlayerList* list = context_.widgets.playerList.get()) list->setVisible(show);
-}
-
-void LobbyForTable::ShowPlayerListTab(bool show) {
-    if (kit::Sprite* tab = context_.widgets.playerListTab.get()) tab->setVisible(show);
-}
-
-void LobbyForTable::PlacePlayerListTab() {
-    const CPlayerList* list = context_.widgets.playerList.get();
-    kit::Sprite* tab = context_.widgets.playerListTab.get();
-    if (!list || !tab) return;
-    tab->setX(list->x());
-    tab->setY(list->y() - tab->height());
-}
-
-void LobbyForTable::PlacePlayerListOnTable(double gameX, double gameY) {
-    CPlayerList* shown = context_.widgets.playerList.get();
-    if (!shown) return;
-    const Geometry& g = context_.geometry;
-    CPlayerList& list = *shown;
-    list.Init(3, 250 * g.gameScaleX, 148 * g.gameScaleY);
-    list.setX(gameX + g._tableWidth - list.m_width);
-    list.setY(gameY + g._tableHeight - 20);
-    if (kit::Sprite* tab = context_.widgets.playerListTab.get()) {
-        tab->setX(list.x());
-        tab->setY(list.y() - tab->height());
-    }
 }
 
 void LobbyForTable::PlayersFiguresChanged(const std::optional<std::string>& uid1,
@@ -99,12 +56,12 @@ void LobbyForTable::PlayersFiguresChanged(const std::optional<std::string>& uid1
         if (CListProfileDisp* card = context_.widgets.listProfileDisp.get()) card->UpdateStats();
 }
 
-void LobbyForTable::RemovePlayerListTable() { context_.widgets.RemovePlayerListTable(); }
-
-bool LobbyForTable::PlayerListMouseOver() const {
-    const CPlayerList* list = context_.widgets.playerList.get();
-    return list && list->bOnMouseOver;
+void LobbyForTable::UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
+                                         const std::optional<std::string>& seat2) {
+    if (CTableList* list = lobbyTableList(context_)) list->UpdateTableList(table, seat1, seat2);
 }
+
+// ---- the game search --------------------------------------------------------------------------------
 
 void LobbyForTable::StartSearch() {
     if (CGameSerach* search = context_.widgets.gameSearch.get()) search->StartSearch();
@@ -114,41 +71,30 @@ void LobbyForTable::StopGameSearch() {
     if (CGameSerach* search = context_.widgets.gameSearch.get()) search->StopSearch();
 }
 
-// ---- the lobby ------------------------------------------------------------------------------------------
+// ---- what happened to the screens ----------------------------------------------------------------------
 
-void LobbyForTable::LobbyJoinLobby() {
+void LobbyForTable::LocalPlayerMoved(int table) {
+    if (table != -1) {
+        if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->ExitLobby();
+        return;
+    }
+    // Back in the lobby: the table's players panel goes, and the list the small form may
+    // have hidden is the lobby's again.
+    context_.widgets.RemovePlayerListTable();
+    if (CPlayerList* list = context_.widgets.playerList.get()) list->setVisible(true);
+}
+
+void LobbyForTable::LobbyScreenShown() {
     if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->JoinLobby();
-}
-
-void LobbyForTable::ExitLobby() {
-    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->ExitLobby();
-}
-
-void LobbyForTable::RefreshTableList() {
     if (CTableList* list = lobbyTableList(context_)) list->RefreshAll();
 }
 
-void LobbyForTable::UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
-                                         const std::optional<std::string>& seat2) {
-    if (CTableList* list = lobbyTableList(context_)) list->UpdateTableList(table, seat1, seat2);
-}
-
-kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
-    const CLobbyCtrl* lobby = context_.lobbyCtrl.get();
-    if (!lobby || !lobby->dailyRunoutsBoard) return nullptr;
-    return lobby->dailyRunoutsBoard->titleText.get();
-}
-
-// ---- the lobby's panels on the table screen ------------------------------------------------------------
-
-void LobbyForTable::MakeLevel(CGameCtrl& game) {
+void LobbyForTable::TableScreenMade(CGameCtrl& game) {
+    // The level bar lies beneath the table view, as the screen's first child.
     game.myLevel = std::make_shared<CLevel>(context_);
     game.myLevel->setX(83);
     game.myLevel->setY(402);
-    game.addChild(game.myLevel);
-}
-
-void LobbyForTable::MakeGamesRemaining(CGameCtrl& game) {
+    game.addChildAt(game.myLevel, 0);
     // Over the table view's top right; it shows itself while the player waits for a game.
     auto& panel = game.gamesremaining;
     panel = std::make_shared<CGamesRemaining>(context_);
@@ -158,16 +104,90 @@ void LobbyForTable::MakeGamesRemaining(CGameCtrl& game) {
     game.addChild(panel);
 }
 
+void LobbyForTable::TableScreenLaidOut(const TableScreenLayout& layout) {
+    PlacePlayerListOnTable(layout.gameX, layout.gameY);
+    // The table players panel does not follow the table screen: it goes with the chat's move there.
+    context_.widgets.RemovePlayerListTable();
+    PlaceGamesRemaining();
+    PlaceLevelOnTable(layout.tableViewWidth, layout.tableViewHeight);
+}
+
+void LobbyForTable::PlayerListFormChosen(ListForm form) {
+    CPlayerList* list = context_.widgets.playerList.get();
+    if (!list) return;
+    const Geometry& g = context_.geometry;
+    kit::Sprite* tab = context_.widgets.playerListTab.get();
+    if (form == ListForm::Large) {
+        // Up the screen's side from its bottom edge, over 60 % of its height, with its tabs.
+        const int h = static_cast<int>(g._screenHeight * 0.6);
+        const int rows = static_cast<int>(h / (g.gameScaleY * 60));
+        list->Init(rows, 250 * g.gameScaleX, h);
+        list->setY(g._screenHeight - list->m_height);
+        if (tab) tab->setVisible(true);
+        PlacePlayerListTab();
+        list->setVisible(true);
+        return;
+    }
+    // The strip below the table view; too low a strip shows no list.
+    const double h = g._screenHeight - g._tableHeight;
+    const int rows = static_cast<int>(h / (g.gameScaleY * 60));
+    list->Init(rows, 250 * g.gameScaleX, h);
+    list->setY(g._tableHeight);
+    list->setVisible(h > 90);
+    if (tab) tab->setVisible(false);
+    PlacePlayerListTab();
+}
+
+// ---- questions -------------------------------------------------------------------------------------------
+
+std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerListPlace() const {
+    const CPlayerList* list = context_.widgets.playerList.get();
+    if (!list) return std::nullopt;
+    return ListPlace{list->x(), list->y(), list->m_width};
+}
+
+bool LobbyForTable::PlayerListMouseOver() const {
+    const CPlayerList* list = context_.widgets.playerList.get();
+    return list && list->bOnMouseOver;
+}
+
+const kit::DisplayObject* LobbyForTable::LevelBar() const {
+    return context_.game ? context_.game->myLevel.get() : nullptr;
+}
+
+kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
+    const CLobbyCtrl* lobby = context_.lobbyCtrl.get();
+    if (!lobby || !lobby->dailyRunoutsBoard) return nullptr;
+    return lobby->dailyRunoutsBoard->titleText.get();
+}
+
+// ---- the lobby's widgets on the table screen ------------------------------------------------------------
+
+void LobbyForTable::PlacePlayerListOnTable(double gameX, double gameY) {
+    CPlayerList* shown = context_.widgets.playerList.get();
+    if (!shown) return;
+    const Geometry& g = context_.geometry;
+    CPlayerList& list = *shown;
+    list.Init(3, 250 * g.gameScaleX, 148 * g.gameScaleY);
+    list.setX(gameX + g._tableWidth - list.m_width);
+    list.setY(gameY + g._tableHeight - 20);
+    PlacePlayerListTab();
+}
+
+void LobbyForTable::PlacePlayerListTab() {
+    const CPlayerList* list = context_.widgets.playerList.get();
+    kit::Sprite* tab = context_.widgets.playerListTab.get();
+    if (!list || !tab) return;
+    tab->setX(list->x());
+    tab->setY(list->y() - tab->height());
+}
+
 void LobbyForTable::PlaceGamesRemaining() {
     CGameCtrl* game = context_.game.get();
     if (!game || !game->gamesremaining) return;
     const double scale = context_.geometry._scaleFactor;
     game->gamesremaining->setX(760 * scale - game->gamesremaining->width() - 2);
     game->gamesremaining->setY(30 * scale);
-}
-
-const kit::DisplayObject* LobbyForTable::LevelBar() const {
-    return context_.game ? context_.game->myLevel.get() : nullptr;
 }
 
 void LobbyForTable::PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) {

@@ -40,7 +40,6 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     simHost_ = std::make_unique<GameSimHost>(ctx_, *this);
     setName("gameCtrl");
 
-    ctx_.lobby.MakeLevel(*this);
     trace("CGameCtrl", "CGameCtrl() - 2");
 
     CreateConsole();
@@ -51,8 +50,9 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     trace("CGameCtrl", "CGameCtrl() - 4");
     trace("CGameCtrl", "CGameCtrl() - 5");
 
-    // Over the table view's top right; it shows itself while the player waits for a game.
-    ctx_.lobby.MakeGamesRemaining(*this);
+    // The lobby's panels: its level bar beneath the table view, its games-remaining panel over
+    // it and under the size icon made next.
+    ctx_.lobby.TableScreenMade(*this);
     trace("CGameCtrl", "CGameCtrl() - 5.1");
 
     auto icon = [this](void) {

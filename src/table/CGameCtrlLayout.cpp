@@ -108,25 +108,15 @@ void CGameCtrl::OnUpSizeClick(kit::MouseEvent&) {
 
 void CGameCtrl::PlayerListUpSize() {
     if (!ctx_.lobby.PlayerListPlace()) return;
-    const Geometry& g = ctx_.geometry;
-    const int h = truncated(g._screenHeight * 0.6);
-    const int rows = truncated(h / (g.gameScaleY * 60));
-    ctx_.lobby.PlayerListInit(rows, 250 * g.gameScaleX, h, std::nullopt);
-    ctx_.lobby.ShowPlayerListTab(true);
+    ctx_.lobby.PlayerListFormChosen(TableLobbyNeeds::ListForm::Large);
     bUpSized = true;
     if (upsize_spr) upsize_spr->setVisible(false);
     SetupUpSize();
-    ctx_.lobby.ShowPlayerList(true);
 }
 
 void CGameCtrl::PlayerListDownSize() {
     if (!ctx_.lobby.PlayerListPlace()) return;
-    const Geometry& g = ctx_.geometry;
-    const double h = g._screenHeight - g._tableHeight;
-    const int rows = truncated(h / (g.gameScaleY * 60));
-    ctx_.lobby.PlayerListInit(rows, 250 * g.gameScaleX, h, g._tableHeight);
-    ctx_.lobby.ShowPlayerList(h > 90);
-    ctx_.lobby.ShowPlayerListTab(false);
+    ctx_.lobby.PlayerListFormChosen(TableLobbyNeeds::ListForm::Small);
     bUpSized = false;
     if (upsize_spr) {
         while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
@@ -147,7 +137,7 @@ void CGameCtrl::SetupUpSize() {
         // past the view, over the list's first row and its scroll track.
         upsize_spr->setY(list->y - y() - upsizeUp_bmp->height());
     }
-    ctx_.lobby.PlacePlayerListTab();
+    // The list's tabs: the lobby keeps them on the list's top wherever it lays the list.
 }
 
 void CGameCtrl::ProcessPlayerListSize() {
@@ -193,7 +183,7 @@ void CGameCtrl::Resize(double width, double height) {
                      {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
                       double(_tableInfoTextSubWinDefaultY)}});
     }
-    ctx_.lobby.PlaceGamesRemaining();
+    // The games-remaining panel is the lobby's: it follows the table screen's layout itself.
 }
 
 // ---------------------------------------------------------------------------------------------

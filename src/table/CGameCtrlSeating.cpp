@@ -127,7 +127,6 @@ void CGameCtrl::ProcessJoinTableReceive() {
                 trace("ProcessJoinTableReceive", "own join for the table already shown; consumed");
                 continue;
             }
-            ctx_.lobby.ExitLobby();
             AddEventListeners();
             if (console && tableView->drawTable) tableView->drawTable->UpdateTableButtons();
         } else {
@@ -254,6 +253,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
 
     CScreenDisplay* sd = screenDisplay(ctx_);
     if (own) {
+        ctx_.lobby.LocalPlayerMoved(tableIdx);
         myTableIdx = tableIdx;
         ctx_.local.tableIdx = tableIdx;
         if (tableIdx == -1) {
@@ -262,8 +262,6 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
                 sd->UpdateScreenSizes(false);
             }
             ctx_.chat.UpdateChildChatInLobby(true);
-            ctx_.lobby.RemovePlayerListTable();
-            ctx_.lobby.ShowPlayerList(true);
         } else {
             if (sd) {
                 sd->ShowFullScreenIcon(true);
@@ -332,11 +330,10 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
     const User* me = localUser(ctx_);
     if (me && me->searchGameStatus != 0) ctx_.lobby.StopGameSearch();
     ctx_.program.JoinLobby();
-    ctx_.lobby.LobbyJoinLobby();
+    ctx_.lobby.LobbyScreenShown();
     ClearAllBuffers();
     if (console) tableView->Show3D(false);
     RemoveEventListeners();
-    ctx_.lobby.RefreshTableList();
 }
 
 void CGameCtrl::SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {

@@ -178,8 +178,10 @@ void CScreenDisplay::ReSizeObjectsTable() {
     // After the table's widgets: the sit question is placed above the seat buttons.
     if (ctx_.dialogs) ctx_.dialogs->Resize();
 
-    // The player list sits in the table view's bottom-right corner, its tabs right above it.
-    ctx_.lobby.PlacePlayerListOnTable(game ? game->x() : 0, game ? game->y() : 0);
+    // The lobby lays its widgets out first (the player list in the table view's bottom-right
+    // corner, its tabs right above it, the level bar and the games-remaining panel); the
+    // table screen's own then follow, its player list's form among them.
+    ctx_.lobby.TableScreenLaidOut({game ? game->x() : 0, game ? game->y() : 0, _tableViewWidth, _tableViewHeight});
     if (game) {
         game->PlayerListDownSize();
         game->SetupUpSize();
@@ -193,10 +195,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         con->drawMiniCam->Init(0, _tableViewHeight, h, h);
     }
     ctx_.chat.PlaceChatOnTable(_tableViewHeight);
-    // The table players panel goes with the chat's move onto the table screen.
-    ctx_.lobby.RemovePlayerListTable();
     if (con) con->ShowStrikeCueBallHelper(false);
-    ctx_.lobby.PlaceLevelOnTable(_tableViewWidth, _tableViewHeight);
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
         game->standButton->setX(con->drawTable->sit1PButton->x());
         game->standButton->setY(con->drawTable->sit1PButton->y());
@@ -289,8 +288,7 @@ void CScreenDisplay::PlaceFiller() {
 void CScreenDisplay::Resize() {
     UpdateStageSize();
     if (!atTable(ctx_)) {
-        ctx_.lobby.LobbyJoinLobby();
-        ctx_.lobby.RefreshTableList();
+        ctx_.lobby.LobbyScreenShown();
         PlaceFrameRate();
         // The shared layer's pop-ups follow the lobby's layout as they follow the table's: the
         // how-to-play pop-up every login opens is centred again.

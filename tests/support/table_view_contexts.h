@@ -23,37 +23,25 @@ class ProgramLobbyForTable : public TableLobbyNeeds {
 public:
     void UpdatePlayerListTable(const std::string& uid, int table) override { lobby().UpdatePlayerListTable(uid, table); }
     void UpdateRating(const std::string& uid) override { lobby().UpdateRating(uid); }
-    std::optional<ListPlace> PlayerListPlace() const override { return lobby().PlayerListPlace(); }
-    void PlayerListInit(int rows, double width, double height, std::optional<double> y) override {
-        lobby().PlayerListInit(rows, width, height, y);
-    }
-    void ShowPlayerList(bool show) override { lobby().ShowPlayerList(show); }
-    void ShowPlayerListTab(bool show) override { lobby().ShowPlayerListTab(show); }
-    void PlacePlayerListTab() override { lobby().PlacePlayerListTab(); }
-    void PlacePlayerListOnTable(double gameX, double gameY) override { lobby().PlacePlayerListOnTable(gameX, gameY); }
     void PlayersFiguresChanged(const std::optional<std::string>& uid1,
                                const std::optional<std::string>& uid2) override {
         lobby().PlayersFiguresChanged(uid1, uid2);
     }
-    void RemovePlayerListTable() override { lobby().RemovePlayerListTable(); }
-    bool PlayerListMouseOver() const override { return lobby().PlayerListMouseOver(); }
-    void StartSearch() override { lobby().StartSearch(); }
-    void StopGameSearch() override { lobby().StopGameSearch(); }
-    void LobbyJoinLobby() override { lobby().LobbyJoinLobby(); }
-    void ExitLobby() override { lobby().ExitLobby(); }
-    void RefreshTableList() override { lobby().RefreshTableList(); }
     void UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
                               const std::optional<std::string>& seat2) override {
         lobby().UpdateTableListSeats(table, seat1, seat2);
     }
-    kit::DisplayObject* LobbyBoardTitle() const override { return lobby().LobbyBoardTitle(); }
-    void MakeLevel(CGameCtrl& game) override { lobby().MakeLevel(game); }
-    void MakeGamesRemaining(CGameCtrl& game) override { lobby().MakeGamesRemaining(game); }
-    void PlaceGamesRemaining() override { lobby().PlaceGamesRemaining(); }
+    void StartSearch() override { lobby().StartSearch(); }
+    void StopGameSearch() override { lobby().StopGameSearch(); }
+    void LocalPlayerMoved(int table) override { lobby().LocalPlayerMoved(table); }
+    void LobbyScreenShown() override { lobby().LobbyScreenShown(); }
+    void TableScreenMade(CGameCtrl& game) override { lobby().TableScreenMade(game); }
+    void TableScreenLaidOut(const TableScreenLayout& layout) override { lobby().TableScreenLaidOut(layout); }
+    void PlayerListFormChosen(ListForm form) override { lobby().PlayerListFormChosen(form); }
+    std::optional<ListPlace> PlayerListPlace() const override { return lobby().PlayerListPlace(); }
+    bool PlayerListMouseOver() const override { return lobby().PlayerListMouseOver(); }
     const kit::DisplayObject* LevelBar() const override { return lobby().LevelBar(); }
-    void PlaceLevelOnTable(double tableViewWidth, double tableViewHeight) override {
-        lobby().PlaceLevelOnTable(tableViewWidth, tableViewHeight);
-    }
+    kit::DisplayObject* LobbyBoardTitle() const override { return lobby().LobbyBoardTitle(); }
 };
 
 // The chat of the program's areas as they are at each call: the areas a test resets come and
