@@ -60,10 +60,6 @@ void ProgramHooks::SetMyLobbyName(const std::string& name) {
 
 CMessageCtrl* ProgramHooks::History() { return Program::commonCtrl ? Program::commonCtrl->messageCtrl.get() : nullptr; }
 
-void ProgramHooks::RoomLine(const std::string& text, const std::string& colour) {
-    if (CMessageCtrl* history = History()) history->Message(text, colour);
-}
-
 void ProgramHooks::RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
                                bool scroll, int fontSize) {
     if (CMessageCtrl* history = History()) history->Message(text, colour, lineBreak, bold, scroll, fontSize);
@@ -89,12 +85,6 @@ void ProgramHooks::UpdateRatingByIdx(int friendIdx, int rating) {
 
 void ProgramHooks::CreateRakeItInDlg(int invitesSent, int type) {
     if (Program::commonCtrl) Program::commonCtrl->CreateRakeItInDlg(invitesSent, type);
-}
-void ProgramHooks::CreateRankingsDlg() {
-    if (Program::commonCtrl) Program::commonCtrl->CreateRankingsDlg();
-}
-void ProgramHooks::RankingsAdd(int rank, const std::string& name, int value, bool highlight) {
-    if (Program::commonCtrl && Program::commonCtrl->rankingsDlg) Program::commonCtrl->rankingsDlg->Add(rank, name, value, highlight);
 }
 void ProgramHooks::AddPlayer(const std::string& uid) {
     if (Program::gameCtrl) Program::gameCtrl->AddPlayer(uid);
@@ -132,9 +122,6 @@ void ProgramHooks::ShowProfilePanel(const std::string& uid) {
 void ProgramHooks::UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) {
     if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->UpdateImageUrl(uid, url, squareUrl);
 }
-void ProgramHooks::UpdatePlayerAvatar(const std::string& uid) {
-    if (Program::commonCtrl && Program::commonCtrl->playerList) Program::commonCtrl->playerList->UpdateAvatar(uid);
-}
 
 // -- the table view and the aiming widgets ------------------------------------------------------------
 
@@ -158,15 +145,6 @@ void ProgramHooks::LevelInit() {
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
-
-void ProgramHooks::LocalCashChanged() { UpdateVCash(); }
-
-void ProgramHooks::FriendsStatsChanged() { UpdateFriendsStats(); }
-
-// The lobby's profile panel, which the room's handlers ask after.
-void ProgramHooks::ShownProfileChanged() {
-    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->UpdateStats();
-}
 
 void ProgramHooks::StopSearch() {
     if (Program::commonCtrl && Program::commonCtrl->gameSearch) Program::commonCtrl->gameSearch->StopSearch();

@@ -26,7 +26,6 @@ public:
     // -- the chat history and the chat log ---------------------------------------------------
     // The shared controller's history, where these hooks' lines go.
     CMessageCtrl* History();
-    void RoomLine(const std::string& text, const std::string& colour) override;
     void RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
                      int fontSize) override;
     std::string GetLoginStr(const std::string& name) override;
@@ -55,17 +54,10 @@ public:
     void PlayerListAdd(const std::string& uid, int idx, const std::string& name, int rating, int vcash, int level,
                        const std::string& sex, int tableIdx) override;
     void UpdateImageUrl(const std::string& uid, const std::string& url, const std::string& squareUrl) override;
-    void UpdatePlayerAvatar(const std::string& uid) override;
 
     // -- panels that show the users' figures -------------------------------------------------
     void UpdateVCash() override;
     void UpdateFriendsStats() override;
-    // The room's handlers ask the same by the lobby's names.
-    void LocalCashChanged() override;
-    void FriendsStatsChanged() override;
-    void ShownProfileChanged() override;
-    void CreateRankingsDlg() override;
-    void RankingsAdd(int rank, const std::string& name, int value, bool highlight) override;
     void UpdateRatingByIdx(int friendIdx, int rating) override;
 
     // -- the table screen ------------------------------------------------------------------------

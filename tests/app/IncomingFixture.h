@@ -71,14 +71,8 @@ public:
     void UpdateImageUrl(const std::string& uid, const std::string& u, const std::string& s) override {
         note("UpdateImageUrl(" + uid + "," + u + "," + s + ")");
     }
-    void UpdatePlayerAvatar(const std::string& uid) override { note("UpdatePlayerAvatar(" + uid + ")"); }
     void UpdateVCash() override { note("UpdateVCash"); }
     void UpdateFriendsStats() override { note("UpdateFriendsStats"); }
-    void ShownProfileChanged() override { note("UpdateProfileStats"); }
-    void CreateRankingsDlg() override { note("CreateRankingsDlg"); }
-    void RankingsAdd(int rank, const std::string& name, int value, bool hl) override {
-        note("RankingsAdd(" + std::to_string(rank) + "," + name + "," + std::to_string(value) + "," + b(hl) + ")");
-    }
     void UpdateRatingByIdx(int i, int r) override {
         note("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(r) + ")");
     }

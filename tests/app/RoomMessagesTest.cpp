@@ -16,7 +16,12 @@
 #include "comms/Profile.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/LobbyHandlers.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
+#include "lobby/LobbyForTable.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/Rankings.h"
 #include "lobby/playerList/CPlayerList.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +50,18 @@ class IncomingRoom : public IncomingFixture {
 protected:
     const CMessageCtrl& history() const { return *Program::commonCtrl->messageCtrl; }
     const std::vector<CPlayerListRow>& rows() const { return Program::commonCtrl->playerList->rows(); }
+    // The open rankings panel's rows as "rank,name,value,mine" (the player's own row is white).
+    std::vector<std::string> rankRows() const {
+        std::vector<std::string> out;
+        const Rankings* panel = Program::commonCtrl->rankingsDlg.get();
+        if (!panel) return out;
+        for (std::size_t i = 0; i < panel->ranks.size(); ++i) {
+            const bool mine = panel->names[i]->defaultTextFormat().color == 0xFFFFFFu;
+            out.push_back(panel->ranks[i]->text() + "," + panel->names[i]->text() + "," + panel->ratings[i]->text() +
+                          "," + (mine ? "true" : "false"));
+        }
+        return out;
+    }
     int occupiedSlotsOf(const std::string& uid) const {
         int n = 0;
         for (const User& u : real->m_users->users) n += u.idx != -1 && u.uid == uid;
@@ -320,19 +337,12 @@ class ScriptedLobby : public LobbyHooks {
 public:
     std::vector<std::string> lines;
 
-    void RoomLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
     void RoomMessage(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
         lines.push_back(text + "|" + colour);
     }
     std::string ArrivalLine(const std::string& name) override { return name + " in"; }
     std::string DepartureLine(const std::string& name) override { return name + " out"; }
     int IMWindowOf(const std::string&) override { return -1; }
-    void UpdatePlayerAvatar(const std::string&) override {}
-    void LocalCashChanged() override {}
-    void FriendsStatsChanged() override {}
-    void ShownProfileChanged() override {}
-    void CreateRankingsDlg() override {}
-    void RankingsAdd(int, const std::string&, int, bool) override {}
     void UpdateRatingByIdx(int, int) override {}
 };
 
@@ -453,12 +463,16 @@ TEST_F(IncomingRoom, RankRowsCountFromTheFirstRankAndHighlightMine) {
     loggedInAs();
     receive(proto::mSG_RANK_DATA_RECEIEVE,
             concat({i32(10), i32(12), i32(3), str("a"), i32(90), str("b"), i32(80), str("c"), i32(70)}));
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"CreateRankingsDlg", "RankingsAdd(11,a,90,false)",
-                                                     "RankingsAdd(12,b,80,true)", "RankingsAdd(13,c,70,false)"}));
-    // A first rank at the top of the range wraps as the server's arithmetic does, no overflow.
-    calls.calls.clear();
+    const std::shared_ptr<Rankings> first = Program::commonCtrl->rankingsDlg;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), Program::commonCtrl.get());
+    EXPECT_EQ(rankRows(), (std::vector<std::string>{"11,a,90,false", "12,b,80,true", "13,c,70,false"}));
+    // A first rank at the top of the range wraps as the server's arithmetic does, no overflow;
+    // each message brings a fresh panel in place of the open one.
     receive(proto::mSG_RANK_DATA_RECEIEVE, concat({i32(INT32_MAX), i32(0), i32(1), str("z"), i32(1)}));
-    EXPECT_EQ(calls.calls.back(), "RankingsAdd(-2147483648,z,1,false)");
+    EXPECT_NE(Program::commonCtrl->rankingsDlg, first);
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_EQ(rankRows(), std::vector<std::string>{"-2147483648,z,1,false"});
 }
 
 TEST_F(IncomingRoom, DailyRunoutsAnnounceOnlyTheFirstRow) {
@@ -484,20 +498,41 @@ TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {
     UserFields bob;
     receive(proto::mSG_USER_DETAILS, bob.bytes());
     Program::commonCtrl->profileData->friendUID = "2002";
+    // The panels that show the figures: the table screen's remaining-games panel (the local
+    // record's) and the lobby's profile panel (the shown player's).
+    Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    programAreas().lobbyForTable->MakeGamesRemaining(*Program::gameCtrl);
+    const CGamesRemaining& remaining = *Program::gameCtrl->gamesremaining;
+    Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(programAreas().lobby);
+    Program::lobbyCtrl->lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(Program::lobbyCtrl.get(), 300, 300);
+    const CLobbyProfileDisp& shown = *Program::lobbyCtrl->lobbyProfileDisp;
 
+    const std::string friendsAsMade = remaining.friendscount_tf->text();
     receive(proto::mSG_INVITES_RECEIVE, concat({str("9999"), i32(1), i32(1), i32(1)}));
     EXPECT_TRUE(calls.calls.empty());
+    EXPECT_EQ(remaining.vCash_target, 0);
+    EXPECT_EQ(remaining.friendscount_tf->text(), friendsAsMade);
+    EXPECT_EQ(shown.statsValues->text(), "");
 
     receive(proto::mSG_INVITES_RECEIVE, concat({str("2002"), i32(800), i32(2), i32(12)}));
     const User& b = slot(real->m_users->GetUserIdxFromUID("2002"));
     EXPECT_EQ(b.vcash, 800);
     EXPECT_EQ(b.invites_sent, 12);
     EXPECT_TRUE(chatLines().empty());
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateVCash", "UpdateFriendsStats", "UpdateProfileStats"}));
+    EXPECT_TRUE(calls.calls.empty());
+    EXPECT_EQ(remaining.vCash_target, 1000) << "the local record's cash";
+    EXPECT_EQ(remaining.friendscount_tf->text(), "Friends: 0\nInvites Sent: 0 (max. 200)");
+    EXPECT_EQ(shown.statsValues->text(), CLobbyProfileDisp::StatsValues(b.rating, b.streak, b.runouts, b.wins, b.losses,
+                                                                         b.dailyRunouts, b.highestRating,
+                                                                         b.highestDailyRunouts, b.highestStreak, b.vcash));
 
     receive(proto::mSG_INVITES_RECEIVE, concat({str("1001"), i32(1250), i32(3), i32(4)}));
     EXPECT_EQ(chatLines(), (std::vector<std::string>{"Thanks for inviting 3 friends. Received $3 vCash|a75e00",
                                                      "You now have $12.5 vCash|a75e00"}));
+    EXPECT_EQ(remaining.vCash_target, 1250);
+    EXPECT_EQ(remaining.friendscount_tf->text(), "Friends: 0\nInvites Sent: 4 (max. 200)");
+    Program::lobbyCtrl.reset();
+    Program::gameCtrl.reset();
 }
 
 TEST_F(IncomingRoom, AvatarDataReachesTheRecordAndTheList) {
@@ -506,6 +541,6 @@ TEST_F(IncomingRoom, AvatarDataReachesTheRecordAndTheList) {
     receive(proto::mSG_USER_DETAILS, bob.bytes());
     receive(proto::mSG_AVATAR_DATA_RECEIVE, concat({str("2002"), i32(12)}));
     EXPECT_EQ(real->m_users->AvatarData("2002"), 12);
-    EXPECT_TRUE(calls.called("UpdatePlayerAvatar(2002)"));
+    EXPECT_TRUE(trace.contains("UpdateAvatar, m_uid: 2002"));
     EXPECT_TRUE(trace.contains("Updating Avatar Data - uid: 2002, avatarData: 12"));
 }
