@@ -4,11 +4,13 @@
 // the chat's friends bar. The lobby's own widgets (its board, the player list, the rankings,
 // the shown player, the table screen's remaining-games panel) the handlers reach through the
 // lobby's context; app implements these hooks (ProgramHooks); tests script what they watch.
+#include "comms/ChatLogHooks.h"
+
 #include <string>
 
-class LobbyHooks {
+class LobbyHooks : public virtual ChatLogHooks {
 public:
-    virtual ~LobbyHooks() = default;
+    ~LobbyHooks() override = default;
 
     // -- the chat history --------------------------------------------------------------------------
     // A line in the chat history with its options (CMessageCtrl.Message).
@@ -18,9 +20,6 @@ public:
     void RoomLine(const std::string& text, const std::string& colour) {
         RoomMessage(text, colour, true, false, true, 14);
     }
-    // The chat log's lines of a user's arrival and departure.
-    virtual std::string ArrivalLine(const std::string& name) = 0;
-    virtual std::string DepartureLine(const std::string& name) = 0;
     // The slot of the open instant-message window with that user, -1 when none (CIMCtrl.GetIdx).
     virtual int IMWindowOf(const std::string& uid) = 0;
 

@@ -1,10 +1,13 @@
 #include "money/MoneyArea.h"
 
 #include "base/Geometry.h"
+#include "base/LocalPlayer.h"
 #include "kit/Trace.h"
 #include "money/CBet.h"
 #include "money/CBetAward.h"
 #include "money/CBetCtrl.h"
+#include "money/CClothChanger.h"
+#include "money/CCueChanger.h"
 #include "money/CProposeBetDlg.h"
 #include "money/CShop.h"
 #include "money/MoneyContext.h"
@@ -184,3 +187,24 @@ void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
 }
 
 bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
+
+namespace {
+
+// The stored choice is set on all three of the page's indexes first, so the page shows it
+// without a step towards it.
+void showStoredChoice(CShopChanger* page, int item) {
+    if (!page) return;
+    page->index = item;
+    page->select_target = item;
+    page->index_selected = item;
+    page->SetDefault(item);
+}
+
+} // namespace
+
+void MoneyArea::ShowLoggedInPlayer() {
+    CShop* shop = ctx_.game ? ctx_.game->shopDlg.get() : nullptr;
+    if (!shop) return;
+    showStoredChoice(shop->_cueChanger.get(), ctx_.local.cue);
+    showStoredChoice(shop->_clothChanger.get(), ctx_.local.cloth);
+}

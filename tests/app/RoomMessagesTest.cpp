@@ -16,19 +16,44 @@
 #include "comms/Profile.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/LobbyHandlers.h"
+#include "base/DisplaySettings.h"
+#include "chat/CColorPicker.h"
+#include "comms/CConnectCtrl.h"
+#include "kit/Browser.h"
+#include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGamesRemaining.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/LobbyForTable.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/Rankings.h"
+#include "lobby/CRakeItIn.h"
 #include "lobby/playerList/CPlayerList.h"
+#include "money/CClothChanger.h"
+#include "money/CCueChanger.h"
+#include "money/CShop.h"
+#include "session/CFacebook.h"
+#include "session/CSession.h"
+#include "session/FacebookClient.h"
+#include "session/SocialUrls.h"
+#include "table/CPlayer.h"
+#include "table/CTableSetup.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace commstest;
 
 namespace {
+
+// The social network's client: keeps the token each request is asked with; answers none.
+class RecordingGraph : public FacebookClient {
+public:
+    std::vector<std::optional<std::string>> tokens;
+    void login(int, const std::vector<std::string>&, std::function<void()>, std::function<void()>, Failure) override {}
+    void get(const std::string&, Success, const std::string&, Failure) override { tokens.push_back(accessToken); }
+};
 
 struct LoginFields {
     std::int32_t idx = 42;
@@ -75,6 +100,14 @@ protected:
 
 TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) {
     Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    CGameCtrl& game = *Program::gameCtrl;
+    game.CreateSetupDlg();
+    // The lobby screen's board and profile panel, as its layout on the stage makes them.
+    Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(programAreas().lobby);
+    CLobbyCtrl& lobbyScreen = *Program::lobbyCtrl;
+    lobbyScreen.dailyRunoutsBoard = std::make_shared<CDailyRunoutsBoard>(programAreas().lobby);
+    lobbyScreen.lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(&lobbyScreen, 300, 300, false);
+    ASSERT_FALSE(lobbyScreen.lobbyProfileDisp->_gamePractice_spr->visible());
     LoginFields f;
     f.settings = 1039;  // 0x40F
     receive(proto::mSG_LOGIN_RESULT, f.bytes());
@@ -106,12 +139,29 @@ TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) 
     EXPECT_EQ(lines[4].rfind("Ann logged in Green Room at ", 0), 0u) << lines[4];
     EXPECT_EQ(lines.size(), 5u);
 
-    const std::vector<std::string> expected = {
-        "ResetSetupDialog(3,2,1,true)", "UpdateLobbyName(Green Room)", "UpdateChatColour(3368601)",
-        "UpdateImageUrl(1001,,)", "CreateRakeItInDlg(6,0)", "AddPlayer(1001)", "UpdateVCash", "UpdateFriendsStats",
-        "SetDefaultCue(2)", "SetDefaultCloth(1)", "UpdateAllTables", "ShowGameSearch(true)", "ShowPractice(true)",
-        "DestroyConnectStatus"};
-    EXPECT_EQ(calls.calls, expected);
+    // Told once, then what each area shows of the player.
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"LocalPlayerLoggedIn(1001)", "DestroyConnectStatus"}));
+    EXPECT_EQ(game.tableSetupDlg->Displayed(), DisplaySettings::Unpack(1039));
+    EXPECT_EQ(Program::local.lobbyName, "Green Room");
+    EXPECT_EQ(lobbyScreen.dailyRunoutsBoard->lobbyName->text(), "Green Room");
+    EXPECT_EQ(Program::commonCtrl->colorPicker->color, 0x336699);
+    EXPECT_FALSE(calls.acceptedWhenLoggedIn) << "told before the protocol takes the login, so the server's own "
+                                                "colour is not sent back to it";
+    ASSERT_TRUE(Program::commonCtrl->rakeitinDlg);
+    EXPECT_EQ(Program::commonCtrl->rakeitinDlg->parent(), Program::commonCtrl.get());
+    EXPECT_EQ(std::count_if(game.m_player.begin(), game.m_player.end(),
+                            [](const auto& p) { return p && p->m_bStatus && p->m_fbUID == "1001"; }),
+              1);
+    ASSERT_TRUE(game.gamesremaining);
+    EXPECT_EQ(game.gamesremaining->vCash_target, 2500);
+    EXPECT_EQ(game.gamesremaining->friendscount_tf->text(), "Friends: 0\nInvites Sent: 6 (max. 200)");
+    ASSERT_TRUE(game.shopDlg);
+    EXPECT_EQ(game.shopDlg->_cueChanger->index_selected, 2);
+    EXPECT_EQ(game.shopDlg->_cueChanger->select_target, 2);
+    EXPECT_EQ(game.shopDlg->_clothChanger->index_selected, 1);
+    EXPECT_EQ(game.shopDlg->_clothChanger->select_target, 1);
+    EXPECT_TRUE(lobbyScreen.lobbyProfileDisp->_gamePractice_spr->visible());
+    Program::lobbyCtrl.reset();
     Program::gameCtrl.reset();
 }
 
@@ -173,18 +223,35 @@ TEST_F(IncomingRoom, AFailedLoginShowsTheReasonAndStaysLoggedOut) {
 }
 
 TEST_F(IncomingRoom, LoginTypeThreeWaitsForTheAccessTokenWhichGetsThroughBeforeLogin) {
+    // The shared controller's social login, with a recording network client and page opener.
+    CFacebook& social = *Program::commonCtrl->sessionCtrl->facebookSession;
+    auto graph = std::make_shared<RecordingGraph>();
+    social.setClient(graph);
+    std::vector<std::string> opened;
+    const kit::BrowserOpener previous =
+        kit::setBrowserOpener([&](const std::string& url, const std::string&) { opened.push_back(url); });
+
     LoginFields f;
     f.loginType = 3;
     receive(proto::mSG_LOGIN_RESULT, f.bytes());
     EXPECT_FALSE(real->bLoggedIn);
-    EXPECT_EQ(calls.calls, std::vector<std::string>{"LoginGetAccessToken(42)"});
+    EXPECT_TRUE(calls.calls.empty());
+    // The sign-in page opens for the server's index of the user, and the login waits for it.
+    const CConnectCtrl& connection = *Program::commonCtrl->mConnectCtrl;
+    EXPECT_EQ(opened, std::vector<std::string>{SocialUrls::OAuthDialog(
+                          SocialUrls::State(42, connection.m_gHost.value_or(""), connection.m_gPort))});
+    EXPECT_TRUE(social.bAwaitingToken);
     EXPECT_EQ(slot(0).idx, -1);
     EXPECT_TRUE(chatLines().empty());
 
     receive(proto::mSG_ACCESSTOKEN_RECEIVE, concat({str("1001"), str("tok-SECRET-123")}));
-    EXPECT_TRUE(calls.called("JoinWithFacebook(tok-SECRET-123,true)"));
+    EXPECT_FALSE(social.bAwaitingToken);
+    EXPECT_EQ(social.debugAccessToken, "tok-SECRET-123");
+    ASSERT_EQ(graph->tokens.size(), 1u) << "the player's own details asked with the token";
+    EXPECT_EQ(graph->tokens[0], "tok-SECRET-123");
     for (const auto& line : trace.lines) EXPECT_EQ(line.find("tok-SECRET-123"), std::string::npos) << line;
     EXPECT_TRUE(trace.contains("mSG_ACCESSTOKEN_RECEIVE - uid: 1001, accesstoken: <hidden>"));
+    kit::setBrowserOpener(previous);
 }
 
 TEST_F(IncomingRoom, ALoginResultCutShortKeepsWhatItAppliedAndTraces) {
@@ -371,7 +438,8 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         // The lobby's own view of the player, with no widgets of its own.
         auto me = std::make_shared<Profile>();
         me->fbUID = c.me;
-        LocalPlayer where{c.table};
+        LocalPlayer where;
+        where.tableIdx = c.table;
         LobbyWidgets widgets;
         const LobbyContext& program = programAreas().lobby;
         LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, where, me,
