@@ -36,7 +36,6 @@ std::string myUid(const LobbyContext& lobby) { return lobby.me ? lobby.me->fbUID
 // In a details record an avatar of 1024 is the server's way of writing the first avatar.
 int detailsAvatar(int avatarData) { return avatarData == 1024 ? 1 : avatarData; }
 
-// A user's table is a table of the room or -1; a record naming any other is not taken.
 // The table screen's remaining-games panel shows the local record's cash and invitations; it
 // reads them again whenever the server sends a figure that may have changed.
 CGamesRemaining* remainingPanel(const LobbyContext& lobby) {
@@ -51,6 +50,7 @@ void refreshShownProfile(const LobbyContext& lobby, const std::string& uid) {
         panel->UpdateStats();
 }
 
+// A user's table is a table of the room or -1; a record naming any other is not taken.
 bool TableInRange(const proto::UserRecord& r, const char* method) {
     if (r.tableIdx >= -1 && r.tableIdx < proto::NUM_TABLES) return true;
     trace(method, "user " + r.uid + " at table " + std::to_string(r.tableIdx) + " out of range; record ignored");
