@@ -14,7 +14,6 @@
 #include "chat/ChatContext.h"
 #include "comms/CProfile.h"
 #include "comms/Profile.h"
-#include "comms/Users.h"
 #include "kit/Trace.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CLevel.h"
@@ -27,6 +26,7 @@
 #include "money/CCueChanger.h"
 #include "money/CShop.h"
 #include "money/MoneyArea.h"
+#include "proto/RoomMessages.h"
 #include "table/CGameCtrl.h"
 #include "table/CTable.h"
 
@@ -46,14 +46,12 @@ void ProgramHooks::SetDisplaySettings(const DisplaySettings& display) {
     Program::g_graphicsTextures = display.textures;
 }
 
-void ProgramHooks::LocalPlayerLoggedIn(const std::string& uid) {
+void ProgramHooks::LocalPlayerLoggedIn(const proto::LoginResult& login) {
     Areas& areas = *areas_;
-    ShowLoggedInPlayer(areas.lobby, uid);
+    ShowLoggedInPlayer(areas.lobby, login);
     areas.chatArea().ShowLoggedInPlayer();
     areas.moneyArea->ShowLoggedInPlayer();
-    const Users* users = areas.lobby.users();
-    const User* me = users ? users->slot(users->GetUserIdxFromUID(uid)) : nullptr;
-    if (Program::commonCtrl && me) Program::commonCtrl->CreateRakeItInDlg(me->invites_sent, 0);
+    if (Program::commonCtrl) Program::commonCtrl->CreateRakeItInDlg(login.invites_sent, 0);
 }
 
 // -- the chat history and the chat log --------------------------------------------------------------

@@ -26,7 +26,7 @@ public:
     void SetDisplaySettings(const DisplaySettings& display) override;
     // Each area that shows the player takes what it shows of him; the shared controller opens
     // its how-to-play pop-up.
-    void LocalPlayerLoggedIn(const std::string& uid) override;
+    void LocalPlayerLoggedIn(const proto::LoginResult& login) override;
 
     // -- the chat history and the chat log ---------------------------------------------------
     void RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,

@@ -1,7 +1,6 @@
 #include "lobby/LobbyLogin.h"
 
 #include "comms/Profile.h"
-#include "comms/Users.h"
 #include "lobby/CDailyRunoutsBoard.h"
 #include "lobby/CGamesRemaining.h"
 #include "lobby/CLobbyCtrl.h"
@@ -9,17 +8,16 @@
 #include "lobby/LobbyContext.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
+#include "proto/RoomMessages.h"
 #include "table/CGameCtrl.h"
 
-void ShowLoggedInPlayer(LobbyContext& lobby, const std::string& uid) {
+#include <string>
+
+void ShowLoggedInPlayer(LobbyContext& lobby, const proto::LoginResult& login) {
     const Profile* me = lobby.me.get();
-    const Users* users = lobby.users();
-    const User* record = users ? users->slot(users->GetUserIdxFromUID(uid)) : nullptr;
+    const std::string& uid = login.uid;
     if (CPlayerList* list = lobby.widgets.playerList.get()) {
-        // The sex and the picture are the profile's: the login result carries neither.
-        if (record)
-            list->Add(uid, record->idx, record->name, record->rating, record->vcash, record->level,
-                      me ? me->fbSex : "", -1);
+        list->Add(uid, login.idx, login.name, login.rating, login.vcash, login.level, me ? me->fbSex : "", -1);
         const std::string picture = me ? me->fbImageURL : std::string();
         list->UpdateImageUrl(uid, picture, picture);
     }

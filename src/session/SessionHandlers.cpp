@@ -106,7 +106,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
     if (session.game) session.game->AddPlayer(uid);
     // Before the protocol takes the login as accepted: what the restored choices set (the chat
     // colour) is the server's own and goes back to it only when the player changes it.
-    hooks.LocalPlayerLoggedIn(uid);
+    hooks.LocalPlayerLoggedIn(r);
     c.AcceptLogin();
 
     // The social-network share offer of a new member has nothing to reach on the desktop.

@@ -9,6 +9,9 @@
 #include <string>
 
 struct DisplaySettings;
+namespace proto {
+struct LoginResult;
+}
 
 class SessionHooks : public virtual ChatLogHooks {
 public:
@@ -16,8 +19,8 @@ public:
 
     // The display options the login restores become the program's (with the PC's controls).
     virtual void SetDisplaySettings(const DisplaySettings& display) = 0;
-    // The server accepted the login of the local player, stored under uid among the room's
-    // users, with his profile and his restored choices (LocalPlayer) written: whoever shows
-    // him, his figures or his choices shows them now.
-    virtual void LocalPlayerLoggedIn(const std::string& uid) = 0;
+    // The server accepted the login (its result, as sent): the local player's record is stored
+    // among the room's users and his profile and restored choices (LocalPlayer) are written, so
+    // whoever shows him, his figures or his choices shows them now.
+    virtual void LocalPlayerLoggedIn(const proto::LoginResult& login) = 0;
 };

@@ -52,10 +52,10 @@ public:
 
     int IMWindowOf(const std::string&) override { return imWindow; }
     // Noted, then answered as the program answers it: the tests see what each area shows.
-    void LocalPlayerLoggedIn(const std::string& uid) override {
-        note("LocalPlayerLoggedIn(" + uid + ")");
+    void LocalPlayerLoggedIn(const proto::LoginResult& login) override {
+        note("LocalPlayerLoggedIn(" + login.uid + ")");
         acceptedWhenLoggedIn = Program::clientShell && Program::clientShell->bLoggedIn;
-        ProgramHooks::LocalPlayerLoggedIn(uid);
+        ProgramHooks::LocalPlayerLoggedIn(login);
     }
     void UpdateRatingByIdx(int i, int r) override {
         note("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(r) + ")");

@@ -185,6 +185,20 @@ TEST_F(IncomingRoom, TheNameAndUidTheServerGivesAreThePlayersOwn) {
     EXPECT_EQ(line->rfind("Joined table 3 at ", 0), 0u) << *line;
 }
 
+// A record of the player the users table still holds (a connection lost and made again) is
+// not what his row shows: the row is the login result's.
+TEST_F(IncomingRoom, TheListRowOfALoginIsTheResultsNotAnOlderRecord) {
+    real->m_users->AddUser("Ann", 1, "1001", -1, -1, 1200, 1000, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001, 1200, 0, 0, 0,
+                           1, 1);
+    LoginFields f;
+    receive(proto::mSG_LOGIN_RESULT, f.bytes());
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].idx, 42);
+    EXPECT_EQ(rows()[0].rating, 1250);
+    EXPECT_EQ(rows()[0].vcash, 2500);
+    EXPECT_EQ(rows()[0].level, 7);
+}
+
 TEST_F(IncomingRoom, LoginExtrasFollowTheBonusAndTheNewMemberMark) {
     struct Case {
         const char* what;
