@@ -45,7 +45,7 @@ Areas::Areas()
                                                         Program::utils});
     tableMessages = std::make_unique<TableScreenMessages>(*table);
     sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines);
-    hooks = std::make_unique<ProgramHooks>();
+    hooks = std::make_unique<ProgramHooks>(*this);
 }
 
 Areas::~Areas() = default;
@@ -55,3 +55,5 @@ SessionContext& Areas::session() { return sessionWiring_->context; }
 ChatContext& Areas::chat() { return chatWiring_->context; }
 
 TableChatNeeds& Areas::chatOnTable() { return chatWiring_->area; }
+
+ChatArea& Areas::chatArea() { return chatWiring_->area; }

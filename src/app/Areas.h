@@ -18,6 +18,7 @@ struct TableContext;
 class TableScreenMessages;
 class TableWiring;
 // Session and chat.
+class ChatArea;
 class ChatWiring;
 class SessionWiring;
 struct ChatContext;
@@ -68,6 +69,7 @@ public:
     ChatContext& chat();
     // The chat's own object as the table screen meets it.
     TableChatNeeds& chatOnTable();
+    ChatArea& chatArea();
 
     // -- what the protocol's message handlers ask of the program -----------------------------
     std::unique_ptr<ProgramHooks> hooks;

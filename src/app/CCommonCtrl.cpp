@@ -74,6 +74,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
                                               static_cast<const TableDialogs::HelpCover&>(*this))),
       myTableIdx(Program::local.tableIdx),
       lobbyWidgetsKept(areas_.lobbyWidgets),
+      myLobbyName(Program::local.lobbyName),
       cueBallGrab(Program::cueBallHeld),
       joinTableDlg(dialogs_->joinTableDlg),
       proposeBetDlg(money().proposeBetDlg),
@@ -84,8 +85,10 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
       betStars(money().betStars),
       noticeDlg(dialogs_->noticeDlg) {
     // A new shared controller starts in the lobby with the cue ball free, as the one it
-    // replaces did, and its dialogs are the ones the areas reach.
+    // replaces did, and with no lobby named until its login names one; its dialogs are the
+    // ones the areas reach.
     myTableIdx = LocalPlayer::kLobby;
+    myLobbyName.clear();
     cueBallGrab = false;
     view_ = std::make_shared<SharedView>(
         SharedView{*this, screenDisplay, _clothFilter, _clothColorTransform, profileData, fps, bShowAdded});

@@ -70,7 +70,8 @@ public:
     // while this controller lives, even past the program's areas.
     const std::shared_ptr<LobbyWidgets> lobbyWidgetsKept;
     LobbyWidgets& lobbyWidgets = *lobbyWidgetsKept;
-    std::string myLobbyName;
+    // The lobby the login named: the program's one LocalPlayer value.
+    std::string& myLobbyName;
     std::shared_ptr<CScreenDisplay> screenDisplay;
     std::shared_ptr<CConnectCtrl> mConnectCtrl;        // the connection control
     std::shared_ptr<CDisconnectCtrl> mDisconnectCtrl;  // the lost-connection overlay, or null

@@ -15,7 +15,7 @@ SessionWiring::SessionWiring(ChatLines& lines)
               Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
               Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
               Program::clientShell,     Program::postPopup,       Program::_contentLayer,
-              *this} {}
+              *this,                    Program::local} {}
 
 void SessionWiring::Start() { Main::start(); }
 

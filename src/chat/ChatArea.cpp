@@ -8,6 +8,7 @@
 #include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
+#include "base/LocalPlayer.h"
 #include "kit/Stage.h"
 
 void ChatArea::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
@@ -67,4 +68,8 @@ void ChatArea::PlaceChatOnTable(double tableViewHeight) {
 void ChatArea::PlaceChatInLobby() {
     if (CIMCtrl* im = ctx_.objects.conversations) im->Resize(false);
     if (CSendEdit* input = ctx_.needs.SendEdit()) input->Resize();
+}
+
+void ChatArea::ShowLoggedInPlayer() {
+    if (CColorPicker* picker = ctx_.objects.picker) picker->UpdateColor(ctx_.local.chatColour);
 }

@@ -21,6 +21,9 @@ public:
     void PlaceChatOnTable(double tableViewHeight) override;
     void PlaceChatInLobby() override;
 
+    // The login restored the local player's chat colour: the picker takes it as the one in use.
+    void ShowLoggedInPlayer();
+
 private:
     ChatContext& ctx_;
 };

@@ -9,13 +9,18 @@
 #include "comms/Profile.h"
 #include "comms/Users.h"
 #include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CGamesRemaining.h"
 #include "lobby/CListProfileDisp.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/Rankings.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "proto/Room.h"
 #include "proto/RoomMessages.h"
+#include "table/CGameCtrl.h"
+#include "table/TableContext.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,6 +36,20 @@ std::string myUid(const LobbyContext& lobby) { return lobby.me ? lobby.me->fbUID
 // In a details record an avatar of 1024 is the server's way of writing the first avatar.
 int detailsAvatar(int avatarData) { return avatarData == 1024 ? 1 : avatarData; }
 
+// The table screen's remaining-games panel shows the local record's cash and invitations; it
+// reads them again whenever the server sends a figure that may have changed.
+CGamesRemaining* remainingPanel(const LobbyContext& lobby) {
+    return lobby.game ? lobby.game->gamesremaining.get() : nullptr;
+}
+
+// The lobby's profile panel, when it shows that user, shows his record as it now stands.
+void refreshShownProfile(const LobbyContext& lobby, const std::string& uid) {
+    const CProfile* shown = lobby.widgets.profileData.get();
+    if (!shown || shown->friendUID != uid) return;
+    if (CLobbyProfileDisp* panel = lobby.lobbyCtrl ? lobby.lobbyCtrl->lobbyProfileDisp.get() : nullptr)
+        panel->UpdateStats();
+}
+
 // A user's table is a table of the room or -1; a record naming any other is not taken.
 bool TableInRange(const proto::UserRecord& r, const char* method) {
     if (r.tableIdx >= -1 && r.tableIdx < proto::NUM_TABLES) return true;
@@ -38,7 +57,7 @@ bool TableInRange(const proto::UserRecord& r, const char* method) {
     return false;
 }
 
-void StoreUserRecord(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, const proto::UserRecord& r) {
+void StoreUserRecord(const MessageContext& c, LobbyContext& lobby, const proto::UserRecord& r) {
     if (!TableInRange(r, "StoreUserRecord")) return;
     // A record that changed replaces the one already held, in the users table and in the
     // player list, so neither keeps a stale copy nor fills up with repeats.
@@ -55,9 +74,10 @@ void StoreUserRecord(const MessageContext& c, LobbyContext& lobby, LobbyHooks& h
     // Every other panel that shows this user's figures shows the record the server just sent:
     // after a change of his cash (stakes taken or given back, a purchase) no screen keeps the
     // figure from before.
-    if (r.uid == myUid(lobby)) hooks.LocalCashChanged();
+    if (r.uid == myUid(lobby))
+        if (CGamesRemaining* panel = remainingPanel(lobby)) panel->UpdateVCash();
+    refreshShownProfile(lobby, r.uid);
     if (const CProfile* shown = lobby.widgets.profileData.get()) {
-        if (shown->friendUID == r.uid) hooks.ShownProfileChanged();
         // The card the player list shows for the row under the pointer.
         if (shown->mouseoverUID == r.uid)
             if (CListProfileDisp* card = lobby.widgets.listProfileDisp.get()) card->UpdateStats();
@@ -96,36 +116,38 @@ void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks&
     if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
 }
 
-void ReceiveUserDetails(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveUserDetails(const MessageContext& c, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
     proto::UserRecord r = proto::UserRecord::Read(msg);
     r.avatarData = detailsAvatar(r.avatarData);
     trace("ReceiveUserDetails",
           "Add User - uid: " + r.uid + ", name: " + r.name + ", loginType: " + std::to_string(r.loginType));
-    StoreUserRecord(c, lobby, hooks, r);
+    StoreUserRecord(c, lobby, r);
 }
 
-void ReceiveUserDetailsGroup(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveUserDetailsGroup(const MessageContext& c, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
     trace("ReceiveUserDetailsGroup", "mSG_USER_DETAILS_GRP");
     const std::int32_t count = proto::UserDetailsGroup::ReadCount(msg);
     // Each record is read whole before it is stored; a cut record ends the group there.
     for (std::int32_t i = 0; i < count; ++i) {
         proto::UserRecord r = proto::UserRecord::Read(msg);
         r.avatarData = detailsAvatar(r.avatarData);
-        StoreUserRecord(c, lobby, hooks, r);
+        StoreUserRecord(c, lobby, r);
     }
 }
 
 // The panel is made before the rows are read, and each whole row goes in as it is read: a
 // message cut inside its rows ends here with the rows before the cut shown.
-void ReceiveRankData(const MessageContext&, LobbyContext&, LobbyHooks& hooks, MyByteArray& msg) {
+// At a table the panel follows the table screen's own sizing (centred over a table that sizes
+// itself to the window).
+void ReceiveRankData(const MessageContext&, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
     std::int32_t count = 0;
     const proto::RankData m = proto::RankData::ReadHead(msg, count);
     trace("ReceiveRankData", "mSG_RANK_DATA_RECEIEVE");
-    hooks.CreateRankingsDlg();
+    lobby.widgets.CreateRankingsDlg(lobby.game && lobby.game->context().autoSize);
     for (std::int32_t i = 0; i < count; ++i) {
         const proto::RankData::Row row = proto::RankData::Row::Read(msg);
         const std::int32_t rank = wrappingAdd(m.first, static_cast<std::int64_t>(i) + 1);
-        hooks.RankingsAdd(rank, row.name, row.value, rank == m.mine);
+        if (Rankings* panel = lobby.widgets.rankingsDlg.get()) panel->Add(rank, row.name, row.value, rank == m.mine);
     }
 }
 
@@ -168,19 +190,21 @@ void ReceiveInvites(const MessageContext& c, LobbyContext& lobby, LobbyHooks& ho
                    "a75e00");
         hooks.RoomLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
     }
-    hooks.LocalCashChanged();
-    hooks.FriendsStatsChanged();
-    if (const CProfile* shown = lobby.widgets.profileData.get(); shown && shown->friendUID == uid) hooks.ShownProfileChanged();
+    if (CGamesRemaining* panel = remainingPanel(lobby)) {
+        panel->UpdateVCash();
+        panel->UpdateFriendsStats();
+    }
+    refreshShownProfile(lobby, uid);
 }
 
-void ReceiveAvatarData(const MessageContext& c, LobbyContext&, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveAvatarData(const MessageContext& c, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
     const proto::UserNumber m = proto::UserNumber::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t avatarData = m.value;
     trace("ReceiveAvatarData",
           "Updating Avatar Data - uid: " + uid + ", avatarData: " + std::to_string(avatarData));
     c.users().UpdateAvatar(uid, avatarData);
-    hooks.UpdatePlayerAvatar(uid);
+    if (CPlayerList* list = lobby.widgets.playerList.get()) list->UpdateAvatar(uid);
 }
 
 void ReceiveSearchStatus(const MessageContext& c, LobbyContext&, LobbyHooks&, MyByteArray& msg) {

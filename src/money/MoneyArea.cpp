@@ -1,6 +1,7 @@
 #include "money/MoneyArea.h"
 
 #include "base/Geometry.h"
+#include "base/LocalPlayer.h"
 #include "kit/Trace.h"
 #include "money/CBet.h"
 #include "money/CBetAward.h"
@@ -216,4 +217,25 @@ void MoneyArea::ItemChosen(Shelf shelf, int item) {
     // The item is in use now, bought or only chosen: the page has nothing left to sell for it.
     page->index_selected = item;
     page->button_spr->setVisible(false);
+}
+
+namespace {
+
+// The stored choice is set on all three of the page's indexes first, so the page shows it
+// without a step towards it.
+void showStoredChoice(CShopChanger* page, int item) {
+    if (!page) return;
+    page->index = item;
+    page->select_target = item;
+    page->index_selected = item;
+    page->SetDefault(item);
+}
+
+} // namespace
+
+void MoneyArea::ShowLoggedInPlayer() {
+    CShop* shop = ctx_.game ? ctx_.game->shopDlg.get() : nullptr;
+    if (!shop) return;
+    showStoredChoice(shop->_cueChanger.get(), ctx_.local.cue);
+    showStoredChoice(shop->_clothChanger.get(), ctx_.local.cloth);
 }

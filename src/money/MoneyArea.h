@@ -48,6 +48,11 @@ public:
     // A layer that goes lets go of what lies on it.
     void ReleaseLayer(const kit::Sprite& layer);
 
+    // ---- the login ---------------------------------------------------------------------------------
+    // The login restored the cue and the cloth the player plays with: the store's two pages show
+    // them as the stored choice.
+    void ShowLoggedInPlayer();
+
     std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
     std::shared_ptr<CBetAward> betAward;            // the running award, or null
     std::shared_ptr<kit::Sprite> betStars;          // the sparkle layer, or null

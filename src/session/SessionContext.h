@@ -16,6 +16,7 @@ class CProfile;
 class CSession;
 class CPostPopUp;
 class ChatLines;
+struct LocalPlayer;
 class CTitlePage;
 class Shell;
 class FBSession;
@@ -56,6 +57,8 @@ struct SessionContext {
     // The layer the pop-up panels go on; none before start-up.
     const std::shared_ptr<kit::Sprite>& contentLayer;
     SessionNeeds& needs;
+    // Where the player is and the choices his login restores: the login's handler writes them.
+    LocalPlayer& local;
 
     // The shared controller's login object, connection control and shown profile while it
     // lives (CSession::Share); none before it made them.

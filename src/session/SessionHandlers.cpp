@@ -2,6 +2,7 @@
 #include "session/SessionHandlers.h"
 
 #include "base/DisplaySettings.h"
+#include "base/LocalPlayer.h"
 #include "base/NumberText.h"
 #include "comms/ConnectionEvents.h"
 #include "comms/MessageContext.h"
@@ -9,13 +10,22 @@
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
 #include "comms/ChatLines.h"
+#include "session/CFacebook.h"
 #include "session/CPostPopUp.h"
+#include "session/CSession.h"
 #include "session/SessionContext.h"
 #include "session/SessionHooks.h"
+#include "table/CGameCtrl.h"
+#include "table/CTableSetup.h"
 
 using namespace messages;
 
 namespace {
+
+// The social-network login of the shared controller's login object; none before it is made.
+CFacebook* socialLogin(const SessionContext& session) {
+    return session.shared.session ? session.shared.session->facebookSession.get() : nullptr;
+}
 
 void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionContext& session,
                         MyByteArray& msg) {
@@ -27,7 +37,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
         lines.Post(r.reason, "994400");
         c.connection().LoginAnswered(false);
         // A member login that cannot be served here puts the title page back.
-        if (hooks.LoginRefused(r.reason)) return;
+        if (CFacebook* login = socialLogin(session); login && login->LoginRefused(r.reason)) return;
         // A locked or full lobby would otherwise leave the player with nothing to do: the
         // lobby-selection window offers the others.
         c.connection().NoLobby();
@@ -48,7 +58,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
     trace("ReceiveLoginResult", "loginType: " + std::to_string(loginType));
     if (loginType == 3) {
         // The login finishes only when the access token comes back (id 211).
-        hooks.LoginGetAccessToken(idx);
+        if (CFacebook* login = socialLogin(session)) login->LoginGetAccessToken(idx);
         return;
     }
     lines.Post("loginType: " + std::to_string(loginType), "994400");
@@ -61,13 +71,14 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
 
     const DisplaySettings display = DisplaySettings::Unpack(settings);
     hooks.SetDisplaySettings(display);
-    if (session.game)
-        hooks.ResetSetupDialog(display.detail, display.shadow, display.smoothing ? 1 : 0, display.textures);
+    if (CTableSetup* setup = session.game ? session.game->tableSetupDlg.get() : nullptr)
+        setup->ResetDisplay(display.detail, display.shadow, display.smoothing, display.textures);
 
-    const std::string& lobbyName = r.lobbyName;
-    hooks.SetMyLobbyName(lobbyName);
-    hooks.UpdateLobbyName(lobbyName);
-    hooks.UpdateChatColour(colour);
+    LocalPlayer& local = session.local;
+    local.lobbyName = r.lobbyName;
+    local.chatColour = colour;
+    local.cue = cueIdx;
+    local.cloth = clothIdx;
 
     const int slot = c.users().AddUser(name, idx, uid, -1, -1, rating, vcash, runouts, streak, wins, losses,
                                        highestStreak, invites_sent, level, level_progress, cueIdx, clothIdx, inventory,
@@ -83,11 +94,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
         me->fbName = name;
         if (!uid.empty()) me->fbUID = uid;
     }
-    const std::string& imageUrl = me ? me->fbImageURL : std::string();
-    trace("ReceiveLoginResult", "Update Image URL: uid: " + uid + ", fbImageURL: " + imageUrl);
-    hooks.PlayerListAdd(uid, idx, name, rating, vcash, level, me ? me->fbSex : "", -1);
-    hooks.UpdateImageUrl(uid, imageUrl, imageUrl);
-    hooks.ShowProfilePanel(uid);
+    trace("ReceiveLoginResult", "Update Image URL: uid: " + uid + ", fbImageURL: " + (me ? me->fbImageURL : ""));
 
     lines.Post("Welcome to Baizeline Game v" + session.clientVersion, "994400");
     lines.Post("You can start an Instant Message (IM) by Double tapping a User in the Player List", "005E85");
@@ -95,9 +102,11 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
     if (bonus >= 1)
         lines.Post("You received $" + NumberText::moneyText(bonus) + " vCash. Your next bonus will be in 12 hours.",
                    "BB5E25");
-    if (session.platform == "FLASH") hooks.CreateRakeItInDlg(invites_sent, 0);
-    lines.Post(hooks.GetLoginStr(name), "DD2222");
-    hooks.AddPlayer(uid);
+    lines.Post(hooks.ArrivalLine(name), "DD2222");
+    if (session.game) session.game->AddPlayer(uid);
+    // Before the protocol takes the login as accepted: what the restored choices set (the chat
+    // colour) is the server's own and goes back to it only when the player changes it.
+    hooks.LocalPlayerLoggedIn(r);
     c.AcceptLogin();
 
     // The social-network share offer of a new member has nothing to reach on the desktop.
@@ -107,23 +116,16 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
         CPostPopUp::Show(session, "Baizeline New User",
                          "Congratulations!! You are user number " + std::to_string(memberId) + " on Baizeline", 0);
     }
-    hooks.UpdateVCash();
-    hooks.UpdateFriendsStats();
-    hooks.SetDefaultCue(cueIdx);
-    hooks.SetDefaultCloth(clothIdx);
     // The cloth belongs to the slot the local player was just stored in, not to the server's
     // index of him (the two only agree by chance).
     if (slot != -1) c.users().ChangeCloth(slot, clothIdx);
-    hooks.UpdateAllTables();
-    hooks.ShowGameSearch(true);
-    hooks.ShowPractice(true);
     c.connection().LoginAnswered(true);
 }
 
-void ReceiveAccessToken(const MessageContext&, SessionHooks& hooks, MyByteArray& msg) {
+void ReceiveAccessToken(const MessageContext&, SessionContext& session, MyByteArray& msg) {
     const proto::AccessToken m = proto::AccessToken::Read(msg);
     trace("ReceiveAccessToken", "mSG_ACCESSTOKEN_RECEIVE - uid: " + m.uid + ", accesstoken: <hidden>");
-    hooks.JoinWithFacebook(m.token, true);
+    if (CFacebook* login = socialLogin(session)) login->JoinWithFacebook(m.token);
 }
 
 } // namespace
@@ -132,5 +134,5 @@ void RegisterSessionHandlers(const MessageContext& context, SessionHooks& hooks,
     context.On(proto::mSG_LOGIN_RESULT, [&hooks, &session](const MessageContext& c, MyByteArray& msg) {
         ReceiveLoginResult(c, hooks, session, msg);
     });
-    context.On(proto::mSG_ACCESSTOKEN_RECEIVE, hooks, ReceiveAccessToken);
+    context.On(proto::mSG_ACCESSTOKEN_RECEIVE, session, ReceiveAccessToken);
 }

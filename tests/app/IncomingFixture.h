@@ -29,7 +29,7 @@ namespace commstest {
 
 class IncomingHost : public RecordingHost, public ProgramHooks, public TableScreenHooks {
 public:
-    IncomingHost() {
+    IncomingHost() : ProgramHooks(programAreas()) {
         program = &AppCommsHost::instance();
         programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
                                            Program::clientSocket, Program::bLocal, *this});
@@ -37,6 +37,8 @@ public:
 
     std::vector<std::string> calls;
     int imWindow = -1;
+    // Whether the protocol had taken the login as accepted when the login was told.
+    bool acceptedWhenLoggedIn = false;
     bool myTurn = false;
     bool seatAvailable = true;
     std::map<int, std::optional<std::string>> seat0, seat1;
@@ -53,35 +55,11 @@ public:
     }
 
     int IMWindowOf(const std::string&) override { return imWindow; }
-    void LoginGetAccessToken(int idx) override { note("LoginGetAccessToken(" + std::to_string(idx) + ")"); }
-    void JoinWithFacebook(const std::string& token, bool flag) override {
-        note("JoinWithFacebook(" + token + "," + b(flag) + ")");
-    }
-    void ResetSetupDialog(int d, int s, int a, bool t) override {
-        note("ResetSetupDialog(" + std::to_string(d) + "," + std::to_string(s) + "," + std::to_string(a) + "," + b(t) +
-             ")");
-    }
-    void UpdateChatColour(int c) override { note("UpdateChatColour(" + std::to_string(c) + ")"); }
-    void UpdateLobbyName(const std::string& n) override { note("UpdateLobbyName(" + n + ")"); }
-    void CreateRakeItInDlg(int i, int t) override {
-        note("CreateRakeItInDlg(" + std::to_string(i) + "," + std::to_string(t) + ")");
-    }
-    void AddPlayer(const std::string& uid) override { note("AddPlayer(" + uid + ")"); }
-    void SetDefaultCue(int c) override { note("SetDefaultCue(" + std::to_string(c) + ")"); }
-    void SetDefaultCloth(int c) override { note("SetDefaultCloth(" + std::to_string(c) + ")"); }
-    void UpdateAllTables() override { note("UpdateAllTables"); }
-    void ShowGameSearch(bool s) override { note("ShowGameSearch(" + b(s) + ")"); }
-    void ShowPractice(bool s) override { note("ShowPractice(" + b(s) + ")"); }
-    void UpdateImageUrl(const std::string& uid, const std::string& u, const std::string& s) override {
-        note("UpdateImageUrl(" + uid + "," + u + "," + s + ")");
-    }
-    void UpdatePlayerAvatar(const std::string& uid) override { note("UpdatePlayerAvatar(" + uid + ")"); }
-    void UpdateVCash() override { note("UpdateVCash"); }
-    void UpdateFriendsStats() override { note("UpdateFriendsStats"); }
-    void ShownProfileChanged() override { note("UpdateProfileStats"); }
-    void CreateRankingsDlg() override { note("CreateRankingsDlg"); }
-    void RankingsAdd(int rank, const std::string& name, int value, bool hl) override {
-        note("RankingsAdd(" + std::to_string(rank) + "," + name + "," + std::to_string(value) + "," + b(hl) + ")");
+    // Noted, then answered as the program answers it: the tests see what each area shows.
+    void LocalPlayerLoggedIn(const proto::LoginResult& login) override {
+        note("LocalPlayerLoggedIn(" + login.uid + ")");
+        acceptedWhenLoggedIn = Program::clientShell && Program::clientShell->bLoggedIn;
+        ProgramHooks::LocalPlayerLoggedIn(login);
     }
     void UpdateRatingByIdx(int i, int r) override {
         note("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(r) + ")");

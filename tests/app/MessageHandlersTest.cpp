@@ -22,9 +22,8 @@
 namespace {
 
 TEST(MessageHandlers, EveryMessageTheServerSendsHasItsHandler) {
-    ProgramHooks hooks;
     Shell shell;
-    RegisterMessageHandlers(shell, hooks, programAreas());
+    RegisterMessageHandlers(shell, *programAreas().hooks, programAreas());
     for (const proto::IncomingMessage& m : proto::kIncomingMessages)
         EXPECT_TRUE(shell.HasHandler(m.id)) << m.id << " " << m.handler;
     // Numbers only the client sends, and numbers nobody sends, stay unknown.

@@ -16,14 +16,44 @@
 #include "comms/Profile.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/LobbyHandlers.h"
+#include "base/DisplaySettings.h"
+#include "chat/CColorPicker.h"
+#include "comms/CConnectCtrl.h"
+#include "kit/Browser.h"
+#include "lobby/CDailyRunoutsBoard.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/CLobbyProfileDisp.h"
+#include "lobby/LobbyForTable.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/Rankings.h"
+#include "lobby/CRakeItIn.h"
 #include "lobby/playerList/CPlayerList.h"
+#include "money/CClothChanger.h"
+#include "money/CCueChanger.h"
+#include "money/CShop.h"
+#include "session/CFacebook.h"
+#include "session/CSession.h"
+#include "session/FacebookClient.h"
+#include "session/SocialUrls.h"
+#include "table/CPlayer.h"
+#include "table/CTableSetup.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace commstest;
 
 namespace {
+
+// The social network's client: keeps the token each request is asked with; answers none.
+class RecordingGraph : public FacebookClient {
+public:
+    std::vector<std::optional<std::string>> tokens;
+    void login(int, const std::vector<std::string>&, std::function<void()>, std::function<void()>, Failure) override {}
+    void get(const std::string&, Success, const std::string&, Failure) override { tokens.push_back(accessToken); }
+};
 
 struct LoginFields {
     std::int32_t idx = 42;
@@ -45,6 +75,18 @@ class IncomingRoom : public IncomingFixture {
 protected:
     const CMessageCtrl& history() const { return *Program::commonCtrl->messageCtrl; }
     const std::vector<CPlayerListRow>& rows() const { return Program::commonCtrl->playerList->rows(); }
+    // The open rankings panel's rows as "rank,name,value,mine" (the player's own row is white).
+    std::vector<std::string> rankRows() const {
+        std::vector<std::string> out;
+        const Rankings* panel = Program::commonCtrl->rankingsDlg.get();
+        if (!panel) return out;
+        for (std::size_t i = 0; i < panel->ranks.size(); ++i) {
+            const bool mine = panel->names[i]->defaultTextFormat().color == 0xFFFFFFu;
+            out.push_back(panel->ranks[i]->text() + "," + panel->names[i]->text() + "," + panel->ratings[i]->text() +
+                          "," + (mine ? "true" : "false"));
+        }
+        return out;
+    }
     int occupiedSlotsOf(const std::string& uid) const {
         int n = 0;
         for (const User& u : real->m_users->users) n += u.idx != -1 && u.uid == uid;
@@ -58,6 +100,14 @@ protected:
 
 TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) {
     Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    CGameCtrl& game = *Program::gameCtrl;
+    game.CreateSetupDlg();
+    // The lobby screen's board and profile panel, as its layout on the stage makes them.
+    Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(programAreas().lobby);
+    CLobbyCtrl& lobbyScreen = *Program::lobbyCtrl;
+    lobbyScreen.dailyRunoutsBoard = std::make_shared<CDailyRunoutsBoard>(programAreas().lobby);
+    lobbyScreen.lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(&lobbyScreen, 300, 300, false);
+    ASSERT_FALSE(lobbyScreen.lobbyProfileDisp->_gamePractice_spr->visible());
     LoginFields f;
     f.settings = 1039;  // 0x40F
     receive(proto::mSG_LOGIN_RESULT, f.bytes());
@@ -89,12 +139,29 @@ TEST_F(IncomingRoom, AnAcceptedLoginStoresThePlayerInSlotZeroAndOpensTheFilter) 
     EXPECT_EQ(lines[4].rfind("Ann logged in Green Room at ", 0), 0u) << lines[4];
     EXPECT_EQ(lines.size(), 5u);
 
-    const std::vector<std::string> expected = {
-        "ResetSetupDialog(3,2,1,true)", "UpdateLobbyName(Green Room)", "UpdateChatColour(3368601)",
-        "UpdateImageUrl(1001,,)", "CreateRakeItInDlg(6,0)", "AddPlayer(1001)", "UpdateVCash", "UpdateFriendsStats",
-        "SetDefaultCue(2)", "SetDefaultCloth(1)", "UpdateAllTables", "ShowGameSearch(true)", "ShowPractice(true)",
-        "DestroyConnectStatus"};
-    EXPECT_EQ(calls.calls, expected);
+    // Told once, then what each area shows of the player.
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"LocalPlayerLoggedIn(1001)", "DestroyConnectStatus"}));
+    EXPECT_EQ(game.tableSetupDlg->Displayed(), DisplaySettings::Unpack(1039));
+    EXPECT_EQ(Program::local.lobbyName, "Green Room");
+    EXPECT_EQ(lobbyScreen.dailyRunoutsBoard->lobbyName->text(), "Green Room");
+    EXPECT_EQ(Program::commonCtrl->colorPicker->color, 0x336699);
+    EXPECT_FALSE(calls.acceptedWhenLoggedIn) << "told before the protocol takes the login, so the server's own "
+                                                "colour is not sent back to it";
+    ASSERT_TRUE(Program::commonCtrl->rakeitinDlg);
+    EXPECT_EQ(Program::commonCtrl->rakeitinDlg->parent(), Program::commonCtrl.get());
+    EXPECT_EQ(std::count_if(game.m_player.begin(), game.m_player.end(),
+                            [](const auto& p) { return p && p->m_bStatus && p->m_fbUID == "1001"; }),
+              1);
+    ASSERT_TRUE(game.gamesremaining);
+    EXPECT_EQ(game.gamesremaining->vCash_target, 2500);
+    EXPECT_EQ(game.gamesremaining->friendscount_tf->text(), "Friends: 0\nInvites Sent: 6 (max. 200)");
+    ASSERT_TRUE(game.shopDlg);
+    EXPECT_EQ(game.shopDlg->_cueChanger->index_selected, 2);
+    EXPECT_EQ(game.shopDlg->_cueChanger->select_target, 2);
+    EXPECT_EQ(game.shopDlg->_clothChanger->index_selected, 1);
+    EXPECT_EQ(game.shopDlg->_clothChanger->select_target, 1);
+    EXPECT_TRUE(lobbyScreen.lobbyProfileDisp->_gamePractice_spr->visible());
+    Program::lobbyCtrl.reset();
     Program::gameCtrl.reset();
 }
 
@@ -116,6 +183,20 @@ TEST_F(IncomingRoom, TheNameAndUidTheServerGivesAreThePlayersOwn) {
     const auto line = CChatLog::instance().GetJoinStr("Guest7", 2, -1);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->rfind("Joined table 3 at ", 0), 0u) << *line;
+}
+
+// A record of the player the users table still holds (a connection lost and made again) is
+// not what his row shows: the row is the login result's.
+TEST_F(IncomingRoom, TheListRowOfALoginIsTheResultsNotAnOlderRecord) {
+    real->m_users->AddUser("Ann", 1, "1001", -1, -1, 1200, 1000, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001, 1200, 0, 0, 0,
+                           1, 1);
+    LoginFields f;
+    receive(proto::mSG_LOGIN_RESULT, f.bytes());
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].idx, 42);
+    EXPECT_EQ(rows()[0].rating, 1250);
+    EXPECT_EQ(rows()[0].vcash, 2500);
+    EXPECT_EQ(rows()[0].level, 7);
 }
 
 TEST_F(IncomingRoom, LoginExtrasFollowTheBonusAndTheNewMemberMark) {
@@ -156,18 +237,35 @@ TEST_F(IncomingRoom, AFailedLoginShowsTheReasonAndStaysLoggedOut) {
 }
 
 TEST_F(IncomingRoom, LoginTypeThreeWaitsForTheAccessTokenWhichGetsThroughBeforeLogin) {
+    // The shared controller's social login, with a recording network client and page opener.
+    CFacebook& social = *Program::commonCtrl->sessionCtrl->facebookSession;
+    auto graph = std::make_shared<RecordingGraph>();
+    social.setClient(graph);
+    std::vector<std::string> opened;
+    const kit::BrowserOpener previous =
+        kit::setBrowserOpener([&](const std::string& url, const std::string&) { opened.push_back(url); });
+
     LoginFields f;
     f.loginType = 3;
     receive(proto::mSG_LOGIN_RESULT, f.bytes());
     EXPECT_FALSE(real->bLoggedIn);
-    EXPECT_EQ(calls.calls, std::vector<std::string>{"LoginGetAccessToken(42)"});
+    EXPECT_TRUE(calls.calls.empty());
+    // The sign-in page opens for the server's index of the user, and the login waits for it.
+    const CConnectCtrl& connection = *Program::commonCtrl->mConnectCtrl;
+    EXPECT_EQ(opened, std::vector<std::string>{SocialUrls::OAuthDialog(
+                          SocialUrls::State(42, connection.m_gHost.value_or(""), connection.m_gPort))});
+    EXPECT_TRUE(social.bAwaitingToken);
     EXPECT_EQ(slot(0).idx, -1);
     EXPECT_TRUE(chatLines().empty());
 
     receive(proto::mSG_ACCESSTOKEN_RECEIVE, concat({str("1001"), str("tok-SECRET-123")}));
-    EXPECT_TRUE(calls.called("JoinWithFacebook(tok-SECRET-123,true)"));
+    EXPECT_FALSE(social.bAwaitingToken);
+    EXPECT_EQ(social.debugAccessToken, "tok-SECRET-123");
+    ASSERT_EQ(graph->tokens.size(), 1u) << "the player's own details asked with the token";
+    EXPECT_EQ(graph->tokens[0], "tok-SECRET-123");
     for (const auto& line : trace.lines) EXPECT_EQ(line.find("tok-SECRET-123"), std::string::npos) << line;
     EXPECT_TRUE(trace.contains("mSG_ACCESSTOKEN_RECEIVE - uid: 1001, accesstoken: <hidden>"));
+    kit::setBrowserOpener(previous);
 }
 
 TEST_F(IncomingRoom, ALoginResultCutShortKeepsWhatItAppliedAndTraces) {
@@ -320,19 +418,12 @@ class ScriptedLobby : public LobbyHooks {
 public:
     std::vector<std::string> lines;
 
-    void RoomLine(const std::string& text, const std::string& colour) override { lines.push_back(text + "|" + colour); }
     void RoomMessage(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
         lines.push_back(text + "|" + colour);
     }
     std::string ArrivalLine(const std::string& name) override { return name + " in"; }
     std::string DepartureLine(const std::string& name) override { return name + " out"; }
     int IMWindowOf(const std::string&) override { return -1; }
-    void UpdatePlayerAvatar(const std::string&) override {}
-    void LocalCashChanged() override {}
-    void FriendsStatsChanged() override {}
-    void ShownProfileChanged() override {}
-    void CreateRankingsDlg() override {}
-    void RankingsAdd(int, const std::string&, int, bool) override {}
     void UpdateRatingByIdx(int, int) override {}
 };
 
@@ -361,7 +452,8 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         // The lobby's own view of the player, with no widgets of its own.
         auto me = std::make_shared<Profile>();
         me->fbUID = c.me;
-        LocalPlayer where{c.table};
+        LocalPlayer where;
+        where.tableIdx = c.table;
         LobbyWidgets widgets;
         const LobbyContext& program = programAreas().lobby;
         LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, where, me,
@@ -453,12 +545,16 @@ TEST_F(IncomingRoom, RankRowsCountFromTheFirstRankAndHighlightMine) {
     loggedInAs();
     receive(proto::mSG_RANK_DATA_RECEIEVE,
             concat({i32(10), i32(12), i32(3), str("a"), i32(90), str("b"), i32(80), str("c"), i32(70)}));
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"CreateRankingsDlg", "RankingsAdd(11,a,90,false)",
-                                                     "RankingsAdd(12,b,80,true)", "RankingsAdd(13,c,70,false)"}));
-    // A first rank at the top of the range wraps as the server's arithmetic does, no overflow.
-    calls.calls.clear();
+    const std::shared_ptr<Rankings> first = Program::commonCtrl->rankingsDlg;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), Program::commonCtrl.get());
+    EXPECT_EQ(rankRows(), (std::vector<std::string>{"11,a,90,false", "12,b,80,true", "13,c,70,false"}));
+    // A first rank at the top of the range wraps as the server's arithmetic does, no overflow;
+    // each message brings a fresh panel in place of the open one.
     receive(proto::mSG_RANK_DATA_RECEIEVE, concat({i32(INT32_MAX), i32(0), i32(1), str("z"), i32(1)}));
-    EXPECT_EQ(calls.calls.back(), "RankingsAdd(-2147483648,z,1,false)");
+    EXPECT_NE(Program::commonCtrl->rankingsDlg, first);
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_EQ(rankRows(), std::vector<std::string>{"-2147483648,z,1,false"});
 }
 
 TEST_F(IncomingRoom, DailyRunoutsAnnounceOnlyTheFirstRow) {
@@ -484,20 +580,41 @@ TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {
     UserFields bob;
     receive(proto::mSG_USER_DETAILS, bob.bytes());
     Program::commonCtrl->profileData->friendUID = "2002";
+    // The panels that show the figures: the table screen's remaining-games panel (the local
+    // record's) and the lobby's profile panel (the shown player's).
+    Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
+    programAreas().lobbyForTable->MakeGamesRemaining(*Program::gameCtrl);
+    const CGamesRemaining& remaining = *Program::gameCtrl->gamesremaining;
+    Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(programAreas().lobby);
+    Program::lobbyCtrl->lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(Program::lobbyCtrl.get(), 300, 300);
+    const CLobbyProfileDisp& shown = *Program::lobbyCtrl->lobbyProfileDisp;
 
+    const std::string friendsAsMade = remaining.friendscount_tf->text();
     receive(proto::mSG_INVITES_RECEIVE, concat({str("9999"), i32(1), i32(1), i32(1)}));
     EXPECT_TRUE(calls.calls.empty());
+    EXPECT_EQ(remaining.vCash_target, 0);
+    EXPECT_EQ(remaining.friendscount_tf->text(), friendsAsMade);
+    EXPECT_EQ(shown.statsValues->text(), "");
 
     receive(proto::mSG_INVITES_RECEIVE, concat({str("2002"), i32(800), i32(2), i32(12)}));
     const User& b = slot(real->m_users->GetUserIdxFromUID("2002"));
     EXPECT_EQ(b.vcash, 800);
     EXPECT_EQ(b.invites_sent, 12);
     EXPECT_TRUE(chatLines().empty());
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateVCash", "UpdateFriendsStats", "UpdateProfileStats"}));
+    EXPECT_TRUE(calls.calls.empty());
+    EXPECT_EQ(remaining.vCash_target, 1000) << "the local record's cash";
+    EXPECT_EQ(remaining.friendscount_tf->text(), "Friends: 0\nInvites Sent: 0 (max. 200)");
+    EXPECT_EQ(shown.statsValues->text(), CLobbyProfileDisp::StatsValues(b.rating, b.streak, b.runouts, b.wins, b.losses,
+                                                                         b.dailyRunouts, b.highestRating,
+                                                                         b.highestDailyRunouts, b.highestStreak, b.vcash));
 
     receive(proto::mSG_INVITES_RECEIVE, concat({str("1001"), i32(1250), i32(3), i32(4)}));
     EXPECT_EQ(chatLines(), (std::vector<std::string>{"Thanks for inviting 3 friends. Received $3 vCash|a75e00",
                                                      "You now have $12.5 vCash|a75e00"}));
+    EXPECT_EQ(remaining.vCash_target, 1250);
+    EXPECT_EQ(remaining.friendscount_tf->text(), "Friends: 0\nInvites Sent: 4 (max. 200)");
+    Program::lobbyCtrl.reset();
+    Program::gameCtrl.reset();
 }
 
 TEST_F(IncomingRoom, AvatarDataReachesTheRecordAndTheList) {
@@ -506,6 +623,6 @@ TEST_F(IncomingRoom, AvatarDataReachesTheRecordAndTheList) {
     receive(proto::mSG_USER_DETAILS, bob.bytes());
     receive(proto::mSG_AVATAR_DATA_RECEIVE, concat({str("2002"), i32(12)}));
     EXPECT_EQ(real->m_users->AvatarData("2002"), 12);
-    EXPECT_TRUE(calls.called("UpdatePlayerAvatar(2002)"));
+    EXPECT_TRUE(trace.contains("UpdateAvatar, m_uid: 2002"));
     EXPECT_TRUE(trace.contains("Updating Avatar Data - uid: 2002, avatarData: 12"));
 }

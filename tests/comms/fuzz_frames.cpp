@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
     auto shell = std::make_shared<Shell>();
     // Lasts as long as the handlers: the shell outlives this input, until the next reset.
-    static ProgramHooks hooks;
-    RegisterMessageHandlers(*shell, hooks, programAreas());
+    RegisterMessageHandlers(*shell, *programAreas().hooks, programAreas());
     shell->bLoggedIn = (mode & 1) != 0;
     Program::clientShell = shell;
     auto link = std::make_shared<MemoryLink>();

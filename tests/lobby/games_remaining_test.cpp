@@ -3,7 +3,6 @@
 // it starts or at a practice table, and it hides in the lobby.
 #include "table_widgets_fixture.h"
 
-#include "app/ProgramHooks.h"
 #include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -19,8 +18,6 @@ namespace {
 
 class GamesRemaining : public TableWidgetsFixture {
 protected:
-    // The program's answers to the protocol's message handlers, as they answer the program's own.
-    ProgramHooks hooks;
     CGamesRemaining& panel() const { return *game().gamesremaining; }
 };
 
@@ -50,8 +47,8 @@ TEST_F(GamesRemaining, SlidesInWhileWaitingAndOutWhenTheGameStarts) {
     me().invites_sent = 3;
     joinAsSeat(0, 1);
     EXPECT_EQ(panel().level_target, 7) << "the level bar's Init on the own join";
-    hooks.UpdateVCash();
-    hooks.UpdateFriendsStats();
+    panel().UpdateVCash();
+    panel().UpdateFriendsStats();
     frames(120);
     EXPECT_TRUE(panel().visible());
     EXPECT_NEAR(panel().pos_x, 0, 0.5) << "slid in";
@@ -112,7 +109,7 @@ TEST_F(GamesRemaining, AGameOfHisMovesItsCashToHisRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         me().vcash = 1000;
-        hooks.UpdateVCash();
+        panel().UpdateVCash();
         ASSERT_EQ(panel().vCash_target, 1000);
         // What the record holds after the game, when no block of his is in the result.
         me().vcash = 4321;

@@ -6,7 +6,6 @@
 #include "SessionFixture.h"
 
 #include "app/Program.h"
-#include "app/ProgramHooks.h"
 #include "chat/CMessageCtrl.h"
 #include "comms/CConnectCtrl.h"
 #include "comms/Shell.h"
@@ -27,8 +26,6 @@ constexpr const char* kSecret = "S3ssionS3cret";
 
 class FacebookLogin : public SessionFixture {
 protected:
-    // The program's answers to the protocol's message handlers, as they answer the program's own.
-    ProgramHooks hooks;
     void SetUp() override {
         SessionFixture::SetUp();
         startServer(kToken);
@@ -205,7 +202,7 @@ TEST_F(FacebookLogin, ATokenNobodyAskedForChangesNothing) {
     ASSERT_TRUE(waitFor([&] { return loggedIn(); }, "the guest login"));
     const std::string uid = Program::fbProfileData->fbUID;
     // What the protocol does with an access-token message (211) that arrives now.
-    hooks.JoinWithFacebook("unasked-T0KEN", true);
+    facebook().JoinWithFacebook("unasked-T0KEN");
     EXPECT_TRUE(traces.contains("access token ignored: no member login is waiting for one"));
     EXPECT_TRUE(fake->requests.empty());
     EXPECT_EQ(facebook().debugAccessToken, std::nullopt);

@@ -125,14 +125,14 @@ TEST_F(ClothChooser, AStoredClothWithoutAPictureShowsTheFirst) {
     seat(5, 100000);
     for (int stored : {12, 10, 15, -1, 1000}) {
         SCOPED_TRACE(stored);
-        hooks.SetDefaultCloth(stored);
+        restoreChoices(Program::local.cue, stored);
         frames();
         EXPECT_EQ(cloths().cloth_index, 0);
         EXPECT_EQ(cloths().cloth_index_selected, stored);
         EXPECT_EQ(cloths().info_tf->text(), "1. Blue");
         EXPECT_EQ(cloths().cloth_new->getChildAt(0), cloths().cloths_bmp[0]);
     }
-    hooks.SetDefaultCloth(3);
+    restoreChoices(Program::local.cue, 3);
     openStore();
     EXPECT_EQ(cloths().cloth_index, 3);
     EXPECT_FALSE(cloths().button_spr->visible()) << "the cloth in use";

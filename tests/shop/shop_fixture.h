@@ -5,7 +5,8 @@
 #include "support/flow_fixture.h"
 #include "support/ScreenshotDir.h"
 
-#include "app/ProgramHooks.h"
+#include "ProgramAreas.h"
+#include "money/MoneyArea.h"
 #include "app/Program.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -28,8 +29,12 @@ struct ShopChange {
 
 class StoreFixture : public flowtest::FlowFixture {
 protected:
-    // The program's answers to the protocol's message handlers, as they answer the program's own.
-    ProgramHooks hooks;
+    // The cue and cloth a login restores, as the store takes them from the local player.
+    void restoreChoices(int cue, int cloth) {
+        Program::local.cue = cue;
+        Program::local.cloth = cloth;
+        programAreas().moneyArea->ShowLoggedInPlayer();
+    }
     // The store's tab lies under the help a player without wins gets on joining.
     StoreFixture() { closeHelpOnJoin = true; }
     CShop& shop() const { return *Program::gameCtrl->shopDlg; }
@@ -43,8 +48,7 @@ protected:
         me().vcash = cash;
         me().inventory = inventory;
         // The login hands the pages the stored choices.
-        hooks.SetDefaultCue(me().cueIdx);
-        hooks.SetDefaultCloth(me().clothIdx);
+        restoreChoices(me().cueIdx, me().clothIdx);
         if (host) joinAsSeat(0);
         else joinAsSeat(1, 0);
         frames(2);

@@ -4,7 +4,8 @@
 // instant-message windows and the server (message 5), and no message before a login.
 #include "quiet_lobby_fixture.h"
 
-#include "app/ProgramHooks.h"
+#include "ProgramAreas.h"
+#include "chat/ChatArea.h"
 #include "app/Program.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CIMObj.h"
@@ -28,8 +29,11 @@ namespace {
 
 class ColorPicker : public QuietLobby {
 protected:
-    // The program's answers to the protocol's message handlers, as they answer the program's own.
-    ProgramHooks hooks;
+    // The colour a login restores, as the chat area takes it from the local player.
+    void restoreColour(int colour) {
+        Program::local.chatColour = colour;
+        programAreas().chatArea().ShowLoggedInPlayer();
+    }
     CColorPicker& picker() { return *Program::commonCtrl->colorPicker; }
     CSendEdit& chatLine() { return *Program::commonCtrl->sendEdit; }
 
@@ -285,7 +289,7 @@ TEST_F(ColorPicker, NothingIsSentBeforeTheLoginIsAccepted) {
         if (c.resize)
             picker().Resize();
         else
-            hooks.UpdateChatColour(0x00AA00);
+            restoreColour(0x00AA00);
         Program::clientShell->bLoggedIn = true;  // so that sent() reads what left
         EXPECT_EQ(picker().hexColor, "00AA00");
         EXPECT_EQ(chatLine().defaultTextFormat().color.value_or(0xDEAD), 0x00AA00u);
@@ -299,7 +303,7 @@ TEST_F(ColorPicker, NothingIsSentBeforeTheLoginIsAccepted) {
     Program::clientShell = shell;
     EXPECT_TRUE(colourMessages().empty());
     // A server's colour with bits above the 24th is taken as its low 24 bits.
-    hooks.UpdateChatColour(static_cast<int>(0xFF123456u));
+    restoreColour(static_cast<int>(0xFF123456u));
     EXPECT_EQ(picker().color, 0x123456);
     EXPECT_EQ(colourMessages(), std::vector<std::int32_t>{0x123456});
 }

@@ -10,7 +10,6 @@
 #include "aim/CPowerBar.h"
 #include "app/Areas.h"
 #include "lobby/LobbyContext.h"
-#include "app/ProgramHooks.h"
 #include "app/Program.h"
 #include "base/DisplayOptions.h"
 #include "base/DisplaySettings.h"
@@ -56,8 +55,6 @@ namespace {
 
 class Dialogs : public FlowFixture {
 protected:
-    // The program's answers to the protocol's message handlers, as they answer the program's own.
-    ProgramHooks hooks;
     CCommonCtrl& common() { return *Program::commonCtrl; }
     // The table screen's context, which it hands its dialogs: the display options the set-up
     // dialog reads and writes are set here.
@@ -492,7 +489,7 @@ TEST_F(Dialogs, TheDisplayOptionsArePackedSentAndKept) {
     ctx().sim.graphicsTextures = false;
     ctx().display.g_antiAlias = 0;
     ctx().display.g_graphicsDetail = 2;
-    hooks.ResetSetupDialog(2, 0, 0, false);
+    setup().ResetDisplay(2, 0, false, false);
     press(*drawTable().options_spr);
     press("tableSetupDlg/texturesCheckBox");
     press("tableSetupDlg/graphicsDetailNumBox/arrowR");
@@ -574,7 +571,7 @@ TEST_F(Dialogs, TheLoginsSettingsReachTheDialogAndComeBackUnchanged) {
     for (std::int32_t packed : {4, 1037, 1039, DisplaySettings{false, true, 5, 1}.Pack()}) {
         SCOPED_TRACE(packed);
         const DisplaySettings s = DisplaySettings::Unpack(packed);
-        hooks.ResetSetupDialog(s.detail, s.shadow, s.smoothing ? 1 : 0, s.textures);
+        setup().ResetDisplay(s.detail, s.shadow, s.smoothing, s.textures);
         EXPECT_EQ(setup().Displayed(), s);
         // Without a 3D view the smoothing choice stays where the view keeps it: keep the
         // widgets from being reloaded by setting the global the login would have set.
