@@ -52,19 +52,12 @@ Ball::Ball(Console* owner, double x, double y, double z, std::int32_t colour, st
 
 void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t flags,
                 std::int32_t hitCushion, double offset, std::int32_t pocketIdx) {
-    SimView* view = MyApp->ballView();
     setSprAlpha(1.0);
     if (TestFlag(flags, Flg_BALL_ACTIVE)) {
         showPicture();
-        if (MyApp->config().view3D) {
-            if (view) view->ShowSphere(m_idx, true);
-            m_b3DBallVisible = true;
-        }
+        if (MyApp->config().view3D) m_b3DBallVisible = true;
     }
-    if (MyApp->config().view3D) {
-        alpha3D = 1.0;
-        if (view) view->SetSphereAlpha(m_idx, 1.0);
-    }
+    if (MyApp->config().view3D) alpha3D = 1.0;
     m_colour = colour;
     m_flags = flags;
     m_hitOtherBall = -1;
@@ -92,7 +85,7 @@ void Ball::Init(double x, double y, double z, std::int32_t colour, std::int32_t 
     zero(m_V);
     bForceDraw = true;
     AdjustOrientation();
-    syncSprite();
+    if (SimView* view = MyApp->ballView()) view->BallPlaced(*this);
 }
 
 void Ball::setSprAlpha(double a) {
@@ -568,11 +561,11 @@ void Ball::CollideWithPocketsUK(bool skip) {
     if (!fade) return;
 
     // A captured ball fades while it drops and leaves play once its sphere is gone; with the
-    // 3D view that takes 200 steps, without it the first fade step removes it.
+    // 3D view that takes 200 steps, without it the first fade step removes it. The sphere
+    // shows the fade when the frame draws the ball.
     setSprAlpha(sprAlpha > 0 ? sprAlpha - 0.005 : sprAlpha);
     if (alpha3D > 0) {
         alpha3D -= 0.005;
-        if (view3DReady()) MyApp->ballView()->SetSphereAlpha(m_idx, alpha3D);
         return;
     }
     RemoveBall();
@@ -580,21 +573,17 @@ void Ball::CollideWithPocketsUK(bool skip) {
         m_flags = SetFlag(m_flags, Flg_BALL_POTTED_FIRST);
         MyApp->bNothingPotted = false;
     }
-    if (view3DReady()) {
-        KIT_TRACE("Ball", "CollideWithPocketsUK", "CollideWithPocket");
-        MyApp->ballView()->ShowSphere(m_idx, false);
-    }
+    if (view3DReady()) KIT_TRACE("Ball", "CollideWithPocketsUK", "CollideWithPocket");
 }
 
 void Ball::RemoveBall() {
     m_flags = ClearFlag(m_flags, Flg_BALL_ACTIVE);
     m_flags = SetFlag(m_flags, Flg_BALL_POTTED);
     m_b3DBallVisible = false;
-    if (view3DReady()) MyApp->ballView()->ShowSphere(m_idx, false);
     sprVisible = false;
-    // A ball that leaves play at rest is not drawn again, so its picture goes now; a
-    // headless table has none, and this happens once per ball, not per sub-step.
-    syncSprite();
+    // A ball that leaves play at rest is not drawn again, so its sphere and picture go now;
+    // a headless table has none, and this happens once per ball, not per sub-step.
+    if (SimView* view = MyApp->ballView()) view->BallRemoved(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -657,21 +646,17 @@ void Ball::Strike(double aimX, double aimY, double aimZ, double ballX, double ba
 // ---------------------------------------------------------------------------------------------
 
 void Ball::syncSprite() {
-    if (SimView* view = MyApp->ballView()) view->SyncPicture(*this);
+    if (SimView* view = MyApp->ballView()) view->PictureChanged(*this);
 }
 
 void Ball::Draw() {
-    SimView* view = MyApp->ballView();
     if (TestFlag(m_flags, Flg_BALL_ACTIVE) && !TestFlag(m_flags, Flg_BALL_POTTED)) {
         if (view3DReady()) {
             AdjustOrientation();
-            view->UpdateSphereTransform(m_idx, m_P);
             // The sphere is the ball now.
             showPicture();
         }
-        syncSprite();
-        // While dragged, the picture leads and m_P follows it.
-        if (sprVisible && !g_CubBallGrab && view) view->PlacePicture(*this);
+        if (SimView* view = MyApp->ballView()) view->BallDrawn(*this);
     } else if (m_b3DBallVisible) {
         // A sphere still shown for a ball that left play.
         RemoveBall();
@@ -686,10 +671,7 @@ void Ball::AdjustOrientation() {
 
 void Ball::Init3D() {
     SimView* view = MyApp->ballView();
-    if (m_colour >= 0 && m_colour <= 15 && view) {
-        view->CreateSphere(*this);
-        view->UpdateSphereTransform(m_colour, m_P);
-    }
+    if (m_colour >= 0 && m_colour <= 15 && view) view->CreateSphere(*this);
     setSprAlpha(kPointerCatcherAlpha);
     alpha3D = 1.0;
     showPicture();
@@ -735,12 +717,11 @@ void Ball::ResetBallsNoTex(int mode) {
     const std::string name = PictureFor(mode, m_colour);
     if (name.empty() || name == bmpName) return;
     bmpName = name;
-    if (SimView* view = MyApp->ballView()) view->PictureChanged(*this);
+    syncSprite();
 }
 
 void Ball::AddEventListeners() {
     m_bListening = true;
-    if (SimView* view = MyApp->ballView()) view->ListeningChanged(*this);
     // At every rest and re-rack: under the 3D view a resting ball is not drawn again until it
     // moves, so a picture shown here would stay over the sphere, at the place it was last
     // drawn, until the next rest state.
@@ -750,9 +731,6 @@ void Ball::AddEventListeners() {
 
 void Ball::RemoveEventListeners() {
     m_bListening = false;
-    if (SimView* view = MyApp->ballView()) view->ListeningChanged(*this);
-    if (MyApp->config().view3D) {
-        sprVisible = false;
-        syncSprite();
-    }
+    if (MyApp->config().view3D) sprVisible = false;
+    syncSprite();
 }

@@ -15,7 +15,8 @@
 // its sound) is reported to the play controller's events; neither feeds back into the physics.
 //
 // The ball holds no display object: the sub-steps write the plain display fields below, and
-// the view's hooks hand them on to the ball's picture and sphere. The picture and its
+// the view, told what happened to the ball (placed, drawn, taken out of play), reads them
+// for the ball's picture and sphere. The picture and its
 // pointer input belong to the table view (BallSprite).
 //
 // Sections of Ball.cpp: construction and placement; the motion step; cushion contact;
@@ -203,6 +204,7 @@ private:
     // where the sphere is the ball, only the cue ball's, nearly transparent, to take the
     // pointer. Every path that shows a ball goes through here.
     void showPicture();
-    // Hands sprVisible and sprAlpha on to the picture, when there is one.
+    // Tells the view that the picture fields changed (sprVisible, sprAlpha, bmpName,
+    // m_bListening).
     void syncSprite();
 };

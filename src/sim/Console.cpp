@@ -107,12 +107,7 @@ void Console::InitTable() {
     CreateBalls();
     RemoveBallEventListeners();
     AddBallEventListeners();
-    const int t = host_->MyTableIdx();
-    if (t != -1) {
-        const int type = host_->TableGameType(t);
-        if (view_) view_->SetDrawBallStats(type);
-        host_->SetGameType(type);
-    }
+    if (const std::optional<int> type = host_->ServedGameType()) host_->SetGameType(*type);
 }
 
 void Console::CreateBalls() {
@@ -137,7 +132,7 @@ void Console::CreateBalls() {
             ++ball_count;
         }
     }
-    if (view_) view_->BallsCreated();
+    if (view_) view_->BallsCreated(host_->ServedGameType());
 }
 
 void Console::DestroyBalls() {
@@ -151,24 +146,17 @@ void Console::DestroyBalls() {
 void Console::Init3DBalls() {
     for (int i = 0; i < kMaxBalls; ++i)
         if (Ball* b = ball(i)) b->Init3D();
-    const int t = host_->MyTableIdx();
     // 9-ball plays without balls 10 to 15, potted or not.
-    if (t != -1 && host_->TableGameType(t) == 1) {
-        for (int i = 10; i <= 15; ++i) {
-            if (Ball* b = ball(i)) {
-                b->PotBall();
-                if (config().view3D && view_) view_->ShowSphere(i, false);
-            }
-        }
-    }
+    if (host_->ServedGameType() == 1)
+        for (int i = 10; i <= 15; ++i)
+            if (Ball* b = ball(i)) b->PotBall();
     for (int i = 1; i <= 15; ++i) {
         Ball* b = ball(i);
-        if (b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED)) {
-            b->PotBall();
-            if (config().view3D && view_) view_->ShowSphere(i, false);
-        }
+        if (b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED)) b->PotBall();
     }
-    if (view_) view_->RefreshSpheres();
+    // The view hides the spheres of the balls out of play (the renderer may not be ready
+    // yet, so their own removal may have left them shown).
+    if (view_) view_->SpheresRebuilt();
 }
 
 void Console::Set2DActive(bool) {
@@ -410,10 +398,10 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     default: break;
     }
     rIdx = seed;
-    if (view_) view_->RackCleared();
     AddBallEventListeners();
     JustReRackedCounter = 20;
-    const int rulesType = host_->RulesFor(gameType);
+    // The rules start the rack before its balls are placed: they read none of them.
+    const int rulesType = host_->RulesReRack(gameType, bTurn1P);
     switch (rulesType) {
     case 0: RackUp8Ball(); break;
     case 1: RackUp9Ball(); break;
@@ -421,12 +409,7 @@ void Console::ReRack(bool bTurn1P, std::int32_t seed, std::int32_t gameType) {
     case 3: RackUp8Ball(); break;
     default: break;
     }
-    if (rulesType >= 0 && rulesType <= 3) host_->RulesReRack(bTurn1P);
-    if (view_) {
-        view_->Reracked();
-        if (config().view3D) view_->InitAdjustOrientation();
-        view_->RenderFirstFrames();
-    }
+    if (view_) view_->Reracked();
 }
 
 void Console::RandomizePack8Ball(bool layout) {
@@ -634,12 +617,13 @@ void Console::ProcessMouseMove(const FrameInput& given) {
     const AimInput& aim = in.aim;
     if (!aim.myTurn) return;
     if (!aim.gameReady) return;
-    if (view_) view_->MiniCamProcessTriggered(in);
+    if (view_) view_->CloseUpPointerMoved(in);
     if (SimStage != 0 || in.tableIdx == -1 || !bReady) return;
     const int select = aim.cueSelect;
+    // Between the two: the close-up reads the cushion error of the last move, and a strike
+    // the widgets make carries the aim error of this one.
     if (aim.cueBallSelect != -1 && (select == 1 || select == 2)) CalculateError(aim);
-    if (SimStage == 0 && view_) view_->AimWidgetsProcessTriggered(in);
-    if (view_) view_->FineTunerProcessTriggered(in);
+    if (view_) view_->AimPointerMoved(in);
     if (bActiveSim || aim.cueSelect != 1 || aim.cueBallHeld) return;
     TestBall(in, aim.pointerX, aim.pointerY, true, true);
 }

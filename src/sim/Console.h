@@ -11,9 +11,9 @@
 // shown, the local seat, the clock, the aim the player holds, the legal targets) is passed in
 // as a FrameInput, and what a step or a strike did (the sounds, the strike, the rest and
 // whether to report it, the frame rate) is handed back as SimEvents for the table screen to
-// act on afterwards. Set-up, racks and relayed strikes still ask the SimHost it is given (the
-// table's game type, the rules, the table's rest-state count); the balls' pictures and
-// spheres and the prediction's drawing go through its SimView. With neither, it runs
+// act on afterwards. Set-up and racks still ask the SimHost it is given (the served table's
+// game, the rules); what happens to the balls, the table's moments and the prediction's
+// drawing are told to its SimView, which reads the balls itself. With neither, it runs
 // headless on a HeadlessHost of its own. It holds no display
 // object: the table view's controller (TableViewCtrl) builds and lays out the widgets.
 //

@@ -22,12 +22,14 @@ public:
     int ballsSent = 0;       // rest reports made
     int timer = 0;           // the millisecond clock the frame-rate text reads
 
-    int MyTableIdx() const override { return tableIdx; }
+    std::optional<int> ServedGameType() const override {
+        if (tableIdx == -1) return std::nullopt;
+        return gameType;
+    }
     int LocalUserTableIdx() const { return seatIdx == -1 ? -1 : tableIdx; }
-    int TableGameType(int) const override { return gameType; }
     void SetGameType(int type) override { rulesGameType = type; }
     // Each game's rules rack their own game.
-    int RulesFor(int type) override {
+    int RulesReRack(int type, bool) override {
         if (rulesGameType != type) SetGameType(type);
         return rulesGameType;
     }

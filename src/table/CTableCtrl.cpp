@@ -13,7 +13,6 @@
 #include "kit/Trace.h"
 #include "comms/Profile.h"
 #include "sim/Console.h"
-#include "sim/SimHost.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"

@@ -35,6 +35,12 @@ const User* GameSimHost::localUser() const {
 
 int GameSimHost::MyTableIdx() const { return ctx_.local.tableIdx; }
 
+std::optional<int> GameSimHost::ServedGameType() const {
+    const int t = MyTableIdx();
+    if (t == -1) return std::nullopt;
+    return TableGameType(t);
+}
+
 int GameSimHost::LocalUserTableIdx() const {
     const User* me = localUser();
     return me ? me->tableIdx : -1;
@@ -81,15 +87,14 @@ void GameSimHost::SetGameType(int gameType) {
     if (CRulesCtrl* r = rules()) r->SetGameType(gameType);
 }
 
-int GameSimHost::RulesFor(int gameType) {
+int GameSimHost::RulesReRack(int gameType, bool bTurn1P) {
     CRulesCtrl* r = rules();
     if (!r) return -1;
     if (r->m_gameType != gameType) r->SetGameType(gameType);
-    return r->RulesType();
-}
-
-void GameSimHost::RulesReRack(bool bTurn1P) {
-    if (CRulesCtrl* r = rules()) r->ReRack(bTurn1P);
+    const int rack = r->RulesType();
+    // Only the four games' rules have a rack to start.
+    if (rack >= 0 && rack <= 3) r->ReRack(bTurn1P);
+    return rack;
 }
 
 

@@ -24,21 +24,23 @@ public:
     GameSimHost(TableContext& ctx, CGameCtrl& owner) : ctx_(ctx), owner_(owner) {}
 
     // -- where the local player is ---------------------------------------------------------
-    int MyTableIdx() const override;
+    // The local player's table (LocalPlayer), -1 in the lobby; and its game, none there.
+    int MyTableIdx() const;
+    std::optional<int> ServedGameType() const override;
     // The view asks when a ball is clicked: may the local player choose a ball to aim at? The
     // turn that counts at his table (the practice turn unless the table's record says it is
     // not a practice table); false when he is not seated. `table` is his table, -1 none.
     bool MayChooseBall(int& table) const;
 
     // -- the table registry --------------------------------------------------------------------
-    int TableGameType(int table) const override;
+    // The table's game type; 0 when the registry has no such record.
+    int TableGameType(int table) const;
     // The rest state a table stands at, which a relayed strike must name.
     int GetSimEndIdx(int table) const;
 
     // -- the rules -------------------------------------------------------------------------------
     void SetGameType(int gameType) override;
-    int RulesFor(int gameType) override;
-    void RulesReRack(bool bTurn1P) override;
+    int RulesReRack(int gameType, bool bTurn1P) override;
 
     // -- the frame step and the aim ---------------------------------------------------------
     // What the play controller's step, pointer moves and prediction are given: the table

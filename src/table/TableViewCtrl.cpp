@@ -190,7 +190,7 @@ void TableViewCtrl::OnGameEndpracticeMouseOut(kit::MouseEvent&) {
 }
 
 void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
-    const int t = console() ? console()->host().MyTableIdx() : -1;
+    const int t = console() ? ctx_.local.tableIdx : -1;
     const CTable* table = ctx_.tables ? ctx_.tables->GetTable(t) : nullptr;
     if (!table || !table->practice) return;
     if (Outbox* out = ctx_.outbox()) out->SendServerPractice(t, false);
@@ -258,12 +258,12 @@ void TableViewCtrl::Enable3D(bool flag) {
     if (flat) flat->setVisible(true);
     Console* c = console();
     if (!c) return;
-    const int t = c->host().MyTableIdx();
+    const std::optional<int> gameType = c->host().ServedGameType();
     for (int i = 0; i < Console::kMaxBalls; ++i) {
         Ball* b = c->ball(i);
         if (!b) continue;
         b->ShowFlat();
-        if (t != -1) SetDrawBallStats(c->host().TableGameType(t));
+        if (gameType) SetDrawBallStats(*gameType);
     }
 }
 
@@ -281,12 +281,13 @@ void TableViewCtrl::Show3D(bool flag) {
 // The simulation's moments
 // ---------------------------------------------------------------------------------------------
 
-void TableViewCtrl::SetDrawBallStats(int gameType) {
-    if (drawTable) drawTable->SetDrawBallStats(gameType);
+void TableViewCtrl::BallsCreated(std::optional<int> gameType) {
+    BallView::BallsCreated(gameType);
+    if (gameType) SetDrawBallStats(*gameType);
 }
 
-void TableViewCtrl::RackCleared() {
-    if (drawTable && drawTable->chalkLines) drawTable->chalkLines->ClearChalkLines();
+void TableViewCtrl::SetDrawBallStats(int gameType) {
+    if (drawTable) drawTable->SetDrawBallStats(gameType);
 }
 
 void TableViewCtrl::SyncCallShots() {
@@ -296,6 +297,7 @@ void TableViewCtrl::SyncCallShots() {
 }
 
 void TableViewCtrl::Reracked() {
+    if (drawTable && drawTable->chalkLines) drawTable->chalkLines->ClearChalkLines();
     SyncCallShots();
     // The potted-ball board refreshes only after a rest state; a new rack must bring back
     // the balls the last one faded out, at once and through the usual refreshes.
@@ -303,9 +305,7 @@ void TableViewCtrl::Reracked() {
         drawTable->UpdateStatsTimerReset();
         drawTable->UpdateDrawBallStats();
     }
-}
-
-void TableViewCtrl::RenderFirstFrames() {
+    BallView::Reracked();
     if (render3D) render3D->RenderFirstFrames();
 }
 
@@ -345,20 +345,17 @@ void reread(const TableContext& ctx, FrameInput& in) {
 
 } // namespace
 
-void TableViewCtrl::MiniCamProcessTriggered(FrameInput& in) {
+void TableViewCtrl::CloseUpPointerMoved(FrameInput& in) {
     if (drawMiniCam) drawMiniCam->ProcessTriggered();
     reread(ctx_, in);
 }
 
-void TableViewCtrl::AimWidgetsProcessTriggered(FrameInput& in) {
+void TableViewCtrl::AimPointerMoved(FrameInput& in) {
     if (cue) cue->ProcessTriggered();
     if (powerBar) powerBar->ProcessTriggered();
     if (mouseCtrl) mouseCtrl->Process();
     ProcessBallsTriggered();
     reread(ctx_, in);
-}
-
-void TableViewCtrl::FineTunerProcessTriggered(FrameInput& in) {
     if (!drawAimFineTuner || !ctx_.tables) return;
     if (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice()) drawAimFineTuner->ProcessTriggered();
     reread(ctx_, in);

@@ -117,20 +117,21 @@ public:
 
     // -- SimView: the table's moments ----------------------------------------------------------
     void SetupTableLayer() override;
+    void BallsCreated(std::optional<int> gameType) override;
     void SetupWidgets() override;
     void SetupLabels() override;
-    void SetDrawBallStats(int gameType) override;
-    void RackCleared() override;
+    // The potted-ball board shows this game's balls.
+    void SetDrawBallStats(int gameType);
+    // The last rack's chalk marks go, the call-shot markers and the potted-ball board follow
+    // the table, the spheres re-aim and the renderer draws its next frames.
     void Reracked() override;
-    void RenderFirstFrames() override;
     // After each frame step (the simulation host, reading the step's events), given whether
     // balls still move: the widgets and labels step.
     void FrameStepped(bool activeSim);
     // The rest state was reported (the simulation host, reading the step's rest event).
     void RestReported();
-    void MiniCamProcessTriggered(FrameInput& in) override;
-    void AimWidgetsProcessTriggered(FrameInput& in) override;
-    void FineTunerProcessTriggered(FrameInput& in) override;
+    void CloseUpPointerMoved(FrameInput& in) override;
+    void AimPointerMoved(FrameInput& in) override;
     void ShowPrediction(const Prediction& p) override;
     void SetGhostBallPicture(bool legal);
     // Visible at alpha 0.5 with its centre on (x, y), table-view pixels.

@@ -18,7 +18,6 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/CueBallPlace.h"
-#include "sim/SimHost.h"
 #include "view/BallView.h"
 #include "view/TablePlay.h"
 

@@ -34,14 +34,17 @@ BallView::~BallView() {
 // ---------------------------------------------------------------------------------------------
 
 BallSprite& BallView::sprite(Ball& ball) {
-    auto& slot = sprites_[&ball];
-    if (!slot) slot = std::make_unique<BallSprite>(ball, *this);
-    return *slot;
+    Picture& slot = sprites_[&ball];
+    if (!slot.sprite) {
+        slot.sprite = std::make_unique<BallSprite>(ball, *this);
+        slot.name = ball.bmpName;
+    }
+    return *slot.sprite;
 }
 
 BallSprite* BallView::spriteOf(const Ball& ball) const {
     auto it = sprites_.find(&ball);
-    return it == sprites_.end() ? nullptr : it->second.get();
+    return it == sprites_.end() ? nullptr : it->second.sprite.get();
 }
 
 void BallView::SyncPicture(const Ball& b) {
@@ -53,14 +56,43 @@ void BallView::PlacePicture(const Ball& b) {
 }
 
 void BallView::PictureChanged(const Ball& b) {
-    if (BallSprite* s = spriteOf(b)) s->PictureChanged();
+    auto it = sprites_.find(&b);
+    if (it == sprites_.end()) return;
+    Picture& p = it->second;
+    // Loading a picture costs a look-up in the asset store: only a new name pays it.
+    if (p.name != b.bmpName) {
+        p.name = b.bmpName;
+        p.sprite->PictureChanged();
+    }
+    p.sprite->SyncListening();
+    p.sprite->Sync();
 }
 
-void BallView::ListeningChanged(const Ball& b) {
-    if (BallSprite* s = spriteOf(b)) s->SyncListening();
+void BallView::BallPlaced(const Ball& b) {
+    if (b.MyApp->config().view3D) {
+        if (Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE)) ShowSphere(b.m_idx, true);
+        SetSphereAlpha(b.m_idx, 1.0);
+    }
+    SyncPicture(b);
 }
 
-void BallView::BallsCreated() {
+void BallView::BallDrawn(const Ball& b) {
+    if (sphereShown(b)) {
+        // The pocket's fade steps with the physics; the sphere shows where it has got to.
+        if (b.m_InsidePocketStatus != 0 && b.alpha3D < 1) SetSphereAlpha(b.m_idx, b.alpha3D);
+        UpdateSphereTransform(b.m_idx, b.m_P);
+    }
+    SyncPicture(b);
+    // While dragged, the picture leads and m_P follows it.
+    if (b.sprVisible && !b.g_CubBallGrab) PlacePicture(b);
+}
+
+void BallView::BallRemoved(const Ball& b) {
+    if (sphereShown(b)) ShowSphere(b.m_idx, false);
+    SyncPicture(b);
+}
+
+void BallView::BallsCreated(std::optional<int>) {
     LoadSounds();
     if (!ballLayer_ || !console_) return;
     // The cue ball goes in last so it draws above the object balls.
@@ -98,8 +130,13 @@ bool BallView::Render3DReady() const {
     return r && r->bReady;
 }
 
+bool BallView::sphereShown(const Ball& b) const { return b.MyApp->config().view3D && Render3DReady(); }
+
 void BallView::CreateSphere(const Ball& b) {
     if (auto r = renderer.lock()) r->CreateBall(b.m_P.x, b.m_P.y, b.m_P.z, b.m_colour);
+    // The renderer places a new sphere by its own reckoning; the ball's place is the one
+    // that counts.
+    UpdateSphereTransform(b.m_colour, b.m_P);
 }
 
 void BallView::ShowSphere(int idx, bool show) {
@@ -124,7 +161,8 @@ void BallView::AdjustSphereOrientation(const Ball& b) {
         if (CSphere* s = r->sphere(b.m_idx)) s->AdjustOrientation(b.m_P, b.m_POld, b.m_W, b.m_wSide, kRollRadius);
 }
 
-void BallView::InitAdjustOrientation() {
+void BallView::Reracked() {
+    if (!console_ || !console_->config().view3D) return;
     auto r = renderer.lock();
     if (!r) return;
     for (int i = 0; i < CRender3D::MAX_OBJECTS; ++i)
@@ -132,7 +170,12 @@ void BallView::InitAdjustOrientation() {
     r->RenderFirstFrames();
 }
 
-void BallView::RefreshSpheres() {
+void BallView::SpheresRebuilt() {
+    // The balls left play before the renderer was ready, so their own removal hid nothing.
+    if (console_ && console_->config().view3D)
+        for (int i = 1; i <= 15; ++i)
+            if (const Ball* b = console_->ball(i); b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
+                ShowSphere(i, false);
     auto r = renderer.lock();
     if (!r) return;
     r->UpdateBalls();

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -59,11 +60,15 @@ public:
     // The ball's picture, made on first request; and the one it has, or null.
     BallSprite& sprite(Ball& ball);
     BallSprite* spriteOf(const Ball& ball) const;
-    void SyncPicture(const Ball&) override;
-    void PlacePicture(const Ball&) override;
+    // The picture, when there is one, takes the ball's display fields (sprVisible, sprAlpha);
+    // and is put where the ball lies (m_P, in table units).
+    void SyncPicture(const Ball&);
+    void PlacePicture(const Ball&);
     void PictureChanged(const Ball&) override;
-    void ListeningChanged(const Ball&) override;
-    void BallsCreated() override;
+    void BallPlaced(const Ball&) override;
+    void BallDrawn(const Ball&) override;
+    void BallRemoved(const Ball&) override;
+    void BallsCreated(std::optional<int> gameType) override;
     void BallDestroyed(const Ball&) override;
     void ConsoleDestroyed() override { console_ = nullptr; }
     // Every ball's picture after a screen change: its scale and place.
@@ -74,18 +79,21 @@ public:
     void MouseUp();
 
     // -- the 3D spheres ------------------------------------------------------------------------
-    // The play controller's 3D renderer, set when the table view builds it. The hooks below
-    // drive its spheres (slot = ball number) and do nothing without it or without a sphere in
-    // the slot named.
+    // The play controller's 3D renderer, set when the table view builds it. The operations
+    // below drive its spheres (slot = ball number) and do nothing without it or without a
+    // sphere in the slot named.
     std::weak_ptr<CRender3D> renderer;
     bool Render3DReady() const override;
     void CreateSphere(const Ball&) override;
-    void ShowSphere(int idx, bool show) override;
-    void SetSphereAlpha(int idx, double alpha) override;
-    void UpdateSphereTransform(int idx, const CVector& position) override;
+    void ShowSphere(int idx, bool show);
+    void SetSphereAlpha(int idx, double alpha);
+    virtual void UpdateSphereTransform(int idx, const CVector& position);
     void AdjustSphereOrientation(const Ball&) override;
-    void InitAdjustOrientation() override;
-    void RefreshSpheres() override;
+    // Hides the spheres of the balls out of play; positions, smoothing and detail.
+    void SpheresRebuilt() override;
+    // With the 3D view, every sphere re-aims its texture and the renderer draws its next
+    // frames.
+    void Reracked() override;
 
     // -- the sounds --------------------------------------------------------------------------
     // Every client at a table replays the shot, so every client hears it: the strike, each
@@ -140,7 +148,15 @@ private:
     std::array<std::shared_ptr<kit::Sound>, 3> sounds_;
     bool soundsLoaded_ = false;
 
+    // The ball's sphere is drawn: the 3D view is on for its play controller and ready.
+    bool sphereShown(const Ball& ball) const;
+
     Console* console_ = nullptr;
     kit::Sprite* ballLayer_ = nullptr;
-    std::unordered_map<const Ball*, std::unique_ptr<BallSprite>> sprites_;
+    // Each picture with the picture name it was last given, so that only a new name loads.
+    struct Picture {
+        std::unique_ptr<BallSprite> sprite;
+        std::string name;
+    };
+    std::unordered_map<const Ball*, Picture> sprites_;
 };

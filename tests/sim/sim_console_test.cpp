@@ -67,8 +67,8 @@ struct RecordingHost : HeadlessHost, SimView {
             lineCone = p.lineCone;
         }
     }
-    void MiniCamProcessTriggered(FrameInput&) override { ++miniCamSteps; }
-    void AimWidgetsProcessTriggered(FrameInput&) override { ++cueSteps; }
+    void CloseUpPointerMoved(FrameInput&) override { ++miniCamSteps; }
+    void AimPointerMoved(FrameInput&) override { ++cueSteps; }
 };
 
 class ConsoleTest : public SimTest {

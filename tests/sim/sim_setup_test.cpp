@@ -12,7 +12,7 @@ namespace {
 struct SetupLog : SimView {
     std::vector<std::string> steps;
     void SetupTableLayer() override { steps.push_back("table layer"); }
-    void BallsCreated() override { steps.push_back("balls"); }
+    void BallsCreated(std::optional<int>) override { steps.push_back("balls"); }
     void SetupWidgets() override { steps.push_back("widgets"); }
     void SetupLabels() override { steps.push_back("labels"); }
 };

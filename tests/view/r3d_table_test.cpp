@@ -237,6 +237,47 @@ TEST_F(R3dTableTest, AContextLostMidShotRebuildsTheViewAndTheShotEndsAsItWould) 
     EXPECT_EQ(r3d().renderCount(), renders + 2);
 }
 
+TEST_F(R3dTableTest, APottedBallsSphereFadesAsItDropsAndStaysHiddenThroughANewContext) {
+    openTable(kit::Context3DOutcome::hardware());
+    console().ReRack(true, 7, 0);
+    for (int i = 0; i < 3; ++i) shotFrame();
+    // Ball 5 rolls straight into the top middle pocket.
+    Ball& five = *console().ball(5);
+    const CVector pocket = console().m_PocketCtrl->m_pocket[1].m_pos;
+    five.Init(pocket.x, pocket.y + 150, 0, 5, Ball::Flg_BALL_ACTIVE);
+    five.m_V = CVector(0, -4, 0);
+    console().SimStage = 1;
+    for (int frame = 0; frame < 30 && five.m_InsidePocketStatus == 0; ++frame) shotFrame();
+    ASSERT_NE(five.m_InsidePocketStatus, 0);
+    CSphere* sphere = r3d().sphere(5);
+    ASSERT_NE(sphere, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        shotFrame();
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(Ball::TestFlag(five.m_flags, Ball::Flg_BALL_ACTIVE));
+        ASSERT_LT(five.alpha3D, 1);
+        // The sphere shows the fade as far as the frame's sub-steps took it.
+        EXPECT_DOUBLE_EQ(sphere->obj->material()->alpha(), five.alpha3D);
+        EXPECT_TRUE(sphere->obj->visible());
+    }
+    for (int frame = 0; frame < 100 && Ball::TestFlag(five.m_flags, Ball::Flg_BALL_ACTIVE); ++frame) shotFrame();
+    ASSERT_TRUE(Ball::TestFlag(five.m_flags, Ball::Flg_BALL_POTTED));
+    EXPECT_FALSE(sphere->obj->visible());
+
+    // A new context makes every sphere again before the renderer is ready: the one of the
+    // ball out of play must not come back.
+    backend().loseContext3D();
+    shotFrame();
+    shotFrame();
+    ASSERT_TRUE(r3d().bReady);
+    for (int frame = 0; frame < 3; ++frame) shotFrame();
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(r3d().sphere(i), nullptr);
+        EXPECT_EQ(r3d().sphere(i)->obj->visible(), i != 5);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Detail, pictures and colours
 

@@ -352,18 +352,20 @@ void CRender3D::CreateBall(double x, double y, double z, int ballNumber) {
     s->obj->setMaterial(material);
 }
 
-int CRender3D::myTableIdx() const {
-    if (console()) return console()->host().MyTableIdx();
-    return ctx.local.tableIdx;
+std::optional<int> CRender3D::servedGameType() const {
+    if (console()) return console()->host().ServedGameType();
+    // Without a play controller the local player's table stands in, at its default game.
+    if (ctx.local.tableIdx == -1) return std::nullopt;
+    return 0;
 }
 
 void CRender3D::SetDetail(int detail, bool textures) {
     if (detail < 1 || detail > 5)
         KIT_TRACE("CRender3D", "SetDetail", "detail " + std::to_string(detail) + " is not 1 to 5: finest spheres");
     m_detail = detail;
-    const int t = myTableIdx();
-    if (!ctx.sim.view3D || t == -1) return;
-    const int gameType = console() ? console()->host().TableGameType(t) : 0;
+    const std::optional<int> served = servedGameType();
+    if (!ctx.sim.view3D || !served) return;
+    const int gameType = *served;
     const Segments seg = segmentsFor(detail);
     auto geometry = kit::SphereGeometry::create(kBallRadius, seg.w, seg.h, true);
     for (int i = 0; i < MAX_OBJECTS; ++i) {
@@ -493,7 +495,7 @@ void CRender3D::Clear() {
 // ---------------------------------------------------------------------------------------------
 
 void CRender3D::onEnterFrame(kit::Event&) {
-    if (myTableIdx() == -1 || stage() == nullptr || !bSupports3D) return;
+    if (!servedGameType() || stage() == nullptr || !bSupports3D) return;
     if (context3D && context3D->driverInfo() == kit::Context3D::DISPOSED) {
         KIT_TRACE("CRender3D", "onEnterFrame", "the 3D context was lost: rebuilding the table view");
         bReady = false;

@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -153,7 +154,7 @@ private:
     // A ball picture, or null (traced) when it is missing or not a 2:1 sphere map.
     std::shared_ptr<kit::BitmapTexture> ballTexture(const std::string& id);
     void applyLook(int i, bool textures, int gameType);
-    int myTableIdx() const;
+    std::optional<int> servedGameType() const;
     void DeInitView();
 
     // Where the context request and the frame step were registered, so that they can be
