@@ -583,7 +583,7 @@ TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {
     // The panels that show the figures: the table screen's remaining-games panel (the local
     // record's) and the lobby's profile panel (the shown player's).
     Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
-    programAreas().lobbyForTable->MakeGamesRemaining(*Program::gameCtrl);
+    programAreas().lobbyForTable->TableScreenMade(*Program::gameCtrl);
     const CGamesRemaining& remaining = *Program::gameCtrl->gamesremaining;
     Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(programAreas().lobby);
     Program::lobbyCtrl->lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(Program::lobbyCtrl.get(), 300, 300);
