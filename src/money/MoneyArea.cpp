@@ -112,35 +112,23 @@ void MoneyArea::ReleaseLayer(const kit::Sprite& layer) {
 
 // ---- the bet panel of the table screen ------------------------------------------------------------------
 
-void MoneyArea::BetSetStatus(bool status) {
-    if (CBet* bet = betPanel()) bet->SetStatus(status);
-}
-
-void MoneyArea::BetAddEventListeners() {
-    if (CBet* bet = betPanel()) bet->AddEventListeners();
-}
-
-void MoneyArea::BetRemoveEventListeners() {
-    if (CBet* bet = betPanel()) bet->RemoveEventListeners();
+void MoneyArea::UpdateBet(int table, int bet, int seat) {
+    if (CBet* b = betPanel()) b->UpdateBet(table, bet, seat);
 }
 
 void MoneyArea::ResetBet(int table, int bet) {
     if (CBet* b = betPanel()) b->ResetBet(table, bet);
 }
 
-void MoneyArea::BetInit(int bet) {
-    if (CBet* b = betPanel()) b->Init(bet);
+void MoneyArea::BettingOpen(bool open) {
+    if (CBet* bet = betPanel()) bet->SetStatus(open);
 }
 
-void MoneyArea::UpdateBet(int table, int bet, int seat) {
-    if (CBet* b = betPanel()) b->UpdateBet(table, bet, seat);
-}
-
-void MoneyArea::UpdateMatchBet() {
+void MoneyArea::MatchStarted() {
     if (CBet* b = betPanel()) b->UpdateMatchBet();
 }
 
-void MoneyArea::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
+void MoneyArea::MatchOver(int bet, int toX, int toY) {
     kit::Sprite* layer = ctx_.needs.CommonLayer();
     if (!layer) return;
     // From the bet tab's place on the screen (the panel sits at the tab's origin).
@@ -150,9 +138,11 @@ void MoneyArea::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
     CreateBetAward(*layer, bet, fromX, fromY, toX, toY);
 }
 
+bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
+
 // ---- money's panels on the table screen ---------------------------------------------------------------
 
-void MoneyArea::MakeBetAndShop(CGameCtrl& game) {
+void MoneyArea::TableScreenMade(CGameCtrl& game) {
     game.betDlg = std::make_shared<CBetCtrl>(ctx_, 3);
     game.betDlg->setX(0);
     game.betDlg->setY(0);
@@ -163,14 +153,14 @@ void MoneyArea::MakeBetAndShop(CGameCtrl& game) {
     game.addChild(game.shopDlg);
 }
 
-void MoneyArea::ProcessTableWidgets() {
+void MoneyArea::TableScreenFrame() {
     CGameCtrl* game = ctx_.game.get();
     if (!game) return;
     if (game->shopDlg) game->shopDlg->Process();
     if (game->betDlg) game->betDlg->Process();
 }
 
-void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
+void MoneyArea::TableScreenLaidOut(const TableScreenLayout& layout) {
     if (CBetCtrl* tab = betTab()) {
         tab->setX(90 * ctx_.geometry.gameScaleX);
         tab->setY(0);
@@ -180,7 +170,10 @@ void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
     if (!game || !game->shopDlg) return;
     const CBet* bet = betPanel();
     const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(game).right() : 0;
-    game->shopDlg->Resize(width, betEnd, roomEnd);
+    game->shopDlg->Resize(layout.tableViewWidth, betEnd, layout.boardStart);
 }
 
-bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
+void MoneyArea::LocalTableSettled(int) {
+    // In the lobby the panel keeps its state: it arms and disarms only at a table.
+    if (CBet* b = betPanel()) b->Init(10);
+}

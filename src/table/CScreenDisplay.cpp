@@ -192,7 +192,16 @@ void CScreenDisplay::ReSizeObjectsTable() {
         const double h = _screenHeight - _tableViewHeight - 2;
         con->drawMiniCam->Init(0, _tableViewHeight, h, h);
     }
-    ctx_.chat.PlaceChatOnTable(_tableViewHeight);
+    {
+        // Money's and the chat's widgets follow, in the room the table screen leaves them.
+        const DrawTable* dt = game && game->tableView ? game->tableView->drawTable.get() : nullptr;
+        const TableScreenLayout laidOut{
+            _tableViewWidth, _tableViewHeight,
+            game && dt && dt->drawBallStats ? game->globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x
+                                            : _tableViewWidth};
+        ctx_.money.TableScreenLaidOut(laidOut);
+        ctx_.chat.TableScreenLaidOut(laidOut);
+    }
     // The table players panel goes with the chat's move onto the table screen.
     ctx_.lobby.RemovePlayerListTable();
     if (con) con->ShowStrikeCueBallHelper(false);
@@ -315,7 +324,7 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
         borderSpr.reset();
     }
     // The chat input line leaves its table place under the table view.
-    ctx_.chat.PlaceChatInLobby();
+    ctx_.chat.TableScreenLeft();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
     PlaceFrameRate();
 }
