@@ -125,10 +125,15 @@ void MoneyArea::BettingOpen(bool open) {
 }
 
 void MoneyArea::MatchStarted() {
-    if (CBet* b = betPanel()) b->UpdateMatchBet();
+    if (CBet* b = betPanel()) {
+        b->RemoveEventListeners();
+        b->UpdateMatchBet();
+    }
 }
 
 void MoneyArea::MatchOver(int bet, int toX, int toY) {
+    // A watcher's button stays dead: the panel arms for a seated player only.
+    if (CBet* b = betPanel()) b->SetStatus(true);
     kit::Sprite* layer = ctx_.needs.CommonLayer();
     if (!layer) return;
     // From the bet tab's place on the screen (the panel sits at the tab's origin).
@@ -174,6 +179,6 @@ void MoneyArea::TableScreenLaidOut(const TableScreenLayout& layout) {
 }
 
 void MoneyArea::LocalTableSettled(int) {
-    // In the lobby the panel keeps its state: it arms and disarms only at a table.
+    // Armed for a seated player, dead for a watcher; in the lobby the panel keeps its state.
     if (CBet* b = betPanel()) b->Init(10);
 }

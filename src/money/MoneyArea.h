@@ -62,7 +62,7 @@ public:
     // again; then the store's tab keeps clear of the bet button, in the room before the
     // potted-ball board.
     void TableScreenLaidOut(const TableScreenLayout& layout) override;
-    // Arms the bet button for a seated player and disarms it for a watcher.
+    // The bet panel is reset for the table joined: a watcher cannot bet.
     void LocalTableSettled(int table) override;
 
     // ---- TableMoneyNeeds ------------------------------------------------------------------------------

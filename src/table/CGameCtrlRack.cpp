@@ -42,7 +42,6 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
     if (started) {
         if (CTable* rec = record(ctx_, tableIdx)) rec->bTurn1P = turn1P;
         StartGame(tableIdx, rackIdx);
-        ctx_.money.BettingOpen(false);
         if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
         if (ctx_.dialogs) ctx_.dialogs->DestroyNoticeDlg();
         ctx_.program.DestroyProposeBetDlg();
@@ -163,7 +162,6 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
     DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (mine) {
         if (localSeated(ctx_)) {
-            ctx_.money.BettingOpen(true);
             const User* me = localUser(ctx_);
             const int invites = me ? me->invites_sent : 0;
             if (invites < 20) ctx_.program.CreateRakeItInDlg(invites, 1);

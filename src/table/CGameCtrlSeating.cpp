@@ -298,7 +298,6 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
             dt->BallInHandOff();
         }
         UpdateTableText();
-        if (seatIdx == -1) ctx_.money.BettingOpen(false);
     }
     if (ctx_.shell && u) {
         ctx_.chat.PostJoinLine(u->GetUserFromUID(uid), tableIdx, old);

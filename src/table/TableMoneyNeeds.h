@@ -18,10 +18,11 @@ public:
     // The local player may change the bet at his table (seated, no game under way), or no
     // longer may.
     virtual void BettingOpen(bool open) = 0;
-    // The match at the local player's table started: it is played for the bet agreed now.
+    // The match at the local player's table started: betting is closed and the match is played
+    // for the bet agreed now.
     virtual void MatchStarted() = 0;
-    // The match at the local player's table is over: its bet goes to the winner's name at
-    // (toX, toY) on the table screen.
+    // The match at the local player's table is over: betting opens again for a seated player,
+    // and the match's bet goes to the winner's name at (toX, toY) on the table screen.
     virtual void MatchOver(int bet, int toX, int toY) = 0;
     // Whether the store is open over the table.
     virtual bool ShopShown() const = 0;
