@@ -32,8 +32,8 @@ CChatEdit* ChatWiring::ChatEdit() { return Program::commonCtrl ? Program::common
 
 CSendEdit* ChatWiring::SendEdit() { return Program::commonCtrl ? Program::commonCtrl->sendEdit.get() : nullptr; }
 
-void ChatWiring::OnTable::UpdateChildChatInLobby(bool inLobby) {
-    if (Program::commonCtrl) Program::commonCtrl->UpdateChildChatInLobby(inLobby);
+void ChatWiring::OnTable::LocalTableChanged(int table) {
+    if (Program::commonCtrl) Program::commonCtrl->UpdateChildChatInLobby(table == -1);
 }
 
 LobbyListPlaces ChatWiring::ListPlaces() {

@@ -25,11 +25,12 @@ public:
 
     ChatContext context;
     ChatLogLines lines{context};
-    // The chat as the table screen meets it.
+    // The chat as the table screen meets it; its views move with the local player through the
+    // shared controller, which keeps where they lie.
     class OnTable final : public ChatArea {
     public:
         using ChatArea::ChatArea;
-        void UpdateChildChatInLobby(bool inLobby) override;
+        void LocalTableChanged(int table) override;
     };
     OnTable area{context};
 };

@@ -19,7 +19,7 @@ std::shared_ptr<kit::BitmapData> MoneyWiring::TintedCloth(int clothType, const k
     return tinted;
 }
 
-void MoneyOnTable::ProcessTableWidgets() {
+void MoneyOnTable::TableScreenFrame() {
     if (Program::gameCtrl && Program::gameCtrl->gamesremaining) Program::gameCtrl->gamesremaining->Process();
-    MoneyArea::ProcessTableWidgets();
+    MoneyArea::TableScreenFrame();
 }

@@ -12,10 +12,10 @@ public:
                                                  const kit::Rectangle& area) override;
 };
 
-// The table screen steps its panels once a frame in one call; the games-remaining panel among
-// them is the lobby's, which money may not include, so it steps here before money's own.
+// The games-remaining panel steps each frame at a table before money's store and bet tab; it
+// is the lobby's, which money may not include, so it steps here before money's own.
 class MoneyOnTable final : public MoneyArea {
 public:
     using MoneyArea::MoneyArea;
-    void ProcessTableWidgets() override;
+    void TableScreenFrame() override;
 };

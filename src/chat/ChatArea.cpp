@@ -20,7 +20,7 @@ void ChatArea::PostJoinLine(const std::string& name, int table, int previousTabl
     if (auto line = CChatLog::instance().GetJoinStr(name, table, previousTable)) Message(*line, "990000", true, false, true, 14);
 }
 
-void ChatArea::UpdateChatScrollBar() {
+void ChatArea::LocalTableSettled(int) {
     if (CMessageCtrl* history = ctx_.objects.history) history->UpdateScrollBar(true);
 }
 
@@ -32,7 +32,7 @@ void ChatArea::OpenChat(kit::Stage* stage) {
     if (CMessageCtrl* history = ctx_.objects.history) history->ShowChat(240);
 }
 
-void ChatArea::PlaceChatOnTable(double tableViewHeight) {
+void ChatArea::TableScreenLaidOut(const TableScreenLayout& layout) {
     // The table screen's layout never lays the chat over the table view.
     ctx_.overlayChatMode = false;
     CColorPicker* picker = ctx_.objects.picker;
@@ -51,7 +51,7 @@ void ChatArea::PlaceChatOnTable(double tableViewHeight) {
     if (CIMCtrl* im = ctx_.objects.conversations) {
         if (field) im->setX(field->x());
         if (field && field->bOverlay)
-            im->setY(tableViewHeight);
+            im->setY(layout.tableViewHeight);
         else if (input)
             im->setY(input->y() + input->height());
         im->Resize(false);
@@ -65,7 +65,7 @@ void ChatArea::PlaceChatOnTable(double tableViewHeight) {
     }
 }
 
-void ChatArea::PlaceChatInLobby() {
+void ChatArea::TableScreenLeft() {
     if (CIMCtrl* im = ctx_.objects.conversations) im->Resize(false);
     if (CSendEdit* input = ctx_.needs.SendEdit()) input->Resize();
 }

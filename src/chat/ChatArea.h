@@ -1,10 +1,11 @@
 #pragma once
 // ChatArea: the chat's own object as the table screen meets it (TableChatNeeds): lines in the
-// history, the join lines, the history's scroll bar, the input line opened, and the chat's
-// widgets placed for the table or the lobby. Made by app with the chat's context and kept for
-// the run; each answer reaches the chat's widgets as they are now and does nothing while one is
-// missing. Where the chat views lie, on the shared controller's layer or on the table screen,
-// the shared controller keeps (UpdateChildChatInLobby): app's own object answers that.
+// history, the join lines and the input line opened; and, as the table screen's events come,
+// the chat's widgets placed for the table or the lobby and the history's scroll bar brought
+// to its end. Made by app with the chat's context and kept for the run; each answer reaches
+// the chat's widgets as they are now and does nothing while one is missing. Where the chat
+// views lie, on the shared controller's layer or on the table screen, the shared controller
+// keeps (UpdateChildChatInLobby): app's own object answers LocalTableChanged with it.
 #include "table/TableChatNeeds.h"
 
 struct ChatContext;
@@ -16,10 +17,16 @@ public:
     void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
                  int fontSize) override;
     void PostJoinLine(const std::string& name, int table, int previousTable) override;
-    void UpdateChatScrollBar() override;
     void OpenChat(kit::Stage* stage) override;
-    void PlaceChatOnTable(double tableViewHeight) override;
-    void PlaceChatInLobby() override;
+
+    // ---- the table screen's events -------------------------------------------------------------------
+    // The history, input line, instant messages and colour picker for the table screen, below
+    // the table view, and no longer over it.
+    void TableScreenLaidOut(const TableScreenLayout& layout) override;
+    // The input line and the instant messages back in their lobby places.
+    void TableScreenLeft() override;
+    // The history scrolls to its end, past the lines the move posted.
+    void LocalTableSettled(int table) override;
 
     // The login restored the local player's chat colour: the picker takes it as the one in use.
     void ShowLoggedInPlayer();

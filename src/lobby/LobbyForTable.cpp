@@ -104,7 +104,7 @@ void LobbyForTable::TableScreenMade(CGameCtrl& game) {
     game.addChild(panel);
 }
 
-void LobbyForTable::TableScreenLaidOut(const TableScreenLayout& layout) {
+void LobbyForTable::TableScreenPlaced(const TableScreenPlace& layout) {
     PlacePlayerListOnTable(layout.gameX, layout.gameY);
     // The table players panel does not follow the table screen: it goes with the chat's move there.
     context_.widgets.RemovePlayerListTable();

@@ -24,7 +24,7 @@ public:
     void LocalPlayerMoved(int table) override;
     void LobbyScreenShown() override;
     void TableScreenMade(CGameCtrl& game) override;
-    void TableScreenLaidOut(const TableScreenLayout& layout) override;
+    void TableScreenPlaced(const TableScreenPlace& place) override;
     void PlayerListFormChosen(ListForm form) override;
     std::optional<ListPlace> PlayerListPlace() const override;
     bool PlayerListMouseOver() const override;

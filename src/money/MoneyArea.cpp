@@ -115,37 +115,28 @@ void MoneyArea::ReleaseLayer(const kit::Sprite& layer) {
 
 // ---- the bet panel of the table screen ------------------------------------------------------------------
 
-void MoneyArea::BetSetStatus(bool status) {
-    if (CBet* bet = betPanel()) bet->SetStatus(status);
-}
-
-void MoneyArea::BetAddEventListeners() {
-    if (CBet* bet = betPanel()) bet->AddEventListeners();
-}
-
-void MoneyArea::BetRemoveEventListeners() {
-    if (CBet* bet = betPanel()) bet->RemoveEventListeners();
+void MoneyArea::UpdateBet(int table, int bet, int seat) {
+    if (CBet* b = betPanel()) b->UpdateBet(table, bet, seat);
 }
 
 void MoneyArea::ResetBet(int table, int bet) {
     if (CBet* b = betPanel()) b->ResetBet(table, bet);
 }
 
-void MoneyArea::BetInit(int bet) {
-    if (CBet* b = betPanel()) b->Init(bet);
+void MoneyArea::BettingOpen(bool open) {
+    if (CBet* bet = betPanel()) bet->SetStatus(open);
 }
 
-void MoneyArea::UpdateBet(int table, int bet, int seat) {
-    if (CBet* b = betPanel()) b->UpdateBet(table, bet, seat);
-}
-
-void MoneyArea::UpdateMatchBet() {
+void MoneyArea::MatchStarted() {
+    if (CBet* b = betPanel()) b->RemoveEventListeners();
     // The match is played for the bet agreed by now: an offer still open has nothing to settle.
     DestroyProposeBetDlg();
     if (CBet* b = betPanel()) b->UpdateMatchBet();
 }
 
-void MoneyArea::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
+void MoneyArea::MatchOver(int bet, int toX, int toY) {
+    // A watcher's button stays dead: the panel arms for a seated player only.
+    if (CBet* b = betPanel()) b->SetStatus(true);
     kit::Sprite* layer = ctx_.needs.CommonLayer();
     if (!layer) return;
     // From the bet tab's place on the screen (the panel sits at the tab's origin).
@@ -155,9 +146,11 @@ void MoneyArea::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
     CreateBetAward(*layer, bet, fromX, fromY, toX, toY);
 }
 
+bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
+
 // ---- money's panels on the table screen ---------------------------------------------------------------
 
-void MoneyArea::MakeBetAndShop(CGameCtrl& game) {
+void MoneyArea::TableScreenMade(CGameCtrl& game) {
     game.betDlg = std::make_shared<CBetCtrl>(ctx_, 3);
     game.betDlg->setX(0);
     game.betDlg->setY(0);
@@ -168,14 +161,14 @@ void MoneyArea::MakeBetAndShop(CGameCtrl& game) {
     game.addChild(game.shopDlg);
 }
 
-void MoneyArea::ProcessTableWidgets() {
+void MoneyArea::TableScreenFrame() {
     CGameCtrl* game = ctx_.game.get();
     if (!game) return;
     if (game->shopDlg) game->shopDlg->Process();
     if (game->betDlg) game->betDlg->Process();
 }
 
-void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
+void MoneyArea::TableScreenLaidOut(const TableScreenLayout& layout) {
     if (CBetCtrl* tab = betTab()) {
         tab->setX(90 * ctx_.geometry.gameScaleX);
         tab->setY(0);
@@ -185,10 +178,8 @@ void MoneyArea::ResizeBetAndShop(double width, double roomEnd) {
     if (!game || !game->shopDlg) return;
     const CBet* bet = betPanel();
     const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(game).right() : 0;
-    game->shopDlg->Resize(width, betEnd, roomEnd);
+    game->shopDlg->Resize(layout.tableViewWidth, betEnd, layout.boardStart);
 }
-
-bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
 
 // ---- the table's bet and store messages ---------------------------------------------------------------------
 
@@ -238,4 +229,9 @@ void MoneyArea::ShowLoggedInPlayer() {
     if (!shop) return;
     showStoredChoice(shop->_cueChanger.get(), ctx_.local.cue);
     showStoredChoice(shop->_clothChanger.get(), ctx_.local.cloth);
+}
+
+void MoneyArea::LocalTableSettled(int) {
+    // Armed for a seated player, dead for a watcher; in the lobby the panel keeps its state.
+    if (CBet* b = betPanel()) b->Init(10);
 }

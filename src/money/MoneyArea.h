@@ -1,8 +1,9 @@
 #pragma once
 // MoneyArea: the money area's own object for the whole run. It owns the money widgets that lie
 // on the shared controller's layer (the bet offer, the flying award and its sparkle layer) and
-// answers what the table screen asks of money (TableMoneyNeeds): the bet panel, the bet tab and
-// the store the table screen holds, made, stepped and laid out here.
+// answers what the table screen tells and asks money (TableMoneyNeeds): the bet panel, the bet
+// tab and the store the table screen holds are made, stepped and laid out here as the table
+// screen's events come.
 //
 // The shared controller names the three widgets and keeps its operations on them; each of
 // those forwards here with its own layer. What money starts itself (an offer from the server,
@@ -57,18 +58,25 @@ public:
     std::shared_ptr<CBetAward> betAward;            // the running award, or null
     std::shared_ptr<kit::Sprite> betStars;          // the sparkle layer, or null
 
+    // ---- the table screen's events -------------------------------------------------------------------
+    // The bet tab, then the store, become the screen's children.
+    void TableScreenMade(CGameCtrl& screen) override;
+    // The store's step, then the bet tab's.
+    void TableScreenFrame() override;
+    // The bet tab goes to the table view's top, right of the set-up button, and is laid out
+    // again; then the store's tab keeps clear of the bet button, in the room before the
+    // potted-ball board.
+    void TableScreenLaidOut(const TableScreenLayout& layout) override;
+    // The bet panel is reset for the table joined: a watcher cannot bet.
+    void LocalTableSettled(int table) override;
+
     // ---- TableMoneyNeeds ------------------------------------------------------------------------------
-    void BetSetStatus(bool status) override;
-    void BetAddEventListeners() override;
-    void BetRemoveEventListeners() override;
-    void ResetBet(int table, int bet) override;
-    void BetInit(int bet) override;
     void UpdateBet(int table, int bet, int seat) override;
-    void UpdateMatchBet() override;
-    void CreateBetAwardFromBetTab(int bet, int toX, int toY) override;
-    void MakeBetAndShop(CGameCtrl& game) override;
-    void ProcessTableWidgets() override;
-    void ResizeBetAndShop(double width, double roomEnd) override;
+    void ResetBet(int table, int bet) override;
+    void BettingOpen(bool open) override;
+    void MatchStarted() override;
+    // The pot flies from the bet tab.
+    void MatchOver(int bet, int toX, int toY) override;
     bool ShopShown() const override;
     void ProposeBet(int table, int amount, int seat) override;
     void ShowBetStatus(const std::string& text, int size) override;

@@ -85,7 +85,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     upsize_spr->setButtonMode(true);
     trace("CGameCtrl", "CGameCtrl() - 5.6");
 
-    ctx_.money.MakeBetAndShop(*this);
+    ctx_.money.TableScreenMade(*this);
     shotTimer = std::make_shared<CShotTimer>(ctx_);
     shotTimer->setX(0);
     shotTimer->setY(346);
@@ -199,7 +199,7 @@ void CGameCtrl::Process60FPS() {
     // The step's events are read after it, in place of calls out of the middle of it.
     if (console) simHost_->Read(console->ProcessEnterFrame(simHost_->Input()));
     if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
-    ctx_.money.ProcessTableWidgets();
+    ctx_.money.TableScreenFrame();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -81,8 +81,8 @@ public:
     bool bUpSized = false;
     // The level and games-remaining panels, the bet controls and the shop belong to the areas
     // above the table screen: the program makes them into these fields
-    // (TableLobbyNeeds::TableScreenMade, TableMoneyNeeds::MakeBetAndShop) as this
-    // controller's children, and steps and places them on its behalf.
+    // (the lobby and money when told TableScreenMade) as this controller's children, and
+    // steps and places them on its behalf.
     std::shared_ptr<CGamesRemaining> gamesremaining;
     std::shared_ptr<CLevel> myLevel;
     std::shared_ptr<CBetCtrl> betDlg;

@@ -158,14 +158,6 @@ void CGameCtrl::Resize(double width, double height) {
         shotTimer->setX(shotTimer->x() < 100 ? 0 : (ctx_.geometry._bFullScreenMode ? 735 * ctx_.geometry._scaleFactor : 735));
         shotTimer->setY(height - 100 * ctx_.geometry.gameScale);
     }
-    {
-        // The bet controls, then the store's tab clear of the bet button, in the room before
-        // the potted-ball board, placed for this size already.
-        const DrawTable* dt = tableView ? tableView->drawTable.get() : nullptr;
-        const double boardStart =
-            dt && dt->drawBallStats ? globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x : width;
-        ctx_.money.ResizeBetAndShop(width, boardStart);
-    }
     const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
     const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;
     const std::int32_t winX = _tableInfoTextSubWinDefaultX, winY = _tableInfoTextSubWinDefaultY;

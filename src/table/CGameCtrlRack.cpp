@@ -42,10 +42,9 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
     if (started) {
         if (CTable* rec = record(ctx_, tableIdx)) rec->bTurn1P = turn1P;
         StartGame(tableIdx, rackIdx);
-        ctx_.money.BetRemoveEventListeners();
         if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
         if (ctx_.dialogs) ctx_.dialogs->DestroyNoticeDlg();
-        ctx_.money.UpdateMatchBet();
+        ctx_.money.MatchStarted();
     } else {
         UpdateTableText();
     }
@@ -162,7 +161,6 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
     DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
     if (mine) {
         if (localSeated(ctx_)) {
-            ctx_.money.BetSetStatus(true);
             const User* me = localUser(ctx_);
             ctx_.program.LocalMatchEnded(me ? me->invites_sent : 0);
         }
@@ -172,7 +170,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                 toX = winSeatIdx == 0 ? truncated(dt->_namePlayer1Xpos) : truncated(dt->_namePlayer2Xpos - 40);
                 toY = truncated((winSeatIdx == 0 ? dt->_namePlayer1Ypos : dt->_namePlayer2Ypos) - 10);
             }
-            ctx_.money.CreateBetAwardFromBetTab(registry(ctx_)->GetBet(tableIdx), toX, toY);
+            ctx_.money.MatchOver(registry(ctx_)->GetBet(tableIdx), toX, toY);
         }
         if (shotTimer) {
             shotTimer->Stop();

@@ -141,7 +141,6 @@ void CGameCtrl::ProcessJoinTableReceive() {
                 tableView->render3D->SetDetail(ctx_.display.g_graphicsDetail, ctx_.sim.graphicsTextures);
                 if (ctx_.display.g_antiAlias > 0) tableView->render3D->SetAntiAlias(true);
             }
-            ctx_.money.BetInit(10);
         }
     }
     buf.clear();
@@ -261,13 +260,13 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
                 sd->ShowFullScreenIcon(false);
                 sd->UpdateScreenSizes(false);
             }
-            ctx_.chat.UpdateChildChatInLobby(true);
+            ctx_.chat.LocalTableChanged(tableIdx);
         } else {
             if (sd) {
                 sd->ShowFullScreenIcon(true);
                 sd->UpdateScreenSizes(true);
             }
-            ctx_.chat.UpdateChildChatInLobby(false);
+            ctx_.chat.LocalTableChanged(tableIdx);
             if (sd) sd->Resize();
         }
     }
@@ -297,7 +296,6 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
             dt->BallInHandOff();
         }
         UpdateTableText();
-        if (seatIdx == -1) ctx_.money.BetRemoveEventListeners();
     }
     if (ctx_.shell && u) {
         ctx_.chat.PostJoinLine(u->GetUserFromUID(uid), tableIdx, old);
@@ -309,7 +307,10 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
                        : "Enable Ball Textures for improved graphics (Setup)",
              "994400");
     }
-    if (own) ctx_.chat.UpdateChatScrollBar();
+    if (own) {
+        ctx_.chat.LocalTableSettled(tableIdx);
+        ctx_.money.LocalTableSettled(tableIdx);
+    }
     return true;
 }
 

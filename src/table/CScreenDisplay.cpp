@@ -181,7 +181,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
     // The lobby lays its widgets out first (the player list in the table view's bottom-right
     // corner, its tabs right above it, the level bar and the games-remaining panel); the
     // table screen's own then follow, its player list's form among them.
-    ctx_.lobby.TableScreenLaidOut({game ? game->x() : 0, game ? game->y() : 0, _tableViewWidth, _tableViewHeight});
+    ctx_.lobby.TableScreenPlaced({game ? game->x() : 0, game ? game->y() : 0, _tableViewWidth, _tableViewHeight});
     if (game) {
         game->PlayerListDownSize();
         game->SetupUpSize();
@@ -194,7 +194,16 @@ void CScreenDisplay::ReSizeObjectsTable() {
         const double h = _screenHeight - _tableViewHeight - 2;
         con->drawMiniCam->Init(0, _tableViewHeight, h, h);
     }
-    ctx_.chat.PlaceChatOnTable(_tableViewHeight);
+    {
+        // Money's and the chat's widgets follow, in the room the table screen leaves them.
+        const DrawTable* dt = game && game->tableView ? game->tableView->drawTable.get() : nullptr;
+        const TableScreenLayout laidOut{
+            _tableViewWidth, _tableViewHeight,
+            game && dt && dt->drawBallStats ? game->globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x
+                                            : _tableViewWidth};
+        ctx_.money.TableScreenLaidOut(laidOut);
+        ctx_.chat.TableScreenLaidOut(laidOut);
+    }
     if (con) con->ShowStrikeCueBallHelper(false);
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
         game->standButton->setX(con->drawTable->sit1PButton->x());
@@ -314,7 +323,7 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
         borderSpr.reset();
     }
     // The chat input line leaves its table place under the table view.
-    ctx_.chat.PlaceChatInLobby();
+    ctx_.chat.TableScreenLeft();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
     PlaceFrameRate();
 }

@@ -305,7 +305,7 @@ bool CTableCtrl::StartPressed(int table, int seat, bool state) {
         if (t->seat2P_uid) t->P2StartName = u->GetUserFromUID(*t->seat2P_uid);
     }
     if (table == ctx_.local.tableIdx)
-        ctx_.money.BetSetStatus(false);
+        ctx_.money.BettingOpen(false);
     return true;
 }
 
@@ -335,7 +335,7 @@ void CTableCtrl::UpdatePractice(int table, int practice) {
     if (!me || me->tableIdx != table) return;
     CShotTimer* clock = shotTimer(ctx_);
     if (practice != 0) {
-        ctx_.money.BetRemoveEventListeners();
+        ctx_.money.BettingOpen(false);
         if (clock) {
             clock->Reset();
             clock->Start();
@@ -343,7 +343,7 @@ void CTableCtrl::UpdatePractice(int table, int practice) {
         ctx_.program.LocalPlayStarting();
         if (TableViewCtrl* c = tableView(ctx_); c && c->gameButtons) c->gameButtons->bOn = false;
     } else {
-        if (!GameStarted(table)) ctx_.money.BetAddEventListeners();
+        if (!GameStarted(table)) ctx_.money.BettingOpen(true);
         if (clock) {
             clock->Stop();
             clock->setVisible(false);
@@ -379,7 +379,7 @@ void CTableCtrl::UpdateTableSitData(const Uid& uid, int table, int seat) {
     if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0))
         ctx_.lobby.StopGameSearch();
     updateTableButtons(ctx_);
-    ctx_.money.BetAddEventListeners();
+    ctx_.money.BettingOpen(true);
 }
 
 void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
@@ -391,7 +391,7 @@ void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
     t->UpdateStand(uid, -1);
     KIT_TRACE("CTableCtrl", "UpdateTableStandData", "-> UpdateTableStandData - seatIdx: " + std::to_string(seat));
     if (uid && ctx_.me && *uid == ctx_.me->fbUID)
-        ctx_.money.BetRemoveEventListeners();
+        ctx_.money.BettingOpen(false);
     DrawTable* dt = drawTable(ctx_);
     if (!t->seat1P_uid && !t->seat2P_uid) {
         t->Clear();

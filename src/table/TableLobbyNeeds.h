@@ -8,17 +8,21 @@
 // reaches it through its TableContext (`lobby`).
 // Each answer does nothing for a widget that is not there (yet), as the table screen has
 // always checked.
+#include "table/TableScreenEvents.h"
+
 #include <optional>
 #include <string>
 
-class CGameCtrl;
 namespace kit {
 class DisplayObject;
 }
 
-class TableLobbyNeeds {
+// Of the table screen's events the lobby answers TableScreenMade: its panels on the screen
+// become the screen's fields and children (the level bar beneath everything, the
+// games-remaining panel over what the screen holds so far).
+class TableLobbyNeeds : public TableScreenEvents {
 public:
-    virtual ~TableLobbyNeeds() = default;
+    ~TableLobbyNeeds() override = default;
 
     // ---- the players and the tables the lobby lists -------------------------------------------------
     virtual void UpdatePlayerListTable(const std::string& uid, int table) = 0;
@@ -43,16 +47,14 @@ public:
     virtual void LocalPlayerMoved(int table) = 0;
     // The lobby screen is up: back from a table, or laid out again for a new window size.
     virtual void LobbyScreenShown() = 0;
-    // The table screen is being made: the lobby's panels on it become its fields and children
-    // (the level bar beneath everything, the games-remaining panel over what it holds so far).
-    virtual void TableScreenMade(CGameCtrl& game) = 0;
-    // The table screen was laid out: it lies at (gameX, gameY) of its parent, its table view
-    // that large. Told before the screen's own widgets follow.
-    struct TableScreenLayout {
+    // The table screen was placed for the window: it lies at (gameX, gameY) of its parent, its
+    // table view that large. Told before the screen's own widgets are laid out (the lobby's
+    // player list is where the screen's small list form goes), so apart from TableScreenLaidOut.
+    struct TableScreenPlace {
         double gameX, gameY;
         double tableViewWidth, tableViewHeight;
     };
-    virtual void TableScreenLaidOut(const TableScreenLayout& layout) = 0;
+    virtual void TableScreenPlaced(const TableScreenPlace& place) = 0;
     // The table screen's player list was set to its small form, in the strip below the table
     // view, or its large form, up the screen's side with its sort tabs (CGameCtrl::bUpSized).
     enum class ListForm { Small, Large };

@@ -1,40 +1,31 @@
 #pragma once
-// TableMoneyNeeds: what the table screen asks of money: the bet panel and its award, and the
-// bet controls and the store on the table screen. Money's own object implements it (MoneyArea);
-// the table screen reaches it through its TableContext (`money`). Each operation keeps the name the program gives it;
-// each does nothing when what it reaches is not there (yet), as the table screen has always
-// checked.
+// TableMoneyNeeds: what the table screen tells and asks money: the bet at the tables, the
+// betting opened and closed by the table's state, the match played for a bet, and whether the
+// store is open. Money's own object implements it (MoneyArea) and makes, steps and places its
+// bet tab and store in answer to the table screen's events; the table screen reaches it
+// through its TableContext (`money`), and money answers the table's bet and store messages.
+// Each does nothing while what it reaches is not there (yet).
+#include "table/TableScreenEvents.h"
+
 #include <string>
 
-class CGameCtrl;
-
-class TableMoneyNeeds {
+class TableMoneyNeeds : public TableScreenEvents {
 public:
-    virtual ~TableMoneyNeeds() = default;
+    ~TableMoneyNeeds() override = default;
 
-    // ---- the bet panel of the table screen ----------------------------------------------------------
-    virtual void BetSetStatus(bool status) = 0;
-    virtual void BetAddEventListeners() = 0;
-    virtual void BetRemoveEventListeners() = 0;
-    virtual void ResetBet(int table, int bet) = 0;
-    virtual void BetInit(int bet) = 0;
+    // A table's bet as the server reports it (seat is not read).
     virtual void UpdateBet(int table, int bet, int seat) = 0;
-    virtual void UpdateMatchBet() = 0;
-    // The pot flies from the bet tab to the winner's name at (toX, toY).
-    virtual void CreateBetAwardFromBetTab(int bet, int toX, int toY) = 0;
-
-    // ---- money's panels on the table screen -------------------------------------------------------------
-    // Makes the bet controls and the store into the table screen's fields and adds them as the
-    // screen's children (the order of the calls, with the lobby's MakeLevel and
-    // MakeGamesRemaining, is the order of the children).
-    virtual void MakeBetAndShop(CGameCtrl& game) = 0;
-    // The frame step of the games-remaining panel, the shop and the bet controls (in that order).
-    virtual void ProcessTableWidgets() = 0;
-    // The table screen was laid out for its size: the bet controls go to the table view's top,
-    // right of the set-up button, and are laid out again; then the store's tab keeps clear of
-    // the bet button, in the room before `roomEnd` (the potted-ball board's left edge, in the
-    // table screen's coordinates).
-    virtual void ResizeBetAndShop(double width, double roomEnd) = 0;
+    // The table's bet went back to `bet` after its match.
+    virtual void ResetBet(int table, int bet) = 0;
+    // The local player may change the bet at his table (seated, no game under way), or no
+    // longer may.
+    virtual void BettingOpen(bool open) = 0;
+    // The match at the local player's table started: betting is closed and the match is played
+    // for the bet agreed now.
+    virtual void MatchStarted() = 0;
+    // The match at the local player's table is over: betting opens again for a seated player,
+    // and the match's bet goes to the winner's name at (toX, toY) on the table screen.
+    virtual void MatchOver(int bet, int toX, int toY) = 0;
     // Whether the store is open over the table.
     virtual bool ShopShown() const = 0;
 

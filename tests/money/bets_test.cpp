@@ -506,6 +506,54 @@ TEST_F(Bets, TheMatchsEndFliesTheRealBetFromTheTabToTheWinner) {
     EXPECT_FALSE(common().betAward) << "the award takes itself away on its last frame";
 }
 
+// A match at the player's table, seated or watching: the table's bet is what the match is
+// played for, the button is dead while it runs, and at its end only a seated player may bet
+// again while the pot flies to the winner all the same.
+struct MatchSeat {
+    std::int32_t mySeat;
+    int armedAtTheEnd;
+    double alphaAtTheEnd;
+};
+
+class BetsThroughAMatch : public Bets, public ::testing::WithParamInterface<MatchSeat> {};
+
+TEST_P(BetsThroughAMatch, TheButtonFollowsTheMatchForTheSeatedPlayerOnly) {
+    const MatchSeat& c = GetParam();
+    const std::string first = c.mySeat == -1 ? CAT : myUid();
+    if (c.mySeat == -1) receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, 0, BOB));
+    seated(c.mySeat);
+    EXPECT_EQ(panel().bEventListeners, c.mySeat == -1 ? 0 : 1) << "as joined";
+    Details d;
+    d.seat1 = first;
+    d.seat2 = BOB;
+    d.host = BOB;
+    d.bet = 2500;
+    receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+    frames(2);
+    ASSERT_EQ(panel().betAgreed, 2500);
+
+    startGame();
+    EXPECT_EQ(panel().bEventListeners, 0) << "no bets while the match runs";
+    EXPECT_EQ(panel()._betMatch, 2500) << "the match is played for the table's bet";
+
+    GameOver g;
+    g.winSeat = 0;
+    g.p1 = {first, "First"};
+    g.p2 = {BOB, "Bob"};
+    g.p1.level = g.p2.level = 3;
+    receive(proto::mSG_GAMEOVER_RECEIVE, g.fields());
+    frames();
+    EXPECT_EQ(panel().bEventListeners, c.armedAtTheEnd);
+    EXPECT_DOUBLE_EQ(panel()._betButton->alpha(), c.alphaAtTheEnd);
+    ASSERT_TRUE(common().betAward) << "the pot flies to the winner";
+    EXPECT_EQ(common().betAward->_betText->text(), "$25.00");
+    EXPECT_DOUBLE_EQ(common().betAward->_xEnd, static_cast<int>(tableView().drawTable->_namePlayer1Xpos));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeatedOrWatching, BetsThroughAMatch,
+                         ::testing::Values(MatchSeat{0, 1, 1.0}, MatchSeat{-1, 0, 0.5}),
+                         [](const auto& info) { return info.param.mySeat == -1 ? "Watching" : "Seated"; });
+
 TEST_F(Bets, AnAwardForASeatThatLeftStillFliesAndANewOneReplacesIt) {
     seated(0);
     betMessage(TABLE, 1, 700, 1);

@@ -36,7 +36,7 @@ public:
     void LocalPlayerMoved(int table) override { lobby().LocalPlayerMoved(table); }
     void LobbyScreenShown() override { lobby().LobbyScreenShown(); }
     void TableScreenMade(CGameCtrl& game) override { lobby().TableScreenMade(game); }
-    void TableScreenLaidOut(const TableScreenLayout& layout) override { lobby().TableScreenLaidOut(layout); }
+    void TableScreenPlaced(const TableScreenPlace& place) override { lobby().TableScreenPlaced(place); }
     void PlayerListFormChosen(ListForm form) override { lobby().PlayerListFormChosen(form); }
     std::optional<ListPlace> PlayerListPlace() const override { return lobby().PlayerListPlace(); }
     bool PlayerListMouseOver() const override { return lobby().PlayerListMouseOver(); }
@@ -55,11 +55,13 @@ public:
     void PostJoinLine(const std::string& name, int table, int previousTable) override {
         chat().PostJoinLine(name, table, previousTable);
     }
-    void UpdateChatScrollBar() override { chat().UpdateChatScrollBar(); }
-    void UpdateChildChatInLobby(bool inLobby) override { chat().UpdateChildChatInLobby(inLobby); }
     void OpenChat(kit::Stage* stage) override { chat().OpenChat(stage); }
-    void PlaceChatOnTable(double tableViewHeight) override { chat().PlaceChatOnTable(tableViewHeight); }
-    void PlaceChatInLobby() override { chat().PlaceChatInLobby(); }
+    void TableScreenMade(CGameCtrl& screen) override { chat().TableScreenMade(screen); }
+    void TableScreenFrame() override { chat().TableScreenFrame(); }
+    void TableScreenLaidOut(const TableScreenLayout& layout) override { chat().TableScreenLaidOut(layout); }
+    void TableScreenLeft() override { chat().TableScreenLeft(); }
+    void LocalTableChanged(int table) override { chat().LocalTableChanged(table); }
+    void LocalTableSettled(int table) override { chat().LocalTableSettled(table); }
 
 private:
     static TableChatNeeds& chat() { return programAreas().chatOnTable(); }
@@ -68,22 +70,22 @@ private:
 // Money's own object of the program's areas as they are at each call, likewise.
 class ProgramMoneyOnTable : public TableMoneyNeeds {
 public:
-    void BetSetStatus(bool status) override { money().BetSetStatus(status); }
-    void BetAddEventListeners() override { money().BetAddEventListeners(); }
-    void BetRemoveEventListeners() override { money().BetRemoveEventListeners(); }
-    void ResetBet(int table, int bet) override { money().ResetBet(table, bet); }
-    void BetInit(int bet) override { money().BetInit(bet); }
     void UpdateBet(int table, int bet, int seat) override { money().UpdateBet(table, bet, seat); }
-    void UpdateMatchBet() override { money().UpdateMatchBet(); }
-    void CreateBetAwardFromBetTab(int bet, int toX, int toY) override { money().CreateBetAwardFromBetTab(bet, toX, toY); }
-    void MakeBetAndShop(CGameCtrl& game) override { money().MakeBetAndShop(game); }
-    void ProcessTableWidgets() override { money().ProcessTableWidgets(); }
-    void ResizeBetAndShop(double width, double roomEnd) override { money().ResizeBetAndShop(width, roomEnd); }
+    void ResetBet(int table, int bet) override { money().ResetBet(table, bet); }
+    void BettingOpen(bool open) override { money().BettingOpen(open); }
+    void MatchStarted() override { money().MatchStarted(); }
+    void MatchOver(int bet, int toX, int toY) override { money().MatchOver(bet, toX, toY); }
     bool ShopShown() const override { return money().ShopShown(); }
     void ProposeBet(int table, int amount, int seat) override { money().ProposeBet(table, amount, seat); }
     void ShowBetStatus(const std::string& text, int size) override { money().ShowBetStatus(text, size); }
     Item ShopItem(Shelf shelf, int item) const override { return money().ShopItem(shelf, item); }
     void ItemChosen(Shelf shelf, int item) override { money().ItemChosen(shelf, item); }
+    void TableScreenMade(CGameCtrl& screen) override { money().TableScreenMade(screen); }
+    void TableScreenFrame() override { money().TableScreenFrame(); }
+    void TableScreenLaidOut(const TableScreenLayout& layout) override { money().TableScreenLaidOut(layout); }
+    void TableScreenLeft() override { money().TableScreenLeft(); }
+    void LocalTableChanged(int table) override { money().LocalTableChanged(table); }
+    void LocalTableSettled(int table) override { money().LocalTableSettled(table); }
 
 private:
     static TableMoneyNeeds& money() { return *programAreas().moneyArea; }

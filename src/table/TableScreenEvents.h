@@ -1,0 +1,33 @@
+#pragma once
+// TableScreenEvents: what happens to the table screen that the areas beside it answer with
+// their own widgets. The table screen says once what happened, with the values it owns; each
+// area makes, places, steps and puts away its own widgets in answer. An area answers only
+// the events it has widgets for: the others do nothing.
+class CGameCtrl;
+
+// The table screen's layout for the window's size, in the table screen's coordinates.
+struct TableScreenLayout {
+    double tableViewWidth = 0;
+    double tableViewHeight = 0;
+    // Where the potted-ball board begins along the top edge: the room before it is free.
+    double boardStart = 0;
+};
+
+class TableScreenEvents {
+public:
+    virtual ~TableScreenEvents() = default;
+
+    // The table screen is being built and takes its children now: what an area adds here
+    // lies between the screen's own children in the order the areas are told.
+    virtual void TableScreenMade(CGameCtrl&) {}
+    // A frame at a table.
+    virtual void TableScreenFrame() {}
+    // Everything on the table screen was laid out again for the window's size.
+    virtual void TableScreenLaidOut(const TableScreenLayout&) {}
+    // The table screen gave the window back to the lobby.
+    virtual void TableScreenLeft() {}
+    // The local player's table changed (-1: the lobby); the screen is switched right after.
+    virtual void LocalTableChanged(int) {}
+    // That change is applied in full: the seat taken, the table's lines posted.
+    virtual void LocalTableSettled(int) {}
+};
