@@ -141,7 +141,10 @@ void DrawAimFineTuner::ProcessTriggered() {
     }
     cue->UpdateCue(X, Y, false, false);
     if (Console* console = ctx.console()) console->TestBall(ctx.view.needs.simInput(), X, Y, true);
-    ctx.needs.SetAimPoint(X, Y);
+    if (ScreenAim* screen = ctx.view.play.screenAim()) {
+        screen->_lMouseX = X;
+        screen->_lMouseY = Y;
+    }
 }
 
 void DrawAimFineTuner::ProcessEnterFrame() {
