@@ -2,7 +2,6 @@
 #include "aim/DrawAimFineTuner.h"
 
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "aim/CCallShots.h"
 #include "base/DisplayOptions.h"

@@ -1,9 +1,9 @@
 #pragma once
 // ScreenAim: the screen display as the table view and its aiming see it. The screen display
 // (one for the run, made by the shared controller) derives from it: it lays the table view out
-// at the size kept here and turns the pointer into the aim point kept here; the view reads the
-// sizes, and the aiming reads and writes the aim point and asks for the two resets of the
-// aim's distance that need the display's own aiming state.
+// at the size kept here and turns the pointer into the aim point kept here. The view reads the
+// sizes; the aiming reads and writes the aim point, and asks the display to start the aim
+// again or to follow the power, which both turn on the display's own aiming state.
 #include "kit/Sprite.h"
 
 #include <memory>
