@@ -1,6 +1,5 @@
 #include "aim/CControlsHelper.h"
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
@@ -81,7 +80,7 @@ void CControlsHelper::ResetHelpDelay() {
     pressringsBmp->setVisible(false);
 }
 
-void CControlsHelper::Process() {
+void CControlsHelper::Process(bool shopShown) {
     const AimWidgets* view = ctx.widgets();
     const Console* console = ctx.console();
     if (view && view->drawMiniCam && view->drawMiniCam->bMouseDown) {
@@ -91,7 +90,7 @@ void CControlsHelper::Process() {
     // The wait pauses, without starting over, while the balls roll, the shop is open or the
     // game buttons are up.
     if (console && console->bActiveSim) return;
-    if (ctx.needs.ShopShown()) return;
+    if (shopShown) return;
     if (view && view->CreatedButtons()) return;
     if (helpDelay > 0) {
         --helpDelay;

@@ -36,8 +36,9 @@ public:
     // Hides the tutorial and restarts the wait, with the vertical drag next. The finger's
     // opacity stays, so a gesture cut short fades in again from where it was.
     void ResetHelpDelay();
-    // Once a frame while the player is at a table.
-    void Process();
+    // Once a frame while the player is at a table; the controller that steps it says whether
+    // the shop is open over the table.
+    void Process(bool shopShown);
     void ProcessAdvanced();
     void ProcessMotionVertical();
     void ProcessMotionHorrizontal();

@@ -1,6 +1,5 @@
 #include "aim/CHelpers.h"
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"

@@ -2,7 +2,6 @@
 #include "aim/CPowerBar.h"
 
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
@@ -182,13 +181,12 @@ void CPowerBar::UpdatePower() {
     if (!cue || cue->ball_select == -1) return;
     Console* console = ctx.console();
     const Ball* ball = console ? console->ball(cue->ball_select) : nullptr;
-    AimNeeds& sd = ctx.needs;
-    const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
+    ScreenAim* screen = ctx.view.play.screenAim();
     if (!ball || !screen) {
         KIT_TRACE("CPowerBar", "UpdatePower", "no ball at index " + std::to_string(cue->ball_select));
         return;
     }
-    const kit::Point aimAt = screen->aimPoint;
+    const kit::Point aimAt{screen->_lMouseX, screen->_lMouseY};
     if (!std::isfinite(powerPercent) || !std::isfinite(aimAt.x) || !std::isfinite(aimAt.y)) {
         KIT_TRACE("CPowerBar", "UpdatePower", "a power or aim point that is not a number is ignored");
         return;
@@ -202,8 +200,9 @@ void CPowerBar::UpdatePower() {
     const double d = powerPercent / 100 * kFullPowerUnits;
     const double X = (spos.x + d * dir.x) * ctx.geometry.VPToScreenTableWidth + gx;
     const double Y = (spos.y + d * dir.y) * ctx.geometry.VPToScreenTableHeight + gy;
-    sd.SetAimPoint(X, Y);
-    sd.SetPowerDistance(powerPercent);
+    screen->_lMouseX = X;
+    screen->_lMouseY = Y;
+    screen->SetPowerDistance(powerPercent);
     cue->UpdateCue(X, Y, false, true);
     if (cue->select == 2 && console) console->TestBall(ctx.view.needs.simInput(), X, Y, true);
 }

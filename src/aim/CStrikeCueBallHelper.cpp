@@ -2,7 +2,6 @@
 #include "aim/CStrikeCueBallHelper.h"
 
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"

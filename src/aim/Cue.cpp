@@ -2,7 +2,6 @@
 #include "aim/Cue.h"
 
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
@@ -182,16 +181,16 @@ void Cue::ProcessCueFromServer() {
 // ---------------------------------------------------------------------------------------------
 
 void Cue::ProcessTriggered() {
-    if (ctx.view.needs.CueBallGrab()) return;
+    if (ctx.view.cueBallHeld) return;
     if (!ctx.onTurn()) return;
     const Console* c = ctx.console();
     if (c && c->bActiveSim) return;
     AimWidgets* view = ctx.widgets();
     const double tipX = view && view->drawMiniCam ? view->drawMiniCam->m_cuetip.x : 0;
     if (select == 1 && ball_select != -1) {
-        if (const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay()) {
-            sMouseX = screen->aimPoint.x;
-            sMouseY = screen->aimPoint.y;
+        if (const ScreenAim* screen = ctx.view.play.screenAim()) {
+            sMouseX = screen->_lMouseX;
+            sMouseY = screen->_lMouseY;
         }
         spos = CVector(_x, _y, 0);
         UpdateCue(sMouseX, sMouseY);
@@ -245,8 +244,8 @@ void Cue::UpdateCue(double x, double y, bool force, bool setPower) {
     t_Vector3D = CVector(_x, _y, 0);
     if (view && view->drawSightLineCueBall) {
         DrawSightLine& line = *view->drawSightLineCueBall;
-        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
-        const double screenWidth = screen ? screen->screenWidth : ctx.geometry._screenWidth;
+        const ScreenAim* screen = ctx.view.play.screenAim();
+        const double screenWidth = screen ? screen->_screenWidth : ctx.geometry._screenWidth;
         line.UpdateSightLine(t_Vector3D, cueAngle, screenWidth, 4.0, 0xFFFFFF, false, 0.5);
         line.setVisible(true);
         line.setMouseEnabled(false);

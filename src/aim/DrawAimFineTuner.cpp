@@ -2,7 +2,6 @@
 #include "aim/DrawAimFineTuner.h"
 
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "aim/CCallShots.h"
 #include "base/DisplayOptions.h"
@@ -141,7 +140,10 @@ void DrawAimFineTuner::ProcessTriggered() {
     }
     cue->UpdateCue(X, Y, false, false);
     if (Console* console = ctx.console()) console->TestBall(ctx.view.needs.simInput(), X, Y, true);
-    ctx.needs.SetAimPoint(X, Y);
+    if (ScreenAim* screen = ctx.view.play.screenAim()) {
+        screen->_lMouseX = X;
+        screen->_lMouseY = Y;
+    }
 }
 
 void DrawAimFineTuner::ProcessEnterFrame() {

@@ -246,8 +246,8 @@ void DrawMiniCam::OnMouseOver(kit::MouseEvent&) {
     KIT_TRACE("DrawMiniCam", "OnMouseOver", "******* OnMouseOver");
     if (!ctx.onTurn()) return;
     if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
-        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
-        if (screen && screen->shotAim) return;
+        const ScreenAim* screen = ctx.view.play.screenAim();
+        if (screen && screen->g_bShotAim) return;
     }
     bMouseOver = true;
     _layer->setButtonMode(true);
@@ -462,15 +462,15 @@ void DrawMiniCam::StrikeBall() {
     const int t = localTable(ctx);
     if (cueBall && t != -1) {
         const kit::Vector3D C(cueBall->m_P.x, cueBall->m_P.y, cueBall->m_P.z);
-        const std::optional<ViewNeeds::Screen> screen = ctx.view.needs.ScreenDisplay();
-        const kit::Point aimAt = screen ? screen->aimPoint : kit::Point{0, 0};
+        const ScreenAim* screen = ctx.view.play.screenAim();
+        const kit::Point aimAt = screen ? kit::Point{screen->_lMouseX, screen->_lMouseY} : kit::Point{0, 0};
         const double sx = aimAt.x, sy = aimAt.y;
         const kit::Vector3D S((sx - ctx.view.play.gameX()) * ctx.geometry.ScreenToVPTableWidth,
                               (sy - ctx.view.play.gameY()) * ctx.geometry.ScreenToVPTableHeight, 0);
         // The aim point mirrored through the cue ball: the shot runs from S through the ball.
         const kit::Vector3D P(2 * C.x - S.x, 2 * C.y - S.y, 2 * C.z - S.z);
         const kit::Vector3D R(m_cuetip.x, m_cuetip.y, m_cuetip.z);
-        ctx.needs.StopShotTimer();
+        ctx.needs.StrikeSent();
         if (Outbox* out = ctx.view.outbox()) {
             // The strike carries the aim error the play controller drew for this shot and the
             // pocket the shooter called (-1: none).

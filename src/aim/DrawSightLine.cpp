@@ -1,7 +1,6 @@
 // DrawSightLine: the band and the cone, drawn once; updates move, turn and scale them.
 #include "aim/DrawSightLine.h"
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"

@@ -2,7 +2,6 @@
 #include "aim/MouseCtrl.h"
 
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
@@ -72,7 +71,7 @@ void MouseCtrl::Click(double x, double y, bool strike) {
     const double bx = ball->m_P.x * ctx.geometry.VPToScreenTableWidth, by = ball->m_P.y * ctx.geometry.VPToScreenTableHeight;
 
     if (cue->select == 0) {
-        ctx.needs.SetPowerDistance(20);
+        if (ScreenAim* screen = ctx.view.play.screenAim()) screen->SetPowerDistance(20);
         if (gHelpCount > 0) helpText(ctx.geometry, view->CueInfoText.get(), bx - 50, by - 30, "Click again to Set Shot", 14, 120, true);
         cue->select = 1;
         cue->ShowCue();
@@ -169,20 +168,23 @@ void MouseCtrl::ResetClick(bool) {
     for (DrawSightLine* line : {view->drawSightLineCueBall.get(), view->drawSightLineObjectBall.get()})
         if (line) line->setVisible(false);
     if (view->drawMiniCam) view->drawMiniCam->bMouseOver = false;
-    AimNeeds& sd = ctx.needs;
+    ScreenAim* screen = ctx.view.play.screenAim();
     if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
         // Aiming starts again at once on the cue ball.
         cue.select = 1;
         cue.ball_select = 0;
         SelectCueBall();
-        sd.SetAimPoint(cue._x + 600 * ctx.geometry.VPToScreenTableWidth, cue._y);
+        if (screen) {
+            screen->_lMouseX = cue._x + 600 * ctx.geometry.VPToScreenTableWidth;
+            screen->_lMouseY = cue._y;
+        }
         cue.ProcessTriggered();
-        sd.InitMouseMove();
+        if (screen) screen->InitMouseMove();
         if (view->powerBar) view->powerBar->AddEventListeners();
     } else {
         cue.select = 0;
         cue.ball_select = -1;
-        sd.HideZone();
+        if (screen && screen->zoneSpr) screen->zoneSpr->setVisible(false);
         cue.HideCue();
         view->ResetFineTuner();
         view->ShowFineTuner(false);
@@ -209,7 +211,7 @@ void MouseCtrl::SelectCueBall(bool) {
     Cue& cue = *view->cue;
     if (view->controlsHelper) view->controlsHelper->ResetHelpDelay();
     if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
-        ctx.needs.SetPowerDistance(15);
+        if (ScreenAim* screen = ctx.view.play.screenAim()) screen->SetPowerDistance(15);
         cue.select = 1;
     } else {
         cue.select = 0;

@@ -10,6 +10,7 @@
 #include "table/ClothTint.h"
 #include "table/SharedView.h"
 #include "table/TableContext.h"
+#include "view/TablePlay.h"
 
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
@@ -132,6 +133,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     lobbyWidgets.connection = mConnectCtrl;
     screenDisplay = std::make_shared<CScreenDisplay>(*areas_.table);
     screenDisplay->setName("screenDisplay");
+    publishToTableView(this);
     addChild(screenDisplay);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CCommonCtrl::OnAddedToStage);
     sessionCtrl = std::make_shared<CSession>(areas_.session());
@@ -158,6 +160,14 @@ void CCommonCtrl::RemoveChat() {
         if (v && v->parent() == this) removeChild(v);
 }
 
+// What the table view reads of the shared controller: its screen display and the cloth's tint.
+void CCommonCtrl::publishToTableView(const CCommonCtrl* c) {
+    TablePlay& play = Program::tablePlay;
+    play.screenDisplay = c ? c->screenDisplay : nullptr;
+    play.clothFilter = c ? &c->_clothFilter : nullptr;
+    play.clothColour = c ? &c->_clothColorTransform : nullptr;
+}
+
 CCommonCtrl::~CCommonCtrl() {
     // A newer shared controller may have published its own already; otherwise the program's
     // own controller's (if another) are the ones the areas reach again.
@@ -165,6 +175,7 @@ CCommonCtrl::~CCommonCtrl() {
         const CCommonCtrl* own = Program::commonCtrl.get() != this ? Program::commonCtrl.get() : nullptr;
         Program::tableDialogs = own ? own->dialogs_ : nullptr;
         Program::sharedView = own ? own->view_ : nullptr;
+        publishToTableView(own);
     }
     if (sessionCtrl) sessionCtrl->Share(nullptr, nullptr);
     if (Main::areas && Main::areas->moneyArea) Main::areas->moneyArea->ReleaseLayer(*this);

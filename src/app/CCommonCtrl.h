@@ -289,6 +289,8 @@ private:
     bool HowToPlayShown() const override { return rakeitinDlg != nullptr; }
     // What the table screen reads of this controller (its fields), published with the dialogs.
     std::shared_ptr<SharedView> view_;
+    // Hands that controller's screen display and cloth tint (none: null) to the table view.
+    void publishToTableView(const CCommonCtrl* c);
     // Where the table view's (0, 0) lies in this controller's space.
     kit::Point tableViewOrigin() const;
     void step(std::string_view name, bool runs);

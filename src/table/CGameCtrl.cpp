@@ -108,13 +108,13 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     // From now on the table view and the aiming read this screen's play controller, view and
     // Stand button.
     play_ = &ctx_.play;
-    *play_ = TablePlay{console, tableView, this, standButton};
+    play_->ScreenMade(console, tableView, this, standButton);
 }
 
 // The play controller holds plain pointers to the host and to the table view: it goes first.
 // The play state is emptied only while it is still this screen's: a newer screen keeps its own.
 CGameCtrl::~CGameCtrl() {
-    if (play_ && play_->screen == this) *play_ = TablePlay{};
+    if (play_) play_->ScreenGone(this);
     console.reset();
 }
 

@@ -25,6 +25,7 @@
 #include "kit/Event.h"
 #include "kit/Geom.h"
 #include "kit/Sprite.h"
+#include "view/ScreenAim.h"
 
 #include <memory>
 #include <optional>
@@ -35,7 +36,7 @@ class Stage;
 
 struct TableContext;
 
-class CScreenDisplay : public kit::Sprite {
+class CScreenDisplay : public kit::Sprite, public ScreenAim {
     TableContext& ctx_;
 
 public:
@@ -43,12 +44,11 @@ public:
 
     // -- geometry --------------------------------------------------------------------------------
     double _defaultTableWidth = 760;  // table-view width at which the table widgets are drawn at scale 1
-    double _screenWidth = 0, _screenHeight = 0;  // the stage size at the last update
+    // The stage size at the last update and the table view's size: ScreenAim's.
     std::shared_ptr<kit::Bitmap> _fullScreenMouseOverBmp;
     std::shared_ptr<kit::Bitmap> _fullScreenBmp;
     std::shared_ptr<kit::Sprite> _fullScreenSpr;  // the full-screen icon: one of the two bitmaps
     bool _bFullScreenMode = false;  // not in the normal window state, as the last table layout found
-    double _tableViewWidth = 960, _tableViewHeight = 523.2;
     // The black filler over the strip right of the table view: made by the first table layout
     // that leaves such a strip, placed again by every layout, gone when the table is left.
     std::shared_ptr<kit::Sprite> borderSpr;
@@ -72,7 +72,8 @@ public:
     void PlaceFrameRate();
 
     // -- aiming ----------------------------------------------------------------------------------
-    double _lMouseX = 0, _lMouseY = 0;  // the aim point, stage coordinates
+    // The aim point (_lMouseX, _lMouseY, stage coordinates), the press's g_bShotAim and the
+    // marker zoneSpr are ScreenAim's.
     double angleRad = 0;                // aim angle of the drag control
     kit::Vector3D vectd;                // aim direction
     double dist = 1400;                 // aim point's distance from the cue ball, table units
@@ -80,8 +81,6 @@ public:
     double refStageX = 0, refStageY = 0;  // the press point, then the pointer after each accepted move
     double oldx = -1, oldy = -1;          // pointer at the previous move (pointer control)
     double stagex = -1, stagey = -1;      // the virtual pointer (pointer control)
-    bool g_bShotAim = false;              // from an accepted press on the table until the release
-    std::shared_ptr<kit::Sprite> zoneSpr;  // marker at the press point; nothing shows it
     double zoneSprRadius = 24;
     // The shortened pi the aiming classes share, so every client turns degrees alike.
     static constexpr double DEG2RAD = 3.1415926 / 180;
@@ -93,8 +92,8 @@ public:
     // x, y are not used: the release keeps the aim point where the moves left it.
     void MouseUp(double x, double y);
     // A missing angle, or -1, keeps angleRad.
-    void InitMouseMove(std::optional<double> angle = std::nullopt);
-    void SetPowerDistance(double percent);
+    void InitMouseMove(std::optional<double> angle = std::nullopt) override;
+    void SetPowerDistance(double percent) override;
     void Process();
 
 private:

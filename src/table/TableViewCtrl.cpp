@@ -23,6 +23,7 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
+#include "table/TableMoneyNeeds.h"
 #include "view/AssetPicture.h"
 #include "kit/Sprite.h"
 #include "kit/Trace.h"
@@ -328,7 +329,7 @@ void TableViewCtrl::RestReported() {
 void TableViewCtrl::ProcessAimWidgets(bool activeSim) {
     if (cue) cue->Process();
     if (drawMiniCam) drawMiniCam->Process(activeSim);
-    if (controlsHelper) controlsHelper->Process();
+    if (controlsHelper) controlsHelper->Process(ctx_.money.ShopShown());
     if (powerBar) powerBar->Process(activeSim);
     // The fine tuner may remove itself while it steps.
     if (auto tuner = drawAimFineTuner) tuner->ProcessEnterFrame();

@@ -37,7 +37,8 @@ const CUtils& sineTable(const TableContext& ctx) {
 
 TableViewContexts::TableViewContexts(TableContext& table)
     : viewNeeds(table), aimNeeds(table),
-      view{table.geometry, table.display, table.sim, table.local, table.play, table.shell, viewNeeds},
+      view{table.geometry, table.display, table.sim, table.local, table.play, table.shell, table.cueBallGrab, table.autoSize,
+           viewNeeds},
       aim{view, table.geometry, table.display, sineTable(table), aimNeeds} {}
 
 // -- TableViewNeeds ------------------------------------------------------------------------------
@@ -47,7 +48,7 @@ CRulesCtrl* rulesOf(const TableContext& ctx) { return ctx.tables ? ctx.tables->r
 } // namespace
 
 FrameInput TableViewNeeds::simInput() { return ctx_.game ? ctx_.game->simHost().Input() : FrameInput{}; }
-void TableViewNeeds::PlayerListDownSize() {
+void TableViewNeeds::OnTablePressed() {
     if (ctx_.game) ctx_.game->PlayerListDownSize();
 }
 void TableViewNeeds::ExitTable(bool askFirst) {
@@ -64,10 +65,12 @@ void TableViewNeeds::OnTableSetupPressed() {
 void TableViewNeeds::SetGameReady(bool ready) {
     if (ctx_.game) ctx_.game->SetGameReady(ready);
 }
-void TableViewNeeds::PlaceShotTimer(double x) {
+// The shot clock stands by the arrow of the seat to shoot: at the left rail for the first seat,
+// the right for the second (at a table-view scale of 1).
+void TableViewNeeds::TurnArrowShown(bool firstSeat) {
     CGameCtrl* g = ctx_.game.get();
     if (!g || !g->shotTimer) return;
-    g->shotTimer->setX(x);
+    g->shotTimer->setX(firstSeat ? 2 : 735);
     g->shotTimer->setX(g->shotTimer->x() * ctx_.geometry._scaleFactor);
 }
 
@@ -105,37 +108,12 @@ std::optional<ViewNeeds::RulesNow> TableViewNeeds::Rules() {
 void TableViewNeeds::EnsureRulesGameType(int type) {
     if (CRulesCtrl* rc = rulesOf(ctx_); rc && rc->m_gameType != type) rc->SetGameType(type);
 }
-bool TableViewNeeds::AutoSize() { return ctx_.autoSize; }
-std::optional<ViewNeeds::Screen> TableViewNeeds::ScreenDisplay() {
-    const CScreenDisplay* sd = ctx_.screenDisplay();
-    if (!sd) return std::nullopt;
-    return Screen{sd->_tableViewWidth, sd->_tableViewHeight, {sd->_lMouseX, sd->_lMouseY}, sd->_screenWidth, sd->g_bShotAim};
-}
-bool TableViewNeeds::CueBallGrab() { return ctx_.cueBallGrab; }
-void TableViewNeeds::SetCueBallGrab(bool held) { ctx_.cueBallGrab = held; }
-ViewNeeds::ClothTint TableViewNeeds::Cloth() { return ClothTint{ctx_.shared ? &ctx_.shared->clothFilter : nullptr, ctx_.shared ? &ctx_.shared->clothColorTransform : nullptr}; }
-void TableViewNeeds::OpenChat(kit::Stage* stage) { ctx_.chat.OpenChat(stage); }
+void TableViewNeeds::OnChatPressed(kit::Stage* stage) { ctx_.chat.OpenChat(stage); }
 
 // -- TableAimNeeds -------------------------------------------------------------------------------
 
-bool TableAimNeeds::ShopShown() { return ctx_.money.ShopShown(); }
-void TableAimNeeds::StopShotTimer() {
+void TableAimNeeds::StrikeSent() {
     if (ctx_.game && ctx_.game->shotTimer) ctx_.game->shotTimer->Stop();
-}
-void TableAimNeeds::SetAimPoint(double x, double y) {
-    if (CScreenDisplay* sd = ctx_.screenDisplay()) {
-        sd->_lMouseX = x;
-        sd->_lMouseY = y;
-    }
-}
-void TableAimNeeds::SetPowerDistance(double d) {
-    if (CScreenDisplay* sd = ctx_.screenDisplay()) sd->SetPowerDistance(d);
-}
-void TableAimNeeds::InitMouseMove() {
-    if (CScreenDisplay* sd = ctx_.screenDisplay()) sd->InitMouseMove();
-}
-void TableAimNeeds::HideZone() {
-    if (CScreenDisplay* sd = ctx_.screenDisplay(); sd && sd->zoneSpr) sd->zoneSpr->setVisible(false);
 }
 void TableAimNeeds::ChatMessage(const std::string& text, const std::string& colour) {
     ctx_.chat.Message(text, colour);

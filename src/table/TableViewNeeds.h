@@ -20,22 +20,17 @@ public:
 
     // -- ViewNeeds ------------------------------------------------------------------------------
     FrameInput simInput() override;
-    void PlayerListDownSize() override;
+    void OnTablePressed() override;
     void ExitTable(bool askFirst) override;
     void OnSitPressed(int seat, int table) override;
     void OnTableSetupPressed() override;
     void SetGameReady(bool ready) override;
-    void PlaceShotTimer(double x) override;
+    void TurnArrowShown(bool firstSeat) override;
     std::optional<TableSeats> TableRecord(int tableIdx) override;
     Turns MyTurns() override;
     std::optional<RulesNow> Rules() override;
     void EnsureRulesGameType(int type) override;
-    bool AutoSize() override;
-    std::optional<Screen> ScreenDisplay() override;
-    bool CueBallGrab() override;
-    void SetCueBallGrab(bool held) override;
-    ClothTint Cloth() override;
-    void OpenChat(kit::Stage* stage) override;
+    void OnChatPressed(kit::Stage* stage) override;
 
 private:
     TableContext& ctx_;
@@ -44,12 +39,7 @@ private:
 class TableAimNeeds : public AimNeeds {
 public:
     explicit TableAimNeeds(TableContext& table) : ctx_(table) {}
-    bool ShopShown() override;
-    void StopShotTimer() override;
-    void SetAimPoint(double x, double y) override;
-    void SetPowerDistance(double d) override;
-    void InitMouseMove() override;
-    void HideZone() override;
+    void StrikeSent() override;
     void ChatMessage(const std::string& text, const std::string& colour) override;
 
 private:

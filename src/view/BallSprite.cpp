@@ -43,9 +43,6 @@ std::shared_ptr<kit::BitmapData> ballPicture(const std::string& id) {
     return nullptr;
 }
 
-// The shared controller's "held for placement" state; it has no setter of its own.
-void setCueBallHeld(ViewNeeds& needs, bool held) { needs.SetCueBallGrab(held); }
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -124,19 +121,19 @@ void BallSprite::removeListeners() {
 
 void BallSprite::OnMouseDown(kit::MouseEvent&) {
     KIT_TRACE("Ball", "OnMouseDown", "Ball OnMouseDown");
-    ctx.needs.PlayerListDownSize();
+    ctx.needs.OnTablePressed();
     view_.ShopShow(false);
     if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC) Click();
     view_.SetBallMouseDown(true);
     // On a touch screen a press on a ball picks the cue ball up for placing instead.
-    setCueBallHeld(ctx.needs, ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE);
+    ctx.cueBallHeld = ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE;
     ball.MyApp->ProcessMouseMove(ctx.needs.simInput());
 }
 
 void BallSprite::OnMouseUp(kit::MouseEvent&) { MouseUp(view_); }
 
 void BallSprite::MouseUp(BallView& view) {
-    setCueBallHeld(view.ctx.needs, false);
+    view.ctx.cueBallHeld = false;
     view.SetBallMouseDown(false);
 }
 

@@ -101,8 +101,8 @@ bool gameStarted(const ViewContext& ctx, int table) {
 
 // The table view's width as the screen display laid it out; the table's own before the display.
 double tableViewWidth(const ViewContext& ctx) {
-    const std::optional<ViewNeeds::Screen> screen = ctx.needs.ScreenDisplay();
-    return screen ? screen->tableViewWidth : ctx.geometry._tableWidth;
+    const ScreenAim* screen = ctx.play.screenAim();
+    return screen ? screen->_tableViewWidth : ctx.geometry._tableWidth;
 }
 
 kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }
@@ -303,9 +303,8 @@ void DrawTable::SetTableColour(std::int32_t clothType) {
     if (auto blue = _tableClothBlue ? _tableClothBlue->bitmapData() : nullptr) drawWhole(cloth, *blue);
 
     if (clothType != 0) {
-        const ViewNeeds::ClothTint tint = ctx.needs.Cloth();
-        const HueColorMatrixFilter* clothFilter = tint.filter;
-        const kit::ColorTransform* clothTint = tint.colour;
+        const HueColorMatrixFilter* clothFilter = ctx.play.clothFilter;
+        const kit::ColorTransform* clothTint = ctx.play.clothColour;
         if (clothFilter && clothTint) {
             cloth.applyFilter(cloth, cloth.rect(), {0, 0}, *clothFilter->Filter());
             cloth.colorTransform({0, 0, double(kCanvasSide), double(kCanvasSide)}, *clothTint);
@@ -349,7 +348,7 @@ void DrawTable::OnTableClick(kit::MouseEvent&) {
 
 void DrawTable::OnTableMouseDown(kit::MouseEvent&) {
     bMouseDown = true;
-    ctx.needs.PlayerListDownSize();
+    ctx.needs.OnTablePressed();
     if (ctx.display.g_bContrlType == 0 || !MyApp) return;
     if (kit::Stage* s = stageOf(*this)) MyApp->MouseCtrlMouseDown(s->stageMouseX(), s->stageMouseY());
 }
@@ -479,7 +478,7 @@ void DrawTable::resetArrows(double k, bool scaled) {
 
 void DrawTable::placeBallStats() {
     drawBallStats->setX(_tableWidth / 2 + 20 * ctx.geometry.gameScaleX);
-    drawBallStats->setY(ctx.needs.AutoSize() && ctx.geometry._bFullScreenMode ? 4 : 0);
+    drawBallStats->setY(ctx.autoSize && ctx.geometry._bFullScreenMode ? 4 : 0);
 }
 
 void DrawTable::SetDrawBallStats(std::int32_t gameType) {
@@ -757,8 +756,7 @@ void DrawTable::ProcessTurnArrows() {
     }
     imgTurnP1_bmp->setVisible(turn1P);
     imgTurnP2_bmp->setVisible(!turn1P);
-    const double x = turn1P ? 2 : 735;
-    ctx.needs.PlaceShotTimer(x);
+    ctx.needs.TurnArrowShown(turn1P);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -907,5 +905,5 @@ void DrawTable::OnOptionsClick(kit::MouseEvent&) {
 }
 
 void DrawTable::OnChatClick(kit::MouseEvent&) {
-    ctx.needs.OpenChat(stageOf(*this));
+    ctx.needs.OnChatPressed(stageOf(*this));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // ViewNeeds: what the table view and its aiming widgets ask of the table screen above them,
-// one question or operation each; the objects they only read (the play controller, the table
-// view, the local player, the protocol) are in their contexts. Every answer is safe while the
+// one question, event or operation each; the objects and values they only read or keep (the
+// play controller, the table view, the screen display, the cloth's tint, the local player, the
+// cue ball held, the protocol) are in their contexts. Every answer is safe while the
 // object asked about does not exist yet (in the lobby, before the first table, in a test that
 // builds a picture alone): a missing one answers "nothing", -1 or false.
 #include "kit/Geom.h"
@@ -11,9 +12,7 @@
 #include <optional>
 #include <string>
 
-class HueColorMatrixFilter;
 namespace kit {
-struct ColorTransform;
 class Stage;
 }
 
@@ -44,17 +43,24 @@ public:
     // What the play controller's pointer moves and shot prediction are given now: the table
     // shown and the aim the player holds (the default input when there is no table screen).
     virtual FrameInput simInput() = 0;
-    virtual void PlayerListDownSize() = 0;
+    // The 3D view finished its set-up: the table screen may show the game.
+    virtual void SetGameReady(bool ready) = 0;
+    // The turn arrows show the first seat's turn, or the second's (once a tick at a table
+    // whose game has started or that practises): the table screen's shot clock follows.
+    virtual void TurnArrowShown(bool firstSeat) = 0;
+
+    // -- what the player pressed on the table view -------------------------------------------------
+    // A press on the cloth or on a ball: the table screen folds its player list away.
+    virtual void OnTablePressed() = 0;
     // The table's exit cross: leaves at once, or first asks in the exit-table dialog.
     virtual void ExitTable(bool askFirst) = 0;
     // A seat's sit button at that table: the table screen asks first where it must, then
     // sends the sit.
     virtual void OnSitPressed(int seat, int table) = 0;
     virtual void OnTableSetupPressed() = 0;
-    // The 3D view finished its set-up: the table screen may show the game.
-    virtual void SetGameReady(bool ready) = 0;
-    // Puts the shot timer at x (at a table-view scale of 1), when it exists.
-    virtual void PlaceShotTimer(double x) = 0;
+    // The chat button, on the stage the view is on (none off the stage): the chat opens with
+    // its input focused.
+    virtual void OnChatPressed(kit::Stage* stage) = 0;
 
     // -- the table registry and the rules ----------------------------------------------------------
     // A table's record; absent for an index outside the registry or without it.
@@ -79,29 +85,4 @@ public:
     virtual std::optional<RulesNow> Rules() = 0;
     // Keeps the rules on this game type.
     virtual void EnsureRulesGameType(int type) = 0;
-
-    // -- the shared controller ---------------------------------------------------------------------
-    // The window sizes itself to the page (the program's _bAutoSize).
-    virtual bool AutoSize() = 0;
-    // What the screen display holds now: the table view's size as it laid it out, the aim
-    // point it keeps, the stage width at its last update and whether the shot's aim is being
-    // set on a touch screen; absent before the display exists.
-    struct Screen {
-        double tableViewWidth = 0, tableViewHeight = 0;
-        kit::Point aimPoint;
-        double screenWidth = 0;
-        bool shotAim = false;
-    };
-    virtual std::optional<Screen> ScreenDisplay() = 0;
-    // The cue ball is held by the pointer (the shared controller's cueBallGrab).
-    virtual bool CueBallGrab() = 0;
-    virtual void SetCueBallGrab(bool held) = 0;
-    // The cloth's tint (the shared controller's filter and colour transform); nulls without it.
-    struct ClothTint {
-        const HueColorMatrixFilter* filter = nullptr;
-        const kit::ColorTransform* colour = nullptr;
-    };
-    virtual ClothTint Cloth() = 0;
-    // Opens the chat input (focused on that stage, when there is one) and the chat.
-    virtual void OpenChat(kit::Stage* stage) = 0;
 };

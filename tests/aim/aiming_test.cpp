@@ -11,6 +11,7 @@
 #include "kit/InputRouter.h"
 #include "kit/Scheduler.h"
 #include "aim/DrawAimFineTuner.h"
+#include "table/CShotTimer.h"
 
 #include <algorithm>
 #include <functional>
@@ -188,6 +189,33 @@ TEST_F(Aiming, APressAndReleaseOnTheCloseUpStrikesWithEveryField) {
     EXPECT_EQ(cue().select, 3);
     EXPECT_EQ(cue().ball_select, -1);
     EXPECT_EQ(bar().powerPercent, 0);
+}
+
+// The shot clock freezes the moment the strike leaves, so the time the relayed shot takes to
+// come back is never counted against the shooter; a press on the close-up released off it
+// strikes nothing and leaves the clock running.
+TEST_F(Aiming, TheStrikeFreezesTheShotClock) {
+    CShotTimer& clock = *ctx().game->shotTimer;
+    setShot(60, 0);
+    clock.Reset();
+    clock.Start();
+    const kit::Point c = camCentre();
+    backend().move(c.x, c.y);
+    backend().press();
+    step();
+    backend().move(ballAt(0).x, ballAt(0).y - 100);
+    backend().release();
+    step();
+    ASSERT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 0);
+    EXPECT_TRUE(clock.timer_seconds->running()) << "no strike left, yet the clock stopped";
+
+    pressOnTheCloseUp();
+    ASSERT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 1);
+    EXPECT_FALSE(clock.timer_seconds->running());
+    const int frozen = clock.shotTime;
+    step(120);
+    EXPECT_EQ(clock.shotTime, frozen);
+    EXPECT_TRUE(clock.visible()) << "the frozen count stays shown";
 }
 
 // The called pocket travels in the strike as the shooter called it with a press on its

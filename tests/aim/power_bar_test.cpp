@@ -3,7 +3,9 @@
 // layout, and its pictures.
 #include "aim_widget_fixture.h"
 
+#include "ProgramAreas.h"
 #include "aim/CPowerBar.h"
+#include "app/CCommonCtrl.h"
 #include "kit/Shape.h"
 #include "kit/TextField.h"
 #include "support/TraceCapture.h"
@@ -81,6 +83,22 @@ TEST_F(PowerBarTest, PressAndDragSetThePowerAlongTheSetAim) {
     EXPECT_NEAR(bar().powerPercent, 0.1, 1e-6);
     EXPECT_NEAR(aimDistance(), 4, 1e-6);
     EXPECT_EQ(bar().label().text(), "SHOT POWER 0%");
+}
+
+// The aim point lives on the program's screen display: a shared controller made beside it
+// and ended leaves the bar moving that display's aim point (and none freed with the other).
+TEST_F(PowerBarTest, AfterASideControllerWentThePressMovesTheProgramsOwnAimPoint) {
+    openTable();
+    setShot(30, 1000);
+    bar().AddEventListeners();
+    std::make_shared<CCommonCtrl>(programAreas()).reset();
+    atTable(0);  // a new controller starts the program in the lobby
+    pressAt(at(60));
+    EXPECT_NEAR(bar().powerPercent, 60, 1e-6);
+    EXPECT_NEAR(aimDistance(), 2400, 1e-6);
+    EXPECT_NEAR(aimDegrees(), 30, 1e-9);
+    EXPECT_DOUBLE_EQ(screen().dist, 2400) << "the display's own distance follows the power";
+    release();
 }
 
 TEST_F(PowerBarTest, DragOffTheTurnChangesNothing) {

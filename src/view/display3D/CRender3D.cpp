@@ -461,9 +461,8 @@ void CRender3D::SetTableColour(int clothType) {
     // would darken with every change of cloth.
     _tableCBmp->fillRect(all, 0);
     if (_tableClothBlue) _tableCBmp->draw(*_tableClothBlue);
-    const ViewNeeds::ClothTint cloth = ctx.needs.Cloth();
-    const HueColorMatrixFilter* clothFilter = cloth.filter;
-    const kit::ColorTransform* clothTint = cloth.colour;
+    const HueColorMatrixFilter* clothFilter = ctx.play.clothFilter;
+    const kit::ColorTransform* clothTint = ctx.play.clothColour;
     if (clothType != 0 && clothFilter && clothTint) {
         if (auto filter = clothFilter->get_Filter())
             _tableCBmp->applyFilter(*_tableCBmp, all, kit::Point(0, 0), *filter);

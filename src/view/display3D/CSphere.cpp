@@ -30,12 +30,12 @@ bool finite(const kit::Vector3D& v) { return std::isfinite(v.x) && std::isfinite
 
 // The table view's size in pixels: the screen layout's once it exists.
 double tableViewWidth(const ViewContext& ctx) {
-    const auto screen = ctx.needs.ScreenDisplay();
-    return screen ? screen->tableViewWidth : ctx.geometry._tableWidth;
+    const ScreenAim* screen = ctx.play.screenAim();
+    return screen ? screen->_tableViewWidth : ctx.geometry._tableWidth;
 }
 double tableViewHeight(const ViewContext& ctx) {
-    const auto screen = ctx.needs.ScreenDisplay();
-    return screen ? screen->tableViewHeight : ctx.geometry._tableHeight;
+    const ScreenAim* screen = ctx.play.screenAim();
+    return screen ? screen->_tableViewHeight : ctx.geometry._tableHeight;
 }
 
 } // namespace
