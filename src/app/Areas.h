@@ -25,6 +25,7 @@ class TableChatNeeds;
 struct SessionContext;
 struct LobbyContext;
 class LobbyForTable;
+class LobbyPlayerList;
 class LobbyWidgets;
 class LobbyWiring;
 // The program's answers to the areas' message handlers.
@@ -62,6 +63,8 @@ public:
     LobbyContext& lobby;
     // The lobby's answers to the table screen, which the table's context hands on.
     std::unique_ptr<LobbyForTable> lobbyForTable;
+    // The lobby's answers to the chat and the login area about its player list.
+    std::unique_ptr<LobbyPlayerList> lobbyPlayerList;
 
     // -- session and chat ----------------------------------------------------------------------
     SessionContext& session();

@@ -21,6 +21,7 @@
 #include "lobby/LobbyContext.h"
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
+#include "chat/ChatContext.h"
 #include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
@@ -47,7 +48,7 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
 #include "lobby/tableList/CTableList.h"
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 #include "session/CSession.h"
 #include "money/CBet.h"
 #include "money/CBetAward.h"
@@ -74,6 +75,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
                                               static_cast<const TableDialogs::HelpCover&>(*this))),
       myTableIdx(Program::local.tableIdx),
       lobbyWidgetsKept(areas_.lobbyWidgets),
+      myLobbyName(Program::local.lobbyName),
       cueBallGrab(Program::cueBallHeld),
       joinTableDlg(dialogs_->joinTableDlg),
       proposeBetDlg(money().proposeBetDlg),
@@ -86,6 +88,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     // A new shared controller starts in the lobby with the cue ball free, as the one it
     // replaces did, and its dialogs are the ones the areas reach.
     myTableIdx = LocalPlayer::kLobby;
+    myLobbyName.clear();
     cueBallGrab = false;
     view_ = std::make_shared<SharedView>(
         SharedView{*this, screenDisplay, _clothFilter, _clothColorTransform, profileData, fps, bShowAdded});
@@ -102,11 +105,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     messageCtrl = std::make_shared<CMessageCtrl>(areas_.chat());
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
-    communityTab = std::make_shared<CCommunityTab>(Program::geometry, 120, 20 * Program::gameScaleY);
-    communityTab->setName("communityTab");
-    communityTab->setX(6);
-    communityTab->setY(playerList->y() - communityTab->height());
-    addChild(communityTab);
+    lobbyWidgets.LayCommunityTab();
     lobbyWidgets.LayBanners();
     colorPicker = std::make_shared<CColorPicker>(areas_.chat(), this, 2);
     colorPicker->setName("colorPicker");
@@ -122,6 +121,10 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     friendsList->setX(0);
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
     friendsList->setVisible(false);
+    ChatObjects& chat = areas_.chat().objects;
+    chat.historyFieldHeld = &chatEdit;
+    chat.inputHeld = &sendEdit;
+    chat.friendsHeld = &friendsList;
     addChild(imCtrl);
     lobbyWidgets.LaySearch();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
@@ -164,6 +167,13 @@ CCommonCtrl::~CCommonCtrl() {
         Program::sharedView = own ? own->view_ : nullptr;
     }
     if (sessionCtrl) sessionCtrl->Share(nullptr, nullptr);
+    // This controller may outlive the areas it was made with.
+    if (Main::areas.get() == &areas_) {
+        ChatObjects& chat = areas_.chat().objects;
+        if (chat.historyFieldHeld == &chatEdit) chat.historyFieldHeld = nullptr;
+        if (chat.inputHeld == &sendEdit) chat.inputHeld = nullptr;
+        if (chat.friendsHeld == &friendsList) chat.friendsHeld = nullptr;
+    }
     if (Main::areas && Main::areas->moneyArea) Main::areas->moneyArea->ReleaseLayer(*this);
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
@@ -230,19 +240,9 @@ void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) { lobbyWidge
 
 void CCommonCtrl::DestroyListProfileDisp() { lobbyWidgets.DestroyListProfileDisp(); }
 
-void CCommonCtrl::CreateCommunityTab() {
-    DestroyCommunityTab();
-    communityTab = std::make_shared<CCommunityTab>(Program::geometry, 150 * Program::gameScaleX, 25 * Program::gameScaleY);
-    communityTab->setName("communityTab");
-    communityTab->setX(6);
-    communityTab->setY(playerList->y() - communityTab->height());
-    addChild(communityTab);
-}
+void CCommonCtrl::CreateCommunityTab() { lobbyWidgets.CreateCommunityTab(); }
 
-void CCommonCtrl::DestroyCommunityTab() {
-    if (communityTab && communityTab->parent() == this) removeChild(communityTab);
-    communityTab.reset();
-}
+void CCommonCtrl::DestroyCommunityTab() { lobbyWidgets.DestroyCommunityTab(); }
 
 // Once a frame while logged in: the pop-ups that slide or fly, then the pointer display.
 void CCommonCtrl::Process() {

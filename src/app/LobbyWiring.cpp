@@ -1,9 +1,11 @@
 #include "app/LobbyWiring.h"
 
 #include "app/Areas.h"
+#include "money/MoneyArea.h"
 #include "money/MoneyContext.h"
 
 #include "app/CCommonCtrl.h"
+#include "chat/ChatContext.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
@@ -18,93 +20,79 @@
 #include "money/CAvatarChanger.h"
 #include "session/FBSession.h"
 
-namespace {
-CCommonCtrl* common() { return Program::commonCtrl.get(); }
-double imBarHeight() { return common() && common()->imCtrl ? common()->imCtrl->m_barHeight : 0; }
-} // namespace
+ChatObjects& LobbyWiring::chat() const { return areas_.chat().objects; }
 
-void LobbyWiring::CreateCommunityTab() {
-    if (common()) common()->CreateCommunityTab();
-}
-void LobbyWiring::DestroyCommunityTab() {
-    if (common()) common()->DestroyCommunityTab();
-}
-void LobbyWiring::EndBetAward() {
-    if (!common()) return;
-    common()->DestroyBetAward();
-    common()->DestroyBetStars();
+void LobbyWiring::LobbyEntered(const std::string& greeting, const std::string& colour) {
+    if (CMessageCtrl* history = chat().history) {
+        history->Clear();
+        history->Message(greeting + CChatLog::DateFirstStamp(CChatLog::instance().LocalNow()), colour);
+    }
+    if (areas_.moneyArea) {
+        areas_.moneyArea->DestroyBetAward();
+        areas_.moneyArea->DestroyBetStars();
+    }
 }
 
 void LobbyWiring::AddChat() {
-    if (common()) common()->AddChat();
+    if (Program::commonCtrl) Program::commonCtrl->AddChat();
 }
 
 double LobbyWiring::SetIMBarHeight(double height) {
-    if (common() && common()->imCtrl) common()->imCtrl->m_barHeight = height;
-    return imBarHeight();
+    CIMCtrl* im = chat().conversations;
+    if (!im) return 0;
+    im->m_barHeight = height;
+    return im->m_barHeight;
 }
 
 bool LobbyWiring::LayChatInLobby(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) {
-    CCommonCtrl* c = common();
-    if (!c) return false;
-    if (c->chatEdit) {
-        c->chatEdit->SetOverlay(false);
-        c->chatEdit->Resize();
+    const ChatObjects& c = chat();
+    if (c.historyField()) {
+        c.historyField()->SetOverlay(false);
+        c.historyField()->Resize();
     }
-    if (c->sendEdit) c->sendEdit->Resize();
-    if (c->messageCtrl && c->chatEdit) {
-        c->messageCtrl->Init(c->chatEdit->width() + c->chatEdit->ScrollBarColumn(), c->chatEdit->y());
+    if (c.input()) c.input()->Resize();
+    if (c.history && c.historyField()) {
+        c.history->Init(c.historyField()->width() + c.historyField()->ScrollBarColumn(), c.historyField()->y());
         // The lines take the present scale's size, and the bar the history's new place.
-        c->messageCtrl->Refresh();
+        c.history->Refresh();
     }
-    if (c->imCtrl) {
-        c->imCtrl->setX(0);
-        c->imCtrl->setY(stageHeight - imBarHeight());
-        c->imCtrl->Resize();
+    if (c.conversations) {
+        c.conversations->setX(0);
+        c.conversations->setY(stageHeight - c.conversations->m_barHeight);
+        c.conversations->Resize();
     }
-    if (c->colorPicker && c->sendEdit) {
-        c->colorPicker->setVisible(true);
-        c->colorPicker->setX(c->sendEdit->x() + c->sendEdit->width());
-        c->colorPicker->setY(c->sendEdit->y());
+    if (c.picker && c.input()) {
+        c.picker->setVisible(true);
+        c.picker->setX(c.input()->x() + c.input()->width());
+        c.picker->setY(c.input()->y());
     }
-    if (!c->chatEdit) return false;
-    const CChatEdit& history = *c->chatEdit;
+    if (!c.historyField()) return false;
+    const CChatEdit& history = *c.historyField();
     historyBox = kit::Rectangle{history.x(), history.y(), history.width(), history.height()};
     scrollBarColumn = history.ScrollBarColumn();
     return true;
 }
 
-double LobbyWiring::ChatEditWidth() { return common() && common()->chatEdit ? common()->chatEdit->width() : 0; }
+double LobbyWiring::ChatEditWidth() { return chat().historyField() ? chat().historyField()->width() : 0; }
 
 bool LobbyWiring::ChatLeavesLobby(kit::Rectangle& lineBox) {
-    CCommonCtrl* c = common();
-    if (!c) return false;
-    if (c->sendEdit) {
-        const CSendEdit& line = *c->sendEdit;
-        lineBox = kit::Rectangle{line.x(), line.y(), line.width(), line.height()};
+    const ChatObjects& c = chat();
+    if (c.input()) lineBox = kit::Rectangle{c.input()->x(), c.input()->y(), c.input()->width(), c.input()->height()};
+    if (c.friends()) c.friends()->setVisible(false);
+    if (c.conversations) {
+        c.conversations->setY(565);  // a fixed place, not scaled
+        c.conversations->SortIMBarObjects();
     }
-    if (c->friendsList) c->friendsList->setVisible(false);
-    if (c->imCtrl) {
-        c->imCtrl->setY(565);  // a fixed place, not scaled
-        c->imCtrl->SortIMBarObjects();
-    }
-    if (c->messageCtrl) c->messageCtrl->Clear();
-    return c->sendEdit != nullptr;
-}
-
-void LobbyWiring::ChatGreeting(const std::string& text, const std::string& colour) {
-    const std::string line = text + CChatLog::DateFirstStamp(CChatLog::instance().LocalNow());
-    if (!common() || !common()->messageCtrl) return;
-    common()->messageCtrl->Clear();
-    common()->messageCtrl->Message(line, colour);
+    if (c.history) c.history->Clear();
+    return c.input() != nullptr;
 }
 
 void LobbyWiring::CreateIM(const std::string& uid) {
-    if (common() && common()->imCtrl) common()->imCtrl->CreateIM(uid, true);
+    if (CIMCtrl* im = chat().conversations) im->CreateIM(uid, true);
 }
 
 void LobbyWiring::UpdateFriendsBarRating(const std::string& uid) {
-    if (common() && common()->friendsList) common()->friendsList->UpdateRating(uid);
+    if (CFriendsList* friends = chat().friends()) friends->UpdateRating(uid);
 }
 
 kit::LocalTime LobbyWiring::LocalNow() { return CChatLog::instance().LocalNow(); }

@@ -10,6 +10,8 @@ struct LocalPlayer {
 
     // The table the player sits or watches at, 0 to 49; kLobby while he is in the lobby.
     int tableIdx = kLobby;
+    // The lobby he is in, as the server names it; "" before the first.
+    std::string lobbyName{};
 
     bool AtTable() const { return tableIdx != kLobby; }
     bool InLobby() const { return tableIdx == kLobby; }

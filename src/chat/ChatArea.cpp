@@ -7,7 +7,6 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "kit/Stage.h"
 
 void ChatArea::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
@@ -24,7 +23,7 @@ void ChatArea::UpdateChatScrollBar() {
 }
 
 void ChatArea::OpenChat(kit::Stage* stage) {
-    if (CSendEdit* input = ctx_.needs.SendEdit()) {
+    if (CSendEdit* input = ctx_.objects.input()) {
         input->setVisible(true);
         if (stage) stage->setFocus(input);
     }
@@ -35,8 +34,8 @@ void ChatArea::PlaceChatOnTable(double tableViewHeight) {
     // The table screen's layout never lays the chat over the table view.
     ctx_.overlayChatMode = false;
     CColorPicker* picker = ctx_.objects.picker;
-    CChatEdit* field = ctx_.needs.ChatEdit();
-    CSendEdit* input = ctx_.needs.SendEdit();
+    CChatEdit* field = ctx_.objects.historyField();
+    CSendEdit* input = ctx_.objects.input();
     if (picker) picker->Resize();
     if (field) {
         field->SetOverlay(false);
@@ -66,5 +65,5 @@ void ChatArea::PlaceChatOnTable(double tableViewHeight) {
 
 void ChatArea::PlaceChatInLobby() {
     if (CIMCtrl* im = ctx_.objects.conversations) im->Resize(false);
-    if (CSendEdit* input = ctx_.needs.SendEdit()) input->Resize();
+    if (CSendEdit* input = ctx_.objects.input()) input->Resize();
 }

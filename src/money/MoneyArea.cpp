@@ -49,7 +49,7 @@ void MoneyArea::CreateProposeBetDlg(kit::Sprite& layer, const std::string& name,
 }
 
 void MoneyArea::CreateProposeBetDlg(const std::string& name, int bet) {
-    if (kit::Sprite* layer = ctx_.needs.CommonLayer()) CreateProposeBetDlg(*layer, name, bet);
+    if (kit::Sprite* layer = ctx_.layer()) CreateProposeBetDlg(*layer, name, bet);
 }
 
 void MoneyArea::DestroyProposeBetDlg() {
@@ -141,7 +141,7 @@ void MoneyArea::UpdateMatchBet() {
 }
 
 void MoneyArea::CreateBetAwardFromBetTab(int bet, int toX, int toY) {
-    kit::Sprite* layer = ctx_.needs.CommonLayer();
+    kit::Sprite* layer = ctx_.layer();
     if (!layer) return;
     // From the bet tab's place on the screen (the panel sits at the tab's origin).
     const CBetCtrl* tab = betTab();

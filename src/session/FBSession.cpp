@@ -10,7 +10,7 @@
 #include "session/SessionContext.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "session/SessionHost.h"
+#include "comms/PlayerListHost.h"
 #include "session/SessionNeeds.h"
 
 namespace {
@@ -57,14 +57,14 @@ void FBSession::UpdateProfile(const std::string& uid) {
     CProfile* shown = ctx_.shared.shownProfile;
     if (!shown) return;
     CProfile& p = *shown;
-    SessionHost& host = ctx_.Host();
+    PlayerListHost& host = ctx_.players;
     p.ResetFriend();
     p.sex = "male";
     p.friendUID = uid;
-    p.friendPicUrl = host.PlayerPictureUrl(uid);
+    p.friendPicUrl = host.PlayerPictureUrl(uid).value_or("");
     p.friendPicSquareUrl = p.friendPicUrl;
     p.friendName = ctx_.shell && ctx_.shell->m_users ? ctx_.shell->m_users->GetUserFromUID(uid) : "";
-    host.RefreshProfilePanel();
+    host.ShownProfileFilled();
 }
 
 void FBSession::onInit(const std::optional<std::string>& success, const std::optional<std::string>& failure) {

@@ -20,7 +20,7 @@ class CTitlePage;
 class Shell;
 class FBSession;
 class Profile;
-class SessionHost;
+class PlayerListHost;
 class SessionNeeds;
 
 namespace kit {
@@ -55,6 +55,8 @@ struct SessionContext {
     std::shared_ptr<CPostPopUp>& postPopup;
     // The layer the pop-up panels go on; none before start-up.
     const std::shared_ptr<kit::Sprite>& contentLayer;
+    // The lobby's online-player list (the pictures it shows) and its profile panel.
+    PlayerListHost& players;
     SessionNeeds& needs;
 
     // The shared controller's login object, connection control and shown profile while it
@@ -65,7 +67,4 @@ struct SessionContext {
         CProfile* shownProfile = nullptr;
     };
     Shared shared{};
-
-    // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.
-    SessionHost& Host() const;
 };
