@@ -57,3 +57,5 @@ SessionContext& Areas::session() { return sessionWiring_->context; }
 ChatContext& Areas::chat() { return chatWiring_->context; }
 
 TableChatNeeds& Areas::chatOnTable() { return chatWiring_->area; }
+
+ChatInLobby& Areas::chatInLobby() { return chatWiring_->inLobby; }

@@ -18,6 +18,7 @@ struct TableContext;
 class TableScreenMessages;
 class TableWiring;
 // Session and chat.
+class ChatInLobby;
 class ChatWiring;
 class SessionWiring;
 struct ChatContext;
@@ -71,6 +72,8 @@ public:
     ChatContext& chat();
     // The chat's own object as the table screen meets it.
     TableChatNeeds& chatOnTable();
+    // ... and as the lobby lays it out.
+    ChatInLobby& chatInLobby();
 
     // -- what the protocol's message handlers ask of the program -----------------------------
     std::unique_ptr<ProgramHooks> hooks;

@@ -5,6 +5,7 @@
 #include "chat/ChatArea.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatHandlers.h"
+#include "chat/ChatInLobby.h"
 
 class ChatWiring {
 public:
@@ -22,4 +23,6 @@ public:
         void UpdateChildChatInLobby(bool inLobby) override;
     };
     OnTable area{context};
+    // The chat as the lobby lays it out.
+    ChatInLobby inLobby{context};
 };

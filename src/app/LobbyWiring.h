@@ -1,12 +1,12 @@
 #pragma once
-// LobbyWiring: what the lobby asks of the other areas and tells them (LobbyNeeds), answered
-// through the chat's and money's own objects as they stand at each call, so it serves every
-// lobby widget whenever it is made: by the start-up (Areas), by the shared controller, or alone
-// in a test.
+// LobbyWiring: what the lobby asks of the other areas and tells them (LobbyNeeds), handed to
+// the chat's and money's own objects and the program's as they stand at each call, so it serves
+// every lobby widget whenever it is made: by the start-up (Areas), by the shared controller, or
+// alone in a test.
 #include "lobby/LobbyNeeds.h"
 
 class Areas;
-struct ChatObjects;
+class ChatInLobby;
 
 class LobbyWiring final : public LobbyNeeds {
 public:
@@ -17,8 +17,8 @@ public:
     void LobbyEntered(const std::string& greeting, const std::string& colour) override;
 
     void AddChat() override;
-    double SetIMBarHeight(double height) override;
-    bool LayChatInLobby(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) override;
+    bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
+                        double& scrollBarColumn) override;
     double ChatEditWidth() override;
     bool ChatLeavesLobby(kit::Rectangle& lineBox) override;
     void CreateIM(const std::string& uid) override;
@@ -26,7 +26,6 @@ public:
     kit::LocalTime LocalNow() override;
 
     bool UpdateProfile(const std::string& uid) override;
-    int FriendsInfoReceived() override;
 
     std::shared_ptr<CAvatarChanger> AddAvatarChanger(kit::Stage& stage) override;
     void ShowAvatarPicker(CAvatarChanger& picker, bool show) override;
@@ -35,6 +34,6 @@ public:
 
 private:
     Areas& areas_;
-    // The chat's own widgets, as they have entered its context.
-    ChatObjects& chat() const;
+    // The chat's own object for the lobby's questions.
+    ChatInLobby& chat() const;
 };

@@ -4,7 +4,7 @@
 #include "app/Program.h"
 
 SessionWiring::SessionWiring(ChatLines& lines, PlayerListHost& players)
-    : context{Program::geometry,        Program::fbProfileData,   Program::titlePage,  Program::_fbSession,
+    : context{Program::geometry,        Program::fbProfileData,   Program::local,      Program::titlePage,  Program::_fbSession,
               Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
               Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
               Program::clientShell,     Program::postPopup,       Program::_contentLayer,

@@ -12,6 +12,8 @@ struct LocalPlayer {
     int tableIdx = kLobby;
     // The lobby he is in, as the server names it; "" before the first.
     std::string lobbyName{};
+    // How many of his friends' details have arrived (the social session's count).
+    int friendsInfoReceived = 0;
 
     bool AtTable() const { return tableIdx != kLobby; }
     bool InLobby() const { return tableIdx == kLobby; }

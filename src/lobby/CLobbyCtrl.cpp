@@ -188,8 +188,8 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     if (!context.widgets.layer() || !lobbyTableList) return;
     // The instant-message bar 40 units high at the present scale; the player list's height
     // leaves it the bottom strip (the bar's own strip: the instant-message windows above it
-    // are not part of it).
-    const double imBar = needs.SetIMBarHeight(40 * g.gameScaleY);
+    // are not part of it). The shared layer always has the bar.
+    const double imBar = 40 * g.gameScaleY;
     if (CPlayerList* list = context.widgets.playerList.get()) {
         list->setX(context.widgets.g_lobbyTableListWidth);
         list->setY(lobbyTableList->y());
@@ -209,7 +209,7 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     }
     kit::Rectangle history;
     double column = 0;
-    if (needs.LayChatInLobby(g.stageHeight, history, column)) {
+    if (needs.LayChatInLobby(g.stageHeight, imBar, history, column)) {
         // The history's scroll bar stands in a column of its own beside the lines; the column
         // has the history's white ground and frame.
         kit::Graphics& gr = graphics();

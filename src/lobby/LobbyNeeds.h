@@ -31,14 +31,12 @@ public:
     // ---- the chat ----------------------------------------------------------------------
     // Puts the chat views on the shared controller, once (AddChat).
     virtual void AddChat() = 0;
-    // Sets the instant-message bar's own strip height; answers the height in force (0 without
-    // the bar).
-    virtual double SetIMBarHeight(double height) = 0;
     // The chat history, the input line, the instant messages and the colour picker in their
-    // lobby places (the history not overlaid, the bar at the stage's bottom). historyBox is the
-    // chat history field's box then, and scrollBarColumn the width of its scroll bar's column
-    // beside it; false without a history.
-    virtual bool LayChatInLobby(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) = 0;
+    // lobby places (the history not overlaid, the instant-message bar's own strip imBarHeight
+    // high at the stage's bottom). historyBox is the chat history field's box then, and
+    // scrollBarColumn the width of its scroll bar's column beside it; false without a history.
+    virtual bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
+                                double& scrollBarColumn) = 0;
     virtual double ChatEditWidth() = 0;
     // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,
     // the history cleared; lineBox is the input line's box in the lobby (false without a line).
@@ -52,7 +50,6 @@ public:
     // ---- the login session -------------------------------------------------------------
     // Asks the session for that player's profile; false without a session.
     virtual bool UpdateProfile(const std::string& uid) = 0;
-    virtual int FriendsInfoReceived() = 0;
 
     // ---- the avatar picker -------------------------------------------------------------
     // A hidden picker on the stage, above every screen.

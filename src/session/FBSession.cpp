@@ -1,5 +1,6 @@
 #include "session/FBSession.h"
 
+#include "base/LocalPlayer.h"
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Trace.h"
@@ -18,7 +19,8 @@ void traceFBSession(const char* method, const std::string& text) { KIT_TRACE("FB
 }
 
 FBSession::FBSession(SessionContext& context, const std::map<std::string, std::string>& loaderInfo, bool local)
-    : bLocal(local), ctx_(context) {
+    : bLocal(local), iFriendsInfoReceived(context.local.friendsInfoReceived), ctx_(context) {
+    iFriendsInfoReceived = 0;
     (void)loaderInfo;  // accepted as the shell hands it over; nothing here reads it
     Login();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 struct Geometry;
+struct LocalPlayer;
 class CConnectCtrl;
 class CGameCtrl;
 class CProfile;
@@ -30,8 +31,9 @@ class Sprite;
 struct SessionContext {
     // The window's sizes and scales.
     const Geometry& geometry;
-    // The local player: the identity a login road fills.
+    // The local player: the identity a login road fills, and the program's record of him.
     const std::shared_ptr<Profile>& me;
+    LocalPlayer& local;
     // The title page while it shows, and the social session once the game has started.
     std::shared_ptr<CTitlePage>& titlePage;
     const std::shared_ptr<FBSession>& fbSession;

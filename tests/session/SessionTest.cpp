@@ -69,7 +69,7 @@ protected:
     SessionContext& hosted() {
         if (!hosted_) {
             SessionContext& c = ctx();
-            hosted_.emplace(SessionContext{c.geometry, c.me, c.titlePage, c.fbSession, c.started, c.platform,
+            hosted_.emplace(SessionContext{c.geometry, c.me, c.local, c.titlePage, c.fbSession, c.started, c.platform,
                                            c.gameTitle, c.clientVersion, c.soundExtension, c.postTest, c.game,
                                            c.lines, c.shell, c.postPopup, c.contentLayer, host, c.needs, c.shared});
         }
@@ -202,8 +202,8 @@ TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
 }
 
 // The program's own login objects show pictures on the lobby's online-player list and read
-// them back from it: a social-network user's picture address lands on his row, and the shown profile
-// takes the address the row holds.
+// them back from it: a social-network user's picture address lands on his row, and the shown
+// profile takes the address the row holds.
 TEST_F(Sessions, TheProgramsLoginObjectsUseTheLobbysPlayerList) {
     CPlayerList& list = *Program::commonCtrl->playerList;
     roomUser(6, "300003", "Cleo", 1);
