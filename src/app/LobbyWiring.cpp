@@ -57,16 +57,6 @@ std::shared_ptr<CAvatarChanger> LobbyWiring::AddAvatarChanger(kit::Stage& stage)
     return picker;
 }
 
-void LobbyWiring::ShowAvatarPicker(CAvatarChanger& picker, bool show) {
-    if (show && !picker.bAddedToStage) {
-        picker.UpdateAvatarData();
-        picker.UpdateAvatarImage();
-        picker.bAddedToStage = true;
-        picker.setVisible(true);
-    } else if (!show && picker.bAddedToStage) {
-        picker.bAddedToStage = false;
-        picker.setVisible(false);
-    }
-}
+void LobbyWiring::ShowAvatarPicker(CAvatarChanger& picker, bool show) { picker.Show(show); }
 
 void LobbyWiring::ClosePostPopUp() { Main::DestroyPostPopUp(); }
