@@ -29,7 +29,20 @@ AppCommsHost& AppCommsHost::instance() {
 
 AppCommsHost::AppCommsHost()
     : context{Program::local, Program::fbProfileData, Program::CLIENT_VERSION, Program::clientSocket, Program::bLocal,
-              *this} {}
+              *this, lines} {}
+
+void AppCommsHost::LinesToChat::Post(const std::string& text, const std::string& colour) {
+    if (chat) chat->Post(text, colour);
+}
+void AppCommsHost::LinesToChat::PostConsole(const std::string& text, const std::string& colour) {
+    if (chat) chat->PostConsole(text, colour);
+}
+void AppCommsHost::LinesToChat::PostToConversation(int slot, const std::string& text, const std::string& colour) {
+    if (chat) chat->PostToConversation(slot, text, colour);
+}
+void AppCommsHost::LinesToChat::PostToConversations(const std::string& text, const std::string& colour) {
+    if (chat) chat->PostToConversations(text, colour);
+}
 
 namespace {
 

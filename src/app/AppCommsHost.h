@@ -4,6 +4,7 @@
 // mode). The screens the answers reach are the shared controller's and the areas' it holds;
 // where one does not exist yet, nothing happens, as with no answer at all. Main hands the
 // context to the protocol object and the shared controller hands it to its connection control.
+#include "comms/ChatLines.h"
 #include "comms/CommsContext.h"
 #include "comms/ConnectionEvents.h"
 
@@ -33,6 +34,18 @@ public:
     void LevelChanged() override;
     void OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
                     const std::string& description) override;
+
+    // The protocol's own lines go to the chat area's answer while the chat area lives (its
+    // wiring hands it in and takes it back), and nowhere before or after.
+    class LinesToChat final : public ChatLines {
+    public:
+        ChatLines* chat = nullptr;
+        void Post(const std::string& text, const std::string& colour) override;
+        void PostConsole(const std::string& text, const std::string& colour) override;
+        void PostToConversation(int slot, const std::string& text, const std::string& colour) override;
+        void PostToConversations(const std::string& text, const std::string& colour) override;
+    };
+    LinesToChat lines;
 
     const CommsContext context;
 };

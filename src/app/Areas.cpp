@@ -11,6 +11,7 @@
 #include "app/TableWiring.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/LobbyForTable.h"
+#include "lobby/LobbyPlayerList.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/playerList/AvatarNames.h"
 #include "money/MoneyContext.h"
@@ -26,15 +27,16 @@ Areas::Areas()
           *lobbyWidgets, *lobbyWiring, Program::tableDialogs, ProgramOutbox::instance(),
           AppCommsHost::instance().context})),
       lobby(*lobbyContext),
-      lobbyForTable(std::make_unique<LobbyForTable>(lobby)) {
+      lobbyForTable(std::make_unique<LobbyForTable>(lobby)),
+      lobbyPlayerList(std::make_unique<LobbyPlayerList>(lobby)) {
     tableWiring = std::make_unique<TableWiring>();
     // The chat and money first: the table screen asks their own objects.
-    chatWiring_ = std::make_unique<ChatWiring>();
+    chatWiring_ = std::make_unique<ChatWiring>(lobbyWidgets->profileData, *lobbyPlayerList);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::local, Program::clientShell,
                                                         ProgramOutbox::instance(), Program::gameCtrl,
                                                         Program::tableCtrl, chatWiring_->area, AvatarNames::lst_male,
-                                                        AvatarNames::lst_female, *moneyNeeds});
+                                                        AvatarNames::lst_female, *moneyNeeds, Program::sharedView});
     moneyArea = std::make_unique<MoneyOnTable>(*money);
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
@@ -44,7 +46,7 @@ Areas::Areas()
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,
                                                         Program::utils});
     tableMessages = std::make_unique<TableScreenMessages>(*table);
-    sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines);
+    sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines, *lobbyPlayerList);
     hooks = std::make_unique<ProgramHooks>(*this);
 }
 
@@ -57,3 +59,5 @@ ChatContext& Areas::chat() { return chatWiring_->context; }
 TableChatNeeds& Areas::chatOnTable() { return chatWiring_->area; }
 
 ChatArea& Areas::chatArea() { return chatWiring_->area; }
+
+ChatInLobby& Areas::chatInLobby() { return chatWiring_->inLobby; }

@@ -19,6 +19,7 @@ class TableScreenMessages;
 class TableWiring;
 // Session and chat.
 class ChatArea;
+class ChatInLobby;
 class ChatWiring;
 class SessionWiring;
 struct ChatContext;
@@ -26,6 +27,7 @@ class TableChatNeeds;
 struct SessionContext;
 struct LobbyContext;
 class LobbyForTable;
+class LobbyPlayerList;
 class LobbyWidgets;
 class LobbyWiring;
 // The program's answers to the areas' message handlers.
@@ -63,6 +65,8 @@ public:
     LobbyContext& lobby;
     // The lobby's answers to the table screen, which the table's context hands on.
     std::unique_ptr<LobbyForTable> lobbyForTable;
+    // The lobby's answers to the chat and the login area about its player list.
+    std::unique_ptr<LobbyPlayerList> lobbyPlayerList;
 
     // -- session and chat ----------------------------------------------------------------------
     SessionContext& session();
@@ -70,6 +74,8 @@ public:
     // The chat's own object as the table screen meets it.
     TableChatNeeds& chatOnTable();
     ChatArea& chatArea();
+    // ... and as the lobby lays it out.
+    ChatInLobby& chatInLobby();
 
     // -- what the protocol's message handlers ask of the program -----------------------------
     std::unique_ptr<ProgramHooks> hooks;

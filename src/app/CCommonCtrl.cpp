@@ -22,6 +22,7 @@
 #include "lobby/LobbyContext.h"
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
+#include "chat/ChatContext.h"
 #include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
@@ -48,7 +49,7 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
 #include "lobby/tableList/CTableList.h"
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 #include "session/CSession.h"
 #include "money/CBet.h"
 #include "money/CBetAward.h"
@@ -106,11 +107,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     messageCtrl = std::make_shared<CMessageCtrl>(areas_.chat());
     messageCtrl->setName("messageCtrl");
     messageCtrl->AttachHistory(chatEdit);
-    communityTab = std::make_shared<CCommunityTab>(Program::geometry, 120, 20 * Program::gameScaleY);
-    communityTab->setName("communityTab");
-    communityTab->setX(6);
-    communityTab->setY(playerList->y() - communityTab->height());
-    addChild(communityTab);
+    lobbyWidgets.LayCommunityTab();
     lobbyWidgets.LayBanners();
     colorPicker = std::make_shared<CColorPicker>(areas_.chat(), this, 2);
     colorPicker->setName("colorPicker");
@@ -126,6 +123,10 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     friendsList->setX(0);
     friendsList->setY(imCtrl->y() + imCtrl->height() + 2);
     friendsList->setVisible(false);
+    ChatObjects& chat = areas_.chat().objects;
+    chat.historyFieldHeld = &chatEdit;
+    chat.inputHeld = &sendEdit;
+    chat.friendsHeld = &friendsList;
     addChild(imCtrl);
     lobbyWidgets.LaySearch();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
@@ -178,6 +179,13 @@ CCommonCtrl::~CCommonCtrl() {
         publishToTableView(own);
     }
     if (sessionCtrl) sessionCtrl->Share(nullptr, nullptr);
+    // This controller may outlive the areas it was made with.
+    if (Main::areas.get() == &areas_) {
+        ChatObjects& chat = areas_.chat().objects;
+        if (chat.historyFieldHeld == &chatEdit) chat.historyFieldHeld = nullptr;
+        if (chat.inputHeld == &sendEdit) chat.inputHeld = nullptr;
+        if (chat.friendsHeld == &friendsList) chat.friendsHeld = nullptr;
+    }
     if (Main::areas && Main::areas->moneyArea) Main::areas->moneyArea->ReleaseLayer(*this);
     if (processTimer_) processTimer_->stop();
     if (connectStatusTimer) connectStatusTimer->stop();
@@ -244,19 +252,9 @@ void CCommonCtrl::CreateListProfileDisp(double x, double y, int id) { lobbyWidge
 
 void CCommonCtrl::DestroyListProfileDisp() { lobbyWidgets.DestroyListProfileDisp(); }
 
-void CCommonCtrl::CreateCommunityTab() {
-    DestroyCommunityTab();
-    communityTab = std::make_shared<CCommunityTab>(Program::geometry, 150 * Program::gameScaleX, 25 * Program::gameScaleY);
-    communityTab->setName("communityTab");
-    communityTab->setX(6);
-    communityTab->setY(playerList->y() - communityTab->height());
-    addChild(communityTab);
-}
+void CCommonCtrl::CreateCommunityTab() { lobbyWidgets.CreateCommunityTab(); }
 
-void CCommonCtrl::DestroyCommunityTab() {
-    if (communityTab && communityTab->parent() == this) removeChild(communityTab);
-    communityTab.reset();
-}
+void CCommonCtrl::DestroyCommunityTab() { lobbyWidgets.DestroyCommunityTab(); }
 
 // Once a frame while logged in: the pop-ups that slide or fly, then the pointer display.
 void CCommonCtrl::Process() {

@@ -70,7 +70,7 @@ public:
     // while this controller lives, even past the program's areas.
     const std::shared_ptr<LobbyWidgets> lobbyWidgetsKept;
     LobbyWidgets& lobbyWidgets = *lobbyWidgetsKept;
-    // The lobby the login named: the program's one LocalPlayer value.
+    // The lobby the player is in: the program's one LocalPlayer value.
     std::string& myLobbyName;
     std::shared_ptr<CScreenDisplay> screenDisplay;
     std::shared_ptr<CConnectCtrl> mConnectCtrl;        // the connection control
@@ -93,7 +93,7 @@ public:
     std::shared_ptr<CProfile> imData = std::make_shared<CProfile>();
     std::shared_ptr<CProfile>& profileData = lobbyWidgets.profileData;
     // The "Community Page" tab above the player list; the lobby replaces it on each entry.
-    std::shared_ptr<CCommunityTab> communityTab;
+    std::shared_ptr<CCommunityTab>& communityTab = lobbyWidgets.communityTab;
     // Replaces the tab in place (if any) with one of 150 x 25 scaled, at x 6 on the player
     // list's top edge.
     void CreateCommunityTab();

@@ -5,7 +5,7 @@
 #include "app/Program.h"
 #include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/CRakeItIn.h"
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 #include "ui/PopupScale.h"
 
 void CCommonCtrl::CreateRankingsDlg() { lobbyWidgets.CreateRankingsDlg(Program::_bAutoSize); }

@@ -1,27 +1,18 @@
 #pragma once
-// ChatWiring: app's side of the chat area: the chat's context, and what the chat asks of the
-// shared controller, the lobby and the program (ChatNeeds), answered through the program's
-// objects as they are at the moment of asking. While it lives, the protocol's own lines go to
-// the chat (its ChatLines answer is the protocol's standard one).
+// ChatWiring: app's side of the chat area: the chat's context, the chat's answer to the
+// protocol's own lines (handed to the program's comms context while it lives), and the chat's
+// own object as the table screen meets it.
 #include "chat/ChatArea.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatHandlers.h"
-#include "chat/ChatNeeds.h"
+#include "chat/ChatInLobby.h"
 
-class ChatWiring : public ChatNeeds {
+class ChatWiring {
 public:
-    ChatWiring();
-    ~ChatWiring() override;
+    ChatWiring(const std::shared_ptr<CProfile>& shownProfile, PlayerListHost& players);
+    ~ChatWiring();
     ChatWiring(const ChatWiring&) = delete;
     ChatWiring& operator=(const ChatWiring&) = delete;
-
-    std::string MyLobbyName() override;
-    CProfile* ProfileData() override;
-    CChatEdit* ChatEdit() override;
-    CSendEdit* SendEdit() override;
-    LobbyListPlaces ListPlaces() override;
-    std::optional<std::string> PlayerPictureUrl(const std::string& uid) override;
-    kit::DisplayObject* PlayerListPicture(int userIdx) override;
 
     ChatContext context;
     ChatLogLines lines{context};
@@ -33,4 +24,6 @@ public:
         void LocalTableChanged(int table) override;
     };
     OnTable area{context};
+    // The chat as the lobby lays it out.
+    ChatInLobby inLobby{context};
 };

@@ -1,10 +1,12 @@
 #pragma once
-// LobbyWiring: what the lobby asks of the other areas (LobbyNeeds), answered from the
-// program's objects as they stand at each call, so it serves every lobby widget whenever it
-// is made: by the start-up (Areas), by the shared controller, or alone in a test.
+// LobbyWiring: what the lobby asks of the other areas and tells them (LobbyNeeds), handed to
+// the chat's and money's own objects and the program's as they stand at each call, so it serves
+// every lobby widget whenever it is made: by the start-up (Areas), by the shared controller, or
+// alone in a test.
 #include "lobby/LobbyNeeds.h"
 
 class Areas;
+class ChatInLobby;
 
 class LobbyWiring final : public LobbyNeeds {
 public:
@@ -12,23 +14,18 @@ public:
     // are still being made.
     explicit LobbyWiring(Areas& areas) : areas_(areas) {}
 
-    void CreateCommunityTab() override;
-    void DestroyCommunityTab() override;
-    void EndBetAward() override;
-
+    void LobbyEntered(const std::string& greeting, const std::string& colour) override;
 
     void AddChat() override;
-    double SetIMBarHeight(double height) override;
-    bool LayChatInLobby(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) override;
+    bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
+                        double& scrollBarColumn) override;
     double ChatEditWidth() override;
     bool ChatLeavesLobby(kit::Rectangle& lineBox) override;
-    void ChatGreeting(const std::string& text, const std::string& colour) override;
     void CreateIM(const std::string& uid) override;
     void UpdateFriendsBarRating(const std::string& uid) override;
     kit::LocalTime LocalNow() override;
 
     bool UpdateProfile(const std::string& uid) override;
-    int FriendsInfoReceived() override;
 
     std::shared_ptr<CAvatarChanger> AddAvatarChanger(kit::Stage& stage) override;
     void ShowAvatarPicker(CAvatarChanger& picker, bool show) override;
@@ -37,4 +34,6 @@ public:
 
 private:
     Areas& areas_;
+    // The chat's own object for the lobby's questions.
+    ChatInLobby& chat() const;
 };

@@ -44,7 +44,6 @@
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
 #include "comms/Profile.h"
-#include "session/SessionHost.h"
 #include "sim/Console.h"
 #include "app/CCommonCtrl.h"
 
@@ -94,7 +93,6 @@ void Main::ResetStatics() {
 void Main::ReleaseProgram(std::unique_ptr<kit::Application> app) {
     ResetStatics();
     CMouseWheelTrap::ResetStatics();
-    SessionHost::set(nullptr);
     kit::Scheduler& scheduler = kit::Scheduler::instance();
     scheduler.releaseDeferred();
     app.reset();

@@ -5,8 +5,6 @@
 #include "lobby/CGamesRemaining.h"
 #include "table/CGameCtrl.h"
 
-kit::Sprite* MoneyWiring::CommonLayer() { return Program::commonCtrl.get(); }
-
 std::shared_ptr<kit::BitmapData> MoneyWiring::TintedCloth(int clothType, const kit::BitmapData& base,
                                                           const kit::Rectangle& area) {
     if (!Program::commonCtrl) return nullptr;

@@ -7,7 +7,6 @@
 
 class MoneyWiring : public MoneyNeeds {
 public:
-    kit::Sprite* CommonLayer() override;
     std::shared_ptr<kit::BitmapData> TintedCloth(int clothType, const kit::BitmapData& base,
                                                  const kit::Rectangle& area) override;
 };

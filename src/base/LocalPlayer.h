@@ -14,9 +14,11 @@ struct LocalPlayer {
 
     // The table the player sits or watches at, 0 to 49; kLobby while he is in the lobby.
     int tableIdx = kLobby;
+    // How many of his friends' details have arrived (the social session's count).
+    int friendsInfoReceived = 0;
 
     // The lobby the server put him in, as the lines that name it write it; empty before a login.
-    std::string lobbyName;
+    std::string lobbyName{};
     // His chat colour, 24-bit RGB as the server stored it.
     int chatColour = 0;
     // The cue and the cloth his record names as the ones he plays with.

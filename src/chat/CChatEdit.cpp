@@ -4,7 +4,7 @@
 #include "aim/DrawMiniCam.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
+#include "comms/PlayerListHost.h"
 #include "table/CGameCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/Trace.h"
@@ -43,7 +43,7 @@ void CChatEdit::Resize() {
     setBackgroundColor(0xFFFFFF);
     setBorder(true);
     setVisible(true);
-    const LobbyListPlaces lists = ctx_.needs.ListPlaces();
+    const LobbyListPlaces lists = ctx_.players.ListPlaces();
     const double sY = ctx_.geometry.gameScaleY;
     const double listX = lists.playerListX;
     const double listWidth = lists.playerListWidth;

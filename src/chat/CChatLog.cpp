@@ -2,7 +2,6 @@
 #include "chat/CChatLog.h"
 
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Application.h"
@@ -57,7 +56,7 @@ kit::LocalTime CChatLog::LocalNow() const {
 std::string CChatLog::GetTimeStr() const { return TimeFirstStamp(LocalNow()); }
 
 std::string CChatLog::GetLoginStr(const std::string& name) const {
-    const std::string lobby = context_ ? context_->needs.MyLobbyName() : std::string();
+    const std::string lobby = context_ ? context_->local.lobbyName : std::string();
     return name + " logged in " + lobby + " at " + TimeFirstStamp(LocalNow());
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "ui/CLevelRequired.h"
 #include "base/NumberText.h"
 #include "chat/CIMCtrl.h"
@@ -120,7 +119,7 @@ void CColorPicker::UpdateColor(int colour) {
     colour = static_cast<int>(static_cast<std::uint32_t>(colour) & 0xFFFFFF);
     color_old = colour;
     showColor(colour);
-    if (CSendEdit* line = ctx_.needs.SendEdit()) line->SetTextColor(static_cast<std::uint32_t>(colour));
+    if (CSendEdit* line = ctx_.objects.input()) line->SetTextColor(static_cast<std::uint32_t>(colour));
     if (CIMCtrl* im = ctx_.objects.conversations) im->UpdateTextColor();
     // Before the login is accepted there is nobody to tell: the login result restores the
     // colour and every layout resizes the picker, and neither may reach an absent server.

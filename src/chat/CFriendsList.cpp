@@ -3,7 +3,6 @@
 #include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CTableCtrl.h"

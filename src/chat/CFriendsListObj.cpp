@@ -2,7 +2,6 @@
 
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "ui/LobbyText.h"
 #include "chat/CFriendsList.h"
 #include "chat/CMessageCtrl.h"

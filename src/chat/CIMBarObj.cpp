@@ -2,7 +2,6 @@
 
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "ui/LobbyText.h"
 #include "chat/CIMCtrl.h"
 #include "kit/Assets.h"

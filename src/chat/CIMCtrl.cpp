@@ -3,7 +3,7 @@
 #include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
+#include "comms/PlayerListHost.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
 #include "chat/CMessageCtrl.h"
@@ -273,7 +273,7 @@ void CIMCtrl::Resize(bool) {
     m_barHeight = 40 * ctx_.geometry.gameScaleY;
     background->graphics().clear();
     background->graphics().beginFill(0xB4BFC9, 1);
-    const CChatEdit* history = ctx_.needs.ChatEdit();
+    const CChatEdit* history = ctx_.objects.historyField();
     const bool lobby = ctx_.local.InLobby();
     if (lobby || !history) {
         m_width = ctx_.geometry.stageWidth;
@@ -296,7 +296,7 @@ void CIMCtrl::UpdateIMFriendImage(int slot, const std::string& uid, int userIdx)
     KIT_TRACE("CIMCtrl", "UpdateIMFriendImage", "UpdateIMFriendImage");
     CIMObj* w = Window(slot);
     if (!w) return;
-    const std::optional<std::string> url = ctx_.needs.PlayerPictureUrl(uid);
+    const std::optional<std::string> url = ctx_.players.PlayerPictureUrl(uid);
     w->LoadFriendPic(url, userIdx);
 }
 

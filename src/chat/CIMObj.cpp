@@ -2,7 +2,7 @@
 
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
+#include "comms/PlayerListHost.h"
 #include "ui/LobbyText.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
@@ -123,13 +123,13 @@ void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx
     KIT_TRACE("CIMObj", "LoadFriendPic", "LoadFriendPic - imgURL: " + imgURL.value_or("null"));
     friendImage->removeChildren();
     friendImage->setVisible(false);
-    kit::DisplayObject* loaded = ctx_.needs.PlayerListPicture(userIdx);
+    kit::DisplayObject* loaded = ctx_.players.PlayerListPicture(userIdx);
     if (loaded && loaded->width() >= 1 && loaded->height() >= 1) {
         auto copy = std::make_shared<kit::BitmapData>(int(loaded->width()), int(loaded->height()), true, 0xFFFFFFFF);
         copy->draw(*loaded);
         friendImage->addChild(kit::Bitmap::create(copy, "auto", true));
     } else {
-        const CProfile* shown = ctx_.needs.ProfileData();
+        const CProfile* shown = ctx_.shownProfile.get();
         const bool male = shown && shown->sex == "male";
         friendImage->addChild(LobbyText::Picture(male ? "img/noimagem.png" : "img/noimagef.png", "CIMObj"));
     }

@@ -11,7 +11,6 @@
 #include "kit/Trace.h"
 #include "comms/Profile.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,6 @@
 #include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "chat/CAdminCommands.h"
 #include "chat/CChatEdit.h"
 #include "chat/CColorPicker.h"
@@ -43,8 +42,7 @@ CSendEdit::CSendEdit(ChatContext& context, int x, int y, int width, int height, 
 }
 
 void CSendEdit::Resize() {
-    ChatNeeds& needs = ctx_.needs;
-    const CChatEdit* history = needs.ChatEdit();
+    const CChatEdit* history = ctx_.objects.historyField();
     const CColorPicker* picker = ctx_.objects.picker;
     setBackground(true);
     setBackgroundColor(0xFFFFFF);

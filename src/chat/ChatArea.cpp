@@ -7,7 +7,6 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "base/LocalPlayer.h"
 #include "kit/Stage.h"
 
@@ -25,7 +24,7 @@ void ChatArea::LocalTableSettled(int) {
 }
 
 void ChatArea::OpenChat(kit::Stage* stage) {
-    if (CSendEdit* input = ctx_.needs.SendEdit()) {
+    if (CSendEdit* input = ctx_.objects.input()) {
         input->setVisible(true);
         if (stage) stage->setFocus(input);
     }
@@ -36,8 +35,8 @@ void ChatArea::TableScreenLaidOut(const TableScreenLayout& layout) {
     // The table screen's layout never lays the chat over the table view.
     ctx_.overlayChatMode = false;
     CColorPicker* picker = ctx_.objects.picker;
-    CChatEdit* field = ctx_.needs.ChatEdit();
-    CSendEdit* input = ctx_.needs.SendEdit();
+    CChatEdit* field = ctx_.objects.historyField();
+    CSendEdit* input = ctx_.objects.input();
     if (picker) picker->Resize();
     if (field) {
         field->SetOverlay(false);
@@ -67,7 +66,7 @@ void ChatArea::TableScreenLaidOut(const TableScreenLayout& layout) {
 
 void ChatArea::TableScreenLeft() {
     if (CIMCtrl* im = ctx_.objects.conversations) im->Resize(false);
-    if (CSendEdit* input = ctx_.needs.SendEdit()) input->Resize();
+    if (CSendEdit* input = ctx_.objects.input()) input->Resize();
 }
 
 void ChatArea::ShowLoggedInPlayer() {

@@ -5,7 +5,8 @@
 // The program-wide objects made after the contexts (the local player's record, the shell with
 // its users table, the table screen's controllers) are held as the program's own pointers, so
 // the chat reads whichever is current, and none before start-up. The chat's own objects the
-// shared controller shows enter the context themselves (ChatObjects).
+// shared controller shows enter the context themselves (ChatObjects); the shared history field
+// and input line enter when the shared controller makes them.
 #include <memory>
 #include <string>
 
@@ -16,7 +17,11 @@ struct LocalPlayer;
 class CIMCtrl;
 class CMessageCtrl;
 class CTableCtrl;
-class ChatNeeds;
+class CChatEdit;
+class CFriendsList;
+class CProfile;
+class CSendEdit;
+class PlayerListHost;
 class Outbox;
 class Profile;
 class Shell;
@@ -24,16 +29,28 @@ class Shell;
 // The history, the conversation windows and the colour picker enter when made and leave when
 // they go, so the chat area reaches its own objects without asking the program; none before
 // they are made. The newest of each is the one shown (the shared controller makes one).
+//
+// The shared history field, input line and friends bar are the shared controller's fields,
+// which may be given a new widget at any time (a conversation window makes its own history
+// field and input line besides): the controller enters the fields themselves, and they are
+// read at each use.
 struct ChatObjects {
     CMessageCtrl* history = nullptr;
     CIMCtrl* conversations = nullptr;
     CColorPicker* picker = nullptr;
+    const std::shared_ptr<CChatEdit>* historyFieldHeld = nullptr;
+    const std::shared_ptr<CSendEdit>* inputHeld = nullptr;
+    const std::shared_ptr<CFriendsList>* friendsHeld = nullptr;
+
+    CChatEdit* historyField() const { return historyFieldHeld ? historyFieldHeld->get() : nullptr; }
+    CSendEdit* input() const { return inputHeld ? inputHeld->get() : nullptr; }
+    CFriendsList* friends() const { return friendsHeld ? friendsHeld->get() : nullptr; }
 };
 
 struct ChatContext {
     // The window's sizes and scales.
     const Geometry& geometry;
-    // The local player, and the table he is at.
+    // The local player, the table and the lobby he is in.
     const std::shared_ptr<Profile>& me;
     const LocalPlayer& local;
     // The connection's shell: its users table, its login state and its requests.
@@ -50,6 +67,10 @@ struct ChatContext {
     bool& overlayChatMode;
     // The debug console is on: the chat history gets the diagnostic lines.
     const bool& console;
-    ChatNeeds& needs;
+    // The profile the lobby's panels show (the local player's or a friend's); none without
+    // the shared layer.
+    const std::shared_ptr<CProfile>& shownProfile;
+    // The lobby's online-player list: its pictures, and where the lobby's lists lie.
+    PlayerListHost& players;
     ChatObjects objects;
 };

@@ -6,7 +6,6 @@
 #include "chat/CIMObj.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
 #include "comms/MessageContext.h"
 #include "proto/RoomMessages.h"
 

@@ -1,16 +1,6 @@
 #include "comms/ChatLines.h"
 
-namespace {
-ChatLines*& installed() {
-    static ChatLines* lines = nullptr;
-    return lines;
-}
-} // namespace
-
-ChatLines& ChatLines::standard() {
+ChatLines& ChatLines::none() {
     static ChatLines neutral;
-    ChatLines* lines = installed();
-    return lines ? *lines : neutral;
+    return neutral;
 }
-
-void ChatLines::setStandard(ChatLines* lines) { installed() = lines; }

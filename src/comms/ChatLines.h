@@ -1,18 +1,17 @@
 #pragma once
 // ChatLines: where the protocol's own lines go (a lost connection, a level reached, a room
 // member's arrival on the console): the chat history and the open conversation windows. The
-// chat area answers it with the objects it holds; app installs that answer at start-up, and a
-// test puts a recording one in its place. Without one the lines go nowhere.
+// chat area answers it with the objects it holds; the protocol objects find it in the context
+// they are handed (CommsContext::lines), a test hands a recording one. Without one the lines go
+// nowhere.
 #include <string>
 
 class ChatLines {
 public:
     virtual ~ChatLines() = default;
 
-    // The answer the protocol uses: the one installed with setStandard, else a neutral one.
-    static ChatLines& standard();
-    // Null puts the neutral one back.
-    static void setStandard(ChatLines* lines);
+    // The answer of a protocol object that was handed none: every line goes nowhere.
+    static ChatLines& none();
 
     // A line in the chat history with every other option at its default.
     virtual void Post(const std::string& /*text*/, const std::string& /*colour*/) {}

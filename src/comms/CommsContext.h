@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class ChatLines;
 class ConnectionEvents;
 class MySocket;
 class Profile;
@@ -23,4 +24,6 @@ struct CommsContext {
     // The program runs against this machine's web server.
     const bool& localMode;
     ConnectionEvents& events;
+    // Where the protocol's own lines go (the chat's history and conversation windows).
+    ChatLines& lines;
 };

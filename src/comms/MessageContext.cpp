@@ -1,5 +1,7 @@
 #include "comms/MessageContext.h"
 
+#include "comms/ChatLines.h"
+#include "comms/CommsContext.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Trace.h"
@@ -10,6 +12,10 @@
 Users& MessageContext::users() const { return *shell_.m_users; }
 
 ConnectionEvents& MessageContext::connection() const { return shell_.events(); }
+
+ChatLines& MessageContext::lines() const {
+    return shell_.context() ? shell_.context()->lines : ChatLines::none();
+}
 
 void MessageContext::AcceptLogin() const { shell_.bLoggedIn = true; }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class ChatLines;
 class ConnectionEvents;
 class Shell;
 class Users;
@@ -23,6 +24,8 @@ public:
     Users& users() const;
     // What the connection tells the program above.
     ConnectionEvents& connection() const;
+    // Where the protocol's own lines go.
+    ChatLines& lines() const;
     // The server accepted the login: the protocol lets every message through from now on.
     void AcceptLogin() const;
     // The server refused it: the close that follows is its end, not a lost connection.

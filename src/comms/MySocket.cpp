@@ -72,6 +72,8 @@ MySocket::~MySocket() {
 
 ConnectionEvents& MySocket::events() const { return ctx_ ? ctx_->events : ConnectionEvents::none(); }
 
+ChatLines& MySocket::lines() const { return ctx_ ? ctx_->lines : ChatLines::none(); }
+
 int MySocket::MyTableIdx() const { return ctx_ ? ctx_->local.tableIdx : LocalPlayer::kLobby; }
 
 void MySocket::configureListeners() {
@@ -283,7 +285,7 @@ void MySocket::connectHandler(kit::Event& e) {
 
 void MySocket::closeHandler(kit::Event& e) {
     noticeLine("closeHandler", "closeHandler: " + e.toString());
-    ChatLines::standard().PostToConversations("Logged Out!", "995500");
+    lines().PostToConversations("Logged Out!", "995500");
     // Whatever comes next is a new connection: the half-read frame and the frames still
     // queued for the old one go now.
     ResetReceiveState();
@@ -323,5 +325,5 @@ void MySocket::securityErrorHandler(kit::Event& e) {
 }
 
 void MySocket::PostChatLine(const std::string& text, const std::string& colour) {
-    ChatLines::standard().Post(text, colour);
+    lines().Post(text, colour);
 }

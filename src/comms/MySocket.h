@@ -38,6 +38,7 @@
 #include <optional>
 #include <string>
 
+class ChatLines;
 class ConnectionEvents;
 struct CommsContext;
 class Shell;
@@ -141,6 +142,7 @@ private:
 
     std::shared_ptr<SocketLink> link_;
     ConnectionEvents& events() const;
+    ChatLines& lines() const;
     int MyTableIdx() const;
 
     const CommsContext* ctx_ = nullptr;

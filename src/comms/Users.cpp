@@ -26,6 +26,8 @@ std::string webAddress(const std::string& path) {
     return base + path;
 }
 
+ChatLines& linesOf(const CommsContext* context) { return context ? context->lines : ChatLines::none(); }
+
 void offerShare(ConnectionEvents& events, const std::string& picturePath, const std::string& title, const std::string& caption,
                 const std::string& description) {
     events.OfferShare(webAddress(picturePath), title, caption, description);
@@ -89,7 +91,7 @@ int Users::AddUser(const std::string& name, int idx, const std::string& uid, int
                    int vcash, int runouts, int streak, int wins, int losses, int highestStreak, int invites_sent,
                    int level, int level_progress, int cueIdx, int clothIdx, int inventory, int highestRating,
                    int dailyRunouts, int highestDailyRunouts, int searchGameStatus, int loginType, int avatarData) {
-    ChatLines::standard().PostConsole("Add User: " + name, "886611");
+    linesOf(ctx_).PostConsole("Add User: " + name, "886611");
     const int n = walked();
     for (int s = 0; s < n; ++s) {
         if (users[s].occupied()) continue;
@@ -314,7 +316,7 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
 
     const std::string levelText = std::to_string(level);
     if (tableIdx == myTable(ctx_) && u.level < level) {
-        ChatLines::standard().Post(u.name + " has reached level " + levelText + "!", "DD4400");
+        linesOf(ctx_).Post(u.name + " has reached level " + levelText + "!", "DD4400");
         if (mine) {
             std::string unlock, description;
             switch (level) {
@@ -332,7 +334,7 @@ void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int v
                 break;
             default: break;
             }
-            if (!unlock.empty()) ChatLines::standard().Post(unlock, "AA9966");
+            if (!unlock.empty()) linesOf(ctx_).Post(unlock, "AA9966");
             offerShare(eventsOf(ctx_), "/images/ico_level90x90.png", "Level Up!",
                        "Congrulations! You have reached level " + levelText + " on Baizeline", description);
         }

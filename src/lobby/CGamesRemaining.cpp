@@ -141,7 +141,7 @@ void CGamesRemaining::UpdateVCash() {
 
 void CGamesRemaining::UpdateFriendsStats() {
     const User* me = remainingLocalUser(context);
-    const int friends = context.needs.FriendsInfoReceived();
+    const int friends = context.local.friendsInfoReceived;
     friendscount_tf->setText("Friends: " + std::to_string(friends) + "\n");
     friendscount_tf->appendText("Invites Sent: " + std::to_string(me ? me->invites_sent : 0) + " (max. 200)");
     invites_desc_tf->setText("");

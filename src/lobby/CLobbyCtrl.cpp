@@ -188,8 +188,8 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     if (!context.widgets.layer() || !lobbyTableList) return;
     // The instant-message bar 40 units high at the present scale; the player list's height
     // leaves it the bottom strip (the bar's own strip: the instant-message windows above it
-    // are not part of it).
-    const double imBar = needs.SetIMBarHeight(40 * g.gameScaleY);
+    // are not part of it). The shared layer always has the bar.
+    const double imBar = 40 * g.gameScaleY;
     if (CPlayerList* list = context.widgets.playerList.get()) {
         list->setX(context.widgets.g_lobbyTableListWidth);
         list->setY(lobbyTableList->y());
@@ -209,7 +209,7 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     }
     kit::Rectangle history;
     double column = 0;
-    if (needs.LayChatInLobby(g.stageHeight, history, column)) {
+    if (needs.LayChatInLobby(g.stageHeight, imBar, history, column)) {
         // The history's scroll bar stands in a column of its own beside the lines; the column
         // has the history's white ground and frame.
         kit::Graphics& gr = graphics();
@@ -257,7 +257,7 @@ void CLobbyCtrl::JoinLobby() {
     InitPositionsLobby();
     const bool common = context.widgets.layer() != nullptr;
     if (common) {
-        needs.CreateCommunityTab();
+        context.widgets.CreateCommunityTab();
         context.widgets.CreateGatewayListTab();
         if (context.tableDialogs) context.tableDialogs->DestroyHelpDlg();
         if (CGameSerach* search = context.widgets.gameSearch.get()) search->JoinLobby(true);
@@ -265,11 +265,7 @@ void CLobbyCtrl::JoinLobby() {
     if (lobbyTableList) lobbyTableList->setVisible(true);
     // A resize while the lobby shows lays it out again and nothing more: the chat history
     // keeps its lines and gets no second greeting.
-    if (!relayout && common) needs.ChatGreeting("Joining Lobby at ", "990000");
-    // No bet award outlives the table screen.
-    if (!relayout && common) {
-        needs.EndBetAward();
-    }
+    if (!relayout && common) needs.LobbyEntered("Joining Lobby at ", "990000");
     shown_ = true;
     if (lobbyNewsDisp && !lobbyNewsDisp->bRequested) lobbyNewsDisp->Load();
     AddEventListeners();
@@ -286,7 +282,7 @@ void CLobbyCtrl::ExitLobby() {
     LobbyNeeds& needs = context.needs;
     if (kit::Sprite* common = context.widgets.layer()) {
         common->setX(0);
-        needs.DestroyCommunityTab();
+        context.widgets.DestroyCommunityTab();
         context.widgets.DestroyGatewayListTab();
         context.widgets.DestroyGatewayLayer();
         // What a previous table may have left on the table screen.

@@ -99,7 +99,7 @@ void ReceiveUserLogin(const MessageContext& c, LobbyContext& lobby, LobbyHooks& 
     const std::string line = hooks.ArrivalLine(r.name);
     if (lobby.local.InLobby()) hooks.RoomMessage(line, "990000", true, false, false, 13);
     const int window = hooks.IMWindowOf(r.uid);
-    if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
+    if (window != -1) c.lines().PostToConversation(window, line, "990000");
 }
 
 void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
@@ -113,7 +113,7 @@ void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks&
     const std::string line = hooks.DepartureLine(name);
     if (lobby.local.InLobby()) hooks.RoomLine(line, "990000");
     const int window = hooks.IMWindowOf(uid);
-    if (window != -1) ChatLines::standard().PostToConversation(window, line, "990000");
+    if (window != -1) c.lines().PostToConversation(window, line, "990000");
 }
 
 void ReceiveUserDetails(const MessageContext& c, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {

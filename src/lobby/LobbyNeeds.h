@@ -1,7 +1,8 @@
 #pragma once
-// LobbyNeeds: what the lobby asks of the areas it may not include: the shared controller's
-// dialogs and connection, the chat (history, input line, instant messages), the login
-// session, the avatar picker and the program itself. app implements it (app/LobbyWiring).
+// LobbyNeeds: what the lobby asks of the areas it may not include and tells them: the chat
+// (history, input line, instant messages), the login session, the avatar picker and the
+// program itself, and the lobby's entry the chat and money react to. app implements it
+// (app/LobbyWiring).
 //
 // The lookups answer as things stand at the call, or nullopt while what they ask about is not
 // made: the lobby's widgets are made before and live beside the objects they ask about.
@@ -20,30 +21,26 @@ class LobbyNeeds {
 public:
     virtual ~LobbyNeeds() = default;
 
-    // ---- the shared controller's operations ------------------------------------------
-    virtual void CreateCommunityTab() = 0;
-    virtual void DestroyCommunityTab() = 0;
-    // The running bet award and its sparkle layer end.
-    virtual void EndBetAward() = 0;
+    // ---- what the lobby tells ----------------------------------------------------------
+    // The lobby shows after another screen (not a fresh lay-out of the lobby on show): the
+    // chat history starts afresh with that greeting in that colour, followed by the chat's
+    // date-first stamp of its present time, and no bet award (nor its sparkles) outlives the
+    // table screen.
+    virtual void LobbyEntered(const std::string& greeting, const std::string& colour) = 0;
 
     // ---- the chat ----------------------------------------------------------------------
     // Puts the chat views on the shared controller, once (AddChat).
     virtual void AddChat() = 0;
-    // Sets the instant-message bar's own strip height; answers the height in force (0 without
-    // the bar).
-    virtual double SetIMBarHeight(double height) = 0;
     // The chat history, the input line, the instant messages and the colour picker in their
-    // lobby places (the history not overlaid, the bar at the stage's bottom). historyBox is the
-    // chat history field's box then, and scrollBarColumn the width of its scroll bar's column
-    // beside it; false without a history.
-    virtual bool LayChatInLobby(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) = 0;
+    // lobby places (the history not overlaid, the instant-message bar's own strip imBarHeight
+    // high at the stage's bottom). historyBox is the chat history field's box then, and
+    // scrollBarColumn the width of its scroll bar's column beside it; false without a history.
+    virtual bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
+                                double& scrollBarColumn) = 0;
     virtual double ChatEditWidth() = 0;
     // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,
     // the history cleared; lineBox is the input line's box in the lobby (false without a line).
     virtual bool ChatLeavesLobby(kit::Rectangle& lineBox) = 0;
-    // The chat history cleared, then a line of that colour added: the text, then the chat's
-    // date-first stamp of its present time.
-    virtual void ChatGreeting(const std::string& text, const std::string& colour) = 0;
     virtual void CreateIM(const std::string& uid) = 0;
     // The friends bar shows that player's new rating.
     virtual void UpdateFriendsBarRating(const std::string& uid) = 0;
@@ -53,7 +50,6 @@ public:
     // ---- the login session -------------------------------------------------------------
     // Asks the session for that player's profile; false without a session.
     virtual bool UpdateProfile(const std::string& uid) = 0;
-    virtual int FriendsInfoReceived() = 0;
 
     // ---- the avatar picker -------------------------------------------------------------
     // A hidden picker on the stage, above every screen.

@@ -5,6 +5,7 @@
 #include "kit/Sprite.h"
 #include "kit/Trace.h"
 #include "lobby/CBanners.h"
+#include "lobby/CCommunityTab.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CListProfileDisp.h"
@@ -68,6 +69,32 @@ void LobbyWidgets::LayBanners() {
     layer_->addChild(banners);
 }
 
+void LobbyWidgets::LayCommunityTab() {
+    if (!layer_ || !context_) return;
+    const Geometry& g = context_->geometry;
+    communityTab = std::make_shared<CCommunityTab>(g, 120, 20 * g.gameScaleY);
+    communityTab->setName("communityTab");
+    communityTab->setX(6);
+    communityTab->setY((playerList ? playerList->y() : 0) - communityTab->height());
+    layer_->addChild(communityTab);
+}
+
+void LobbyWidgets::CreateCommunityTab() {
+    DestroyCommunityTab();
+    if (!layer_ || !context_) return;
+    const Geometry& g = context_->geometry;
+    communityTab = std::make_shared<CCommunityTab>(g, 150 * g.gameScaleX, 25 * g.gameScaleY);
+    communityTab->setName("communityTab");
+    communityTab->setX(6);
+    communityTab->setY((playerList ? playerList->y() : 0) - communityTab->height());
+    layer_->addChild(communityTab);
+}
+
+void LobbyWidgets::DestroyCommunityTab() {
+    takeOffLayer(layer_, communityTab);
+    communityTab.reset();
+}
+
 void LobbyWidgets::LaySearch() {
     if (!layer_) return;
     gameSearch = std::make_shared<CGameSerach>(*context_);
@@ -83,6 +110,7 @@ void LobbyWidgets::Release(const kit::Sprite& layer) {
     playerListTab.reset();
     playerListTable.reset();
     gatewayListTab.reset();
+    communityTab.reset();
     banners.reset();
     gameSearch.reset();
     profileData.reset();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CBanners;
+class CCommunityTab;
 class CConnectCtrl;
 class CGameSerach;
 class CGatewayLayer;
@@ -37,6 +38,8 @@ public:
     std::shared_ptr<kit::Sprite> playerListTab;     // the player list's sort tabs (a CListTab)
     std::shared_ptr<kit::Sprite> playerListTable;   // the table players panel (a CPlayerListTable), when shown
     std::shared_ptr<CGatewayListTab> gatewayListTab;
+    // The "Community Page" tab above the player list; the lobby replaces it on each entry.
+    std::shared_ptr<CCommunityTab> communityTab;
     // The banner strip the lobby fills from the web server's news; hidden at a table.
     std::shared_ptr<CBanners> banners;
     std::shared_ptr<CGameSerach> gameSearch;        // the quick-match search panel
@@ -65,6 +68,13 @@ public:
     // The banner strip, then (LaySearch) the search panel and the card, each over what the
     // layer holds by then.
     void LayBanners();
+    // The layer's first "Community Page" tab, 120 x 20 scaled (LayCommunityTab, between the
+    // lists and the banners); each lobby entry replaces it with one of 150 x 25 scaled
+    // (CreateCommunityTab, on the layer's top). Either lies at x 6, its bottom on the player
+    // list's top.
+    void LayCommunityTab();
+    void CreateCommunityTab();
+    void DestroyCommunityTab();
     void LaySearch();
     // The end of that layer: every widget with it. Nothing for a layer whose set was replaced.
     void Release(const kit::Sprite& layer);

@@ -53,7 +53,7 @@ void CBetCtrl::CreateBetSetDlg() {
     DestroyBetSetDlg();
     _betSetDlg = std::make_shared<CBetSetDlg>(ctx_);
     PlaceBetSetDlg();
-    if (kit::Sprite* layer = ctx_.needs.CommonLayer()) layer->addChild(_betSetDlg);
+    if (kit::Sprite* layer = ctx_.layer()) layer->addChild(_betSetDlg);
     _betSetDlg->AddEventListeners();
 }
 

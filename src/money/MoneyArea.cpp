@@ -52,7 +52,7 @@ void MoneyArea::CreateProposeBetDlg(kit::Sprite& layer, const std::string& name,
 }
 
 void MoneyArea::CreateProposeBetDlg(const std::string& name, int bet) {
-    if (kit::Sprite* layer = ctx_.needs.CommonLayer()) CreateProposeBetDlg(*layer, name, bet);
+    if (kit::Sprite* layer = ctx_.layer()) CreateProposeBetDlg(*layer, name, bet);
 }
 
 void MoneyArea::DestroyProposeBetDlg() {
@@ -137,7 +137,7 @@ void MoneyArea::MatchStarted() {
 void MoneyArea::MatchOver(int bet, int toX, int toY) {
     // A watcher's button stays dead: the panel arms for a seated player only.
     if (CBet* b = betPanel()) b->SetStatus(true);
-    kit::Sprite* layer = ctx_.needs.CommonLayer();
+    kit::Sprite* layer = ctx_.layer();
     if (!layer) return;
     // From the bet tab's place on the screen (the panel sits at the tab's origin).
     const CBetCtrl* tab = betTab();

@@ -6,6 +6,8 @@
 // is made and may be empty (before log-in, or in a test that has none). What money asks of
 // areas it may not include goes through `needs`; its lines go to the chat through the table
 // screen's own way to the chat.
+#include "table/SharedView.h"
+
 #include <memory>
 #include <span>
 #include <string_view>
@@ -35,6 +37,10 @@ struct MoneyContext {
     std::span<const std::string_view> maleAvatars;
     std::span<const std::string_view> femaleAvatars;
     MoneyNeeds& needs;
+    // The shared controller as the screens see it; its layer, above the screens, is where
+    // money's dialogs lie. None before it is made.
+    const std::shared_ptr<SharedView>& sharedView;
+    kit::Sprite* layer() const { return sharedView ? &sharedView->sprite : nullptr; }
     // Money's own object for the run, while it lives (it enters itself).
     MoneyArea* area = nullptr;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// MoneyNeeds: what the money area asks of the shared controller and the lobby, which it may not
-// include. app implements it; each call is safe before the object it reaches is made (it then
-// does nothing, or answers "none").
+// MoneyNeeds: what the money area asks of the shared controller, which it may not include. app
+// implements it; each call is safe before the controller is made (it then answers "none").
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
 #include "kit/Geom.h"
@@ -12,9 +11,6 @@ class MoneyNeeds {
 public:
     virtual ~MoneyNeeds() = default;
 
-    // The shared controller's layer, above the screens, where money's dialogs lie; null before
-    // it is made.
-    virtual kit::Sprite* CommonLayer() = 0;
     // A copy of `base` whose `area` shows the cloth of that type in its colours, or null when
     // the shared controller that holds the cloth's colouring is not there.
     virtual std::shared_ptr<kit::BitmapData> TintedCloth(int clothType, const kit::BitmapData& base,

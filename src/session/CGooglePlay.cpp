@@ -7,7 +7,7 @@
 #include "session/GooglePlayGames.h"
 #include "comms/Profile.h"
 #include "session/SessionContext.h"
-#include "session/SessionHost.h"
+#include "comms/PlayerListHost.h"
 #include "session/SessionNeeds.h"
 
 namespace {
@@ -113,7 +113,7 @@ void CGooglePlay::onLoadPlayerImage(const std::string& id, const std::string& ur
             ctx_.me->fbImageSqureURL = url;
             ctx_.me->fbImageURL = url;
         }
-        ctx_.Host().ShowPlayerPicture(*myID, url, url);
+        ctx_.players.ShowPlayerPicture(*myID, url, url);
         if (ctx_.fbSession) ctx_.fbSession->UpdateProfile(*myID);
     }
     if (session_) session_->ReturnPicture(id, url);

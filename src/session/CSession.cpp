@@ -7,7 +7,7 @@
 #include "session/SessionContext.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "session/SessionHost.h"
+#include "comms/PlayerListHost.h"
 #include "session/SocialUrls.h"
 
 CSession::CSession(SessionContext& context)
@@ -34,7 +34,7 @@ void CSession::OnAddedToStage(kit::Event&) {
 }
 
 void CSession::GetPicture(int idx, const std::string& uid) {
-    SessionHost& host = context_.Host();
+    PlayerListHost& host = context_.players;
     switch (context_.shell && context_.shell->m_users ? context_.shell->m_users->LoginType(idx) : 0) {
     case 1: {
         const std::string url = SocialUrls::GraphPicture(uid);

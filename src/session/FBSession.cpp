@@ -1,5 +1,6 @@
 #include "session/FBSession.h"
 
+#include "base/LocalPlayer.h"
 #include "base/Settings.h"
 #include "comms/CConnectCtrl.h"
 #include "kit/Trace.h"
@@ -10,7 +11,7 @@
 #include "session/SessionContext.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "session/SessionHost.h"
+#include "comms/PlayerListHost.h"
 #include "session/SessionNeeds.h"
 
 namespace {
@@ -18,7 +19,8 @@ void traceFBSession(const char* method, const std::string& text) { KIT_TRACE("FB
 }
 
 FBSession::FBSession(SessionContext& context, const std::map<std::string, std::string>& loaderInfo, bool local)
-    : bLocal(local), ctx_(context) {
+    : bLocal(local), iFriendsInfoReceived(context.local.friendsInfoReceived), ctx_(context) {
+    iFriendsInfoReceived = 0;
     (void)loaderInfo;  // accepted as the shell hands it over; nothing here reads it
     Login();
 }
@@ -57,14 +59,14 @@ void FBSession::UpdateProfile(const std::string& uid) {
     CProfile* shown = ctx_.shared.shownProfile;
     if (!shown) return;
     CProfile& p = *shown;
-    SessionHost& host = ctx_.Host();
+    PlayerListHost& host = ctx_.players;
     p.ResetFriend();
     p.sex = "male";
     p.friendUID = uid;
-    p.friendPicUrl = host.PlayerPictureUrl(uid);
+    p.friendPicUrl = host.PlayerPictureUrl(uid).value_or("");
     p.friendPicSquareUrl = p.friendPicUrl;
     p.friendName = ctx_.shell && ctx_.shell->m_users ? ctx_.shell->m_users->GetUserFromUID(uid) : "";
-    host.RefreshProfilePanel();
+    host.ShownProfileFilled();
 }
 
 void FBSession::onInit(const std::optional<std::string>& success, const std::optional<std::string>& failure) {

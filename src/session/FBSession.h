@@ -42,7 +42,9 @@ public:
     std::string adminMode;
     bool bFacebookUser = false;
     bool _facebookConnected = false;
-    int iFriendsInfoReceived = 0;
+    // The program's one count (LocalPlayer), which the lobby's panels read; a new session
+    // counts from none.
+    int& iFriendsInfoReceived;
 
 private:
     SessionContext& ctx_;

@@ -10,18 +10,18 @@
 #include <string>
 
 struct Geometry;
+struct LocalPlayer;
 class CConnectCtrl;
 class CGameCtrl;
 class CProfile;
 class CSession;
 class CPostPopUp;
 class ChatLines;
-struct LocalPlayer;
 class CTitlePage;
 class Shell;
 class FBSession;
 class Profile;
-class SessionHost;
+class PlayerListHost;
 class SessionNeeds;
 
 namespace kit {
@@ -31,8 +31,10 @@ class Sprite;
 struct SessionContext {
     // The window's sizes and scales.
     const Geometry& geometry;
-    // The local player: the identity a login road fills.
+    // The local player: the identity a login road fills, and the program's record of him;
+    // where he is and the choices his login restores (the login's handler writes them).
     const std::shared_ptr<Profile>& me;
+    LocalPlayer& local;
     // The title page while it shows, and the social session once the game has started.
     std::shared_ptr<CTitlePage>& titlePage;
     const std::shared_ptr<FBSession>& fbSession;
@@ -56,9 +58,9 @@ struct SessionContext {
     std::shared_ptr<CPostPopUp>& postPopup;
     // The layer the pop-up panels go on; none before start-up.
     const std::shared_ptr<kit::Sprite>& contentLayer;
+    // The lobby's online-player list (the pictures it shows) and its profile panel.
+    PlayerListHost& players;
     SessionNeeds& needs;
-    // Where the player is and the choices his login restores: the login's handler writes them.
-    LocalPlayer& local;
 
     // The shared controller's login object, connection control and shown profile while it
     // lives (CSession::Share); none before it made them.
@@ -68,7 +70,4 @@ struct SessionContext {
         CProfile* shownProfile = nullptr;
     };
     Shared shared{};
-
-    // The host the login classes ask: a test's when one is set (SessionHost::set), else app's.
-    SessionHost& Host() const;
 };

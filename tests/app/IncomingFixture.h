@@ -31,8 +31,9 @@ class IncomingHost : public RecordingHost, public ProgramHooks, public TableScre
 public:
     IncomingHost() : ProgramHooks(programAreas()) {
         program = &AppCommsHost::instance();
+        linesBehind = &AppCommsHost::instance().lines;
         programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
-                                           Program::clientSocket, Program::bLocal, *this});
+                                           Program::clientSocket, Program::bLocal, *this, *this});
     }
 
     std::vector<std::string> calls;
@@ -197,6 +198,9 @@ protected:
     void SetUp() override {
         ProgramCommsFixture::SetUp();
         calls = IncomingHost();
+        // The protocol's own lines go to the fixture's recording host, as for every shell here.
+        calls.programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
+                                                 Program::clientSocket, Program::bLocal, calls, host});
         real = std::make_shared<Shell>();
         real->setContext(&calls.context());
         tableContext = notedTableContext(*programAreas().table, tableProgram, tableLobby, tableMoney);

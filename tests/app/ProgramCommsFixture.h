@@ -33,8 +33,9 @@ protected:
         Program::fbProfileData = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
         host.program = &AppCommsHost::instance();
+        host.linesBehind = &AppCommsHost::instance().lines;
         host.programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
-                                                Program::clientSocket, Program::bLocal, host});
+                                                Program::clientSocket, Program::bLocal, host, host});
     }
     // As the program's start-up wires it: the connection control hands it to the transport.
     void programHoldsShell() override {

@@ -1,28 +1,26 @@
 #pragma once
 // A chat context of the test's own, with no program around it: a local geometry and chat
-// target, no shell or table screen, and needs that answer from fields the test sets.
+// target, no shell, table screen or shown profile, and a player list that lists nobody.
 #include "app/ProgramOutbox.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
 #include "chat/ChatContext.h"
-#include "chat/ChatNeeds.h"
+#include "comms/CProfile.h"
+#include "comms/PlayerListHost.h"
 #include "comms/Profile.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-class FakeChatNeeds : public ChatNeeds {
+class EmptyPlayerList : public PlayerListHost {
 public:
-    std::string MyLobbyName() override { return myLobbyName; }
-    CProfile* ProfileData() override { return nullptr; }
-    CChatEdit* ChatEdit() override { return nullptr; }
-    CSendEdit* SendEdit() override { return nullptr; }
-    LobbyListPlaces ListPlaces() override { return {}; }
     std::optional<std::string> PlayerPictureUrl(const std::string&) override { return std::nullopt; }
+    void ShowPlayerPicture(const std::string&, const std::string&, const std::string&) override {}
+    void ShowPlayerPictureAsset(const std::string&, const std::string&) override {}
     kit::DisplayObject* PlayerListPicture(int) override { return nullptr; }
-
-    std::string myLobbyName;
+    LobbyListPlaces ListPlaces() override { return {}; }
+    void ShownProfileFilled() override {}
 };
 
 struct TestChatContext {
@@ -36,7 +34,8 @@ struct TestChatContext {
     int msgImIdx = -1;
     bool overlayChatMode = false;
     bool console = false;
-    FakeChatNeeds needs;
-    ChatContext context{geometry, me,       local,           shell,   ProgramOutbox::instance(), game, tables,
-                        msgType,  msgImIdx, overlayChatMode, console, needs,                     {}};
+    std::shared_ptr<CProfile> shownProfile;
+    EmptyPlayerList players;
+    ChatContext context{geometry, me,       local,           shell,   ProgramOutbox::instance(), game,    tables,
+                        msgType,  msgImIdx, overlayChatMode, console, shownProfile,              players, {}};
 };

@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         programs_ = CChatLog::instance().Context();
         CChatLog::instance().SetLocalTimeSource([] { return kit::LocalTime{2026, 3, 5, 9, 7, 3, 4}; });
-        chat.needs.myLobbyName = "Lobby 7";
+        chat.local.lobbyName = "Lobby 7";
     }
     void TearDown() override {
         CChatLog::instance().SetContext(programs_);
@@ -29,7 +29,7 @@ TEST_F(ChatLogContext, TheLinesReadTheLobbyFromTheContextTheyAreHanded) {
     CChatLog& log = CChatLog::instance();
     log.SetContext(&chat.context);
     EXPECT_EQ(log.GetLoginStr("Bob"), "Bob logged in Lobby 7 at 09:07:03 (05-Mar-2026)");
-    chat.needs.myLobbyName = "Lobby 8";
+    chat.local.lobbyName = "Lobby 8";
     EXPECT_EQ(log.GetLoginStr("Bob"), "Bob logged in Lobby 8 at 09:07:03 (05-Mar-2026)") << "read when asked";
 
     log.SetContext(nullptr);

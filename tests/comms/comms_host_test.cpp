@@ -25,7 +25,6 @@ TEST(CommsContextHanded, NeutralUntilOneIsHandedAndTheUsersTableFollowsItsShell)
     RecordingHost installed;
     installed.local.tableIdx = 6;
     // The level lines are posted only at the handed context's table, and recorded by it.
-    const RecordedChatLines recorded(installed);
     Shell shell;
     shell.setContext(&installed.context());
     EXPECT_EQ(shell.context(), &installed.context());

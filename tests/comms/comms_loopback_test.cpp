@@ -70,7 +70,6 @@ protected:
 
     kit::test::TcpPeer peer;
     RecordingHost host;
-    RecordedChatLines recorded{host};
     std::shared_ptr<RecordingShell> shell;
     std::shared_ptr<MySocket> socket;
 };

@@ -44,7 +44,6 @@ protected:
     }
     std::vector<std::string> chat() const { return host.lines; }
     RecordingHost host;
-    RecordedChatLines recorded{host};
     Users users;
 };
 

@@ -17,7 +17,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 #include "chat/CColorPicker.h"
 #include "app/CCommonCtrl.h"
 

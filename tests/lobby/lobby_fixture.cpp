@@ -3,7 +3,9 @@
 #include "comms/support/MemoryLink.h"
 #include "support/ScreenshotDir.h"
 
+#include "app/AppCommsHost.h"
 #include "app/Program.h"
+#include "comms/ConnectionEvents.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "kit/InputRouter.h"
@@ -23,6 +25,10 @@ void LobbyFixture::startLobby(int width, int height) {
     ASSERT_TRUE(Program::clientShell && Program::lobbyCtrl && Program::commonCtrl);
     link_ = std::make_shared<MemoryLink>();
     Program::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
+    socketContext_.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
+                                        Program::clientSocket, Program::bLocal, ConnectionEvents::none(),
+                                        AppCommsHost::instance().lines});
+    Program::clientSocket->setContext(&*socketContext_);
     sentFrames_ =
         std::make_unique<proto::FrameReader>(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());
     link_->accept();
@@ -44,6 +50,7 @@ void LobbyFixture::startLobby(int width, int height) {
 
 void LobbyFixture::TearDown() {
     Program::clientSocket.reset();
+    socketContext_.reset();
     link_.reset();
     ShellFixture::TearDown();
 }

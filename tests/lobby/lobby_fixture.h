@@ -6,6 +6,8 @@
 #include "support/ShellFixture.h"
 #include "support/TraceCapture.h"
 
+#include "comms/CommsContext.h"
+
 #include "proto/FrameCodec.h"
 #include "proto/Message.h"
 #include "proto/RoomMessages.h"
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,9 @@ protected:
 
 private:
     std::shared_ptr<MemoryLink> link_;
+    // The transport's: its own lines reach the program's chat; what it tells of the
+    // connection goes nowhere, the test being the lobby's server.
+    std::optional<CommsContext> socketContext_;
     std::unique_ptr<proto::FrameReader> sentFrames_;
     std::size_t readUpTo_ = 0;
 };

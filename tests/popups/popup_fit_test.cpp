@@ -14,7 +14,7 @@
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/gateway/CGatewayListTab.h"
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 #include "ui/FontEngine.h"
 
 #include "support/StageBox.h"

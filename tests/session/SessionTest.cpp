@@ -20,28 +20,31 @@
 #include "comms/Profile.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "session/SessionContext.h"
-#include "session/SessionHost.h"
+#include "comms/PlayerListHost.h"
 #include "app/CCommonCtrl.h"
 
 #include <map>
 
 namespace {
 
-// Answers from a table and records what the session asks of the screens.
-class RecordingHost : public SessionHost {
+// Answers from a table and records what the session asks of the lobby's player list and panel.
+class RecordingHost : public PlayerListHost {
 public:
-    RecordingHost() { SessionHost::set(this); }
-    ~RecordingHost() override { SessionHost::set(nullptr); }
-
-    std::string PlayerPictureUrl(const std::string& uid) override { return pictures.count(uid) ? pictures[uid] : ""; }
+    std::optional<std::string> PlayerPictureUrl(const std::string& uid) override {
+        if (!pictures.count(uid)) return std::nullopt;
+        return pictures[uid];
+    }
     void ShowPlayerPicture(const std::string& uid, const std::string& url, const std::string& square) override {
         calls.push_back("picture " + uid + " " + url + " " + square);
     }
     void ShowPlayerPictureAsset(const std::string& uid, const std::string& asset) override {
         calls.push_back("asset " + uid + " " + asset);
     }
-    void RefreshProfilePanel() override { calls.push_back("panel"); }
+    kit::DisplayObject* PlayerListPicture(int) override { return nullptr; }
+    LobbyListPlaces ListPlaces() override { return {}; }
+    void ShownProfileFilled() override { calls.push_back("panel"); }
 
     std::map<std::string, std::string> pictures;
     std::vector<std::string> calls;
@@ -55,7 +58,27 @@ protected:
         startClient();
         step(2);
     }
+    void TearDown() override {
+        hostedSession_.reset();
+        hosted_.reset();
+        SessionFixture::TearDown();
+    }
     CSession& session() { return *Program::commonCtrl->sessionCtrl; }
+    // The program's login context with the recording host in place of the lobby's player list
+    // and panel, and a login object of the test's own on it.
+    SessionContext& hosted() {
+        if (!hosted_) {
+            SessionContext& c = ctx();
+            hosted_.emplace(SessionContext{c.geometry, c.me, c.local, c.titlePage, c.fbSession, c.started, c.platform,
+                                           c.gameTitle, c.clientVersion, c.soundExtension, c.postTest, c.game,
+                                           c.lines, c.shell, c.postPopup, c.contentLayer, host, c.needs, c.shared});
+        }
+        return *hosted_;
+    }
+    CSession& hostedSession() {
+        if (!hostedSession_) hostedSession_ = std::make_shared<CSession>(hosted());
+        return *hostedSession_;
+    }
     // A user in the room's users table, as the server's records put him there.
     static void roomUser(int idx, const std::string& uid, const std::string& name, int loginType) {
         Program::clientShell->m_users->AddUser(name, idx, uid, -1, -1, 1200, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10001,
@@ -65,10 +88,11 @@ protected:
     static SessionContext& ctx() { return programAreas().session(); }
     static Profile& me() { return *ctx().me; }
     CGooglePlay& googlePlay() { return *session().googleplaySession; }
-    std::shared_ptr<FakeGooglePlay> fakeGooglePlay() {
+    std::shared_ptr<FakeGooglePlay> fakeGooglePlay() { return fakeGooglePlay(session()); }
+    static std::shared_ptr<FakeGooglePlay> fakeGooglePlay(CSession& on) {
         auto fake = std::make_shared<FakeGooglePlay>();
-        googlePlay().setComponent(fake);
-        googlePlay().Login();
+        on.googleplaySession->setComponent(fake);
+        on.googleplaySession->Login();
         return fake;
     }
     int tracesWith(const std::string& fragment) const {
@@ -76,16 +100,22 @@ protected:
         for (const auto& l : traces.lines) n += l.find(fragment) != std::string::npos;
         return n;
     }
+
+    RecordingHost host;
+
+private:
+    std::optional<SessionContext> hosted_;
+    std::shared_ptr<CSession> hostedSession_;
 };
 
 TEST_F(Sessions, TheSessionStartsWithoutALoginAndPicksPicturesByLoginType) {
     EXPECT_EQ(session().GetMyLoginType(), -1);
     EXPECT_EQ(session().GetPictureUrl(), "");
     EXPECT_EQ(session().parent(), Program::commonCtrl.get());
-    RecordingHost host;
+    CSession& login = hostedSession();
     for (const auto& [idx, type] : std::map<int, int>{{1, 0}, {2, 1}, {3, 2}, {4, 7}})
         roomUser(idx, "u" + std::to_string(idx), "User" + std::to_string(idx), type);
-    auto fake = fakeGooglePlay();
+    auto fake = fakeGooglePlay(login);
     struct Case {
         int myType, idx;
         const char* uid;
@@ -106,8 +136,8 @@ TEST_F(Sessions, TheSessionStartsWithoutALoginAndPicksPicturesByLoginType) {
         SCOPED_TRACE(std::to_string(c.myType) + " " + c.uid);
         host.calls.clear();
         fake->imageRequests.clear();
-        session().SetMyLoginType(c.myType);
-        session().GetPicture(c.idx, c.uid);
+        login.SetMyLoginType(c.myType);
+        login.GetPicture(c.idx, c.uid);
         EXPECT_EQ(host.calls, c.calls);
         EXPECT_EQ(fake->imageRequests, c.serviceRequests);
     }
@@ -149,14 +179,13 @@ TEST_F(Sessions, WithoutAUidTheSocialSessionOpensNothing) {
 }
 
 TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
-    RecordingHost host;
     roomUser(5, "2002", "Bob", 0);
     host.pictures = {{"2002", "http://pics.test/bob.png"}};
     CProfile& p = *Program::commonCtrl->profileData;
     p.sex = "female";
     p.text = "old";
     p.mouseoverUID = "m";
-    FBSession session(ctx(), {}, false);
+    FBSession session(hosted(), {}, false);
     session.UpdateProfile("2002");
     EXPECT_EQ(p.friendUID, "2002");
     EXPECT_EQ(p.friendName, "Bob");
@@ -170,6 +199,30 @@ TEST_F(Sessions, UpdateProfileShowsThePlayerOfAUid) {
     EXPECT_EQ(p.friendUID, "9999");
     EXPECT_EQ(p.friendName + p.friendPicUrl + p.friendPicSquareUrl, "");
     EXPECT_EQ(host.calls, (std::vector<std::string>{"panel", "panel"}));
+}
+
+// The program's own login objects show pictures on the lobby's online-player list and read
+// them back from it: a social-network user's picture address lands on his row, and the shown
+// profile takes the address the row holds.
+TEST_F(Sessions, TheProgramsLoginObjectsUseTheLobbysPlayerList) {
+    CPlayerList& list = *Program::commonCtrl->playerList;
+    roomUser(6, "300003", "Cleo", 1);
+    list.Add("300003", 6, "Cleo", 1200, 0, 1, "female", -1);
+    ASSERT_EQ(list.GetPictureUrl("300003"), std::nullopt);
+
+    session().SetMyLoginType(0);
+    session().GetPicture(6, "300003");
+    const std::string graph = "https://graph.test/300003/picture?type=large";
+    EXPECT_EQ(list.GetPictureUrl("300003"), std::optional<std::string>(graph));
+
+    FBSession social(ctx(), {}, false);
+    social.UpdateProfile("300003");
+    const CProfile& shown = *Program::commonCtrl->profileData;
+    EXPECT_EQ(shown.friendName, "Cleo");
+    EXPECT_EQ(shown.friendPicUrl, graph);
+    EXPECT_EQ(shown.friendPicSquareUrl, graph);
+    social.UpdateProfile("unlisted");
+    EXPECT_EQ(shown.friendPicUrl, "");
 }
 
 TEST_F(Sessions, AFailedInitialisationMakesAGuestAndConnectsAgain) {
@@ -278,34 +331,36 @@ TEST_F(Sessions, TheGraphIsAskedOnlyOverHttps) {
 // -- the Google Play back-end -------------------------------------------------------------------------
 
 TEST_F(Sessions, GooglePlayAnswersOneAndMinusOne) {
-    RecordingHost host;
-    auto fake = fakeGooglePlay();
+    // The test's own login object, so its pictures reach the recording host.
+    CSession& login = hostedSession();
+    CGooglePlay& googlePlay = *login.googleplaySession;
+    auto fake = fakeGooglePlay(login);
     ASSERT_TRUE(fake->onLoginResult && fake->onLoadPlayerImage && fake->onLoadConnectedPlayers);
     ASSERT_TRUE(ctx().titlePage);
 
     fake->onLoginResult(-1);
     EXPECT_EQ(fake->loginCalls, 1) << "a refused login asks again at once";
-    EXPECT_TRUE(googlePlay().loginTimer->running());
+    EXPECT_TRUE(googlePlay.loginTimer->running());
     fake->onLoginResult(0);
     EXPECT_EQ(fake->loginCalls, 1) << "other codes do nothing";
 
     fake->id = "g12345";
     fake->onLoginResult(1);
     EXPECT_TRUE(traces.contains("Google Play Games logged In![BAD DATA]")) << "no display name is a failed login";
-    EXPECT_FALSE(googlePlay().bLogggedIn);
-    EXPECT_TRUE(googlePlay().loginTimer->running());
+    EXPECT_FALSE(googlePlay.bLogggedIn);
+    EXPECT_TRUE(googlePlay.loginTimer->running());
 
     fake->id = "Gx0012345678901234567";
     fake->name = "Gina";
     fake->onLoginResult(1);
-    EXPECT_TRUE(googlePlay().bLogggedIn);
-    EXPECT_FALSE(googlePlay().loginTimer->running());
+    EXPECT_TRUE(googlePlay.bLogggedIn);
+    EXPECT_FALSE(googlePlay.loginTimer->running());
     EXPECT_TRUE(Main::_started);
     EXPECT_EQ(me().fbUID, "Gx0012345678901234567") << "the id exactly as given";
     EXPECT_EQ(me().fbName, "Gina");
     EXPECT_EQ(me().fbPass, "");
-    EXPECT_EQ(session().GetMyLoginType(), 2);
-    EXPECT_FALSE(session().bFacebookUser);
+    EXPECT_EQ(login.GetMyLoginType(), 2);
+    EXPECT_FALSE(login.bFacebookUser);
     EXPECT_EQ(fake->imageRequests, std::vector<std::string>{"Gx0012345678901234567"});
     EXPECT_TRUE(traces.contains("GooglePlayGames getplayerimage id: 2345678901234567"));
 

@@ -11,7 +11,7 @@
 #include "comms/Shell.h"
 #include "kit/Stage.h"
 #include "lobby/playerList/CPlayerList.h"
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 #include "session/CPostPopUp.h"
 #include "app/CCommonCtrl.h"
 

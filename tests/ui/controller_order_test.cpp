@@ -15,7 +15,7 @@
 #include "kit/Scheduler.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/gateway/CGatewayListTab.h"
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "chat/CColorPicker.h"
 #include "app/CCommonCtrl.h"

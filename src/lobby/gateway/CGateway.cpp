@@ -74,7 +74,7 @@ void CGateway::OnLoadError(kit::IOErrorEvent& e) {
     DetachLoader();
     loader.reset();
     traceGateway("OnLoadError", "the lobby list did not arrive: " + e.text);
-    ChatLines::standard().Post("Could not load the lobby list.", "995500");
+    context.comms.lines.Post("Could not load the lobby list.", "995500");
     if (onFailure) onFailure();
 }
 

@@ -118,7 +118,6 @@ void CommsFixture::SetUp() {
     ASSERT_TRUE(Settings::overrideForTest("FRAME_ADDEND", std::to_string(K)));
     ASSERT_TRUE(Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE)));
     setUpProgram();
-    recordedLines_.emplace(host);
     shell = std::make_shared<RecordingShell>();
     shell->setContext(&host.context());
     programHoldsShell();
@@ -134,7 +133,6 @@ void CommsFixture::recreateSocket() {
 }
 
 void CommsFixture::TearDown() {
-    recordedLines_.reset();
     tearDownProgram();
     host.context().socket.reset();
     socket.reset();

@@ -101,8 +101,6 @@ protected:
 
     TraceLog trace;
     RecordingHost host;
-    // The host takes the protocol's chat lines once the program behind it is set up.
-    std::optional<RecordedChatLines> recordedLines_;
     std::shared_ptr<MemoryLink> link;
     std::shared_ptr<MySocket> socket;
     std::shared_ptr<RecordingShell> shell;

@@ -2,11 +2,11 @@
 // RecordingHost: the program above the protocol as a test scripts it: the local player, his
 // table, open IM windows; and a record of every chat line and of what each event of the
 // connection the protocol tells leaves on the shared controller's overlays. It is also the
-// protocol's chat lines (ChatLines) while a fixture installs it so.
+// protocol's chat lines (ChatLines) of the contexts it hands.
 //
 // A test of the protocol with the program's own wiring behind it sets `program` (the
 // application's answers), `programValues` (the program's local player, identity and transport)
-// and `linesBehind` (the chat's answer): what is not scripted here is then theirs.
+// and `linesBehind` (the program's chat lines): what is not scripted here is then theirs.
 #include "base/LocalPlayer.h"
 #include "comms/ChatLines.h"
 #include "comms/CommsContext.h"
@@ -159,21 +159,5 @@ private:
         for (const char* c : calls) overlayCalls.emplace_back(c);
     }
 
-    const CommsContext own_{local, me, version, socket, localMode, *this};
-};
-
-// The recording host in place of the protocol's chat lines while this lives; the chat's own
-// answer it replaced stays behind the host (for a program behind it) and comes back after.
-class RecordedChatLines {
-public:
-    explicit RecordedChatLines(RecordingHost& host) : before_(&ChatLines::standard()) {
-        host.linesBehind = before_;
-        ChatLines::setStandard(&host);
-    }
-    ~RecordedChatLines() { ChatLines::setStandard(before_); }
-    RecordedChatLines(const RecordedChatLines&) = delete;
-    RecordedChatLines& operator=(const RecordedChatLines&) = delete;
-
-private:
-    ChatLines* before_;
+    const CommsContext own_{local, me, version, socket, localMode, *this, *this};
 };

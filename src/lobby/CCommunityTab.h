@@ -1,8 +1,9 @@
 #pragma once
 // CCommunityTab: the small "Community Page" tab above the online-player list. A click opens the
 // game's own page on the social network (the COMMUNITY_PAGE_URL setting) in the browser through
-// the kit's one opener; nothing goes to the game server. The shared controller owns it
-// (CCommonCtrl::communityTab, CreateCommunityTab, DestroyCommunityTab).
+// the kit's one opener; nothing goes to the game server. The lobby's widgets on the shared layer
+// own it (LobbyWidgets::communityTab); the shared controller's operations of its name forward
+// there.
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 

@@ -1,4 +1,4 @@
-#include "session/CCommunityTab.h"
+#include "lobby/CCommunityTab.h"
 
 #include "base/Geometry.h"
 #include "base/Settings.h"

@@ -1,0 +1,38 @@
+#pragma once
+// ChatInLobby: the chat's own widgets as the lobby lays them out and leaves them: placed
+// beside the lobby's lists, greeted on each entry, a conversation opened with a player, the
+// friends bar told of a new rating. app hands the lobby's questions here (LobbyWiring); each
+// reaches the widgets in the chat's context as they are now and does nothing while one is
+// missing.
+#include <string>
+
+struct ChatContext;
+namespace kit {
+struct Rectangle;
+}
+
+class ChatInLobby {
+public:
+    explicit ChatInLobby(ChatContext& ctx) : ctx_(ctx) {}
+
+    // The history field (not overlaid), the input line, the history, the instant-message bar
+    // (its own strip imBarHeight high at the stage's bottom) and the colour picker in their
+    // lobby places. historyBox is the history field's box then, and scrollBarColumn the width
+    // of its scroll bar's column beside it; false without a history field.
+    bool Lay(double stageHeight, double imBarHeight, kit::Rectangle& historyBox, double& scrollBarColumn);
+    // The history field's width; 0 without one.
+    double HistoryWidth() const;
+    // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,
+    // the history cleared; lineBox is the input line's box in the lobby (false without a line).
+    bool Leave(kit::Rectangle& lineBox);
+    // The history cleared, then a line of that colour: the text, then the chat's date-first
+    // stamp of its present time.
+    void Greet(const std::string& text, const std::string& colour);
+    // A shown conversation window with that player.
+    void OpenConversation(const std::string& uid);
+    // The friends bar shows that player's new rating.
+    void FriendRatingChanged(const std::string& uid);
+
+private:
+    ChatContext& ctx_;
+};
