@@ -1,8 +1,8 @@
 #pragma once
 // TableScreenHooks: what the protocol's table and play messages do to the table screen: its
-// registry's records, its view's seats, cue and call-shot markers, and its rules. The table
-// screen answers them itself (TableScreenMessages); a test stands in for it to see what a
-// message did.
+// seats, its view's sit buttons, cue and call-shot markers, and its rules. The table screen
+// answers them itself (TableScreenMessages); a test stands in for it to see what a message
+// did. The table registry's records the handlers write and read themselves.
 #include <optional>
 #include <string>
 
@@ -17,26 +17,6 @@ public:
     virtual void ExitTableReceived(const std::string& uid) = 0;
     virtual void SitTableReceived(const std::string& uid, int table, int seat) = 0;
     virtual void StandTableReceived(const std::string& uid, int table, int seat) = 0;
-    // The lobby's row of that table, from the table's own seat uids.
-    virtual void UpdateTableList(int table) = 0;
-    // The seats a table's details name: the table's record takes each one it has free, and
-    // the lobby's row shows the two as named (the record may not know them yet, just after
-    // a login).
-    virtual void UpdateSeats(int table, const std::optional<std::string>& seat1,
-                             const std::optional<std::string>& seat2) = 0;
-    // The seat's uid in the table's record; nothing when the seat is free or the table unknown.
-    virtual std::optional<std::string> SeatUid(int table, int seat) = 0;
-    // Whether a seat of that table is still free.
-    virtual bool SeatAvailable(int table) = 0;
-
-    // -- a table's record ----------------------------------------------------------------------
-    virtual void UpdatePractice(int table, int practice) = 0;
-    // One table's settings and score.
-    virtual void SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2, int gameType) = 0;
-    virtual void UpdateStartNames(int table, const std::optional<std::string>& name1,
-                                  const std::optional<std::string>& name2) = 0;
-    virtual void UpdateHost(int table, const std::optional<std::string>& hostUid) = 0;
-    virtual void SetSimEnd(int table, bool atRest) = 0;
 
     // -- the table view and the aiming widgets ---------------------------------------------------
     virtual void ToggleBallInHand(bool on, bool send) = 0;
@@ -52,7 +32,6 @@ public:
     virtual void HideCue() = 0;
 
     // -- the rules -------------------------------------------------------------------------------
-    virtual bool MyTurn() = 0;
     virtual void SimEndShotTimeExpired() = 0;
     virtual void UpdatePushShot(bool push) = 0;
     virtual void UpdateTurn(bool answer) = 0;
