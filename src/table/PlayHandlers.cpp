@@ -3,7 +3,6 @@
 #include "table/PlayHandlers.h"
 #include "table/GameSimHost.h"
 
-#include "aim/Cue.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
 #include "base/NumberText.h"
@@ -20,7 +19,6 @@
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
 #include "table/TableScreenHooks.h"
-#include "table/TableViewCtrl.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,13 +60,7 @@ bool replayStrike(const TableMessageTargets& t, const RelayedStrike& s) {
     }
     // The strike's sound and the stopped shot clock belong to the strike, not the next frame.
     game->simHost().Read(console->TakeEvents());
-    // Every client writes the called pocket whatever its phase, so all judge the shot alike.
-    t.screen.CallPocketReceived(s.calledPocket);
-    if (TableViewCtrl* view = game->tableView.get(); view && view->cue) view->cue->select = 3;
-    const double P[3] = {s.P[0], s.P[1], s.P[2]};
-    const double Q[3] = {s.Q[0], s.Q[1], s.Q[2]};
-    const double R[3] = {s.R[0], s.R[1], s.R[2]};
-    t.screen.StrikeReplayed(P, Q, R, s.power);
+    t.screen.StrikeReplayed(s);
     SetSimEnd(t.table, s.tableIdx, false);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct RelayedStrike;
+
 class TableScreenHooks {
 public:
     virtual ~TableScreenHooks() = default;
@@ -22,11 +24,10 @@ public:
     virtual void ToggleBallInHand(bool on, bool send) = 0;
     // Shows or hides the table view's sit button of that seat.
     virtual void ShowSitButton(int seat, bool show) = 0;
-    // The called pocket of a relayed strike, written whatever the phase (markers follow).
-    virtual void CallPocketReceived(int pocket) = 0;
-    // The shooter's cue, power bar, sight lines and chalk after a relayed strike was applied:
-    // P the target point, Q the cue ball, R the cue tip.
-    virtual void StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power) = 0;
+    // A relayed strike was applied to this client's balls: its called pocket (written whatever
+    // the cue's phase; the markers follow), then the shooter's cue, power bar, sight lines and
+    // chalk.
+    virtual void StrikeReplayed(const RelayedStrike& strike) = 0;
     // The opponent's live cue.
     virtual void ServerUpdateCue(double angle, double power, double side, int ball) = 0;
     virtual void HideCue() = 0;

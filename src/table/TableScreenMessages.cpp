@@ -5,6 +5,7 @@
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "kit/Trace.h"
+#include "proto/RelayedStrike.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
 #include "table/CTableCtrl.h"
@@ -83,17 +84,21 @@ void TableScreenMessages::HideCue() {
     if (TableViewCtrl* view = View(); view && view->cue) view->cue->HideCue();
 }
 
-void TableScreenMessages::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3],
-                                         double power) {
+void TableScreenMessages::StrikeReplayed(const RelayedStrike& s) {
+    // Every client writes the called pocket whatever its phase, so all judge the shot alike;
+    // the markers look at the cue's phase before the strike takes it.
+    CallPocketReceived(s.calledPocket);
+    const CVector P(s.P[0], s.P[1], s.P[2]), Q(s.Q[0], s.Q[1], s.Q[2]), R(s.R[0], s.R[1], s.R[2]);
     // The stroke plays on every client; the shooter's power bar takes no more presses.
     if (TableViewCtrl* view = View()) {
-        if (view->cue) view->cue->StartStrike(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]));
+        if (view->cue) {
+            view->cue->select = 3;
+            view->cue->StartStrike(P, Q);
+        }
         if (view->powerBar) view->powerBar->RemoveEventListeners();
     }
     // Every client replays the same strike, so shooter and watchers get the same chalk mark.
-    if (DrawTable* table = Drawing(); table && table->chalkLines)
-        table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
-                                           CVector(R[0], R[1], R[2]), power);
+    if (DrawTable* table = Drawing(); table && table->chalkLines) table->chalkLines->CreateChalkLine(P, Q, R, s.power);
 }
 
 void TableScreenMessages::SimEndShotTimeExpired() {

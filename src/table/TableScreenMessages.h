@@ -22,8 +22,7 @@ public:
 
     void ToggleBallInHand(bool on, bool send) override;
     void ShowSitButton(int seat, bool show) override;
-    void CallPocketReceived(int pocket) override;
-    void StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power) override;
+    void StrikeReplayed(const RelayedStrike& strike) override;
     void ServerUpdateCue(double angle, double power, double side, int ball) override;
     void HideCue() override;
 
@@ -36,6 +35,7 @@ private:
     TableViewCtrl* View();
     DrawTable* Drawing();
     CRulesCtrl* Rules();
+    void CallPocketReceived(int pocket);
 
     TableContext& ctx_;
 };

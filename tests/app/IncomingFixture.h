@@ -12,6 +12,7 @@
 #include "app/MessageHandlers.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "proto/RelayedStrike.h"
 #include "proto/RoomMessages.h"
 #include "app/CCommonCtrl.h"
 #include "app/TableWiring.h"
@@ -97,9 +98,10 @@ public:
     void ShowSitButton(int seat, bool show) override {
         note("ShowSitButton(" + std::to_string(seat) + "," + b(show) + ")");
     }
-    void CallPocketReceived(int p) override { note("CallPocketReceived(" + std::to_string(p) + ")"); }
-    void StrikeReplayed(const double (&)[3], const double (&)[3], const double (&)[3], double power) override {
-        note("StrikeReplayed(" + std::to_string(static_cast<int>(power)) + ")");
+    // The called pocket and the power.
+    void StrikeReplayed(const RelayedStrike& s) override {
+        note("StrikeReplayed(" + std::to_string(s.calledPocket) + "," + std::to_string(static_cast<int>(s.power)) +
+             ")");
     }
     void ServerUpdateCue(double, double, double, int ball) override {
         note("ServerUpdateCue(" + std::to_string(ball) + ")");

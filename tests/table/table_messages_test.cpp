@@ -336,10 +336,10 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         receive(proto::mSG_GAME_STRIKE_RECEIVE, f.bytes());
         const bool moving = cue.m_V.x != 0 || cue.m_V.y != 0;
         EXPECT_EQ(moving, c.applied);
-        EXPECT_EQ(calls.called("CallPocketReceived(2)"), c.applied);
+        // The table screen shows the strike it replays (cue, markers, chalk: TableScreenAnswers).
+        EXPECT_EQ(calls.called("StrikeReplayed(2,60)"), c.applied);
         // The table the strike names is no longer at rest; a table-less strike names none.
         for (int table : {3, 4}) EXPECT_EQ(record(table).bSimEnd, !(c.applied && f.table == table)) << table;
-        EXPECT_EQ(ctx().game->tableView->cue->select == 3, c.applied);
         if (c.trace) {
             EXPECT_TRUE(trace.contains(c.trace)) << c.trace;
         }
