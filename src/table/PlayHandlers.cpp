@@ -3,7 +3,6 @@
 #include "table/PlayHandlers.h"
 #include "table/GameSimHost.h"
 
-#include "aim/Cue.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
 #include "base/NumberText.h"
@@ -20,7 +19,6 @@
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
 #include "table/TableScreenHooks.h"
-#include "table/TableViewCtrl.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,14 +60,8 @@ bool replayStrike(const TableMessageTargets& t, const RelayedStrike& s) {
     }
     // The strike's sound and the stopped shot clock belong to the strike, not the next frame.
     game->simHost().Read(console->TakeEvents());
-    // Every client writes the called pocket whatever its phase, so all judge the shot alike.
-    t.screen.CallPocketReceived(s.calledPocket);
-    if (TableViewCtrl* view = game->tableView.get(); view && view->cue) view->cue->select = 3;
-    const double P[3] = {s.P[0], s.P[1], s.P[2]};
-    const double Q[3] = {s.Q[0], s.Q[1], s.Q[2]};
-    const double R[3] = {s.R[0], s.R[1], s.R[2]};
-    t.screen.StrikeReplayed(P, Q, R, s.power);
-    t.screen.SetSimEnd(s.tableIdx, false);
+    t.screen.StrikeReplayed(s);
+    SetSimEnd(t.table, s.tableIdx, false);
     return true;
 }
 
@@ -104,7 +96,7 @@ void ReceiveGameCue(const MessageContext&, const TableMessageTargets& t, MyByteA
         trace("ReceiveGameCue", "cue for table " + std::to_string(table) + " ignored");
         return;
     }
-    if (t.screen.MyTurn()) return;
+    if (MyTurn(t.table)) return;
     const CGameCtrl* game = t.table.game.get();
     const Console* console = game ? game->console.get() : nullptr;
     if (!console || ball < 0 || ball >= console->ball_count) {
@@ -135,11 +127,11 @@ void ReceiveProposeBet(const MessageContext& c, const TableMessageTargets& t, My
     } else if (amount != -1) {
         money.UpdateBet(table, amount, seat);
         if (AtMyTable(t.table, table))
-            money.ShowBetStatus(t.screen.SeatAvailable(table) ? "Bet Updated!" : "Bet Accepted!", size);
+            money.ShowBetStatus(SeatAvailable(t.table, table) ? "Bet Updated!" : "Bet Accepted!", size);
     } else if (AtMyTable(t.table, table) && c.users().users[0].seatIdx == 1 - seat) {
         money.ShowBetStatus("Bet Declined.", size);
     }
-    t.screen.UpdateTableList(table);
+    UpdateTableList(t.table, table);
 }
 
 void ReceiveChangeItem(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg, bool cloth) {
@@ -204,7 +196,7 @@ void ReceiveCancelShot(const MessageContext&, const TableMessageTargets& t, MyBy
         trace("ReceiveCancelShot", "cancel for table " + std::to_string(table) + " ignored");
         return;
     }
-    if (t.screen.MyTurn()) return;
+    if (MyTurn(t.table)) return;
     trace("ReceiveCancelShot", "the shot at table " + std::to_string(table) + " was cancelled: the cue hides");
     t.screen.HideCue();
 }

@@ -31,6 +31,26 @@ bool tablemessages::AtMyTable(const TableContext& table, int idx) {
 }
 
 namespace {
+CTable* registryRecord(const TableContext& table, int idx) {
+    return table.tables ? table.tables->GetTable(idx) : nullptr;
+}
+} // namespace
+
+void tablemessages::UpdateTableList(const TableContext& table, int idx) {
+    if (const CTable* t = registryRecord(table, idx)) table.lobby.UpdateTableListSeats(idx, t->seat1P_uid, t->seat2P_uid);
+}
+
+bool tablemessages::SeatAvailable(const TableContext& table, int idx) {
+    return table.tables ? table.tables->SeatAvailable(idx) : true;
+}
+
+bool tablemessages::MyTurn(const TableContext& table) { return table.tables && table.tables->MyTurn(); }
+
+void tablemessages::SetSimEnd(const TableContext& table, int idx, bool atRest) {
+    if (table.tables) table.tables->SetSimEnd(idx, atRest);
+}
+
+namespace {
 
 // What a table's messages do to the table screen's own objects that nothing outside it watches.
 TableViewCtrl* view(const TableContext& table) { return table.game ? table.game->tableView.get() : nullptr; }
@@ -46,6 +66,52 @@ void ShowEndPracticeButton(const TableContext& table, bool show) {
 
 void UpdateStarted(const TableContext& table, int idx, int started1, int started2) {
     if (table.tables) table.tables->UpdateStarted(idx, started1, started2);
+}
+
+void UpdatePractice(const TableContext& table, int idx, int practice) {
+    if (table.tables) table.tables->UpdatePractice(idx, practice);
+}
+
+void UpdateStartNames(const TableContext& table, int idx, const std::optional<std::string>& name1,
+                      const std::optional<std::string>& name2) {
+    if (table.tables) table.tables->UpdateStartNames(idx, name1, name2);
+}
+
+void UpdateHost(const TableContext& table, int idx, const std::optional<std::string>& hostUid) {
+    if (table.tables) table.tables->UpdateHost(idx, hostUid);
+}
+
+// One table's settings and score.
+void SetTableRecord(const TableContext& table, int idx, bool callShots, int raceTo, int racksP1, int racksP2,
+                    int gameType) {
+    CTable* t = registryRecord(table, idx);
+    if (!t) return;
+    t->bCallShots = callShots;
+    t->raceTo = raceTo;
+    t->racksP1 = racksP1;
+    t->racksP2 = racksP2;
+    t->gameType = gameType;
+    // Every client, the host's included, takes the call-shot markers from the echoed table
+    // details, so all judge the same game: call shots hold at 8-ball only.
+    if (TableViewCtrl* v = view(table); v && idx == table.local.tableIdx) v->SyncCallShots();
+}
+
+// The seats a table's details name: the table's record takes each one it has free, and the
+// lobby's row shows the two as named (the record may not know them yet, just after a login).
+void UpdateSeats(const TableContext& table, int idx, const std::optional<std::string>& seat1,
+                 const std::optional<std::string>& seat2) {
+    if (CTable* t = registryRecord(table, idx)) {
+        t->UpdateSit(seat1, 0);
+        t->UpdateSit(seat2, 1);
+    }
+    table.lobby.UpdateTableListSeats(idx, seat1, seat2);
+}
+
+// The seat's uid in the table's record; nothing when the seat is free or the table unknown.
+std::optional<std::string> SeatUid(const TableContext& table, int idx, int seat) {
+    const CTable* t = registryRecord(table, idx);
+    if (!t || (seat != 0 && seat != 1)) return std::nullopt;
+    return seat == 0 ? t->seat1P_uid : t->seat2P_uid;
 }
 
 // bTurn1P of the table's record.
@@ -97,7 +163,7 @@ void ReceiveTableSit(const MessageContext&, const TableMessageTargets& t, MyByte
         return;
     }
     t.screen.SitTableReceived(uid, table, seat);
-    t.screen.UpdateTableList(table);
+    UpdateTableList(t.table, table);
 }
 
 void ReceiveTableStand(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg) {
@@ -116,9 +182,9 @@ void ReceiveTableStand(const MessageContext& c, const TableMessageTargets& t, My
         ShowEndPracticeButton(t.table, false);
         if (me.searchGameStatus != 0) t.table.lobby.StopGameSearch();
     }
-    t.screen.UpdatePractice(table, 0);
+    UpdatePractice(t.table, table, 0);
     t.screen.StandTableReceived(uid, table, seat);
-    t.screen.UpdateTableList(table);
+    UpdateTableList(t.table, table);
 }
 
 void ReceiveTableJoinFail(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
@@ -153,13 +219,13 @@ void ReceiveTableDetailsGroup(const MessageContext& c, const TableMessageTargets
             trace("ReceiveTableDetailsGroup", "table " + std::to_string(table) + "; record ignored");
             continue;
         }
-        t.screen.SetTableRecord(table, callShots == 1, raceTo, racksP1, racksP2, gameType);
-        t.screen.UpdateStartNames(table, name1, name2);
+        SetTableRecord(t.table, table, callShots == 1, raceTo, racksP1, racksP2, gameType);
+        UpdateStartNames(t.table, table, name1, name2);
         UpdateStarted(t.table, table, started1, started2);
-        t.screen.UpdatePractice(table, practice);
+        UpdatePractice(t.table, table, practice);
         SetTurn1P(t.table, table, turn1P == 1);
-        t.screen.UpdateHost(table, hostUid);
-        t.screen.UpdateSeats(table, seat1, seat2);
+        UpdateHost(t.table, table, hostUid);
+        UpdateSeats(t.table, table, seat1, seat2);
 
         // The sit buttons belong to the table the local player is at; another table's seats
         // must not switch them.
@@ -168,8 +234,8 @@ void ReceiveTableDetailsGroup(const MessageContext& c, const TableMessageTargets
                 t.screen.ShowSitButton(0, false);
                 t.screen.ShowSitButton(1, false);
             } else {
-                if (!t.screen.SeatUid(table, 0)) t.screen.ShowSitButton(0, true);
-                if (!t.screen.SeatUid(table, 1)) t.screen.ShowSitButton(1, true);
+                if (!SeatUid(t.table, table, 0)) t.screen.ShowSitButton(0, true);
+                if (!SeatUid(t.table, table, 1)) t.screen.ShowSitButton(1, true);
             }
         }
 
@@ -178,10 +244,10 @@ void ReceiveTableDetailsGroup(const MessageContext& c, const TableMessageTargets
             if (me.seatIdx != -1) t.screen.ToggleBallInHand(false, false);
             if (Console* console = t.table.game ? t.table.game->console.get() : nullptr) {
                 console->ReRack(turn1P == 1, 0, gameType);
-                t.screen.SetSimEnd(table, true);
+                SetSimEnd(t.table, table, true);
                 console->SimStage = 0;
             } else {
-                t.screen.SetSimEnd(table, true);
+                SetSimEnd(t.table, table, true);
             }
         }
     }

@@ -24,6 +24,16 @@ namespace tablemessages {
 // A valid table index that is the local player's table.
 bool AtMyTable(const TableContext& table, int idx);
 
+// The table registry's answers the handlers take themselves; with no registry (or a table out
+// of range) they do nothing and answer as for an empty table.
+// The lobby's row of that table, from the table's own seat uids.
+void UpdateTableList(const TableContext& table, int idx);
+// Whether a seat of that table is still free.
+bool SeatAvailable(const TableContext& table, int idx);
+// Whether the local player may shoot now.
+bool MyTurn(const TableContext& table);
+void SetSimEnd(const TableContext& table, int idx, bool atRest);
+
 // A handler registered with its targets, which it holds by value (they are references).
 inline void on(const MessageContext& context, std::int32_t id, const TableMessageTargets& targets,
                void (*body)(const MessageContext&, const TableMessageTargets&, MyByteArray&)) {

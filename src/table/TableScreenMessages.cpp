@@ -4,14 +4,12 @@
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
-#include "base/LocalPlayer.h"
 #include "kit/Trace.h"
+#include "proto/RelayedStrike.h"
 #include "table/CGameCtrl.h"
 #include "table/CRulesCtrl.h"
-#include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "table/TableContext.h"
-#include "table/TableLobbyNeeds.h"
 #include "table/TableViewCtrl.h"
 #include "view/CChalkLines.h"
 #include "view/DrawTable.h"
@@ -28,17 +26,12 @@ DrawTable* TableScreenMessages::Drawing() {
     return view ? view->drawTable.get() : nullptr;
 }
 
-CTable* TableScreenMessages::Record(int table) {
-    CTableCtrl* tables = ctx_.tables.get();
-    return tables ? tables->GetTable(table) : nullptr;
-}
-
 CRulesCtrl* TableScreenMessages::Rules() {
     CTableCtrl* tables = ctx_.tables.get();
     return tables ? tables->rulesCtrl.get() : nullptr;
 }
 
-// -- what a table's messages do to its record and the table screen ---------------------------------
+// -- what a table's messages do to the table screen ---------------------------------
 
 void TableScreenMessages::JoinTableReceived(const std::string& uid, int table, int seat,
                                             const std::optional<std::string>& hostUid) {
@@ -55,61 +48,6 @@ void TableScreenMessages::SitTableReceived(const std::string& uid, int table, in
 
 void TableScreenMessages::StandTableReceived(const std::string& uid, int table, int seat) {
     if (CGameCtrl* game = ctx_.game.get()) game->StandTableReceived(uid, table, seat);
-}
-
-void TableScreenMessages::UpdateTableList(int table) {
-    if (const CTable* t = Record(table)) ctx_.lobby.UpdateTableListSeats(table, t->seat1P_uid, t->seat2P_uid);
-}
-
-void TableScreenMessages::UpdateSeats(int table, const std::optional<std::string>& seat1,
-                                      const std::optional<std::string>& seat2) {
-    if (CTable* t = Record(table)) {
-        t->UpdateSit(seat1, 0);
-        t->UpdateSit(seat2, 1);
-    }
-    ctx_.lobby.UpdateTableListSeats(table, seat1, seat2);
-}
-
-std::optional<std::string> TableScreenMessages::SeatUid(int table, int seat) {
-    const CTable* t = Record(table);
-    if (!t || (seat != 0 && seat != 1)) return std::nullopt;
-    return seat == 0 ? t->seat1P_uid : t->seat2P_uid;
-}
-
-void TableScreenMessages::UpdatePractice(int table, int practice) {
-    if (CTableCtrl* tables = ctx_.tables.get()) tables->UpdatePractice(table, practice);
-}
-
-void TableScreenMessages::SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2,
-                                         int gameType) {
-    CTable* t = Record(table);
-    if (!t) return;
-    t->bCallShots = callShots;
-    t->raceTo = raceTo;
-    t->racksP1 = racksP1;
-    t->racksP2 = racksP2;
-    t->gameType = gameType;
-    // Every client, the host's included, takes the call-shot markers from the echoed table
-    // details, so all judge the same game: call shots hold at 8-ball only.
-    if (TableViewCtrl* view = View(); view && table == ctx_.local.tableIdx) view->SyncCallShots();
-}
-
-void TableScreenMessages::UpdateStartNames(int table, const std::optional<std::string>& name1,
-                                           const std::optional<std::string>& name2) {
-    if (CTableCtrl* tables = ctx_.tables.get()) tables->UpdateStartNames(table, name1, name2);
-}
-
-void TableScreenMessages::UpdateHost(int table, const std::optional<std::string>& hostUid) {
-    if (CTableCtrl* tables = ctx_.tables.get()) tables->UpdateHost(table, hostUid);
-}
-
-void TableScreenMessages::SetSimEnd(int table, bool atRest) {
-    if (CTableCtrl* tables = ctx_.tables.get()) tables->SetSimEnd(table, atRest);
-}
-
-bool TableScreenMessages::SeatAvailable(int table) {
-    CTableCtrl* tables = ctx_.tables.get();
-    return tables ? tables->SeatAvailable(table) : true;
 }
 
 void TableScreenMessages::ToggleBallInHand(bool on, bool send) {
@@ -146,22 +84,21 @@ void TableScreenMessages::HideCue() {
     if (TableViewCtrl* view = View(); view && view->cue) view->cue->HideCue();
 }
 
-void TableScreenMessages::StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3],
-                                         double power) {
+void TableScreenMessages::StrikeReplayed(const RelayedStrike& s) {
+    // Every client writes the called pocket whatever its phase, so all judge the shot alike;
+    // the markers look at the cue's phase before the strike takes it.
+    CallPocketReceived(s.calledPocket);
+    const CVector P(s.P[0], s.P[1], s.P[2]), Q(s.Q[0], s.Q[1], s.Q[2]), R(s.R[0], s.R[1], s.R[2]);
     // The stroke plays on every client; the shooter's power bar takes no more presses.
     if (TableViewCtrl* view = View()) {
-        if (view->cue) view->cue->StartStrike(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]));
+        if (view->cue) {
+            view->cue->select = 3;
+            view->cue->StartStrike(P, Q);
+        }
         if (view->powerBar) view->powerBar->RemoveEventListeners();
     }
     // Every client replays the same strike, so shooter and watchers get the same chalk mark.
-    if (DrawTable* table = Drawing(); table && table->chalkLines)
-        table->chalkLines->CreateChalkLine(CVector(P[0], P[1], P[2]), CVector(Q[0], Q[1], Q[2]),
-                                           CVector(R[0], R[1], R[2]), power);
-}
-
-bool TableScreenMessages::MyTurn() {
-    CTableCtrl* tables = ctx_.tables.get();
-    return tables && tables->MyTurn();
+    if (DrawTable* table = Drawing(); table && table->chalkLines) table->chalkLines->CreateChalkLine(P, Q, R, s.power);
 }
 
 void TableScreenMessages::SimEndShotTimeExpired() {

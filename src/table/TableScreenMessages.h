@@ -1,12 +1,11 @@
 #pragma once
 // TableScreenMessages: the table screen's own answers to what the protocol's table and play
 // messages do to it. Made by app with the table screen's context, before the handlers are
-// registered; it reaches the table screen, the registry and the rules through the context at
+// registered; it reaches the table screen and the rules through the context at
 // the moment of use, so it finds whatever is in force and does nothing where one is missing.
 #include "table/TableScreenHooks.h"
 
 class CRulesCtrl;
-class CTable;
 class DrawTable;
 class TableViewCtrl;
 struct TableContext;
@@ -20,27 +19,13 @@ public:
     void ExitTableReceived(const std::string& uid) override;
     void SitTableReceived(const std::string& uid, int table, int seat) override;
     void StandTableReceived(const std::string& uid, int table, int seat) override;
-    void UpdateTableList(int table) override;
-    void UpdateSeats(int table, const std::optional<std::string>& seat1,
-                     const std::optional<std::string>& seat2) override;
-    std::optional<std::string> SeatUid(int table, int seat) override;
-    bool SeatAvailable(int table) override;
-
-    void UpdatePractice(int table, int practice) override;
-    void SetTableRecord(int table, bool callShots, int raceTo, int racksP1, int racksP2, int gameType) override;
-    void UpdateStartNames(int table, const std::optional<std::string>& name1,
-                          const std::optional<std::string>& name2) override;
-    void UpdateHost(int table, const std::optional<std::string>& hostUid) override;
-    void SetSimEnd(int table, bool atRest) override;
 
     void ToggleBallInHand(bool on, bool send) override;
     void ShowSitButton(int seat, bool show) override;
-    void CallPocketReceived(int pocket) override;
-    void StrikeReplayed(const double (&P)[3], const double (&Q)[3], const double (&R)[3], double power) override;
+    void StrikeReplayed(const RelayedStrike& strike) override;
     void ServerUpdateCue(double angle, double power, double side, int ball) override;
     void HideCue() override;
 
-    bool MyTurn() override;
     void SimEndShotTimeExpired() override;
     void UpdatePushShot(bool push) override;
     void UpdateTurn(bool answer) override;
@@ -49,8 +34,8 @@ private:
     // The table screen's objects, null where one does not exist (yet).
     TableViewCtrl* View();
     DrawTable* Drawing();
-    CTable* Record(int table);
     CRulesCtrl* Rules();
+    void CallPocketReceived(int pocket);
 
     TableContext& ctx_;
 };

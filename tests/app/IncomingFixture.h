@@ -12,6 +12,7 @@
 #include "app/MessageHandlers.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "proto/RelayedStrike.h"
 #include "proto/RoomMessages.h"
 #include "app/CCommonCtrl.h"
 #include "app/TableWiring.h"
@@ -40,9 +41,6 @@ public:
     int imWindow = -1;
     // Whether the protocol had taken the login as accepted when the login was told.
     bool acceptedWhenLoggedIn = false;
-    bool myTurn = false;
-    bool seatAvailable = true;
-    std::map<int, std::optional<std::string>> seat0, seat1;
 
     bool called(const std::string& call) const {
         for (const auto& c : calls)
@@ -75,43 +73,19 @@ public:
     void StandTableReceived(const std::string& uid, int t, int s) override {
         note("StandTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + ")");
     }
-    void UpdateTableList(int t) override { note("UpdateTableList(" + std::to_string(t) + ")"); }
-    void UpdateSeats(int t, const std::optional<std::string>& a, const std::optional<std::string>& c) override {
-        note("UpdateSeats(" + std::to_string(t) + "," + opt(a) + "," + opt(c) + ")");
-    }
-    std::optional<std::string> SeatUid(int table, int seat) override {
-        auto& m = seat == 0 ? seat0 : seat1;
-        auto it = m.find(table);
-        return it == m.end() ? std::nullopt : it->second;
-    }
-    void UpdatePractice(int t, int p) override {
-        note("UpdatePractice(" + std::to_string(t) + "," + std::to_string(p) + ")");
-    }
-    void SetTableRecord(int t, bool cs, int race, int r1, int r2, int gt) override {
-        note("SetTableRecord(" + std::to_string(t) + "," + b(cs) + "," + std::to_string(race) + "," +
-             std::to_string(r1) + "," + std::to_string(r2) + "," + std::to_string(gt) + ")");
-    }
-    void UpdateStartNames(int t, const std::optional<std::string>& a, const std::optional<std::string>& c) override {
-        note("UpdateStartNames(" + std::to_string(t) + "," + opt(a) + "," + opt(c) + ")");
-    }
-    void UpdateHost(int t, const std::optional<std::string>& h) override {
-        note("UpdateHost(" + std::to_string(t) + "," + opt(h) + ")");
-    }
-    void SetSimEnd(int t, bool r) override { note("SetSimEnd(" + std::to_string(t) + "," + b(r) + ")"); }
-    bool SeatAvailable(int) override { return seatAvailable; }
     void ToggleBallInHand(bool on, bool send) override { note("ToggleBallInHand(" + b(on) + "," + b(send) + ")"); }
     void ShowSitButton(int seat, bool show) override {
         note("ShowSitButton(" + std::to_string(seat) + "," + b(show) + ")");
     }
-    void CallPocketReceived(int p) override { note("CallPocketReceived(" + std::to_string(p) + ")"); }
-    void StrikeReplayed(const double (&)[3], const double (&)[3], const double (&)[3], double power) override {
-        note("StrikeReplayed(" + std::to_string(static_cast<int>(power)) + ")");
+    // The called pocket and the power.
+    void StrikeReplayed(const RelayedStrike& s) override {
+        note("StrikeReplayed(" + std::to_string(s.calledPocket) + "," + std::to_string(static_cast<int>(s.power)) +
+             ")");
     }
     void ServerUpdateCue(double, double, double, int ball) override {
         note("ServerUpdateCue(" + std::to_string(ball) + ")");
     }
     void HideCue() override { note("HideCue"); }
-    bool MyTurn() override { return myTurn; }
     void SimEndShotTimeExpired() override { note("SimEndShotTimeExpired"); }
     void UpdatePushShot(bool p) override { note("UpdatePushShot(" + b(p) + ")"); }
     void UpdateTurn(bool a) override { note("UpdateTurn(" + b(a) + ")"); }
@@ -142,8 +116,16 @@ class NotedTableLobby final : public ProgramLobbyForTable {
 public:
     explicit NotedTableLobby(std::vector<std::string>& calls) : calls_(calls) {}
     void StopGameSearch() override { calls_.push_back("StopSearch"); }
+    // The lobby's row of a table, noted with the seats it shows, then drawn as the program does.
+    void UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
+                              const std::optional<std::string>& seat2) override {
+        calls_.push_back("UpdateTableListSeats(" + std::to_string(table) + "," + seat(seat1) + "," + seat(seat2) +
+                         ")");
+        ProgramLobbyForTable::UpdateTableListSeats(table, seat1, seat2);
+    }
 
 private:
+    static std::string seat(const std::optional<std::string>& uid) { return uid ? *uid : "null"; }
     std::vector<std::string>& calls_;
 };
 

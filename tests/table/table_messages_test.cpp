@@ -15,6 +15,7 @@
 #include "aim/Cue.h"
 #include "chat/CMessageCtrl.h"
 #include "table/CGameCtrl.h"
+#include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "table/TableDialogs.h"
 #include "sim/Ball.h"
@@ -52,13 +53,22 @@ protected:
     void SetUp() override {
         IncomingFixture::SetUp();
         ctx().game = std::make_shared<CGameCtrl>(ctx());
+        // The registry the handlers write the tables' records to and read seats and turns from.
+        ctx().tables = std::make_shared<CTableCtrl>(ctx());
     }
     void TearDown() override {
+        ctx().tables.reset();
         ctx().game.reset();
         IncomingFixture::TearDown();
     }
     // The program's table-screen context: the table screen is set and read through it.
     static TableContext& ctx() { return programTableContext(); }
+    static CTable& record(int table) { return *ctx().tables->GetTable(table); }
+    // A started game at that table, with the turn on the local player's seat 0 or on seat 1.
+    static void startedWithTurn(int table, bool mine) {
+        record(table).bGameStarted = true;
+        record(table).bTurn1P = mine;
+    }
     // A racked 9-ball table in the play controller, at rest.
     Console& withConsole() {
         ctx().sim.view3D = true;
@@ -165,7 +175,8 @@ TEST_F(IncomingTable, SeatMessagesWithABadTableOrSeatAreIgnored) {
         receive(c.id, concat({str("2002"), i32(c.table), i32(c.seat)}));
         const std::string what = std::to_string(c.id) + " table " + std::to_string(c.table) + " seat " +
                                  std::to_string(c.seat);
-        EXPECT_EQ(calls.called("UpdateTableList(" + std::to_string(c.table) + ")"), c.applied) << what;
+        EXPECT_EQ(calls.calledStartingWith("UpdateTableListSeats(" + std::to_string(c.table) + ","), c.applied)
+            << what;
         EXPECT_EQ(calls.calls.empty(), !c.applied) << what;
         EXPECT_EQ(trace.contains("; ignored"), !c.applied) << what;
     }
@@ -174,14 +185,19 @@ TEST_F(IncomingTable, SeatMessagesWithABadTableOrSeatAreIgnored) {
 TEST_F(IncomingTable, TheSeatedLocalPlayerStandingLeavesBallInHandAndTheSearch) {
     loggedInAs(3, 1);
     real->m_users->users[0].searchGameStatus = 2;
+    record(3).practice = 1;
     receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str("1001"), i32(3), i32(1)}));
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"ToggleBallInHand(false,true)", "StopSearch", "UpdatePractice(3,0)",
-                                                     "StandTableReceived(1001,3,1)", "UpdateTableList(3)"}));
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"ToggleBallInHand(false,true)", "StopSearch",
+                                                     "StandTableReceived(1001,3,1)",
+                                                     "UpdateTableListSeats(3,null,null)"}));
+    EXPECT_EQ(record(3).practice, 0);
     // Another user standing touches only the table.
     calls.calls.clear();
+    record(3).practice = 1;
     receive(proto::mSG_TABLE_STAND_RECEIVE, concat({str("2002"), i32(3), i32(0)}));
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdatePractice(3,0)", "StandTableReceived(2002,3,0)",
-                                                     "UpdateTableList(3)"}));
+    EXPECT_EQ(calls.calls,
+              (std::vector<std::string>{"StandTableReceived(2002,3,0)", "UpdateTableListSeats(3,null,null)"}));
+    EXPECT_EQ(record(3).practice, 0);
 }
 
 TEST_F(IncomingTable, JoinFailureReasonsPickTheirLine) {
@@ -237,17 +253,28 @@ TEST_F(IncomingTable, ADetailsRecordSetsTheTableAndTheSitButtonsOfMyTable) {
         TearDown();
         SetUp();
         loggedInAs(c.myTable, 0);
-        calls.seat0[7] = "2002";
+        // What an earlier record left, for this one to overwrite.
+        CTable& table = record(7);
+        table.host_uid = "3003";
+        table.practice = 1 - c.practice;
+        table.P2StartName = "Cy";
         receive(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(1), detailsRecord(7, c.practice, 0, "2002")}));
         std::vector<std::string> buttons;
         for (const auto& call : calls.calls)
             if (call.rfind("ShowSitButton", 0) == 0) buttons.push_back(call);
         EXPECT_EQ(buttons, c.buttons);
-        EXPECT_TRUE(calls.called("SetTableRecord(7,true,5,2,1,1)"));
-        EXPECT_TRUE(calls.called("UpdateStartNames(7,Ann,null)"));
-        EXPECT_TRUE(calls.called("UpdateHost(7,null)"));
-        EXPECT_TRUE(calls.called("UpdateSeats(7,2002,null)")) << "the seats as the record names them";
-        EXPECT_TRUE(calls.called("UpdatePractice(7," + std::to_string(c.practice) + ")"));
+        EXPECT_TRUE(table.bCallShots);
+        EXPECT_EQ(table.raceTo, 5);
+        EXPECT_EQ(table.racksP1, 2);
+        EXPECT_EQ(table.racksP2, 1);
+        EXPECT_EQ(table.gameType, 1);
+        EXPECT_EQ(table.P1StartName, std::optional<std::string>("Ann"));
+        EXPECT_EQ(table.P2StartName, std::nullopt);
+        EXPECT_EQ(table.host_uid, std::nullopt);
+        EXPECT_EQ(table.seat1P_uid, std::optional<std::string>("2002"));
+        EXPECT_EQ(table.seat2P_uid, std::nullopt);
+        EXPECT_TRUE(calls.called("UpdateTableListSeats(7,2002,null)")) << "the seats as the record names them";
+        EXPECT_EQ(table.practice, c.practice);
     }
 }
 
@@ -255,9 +282,10 @@ TEST_F(IncomingTable, AGameInPlayAtMyTableReRacksThePlayController) {
     loggedInAs(7, 0);
     Console& console = withConsole();
     console.SimStage = 2;
+    record(7).bSimEnd = false;
     receive(proto::mSG_TABLE_DETAILS_GROUP_RECEIVE, concat({i32(1), detailsRecord(7, 0, 1)}));
     EXPECT_TRUE(calls.called("ToggleBallInHand(false,false)"));
-    EXPECT_TRUE(calls.called("SetSimEnd(7,true)"));
+    EXPECT_TRUE(record(7).bSimEnd);
     EXPECT_EQ(console.SimStage, 0);
     EXPECT_EQ(console.JustReRackedCounter, 20);
 }
@@ -296,6 +324,7 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         // The table's rest state, which the strike must name, is the registry's.
         if (!ctx().tables) ctx().tables = std::make_shared<CTableCtrl>(ctx());
         ctx().tables->SetSimEndIdx(3, 4);
+        record(3).bSimEnd = record(4).bSimEnd = true;
         trace.lines.clear();
         StrikeFields f;
         const Ball& cue = *console.ball(0);
@@ -307,9 +336,10 @@ TEST_F(IncomingTable, AStrikeMovesTheBallOnlyWhenEveryCheckPasses) {
         receive(proto::mSG_GAME_STRIKE_RECEIVE, f.bytes());
         const bool moving = cue.m_V.x != 0 || cue.m_V.y != 0;
         EXPECT_EQ(moving, c.applied);
-        EXPECT_EQ(calls.called("CallPocketReceived(2)"), c.applied);
-        EXPECT_EQ(calls.calledStartingWith("SetSimEnd("), c.applied);
-        EXPECT_EQ(ctx().game->tableView->cue->select == 3, c.applied);
+        // The table screen shows the strike it replays (cue, markers, chalk: TableScreenAnswers).
+        EXPECT_EQ(calls.called("StrikeReplayed(2,60)"), c.applied);
+        // The table the strike names is no longer at rest; a table-less strike names none.
+        for (int table : {3, 4}) EXPECT_EQ(record(table).bSimEnd, !(c.applied && f.table == table)) << table;
         if (c.trace) {
             EXPECT_TRUE(trace.contains(c.trace)) << c.trace;
         }
@@ -345,7 +375,7 @@ TEST_F(IncomingTable, TheOpponentsCueIsShownOnlyAtMyTableWithAGoodBall) {
         SetUp();
         loggedInAs(3, 0);
         withConsole();
-        calls.myTurn = c.myTurn;
+        startedWithTurn(3, c.myTurn);
         receive(proto::mSG_GAME_CUE_RECEIVE, concat({i32(c.table), f32(c.angle), f32(50), f32(0), i32(99), i32(c.ball)}));
         EXPECT_EQ(calls.calledStartingWith("ServerUpdateCue"), c.shown);
     }
@@ -374,7 +404,7 @@ TEST_F(IncomingTable, ShotClockPushTurnAndCancelApplyOnlyToMyTable) {
     }
     // On the local player's own turn a cancel leaves his cue alone.
     calls.calls.clear();
-    calls.myTurn = true;
+    startedWithTurn(3, true);
     receive(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, i32(3));
     EXPECT_TRUE(calls.calls.empty());
 }
@@ -389,15 +419,16 @@ TEST_F(IncomingTable, BetMessagesByKindAndAnswer) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"a proposal", 0, 3, 1, 500, 0, true, {"ProposeBet(3,500,1)", "UpdateTableList(3)"}},
+        {"a proposal", 0, 3, 1, 500, 0, true, {"ProposeBet(3,500,1)", "UpdateTableListSeats(3,null,null)"}},
         {"an update at my table", 0, 3, 1, 500, 1, true,
-         {"UpdateBet(3,500,1)", "UpdateStatusInfo(Bet Updated!)", "UpdateTableList(3)"}},
+         {"UpdateBet(3,500,1)", "UpdateStatusInfo(Bet Updated!)", "UpdateTableListSeats(3,null,null)"}},
         {"accepted at my table", 0, 3, 1, 500, 1, false,
-         {"UpdateBet(3,500,1)", "UpdateStatusInfo(Bet Accepted!)", "UpdateTableList(3)"}},
-        {"an update elsewhere", 0, 4, 1, 500, 1, false, {"UpdateBet(4,500,1)", "UpdateTableList(4)"}},
+         {"UpdateBet(3,500,1)", "UpdateStatusInfo(Bet Accepted!)", "UpdateTableListSeats(3,1001,2002)"}},
+        {"an update elsewhere", 0, 4, 1, 500, 1, false,
+         {"UpdateBet(4,500,1)", "UpdateTableListSeats(4,1001,2002)"}},
         {"declined, seen by the other seat", 0, 3, 1, -1, 1, true,
-         {"UpdateStatusInfo(Bet Declined.)", "UpdateTableList(3)"}},
-        {"declined, not shown to the decliner", 1, 3, 1, -1, 1, true, {"UpdateTableList(3)"}},
+         {"UpdateStatusInfo(Bet Declined.)", "UpdateTableListSeats(3,null,null)"}},
+        {"declined, not shown to the decliner", 1, 3, 1, -1, 1, true, {"UpdateTableListSeats(3,null,null)"}},
         {"a table out of range", 0, 50, 1, 500, 0, true, {}},
         {"a seat out of range", 0, 3, 7, 500, 0, true, {}},
     };
@@ -406,7 +437,11 @@ TEST_F(IncomingTable, BetMessagesByKindAndAnswer) {
         TearDown();
         SetUp();
         loggedInAs(3, c.mySeat);
-        calls.seatAvailable = c.seatFree;
+        // Both seats taken in the table's record: the bet was accepted.
+        if (!c.seatFree) {
+            record(c.table).UpdateSit("1001", 0);
+            record(c.table).UpdateSit("2002", 1);
+        }
         receive(proto::mSG_GAME_PROPOSEBET_RECEIVE, concat({i32(c.table), i32(c.seat), i32(c.amount), i32(c.kind)}));
         EXPECT_EQ(calls.calls, c.calls);
     }

@@ -11,6 +11,7 @@
 #include "aim/MouseCtrl.h"
 #include "base/Geometry.h"
 #include "support/TableContextFixture.h"
+#include "proto/RelayedStrike.h"
 #include "table/TableScreenMessages.h"
 #include "table/CGameCtrl.h"
 #include "kit/Stage.h"
@@ -197,11 +198,18 @@ class ChalkAtTableTest : public DrawTableFixture {};
 TEST_F(ChalkAtTableTest, ReplayedStrikeMarksTheClothUntilTheNextRack) {
     atTable(0);
     ASSERT_TRUE(dt->chalkLines);
-    const double aim[3] = {2000, 600, 0}, cueBall[3] = {1200, 600, 0};
-    const double under[3] = {0, -0.6, 0}, over[3] = {0, 0.4, 0};
+    // Two strikes from one place towards one point, the tip under and then over the centre.
+    auto strike = [](float tipHeight) {
+        RelayedStrike s;
+        s.P[0] = 2000, s.P[1] = 600;
+        s.Q[0] = 1200, s.Q[1] = 600;
+        s.R[1] = tipHeight;
+        s.power = 70;
+        return s;
+    };
     TableScreenMessages screen(programTableContext());
-    screen.StrikeReplayed(aim, cueBall, under, 70);
-    screen.StrikeReplayed(aim, cueBall, over, 70);
+    screen.StrikeReplayed(strike(-0.6f));
+    screen.StrikeReplayed(strike(0.4f));
     EXPECT_EQ(dt->chalkLines->numChildren(), 1);
 
     console->ReRack(true, 1234, 1);

@@ -1,9 +1,11 @@
 // The table screen's own answers to what the table's and the play's messages do to it, on a
 // logged-in client's table layer: a relayed strike's called pocket, written whatever the cue's
-// phase, and the seats' sit buttons, each switched alone.
+// phase, and the cue taken into the strike; and the seats' sit buttons, each switched alone.
 #include "dt_fixture.h"
 
 #include "aim/CCallShots.h"
+#include "aim/Cue.h"
+#include "proto/RelayedStrike.h"
 #include "table/TableScreenMessages.h"
 #include "ui/CButton.h"
 
@@ -16,6 +18,7 @@ class TableScreenAnswers : public DrawTableFixture {};
 TEST_F(TableScreenAnswers, ARelayedCallNamesOneOfTheSixPocketsOrNone) {
     atTable(0);
     ASSERT_TRUE(dt->callShotsCtrl);
+    ASSERT_TRUE(view->cue);
     TableScreenMessages screen(ctx());
     struct Case {
         int sent, written;
@@ -26,10 +29,17 @@ TEST_F(TableScreenAnswers, ARelayedCallNamesOneOfTheSixPocketsOrNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent);
         dt->callShotsCtrl->_pocketIdx = 3;  // a call left from the shot before
+        view->cue->select = 0;              // the cue not in its strike yet
+        RelayedStrike strike;
+        strike.tableIdx = kTable;
+        strike.P[0] = 100;
+        strike.power = 50;
+        strike.calledPocket = c.sent;
         TraceCapture trace;
-        screen.CallPocketReceived(c.sent);
+        screen.StrikeReplayed(strike);
         EXPECT_EQ(dt->callShotsCtrl->_pocketIdx, c.written);
         EXPECT_EQ(trace.contains("is no pocket; none called"), c.refused);
+        EXPECT_EQ(view->cue->select, 3) << "the cue plays the strike";
     }
 }
 
