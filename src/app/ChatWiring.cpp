@@ -3,16 +3,15 @@
 #include "app/CCommonCtrl.h"
 #include "app/Constants.h"
 #include "app/Program.h"
-#include "app/ProgramOutbox.h"
 #include "chat/CChatLog.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
 
-ChatWiring::ChatWiring()
+ChatWiring::ChatWiring(Outbox& outbox)
     : context{Program::geometry,    Program::fbProfileData,    Program::local,
-              Program::clientShell, ProgramOutbox::instance(), Program::gameCtrl,
+              Program::clientShell, outbox,                    Program::gameCtrl,
               Program::tableCtrl,   Program::msgType,          Program::msgImIdx,
               Program::_bOverlayChatMode, Constants::enableConsoleSwitch(), *this, {}} {
     CChatLog::instance().SetContext(&context);

@@ -10,7 +10,7 @@
 
 class ChatWiring : public ChatNeeds {
 public:
-    ChatWiring();
+    explicit ChatWiring(Outbox& outbox);
     ~ChatWiring() override;
     ChatWiring(const ChatWiring&) = delete;
     ChatWiring& operator=(const ChatWiring&) = delete;

@@ -1,12 +1,12 @@
 #pragma once
 // A chat context of the test's own, with no program around it: a local geometry and chat
 // target, no shell or table screen, and needs that answer from fields the test sets.
-#include "app/ProgramOutbox.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatNeeds.h"
 #include "comms/Profile.h"
+#include "comms/Shell.h"
 
 #include <memory>
 #include <optional>
@@ -30,6 +30,8 @@ struct TestChatContext {
     std::shared_ptr<Profile> me = std::make_shared<Profile>();
     LocalPlayer local;
     std::shared_ptr<Shell> shell;
+    // Sends go nowhere: no transport behind it.
+    Shell outbox;
     std::shared_ptr<CGameCtrl> game;
     std::shared_ptr<CTableCtrl> tables;
     std::string msgType = "Lobby";
@@ -37,6 +39,6 @@ struct TestChatContext {
     bool overlayChatMode = false;
     bool console = false;
     FakeChatNeeds needs;
-    ChatContext context{geometry, me,       local,           shell,   ProgramOutbox::instance(), game, tables,
+    ChatContext context{geometry, me,       local,           shell,   outbox,                    game, tables,
                         msgType,  msgImIdx, overlayChatMode, console, needs,                     {}};
 };

@@ -119,7 +119,8 @@ void CommsFixture::SetUp() {
     ASSERT_TRUE(Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE)));
     setUpProgram();
     recordedLines_.emplace(host);
-    shell = std::make_shared<RecordingShell>();
+    // The program behind the protocol may have made it already, for its areas to send through.
+    if (!shell) shell = std::make_shared<RecordingShell>();
     shell->setContext(&host.context());
     programHoldsShell();
     recreateSocket();
