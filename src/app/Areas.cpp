@@ -4,11 +4,11 @@
 #include "app/LobbyWiring.h"
 #include "app/Program.h"
 #include "app/ProgramHooks.h"
-#include "app/ProgramOutbox.h"
 #include "app/ChatWiring.h"
 #include "app/MoneyWiring.h"
 #include "app/SessionWiring.h"
 #include "app/TableWiring.h"
+#include "comms/Shell.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/LobbyForTable.h"
 #include "lobby/LobbyPlayerList.h"
@@ -18,23 +18,32 @@
 #include "table/TableContext.h"
 #include "table/TableScreenMessages.h"
 
-Areas::Areas()
-    : lobbyWiring(std::make_unique<LobbyWiring>(*this)),
+namespace {
+std::shared_ptr<Shell> programShell() {
+    auto shell = std::make_shared<Shell>();
+    shell->setContext(&AppCommsHost::instance().context);
+    return shell;
+}
+} // namespace
+
+Areas::Areas(std::shared_ptr<Shell> protocol)
+    : shell(protocol ? std::move(protocol) : programShell()),
+      lobbyWiring(std::make_unique<LobbyWiring>(*this)),
       lobbyWidgets(std::make_shared<LobbyWidgets>()),
       lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
           Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
           Program::fbProfileData, Program::clientShell, Program::gameCtrl, Program::tableCtrl, Program::lobbyCtrl,
-          *lobbyWidgets, *lobbyWiring, Program::tableDialogs, ProgramOutbox::instance(),
+          *lobbyWidgets, *lobbyWiring, Program::tableDialogs, *shell,
           AppCommsHost::instance().context})),
       lobby(*lobbyContext),
       lobbyForTable(std::make_unique<LobbyForTable>(lobby)),
       lobbyPlayerList(std::make_unique<LobbyPlayerList>(lobby)) {
     tableWiring = std::make_unique<TableWiring>();
     // The chat and money first: the table screen asks their own objects.
-    chatWiring_ = std::make_unique<ChatWiring>(lobbyWidgets->profileData, *lobbyPlayerList);
+    chatWiring_ = std::make_unique<ChatWiring>(*shell, lobbyWidgets->profileData, *lobbyPlayerList);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::local, Program::clientShell,
-                                                        ProgramOutbox::instance(), Program::gameCtrl,
+                                                        *shell, Program::gameCtrl,
                                                         Program::tableCtrl, chatWiring_->area, AvatarNames::lst_male,
                                                         AvatarNames::lst_female, *moneyNeeds, Program::sharedView});
     moneyArea = std::make_unique<MoneyOnTable>(*money);

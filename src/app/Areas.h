@@ -32,13 +32,21 @@ class LobbyWidgets;
 class LobbyWiring;
 // The program's answers to the areas' message handlers.
 class ProgramHooks;
+class Shell;
 
 class Areas {
 public:
-    Areas();
+    // A test that drives the protocol through an object of its own hands it in; otherwise the
+    // areas make the program's.
+    explicit Areas(std::shared_ptr<Shell> protocol = {});
     ~Areas();
     Areas(const Areas&) = delete;
     Areas& operator=(const Areas&) = delete;
+
+    // -- the protocol object: the one outbox every area sends through, made before the
+    // contexts that hold it and ended after them. Start-up registers its handlers and hands it
+    // to the connection control.
+    const std::shared_ptr<Shell> shell;
 
     // -- the table screen ------------------------------------------------------------------------
     // Its needs answered by the program's objects, and its context (the geometry, the display

@@ -4,12 +4,11 @@
 #include "app/CCommonCtrl.h"
 #include "app/Constants.h"
 #include "app/Program.h"
-#include "app/ProgramOutbox.h"
 #include "chat/CChatLog.h"
 
-ChatWiring::ChatWiring(const std::shared_ptr<CProfile>& shownProfile, PlayerListHost& players)
+ChatWiring::ChatWiring(Outbox& outbox, const std::shared_ptr<CProfile>& shownProfile, PlayerListHost& players)
     : context{Program::geometry,    Program::fbProfileData,    Program::local,
-              Program::clientShell, ProgramOutbox::instance(), Program::gameCtrl,
+              Program::clientShell, outbox,                    Program::gameCtrl,
               Program::tableCtrl,   Program::msgType,          Program::msgImIdx,
               Program::_bOverlayChatMode, Constants::enableConsoleSwitch(), shownProfile, players, {}} {
     CChatLog::instance().SetContext(&context);

@@ -9,7 +9,7 @@
 
 class ChatWiring {
 public:
-    ChatWiring(const std::shared_ptr<CProfile>& shownProfile, PlayerListHost& players);
+    ChatWiring(Outbox& outbox, const std::shared_ptr<CProfile>& shownProfile, PlayerListHost& players);
     ~ChatWiring();
     ChatWiring(const ChatWiring&) = delete;
     ChatWiring& operator=(const ChatWiring&) = delete;

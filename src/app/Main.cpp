@@ -9,7 +9,6 @@
 #include "app/Main.h"
 #include "app/Program.h"
 
-#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "app/CConfig.h"
 #include "app/CMouseWheelTrap.h"
@@ -212,8 +211,8 @@ void Main::Init() {
     Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(areas->lobby);
     trace("Init", "Init - 4");
     Program::tableCtrl = std::make_shared<CTableCtrl>(*areas->table);
-    Program::clientShell = std::make_shared<Shell>();
-    Program::clientShell->setContext(&AppCommsHost::instance().context);
+    // The protocol object the areas' contexts already send through.
+    Program::clientShell = areas->shell;
     RegisterMessageHandlers(*Program::clientShell, *areas->hooks, *areas);
     // The connection control makes the transport and hands it the protocol object.
     if (Program::commonCtrl->mConnectCtrl) Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);

@@ -36,8 +36,6 @@ void Program::InitScreenSize(double screenWidth, double screenHeight, double tab
     geometry.InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
 }
 
-Outbox* Program::outbox() { return clientOutbox ? clientOutbox.get() : clientShell.get(); }
-
 void Program::Reset() {
     geometry = Geometry();
     display = DisplayOptions();
@@ -52,6 +50,6 @@ void Program::Reset() {
     _bAutoSize = _bOverlayChatMode = _bSoftKeyBoardActive = false; _softKeyBoardHeight = 0;
     _contentLayer.reset(); _debugLayer.reset(); _loaderInfo.clear(); flashServerBase.clear();
     _config.reset(); utils.reset(); fbProfileData.reset(); titlePage.reset(); commonCtrl.reset(); tableDialogs.reset(); sharedView.reset();
-    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset(); clientOutbox.reset();
+    gameCtrl.reset(); lobbyCtrl.reset(); tableCtrl.reset(); clientShell.reset();
     _fbSession.reset(); clientSocket.reset(); postPopup.reset();
 }

@@ -36,7 +36,6 @@ class CUtils;
 class FBSession;
 class MySocket;
 class Profile;
-class Outbox;
 class Shell;
 struct SharedView;
 class TableDialogs;
@@ -130,11 +129,8 @@ public:
     static inline std::shared_ptr<CGameCtrl> gameCtrl;
     static inline std::shared_ptr<CLobbyCtrl> lobbyCtrl;
     static inline std::shared_ptr<CTableCtrl> tableCtrl;
+    // The protocol object of the run (the areas' own, Areas::shell), from start-up on.
     static inline std::shared_ptr<Shell> clientShell;
-    // Where the controllers send: a test's own outbox when it put one here, else the protocol
-    // object; null before start-up.
-    static inline std::shared_ptr<Outbox> clientOutbox;
-    static Outbox* outbox();
     static inline std::shared_ptr<FBSession> _fbSession;
     static inline std::shared_ptr<MySocket> clientSocket;
     static inline std::shared_ptr<CPostPopUp> postPopup;

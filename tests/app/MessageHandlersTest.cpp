@@ -1,5 +1,6 @@
 // The program's handlers: every message the server sends reaches one, and a controller sends
-// through whatever outbox is in the protocol object's place.
+// through the outbox its context holds.
+#include "HeadlessClient.h"
 #include "ProgramReset.h"
 #include "ProgramAreas.h"
 
@@ -8,11 +9,14 @@
 #include "app/ProgramHooks.h"
 #include "app/Program.h"
 #include "app/MessageHandlers.h"
+#include "chat/ChatContext.h"
 #include "comms/Outbox.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "lobby/CGameSerach.h"
+#include "money/MoneyContext.h"
 #include "proto/IncomingMessages.h"
+#include "table/TableContext.h"
 
 #include <gtest/gtest.h>
 
@@ -84,18 +88,38 @@ protected:
     void TearDown() override { resetWholeProgram(); }
 };
 
-TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxPutInTheProtocolObjectsPlace) {
-    EXPECT_EQ(Program::outbox(), nullptr) << "no outbox before start-up";
+TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxItsContextHolds) {
     Program::clientShell = std::make_shared<Shell>();
-    EXPECT_EQ(Program::outbox(), Program::clientShell.get()) << "the protocol object is the outbox by default";
+    const LobbyContext& lobby = programAreas().lobby;
+    EXPECT_EQ(&lobby.outbox, static_cast<Outbox*>(programAreas().shell.get()))
+        << "the protocol object is the outbox by default";
 
-    auto recording = std::make_shared<RecordingOutbox>();
-    Program::clientOutbox = recording;
+    RecordingOutbox recording;
+    LobbyContext context{lobby.geometry, lobby.soundExtension, lobby.externalInterface, lobby.local, lobby.me,
+                         lobby.shell, lobby.game, lobby.tables, lobby.lobbyCtrl, lobby.widgets, lobby.needs,
+                         lobby.tableDialogs, recording, lobby.comms};
     Program::clientShell->m_users->users[0].searchGameStatus = 2;
-    CGameSerach search(programAreas().lobby);
+    CGameSerach search(context);
     search.StopSearch();
-    EXPECT_EQ(recording->sent, std::vector<std::string>{"SearchStatus(0)"});
+    EXPECT_EQ(recording.sent, std::vector<std::string>{"SearchStatus(0)"});
     EXPECT_EQ(Program::clientShell->m_users->users[0].searchGameStatus, 0) << "the protocol's own state still changes";
+}
+
+// What any area sends, and what the server sends, goes through the one object the connection
+// is handed: an area holding another would talk to a line nobody listens on.
+TEST(ProtocolObject, StartUpConnectsTheObjectEveryAreaSendsThrough) {
+    HeadlessClient client;
+    HeadlessClient::start();
+    ASSERT_TRUE(Main::areas && Program::clientShell);
+    Shell& connected = *Program::clientShell;
+    EXPECT_EQ(Main::areas->shell.get(), &connected);
+    const Outbox* expected = &connected;
+    EXPECT_EQ(&Main::areas->lobby.outbox, expected);
+    EXPECT_EQ(&Main::areas->money->outbox, expected);
+    EXPECT_EQ(&Main::areas->chat().outbox, expected);
+    EXPECT_EQ(Main::areas->table->outbox(), expected);
+    for (const proto::IncomingMessage& m : proto::kIncomingMessages)
+        EXPECT_TRUE(connected.HasHandler(m.id)) << m.id << " " << m.handler;
 }
 
 } // namespace

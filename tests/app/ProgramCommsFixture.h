@@ -1,8 +1,8 @@
 #pragma once
 // ProgramCommsFixture: the protocol with the program's own wiring behind it. Main holds the
 // local player's profile (uid "1001", name "Ann"), a shared controller with its chat history,
-// the protocol object (Program::clientShell, handed to the connection control as start-up
-// does) and the transport (Program::clientSocket); the
+// the protocol object the areas send through (Program::clientShell, handed to the connection
+// control as start-up does) and the transport (Program::clientSocket); the
 // recording host asks the application's host for everything it does not script or record.
 #include "support/CommsFixture.h"
 #include "ProgramAreas.h"
@@ -14,6 +14,7 @@
 #include "comms/CConnectCtrl.h"
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
+#include "kit/Scheduler.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ class ProgramCommsFixture : public CommsFixture {
 protected:
     void setUpProgram() override {
         Main::ResetStatics();
+        // The areas send through the protocol object the test records.
+        shell = std::make_shared<RecordingShell>();
+        Main::areas.reset();  // the old ones first: they let go of the chat log as they end
+        Main::areas = std::make_unique<Areas>(shell);
         auto profile = std::make_shared<Profile>();
         profile->fbName = "Ann";
         profile->fbPass = "pw-secret";
@@ -42,7 +47,13 @@ protected:
         Program::clientShell = shell;
         Program::commonCtrl->mConnectCtrl->setShell(shell);
     }
-    void tearDownProgram() override { Main::ResetStatics(); }
+    void tearDownProgram() override {
+        Main::ResetStatics();
+        // That protocol object answers to this test's host: later tests get the program's own.
+        kit::Scheduler::instance().releaseDeferred();
+        Main::areas.reset();
+        Main::areas = std::make_unique<Areas>();
+    }
     std::vector<std::string> chatLines() const override {
         std::vector<std::string> out;
         if (Program::commonCtrl && Program::commonCtrl->messageCtrl)

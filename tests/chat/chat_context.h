@@ -1,13 +1,13 @@
 #pragma once
 // A chat context of the test's own, with no program around it: a local geometry and chat
 // target, no shell, table screen or shown profile, and a player list that lists nobody.
-#include "app/ProgramOutbox.h"
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
 #include "chat/ChatContext.h"
 #include "comms/CProfile.h"
 #include "comms/PlayerListHost.h"
 #include "comms/Profile.h"
+#include "comms/Shell.h"
 
 #include <memory>
 #include <optional>
@@ -28,6 +28,8 @@ struct TestChatContext {
     std::shared_ptr<Profile> me = std::make_shared<Profile>();
     LocalPlayer local;
     std::shared_ptr<Shell> shell;
+    // Sends go nowhere: no transport behind it.
+    Shell outbox;
     std::shared_ptr<CGameCtrl> game;
     std::shared_ptr<CTableCtrl> tables;
     std::string msgType = "Lobby";
@@ -36,6 +38,6 @@ struct TestChatContext {
     bool console = false;
     std::shared_ptr<CProfile> shownProfile;
     EmptyPlayerList players;
-    ChatContext context{geometry, me,       local,           shell,   ProgramOutbox::instance(), game,    tables,
-                        msgType,  msgImIdx, overlayChatMode, console, shownProfile,              players, {}};
+    ChatContext context{geometry, me,       local,           shell,   outbox,       game,    tables,
+                        msgType,  msgImIdx, overlayChatMode, console, shownProfile, players, {}};
 };

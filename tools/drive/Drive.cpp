@@ -643,7 +643,7 @@ void Drive::tableAction(const DriveAction& a) {
         return typeText(a.text);
     }
     Shell* shell = Program::clientShell.get();
-    Outbox* out = Program::outbox();
+    Outbox* out = shell;
     if (!shell || !out || !shell->bLoggedIn || !shell->m_users || shell->m_users->users.empty())
         return note("tableAction", at + "not logged in; nothing sent");
     const User& me = shell->m_users->users[0];

@@ -118,7 +118,8 @@ void CommsFixture::SetUp() {
     ASSERT_TRUE(Settings::overrideForTest("FRAME_ADDEND", std::to_string(K)));
     ASSERT_TRUE(Settings::overrideForTest("MESSAGE_CODE", std::to_string(CODE)));
     setUpProgram();
-    shell = std::make_shared<RecordingShell>();
+    // The program behind the protocol may have made it already, for its areas to send through.
+    if (!shell) shell = std::make_shared<RecordingShell>();
     shell->setContext(&host.context());
     programHoldsShell();
     recreateSocket();
