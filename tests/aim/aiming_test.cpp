@@ -30,6 +30,16 @@ protected:
         move(c.x, c.y);
         press(c.x, c.y);
     }
+    // A press on the close-up's centre released well off it, above the cue ball.
+    void releaseOffTheCloseUp() {
+        const kit::Point c = camCentre();
+        backend().move(c.x, c.y);
+        backend().press();
+        step();
+        backend().move(ballAt(0).x, ballAt(0).y - 100);
+        backend().release();
+        step();
+    }
 };
 
 // A true angle in the cue's degrees, which are built from pi cut to 3.1415926.
@@ -199,13 +209,7 @@ TEST_F(Aiming, TheStrikeFreezesTheShotClock) {
     setShot(60, 0);
     clock.Reset();
     clock.Start();
-    const kit::Point c = camCentre();
-    backend().move(c.x, c.y);
-    backend().press();
-    step();
-    backend().move(ballAt(0).x, ballAt(0).y - 100);
-    backend().release();
-    step();
+    releaseOffTheCloseUp();
     ASSERT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 0);
     EXPECT_TRUE(clock.timer_seconds->running()) << "no strike left, yet the clock stopped";
 
@@ -308,13 +312,7 @@ TEST_F(Aiming, ASecondPressAfterASentStrikeSendsNothing) {
 
 TEST_F(Aiming, AReleaseOffTheCloseUpStrikesNothing) {
     setShot(60, 0);
-    const kit::Point c = camCentre();
-    backend().move(c.x, c.y);
-    backend().press();
-    step();
-    backend().move(ballAt(0).x, ballAt(0).y - 100);
-    backend().release();
-    step();
+    releaseOffTheCloseUp();
     EXPECT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 0);
     EXPECT_EQ(cue().select, 2);
 }
