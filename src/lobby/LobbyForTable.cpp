@@ -76,6 +76,8 @@ void LobbyForTable::StopGameSearch() {
 void LobbyForTable::LocalPlayerMoved(int table) {
     if (table != -1) {
         if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->ExitLobby();
+        // The bonus for inviting friends is offered in the lobby only.
+        context_.widgets.DestroyInviteBonusDlg();
         return;
     }
     // Back in the lobby: the table's players panel goes, and the list the small form may
@@ -89,12 +91,19 @@ void LobbyForTable::LobbyScreenShown() {
     if (CTableList* list = lobbyTableList(context_)) list->RefreshAll();
 }
 
+void LobbyForTable::LobbyScreenLaidOut() {
+    LobbyScreenShown();
+    // The how-to-play pop-up every login opens is centred again.
+    FollowWindow();
+}
+
 void LobbyForTable::TableScreenMade(CGameCtrl& game) {
     // The level bar lies beneath the table view, as the screen's first child.
     game.myLevel = std::make_shared<CLevel>(context_);
     game.myLevel->setX(83);
     game.myLevel->setY(402);
     game.addChildAt(game.myLevel, 0);
+    game.levelBar = game.myLevel;
     // Over the table view's top right; it shows itself while the player waits for a game.
     auto& panel = game.gamesremaining;
     panel = std::make_shared<CGamesRemaining>(context_);
@@ -110,6 +119,7 @@ void LobbyForTable::TableScreenLaidOut(const TableScreenLayout& layout) {
     context_.widgets.RemovePlayerListTable();
     PlaceGamesRemaining();
     PlaceLevelOnTable(layout.tableViewWidth, layout.tableViewHeight);
+    FollowWindow();
 }
 
 void LobbyForTable::PlayerListFormChosen(ListForm form) {
@@ -128,7 +138,9 @@ void LobbyForTable::PlayerListFormChosen(ListForm form) {
         list->setVisible(true);
         return;
     }
-    // The strip below the table view; too low a strip shows no list.
+    // The strip below the table view; too low a strip shows no list. The player card is the
+    // large form's: it goes as the list shrinks.
+    context_.widgets.DestroyListProfileDisp();
     const double h = g._screenHeight - g._tableHeight;
     const int rows = static_cast<int>(h / (g.gameScaleY * 60));
     list->Init(rows, 250 * g.gameScaleX, h);
@@ -140,19 +152,10 @@ void LobbyForTable::PlayerListFormChosen(ListForm form) {
 
 // ---- questions -------------------------------------------------------------------------------------------
 
-std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerListPlace() const {
+std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerList() const {
     const CPlayerList* list = context_.widgets.playerList.get();
     if (!list) return std::nullopt;
-    return ListPlace{list->x(), list->y(), list->m_width};
-}
-
-bool LobbyForTable::PlayerListMouseOver() const {
-    const CPlayerList* list = context_.widgets.playerList.get();
-    return list && list->bOnMouseOver;
-}
-
-const kit::DisplayObject* LobbyForTable::LevelBar() const {
-    return context_.game ? context_.game->myLevel.get() : nullptr;
+    return ListPlace{list->x(), list->y(), list->m_width, list->bOnMouseOver};
 }
 
 kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
@@ -162,6 +165,12 @@ kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
 }
 
 // ---- the lobby's widgets on the table screen ------------------------------------------------------------
+
+void LobbyForTable::FollowWindow() {
+    context_.widgets.RakeItInDlgResize();
+    // Placed for the screen the player is on.
+    if (CGameSerach* search = context_.widgets.gameSearch.get()) search->Resize();
+}
 
 void LobbyForTable::PlacePlayerListOnTable(double gameX, double gameY) {
     CPlayerList* shown = context_.widgets.playerList.get();

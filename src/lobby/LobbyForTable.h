@@ -23,15 +23,16 @@ public:
     void StopGameSearch() override;
     void LocalPlayerMoved(int table) override;
     void LobbyScreenShown() override;
+    void LobbyScreenLaidOut() override;
     void TableScreenMade(CGameCtrl& game) override;
     void TableScreenLaidOut(const TableScreenLayout& layout) override;
     void PlayerListFormChosen(ListForm form) override;
-    std::optional<ListPlace> PlayerListPlace() const override;
-    bool PlayerListMouseOver() const override;
-    const kit::DisplayObject* LevelBar() const override;
+    std::optional<ListPlace> PlayerList() const override;
     kit::DisplayObject* LobbyBoardTitle() const override;
 
 private:
+    // The pop-up and the search panel on the shared layer, after a layout of either screen.
+    void FollowWindow();
     void PlacePlayerListOnTable(double gameX, double gameY);
     void PlacePlayerListTab();
     void PlaceGamesRemaining();

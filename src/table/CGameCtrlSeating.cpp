@@ -280,7 +280,6 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
     }
     if (own && tableIdx != -1 && console) {
         tableView->Show3D(true);
-        ctx_.program.TableScreenEntered();
         const CTable* rec = record(ctx_, tableIdx);
         const std::int32_t g = rec ? rec->gameType : 0;
         DrawTable* dt = tableView->drawTable.get();

@@ -1,5 +1,5 @@
-// What the table screen's moments do to the pop-ups other areas keep on the shared layer: the
-// program hears each moment once and every owner closes or opens its own.
+// What the table screen's moments do to the pop-ups other areas keep on the shared layer: each
+// moment is told once, to the program or to the lobby, and every owner closes or opens its own.
 #include "popups_fixture.h"
 
 #include "app/Areas.h"
@@ -13,6 +13,7 @@
 #include "money/CProposeBetDlg.h"
 #include "table/CGameCtrl.h"
 #include "table/TableContext.h"
+#include "table/TableLobbyNeeds.h"
 #include "table/TableProgramNeeds.h"
 #include "ProgramAreas.h"
 
@@ -28,6 +29,7 @@ namespace {
 class TableMoments : public PopupsFixture {
 protected:
     TableProgramNeeds& program() const { return programAreas().table->program; }
+    TableLobbyNeeds& lobby() const { return programAreas().table->lobby; }
 
     // The four closable pop-ups open at once, the card on the local player's own row.
     void openAll() {
@@ -44,22 +46,25 @@ protected:
 TEST_F(TableMoments, EachMomentClosesOnlyThePopUpsItEnds) {
     struct Case {
         const char* what;
-        std::function<void(TableProgramNeeds&)> moment;
+        std::function<void(TableProgramNeeds&, TableLobbyNeeds&)> moment;
         bool rankings, inviteBonus, offer, card;  // still open after it
     };
+    using P = TableProgramNeeds;
+    using L = TableLobbyNeeds;
     const Case cases[] = {
-        {"the own join arrives", [](TableProgramNeeds& p) { p.TableScreenOpening(); }, true, true, false, true},
-        {"the join is applied at a table", [](TableProgramNeeds& p) { p.TableScreenEntered(); }, true, false, true,
+        {"the own join arrives", [](P& p, L&) { p.TableScreenOpening(); }, true, true, false, true},
+        {"the join is applied at a table", [](P&, L& l) { l.LocalPlayerMoved(0); }, true, false, true,
          true},
-        {"play starts at the table", [](TableProgramNeeds& p) { p.LocalPlayStarting(); }, false, true, true, true},
-        {"the player list shrinks", [](TableProgramNeeds& p) { p.PlayerListShrunk(); }, true, true, true, false},
-        {"the screen is laid out", [](TableProgramNeeds& p) { p.ScreenLaidOut(); }, true, true, true, true},
+        {"play starts at the table", [](P& p, L&) { p.LocalPlayStarting(); }, false, true, true, true},
+        {"the player list shrinks", [](P&, L& l) { l.PlayerListFormChosen(L::ListForm::Small); },
+         true, true, true, false},
+        {"the screen is laid out", [](P&, L& l) { l.LobbyScreenLaidOut(); }, true, true, true, true},
     };
     startLobby();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openAll();
-        c.moment(program());
+        c.moment(program(), lobby());
         EXPECT_EQ(bool(common().rankingsDlg), c.rankings);
         EXPECT_EQ(bool(common().inviteBonusDlg), c.inviteBonus);
         EXPECT_EQ(bool(common().proposeBetDlg), c.offer);
