@@ -24,8 +24,6 @@ constexpr int kInvitesAskedUntil = 20;
 
 // ---- TableProgramNeeds: the program's screens -----------------------------------------------------------
 
-void TableWiring::JoinLobby() { Main::JoinLobby(); }
-
 void TableWiring::RemoveLobbyCtrl() { Main::RemoveLobbyCtrl(); }
 
 // ---- TableProgramNeeds: the table screen's moments, told to the owners of what follows them --------------

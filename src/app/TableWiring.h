@@ -13,7 +13,6 @@ class TableWiring : public TableProgramNeeds,
                     public TableSessionNeeds {
 public:
     // TableProgramNeeds
-    void JoinLobby() override;
     void RemoveLobbyCtrl() override;
     void TableScreenOpening() override;
     void LocalPlayStarting() override;

@@ -87,12 +87,16 @@ void LobbyForTable::LocalPlayerMoved(int table) {
 }
 
 void LobbyForTable::LobbyScreenShown() {
-    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->JoinLobby();
-    if (CTableList* list = lobbyTableList(context_)) list->RefreshAll();
+    // It stopped taking the pointer when the table screen opened over it.
+    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) {
+        lobby->setVisible(true);
+        lobby->setMouseEnabled(true);
+    }
+    LayOutLobby();
 }
 
 void LobbyForTable::LobbyScreenLaidOut() {
-    LobbyScreenShown();
+    LayOutLobby();
     // The how-to-play pop-up every login opens is centred again.
     FollowWindow();
 }
@@ -165,6 +169,11 @@ kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
 }
 
 // ---- the lobby's widgets on the table screen ------------------------------------------------------------
+
+void LobbyForTable::LayOutLobby() {
+    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->JoinLobby();
+    if (CTableList* list = lobbyTableList(context_)) list->RefreshAll();
+}
 
 void LobbyForTable::FollowWindow() {
     context_.widgets.RakeItInDlgResize();

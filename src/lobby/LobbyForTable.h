@@ -31,6 +31,7 @@ public:
     kit::DisplayObject* LobbyBoardTitle() const override;
 
 private:
+    void LayOutLobby();
     // The pop-up and the search panel on the shared layer, after a layout of either screen.
     void FollowWindow();
     void PlacePlayerListOnTable(double gameX, double gameY);

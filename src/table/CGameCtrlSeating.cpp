@@ -328,7 +328,8 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
     }
     const User* me = localUser(ctx_);
     if (me && me->searchGameStatus != 0) ctx_.lobby.StopGameSearch();
-    ctx_.program.JoinLobby();
+    // The table screen steps back; the lobby shows its own screen again.
+    if (ctx_.game) ctx_.game->setVisible(false);
     ctx_.lobby.LobbyScreenShown();
     ClearAllBuffers();
     if (console) tableView->Show3D(false);

@@ -42,7 +42,8 @@ public:
     // the table screen takes the move up itself. What the lobby offers in the lobby only ends
     // at a table.
     virtual void LocalPlayerMoved(int table) = 0;
-    // The lobby screen is up again, back from a table.
+    // The local player is back from a table: the table screen has stepped back, and the lobby
+    // shows its own screen again and takes the pointer.
     virtual void LobbyScreenShown() = 0;
     // The lobby screen was laid out again for a new window size: the lobby's pop-up and search
     // panel on the shared layer follow it as they follow the table screen's layout.

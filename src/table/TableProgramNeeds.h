@@ -13,9 +13,8 @@ public:
     virtual ~TableProgramNeeds() = default;
 
     // ---- the program's screens --------------------------------------------------------------------
-    // The program's own screen switches: back to the lobby, and the lobby's controller taken
-    // away once the table screen is shown.
-    virtual void JoinLobby() = 0;
+    // The program's own screen switch: the lobby's controller taken away once the table screen
+    // is shown.
     virtual void RemoveLobbyCtrl() = 0;
 
     // ---- what happened to the table screen --------------------------------------------------------

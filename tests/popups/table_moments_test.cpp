@@ -95,6 +95,21 @@ TEST_F(TableMoments, TheOwnJoinStagesTheTableScreenUnderTheSharedLayer) {
     EXPECT_FALSE(Program::lobbyCtrl->mouseEnabled());
 }
 
+// Back from a table the table screen steps back, and the lobby shows its own screen again and
+// takes the pointer it gave up when the table screen opened over it.
+TEST_F(TableMoments, BackFromATableTheLobbyShowsItsScreenAndTakesThePointerAgain) {
+    startLobby();
+    program().TableScreenOpening();
+    program().RemoveLobbyCtrl();
+    ASSERT_TRUE(Program::gameCtrl->visible());
+    ASSERT_FALSE(Program::lobbyCtrl->visible());
+    ASSERT_FALSE(Program::lobbyCtrl->mouseEnabled());
+    Program::gameCtrl->ExitTableReceived(myUid());
+    EXPECT_FALSE(Program::gameCtrl->visible());
+    EXPECT_TRUE(Program::lobbyCtrl->visible());
+    EXPECT_TRUE(Program::lobbyCtrl->mouseEnabled());
+}
+
 // After a match the how-to-play pop-up asks for invites until the player has sent 20.
 TEST_F(TableMoments, AMatchsEndAsksForInvitesUntilTwenty) {
     startLobby();
