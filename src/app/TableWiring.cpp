@@ -35,8 +35,6 @@ void TableWiring::TableScreenOpening() {
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
-void TableWiring::LocalPlayStarting() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
-
 void TableWiring::LocalMatchEnded(int invitesSent) {
     if (invitesSent >= kInvitesAskedUntil) return;
     if (CCommonCtrl* c = tableCommon()) c->CreateRakeItInDlg(invitesSent, 1);

@@ -15,7 +15,6 @@ public:
     // TableProgramNeeds
     void RemoveLobbyCtrl() override;
     void TableScreenOpening() override;
-    void LocalPlayStarting() override;
     void LocalMatchEnded(int invitesSent) override;
 
     // TableSessionNeeds

@@ -101,6 +101,9 @@ void LobbyForTable::LobbyScreenLaidOut() {
     FollowWindow();
 }
 
+// Play at the local player's table puts the rankings panel away: it would lie over the table.
+void LobbyForTable::LocalPlayStarting() { context_.widgets.DestroyRankingsDlg(); }
+
 void LobbyForTable::TableScreenMade(CGameCtrl& game) {
     // The level bar lies beneath the table view, as the screen's first child.
     game.myLevel = std::make_shared<CLevel>(context_);

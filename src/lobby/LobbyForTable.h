@@ -24,6 +24,7 @@ public:
     void LocalPlayerMoved(int table) override;
     void LobbyScreenShown() override;
     void LobbyScreenLaidOut() override;
+    void LocalPlayStarting() override;
     void TableScreenMade(CGameCtrl& game) override;
     void TableScreenLaidOut(const TableScreenLayout& layout) override;
     void PlayerListFormChosen(ListForm form) override;

@@ -45,6 +45,8 @@ public:
     // The local player is back from a table: the table screen has stepped back, and the lobby
     // shows its own screen again and takes the pointer.
     virtual void LobbyScreenShown() = 0;
+    // A game (a rack included) or a practice starts at the local player's table.
+    virtual void LocalPlayStarting() = 0;
     // The lobby screen was laid out again for a new window size: the lobby's pop-up and search
     // panel on the shared layer follow it as they follow the table screen's layout.
     virtual void LobbyScreenLaidOut() = 0;

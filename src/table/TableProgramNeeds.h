@@ -21,8 +21,6 @@ public:
     // The local player's own join arrived: the table screen goes on the stage below the shared
     // layer (shown once its view is ready), before the join is applied.
     virtual void TableScreenOpening() = 0;
-    // A game (a rack included) or a practice starts at the local player's table.
-    virtual void LocalPlayStarting() = 0;
     // A match the local player sat in at his table ended; invitesSent is his count of invites.
     virtual void LocalMatchEnded(int invitesSent) = 0;
 };

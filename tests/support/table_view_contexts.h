@@ -36,6 +36,7 @@ public:
     void LocalPlayerMoved(int table) override { lobby().LocalPlayerMoved(table); }
     void LobbyScreenShown() override { lobby().LobbyScreenShown(); }
     void LobbyScreenLaidOut() override { lobby().LobbyScreenLaidOut(); }
+    void LocalPlayStarting() override { lobby().LocalPlayStarting(); }
     void TableScreenMade(CGameCtrl& game) override { lobby().TableScreenMade(game); }
     void TableScreenLaidOut(const TableScreenLayout& layout) override { lobby().TableScreenLaidOut(layout); }
     void PlayerListFormChosen(ListForm form) override { lobby().PlayerListFormChosen(form); }
