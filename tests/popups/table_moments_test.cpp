@@ -53,8 +53,7 @@ TEST_F(TableMoments, EachMomentClosesOnlyThePopUpsItEnds) {
     using L = TableLobbyNeeds;
     const Case cases[] = {
         {"the own join arrives", [](P& p, L&) { p.TableScreenOpening(); }, true, true, false, true},
-        {"the join is applied at a table", [](P&, L& l) { l.LocalPlayerMoved(0); }, true, false, true,
-         true},
+        {"the join is applied at a table", [](P&, L& l) { l.LocalPlayerMoved(0); }, true, false, true, true},
         {"play starts at the table", [](P&, L& l) { l.LocalPlayStarting(); }, false, true, true, true},
         {"the player list shrinks", [](P&, L& l) { l.PlayerListFormChosen(L::ListForm::Small); },
          true, true, true, false},
