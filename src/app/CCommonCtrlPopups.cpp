@@ -1,9 +1,7 @@
-// CCommonCtrl, its rankings panel and its two pop-ups: the lobby makes and closes them; the
-// how-to-play pop-up is placed here, with the tabs of this layer.
+// CCommonCtrl, its rankings panel and its two pop-ups: the lobby makes, places and closes them.
 #include "app/CCommonCtrl.h"
 
 #include "app/Program.h"
-#include "lobby/gateway/CGatewayListTab.h"
 #include "lobby/CRakeItIn.h"
 #include "lobby/CCommunityTab.h"
 #include "ui/PopupScale.h"
@@ -30,19 +28,4 @@ void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
 
 void CCommonCtrl::DestroyRakeItInDlg() { lobbyWidgets.DestroyRakeItInDlg(); }
 
-void CCommonCtrl::RakeItInDlgResize() {
-    if (!rakeitinDlg) return;
-    const double scale = popupscale::ForWindow(Program::stageWidth, Program::stageHeight);
-    rakeitinDlg->setScaleX(scale);
-    rakeitinDlg->setScaleY(scale);
-    rakeitinDlg->setX(Program::_screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
-    rakeitinDlg->setY(Program::_screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
-    // The lobby makes its tabs anew on each of its layouts, on top of this controller's
-    // children: the open pop-up goes back above them, or "Lobby Select" would take the presses
-    // on the pop-up's top edge.
-    for (const std::shared_ptr<kit::DisplayObject>& tab :
-         {std::shared_ptr<kit::DisplayObject>(gatewayListTab), std::shared_ptr<kit::DisplayObject>(communityTab)})
-        if (tab && tab->parent() == this && rakeitinDlg->parent() == this &&
-            getChildIndex(tab) > getChildIndex(rakeitinDlg))
-            setChildIndex(rakeitinDlg, getChildIndex(tab));
-}
+void CCommonCtrl::RakeItInDlgResize() { lobbyWidgets.RakeItInDlgResize(); }

@@ -3,7 +3,6 @@
 #include "app/CCommonCtrl.h"
 #include "app/Main.h"
 #include "app/Program.h"
-#include "lobby/CGameSerach.h"
 #include "lobby/CLevel.h"
 #include "session/FBSession.h"
 #include "table/CGameCtrl.h"
@@ -25,16 +24,7 @@ constexpr int kInvitesAskedUntil = 20;
 
 // ---- TableProgramNeeds: the program's screens -----------------------------------------------------------
 
-void TableWiring::JoinLobby() { Main::JoinLobby(); }
-
 void TableWiring::RemoveLobbyCtrl() { Main::RemoveLobbyCtrl(); }
-
-void TableWiring::UpdateScale() { Program::UpdateScale(); }
-
-void TableWiring::InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
-                                 bool fullScreen, double s, double scaleX, double scaleY) {
-    Program::InitScreenSize(screenWidth, screenHeight, tableWidth, tableHeight, fullScreen, s, scaleX, scaleY);
-}
 
 // ---- TableProgramNeeds: the table screen's moments, told to the owners of what follows them --------------
 
@@ -45,23 +35,10 @@ void TableWiring::TableScreenOpening() {
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
-void TableWiring::TableScreenEntered() { onCommon(&CCommonCtrl::DestroyInviteBonusDlg); }
-
-void TableWiring::LocalPlayStarting() { onCommon(&CCommonCtrl::DestroyRankingsDlg); }
-
 void TableWiring::LocalMatchEnded(int invitesSent) {
     if (invitesSent >= kInvitesAskedUntil) return;
     if (CCommonCtrl* c = tableCommon()) c->CreateRakeItInDlg(invitesSent, 1);
 }
-
-void TableWiring::ScreenLaidOut() {
-    CCommonCtrl* c = tableCommon();
-    if (!c) return;
-    c->RakeItInDlgResize();
-    if (c->gameSearch) c->gameSearch->Resize();
-}
-
-void TableWiring::PlayerListShrunk() { onCommon(&CCommonCtrl::DestroyListProfileDisp); }
 
 // ---- TableSessionNeeds: the session ---------------------------------------------------------------------
 

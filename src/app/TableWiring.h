@@ -13,17 +13,9 @@ class TableWiring : public TableProgramNeeds,
                     public TableSessionNeeds {
 public:
     // TableProgramNeeds
-    void JoinLobby() override;
     void RemoveLobbyCtrl() override;
-    void UpdateScale() override;
-    void InitScreenSize(double screenWidth, double screenHeight, double tableWidth, double tableHeight,
-                        bool fullScreen, double s, double scaleX, double scaleY) override;
     void TableScreenOpening() override;
-    void TableScreenEntered() override;
-    void LocalPlayStarting() override;
     void LocalMatchEnded(int invitesSent) override;
-    void ScreenLaidOut() override;
-    void PlayerListShrunk() override;
 
     // TableSessionNeeds
     bool AdminMode() const override;

@@ -76,6 +76,8 @@ void LobbyForTable::StopGameSearch() {
 void LobbyForTable::LocalPlayerMoved(int table) {
     if (table != -1) {
         if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->ExitLobby();
+        // The bonus for inviting friends is offered in the lobby only.
+        context_.widgets.DestroyInviteBonusDlg();
         return;
     }
     // Back in the lobby: the table's players panel goes, and the list the small form may
@@ -85,9 +87,22 @@ void LobbyForTable::LocalPlayerMoved(int table) {
 }
 
 void LobbyForTable::LobbyScreenShown() {
-    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->JoinLobby();
-    if (CTableList* list = lobbyTableList(context_)) list->RefreshAll();
+    // It stopped taking the pointer when the table screen opened over it.
+    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) {
+        lobby->setVisible(true);
+        lobby->setMouseEnabled(true);
+    }
+    LayOutLobby();
 }
+
+void LobbyForTable::LobbyScreenLaidOut() {
+    LayOutLobby();
+    // The how-to-play pop-up every login opens is centred again.
+    FollowWindow();
+}
+
+// Play at the local player's table puts the rankings panel away: it would lie over the table.
+void LobbyForTable::LocalPlayStarting() { context_.widgets.DestroyRankingsDlg(); }
 
 void LobbyForTable::TableScreenMade(CGameCtrl& game) {
     // The level bar lies beneath the table view, as the screen's first child.
@@ -95,6 +110,7 @@ void LobbyForTable::TableScreenMade(CGameCtrl& game) {
     game.myLevel->setX(83);
     game.myLevel->setY(402);
     game.addChildAt(game.myLevel, 0);
+    game.levelBar = game.myLevel;
     // Over the table view's top right; it shows itself while the player waits for a game.
     auto& panel = game.gamesremaining;
     panel = std::make_shared<CGamesRemaining>(context_);
@@ -110,6 +126,7 @@ void LobbyForTable::TableScreenPlaced(const TableScreenPlace& layout) {
     context_.widgets.RemovePlayerListTable();
     PlaceGamesRemaining();
     PlaceLevelOnTable(layout.tableViewWidth, layout.tableViewHeight);
+    FollowWindow();
 }
 
 void LobbyForTable::PlayerListFormChosen(ListForm form) {
@@ -128,7 +145,9 @@ void LobbyForTable::PlayerListFormChosen(ListForm form) {
         list->setVisible(true);
         return;
     }
-    // The strip below the table view; too low a strip shows no list.
+    // The strip below the table view; too low a strip shows no list. The player card is the
+    // large form's: it goes as the list shrinks.
+    context_.widgets.DestroyListProfileDisp();
     const double h = g._screenHeight - g._tableHeight;
     const int rows = static_cast<int>(h / (g.gameScaleY * 60));
     list->Init(rows, 250 * g.gameScaleX, h);
@@ -140,19 +159,10 @@ void LobbyForTable::PlayerListFormChosen(ListForm form) {
 
 // ---- questions -------------------------------------------------------------------------------------------
 
-std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerListPlace() const {
+std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerList() const {
     const CPlayerList* list = context_.widgets.playerList.get();
     if (!list) return std::nullopt;
-    return ListPlace{list->x(), list->y(), list->m_width};
-}
-
-bool LobbyForTable::PlayerListMouseOver() const {
-    const CPlayerList* list = context_.widgets.playerList.get();
-    return list && list->bOnMouseOver;
-}
-
-const kit::DisplayObject* LobbyForTable::LevelBar() const {
-    return context_.game ? context_.game->myLevel.get() : nullptr;
+    return ListPlace{list->x(), list->y(), list->m_width, list->bOnMouseOver};
 }
 
 kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
@@ -162,6 +172,17 @@ kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
 }
 
 // ---- the lobby's widgets on the table screen ------------------------------------------------------------
+
+void LobbyForTable::LayOutLobby() {
+    if (CLobbyCtrl* lobby = context_.lobbyCtrl.get()) lobby->JoinLobby();
+    if (CTableList* list = lobbyTableList(context_)) list->RefreshAll();
+}
+
+void LobbyForTable::FollowWindow() {
+    context_.widgets.RakeItInDlgResize();
+    // Placed for the screen the player is on.
+    if (CGameSerach* search = context_.widgets.gameSearch.get()) search->Resize();
+}
 
 void LobbyForTable::PlacePlayerListOnTable(double gameX, double gameY) {
     CPlayerList* shown = context_.widgets.playerList.get();

@@ -23,15 +23,18 @@ public:
     void StopGameSearch() override;
     void LocalPlayerMoved(int table) override;
     void LobbyScreenShown() override;
+    void LobbyScreenLaidOut() override;
+    void LocalPlayStarting() override;
     void TableScreenMade(CGameCtrl& game) override;
     void TableScreenPlaced(const TableScreenPlace& place) override;
     void PlayerListFormChosen(ListForm form) override;
-    std::optional<ListPlace> PlayerListPlace() const override;
-    bool PlayerListMouseOver() const override;
-    const kit::DisplayObject* LevelBar() const override;
+    std::optional<ListPlace> PlayerList() const override;
     kit::DisplayObject* LobbyBoardTitle() const override;
 
 private:
+    void LayOutLobby();
+    // The pop-up and the search panel on the shared layer, after a layout of either screen.
+    void FollowWindow();
     void PlacePlayerListOnTable(double gameX, double gameY);
     void PlacePlayerListTab();
     void PlaceGamesRemaining();

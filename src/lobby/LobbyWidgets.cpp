@@ -18,6 +18,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
+#include "ui/PopupScale.h"
 
 #include <cmath>
 
@@ -273,4 +274,20 @@ void LobbyWidgets::DestroyRakeItInDlg() {
     rakeitinDlg.reset();
     popup->RemoveEventListeners();
     takeOffLayer(layer_, popup);
+}
+
+void LobbyWidgets::RakeItInDlgResize() {
+    if (!rakeitinDlg || !context_) return;
+    const Geometry& g = context_->geometry;
+    const double scale = popupscale::ForWindow(g.stageWidth, g.stageHeight);
+    rakeitinDlg->setScaleX(scale);
+    rakeitinDlg->setScaleY(scale);
+    rakeitinDlg->setX(g._screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
+    rakeitinDlg->setY(g._screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
+    // The lobby makes its tabs anew on each of its layouts, on top of the layer's children: the
+    // open pop-up goes back above them, or "Lobby Select" would take the presses on the pop-up's
+    // top edge. The "Lobby Select" tab is always laid last of them, so it is the one to clear.
+    if (gatewayListTab && layer_ && gatewayListTab->parent() == layer_ && rakeitinDlg->parent() == layer_ &&
+        layer_->getChildIndex(gatewayListTab) > layer_->getChildIndex(rakeitinDlg))
+        layer_->setChildIndex(rakeitinDlg, layer_->getChildIndex(gatewayListTab));
 }

@@ -110,6 +110,9 @@ public:
     // The how-to-play pop-up, on the layer's top; its place is the layout's.
     void CreateRakeItInDlg(int invitesSent, int type);
     void DestroyRakeItInDlg();
+    // The open how-to-play pop-up centred on the screen at the window's pop-up scale, above the
+    // tabs a lobby layout lays over it; nothing with none open.
+    void RakeItInDlgResize();
 
 private:
     kit::Sprite* layer_ = nullptr;

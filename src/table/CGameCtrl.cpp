@@ -75,7 +75,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     trace("CGameCtrl", "CGameCtrl() - 5.3");
     upsizeDn_bmp = icon();
     trace("CGameCtrl", "CGameCtrl() - 5.4");
-    if (const auto list = ctx_.lobby.PlayerListPlace()) {
+    if (const auto list = ctx_.lobby.PlayerList()) {
         upsize_spr->setX(list->x + list->width - upsizeDn_bmp->width() - 10 * ctx_.geometry.gameScaleX);
         upsize_spr->setY(list->y - upsizeDn_bmp->height());
     }

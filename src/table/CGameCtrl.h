@@ -48,6 +48,7 @@ struct TablePlay;
 struct TableViewContexts;
 namespace kit {
 class Bitmap;
+class DisplayObject;
 class Event;
 class MouseEvent;
 }
@@ -85,6 +86,9 @@ public:
     // steps and places them on its behalf.
     std::shared_ptr<CGamesRemaining> gamesremaining;
     std::shared_ptr<CLevel> myLevel;
+    // The level bar as this screen's own texts see it, a widget to keep clear of: set with
+    // myLevel by its maker, as this screen cannot know its kind.
+    std::weak_ptr<const kit::DisplayObject> levelBar;
     std::shared_ptr<CBetCtrl> betDlg;
     std::shared_ptr<CShop> shopDlg;
     std::shared_ptr<CShotTimer> shotTimer;

@@ -107,7 +107,7 @@ void CGameCtrl::OnUpSizeClick(kit::MouseEvent&) {
 }
 
 void CGameCtrl::PlayerListUpSize() {
-    if (!ctx_.lobby.PlayerListPlace()) return;
+    if (!ctx_.lobby.PlayerList()) return;
     ctx_.lobby.PlayerListFormChosen(TableLobbyNeeds::ListForm::Large);
     bUpSized = true;
     if (upsize_spr) upsize_spr->setVisible(false);
@@ -115,7 +115,7 @@ void CGameCtrl::PlayerListUpSize() {
 }
 
 void CGameCtrl::PlayerListDownSize() {
-    if (!ctx_.lobby.PlayerListPlace()) return;
+    if (!ctx_.lobby.PlayerList()) return;
     ctx_.lobby.PlayerListFormChosen(TableLobbyNeeds::ListForm::Small);
     bUpSized = false;
     if (upsize_spr) {
@@ -125,11 +125,10 @@ void CGameCtrl::PlayerListDownSize() {
         upsize_spr->setVisible(true);
     }
     SetupUpSize();
-    ctx_.program.PlayerListShrunk();
 }
 
 void CGameCtrl::SetupUpSize() {
-    const auto list = ctx_.lobby.PlayerListPlace();
+    const auto list = ctx_.lobby.PlayerList();
     if (!list) return;
     if (upsize_spr && upsizeUp_bmp) {
         upsize_spr->setX(list->x - x() + list->width - upsizeUp_bmp->width() - 20 * ctx_.geometry.gameScaleX);
@@ -255,7 +254,7 @@ void CGameCtrl::UpdateTableText() {
         };
         add(tableView->gameButtons.get());
         add(standButton.get());
-        add(ctx_.lobby.LevelBar());
+        add(levelBar.lock().get());
         if (FontEngine* sub = engine(tableView->TableInfoTextSub))
             for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
     }

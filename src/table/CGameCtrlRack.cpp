@@ -67,7 +67,7 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
         if (FontEngine* info = engine(tableView->TableInfoText))
             info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * ctx_.geometry.gameScale),
                          0xEEEEFF, 0, 0, true, 60, true);
-    ctx_.program.LocalPlayStarting();
+    ctx_.lobby.LocalPlayStarting();
     registry(ctx_)->SetSimEnd(tableIdx, true);
     if (console) {
         console->SimStage = 0;

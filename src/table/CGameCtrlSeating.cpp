@@ -279,7 +279,6 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
     }
     if (own && tableIdx != -1 && console) {
         tableView->Show3D(true);
-        ctx_.program.TableScreenEntered();
         const CTable* rec = record(ctx_, tableIdx);
         const std::int32_t g = rec ? rec->gameType : 0;
         DrawTable* dt = tableView->drawTable.get();
@@ -330,7 +329,8 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
     }
     const User* me = localUser(ctx_);
     if (me && me->searchGameStatus != 0) ctx_.lobby.StopGameSearch();
-    ctx_.program.JoinLobby();
+    // The table screen steps back; the lobby shows its own screen again.
+    if (ctx_.game) ctx_.game->setVisible(false);
     ctx_.lobby.LobbyScreenShown();
     ClearAllBuffers();
     if (console) tableView->Show3D(false);

@@ -115,7 +115,11 @@ void CScreenDisplay::UpdateStageSize() {
         _screenWidth = s->stageWidth();
         _screenHeight = s->stageHeight();
     }
-    ctx_.program.UpdateScale();
+    // The widgets' scale follows the running application's stage, the one the program was
+    // made on, first.
+    kit::Application* app = kit::Application::current();
+    kit::Stage* scaled = app ? app->stage().get() : theStage();
+    ctx_.geometry.UpdateScale(scaled ? scaled->stageWidth() : 0, scaled ? scaled->stageHeight() : 0);
     if (atTable(ctx_)) ReSizeObjectsTable();
 }
 
@@ -167,8 +171,8 @@ void CScreenDisplay::ReSizeObjectsTable() {
         sx *= kFullScreenUiScale;
         sy *= kFullScreenUiScale;
     }
-    ctx_.program.InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode, scale,
-                         sx, sy);
+    ctx_.geometry.InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode,
+                                 scale, sx, sy);
 
     PlaceFullScreenIcon();
     if (con && con->drawTable) {
@@ -179,8 +183,8 @@ void CScreenDisplay::ReSizeObjectsTable() {
     if (ctx_.dialogs) ctx_.dialogs->Resize();
 
     // The lobby lays its widgets out first (the player list in the table view's bottom-right
-    // corner, its tabs right above it, the level bar and the games-remaining panel); the
-    // table screen's own then follow, its player list's form among them.
+    // corner, its tabs right above it, the level bar, the games-remaining panel and its pop-ups
+    // on the shared layer); the table screen's own then follow, its player list's form among them.
     ctx_.lobby.TableScreenPlaced({game ? game->x() : 0, game ? game->y() : 0, _tableViewWidth, _tableViewHeight});
     if (game) {
         game->PlayerListDownSize();
@@ -221,9 +225,6 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (Console* sim = console(ctx_); sim && sim->cushionError) sim->cushionError->ReSize();
     }
     if (ctx_.dialogs) ctx_.dialogs->HelpDlgResize();
-    // The shared layer's pop-ups follow the table's layout (the game search panel is placed for
-    // the table screen).
-    ctx_.program.ScreenLaidOut();
     if (con) {
         if (con->controlsHelper) con->controlsHelper->UpdateViewport();
         if (con->CreatedButtons() && con->gameButtons) con->gameButtons->Resize();
@@ -297,11 +298,8 @@ void CScreenDisplay::PlaceFiller() {
 void CScreenDisplay::Resize() {
     UpdateStageSize();
     if (!atTable(ctx_)) {
-        ctx_.lobby.LobbyScreenShown();
+        ctx_.lobby.LobbyScreenLaidOut();
         PlaceFrameRate();
-        // The shared layer's pop-ups follow the lobby's layout as they follow the table's: the
-        // how-to-play pop-up every login opens is centred again.
-        ctx_.program.ScreenLaidOut();
     } else if (TableViewCtrl* con = screenTableView(ctx_); con && ctx_.sim.view3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
     }
@@ -389,7 +387,7 @@ bool CScreenDisplay::dragRefused() const {
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
     if (ctx_.cueBallGrab) return true;
-    if (ctx_.lobby.PlayerListMouseOver()) return true;
+    if (const auto list = ctx_.lobby.PlayerList(); list && list->pointerOver) return true;
     if (con->powerBar && con->powerBar->g_mouseDown) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     return false;
@@ -400,7 +398,7 @@ bool CScreenDisplay::pointerRefused() const {
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
     if (ctx_.cueBallGrab) return true;
-    if (ctx_.lobby.PlayerListMouseOver()) return true;
+    if (const auto list = ctx_.lobby.PlayerList(); list && list->pointerOver) return true;
     if (con->powerBar && con->powerBar->bMouseOver) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     if (con->cue->select != 1) return true;

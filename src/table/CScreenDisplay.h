@@ -5,9 +5,9 @@
 // whole run. Its two jobs:
 //  - geometry: it keeps the stage size, derives the table view from it (the view keeps the
 //    proportion 0.545 and takes the whole width unless that would use more than 78 % of the
-//    height), lays every widget of the table screen out when the size changes, hands the scale
-//    factors to the program (InitScreenSize), draws the black filler right of the table view and runs
-//    the full-screen switch with its icon;
+//    height), lays every widget of the table screen out when the size changes, writes the scale
+//    factors into the shared Geometry (InitScreenSize), draws the black filler right of the table
+//    view and runs the full-screen switch with its icon;
 //  - aiming: it turns the player's mouse into the aim point (_lMouseX, _lMouseY, stage
 //    coordinates), which lies on the cue's side of the cue ball. The display options' g_bContrlType picks the
 //    control: CONTROL_TYPE_MOBILE drags the aim around the cue ball, CONTROL_TYPE_PC moves a

@@ -340,7 +340,7 @@ void CTableCtrl::UpdatePractice(int table, int practice) {
             clock->Reset();
             clock->Start();
         }
-        ctx_.program.LocalPlayStarting();
+        ctx_.lobby.LocalPlayStarting();
         if (TableViewCtrl* c = tableView(ctx_); c && c->gameButtons) c->gameButtons->bOn = false;
     } else {
         if (!GameStarted(table)) ctx_.money.BettingOpen(true);

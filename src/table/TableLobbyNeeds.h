@@ -2,10 +2,10 @@
 // TableLobbyNeeds: what the table screen tells the lobby and asks of it. It tells what happened
 // to the players, the tables and the screens; the lobby keeps its own widgets in step (the
 // player list and its tabs, the table players panel, its table list, the quick-match search,
-// and the level bar and games-remaining panel it lays on the table screen). It asks where the
-// player list lies, whether the pointer is over it, and where the lobby's widgets lie that the
-// screen's own texts keep clear of. The lobby implements it (LobbyForTable); the table screen
-// reaches it through its TableContext (`lobby`).
+// and the level bar and games-remaining panel it lays on the table screen, and its pop-ups on the
+// shared layer). It asks where the player list lies and whether the pointer is over it, and
+// where the lobby's daily board lies, which the frame-rate counter keeps clear of. The lobby
+// implements it (LobbyForTable); the table screen reaches it through its TableContext (`lobby`).
 // Each answer does nothing for a widget that is not there (yet), as the table screen has
 // always checked.
 #include "table/TableScreenEvents.h"
@@ -43,33 +43,40 @@ public:
 
     // ---- what happened to the screens ------------------------------------------------------------------
     // The server moved the local player to that table, or back to the lobby (-1); told before
-    // the table screen takes the move up itself.
+    // the table screen takes the move up itself. What the lobby offers in the lobby only ends
+    // at a table.
     virtual void LocalPlayerMoved(int table) = 0;
-    // The lobby screen is up: back from a table, or laid out again for a new window size.
+    // The local player is back from a table: the table screen has stepped back, and the lobby
+    // shows its own screen again and takes the pointer.
     virtual void LobbyScreenShown() = 0;
+    // A game (a rack included) or a practice starts at the local player's table.
+    virtual void LocalPlayStarting() = 0;
+    // The lobby screen was laid out again for a new window size: the lobby's pop-up and search
+    // panel on the shared layer follow it as they follow the table screen's place.
+    virtual void LobbyScreenLaidOut() = 0;
     // The table screen was placed for the window: it lies at (gameX, gameY) of its parent, its
     // table view that large. Told before the screen's own widgets are laid out (the lobby's
-    // player list is where the screen's small list form goes), so apart from TableScreenLaidOut.
+    // player list is where the screen's small list form goes), so apart from TableScreenLaidOut;
+    // the lobby's widgets on the table screen and on the shared layer do not depend on them.
     struct TableScreenPlace {
         double gameX, gameY;
         double tableViewWidth, tableViewHeight;
     };
     virtual void TableScreenPlaced(const TableScreenPlace& place) = 0;
     // The table screen's player list was set to its small form, in the strip below the table
-    // view, or its large form, up the screen's side with its sort tabs (CGameCtrl::bUpSized).
+    // view (the player card goes with the large form), or its large form, up the screen's side
+    // with its sort tabs (CGameCtrl::bUpSized).
     enum class ListForm { Small, Large };
     virtual void PlayerListFormChosen(ListForm form) = 0;
 
     // ---- questions ------------------------------------------------------------------------------------
-    // Where the player list lies (in its parent's coordinates) and its width; none while there is no list.
+    // The player list as it stands: where it lies (in its parent's coordinates), its width, and
+    // whether the pointer is over it; none while there is no list.
     struct ListPlace {
         double x, y, width;
+        bool pointerOver;
     };
-    virtual std::optional<ListPlace> PlayerListPlace() const = 0;
-    // The pointer is over the player list.
-    virtual bool PlayerListMouseOver() const = 0;
-    // The level bar, which the status text keeps clear of; null while there is none.
-    virtual const kit::DisplayObject* LevelBar() const = 0;
+    virtual std::optional<ListPlace> PlayerList() const = 0;
     // The title of the lobby's daily run-outs board; null when the lobby shows none.
     virtual kit::DisplayObject* LobbyBoardTitle() const = 0;
 };

@@ -1,5 +1,5 @@
-// What the table screen's moments do to the pop-ups other areas keep on the shared layer: the
-// program hears each moment once and every owner closes or opens its own.
+// What the table screen's moments do to the pop-ups other areas keep on the shared layer: each
+// moment is told once, to the program or to the lobby, and every owner closes or opens its own.
 #include "popups_fixture.h"
 
 #include "app/Areas.h"
@@ -13,6 +13,7 @@
 #include "money/CProposeBetDlg.h"
 #include "table/CGameCtrl.h"
 #include "table/TableContext.h"
+#include "table/TableLobbyNeeds.h"
 #include "table/TableProgramNeeds.h"
 #include "ProgramAreas.h"
 
@@ -28,6 +29,7 @@ namespace {
 class TableMoments : public PopupsFixture {
 protected:
     TableProgramNeeds& program() const { return programAreas().table->program; }
+    TableLobbyNeeds& lobby() const { return programAreas().table->lobby; }
 
     // The four closable pop-ups open at once, the card on the local player's own row.
     void openAll() {
@@ -44,22 +46,24 @@ protected:
 TEST_F(TableMoments, EachMomentClosesOnlyThePopUpsItEnds) {
     struct Case {
         const char* what;
-        std::function<void(TableProgramNeeds&)> moment;
+        std::function<void(TableProgramNeeds&, TableLobbyNeeds&)> moment;
         bool rankings, inviteBonus, offer, card;  // still open after it
     };
+    using P = TableProgramNeeds;
+    using L = TableLobbyNeeds;
     const Case cases[] = {
-        {"the own join arrives", [](TableProgramNeeds& p) { p.TableScreenOpening(); }, true, true, false, true},
-        {"the join is applied at a table", [](TableProgramNeeds& p) { p.TableScreenEntered(); }, true, false, true,
-         true},
-        {"play starts at the table", [](TableProgramNeeds& p) { p.LocalPlayStarting(); }, false, true, true, true},
-        {"the player list shrinks", [](TableProgramNeeds& p) { p.PlayerListShrunk(); }, true, true, true, false},
-        {"the screen is laid out", [](TableProgramNeeds& p) { p.ScreenLaidOut(); }, true, true, true, true},
+        {"the own join arrives", [](P& p, L&) { p.TableScreenOpening(); }, true, true, false, true},
+        {"the join is applied at a table", [](P&, L& l) { l.LocalPlayerMoved(0); }, true, false, true, true},
+        {"play starts at the table", [](P&, L& l) { l.LocalPlayStarting(); }, false, true, true, true},
+        {"the player list shrinks", [](P&, L& l) { l.PlayerListFormChosen(L::ListForm::Small); },
+         true, true, true, false},
+        {"the screen is laid out", [](P&, L& l) { l.LobbyScreenLaidOut(); }, true, true, true, true},
     };
     startLobby();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openAll();
-        c.moment(program());
+        c.moment(program(), lobby());
         EXPECT_EQ(bool(common().rankingsDlg), c.rankings);
         EXPECT_EQ(bool(common().inviteBonusDlg), c.inviteBonus);
         EXPECT_EQ(bool(common().proposeBetDlg), c.offer);
@@ -88,6 +92,21 @@ TEST_F(TableMoments, TheOwnJoinStagesTheTableScreenUnderTheSharedLayer) {
     EXPECT_LT(content.getChildIndex(Program::gameCtrl), content.getChildIndex(Program::commonCtrl));
     EXPECT_FALSE(Program::gameCtrl->visible());
     EXPECT_FALSE(Program::lobbyCtrl->mouseEnabled());
+}
+
+// Back from a table the table screen steps back, and the lobby shows its own screen again and
+// takes the pointer it gave up when the table screen opened over it.
+TEST_F(TableMoments, BackFromATableTheLobbyShowsItsScreenAndTakesThePointerAgain) {
+    startLobby();
+    program().TableScreenOpening();
+    program().RemoveLobbyCtrl();
+    ASSERT_TRUE(Program::gameCtrl->visible());
+    ASSERT_FALSE(Program::lobbyCtrl->visible());
+    ASSERT_FALSE(Program::lobbyCtrl->mouseEnabled());
+    Program::gameCtrl->ExitTableReceived(myUid());
+    EXPECT_FALSE(Program::gameCtrl->visible());
+    EXPECT_TRUE(Program::lobbyCtrl->visible());
+    EXPECT_TRUE(Program::lobbyCtrl->mouseEnabled());
 }
 
 // After a match the how-to-play pop-up asks for invites until the player has sent 20.

@@ -35,12 +35,12 @@ public:
     void StopGameSearch() override { lobby().StopGameSearch(); }
     void LocalPlayerMoved(int table) override { lobby().LocalPlayerMoved(table); }
     void LobbyScreenShown() override { lobby().LobbyScreenShown(); }
+    void LobbyScreenLaidOut() override { lobby().LobbyScreenLaidOut(); }
+    void LocalPlayStarting() override { lobby().LocalPlayStarting(); }
     void TableScreenMade(CGameCtrl& game) override { lobby().TableScreenMade(game); }
     void TableScreenPlaced(const TableScreenPlace& place) override { lobby().TableScreenPlaced(place); }
     void PlayerListFormChosen(ListForm form) override { lobby().PlayerListFormChosen(form); }
-    std::optional<ListPlace> PlayerListPlace() const override { return lobby().PlayerListPlace(); }
-    bool PlayerListMouseOver() const override { return lobby().PlayerListMouseOver(); }
-    const kit::DisplayObject* LevelBar() const override { return lobby().LevelBar(); }
+    std::optional<ListPlace> PlayerList() const override { return lobby().PlayerList(); }
     kit::DisplayObject* LobbyBoardTitle() const override { return lobby().LobbyBoardTitle(); }
 };
 
