@@ -18,12 +18,12 @@ namespace BitmapStore {
 
 namespace {
 
-// The store holds a few windows' worth: the layers and groups of a busy frame fit, and what
-// a rare frame needs beyond it comes from the system for that frame. The floor is for small
-// windows: their texts and panels do not shrink with them, and what did not fit a smaller
-// store lived on the heap for as long as its panel stayed still.
-constexpr std::size_t kWindows = 3;
-constexpr std::size_t kLeast = std::size_t(32) << 20;
+// The store holds two windows' worth: the layers and groups of a busy frame fit, and what a
+// rare frame needs beyond it comes from the system for that frame. The floor is for small
+// windows: with 16 MiB, a 950x700 window still sent a bitmap to the system now and then. Every byte of the store counts in the resident
+// size from the first frame, so it is no larger than this.
+constexpr std::size_t kWindows = 2;
+constexpr std::size_t kLeast = std::size_t(24) << 20;
 constexpr std::size_t kAlign = 64;
 
 struct Store {
