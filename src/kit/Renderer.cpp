@@ -9,6 +9,7 @@
 #include "Renderer.h"
 
 #include "BitmapFilter.h"
+#include "BitmapStore.h"
 #include "DisplayObject.h"
 #include "Digest.h"
 #include "DisplayObjectContainer.h"
@@ -103,6 +104,7 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
         width = cairo_image_surface_get_width(target);
         height = cairo_image_surface_get_height(target);
     }
+    BitmapStore::reserveFor(width, height);
     full_ = surveyFrame(stage, target, width, height);
     if (full_) damage_.assign(1, IntRect{0, 0, width, height});
     else collectDamage(width, height);
@@ -428,6 +430,9 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
 
     bool masked = !maskMode && obj.mask() && obj.mask().get() != &obj;
     const bool savedDamageClip = damageClip_;
+    cairo_surface_t* group = nullptr;
+    cairo_t* outer = nullptr;
+    PixelBox groupBox;
     if (masked) {
         cairo_save(cr);
         // Limit the group to what the object could cover; a group in a partial frame is
@@ -439,7 +444,14 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, box.x, box.y, box.w, box.h);
         cairo_clip(cr);
-        cairo_push_group(cr);
+        // The group of a subtree that covers the window is megabytes: it comes from the
+        // store, and stands where cairo's own group would (device pixels unchanged).
+        group = BitmapStore::make(CAIRO_FORMAT_ARGB32, box.w, box.h);
+        groupBox = box;
+        cairo_surface_set_device_offset(group, -box.x, -box.y);
+        outer = cr;
+        cr = cairo_create(group);
+        cairo_set_operator(cr, cairo_get_operator(outer));
     }
 
     if (!maskMode && !obj.filterList().empty()) drawLayered(obj, cr, device, ct);
@@ -448,12 +460,15 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
 
     if (masked) {
         damageClip_ = savedDamageClip;
-        cairo_pattern_t* group = cairo_pop_group(cr);
+        cairo_destroy(cr);
+        cr = outer;
+        cairo_surface_flush(group);
+        cairo_surface_set_device_offset(group, 0, 0);
         cairo_identity_matrix(cr);
-        cairo_set_source(cr, group);
+        cairo_set_source_surface(cr, group, groupBox.x, groupBox.y);
         if (!applyMask(obj, cr, device)) cairo_paint(cr);
-        cairo_pattern_destroy(group);
         cairo_restore(cr);
+        cairo_surface_destroy(group);
     }
 }
 
@@ -529,7 +544,7 @@ void Renderer::drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* 
     cache.seen();
     if (!caching_ || !cache.valid || !(cache.key == key)) {
         cache.reset();
-        cache.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
+        cache.surface = BitmapStore::make(CAIRO_FORMAT_ARGB32, box.w, box.h);
         cairo_t* lc = cairo_create(cache.surface);
         Matrix local = atOrigin;
         local.tx -= box.x;
@@ -605,7 +620,7 @@ bool Renderer::applyMask(DisplayObject& obj, cairo_t* cr, const Matrix& objectDe
     auto mask = obj.mask();
     PixelBox box = clipBoxOf(cr);
     if (box.empty()) return true;
-    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
+    cairo_surface_t* coverage = BitmapStore::make(CAIRO_FORMAT_A8, box.w, box.h);
     cairo_t* mc = cairo_create(coverage);
     // The clip is binary.
     cairo_set_antialias(mc, CAIRO_ANTIALIAS_NONE);

@@ -31,7 +31,9 @@
 // Memory: a layer's bitmap goes as soon as its object is seen to change (it can only be
 // redrawn), and every cached bitmap that no frame has drawn or passed by for a few seconds
 // (its object off the stage, hidden, or inside a layer of its parent) is let go (LayerCache);
-// drawn again when next needed, it has the same bytes.
+// drawn again when next needed, it has the same bytes. These bitmaps, masked groups and mask
+// coverage take their memory from the BitmapStore, so the resident size does not rise and fall
+// with how many of them exist.
 #include "Geom.h"
 
 #include <cairo.h>

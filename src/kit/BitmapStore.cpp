@@ -1,0 +1,185 @@
+#include "BitmapStore.h"
+
+#include "Trace.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <sys/mman.h>
+
+namespace kit {
+
+namespace BitmapStore {
+
+namespace {
+
+// The store holds two windows' worth: the layers and groups of a busy frame fit, and what a
+// rare frame needs beyond it comes from the system for that frame. The floor is for small
+// windows: with 16 MiB, a 950x700 window still sent a bitmap to the system now and then. Every byte of the store counts in the resident
+// size from the first frame, so it is no larger than this.
+constexpr std::size_t kWindows = 2;
+constexpr std::size_t kLeast = std::size_t(24) << 20;
+constexpr std::size_t kAlign = 64;
+
+struct Store {
+    unsigned char* base = nullptr;
+    std::size_t size = 0;
+    std::map<std::size_t, std::size_t> gaps;  // offset -> length, none touching another
+    std::size_t used = 0;
+    int lent = 0;
+    bool current = true;
+
+    explicit Store(std::size_t bytes) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return;
+        base = static_cast<unsigned char*>(p);
+        size = bytes;
+        // Every page is made resident now, so the resident size does not climb as deeper
+        // parts of the store are first used.
+        std::memset(base, 0, size);
+        gaps[0] = size;
+    }
+    ~Store() {
+        if (base) munmap(base, size);
+    }
+
+    // The best fitting gap keeps large runs whole for window-sized groups.
+    std::optional<std::size_t> take(std::size_t bytes) {
+        auto best = gaps.end();
+        for (auto it = gaps.begin(); it != gaps.end(); ++it)
+            if (it->second >= bytes && (best == gaps.end() || it->second < best->second)) best = it;
+        if (best == gaps.end()) return std::nullopt;
+        const std::size_t at = best->first, left = best->second - bytes;
+        gaps.erase(best);
+        if (left > 0) gaps[at + bytes] = left;
+        used += bytes;
+        ++lent;
+        return at;
+    }
+
+    void give(std::size_t at, std::size_t bytes) {
+        used -= bytes;
+        --lent;
+        auto next = gaps.lower_bound(at);
+        if (next != gaps.end() && next->first == at + bytes) {
+            bytes += next->second;
+            next = gaps.erase(next);
+        }
+        if (next != gaps.begin()) {
+            auto prev = std::prev(next);
+            if (prev->first + prev->second == at) {
+                prev->second += bytes;
+                return;
+            }
+        }
+        gaps[at] = bytes;
+    }
+};
+
+struct Loan {
+    Store* store;
+    std::size_t at, bytes;
+};
+
+std::mutex guard;
+Store* current = nullptr;
+bool pinned = false;  // a test's store, which frames leave as it is
+cairo_user_data_key_t loanKey;
+
+void retire(Store* s) {
+    s->current = false;
+    if (s->lent == 0) delete s;
+}
+
+void giveBack(void* data) {
+    auto* loan = static_cast<Loan*>(data);
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        Store* s = loan->store;
+        s->give(loan->at, loan->bytes);
+        if (!s->current && s->lent == 0) delete s;
+    }
+    delete loan;
+}
+
+std::size_t rounded(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+
+} // namespace
+
+void reserveFor(int width, int height) {
+    std::lock_guard<std::mutex> lock(guard);
+    if (current || pinned || width <= 0 || height <= 0) return;
+    const std::size_t window = std::size_t(width) * std::size_t(height) * 4;
+    auto* s = new Store(std::max(kLeast, kWindows * window));
+    if (!s->base) {
+        KIT_TRACE("BitmapStore", "reserveFor", "no memory for the store; bitmaps come from the system");
+        delete s;
+        return;
+    }
+    current = s;
+}
+
+cairo_surface_t* make(cairo_format_t format, int width, int height) {
+    const int stride = cairo_format_stride_for_width(format, width);
+    if (width > 0 && height > 0 && stride > 0) {
+        const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+        std::unique_lock<std::mutex> lock(guard);
+        if (current) {
+            if (auto at = current->take(rounded(bytes))) {
+                Store* s = current;
+                lock.unlock();
+                unsigned char* data = s->base + *at;
+                std::memset(data, 0, bytes);
+                cairo_surface_t* surface = cairo_image_surface_create_for_data(data, format, width, height, stride);
+                auto* loan = new Loan{s, *at, rounded(bytes)};
+                if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                    cairo_surface_set_user_data(surface, &loanKey, loan, giveBack) == CAIRO_STATUS_SUCCESS)
+                    return surface;
+                cairo_surface_destroy(surface);
+                giveBack(loan);
+            }
+        }
+    }
+    return cairo_image_surface_create(format, width, height);
+}
+
+bool holds(cairo_surface_t* surface) {
+    return surface && cairo_surface_get_user_data(surface, &loanKey) != nullptr;
+}
+
+std::size_t capacity() {
+    std::lock_guard<std::mutex> lock(guard);
+    return current ? current->size : 0;
+}
+
+std::size_t used() {
+    std::lock_guard<std::mutex> lock(guard);
+    return current ? current->used : 0;
+}
+
+void useForTest(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(guard);
+    if (current) retire(current);
+    current = nullptr;
+    pinned = true;
+    if (bytes == 0) return;
+    auto* s = new Store(rounded(bytes));
+    if (s->base) current = s;
+    else delete s;
+}
+
+void endTest() {
+    std::lock_guard<std::mutex> lock(guard);
+    if (current) retire(current);
+    current = nullptr;
+    pinned = false;
+}
+
+} // namespace BitmapStore
+
+} // namespace kit
