@@ -1,5 +1,6 @@
 #include "app/AppCommsHost.h"
 
+#include "app/Areas.h"
 #include "app/Constants.h"
 #include "app/Main.h"
 #include "app/Program.h"
@@ -11,14 +12,17 @@
 #include "table/CGameCtrl.h"
 #include "table/CScreenDisplay.h"
 #include "table/CTableCtrl.h"
+#include "table/TableContext.h"
 #include "table/TableViewCtrl.h"
 #include "kit/ExternalInterface.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLevel.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/LobbyWidgets.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
 #include "session/CSession.h"
+#include "session/SessionContext.h"
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
 
@@ -48,8 +52,12 @@ namespace {
 
 CCommonCtrl* sharedCtrl() { return Program::commonCtrl.get(); }
 
+// The lobby's own widgets; none before the areas are made or after their end.
+LobbyWidgets* lobbyWidgets() { return Main::areas ? Main::areas->lobbyWidgets.get() : nullptr; }
+
 void emptyPlayerList() {
-    if (sharedCtrl() && sharedCtrl()->playerList) sharedCtrl()->playerList->RemoveAll();
+    LobbyWidgets* lobby = lobbyWidgets();
+    if (lobby && lobby->playerList) lobby->playerList->RemoveAll();
 }
 
 void resetTableRecords() {
@@ -60,20 +68,22 @@ void resetTableRecords() {
 // Back from the local player's table to the lobby, as if the server had reported his exit.
 void leaveTableForNewLobby() {
     CCommonCtrl* c = sharedCtrl();
-    if (!c || c->myTableIdx == -1 || !Program::gameCtrl) return;
+    if (!c || Program::local.InLobby() || !Program::gameCtrl) return;
     const std::string uid = Program::fbProfileData ? Program::fbProfileData->fbUID : std::string();
-    c->myTableIdx = -1;
+    Program::local.tableIdx = LocalPlayer::kLobby;
     if (Program::clientShell && Program::clientShell->m_users) Program::clientShell->m_users->UpdateTable(uid, -1);
     Main::JoinLobby();
     // What the server's report of his leave switches back (the table screen's full-screen
     // icon, its sizes, the chat's place, the player list) must not stay over the lobby.
-    if (CScreenDisplay* sd = c->screenDisplay.get()) {
+    if (CScreenDisplay* sd = Main::areas ? Main::areas->table->screenDisplay() : nullptr) {
         sd->ShowFullScreenIcon(false);
         sd->UpdateScreenSizes(false);
     }
     c->UpdateChildChatInLobby(true);
-    c->RemovePlayerListTable();
-    if (c->playerList) c->playerList->setVisible(true);
+    if (LobbyWidgets* lobby = lobbyWidgets()) {
+        lobby->RemovePlayerListTable();
+        if (lobby->playerList) lobby->playerList->setVisible(true);
+    }
     // The table screen lets go of the old table too: its texts, set-up dialog and the
     // messages still held for it.
     Program::gameCtrl->ExitTableReceived(uid);
@@ -90,7 +100,8 @@ void leaveTableForNewLobby() {
 
 // The login session's type: -1 before any login road ran (no connection is made then).
 int AppCommsHost::LoginType() {
-    return sharedCtrl() && sharedCtrl()->sessionCtrl ? sharedCtrl()->sessionCtrl->GetMyLoginType() : 0;
+    const CSession* session = Main::areas ? Main::areas->session().shared.session : nullptr;
+    return session ? session->GetMyLoginType() : 0;
 }
 
 bool AppCommsHost::MyselfIsAdmin() {
@@ -154,8 +165,10 @@ void AppCommsHost::LeavingLobby() {
     leaveTableForNewLobby();
     emptyPlayerList();
     if (!sharedCtrl()) return;
-    sharedCtrl()->DestroyInviteBonusDlg();
-    sharedCtrl()->DestroyRankingsDlg();
+    if (LobbyWidgets* lobby = lobbyWidgets()) {
+        lobby->DestroyInviteBonusDlg();
+        lobby->DestroyRankingsDlg();
+    }
 }
 
 void AppCommsHost::TablesReset() { resetTableRecords(); }
@@ -163,7 +176,8 @@ void AppCommsHost::TablesReset() { resetTableRecords(); }
 // The page around the client learns the lobby's port; the lobby-selection window goes.
 void AppCommsHost::LobbyChosen(int port) {
     Main::UpdateLobbyPortJS(port);
-    if (sharedCtrl() && sharedCtrl()->gatewaylayer) sharedCtrl()->gatewaylayer->Destroy();
+    LobbyWidgets* lobby = lobbyWidgets();
+    if (lobby && lobby->gatewaylayer) lobby->gatewaylayer->Destroy();
 }
 
 // -- the local player's table ---------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "lobby/playerList/CPlayerList.h"
+#include "app/Areas.h"
 #include "app/CCommonCtrl.h"
+#include "lobby/LobbyWidgets.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +19,9 @@
 namespace {
 // The ticks act only once the shared controller's chat history exists.
 bool chatHistoryExists() { return Program::commonCtrl && Program::commonCtrl->messageCtrl; }
+
+// The lobby's online-player list the made-up guests enter and leave; none without a layer.
+CPlayerList* onlinePlayers() { return Main::areas ? Main::areas->lobbyWidgets->playerList.get() : nullptr; }
 } // namespace
 
 CLoadTest::CLoadTest() : timerLogin(kit::Timer::create(400)), timerLogout(kit::Timer::create(400)) {
@@ -52,8 +57,7 @@ void CLoadTest::OnGuestLogin(kit::TimerEvent&) {
     const std::string uid = std::to_string(static_cast<std::uint32_t>(now & 0xFFFFFFFFu));
     Program::clientShell->m_users->AddUser(name, idx, uid, -1, -1, 1200, 150, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1200, 0,
                                         0, 0, 1, 1);
-    if (Program::commonCtrl->playerList)
-        Program::commonCtrl->playerList->Add(uid, idx, name, 1200, 150, 1, "male", -1, true);
+    if (CPlayerList* players = onlinePlayers()) players->Add(uid, idx, name, 1200, 150, 1, "male", -1, true);
     ++counter;
 }
 
@@ -77,5 +81,5 @@ void CLoadTest::OnGuestLogout(kit::TimerEvent&) {
     }
     if (chosen < 0) return;
     users.RemoveUser(chosen);
-    if (Program::commonCtrl->playerList) Program::commonCtrl->playerList->RemoveByIdx(chosen);
+    if (CPlayerList* players = onlinePlayers()) players->RemoveByIdx(chosen);
 }

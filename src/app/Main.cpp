@@ -26,6 +26,7 @@
 #include "comms/Shell.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
+#include "table/TableContext.h"
 #include "kit/Application.h"
 #include "kit/Assets.h"
 #include "kit/AudioDevice.h"
@@ -37,11 +38,14 @@
 #include "kit/Trace.h"
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLobbyCtrl.h"
+#include "lobby/LobbyWidgets.h"
 #include "session/CFacebook.h"
 #include "session/CPostPopUp.h"
 #include "session/CSession.h"
+#include "session/SessionContext.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
+#include "comms/CProfile.h"
 #include "comms/Profile.h"
 #include "sim/Console.h"
 #include "app/CCommonCtrl.h"
@@ -229,7 +233,8 @@ void Main::start() {
     Program::_contentLayer->addChild(Program::lobbyCtrl);
     Program::_contentLayer->addChild(Program::commonCtrl);
     initializeFB();
-    Program::commonCtrl->profileData->friendUID = Program::fbProfileData ? Program::fbProfileData->fbUID : "";
+    // The lobby's record of the shown player starts as the local player's own.
+    if (CProfile* shown = areas->lobbyWidgets->profileData.get()) shown->friendUID = Program::fbProfileData ? Program::fbProfileData->fbUID : "";
     SetStarted();
 }
 
@@ -243,14 +248,14 @@ void Main::Process(kit::Event&) {
     if (Program::clientShell && Program::clientShell->bLoggedIn) {
         if (Program::commonCtrl) Program::commonCtrl->Process();
         if (Program::gameCtrl) Program::gameCtrl->Process();
-        if (Program::commonCtrl && Program::commonCtrl->myTableIdx == -1 && Program::lobbyCtrl) Program::lobbyCtrl->Process();
+        if (Program::local.InLobby() && Program::lobbyCtrl) Program::lobbyCtrl->Process();
         if (Program::postPopup && Program::postPopup->bDone) {
             if (Program::_contentLayer && Program::_contentLayer->contains(Program::postPopup)) Program::_contentLayer->removeChild(Program::postPopup);
             Program::postPopup.reset();
         }
     }
     // The lobby-selection window steps whether or not the login has been accepted.
-    if (Program::commonCtrl && Program::commonCtrl->gatewaylayer) Program::commonCtrl->gatewaylayer->Process();
+    if (CGatewayLayer* gateway = areas ? areas->lobbyWidgets->gatewaylayer.get() : nullptr) gateway->Process();
 }
 
 // -- 4. the stage's input -------------------------------------------------------------------------
@@ -317,7 +322,7 @@ void Main::OnResize(kit::Event&) {
 
 void Main::Resize() {
     trace("Resize", "************************************ RESIZE *************************");
-    if (Program::commonCtrl && Program::commonCtrl->screenDisplay) Program::commonCtrl->screenDisplay->Resize();
+    if (CScreenDisplay* sd = areas ? areas->table->screenDisplay() : nullptr) sd->Resize();
     setX(0);
     setY(0);
 }
@@ -330,7 +335,7 @@ void Main::DeInitTitle() { CTitlePage::Hide(programAreas().session()); }
 
 void Main::SetStarted() {
     _started = true;
-    if (Program::commonCtrl && Program::commonCtrl->screenDisplay) Program::commonCtrl->screenDisplay->Resize();
+    if (CScreenDisplay* sd = areas ? areas->table->screenDisplay() : nullptr) sd->Resize();
 }
 
 void Main::CreateGameShell() {
@@ -378,5 +383,6 @@ void Main::MouseWheel(int delta) {
 void Main::UpdateFacebookAccessToken(const std::string& token, bool flag) {
     // The token is a secret: the trace line names the call, never the token.
     trace("UpdateFacebookAccessToken", "UpdateFacebookAccessToken: <hidden>");
-    if (Program::commonCtrl && Program::commonCtrl->sessionCtrl) Program::commonCtrl->sessionCtrl->facebookSession->UpdateFacebookAccessToken(token, flag);
+    CSession* session = areas ? areas->session().shared.session : nullptr;
+    if (session && session->facebookSession) session->facebookSession->UpdateFacebookAccessToken(token, flag);
 }

@@ -1,19 +1,26 @@
 #include "app/MoneyWiring.h"
 
-#include "app/CCommonCtrl.h"
+#include "app/Areas.h"
+#include "app/Main.h"
 #include "app/Program.h"
 #include "lobby/CGamesRemaining.h"
 #include "table/CGameCtrl.h"
+#include "table/ClothTint.h"
+#include "table/SharedView.h"
+#include "table/TableContext.h"
+#include "view/HueColorMatrixFilter.h"
 
 std::shared_ptr<kit::BitmapData> MoneyWiring::TintedCloth(int clothType, const kit::BitmapData& base,
                                                           const kit::Rectangle& area) {
-    if (!Program::commonCtrl) return nullptr;
-    CCommonCtrl& common = *Program::commonCtrl;
-    common.SetClothType(clothType, false);
+    // The table's cloth tint is the one the shop shows; none before the shared layer is made.
+    TableContext* table = Main::areas ? Main::areas->table.get() : nullptr;
+    SharedView* view = table ? table->shared.get() : nullptr;
+    if (!view) return nullptr;
+    SetClothTint(*table, view->clothFilter, view->clothColorTransform, clothType, false);
     auto tinted = kit::BitmapData::create(base.width(), base.height(), true, 0xFFFFFFFF);
     tinted->draw(base);
-    tinted->applyFilter(*tinted, area, {area.x, area.y}, *common._clothFilter.Filter());
-    tinted->colorTransform(area, common._clothColorTransform);
+    tinted->applyFilter(*tinted, area, {area.x, area.y}, *view->clothFilter.Filter());
+    tinted->colorTransform(area, view->clothColorTransform);
     return tinted;
 }
 

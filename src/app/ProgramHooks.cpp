@@ -62,5 +62,5 @@ int ProgramHooks::IMWindowOf(const std::string& uid) {
 }
 
 void ProgramHooks::UpdateRatingByIdx(int friendIdx, int rating) {
-    if (Program::commonCtrl && Program::commonCtrl->friendsList) Program::commonCtrl->friendsList->UpdateRatingByIdx(friendIdx, rating);
+    if (CFriendsList* friends = areas_->chat().objects.friends()) friends->UpdateRatingByIdx(friendIdx, rating);
 }
