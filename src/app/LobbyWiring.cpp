@@ -23,9 +23,16 @@ void LobbyWiring::LobbyEntered(const std::string& greeting, const std::string& c
     }
 }
 
-void LobbyWiring::AddChat() {
+std::shared_ptr<CAvatarChanger> LobbyWiring::LobbyBuilt(kit::Stage* stage) {
     if (Program::commonCtrl) Program::commonCtrl->AddChat();
+    return stage && areas_.moneyArea ? areas_.moneyArea->MakeAvatarPicker(*stage) : nullptr;
 }
+
+void LobbyWiring::LobbyJoining() { Main::DestroyPostPopUp(); }
+
+void LobbyWiring::MessagePlayerChosen(const std::string& uid) { chat().OpenConversation(uid); }
+
+void LobbyWiring::AvatarPickerWanted(CAvatarChanger& picker, bool show) { picker.Show(show); }
 
 bool LobbyWiring::LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
                                  double& scrollBarColumn) {
@@ -36,7 +43,6 @@ double LobbyWiring::ChatEditWidth() { return chat().HistoryWidth(); }
 
 bool LobbyWiring::ChatLeavesLobby(kit::Rectangle& lineBox) { return chat().Leave(lineBox); }
 
-void LobbyWiring::CreateIM(const std::string& uid) { chat().OpenConversation(uid); }
 
 void LobbyWiring::UpdateFriendsBarRating(const std::string& uid) { chat().FriendRatingChanged(uid); }
 
@@ -47,16 +53,3 @@ bool LobbyWiring::UpdateProfile(const std::string& uid) {
     Program::_fbSession->UpdateProfile(uid);
     return true;
 }
-
-
-std::shared_ptr<CAvatarChanger> LobbyWiring::AddAvatarChanger(kit::Stage& stage) {
-    auto picker = std::make_shared<CAvatarChanger>(*areas_.money);
-    picker->bAddedToStage = false;
-    stage.addChild(picker);
-    picker->setVisible(false);
-    return picker;
-}
-
-void LobbyWiring::ShowAvatarPicker(CAvatarChanger& picker, bool show) { picker.Show(show); }
-
-void LobbyWiring::ClosePostPopUp() { Main::DestroyPostPopUp(); }

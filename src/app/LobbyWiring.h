@@ -15,22 +15,19 @@ public:
     explicit LobbyWiring(Areas& areas) : areas_(areas) {}
 
     void LobbyEntered(const std::string& greeting, const std::string& colour) override;
+    std::shared_ptr<CAvatarChanger> LobbyBuilt(kit::Stage* stage) override;
+    void LobbyJoining() override;
+    void MessagePlayerChosen(const std::string& uid) override;
+    void AvatarPickerWanted(CAvatarChanger& picker, bool show) override;
 
-    void AddChat() override;
     bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
                         double& scrollBarColumn) override;
     double ChatEditWidth() override;
     bool ChatLeavesLobby(kit::Rectangle& lineBox) override;
-    void CreateIM(const std::string& uid) override;
     void UpdateFriendsBarRating(const std::string& uid) override;
     kit::LocalTime LocalNow() override;
 
     bool UpdateProfile(const std::string& uid) override;
-
-    std::shared_ptr<CAvatarChanger> AddAvatarChanger(kit::Stage& stage) override;
-    void ShowAvatarPicker(CAvatarChanger& picker, bool show) override;
-
-    void ClosePostPopUp() override;
 
 private:
     Areas& areas_;

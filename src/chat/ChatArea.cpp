@@ -23,7 +23,7 @@ void ChatArea::LocalTableSettled(int) {
     if (CMessageCtrl* history = ctx_.objects.history) history->UpdateScrollBar(true);
 }
 
-void ChatArea::OpenChat(kit::Stage* stage) {
+void ChatArea::ChatButtonPressed(kit::Stage* stage) {
     if (CSendEdit* input = ctx_.objects.input()) {
         input->setVisible(true);
         if (stage) stage->setFocus(input);

@@ -81,9 +81,6 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     dailyRunoutsBoard->setY(0);
     addChild(dailyRunoutsBoard);
     PlaceProfilePanel(false);
-    if (kit::Stage* stage = this->stage()) {
-        avatarChanger = needs.AddAvatarChanger(*stage);
-    }
     lobbyNewsDisp = std::make_shared<CLobbyNewsDisp>(this);
     addChild(lobbyNewsDisp);
     lobbyNewsDisp->Layout(header_spr->width(), header_spr->height());
@@ -93,7 +90,7 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     _chatBtn->setName("_chatBtn");
     addChild(_chatBtn);
     _chatBtn->SetActive(false);
-    needs.AddChat();
+    avatarChanger = needs.LobbyBuilt(this->stage());
     built_ = true;
     AddEventListeners();
 }
@@ -245,7 +242,7 @@ void CLobbyCtrl::InitPositionsLobby() {
 
 void CLobbyCtrl::JoinLobby() {
     LobbyNeeds& needs = context.needs;
-    needs.ClosePostPopUp();
+    needs.LobbyJoining();
     if (!built_) return;
     JoinLobbyCenter();
     setVisible(true);
@@ -331,9 +328,9 @@ void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
     const std::string& uid = shown->friendUID;
     const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
-    if (!uid.empty() && uid != mine) trace("OnChatBtnClick", "instant message with " + uid);
+    if (!uid.empty() && uid != mine) context.needs.MessagePlayerChosen(uid);
 }
 
 void CLobbyCtrl::ShowAvatarChanger(bool show) {
-    if (avatarChanger) context.needs.ShowAvatarPicker(*avatarChanger, show);
+    if (avatarChanger) context.needs.AvatarPickerWanted(*avatarChanger, show);
 }

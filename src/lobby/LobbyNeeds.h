@@ -1,8 +1,8 @@
 #pragma once
-// LobbyNeeds: what the lobby asks of the areas it may not include and tells them: the chat
-// (history, input line, instant messages), the login session, the avatar picker and the
-// program itself, and the lobby's entry the chat and money react to. app implements it
-// (app/LobbyWiring).
+// LobbyNeeds: what the lobby asks of the areas it may not include (the chat's places and
+// clock, the login session) and what it tells them happened (the lobby built, joined or
+// entered, a player chosen to message, the avatar picker wanted), which the chat, money and
+// the program each react to. app implements it (app/LobbyWiring).
 //
 // The lookups answer as things stand at the call, or nullopt while what they ask about is not
 // made: the lobby's widgets are made before and live beside the objects they ask about.
@@ -27,10 +27,21 @@ public:
     // date-first stamp of its present time, and no bet award (nor its sparkles) outlives the
     // table screen.
     virtual void LobbyEntered(const std::string& greeting, const std::string& colour) = 0;
+    // The lobby screen was built on that stage (null off-stage), once: the chat views join the
+    // shared controller, and money makes the avatar picker hidden on the stage above every
+    // screen. Answers that picker (null off-stage), which the lobby keeps as `avatarChanger`
+    // for the player list's name lists and for ShowAvatarChanger.
+    virtual std::shared_ptr<CAvatarChanger> LobbyBuilt(kit::Stage* stage) = 0;
+    // JoinLobby began, built or not: the program's share panel, if one is open, goes.
+    virtual void LobbyJoining() = 0;
+    // The player chose to message that player (never the local one): the chat opens or
+    // fronts their conversation.
+    virtual void MessagePlayerChosen(const std::string& uid) = 0;
+    // The player asked for the avatar picker (show) or is done with it: money opens it from
+    // the stored avatar or hides it; nothing when it would not change whether it shows.
+    virtual void AvatarPickerWanted(CAvatarChanger& picker, bool show) = 0;
 
     // ---- the chat ----------------------------------------------------------------------
-    // Puts the chat views on the shared controller, once (AddChat).
-    virtual void AddChat() = 0;
     // The chat history, the input line, the instant messages and the colour picker in their
     // lobby places (the history not overlaid, the instant-message bar's own strip imBarHeight
     // high at the stage's bottom). historyBox is the chat history field's box then, and
@@ -41,7 +52,6 @@ public:
     // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,
     // the history cleared; lineBox is the input line's box in the lobby (false without a line).
     virtual bool ChatLeavesLobby(kit::Rectangle& lineBox) = 0;
-    virtual void CreateIM(const std::string& uid) = 0;
     // The friends bar shows that player's new rating.
     virtual void UpdateFriendsBarRating(const std::string& uid) = 0;
     // The local time the chat stamps with.
@@ -50,15 +60,4 @@ public:
     // ---- the login session -------------------------------------------------------------
     // Asks the session for that player's profile; false without a session.
     virtual bool UpdateProfile(const std::string& uid) = 0;
-
-    // ---- the avatar picker -------------------------------------------------------------
-    // A hidden picker on the stage, above every screen.
-    virtual std::shared_ptr<CAvatarChanger> AddAvatarChanger(kit::Stage& stage) = 0;
-    // Opens the picker from the stored avatar, or hides it; nothing when it would not change
-    // whether it shows.
-    virtual void ShowAvatarPicker(CAvatarChanger& picker, bool show) = 0;
-
-    // ---- the program -------------------------------------------------------------------
-    // The program's post pop-up closes, if one is open (every lobby entry closes it).
-    virtual void ClosePostPopUp() = 0;
 };

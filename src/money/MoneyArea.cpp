@@ -2,7 +2,9 @@
 
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
+#include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "money/CAvatarChanger.h"
 #include "money/CBet.h"
 #include "money/CBetAward.h"
 #include "money/CBetCtrl.h"
@@ -234,4 +236,12 @@ void MoneyArea::ShowLoggedInPlayer() {
 void MoneyArea::LocalTableSettled(int) {
     // Armed for a seated player, dead for a watcher; in the lobby the panel keeps its state.
     if (CBet* b = betPanel()) b->Init(10);
+}
+
+std::shared_ptr<CAvatarChanger> MoneyArea::MakeAvatarPicker(kit::Stage& stage) {
+    auto picker = std::make_shared<CAvatarChanger>(ctx_);
+    picker->bAddedToStage = false;
+    stage.addChild(picker);
+    picker->setVisible(false);
+    return picker;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class CAvatarChanger;
 class CBet;
 class CBetAward;
 class CBetCtrl;
@@ -21,7 +22,8 @@ class CProposeBetDlg;
 struct MoneyContext;
 namespace kit {
 class Sprite;
-}
+class Stage;
+} // namespace kit
 
 class MoneyArea : public TableMoneyNeeds {
 public:
@@ -82,6 +84,11 @@ public:
     void ShowBetStatus(const std::string& text, int size) override;
     Item ShopItem(Shelf shelf, int item) const override;
     void ItemChosen(Shelf shelf, int item) override;
+
+    // ---- the lobby's avatar picker ----------------------------------------------------------------
+    // The picker for the lobby just built, hidden on the stage itself so that it lies above
+    // every screen; the lobby keeps it (its `avatarChanger`).
+    std::shared_ptr<CAvatarChanger> MakeAvatarPicker(kit::Stage& stage);
 
 private:
     CBetCtrl* betTab() const;

@@ -1,9 +1,9 @@
 #pragma once
-// TableChatNeeds: what the table screen asks of the chat: lines in its history, the join
-// lines, and its input line opened. The chat's own object implements it (ChatArea) and
-// places its widgets in answer to the table screen's events; the table screen reaches it
-// through its TableContext (`chat`). Each does nothing while what it reaches is not there
-// (yet).
+// TableChatNeeds: what the table screen asks of the chat (lines in its history, the join
+// lines) and tells it (its chat button pressed). The chat's own object implements it
+// (ChatArea) and places its widgets in answer to the table screen's events; the table screen
+// reaches it through its TableContext (`chat`). Each does nothing while what it reaches is not
+// there (yet).
 #include "table/TableScreenEvents.h"
 
 #include <string>
@@ -24,6 +24,7 @@ public:
     // The chat's line for a user who joined (or left) a table, in the history; nothing when there
     // is nothing to say.
     virtual void PostJoinLine(const std::string& name, int table, int previousTable) = 0;
-    // The chat's input line shown with the focus, and the history opened.
-    virtual void OpenChat(kit::Stage* stage) = 0;
+    // The table screen's chat button was pressed: the chat shows its input line with the focus
+    // on that stage and opens its history.
+    virtual void ChatButtonPressed(kit::Stage* stage) = 0;
 };

@@ -2,11 +2,13 @@
 // players panel, bad room messages, and the pictures of a full room.
 #include "lobby_fixture.h"
 
+#include "app/Main.h"
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
+#include "comms/CProfile.h"
 #include "ui/CButton.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -17,6 +19,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
+#include "session/CPostPopUp.h"
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
 #include "app/CCommonCtrl.h"
@@ -98,6 +101,41 @@ TEST_F(LobbyScreen, AResizeKeepsTheChatHistory) {
     EXPECT_TRUE(history().empty());
     Program::lobbyCtrl->JoinLobby();
     EXPECT_EQ(greetings(), 1);
+}
+
+// The lobby's Chat button opens a conversation with the player the profile panel shows, and
+// none with the local player himself. Nothing in the lobby makes the button active or lifts it
+// over the profile panel it lies on, so the test does, to press it as a player would.
+TEST_F(LobbyScreen, TheChatButtonMessagesTheShownPlayer) {
+    startLobby();
+    receive(proto::mSG_USER_LOGIN, user("a", "Annabelle"));
+    settle();
+    CLobbyCtrl& lobby = *Program::lobbyCtrl;
+    CIMCtrl& im = *Program::commonCtrl->imCtrl;
+    lobby._chatBtn->SetActive(true);
+    lobby.addChild(lobby._chatBtn);
+    for (const std::string& shown : {myUid(), std::string("a")}) {
+        SCOPED_TRACE(shown);
+        Program::commonCtrl->profileData->friendUID = shown;
+        clickOn(*lobby._chatBtn);
+        EXPECT_EQ(im.GetIdx(shown) != -1, shown == "a");
+    }
+    EXPECT_EQ(im.GetIdx(myUid()), -1);
+}
+
+// Every way back into the lobby takes an open share panel away, a relay-out included.
+TEST_F(LobbyScreen, JoiningTheLobbyClosesTheSharePanel) {
+    startLobby();
+    for (bool away : {false, true}) {
+        SCOPED_TRACE(away ? "back from a table" : "laid out again");
+        Main::PostPopUpNew("Title", "Description");
+        auto panel = Program::postPopup;
+        ASSERT_TRUE(panel);
+        if (away) Program::lobbyCtrl->ExitLobby();
+        Program::lobbyCtrl->JoinLobby();
+        EXPECT_FALSE(Program::postPopup);
+        EXPECT_EQ(panel->parent(), nullptr);
+    }
 }
 
 // The table players panel for an empty, a half-full and a full table: entries from the list's

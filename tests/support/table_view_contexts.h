@@ -55,7 +55,7 @@ public:
     void PostJoinLine(const std::string& name, int table, int previousTable) override {
         chat().PostJoinLine(name, table, previousTable);
     }
-    void OpenChat(kit::Stage* stage) override { chat().OpenChat(stage); }
+    void ChatButtonPressed(kit::Stage* stage) override { chat().ChatButtonPressed(stage); }
     void TableScreenMade(CGameCtrl& screen) override { chat().TableScreenMade(screen); }
     void TableScreenFrame() override { chat().TableScreenFrame(); }
     void TableScreenLaidOut(const TableScreenLayout& layout) override { chat().TableScreenLaidOut(layout); }

@@ -280,6 +280,6 @@ void CPlayerListObj::OnClick(kit::MouseEvent&) {
 void CPlayerListObj::OnDoubleClick(kit::MouseEvent&) {
     const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
-    if (!m_uid.empty() && m_uid != mine) context.needs.CreateIM(m_uid);
+    if (!m_uid.empty() && m_uid != mine) context.needs.MessagePlayerChosen(m_uid);
     context.widgets.DestroyListProfileDisp();
 }
