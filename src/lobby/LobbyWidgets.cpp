@@ -21,6 +21,7 @@
 #include "ui/PopupScale.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -236,8 +237,7 @@ void LobbyWidgets::CreateRankingsDlg(bool autoSize) {
 
 void LobbyWidgets::DestroyRankingsDlg() {
     if (!rankingsDlg) return;
-    const std::shared_ptr<Rankings> panel = std::move(rankingsDlg);
-    rankingsDlg.reset();
+    const std::shared_ptr<Rankings> panel = std::exchange(rankingsDlg, nullptr);
     panel->Destroy();
     takeOffLayer(layer_, panel);
 }
@@ -254,8 +254,7 @@ void LobbyWidgets::CreateInviteBonusDlg(int invitesSent) {
 
 void LobbyWidgets::DestroyInviteBonusDlg() {
     if (!inviteBonusDlg) return;
-    const std::shared_ptr<InviteBonus> popup = std::move(inviteBonusDlg);
-    inviteBonusDlg.reset();
+    const std::shared_ptr<InviteBonus> popup = std::exchange(inviteBonusDlg, nullptr);
     takeOffLayer(layer_, popup);
 }
 
@@ -270,8 +269,7 @@ void LobbyWidgets::CreateRakeItInDlg(int invitesSent, int type) {
 
 void LobbyWidgets::DestroyRakeItInDlg() {
     if (!rakeitinDlg) return;
-    const std::shared_ptr<CRakeItIn> popup = std::move(rakeitinDlg);
-    rakeitinDlg.reset();
+    const std::shared_ptr<CRakeItIn> popup = std::exchange(rakeitinDlg, nullptr);
     popup->RemoveEventListeners();
     takeOffLayer(layer_, popup);
 }
