@@ -26,11 +26,6 @@
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
 
-AppCommsHost& AppCommsHost::instance() {
-    static AppCommsHost host;
-    return host;
-}
-
 AppCommsHost::AppCommsHost()
     : context{Program::local, Program::fbProfileData, Program::CLIENT_VERSION, Program::clientSocket, Program::bLocal,
               *this, lines} {}
@@ -50,8 +45,6 @@ void AppCommsHost::LinesToChat::PostToConversations(const std::string& text, con
 
 namespace {
 
-CCommonCtrl* sharedCtrl() { return Program::commonCtrl.get(); }
-
 // The lobby's own widgets; none before the areas are made or after their end.
 LobbyWidgets* lobbyWidgets() { return Main::areas ? Main::areas->lobbyWidgets.get() : nullptr; }
 
@@ -65,9 +58,9 @@ void resetTableRecords() {
     if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyTableList) Program::lobbyCtrl->lobbyTableList->ResetAll();
 }
 
-// Back from the local player's table to the lobby, as if the server had reported his exit.
-void leaveTableForNewLobby() {
-    CCommonCtrl* c = sharedCtrl();
+// Back from the local player's table to the lobby, as if the server had reported his exit;
+// the shared controller `c` keeps where the chat views lie.
+void leaveTableForNewLobby(CCommonCtrl* c) {
     if (!c || Program::local.InLobby() || !Program::gameCtrl) return;
     const std::string uid = Program::fbProfileData ? Program::fbProfileData->fbUID : std::string();
     Program::local.tableIdx = LocalPlayer::kLobby;
@@ -113,58 +106,40 @@ bool AppCommsHost::HostsTable(int table, const std::string& uid) {
 }
 
 // -- the connection ----------------------------------------------------------------------------------
+// The connect status, the overlay and the lobby-selection window are the shared controller's;
+// it answers these itself, and nothing shows while there is none.
 
 void AppCommsHost::Connecting(const std::string& status) {
-    if (sharedCtrl()) sharedCtrl()->UpdateConnectStatus(status);
+    if (sharedCtrl) sharedCtrl->Connecting(status);
 }
 
-// Any lost-connection overlay is put up anew, told the connection is back, and taken down.
 void AppCommsHost::Connected() {
-    if (!sharedCtrl()) return;
-    sharedCtrl()->CreateDisconnectCtrl();
-    sharedCtrl()->DisconnectCtrlConnect(true);
-    sharedCtrl()->DestroyDisconnectCtrl();
+    if (sharedCtrl) sharedCtrl->Connected();
 }
 
-// A close before any login was taken has no session to go back to: the lobby-selection window.
-// A session the player had, in the lobby as at a table: the cover whose click logs in again (not
-// the lobby-selection window, which without the server's page is empty and leads nowhere). The
-// players and the seats of the lost connection are nobody's now: the lists let them go.
+// The players and the seats of the lost connection are nobody's now, whatever the screens: the
+// lists let them go first, then the shared controller puts up the way back.
 void AppCommsHost::Lost(bool hadSession) {
-    const bool inLobby = Program::local.InLobby();
     if (hadSession) {
         emptyPlayerList();
-        if (inLobby) resetTableRecords();
+        if (Program::local.InLobby()) resetTableRecords();
     }
-    if (!sharedCtrl()) return;
-    if (inLobby && !hadSession) {
-        sharedCtrl()->DestroyConnectStatus();
-        sharedCtrl()->CreateGatewayLayer(true);
-        return;
-    }
-    if (inLobby) sharedCtrl()->DestroyConnectStatus();
-    sharedCtrl()->CreateDisconnectCtrl();
-    sharedCtrl()->DisconnectCtrlConnect(false);
+    if (sharedCtrl) sharedCtrl->Lost(hadSession);
 }
 
-// An accepted login clears "Connecting to Lobby"; a refused one takes the overlay down too.
 void AppCommsHost::LoginAnswered(bool accepted) {
-    if (!sharedCtrl()) return;
-    if (!accepted) sharedCtrl()->DestroyDisconnectCtrl();
-    sharedCtrl()->DestroyConnectStatus();
+    if (sharedCtrl) sharedCtrl->LoginAnswered(accepted);
 }
 
 void AppCommsHost::NoLobby() {
-    if (!sharedCtrl()) return;
-    sharedCtrl()->DestroyConnectStatus();
-    sharedCtrl()->CreateGatewayLayer(true);
+    if (sharedCtrl) sharedCtrl->NoLobby();
 }
 
 // The news pop-up and the rankings panel belong to the lobby left behind.
 void AppCommsHost::LeavingLobby() {
-    leaveTableForNewLobby();
+    leaveTableForNewLobby(sharedCtrl);
     emptyPlayerList();
-    if (!sharedCtrl()) return;
+    if (!sharedCtrl) return;
     if (LobbyWidgets* lobby = lobbyWidgets()) {
         lobby->DestroyInviteBonusDlg();
         lobby->DestroyRankingsDlg();
@@ -188,7 +163,7 @@ void AppCommsHost::PlayersCueChanged() {
 }
 
 void AppCommsHost::TableClothChanged(int cloth) {
-    if (sharedCtrl()) sharedCtrl()->SetClothType(cloth, true);
+    if (sharedCtrl) sharedCtrl->TableClothChanged(cloth);
 }
 
 void AppCommsHost::LevelChanged() {

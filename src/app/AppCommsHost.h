@@ -1,17 +1,21 @@
 #pragma once
 // AppCommsHost: the program's answer to what the connection tells it, and the context the
 // program hands the protocol objects (the local player, his identity, the transport, the local
-// mode). The screens the answers reach are the shared controller's and the areas' it holds;
-// where one does not exist yet, nothing happens, as with no answer at all. Main hands the
-// context to the protocol object and the shared controller hands it to its connection control.
+// mode). What the connection means for the shared controller's own screens (the connect
+// status, the lost-connection overlay, the cloth's tint) that controller answers itself: the
+// host passes those events on while one is handed in, and keeps the questions and the events
+// that reach the lists, the registry, the lobby's widgets and the table view. Where a screen
+// does not exist yet, nothing happens, as with no answer at all. The program's areas own the
+// one host (Areas::comms); the protocol object and the shared controller's connection control
+// are handed its context.
 #include "comms/ChatLines.h"
 #include "comms/CommsContext.h"
 #include "comms/ConnectionEvents.h"
 
+class CCommonCtrl;
+
 class AppCommsHost : public ConnectionEvents {
 public:
-    static AppCommsHost& instance();
-
     AppCommsHost();
     AppCommsHost(const AppCommsHost&) = delete;
     AppCommsHost& operator=(const AppCommsHost&) = delete;
@@ -46,6 +50,10 @@ public:
         void PostToConversations(const std::string& text, const std::string& colour) override;
     };
     LinesToChat lines;
+
+    // The program's shared controller, which hears the connection's screen events: Main hands
+    // it in as it makes one, and it is taken back when the program lets go of it or it ends.
+    CCommonCtrl* sharedCtrl = nullptr;
 
     const CommsContext context;
 };

@@ -19,28 +19,29 @@
 #include "table/TableScreenMessages.h"
 
 namespace {
-std::shared_ptr<Shell> programShell() {
+std::shared_ptr<Shell> programShell(const AppCommsHost& comms) {
     auto shell = std::make_shared<Shell>();
-    shell->setContext(&AppCommsHost::instance().context);
+    shell->setContext(&comms.context);
     return shell;
 }
 } // namespace
 
 Areas::Areas(std::shared_ptr<Shell> protocol)
-    : shell(protocol ? std::move(protocol) : programShell()),
+    : comms(std::make_unique<AppCommsHost>()),
+      shell(protocol ? std::move(protocol) : programShell(*comms)),
       lobbyWiring(std::make_unique<LobbyWiring>(*this)),
       lobbyWidgets(std::make_shared<LobbyWidgets>()),
       lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
           Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
           Program::fbProfileData, Program::clientShell, Program::gameCtrl, Program::tableCtrl, Program::lobbyCtrl,
           *lobbyWidgets, *lobbyWiring, Program::tableDialogs, *shell,
-          AppCommsHost::instance().context})),
+          comms->context})),
       lobby(*lobbyContext),
       lobbyForTable(std::make_unique<LobbyForTable>(lobby)),
       lobbyPlayerList(std::make_unique<LobbyPlayerList>(lobby)) {
     tableWiring = std::make_unique<TableWiring>();
     // The chat and money first: the table screen asks their own objects.
-    chatWiring_ = std::make_unique<ChatWiring>(*shell, lobbyWidgets->profileData, *lobbyPlayerList);
+    chatWiring_ = std::make_unique<ChatWiring>(*shell, lobbyWidgets->profileData, *lobbyPlayerList, *comms);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::local, Program::clientShell,
                                                         *shell, Program::gameCtrl,

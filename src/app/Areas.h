@@ -30,8 +30,9 @@ class LobbyForTable;
 class LobbyPlayerList;
 class LobbyWidgets;
 class LobbyWiring;
-// The program's answers to the areas' message handlers.
+// The program's answers to the areas' message handlers and to the connection.
 class ProgramHooks;
+class AppCommsHost;
 class Shell;
 
 class Areas {
@@ -42,6 +43,10 @@ public:
     ~Areas();
     Areas(const Areas&) = delete;
     Areas& operator=(const Areas&) = delete;
+
+    // -- the program's answer to what the connection tells it, and the context the protocol
+    // objects are handed: made before them and ended after them.
+    const std::unique_ptr<AppCommsHost> comms;
 
     // -- the protocol object: the one outbox every area sends through, made before the
     // contexts that hold it and ended after them. Start-up registers its handlers and hands it

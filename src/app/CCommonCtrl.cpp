@@ -130,7 +130,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     addChild(imCtrl);
     lobbyWidgets.LaySearch();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
-    mConnectCtrl->setContext(&AppCommsHost::instance().context);
+    mConnectCtrl->setContext(&areas_.comms->context);
     lobbyWidgets.connection = mConnectCtrl;
     screenDisplay = std::make_shared<CScreenDisplay>(*areas_.table);
     screenDisplay->setName("screenDisplay");
@@ -173,7 +173,8 @@ CCommonCtrl::~CCommonCtrl() {
     // A newer shared controller may have published its own already; otherwise the program's
     // own controller's (if another) are the ones the areas reach again.
     if (Program::tableDialogs == dialogs_) {
-        const CCommonCtrl* own = Program::commonCtrl.get() != this ? Program::commonCtrl.get() : nullptr;
+        const CCommonCtrl* program = Program::commonCtrl.get();
+        const CCommonCtrl* own = program != this ? program : nullptr;
         Program::tableDialogs = own ? own->dialogs_ : nullptr;
         Program::sharedView = own ? own->view_ : nullptr;
         publishToTableView(own);
@@ -181,6 +182,7 @@ CCommonCtrl::~CCommonCtrl() {
     if (sessionCtrl) sessionCtrl->Share(nullptr, nullptr);
     // This controller may outlive the areas it was made with.
     if (Main::areas.get() == &areas_) {
+        if (areas_.comms->sharedCtrl == this) areas_.comms->sharedCtrl = nullptr;
         ChatObjects& chat = areas_.chat().objects;
         if (chat.historyFieldHeld == &chatEdit) chat.historyFieldHeld = nullptr;
         if (chat.inputHeld == &sendEdit) chat.inputHeld = nullptr;
@@ -199,7 +201,7 @@ void CCommonCtrl::OnAddedToStage(kit::Event&) {
     processTimer_ = kit::Timer::create(20);
     processTimer_->addEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnProcessTimer);
     processTimer_->start();
-    loadTest = std::make_shared<CLoadTest>();
+    loadTest = std::make_shared<CLoadTest>(messageCtrl);
     loadTest->Start();
 }
 
@@ -506,6 +508,40 @@ void CCommonCtrl::DestroyDisconnectCtrl() {
     if (contains(mDisconnectCtrl)) removeChild(mDisconnectCtrl);
     mDisconnectCtrl.reset();
 }
+
+// -- what the connection tells these widgets --------------------------------------------------------
+
+void CCommonCtrl::Connecting(const std::string& status) { UpdateConnectStatus(status); }
+
+void CCommonCtrl::Connected() {
+    CreateDisconnectCtrl();
+    DisconnectCtrlConnect(true);
+    DestroyDisconnectCtrl();
+}
+
+void CCommonCtrl::Lost(bool hadSession) {
+    const bool inLobby = Program::local.InLobby();
+    if (inLobby && !hadSession) {
+        DestroyConnectStatus();
+        CreateGatewayLayer(true);
+        return;
+    }
+    if (inLobby) DestroyConnectStatus();
+    CreateDisconnectCtrl();
+    DisconnectCtrlConnect(false);
+}
+
+void CCommonCtrl::LoginAnswered(bool accepted) {
+    if (!accepted) DestroyDisconnectCtrl();
+    DestroyConnectStatus();
+}
+
+void CCommonCtrl::NoLobby() {
+    DestroyConnectStatus();
+    CreateGatewayLayer(true);
+}
+
+void CCommonCtrl::TableClothChanged(int cloth) { SetClothType(cloth, true); }
 
 // -- the table flow's dialogs and panels ----------------------------------------------------------
 

@@ -1,7 +1,10 @@
 #pragma once
 // CCommonCtrl: the shared controller. It holds the widgets shared by every screen, the screen
 // display (geometry and aiming) and the connection control, takes the stage's mouse events from
-// Main and routes them on, and steps its widgets once per frame while logged in.
+// Main and routes them on, and steps its widgets once per frame while logged in. What the
+// connection means for its own widgets (the connect status, the lost-connection overlay, the
+// cloth's tint) it answers itself, as the program's connection host passes it on.
+#include "comms/ConnectionEvents.h"
 #include "kit/ColorTransform.h"
 #include "kit/FPS.h"
 #include "kit/Sprite.h"
@@ -51,7 +54,7 @@ namespace kit {
 class TextField;
 }
 
-class CCommonCtrl : public kit::Sprite, private TableDialogs::HelpCover {
+class CCommonCtrl : public kit::Sprite, public ConnectionEvents, private TableDialogs::HelpCover {
     // The program's areas, which the widgets laid here are made with.
     Areas& areas_;
     // The table screen's dialogs, on this controller as their layer. Made first: the dialog
@@ -193,6 +196,19 @@ public:
     // CDisconnectCtrl::Connect on the overlay, when there is one.
     void DisconnectCtrlConnect(bool connected);
     void DestroyDisconnectCtrl();
+    // What the connection tells these widgets (the program's host passes it on). A step of the
+    // way shows in the status display; a made connection puts any overlay up anew, tells it the
+    // connection is back and takes it down. A close before any login in the lobby has no session
+    // to go back to: the lobby-selection window; otherwise the cover whose click logs in again
+    // (not the lobby-selection window, which without the server's page is empty and leads
+    // nowhere). An accepted login clears the status; a refused one takes the overlay down too.
+    void Connecting(const std::string& status) override;
+    void Connected() override;
+    void Lost(bool hadSession) override;
+    void LoginAnswered(bool accepted) override;
+    void NoLobby() override;
+    // The host of the local player's table chose that cloth: the tint follows, on the table too.
+    void TableClothChanged(int cloth) override;
     std::string connectMessage;                       // the status text last shown
     std::shared_ptr<kit::TextField> connectStatus;    // the connect-status display, or null
     std::shared_ptr<kit::Sprite> connectStatusBackground;  // the shade behind it, or null

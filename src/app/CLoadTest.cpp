@@ -2,14 +2,12 @@
 
 #include "app/Main.h"
 #include "app/Program.h"
-#include "chat/CMessageCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Scheduler.h"
 #include "kit/Trace.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "app/Areas.h"
-#include "app/CCommonCtrl.h"
 #include "lobby/LobbyWidgets.h"
 
 #include <algorithm>
@@ -17,14 +15,12 @@
 #include <string>
 
 namespace {
-// The ticks act only once the shared controller's chat history exists.
-bool chatHistoryExists() { return Program::commonCtrl && Program::commonCtrl->messageCtrl; }
-
 // The lobby's online-player list the made-up guests enter and leave; none without a layer.
 CPlayerList* onlinePlayers() { return Main::areas ? Main::areas->lobbyWidgets->playerList.get() : nullptr; }
 } // namespace
 
-CLoadTest::CLoadTest() : timerLogin(kit::Timer::create(400)), timerLogout(kit::Timer::create(400)) {
+CLoadTest::CLoadTest(const std::shared_ptr<CMessageCtrl>& history)
+    : timerLogin(kit::Timer::create(400)), timerLogout(kit::Timer::create(400)), history_(history) {
     timerLogin->addEventListener(kit::TimerEvent::TIMER, this, &CLoadTest::OnGuestLogin);
     timerLogout->addEventListener(kit::TimerEvent::TIMER, this, &CLoadTest::OnGuestLogout);
 }
@@ -44,7 +40,7 @@ void CLoadTest::Stop() {
 }
 
 void CLoadTest::OnGuestLogin(kit::TimerEvent&) {
-    if (!chatHistoryExists()) return;
+    if (!history_) return;
     // The room's user table comes with the protocol object; before Main::start there is none.
     if (!Program::clientShell || !Program::clientShell->m_users) {
         KIT_TRACE("CLoadTest", "OnGuestLogin", "no user table yet; tick skipped");
@@ -62,7 +58,7 @@ void CLoadTest::OnGuestLogin(kit::TimerEvent&) {
 }
 
 void CLoadTest::OnGuestLogout(kit::TimerEvent&) {
-    if (!chatHistoryExists()) return;
+    if (!history_) return;
     if (!Program::clientShell || !Program::clientShell->m_users) {
         KIT_TRACE("CLoadTest", "OnGuestLogout", "no user table yet; tick skipped");
         return;

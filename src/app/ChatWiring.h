@@ -7,9 +7,13 @@
 #include "chat/ChatHandlers.h"
 #include "chat/ChatInLobby.h"
 
+class AppCommsHost;
+
 class ChatWiring {
 public:
-    ChatWiring(Outbox& outbox, const std::shared_ptr<CProfile>& shownProfile, PlayerListHost& players);
+    // `comms`: the program's connection host, whose protocol lines reach the chat while this lives.
+    ChatWiring(Outbox& outbox, const std::shared_ptr<CProfile>& shownProfile, PlayerListHost& players,
+               AppCommsHost& comms);
     ~ChatWiring();
     ChatWiring(const ChatWiring&) = delete;
     ChatWiring& operator=(const ChatWiring&) = delete;
@@ -26,4 +30,7 @@ public:
     OnTable area{context};
     // The chat as the lobby lays it out.
     ChatInLobby inLobby{context};
+
+private:
+    AppCommsHost& comms_;
 };

@@ -24,7 +24,7 @@ void LobbyWiring::LobbyEntered(const std::string& greeting, const std::string& c
 }
 
 std::shared_ptr<CAvatarChanger> LobbyWiring::LobbyBuilt(kit::Stage* stage) {
-    if (Program::commonCtrl) Program::commonCtrl->AddChat();
+    if (const auto& common = Program::commonCtrl) common->AddChat();
     return stage && areas_.moneyArea ? areas_.moneyArea->MakeAvatarPicker(*stage) : nullptr;
 }
 

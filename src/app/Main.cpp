@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/Program.h"
 
+#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "app/CConfig.h"
 #include "app/CMouseWheelTrap.h"
@@ -86,6 +87,9 @@ Areas& programAreas() {
 void Main::ResetStatics() {
     CChatLog::instance().SetLocalTimeSource({});
     Program::Reset();
+    // The program has let go of its shared controller: the connection no longer reaches one,
+    // even while the display list still holds it.
+    if (areas) areas->comms->sharedCtrl = nullptr;
     _addedToStage = _started = false;
     Debugger::console.reset();
     // The contexts stay (objects still on a display list may refer to them); a test that builds
@@ -208,7 +212,9 @@ void Main::Init() {
     if (!_addedToStage || !Program::_config || !Program::_config->ready() || _started) return;
     trace("Init", "Init - 1");
     // A test that built the shared controller alone made them already: its objects hold them.
-    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+    auto& common = Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+    // It answers what the connection means for its own widgets.
+    areas->comms->sharedCtrl = common.get();
     trace("Init", "Init - 2");
     Program::gameCtrl = std::make_shared<CGameCtrl>(*areas->table);
     trace("Init", "Init - 3");
@@ -219,11 +225,12 @@ void Main::Init() {
     Program::clientShell = areas->shell;
     RegisterMessageHandlers(*Program::clientShell, *areas->hooks, *areas);
     // The connection control makes the transport and hands it the protocol object.
-    if (Program::commonCtrl->mConnectCtrl) Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
+    if (common->mConnectCtrl) common->mConnectCtrl->setShell(Program::clientShell);
 }
 
 void Main::start() {
-    if (_started || !Program::_contentLayer || !Program::commonCtrl) {
+    const auto& common = Program::commonCtrl;
+    if (_started || !Program::_contentLayer || !common) {
         trace("start", "start refused: start-up has not finished or has already started");
         return;
     }
@@ -231,7 +238,7 @@ void Main::start() {
     if (Program::titlePage) Program::titlePage->UpdateDebugInfo("==============Starting==============", true);
     DeInitTitle();
     Program::_contentLayer->addChild(Program::lobbyCtrl);
-    Program::_contentLayer->addChild(Program::commonCtrl);
+    Program::_contentLayer->addChild(common);
     initializeFB();
     // The lobby's record of the shown player starts as the local player's own.
     if (CProfile* shown = areas->lobbyWidgets->profileData.get()) shown->friendUID = Program::fbProfileData ? Program::fbProfileData->fbUID : "";
@@ -246,7 +253,7 @@ void Main::Process(kit::Event&) {
     if (Program::titlePage) Program::titlePage->Process();
     if (!_started) return;
     if (Program::clientShell && Program::clientShell->bLoggedIn) {
-        if (Program::commonCtrl) Program::commonCtrl->Process();
+        if (const auto& common = Program::commonCtrl) common->Process();
         if (Program::gameCtrl) Program::gameCtrl->Process();
         if (Program::local.InLobby() && Program::lobbyCtrl) Program::lobbyCtrl->Process();
         if (Program::postPopup && Program::postPopup->bDone) {
@@ -276,35 +283,36 @@ void Main::AddEventListeners() {
 
 void Main::OnMouseMove(kit::MouseEvent& e) {
     if (!_started) return;
-    if (Program::commonCtrl && (Program::g_bContrlType != Program::CONTROL_TYPE_MOBILE || _bMouseDown)) Program::commonCtrl->MouseMove(e);
+    const auto& common = Program::commonCtrl;
+    if (common && (Program::g_bContrlType != Program::CONTROL_TYPE_MOBILE || _bMouseDown)) common->MouseMove(e);
 }
 
 void Main::OnMouseDown(kit::MouseEvent&) {
     if (!_started) return;
     _bMouseDown = true;
-    if (Program::commonCtrl) Program::commonCtrl->MouseDown();
+    if (const auto& common = Program::commonCtrl) common->MouseDown();
 }
 
 void Main::OnMouseUp(kit::MouseEvent&) {
     if (!_started) return;
     _bMouseDown = false;
-    if (Program::commonCtrl) Program::commonCtrl->MouseUp();
+    if (const auto& common = Program::commonCtrl) common->MouseUp();
 }
 
 void Main::OnMouseWheel(kit::MouseEvent& e) {
     trace("OnMouseWheel", "MouseWheel delta: " + std::to_string(e.delta));
     if (!_started) return;
-    if (Program::commonCtrl) Program::commonCtrl->MouseWheel(e.delta);
+    if (const auto& common = Program::commonCtrl) common->MouseWheel(e.delta);
 }
 
 void Main::OnRightMouseDown(kit::MouseEvent&) {
     if (!_started) return;
-    if (Program::commonCtrl) Program::commonCtrl->MouseRightDown();
+    if (const auto& common = Program::commonCtrl) common->MouseRightDown();
 }
 
 void Main::OnRightMouseUp(kit::MouseEvent&) {
     if (!_started) return;
-    if (Program::commonCtrl) Program::commonCtrl->MouseRightUp();
+    if (const auto& common = Program::commonCtrl) common->MouseRightUp();
 }
 
 void Main::OnMouseOver(kit::MouseEvent&) {
@@ -339,13 +347,14 @@ void Main::SetStarted() {
 }
 
 void Main::CreateGameShell() {
-    if (!Program::_contentLayer || !Program::lobbyCtrl || !Program::gameCtrl || !Program::commonCtrl) return;
+    const auto& common = Program::commonCtrl;
+    if (!Program::_contentLayer || !Program::lobbyCtrl || !Program::gameCtrl || !common) return;
     Program::lobbyCtrl->setMouseEnabled(false);
-    if (Program::_contentLayer->contains(Program::commonCtrl) && Program::commonCtrl->parent() == Program::_contentLayer.get())
-        Program::_contentLayer->removeChild(Program::commonCtrl);
+    if (Program::_contentLayer->contains(common) && common->parent() == Program::_contentLayer.get())
+        Program::_contentLayer->removeChild(common);
     Program::gameCtrl->setVisible(false);
     Program::_contentLayer->addChild(Program::gameCtrl);
-    Program::_contentLayer->addChild(Program::commonCtrl);
+    Program::_contentLayer->addChild(common);
 }
 
 void Main::RemoveLobbyCtrl() {
@@ -377,7 +386,7 @@ void Main::UpdateLobbyPortJS(int port) {
 }
 
 void Main::MouseWheel(int delta) {
-    if (Program::commonCtrl) Program::commonCtrl->MouseWheel(delta);
+    if (const auto& common = Program::commonCtrl) common->MouseWheel(delta);
 }
 
 void Main::UpdateFacebookAccessToken(const std::string& token, bool flag) {

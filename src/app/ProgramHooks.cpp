@@ -40,7 +40,7 @@ void ProgramHooks::LocalPlayerLoggedIn(const proto::LoginResult& login) {
     ShowLoggedInPlayer(areas.lobby, login);
     areas.chatArea().ShowLoggedInPlayer();
     areas.moneyArea->ShowLoggedInPlayer();
-    if (Program::commonCtrl) Program::commonCtrl->CreateRakeItInDlg(login.invites_sent, 0);
+    if (const auto& common = Program::commonCtrl) common->CreateRakeItInDlg(login.invites_sent, 0);
 }
 
 // -- the chat history and the chat log --------------------------------------------------------------

@@ -1,21 +1,15 @@
 #include "app/TableWiring.h"
 
+#include "app/Areas.h"
 #include "app/CCommonCtrl.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "lobby/CLevel.h"
+#include "money/MoneyArea.h"
 #include "session/FBSession.h"
 #include "table/CGameCtrl.h"
 
 namespace {
-
-CCommonCtrl* tableCommon() { return Program::commonCtrl.get(); }
-
-// One of the shared controller's own operations, while it exists: each hands over to the
-// pop-up's owner.
-void onCommon(void (CCommonCtrl::*op)()) {
-    if (CCommonCtrl* c = tableCommon()) (c->*op)();
-}
 
 // The pop-up after a match asks for invites only while the player has sent few.
 constexpr int kInvitesAskedUntil = 20;
@@ -30,14 +24,15 @@ void TableWiring::RemoveLobbyCtrl() { Main::RemoveLobbyCtrl(); }
 
 void TableWiring::TableScreenOpening() {
     Main::CreateGameShell();
-    // An offer made in the lobby has no table to be answered at any more.
-    onCommon(&CCommonCtrl::DestroyProposeBetDlg);
+    // An offer made in the lobby has no table to be answered at any more. Money owns the offer.
+    if (MoneyArea* money = Main::areas ? Main::areas->moneyArea.get() : nullptr) money->DestroyProposeBetDlg();
     if (Program::gameCtrl && Program::gameCtrl->myLevel) Program::gameCtrl->myLevel->Init();
 }
 
 void TableWiring::LocalMatchEnded(int invitesSent) {
     if (invitesSent >= kInvitesAskedUntil) return;
-    if (CCommonCtrl* c = tableCommon()) c->CreateRakeItInDlg(invitesSent, 1);
+    // The shared controller lays the how-to-play pop-up out and closes an open help under it.
+    if (const auto& common = Program::commonCtrl) common->CreateRakeItInDlg(invitesSent, 1);
 }
 
 // ---- TableSessionNeeds: the session ---------------------------------------------------------------------

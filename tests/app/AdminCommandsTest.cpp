@@ -78,6 +78,7 @@ TEST_F(CommsAdmin, CommandsFromAnAdministrator) {
     };
     for (const CommandCase& c : cases) {
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
         EXPECT_TRUE(command(c.text)) << c.text;
         EXPECT_EQ(chatLines(), std::vector<std::string>{c.line}) << c.text;
         const auto sent = sentPayloads();
@@ -101,6 +102,7 @@ TEST_F(CommsAdmin, OthersAreRefusedAndTheirCommandsNeverReachTheRoom) {
     Program::fbProfileData->fbUID = "1002";
     for (const char* text : {"/LOCK", "/lock now", "/messagelog ../x", "/kick"}) {
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
         EXPECT_TRUE(command(text)) << text;
         EXPECT_EQ(chatLines(), std::vector<std::string>{kRefused}) << text;
         EXPECT_TRUE(sentPayloads().empty()) << text;

@@ -7,6 +7,9 @@
 #include "app/Program.h"
 #include "kit/Scheduler.h"
 #include "app/CCommonCtrl.h"
+#include "table/CTable.h"
+#include "table/CTableCtrl.h"
+#include "table/TableContext.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +23,18 @@ protected:
         kit::Scheduler::instance().releaseDeferred();
         kit::Scheduler::instance().reset();
     }
-    ConnectionEvents& events() { return AppCommsHost::instance(); }
+    ConnectionEvents& events() { return *programAreas().comms; }
+    // A shared controller made as the program's start-up makes it, and handed to the host.
+    CCommonCtrl& makeSharedCtrl() {
+        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
+        return *Program::commonCtrl;
+    }
 };
 
 TEST_F(StandardHostTest, ConnectStatusAndWindowsReachTheSharedController) {
     events().LoginAnswered(true);  // no shared controller yet: nothing happens
-    Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+    makeSharedCtrl();
     Program::commonCtrl->UpdateConnectStatus("Connecting to Lobby");
     ASSERT_NE(Program::commonCtrl->connectStatus, nullptr);
     events().LoginAnswered(true);
@@ -58,13 +67,79 @@ TEST_F(StandardHostTest, ALostConnectionPutsUpTheWayBackThatFits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Main::ResetStatics();
-        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        makeSharedCtrl();
         Program::commonCtrl->UpdateConnectStatus("Connecting to Lobby");
         Program::local.tableIdx = c.table;
         events().Lost(c.hadSession);
         EXPECT_EQ(Program::commonCtrl->gatewaylayer != nullptr, c.lobbyWindow);
         EXPECT_EQ(Program::commonCtrl->mDisconnectCtrl != nullptr, c.cover);
         EXPECT_EQ(Program::commonCtrl->connectStatus != nullptr, c.statusLeft);
+        Program::local.tableIdx = -1;
+    }
+}
+
+// The host speaks for the shared controller it was handed and for no other: one made but never
+// handed, one the program has let go of (though a display list still holds it) and one that has
+// ended hear nothing, and the events still come without harm.
+TEST_F(StandardHostTest, OnlyTheHandedSharedControllerHearsTheConnection) {
+    const auto expectUnreached = [this](const CCommonCtrl& c) {
+        events().Connecting("Connecting to Lobby");
+        events().Lost(true);
+        EXPECT_EQ(c.connectStatus, nullptr);
+        EXPECT_EQ(c.mDisconnectCtrl, nullptr);
+    };
+    {
+        SCOPED_TRACE("made, never handed");
+        const auto made = std::make_shared<CCommonCtrl>(programAreas());
+        expectUnreached(*made);
+    }
+    {
+        SCOPED_TRACE("let go by the program, still on a display list");
+        const auto shown = Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = shown.get();
+        events().Connecting("Connecting to Lobby");
+        ASSERT_NE(shown->connectStatus, nullptr) << "the handed one hears it";
+        shown->DestroyConnectStatus();
+        Main::ResetStatics();
+        expectUnreached(*shown);
+    }
+    {
+        SCOPED_TRACE("ended");
+        makeSharedCtrl();
+        Program::commonCtrl.reset();
+        EXPECT_EQ(programAreas().comms->sharedCtrl, nullptr);
+        events().Connecting("Connecting to Lobby");
+        events().Lost(false);
+        events().Connected();
+        events().TableClothChanged(3);
+    }
+}
+
+// A session lost in the lobby leaves its seats to nobody whether or not a shared controller
+// shows the loss; at a table the records wait for the server's own news.
+TEST_F(StandardHostTest, ALostSessionFreesTheLobbysTablesWithOrWithoutASharedController) {
+    struct Case {
+        const char* what;
+        bool sharedCtrl;
+        int table;
+        int betAfter;
+    };
+    const Case cases[] = {
+        {"lobby, no shared controller", false, -1, 10},
+        {"lobby, shared controller", true, -1, 10},
+        {"table, shared controller", true, 4, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main::ResetStatics();
+        if (c.sharedCtrl) makeSharedCtrl();
+        Program::tableCtrl = std::make_shared<CTableCtrl>(*programAreas().table);
+        CTable& record = Program::tableCtrl->m_tables[3];
+        record.bet = 400;
+        Program::local.tableIdx = c.table;
+        events().Lost(true);
+        EXPECT_EQ(record.bet, c.betAfter);
+        EXPECT_EQ(Program::commonCtrl && Program::commonCtrl->mDisconnectCtrl, c.sharedCtrl);
         Program::local.tableIdx = -1;
     }
 }

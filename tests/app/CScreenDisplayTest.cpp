@@ -91,7 +91,7 @@ private:
 // A protocol object on a connection that records what is sent.
 std::shared_ptr<RecordingLink> connectRecordingServer() {
     if (!Program::clientShell) Program::clientShell = std::make_shared<Shell>();
-    Program::clientShell->setContext(&AppCommsHost::instance().context);
+    Program::clientShell->setContext(&programAreas().comms->context);
     auto link = std::make_shared<RecordingLink>();
     Program::clientSocket = MySocket::create(link, "127.0.0.1", 1);
     link->accept();

@@ -14,6 +14,7 @@
 #include "table/CScreenDisplay.h"
 #include "app/Main.h"
 #include "app/Program.h"
+#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "lobby/LobbyContext.h"
 #include "table/CGameCtrl.h"
@@ -50,6 +51,7 @@ protected:
         ASSERT_TRUE(app->init());
         app->start([](kit::Stage&) {});
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
         Program::gameCtrl = std::make_shared<CGameCtrl>(programTableContext());
         Program::lobbyCtrl = std::make_shared<CLobbyCtrl>(programAreas().lobby);
         app->root()->addChild(Program::commonCtrl);

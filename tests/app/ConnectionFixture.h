@@ -37,8 +37,9 @@ protected:
         profile->fbUID = "1001";
         Program::fbProfileData = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
         Program::clientShell = std::make_shared<Shell>();
-        Program::clientShell->setContext(&AppCommsHost::instance().context);
+        Program::clientShell->setContext(&programAreas().comms->context);
         // As the program's start-up wires it: the connection control hands it to the transport.
         Program::commonCtrl->mConnectCtrl->setShell(Program::clientShell);
         CConnectCtrl::socketFactory = [this](const std::string& host, int port) {

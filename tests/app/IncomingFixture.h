@@ -31,8 +31,8 @@ namespace commstest {
 class IncomingHost : public RecordingHost, public ProgramHooks, public TableScreenHooks {
 public:
     IncomingHost() : ProgramHooks(programAreas()) {
-        program = &AppCommsHost::instance();
-        linesBehind = &AppCommsHost::instance().lines;
+        program = programAreas().comms.get();
+        linesBehind = &programAreas().comms->lines;
         programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
                                            Program::clientSocket, Program::bLocal, *this, *this});
     }

@@ -164,7 +164,7 @@ TEST(LoadTestBeforeStart, TicksWithoutAUserTableAreSkippedWithATraceLine) {
     HeadlessClient client;
     ASSERT_TRUE(Program::commonCtrl && Program::commonCtrl->messageCtrl);
     Program::clientShell.reset();
-    auto loadTest = std::make_shared<CLoadTest>();
+    auto loadTest = std::make_shared<CLoadTest>(Program::commonCtrl->messageCtrl);
     TraceCapture traces;
     kit::TimerEvent tick(kit::TimerEvent::TIMER);
     loadTest->OnGuestLogin(tick);
@@ -176,7 +176,7 @@ TEST(LoadTestBeforeStart, TicksWithoutAUserTableAreSkippedWithATraceLine) {
 
 TEST(LoadTestLife, ADroppedLoadTestStopsItsTimers) {
     HeadlessClient client;
-    auto loadTest = std::make_shared<CLoadTest>();
+    auto loadTest = std::make_shared<CLoadTest>(Program::commonCtrl->messageCtrl);
     auto timer = loadTest->timerLogin;
     timer->start();
     loadTest.reset();

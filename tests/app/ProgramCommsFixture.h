@@ -37,8 +37,10 @@ protected:
         profile->fbSex = "female";
         Program::fbProfileData = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
-        host.program = &AppCommsHost::instance();
-        host.linesBehind = &AppCommsHost::instance().lines;
+        // As the program's start-up hands it: the connection's screen events reach it.
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
+        host.program = programAreas().comms.get();
+        host.linesBehind = &programAreas().comms->lines;
         host.programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
                                                 Program::clientSocket, Program::bLocal, host, host});
     }

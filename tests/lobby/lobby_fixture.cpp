@@ -4,6 +4,8 @@
 #include "support/ScreenshotDir.h"
 
 #include "app/AppCommsHost.h"
+#include "app/Areas.h"
+#include "app/Main.h"
 #include "app/Program.h"
 #include "comms/ConnectionEvents.h"
 #include "comms/MySocket.h"
@@ -27,7 +29,7 @@ void LobbyFixture::startLobby(int width, int height) {
     Program::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
     socketContext_.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
                                         Program::clientSocket, Program::bLocal, ConnectionEvents::none(),
-                                        AppCommsHost::instance().lines});
+                                        Main::areas->comms->lines});
     Program::clientSocket->setContext(&*socketContext_);
     sentFrames_ =
         std::make_unique<proto::FrameReader>(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());

@@ -41,8 +41,9 @@ protected:
         profile->fbUID = "me";
         ctx().me = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
         ctx().shell = std::make_shared<Shell>();
-        ctx().shell->setContext(&AppCommsHost::instance().context);
+        ctx().shell->setContext(&programAreas().comms->context);
         ctx().tables = std::make_shared<CTableCtrl>(ctx());
         link = std::make_shared<TableRecordingLink>();
         Program::clientSocket = MySocket::create(link, "127.0.0.1", 1722);

@@ -47,8 +47,9 @@ protected:
         profile->fbName = "Me";
         ctx().me = profile;
         Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
         ctx().shell = std::make_shared<Shell>();
-        ctx().shell->setContext(&AppCommsHost::instance().context);
+        ctx().shell->setContext(&programAreas().comms->context);
         reg = std::make_shared<CTableCtrl>(ctx());
         ctx().tables = reg;
         addUser(0, "me", "Me");
@@ -428,7 +429,7 @@ TEST_F(TableRegistry, EveryConnectionStartsFromFreshTables) {
     seat(3, "ann", "bob");
     table(3).bet = 400;
     CConnectCtrl connect;
-    connect.setContext(&AppCommsHost::instance().context);
+    connect.setContext(&programAreas().comms->context);
     connect.ConnectToServer("127.0.0.1", 1722);
     CConnectCtrl::socketFactory = {};
     EXPECT_FALSE(table(3).seat1P_uid);

@@ -5,6 +5,8 @@
 #include "support/TableContextFixture.h"
 
 #include "app/AppCommsHost.h"
+#include "app/Areas.h"
+#include "app/Main.h"
 #include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
@@ -104,7 +106,7 @@ void FlowFixture::SetUp() {
     link_ = std::make_shared<MemoryLink>();
     readUpTo_ = 0;
     Program::clientSocket = MySocket::create(link_, "127.0.0.1", 1722);
-    Program::clientSocket->setContext(&AppCommsHost::instance().context);
+    Program::clientSocket->setContext(&Main::areas->comms->context);
     sentFrames_ = std::make_unique<proto::FrameReader>(Program::clientSocket->frameAddend(), Program::clientSocket->maxFrameBytes());
     link_->accept();
 

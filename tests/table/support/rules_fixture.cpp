@@ -46,9 +46,10 @@ void RulesFixture::SetUp() {
     profile->fbUID = "1001";
     ctx().me = profile;
     Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
+    programAreas().comms->sharedCtrl = Program::commonCtrl.get();
     ctx().tables = std::make_shared<CTableCtrl>(ctx());
     ctx().shell = std::make_shared<Shell>();
-    ctx().shell->setContext(&AppCommsHost::instance().context);
+    ctx().shell->setContext(&programAreas().comms->context);
     link = std::make_shared<MemoryLink>();
     socket = MySocket::create(link, "127.0.0.1", 1722);
     Program::clientSocket = socket;
