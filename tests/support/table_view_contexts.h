@@ -4,6 +4,7 @@
 // switches, answering through the program's controllers as the table screen's do. Kept for the
 // whole run, with a table screen's context of their own, since the widgets a test installs may
 // outlive the test's own objects and the program's areas.
+#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "ProgramAreas.h"
 #include "app/Program.h"
@@ -48,10 +49,6 @@ public:
 // go under these lasting contexts.
 class ProgramChatOnTable final : public TableChatNeeds {
 public:
-    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                 int fontSize) override {
-        chat().Message(text, colour, lineBreak, bold, scroll, fontSize);
-    }
     void PostJoinLine(const std::string& name, int table, int previousTable) override {
         chat().PostJoinLine(name, table, previousTable);
     }
@@ -98,7 +95,8 @@ inline TableViewContexts& testViewContexts() {
     static ProgramMoneyOnTable money;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
                               Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
-                              chat,                 lobby,            money,              wiring,
+                              chat,                 AppCommsHost::instance().lines,
+                              lobby,                money,            wiring,
                               Program::local,       Program::tablePlay,   Program::tableDialogs, Program::sharedView, Program::cueBallHeld,
                               Program::_bAutoSize,
                               Program::PLATFORM,    Program::utils};
