@@ -1,7 +1,7 @@
 #pragma once
 // ChatLines: a line in the chat: the chat history and the open conversation windows. Whoever
 // posts a line (the protocol on a lost connection, a level reached or a room member's arrival;
-// the lobby's boards; the table screen's rulings on a shot; the aiming's hints) posts it here.
+// the lobby's boards; the table screen's fouls and purchases; the aiming's hints) posts it here.
 // The chat area answers it with the objects it holds; the protocol objects find it in the
 // context they are handed (CommsContext::lines) and the areas in theirs, a test hands a
 // recording one. Without one the lines go nowhere.
