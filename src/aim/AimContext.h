@@ -1,8 +1,8 @@
 #pragma once
 // AimContext: what the program hands the aiming widgets: the table view's context (the
 // geometry, the display options, the simulation's switches, the local player, the play state
-// and the protocol), the program's sine table, and what the aiming alone asks of the areas
-// above it (needs). The table view's controller hands it to each widget it builds.
+// and the protocol), the program's sine table, what the aiming alone asks of the areas above it
+// (needs), and the program's way to the chat history for its hints (lines). The table view's controller hands it to each widget it builds.
 #include "aim/AimWidgets.h"
 #include "view/BallView.h"
 #include "view/TablePlay.h"
@@ -10,6 +10,7 @@
 #include "view/ViewNeeds.h"
 
 class AimNeeds;
+class ChatLines;
 class CUtils;
 
 struct AimContext {
@@ -19,6 +20,7 @@ struct AimContext {
     // The program's whole-degree sine and cosine table, so every client draws alike.
     const CUtils& sine;
     AimNeeds& needs;
+    ChatLines& lines;
 
     // The aiming widgets of the table view the screen shows, or null before it exists (or
     // when that view holds none).

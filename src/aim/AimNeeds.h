@@ -1,10 +1,9 @@
 #pragma once
-// AimNeeds: what the aiming widgets alone tell the areas above them (the table screen and the
-// chat), one event or operation each; what they share with the table view they ask through
-// the view's needs, and the aim point they keep on the screen display is the play state's
-// ScreenAim. Each object told may be absent (in the lobby, before the first table, in a test
-// that builds a widget alone): an operation on a missing one does nothing.
-#include <string>
+// AimNeeds: what the aiming widgets alone tell the table screen, one event each; their lines go
+// to the chat through their context's lines, what they share with the table view they ask
+// through the view's needs, and the aim point they keep on the screen display is the play
+// state's ScreenAim. Each object told may be absent (in the lobby, before the first table, in a
+// test that builds a widget alone): an operation on a missing one does nothing.
 
 class AimNeeds {
 public:
@@ -13,7 +12,4 @@ public:
     // -- the table screen ------------------------------------------------------------------------
     // The local player's strike has gone to the server: the shot clock stops.
     virtual void StrikeSent() = 0;
-
-    // -- the chat --------------------------------------------------------------------------------
-    virtual void ChatMessage(const std::string& text, const std::string& colour) = 0;
 };

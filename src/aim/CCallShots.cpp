@@ -2,7 +2,7 @@
 #include "aim/CCallShots.h"
 
 #include "aim/AimContext.h"
-#include "aim/AimNeeds.h"
+#include "comms/ChatLines.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
@@ -108,7 +108,7 @@ void CCallShots::Check() {
         _p2 = line ? line->p2 : CVector();
         const int best = callShotsCueSelect(ctx) == 2 ? PocketOnLine(_p1, _p2) : -1;
         CallPocket(best);
-        if (best == -1) ctx.needs.ChatMessage("Click Pocket to call shot", "994400");
+        if (best == -1) ctx.lines.Post("Click Pocket to call shot", "994400");
     }
     bCheck = true;
 }

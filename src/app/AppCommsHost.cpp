@@ -30,8 +30,9 @@ AppCommsHost::AppCommsHost()
     : context{Program::local, Program::fbProfileData, Program::CLIENT_VERSION, Program::clientSocket, Program::bLocal,
               *this, lines} {}
 
-void AppCommsHost::LinesToChat::Post(const std::string& text, const std::string& colour) {
-    if (chat) chat->Post(text, colour);
+void AppCommsHost::LinesToChat::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
+                                        bool scroll, int fontSize) {
+    if (chat) chat->Message(text, colour, lineBreak, bold, scroll, fontSize);
 }
 void AppCommsHost::LinesToChat::PostConsole(const std::string& text, const std::string& colour) {
     if (chat) chat->PostConsole(text, colour);

@@ -39,12 +39,14 @@ public:
     void OfferShare(const std::string& picture, const std::string& title, const std::string& caption,
                     const std::string& description) override;
 
-    // The protocol's own lines go to the chat area's answer while the chat area lives (its
-    // wiring hands it in and takes it back), and nowhere before or after.
+    // The program's one way to the chat (the protocol's and every area's lines) goes to the chat
+    // area's answer while the chat area lives (its wiring hands it in and takes it back), and
+    // nowhere before or after.
     class LinesToChat final : public ChatLines {
     public:
         ChatLines* chat = nullptr;
-        void Post(const std::string& text, const std::string& colour) override;
+        void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                     int fontSize) override;
         void PostConsole(const std::string& text, const std::string& colour) override;
         void PostToConversation(int slot, const std::string& text, const std::string& colour) override;
         void PostToConversations(const std::string& text, const std::string& colour) override;

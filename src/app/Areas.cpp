@@ -35,7 +35,7 @@ Areas::Areas(std::shared_ptr<Shell> protocol)
           Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
           Program::fbProfileData, Program::clientShell, Program::gameCtrl, Program::tableCtrl, Program::lobbyCtrl,
           *lobbyWidgets, *lobbyWiring, Program::tableDialogs, *shell,
-          comms->context})),
+          comms->context, comms->lines})),
       lobby(*lobbyContext),
       lobbyForTable(std::make_unique<LobbyForTable>(lobby)),
       lobbyPlayerList(std::make_unique<LobbyPlayerList>(lobby)) {
@@ -44,13 +44,14 @@ Areas::Areas(std::shared_ptr<Shell> protocol)
     chatWiring_ = std::make_unique<ChatWiring>(*shell, lobbyWidgets->profileData, *lobbyPlayerList, *comms);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::local, Program::clientShell,
-                                                        *shell, Program::gameCtrl,
-                                                        Program::tableCtrl, chatWiring_->area, AvatarNames::lst_male,
+                                                        *shell, Program::gameCtrl, Program::tableCtrl,
+                                                        comms->lines, AvatarNames::lst_male,
                                                         AvatarNames::lst_female, *moneyNeeds, Program::sharedView});
     moneyArea = std::make_unique<MoneyOnTable>(*money);
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
                                                         Program::tableCtrl, *tableWiring, chatWiring_->area,
+                                                        comms->lines,
                                                         *lobbyForTable, *moneyArea, *tableWiring, Program::local,
                                                         Program::tablePlay, Program::tableDialogs, Program::sharedView,
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,

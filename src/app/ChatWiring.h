@@ -1,7 +1,7 @@
 #pragma once
-// ChatWiring: app's side of the chat area: the chat's context, the chat's answer to the
-// protocol's own lines (handed to the program's comms context while it lives), and the chat's
-// own object as the table screen meets it.
+// ChatWiring: app's side of the chat area: the chat's context, the chat's answer to a line in
+// the chat (handed to the program's one way there, AppCommsHost's lines, while it lives), and
+// the chat's own object as the table screen meets it.
 #include "chat/ChatArea.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatHandlers.h"

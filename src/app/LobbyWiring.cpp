@@ -46,6 +46,8 @@ bool LobbyWiring::ChatLeavesLobby(kit::Rectangle& lineBox) { return chat().Leave
 
 void LobbyWiring::UpdateFriendsBarRating(const std::string& uid) { chat().FriendRatingChanged(uid); }
 
+void LobbyWiring::UpdateFriendsBarRatingAt(int friendIdx, int rating) { chat().FriendRatingAt(friendIdx, rating); }
+
 kit::LocalTime LobbyWiring::LocalNow() { return CChatLog::instance().LocalNow(); }
 
 bool LobbyWiring::UpdateProfile(const std::string& uid) {

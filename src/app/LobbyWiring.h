@@ -25,6 +25,7 @@ public:
     double ChatEditWidth() override;
     bool ChatLeavesLobby(kit::Rectangle& lineBox) override;
     void UpdateFriendsBarRating(const std::string& uid) override;
+    void UpdateFriendsBarRatingAt(int friendIdx, int rating) override;
     kit::LocalTime LocalNow() override;
 
     bool UpdateProfile(const std::string& uid) override;

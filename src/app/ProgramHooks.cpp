@@ -8,7 +8,6 @@
 #include "app/Program.h"
 #include "base/DisplaySettings.h"
 #include "chat/CChatLog.h"
-#include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
 #include "chat/ChatArea.h"
 #include "chat/ChatContext.h"
@@ -43,12 +42,7 @@ void ProgramHooks::LocalPlayerLoggedIn(const proto::LoginResult& login) {
     if (const auto& common = Program::commonCtrl) common->CreateRakeItInDlg(login.invites_sent, 0);
 }
 
-// -- the chat history and the chat log --------------------------------------------------------------
-
-void ProgramHooks::RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold,
-                               bool scroll, int fontSize) {
-    areas_->chatArea().Message(text, colour, lineBreak, bold, scroll, fontSize);
-}
+// -- the chat log --------------------------------------------------------------------------------------
 
 std::string ProgramHooks::ArrivalLine(const std::string& name) { return CChatLog::instance().GetLoginStr(name); }
 
@@ -59,8 +53,4 @@ std::string ProgramHooks::DepartureLine(const std::string& name) { return CChatL
 int ProgramHooks::IMWindowOf(const std::string& uid) {
     const CIMCtrl* windows = areas_->chat().objects.conversations;
     return windows ? windows->GetIdx(uid) : -1;
-}
-
-void ProgramHooks::UpdateRatingByIdx(int friendIdx, int rating) {
-    if (CFriendsList* friends = areas_->chat().objects.friends()) friends->UpdateRatingByIdx(friendIdx, rating);
 }

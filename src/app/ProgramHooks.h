@@ -26,15 +26,10 @@ public:
     // its how-to-play pop-up.
     void LocalPlayerLoggedIn(const proto::LoginResult& login) override;
 
-    // -- the chat history and the chat log ---------------------------------------------------
-    void RoomMessage(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                     int fontSize) override;
+    // -- the chat log ---------------------------------------------------------------------------
     std::string ArrivalLine(const std::string& name) override;
     std::string DepartureLine(const std::string& name) override;
 
     // -- instant-message windows -------------------------------
     int IMWindowOf(const std::string& uid) override;
-
-    // -- the friends bar ---------------------------------------------------------------------------
-    void UpdateRatingByIdx(int friendIdx, int rating) override;
 };

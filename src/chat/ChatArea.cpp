@@ -10,13 +10,9 @@
 #include "base/LocalPlayer.h"
 #include "kit/Stage.h"
 
-void ChatArea::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                       int fontSize) {
-    if (CMessageCtrl* history = ctx_.objects.history) history->Message(text, colour, lineBreak, bold, scroll, fontSize);
-}
-
 void ChatArea::PostJoinLine(const std::string& name, int table, int previousTable) {
-    if (auto line = CChatLog::instance().GetJoinStr(name, table, previousTable)) Message(*line, "990000", true, false, true, 14);
+    const auto line = CChatLog::instance().GetJoinStr(name, table, previousTable);
+    if (CMessageCtrl* history = ctx_.objects.history; history && line) history->Message(*line, "990000");
 }
 
 void ChatArea::LocalTableSettled(int) {

@@ -1,9 +1,9 @@
 #pragma once
-// ChatArea: the chat's own object as the table screen meets it (TableChatNeeds): lines in the
-// history, the join lines and the input line opened on the chat button; and, as the table
-// screen's events come, the chat's widgets placed for the table or the lobby and the history's
-// scroll bar brought to its end. Made by app with the chat's context and kept for the run; each answer reaches
-// the chat's widgets as they are now and does nothing while one is missing. Where the chat
+// ChatArea: the chat's own object as the table screen meets it (TableChatNeeds): the join lines
+// and the input line opened on the chat button; and, as the table screen's events come, the
+// chat's widgets placed for the table or the lobby and the history's scroll bar brought to its
+// end. Made by app with the chat's context and kept for the run; each answer reaches the chat's
+// widgets as they are now and does nothing while one is missing. Where the chat
 // views lie, on the shared controller's layer or on the table screen, the shared controller
 // keeps (UpdateChildChatInLobby): app's own object answers LocalTableChanged with it.
 #include "table/TableChatNeeds.h"
@@ -14,8 +14,6 @@ class ChatArea : public TableChatNeeds {
 public:
     explicit ChatArea(ChatContext& ctx) : ctx_(ctx) {}
 
-    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                 int fontSize) override;
     void PostJoinLine(const std::string& name, int table, int previousTable) override;
     void ChatButtonPressed(kit::Stage* stage) override;
 

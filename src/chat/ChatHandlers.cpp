@@ -30,8 +30,9 @@ void RegisterChatHandlers(const MessageContext& context, ChatContext& chat) {
 
 // ---- the protocol's own lines ----------------------------------------------------------------
 
-void ChatLogLines::Post(const std::string& text, const std::string& colour) {
-    if (CMessageCtrl* history = chat_.objects.history) history->Message(text, colour);
+void ChatLogLines::Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                           int fontSize) {
+    if (CMessageCtrl* history = chat_.objects.history) history->Message(text, colour, lineBreak, bold, scroll, fontSize);
 }
 
 void ChatLogLines::PostConsole(const std::string& text, const std::string& colour) {

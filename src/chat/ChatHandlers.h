@@ -14,7 +14,8 @@ class ChatLogLines : public ChatLines {
 public:
     explicit ChatLogLines(ChatContext& chat) : chat_(chat) {}
 
-    void Post(const std::string& text, const std::string& colour) override;
+    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                 int fontSize) override;
     void PostConsole(const std::string& text, const std::string& colour) override;
     void PostToConversation(int slot, const std::string& text, const std::string& colour) override;
     void PostToConversations(const std::string& text, const std::string& colour) override;

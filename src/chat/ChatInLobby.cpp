@@ -68,3 +68,7 @@ void ChatInLobby::OpenConversation(const std::string& uid) {
 void ChatInLobby::FriendRatingChanged(const std::string& uid) {
     if (CFriendsList* friends = ctx_.objects.friends()) friends->UpdateRating(uid);
 }
+
+void ChatInLobby::FriendRatingAt(int friendIdx, int rating) {
+    if (CFriendsList* friends = ctx_.objects.friends()) friends->UpdateRatingByIdx(friendIdx, rating);
+}

@@ -30,8 +30,10 @@ public:
     void Greet(const std::string& text, const std::string& colour);
     // A shown conversation window with that player.
     void OpenConversation(const std::string& uid);
-    // The friends bar shows that player's new rating.
+    // The friends bar shows that player's new rating, or the rating the server sent for the
+    // friend in that slot.
     void FriendRatingChanged(const std::string& uid);
+    void FriendRatingAt(int friendIdx, int rating);
 
 private:
     ChatContext& ctx_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class ChatLines;
 struct CommsContext;
 struct Geometry;
 class Outbox;
@@ -48,6 +49,9 @@ struct LobbyContext {
     // The connection's answers the gateway window and the news panel read: local mode, and
     // whether the local player is an administrator.
     const CommsContext& comms;
+    // A line in the chat history: the program's one way there (the board's announcements, the
+    // room's arrivals, the invitations' thanks).
+    ChatLines& lines;
 
     // The users table; null before the protocol exists.
     Users* users() const;

@@ -97,7 +97,7 @@ void ReceiveUserLogin(const MessageContext& c, LobbyContext& lobby, LobbyHooks& 
     if (CPlayerList* list = lobby.widgets.playerList.get())
         list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
     const std::string line = hooks.ArrivalLine(r.name);
-    if (lobby.local.InLobby()) hooks.RoomMessage(line, "990000", true, false, false, 13);
+    if (lobby.local.InLobby()) lobby.lines.Message(line, "990000", true, false, false, 13);
     const int window = hooks.IMWindowOf(r.uid);
     if (window != -1) c.lines().PostToConversation(window, line, "990000");
 }
@@ -111,7 +111,7 @@ void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks&
     c.users().RemoveUser(idx);
     if (CPlayerList* list = lobby.widgets.playerList.get()) list->Remove(uid);
     const std::string line = hooks.DepartureLine(name);
-    if (lobby.local.InLobby()) hooks.RoomLine(line, "990000");
+    if (lobby.local.InLobby()) lobby.lines.Post(line, "990000");
     const int window = hooks.IMWindowOf(uid);
     if (window != -1) c.lines().PostToConversation(window, line, "990000");
 }
@@ -151,17 +151,17 @@ void ReceiveRankData(const MessageContext&, LobbyContext& lobby, LobbyHooks&, My
     }
 }
 
-void ReceiveDailyRunouts(const MessageContext&, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveDailyRunouts(const MessageContext&, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
     const proto::DailyRunouts m = proto::DailyRunouts::Read(msg);
     const std::vector<std::string>& names = m.names;
     const std::vector<int> runouts(m.runouts.begin(), m.runouts.end());
     if (m.announce == 1 && !names.empty())
-        hooks.RoomLine(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
+        lobby.lines.Post(names[0] + " has the most Run-Outs today of '" + std::to_string(runouts[0]) + "'", "C66B00");
     if (CLobbyCtrl* screen = lobby.lobbyCtrl.get(); screen && screen->dailyRunoutsBoard)
         screen->dailyRunoutsBoard->UpdateLeaderBoard(names, runouts);
 }
 
-void ReceiveFriendsRating(const MessageContext&, LobbyContext&, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveFriendsRating(const MessageContext&, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
     const proto::FriendsRating m = proto::FriendsRating::Read(msg);
     for (std::size_t i = 0; i < m.ratings.size(); ++i) {
         const std::int32_t rating = m.ratings[i];
@@ -171,11 +171,11 @@ void ReceiveFriendsRating(const MessageContext&, LobbyContext&, LobbyHooks& hook
             trace("ReceiveFriendsRating", "friend index " + std::to_string(friendIdx) + " ignored");
             continue;
         }
-        hooks.UpdateRatingByIdx(static_cast<int>(friendIdx), rating);
+        lobby.needs.UpdateFriendsBarRatingAt(static_cast<int>(friendIdx), rating);
     }
 }
 
-void ReceiveInvites(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
+void ReceiveInvites(const MessageContext& c, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
     const proto::Invites m = proto::Invites::Read(msg);
     const std::string& uid = m.uid;
     const std::int32_t vcash = m.vcash, invited = m.invited, invitesSent = m.invitesSent;
@@ -185,10 +185,10 @@ void ReceiveInvites(const MessageContext& c, LobbyContext& lobby, LobbyHooks& ho
     user->invites_sent = invitesSent;
     user->vcash = vcash;
     if (slot == 0) {
-        hooks.RoomLine("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
-                       std::to_string(invited) + " vCash",
-                   "a75e00");
-        hooks.RoomLine("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
+        lobby.lines.Post("Thanks for inviting " + std::to_string(invited) + " friends. Received $" +
+                             std::to_string(invited) + " vCash",
+                         "a75e00");
+        lobby.lines.Post("You now have $" + NumberText::moneyText(vcash) + " vCash", "a75e00");
     }
     if (CGamesRemaining* panel = remainingPanel(lobby)) {
         panel->UpdateVCash();

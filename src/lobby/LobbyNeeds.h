@@ -52,8 +52,11 @@ public:
     // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,
     // the history cleared; lineBox is the input line's box in the lobby (false without a line).
     virtual bool ChatLeavesLobby(kit::Rectangle& lineBox) = 0;
-    // The friends bar shows that player's new rating.
+    // The friends bar shows that player's new rating, as the users table has it, or the rating
+    // the server sent for the friend in that slot of the bar (nothing for a slot it does not
+    // fill).
     virtual void UpdateFriendsBarRating(const std::string& uid) = 0;
+    virtual void UpdateFriendsBarRatingAt(int friendIdx, int rating) = 0;
     // The local time the chat stamps with.
     virtual kit::LocalTime LocalNow() = 0;
 

@@ -7,7 +7,7 @@
 #include "kit/BitmapFilter.h"
 #include "ui/CLevelRequired.h"
 #include "ui/WidgetArt.h"
-#include "table/TableChatNeeds.h"
+#include "comms/ChatLines.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
@@ -133,7 +133,7 @@ std::int64_t CShopChanger::LocalCash() const {
 }
 
 void CShopChanger::Post(const std::string& line) const {
-    ctx_.chat.Message(line, "DD4400");
+    ctx_.lines.Post(line, "DD4400");
 }
 
 void CShopChanger::PostTooLittleCash(const char* kind) const {

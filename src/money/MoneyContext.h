@@ -4,8 +4,8 @@
 // player's record in its users), the table screen (its bet tab) and the tables' registry are
 // the program's own holders, read each time they are used: they are filled after the context
 // is made and may be empty (before log-in, or in a test that has none). What money asks of
-// areas it may not include goes through `needs`; its lines go to the chat through the table
-// screen's own way to the chat.
+// areas it may not include goes through `needs`; its lines go to the chat history through the
+// program's one way there (`lines`).
 #include "table/SharedView.h"
 
 #include <memory>
@@ -20,7 +20,7 @@ class MoneyArea;
 class MoneyNeeds;
 class Outbox;
 class Shell;
-class TableChatNeeds;
+class ChatLines;
 
 struct MoneyContext {
     const Geometry& geometry;
@@ -32,7 +32,7 @@ struct MoneyContext {
     const std::shared_ptr<CGameCtrl>& game;
     const std::shared_ptr<CTableCtrl>& tables;
     // A line in the chat panel.
-    TableChatNeeds& chat;
+    ChatLines& lines;
     // The names of the avatars a player may choose, in the order the avatar data counts them.
     std::span<const std::string_view> maleAvatars;
     std::span<const std::string_view> femaleAvatars;

@@ -8,6 +8,7 @@
 #include "proto/Message.h"
 #include "proto/MyByteArray.h"
 #include "table/CTableCtrl.h"
+#include "comms/ChatLines.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableContext.h"
 #include "table/TableProgramNeeds.h"
@@ -62,7 +63,7 @@ inline int commonTable(const TableContext& c) { return c.local.tableIdx; }
 
 inline bool myTable(const TableContext& c, std::int32_t t) { return t != -1 && t == commonTable(c); }
 
-inline void post(const TableContext& c, const std::string& text, const std::string& colour) { c.chat.Message(text, colour); }
+inline void post(const TableContext& c, const std::string& text, const std::string& colour) { c.lines.Post(text, colour); }
 
 inline CScreenDisplay* screenDisplay(const TableContext& c) { return c.screenDisplay(); }
 

@@ -15,6 +15,7 @@
 #include "table/CScreenDisplay.h"
 #include "table/CTableSetup.h"
 #include "table/RestReport.h"
+#include "comms/ChatLines.h"
 #include "table/TableChatNeeds.h"
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
@@ -182,7 +183,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         if (!rec) continue;
         rec->bCallShots = callShots == 1;
         if (setupChanged == 1 && rec->raceTo != raceTo) {
-            ctx_.chat.Message("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
+            ctx_.lines.Message("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
                                true, true, 1);
         }
         rec->raceTo = raceTo;

@@ -7,7 +7,7 @@
 #include "base/Geometry.h"
 #include "table/TableContext.h"
 #include "table/TableDialogs.h"
-#include "table/TableChatNeeds.h"
+#include "comms/ChatLines.h"
 
 #include <utility>
 
@@ -48,10 +48,10 @@ void CNoticeDlg::OnOptionYes() {
         if (ctx_.outbox()) ctx_.outbox()->SendServerPushShot(table);
     } else if (_type == TYPE_PLAYER_TURN) {
         const bool turn1P = ctx_.tables && ctx_.tables->GetTurn(table);
-        ctx_.chat.Message(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
-        ctx_.chat.Message("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
-                               ", turn1P: " + (!turn1P ? "true" : "false"),
-                           COLOUR_TURN_CHOICE);
+        ctx_.lines.Post(std::string("OnOptionYes - turn1P: ") + (turn1P ? "true" : "false"), COLOUR_TURN_CHOICE);
+        ctx_.lines.Post("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
+                            ", turn1P: " + (!turn1P ? "true" : "false"),
+                        COLOUR_TURN_CHOICE);
         if (ctx_.outbox()) ctx_.outbox()->SendServerPlayerTurn(table, !turn1P);
     }
 }

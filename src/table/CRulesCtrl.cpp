@@ -11,7 +11,7 @@
 #include "table/Rules9Ball.h"
 #include "kit/Trace.h"
 #include "table/TableContext.h"
-#include "table/TableChatNeeds.h"
+#include "comms/ChatLines.h"
 #include "view/display3D/CRender3D.h"
 
 #include <string>
@@ -80,7 +80,7 @@ void CRulesCtrl::UpdateTurn(bool bTurn1P) {
 
 void CRulesCtrl::UpdatePushShot(bool flag) {
     if (!atATable(ctx_)) return;
-    ctx_.chat.Message("Push Shot called", "442200");
+    ctx_.lines.Post("Push Shot called", "442200");
     if (Rules9Ball* nine = rules9Ball()) nine->UpdatePushShot(flag);
 }
 

@@ -19,7 +19,7 @@
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
 #include "table/SharedView.h"
-#include "table/TableChatNeeds.h"
+#include "comms/ChatLines.h"
 #include "table/TableProgramNeeds.h"
 #include "ui/CNumBox.h"
 #include "ui/WidgetArt.h"
@@ -333,7 +333,7 @@ void CTableSetup::OnOkClick(kit::MouseEvent&) {
     sendTableOptions();
     TableViewCtrl* view = setupTableView(ctx_);
     if (view && view->cue && view->cue->select <= 1) {
-        ctx_.chat.Message("TableSetup", "449900");
+        ctx_.lines.Post("TableSetup", "449900");
         if (view->mouseCtrl) view->mouseCtrl->ResetClick();
     }
     const DisplaySettings d = Displayed();

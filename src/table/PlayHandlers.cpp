@@ -14,7 +14,7 @@
 #include "proto/TableMessages.h"
 #include "sim/Console.h"
 #include "table/CGameCtrl.h"
-#include "table/TableChatNeeds.h"
+#include "comms/ChatLines.h"
 #include "table/TableContext.h"
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
@@ -165,20 +165,20 @@ void ReceiveChangeItem(const MessageContext& c, const TableMessageTargets& t, My
     const std::string name = named < 0 ? "" : money.ShopItem(shelf, named).name;
     if (price <= 0) {
         money.ItemChosen(shelf, index);
-        t.table.chat.Message(name + kind + " Selected", "DD4400");
+        t.table.lines.Post(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
-        t.table.chat.Message("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
-                                 " vCash is required to purchase " + name + kind + ")",
-                             "DD4400");
+        t.table.lines.Post("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
+                               " vCash is required to purchase " + name + kind + ")",
+                           "DD4400");
     } else {
         const int listPrice = money.ShopItem(shelf, index).price;
-        t.table.chat.Message(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) +
-                                 " vCash. You now have $" + NumberText::moneyText(user->vcash) + " vCash",
-                             "DD4400");
+        t.table.lines.Post(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) +
+                               " vCash. You now have $" + NumberText::moneyText(user->vcash) + " vCash",
+                           "DD4400");
         // The panels that show the local player's cash follow the purchase.
         t.table.lobby.PlayersFiguresChanged(t.table.myUid(), std::nullopt);
         money.ItemChosen(shelf, index);
-        if (!cloth) t.table.chat.Message(name + kind + " Selected", "DD4400");
+        if (!cloth) t.table.lines.Post(name + kind + " Selected", "DD4400");
     }
 }
 

@@ -15,7 +15,7 @@
 #include "sim/Console.h"
 #include "table/TableContext.h"
 #include "table/TableDialogs.h"
-#include "table/TableChatNeeds.h"
+#include "comms/ChatLines.h"
 #include "view/DrawTable.h"
 
 #include <optional>
@@ -106,7 +106,7 @@ void RulesCommon::PostLines(const std::vector<rules::Line>& lines, const CTable*
     for (const rules::Line& line : lines) {
         const bool seat0 = line.seat == 0;
         const std::optional<std::string> name = table ? (seat0 ? table->P1StartName : table->P2StartName) : std::nullopt;
-        ctx_.chat.Message(rules::LineText(line, name ? *name : (seat0 ? "Player 1" : "Player 2")), COLOUR_FOUL);
+        ctx_.lines.Post(rules::LineText(line, name ? *name : (seat0 ? "Player 1" : "Player 2")), COLOUR_FOUL);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// TableChatNeeds: what the table screen asks of the chat (lines in its history, the join
-// lines) and tells it (its chat button pressed). The chat's own object implements it
-// (ChatArea) and places its widgets in answer to the table screen's events; the table screen
-// reaches it through its TableContext (`chat`). Each does nothing while what it reaches is not
-// there (yet).
+// TableChatNeeds: what the table screen asks of the chat (the join lines) and tells it (its
+// chat button pressed); its other lines go to the chat as every area's do (TableContext::lines).
+// The chat's own object implements it (ChatArea) and places its widgets in answer to the table
+// screen's events; the table screen reaches it through its TableContext (`chat`). Each does
+// nothing while what it reaches is not there (yet).
 #include "table/TableScreenEvents.h"
 
 #include <string>
@@ -16,11 +16,6 @@ class TableChatNeeds : public TableScreenEvents {
 public:
     ~TableChatNeeds() override = default;
 
-    // A line in the chat history, colour as six hex digits.
-    virtual void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
-                         int fontSize) = 0;
-    // The history's ordinary line: its own line, not bold, scrolled into view.
-    void Message(const std::string& text, const std::string& colour) { Message(text, colour, true, false, true, 14); }
     // The chat's line for a user who joined (or left) a table, in the history; nothing when there
     // is nothing to say.
     virtual void PostJoinLine(const std::string& name, int table, int previousTable) = 0;

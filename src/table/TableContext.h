@@ -20,6 +20,7 @@ class CGameCtrl;
 class CTableCtrl;
 class CScreenDisplay;
 class CUtils;
+class ChatLines;
 class TableDialogs;
 struct SharedView;
 class Outbox;
@@ -42,7 +43,8 @@ struct TableContext {
     std::shared_ptr<CTableCtrl>& tables;  // the table registry
     // What the table screen asks of the areas above it, one interface per area asked.
     TableProgramNeeds& program;           // the program's screens, and the table screen's moments
-    TableChatNeeds& chat;                 // the chat's history and its widgets' places
+    TableChatNeeds& chat;                 // the chat's join lines and its widgets' places
+    ChatLines& lines;                     // a line in the chat history, the program's one way there
     TableLobbyNeeds& lobby;               // the player list, the game search, the lobby's panels
     TableMoneyNeeds& money;               // the bet panel, the bet controls and the store
     TableSessionNeeds& session;           // the session's mode

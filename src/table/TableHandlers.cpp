@@ -11,7 +11,7 @@
 #include "table/CGameCtrl.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
-#include "table/TableChatNeeds.h"
+#include "comms/ChatLines.h"
 #include "table/TableContext.h"
 #include "table/TableDialogs.h"
 #include "table/TableLobbyNeeds.h"
@@ -192,7 +192,7 @@ void ReceiveTableJoinFail(const MessageContext&, const TableMessageTargets& t, M
     static const char* const texts[] = {
         "Seat already taken", "Table is full", "Join Table failed.",
         "Sorry, there are no available tables. Try again or Change Room (Lobby Select)"};
-    if (reason >= 0 && reason < 4) t.table.chat.Message(texts[reason], "994400");
+    if (reason >= 0 && reason < 4) t.table.lines.Post(texts[reason], "994400");
 }
 
 void ReceiveTableSitFail(const MessageContext&, const TableMessageTargets&, MyByteArray& msg) {

@@ -39,7 +39,7 @@ TableViewContexts::TableViewContexts(TableContext& table)
     : viewNeeds(table), aimNeeds(table),
       view{table.geometry, table.display, table.sim, table.local, table.play, table.shell, table.cueBallGrab, table.autoSize,
            viewNeeds},
-      aim{view, table.geometry, table.display, sineTable(table), aimNeeds} {}
+      aim{view, table.geometry, table.display, sineTable(table), aimNeeds, table.lines} {}
 
 // -- TableViewNeeds ------------------------------------------------------------------------------
 
@@ -114,9 +114,6 @@ void TableViewNeeds::OnChatPressed(kit::Stage* stage) { ctx_.chat.ChatButtonPres
 
 void TableAimNeeds::StrikeSent() {
     if (ctx_.game && ctx_.game->shotTimer) ctx_.game->shotTimer->Stop();
-}
-void TableAimNeeds::ChatMessage(const std::string& text, const std::string& colour) {
-    ctx_.chat.Message(text, colour);
 }
 
 // -- the table view's hooks the table layer and the boards reach the aiming through -------------

@@ -40,7 +40,6 @@ class TableAimNeeds : public AimNeeds {
 public:
     explicit TableAimNeeds(TableContext& table) : ctx_(table) {}
     void StrikeSent() override;
-    void ChatMessage(const std::string& text, const std::string& colour) override;
 
 private:
     TableContext& ctx_;

@@ -7,9 +7,14 @@
 #include "app/Program.h"
 #include "kit/Scheduler.h"
 #include "app/CCommonCtrl.h"
+#include "chat/CMessageCtrl.h"
+#include "comms/Shell.h"
+#include "lobby/LobbyContext.h"
+#include "money/MoneyContext.h"
 #include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "table/TableContext.h"
+#include "table/TableViewNeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,34 @@ protected:
         return *Program::commonCtrl;
     }
 };
+
+// The protocol, the lobby, the table screen, its aiming and money all post through the one
+// object the program hands them, which stands before the chat area and outlives it; a line
+// reaches the chat's history through it with the options it was posted with.
+TEST_F(StandardHostTest, EveryAreasLinesGoThroughTheOneWayToTheHistory) {
+    AppCommsHost::LinesToChat& lines = programAreas().comms->lines;
+    Areas& areas = programAreas();
+    {
+        const TableViewContexts below(*areas.table);
+        const ChatLines* const handed[] = {&areas.shell->context()->lines, &areas.lobby.lines, &areas.table->lines,
+                                           &below.aim.lines, &areas.money->lines};
+        for (const ChatLines* each : handed) EXPECT_EQ(each, &lines);
+    }
+
+    auto history = std::make_shared<CMessageCtrl>(areas.chat());
+    lines.Message("arrived", "990000", true, false, false, 13);
+    lines.Message("run on", "935E00", false, true, true, 1);
+    lines.Post("ordinary", "442200");
+    const auto& shown = history->lines();
+    ASSERT_EQ(shown.size(), 3u);
+    const auto options = [](const CMessageLine& l) {
+        return l.text + "|" + l.colour + "|" + (l.lineBreak ? "break" : "run on") + "|" + (l.bold ? "bold" : "plain") +
+               "|" + (l.scroll ? "scroll" : "stay") + "|" + std::to_string(l.fontSize);
+    };
+    EXPECT_EQ(options(shown[0]), "arrived|990000|break|plain|stay|13");
+    EXPECT_EQ(options(shown[1]), "run on|935E00|run on|bold|scroll|1");
+    EXPECT_EQ(options(shown[2]), "ordinary|442200|break|plain|scroll|14");
+}
 
 TEST_F(StandardHostTest, ConnectStatusAndWindowsReachTheSharedController) {
     events().LoginAnswered(true);  // no shared controller yet: nothing happens

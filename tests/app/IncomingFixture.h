@@ -60,9 +60,6 @@ public:
         acceptedWhenLoggedIn = Program::clientShell && Program::clientShell->bLoggedIn;
         ProgramHooks::LocalPlayerLoggedIn(login);
     }
-    void UpdateRatingByIdx(int i, int r) override {
-        note("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(r) + ")");
-    }
     void JoinTableReceived(const std::string& uid, int t, int s, const std::optional<std::string>& h) override {
         note("JoinTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + "," + opt(h) + ")");
     }
@@ -156,7 +153,8 @@ inline std::unique_ptr<TableContext> notedTableContext(TableContext& c, TablePro
                                                        TableLobbyNeeds& lobby, TableMoneyNeeds& money) {
     return std::unique_ptr<TableContext>(new TableContext{
         .geometry = c.geometry, .display = c.display, .sim = c.sim, .me = c.me, .shell = c.shell,
-        .game = c.game, .tables = c.tables, .program = program, .chat = c.chat, .lobby = lobby, .money = money,
+        .game = c.game, .tables = c.tables, .program = program, .chat = c.chat, .lines = c.lines, .lobby = lobby,
+        .money = money,
         .session = c.session, .local = c.local, .play = c.play, .dialogs = c.dialogs, .shared = c.shared,
         .cueBallGrab = c.cueBallGrab, .autoSize = c.autoSize, .platform = c.platform, .utils = c.utils});
 }

@@ -97,7 +97,7 @@ TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxItsContextHolds) {
     RecordingOutbox recording;
     LobbyContext context{lobby.geometry, lobby.soundExtension, lobby.externalInterface, lobby.local, lobby.me,
                          lobby.shell, lobby.game, lobby.tables, lobby.lobbyCtrl, lobby.widgets, lobby.needs,
-                         lobby.tableDialogs, recording, lobby.comms};
+                         lobby.tableDialogs, recording, lobby.comms, lobby.lines};
     Program::clientShell->m_users->users[0].searchGameStatus = 2;
     CGameSerach search(context);
     search.StopSearch();

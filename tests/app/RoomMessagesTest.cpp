@@ -8,6 +8,8 @@
 #include "app/Program.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
+#include "chat/CFriendsList.h"
+#include "chat/CFriendsListObj.h"
 #include "chat/CIMCtrl.h"
 #include "chat/CMessageCtrl.h"
 #include "table/CGameCtrl.h"
@@ -416,15 +418,18 @@ namespace {
 
 class ScriptedLobby : public LobbyHooks {
 public:
-    std::vector<std::string> lines;
-
-    void RoomMessage(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
-        lines.push_back(text + "|" + colour);
-    }
     std::string ArrivalLine(const std::string& name) override { return name + " in"; }
     std::string DepartureLine(const std::string& name) override { return name + " out"; }
     int IMWindowOf(const std::string&) override { return -1; }
-    void UpdateRatingByIdx(int, int) override {}
+};
+
+// The lobby's own way to the chat history, kept apart from the program's.
+class HistoryLines : public ChatLines {
+public:
+    std::vector<std::string> lines;
+    void Message(const std::string& text, const std::string& colour, bool, bool, bool, int) override {
+        lines.push_back(text + "|" + colour);
+    }
 };
 
 } // namespace
@@ -449,6 +454,7 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         shell.setContext(&calls.context());
         shell.bLoggedIn = true;
         ScriptedLobby lobby;
+        HistoryLines history;
         // The lobby's own view of the player, with no widgets of its own.
         auto me = std::make_shared<Profile>();
         me->fbUID = c.me;
@@ -458,11 +464,11 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         const LobbyContext& program = programAreas().lobby;
         LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, where, me,
                              program.shell, program.game, program.tables, program.lobbyCtrl, widgets, program.needs,
-                             program.tableDialogs, program.outbox, program.comms};
+                             program.tableDialogs, program.outbox, program.comms, history};
         RegisterLobbyHandlers(MessageContext(shell), context, lobby);
         MyByteArray m(message(proto::mSG_USER_LOGOUT, CODE, concat({i32(1), str("Ann"), str(c.leaving)})));
         shell.Receive(m);
-        EXPECT_EQ(lobby.lines, c.lines);
+        EXPECT_EQ(history.lines, c.lines);
     }
     EXPECT_TRUE(chatLines().empty());  // nothing reached the program's history
 }
@@ -568,11 +574,30 @@ TEST_F(IncomingRoom, DailyRunoutsAnnounceOnlyTheFirstRow) {
 
 TEST_F(IncomingRoom, FriendsRatingsSkipZeroAndNegativeIndexes) {
     loggedInAs();
+    // The friends bar the shared controller holds, filled with eight friends, each in its slot.
+    CFriendsList& bar = *Program::commonCtrl->friendsList;
+    bar.Init(9, 760, 110);
+    for (int i = 0; i < 8; ++i) bar.Add("fr" + std::to_string(i), "Friend " + std::to_string(i), 1000 + i);
+    bar.Process();
+    std::vector<int> before;
+    for (const auto& e : bar.obj)
+        if (e) before.push_back(e->m_rating);
+    ASSERT_EQ(before.size(), 8u);
+    // The slots whose rating a message changed, as "UpdateRatingByIdx(slot,rating)".
+    const auto changed = [&] {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const int now = bar.obj[i]->m_rating;
+            if (now != before[i])
+                out.push_back("UpdateRatingByIdx(" + std::to_string(i) + "," + std::to_string(now) + ")");
+            before[i] = now;
+        }
+        return out;
+    };
     receive(proto::mSG_FRIENDS_RATING_RECEIVE, concat({i32(3), i32(4), i32(1500), i32(0), i32(1600)}));
-    EXPECT_EQ(calls.calls, (std::vector<std::string>{"UpdateRatingByIdx(4,1500)", "UpdateRatingByIdx(6,1600)"}));
-    calls.calls.clear();
+    EXPECT_EQ(changed(), (std::vector<std::string>{"UpdateRatingByIdx(4,1500)", "UpdateRatingByIdx(6,1600)"}));
     receive(proto::mSG_FRIENDS_RATING_RECEIVE, concat({i32(2), i32(-1), i32(1500), i32(1700)}));
-    EXPECT_EQ(calls.calls, std::vector<std::string>{"UpdateRatingByIdx(0,1700)"});
+    EXPECT_EQ(changed(), std::vector<std::string>{"UpdateRatingByIdx(0,1700)"});
 }
 
 TEST_F(IncomingRoom, InvitationsUpdateTheRecordAndThankOnlyTheLocalPlayer) {

@@ -4,6 +4,7 @@
 // switches, answering through the program's controllers as the table screen's do. Kept for the
 // whole run, with a table screen's context of their own, since the widgets a test installs may
 // outlive the test's own objects and the program's areas.
+#include "app/AppCommsHost.h"
 #include "app/Areas.h"
 #include "ProgramAreas.h"
 #include "app/Program.h"
@@ -46,12 +47,28 @@ public:
 
 // The chat of the program's areas as they are at each call: the areas a test resets come and
 // go under these lasting contexts.
-class ProgramChatOnTable final : public TableChatNeeds {
+// The program's one way to the chat, reached as each line is posted: the fixture's contexts
+// outlive any one set of the program's areas.
+class ProgramChatLines final : public ChatLines {
 public:
     void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
                  int fontSize) override {
-        chat().Message(text, colour, lineBreak, bold, scroll, fontSize);
+        lines().Message(text, colour, lineBreak, bold, scroll, fontSize);
     }
+    void PostConsole(const std::string& text, const std::string& colour) override { lines().PostConsole(text, colour); }
+    void PostToConversation(int slot, const std::string& text, const std::string& colour) override {
+        lines().PostToConversation(slot, text, colour);
+    }
+    void PostToConversations(const std::string& text, const std::string& colour) override {
+        lines().PostToConversations(text, colour);
+    }
+
+private:
+    static ChatLines& lines() { return programAreas().comms->lines; }
+};
+
+class ProgramChatOnTable final : public TableChatNeeds {
+public:
     void PostJoinLine(const std::string& name, int table, int previousTable) override {
         chat().PostJoinLine(name, table, previousTable);
     }
@@ -95,10 +112,12 @@ inline TableViewContexts& testViewContexts() {
     static TableWiring wiring;
     static ProgramLobbyForTable lobby;
     static ProgramChatOnTable chat;
+    static ProgramChatLines lines;
     static ProgramMoneyOnTable money;
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
                               Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
-                              chat,                 lobby,            money,              wiring,
+                              chat,                 lines,
+                              lobby,                money,            wiring,
                               Program::local,       Program::tablePlay,   Program::tableDialogs, Program::sharedView, Program::cueBallHeld,
                               Program::_bAutoSize,
                               Program::PLATFORM,    Program::utils};

@@ -79,9 +79,10 @@ public:
     std::vector<std::pair<int, std::string>> imLines;
     std::vector<std::string> tableCalls;  // what the users' records asked of the table, in order
 
-    void Post(const std::string& text, const std::string& colour) override {
+    void Message(const std::string& text, const std::string& colour, bool lineBreak, bool bold, bool scroll,
+                 int fontSize) override {
         if (program && linesBehind)
-            linesBehind->Post(text, colour);
+            linesBehind->Message(text, colour, lineBreak, bold, scroll, fontSize);
         else
             lines.push_back(text + "|" + colour);
     }
