@@ -2,6 +2,11 @@
 // timer. With the balls at rest and the turn arrows between two bounces, that wobble is the
 // only thing that moves, and a frame redraws no more than where the pointer was and is now:
 // never the table under it, the boards or the rest of the window.
+//
+// The wobble starts at a random phase, and how many frames move the pointer by a whole pixel
+// depends on it (60 to 73 of 120 at this cue ball's spot). Each case pins the draw, so a run is
+// the same every time, and checks what holds at any phase: a frame is redrawn exactly when the
+// pointer's picture lands on other pixels.
 #include "support/HeadlessTable.h"
 
 #include "aim/Cue.h"
@@ -18,11 +23,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
-class TablePointerDamage : public ::testing::Test {
+// The random draw that sets the wobble's starting phase.
+struct PhaseDraw {
+    const char* name;
+    double draw;
+};
+
+void PrintTo(const PhaseDraw& p, std::ostream* os) { *os << p.name << " (draw " << p.draw << ")"; }
+
+class TablePointerDamage : public ::testing::TestWithParam<PhaseDraw> {
 protected:
     void TearDown() override {
         app.reset();
@@ -30,11 +45,11 @@ protected:
     }
 
     // The table screen at 950x700 with the local player in seat 0 of a started game, to
-    // shoot, the balls racked and at rest.
-    void openMyTurn() {
+    // shoot, the balls racked and at rest; every random draw answers `draw`.
+    void openMyTurn(double draw) {
         resetWholeProgram();
         std::string error;
-        app = openHeadlessTable(950, 700, error);
+        app = openHeadlessTable(950, 700, error, {draw});
         ASSERT_NE(app, nullptr) << error;
         view = Program::gameCtrl->tableView.get();
         dt = view->drawTable.get();
@@ -68,6 +83,12 @@ protected:
         return {x0, y0, x1 - x0, y1 - y0};
     }
 
+    // The whole pixel the pointer's picture is drawn at: a picture shown unscaled snaps there.
+    std::pair<long, long> pointerSpot() {
+        const kit::Rectangle r = dt->ArrowCueBall_bmp->getBounds(app->stage().get());
+        return {std::lround(r.x), std::lround(r.y)};
+    }
+
     std::unique_ptr<kit::Application> app;
     TableViewCtrl* view = nullptr;
     DrawTable* dt = nullptr;
@@ -83,8 +104,8 @@ std::string text(const kit::IntRect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
 }
 
-TEST_F(TablePointerDamage, TheWobblingPointerDamagesOnlyItsOwnPixels) {
-    ASSERT_NO_FATAL_FAILURE(openMyTurn());
+TEST_P(TablePointerDamage, TheWobblingPointerDamagesOnlyItsOwnPixels) {
+    ASSERT_NO_FATAL_FAILURE(openMyTurn(GetParam().draw));
     for (int i = 0; i < 30; ++i) step();
     ASSERT_TRUE(dt->imgArrow->visible()) << "the player's turn shows the pointer";
     // Past a kick of the turn arrows and their bounce: a hundred and fifty ticks without one.
@@ -95,16 +116,31 @@ TEST_F(TablePointerDamage, TheWobblingPointerDamagesOnlyItsOwnPixels) {
     int damagedFrames = 0;
     for (int frame = 1; frame <= 120; ++frame) {
         const kit::IntRect before = pointerPixels();
+        const auto spotBefore = pointerSpot();
         step();
         const kit::IntRect after = pointerPixels();
+        const bool moved = pointerSpot() != spotBefore;
         const auto& damage = app->renderer().lastDamage();
         damagedFrames += !damage.empty();
+        EXPECT_EQ(!damage.empty(), moved) << "frame " << frame << ": a frame is redrawn when, and only when, the "
+                                          << "pointer lands on other pixels";
         for (const kit::IntRect& r : damage)
             ASSERT_TRUE(within(r, before, after)) << "frame " << frame << " damaged " << text(r)
                                                   << " beyond the pointer's " << text(before) << " and "
                                                   << text(after);
     }
-    EXPECT_GT(damagedFrames, 60) << "the pointer wobbled";
+    // The 20 ms timer ticks a hundred times in these two seconds of frames, turning the wobble
+    // through 15 rad: nearly five swings of 6 pixels out and back. Across phases and spots of
+    // the cue ball within its pixel that lands the pointer on new pixels in 48 frames or more;
+    // a third of the frames keeps clear of that and still fails a pointer that stops.
+    EXPECT_GE(damagedFrames, 40) << "the pointer wobbled";
 }
+
+// A draw whose phase moves the pointer on the fewest frames at this spot (60), one midway and
+// one among those that move it on the most (72).
+INSTANTIATE_TEST_SUITE_P(AtEachPhase, TablePointerDamage,
+                         ::testing::Values(PhaseDraw{"fewestMoves", 0.06}, PhaseDraw{"midway", 0.5},
+                                           PhaseDraw{"manyMoves", 0.9}),
+                         [](const ::testing::TestParamInfo<PhaseDraw>& info) { return std::string(info.param.name); });
 
 } // namespace
