@@ -32,7 +32,7 @@ Areas::Areas(std::shared_ptr<Shell> protocol)
       lobbyWiring(std::make_unique<LobbyWiring>(*this)),
       lobbyWidgets(std::make_shared<LobbyWidgets>()),
       lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
-          Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::local,
+          Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::PLATFORM, Program::local,
           Program::fbProfileData, Program::clientShell, Program::gameCtrl, Program::tableCtrl, Program::lobbyCtrl,
           *lobbyWidgets, *lobbyWiring, Program::tableDialogs, *shell,
           comms->context, comms->lines})),
@@ -72,3 +72,5 @@ TableChatNeeds& Areas::chatOnTable() { return chatWiring_->area; }
 ChatArea& Areas::chatArea() { return chatWiring_->area; }
 
 ChatInLobby& Areas::chatInLobby() { return chatWiring_->inLobby; }
+
+CChatLog& Areas::chatLog() { return chatWiring_->log; }

@@ -19,6 +19,7 @@ class TableScreenMessages;
 class TableWiring;
 // Session and chat.
 class ChatArea;
+class CChatLog;
 class ChatInLobby;
 class ChatWiring;
 class SessionWiring;
@@ -89,6 +90,8 @@ public:
     ChatArea& chatArea();
     // ... and as the lobby lays it out.
     ChatInLobby& chatInLobby();
+    // The chat area's log, which app's answers to the other areas read.
+    CChatLog& chatLog();
 
     // -- what the protocol's message handlers ask of the program -----------------------------
     std::unique_ptr<ProgramHooks> hooks;

@@ -77,6 +77,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
       myTableIdx(Program::local.tableIdx),
       lobbyWidgetsKept(areas_.lobbyWidgets),
       myLobbyName(Program::local.lobbyName),
+      chatLayer(*this, chatEdit, sendEdit, messageCtrl, colorPicker, Program::gameCtrl),
       cueBallGrab(Program::cueBallHeld),
       joinTableDlg(dialogs_->joinTableDlg),
       proposeBetDlg(money().proposeBetDlg),
@@ -127,6 +128,7 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     chat.historyFieldHeld = &chatEdit;
     chat.inputHeld = &sendEdit;
     chat.friendsHeld = &friendsList;
+    chat.layerViews = &chatLayer;
     addChild(imCtrl);
     lobbyWidgets.LaySearch();
     mConnectCtrl = std::make_shared<CConnectCtrl>();
@@ -143,24 +145,6 @@ CCommonCtrl::CCommonCtrl(Areas& areas)
     addChild(sessionCtrl);
 }
 
-std::array<std::shared_ptr<kit::DisplayObject>, 4> CCommonCtrl::chatViews() const {
-    return {chatEdit, sendEdit, messageCtrl, colorPicker};
-}
-
-void CCommonCtrl::AddChat() {
-    if (bChat) return;
-    bChat = true;
-    for (const auto& v : chatViews())
-        if (v) addChild(v);
-}
-
-void CCommonCtrl::RemoveChat() {
-    if (!bChat) return;
-    bChat = false;
-    for (const auto& v : chatViews())
-        if (v && v->parent() == this) removeChild(v);
-}
-
 // What the table view reads of the shared controller: its screen display and the cloth's tint.
 void CCommonCtrl::publishToTableView(const CCommonCtrl* c) {
     TablePlay& play = Program::tablePlay;
@@ -172,9 +156,9 @@ void CCommonCtrl::publishToTableView(const CCommonCtrl* c) {
 CCommonCtrl::~CCommonCtrl() {
     // A newer shared controller may have published its own already; otherwise the program's
     // own controller's (if another) are the ones the areas reach again.
+    CCommonCtrl* const program = Program::commonCtrl.get();
+    CCommonCtrl* const own = program != this ? program : nullptr;
     if (Program::tableDialogs == dialogs_) {
-        const CCommonCtrl* program = Program::commonCtrl.get();
-        const CCommonCtrl* own = program != this ? program : nullptr;
         Program::tableDialogs = own ? own->dialogs_ : nullptr;
         Program::sharedView = own ? own->view_ : nullptr;
         publishToTableView(own);
@@ -187,6 +171,7 @@ CCommonCtrl::~CCommonCtrl() {
         if (chat.historyFieldHeld == &chatEdit) chat.historyFieldHeld = nullptr;
         if (chat.inputHeld == &sendEdit) chat.inputHeld = nullptr;
         if (chat.friendsHeld == &friendsList) chat.friendsHeld = nullptr;
+        if (chat.layerViews == &chatLayer) chat.layerViews = own ? &own->chatLayer : nullptr;
     }
     if (Main::areas && Main::areas->moneyArea) Main::areas->moneyArea->ReleaseLayer(*this);
     if (processTimer_) processTimer_->stop();
@@ -544,44 +529,6 @@ void CCommonCtrl::NoLobby() {
 void CCommonCtrl::TableClothChanged(int cloth) { SetClothType(cloth, true); }
 
 // -- the table flow's dialogs and panels ----------------------------------------------------------
-
-void CCommonCtrl::UpdateChildChatInLobby(bool lobby) {
-    chatInLobby = lobby;
-    const bool overlay = chatEdit && chatEdit->bOverlay;
-    KIT_TRACE("CCommonCtrl", "UpdateChildChatInLobby",
-              std::string(lobby ? "lobby" : "table") + ", bOverlay: " + (overlay ? "true" : "false"));
-    // Only a history drawn over the table moves with the player; a side panel stays put.
-    if (!overlay) return;
-    const std::shared_ptr<kit::DisplayObject> views[] = {chatEdit, sendEdit, messageCtrl};
-    auto detach = [&](kit::DisplayObjectContainer* from) {
-        for (const auto& v : views)
-            if (v && from && v->parent() == from) from->removeChild(v);
-    };
-    kit::Sprite* table =
-        Program::gameCtrl && Program::gameCtrl->tableView ? Program::gameCtrl->tableView->display() : nullptr;
-    if (lobby) {
-        if (bChatAddedToCommonCtrl) return;
-        if (bChatAddedToConsole) {
-            detach(table);
-            bChatAddedToConsole = false;
-        }
-        for (const auto& v : views)
-            if (v) addChild(v);
-        if (colorPicker && colorPicker->parent() == this) addChild(colorPicker);  // back on top
-        bChatAddedToCommonCtrl = true;
-    } else {
-        if (bChatAddedToConsole || !table) return;
-        if (bChatAddedToCommonCtrl) {
-            detach(this);
-            bChatAddedToCommonCtrl = false;
-        }
-        // Top of the table view: the history, then the input line, the history field topmost.
-        if (messageCtrl) table->addChild(messageCtrl);
-        if (sendEdit) table->addChild(sendEdit);
-        if (chatEdit) table->addChild(chatEdit);
-        bChatAddedToConsole = true;
-    }
-}
 
 std::string CCommonCtrl::VCashFormat(long long cents) { return NumberText::cashText(cents); }
 

@@ -4,6 +4,7 @@
 // Main and routes them on, and steps its widgets once per frame while logged in. What the
 // connection means for its own widgets (the connect status, the lost-connection overlay, the
 // cloth's tint) it answers itself, as the program's connection host passes it on.
+#include "chat/ChatLayerViews.h"
 #include "comms/ConnectionEvents.h"
 #include "kit/ColorTransform.h"
 #include "kit/FPS.h"
@@ -89,6 +90,9 @@ public:
     std::shared_ptr<CIMCtrl> imCtrl;               // the instant-message windows
     std::shared_ptr<CFriendsList> friendsList;     // the friends bar: hidden, on no display list
     std::shared_ptr<CColorPicker> colorPicker;     // the chat colour picker
+    // Where the four chat views above lie: on this controller, or (an overlaid history) on the
+    // table view. The chat's own object; the chat area moves them.
+    ChatLayerViews chatLayer;
     std::shared_ptr<CGameSerach>& gameSearch = lobbyWidgets.gameSearch;
     // The login session (login type, the Facebook and Google Play back-ends); a child.
     std::shared_ptr<CSession> sessionCtrl;
@@ -134,10 +138,10 @@ public:
     // whoever watches the order (a profiler, a test); unset in the program.
     std::function<void(std::string_view)> stepProbe;
     // Puts the chat history field, the input line, the history and the colour picker (on top)
-    // on this controller, once; the lobby calls it when it is first laid out.
-    void AddChat();
-    void RemoveChat();
-    bool bChat = false;
+    // on this controller, once; the lobby has the chat do it when it is first laid out.
+    void AddChat() { chatLayer.AddChat(); }
+    void RemoveChat() { chatLayer.RemoveChat(); }
+    bool& bChat = chatLayer.added;
     // The player list's width in the lobby.
     int g_playerListLobbyWidth = 0;
     void MouseMove(kit::MouseEvent& e);
@@ -221,11 +225,12 @@ public:
     // the operations here hand over to them, and the fields name theirs.
     void UpdateMyTableIdx(int table) { myTableIdx = table; }
     // true: the chat views (history field, input line, history) go onto this controller for
-    // the lobby; false: onto the top of the table view. Only an overlaid history moves.
-    void UpdateChildChatInLobby(bool lobby);
-    bool chatInLobby = true;
-    bool bChatAddedToCommonCtrl = true;
-    bool bChatAddedToConsole = false;
+    // the lobby; false: onto the top of the table view. Only an overlaid history moves. The
+    // chat area does it as the local player's table changes.
+    void UpdateChildChatInLobby(bool lobby) { chatLayer.UpdateChildChatInLobby(lobby); }
+    bool& chatInLobby = chatLayer.inLobby;
+    bool& bChatAddedToCommonCtrl = chatLayer.onLayer;
+    bool& bChatAddedToConsole = chatLayer.onTableView;
     // The sit-at-table question, over the lobby's table list in the lobby.
     void CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType);
     void DestroyJoinTableDlg();
@@ -310,8 +315,6 @@ private:
     // Where the table view's (0, 0) lies in this controller's space.
     kit::Point tableViewOrigin() const;
     void step(std::string_view name, bool runs);
-    // The views AddChat puts on this controller, in its order.
-    std::array<std::shared_ptr<kit::DisplayObject>, 4> chatViews() const;
     // Money's own object, which owns the bet offer, the award and the sparkles.
     MoneyArea& money();
 

@@ -14,17 +14,7 @@ void CCommonCtrl::CreateInviteBonusDlg(int invitesSent) { lobbyWidgets.CreateInv
 
 void CCommonCtrl::DestroyInviteBonusDlg() { lobbyWidgets.DestroyInviteBonusDlg(); }
 
-void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) {
-    if (Program::PLATFORM != "FLASH") return;
-    lobbyWidgets.DestroyRakeItInDlg();
-    // The help shows the same picture: a second copy of it under this one helps nobody.
-    DestroyHelpDlg();
-    lobbyWidgets.CreateRakeItInDlg(invitesSent, type);
-    // Laid out at once by the rule every resize applies, so the first frame is the one every
-    // later layout gives and a resize there and back returns it to the same place. (Placed by
-    // the table's scale instead, in a large window at a table it stood past the right edge.)
-    RakeItInDlgResize();
-}
+void CCommonCtrl::CreateRakeItInDlg(int invitesSent, int type) { lobbyWidgets.CreateRakeItInDlg(invitesSent, type); }
 
 void CCommonCtrl::DestroyRakeItInDlg() { lobbyWidgets.DestroyRakeItInDlg(); }
 

@@ -1,7 +1,8 @@
 #pragma once
-// ChatWiring: app's side of the chat area: the chat's context, the chat's answer to a line in
-// the chat (handed to the program's one way there, AppCommsHost's lines, while it lives), and
-// the chat's own object as the table screen meets it.
+// ChatWiring: app's side of the chat area: the chat's log, the chat's context, the chat's
+// answer to a line in the chat (handed to the program's one way there, AppCommsHost's lines,
+// while it lives), and the chat's own objects as the table screen and the lobby meet them.
+#include "chat/CChatLog.h"
 #include "chat/ChatArea.h"
 #include "chat/ChatContext.h"
 #include "chat/ChatHandlers.h"
@@ -18,16 +19,13 @@ public:
     ChatWiring(const ChatWiring&) = delete;
     ChatWiring& operator=(const ChatWiring&) = delete;
 
+    // The chat area's one log, made first: the context hands it to the chat's objects, and
+    // app's answers for the other areas (the lobby's clock, the room's arrival lines) read it.
+    CChatLog log;
     ChatContext context;
     ChatLogLines lines{context};
-    // The chat as the table screen meets it; its views move with the local player through the
-    // shared controller, which keeps where they lie.
-    class OnTable final : public ChatArea {
-    public:
-        using ChatArea::ChatArea;
-        void LocalTableChanged(int table) override;
-    };
-    OnTable area{context};
+    // The chat as the table screen meets it.
+    ChatArea area{context};
     // The chat as the lobby lays it out.
     ChatInLobby inLobby{context};
 

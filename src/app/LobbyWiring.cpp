@@ -4,7 +4,6 @@
 #include "money/MoneyArea.h"
 #include "money/MoneyContext.h"
 
-#include "app/CCommonCtrl.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "chat/CChatLog.h"
@@ -24,7 +23,7 @@ void LobbyWiring::LobbyEntered(const std::string& greeting, const std::string& c
 }
 
 std::shared_ptr<CAvatarChanger> LobbyWiring::LobbyBuilt(kit::Stage* stage) {
-    if (const auto& common = Program::commonCtrl) common->AddChat();
+    chat().AddToLayer();
     return stage && areas_.moneyArea ? areas_.moneyArea->MakeAvatarPicker(*stage) : nullptr;
 }
 
@@ -48,7 +47,7 @@ void LobbyWiring::UpdateFriendsBarRating(const std::string& uid) { chat().Friend
 
 void LobbyWiring::UpdateFriendsBarRatingAt(int friendIdx, int rating) { chat().FriendRatingAt(friendIdx, rating); }
 
-kit::LocalTime LobbyWiring::LocalNow() { return CChatLog::instance().LocalNow(); }
+kit::LocalTime LobbyWiring::LocalNow() { return areas_.chatLog().LocalNow(); }
 
 bool LobbyWiring::UpdateProfile(const std::string& uid) {
     if (!Program::_fbSession) return false;

@@ -85,7 +85,8 @@ Areas& programAreas() {
 } // namespace
 
 void Main::ResetStatics() {
-    CChatLog::instance().SetLocalTimeSource({});
+    // A clock set for one run does not carry into the next: the kept areas keep their log.
+    if (areas) areas->chatLog().SetLocalTimeSource({});
     Program::Reset();
     // The program has let go of its shared controller: the connection no longer reaches one,
     // even while the display list still holds it.

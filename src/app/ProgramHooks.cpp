@@ -2,7 +2,7 @@
 #include "app/ProgramHooks.h"
 
 #include "app/Areas.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyWidgets.h"
 #include "app/ControllerAccess.h"
 #include "app/Main.h"
 #include "app/Program.h"
@@ -39,14 +39,14 @@ void ProgramHooks::LocalPlayerLoggedIn(const proto::LoginResult& login) {
     ShowLoggedInPlayer(areas.lobby, login);
     areas.chatArea().ShowLoggedInPlayer();
     areas.moneyArea->ShowLoggedInPlayer();
-    if (const auto& common = Program::commonCtrl) common->CreateRakeItInDlg(login.invites_sent, 0);
+    areas.lobbyWidgets->CreateRakeItInDlg(login.invites_sent, 0);
 }
 
 // -- the chat log --------------------------------------------------------------------------------------
 
-std::string ProgramHooks::ArrivalLine(const std::string& name) { return CChatLog::instance().GetLoginStr(name); }
+std::string ProgramHooks::ArrivalLine(const std::string& name) { return areas_->chatLog().GetLoginStr(name); }
 
-std::string ProgramHooks::DepartureLine(const std::string& name) { return CChatLog::instance().GetLogoutStr(name); }
+std::string ProgramHooks::DepartureLine(const std::string& name) { return areas_->chatLog().GetLogoutStr(name); }
 
 // -- instant-message windows ---------------------------------------------------------------------------
 

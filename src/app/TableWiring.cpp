@@ -1,7 +1,7 @@
 #include "app/TableWiring.h"
 
 #include "app/Areas.h"
-#include "app/CCommonCtrl.h"
+#include "lobby/LobbyWidgets.h"
 #include "app/Main.h"
 #include "app/Program.h"
 #include "lobby/CLevel.h"
@@ -31,8 +31,8 @@ void TableWiring::TableScreenOpening() {
 
 void TableWiring::LocalMatchEnded(int invitesSent) {
     if (invitesSent >= kInvitesAskedUntil) return;
-    // The shared controller lays the how-to-play pop-up out and closes an open help under it.
-    if (const auto& common = Program::commonCtrl) common->CreateRakeItInDlg(invitesSent, 1);
+    // The lobby lays the how-to-play pop-up out and closes an open help under it.
+    if (Main::areas) Main::areas->lobbyWidgets->CreateRakeItInDlg(invitesSent, 1);
 }
 
 // ---- TableSessionNeeds: the session ---------------------------------------------------------------------

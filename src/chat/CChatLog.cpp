@@ -1,7 +1,7 @@
 // CChatLog: the stamps and the lines.
 #include "chat/CChatLog.h"
 
-#include "chat/ChatContext.h"
+#include "base/LocalPlayer.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Application.h"
@@ -10,11 +10,6 @@
 
 #include <cstdio>
 #include <ctime>
-
-CChatLog& CChatLog::instance() {
-    static CChatLog log;
-    return log;
-}
 
 namespace {
 
@@ -56,8 +51,7 @@ kit::LocalTime CChatLog::LocalNow() const {
 std::string CChatLog::GetTimeStr() const { return TimeFirstStamp(LocalNow()); }
 
 std::string CChatLog::GetLoginStr(const std::string& name) const {
-    const std::string lobby = context_ ? context_->local.lobbyName : std::string();
-    return name + " logged in " + lobby + " at " + TimeFirstStamp(LocalNow());
+    return name + " logged in " + local_.lobbyName + " at " + TimeFirstStamp(LocalNow());
 }
 
 std::string CChatLog::GetLogoutStr(const std::string& name) const {
@@ -69,10 +63,9 @@ std::string CChatLog::GetChangedRoomStr(const std::string& name, const std::stri
 }
 
 std::optional<std::string> CChatLog::GetJoinStr(const std::string& name, int table, int previousTable) const {
-    const Shell* shell = context_ ? context_->shell.get() : nullptr;
-    const Users* users = shell ? shell->m_users.get() : nullptr;
+    const Users* users = shell_ ? shell_->m_users.get() : nullptr;
     const int mine = users ? users->users[0].tableIdx : -1;
-    const std::string myName = context_ && context_->me ? context_->me->fbName : std::string();
+    const std::string myName = me_ ? me_->fbName : std::string();
     if (mine == table) {
         if (table == -1) return std::nullopt;
         if (name != myName) return name + " has joined table at " + DateFirstStamp(LocalNow());

@@ -2,19 +2,29 @@
 // CChatLog: the lines the chat history writes when someone logs in or out, changes room or
 // joins and leaves a table, with their date and time stamps.
 //
-// One exists for the run (instance()); the stamps take the local date and time from the
+// The chat area owns the one the program writes with (app makes it with the chat's context,
+// which hands it to the chat's objects). The stamps take the local date and time from the
 // running application unless a source is set (tests set a fixed one).
 #include "kit/Backend.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-struct ChatContext;
+struct LocalPlayer;
+class Profile;
+class Shell;
 
 class CChatLog {
 public:
-    static CChatLog& instance();
+    // The lines read the lobby's name, the users table and the local player's name from these
+    // at the moment of writing, so a new session's objects are the ones they name; a missing
+    // shell or profile names no table and no player.
+    CChatLog(const LocalPlayer& local, const std::shared_ptr<Shell>& shell, const std::shared_ptr<Profile>& me)
+        : local_(local), shell_(shell), me_(me) {}
+    CChatLog(const CChatLog&) = delete;
+    CChatLog& operator=(const CChatLog&) = delete;
 
     // HH:MM:SS (DD-Mon-YYYY)
     static std::string TimeFirstStamp(const kit::LocalTime& t);
@@ -25,11 +35,6 @@ public:
     // local time, else the system's. An empty source puts the default back.
     void SetLocalTimeSource(std::function<kit::LocalTime()> source) { localTime_ = std::move(source); }
     kit::LocalTime LocalNow() const;
-    // Where the lines find the lobby's name, the users table and the local player; app sets
-    // it with the chat's context and takes it back before the context ends. Without one the
-    // lines know no lobby, no table and no name.
-    void SetContext(const ChatContext* context) { context_ = context; }
-    const ChatContext* Context() const { return context_; }
 
     std::string GetTimeStr() const;
     // With the lobby the local player is in.
@@ -41,5 +46,7 @@ public:
 
 private:
     std::function<kit::LocalTime()> localTime_;
-    const ChatContext* context_ = nullptr;
+    const LocalPlayer& local_;
+    const std::shared_ptr<Shell>& shell_;
+    const std::shared_ptr<Profile>& me_;
 };

@@ -90,7 +90,7 @@ int CIMCtrl::CreateIM(const std::string& uid, bool bShow) {
     if (kit::Stage* st = stage()) st->addChild(window);
     window->SetTitle(name);
     if (bShow) {
-        Message(slot, CChatLog::instance().GetTimeStr(), "990000");
+        Message(slot, ctx_.log.GetTimeStr(), "990000");
         Message(slot, "You are chatting with " + name, "990000");
         UpdateIMFriendImage(slot, uid, userIdx);
         if (kit::Stage* st = window->stage()) st->setFocus(window->sendEdit.get());

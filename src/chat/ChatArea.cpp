@@ -7,12 +7,17 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
+#include "chat/ChatLayerViews.h"
 #include "base/LocalPlayer.h"
 #include "kit/Stage.h"
 
 void ChatArea::PostJoinLine(const std::string& name, int table, int previousTable) {
-    const auto line = CChatLog::instance().GetJoinStr(name, table, previousTable);
+    const auto line = ctx_.log.GetJoinStr(name, table, previousTable);
     if (CMessageCtrl* history = ctx_.objects.history; history && line) history->Message(*line, "990000");
+}
+
+void ChatArea::LocalTableChanged(int table) {
+    if (ChatLayerViews* views = ctx_.objects.layerViews) views->UpdateChildChatInLobby(table == -1);
 }
 
 void ChatArea::LocalTableSettled(int) {

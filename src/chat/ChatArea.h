@@ -3,9 +3,9 @@
 // and the input line opened on the chat button; and, as the table screen's events come, the
 // chat's widgets placed for the table or the lobby and the history's scroll bar brought to its
 // end. Made by app with the chat's context and kept for the run; each answer reaches the chat's
-// widgets as they are now and does nothing while one is missing. Where the chat
-// views lie, on the shared controller's layer or on the table screen, the shared controller
-// keeps (UpdateChildChatInLobby): app's own object answers LocalTableChanged with it.
+// widgets as they are now and does nothing while one is missing. The shared layer's chat views
+// follow the local player: onto the table view at a table, back onto the layer in the lobby
+// (ChatLayerViews).
 #include "table/TableChatNeeds.h"
 
 struct ChatContext;
@@ -23,6 +23,8 @@ public:
     void TableScreenLaidOut(const TableScreenLayout& layout) override;
     // The input line and the instant messages back in their lobby places.
     void TableScreenLeft() override;
+    // The shared layer's chat views go where the local player now is (-1: the lobby).
+    void LocalTableChanged(int table) override;
     // The history scrolls to its end, past the lines the move posted.
     void LocalTableSettled(int table) override;
 

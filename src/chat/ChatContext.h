@@ -18,6 +18,8 @@ class CIMCtrl;
 class CMessageCtrl;
 class CTableCtrl;
 class CChatEdit;
+class CChatLog;
+class ChatLayerViews;
 class CFriendsList;
 class CProfile;
 class CSendEdit;
@@ -33,11 +35,12 @@ class Shell;
 // The shared history field, input line and friends bar are the shared controller's fields,
 // which may be given a new widget at any time (a conversation window makes its own history
 // field and input line besides): the controller enters the fields themselves, and they are
-// read at each use.
+// read at each use. So does the place of its chat views (layerViews).
 struct ChatObjects {
     CMessageCtrl* history = nullptr;
     CIMCtrl* conversations = nullptr;
     CColorPicker* picker = nullptr;
+    ChatLayerViews* layerViews = nullptr;
     const std::shared_ptr<CChatEdit>* historyFieldHeld = nullptr;
     const std::shared_ptr<CSendEdit>* inputHeld = nullptr;
     const std::shared_ptr<CFriendsList>* friendsHeld = nullptr;
@@ -72,5 +75,7 @@ struct ChatContext {
     const std::shared_ptr<CProfile>& shownProfile;
     // The lobby's online-player list: its pictures, and where the lobby's lists lie.
     PlayerListHost& players;
+    // The chat area's log: the lines of arrivals, departures and joins, and their stamps.
+    CChatLog& log;
     ChatObjects objects;
 };

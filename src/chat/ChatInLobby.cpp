@@ -2,6 +2,7 @@
 
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
+#include "chat/ChatLayerViews.h"
 #include "chat/CColorPicker.h"
 #include "chat/CFriendsList.h"
 #include "chat/CIMCtrl.h"
@@ -54,11 +55,15 @@ bool ChatInLobby::Leave(kit::Rectangle& lineBox) {
     return c.input() != nullptr;
 }
 
+void ChatInLobby::AddToLayer() {
+    if (ChatLayerViews* views = ctx_.objects.layerViews) views->AddChat();
+}
+
 void ChatInLobby::Greet(const std::string& text, const std::string& colour) {
     CMessageCtrl* history = ctx_.objects.history;
     if (!history) return;
     history->Clear();
-    history->Message(text + CChatLog::DateFirstStamp(CChatLog::instance().LocalNow()), colour);
+    history->Message(text + CChatLog::DateFirstStamp(ctx_.log.LocalNow()), colour);
 }
 
 void ChatInLobby::OpenConversation(const std::string& uid) {

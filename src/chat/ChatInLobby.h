@@ -15,6 +15,8 @@ class ChatInLobby {
 public:
     explicit ChatInLobby(ChatContext& ctx) : ctx_(ctx) {}
 
+    // The lobby is laid out for the first time: the shared layer's chat views go onto it, once.
+    void AddToLayer();
     // The history field (not overlaid), the input line, the history, the instant-message bar
     // (its own strip imBarHeight high at the stage's bottom) and the colour picker in their
     // lobby places. historyBox is the history field's box then, and scrollBarColumn the width

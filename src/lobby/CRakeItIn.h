@@ -4,9 +4,9 @@
 // picture and a close cross; any other type than 0 adds the line counting the invitations
 // that stop it coming back. It follows the pointer while pressed.
 //
-// The shared controller opens it (CCommonCtrl::CreateRakeItInDlg: type 0 at every accepted
-// login, type 1 after a game at the player's own table) and keeps it in rakeitinDlg, where
-// only its own cross closes it; it steps the slide once per frame. The news pop-up
+// The lobby opens it on the shared layer (LobbyWidgets::CreateRakeItInDlg: type 0 at every
+// accepted login, type 1 after a game at the player's own table) and keeps it in rakeitinDlg,
+// where only its own cross closes it; the shared controller steps the slide once per frame. The news pop-up
 // (InviteBonus) borrows its slide, its counter line and its button mechanics.
 #include "kit/Bitmap.h"
 #include "kit/BitmapFilter.h"

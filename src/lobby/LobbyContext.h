@@ -31,6 +31,8 @@ struct LobbyContext {
     const std::string& soundExtension;
     // Whether the page around the program answers calls (the invite call).
     const bool& externalInterface;
+    // The platform the program runs on (the how-to-play pop-up shows on "FLASH" only).
+    const std::string& platform;
     // Where the local player is: the one answer of the program.
     LocalPlayer& local;
     std::shared_ptr<Profile>& me;          // the local player's profile

@@ -165,10 +165,12 @@ std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerList() const {
     return ListPlace{list->x(), list->y(), list->m_width, list->bOnMouseOver};
 }
 
-kit::DisplayObject* LobbyForTable::LobbyBoardTitle() const {
+std::optional<kit::Rectangle> LobbyForTable::LobbyBoardTitleBox(const kit::DisplayObject& space) const {
     const CLobbyCtrl* lobby = context_.lobbyCtrl.get();
-    if (!lobby || !lobby->dailyRunoutsBoard) return nullptr;
-    return lobby->dailyRunoutsBoard->titleText.get();
+    const kit::DisplayObject* title =
+        lobby && lobby->dailyRunoutsBoard ? lobby->dailyRunoutsBoard->titleText.get() : nullptr;
+    if (!title) return std::nullopt;
+    return title->getBounds(&space);
 }
 
 // ---- the lobby's widgets on the table screen ------------------------------------------------------------

@@ -29,7 +29,7 @@ public:
     void TableScreenPlaced(const TableScreenPlace& place) override;
     void PlayerListFormChosen(ListForm form) override;
     std::optional<ListPlace> PlayerList() const override;
-    kit::DisplayObject* LobbyBoardTitle() const override;
+    std::optional<kit::Rectangle> LobbyBoardTitleBox(const kit::DisplayObject& space) const override;
 
 private:
     void LayOutLobby();

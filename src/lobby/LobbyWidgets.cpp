@@ -18,6 +18,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
+#include "table/TableDialogs.h"
 #include "ui/PopupScale.h"
 
 #include <cmath>
@@ -259,12 +260,19 @@ void LobbyWidgets::DestroyInviteBonusDlg() {
 }
 
 void LobbyWidgets::CreateRakeItInDlg(int invitesSent, int type) {
-    if (!layer_) return;
+    if (!context_ || context_->platform != "FLASH") return;
     // One at a time: a pop-up left under a newer one could never be closed, as the cross
     // would only ever reach the newer one.
     DestroyRakeItInDlg();
+    // The help shows the same picture: a second copy of it under this one helps nobody.
+    if (context_->tableDialogs) context_->tableDialogs->DestroyHelpDlg();
+    if (!layer_) return;
     rakeitinDlg = std::make_shared<CRakeItIn>(*context_, invitesSent, type);
     layer_->addChild(rakeitinDlg);
+    // Laid out at once by the rule every resize applies, so the first frame is the one every
+    // later layout gives and a resize there and back returns it to the same place. (Placed by
+    // the table's scale instead, in a large window at a table it stood past the right edge.)
+    RakeItInDlgResize();
 }
 
 void LobbyWidgets::DestroyRakeItInDlg() {

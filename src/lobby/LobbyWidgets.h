@@ -107,7 +107,9 @@ public:
     void DestroyRankingsDlg();
     void CreateInviteBonusDlg(int invitesSent);
     void DestroyInviteBonusDlg();
-    // The how-to-play pop-up, on the layer's top; its place is the layout's.
+    // The how-to-play pop-up (type 0 without the counter line), on the platform "FLASH" only:
+    // on the layer's top, replacing an open one, and centred at the pop-ups' scale as every
+    // layout places it; it closes an open help, which shows the same picture.
     void CreateRakeItInDlg(int invitesSent, int type);
     void DestroyRakeItInDlg();
     // The open how-to-play pop-up centred on the screen at the window's pop-up scale, above the

@@ -254,9 +254,8 @@ void CScreenDisplay::PlaceFrameRate() {
     if (stage && atTable(ctx_) && bFullScreenIcon) {
         const kit::Rectangle icon = _fullScreenSpr->getBounds(stage);
         at = {icon.x, icon.y + icon.height + 2};
-    } else if (kit::DisplayObject* board = stage && !atTable(ctx_) ? ctx_.lobby.LobbyBoardTitle() : nullptr) {
-        const kit::Rectangle title = board->getBounds(stage);
-        at = {title.x + title.width + 10 * ctx_.geometry.gameScaleX, 2};
+    } else if (const auto title = stage && !atTable(ctx_) ? ctx_.lobby.LobbyBoardTitleBox(*stage) : std::nullopt) {
+        at = {title->x + title->width + 10 * ctx_.geometry.gameScaleX, 2};
     }
     const kit::Point local = common->globalToLocal(at);
     fps.setX(local.x);

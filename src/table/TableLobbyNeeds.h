@@ -8,6 +8,7 @@
 // implements it (LobbyForTable); the table screen reaches it through its TableContext (`lobby`).
 // Each answer does nothing for a widget that is not there (yet), as the table screen has
 // always checked.
+#include "kit/Geom.h"
 #include "table/TableScreenEvents.h"
 
 #include <optional>
@@ -77,6 +78,7 @@ public:
         bool pointerOver;
     };
     virtual std::optional<ListPlace> PlayerList() const = 0;
-    // The title of the lobby's daily run-outs board; null when the lobby shows none.
-    virtual kit::DisplayObject* LobbyBoardTitle() const = 0;
+    // The box of the lobby's daily run-outs board's title in that object's coordinates; none
+    // when the lobby shows no board.
+    virtual std::optional<kit::Rectangle> LobbyBoardTitleBox(const kit::DisplayObject& space) const = 0;
 };

@@ -28,9 +28,11 @@ kit::LocalTime at(int year, int month, int day, int hour, int minute, int second
 
 class CommsChatLog : public ProgramCommsFixture {
 protected:
+    // The chat area's log, in the areas the fixture makes.
+    static CChatLog& log() { return programAreas().chatLog(); }
     void SetUp() override {
         ProgramCommsFixture::SetUp();
-        CChatLog::instance().SetLocalTimeSource([] { return at(2019, 3, 7, 9, 5, 3); });
+        log().SetLocalTimeSource([] { return at(2019, 3, 7, 9, 5, 3); });
     }
 };
 
@@ -59,10 +61,10 @@ TEST(CommsStamps, TimeFirstAndDateFirst) {
 
 TEST_F(CommsChatLog, LoginLogoutAndRoomLines) {
     Program::commonCtrl->myLobbyName = "Lobby 3";
-    EXPECT_EQ(CChatLog::instance().GetTimeStr(), "09:05:03 (07-Mar-2019)");
-    EXPECT_EQ(CChatLog::instance().GetLoginStr("Bob"), "Bob logged in Lobby 3 at 09:05:03 (07-Mar-2019)");
-    EXPECT_EQ(CChatLog::instance().GetLogoutStr("Bob"), "Bob signed out at 07-Mar-2019 09:05:03");
-    EXPECT_EQ(CChatLog::instance().GetChangedRoomStr("Bob", "Lobby 4"), "Bob has left this room, to join Lobby 4 at 07-Mar-2019 09:05:03");
+    EXPECT_EQ(log().GetTimeStr(), "09:05:03 (07-Mar-2019)");
+    EXPECT_EQ(log().GetLoginStr("Bob"), "Bob logged in Lobby 3 at 09:05:03 (07-Mar-2019)");
+    EXPECT_EQ(log().GetLogoutStr("Bob"), "Bob signed out at 07-Mar-2019 09:05:03");
+    EXPECT_EQ(log().GetChangedRoomStr("Bob", "Lobby 4"), "Bob has left this room, to join Lobby 4 at 07-Mar-2019 09:05:03");
 }
 
 TEST_F(CommsChatLog, JoinLinesConcernOnlyTheLocalPlayersTable) {
@@ -88,6 +90,6 @@ TEST_F(CommsChatLog, JoinLinesConcernOnlyTheLocalPlayersTable) {
     };
     for (const Case& c : cases) {
         shell->m_users->users[0].tableIdx = c.mine;
-        EXPECT_EQ(CChatLog::instance().GetJoinStr(c.name, c.table, c.previous), c.line) << c.what;
+        EXPECT_EQ(log().GetJoinStr(c.name, c.table, c.previous), c.line) << c.what;
     }
 }

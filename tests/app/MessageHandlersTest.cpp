@@ -95,8 +95,8 @@ TEST_F(OutboxInPlace, AControllerSendsThroughTheOutboxItsContextHolds) {
         << "the protocol object is the outbox by default";
 
     RecordingOutbox recording;
-    LobbyContext context{lobby.geometry, lobby.soundExtension, lobby.externalInterface, lobby.local, lobby.me,
-                         lobby.shell, lobby.game, lobby.tables, lobby.lobbyCtrl, lobby.widgets, lobby.needs,
+    LobbyContext context{lobby.geometry, lobby.soundExtension, lobby.externalInterface, lobby.platform, lobby.local,
+                         lobby.me, lobby.shell, lobby.game, lobby.tables, lobby.lobbyCtrl, lobby.widgets, lobby.needs,
                          lobby.tableDialogs, recording, lobby.comms, lobby.lines};
     Program::clientShell->m_users->users[0].searchGameStatus = 2;
     CGameSerach search(context);

@@ -28,7 +28,7 @@ protected:
         Main::ResetStatics();
         // The areas send through the protocol object the test records.
         shell = std::make_shared<RecordingShell>();
-        Main::areas.reset();  // the old ones first: they let go of the chat log as they end
+        Main::areas.reset();  // the old ones first, as the program ends its areas before new ones
         Main::areas = std::make_unique<Areas>(shell);
         auto profile = std::make_shared<Profile>();
         profile->fbName = "Ann";

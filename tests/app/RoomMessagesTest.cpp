@@ -182,7 +182,7 @@ TEST_F(IncomingRoom, TheNameAndUidTheServerGivesAreThePlayersOwn) {
     EXPECT_EQ(Program::fbProfileData->fbName, "Guest7");
     EXPECT_EQ(Program::fbProfileData->fbUID, "guest1");
     real->m_users->users[0].tableIdx = 2;
-    const auto line = CChatLog::instance().GetJoinStr("Guest7", 2, -1);
+    const auto line = programAreas().chatLog().GetJoinStr("Guest7", 2, -1);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->rfind("Joined table 3 at ", 0), 0u) << *line;
 }
@@ -462,8 +462,8 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         where.tableIdx = c.table;
         LobbyWidgets widgets;
         const LobbyContext& program = programAreas().lobby;
-        LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, where, me,
-                             program.shell, program.game, program.tables, program.lobbyCtrl, widgets, program.needs,
+        LobbyContext context{program.geometry, program.soundExtension, program.externalInterface, program.platform,
+                             where, me, program.shell, program.game, program.tables, program.lobbyCtrl, widgets, program.needs,
                              program.tableDialogs, program.outbox, program.comms, history};
         RegisterLobbyHandlers(MessageContext(shell), context, lobby);
         MyByteArray m(message(proto::mSG_USER_LOGOUT, CODE, concat({i32(1), str("Ann"), str(c.leaving)})));

@@ -3,6 +3,7 @@
 // target, no shell, table screen or shown profile, and a player list that lists nobody.
 #include "base/Geometry.h"
 #include "base/LocalPlayer.h"
+#include "chat/CChatLog.h"
 #include "chat/ChatContext.h"
 #include "comms/CProfile.h"
 #include "comms/PlayerListHost.h"
@@ -38,6 +39,7 @@ struct TestChatContext {
     bool console = false;
     std::shared_ptr<CProfile> shownProfile;
     EmptyPlayerList players;
+    CChatLog log{local, shell, me};
     ChatContext context{geometry, me,       local,           shell,   outbox,       game,    tables,
-                        msgType,  msgImIdx, overlayChatMode, console, shownProfile, players, {}};
+                        msgType,  msgImIdx, overlayChatMode, console, shownProfile, players, log, {}};
 };

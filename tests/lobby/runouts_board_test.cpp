@@ -2,6 +2,8 @@
 // rows past a shorter one kept), the lobby name of the login, and the clock.
 #include "lobby_fixture.h"
 
+#include "app/Areas.h"
+#include "app/Main.h"
 #include "app/Program.h"
 #include "chat/CChatLog.h"
 #include "lobby/CDailyRunoutsBoard.h"
@@ -40,8 +42,9 @@ TEST(RunoutsBoardClock, DayMonthAndTimeInTwoDigits) {
 }
 
 TEST_F(RunoutsBoard, ShowsTheLeadersTheLobbyAndTheClock) {
-    CChatLog::instance().SetLocalTimeSource([] { return kit::LocalTime{2026, 3, 5, 9, 7, 3, 4}; });
     startLobby();
+    // The lobby's clock is the chat log's, which the program's areas hold.
+    Main::areas->chatLog().SetLocalTimeSource([] { return kit::LocalTime{2026, 3, 5, 9, 7, 3, 4}; });
     EXPECT_EQ(board().lobbyName->text(), "Test Lobby");
     EXPECT_EQ(rows(), (std::vector<std::string>(4, "=")));
 
@@ -56,5 +59,5 @@ TEST_F(RunoutsBoard, ShowsTheLeadersTheLobbyAndTheClock) {
     step(70);  // more than a second of frames
     EXPECT_EQ(board().timeText->text(), "05 Mar 09:07:03");
     picture("lobby_runouts_950x700");
-    CChatLog::instance().SetLocalTimeSource({});
+    Main::areas->chatLog().SetLocalTimeSource({});
 }

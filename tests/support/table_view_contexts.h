@@ -42,7 +42,9 @@ public:
     void TableScreenPlaced(const TableScreenPlace& place) override { lobby().TableScreenPlaced(place); }
     void PlayerListFormChosen(ListForm form) override { lobby().PlayerListFormChosen(form); }
     std::optional<ListPlace> PlayerList() const override { return lobby().PlayerList(); }
-    kit::DisplayObject* LobbyBoardTitle() const override { return lobby().LobbyBoardTitle(); }
+    std::optional<kit::Rectangle> LobbyBoardTitleBox(const kit::DisplayObject& space) const override {
+        return lobby().LobbyBoardTitleBox(space);
+    }
 };
 
 // The chat of the program's areas as they are at each call: the areas a test resets come and

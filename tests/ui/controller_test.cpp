@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "base/NumberText.h"
 #include "chat/CChatEdit.h"
+#include "chat/ChatArea.h"
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "table/CGameCtrl.h"
@@ -186,6 +187,27 @@ TEST_F(Controller, AnOverlaidChatMovesToTheTopOfTheTableAndBackOnce) {
     EXPECT_EQ(c.messageCtrl->parent(), &c);
     EXPECT_TRUE(c.bChatAddedToCommonCtrl);
     EXPECT_FALSE(c.bChatAddedToConsole);
+}
+
+// A controller made and ended beside the program's (a test's, or one replaced) leaves the chat
+// area moving the program's own controller's views, not nothing and not the ended one's.
+TEST_F(Controller, AfterAnotherControllerEndsTheChatAreaMovesTheProgramsOwnViews) {
+    ASSERT_TRUE(loginAsGuest());
+    kit::Sprite* table = Program::gameCtrl->tableView->display();
+    ASSERT_NE(table, nullptr);
+    auto& c = common();
+    c.chatEdit->bOverlay = true;
+    std::make_shared<CCommonCtrl>(programAreas()).reset();
+
+    ChatArea& chat = programAreas().chatArea();
+    chat.LocalTableChanged(2);
+    EXPECT_FALSE(c.chatInLobby);
+    EXPECT_EQ(c.chatEdit->parent(), table);
+    EXPECT_EQ(c.messageCtrl->parent(), table);
+    chat.LocalTableChanged(-1);
+    EXPECT_TRUE(c.chatInLobby);
+    EXPECT_EQ(c.chatEdit->parent(), &c);
+    EXPECT_EQ(c.messageCtrl->parent(), &c);
 }
 
 // -- money text -------------------------------------------------------------------------------
