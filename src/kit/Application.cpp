@@ -238,15 +238,24 @@ void Application::networkPhase() {
 void Application::renderPhase() {
     // A minimised window may report 0×0; the surface keeps at least one pixel.
     int w = std::max(stage_->stageWidth(), 1), h = std::max(stage_->stageHeight(), 1);
-    if (!surface_ || cairo_image_surface_get_width(surface_) != w || cairo_image_surface_get_height(surface_) != h) {
+    // Drawn straight into the window's pixels where the backend offers them: a copy of the
+    // window of our own would be megabytes more, and a copy more each frame.
+    frame_ = backend_->frameTarget(w, h);
+    if (frame_) {
         if (surface_) cairo_surface_destroy(surface_);
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        surface_ = nullptr;
+    } else {
+        if (!surface_ || cairo_image_surface_get_width(surface_) != w || cairo_image_surface_get_height(surface_) != h) {
+            if (surface_) cairo_surface_destroy(surface_);
+            surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        }
+        frame_ = surface_;
     }
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
         KIT_TRACE("Application", "step", "no frame surface; frame skipped");
     } else {
-        renderer_.render(*stage_, surface_);
-        backend_->present(surface_, renderer_.lastDamage());
+        renderer_.render(*stage_, frame_);
+        backend_->present(frame_, renderer_.lastDamage());
         // The moment a person starting the program first sees it: tools/measure-startup
         // stops its clock on this line.
         if (frames_ == 0) KIT_TRACE("Application", "step", "first frame presented");

@@ -100,7 +100,9 @@ public:
     void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
     LocalTime localTime() { return backend_->localTime(); }
     std::int64_t frameCount() const { return frames_; }
-    cairo_surface_t* frameSurface() const { return surface_; }
+    // The surface the last frame was composed into (the window's own pixels, or ours); valid
+    // until the next frame.
+    cairo_surface_t* frameSurface() const { return frame_; }
 
     // The application that is running (the latest one initialised), or null.
     static Application* current();
@@ -127,7 +129,8 @@ private:
     std::shared_ptr<MovieClip> root_;
     std::unique_ptr<InputRouter> router_;
     Renderer renderer_;
-    cairo_surface_t* surface_ = nullptr;
+    cairo_surface_t* surface_ = nullptr;  // ours, when the backend offers no frame target
+    cairo_surface_t* frame_ = nullptr;
     std::vector<InputEvent> events_;
     std::int64_t frames_ = 0;
     bool opened_ = false;

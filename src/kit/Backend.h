@@ -59,6 +59,15 @@ public:
         (void)damage;
         present(frame);
     }
+    // A surface of this size to compose frames into, where the backend can show a frame from
+    // where it lies (a window's own pixels), or null: the caller then composes into a surface
+    // of its own and presents that. It keeps what was drawn into it from one frame to the
+    // next, and is valid until the next call or the next poll().
+    virtual cairo_surface_t* frameTarget(int width, int height) {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
     // Waits for the next frame slot (1/60 s); headless advances its manual clock instead.
     virtual void pace() = 0;
 

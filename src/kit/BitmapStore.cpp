@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t kWindows = 2;
 constexpr std::size_t kLeast = std::size_t(24) << 20;
 constexpr std::size_t kAlign = 64;
+// A bitmap under this share of the store is small: it is placed from the store's top.
+constexpr std::size_t kSmallShare = 32;
 
 struct Store {
     unsigned char* base = nullptr;
@@ -48,18 +50,45 @@ struct Store {
         if (base) munmap(base, size);
     }
 
-    // The best fitting gap keeps large runs whole for window-sized groups.
+    // Window-sized bitmaps come and go while small ones (text, icons) live for minutes. Placed
+    // among each other, the small ones split the free memory into runs too short for the next
+    // window-sized group although the store has room for it, and that group then came from
+    // the system. So large bitmaps take the best fitting gap from the bottom and small ones
+    // the highest gap that holds them, from its top: the free memory between the two stays
+    // one run.
     std::optional<std::size_t> take(std::size_t bytes) {
-        auto best = gaps.end();
-        for (auto it = gaps.begin(); it != gaps.end(); ++it)
-            if (it->second >= bytes && (best == gaps.end() || it->second < best->second)) best = it;
-        if (best == gaps.end()) return std::nullopt;
-        const std::size_t at = best->first, left = best->second - bytes;
-        gaps.erase(best);
-        if (left > 0) gaps[at + bytes] = left;
+        auto chosen = gaps.end();
+        const bool small = bytes < size / kSmallShare;
+        if (small) {
+            for (auto it = gaps.rbegin(); it != gaps.rend(); ++it)
+                if (it->second >= bytes) {
+                    chosen = std::prev(it.base());
+                    break;
+                }
+        } else {
+            for (auto it = gaps.begin(); it != gaps.end(); ++it)
+                if (it->second >= bytes && (chosen == gaps.end() || it->second < chosen->second)) chosen = it;
+        }
+        if (chosen == gaps.end()) return std::nullopt;
+        const std::size_t gap = chosen->first, left = chosen->second - bytes;
+        std::size_t at = gap;
+        if (small) {
+            at = gap + left;
+            if (left > 0) chosen->second = left;
+            else gaps.erase(chosen);
+        } else {
+            gaps.erase(chosen);
+            if (left > 0) gaps[gap + bytes] = left;
+        }
         used += bytes;
         ++lent;
         return at;
+    }
+
+    bool fits(std::size_t bytes) const {
+        for (const auto& [at, length] : gaps)
+            if (length >= bytes) return true;
+        return false;
     }
 
     void give(std::size_t at, std::size_t bytes) {
@@ -146,6 +175,13 @@ cairo_surface_t* make(cairo_format_t format, int width, int height) {
         }
     }
     return cairo_image_surface_create(format, width, height);
+}
+
+bool fits(cairo_format_t format, int width, int height) {
+    const int stride = cairo_format_stride_for_width(format, width);
+    if (width <= 0 || height <= 0 || stride <= 0) return false;
+    std::lock_guard<std::mutex> lock(guard);
+    return current && current->fits(rounded(std::size_t(stride) * std::size_t(height)));
 }
 
 bool holds(cairo_surface_t* surface) {

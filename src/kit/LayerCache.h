@@ -36,6 +36,7 @@ struct LayerCache {
     bool valid = false;
     // How long the subtree has stayed unchanged, for deciding whether it earns a layer.
     std::uint64_t seenVersion = 0;
+    std::uint64_t seenLook = 0;  // its matrix but for whole pixels, and its colour transform
     int stableFrames = 0;
 
     // The renderer pass that last drew, reused or passed by the bitmap.

@@ -175,6 +175,16 @@ void Renderer::drawSubtree(DisplayObject& obj, cairo_t* cr, const Matrix& parent
     cairo_restore(cr);
 }
 
+// A bitmap the frame needs only while it is drawn, or a layer's. Before one goes to the
+// system for want of room in the store, the bitmaps of objects this frame does not reach (off
+// the stage, hidden, inside a layer of their parent) make room: they are let go sooner than
+// the sweep would, and drawn again to the same bytes when next needed. Otherwise a window
+// whose full-window layers sit inside each other held two windows' worth outside the store.
+cairo_surface_t* Renderer::passingBitmap(cairo_format_t format, int width, int height) {
+    if (!BitmapStore::fits(format, width, height)) LayerCache::releaseUnseen(0);
+    return BitmapStore::make(format, width, height);
+}
+
 // -- 2. damage ---------------------------------------------------------------------------------------
 
 namespace {
@@ -259,7 +269,7 @@ IntRect Renderer::survey(DisplayObject& obj, const Matrix& parentDevice, const C
     // A subtree drawn as one bitmap lands where its device matrix says; an object drawn
     // directly, where its own drawing puts it (a snapped picture on whole pixels).
     const bool filtered = !obj.filterList().empty();
-    d.layered = !filtered && worthALayer(obj);
+    d.layered = !filtered && worthALayer(obj, device, ct);
     const Matrix drawn = filtered || d.layered ? device : obj.drawnMatrix(device);
     sig.add(drawn);
     sig.add(ct);
@@ -446,7 +456,7 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
         cairo_clip(cr);
         // The group of a subtree that covers the window is megabytes: it comes from the
         // store, and stands where cairo's own group would (device pixels unchanged).
-        group = BitmapStore::make(CAIRO_FORMAT_ARGB32, box.w, box.h);
+        group = passingBitmap(CAIRO_FORMAT_ARGB32, box.w, box.h);
         groupBox = box;
         cairo_surface_set_device_offset(group, -box.x, -box.y);
         outer = cr;
@@ -455,7 +465,7 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
     }
 
     if (!maskMode && !obj.filterList().empty()) drawLayered(obj, cr, device, ct);
-    else if (!maskMode && (noted ? noted->layered : worthALayer(obj))) drawLayered(obj, cr, device, ct);
+    else if (!maskMode && (noted ? noted->layered : worthALayer(obj, device, ct))) drawLayered(obj, cr, device, ct);
     else drawContentAndChildren(obj, cr, device, ct, maskMode);
 
     if (masked) {
@@ -544,7 +554,7 @@ void Renderer::drawThroughCache(DisplayObject& obj, LayerCache& cache, cairo_t* 
     cache.seen();
     if (!caching_ || !cache.valid || !(cache.key == key)) {
         cache.reset();
-        cache.surface = BitmapStore::make(CAIRO_FORMAT_ARGB32, box.w, box.h);
+        cache.surface = passingBitmap(CAIRO_FORMAT_ARGB32, box.w, box.h);
         cairo_t* lc = cairo_create(cache.surface);
         Matrix local = atOrigin;
         local.tx -= box.x;
@@ -580,17 +590,26 @@ int descendantsUpTo(const DisplayObject& obj, int limit) {
 }
 } // namespace
 
-bool Renderer::worthALayer(DisplayObject& obj) {
+bool Renderer::worthALayer(DisplayObject& obj, const Matrix& device, const ColorTransform& ct) {
     // A subtree earns a bitmap once it has stayed unchanged for a couple of frames and has
-    // enough inside it that one copy beats drawing each part. The decision does not depend on
-    // whether caching is on, so a frame looks the same either way.
+    // enough inside it that one copy beats drawing each part. Unchanged means its content and
+    // what its bitmap is drawn with: a subtree that fades or slides by fractions of a pixel
+    // would need a new bitmap every frame, each one a window's worth of memory and drawing
+    // for nothing. The decision does not depend on whether caching is on, so a frame looks
+    // the same either way.
     if (!obj.isContainer() || dynamic_cast<Stage*>(&obj)) return false;
     LayerCache& c = obj.ensureLayerCache();
-    if (c.seenVersion != obj.version()) {
+    PixelDigest look;
+    look.add(device.a); look.add(device.b); look.add(device.c); look.add(device.d);
+    look.add(device.tx - std::floor(device.tx));
+    look.add(device.ty - std::floor(device.ty));
+    look.add(ct);
+    if (c.seenVersion != obj.version() || c.seenLook != look.h) {
         c.seenVersion = obj.version();
+        c.seenLook = look.h;
         c.stableFrames = 0;
-        // The bitmap was drawn at an older version, which never comes back: it can only be
-        // redrawn, so it need not be kept (a full-window layer is megabytes).
+        // The bitmap was drawn at an older version or look, which may not come back: it can
+        // only be redrawn, so it need not be kept (a full-window layer is megabytes).
         c.reset();
         return false;
     }
@@ -620,7 +639,7 @@ bool Renderer::applyMask(DisplayObject& obj, cairo_t* cr, const Matrix& objectDe
     auto mask = obj.mask();
     PixelBox box = clipBoxOf(cr);
     if (box.empty()) return true;
-    cairo_surface_t* coverage = BitmapStore::make(CAIRO_FORMAT_A8, box.w, box.h);
+    cairo_surface_t* coverage = passingBitmap(CAIRO_FORMAT_A8, box.w, box.h);
     cairo_t* mc = cairo_create(coverage);
     // The clip is binary.
     cairo_set_antialias(mc, CAIRO_ANTIALIAS_NONE);

@@ -101,7 +101,8 @@ private:
                           const ColorTransform& ct, int pad,
                           const std::function<BoundsBox(const Matrix&)>& boundsAt,
                           const std::function<void(cairo_t*, const Matrix&, const ColorTransform&)>& draw);
-    bool worthALayer(DisplayObject& obj);
+    bool worthALayer(DisplayObject& obj, const Matrix& device, const ColorTransform& ct);
+    static cairo_surface_t* passingBitmap(cairo_format_t format, int width, int height);
 
     static constexpr int kStableFramesForLayer = 2;
     // Bitmaps no frame has drawn or passed by for this many frames are let go (LayerCache);

@@ -100,6 +100,7 @@ bool SdlBackend::open(const WindowOptions& options) {
 }
 
 void SdlBackend::close() {
+    dropFrameTarget();
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     textureW_ = textureH_ = 0;
@@ -173,7 +174,50 @@ void SdlBackend::pace() {
 void SdlBackend::poll(std::vector<InputEvent>& out) {
     if (!sdlStarted_) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) translate(ev, out);
+    while (SDL_PollEvent(&ev)) {
+        // A resize or a change of state may give the window new pixels (at the same address,
+        // too): the next frame takes a new target and is drawn whole into it.
+        if (ev.type == SDL_WINDOWEVENT) dropFrameTarget();
+        translate(ev, out);
+    }
+}
+
+cairo_surface_t* SdlBackend::frameTarget(int width, int height) {
+    if (!window_ || renderer_) return nullptr;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    // cairo's ARGB32 is the layout of ARGB8888 and of X11's XRGB (RGB888): a frame drawn into
+    // the window's pixels is what a copy would have put there.
+    const bool usable = screen && screen->w == width && screen->h == height && !SDL_MUSTLOCK(screen) &&
+                        (screen->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                         screen->format->format == SDL_PIXELFORMAT_RGB888) &&
+                        screen->pitch >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) &&
+                        screen->pitch % 4 == 0;
+    if (!usable) {
+        dropFrameTarget();
+        return nullptr;
+    }
+    if (target_ && targetScreen_ == screen && targetPixels_ == screen->pixels) return target_;
+    dropFrameTarget();
+    target_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(screen->pixels), CAIRO_FORMAT_ARGB32,
+                                                  width, height, screen->pitch);
+    if (cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) {
+        KIT_TRACE("SdlBackend", "frameTarget", "cannot draw into the window surface; frames are copied to it");
+        dropFrameTarget();
+        return nullptr;
+    }
+    targetScreen_ = screen;
+    targetPixels_ = screen->pixels;
+    return target_;
+}
+
+void SdlBackend::dropFrameTarget() {
+    if (target_) {
+        if (uploaded_ == target_) uploaded_ = nullptr;
+        cairo_surface_destroy(target_);
+    }
+    target_ = nullptr;
+    targetScreen_ = nullptr;
+    targetPixels_ = nullptr;
 }
 
 void SdlBackend::updateCapture() {
@@ -328,7 +372,9 @@ void SdlBackend::presentToSurface(cairo_surface_t* frame, const std::vector<IntR
     // (RGB888) surfaces X11 gives, so rows are copied as they are. Any other layout is
     // converted by SDL.
     const Uint32 format = screen->format->format;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    if (pixels == screen->pixels) {
+        // Drawn where the window shows it (frameTarget): nothing to copy.
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
         if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
         auto* to = static_cast<unsigned char*>(screen->pixels);
         for (const SDL_Rect& p : parts)

@@ -46,6 +46,9 @@ public:
     void poll(std::vector<InputEvent>& out) override;
     void present(cairo_surface_t* frame) override;
     void present(cairo_surface_t* frame, const std::vector<IntRect>& damage) override;
+    // The window surface's own pixels, while the window has a surface of this size in a
+    // layout cairo draws (X11's and the dummy driver's have).
+    cairo_surface_t* frameTarget(int width, int height) override;
     void pace() override;
     void setCursor(InteractiveObject::Cursor cursor) override;
     bool setDisplayState(int state, int& width, int& height) override;
@@ -63,6 +66,7 @@ private:
     void updateCapture();
     bool fail(const std::string& what);
     void presentToSurface(cairo_surface_t* frame, const std::vector<IntRect>& damage);
+    void dropFrameTarget();
     void presentThroughRenderer(cairo_surface_t* frame, const std::vector<IntRect>& damage);
 
     SDL_Window* window_ = nullptr;
@@ -74,6 +78,11 @@ private:
     cairo_surface_t* uploaded_ = nullptr;
     // The window surface last copied into; SDL makes a new one after a resize.
     SDL_Surface* screen_ = nullptr;
+    // The window surface's pixels as a cairo surface (frameTarget), and the SDL surface and
+    // pixels it was made over.
+    cairo_surface_t* target_ = nullptr;
+    SDL_Surface* targetScreen_ = nullptr;
+    void* targetPixels_ = nullptr;
     SDL_Cursor* cursors_[3] = {nullptr, nullptr, nullptr};
     bool sdlStarted_ = false;
     bool vsync_ = false;

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,55 @@ TEST_F(SdlWindowSurface, CopiesTheNamedRectanglesOnlyUntilItMustTakeTheWholeFram
     paint(larger, 0, 1, 1);
     sdl.present(larger.s, {IntRect{0, 0, 100, 100}});
     EXPECT_EQ(shown(79, 59), 0x00FFFFu);
+}
+
+// A frame drawn straight into the window's pixels is what the window shows, damage after
+// damage, with nothing copied; a new window size gives new pixels, and the renderer draws
+// its first frame there whole.
+TEST_F(SdlWindowSurface, FramesDrawnIntoTheWindowsOwnPixelsAreWhatItShows) {
+    auto stage = Stage::create(64, 48);
+    stage->setColor(0x203040);
+    auto ball = Shape::create();
+    ball->graphics().beginFill(0xF0F0F0);
+    ball->graphics().drawCircle(0, 0, 5.5);
+    ball->setX(10.3);
+    ball->setY(12.6);
+    stage->addChild(ball);
+    Renderer r;
+    auto expected = [&](int w, int h) {
+        Renderer whole;
+        whole.setDamageTracking(false);
+        auto f = std::make_unique<Frame>(w, h);
+        whole.render(*stage, f->s);
+        return f;
+    };
+
+    cairo_surface_t* target = sdl.frameTarget(64, 48);
+    ASSERT_NE(target, nullptr) << "the dummy driver's window surface takes frames as they are";
+    EXPECT_EQ(cairo_image_surface_get_data(target), SDL_GetWindowSurface(sdl.sdlWindow())->pixels);
+    EXPECT_EQ(sdl.frameTarget(32, 48), nullptr) << "a stage of another size than the window's";
+    for (double x : {10.3, 30.7, 50.2}) {
+        SCOPED_TRACE("ball at " + std::to_string(x));
+        ball->setX(x);
+        target = sdl.frameTarget(64, 48);
+        ASSERT_NE(target, nullptr);
+        r.render(*stage, target);
+        sdl.present(target, r.lastDamage());
+        EXPECT_EQ(differenceFrom(*expected(64, 48)), "");
+    }
+
+    SDL_SetWindowSize(sdl.sdlWindow(), 80, 60);
+    std::vector<InputEvent> events;
+    sdl.poll(events);
+    stage->setSize(80, 60);
+    target = sdl.frameTarget(80, 60);
+    ASSERT_NE(target, nullptr);
+    r.render(*stage, target);
+    ASSERT_EQ(r.lastDamage().size(), 1u);
+    EXPECT_EQ(r.lastDamage()[0].w, 80) << "new pixels are drawn whole";
+    EXPECT_EQ(r.lastDamage()[0].h, 60);
+    sdl.present(target, r.lastDamage());
+    EXPECT_EQ(differenceFrom(*expected(80, 60)), "");
 }
 
 } // namespace

@@ -94,6 +94,25 @@ TEST_F(BitmapStoreTest, MemoryLetGoJoinsItsNeighboursAndWhatDoesNotFitComesFromT
     }
 }
 
+// Small bitmaps that stay (text, icons) do not split the room large ones come and go in: with
+// two window-sized groups let go around them, a group of both sizes together still fits.
+TEST_F(BitmapStoreTest, SmallBitmapsLeaveTheRoomOfLargeOnesWhole) {
+    const int largeSide = 250, smallSide = 40;  // about 244 KiB and 6 KiB
+    BitmapStore::useForTest(520000);  // the four, and little more
+    cairo_surface_t* large1 = BitmapStore::make(CAIRO_FORMAT_ARGB32, largeSide, largeSide);
+    cairo_surface_t* small1 = BitmapStore::make(CAIRO_FORMAT_ARGB32, smallSide, smallSide);
+    cairo_surface_t* large2 = BitmapStore::make(CAIRO_FORMAT_ARGB32, largeSide, largeSide);
+    cairo_surface_t* small2 = BitmapStore::make(CAIRO_FORMAT_ARGB32, smallSide, smallSide);
+    for (cairo_surface_t* s : {large1, small1, large2, small2}) ASSERT_TRUE(BitmapStore::holds(s));
+    cairo_surface_destroy(large1);
+    cairo_surface_destroy(large2);
+
+    cairo_surface_t* both = BitmapStore::make(CAIRO_FORMAT_ARGB32, largeSide, 2 * largeSide);
+    EXPECT_TRUE(BitmapStore::holds(both)) << "the two large ones' room is one run";
+    for (cairo_surface_t* s : {both, small1, small2}) cairo_surface_destroy(s);
+    EXPECT_EQ(BitmapStore::used(), 0u);
+}
+
 // A surface that outlives its store (a layer kept across a test's store) still hands its
 // memory back safely, to the store it came from.
 TEST_F(BitmapStoreTest, ABitmapOutlivingItsStoreIsLetGoSafely) {

@@ -1,5 +1,6 @@
 // What the renderer keeps of a layer: a bitmap drawn at a version the object has since left
 // can never be shown again, and a full-window one is megabytes.
+#include "kit/BitmapStore.h"
 #include "kit/LayerCache.h"
 #include "kit/Renderer.h"
 #include "kit/Shape.h"
@@ -7,6 +8,7 @@
 #include "kit/Stage.h"
 #include "support/core_fixture.h"
 
+#include <functional>
 #include <memory>
 
 using namespace kit;
@@ -140,4 +142,99 @@ TEST_F(LayerMemoryTest, AChangeInsideAHiddenPartLeavesTheShownLayerAlone) {
         whole.render(*stage, fresh.s);
         EXPECT_EQ(f.differenceFrom(fresh), "") << "shown again, the part is where its changes left it";
     }
+}
+
+// A panel that fades, or slides by fractions of a pixel, would need a new bitmap every frame:
+// it is drawn as it is while that goes on, and earns its layer back once still. Every frame
+// has the bytes a fresh whole frame has.
+TEST_F(LayerMemoryTest, APanelThatFadesOrSlidesIsDrawnWithoutALayerUntilStill) {
+    struct Change {
+        const char* what;
+        std::function<void(Sprite&, int)> step;
+    };
+    const Change changes[] = {
+        {"fading", [](Sprite& p, int i) { p.setAlpha(1.0 - 0.05 * i); }},
+        {"sliding by fractions", [](Sprite& p, int i) { p.setX(10.5 + 0.3 * i); }},
+        {"fading inside a fading parent", [](Sprite& p, int i) { p.parent()->setAlpha(1.0 - 0.05 * i); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        PanelScene scene;
+        auto holder = Sprite::create();
+        scene.stage->removeChild(scene.panel);
+        holder->addChild(scene.panel);
+        scene.stage->addChild(holder);
+        auto& panel = *scene.panel;
+        // Whether any object of the panel's holder has a layer's bitmap.
+        std::function<bool(DisplayObject&)> layered = [&](DisplayObject& o) {
+            if (o.layerCache() && o.layerCache()->surface) return true;
+            if (!o.isContainer()) return false;
+            for (const auto& c : static_cast<DisplayObjectContainer&>(o).children())
+                if (layered(*c)) return true;
+            return false;
+        };
+
+        Renderer r;
+        Frame f(80, 60);
+        for (int i = 0; i < 5; ++i) r.render(*scene.stage, f.s);
+        ASSERT_TRUE(layered(*holder)) << "the still panel is drawn from a layer";
+        for (int i = 1; i <= 8; ++i) {
+            change.step(panel, i);
+            r.render(*scene.stage, f.s);
+            EXPECT_FALSE(layered(*holder)) << "frame " << i << " of the change";
+            Renderer whole;
+            whole.setDamageTracking(false);
+            Frame fresh(80, 60);
+            whole.render(*scene.stage, fresh.s);
+            ASSERT_EQ(f.differenceFrom(fresh), "") << "frame " << i << " of the change";
+        }
+        for (int i = 0; i < 5; ++i) r.render(*scene.stage, f.s);
+        EXPECT_TRUE(layered(*holder)) << "still again, it earns its layer back";
+    }
+}
+
+// A layer that needs room in a full store first takes the room of bitmaps no frame reaches
+// now (here the layer of a panel taken off the stage a moment ago), rather than coming from
+// the system while they wait for the sweep.
+TEST_F(LayerMemoryTest, ANewLayerTakesTheRoomOfBitmapsNoFrameReaches) {
+    PanelScene scene;
+    auto& stage = scene.stage;
+    auto& first = scene.panel;
+    auto second = Sprite::create();
+    second->setX(12.5);
+    second->setY(30);
+    second->addChild(rect(0, 0, 30, 20, 0xC06030, 0.8));
+    second->addChild(rect(4, 4, 6, 6, 0x00FF00));
+    second->addChild(rect(10, 10, 6, 6, 0x0000FF, 0.5));
+
+    Renderer r;
+    Frame f(80, 60);
+    for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+    ASSERT_TRUE(first->layerCache() && first->layerCache()->surface);
+    const std::size_t layerBytes = BitmapStore::used();
+    ASSERT_GT(layerBytes, 0u) << "the store the frames made holds the first layer";
+    // A store with room for one such layer, the first panel's taken anew into it.
+    BitmapStore::useForTest(layerBytes + layerBytes / 2);
+    first->layerCache()->reset();
+    r.setDamageTracking(false);  // a whole frame draws the layer again
+    r.render(*stage, f.s);
+    r.setDamageTracking(true);
+    ASSERT_TRUE(first->layerCache()->surface && BitmapStore::holds(first->layerCache()->surface));
+
+    stage->removeChild(first);
+    stage->addChild(second);
+    for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+    ASSERT_TRUE(second->layerCache() && second->layerCache()->surface) << "the still second panel has its layer";
+    EXPECT_TRUE(BitmapStore::holds(second->layerCache()->surface)) << "from the store, not the system";
+    EXPECT_EQ(first->layerCache()->surface, nullptr) << "the panel off the stage made room for it";
+
+    // Back on the stage, the first panel draws to the bytes of a fresh frame.
+    stage->addChild(first);
+    for (int i = 0; i < 5; ++i) r.render(*stage, f.s);
+    Renderer whole;
+    whole.setDamageTracking(false);
+    Frame fresh(80, 60);
+    whole.render(*stage, fresh.s);
+    EXPECT_EQ(f.differenceFrom(fresh), "");
+    BitmapStore::endTest();
 }

@@ -50,6 +50,7 @@ public:
         presentMs_ += since(begin);
         presented_ = presented_ || !damage.empty();
     }
+    cairo_surface_t* frameTarget(int width, int height) override { return inner_->frameTarget(width, height); }
     void pace() override {
         const auto begin = Clock::now();
         inner_->pace();
