@@ -464,8 +464,12 @@ void Renderer::drawObject(DisplayObject& obj, cairo_t* cr, const Matrix& parentD
         cairo_set_operator(cr, cairo_get_operator(outer));
     }
 
+    // Inside a layer being drawn, a subtree is drawn as it is: a bitmap of its own would copy
+    // pixels the outer one is taking (at once, when a screen settles, a window's worth each).
+    // It earns one when the outer layer goes and the frame's walk reaches it again.
     if (!maskMode && !obj.filterList().empty()) drawLayered(obj, cr, device, ct);
-    else if (!maskMode && (noted ? noted->layered : worthALayer(obj, device, ct))) drawLayered(obj, cr, device, ct);
+    else if (!maskMode && (noted ? noted->layered : layerDepth_ == 0 && worthALayer(obj, device, ct)))
+        drawLayered(obj, cr, device, ct);
     else drawContentAndChildren(obj, cr, device, ct, maskMode);
 
     if (masked) {

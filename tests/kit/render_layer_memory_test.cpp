@@ -238,3 +238,40 @@ TEST_F(LayerMemoryTest, ANewLayerTakesTheRoomOfBitmapsNoFrameReaches) {
     EXPECT_EQ(f.differenceFrom(fresh), "");
     BitmapStore::endTest();
 }
+
+// A still screen takes one bitmap for the outermost still part, not one more for each still
+// part inside it: those would copy pixels the outer one holds. When the outer one changes
+// elsewhere, a still part inside earns its own layer, and every frame has the bytes of a
+// fresh whole frame.
+TEST_F(LayerMemoryTest, APartInsideALayerTakesNoBitmapOfItsOwnUntilTheLayerGoes) {
+    PanelScene scene;
+    auto holder = Sprite::create();
+    scene.stage->removeChild(scene.panel);
+    holder->addChild(scene.panel);
+    auto other = rect(50, 40, 10, 10, 0xFFFFFF);
+    holder->addChild(other);
+    scene.stage->addChild(holder);
+    auto bitmapOf = [](DisplayObject& o) { return o.layerCache() ? o.layerCache()->surface : nullptr; };
+    auto fresh = [&] {
+        Renderer whole;
+        whole.setDamageTracking(false);
+        auto f = std::make_unique<Frame>(80, 60);
+        whole.render(*scene.stage, f->s);
+        return f;
+    };
+
+    Renderer r;
+    Frame f(80, 60);
+    for (int i = 0; i < 6; ++i) r.render(*scene.stage, f.s);
+    ASSERT_NE(bitmapOf(*holder), nullptr) << "the still holder is drawn from a layer";
+    EXPECT_EQ(bitmapOf(*scene.panel), nullptr) << "the panel's pixels are in the holder's layer";
+    EXPECT_EQ(f.differenceFrom(*fresh()), "");
+
+    for (int i = 1; i <= 4; ++i) {
+        other->setX(50 + i);
+        r.render(*scene.stage, f.s);
+        EXPECT_EQ(f.differenceFrom(*fresh()), "") << "frame " << i << " of the change beside the panel";
+    }
+    EXPECT_EQ(bitmapOf(*holder), nullptr);
+    EXPECT_NE(bitmapOf(*scene.panel), nullptr) << "the still panel earns its own layer";
+}
