@@ -64,6 +64,18 @@ protected:
         cairo_destroy(cr);
     }
 
+    // A dark stage with a ball on it, off whole pixels.
+    static std::shared_ptr<Shape> addBall(Stage& stage) {
+        stage.setColor(0x203040);
+        auto ball = Shape::create();
+        ball->graphics().beginFill(0xF0F0F0);
+        ball->graphics().drawCircle(0, 0, 5.5);
+        ball->setX(10.3);
+        ball->setY(12.6);
+        stage.addChild(ball);
+        return ball;
+    }
+
     SdlBackend sdl;
 };
 
@@ -71,13 +83,7 @@ protected:
 // still hold exactly the frame, whatever moved, appeared or went away.
 TEST_F(SdlWindowSurface, HoldsEveryFrameTheRendererDrewFromItsDamageAlone) {
     auto stage = Stage::create(64, 48);
-    stage->setColor(0x203040);
-    auto ball = Shape::create();
-    ball->graphics().beginFill(0xF0F0F0);
-    ball->graphics().drawCircle(0, 0, 5.5);
-    ball->setX(10.3);
-    ball->setY(12.6);
-    stage->addChild(ball);
+    auto ball = addBall(*stage);
     auto bar = kit::test::rect(40, 30, 16, 6, 0xC03020, 0.6);
     stage->addChild(bar);
     Renderer r;
@@ -155,13 +161,7 @@ TEST_F(SdlWindowSurface, CopiesTheNamedRectanglesOnlyUntilItMustTakeTheWholeFram
 // its first frame there whole.
 TEST_F(SdlWindowSurface, FramesDrawnIntoTheWindowsOwnPixelsAreWhatItShows) {
     auto stage = Stage::create(64, 48);
-    stage->setColor(0x203040);
-    auto ball = Shape::create();
-    ball->graphics().beginFill(0xF0F0F0);
-    ball->graphics().drawCircle(0, 0, 5.5);
-    ball->setX(10.3);
-    ball->setY(12.6);
-    stage->addChild(ball);
+    auto ball = addBall(*stage);
     Renderer r;
     auto expected = [&](int w, int h) {
         Renderer whole;
