@@ -85,12 +85,6 @@ struct Store {
         return at;
     }
 
-    bool fits(std::size_t bytes) const {
-        for (const auto& [at, length] : gaps)
-            if (length >= bytes) return true;
-        return false;
-    }
-
     void give(std::size_t at, std::size_t bytes) {
         used -= bytes;
         --lent;
@@ -153,35 +147,31 @@ void reserveFor(int width, int height) {
     current = s;
 }
 
-cairo_surface_t* make(cairo_format_t format, int width, int height) {
+cairo_surface_t* makeInStore(cairo_format_t format, int width, int height) {
     const int stride = cairo_format_stride_for_width(format, width);
-    if (width > 0 && height > 0 && stride > 0) {
-        const std::size_t bytes = std::size_t(stride) * std::size_t(height);
-        std::unique_lock<std::mutex> lock(guard);
-        if (current) {
-            if (auto at = current->take(rounded(bytes))) {
-                Store* s = current;
-                lock.unlock();
-                unsigned char* data = s->base + *at;
-                std::memset(data, 0, bytes);
-                cairo_surface_t* surface = cairo_image_surface_create_for_data(data, format, width, height, stride);
-                auto* loan = new Loan{s, *at, rounded(bytes)};
-                if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                    cairo_surface_set_user_data(surface, &loanKey, loan, giveBack) == CAIRO_STATUS_SUCCESS)
-                    return surface;
-                cairo_surface_destroy(surface);
-                giveBack(loan);
-            }
-        }
-    }
-    return cairo_image_surface_create(format, width, height);
+    if (width <= 0 || height <= 0 || stride <= 0) return nullptr;
+    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+    std::unique_lock<std::mutex> lock(guard);
+    if (!current) return nullptr;
+    const auto at = current->take(rounded(bytes));
+    if (!at) return nullptr;
+    Store* s = current;
+    lock.unlock();
+    unsigned char* data = s->base + *at;
+    std::memset(data, 0, bytes);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, format, width, height, stride);
+    auto* loan = new Loan{s, *at, rounded(bytes)};
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_set_user_data(surface, &loanKey, loan, giveBack) == CAIRO_STATUS_SUCCESS)
+        return surface;
+    cairo_surface_destroy(surface);
+    giveBack(loan);
+    return nullptr;
 }
 
-bool fits(cairo_format_t format, int width, int height) {
-    const int stride = cairo_format_stride_for_width(format, width);
-    if (width <= 0 || height <= 0 || stride <= 0) return false;
-    std::lock_guard<std::mutex> lock(guard);
-    return current && current->fits(rounded(std::size_t(stride) * std::size_t(height)));
+cairo_surface_t* make(cairo_format_t format, int width, int height) {
+    if (cairo_surface_t* surface = makeInStore(format, width, height)) return surface;
+    return cairo_image_surface_create(format, width, height);
 }
 
 bool holds(cairo_surface_t* surface) {

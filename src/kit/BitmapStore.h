@@ -26,8 +26,8 @@ void reserveFor(int width, int height);
 // Never null; check cairo_surface_status as with cairo_image_surface_create.
 cairo_surface_t* make(cairo_format_t format, int width, int height);
 
-// Whether a surface of this size would come from the store now.
-bool fits(cairo_format_t format, int width, int height);
+// The same from the store only: null when it has no room (or no store is made yet).
+cairo_surface_t* makeInStore(cairo_format_t format, int width, int height);
 
 // Whether the surface's memory is the store's.
 bool holds(cairo_surface_t* surface);

@@ -181,7 +181,8 @@ void Renderer::drawSubtree(DisplayObject& obj, cairo_t* cr, const Matrix& parent
 // the sweep would, and drawn again to the same bytes when next needed. Otherwise a window
 // whose full-window layers sit inside each other held two windows' worth outside the store.
 cairo_surface_t* Renderer::passingBitmap(cairo_format_t format, int width, int height) {
-    if (!BitmapStore::fits(format, width, height)) LayerCache::releaseUnseen(0);
+    if (cairo_surface_t* surface = BitmapStore::makeInStore(format, width, height)) return surface;
+    LayerCache::releaseUnseen(0);
     return BitmapStore::make(format, width, height);
 }
 

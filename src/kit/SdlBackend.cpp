@@ -175,9 +175,12 @@ void SdlBackend::poll(std::vector<InputEvent>& out) {
     if (!sdlStarted_) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        // A resize or a change of state may give the window new pixels (at the same address,
-        // too): the next frame takes a new target and is drawn whole into it.
-        if (ev.type == SDL_WINDOWEVENT) dropFrameTarget();
+        // A new size gives the window new pixels (at the same address, too): the next frame
+        // takes a new target and is drawn whole into it. The pointer entering or the focus
+        // changing leaves the pixels as they are, and the frame partial.
+        if (ev.type == SDL_WINDOWEVENT &&
+            (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED))
+            dropFrameTarget();
         translate(ev, out);
     }
 }

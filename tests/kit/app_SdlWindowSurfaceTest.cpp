@@ -185,8 +185,20 @@ TEST_F(SdlWindowSurface, FramesDrawnIntoTheWindowsOwnPixelsAreWhatItShows) {
         EXPECT_EQ(differenceFrom(*expected(64, 48)), "");
     }
 
-    SDL_SetWindowSize(sdl.sdlWindow(), 80, 60);
+    // The pointer entering the window keeps its pixels: the same target, and a frame without
+    // a change draws nothing.
+    SDL_Event enter{};
+    enter.type = SDL_WINDOWEVENT;
+    enter.window.event = SDL_WINDOWEVENT_ENTER;
+    enter.window.windowID = SDL_GetWindowID(sdl.sdlWindow());
+    ASSERT_EQ(SDL_PushEvent(&enter), 1);
     std::vector<InputEvent> events;
+    sdl.poll(events);
+    EXPECT_EQ(sdl.frameTarget(64, 48), target);
+    r.render(*stage, target);
+    EXPECT_TRUE(r.lastDamage().empty()) << "nothing changed, nothing drawn";
+
+    SDL_SetWindowSize(sdl.sdlWindow(), 80, 60);
     sdl.poll(events);
     stage->setSize(80, 60);
     target = sdl.frameTarget(80, 60);
