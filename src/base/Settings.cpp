@@ -326,7 +326,7 @@ struct Settings::State {
     std::vector<Slot> loaded = defaults();
     std::vector<std::optional<Value>> overrides = std::vector<std::optional<Value>>(table().size());
 
-    const Value* find(std::string_view name, const char* getter) const {
+    const Value* valueOf(std::string_view name, const char* getter) const {
         const auto idx = rowIndex(name);
         if (!idx) {
             traceLine(getter, "unknown setting " + shownText(name));
@@ -336,7 +336,7 @@ struct Settings::State {
     }
 
     template <class T> T get(std::string_view name, const char* getter, Kind wanted) const {
-        return as<T>(find(name, getter), name, getter, wanted);
+        return as<T>(valueOf(name, getter), name, getter, wanted);
     }
 
     template <class T>
@@ -406,7 +406,7 @@ std::int32_t Settings::getInt(std::string_view name) const {
 bool Settings::getBool(std::string_view name) const { return state_->get<bool>(name, "getBool", Kind::Bool); }
 double Settings::getDouble(std::string_view name) const {
     // An integer setting widens exactly, so it may be read as a real too.
-    const Value* v = state_->find(name, "getDouble");
+    const Value* v = state_->valueOf(name, "getDouble");
     if (const std::int32_t* i = v ? std::get_if<std::int32_t>(v) : nullptr) return *i;
     return State::as<double>(v, name, "getDouble", Kind::Real);
 }

@@ -123,7 +123,7 @@ InputRouter::WeakTarget InputRouter::WeakTarget::of(InteractiveObject* o) {
     return w;
 }
 
-std::shared_ptr<InteractiveObject> InputRouter::WeakTarget::lock() const {
+std::shared_ptr<InteractiveObject> InputRouter::WeakTarget::alive() const {
     auto owner = life.lock();
     if (!owner) return nullptr;
     return std::shared_ptr<InteractiveObject>(owner, ptr);
@@ -163,7 +163,7 @@ bool InputRouter::insideWindow(Point p) const {
 
 std::shared_ptr<InteractiveObject> InputRouter::targetAt(Point p, bool inWindow) {
     InteractiveObject* t = inWindow ? hitTest(stage_, p) : &stage_;
-    if (auto s = WeakTarget::of(t).lock()) return s;
+    if (auto s = WeakTarget::of(t).alive()) return s;
     // Not owned by a shared_ptr (only possible for objects made outside the kit's factories).
     return std::shared_ptr<InteractiveObject>(std::shared_ptr<void>(), t);
 }
@@ -255,14 +255,14 @@ void InputRouter::leftDown(const std::shared_ptr<InteractiveObject>& target) {
 
 void InputRouter::leftUp(const std::shared_ptr<InteractiveObject>& target, std::int64_t timeMs) {
     leftHeld_ = false;
-    auto pressed = downTarget_.lock();
+    auto pressed = downTarget_.alive();
     downTarget_ = {};
     bool same = pressed && pressed.get() == target.get();
     dispatchMouse(*target, MouseEvent::MOUSE_UP, true);
     target->pointerReleased(target->globalToLocal(pointer_), same);
     if (!same) return;
 
-    auto last = lastClick_.lock();
+    auto last = lastClick_.alive();
     std::int64_t since = timeMs - lastClickTime_;
     if (target->doubleClickEnabled() && last.get() == target.get() && since >= 0 && since <= doubleClickMs) {
         // The pair is used up: a third click starts a new one.
@@ -315,12 +315,12 @@ void InputRouter::updateHover(InteractiveObject* target) {
     };
     std::vector<std::shared_ptr<InteractiveObject>> rollOuts, rollOvers;
     for (const auto& w : hoverChain_)  // innermost first
-        if (auto s = w.lock(); s && !holds(chain, s.get())) rollOuts.push_back(s);
+        if (auto s = w.alive(); s && !holds(chain, s.get())) rollOuts.push_back(s);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)  // outermost first
-        if (auto s = it->lock(); s && !holds(hoverChain_, s.get())) rollOvers.push_back(s);
+        if (auto s = it->alive(); s && !holds(hoverChain_, s.get())) rollOvers.push_back(s);
 
-    auto oldTarget = hoverTarget_.lock();
-    auto newTarget = target ? WeakTarget::of(target).lock() : nullptr;
+    auto oldTarget = hoverTarget_.alive();
+    auto newTarget = target ? WeakTarget::of(target).alive() : nullptr;
     bool changed = oldTarget.get() != target;
     // The new state is in place before any handler runs, so a handler sees a settled router.
     hoverChain_ = std::move(chain);

@@ -63,7 +63,8 @@ private:
         InteractiveObject* ptr = nullptr;
         std::weak_ptr<Object> life;
         static WeakTarget of(InteractiveObject* o);
-        std::shared_ptr<InteractiveObject> lock() const;
+        // The object while it lives, else null.
+        std::shared_ptr<InteractiveObject> alive() const;
     };
 
     void mouseMove(const InputEvent& e);
