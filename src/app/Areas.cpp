@@ -34,19 +34,19 @@ Areas::Areas(std::shared_ptr<Shell> protocol)
       lobbyContext(std::make_unique<LobbyContext>(LobbyContext{
           Program::geometry, Program::SOUND_EXTENSION, Program::EXTERNAL_INTERFACE, Program::PLATFORM, Program::local,
           Program::fbProfileData, Program::clientShell, Program::gameCtrl, Program::tableCtrl, Program::lobbyCtrl,
-          *lobbyWidgets, *lobbyWiring, Program::tableDialogs, *shell,
+          *lobbyWidgets, lobbyWiring->needs, Program::tableDialogs, *shell,
           comms->context, comms->lines})),
       lobby(*lobbyContext),
       lobbyForTable(std::make_unique<LobbyForTable>(lobby)),
       lobbyPlayerList(std::make_unique<LobbyPlayerList>(lobby)) {
     tableWiring = std::make_unique<TableWiring>();
     // The chat and money first: the table screen asks their own objects.
-    chatWiring_ = std::make_unique<ChatWiring>(*shell, lobbyWidgets->profileData, *lobbyPlayerList, *comms);
+    chatWiring_ = std::make_unique<ChatWiring>(*shell, lobbyWidgets->profileData, lobbyPlayerList->hooks, *comms);
     moneyNeeds = std::make_unique<MoneyWiring>();
     money = std::make_unique<MoneyContext>(MoneyContext{Program::geometry, Program::local, Program::clientShell,
                                                         *shell, Program::gameCtrl, Program::tableCtrl,
                                                         comms->lines, AvatarNames::lst_male,
-                                                        AvatarNames::lst_female, *moneyNeeds, Program::sharedView});
+                                                        AvatarNames::lst_female, moneyNeeds->needs, Program::sharedView});
     moneyArea = std::make_unique<MoneyOnTable>(*money);
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
@@ -57,7 +57,7 @@ Areas::Areas(std::shared_ptr<Shell> protocol)
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,
                                                         Program::utils});
     tableMessages = std::make_unique<TableScreenMessages>(*table);
-    sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines, *lobbyPlayerList);
+    sessionWiring_ = std::make_unique<SessionWiring>(chatWiring_->lines, lobbyPlayerList->hooks);
     hooks = std::make_unique<ProgramHooks>(*this);
 }
 

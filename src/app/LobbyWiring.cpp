@@ -12,6 +12,26 @@
 #include "money/CAvatarChanger.h"
 #include "session/FBSession.h"
 
+LobbyWiring::LobbyWiring(Areas& areas) : areas_(areas) {
+    needs.lobbyEntered = [this](const std::string& greeting, const std::string& colour) {
+        LobbyEntered(greeting, colour);
+    };
+    needs.lobbyBuilt = [this](kit::Stage* stage) { return LobbyBuilt(stage); };
+    needs.lobbyJoining = [this] { LobbyJoining(); };
+    needs.messagePlayerChosen = [this](const std::string& uid) { MessagePlayerChosen(uid); };
+    needs.avatarPickerWanted = [this](CAvatarChanger& picker, bool show) { AvatarPickerWanted(picker, show); };
+    needs.layChatInLobby = [this](double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
+                                  double& scrollBarColumn) {
+        return LayChatInLobby(stageHeight, imBarHeight, historyBox, scrollBarColumn);
+    };
+    needs.chatEditWidth = [this] { return ChatEditWidth(); };
+    needs.chatLeavesLobby = [this](kit::Rectangle& lineBox) { return ChatLeavesLobby(lineBox); };
+    needs.friendsBarRatingChanged = [this](const std::string& uid) { UpdateFriendsBarRating(uid); };
+    needs.friendsBarRatingAt = [this](int friendIdx, int rating) { UpdateFriendsBarRatingAt(friendIdx, rating); };
+    needs.chatClockNow = [this] { return LocalNow(); };
+    needs.requestProfile = [this](const std::string& uid) { return UpdateProfile(uid); };
+}
+
 ChatInLobby& LobbyWiring::chat() const { return areas_.chatInLobby(); }
 
 void LobbyWiring::LobbyEntered(const std::string& greeting, const std::string& colour) {

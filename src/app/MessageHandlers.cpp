@@ -20,12 +20,12 @@ void registerChat(const MessageContext& context, ProgramHooks&, Areas& areas) {
 
 // The lobby's handlers read the local player and the lobby's widgets from its context.
 void registerLobby(const MessageContext& context, ProgramHooks& hooks, Areas& areas) {
-    RegisterLobbyHandlers(context, areas.lobby, hooks);
+    RegisterLobbyHandlers(context, areas.lobby, hooks.lobby);
 }
 
 // The login's handlers read the local player and the chat history from the login area's context.
 void registerSession(const MessageContext& context, ProgramHooks& hooks, Areas& areas) {
-    RegisterSessionHandlers(context, hooks, areas.session());
+    RegisterSessionHandlers(context, hooks.session, areas.session());
 }
 
 // The areas, in the order their handlers are registered; the table's come last (below).

@@ -10,6 +10,12 @@
 #include "table/TableContext.h"
 #include "view/HueColorMatrixFilter.h"
 
+MoneyWiring::MoneyWiring() {
+    needs.clothTinted = [this](int clothType, const kit::BitmapData& base, const kit::Rectangle& area) {
+        return TintedCloth(clothType, base, area);
+    };
+}
+
 std::shared_ptr<kit::BitmapData> MoneyWiring::TintedCloth(int clothType, const kit::BitmapData& base,
                                                           const kit::Rectangle& area) {
     // The table's cloth tint is the one the shop shows; none before the shared layer is made.

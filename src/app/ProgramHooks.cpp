@@ -24,6 +24,16 @@
 
 using namespace controllers;
 
+void ProgramHooks::answerHooks() {
+    session.displaySettingsRestored = [this](const DisplaySettings& display) { SetDisplaySettings(display); };
+    session.localPlayerLoggedIn = [this](const proto::LoginResult& login) { LocalPlayerLoggedIn(login); };
+    for (ChatLogHooks* log : {static_cast<ChatLogHooks*>(&session), static_cast<ChatLogHooks*>(&lobby)}) {
+        log->arrivalLine = [this](const std::string& name) { return ArrivalLine(name); };
+        log->departureLine = [this](const std::string& name) { return DepartureLine(name); };
+    }
+    lobby.imWindowSlotOf = [this](const std::string& uid) { return IMWindowOf(uid); };
+}
+
 // -- the local player and the program -------------------------------------------------------------
 
 void ProgramHooks::SetDisplaySettings(const DisplaySettings& display) {
@@ -50,7 +60,9 @@ std::string ProgramHooks::DepartureLine(const std::string& name) { return areas_
 
 // -- instant-message windows ---------------------------------------------------------------------------
 
-int ProgramHooks::IMWindowOf(const std::string& uid) {
+std::optional<int> ProgramHooks::IMWindowOf(const std::string& uid) {
     const CIMCtrl* windows = areas_->chat().objects.conversations;
-    return windows ? windows->GetIdx(uid) : -1;
+    const int slot = windows ? windows->GetIdx(uid) : -1;
+    if (slot == -1) return std::nullopt;
+    return slot;
 }

@@ -8,6 +8,8 @@ SessionWiring::SessionWiring(ChatLines& lines, PlayerListHost& players)
               Main::_started,           Program::PLATFORM,        Program::GAME_TITLE, Program::CLIENT_VERSION,
               Program::SOUND_EXTENSION, Program::_bPostTest,      Program::gameCtrl,   lines,
               Program::clientShell,     Program::postPopup,       Program::_contentLayer,
-              players,                  *this} {}
+              players,                  needs} {
+    needs.gameStartWanted = [this] { Start(); };
+}
 
 void SessionWiring::Start() { Main::start(); }

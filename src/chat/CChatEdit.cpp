@@ -43,7 +43,7 @@ void CChatEdit::Resize() {
     setBackgroundColor(0xFFFFFF);
     setBorder(true);
     setVisible(true);
-    const LobbyListPlaces lists = ctx_.players.ListPlaces();
+    const LobbyListPlaces lists = ctx_.players.listPlaces();
     const double sY = ctx_.geometry.gameScaleY;
     const double listX = lists.playerListX;
     const double listWidth = lists.playerListWidth;

@@ -296,7 +296,7 @@ void CIMCtrl::UpdateIMFriendImage(int slot, const std::string& uid, int userIdx)
     KIT_TRACE("CIMCtrl", "UpdateIMFriendImage", "UpdateIMFriendImage");
     CIMObj* w = Window(slot);
     if (!w) return;
-    const std::optional<std::string> url = ctx_.players.PlayerPictureUrl(uid);
+    const std::optional<std::string> url = ctx_.players.pictureUrlOf(uid);
     w->LoadFriendPic(url, userIdx);
 }
 

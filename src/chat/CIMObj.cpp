@@ -123,7 +123,7 @@ void CIMObj::LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx
     KIT_TRACE("CIMObj", "LoadFriendPic", "LoadFriendPic - imgURL: " + imgURL.value_or("null"));
     friendImage->removeChildren();
     friendImage->setVisible(false);
-    kit::DisplayObject* loaded = ctx_.players.PlayerListPicture(userIdx);
+    kit::DisplayObject* loaded = ctx_.players.playerListPicture(userIdx);
     if (loaded && loaded->width() >= 1 && loaded->height() >= 1) {
         auto copy = std::make_shared<kit::BitmapData>(int(loaded->width()), int(loaded->height()), true, 0xFFFFFFFF);
         copy->draw(*loaded);

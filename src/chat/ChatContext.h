@@ -23,7 +23,7 @@ class ChatLayerViews;
 class CFriendsList;
 class CProfile;
 class CSendEdit;
-class PlayerListHost;
+struct PlayerListHost;
 class Outbox;
 class Profile;
 class Shell;

@@ -2,14 +2,13 @@
 // ChatLogHooks: the chat log's wording of a user's arrival and departure. The login's handler
 // posts the local player's own arrival and the room's handlers every other user's comings and
 // goings; the question sits here, below both, so one answer (app's, from the chat's log)
-// serves the two.
+// serves the two. app registers that answer (ProgramHooks).
+#include "base/Hook.h"
+
 #include <string>
 
-class ChatLogHooks {
-public:
-    virtual ~ChatLogHooks() = default;
-
+struct ChatLogHooks {
     // The chat log's lines of a user's arrival and departure (CChatLog.GetLoginStr, GetLogoutStr).
-    virtual std::string ArrivalLine(const std::string& name) = 0;
-    virtual std::string DepartureLine(const std::string& name) = 0;
+    Hook<std::string(const std::string& name)> arrivalLine;
+    Hook<std::string(const std::string& name)> departureLine;
 };

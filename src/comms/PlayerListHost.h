@@ -1,8 +1,10 @@
 #pragma once
 // PlayerListHost: what the chat and the login area ask of the lobby's online-player list and
-// the profile panel beside it, which they may not include. The lobby answers it with its own
-// widgets as they are at each call (lobby/LobbyPlayerList), and does nothing, or answers
-// "none", while a widget is not made.
+// the profile panel beside it, which they may not include. The lobby registers its answers with
+// its own widgets as they are at each call (lobby/LobbyPlayerList); while a widget is not made,
+// or nobody answers, each hook does nothing or answers "none".
+#include "base/Hook.h"
+
 #include <optional>
 #include <string>
 
@@ -18,21 +20,18 @@ struct LobbyListPlaces {
     std::optional<double> tableListBottom;
 };
 
-class PlayerListHost {
-public:
-    virtual ~PlayerListHost() = default;
-
+struct PlayerListHost {
     // The picture address the list holds for that uid; nothing when unlisted.
-    virtual std::optional<std::string> PlayerPictureUrl(const std::string& uid) = 0;
+    Hook<std::optional<std::string>(const std::string& uid)> pictureUrlOf;
     // The list's row of that uid shows the picture at that address ...
-    virtual void ShowPlayerPicture(const std::string& uid, const std::string& url, const std::string& squareUrl) = 0;
+    Hook<void(const std::string& uid, const std::string& url, const std::string& squareUrl)> showPlayerPicture;
     // ... or a packaged picture.
-    virtual void ShowPlayerPictureAsset(const std::string& uid, const std::string& assetId) = 0;
+    Hook<void(const std::string& uid, const std::string& assetId)> showPlayerPictureAsset;
     // The picture the row of that user index shows, null when none.
-    virtual kit::DisplayObject* PlayerListPicture(int userIdx) = 0;
+    Hook<kit::DisplayObject*(int userIdx)> playerListPicture;
     // Where the lobby's lists lie, which the chat history lays itself out by.
-    virtual LobbyListPlaces ListPlaces() = 0;
+    Hook<LobbyListPlaces()> listPlaces;
     // The shown profile was filled afresh: the lobby's profile panel shows it again (picture,
     // then figures).
-    virtual void ShownProfileFilled() = 0;
+    Hook<void()> shownProfileFilled;
 };

@@ -140,7 +140,7 @@ void CDailyRunoutsBoard::OnTimer1Second() {
     kit::TextFormat textFormat =
         LobbyText::Format("Arial", LobbyText::FontSize(14, context.geometry.gameScale), 0xFFFFFF);
     timeText->setDefaultTextFormat(textFormat);
-    timeText->setText(ClockText(context.needs.LocalNow()));
+    timeText->setText(ClockText(context.needs.chatClockNow()));
 }
 
 void CDailyRunoutsBoard::UpdateLeaderBoard(const std::vector<std::string>& names, const std::vector<int>& runouts) {

@@ -167,6 +167,6 @@ void CListProfileDisp::OnIMButtonMouseDown(kit::MouseEvent&) {
     const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
     if (!context.widgets.layer()) return;
-    if (!im_UID.empty() && im_UID != mine) context.needs.MessagePlayerChosen(im_UID);
+    if (!im_UID.empty() && im_UID != mine) context.needs.messagePlayerChosen(im_UID);
     context.widgets.DestroyListProfileDisp();
 }

@@ -51,7 +51,7 @@ double CLobbyCtrl::GetHeaderHeight() const { return header_spr ? header_spr->hei
 void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     JoinLobbyCenter();
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CLobbyCtrl::OnAddedToStage);
-    LobbyNeeds& needs = context.needs;
+    const LobbyNeeds& needs = context.needs;
     const Geometry& g = context.geometry;
 
     header_img = LobbyText::Picture("img/BZ_header_11f.png", "CLobbyCtrl");
@@ -90,7 +90,7 @@ void CLobbyCtrl::OnAddedToStage(kit::Event&) {
     _chatBtn->setName("_chatBtn");
     addChild(_chatBtn);
     _chatBtn->SetActive(false);
-    avatarChanger = needs.LobbyBuilt(this->stage());
+    avatarChanger = needs.lobbyBuilt(this->stage());
     built_ = true;
     AddEventListeners();
 }
@@ -144,7 +144,7 @@ std::shared_ptr<kit::BitmapData> CLobbyCtrl::WidenHeader(const std::shared_ptr<k
 }
 
 void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
-    LobbyNeeds& needs = context.needs;
+    const LobbyNeeds& needs = context.needs;
     const CPlayerList* shared = context.widgets.playerList.get();
     if (!shared || !header_spr) return;
     const CPlayerList& list = *shared;
@@ -155,7 +155,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setX(list.x() + list.m_width);
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
-    if (const Profile* me = context.me.get()) needs.UpdateProfile(me->fbUID);
+    if (const Profile* me = context.me.get()) needs.requestProfile(me->fbUID);
     PlaceBanners();
 }
 
@@ -180,7 +180,7 @@ void CLobbyCtrl::PlaceBanners() {
 }
 
 void CLobbyCtrl::PlaceSharedWidgets() {
-    LobbyNeeds& needs = context.needs;
+    const LobbyNeeds& needs = context.needs;
     const Geometry& g = context.geometry;
     if (!context.widgets.layer() || !lobbyTableList) return;
     // The instant-message bar 40 units high at the present scale; the player list's height
@@ -206,7 +206,7 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     }
     kit::Rectangle history;
     double column = 0;
-    if (needs.LayChatInLobby(g.stageHeight, imBar, history, column)) {
+    if (needs.layChatInLobby(g.stageHeight, imBar, history, column)) {
         // The history's scroll bar stands in a column of its own beside the lines; the column
         // has the history's white ground and frame.
         kit::Graphics& gr = graphics();
@@ -241,8 +241,8 @@ void CLobbyCtrl::InitPositionsLobby() {
 }
 
 void CLobbyCtrl::JoinLobby() {
-    LobbyNeeds& needs = context.needs;
-    needs.LobbyJoining();
+    const LobbyNeeds& needs = context.needs;
+    needs.lobbyJoining();
     if (!built_) return;
     JoinLobbyCenter();
     setVisible(true);
@@ -262,7 +262,7 @@ void CLobbyCtrl::JoinLobby() {
     if (lobbyTableList) lobbyTableList->setVisible(true);
     // A resize while the lobby shows lays it out again and nothing more: the chat history
     // keeps its lines and gets no second greeting.
-    if (!relayout && common) needs.LobbyEntered("Joining Lobby at ", "990000");
+    if (!relayout && common) needs.lobbyEntered("Joining Lobby at ", "990000");
     shown_ = true;
     if (lobbyNewsDisp && !lobbyNewsDisp->bRequested) lobbyNewsDisp->Load();
     AddEventListeners();
@@ -276,7 +276,7 @@ void CLobbyCtrl::ExitLobby() {
         _chatBtn->setVisible(false);
         _chatBtn->SetActive(false);
     }
-    LobbyNeeds& needs = context.needs;
+    const LobbyNeeds& needs = context.needs;
     if (kit::Sprite* common = context.widgets.layer()) {
         common->setX(0);
         context.widgets.DestroyCommunityTab();
@@ -291,7 +291,7 @@ void CLobbyCtrl::ExitLobby() {
         }
         if (CBanners* banners = context.widgets.banners.get()) banners->setVisible(false);
         kit::Rectangle line;
-        if (needs.ChatLeavesLobby(line)) {
+        if (needs.chatLeavesLobby(line)) {
             g_SendEditLobbyPosX = line.x;
             g_SendEditLobbyPosY = line.y;
             g_SendEditLobbyWidth = line.width;
@@ -328,9 +328,9 @@ void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
     const std::string& uid = shown->friendUID;
     const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
-    if (!uid.empty() && uid != mine) context.needs.MessagePlayerChosen(uid);
+    if (!uid.empty() && uid != mine) context.needs.messagePlayerChosen(uid);
 }
 
 void CLobbyCtrl::ShowAvatarChanger(bool show) {
-    if (avatarChanger) context.needs.AvatarPickerWanted(*avatarChanger, show);
+    if (avatarChanger) context.needs.avatarPickerWanted(*avatarChanger, show);
 }

@@ -3,7 +3,7 @@
 // (CCommonCtrl::profileData's friendUID): picture, name, "lvl " and the level, eleven figures,
 // and the find-match, practice and rankings buttons. The local player shows when the lobby
 // opens; a click on a player in the online-player list shows that player
-// (FBSession::UpdateProfile through PlayerListHost::ShownProfileFilled).
+// (FBSession::UpdateProfile through PlayerListHost::shownProfileFilled).
 //
 // The lobby controller makes it and keeps it in CLobbyCtrl::lobbyProfileDisp. The first one,
 // made before the login is accepted, has its find-match button dimmed and its practice

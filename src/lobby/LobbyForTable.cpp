@@ -36,7 +36,7 @@ void LobbyForTable::UpdateRating(const std::string& uid) {
         list->UpdateRating(uid);
         list->UpdateLevel(uid);
     }
-    context_.needs.UpdateFriendsBarRating(uid);
+    context_.needs.friendsBarRatingChanged(uid);
 }
 
 void LobbyForTable::PlayersFiguresChanged(const std::optional<std::string>& uid1,

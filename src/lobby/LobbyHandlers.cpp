@@ -96,10 +96,10 @@ void ReceiveUserLogin(const MessageContext& c, LobbyContext& lobby, LobbyHooks& 
                       r.avatarData);
     if (CPlayerList* list = lobby.widgets.playerList.get())
         list->Add(r.uid, r.idx, r.name, r.rating, r.vcash, r.level, r.sex, r.tableIdx);
-    const std::string line = hooks.ArrivalLine(r.name);
+    const std::string line = hooks.arrivalLine(r.name);
     if (lobby.local.InLobby()) lobby.lines.Message(line, "990000", true, false, false, 13);
-    const int window = hooks.IMWindowOf(r.uid);
-    if (window != -1) c.lines().PostToConversation(window, line, "990000");
+    if (const std::optional<int> window = hooks.imWindowSlotOf(r.uid))
+        c.lines().PostToConversation(*window, line, "990000");
 }
 
 void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks& hooks, MyByteArray& msg) {
@@ -110,10 +110,10 @@ void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks&
     if (uid == myUid(lobby)) return;
     c.users().RemoveUser(idx);
     if (CPlayerList* list = lobby.widgets.playerList.get()) list->Remove(uid);
-    const std::string line = hooks.DepartureLine(name);
+    const std::string line = hooks.departureLine(name);
     if (lobby.local.InLobby()) lobby.lines.Post(line, "990000");
-    const int window = hooks.IMWindowOf(uid);
-    if (window != -1) c.lines().PostToConversation(window, line, "990000");
+    if (const std::optional<int> window = hooks.imWindowSlotOf(uid))
+        c.lines().PostToConversation(*window, line, "990000");
 }
 
 void ReceiveUserDetails(const MessageContext& c, LobbyContext& lobby, LobbyHooks&, MyByteArray& msg) {
@@ -171,7 +171,7 @@ void ReceiveFriendsRating(const MessageContext&, LobbyContext& lobby, LobbyHooks
             trace("ReceiveFriendsRating", "friend index " + std::to_string(friendIdx) + " ignored");
             continue;
         }
-        lobby.needs.UpdateFriendsBarRatingAt(static_cast<int>(friendIdx), rating);
+        lobby.needs.friendsBarRatingAt(static_cast<int>(friendIdx), rating);
     }
 }
 

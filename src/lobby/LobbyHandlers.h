@@ -1,7 +1,7 @@
 #pragma once
 // The room's users and boards: arrivals, departures and records of users, rankings, the
 // daily run-outs, friends' ratings, invites, avatars and game-search states.
-class LobbyHooks;
+struct LobbyHooks;
 class MessageContext;
 struct LobbyContext;
 

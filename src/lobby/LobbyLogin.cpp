@@ -26,7 +26,7 @@ void ShowLoggedInPlayer(LobbyContext& lobby, const proto::LoginResult& login) {
         panel->ShowGameSearch(true);
         panel->ShowPractice(true);
         // The lobby was laid out before the login: only now is there a record to show.
-        lobby.needs.UpdateProfile(uid);
+        lobby.needs.requestProfile(uid);
     }
     if (screen && screen->dailyRunoutsBoard) screen->dailyRunoutsBoard->UpdateLobbyName(lobby.local.lobbyName);
     if (CGamesRemaining* panel = lobby.game ? lobby.game->gamesremaining.get() : nullptr) {

@@ -2,10 +2,12 @@
 // LobbyNeeds: what the lobby asks of the areas it may not include (the chat's places and
 // clock, the login session) and what it tells them happened (the lobby built, joined or
 // entered, a player chosen to message, the avatar picker wanted), which the chat, money and
-// the program each react to. app implements it (app/LobbyWiring).
+// the program each react to. app registers the answers (app/LobbyWiring); a hook nobody
+// answers does nothing and answers "none" (false, 0, null).
 //
-// The lookups answer as things stand at the call, or nullopt while what they ask about is not
+// The lookups answer as things stand at the call, or "none" while what they ask about is not
 // made: the lobby's widgets are made before and live beside the objects they ask about.
+#include "base/Hook.h"
 #include "kit/Backend.h"
 
 #include <memory>
@@ -17,50 +19,47 @@ class Stage;
 struct Rectangle;
 } // namespace kit
 
-class LobbyNeeds {
-public:
-    virtual ~LobbyNeeds() = default;
-
+struct LobbyNeeds {
     // ---- what the lobby tells ----------------------------------------------------------
     // The lobby shows after another screen (not a fresh lay-out of the lobby on show): the
     // chat history starts afresh with that greeting in that colour, followed by the chat's
     // date-first stamp of its present time, and no bet award (nor its sparkles) outlives the
     // table screen.
-    virtual void LobbyEntered(const std::string& greeting, const std::string& colour) = 0;
+    Hook<void(const std::string& greeting, const std::string& colour)> lobbyEntered;
     // The lobby screen was built on that stage (null off-stage), once: the chat views join the
     // shared controller, and money makes the avatar picker hidden on the stage above every
     // screen. Answers that picker (null off-stage), which the lobby keeps as `avatarChanger`
     // for the player list's name lists and for ShowAvatarChanger.
-    virtual std::shared_ptr<CAvatarChanger> LobbyBuilt(kit::Stage* stage) = 0;
+    Hook<std::shared_ptr<CAvatarChanger>(kit::Stage* stage)> lobbyBuilt;
     // JoinLobby began, built or not: the program's share panel, if one is open, goes.
-    virtual void LobbyJoining() = 0;
+    Hook<void()> lobbyJoining;
     // The player chose to message that player (never the local one): the chat opens or
     // fronts their conversation.
-    virtual void MessagePlayerChosen(const std::string& uid) = 0;
+    Hook<void(const std::string& uid)> messagePlayerChosen;
     // The player asked for the avatar picker (show) or is done with it: money opens it from
     // the stored avatar or hides it; nothing when it would not change whether it shows.
-    virtual void AvatarPickerWanted(CAvatarChanger& picker, bool show) = 0;
+    Hook<void(CAvatarChanger& picker, bool show)> avatarPickerWanted;
 
     // ---- the chat ----------------------------------------------------------------------
     // The chat history, the input line, the instant messages and the colour picker in their
     // lobby places (the history not overlaid, the instant-message bar's own strip imBarHeight
     // high at the stage's bottom). historyBox is the chat history field's box then, and
     // scrollBarColumn the width of its scroll bar's column beside it; false without a history.
-    virtual bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
-                                double& scrollBarColumn) = 0;
-    virtual double ChatEditWidth() = 0;
+    Hook<bool(double stageHeight, double imBarHeight, kit::Rectangle& historyBox, double& scrollBarColumn)>
+        layChatInLobby;
+    Hook<double()> chatEditWidth;
     // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,
     // the history cleared; lineBox is the input line's box in the lobby (false without a line).
-    virtual bool ChatLeavesLobby(kit::Rectangle& lineBox) = 0;
+    Hook<bool(kit::Rectangle& lineBox)> chatLeavesLobby;
     // The friends bar shows that player's new rating, as the users table has it, or the rating
     // the server sent for the friend in that slot of the bar (nothing for a slot it does not
     // fill).
-    virtual void UpdateFriendsBarRating(const std::string& uid) = 0;
-    virtual void UpdateFriendsBarRatingAt(int friendIdx, int rating) = 0;
+    Hook<void(const std::string& uid)> friendsBarRatingChanged;
+    Hook<void(int friendIdx, int rating)> friendsBarRatingAt;
     // The local time the chat stamps with.
-    virtual kit::LocalTime LocalNow() = 0;
+    Hook<kit::LocalTime()> chatClockNow;
 
     // ---- the login session -------------------------------------------------------------
     // Asks the session for that player's profile; false without a session.
-    virtual bool UpdateProfile(const std::string& uid) = 0;
+    Hook<bool(const std::string& uid)> requestProfile;
 };

@@ -7,6 +7,19 @@
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
 
+LobbyPlayerList::LobbyPlayerList(LobbyContext& context) : context_(context) {
+    hooks.pictureUrlOf = [this](const std::string& uid) { return PlayerPictureUrl(uid); };
+    hooks.showPlayerPicture = [this](const std::string& uid, const std::string& url, const std::string& squareUrl) {
+        ShowPlayerPicture(uid, url, squareUrl);
+    };
+    hooks.showPlayerPictureAsset = [this](const std::string& uid, const std::string& assetId) {
+        ShowPlayerPictureAsset(uid, assetId);
+    };
+    hooks.playerListPicture = [this](int userIdx) { return PlayerListPicture(userIdx); };
+    hooks.listPlaces = [this] { return ListPlaces(); };
+    hooks.shownProfileFilled = [this] { ShownProfileFilled(); };
+}
+
 std::optional<std::string> LobbyPlayerList::PlayerPictureUrl(const std::string& uid) {
     const CPlayerList* list = context_.widgets.playerList.get();
     return list ? list->GetPictureUrl(uid) : std::nullopt;

@@ -53,7 +53,7 @@ void CClothChanger::BuildPictures(double s) {
     }
     for (int t = 1; t <= MAX_CLOTHS; ++t) {
         std::shared_ptr<kit::BitmapData> tinted;
-        if (base) tinted = ctx_.needs.TintedCloth(t, *base, kClothArea);
+        if (base) tinted = ctx_.needs.clothTinted(t, *base, kClothArea);
         auto picture = kit::Bitmap::create(tinted, "auto", false);
         picture->setScaleX(s);
         picture->setScaleY(s);

@@ -17,7 +17,7 @@ struct LocalPlayer;
 class CGameCtrl;
 class CTableCtrl;
 class MoneyArea;
-class MoneyNeeds;
+struct MoneyNeeds;
 class Outbox;
 class Shell;
 class ChatLines;

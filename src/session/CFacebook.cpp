@@ -184,7 +184,7 @@ void CFacebook::onMyselfSuccess(const nlohmann::json& result) {
         session_->SetMyLoginType(1);
     }
     if (!started) {
-        ctx_.needs.Start();
+        ctx_.needs.gameStartWanted();
         return;
     }
     if (CProfile* shown = ctx_.shared.shownProfile; shown && ctx_.me) shown->friendUID = ctx_.me->fbUID;
@@ -285,5 +285,5 @@ void CFacebook::LoginFromWebsite() {
         session_->bFacebookUser = false;
         session_->SetMyLoginType(0);
     }
-    ctx_.needs.Start();
+    ctx_.needs.gameStartWanted();
 }

@@ -103,7 +103,7 @@ void CGooglePlay::DeviceLogin(const std::string& id, const std::string& name) {
         session_->bFacebookUser = false;
         session_->SetMyLoginType(2);
     }
-    ctx_.needs.Start();
+    ctx_.needs.gameStartWanted();
 }
 
 void CGooglePlay::onLoadPlayerImage(const std::string& id, const std::string& url) {
@@ -113,7 +113,7 @@ void CGooglePlay::onLoadPlayerImage(const std::string& id, const std::string& ur
             ctx_.me->fbImageSqureURL = url;
             ctx_.me->fbImageURL = url;
         }
-        ctx_.players.ShowPlayerPicture(*myID, url, url);
+        ctx_.players.showPlayerPicture(*myID, url, url);
         if (ctx_.fbSession) ctx_.fbSession->UpdateProfile(*myID);
     }
     if (session_) session_->ReturnPicture(id, url);

@@ -38,12 +38,12 @@ void CSession::GetPicture(int idx, const std::string& uid) {
     switch (context_.shell && context_.shell->m_users ? context_.shell->m_users->LoginType(idx) : 0) {
     case 1: {
         const std::string url = SocialUrls::GraphPicture(uid);
-        host.ShowPlayerPicture(uid, url, url);
+        host.showPlayerPicture(uid, url, url);
         break;
     }
     case 2:
         if (myLoginType == 2) googleplaySession->GetPicture(uid);
-        else host.ShowPlayerPictureAsset(uid, "img/googleplayplayer.png");
+        else host.showPlayerPictureAsset(uid, "img/googleplayplayer.png");
         break;
     default:
         break;

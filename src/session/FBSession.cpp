@@ -47,7 +47,7 @@ void FBSession::Login() {
 
 void FBSession::StartOrLoginAgain(SessionContext& context) {
     if (!context.started) {
-        context.needs.Start();
+        context.needs.gameStartWanted();
         return;
     }
     traceFBSession("StartOrLoginAgain", "the game is up: the title page goes and the session logs in again");
@@ -63,10 +63,10 @@ void FBSession::UpdateProfile(const std::string& uid) {
     p.ResetFriend();
     p.sex = "male";
     p.friendUID = uid;
-    p.friendPicUrl = host.PlayerPictureUrl(uid).value_or("");
+    p.friendPicUrl = host.pictureUrlOf(uid).value_or("");
     p.friendPicSquareUrl = p.friendPicUrl;
     p.friendName = ctx_.shell && ctx_.shell->m_users ? ctx_.shell->m_users->GetUserFromUID(uid) : "";
-    host.ShownProfileFilled();
+    host.shownProfileFilled();
 }
 
 void FBSession::onInit(const std::optional<std::string>& success, const std::optional<std::string>& failure) {

@@ -21,8 +21,8 @@ class CTitlePage;
 class Shell;
 class FBSession;
 class Profile;
-class PlayerListHost;
-class SessionNeeds;
+struct PlayerListHost;
+struct SessionNeeds;
 
 namespace kit {
 class Sprite;

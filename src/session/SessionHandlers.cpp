@@ -70,7 +70,7 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
     const std::int32_t settings = r.settings;
 
     const DisplaySettings display = DisplaySettings::Unpack(settings);
-    hooks.SetDisplaySettings(display);
+    hooks.displaySettingsRestored(display);
     if (CTableSetup* setup = session.game ? session.game->tableSetupDlg.get() : nullptr)
         setup->ResetDisplay(display.detail, display.shadow, display.smoothing, display.textures);
 
@@ -102,11 +102,11 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
     if (bonus >= 1)
         lines.Post("You received $" + NumberText::moneyText(bonus) + " vCash. Your next bonus will be in 12 hours.",
                    "BB5E25");
-    lines.Post(hooks.ArrivalLine(name), "DD2222");
+    lines.Post(hooks.arrivalLine(name), "DD2222");
     if (session.game) session.game->AddPlayer(uid);
     // Before the protocol takes the login as accepted: what the restored choices set (the chat
     // colour) is the server's own and goes back to it only when the player changes it.
-    hooks.LocalPlayerLoggedIn(r);
+    hooks.localPlayerLoggedIn(r);
     c.AcceptLogin();
 
     // The social-network share offer of a new member has nothing to reach on the desktop.

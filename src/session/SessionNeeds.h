@@ -1,12 +1,10 @@
 #pragma once
 // SessionNeeds: what the login classes ask of the program they may not include: its start. app
-// implements it (SessionWiring).
+// registers the answer (SessionWiring); nobody answering, nothing starts.
+#include "base/Hook.h"
 
-class SessionNeeds {
-public:
-    virtual ~SessionNeeds() = default;
-
+struct SessionNeeds {
     // The game starts: the title page goes and the lobby comes (refused before start-up has
     // finished or after the game started).
-    virtual void Start() = 0;
+    Hook<void()> gameStartWanted;
 };

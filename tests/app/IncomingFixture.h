@@ -35,6 +35,22 @@ public:
         linesBehind = &programAreas().comms->lines;
         programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
                                            Program::clientSocket, Program::bLocal, *this, *this});
+        noteHooks();
+    }
+
+    // The instant-message window is the test's; the login is noted, then answered as the
+    // program answers it: the tests see what each area shows. A copy registers these afresh, as
+    // it answers for itself.
+    void noteHooks() {
+        lobby.imWindowSlotOf = [this](const std::string&) -> std::optional<int> {
+            if (imWindow == -1) return std::nullopt;
+            return imWindow;
+        };
+        session.localPlayerLoggedIn = [this](const proto::LoginResult& login) {
+            note("LocalPlayerLoggedIn(" + login.uid + ")");
+            acceptedWhenLoggedIn = Program::clientShell && Program::clientShell->bLoggedIn;
+            LocalPlayerLoggedIn(login);
+        };
     }
 
     std::vector<std::string> calls;
@@ -53,13 +69,6 @@ public:
         return false;
     }
 
-    int IMWindowOf(const std::string&) override { return imWindow; }
-    // Noted, then answered as the program answers it: the tests see what each area shows.
-    void LocalPlayerLoggedIn(const proto::LoginResult& login) override {
-        note("LocalPlayerLoggedIn(" + login.uid + ")");
-        acceptedWhenLoggedIn = Program::clientShell && Program::clientShell->bLoggedIn;
-        ProgramHooks::LocalPlayerLoggedIn(login);
-    }
     void JoinTableReceived(const std::string& uid, int t, int s, const std::optional<std::string>& h) override {
         note("JoinTableReceived(" + uid + "," + std::to_string(t) + "," + std::to_string(s) + "," + opt(h) + ")");
     }
@@ -178,6 +187,7 @@ protected:
     void SetUp() override {
         ProgramCommsFixture::SetUp();
         calls = IncomingHost();
+        calls.noteHooks();
         // The protocol's own lines go to the fixture's recording host, as for every shell here.
         calls.programValues.emplace(CommsContext{Program::local, Program::fbProfileData, Program::CLIENT_VERSION,
                                                  Program::clientSocket, Program::bLocal, calls, host});

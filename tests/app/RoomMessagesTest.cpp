@@ -356,7 +356,8 @@ TEST_F(IncomingRoom, AUserLoginLineGoesToTheLobbyHistoryAndAlwaysToAnOpenWindow)
         int window;
         bool inHistory;
     };
-    const Case cases[] = {{-1, -1, true}, {3, -1, false}, {3, 2, false}, {-1, 4, true}};
+    // The window in slot 0 is a window like any other.
+    const Case cases[] = {{-1, -1, true}, {3, -1, false}, {3, 2, false}, {-1, 4, true}, {-1, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("table " + std::to_string(c.myTable) + ", window " + std::to_string(c.window));
         TearDown();
@@ -416,12 +417,13 @@ TEST_F(IncomingRoom, ALogoutRemovesTheUserUnlessItNamesTheLocalPlayer) {
 // changes what a departure does.
 namespace {
 
-class ScriptedLobby : public LobbyHooks {
-public:
-    std::string ArrivalLine(const std::string& name) override { return name + " in"; }
-    std::string DepartureLine(const std::string& name) override { return name + " out"; }
-    int IMWindowOf(const std::string&) override { return -1; }
-};
+// The log's wording of its own; no instant-message window answers (none is open).
+LobbyHooks scriptedLobby() {
+    LobbyHooks hooks;
+    hooks.arrivalLine = [](const std::string& name) { return name + " in"; };
+    hooks.departureLine = [](const std::string& name) { return name + " out"; };
+    return hooks;
+}
 
 // The lobby's own way to the chat history, kept apart from the program's.
 class HistoryLines : public ChatLines {
@@ -453,7 +455,7 @@ TEST_F(IncomingRoom, TheRoomsHandlersAskTheLobbysOwnHooksWhoAndWhereThePlayerIs)
         Shell shell;
         shell.setContext(&calls.context());
         shell.bLoggedIn = true;
-        ScriptedLobby lobby;
+        LobbyHooks lobby = scriptedLobby();
         HistoryLines history;
         // The lobby's own view of the player, with no widgets of its own.
         auto me = std::make_shared<Profile>();

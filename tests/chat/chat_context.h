@@ -14,16 +14,6 @@
 #include <optional>
 #include <string>
 
-class EmptyPlayerList : public PlayerListHost {
-public:
-    std::optional<std::string> PlayerPictureUrl(const std::string&) override { return std::nullopt; }
-    void ShowPlayerPicture(const std::string&, const std::string&, const std::string&) override {}
-    void ShowPlayerPictureAsset(const std::string&, const std::string&) override {}
-    kit::DisplayObject* PlayerListPicture(int) override { return nullptr; }
-    LobbyListPlaces ListPlaces() override { return {}; }
-    void ShownProfileFilled() override {}
-};
-
 struct TestChatContext {
     Geometry geometry;
     std::shared_ptr<Profile> me = std::make_shared<Profile>();
@@ -38,7 +28,8 @@ struct TestChatContext {
     bool overlayChatMode = false;
     bool console = false;
     std::shared_ptr<CProfile> shownProfile;
-    EmptyPlayerList players;
+    // Nobody answers for the list: it lists nobody.
+    PlayerListHost players;
     CChatLog log{local, shell, me};
     ChatContext context{geometry, me,       local,           shell,   outbox,       game,    tables,
                         msgType,  msgImIdx, overlayChatMode, console, shownProfile, players, log, {}};

@@ -30,24 +30,29 @@
 namespace {
 
 // Answers from a table and records what the session asks of the lobby's player list and panel.
-class RecordingHost : public PlayerListHost {
+// The lobby's list and panel as the login area meets them: the pictures it holds by uid, and
+// what it was asked to show.
+class RecordingHost {
 public:
-    std::optional<std::string> PlayerPictureUrl(const std::string& uid) override {
-        if (!pictures.count(uid)) return std::nullopt;
-        return pictures[uid];
+    RecordingHost() {
+        hooks.pictureUrlOf = [this](const std::string& uid) -> std::optional<std::string> {
+            if (!pictures.count(uid)) return std::nullopt;
+            return pictures[uid];
+        };
+        hooks.showPlayerPicture = [this](const std::string& uid, const std::string& url, const std::string& square) {
+            calls.push_back("picture " + uid + " " + url + " " + square);
+        };
+        hooks.showPlayerPictureAsset = [this](const std::string& uid, const std::string& asset) {
+            calls.push_back("asset " + uid + " " + asset);
+        };
+        hooks.shownProfileFilled = [this] { calls.push_back("panel"); };
     }
-    void ShowPlayerPicture(const std::string& uid, const std::string& url, const std::string& square) override {
-        calls.push_back("picture " + uid + " " + url + " " + square);
-    }
-    void ShowPlayerPictureAsset(const std::string& uid, const std::string& asset) override {
-        calls.push_back("asset " + uid + " " + asset);
-    }
-    kit::DisplayObject* PlayerListPicture(int) override { return nullptr; }
-    LobbyListPlaces ListPlaces() override { return {}; }
-    void ShownProfileFilled() override { calls.push_back("panel"); }
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
 
     std::map<std::string, std::string> pictures;
     std::vector<std::string> calls;
+    PlayerListHost hooks;
 };
 
 class Sessions : public SessionFixture {
@@ -71,7 +76,7 @@ protected:
             SessionContext& c = ctx();
             hosted_.emplace(SessionContext{c.geometry, c.me, c.local, c.titlePage, c.fbSession, c.started, c.platform,
                                            c.gameTitle, c.clientVersion, c.soundExtension, c.postTest, c.game,
-                                           c.lines, c.shell, c.postPopup, c.contentLayer, host, c.needs, c.shared});
+                                           c.lines, c.shell, c.postPopup, c.contentLayer, host.hooks, c.needs, c.shared});
         }
         return *hosted_;
     }

@@ -259,12 +259,12 @@ void CPlayerListObj::OnAddedToStage(kit::Event&) {
 }
 
 void CPlayerListObj::OnClick(kit::MouseEvent&) {
-    LobbyNeeds& needs = context.needs;
+    const LobbyNeeds& needs = context.needs;
     // Without the shared controller there is no card and no panel to fill.
     if (!context.widgets.layer()) return;
     if (context.local.InLobby()) {
         // The lobby's profile panel shows whoever the shared card record names.
-        if (!needs.UpdateProfile(m_uid))
+        if (!needs.requestProfile(m_uid))
             if (CProfile* shown = context.widgets.profileData.get()) shown->friendUID = m_uid;
         tracePlayerListObj("OnClick", "profile shown: " + m_uid);
         return;
@@ -280,6 +280,6 @@ void CPlayerListObj::OnClick(kit::MouseEvent&) {
 void CPlayerListObj::OnDoubleClick(kit::MouseEvent&) {
     const Profile* me = context.me.get();
     const std::string mine = me ? me->fbUID : std::string();
-    if (!m_uid.empty() && m_uid != mine) context.needs.MessagePlayerChosen(m_uid);
+    if (!m_uid.empty() && m_uid != mine) context.needs.messagePlayerChosen(m_uid);
     context.widgets.DestroyListProfileDisp();
 }

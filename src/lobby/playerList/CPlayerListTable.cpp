@@ -72,7 +72,7 @@ CPlayerListTable::CPlayerListTable(LobbyContext& context, int tblIdx) : context(
 }
 
 void CPlayerListTable::Measure() {
-    const double chat = context.needs.ChatEditWidth();
+    const double chat = context.needs.chatEditWidth();
     _width = context.geometry._tableWidth - 0.8 * chat;
     _height = context.geometry._screenHeight - context.geometry._tableHeight;
     setX(context.geometry._tableWidth - _width);
