@@ -14,6 +14,7 @@
 #include "lobby/LobbyPlayerList.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/playerList/AvatarNames.h"
+#include "money/MoneyArea.h"
 #include "money/MoneyContext.h"
 #include "table/TableContext.h"
 #include "table/TableScreenMessages.h"
@@ -39,7 +40,6 @@ Areas::Areas(std::shared_ptr<Shell> protocol)
       lobby(*lobbyContext),
       lobbyForTable(std::make_unique<LobbyForTable>(lobby)),
       lobbyPlayerList(std::make_unique<LobbyPlayerList>(lobby)) {
-    tableWiring = std::make_unique<TableWiring>();
     // The chat and money first: the table screen asks their own objects.
     chatWiring_ = std::make_unique<ChatWiring>(*shell, lobbyWidgets->profileData, lobbyPlayerList->hooks, *comms);
     moneyNeeds = std::make_unique<MoneyWiring>();
@@ -47,12 +47,13 @@ Areas::Areas(std::shared_ptr<Shell> protocol)
                                                         *shell, Program::gameCtrl, Program::tableCtrl,
                                                         comms->lines, AvatarNames::lst_male,
                                                         AvatarNames::lst_female, moneyNeeds->needs, Program::sharedView});
-    moneyArea = std::make_unique<MoneyOnTable>(*money);
+    moneyArea = std::make_unique<MoneyArea>(*money);
+    tableWiring = std::make_unique<TableWiring>(*lobbyForTable, *moneyArea, chatWiring_->area);
     table = std::make_unique<TableContext>(TableContext{Program::geometry, Program::display, Program::simConfig,
                                                         Program::fbProfileData, Program::clientShell, Program::gameCtrl,
-                                                        Program::tableCtrl, *tableWiring, chatWiring_->area,
-                                                        comms->lines,
-                                                        *lobbyForTable, *moneyArea, *tableWiring, Program::local,
+                                                        Program::tableCtrl, tableWiring->program, tableWiring->chat,
+                                                        comms->lines, tableWiring->lobby, tableWiring->money,
+                                                        tableWiring->session, Program::local,
                                                         Program::tablePlay, Program::tableDialogs, Program::sharedView,
                                                         Program::cueBallHeld, Program::_bAutoSize, Program::PLATFORM,
                                                         Program::utils});
@@ -66,8 +67,6 @@ Areas::~Areas() = default;
 SessionContext& Areas::session() { return sessionWiring_->context; }
 
 ChatContext& Areas::chat() { return chatWiring_->context; }
-
-TableChatNeeds& Areas::chatOnTable() { return chatWiring_->area; }
 
 ChatArea& Areas::chatArea() { return chatWiring_->area; }
 

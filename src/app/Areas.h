@@ -24,7 +24,6 @@ class ChatInLobby;
 class ChatWiring;
 class SessionWiring;
 struct ChatContext;
-class TableChatNeeds;
 struct SessionContext;
 struct LobbyContext;
 class LobbyForTable;
@@ -55,9 +54,10 @@ public:
     const std::shared_ptr<Shell> shell;
 
     // -- the table screen ------------------------------------------------------------------------
-    // Its needs answered by the program's objects, and its context (the geometry, the display
-    // options, the simulation's switches, the local player, the shell, the table screen, the
-    // table registry and those needs).
+    // Its needs answered by the program's objects (registered once the lobby's, money's and
+    // the chat's own objects are made), and its context (the geometry, the display options, the
+    // simulation's switches, the local player, the shell, the table screen, the table registry
+    // and those needs).
     std::unique_ptr<TableWiring> tableWiring;
     std::unique_ptr<TableContext> table;
     // The table screen's own answers to the table's messages, made with its context.
@@ -86,7 +86,6 @@ public:
     SessionContext& session();
     ChatContext& chat();
     // The chat's own object as the table screen meets it.
-    TableChatNeeds& chatOnTable();
     ChatArea& chatArea();
     // ... and as the lobby lays it out.
     ChatInLobby& chatInLobby();

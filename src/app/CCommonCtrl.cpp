@@ -73,7 +73,7 @@
 CCommonCtrl::CCommonCtrl(Areas& areas)
     : areas_(areas),
       dialogs_(std::make_shared<TableDialogs>(*areas_.table, *this,
-                                              static_cast<const TableDialogs::HelpCover&>(*this))),
+                                              TableDialogs::HelpCover{[this] { return HowToPlayShown(); }})),
       myTableIdx(Program::local.tableIdx),
       lobbyWidgetsKept(areas_.lobbyWidgets),
       myLobbyName(Program::local.lobbyName),

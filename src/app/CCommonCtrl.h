@@ -55,7 +55,7 @@ namespace kit {
 class TextField;
 }
 
-class CCommonCtrl : public kit::Sprite, public ConnectionEvents, private TableDialogs::HelpCover {
+class CCommonCtrl : public kit::Sprite, public ConnectionEvents {
     // The program's areas, which the widgets laid here are made with.
     Areas& areas_;
     // The table screen's dialogs, on this controller as their layer. Made first: the dialog
@@ -307,7 +307,8 @@ private:
     void stopConnectTimer();
     // The lobby's table list, over which the sit question stands in the lobby; null without it.
     const kit::DisplayObject* lobbyTableList() const;
-    bool HowToPlayShown() const override { return rakeitinDlg != nullptr; }
+    // The table screen's help asks it before opening (TableDialogs::HelpCover).
+    bool HowToPlayShown() const { return rakeitinDlg != nullptr; }
     // What the table screen reads of this controller (its fields), published with the dialogs.
     std::shared_ptr<SharedView> view_;
     // Hands that controller's screen display and cloth tint (none: null) to the table view.

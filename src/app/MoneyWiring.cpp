@@ -3,7 +3,6 @@
 #include "app/Areas.h"
 #include "app/Main.h"
 #include "app/Program.h"
-#include "lobby/CGamesRemaining.h"
 #include "table/CGameCtrl.h"
 #include "table/ClothTint.h"
 #include "table/SharedView.h"
@@ -28,9 +27,4 @@ std::shared_ptr<kit::BitmapData> MoneyWiring::TintedCloth(int clothType, const k
     tinted->applyFilter(*tinted, area, {area.x, area.y}, *view->clothFilter.Filter());
     tinted->colorTransform(area, view->clothColorTransform);
     return tinted;
-}
-
-void MoneyOnTable::TableScreenFrame() {
-    if (Program::gameCtrl && Program::gameCtrl->gamesremaining) Program::gameCtrl->gamesremaining->Process();
-    MoneyArea::TableScreenFrame();
 }

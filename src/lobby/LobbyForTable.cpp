@@ -120,7 +120,7 @@ void LobbyForTable::TableScreenMade(CGameCtrl& game) {
     game.addChild(panel);
 }
 
-void LobbyForTable::TableScreenPlaced(const TableScreenPlace& layout) {
+void LobbyForTable::TableScreenPlaced(const TableLobbyNeeds::TableScreenPlace& layout) {
     PlacePlayerListOnTable(layout.gameX, layout.gameY);
     // The table players panel does not follow the table screen: it goes with the chat's move there.
     context_.widgets.RemovePlayerListTable();
@@ -129,12 +129,12 @@ void LobbyForTable::TableScreenPlaced(const TableScreenPlace& layout) {
     FollowWindow();
 }
 
-void LobbyForTable::PlayerListFormChosen(ListForm form) {
+void LobbyForTable::PlayerListFormChosen(TableLobbyNeeds::ListForm form) {
     CPlayerList* list = context_.widgets.playerList.get();
     if (!list) return;
     const Geometry& g = context_.geometry;
     kit::Sprite* tab = context_.widgets.playerListTab.get();
-    if (form == ListForm::Large) {
+    if (form == TableLobbyNeeds::ListForm::Large) {
         // Up the screen's side from its bottom edge, over 60 % of its height, with its tabs.
         const int h = static_cast<int>(g._screenHeight * 0.6);
         const int rows = static_cast<int>(h / (g.gameScaleY * 60));
@@ -162,7 +162,7 @@ void LobbyForTable::PlayerListFormChosen(ListForm form) {
 std::optional<TableLobbyNeeds::ListPlace> LobbyForTable::PlayerList() const {
     const CPlayerList* list = context_.widgets.playerList.get();
     if (!list) return std::nullopt;
-    return ListPlace{list->x(), list->y(), list->m_width, list->bOnMouseOver};
+    return TableLobbyNeeds::ListPlace{list->x(), list->y(), list->m_width, list->bOnMouseOver};
 }
 
 std::optional<kit::Rectangle> LobbyForTable::LobbyBoardTitleBox(const kit::DisplayObject& space) const {

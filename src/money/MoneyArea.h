@@ -1,9 +1,9 @@
 #pragma once
 // MoneyArea: the money area's own object for the whole run. It owns the money widgets that lie
 // on the shared controller's layer (the bet offer, the flying award and its sparkle layer) and
-// answers what the table screen tells and asks money (TableMoneyNeeds): the bet panel, the bet
-// tab and the store the table screen holds are made, stepped and laid out here as the table
-// screen's events come.
+// answers what the table screen tells and asks money (app registers them as the table screen's
+// TableMoneyNeeds): the bet panel, the bet tab and the store the table screen holds are made,
+// stepped and laid out here as the table screen's events come.
 //
 // The shared controller names the three widgets and keeps its operations on them; each of
 // those forwards here with its own layer. What money starts itself (an offer from the server,
@@ -25,11 +25,14 @@ class Sprite;
 class Stage;
 } // namespace kit
 
-class MoneyArea : public TableMoneyNeeds {
+class MoneyArea {
 public:
+    using Shelf = TableMoneyNeeds::Shelf;
+    using Item = TableMoneyNeeds::Item;
+
     // Enters the context (`area`) while it lives.
     explicit MoneyArea(MoneyContext& ctx);
-    ~MoneyArea() override;
+    ~MoneyArea();
     MoneyArea(const MoneyArea&) = delete;
     MoneyArea& operator=(const MoneyArea&) = delete;
 
@@ -62,28 +65,28 @@ public:
 
     // ---- the table screen's events -------------------------------------------------------------------
     // The bet tab, then the store, become the screen's children.
-    void TableScreenMade(CGameCtrl& screen) override;
+    void TableScreenMade(CGameCtrl& screen);
     // The store's step, then the bet tab's.
-    void TableScreenFrame() override;
+    void TableScreenFrame();
     // The bet tab goes to the table view's top, right of the set-up button, and is laid out
     // again; then the store's tab keeps clear of the bet button, in the room before the
     // potted-ball board.
-    void TableScreenLaidOut(const TableScreenLayout& layout) override;
+    void TableScreenLaidOut(const TableScreenLayout& layout);
     // The bet panel is reset for the table joined: a watcher cannot bet.
-    void LocalTableSettled(int table) override;
+    void LocalTableSettled(int table);
 
-    // ---- TableMoneyNeeds ------------------------------------------------------------------------------
-    void UpdateBet(int table, int bet, int seat) override;
-    void ResetBet(int table, int bet) override;
-    void BettingOpen(bool open) override;
-    void MatchStarted() override;
+    // ---- what the table screen tells and asks money ------------------------------------------------
+    void UpdateBet(int table, int bet, int seat);
+    void ResetBet(int table, int bet);
+    void BettingOpen(bool open);
+    void MatchStarted();
     // The pot flies from the bet tab.
-    void MatchOver(int bet, int toX, int toY) override;
-    bool ShopShown() const override;
-    void ProposeBet(int table, int amount, int seat) override;
-    void ShowBetStatus(const std::string& text, int size) override;
-    Item ShopItem(Shelf shelf, int item) const override;
-    void ItemChosen(Shelf shelf, int item) override;
+    void MatchOver(int bet, int toX, int toY);
+    bool ShopShown() const;
+    void ProposeBet(int table, int amount, int seat);
+    void ShowBetStatus(const std::string& text, int size);
+    Item ShopItem(Shelf shelf, int item) const;
+    void ItemChosen(Shelf shelf, int item);
 
     // ---- the lobby's avatar picker ----------------------------------------------------------------
     // The picker for the lobby just built, hidden on the stage itself so that it lies above

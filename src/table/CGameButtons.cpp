@@ -296,6 +296,6 @@ void CGameButtons::OnGameSearchMouseOut(kit::MouseEvent&) {
 void CGameButtons::OnGameSearchClick(kit::MouseEvent&) {
     if (!Enabled(*gameSearch_spr)) return;
     if (!buttonsLocalUser(ctx_)) return traceButtons("OnGameSearchClick", "no local user yet; no search");
-    ctx_.lobby.StartSearch();
+    ctx_.lobby.gameSearchAsked();
     gameSearch_spr->setAlpha(0.5);
 }

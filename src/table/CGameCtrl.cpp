@@ -52,7 +52,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
 
     // The lobby's panels: its level bar beneath the table view, its games-remaining panel over
     // it and under the size icon made next.
-    ctx_.lobby.TableScreenMade(*this);
+    ctx_.lobby.screen.tableScreenMade(*this);
     trace("CGameCtrl", "CGameCtrl() - 5.1");
 
     auto icon = [this](void) {
@@ -75,7 +75,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     trace("CGameCtrl", "CGameCtrl() - 5.3");
     upsizeDn_bmp = icon();
     trace("CGameCtrl", "CGameCtrl() - 5.4");
-    if (const auto list = ctx_.lobby.PlayerList()) {
+    if (const auto list = ctx_.lobby.playerListPlace()) {
         upsize_spr->setX(list->x + list->width - upsizeDn_bmp->width() - 10 * ctx_.geometry.gameScaleX);
         upsize_spr->setY(list->y - upsizeDn_bmp->height());
     }
@@ -85,7 +85,7 @@ CGameCtrl::CGameCtrl(TableContext& ctx) : ctx_(ctx) {
     upsize_spr->setButtonMode(true);
     trace("CGameCtrl", "CGameCtrl() - 5.6");
 
-    ctx_.money.TableScreenMade(*this);
+    ctx_.money.screen.tableScreenMade(*this);
     shotTimer = std::make_shared<CShotTimer>(ctx_);
     shotTimer->setX(0);
     shotTimer->setY(346);
@@ -199,7 +199,7 @@ void CGameCtrl::Process60FPS() {
     // The step's events are read after it, in place of calls out of the middle of it.
     if (console) simHost_->Read(console->ProcessEnterFrame(simHost_->Input()));
     if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
-    ctx_.money.TableScreenFrame();
+    ctx_.money.screen.tableScreenFrame();
 }
 
 // ---------------------------------------------------------------------------------------------

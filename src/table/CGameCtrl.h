@@ -82,7 +82,7 @@ public:
     bool bUpSized = false;
     // The level and games-remaining panels, the bet controls and the shop belong to the areas
     // above the table screen: the program makes them into these fields
-    // (the lobby and money when told TableScreenMade) as this controller's children, and
+    // (the lobby and money when told tableScreenMade) as this controller's children, and
     // steps and places them on its behalf.
     std::shared_ptr<CGamesRemaining> gamesremaining;
     std::shared_ptr<CLevel> myLevel;

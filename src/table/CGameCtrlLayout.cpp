@@ -107,16 +107,16 @@ void CGameCtrl::OnUpSizeClick(kit::MouseEvent&) {
 }
 
 void CGameCtrl::PlayerListUpSize() {
-    if (!ctx_.lobby.PlayerList()) return;
-    ctx_.lobby.PlayerListFormChosen(TableLobbyNeeds::ListForm::Large);
+    if (!ctx_.lobby.playerListPlace()) return;
+    ctx_.lobby.playerListFormChosen(TableLobbyNeeds::ListForm::Large);
     bUpSized = true;
     if (upsize_spr) upsize_spr->setVisible(false);
     SetupUpSize();
 }
 
 void CGameCtrl::PlayerListDownSize() {
-    if (!ctx_.lobby.PlayerList()) return;
-    ctx_.lobby.PlayerListFormChosen(TableLobbyNeeds::ListForm::Small);
+    if (!ctx_.lobby.playerListPlace()) return;
+    ctx_.lobby.playerListFormChosen(TableLobbyNeeds::ListForm::Small);
     bUpSized = false;
     if (upsize_spr) {
         while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
@@ -128,7 +128,7 @@ void CGameCtrl::PlayerListDownSize() {
 }
 
 void CGameCtrl::SetupUpSize() {
-    const auto list = ctx_.lobby.PlayerList();
+    const auto list = ctx_.lobby.playerListPlace();
     if (!list) return;
     if (upsize_spr && upsizeUp_bmp) {
         upsize_spr->setX(list->x - x() + list->width - upsizeUp_bmp->width() - 20 * ctx_.geometry.gameScaleX);

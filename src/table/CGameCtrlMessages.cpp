@@ -335,7 +335,7 @@ void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t 
     if (Users* u = users(c))
         u->UpdateGameOver(b.uid, table, b.rating, b.vcash, b.runouts, b.streak, b.wins, b.losses, b.highestStreak,
                           runout, b.level, b.level_progress, b.dailyRunouts);
-    c.lobby.UpdateRating(b.uid);
+    c.lobby.playerRatingChanged(b.uid);
 }
 
 } // namespace
@@ -380,7 +380,7 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
     if (matchOver)
         if (CTable* rec = record(ctx_, t)) rec->racksP1 = rec->racksP2 = 0;
     // The local player's cash panel and the lobby's panels of these players follow the result.
-    ctx_.lobby.PlayersFiguresChanged(p1 ? std::optional<std::string>(p1->uid) : std::nullopt,
+    ctx_.lobby.playersFiguresChanged(p1 ? std::optional<std::string>(p1->uid) : std::nullopt,
                                      p2 ? std::optional<std::string>(p2->uid) : std::nullopt);
 }
 

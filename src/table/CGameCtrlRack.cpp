@@ -44,7 +44,7 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
         StartGame(tableIdx, rackIdx);
         if (ctx_.dialogs) ctx_.dialogs->DestroyJoinTableDlg();
         if (ctx_.dialogs) ctx_.dialogs->DestroyNoticeDlg();
-        ctx_.money.MatchStarted();
+        ctx_.money.matchStarted();
     } else {
         UpdateTableText();
     }
@@ -67,13 +67,13 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
         if (FontEngine* info = engine(tableView->TableInfoText))
             info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * ctx_.geometry.gameScale),
                          0xEEEEFF, 0, 0, true, 60, true);
-    ctx_.lobby.LocalPlayStarting();
+    ctx_.lobby.localPlayStarting();
     registry(ctx_)->SetSimEnd(tableIdx, true);
     if (console) {
         console->SimStage = 0;
         console->ReRack(turn, rackIdx, rec->gameType);
     }
-    if (ctx_.session.AdminMode()) post(ctx_, "ridx: " + std::to_string(rackIdx), "a75e00");
+    if (ctx_.session.inAdminMode()) post(ctx_, "ridx: " + std::to_string(rackIdx), "a75e00");
     registry(ctx_)->UpdatePractice(tableIdx, 0);
     if (shotTimer) {
         shotTimer->Reset();
@@ -162,7 +162,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
     if (mine) {
         if (localSeated(ctx_)) {
             const User* me = localUser(ctx_);
-            ctx_.program.LocalMatchEnded(me ? me->invites_sent : 0);
+            ctx_.program.localMatchEnded(me ? me->invites_sent : 0);
         }
         {
             int toX = 0, toY = 0;
@@ -170,7 +170,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                 toX = winSeatIdx == 0 ? truncated(dt->_namePlayer1Xpos) : truncated(dt->_namePlayer2Xpos - 40);
                 toY = truncated((winSeatIdx == 0 ? dt->_namePlayer1Ypos : dt->_namePlayer2Ypos) - 10);
             }
-            ctx_.money.MatchOver(registry(ctx_)->GetBet(tableIdx), toX, toY);
+            ctx_.money.matchEnded(registry(ctx_)->GetBet(tableIdx), toX, toY);
         }
         if (shotTimer) {
             shotTimer->Stop();

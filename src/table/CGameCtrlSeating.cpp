@@ -94,7 +94,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
                 bJoiningTable = true;
                 return;
             }
-            ctx_.program.RemoveLobbyCtrl();
+            ctx_.program.lobbyScreenDone();
         }
     }
 
@@ -136,7 +136,7 @@ void CGameCtrl::ProcessJoinTableReceive() {
                 SendRestReport(ctx_, uid, false);
         }
         JoinTableReceived(uid, t, seat, emptyAsNull(host));
-        if (const CTable* rec = record(ctx_, t)) ctx_.lobby.UpdateTableListSeats(t, rec->seat1P_uid, rec->seat2P_uid);
+        if (const CTable* rec = record(ctx_, t)) ctx_.lobby.tableSeatsChanged(t, rec->seat1P_uid, rec->seat2P_uid);
         if (own) {
             if (ctx_.sim.view3D && console && tableView->render3D) {
                 tableView->render3D->SetDetail(ctx_.display.g_graphicsDetail, ctx_.sim.graphicsTextures);
@@ -179,7 +179,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
                   "table " + std::to_string(t) + ", game type " + std::to_string(gameType) + "; details skipped");
             continue;
         }
-        ctx_.money.UpdateBet(t, bet, -1);
+        ctx_.money.tableBetReported(t, bet, -1);
         if (!rec) continue;
         rec->bCallShots = callShots == 1;
         if (setupChanged == 1 && rec->raceTo != raceTo) {
@@ -197,7 +197,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         rec->UpdateSit(seat1, 0);
         rec->UpdateSit(seat2, 1);
         registry(ctx_)->UpdateHost(t, host);
-        ctx_.lobby.UpdateTableListSeats(t, seat1, seat2);
+        ctx_.lobby.tableSeatsChanged(t, seat1, seat2);
 
         DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
         if (myTable(ctx_, t)) {
@@ -249,11 +249,11 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
             reg->UpdateHost(old, host_uid);
         reg->UpdateTableJoinData(uid, tableIdx);
     }
-    ctx_.lobby.UpdatePlayerListTable(uid, tableIdx);
+    ctx_.lobby.playerTableChanged(uid, tableIdx);
 
     CScreenDisplay* sd = screenDisplay(ctx_);
     if (own) {
-        ctx_.lobby.LocalPlayerMoved(tableIdx);
+        ctx_.lobby.localPlayerMoved(tableIdx);
         myTableIdx = tableIdx;
         ctx_.local.tableIdx = tableIdx;
         if (tableIdx == -1) {
@@ -261,13 +261,13 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
                 sd->ShowFullScreenIcon(false);
                 sd->UpdateScreenSizes(false);
             }
-            ctx_.chat.LocalTableChanged(tableIdx);
+            ctx_.chat.screen.localTableChanged(tableIdx);
         } else {
             if (sd) {
                 sd->ShowFullScreenIcon(true);
                 sd->UpdateScreenSizes(true);
             }
-            ctx_.chat.LocalTableChanged(tableIdx);
+            ctx_.chat.screen.localTableChanged(tableIdx);
             if (sd) sd->Resize();
         }
     }
@@ -298,7 +298,7 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         UpdateTableText();
     }
     if (ctx_.shell && u) {
-        ctx_.chat.PostJoinLine(u->GetUserFromUID(uid), tableIdx, old);
+        ctx_.chat.joinLine(u->GetUserFromUID(uid), tableIdx, old);
     }
     if (tableIdx != -1 && own && bfirstTime) {
         bfirstTime = false;
@@ -308,8 +308,8 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
              "994400");
     }
     if (own) {
-        ctx_.chat.LocalTableSettled(tableIdx);
-        ctx_.money.LocalTableSettled(tableIdx);
+        ctx_.chat.screen.localTableSettled(tableIdx);
+        ctx_.money.screen.localTableSettled(tableIdx);
     }
     return true;
 }
@@ -329,10 +329,10 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
         }
     }
     const User* me = localUser(ctx_);
-    if (me && me->searchGameStatus != 0) ctx_.lobby.StopGameSearch();
+    if (me && me->searchGameStatus != 0) ctx_.lobby.gameSearchOver();
     // The table screen steps back; the lobby shows its own screen again.
     if (ctx_.game) ctx_.game->setVisible(false);
-    ctx_.lobby.LobbyScreenShown();
+    ctx_.lobby.lobbyScreenShown();
     ClearAllBuffers();
     if (console) tableView->Show3D(false);
     RemoveEventListeners();
@@ -360,7 +360,7 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
                                       registry(ctx_)->ResetForMatchOver(tableIdx);
                                   }
                                   const CTable* t = record(ctx_, tableIdx);
-                                  if (t) ctx_.lobby.UpdateTableListSeats(tableIdx, t->seat1P_uid, t->seat2P_uid);
+                                  if (t) ctx_.lobby.tableSeatsChanged(tableIdx, t->seat1P_uid, t->seat2P_uid);
                                   return false;
                               }});
         return;

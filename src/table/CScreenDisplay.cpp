@@ -185,7 +185,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
     // The lobby lays its widgets out first (the player list in the table view's bottom-right
     // corner, its tabs right above it, the level bar, the games-remaining panel and its pop-ups
     // on the shared layer); the table screen's own then follow, its player list's form among them.
-    ctx_.lobby.TableScreenPlaced({game ? game->x() : 0, game ? game->y() : 0, _tableViewWidth, _tableViewHeight});
+    ctx_.lobby.tableScreenPlaced({game ? game->x() : 0, game ? game->y() : 0, _tableViewWidth, _tableViewHeight});
     if (game) {
         game->PlayerListDownSize();
         game->SetupUpSize();
@@ -205,8 +205,8 @@ void CScreenDisplay::ReSizeObjectsTable() {
             _tableViewWidth, _tableViewHeight,
             game && dt && dt->drawBallStats ? game->globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x
                                             : _tableViewWidth};
-        ctx_.money.TableScreenLaidOut(laidOut);
-        ctx_.chat.TableScreenLaidOut(laidOut);
+        ctx_.money.screen.tableScreenLaidOut(laidOut);
+        ctx_.chat.screen.tableScreenLaidOut(laidOut);
     }
     if (con) con->ShowStrikeCueBallHelper(false);
     if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
@@ -254,7 +254,7 @@ void CScreenDisplay::PlaceFrameRate() {
     if (stage && atTable(ctx_) && bFullScreenIcon) {
         const kit::Rectangle icon = _fullScreenSpr->getBounds(stage);
         at = {icon.x, icon.y + icon.height + 2};
-    } else if (const auto title = stage && !atTable(ctx_) ? ctx_.lobby.LobbyBoardTitleBox(*stage) : std::nullopt) {
+    } else if (const auto title = stage && !atTable(ctx_) ? ctx_.lobby.lobbyBoardTitle(*stage) : std::nullopt) {
         at = {title->x + title->width + 10 * ctx_.geometry.gameScaleX, 2};
     }
     const kit::Point local = common->globalToLocal(at);
@@ -297,7 +297,7 @@ void CScreenDisplay::PlaceFiller() {
 void CScreenDisplay::Resize() {
     UpdateStageSize();
     if (!atTable(ctx_)) {
-        ctx_.lobby.LobbyScreenLaidOut();
+        ctx_.lobby.lobbyScreenLaidOut();
         PlaceFrameRate();
     } else if (TableViewCtrl* con = screenTableView(ctx_); con && ctx_.sim.view3D) {
         if (con->render3D) con->render3D->UpdateDisplaySize(_tableViewWidth, _tableViewHeight);
@@ -320,7 +320,7 @@ void CScreenDisplay::UpdateScreenSizes(bool show) {
         borderSpr.reset();
     }
     // The chat input line leaves its table place under the table view.
-    ctx_.chat.TableScreenLeft();
+    ctx_.chat.screen.tableScreenLeft();
     if (kit::Stage* stage = theStage()) stage->setColor(0xFFFFFF);
     PlaceFrameRate();
 }
@@ -386,7 +386,7 @@ bool CScreenDisplay::dragRefused() const {
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
     if (ctx_.cueBallGrab) return true;
-    if (const auto list = ctx_.lobby.PlayerList(); list && list->pointerOver) return true;
+    if (const auto list = ctx_.lobby.playerListPlace(); list && list->pointerOver) return true;
     if (con->powerBar && con->powerBar->g_mouseDown) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     return false;
@@ -397,7 +397,7 @@ bool CScreenDisplay::pointerRefused() const {
     if (!con || !con->cue) return true;
     if (console(ctx_) && console(ctx_)->bActiveSim) return true;
     if (ctx_.cueBallGrab) return true;
-    if (const auto list = ctx_.lobby.PlayerList(); list && list->pointerOver) return true;
+    if (const auto list = ctx_.lobby.playerListPlace(); list && list->pointerOver) return true;
     if (con->powerBar && con->powerBar->bMouseOver) return true;
     if (con->drawMiniCam && con->drawMiniCam->bMouseDown) return true;
     if (con->cue->select != 1) return true;

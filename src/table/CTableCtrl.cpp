@@ -60,7 +60,7 @@ void updateTableButtons(const TableContext& ctx) {
 
 void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid, int table) {
     if (!uid) return;
-    ctx.lobby.UpdatePlayerListTable(*uid, table);
+    ctx.lobby.playerTableChanged(*uid, table);
 }
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
@@ -305,7 +305,7 @@ bool CTableCtrl::StartPressed(int table, int seat, bool state) {
         if (t->seat2P_uid) t->P2StartName = u->GetUserFromUID(*t->seat2P_uid);
     }
     if (table == ctx_.local.tableIdx)
-        ctx_.money.BettingOpen(false);
+        ctx_.money.bettingAllowed(false);
     return true;
 }
 
@@ -335,15 +335,15 @@ void CTableCtrl::UpdatePractice(int table, int practice) {
     if (!me || me->tableIdx != table) return;
     CShotTimer* clock = shotTimer(ctx_);
     if (practice != 0) {
-        ctx_.money.BettingOpen(false);
+        ctx_.money.bettingAllowed(false);
         if (clock) {
             clock->Reset();
             clock->Start();
         }
-        ctx_.lobby.LocalPlayStarting();
+        ctx_.lobby.localPlayStarting();
         if (TableViewCtrl* c = tableView(ctx_); c && c->gameButtons) c->gameButtons->bOn = false;
     } else {
-        if (!GameStarted(table)) ctx_.money.BettingOpen(true);
+        if (!GameStarted(table)) ctx_.money.bettingAllowed(true);
         if (clock) {
             clock->Stop();
             clock->setVisible(false);
@@ -377,9 +377,9 @@ void CTableCtrl::UpdateTableSitData(const Uid& uid, int table, int seat) {
     updateTableText(ctx_);
     const User* me = tableLocalUser(ctx_);
     if (!SeatAvailable(table) && (!me || me->searchGameStatus != 0))
-        ctx_.lobby.StopGameSearch();
+        ctx_.lobby.gameSearchOver();
     updateTableButtons(ctx_);
-    ctx_.money.BettingOpen(true);
+    ctx_.money.bettingAllowed(true);
 }
 
 void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
@@ -391,7 +391,7 @@ void CTableCtrl::UpdateTableStandData(const Uid& uid, int table, int seat) {
     t->UpdateStand(uid, -1);
     KIT_TRACE("CTableCtrl", "UpdateTableStandData", "-> UpdateTableStandData - seatIdx: " + std::to_string(seat));
     if (uid && ctx_.me && *uid == ctx_.me->fbUID)
-        ctx_.money.BettingOpen(false);
+        ctx_.money.bettingAllowed(false);
     DrawTable* dt = drawTable(ctx_);
     if (!t->seat1P_uid && !t->seat2P_uid) {
         t->Clear();
@@ -432,5 +432,5 @@ void CTableCtrl::ResetForMatchOver(int table) {
 
 void CTableCtrl::ResetBet(int table) {
     if (!InRange(table)) return;
-    ctx_.money.ResetBet(table, 10);
+    ctx_.money.tableBetReset(table, 10);
 }

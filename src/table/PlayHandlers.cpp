@@ -123,13 +123,13 @@ void ReceiveProposeBet(const MessageContext& c, const TableMessageTargets& t, My
     const int size = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 1000.0)) : 16;
     TableMoneyNeeds& money = t.table.money;
     if (kind == 0) {
-        money.ProposeBet(table, amount, seat);
+        money.betOffered(table, amount, seat);
     } else if (amount != -1) {
-        money.UpdateBet(table, amount, seat);
+        money.tableBetReported(table, amount, seat);
         if (AtMyTable(t.table, table))
-            money.ShowBetStatus(SeatAvailable(t.table, table) ? "Bet Updated!" : "Bet Accepted!", size);
+            money.betStatusSaid(SeatAvailable(t.table, table) ? "Bet Updated!" : "Bet Accepted!", size);
     } else if (AtMyTable(t.table, table) && c.users().users[0].seatIdx == 1 - seat) {
-        money.ShowBetStatus("Bet Declined.", size);
+        money.betStatusSaid("Bet Declined.", size);
     }
     UpdateTableList(t.table, table);
 }
@@ -162,22 +162,22 @@ void ReceiveChangeItem(const MessageContext& c, const TableMessageTargets& t, My
     // A refusal names the item at the index's absolute value, never a negative one.
     const std::int64_t shown = index < 0 ? -static_cast<std::int64_t>(index) : index;
     const int named = shown > INT32_MAX ? -1 : static_cast<int>(shown);
-    const std::string name = named < 0 ? "" : money.ShopItem(shelf, named).name;
+    const std::string name = named < 0 ? "" : money.shopItem(shelf, named).name;
     if (price <= 0) {
-        money.ItemChosen(shelf, index);
+        money.itemChosen(shelf, index);
         t.table.lines.Post(name + kind + " Selected", "DD4400");
     } else if (index < 0) {
         t.table.lines.Post("You don't have enough Virtual Cash ($" + NumberText::moneyText(price) +
                                " vCash is required to purchase " + name + kind + ")",
                            "DD4400");
     } else {
-        const int listPrice = money.ShopItem(shelf, index).price;
+        const int listPrice = money.shopItem(shelf, index).price;
         t.table.lines.Post(name + kind + " Purchased for $" + NumberText::moneyText(listPrice) +
                                " vCash. You now have $" + NumberText::moneyText(user->vcash) + " vCash",
                            "DD4400");
         // The panels that show the local player's cash follow the purchase.
-        t.table.lobby.PlayersFiguresChanged(t.table.myUid(), std::nullopt);
-        money.ItemChosen(shelf, index);
+        t.table.lobby.playersFiguresChanged(t.table.myUid(), std::nullopt);
+        money.itemChosen(shelf, index);
         if (!cloth) t.table.lines.Post(name + kind + " Selected", "DD4400");
     }
 }

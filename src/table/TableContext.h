@@ -26,11 +26,11 @@ struct SharedView;
 class Outbox;
 class Profile;
 class Shell;
-class TableChatNeeds;
-class TableLobbyNeeds;
-class TableMoneyNeeds;
-class TableProgramNeeds;
-class TableSessionNeeds;
+struct TableChatNeeds;
+struct TableLobbyNeeds;
+struct TableMoneyNeeds;
+struct TableProgramNeeds;
+struct TableSessionNeeds;
 class Users;
 
 struct TableContext {
@@ -41,7 +41,7 @@ struct TableContext {
     std::shared_ptr<Shell>& shell;        // the protocol: outbox and users
     std::shared_ptr<CGameCtrl>& game;     // the table screen
     std::shared_ptr<CTableCtrl>& tables;  // the table registry
-    // What the table screen asks of the areas above it, one interface per area asked.
+    // What the table screen asks of the areas above it, one set of hooks per area asked.
     TableProgramNeeds& program;           // the program's screens, and the table screen's moments
     TableChatNeeds& chat;                 // the chat's join lines and its widgets' places
     ChatLines& lines;                     // a line in the chat history, the program's one way there

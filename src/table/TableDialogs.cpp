@@ -29,7 +29,7 @@ void takeDown(std::shared_ptr<Dialog>& dialog) {
 
 } // namespace
 
-TableDialogs::TableDialogs(TableContext& ctx, kit::Sprite& layer, const HelpCover& cover)
+TableDialogs::TableDialogs(TableContext& ctx, kit::Sprite& layer, HelpCover cover)
     : ctx_(ctx), layer_(layer), cover_(cover) {}
 
 std::shared_ptr<const kit::DisplayObject> TableDialogs::lobbyList() const {
@@ -142,7 +142,7 @@ void TableDialogs::Resize() {
 void TableDialogs::CreateHelpDlg(bool force) {
     if (ctx_.platform != "FLASH") return;
     // Without force the help shows on the first call of the run only.
-    if ((bHelpFirstTime || force) && !cover_.HowToPlayShown()) {
+    if ((bHelpFirstTime || force) && !cover_.howToPlayOpen()) {
         KIT_TRACE("CCommonCtrl", "CreateHelpDlg", "help dialog");
         DestroyHelpDlg();
         helpDlg = std::make_shared<CHelpDlg>(*this);

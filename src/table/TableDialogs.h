@@ -5,6 +5,7 @@
 // them itself; the shared controller's operations of the same names hand over to it. One for
 // the run: the shared controller makes it with itself as the layer and publishes it in the
 // context the table screen and the lobby are handed.
+#include "base/Hook.h"
 #include "kit/Sprite.h"
 
 #include <memory>
@@ -20,13 +21,12 @@ class TableDialogs {
 public:
     // The layer's owner also shows the how-to-play pop-up, which carries the help's very
     // picture: the help asks it before opening, so the player never gets two copies.
-    class HelpCover {
-    public:
-        virtual ~HelpCover() = default;
-        virtual bool HowToPlayShown() const = 0;
+    struct HelpCover {
+        // Whether the how-to-play pop-up is open now.
+        Hook<bool()> howToPlayOpen;
     };
 
-    TableDialogs(TableContext& ctx, kit::Sprite& layer, const HelpCover& cover);
+    TableDialogs(TableContext& ctx, kit::Sprite& layer, HelpCover cover);
     TableDialogs(const TableDialogs&) = delete;
     TableDialogs& operator=(const TableDialogs&) = delete;
 
@@ -78,7 +78,7 @@ private:
 
     TableContext& ctx_;
     kit::Sprite& layer_;
-    const HelpCover& cover_;
+    const HelpCover cover_;
     // The lobby's table list the join question was opened over; it outlives no list.
     std::weak_ptr<const kit::Object> lobbyList_;
     std::shared_ptr<const kit::DisplayObject> lobbyList() const;

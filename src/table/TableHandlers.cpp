@@ -37,7 +37,7 @@ CTable* registryRecord(const TableContext& table, int idx) {
 } // namespace
 
 void tablemessages::UpdateTableList(const TableContext& table, int idx) {
-    if (const CTable* t = registryRecord(table, idx)) table.lobby.UpdateTableListSeats(idx, t->seat1P_uid, t->seat2P_uid);
+    if (const CTable* t = registryRecord(table, idx)) table.lobby.tableSeatsChanged(idx, t->seat1P_uid, t->seat2P_uid);
 }
 
 bool tablemessages::SeatAvailable(const TableContext& table, int idx) {
@@ -104,7 +104,7 @@ void UpdateSeats(const TableContext& table, int idx, const std::optional<std::st
         t->UpdateSit(seat1, 0);
         t->UpdateSit(seat2, 1);
     }
-    table.lobby.UpdateTableListSeats(idx, seat1, seat2);
+    table.lobby.tableSeatsChanged(idx, seat1, seat2);
 }
 
 // The seat's uid in the table's record; nothing when the seat is free or the table unknown.
@@ -135,7 +135,7 @@ void ReceiveTableJoin(const MessageContext&, const TableMessageTargets& t, MyByt
     const std::string uid = proto::TableJoin::ReadUid(msg);
     const bool ownJoin = uid == t.table.myUid();
     if (ownJoin) {
-        t.table.program.TableScreenOpening();
+        t.table.program.tableScreenOpening();
         // A question asked in the lobby has nothing left to answer once the player is at a table.
         if (TableDialogs* dialogs = t.table.dialogs.get()) {
             dialogs->DestroyJoinTableDlg();
@@ -180,7 +180,7 @@ void ReceiveTableStand(const MessageContext& c, const TableMessageTargets& t, My
         t.screen.ToggleBallInHand(false, true);
         ShowBallInHandRegion(t.table, false);
         ShowEndPracticeButton(t.table, false);
-        if (me.searchGameStatus != 0) t.table.lobby.StopGameSearch();
+        if (me.searchGameStatus != 0) t.table.lobby.gameSearchOver();
     }
     UpdatePractice(t.table, table, 0);
     t.screen.StandTableReceived(uid, table, seat);
@@ -214,7 +214,7 @@ void ReceiveTableDetailsGroup(const MessageContext& c, const TableMessageTargets
         const std::optional<std::string> name2 = emptyAsNull(r.name2);
 
         // The bet control takes every record; it looks the table up itself.
-        t.table.money.UpdateBet(table, bet, -1);
+        t.table.money.tableBetReported(table, bet, -1);
         if (!validTable(table)) {
             trace("ReceiveTableDetailsGroup", "table " + std::to_string(table) + "; record ignored");
             continue;

@@ -1,8 +1,11 @@
 #pragma once
 // TableScreenEvents: what happens to the table screen that the areas beside it answer with
 // their own widgets. The table screen says once what happened, with the values it owns; each
-// area makes, places, steps and puts away its own widgets in answer. An area answers only
-// the events it has widgets for: the others do nothing.
+// area makes, places, steps and puts away its own widgets in answer. Each area beside the
+// screen has a set of its own, and an area registers only the events it has widgets for: the
+// others do nothing.
+#include "base/Hook.h"
+
 class CGameCtrl;
 
 // The table screen's layout for the window's size, in the table screen's coordinates.
@@ -13,21 +16,18 @@ struct TableScreenLayout {
     double boardStart = 0;
 };
 
-class TableScreenEvents {
-public:
-    virtual ~TableScreenEvents() = default;
-
+struct TableScreenEvents {
     // The table screen is being built and takes its children now: what an area adds here
     // lies between the screen's own children in the order the areas are told.
-    virtual void TableScreenMade(CGameCtrl&) {}
+    Hook<void(CGameCtrl&)> tableScreenMade;
     // A frame at a table.
-    virtual void TableScreenFrame() {}
+    Hook<void()> tableScreenFrame;
     // Everything on the table screen was laid out again for the window's size.
-    virtual void TableScreenLaidOut(const TableScreenLayout&) {}
+    Hook<void(const TableScreenLayout&)> tableScreenLaidOut;
     // The table screen gave the window back to the lobby.
-    virtual void TableScreenLeft() {}
+    Hook<void()> tableScreenLeft;
     // The local player's table changed (-1: the lobby); the screen is switched right after.
-    virtual void LocalTableChanged(int) {}
+    Hook<void(int)> localTableChanged;
     // That change is applied in full: the seat taken, the table's lines posted.
-    virtual void LocalTableSettled(int) {}
+    Hook<void(int)> localTableSettled;
 };

@@ -1,10 +1,9 @@
 #pragma once
-// TableSessionNeeds: what the table screen asks of the session. app implements it; the table
-// screen reaches it through its TableContext (`session`).
-class TableSessionNeeds {
-public:
-    virtual ~TableSessionNeeds() = default;
+// TableSessionNeeds: what the table screen asks of the session. app registers the answer; the
+// table screen reaches it through its TableContext (`session`).
+#include "base/Hook.h"
 
+struct TableSessionNeeds {
     // The session runs in the administrator's mode.
-    virtual bool AdminMode() const = 0;
+    Hook<bool()> inAdminMode;
 };

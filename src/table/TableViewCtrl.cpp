@@ -329,7 +329,7 @@ void TableViewCtrl::RestReported() {
 void TableViewCtrl::ProcessAimWidgets(bool activeSim) {
     if (cue) cue->Process();
     if (drawMiniCam) drawMiniCam->Process(activeSim);
-    if (controlsHelper) controlsHelper->Process(ctx_.money.ShopShown());
+    if (controlsHelper) controlsHelper->Process(ctx_.money.shopOpen());
     if (powerBar) powerBar->Process(activeSim);
     // The fine tuner may remove itself while it steps.
     if (auto tuner = drawAimFineTuner) tuner->ProcessEnterFrame();

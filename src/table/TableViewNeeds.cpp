@@ -108,7 +108,7 @@ std::optional<ViewNeeds::RulesNow> TableViewNeeds::Rules() {
 void TableViewNeeds::EnsureRulesGameType(int type) {
     if (CRulesCtrl* rc = rulesOf(ctx_); rc && rc->m_gameType != type) rc->SetGameType(type);
 }
-void TableViewNeeds::OnChatPressed(kit::Stage* stage) { ctx_.chat.ChatButtonPressed(stage); }
+void TableViewNeeds::OnChatPressed(kit::Stage* stage) { ctx_.chat.chatButtonPressed(stage); }
 
 // -- TableAimNeeds -------------------------------------------------------------------------------
 

@@ -15,7 +15,6 @@
 #include "proto/RelayedStrike.h"
 #include "proto/RoomMessages.h"
 #include "app/CCommonCtrl.h"
-#include "app/TableWiring.h"
 #include "table_view_contexts.h"
 #include "table/TableContext.h"
 #include "table/TableScreenHooks.h"
@@ -109,53 +108,50 @@ private:
 
 // What the table's handlers ask of the program, the lobby and money, noted with the host's
 // calls (in the order they come) where a test looks; the rest goes to the program's own answers.
-class NotedTableProgram final : public TableWiring {
-public:
-    explicit NotedTableProgram(std::vector<std::string>& calls) : calls_(calls) {}
-    void TableScreenOpening() override { calls_.push_back("TableScreenOpening"); }
+inline TableProgramNeeds notedTableProgram(std::vector<std::string>& calls) {
+    TableProgramNeeds needs = programTableProgram();
+    needs.tableScreenOpening = [&calls] { calls.push_back("TableScreenOpening"); };
+    return needs;
+}
 
-private:
-    std::vector<std::string>& calls_;
-};
-
-class NotedTableLobby final : public ProgramLobbyForTable {
-public:
-    explicit NotedTableLobby(std::vector<std::string>& calls) : calls_(calls) {}
-    void StopGameSearch() override { calls_.push_back("StopSearch"); }
+inline TableLobbyNeeds notedTableLobby(std::vector<std::string>& calls) {
+    TableLobbyNeeds needs = programLobbyForTable();
+    needs.gameSearchOver = [&calls] { calls.push_back("StopSearch"); };
     // The lobby's row of a table, noted with the seats it shows, then drawn as the program does.
-    void UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
-                              const std::optional<std::string>& seat2) override {
-        calls_.push_back("UpdateTableListSeats(" + std::to_string(table) + "," + seat(seat1) + "," + seat(seat2) +
-                         ")");
-        ProgramLobbyForTable::UpdateTableListSeats(table, seat1, seat2);
-    }
-
-private:
-    static std::string seat(const std::optional<std::string>& uid) { return uid ? *uid : "null"; }
-    std::vector<std::string>& calls_;
-};
+    needs.tableSeatsChanged = [&calls, drawn = needs.tableSeatsChanged](int table,
+                                                                       const std::optional<std::string>& seat1,
+                                                                       const std::optional<std::string>& seat2) {
+        const auto seat = [](const std::optional<std::string>& uid) { return uid ? *uid : "null"; };
+        calls.push_back("UpdateTableListSeats(" + std::to_string(table) + "," + seat(seat1) + "," + seat(seat2) + ")");
+        drawn(table, seat1, seat2);
+    };
+    return needs;
+}
 
 // Its store lists "Cue<i>" and "Cloth<i>" for 0 <= i < 16, so a line shows which item it names.
-class NotedTableMoney final : public ProgramMoneyOnTable {
-public:
-    explicit NotedTableMoney(std::vector<std::string>& calls) : calls_(calls) {}
-    void ProposeBet(int t, int a, int s) override { calls_.push_back("ProposeBet(" + args(t, a, s) + ")"); }
-    void UpdateBet(int t, int a, int s) override { calls_.push_back("UpdateBet(" + args(t, a, s) + ")"); }
-    void ShowBetStatus(const std::string& text, int) override { calls_.push_back("UpdateStatusInfo(" + text + ")"); }
-    Item ShopItem(Shelf shelf, int i) const override {
-        const char* kind = shelf == Shelf::Cue ? "Cue" : "Cloth";
-        return {i >= 0 && i < 16 ? kind + std::to_string(i) : "", shelf == Shelf::Cue ? i * 100 + 50 : i * 200};
-    }
-    void ItemChosen(Shelf shelf, int i) override {
-        calls_.push_back((shelf == Shelf::Cue ? "SelectCue(" : "SelectCloth(") + std::to_string(i) + ")");
-    }
-
-private:
-    static std::string args(int t, int a, int s) {
+inline TableMoneyNeeds notedTableMoney(std::vector<std::string>& calls) {
+    using Shelf = TableMoneyNeeds::Shelf;
+    const auto args = [](int t, int a, int s) {
         return std::to_string(t) + "," + std::to_string(a) + "," + std::to_string(s);
-    }
-    std::vector<std::string>& calls_;
-};
+    };
+    TableMoneyNeeds needs = programMoneyOnTable();
+    needs.betOffered = [&calls, args](int t, int a, int s) { calls.push_back("ProposeBet(" + args(t, a, s) + ")"); };
+    needs.tableBetReported = [&calls, args](int t, int a, int s) {
+        calls.push_back("UpdateBet(" + args(t, a, s) + ")");
+    };
+    needs.betStatusSaid = [&calls](const std::string& text, int) {
+        calls.push_back("UpdateStatusInfo(" + text + ")");
+    };
+    needs.shopItem = [](Shelf shelf, int i) {
+        const char* kind = shelf == Shelf::Cue ? "Cue" : "Cloth";
+        return TableMoneyNeeds::Item{i >= 0 && i < 16 ? kind + std::to_string(i) : "",
+                                     shelf == Shelf::Cue ? i * 100 + 50 : i * 200};
+    };
+    needs.itemChosen = [&calls](Shelf shelf, int i) {
+        calls.push_back((shelf == Shelf::Cue ? "SelectCue(" : "SelectCloth(") + std::to_string(i) + ")");
+    };
+    return needs;
+}
 
 // The program's table-screen context with those three in place of the program's answers.
 inline std::unique_ptr<TableContext> notedTableContext(TableContext& c, TableProgramNeeds& program,
@@ -217,9 +213,9 @@ protected:
     const User& slot(int s) const { return real->m_users->users[static_cast<std::size_t>(s)]; }
 
     IncomingHost calls;
-    NotedTableProgram tableProgram{calls.calls};
-    NotedTableLobby tableLobby{calls.calls};
-    NotedTableMoney tableMoney{calls.calls};
+    TableProgramNeeds tableProgram = notedTableProgram(calls.calls);
+    TableLobbyNeeds tableLobby = notedTableLobby(calls.calls);
+    TableMoneyNeeds tableMoney = notedTableMoney(calls.calls);
     std::unique_ptr<TableContext> tableContext;
     std::shared_ptr<Shell> real;
 };

@@ -52,12 +52,12 @@ TEST_F(TableMoments, EachMomentClosesOnlyThePopUpsItEnds) {
     using P = TableProgramNeeds;
     using L = TableLobbyNeeds;
     const Case cases[] = {
-        {"the own join arrives", [](P& p, L&) { p.TableScreenOpening(); }, true, true, false, true},
-        {"the join is applied at a table", [](P&, L& l) { l.LocalPlayerMoved(0); }, true, false, true, true},
-        {"play starts at the table", [](P&, L& l) { l.LocalPlayStarting(); }, false, true, true, true},
-        {"the player list shrinks", [](P&, L& l) { l.PlayerListFormChosen(L::ListForm::Small); },
+        {"the own join arrives", [](P& p, L&) { p.tableScreenOpening(); }, true, true, false, true},
+        {"the join is applied at a table", [](P&, L& l) { l.localPlayerMoved(0); }, true, false, true, true},
+        {"play starts at the table", [](P&, L& l) { l.localPlayStarting(); }, false, true, true, true},
+        {"the player list shrinks", [](P&, L& l) { l.playerListFormChosen(L::ListForm::Small); },
          true, true, true, false},
-        {"the screen is laid out", [](P&, L& l) { l.LobbyScreenLaidOut(); }, true, true, true, true},
+        {"the screen is laid out", [](P&, L& l) { l.lobbyScreenLaidOut(); }, true, true, true, true},
     };
     startLobby();
     for (const Case& c : cases) {
@@ -84,7 +84,7 @@ TEST_F(TableMoments, TheOwnJoinStagesTheTableScreenUnderTheSharedLayer) {
     User& me = Program::clientShell->m_users->users[0];
     me.level = 7;
     me.level_progress = 321;
-    program().TableScreenOpening();
+    program().tableScreenOpening();
     EXPECT_EQ(Program::gameCtrl->myLevel->level, 7);
     EXPECT_DOUBLE_EQ(Program::gameCtrl->myLevel->level_progress, 321);
     kit::DisplayObjectContainer& content = *Program::_contentLayer;
@@ -98,8 +98,8 @@ TEST_F(TableMoments, TheOwnJoinStagesTheTableScreenUnderTheSharedLayer) {
 // takes the pointer it gave up when the table screen opened over it.
 TEST_F(TableMoments, BackFromATableTheLobbyShowsItsScreenAndTakesThePointerAgain) {
     startLobby();
-    program().TableScreenOpening();
-    program().RemoveLobbyCtrl();
+    program().tableScreenOpening();
+    program().lobbyScreenDone();
     ASSERT_TRUE(Program::gameCtrl->visible());
     ASSERT_FALSE(Program::lobbyCtrl->visible());
     ASSERT_FALSE(Program::lobbyCtrl->mouseEnabled());
@@ -115,7 +115,7 @@ TEST_F(TableMoments, AMatchsEndAsksForInvitesUntilTwenty) {
     for (const auto& [invites, asked] : {std::pair{0, true}, std::pair{19, true}, std::pair{20, false},
                                          std::pair{500, false}}) {
         common().DestroyRakeItInDlg();
-        program().LocalMatchEnded(invites);
+        program().localMatchEnded(invites);
         EXPECT_EQ(bool(common().rakeitinDlg), asked) << invites;
     }
 }

@@ -8,47 +8,14 @@
 #include "app/Areas.h"
 #include "ProgramAreas.h"
 #include "app/Program.h"
-#include "app/MoneyWiring.h"
-#include "app/TableWiring.h"
-#include "lobby/LobbyForTable.h"
 #include "table/TableChatNeeds.h"
+#include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
+#include "table/TableProgramNeeds.h"
+#include "table/TableSessionNeeds.h"
 #include "table/TableContext.h"
 #include "table/TableViewNeeds.h"
 
-// The lobby's answers of the program's areas in force at each call, as the table screen's
-// context hands them.
-class ProgramLobbyForTable : public TableLobbyNeeds {
-    static TableLobbyNeeds& lobby() { return *programAreas().lobbyForTable; }
-
-public:
-    void UpdatePlayerListTable(const std::string& uid, int table) override { lobby().UpdatePlayerListTable(uid, table); }
-    void UpdateRating(const std::string& uid) override { lobby().UpdateRating(uid); }
-    void PlayersFiguresChanged(const std::optional<std::string>& uid1,
-                               const std::optional<std::string>& uid2) override {
-        lobby().PlayersFiguresChanged(uid1, uid2);
-    }
-    void UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
-                              const std::optional<std::string>& seat2) override {
-        lobby().UpdateTableListSeats(table, seat1, seat2);
-    }
-    void StartSearch() override { lobby().StartSearch(); }
-    void StopGameSearch() override { lobby().StopGameSearch(); }
-    void LocalPlayerMoved(int table) override { lobby().LocalPlayerMoved(table); }
-    void LobbyScreenShown() override { lobby().LobbyScreenShown(); }
-    void LobbyScreenLaidOut() override { lobby().LobbyScreenLaidOut(); }
-    void LocalPlayStarting() override { lobby().LocalPlayStarting(); }
-    void TableScreenMade(CGameCtrl& game) override { lobby().TableScreenMade(game); }
-    void TableScreenPlaced(const TableScreenPlace& place) override { lobby().TableScreenPlaced(place); }
-    void PlayerListFormChosen(ListForm form) override { lobby().PlayerListFormChosen(form); }
-    std::optional<ListPlace> PlayerList() const override { return lobby().PlayerList(); }
-    std::optional<kit::Rectangle> LobbyBoardTitleBox(const kit::DisplayObject& space) const override {
-        return lobby().LobbyBoardTitleBox(space);
-    }
-};
-
-// The chat of the program's areas as they are at each call: the areas a test resets come and
-// go under these lasting contexts.
 // The program's one way to the chat, reached as each line is posted: the fixture's contexts
 // outlive any one set of the program's areas.
 class ProgramChatLines final : public ChatLines {
@@ -69,57 +36,107 @@ private:
     static ChatLines& lines() { return programAreas().comms->lines; }
 };
 
-class ProgramChatOnTable final : public TableChatNeeds {
-public:
-    void PostJoinLine(const std::string& name, int table, int previousTable) override {
-        chat().PostJoinLine(name, table, previousTable);
-    }
-    void ChatButtonPressed(kit::Stage* stage) override { chat().ChatButtonPressed(stage); }
-    void TableScreenMade(CGameCtrl& screen) override { chat().TableScreenMade(screen); }
-    void TableScreenFrame() override { chat().TableScreenFrame(); }
-    void TableScreenLaidOut(const TableScreenLayout& layout) override { chat().TableScreenLaidOut(layout); }
-    void TableScreenLeft() override { chat().TableScreenLeft(); }
-    void LocalTableChanged(int table) override { chat().LocalTableChanged(table); }
-    void LocalTableSettled(int table) override { chat().LocalTableSettled(table); }
+// A hook that asks the same hook of the program's areas in force at the call: the areas a test
+// resets come and go under these lasting contexts.
+template <typename Needs, typename R, typename... Args>
+Hook<R(Args...)> toProgram(Needs& (*needs)(), Hook<R(Args...)> Needs::*hook) {
+    return [needs, hook](Args... args) -> R { return (needs().*hook)(std::forward<Args>(args)...); };
+}
 
-private:
-    static TableChatNeeds& chat() { return programAreas().chatOnTable(); }
-};
+inline TableScreenEvents programScreenEvents(TableScreenEvents& (*events)()) {
+    TableScreenEvents e;
+    e.tableScreenMade = toProgram(events, &TableScreenEvents::tableScreenMade);
+    e.tableScreenFrame = toProgram(events, &TableScreenEvents::tableScreenFrame);
+    e.tableScreenLaidOut = toProgram(events, &TableScreenEvents::tableScreenLaidOut);
+    e.tableScreenLeft = toProgram(events, &TableScreenEvents::tableScreenLeft);
+    e.localTableChanged = toProgram(events, &TableScreenEvents::localTableChanged);
+    e.localTableSettled = toProgram(events, &TableScreenEvents::localTableSettled);
+    return e;
+}
+
+// What the program answers the table screen with, as it stands at the call.
+inline TableProgramNeeds& programsTableProgram() { return programAreas().table->program; }
+inline TableSessionNeeds& programsTableSession() { return programAreas().table->session; }
+inline TableLobbyNeeds& programsTableLobby() { return programAreas().table->lobby; }
+inline TableMoneyNeeds& programsTableMoney() { return programAreas().table->money; }
+inline TableChatNeeds& programsTableChat() { return programAreas().table->chat; }
+
+inline TableProgramNeeds programTableProgram() {
+    using N = TableProgramNeeds;
+    TableProgramNeeds n;
+    n.lobbyScreenDone = toProgram(programsTableProgram, &N::lobbyScreenDone);
+    n.tableScreenOpening = toProgram(programsTableProgram, &N::tableScreenOpening);
+    n.localMatchEnded = toProgram(programsTableProgram, &N::localMatchEnded);
+    return n;
+}
+
+inline TableSessionNeeds programTableSession() {
+    TableSessionNeeds n;
+    n.inAdminMode = toProgram(programsTableSession, &TableSessionNeeds::inAdminMode);
+    return n;
+}
+
+// The lobby's answers of the program's areas in force at each call, as the table screen's
+// context hands them.
+inline TableLobbyNeeds programLobbyForTable() {
+    using N = TableLobbyNeeds;
+    TableLobbyNeeds n;
+    n.screen = programScreenEvents([]() -> TableScreenEvents& { return programsTableLobby().screen; });
+    n.playerTableChanged = toProgram(programsTableLobby, &N::playerTableChanged);
+    n.playerRatingChanged = toProgram(programsTableLobby, &N::playerRatingChanged);
+    n.playersFiguresChanged = toProgram(programsTableLobby, &N::playersFiguresChanged);
+    n.tableSeatsChanged = toProgram(programsTableLobby, &N::tableSeatsChanged);
+    n.gameSearchAsked = toProgram(programsTableLobby, &N::gameSearchAsked);
+    n.gameSearchOver = toProgram(programsTableLobby, &N::gameSearchOver);
+    n.localPlayerMoved = toProgram(programsTableLobby, &N::localPlayerMoved);
+    n.lobbyScreenShown = toProgram(programsTableLobby, &N::lobbyScreenShown);
+    n.localPlayStarting = toProgram(programsTableLobby, &N::localPlayStarting);
+    n.lobbyScreenLaidOut = toProgram(programsTableLobby, &N::lobbyScreenLaidOut);
+    n.tableScreenPlaced = toProgram(programsTableLobby, &N::tableScreenPlaced);
+    n.playerListFormChosen = toProgram(programsTableLobby, &N::playerListFormChosen);
+    n.playerListPlace = toProgram(programsTableLobby, &N::playerListPlace);
+    n.lobbyBoardTitle = toProgram(programsTableLobby, &N::lobbyBoardTitle);
+    return n;
+}
+
+// The chat of the program's areas as they are at each call, likewise.
+inline TableChatNeeds programChatOnTable() {
+    TableChatNeeds n;
+    n.screen = programScreenEvents([]() -> TableScreenEvents& { return programsTableChat().screen; });
+    n.joinLine = toProgram(programsTableChat, &TableChatNeeds::joinLine);
+    n.chatButtonPressed = toProgram(programsTableChat, &TableChatNeeds::chatButtonPressed);
+    return n;
+}
 
 // Money's own object of the program's areas as they are at each call, likewise.
-class ProgramMoneyOnTable : public TableMoneyNeeds {
-public:
-    void UpdateBet(int table, int bet, int seat) override { money().UpdateBet(table, bet, seat); }
-    void ResetBet(int table, int bet) override { money().ResetBet(table, bet); }
-    void BettingOpen(bool open) override { money().BettingOpen(open); }
-    void MatchStarted() override { money().MatchStarted(); }
-    void MatchOver(int bet, int toX, int toY) override { money().MatchOver(bet, toX, toY); }
-    bool ShopShown() const override { return money().ShopShown(); }
-    void ProposeBet(int table, int amount, int seat) override { money().ProposeBet(table, amount, seat); }
-    void ShowBetStatus(const std::string& text, int size) override { money().ShowBetStatus(text, size); }
-    Item ShopItem(Shelf shelf, int item) const override { return money().ShopItem(shelf, item); }
-    void ItemChosen(Shelf shelf, int item) override { money().ItemChosen(shelf, item); }
-    void TableScreenMade(CGameCtrl& screen) override { money().TableScreenMade(screen); }
-    void TableScreenFrame() override { money().TableScreenFrame(); }
-    void TableScreenLaidOut(const TableScreenLayout& layout) override { money().TableScreenLaidOut(layout); }
-    void TableScreenLeft() override { money().TableScreenLeft(); }
-    void LocalTableChanged(int table) override { money().LocalTableChanged(table); }
-    void LocalTableSettled(int table) override { money().LocalTableSettled(table); }
-
-private:
-    static TableMoneyNeeds& money() { return *programAreas().moneyArea; }
-};
+inline TableMoneyNeeds programMoneyOnTable() {
+    using N = TableMoneyNeeds;
+    TableMoneyNeeds n;
+    n.screen = programScreenEvents([]() -> TableScreenEvents& { return programsTableMoney().screen; });
+    n.tableBetReported = toProgram(programsTableMoney, &N::tableBetReported);
+    n.tableBetReset = toProgram(programsTableMoney, &N::tableBetReset);
+    n.bettingAllowed = toProgram(programsTableMoney, &N::bettingAllowed);
+    n.matchStarted = toProgram(programsTableMoney, &N::matchStarted);
+    n.matchEnded = toProgram(programsTableMoney, &N::matchEnded);
+    n.shopOpen = toProgram(programsTableMoney, &N::shopOpen);
+    n.betOffered = toProgram(programsTableMoney, &N::betOffered);
+    n.betStatusSaid = toProgram(programsTableMoney, &N::betStatusSaid);
+    n.shopItem = toProgram(programsTableMoney, &N::shopItem);
+    n.itemChosen = toProgram(programsTableMoney, &N::itemChosen);
+    return n;
+}
 
 inline TableViewContexts& testViewContexts() {
-    static TableWiring wiring;
-    static ProgramLobbyForTable lobby;
-    static ProgramChatOnTable chat;
+    static TableProgramNeeds program = programTableProgram();
+    static TableSessionNeeds session = programTableSession();
+    static TableLobbyNeeds lobby = programLobbyForTable();
+    static TableChatNeeds chat = programChatOnTable();
     static ProgramChatLines lines;
-    static ProgramMoneyOnTable money;
+    static TableMoneyNeeds money = programMoneyOnTable();
     static TableContext table{Program::geometry,    Program::display, Program::simConfig, Program::fbProfileData,
-                              Program::clientShell, Program::gameCtrl, Program::tableCtrl, wiring,
+                              Program::clientShell, Program::gameCtrl, Program::tableCtrl, program,
                               chat,                 lines,
-                              lobby,                money,            wiring,
+                              lobby,                money,            session,
                               Program::local,       Program::tablePlay,   Program::tableDialogs, Program::sharedView, Program::cueBallHeld,
                               Program::_bAutoSize,
                               Program::PLATFORM,    Program::utils};

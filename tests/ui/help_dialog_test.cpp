@@ -116,6 +116,22 @@ TEST_F(HelpDialog, OpenedTwiceIsOneDialogAndOnlyForceOpensItAgain) {
     EXPECT_EQ(help(), nullptr) << "the first call of the run already spent the unforced help";
 }
 
+// The how-to-play pop-up carries the help's very picture: while it is open not even a forced
+// help opens over it, nor the first one of the run; once it is closed the help opens again.
+TEST_F(HelpDialog, ItStaysShutWhileTheHowToPlayPopUpShowsItsPicture) {
+    common().CreateRakeItInDlg(0, 1);
+    ASSERT_TRUE(common().rakeitinDlg);
+    common().CreateHelpDlg(true);
+    EXPECT_EQ(help(), nullptr);
+    common().bHelpFirstTime = true;
+    common().CreateHelpDlg(false);
+    EXPECT_EQ(help(), nullptr);
+    common().DestroyRakeItInDlg();
+    common().CreateHelpDlg(true);
+    EXPECT_NE(help(), nullptr);
+    EXPECT_EQ(shownDialogs(), 1);
+}
+
 // A press held on the cross while the dialog is replaced or closed ends with no click on
 // anything: the new dialog stays, nothing breaks.
 TEST_F(HelpDialog, APressHeldOnTheCrossWhileTheDialogGoes) {
