@@ -9,7 +9,7 @@
 #include "view/ViewContext.h"
 #include "view/ViewNeeds.h"
 
-class AimNeeds;
+struct AimNeeds;
 class ChatLines;
 class CUtils;
 
@@ -28,7 +28,7 @@ struct AimContext {
     Console* console() const { return view.play.console(); }
     // The local player may shoot now (a game's turn or a practice turn).
     bool onTurn() const {
-        const ViewNeeds::Turns t = view.needs.MyTurns();
+        const ViewNeeds::Turns t = view.needs.turnsNow();
         return t.game || t.practice;
     }
 };

@@ -1,15 +1,14 @@
 #pragma once
-// AimNeeds: what the aiming widgets alone tell the table screen, one event each; their lines go
-// to the chat through their context's lines, what they share with the table view they ask
-// through the view's needs, and the aim point they keep on the screen display is the play
-// state's ScreenAim. Each object told may be absent (in the lobby, before the first table, in a
-// test that builds a widget alone): an operation on a missing one does nothing.
+// AimNeeds: what the aiming widgets alone tell the table screen, one hook per event, which the
+// table screen registers; their lines go to the chat through their context's lines, what they
+// share with the table view they ask through the view's needs, and the aim point they keep on
+// the screen display is the play state's ScreenAim. Each object told may be absent (in the
+// lobby, before the first table, in a test that builds a widget alone): an operation on a
+// missing one does nothing, as does a hook nobody registered.
+#include "base/Hook.h"
 
-class AimNeeds {
-public:
-    virtual ~AimNeeds() = default;
-
+struct AimNeeds {
     // -- the table screen ------------------------------------------------------------------------
     // The local player's strike has gone to the server: the shot clock stops.
-    virtual void StrikeSent() = 0;
+    Hook<void()> strikeDispatched;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // AimWidgets: the aiming widgets the table view's controller holds and the table layer they
-// aim over. The table view's controller derives from it and builds them on its first set-up;
-// the aiming widgets reach each other here. Each stays null until built (and without a
-// display), so every user checks for null.
+// aim over. The table view's controller derives from it, builds them on its first set-up and
+// registers the hooks the aiming asks it through; the aiming widgets reach each other here.
+// Each stays null until built (and without a display), so every user checks for null.
+#include "base/Hook.h"
+
 #include <memory>
 
 class CControlsHelper;
@@ -37,9 +39,9 @@ public:
     // What the aiming asks of the controller that holds the widgets.
     // true makes the fine tuner (once) at the left of the cloth; false removes it and clears
     // the aiming labels.
-    virtual void ShowFineTuner(bool show) = 0;
-    virtual void ResetFineTuner() = 0;
-    virtual void HideGhostBall() = 0;
+    Hook<void(bool show)> fineTunerWanted;
+    Hook<void()> fineTunerRestart;
+    Hook<void()> ghostBallOff;
     // The game-button dialog exists.
-    virtual bool CreatedButtons() const = 0;
+    Hook<bool()> gameButtonsUp;
 };

@@ -91,7 +91,7 @@ void CControlsHelper::Process(bool shopShown) {
     // game buttons are up.
     if (console && console->bActiveSim) return;
     if (shopShown) return;
-    if (view && view->CreatedButtons()) return;
+    if (view && view->gameButtonsUp()) return;
     if (helpDelay > 0) {
         --helpDelay;
         return;

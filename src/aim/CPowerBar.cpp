@@ -202,9 +202,9 @@ void CPowerBar::UpdatePower() {
     const double Y = (spos.y + d * dir.y) * ctx.geometry.VPToScreenTableHeight + gy;
     screen->_lMouseX = X;
     screen->_lMouseY = Y;
-    screen->SetPowerDistance(powerPercent);
+    screen->powerReach(powerPercent);
     cue->UpdateCue(X, Y, false, true);
-    if (cue->select == 2 && console) console->TestBall(ctx.view.needs.simInput(), X, Y, true);
+    if (cue->select == 2 && console) console->TestBall(ctx.view.needs.frameInput(), X, Y, true);
 }
 
 // ---------------------------------------------------------------------------------------------

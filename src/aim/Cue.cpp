@@ -44,7 +44,7 @@ const User* userAt(const AimContext& ctx, int slot) {
 
 // The room slot of the player in a seat of a table; -1 for an empty seat or no such table.
 int playerSlot(const AimContext& ctx, int table, int seat) {
-    const std::optional<TableSeats> rec = ctx.view.needs.TableRecord(table);
+    const std::optional<TableSeats> rec = ctx.view.needs.tableSeats(table);
     const Users* users = ctx.view.users();
     const std::optional<std::string> uid = rec ? rec->SeatUid(seat) : std::nullopt;
     return uid && users ? users->GetUserIdxFromUID(*uid) : -1;
@@ -265,7 +265,7 @@ void Cue::UpdateXY() {
 
 void Cue::UpdatePlayersCue() {
     const int table = ctx.view.local.tableIdx;
-    const auto rules = ctx.view.needs.Rules();
+    const auto rules = ctx.view.needs.rulesNow();
     const int slot = playerSlot(ctx, table, !rules || rules->turn1P ? 0 : 1);
     // An empty seat (or no table) shows the local player's own cue.
     const User* user = userAt(ctx, slot == -1 ? 0 : slot);

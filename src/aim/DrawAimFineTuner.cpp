@@ -139,7 +139,7 @@ void DrawAimFineTuner::ProcessTriggered() {
         return;
     }
     cue->UpdateCue(X, Y, false, false);
-    if (Console* console = ctx.console()) console->TestBall(ctx.view.needs.simInput(), X, Y, true);
+    if (Console* console = ctx.console()) console->TestBall(ctx.view.needs.frameInput(), X, Y, true);
     if (ScreenAim* screen = ctx.view.play.screenAim()) {
         screen->_lMouseX = X;
         screen->_lMouseY = Y;
@@ -161,7 +161,7 @@ void DrawAimFineTuner::ProcessEnterFrame() {
     if (alpha() > 0) setAlpha(alpha() - 0.05);
     if (alpha() <= 0)
         if (AimWidgets* view = ctx.widgets())
-            if (view->drawAimFineTuner.get() == this) view->ShowFineTuner(false);
+            if (view->drawAimFineTuner.get() == this) view->fineTunerWanted(false);
 }
 
 void DrawAimFineTuner::Reset() {

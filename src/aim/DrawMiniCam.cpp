@@ -455,8 +455,8 @@ void DrawMiniCam::StrikeBall() {
         if (b != -1 && view->mouseCtrl) view->mouseCtrl->ResetClick();
         return;
     }
-    view->ResetFineTuner();
-    view->ShowFineTuner(false);
+    view->fineTunerRestart();
+    view->fineTunerWanted(false);
     Console* console = ctx.console();
     const Ball* cueBall = console ? console->ball(0) : nullptr;
     const int t = localTable(ctx);
@@ -470,12 +470,12 @@ void DrawMiniCam::StrikeBall() {
         // The aim point mirrored through the cue ball: the shot runs from S through the ball.
         const kit::Vector3D P(2 * C.x - S.x, 2 * C.y - S.y, 2 * C.z - S.z);
         const kit::Vector3D R(m_cuetip.x, m_cuetip.y, m_cuetip.z);
-        ctx.needs.StrikeSent();
+        ctx.needs.strikeDispatched();
         if (Outbox* out = ctx.view.outbox()) {
             // The strike carries the aim error the play controller drew for this shot and the
             // pocket the shooter called (-1: none).
             const CCallShots* called = view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
-            const std::optional<TableSeats> rec = ctx.view.needs.TableRecord(t);
+            const std::optional<TableSeats> rec = ctx.view.needs.tableSeats(t);
             out->Send(BuildStrike(t, rec ? rec->SimEndIdx : -1, P, C, R, p, console->m_cueError,
                                   called ? called->_pocketIdx : -1));
         }

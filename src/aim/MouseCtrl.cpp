@@ -56,8 +56,8 @@ void MouseCtrl::Click(double x, double y, bool strike) {
     const int t = mouseLocalTable(ctx);
     if (t == -1) return;
     // The turn that counts at a practising table is the practice turn.
-    const std::optional<TableSeats> rec = ctx.view.needs.TableRecord(t);
-    const ViewNeeds::Turns turns = ctx.view.needs.MyTurns();
+    const std::optional<TableSeats> rec = ctx.view.needs.tableSeats(t);
+    const ViewNeeds::Turns turns = ctx.view.needs.turnsNow();
     if (!(rec && rec->practice != 0 ? turns.practice : turns.game)) return;
     if (rec && !rec->bSimEnd) return;
     const int b = cue->ball_select;
@@ -71,7 +71,7 @@ void MouseCtrl::Click(double x, double y, bool strike) {
     const double bx = ball->m_P.x * ctx.geometry.VPToScreenTableWidth, by = ball->m_P.y * ctx.geometry.VPToScreenTableHeight;
 
     if (cue->select == 0) {
-        if (ScreenAim* screen = ctx.view.play.screenAim()) screen->SetPowerDistance(20);
+        if (ScreenAim* screen = ctx.view.play.screenAim()) screen->powerReach(20);
         if (gHelpCount > 0) helpText(ctx.geometry, view->CueInfoText.get(), bx - 50, by - 30, "Click again to Set Shot", 14, 120, true);
         cue->select = 1;
         cue->ShowCue();
@@ -97,14 +97,14 @@ void MouseCtrl::Click(double x, double y, bool strike) {
             if (gHelpCount > 0) view->drawMiniCam->ShowMouseIcon(true);
         }
         if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC) {
-            view->ShowFineTuner(true);
+            view->fineTunerWanted(true);
             if (DrawAimFineTuner* tuner = view->drawAimFineTuner.get()) {
                 tuner->setX(x - ctx.view.play.gameX() - tuner->width() * 0.5);
                 tuner->setY(y - ctx.view.play.gameY() - tuner->height() * 0.5);
             }
             if (view->powerBar) view->powerBar->AddEventListeners();
         }
-        const std::optional<ViewNeeds::RulesNow> rules = ctx.view.needs.Rules();
+        const std::optional<ViewNeeds::RulesNow> rules = ctx.view.needs.rulesNow();
         const bool isBreak = !rules || rules->isBreak;
         CCallShots* calls = view->drawTable ? view->drawTable->callShotsCtrl.get() : nullptr;
         if (!isBreak && calls && calls->_bCallShots) calls->Check();
@@ -179,19 +179,19 @@ void MouseCtrl::ResetClick(bool) {
             screen->_lMouseY = cue._y;
         }
         cue.ProcessTriggered();
-        if (screen) screen->InitMouseMove();
+        if (screen) screen->aimRestart(std::nullopt);
         if (view->powerBar) view->powerBar->AddEventListeners();
     } else {
         cue.select = 0;
         cue.ball_select = -1;
         if (screen && screen->zoneSpr) screen->zoneSpr->setVisible(false);
         cue.HideCue();
-        view->ResetFineTuner();
-        view->ShowFineTuner(false);
+        view->fineTunerRestart();
+        view->fineTunerWanted(false);
         cue.ProcessTriggered();
     }
     if (view->CuePowerText) view->CuePowerText->Destroy();
-    view->HideGhostBall();
+    view->ghostBallOff();
     if (view->drawMiniCam) {
         view->drawMiniCam->SetStrikeCueBallTextState(true);
         view->drawMiniCam->ShowMouseIcon(false);
@@ -200,7 +200,7 @@ void MouseCtrl::ResetClick(bool) {
     Console* console = ctx.console();
     if (console && console->bBallInHand && view->drawTable) view->drawTable->ShowBallIHandRegion(true);
     if (view->drawTable && view->drawTable->callShotsCtrl) view->drawTable->callShotsCtrl->Clear();
-    if (console) console->ProcessMouseMove(ctx.view.needs.simInput());
+    if (console) console->ProcessMouseMove(ctx.view.needs.frameInput());
 }
 
 void MouseCtrl::SelectCueBall(bool) {
@@ -211,7 +211,7 @@ void MouseCtrl::SelectCueBall(bool) {
     Cue& cue = *view->cue;
     if (view->controlsHelper) view->controlsHelper->ResetHelpDelay();
     if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE) {
-        if (ScreenAim* screen = ctx.view.play.screenAim()) screen->SetPowerDistance(15);
+        if (ScreenAim* screen = ctx.view.play.screenAim()) screen->powerReach(15);
         cue.select = 1;
     } else {
         cue.select = 0;
@@ -230,7 +230,7 @@ void MouseCtrl::StrikeDone() {
     if (!view || !view->cue) return;
     view->cue->ball_select = -1;
     if (view->CuePowerText) view->CuePowerText->Destroy();
-    view->HideGhostBall();
+    view->ghostBallOff();
     if (view->powerBar) view->powerBar->powerPercent = 0;
     if (view->drawMiniCam) {
         view->drawMiniCam->SetStrikeCueBallTextState(false);

@@ -95,6 +95,9 @@ CScreenDisplay::CScreenDisplay(TableContext& ctx) : ctx_(ctx) {
     zoneSpr->setVisible(false);
     zoneSpr->setMouseEnabled(false);
     addChild(zoneSpr);
+
+    aimRestart = [this](std::optional<double> angle) { InitMouseMove(angle); };
+    powerReach = [this](double percent) { SetPowerDistance(percent); };
 }
 
 void CScreenDisplay::OnAddedToStage(kit::Event&) {

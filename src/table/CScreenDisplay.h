@@ -92,8 +92,8 @@ public:
     // x, y are not used: the release keeps the aim point where the moves left it.
     void MouseUp(double x, double y);
     // A missing angle, or -1, keeps angleRad.
-    void InitMouseMove(std::optional<double> angle = std::nullopt) override;
-    void SetPowerDistance(double percent) override;
+    void InitMouseMove(std::optional<double> angle = std::nullopt);
+    void SetPowerDistance(double percent);
     void Process();
 
 private:

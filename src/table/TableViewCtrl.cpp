@@ -40,7 +40,12 @@
 #include "view/display3D/CRender3D.h"
 
 TableViewCtrl::TableViewCtrl(TableContext& table, ViewContext& view, AimContext& aim)
-    : BallView(view), ctx_(table), aimContext(aim) {}
+    : BallView(view), ctx_(table), aimContext(aim) {
+    fineTunerWanted = [this](bool show) { ShowFineTuner(show); };
+    fineTunerRestart = [this] { ResetFineTuner(); };
+    ghostBallOff = [this] { HideGhostBall(); };
+    gameButtonsUp = [this] { return CreatedButtons(); };
+}
 
 TableViewCtrl::~TableViewCtrl() {
     RemovePracticeEventListeners();

@@ -49,7 +49,7 @@ public:
     std::shared_ptr<CGameButtons> gameButtons;            // null while the dialog does not exist
     std::shared_ptr<CRender3D> render3D;                  // null without a 3D view
     bool bCreatedButtonsDlg = false;                      // the game-button dialog exists
-    bool CreatedButtons() const override { return bCreatedButtonsDlg; }
+    bool CreatedButtons() const { return bCreatedButtonsDlg; }
     // The table's game buttons (start, practice, how to play, find match), centred near the
     // top of the table: a new panel each call, the old one (and its listeners) taken away.
     void CreateButtonsDlg();
@@ -80,8 +80,8 @@ public:
     void ShowStrikeCueBallHelper(bool show);
     // true makes the fine tuner (once) at the left of the cloth; false removes it and clears
     // the aiming labels.
-    void ShowFineTuner(bool show) override;
-    void ResetFineTuner() override;
+    void ShowFineTuner(bool show);
+    void ResetFineTuner();
     // The call-shot markers from the table's record: on at 8-ball with call shots, else off.
     // The record follows the server's echoed table details on every client alike.
     void SyncCallShots();
@@ -136,7 +136,7 @@ public:
     void SetGhostBallPicture(bool legal);
     // Visible at alpha 0.5 with its centre on (x, y), table-view pixels.
     void ShowGhostBall(double x, double y);
-    void HideGhostBall() override;
+    void HideGhostBall();
     // The object ball's line from `point` (pixels) at `angle` degrees, as long as the screen
     // is wide, with its error cone.
     void UpdateObjectBallLine(const CVector& point, double angle, int colour, double cone);

@@ -36,10 +36,26 @@ const CUtils& sineTable(const TableContext& ctx) {
 } // namespace
 
 TableViewContexts::TableViewContexts(TableContext& table)
-    : viewNeeds(table), aimNeeds(table),
+    : viewAnswers(table), aimAnswers(table),
       view{table.geometry, table.display, table.sim, table.local, table.play, table.shell, table.cueBallGrab, table.autoSize,
            viewNeeds},
-      aim{view, table.geometry, table.display, sineTable(table), aimNeeds, table.lines} {}
+      aim{view, table.geometry, table.display, sineTable(table), aimNeeds, table.lines} {
+    TableViewNeeds& v = viewAnswers;
+    viewNeeds.frameInput = [&v] { return v.simInput(); };
+    viewNeeds.viewReady = [&v](bool ready) { v.SetGameReady(ready); };
+    viewNeeds.turnArrowSide = [&v](bool firstSeat) { v.TurnArrowShown(firstSeat); };
+    viewNeeds.tablePressed = [&v] { v.OnTablePressed(); };
+    viewNeeds.exitPressed = [&v](bool askFirst) { v.ExitTable(askFirst); };
+    viewNeeds.sitPressed = [&v](int seat, int t) { v.OnSitPressed(seat, t); };
+    viewNeeds.setupPressed = [&v] { v.OnTableSetupPressed(); };
+    viewNeeds.chatPressed = [&v](kit::Stage* stage) { v.OnChatPressed(stage); };
+    viewNeeds.tableSeats = [&v](int t) { return v.TableRecord(t); };
+    viewNeeds.turnsNow = [&v] { return v.MyTurns(); };
+    viewNeeds.rulesNow = [&v] { return v.Rules(); };
+    viewNeeds.keepRulesOn = [&v](int type) { v.EnsureRulesGameType(type); };
+    TableAimNeeds& a = aimAnswers;
+    aimNeeds.strikeDispatched = [&a] { a.StrikeSent(); };
+}
 
 // -- TableViewNeeds ------------------------------------------------------------------------------
 
@@ -95,14 +111,14 @@ std::optional<TableSeats> TableViewNeeds::TableRecord(int t) {
 ViewNeeds::Turns TableViewNeeds::MyTurns() {
     CTableCtrl* tc = ctx_.tables.get();
     if (!tc) return {};
-    return Turns{tc->MyTurn(), tc->MyTurnPractice()};
+    return ViewNeeds::Turns{tc->MyTurn(), tc->MyTurnPractice()};
 }
 std::optional<ViewNeeds::RulesNow> TableViewNeeds::Rules() {
     CRulesCtrl* rc = rulesOf(ctx_);
     if (!rc) return std::nullopt;
-    RulesNow now{rc->IsTurn1P(), rc->IsBreak(), std::nullopt};
+    ViewNeeds::RulesNow now{rc->IsTurn1P(), rc->IsBreak(), std::nullopt};
     if (const auto* r = dynamic_cast<const Rules8Ball*>(rc->rules.get()))
-        now.eightBall = EightBallGroups{r->m_P1Spots, r->m_bTurn1P};
+        now.eightBall = ViewNeeds::EightBallGroups{r->m_P1Spots, r->m_bTurn1P};
     return now;
 }
 void TableViewNeeds::EnsureRulesGameType(int type) {

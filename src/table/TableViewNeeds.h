@@ -1,12 +1,13 @@
 #pragma once
 // TableViewNeeds, TableAimNeeds: the table screen's answer to what its table view and its
-// aiming widgets ask of the areas above them (ViewNeeds, AimNeeds). Each answer reaches the object asked about as
-// it is at that moment, so the answers stay right while the table screen's controllers and
-// the shared controller are made, replaced and ended.
+// aiming widgets ask of the areas above them (ViewNeeds, AimNeeds). Each answer reaches the
+// object asked about as it is at that moment, so the answers stay right while the table
+// screen's controllers and the shared controller are made, replaced and ended.
 //
 // TableViewContexts: the two contexts the table screen hands down to its view and aiming
 // widgets, over the table screen's geometry, display options, simulation switches, local
-// player, play state and protocol, and the program's sine table.
+// player, play state and protocol, and the program's sine table; it registers the answers
+// above on the hooks of the needs it hands down.
 #include "aim/AimContext.h"
 #include "aim/AimNeeds.h"
 #include "view/ViewContext.h"
@@ -14,32 +15,32 @@
 
 struct TableContext;
 
-class TableViewNeeds : public ViewNeeds {
+class TableViewNeeds {
 public:
     explicit TableViewNeeds(TableContext& table) : ctx_(table) {}
 
-    // -- ViewNeeds ------------------------------------------------------------------------------
-    FrameInput simInput() override;
-    void OnTablePressed() override;
-    void ExitTable(bool askFirst) override;
-    void OnSitPressed(int seat, int table) override;
-    void OnTableSetupPressed() override;
-    void SetGameReady(bool ready) override;
-    void TurnArrowShown(bool firstSeat) override;
-    std::optional<TableSeats> TableRecord(int tableIdx) override;
-    Turns MyTurns() override;
-    std::optional<RulesNow> Rules() override;
-    void EnsureRulesGameType(int type) override;
-    void OnChatPressed(kit::Stage* stage) override;
+    // -- ViewNeeds' answers ---------------------------------------------------------------------
+    FrameInput simInput();
+    void OnTablePressed();
+    void ExitTable(bool askFirst);
+    void OnSitPressed(int seat, int table);
+    void OnTableSetupPressed();
+    void SetGameReady(bool ready);
+    void TurnArrowShown(bool firstSeat);
+    std::optional<TableSeats> TableRecord(int tableIdx);
+    ViewNeeds::Turns MyTurns();
+    std::optional<ViewNeeds::RulesNow> Rules();
+    void EnsureRulesGameType(int type);
+    void OnChatPressed(kit::Stage* stage);
 
 private:
     TableContext& ctx_;
 };
 
-class TableAimNeeds : public AimNeeds {
+class TableAimNeeds {
 public:
     explicit TableAimNeeds(TableContext& table) : ctx_(table) {}
-    void StrikeSent() override;
+    void StrikeSent();
 
 private:
     TableContext& ctx_;
@@ -50,8 +51,10 @@ struct TableViewContexts {
     TableViewContexts(const TableViewContexts&) = delete;
     TableViewContexts& operator=(const TableViewContexts&) = delete;
 
-    TableViewNeeds viewNeeds;
-    TableAimNeeds aimNeeds;
+    TableViewNeeds viewAnswers;
+    TableAimNeeds aimAnswers;
+    ViewNeeds viewNeeds;
+    AimNeeds aimNeeds;
     ViewContext view;
     AimContext aim;
 };

@@ -121,13 +121,13 @@ void BallSprite::removeListeners() {
 
 void BallSprite::OnMouseDown(kit::MouseEvent&) {
     KIT_TRACE("Ball", "OnMouseDown", "Ball OnMouseDown");
-    ctx.needs.OnTablePressed();
+    ctx.needs.tablePressed();
     view_.ShopShow(false);
     if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC) Click();
     view_.SetBallMouseDown(true);
     // On a touch screen a press on a ball picks the cue ball up for placing instead.
     ctx.cueBallHeld = ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_MOBILE;
-    ball.MyApp->ProcessMouseMove(ctx.needs.simInput());
+    ball.MyApp->ProcessMouseMove(ctx.needs.frameInput());
 }
 
 void BallSprite::OnMouseUp(kit::MouseEvent&) { MouseUp(view_); }

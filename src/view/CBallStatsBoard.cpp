@@ -57,7 +57,7 @@ const Ball* CBallStatsBoard::ballAt(int index) const {
 
 bool CBallStatsBoard::onTable(const Ball& b) { return (b.m_flags & Flg_BALL_ACTIVE) != 0; }
 
-void CBallStatsBoard::ensureGameType(int type) { ctx.needs.EnsureRulesGameType(type); }
+void CBallStatsBoard::ensureGameType(int type) { ctx.needs.keepRulesOn(type); }
 
 void CBallStatsBoard::OnMouseDown(kit::MouseEvent&) {
     BallView* view = ctx.play.view();

@@ -94,7 +94,7 @@ void Draw8BallStats::UpdateStats() {
     if (pottedBalls_bmp.size() < std::size_t(PICTURES)) return;  // not built yet
     pottedBalls_bmp[EIGHT]->setAlpha(BallsStatus8Ball);
 
-    const auto now = ctx.needs.Rules();
+    const auto now = ctx.needs.rulesNow();
     const auto& rules = now ? now->eightBall : std::nullopt;
     if (!rules) return;
     double spot = 1, stripe = 1;

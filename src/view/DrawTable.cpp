@@ -95,7 +95,7 @@ int localSeatIdx(const ViewContext& ctx, int absent) {
 bool isPractice(const std::optional<TableSeats>& rec) { return rec && rec->practice == 1; }
 
 bool gameStarted(const ViewContext& ctx, int table) {
-    const std::optional<TableSeats> rec = ctx.needs.TableRecord(table);
+    const std::optional<TableSeats> rec = ctx.needs.tableSeats(table);
     return rec && rec->gameStarted;
 }
 
@@ -108,7 +108,7 @@ double tableViewWidth(const ViewContext& ctx) {
 kit::Stage* stageOf(const kit::DisplayObject& o) { return o.stage(); }
 
 bool myTurnOrPractice(const ViewContext& ctx) {
-    const ViewNeeds::Turns turns = ctx.needs.MyTurns();
+    const ViewNeeds::Turns turns = ctx.needs.turnsNow();
     return turns.game || turns.practice;
 }
 
@@ -348,7 +348,7 @@ void DrawTable::OnTableClick(kit::MouseEvent&) {
 
 void DrawTable::OnTableMouseDown(kit::MouseEvent&) {
     bMouseDown = true;
-    ctx.needs.OnTablePressed();
+    ctx.needs.tablePressed();
     if (ctx.display.g_bContrlType == 0 || !MyApp) return;
     if (kit::Stage* s = stageOf(*this)) MyApp->MouseCtrlMouseDown(s->stageMouseX(), s->stageMouseY());
 }
@@ -564,7 +564,7 @@ void DrawTable::turnArrowBounceTick() {
 void DrawTable::UpdateTableButtons() {
     const int t = localTableIdx(ctx);
     if (t == -1) return;
-    if (!ctx.needs.TableRecord(t)) {
+    if (!ctx.needs.tableSeats(t)) {
         KIT_TRACE("DrawTable", "UpdateTableButtons", "no table " + std::to_string(t));
         return;
     }
@@ -582,7 +582,7 @@ void DrawTable::UpdateTableButtons() {
             PlaceStandButton();
         }
     } else {
-        const auto rec = ctx.needs.TableRecord(t);
+        const auto rec = ctx.needs.tableSeats(t);
         if (rec && rec->practice == 0) {
             if (!rec->Seated(0)) {
                 if (stand) stand->SetActive(false);
@@ -609,11 +609,11 @@ void DrawTable::PlaceStandButton() {
 }
 
 void DrawTable::OnClickSitP1(kit::MouseEvent&) {
-    if (const int t = localTableIdx(ctx); t != -1) ctx.needs.OnSitPressed(0, t);
+    if (const int t = localTableIdx(ctx); t != -1) ctx.needs.sitPressed(0, t);
 }
 
 void DrawTable::OnClickSitP2(kit::MouseEvent&) {
-    if (const int t = localTableIdx(ctx); t != -1) ctx.needs.OnSitPressed(1, t);
+    if (const int t = localTableIdx(ctx); t != -1) ctx.needs.sitPressed(1, t);
 }
 
 std::string DrawTable::ShortName(const std::string& name) {
@@ -635,7 +635,7 @@ bool DrawTable::destroyNameLabel(std::int32_t& slot) {
 }
 
 void DrawTable::UpdateTableNames(std::int32_t tableIdx) {
-    const auto rec = ctx.needs.TableRecord(tableIdx);
+    const auto rec = ctx.needs.tableSeats(tableIdx);
     if (!rec) {
         KIT_TRACE("DrawTable", "UpdateTableNames", "no table " + std::to_string(tableIdx));
         return;
@@ -699,7 +699,7 @@ void DrawTable::RemoveTableNames() {
 void DrawTable::UpdateRacksInfo() {
     const int t = ctx.local.tableIdx;
     if (t == -1) return;
-    const auto rec = ctx.needs.TableRecord(t);
+    const auto rec = ctx.needs.tableSeats(t);
     if (!rec) {
         KIT_TRACE("DrawTable", "UpdateRacksInfo", "no table " + std::to_string(t));
         return;
@@ -740,7 +740,7 @@ void DrawTable::placeRacksTexts() {
 void DrawTable::ProcessTurnArrows() {
     const int t = ctx.local.tableIdx;
     if (t == -1) return;
-    const auto rec = ctx.needs.TableRecord(t);
+    const auto rec = ctx.needs.tableSeats(t);
     if (!rec) return;
     bool turn1P;
     if (!isPractice(rec)) {
@@ -749,14 +749,14 @@ void DrawTable::ProcessTurnArrows() {
             imgTurnP2_bmp->setVisible(false);
             return;
         }
-        const auto rules = ctx.needs.Rules();
+        const auto rules = ctx.needs.rulesNow();
         turn1P = rules ? rules->turn1P : rec->bTurn1P;
     } else {
         turn1P = rec->bTurn1P;
     }
     imgTurnP1_bmp->setVisible(turn1P);
     imgTurnP2_bmp->setVisible(!turn1P);
-    ctx.needs.TurnArrowShown(turn1P);
+    ctx.needs.turnArrowSide(turn1P);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -788,7 +788,7 @@ void DrawTable::BallInHandOff() {
 
 void DrawTable::ShowBallIHandRegion(bool show) {
     if (show) {
-        const auto rules = ctx.needs.Rules();
+        const auto rules = ctx.needs.rulesNow();
         breakoffregion_bmp->setMask(rules && rules->isBreak ? breakMaskRect : nullptr);
         bBreakoffregionOn = true;
     } else {
@@ -884,9 +884,9 @@ void DrawTable::OnCrossClick(kit::MouseEvent&) {
     if (t == -1) return;
     // A watcher, or a player before the game starts, leaves at once; a player in a game or a
     // practice is asked first.
-    const std::optional<TableSeats> rec = ctx.needs.TableRecord(t);
+    const std::optional<TableSeats> rec = ctx.needs.tableSeats(t);
     const bool inPlay = (rec && rec->gameStarted) || isPractice(rec);
-    ctx.needs.ExitTable(localSeatIdx(ctx, -1) != -1 && inPlay);
+    ctx.needs.exitPressed(localSeatIdx(ctx, -1) != -1 && inPlay);
 }
 
 void DrawTable::OnOptionsMouseOver(kit::MouseEvent&) {
@@ -901,9 +901,9 @@ void DrawTable::OnOptionsMouseOut(kit::MouseEvent&) {
 
 void DrawTable::OnOptionsClick(kit::MouseEvent&) {
     if (ctx.local.tableIdx == -1) return;
-    ctx.needs.OnTableSetupPressed();
+    ctx.needs.setupPressed();
 }
 
 void DrawTable::OnChatClick(kit::MouseEvent&) {
-    ctx.needs.OnChatPressed(stageOf(*this));
+    ctx.needs.chatPressed(stageOf(*this));
 }

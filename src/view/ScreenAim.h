@@ -2,8 +2,10 @@
 // ScreenAim: the screen display as the table view and its aiming see it. The screen display
 // (one for the run, made by the shared controller) derives from it: it lays the table view out
 // at the size kept here and turns the pointer into the aim point kept here. The view reads the
-// sizes; the aiming reads and writes the aim point, and asks the display to start the aim
-// again or to follow the power, which both turn on the display's own aiming state.
+// sizes; the aiming reads and writes the aim point, and asks the display, through the hooks it
+// registers, to start the aim again or to follow the power, which both turn on the display's
+// own aiming state.
+#include "base/Hook.h"
 #include "kit/Sprite.h"
 
 #include <memory>
@@ -21,7 +23,7 @@ public:
 
     // Starts the aim again 600 table units from the cue ball, at that angle (radians) or, with
     // none or -1, at the one the display holds.
-    virtual void InitMouseMove(std::optional<double> angle = std::nullopt) = 0;
+    Hook<void(std::optional<double> angle)> aimRestart;
     // The aim point's distance from the cue ball follows the power (full power: 4000 units).
-    virtual void SetPowerDistance(double percent) = 0;
+    Hook<void(double percent)> powerReach;
 };

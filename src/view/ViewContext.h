@@ -17,7 +17,7 @@ struct SimConfig;
 class Outbox;
 class Shell;
 class Users;
-class ViewNeeds;
+struct ViewNeeds;
 
 struct ViewContext {
     Geometry& geometry;

@@ -187,6 +187,30 @@ TEST_F(FineTunerTest, ResetRecentresTheKnob) {
     EXPECT_NEAR(home + tuner().knob().height() / 2, tuner().track().height() / 2, 1e-9);
 }
 
+// The aiming widgets ask the table view that holds them through the hooks of their AimWidgets.
+TEST_F(FineTunerTest, TheAimingsQuestionsReachTheTableViewThatHoldsIt) {
+    openTable();
+    setShot(0, 2000);
+    AimWidgets& aiming = *view;
+    aiming.fineTunerWanted(true);
+    ASSERT_TRUE(view->drawAimFineTuner);
+    const DrawAimFineTuner* shown = view->drawAimFineTuner.get();
+    aiming.fineTunerWanted(true);
+    EXPECT_EQ(view->drawAimFineTuner.get(), shown) << "made once";
+    aiming.fineTunerWanted(false);
+    EXPECT_FALSE(view->drawAimFineTuner);
+
+    view->ShowGhostBall(40, 40);
+    ASSERT_TRUE(view->ghostBall_spr->visible());
+    aiming.ghostBallOff();
+    EXPECT_FALSE(view->ghostBall_spr->visible());
+
+    for (bool made : {true, false}) {
+        view->bCreatedButtonsDlg = made;
+        EXPECT_EQ(aiming.gameButtonsUp(), made);
+    }
+}
+
 class FineTunerPictureTest : public FineTunerTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(FineTunerPictureTest, KnobPulledDown) {

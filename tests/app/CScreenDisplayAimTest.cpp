@@ -342,6 +342,23 @@ TEST_F(AimTest, PowerDistanceSetsTheCueLineFromTheCue) {
     EXPECT_EQ(sd->dist, 4000);
 }
 
+// The aiming holds the display as its play state's ScreenAim and asks it through its hooks.
+TEST_F(AimTest, TheAimingsRestartAndPowerReachTheDisplaysAim) {
+    ScreenAim* aim = view->aimContext.view.play.screenAim();
+    ASSERT_EQ(aim, static_cast<ScreenAim*>(sd.get()));
+    cue->_x = 200;
+    cue->_y = 150;
+    sd->angleRad = 0.5;
+    sd->dist = 1400;
+    aim->aimRestart(std::nullopt);
+    EXPECT_EQ(sd->angleRad, 0.5);
+    EXPECT_EQ(sd->dist, 600);
+    aim->aimRestart(1.2);
+    EXPECT_EQ(sd->angleRad, 1.2);
+    aim->powerReach(50);
+    EXPECT_EQ(sd->dist, 2000);
+}
+
 TEST_F(AimTest, ZeroPowerPutsTheNextDragStepOnTheCueBall) {
     Program::g_bContrlType = Program::CONTROL_TYPE_MOBILE;
     cue->_x = cue->spos.x = 420;

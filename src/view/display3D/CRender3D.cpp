@@ -270,7 +270,7 @@ void CRender3D::ContextOutcome(const std::shared_ptr<kit::Context3D>& context) {
     if (console() && bSupports3D)
         for (int i = 0; i < MAX_OBJECTS; ++i)
             if (Ball* b = console()->ball(i)) b->bForceDraw = true;
-    ctx.needs.SetGameReady(true);
+    ctx.needs.viewReady(true);
 }
 
 void CRender3D::initObjects(int segmentsW, int segmentsH) {
