@@ -36,14 +36,7 @@ constexpr int kTable = 7;
 class ShotClock : public ::testing::Test {
 protected:
     void SetUp() override {
-        ShellFixture::resetProgramState();
-        auto profile = std::make_shared<Profile>();
-        profile->fbUID = "me";
-        ctx().me = profile;
-        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
-        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
-        ctx().shell = std::make_shared<Shell>();
-        ctx().shell->setContext(&programAreas().comms->context);
+        startLoggedInProgram("me");
         ctx().tables = std::make_shared<CTableCtrl>(ctx());
         link = std::make_shared<TableRecordingLink>();
         Program::clientSocket = MySocket::create(link, "127.0.0.1", 1722);

@@ -41,15 +41,7 @@ namespace {
 class TableRegistry : public ::testing::Test {
 protected:
     void SetUp() override {
-        ShellFixture::resetProgramState();
-        auto profile = std::make_shared<Profile>();
-        profile->fbUID = "me";
-        profile->fbName = "Me";
-        ctx().me = profile;
-        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
-        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
-        ctx().shell = std::make_shared<Shell>();
-        ctx().shell->setContext(&programAreas().comms->context);
+        startLoggedInProgram("me", "Me");
         reg = std::make_shared<CTableCtrl>(ctx());
         ctx().tables = reg;
         addUser(0, "me", "Me");

@@ -32,14 +32,7 @@ namespace {
 class TableViewNeedsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ShellFixture::resetProgramState();
-        auto profile = std::make_shared<Profile>();
-        profile->fbUID = "me";
-        ctx().me = profile;
-        Program::commonCtrl = std::make_shared<CCommonCtrl>(programAreas());
-        programAreas().comms->sharedCtrl = Program::commonCtrl.get();
-        ctx().shell = std::make_shared<Shell>();
-        ctx().shell->setContext(&programAreas().comms->context);
+        startLoggedInProgram("me");
         reg = std::make_shared<CTableCtrl>(ctx());
         ctx().tables = reg;
         User& me = ctx().users()->users[0];
