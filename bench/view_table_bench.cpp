@@ -109,7 +109,7 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
                 input.move(ball.x + 150 * std::cos(a), ball.y + 150 * std::sin(a));
             }
             auto begin = std::chrono::steady_clock::now();
-            c.ProcessEnterFrame();
+            stepAndDraw(c);
             app->step();
             auto end = std::chrono::steady_clock::now();
             rollingFrames += c.bActiveSim ? 1 : 0;

@@ -649,20 +649,19 @@ void Ball::syncSprite() {
     if (SimView* view = MyApp->ballView()) view->PictureChanged(*this);
 }
 
-void Ball::Draw() {
+std::optional<DrawnBall::Kind> Ball::Draw() {
     if (TestFlag(m_flags, Flg_BALL_ACTIVE) && !TestFlag(m_flags, Flg_BALL_POTTED)) {
-        if (view3DReady()) {
-            AdjustOrientation();
-            // The sphere is the ball now.
-            showPicture();
-        }
-        if (SimView* view = MyApp->ballView()) view->BallDrawn(*this);
-    } else if (m_b3DBallVisible) {
-        // A sphere still shown for a ball that left play.
-        RemoveBall();
-    } else {
-        syncSprite();
+        // The sphere is the ball now.
+        if (view3DReady()) showPicture();
+        return DrawnBall::Kind::InPlay;
     }
+    if (m_b3DBallVisible) {
+        // A sphere still shown for a ball that left play: it leaves play for good, and the
+        // view hears of it there.
+        RemoveBall();
+        return std::nullopt;
+    }
+    return DrawnBall::Kind::Picture;
 }
 
 void Ball::AdjustOrientation() {

@@ -10,9 +10,11 @@
 //
 // Every client replays each relayed strike and must reach the same rest positions to the
 // bit, so the arithmetic follows one fixed order: vector operations per component (x, y,
-// z), products before the sums that use them. The drawing goes out through the play
-// controller's SimView, and what happens (a strike, a contact, a cushion, a drop, each with
-// its sound) is reported to the play controller's events; neither feeds back into the physics.
+// z), products before the sums that use them. A ball placed, taken out of play or with new
+// picture fields is told to the play controller's SimView; the balls a frame draws and what
+// happens (a strike, a contact, a cushion, a drop, each with its sound) are reported to the
+// play controller's events, which the table screen hands to the view after the step; none of
+// it feeds back into the physics.
 //
 // The ball holds no display object: the sub-steps write the plain display fields below, and
 // the view, told what happened to the ball (placed, drawn, taken out of play), reads them
@@ -22,10 +24,12 @@
 // Sections of Ball.cpp: construction and placement; the motion step; cushion contact;
 // ball-to-ball contact; pocket capture; the strike; drawing.
 #include "CPocketStructure.h"
+#include "SimEvents.h"
 #include "base/BallFlags.h"
 #include "base/CVector.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,7 +180,10 @@ public:
                 const kit::Vector3D& tip, double err, double power, bool test = false);
 
     // -- drawing ------------------------------------------------------------------------------
-    void Draw();
+    // The frame draws the ball: its own share (under a ready 3D view the picture gives way to
+    // the sphere; a ball out of play whose sphere still shows leaves play here) and what the
+    // view draws of it afterwards, nothing for a ball that left play here.
+    std::optional<DrawnBall::Kind> Draw();
     void AdjustOrientation();
     void Init3D();
     void Set2DActive(bool on);

@@ -211,7 +211,7 @@ const SimEvents& Console::ProcessEnterFrame(const FrameInput& in) {
     bActiveSim = true;
     // Nine sub-steps a frame on every client: part of the protocol, not a tuning choice.
     for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls(in);
-    DrawBalls();
+    pending_.drawn = BallsToDraw();
     pending_.stepped = true;
     pending_.activeSim = bActiveSim;
     DisplayText(in);
@@ -302,17 +302,19 @@ void Console::HitCushionBallsInit() {
     }
 }
 
-void Console::DrawBalls() {
+std::vector<DrawnBall> Console::BallsToDraw() {
+    std::vector<DrawnBall> drawn;
     for (std::int32_t i = 0; i < ball_count; ++i) {
         Ball* b = ball(i);
         if (b == nullptr) continue;
         // Motionless is asked first, always: it settles a resting ball's leftovers, and that
         // is part of the simulation every client runs.
         if (!b->Motionless() || b->bForceDraw || b->g_CubBallGrab) {
-            b->Draw();
+            if (const std::optional<DrawnBall::Kind> kind = b->Draw()) drawn.push_back({i, *kind});
             b->bForceDraw = false;
         }
     }
+    return drawn;
 }
 
 void Console::DisplayText(const FrameInput& in) {

@@ -9,11 +9,12 @@
 // program is its SimConfig, given by whoever made it and kept up to date by the table screen.
 // What a frame step, a pointer move or a prediction needs of the game around it (the table
 // shown, the local seat, the clock, the aim the player holds, the legal targets) is passed in
-// as a FrameInput, and what a step or a strike did (the sounds, the strike, the rest and
-// whether to report it, the frame rate) is handed back as SimEvents for the table screen to
-// act on afterwards. Set-up and racks still ask the SimHost it is given (the served table's
-// game, the rules); what happens to the balls, the table's moments and the prediction's
-// drawing are told to its SimView, which reads the balls itself. With neither, it runs
+// as a FrameInput, and what a step or a strike did (the balls the frame draws, the sounds,
+// the strike, the rest and whether to report it, the frame rate) is handed back as SimEvents
+// for the table screen to act on afterwards. Set-up and racks still ask the SimHost it is
+// given (the served table's game, the rules); a ball placed or taken out of play, the
+// table's moments and the prediction's drawing are told to its SimView, which reads the
+// balls itself. With neither, it runs
 // headless on a HeadlessHost of its own. It holds no display
 // object: the table view's controller (TableViewCtrl) builds and lays out the widgets.
 //
@@ -165,7 +166,11 @@ public:
     bool ProcessBalls(const FrameInput& in = {});
     void SimEndReceive(const FrameInput& in);
     void HitCushionBallsInit();
-    void DrawBalls();
+    // The balls the frame draws, in ball order: each ball is asked Motionless first (it
+    // settles a resting ball's leftovers, which every client's simulation does), and one
+    // still moving, placed since the last frame (bForceDraw, cleared here) or being dragged
+    // does its own share of the drawing (Ball::Draw); the view draws the rest afterwards.
+    std::vector<DrawnBall> BallsToDraw();
     void DisplayText(const FrameInput& in);
 
     // -- relayed strikes ---------------------------------------------------------------------

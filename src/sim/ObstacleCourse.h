@@ -1,4 +1,7 @@
 #pragma once
+// The table's obstacles: the boundary a ball meets (ObstacleCourse) and the lines and corner
+// points it is traced with (ObstacleLine, ObstaclePoint).
+//
 // ObstacleCourse: the table boundary: 24 lines that trace the cushion noses, the jaws and the
 // pocket backs as one closed polygon, and 24 corner points, one at the start of each line,
 // that stop a ball on the jaw tips. Built once by the play controller's set-up and never
@@ -8,14 +11,42 @@
 // members, so they stay valid only until the next call and the tests are not re-entrant; the
 // physics tests one ball at a time and reads the results at once. The lines and points are
 // fixed once built: the tests run on a packed copy made by the constructor.
-#include "ObstacleLine.h"
-#include "ObstaclePoint.h"
 #include "base/CVector.h"
 
 #include <cstdint>
 #include <vector>
 
 class Console;
+class ObstacleCourse;
+
+// ObstacleLine: one straight segment of the table boundary, in table units, with its unit
+// normal pointing to the side a ball may be on. Built once by ObstacleCourse.
+class ObstacleLine {
+public:
+    bool bDoubleSided = false;   // kept as given; nothing reads it
+    CVector m_start;
+    CVector m_end;
+    CVector m_normal;
+    ObstacleCourse* MyApp = nullptr;
+
+    double m_sx0 = 0, m_sy0 = 0, m_sx1 = 0, m_sy1 = 0;  // the screen units given (for the debug picture)
+
+    // start and end in screen units of the table view at scale 1 (x and y read).
+    ObstacleLine(ObstacleCourse* owner, const CVector& start, const CVector& end, bool doubleSided = false);
+};
+
+// ObstaclePoint: a corner of the table boundary (the start of a line) that stops a ball on a
+// jaw tip. Built once by ObstacleCourse.
+class ObstaclePoint {
+public:
+    CVector m_start;
+    ObstacleCourse* MyApp = nullptr;
+
+    double m_sx = 0, m_sy = 0;  // the screen units given (for the debug picture)
+
+    // position in screen units of the table view at scale 1 (x and y read).
+    ObstaclePoint(ObstacleCourse* owner, const CVector& position);
+};
 
 class ObstacleCourse {
 public:

@@ -1,16 +1,33 @@
 #pragma once
-// RestRecord: a rest state's balls between a play controller and the wire. A client reports
-// its table at the end of a shot with Take, and applies a relayed rest state with Apply once
-// Problem found nothing in it that this table cannot take. The development server's copy of
-// a table goes through the very same steps, so the record it makes of a shot compares with
-// a client's to the bit and the positions it goes on from are the ones every client goes on
-// from (single precision, as the wire carries them).
+// The rest: whether a reported rest state can be a rest of this table at all (restcheck), and
+// a rest state's balls between a play controller and the wire (restrecord).
+//
+// The check: the server checks a report before it relays it and every client checks what it
+// is relayed, with this one rule, so neither end takes a table that no shot could leave: a
+// ball far off the cloth would make every later strike fail the client's own replay and
+// stall the table for good.
+//
+// The records: a client reports its table at the end of a shot with Take, and applies a
+// relayed rest state with Apply once Problem found nothing in it that this table cannot take.
+// The development server's copy of a table goes through the very same steps, so the record it
+// makes of a shot compares with a client's to the bit and the positions it goes on from are
+// the ones every client goes on from (single precision, as the wire carries them).
 #include "proto/GameMessages.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class Console;
+
+namespace restcheck {
+
+// Empty when a ball reported with these flags may lie at (x, y); otherwise why it may not.
+// Every position must be finite; a ball still in play (active) must lie within the table's
+// boundary extent. A potted ball's position is not read by the game, so only finiteness counts.
+std::string BallProblem(std::int32_t flags, double x, double y);
+
+} // namespace restcheck
 
 namespace restrecord {
 

@@ -8,16 +8,17 @@
 // text, and the aim only the prediction and the aim error.
 //
 // SimEvents: what happened, in the order it happened, for the game around it to act on AFTER
-// the step (or right after a strike): the sounds, the strike's effect on the shot clock, and
-// the rest report. A reader goes through it in this order:
-//   1. `events`, front to back: each strike, contact, cushion hit and pocket drop; an event
+// the step (or right after a strike): the balls the frame draws, the sounds, the strike's
+// effect on the shot clock, and the rest report. A reader goes through it in this order:
+//   1. `drawn`, front to back: the view draws each ball as it lies now (see DrawnBall);
+//   2. `events`, front to back: each strike, contact, cushion hit and pocket drop; an event
 //      whose `sounds` is set plays its sound at its volume (the strike's effect on the shot
 //      clock comes before the strike's own sound);
-//   2. `rest`, when the shot came to rest: the shot ended, then, when `report` is set, the
+//   3. `rest`, when the shot came to rest: the shot ended, then, when `report` is set, the
 //      table's rest-state count goes up, the rest state is sent (the balls as they were at
 //      the moment of rest, which the end of that frame may still settle) and the view hears
 //      that it was reported;
-//   3. when `stepped`, the widgets and labels step (with `activeSim`), then the frame rate
+//   4. when `stepped`, the widgets and labels step (with `activeSim`), then the frame rate
 //      shows when `frameRate` holds a new average.
 #include "proto/GameMessages.h"
 
@@ -94,6 +95,23 @@ struct SimEvent {
     double volume = 0;
 };
 
+// A ball the frame draws. The step decides which (a ball still moving, one placed since the
+// last frame or the cue ball being dragged) and does the ball's own share of the drawing; the
+// view does the rest, from the ball as it lies at the end of the step.
+struct DrawnBall {
+    enum class Kind : std::uint8_t {
+        // In play: the sphere, when the 3D view shows it, rolls from the ball's last move and
+        // goes where the ball lies, its pocket fade with it; the picture follows the ball's
+        // fields and, unless the ball is being dragged, its place.
+        InPlay,
+        // Out of play: only the picture follows the ball's fields.
+        Picture,
+    };
+    std::int32_t ball = -1;
+    Kind kind = Kind::InPlay;
+    bool operator==(const DrawnBall&) const = default;
+};
+
 struct RestEvent {
     bool report = false;          // this client is seated at a game in play or at practice
     int tableIdx = -1;            // the table whose rest-state count goes up
@@ -101,6 +119,8 @@ struct RestEvent {
 };
 
 struct SimEvents {
+    // Set by a frame step that ran, in ball order; empty otherwise.
+    std::vector<DrawnBall> drawn;
     std::vector<SimEvent> events;
     std::optional<RestEvent> rest;
     // Set by a frame step that ran (not in the lobby, not for a strike's events): the
@@ -111,6 +131,7 @@ struct SimEvents {
     std::optional<double> frameRate;
 
     void clear() {
+        drawn.clear();
         events.clear();
         rest.reset();
         stepped = false;

@@ -1,17 +1,18 @@
 #pragma once
 // SimView: what the simulation shows. The play controller and its balls tell it what happened
-// to a ball (placed, drawn by the frame, taken out of play, its picture fields changed) and
-// the moments of a table's life that the table view draws (set-up, a rack, rebuilt spheres);
-// the view reads the ball's display state itself and makes its picture and 3D sphere follow.
-// What a frame step did (sounds, the end of a shot, the widgets' step) is not called from
-// inside the step: the table screen reads it from the step's SimEvents afterwards and calls
-// the view itself (PlaySound here; the rest on the table view). The table view implements
-// them; a headless run leaves them all at their defaults, which do nothing. No hook may feed
-// anything back into the physics: a shot must come to the same rest whether or not anything
-// is drawn.
+// to a ball (placed, taken out of play, its picture fields changed) and the moments of a
+// table's life that the table view draws (set-up, a rack, rebuilt spheres); the view reads
+// the ball's display state itself and makes its picture and 3D sphere follow. What a frame
+// step did (the balls it draws, sounds, the end of a shot, the widgets' step) is not called
+// from inside the step: the table screen reads it from the step's SimEvents afterwards and
+// calls the view itself (PlaySound here; the rest on the table view). The table view
+// implements them; a headless run leaves them all at their defaults, which do nothing. No
+// hook may feed anything back into the physics: a shot must come to the same rest whether or
+// not anything is drawn.
 //
-// Called by Ball and Console, and by the readers of SimEvents (PlaySound). One SimView serves
-// all the balls of a play controller; the ball's index (Ball::m_idx) names its sphere.
+// Called by Ball and Console, and by the readers of SimEvents (PlaySound; the table view's
+// own drawing of a frame's balls goes through its sphere and picture hooks). One SimView
+// serves all the balls of a play controller; the ball's index (Ball::m_idx) names its sphere.
 #include "SimEvents.h"
 
 #include <optional>
@@ -33,10 +34,6 @@ public:
     // The ball was placed (Init): with the 3D view its sphere is whole again, and shown when
     // the ball is in play; its picture follows its fields.
     virtual void BallPlaced(const Ball&) {}
-    // The frame drew the ball in play where it lies now (m_P): its sphere, when ready, moves
-    // there and shows how far a pocket has faded it (alpha3D); its picture follows its fields
-    // and, unless it is being dragged, moves there too.
-    virtual void BallDrawn(const Ball&) {}
     // The ball left play: its sphere, when ready, hides, and its picture follows its fields.
     virtual void BallRemoved(const Ball&) {}
 
@@ -46,7 +43,8 @@ public:
     virtual bool Render3DReady() const { return false; }
     // The ball's sphere is made, where the ball lies.
     virtual void CreateSphere(const Ball&) {}
-    // Roll the sphere from the ball's last move and spin (m_P, m_POld, m_W, m_wSide).
+    // Roll the sphere from the ball's last move and spin (m_P, m_POld, m_W, m_wSide): a ball
+    // placed, and every ball the frame draws in play (the table screen's call then).
     virtual void AdjustSphereOrientation(const Ball&) {}
 
     // -- the table's moments -------------------------------------------------------------------

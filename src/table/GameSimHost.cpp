@@ -117,12 +117,15 @@ FrameInput GameSimHost::Input() const {
 void GameSimHost::Read(const SimEvents& events) {
     Console* console = owner_.console.get();
     SimView* view = console ? console->ballView() : nullptr;
+    TableViewCtrl* v = view ? owner_.tableView.get() : nullptr;
+    // The frame's drawing first: the balls as the step left them, before anything else the
+    // step's events set off.
+    if (v) v->DrawBalls(*console, events.drawn);
     for (const SimEvent& e : events.events) {
         if (e.kind == SimEvent::Kind::Strike) RealStrikeStarted();
         if (e.sounds && view)
             if (const Ball* b = console->ball(e.ball)) view->PlaySound(*b, e.sfx, e.volume);
     }
-    TableViewCtrl* v = view ? owner_.tableView.get() : nullptr;
     if (events.rest && events.rest->report) {
         if (CTable* t = table(events.rest->tableIdx)) ++t->SimEndIdx;
         SendRestReport(ctx_, std::nullopt, true, &events.rest->balls);

@@ -4,7 +4,8 @@
 // the real game (the table registry, the rules); it builds the input of each frame step and
 // pointer move from the table screen's widgets, and reads what each step or strike did: the
 // shot clock, the sounds, the rest report through the outbox and the table view's widgets.
-// The balls' pictures go through the table view's controller (TableViewCtrl), not here.
+// The balls' pictures go through the table view's controller (TableViewCtrl): the frame's
+// drawing is handed to it here, the rest goes there directly.
 //
 // Every program-wide object it reads may be absent (before the login there is no registry
 // nor protocol, a test may build the table screen alone): each hook then answers what the
@@ -48,9 +49,10 @@ public:
     // table view's cue, power bar and sight lines, the screen display's pointer, the shared
     // controller's ball in hand, the rules' legal targets).
     FrameInput Input() const;
-    // Acts on what a step or a strike did, in the order SimEvents.h gives: each strike stops
-    // the shot clock and hides the call-shot markers, the sounds play through the view, and
-    // a rest this client reports counts the table's rest states up and goes to the server.
+    // Acts on what a step or a strike did, in the order SimEvents.h gives: the table view
+    // draws the balls the frame draws, each strike stops the shot clock and hides the
+    // call-shot markers, the sounds play through the view, and a rest this client reports
+    // counts the table's rest states up and goes to the server.
     void Read(const SimEvents& events);
 
 private:

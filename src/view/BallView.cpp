@@ -76,6 +76,20 @@ void BallView::BallPlaced(const Ball& b) {
     SyncPicture(b);
 }
 
+void BallView::DrawBalls(const Console& console, const std::vector<DrawnBall>& drawn) {
+    for (const DrawnBall& d : drawn)
+        if (const Ball* b = console.ball(d.ball)) DrawBall(*b, d.kind);
+}
+
+void BallView::DrawBall(const Ball& b, DrawnBall::Kind kind) {
+    if (kind == DrawnBall::Kind::Picture) {
+        PictureChanged(b);
+        return;
+    }
+    if (sphereShown(b)) AdjustSphereOrientation(b);
+    BallDrawn(b);
+}
+
 void BallView::BallDrawn(const Ball& b) {
     if (sphereShown(b)) {
         // The pocket's fade steps with the physics; the sphere shows where it has got to.

@@ -2,8 +2,9 @@
 // BallView: the table view's side of the balls. It implements the simulation's SimView for
 // what concerns a ball: the 3D spheres of the play controller's renderer, and each ball's
 // flat picture with its pointer input (a BallSprite, made the first time something shows the
-// ball or takes its pointer; a headless table never makes one). The table view's controller
-// (TableViewCtrl) derives from it and adds the table's widgets.
+// ball or takes its pointer; a headless table never makes one). It also draws the balls a
+// frame step names, when the table screen hands them over after the step. The table view's
+// controller (TableViewCtrl) derives from it and adds the table's widgets.
 //
 // The hooks below the sphere section reach what surrounds a ball on the table screen: the
 // aiming's mouse control and cue, the table texts, the shop and the table registry's shot
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Ball;
 class FontEngine;
@@ -66,7 +68,15 @@ public:
     void PlacePicture(const Ball&);
     void PictureChanged(const Ball&) override;
     void BallPlaced(const Ball&) override;
-    void BallDrawn(const Ball&) override;
+    // The frame's drawing, after the step: each ball it names (the step's SimEvents::drawn,
+    // in order) as it lies now. A ball the step names that the play controller does not have
+    // is passed over.
+    void DrawBalls(const Console& console, const std::vector<DrawnBall>& drawn);
+    void DrawBall(const Ball&, DrawnBall::Kind kind);
+    // The frame drew the ball in play where it lies now (m_P): its sphere, when ready, moves
+    // there and shows how far a pocket has faded it (alpha3D); its picture follows its fields
+    // and, unless it is being dragged, moves there too.
+    void BallDrawn(const Ball&);
     void BallRemoved(const Ball&) override;
     void BallsCreated(std::optional<int> gameType) override;
     void BallDestroyed(const Ball&) override;

@@ -53,7 +53,7 @@ protected:
         // The table screen steps only once the server has taken the login.
         ctx().shell->bLoggedIn = true;
         for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
-        console->DrawBalls();
+        view->DrawBalls(*console, console->BallsToDraw());
         // The chat lies over the bottom rail at small sizes; the pictures are of the table.
         Program::commonCtrl->setVisible(false);
         step(5);

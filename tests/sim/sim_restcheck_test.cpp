@@ -3,7 +3,7 @@
 #include "sim/Ball.h"
 #include "sim/HeadlessTable.h"
 #include "sim/ObstacleCourse.h"
-#include "sim/RestCheck.h"
+#include "sim/RestRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -69,6 +69,14 @@ inline std::unique_ptr<kit::Application> openHeadlessTable(int width, int height
     return app;
 }
 
+// One frame of the table's play for a caller that steps the play controller itself, as the
+// table screen runs it: the step, then the table view draws the balls the step names.
+inline void stepAndDraw(Console& c) {
+    const SimEvents& events = c.ProcessEnterFrame();
+    if (TableViewCtrl* view = Program::gameCtrl ? Program::gameCtrl->tableView.get() : nullptr)
+        view->DrawBalls(c, events.drawn);
+}
+
 // Every ball on the table struck in its own direction, so all sixteen roll at once; a ball
 // off the table comes back first. `round` turns the directions from one strike to the next.
 inline void strikeAllBalls(Console& c, int round) {

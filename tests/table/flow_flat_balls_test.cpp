@@ -16,6 +16,7 @@
 #include "view/display3D/CRender3D.h"
 #include "kit/Mesh.h"
 #include "view/display3D/CSphere.h"
+#include "view/ViewContext.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,36 @@ TEST_F(FlowFlatBalls, AWatchingClientShowsNoFlatBallThroughABreak) {
             }
         }
     }
+}
+
+// The step only names the balls its frame draws; the table screen has the view draw them.
+// At every frame of a watched break, the sphere of each ball still rolling stands where that
+// frame's step left the ball (one that came to rest in the step keeps the last place drawn).
+TEST_F(FlowFlatBalls, EveryFrameOfABreakShowsTheSpheresWhereTheStepLeftTheBalls) {
+    watchBobBreakAt(950, 700, 1, 0);
+    if (HasFatalFailure()) return;
+    frames(60);
+    relayBreak();
+    if (HasFatalFailure()) return;
+    const ViewContext& vc = tableView().ctx;
+    int rollingSeen = 0;
+    for (int f = 1; f <= 3000 && console().SimStage == 1; ++f) {
+        frames();
+        for (std::int32_t i = 0; i < console().ball_count; ++i) {
+            const Ball& b = *console().balls[static_cast<std::size_t>(i)];
+            const bool rolling = b.m_V.x != 0 || b.m_V.y != 0;
+            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || !rolling) continue;
+            ++rollingSeen;
+            const CSphere* s = tableView().render3D->sphere(i);
+            ASSERT_TRUE(s && s->obj) << "ball " << i;
+            const kit::Vector3D at = s->m_d3dmtx.position();
+            if (at.x != CSphere::WorldX(vc, b.m_P.x) || at.y != CSphere::WorldY(vc, b.m_P.y))
+                FAIL() << "frame " << f << ": the sphere of ball " << i << " is at (" << at.x << ", " << at.y
+                       << "), the ball at (" << CSphere::WorldX(vc, b.m_P.x) << ", " << CSphere::WorldY(vc, b.m_P.y) << ")";
+        }
+    }
+    EXPECT_EQ(console().SimStage, 2) << "the break did not come to rest";
+    EXPECT_GT(rollingSeen, 100) << "the break set the rack rolling";
 }
 
 // Pictures of a watching client mid-break and just after the rest, at both window sizes.

@@ -16,9 +16,13 @@ namespace {
 struct SphereLog : BallView {
     SphereLog() : BallView(testViewContexts().view) {}
     bool ready = true;
-    std::vector<int> transforms, orientations;
+    std::vector<int> transforms, orientations, pictures;
     std::vector<CVector> positions;
     bool Render3DReady() const override { return ready; }
+    void PictureChanged(const Ball& b) override {
+        pictures.push_back(b.m_idx);
+        BallView::PictureChanged(b);
+    }
     void UpdateSphereTransform(int idx, const CVector& p) override {
         transforms.push_back(idx);
         positions.push_back(p);
@@ -71,7 +75,7 @@ TEST_F(BallDrawTest, FlatPicturesAreScaledAndCentredOnTheBall) {
         EXPECT_TRUE(view.sprite(b).spr->visible());
         // The ball moves; the next Draw follows it, and touches no sphere in the flat view.
         b.m_P.x += 100;
-        b.Draw();
+        drawBall(view, b);
         b.AdjustOrientation();
         EXPECT_DOUBLE_EQ(view.sprite(b).spr->x(), ctx().geometry.VPToScreenTableWidth * (k.x + 100) - half) << k.colour;
     }
@@ -85,7 +89,7 @@ TEST_F(BallDrawTest, ABallOutOfPlayIsTakenAwayByTheNextDraw) {
         Ball& b = put(6, 1000, 600);
         b.m_b3DBallVisible = true;
         b.m_flags = 0;
-        b.Draw();
+        drawBall(view, b);
         EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) << threeD;
         EXPECT_FALSE(b.m_b3DBallVisible);
         EXPECT_FALSE(view.sprite(b).spr->visible()) << threeD;
@@ -108,7 +112,7 @@ TEST_F(BallDrawTest, InTheThreeDViewOnlyTheCueBallsFaintPictureRemains) {
     Ball& four = *c.ball(4);
     const double fourX = view.sprite(four).spr->x();
     four.m_P.x += 50;
-    for (int i : {0, 4, 9}) c.ball(i)->Draw();
+    for (int i : {0, 4, 9}) drawBall(view, *c.ball(i));
     EXPECT_EQ(view.orientations, (std::vector<int>{0, 4, 9}));
     EXPECT_EQ(view.transforms, (std::vector<int>{0, 4, 9}));
     EXPECT_EQ(view.positions[1].x, 1450);
@@ -144,10 +148,63 @@ TEST_F(BallDrawTest, TheDraggedCueBallsSphereFollowsThePointerNotItsPicture) {
     ASSERT_EQ(view.positions.size(), 1u);
     EXPECT_DOUBLE_EQ(view.positions[0].x, ctx().geometry.ScreenToVPTableWidth * 400);
     EXPECT_DOUBLE_EQ(view.positions[0].y, ctx().geometry.ScreenToVPTableHeight * 100);
-    cue.Draw();
+    drawBall(view, cue);
     EXPECT_EQ(view.sprite(cue).spr->x(), 390);
     EXPECT_DOUBLE_EQ(view.positions.back().x, ctx().geometry.ScreenToVPTableWidth * 400);
     view.sprite(cue).CueBallRelease();
+}
+
+// The step decides which balls its frame draws and does their own share; the view draws them
+// only when handed the list, after the step.
+TEST_F(BallDrawTest, TheStepNamesTheBallsItsFrameDrawsAndTheViewDrawsThemAfterwards) {
+    ctx().sim.view3D = true;
+    c.ProcessEnterFrame();  // the balls the fixture cleared are drawn once
+    Ball& grabbed = put(0, 600, 300);
+    grabbed.g_CubBallGrab = true;
+    Ball& rolling = put(3, 800, 600);
+    rolling.m_V.x = 3;
+    put(4, 1000, 600);
+    Ball& out = put(7, 1200, 600);  // out of play, its sphere already hidden
+    out.m_flags = 0;
+    out.m_b3DBallVisible = false;
+    Ball& stillShown = put(9, 1400, 600);  // out of play, its sphere still shown
+    stillShown.m_flags = 0;
+    c.SimStage = 1;
+    view.transforms.clear();
+    view.orientations.clear();
+    view.positions.clear();
+    view.pictures.clear();
+
+    using K = DrawnBall::Kind;
+    struct Frame {
+        std::vector<DrawnBall> drawn;
+        std::vector<int> spheres, pictures;
+    } frames[] = {
+        // Every ball placed since the last frame is drawn once, the out-of-play one by its
+        // picture alone; the one whose sphere still showed left play inside the step.
+        {{{0, K::InPlay}, {3, K::InPlay}, {4, K::InPlay}, {7, K::Picture}}, {0, 3, 4}, {7}},
+        // Then only what still moves, and the cue ball being dragged.
+        {{{0, K::InPlay}, {3, K::InPlay}}, {0, 3}, {}},
+    };
+    for (const Frame& f : frames) {
+        const std::vector<DrawnBall> drawn = c.ProcessEnterFrame().drawn;
+        EXPECT_EQ(drawn, f.drawn);
+        EXPECT_TRUE(view.orientations.empty() && view.transforms.empty() && view.pictures.empty())
+            << "the step reached the view";
+        view.DrawBalls(c, drawn);
+        EXPECT_EQ(view.orientations, f.spheres);
+        EXPECT_EQ(view.transforms, f.spheres);
+        EXPECT_EQ(view.pictures, f.pictures);
+        ASSERT_EQ(view.positions.size(), f.spheres.size());
+        EXPECT_EQ(view.positions[1].x, rolling.m_P.x);  // where the step left it
+        view.transforms.clear();
+        view.orientations.clear();
+        view.positions.clear();
+        view.pictures.clear();
+    }
+    EXPECT_GT(rolling.m_P.x, 800);
+    EXPECT_TRUE(Ball::TestFlag(stillShown.m_flags, Ball::Flg_BALL_POTTED));
+    EXPECT_FALSE(stillShown.m_b3DBallVisible);
 }
 
 TEST_F(BallDrawTest, PictureSetsReplaceTheBitmapFromTheAssetStore) {

@@ -199,7 +199,7 @@ TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
         EXPECT_NEAR(view.sprite(cue).spr->x(), k.x, 1e-9) << k.isBreak << " " << k.to.x;
         EXPECT_NEAR(view.sprite(cue).spr->y(), k.y, 1e-9) << k.isBreak << " " << k.to.x;
         // Draw leaves a dragged picture where the pointer put it.
-        cue.Draw();
+        drawBall(view, cue);
         EXPECT_NEAR(view.sprite(cue).spr->x(), k.x, 1e-9);
         // Put down at a bound of the region, the place is one the rules take.
         view.sprite(cue).ProcessTriggered();

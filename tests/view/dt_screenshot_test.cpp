@@ -39,7 +39,7 @@ TEST_F(DtScreenshotTest, TwoSeatedPlayersInARaceToThree) {
     dt->ShowBallIHandRegion(true);
     ctx().game->SetGameReady(true);
     for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
-    console->DrawBalls();
+    view->DrawBalls(*console, console->BallsToDraw());
     // The shared controller's chat lies over the bottom rail at this size; the picture is of
     // the table layer.
     Program::commonCtrl->setVisible(false);

@@ -85,7 +85,7 @@ protected:
     }
     // One frame of a shot: the physics and the balls' drawing, then the frame with its render.
     void shotFrame() {
-        console().ProcessEnterFrame();
+        tableView().DrawBalls(console(), console().ProcessEnterFrame().drawn);
         step(1);
     }
     // Racks 8-ball and breaks from the right.

@@ -68,7 +68,7 @@ Road playBreak(Size size, bool tracking, std::string& error) {
     app->runFrames(5);
     strikeAllBalls(console, 0);
     for (int frame = 1; road.restFrames < 4 && frame <= 3000; ++frame) {
-        console.ProcessEnterFrame();
+        stepAndDraw(console);
         app->step();
         const auto& damage = app->renderer().lastDamage();
         road.partial += !damage.empty() && !(damage.size() == 1 && damage[0] == kit::IntRect{0, 0, size.width, size.height});

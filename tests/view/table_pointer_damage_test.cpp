@@ -70,7 +70,7 @@ protected:
     }
 
     void step() {
-        Program::gameCtrl->console->ProcessEnterFrame();
+        stepAndDraw(*Program::gameCtrl->console);
         app->step();
     }
 

@@ -69,7 +69,7 @@ TEST_P(TableAtRest, EveryFrameEqualsTheFirstAndNothingPresents) {
     strikeAllBalls(console, 0);
     int frame = 0, rolled = 0;
     for (; (frame < 10 || console.bActiveSim) && frame < 3000; ++frame) {
-        console.ProcessEnterFrame();
+        stepAndDraw(console);
         app->step();
         rolled = std::max(rolled, rollingBalls(console));
     }
@@ -78,7 +78,7 @@ TEST_P(TableAtRest, EveryFrameEqualsTheFirstAndNothingPresents) {
     // What the rest itself starts runs out first: the last draw of each ball, and the boards
     // of potted balls, which go on fading the balls potted in the shot for 60 ticks of 20 ms.
     for (int i = 0; i < 80; ++i) {
-        console.ProcessEnterFrame();
+        stepAndDraw(console);
         app->step();
     }
     ASSERT_NE(backend.frame(), nullptr);
@@ -86,7 +86,7 @@ TEST_P(TableAtRest, EveryFrameEqualsTheFirstAndNothingPresents) {
     std::vector<int> damaged;
     std::string damage;  // frame: the damaged rectangles
     for (int i = 1; i <= 120; ++i) {
-        console.ProcessEnterFrame();
+        stepAndDraw(console);
         app->step();
         if (!app->renderer().lastDamage().empty()) {
             damaged.push_back(i);

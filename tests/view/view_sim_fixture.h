@@ -32,4 +32,10 @@ protected:
     static ViewContext& ctx() { return testViewContexts().view; }
 };
 
+// The frame draws one ball, as a step and the table screen after it do: the ball's own share,
+// then the view's.
+inline void drawBall(BallView& view, Ball& b) {
+    if (const auto kind = b.Draw()) view.DrawBall(b, *kind);
+}
+
 } // namespace viewsimtest

@@ -26,7 +26,7 @@
 #include "base/Cents.h"
 #include "base/DisplaySettings.h"
 #include "base/TableSpace.h"
-#include "sim/RestCheck.h"
+#include "sim/RestRecord.h"
 
 #include <algorithm>
 #include <chrono>
