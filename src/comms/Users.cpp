@@ -85,6 +85,7 @@ void Users::store(User& u, const std::string& name, int idx, const std::string& 
     u.searchGameStatus = searchGameStatus;
     u.loginType = loginType & 15;
     u.avatarData = avatarData;
+    u.stamp = ++recordStamp_;
 }
 
 int Users::AddUser(const std::string& name, int idx, const std::string& uid, int tableIdx, int seatIdx, int rating,
@@ -296,11 +297,25 @@ bool Users::ChangeCloth(int s, int cloth) {
 
 void Users::UpdateGameOver(std::string_view uid, int tableIdx, int rating, int vcash, int runouts, int streak,
                            int wins, int losses, int highestStreak, int runOut, int level, int level_progress,
-                           int dailyRunouts) {
+                           int dailyRunouts, std::uint64_t arrivedAt) {
     User* found = findOccupied(uid);
     if (!found) return;
     User& u = *found;
     const bool mine = users[0].uid == uid;
+    if (u.stamp > arrivedAt) {
+        // Set back to the game over's figures, the player would show them until his next
+        // record, and the next result would count the record's change as its own.
+        rating = u.rating;
+        vcash = u.vcash;
+        runouts = u.runouts;
+        streak = u.streak;
+        wins = u.wins;
+        losses = u.losses;
+        highestStreak = u.highestStreak;
+        level = u.level;
+        level_progress = u.level_progress;
+        dailyRunouts = u.dailyRunouts;
+    }
 
     if (u.highestRating < rating) u.highestRating = rating;
     u.ratingOld = u.rating;

@@ -15,6 +15,7 @@
 // Sections: the record · adding and removing · look-ups · seat, table, avatar · the local
 // player · purchases and choices · game results.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ struct User {
     int searchGameStatus = 0;
     int loginType = 0;
     int avatarData = 1;
+    // Users::RecordStamp() as this record's store left it; 0: never stored by AddUser or UpdateUser.
+    std::uint64_t stamp = 0;
 
     // Kept for the callers that expect it of a record: it changes nothing.
     bool AddUser(const std::string& /*name*/) { return true; }
@@ -137,11 +140,20 @@ public:
     bool ChangeCloth(int slot, int cloth);
 
     // ---- game results ------------------------------------------------------------------------------
+    // Counts the records stored (AddUser, UpdateUser); each stored record keeps the count it
+    // raised, so a game over held for a while can tell a record that arrived after it.
+    std::uint64_t RecordStamp() const { return recordStamp_; }
+    static constexpr std::uint64_t kNoLaterRecord = UINT64_MAX;
     // A finished game's figures for one player: keeps the previous rating and cash and the
     // bests, announces a level-up at the local player's table, tells the local player what a
     // new level opens and offers the share of a level-up, best streak or run-out.
+    // `arrivedAt` is RecordStamp() when the game over arrived. A record of the player stored
+    // since is newer than the game over's figures (the server sent it later: a stake given
+    // back, say): his figures stay as that record has them, and become the ones the next
+    // result counts its change from.
     void UpdateGameOver(std::string_view uid, int tableIdx, int rating, int vcash, int runouts, int streak, int wins,
-                        int losses, int highestStreak, int runOut, int level, int level_progress, int dailyRunouts);
+                        int losses, int highestStreak, int runOut, int level, int level_progress, int dailyRunouts,
+                        std::uint64_t arrivedAt = kNoLaterRecord);
 
     // The record in that slot, or null when the slot is out of range.
     User* slot(int s);
@@ -149,6 +161,7 @@ public:
 
 private:
     const CommsContext* ctx_ = nullptr;
+    std::uint64_t recordStamp_ = 0;
     // How many slots the walks cover: total_users, kept within the array.
     int walked() const;
     const User* findOccupied(std::string_view uid) const;

@@ -237,7 +237,8 @@ private:
     // One held message each; a rest state says whether it was applied.
     bool ProcessBallsReceive(const MyByteArray& message);
     void ProcessCueBallReceive(const MyByteArray& message);
-    void ProcessGameOverReceive(const MyByteArray& message);
+    // `recordsAtArrival`: the users' record stamp when the game over arrived.
+    void ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival);
     bool processing_ = false;
     // The held strikes and the calls waiting for a held rest state, in arrival order; `run`
     // says whether it started a shot.

@@ -92,8 +92,9 @@ void CGameCtrl::applyHeldInOrder() {
         }
         case Kind::GameOver: {
             const MyByteArray m = gameoverReceiveBuf.Message(0);
+            const std::uint64_t recordsAtArrival = gameoverReceiveBuf.Note(0);
             gameoverReceiveBuf.DropFront(1);
-            ProcessGameOverReceive(m);
+            ProcessGameOverReceive(m, recordsAtArrival);
             break;
         }
         case Kind::Call: {
@@ -146,7 +147,9 @@ void CGameCtrl::ReadCueBallReceive(const Payload& message) {
 
 void CGameCtrl::ReadGameOverReceive(const Payload& message) {
     runFrameStep();
-    gameoverReceiveBuf.Append(message, nextArrival_++);
+    // A record that arrives while the game over is held is newer than its figures.
+    const Users* u = users(ctx_);
+    gameoverReceiveBuf.Append(message, nextArrival_++, u ? u->RecordStamp() : Users::kNoLaterRecord);
 }
 
 void CGameCtrl::ReadPressedStartReceive(const Payload& message) {
@@ -331,16 +334,17 @@ namespace {
 
 using PlayerBlock = proto::GameOver::Player;
 
-void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t table, std::int32_t runout) {
+void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t table, std::int32_t runout,
+                      std::uint64_t recordsAtArrival) {
     if (Users* u = users(c))
         u->UpdateGameOver(b.uid, table, b.rating, b.vcash, b.runouts, b.streak, b.wins, b.losses, b.highestStreak,
-                          runout, b.level, b.level_progress, b.dailyRunouts);
+                          runout, b.level, b.level_progress, b.dailyRunouts, recordsAtArrival);
     c.lobby.playerRatingChanged(b.uid);
 }
 
 } // namespace
 
-void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
+void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival) {
     MyByteArray m = message;
     std::int32_t t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
     std::optional<PlayerBlock> p1, p2;
@@ -360,11 +364,11 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message) {
     }
     std::string name1 = "Player 1", name2 = "Player 2";
     if (p1) {
-        applyPlayerBlock(ctx_, *p1, t, winSeat == 0 ? runout : 0);
+        applyPlayerBlock(ctx_, *p1, t, winSeat == 0 ? runout : 0, recordsAtArrival);
         name1 = p1->name;
     }
     if (p2) {
-        applyPlayerBlock(ctx_, *p2, t, winSeat == 1 ? runout : 0);
+        applyPlayerBlock(ctx_, *p2, t, winSeat == 1 ? runout : 0, recordsAtArrival);
         name2 = p2->name;
     }
     if (registry(ctx_)) registry(ctx_)->UpdateTurn(t, turn1P == 1);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-void TableMessageBuffer::Append(const std::vector<std::uint8_t>& message, std::uint64_t arrival) {
+void TableMessageBuffer::Append(const std::vector<std::uint8_t>& message, std::uint64_t arrival, std::uint64_t note) {
     if (message.empty()) return;
     starts_.push_back(bytes_.size());
     arrivals_.push_back(arrival);
+    notes_.push_back(note);
     bytes_.insert(bytes_.end(), message.begin(), message.end());
 }
 
@@ -13,6 +14,7 @@ void TableMessageBuffer::clear() {
     bytes_.clear();
     starts_.clear();
     arrivals_.clear();
+    notes_.clear();
 }
 
 std::size_t TableMessageBuffer::RestFrom(std::size_t i) const {
@@ -38,5 +40,6 @@ void TableMessageBuffer::DropFront(std::size_t n) {
     bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(cut));
     starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(n));
     arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(n));
+    notes_.erase(notes_.begin(), notes_.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t& s : starts_) s -= cut;
 }

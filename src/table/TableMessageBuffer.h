@@ -9,7 +9,8 @@
 // server fault, not a lost byte stream to resynchronise.
 //
 // Each message also keeps the arrival number its receiver gave it, so that messages held in
-// several buffers can be applied in the order they arrived, whatever their type.
+// several buffers can be applied in the order they arrived, whatever their type, and a note
+// its receiver took of what else stood at that moment (a game over: the users' record stamp).
 #include "proto/MyByteArray.h"
 
 #include <cstddef>
@@ -18,8 +19,8 @@
 
 class TableMessageBuffer {
 public:
-    // Appends one whole message with its arrival number; an empty one is not kept.
-    void Append(const std::vector<std::uint8_t>& message, std::uint64_t arrival = 0);
+    // Appends one whole message with its arrival number and note; an empty one is not kept.
+    void Append(const std::vector<std::uint8_t>& message, std::uint64_t arrival = 0, std::uint64_t note = 0);
     // Length and read position 0, no messages.
     void clear();
 
@@ -34,6 +35,8 @@ public:
     MyByteArray Message(std::size_t i) const;
     // The arrival number message i was appended with.
     std::uint64_t Arrival(std::size_t i) const { return i < arrivals_.size() ? arrivals_[i] : 0; }
+    // The note message i was appended with.
+    std::uint64_t Note(std::size_t i) const { return i < notes_.size() ? notes_[i] : 0; }
     // Drops the first n messages (all of them when n reaches the count).
     void DropFront(std::size_t n);
 
@@ -44,4 +47,5 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::vector<std::size_t> starts_;
     std::vector<std::uint64_t> arrivals_;
+    std::vector<std::uint64_t> notes_;
 };

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -289,6 +291,41 @@ TEST_F(UsersTable, GameOverKeepsThePreviousFiguresAndTheBests) {
     users.UpdateGameOver("me", 4, 1240, 4500, 3, 2, 10, 4, 6, 0, 1, 0, 2);
     EXPECT_EQ(u.highestRating, 1300);
     EXPECT_EQ(u.ratingOld, 1300);
+}
+
+// A game over applied a while after it arrived (the table screen holds it while a shot runs)
+// brings the record stamp of its arrival. A record of the player stored since is newer than
+// every figure of the game over: they stay as the record has them, and the next result counts
+// from them. A record stored before it arrived, or another user's, changes nothing of that.
+TEST_F(UsersTable, AGameOverAppliedLateYieldsToTheRecordThatCameAfterIt) {
+    // rating, ratingOld, vcash, vcashOld, wins, losses, streak, level
+    using Figures = std::tuple<int, int, int, int, int, int, int, int>;
+    struct Case {
+        const char* what;
+        const char* recordOf;  // whose record is stored
+        bool recordAfterArrival;
+        Figures mine;
+    };
+    const Figures fromTheRecord{1210, 1210, 5100, 5100, 3, 2, 1, 2};
+    for (const Case& c : {Case{"the player's record after", "me", true, fromTheRecord},
+                          Case{"the player's record before", "me", false, {1190, 1210, 4900, 5100, 2, 3, 0, 1}},
+                          Case{"another's record after", "opp", true, {1190, 1200, 4900, 5000, 2, 3, 0, 1}}}) {
+        SCOPED_TRACE(c.what);
+        Users table;
+        add(table, {"Me", 1, "me", 4, 1200, 5000});
+        add(table, {"Opp", 2, "opp", 4, 1200, 5000});
+        const auto record = [&] {
+            const bool me = std::string(c.recordOf) == "me";
+            table.UpdateUser(me ? "Me" : "Opp", me ? 1 : 2, c.recordOf, 4, 0, 1210, 5100, 0, 1, 3, 2, 1, 0, 2, 40,
+                             0, 0, 0x10001, 1210, 0, 0, 0, 0, 1);
+        };
+        if (!c.recordAfterArrival) record();
+        const std::uint64_t arrived = table.RecordStamp();
+        if (c.recordAfterArrival) record();
+        table.UpdateGameOver("me", 4, 1190, 4900, 0, 0, 2, 3, 0, 0, 1, 10, 0, arrived);
+        const User& u = table.users[0];
+        EXPECT_EQ(Figures(u.rating, u.ratingOld, u.vcash, u.vcashOld, u.wins, u.losses, u.streak, u.level), c.mine);
+    }
 }
 
 TEST_F(UsersTable, GameOverForAUserWhoLeftChangesNothing) {

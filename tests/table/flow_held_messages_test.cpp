@@ -10,6 +10,8 @@
 #include "table/TableContext.h"
 
 #include "comms/Shell.h"
+#include "comms/Users.h"
+#include "proto/RoomMessages.h"
 #include "table/CGameCtrl.h"
 #include "table/CTableCtrl.h"
 #include "sim/Ball.h"
@@ -233,6 +235,69 @@ TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndIts
     EXPECT_EQ(standings, (std::vector<std::string>{"Bob", "Me"})) << "the winner first";
     EXPECT_EQ(table().seat2P_uid, std::nullopt) << "the stand was never applied";
     EXPECT_EQ(table().seat1P_uid, myUid());
+}
+
+} // namespace
+
+namespace {
+
+// A bet match of two racks: the rack's game over reaches this client while it still replays
+// the rack's last shot, and is held. The opponent concedes before it is applied: the server
+// gives each stake back (the players' records, applied at once) and then sends the game over
+// that pays the bet. The held game over's cash is older than those records: applied after
+// them it must not set the cash back, or the match's standing lines would count the stake
+// coming back as money won and lost.
+TEST_F(FlowHeldMessages, AHeldGameOverDoesNotSetTheCashBackBehindARecordThatCameAfterIt) {
+    breakTheRack();
+    Users& users = *ctx().users();
+    const int bob = users.GetUserIdxFromUID(BOB);
+    ASSERT_GE(bob, 0);
+    const auto record = [&](int slot, std::int32_t rating, std::int32_t vcash) {
+        proto::UserRecord r = recordWithCash(users.users[static_cast<std::size_t>(slot)], vcash);
+        r.rating = rating;
+        receive(proto::mSG_USER_DETAILS, fieldsOf(r));
+    };
+    // The stakes taken.
+    record(0, 1200, 975);
+    record(bob, 1200, 975);
+    frames(2);
+
+    GameOver rack;
+    rack.winSeat = 0;
+    rack.racksP1 = 1;
+    rack.racksP2 = 0;
+    rack.raceTo = 2;
+    rack.rackIdx = 9;
+    rack.p1 = {myUid(), "Me", 1210, 975};
+    rack.p2 = {BOB, "Bob", 1190, 975};
+    receive(proto::mSG_GAMEOVER_RECEIVE, rack.fields());
+    ASSERT_TRUE(game().HoldsTableMessages()) << "the game over arrived after the shot: nothing to show";
+    // The stakes back, with the ratings the rack left.
+    record(0, 1210, 1000);
+    record(bob, 1190, 1000);
+    framesUntilSettled();
+    ASSERT_EQ(console().rack, rackOf(9, 1)) << "the held game over was not applied";
+    EXPECT_EQ(me().vcash, 1000) << "the held game over set the cash back";
+    EXPECT_EQ(users.users[static_cast<std::size_t>(bob)].vcash, 1000);
+
+    GameOver match = rack;
+    match.conceded = 1;
+    match.racksP1 = 2;
+    match.p1.rating = 1220;
+    match.p1.vcash = 1025;
+    match.p2.rating = 1180;
+    match.p2.vcash = 975;
+    const std::size_t from = chat().size();
+    receive(proto::mSG_GAMEOVER_RECEIVE, match.fields());
+    framesUntilSettled();
+    std::vector<std::string> standings;
+    const std::vector<std::string> lines = chat();
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(" -> Rating: ") != std::string::npos) standings.push_back(lines[i]);
+    EXPECT_EQ(standings, (std::vector<std::string>{
+                             "Me -> Rating: 1220 & vCash: $10.25 (+10 pts, +$0.25)|994400",
+                             "Bob -> Rating: 1180 & vCash: $9.75 (-10 pts, +-$0.25)|994400",
+                         }));
 }
 
 } // namespace
