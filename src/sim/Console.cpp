@@ -211,7 +211,7 @@ const SimEvents& Console::ProcessEnterFrame(const FrameInput& in) {
     bActiveSim = true;
     // Nine sub-steps a frame on every client: part of the protocol, not a tuning choice.
     for (int k = 0; k < 9; ++k) bActiveSim = ProcessBalls(in);
-    pending_.drawn = BallsToDraw();
+    BallsToDraw(pending_.drawn);
     pending_.stepped = true;
     pending_.activeSim = bActiveSim;
     DisplayText(in);
@@ -302,8 +302,8 @@ void Console::HitCushionBallsInit() {
     }
 }
 
-std::vector<DrawnBall> Console::BallsToDraw() {
-    std::vector<DrawnBall> drawn;
+void Console::BallsToDraw(std::vector<DrawnBall>& drawn) {
+    drawn.clear();
     for (std::int32_t i = 0; i < ball_count; ++i) {
         Ball* b = ball(i);
         if (b == nullptr) continue;
@@ -314,7 +314,6 @@ std::vector<DrawnBall> Console::BallsToDraw() {
             b->bForceDraw = false;
         }
     }
-    return drawn;
 }
 
 void Console::DisplayText(const FrameInput& in) {

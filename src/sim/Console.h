@@ -170,7 +170,8 @@ public:
     // settles a resting ball's leftovers, which every client's simulation does), and one
     // still moving, placed since the last frame (bForceDraw, cleared here) or being dragged
     // does its own share of the drawing (Ball::Draw); the view draws the rest afterwards.
-    std::vector<DrawnBall> BallsToDraw();
+    // Written into `drawn` (emptied first), whose room the step's events keep frame to frame.
+    void BallsToDraw(std::vector<DrawnBall>& drawn);
     void DisplayText(const FrameInput& in);
 
     // -- relayed strikes ---------------------------------------------------------------------

@@ -53,7 +53,9 @@ protected:
         // The table screen steps only once the server has taken the login.
         ctx().shell->bLoggedIn = true;
         for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
-        view->DrawBalls(*console, console->BallsToDraw());
+        std::vector<DrawnBall> drawn;
+        console->BallsToDraw(drawn);
+        view->DrawBalls(*console, drawn);
         // The chat lies over the bottom rail at small sizes; the pictures are of the table.
         Program::commonCtrl->setVisible(false);
         step(5);

@@ -39,7 +39,9 @@ TEST_F(DtScreenshotTest, TwoSeatedPlayersInARaceToThree) {
     dt->ShowBallIHandRegion(true);
     ctx().game->SetGameReady(true);
     for (int i = 0; i < Console::kMaxBalls; ++i) console->ball(i)->bForceDraw = true;
-    view->DrawBalls(*console, console->BallsToDraw());
+    std::vector<DrawnBall> drawn;
+    console->BallsToDraw(drawn);
+    view->DrawBalls(*console, drawn);
     // The shared controller's chat lies over the bottom rail at this size; the picture is of
     // the table layer.
     Program::commonCtrl->setVisible(false);
