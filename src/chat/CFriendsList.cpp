@@ -3,6 +3,7 @@
 #include "base/LocalPlayer.h"
 #include "base/Geometry.h"
 #include "chat/ChatContext.h"
+#include "comms/PlayerListHost.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CTableCtrl.h"
@@ -110,6 +111,7 @@ bool CFriendsList::Add(const std::string& uid, const std::string& name, int rati
                                                    hostOf(ctx_, tableIdx, uid));
     obj[std::size_t(slot)] = entry;
     addChild(entry);
+    ctx_.players.friendAdded();
     bUpdate = true;
     return false;
 }

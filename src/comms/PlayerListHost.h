@@ -1,8 +1,8 @@
 #pragma once
-// PlayerListHost: what the chat and the login area ask of the lobby's online-player list and
-// the profile panel beside it, which they may not include. The lobby registers its answers with
-// its own widgets as they are at each call (lobby/LobbyPlayerList); while a widget is not made,
-// or nobody answers, each hook does nothing or answers "none".
+// PlayerListHost: what the chat and the login area ask of the lobby's online-player list, the
+// profile panel beside it and the remaining-games panel, which they may not include. The lobby
+// registers its answers with its own widgets as they are at each call (lobby/LobbyPlayerList);
+// while a widget is not made, or nobody answers, each hook does nothing or answers "none".
 #include "base/Hook.h"
 
 #include <optional>
@@ -34,4 +34,7 @@ struct PlayerListHost {
     // The shown profile was filled afresh: the lobby's profile panel shows it again (picture,
     // then figures).
     Hook<void()> shownProfileFilled;
+    // A friend joined the friends bar: the remaining-games panel writes its friends' figures
+    // again.
+    Hook<void()> friendAdded;
 };

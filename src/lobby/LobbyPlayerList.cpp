@@ -1,11 +1,13 @@
 #include "lobby/LobbyPlayerList.h"
 
+#include "lobby/CGamesRemaining.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/tableList/CTableList.h"
+#include "table/CGameCtrl.h"
 
 LobbyPlayerList::LobbyPlayerList(LobbyContext& context) : context_(context) {
     hooks.pictureUrlOf = [this](const std::string& uid) { return PlayerPictureUrl(uid); };
@@ -18,6 +20,7 @@ LobbyPlayerList::LobbyPlayerList(LobbyContext& context) : context_(context) {
     hooks.playerListPicture = [this](int userIdx) { return PlayerListPicture(userIdx); };
     hooks.listPlaces = [this] { return ListPlaces(); };
     hooks.shownProfileFilled = [this] { ShownProfileFilled(); };
+    hooks.friendAdded = [this] { FriendAdded(); };
 }
 
 std::optional<std::string> LobbyPlayerList::PlayerPictureUrl(const std::string& uid) {
@@ -58,4 +61,9 @@ void LobbyPlayerList::ShownProfileFilled() {
     if (!panel) return;
     panel->UpdateProfileImage();
     panel->UpdateStats();
+}
+
+void LobbyPlayerList::FriendAdded() {
+    if (CGamesRemaining* panel = context_.game ? context_.game->gamesremaining.get() : nullptr)
+        panel->UpdateFriendsStats();
 }

@@ -20,6 +20,7 @@ public:
     kit::DisplayObject* PlayerListPicture(int userIdx);
     LobbyListPlaces ListPlaces();
     void ShownProfileFilled();
+    void FriendAdded();
 
     // What the chat and the login area hold: these answers.
     PlayerListHost hooks;

@@ -1,3 +1,4 @@
+#include "aim/CControlsHelper.h"
 #include "aim/MouseCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "table/CTableCtrl.h"
@@ -264,6 +265,8 @@ void CTableCtrl::SetBet(int table, std::int32_t bet) {
 
 void CTableCtrl::SetSimEnd(int table, bool simEnd) {
     if (CTable* t = GetTable(table)) t->bSimEnd = simEnd;
+    // A shot struck or come to rest, whoever's, is activity: the tutorial waits afresh.
+    if (TableViewCtrl* view = tableView(ctx_); view && view->controlsHelper) view->controlsHelper->ResetHelpDelay();
 }
 
 void CTableCtrl::SetSimEndIdx(int table, std::int32_t idx) {

@@ -86,6 +86,7 @@ public:
 
     // -- updates -----------------------------------------------------------------------------
     void SetBet(int table, std::int32_t bet);
+    // Whatever the table and the flag, the controls tutorial then restarts its idle wait.
     void SetSimEnd(int table, bool simEnd);
     void SetSimEndIdx(int table, std::int32_t idx);
     // Sets who breaks the next rack (bTurn1PStart), not the current turn.

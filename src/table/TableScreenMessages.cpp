@@ -95,7 +95,12 @@ void TableScreenMessages::StrikeReplayed(const RelayedStrike& s) {
             view->cue->select = 3;
             view->cue->StartStrike(P, Q);
         }
-        if (view->powerBar) view->powerBar->RemoveEventListeners();
+        // Whoever struck, the bar's label dims and its power empties for the shot's run.
+        if (view->powerBar) {
+            view->powerBar->RemoveEventListeners();
+            view->powerBar->SetLabelAlpha(0.3);
+            view->powerBar->powerPercent = 0;
+        }
     }
     // Every client replays the same strike, so shooter and watchers get the same chalk mark.
     if (DrawTable* table = Drawing(); table && table->chalkLines) table->chalkLines->CreateChalkLine(P, Q, R, s.power);

@@ -9,6 +9,7 @@
 #include "lobby/CGamesRemaining.h"
 #include "proto/MessageIds.h"
 #include "app/CCommonCtrl.h"
+#include "chat/CFriendsList.h"
 
 #include <gtest/gtest.h>
 
@@ -135,3 +136,14 @@ TEST_F(GamesRemaining, PictureAtTheLargeSize) {
 }
 
 } // namespace
+
+// A friend added to the friends bar has the panel write its friends' figures again.
+TEST_F(GamesRemaining, AFriendAddedRewritesTheFriendsFigures) {
+    joinAsSeat(0, 1);
+    panel().UpdateFriendsStats();
+    me().invites_sent += 9;
+    const std::string now = "Friends: 0\nInvites Sent: " + std::to_string(me().invites_sent) + " (max. 200)";
+    ASSERT_NE(panel().friendscount_tf->text(), now);
+    Program::commonCtrl->friendsList->Add("fr1", "Fran", 1300);
+    EXPECT_EQ(panel().friendscount_tf->text(), now);
+}

@@ -10,6 +10,11 @@
 #include "lobby/CGameSerach.h"
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/CLobbyProfileDisp.h"
+#include "kit/BitmapData.h"
+#include "kit/HeadlessBackend.h"
+#include "kit/ImageCodec.h"
+#include "money/CAvatarChanger.h"
+#include "ui/LobbyText.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "proto/MessageIds.h"
@@ -42,6 +47,21 @@ protected:
     // (tick, message) since the search began, ticks counted from 1.
     std::vector<std::pair<int, int>> log;
     int tick = 0;
+
+    // What the panel's picture and a row's picture show, pixel for pixel.
+    static std::shared_ptr<kit::BitmapData> pixels(kit::DisplayObject& shown) { return LobbyText::Copy(shown)->bitmapData(); }
+    static bool samePixels(kit::DisplayObject& a, kit::DisplayObject& b) {
+        const auto pa = pixels(a), pb = pixels(b);
+        if (pa->width() != pb->width() || pa->height() != pb->height()) return false;
+        for (int y = 0; y < pa->height(); ++y)
+            for (int x = 0; x < pa->width(); ++x)
+                if (pa->getPixel32(x, y) != pb->getPixel32(x, y)) return false;
+        return true;
+    }
+    kit::DisplayObject& panelPicture() const { return *panel().profileImage->getChildAt(0); }
+    kit::DisplayObject& rowPicture(const std::string& uid) const { return *playerRow(uid).m_spr->getChildAt(0); }
+    bool panelShowsRowOf(const std::string& uid) const { return samePixels(panelPicture(), rowPicture(uid)); }
+    std::string shown() const { return Program::commonCtrl->profileData->friendUID; }
     // The search messages sent since the last call: 195 with its status, 196 as -1.
     std::vector<int> searchMessages() {
         std::vector<int> out;
@@ -164,3 +184,111 @@ TEST_F(ProfilePanel, NoSearchWithoutTheLocalRecord) {
     step(400);
     EXPECT_TRUE(searchMessages().empty());
 }
+
+// A guest's own row takes his avatar after the login has filled the panel: the panel takes
+// it too, not the grey placeholder.
+TEST_F(ProfilePanel, AfterAGuestLoginThePanelShowsHisAvatar) {
+    startLobby();
+    ASSERT_EQ(shown(), myUid());
+    auto placeholder = LobbyText::NoImage("male", "test");
+    EXPECT_FALSE(samePixels(rowPicture(myUid()), *placeholder)) << "his row shows his avatar";
+    EXPECT_TRUE(panelShowsRowOf(myUid()));
+}
+
+// An avatar chosen in the picker comes back from the server as the player's avatar: his row
+// and his panel both show it.
+TEST_F(ProfilePanel, AnAvatarChosenInThePickerReachesThePanel) {
+    startLobby();
+    clickOn(*panel().profileImage);
+    settle();
+    CAvatarChanger& picker = *Program::lobbyCtrl->avatarChanger;
+    ASSERT_TRUE(picker.visible());
+    clickOn(*picker.arrowR);
+    clickOn(*picker.arrowR);
+    const std::string chosen = picker.ShownName();
+    const int code = picker.Code();
+    ASSERT_NE(code, me().avatarData);
+    clickOn(*picker.okBtn);
+    settle();
+    receive(proto::mSG_AVATAR_DATA_RECEIVE, proto::UserNumber{myUid(), code});
+    settle();
+    auto avatar = LobbyText::Picture("img/avatars/" + chosen + ".png", "test");
+    EXPECT_TRUE(samePixels(rowPicture(myUid()), *avatar)) << chosen;
+    EXPECT_TRUE(panelShowsRowOf(myUid()));
+}
+
+// Another player's avatar reaches the panel while the panel shows him; anyone else's leaves
+// the panel as it was.
+TEST_F(ProfilePanel, TheAvatarOfThePlayerShownReachesThePanelAndNoOtherDoes) {
+    startLobby();
+    receive(proto::mSG_USER_LOGIN, user("u9", "Zed", 1500, 150, 12, -1, 1));
+    receive(proto::mSG_USER_LOGIN, user("u8", "Cat", 1500, 150, 12, -1, 1));
+    settle();
+    clickOn(playerRow("u9"));
+    settle();
+    ASSERT_EQ(shown(), "u9");
+    const auto before = LobbyText::Copy(panelPicture());
+
+    receive(proto::mSG_AVATAR_DATA_RECEIVE, proto::UserNumber{"u8", 8});
+    settle();
+    EXPECT_EQ(shown(), "u9");
+    EXPECT_TRUE(samePixels(panelPicture(), *before)) << "Cat's avatar is not Zed's";
+
+    receive(proto::mSG_AVATAR_DATA_RECEIVE, proto::UserNumber{"u9", 8});
+    settle();
+    EXPECT_EQ(shown(), "u9");
+    EXPECT_FALSE(samePixels(panelPicture(), *before));
+    EXPECT_TRUE(panelShowsRowOf("u9"));
+}
+
+// A picture loaded from an address for the player the panel shows reaches the panel; one
+// loaded for another player does not.
+TEST_F(ProfilePanel, APictureLoadedForThePlayerShownReachesThePanel) {
+    startLobby();
+    kit::BitmapData red(40, 40, false, 0xFFFF0000), blue(40, 40, false, 0xFF0000FF);
+    backend().answerHttp("http://pictures.test/zed.png", {200, kit::encodePng(red), 1});
+    backend().answerHttp("http://pictures.test/cat.png", {200, kit::encodePng(blue), 1});
+    receive(proto::mSG_USER_LOGIN, user("u9", "Zed"));
+    receive(proto::mSG_USER_LOGIN, user("u8", "Cat"));
+    settle();
+    clickOn(playerRow("u9"));
+    settle();
+    ASSERT_EQ(shown(), "u9");
+    const auto before = LobbyText::Copy(panelPicture());
+
+    players().UpdateImage("u8", "http://pictures.test/cat.png", "http://pictures.test/cat.png");
+    settle(8);
+    ASSERT_EQ(playerRow("u8").m_spr->numChildren(), 1);
+    EXPECT_TRUE(samePixels(panelPicture(), *before)) << "Cat's picture is not Zed's";
+
+    players().UpdateImage("u9", "http://pictures.test/zed.png", "http://pictures.test/zed.png");
+    settle(8);
+    EXPECT_EQ(shown(), "u9");
+    EXPECT_TRUE(panelShowsRowOf("u9"));
+    const auto now = pixels(panelPicture());
+    EXPECT_EQ(now->getPixel(now->width() / 2, now->height() / 2), 0xFF0000u);
+}
+
+// The picture queue reaching the local player's row with no address to load shows him on the
+// panel again, with his row's picture; another player's row without an address does nothing.
+TEST_F(ProfilePanel, TheLocalRowWithoutAnAddressShowsHimOnThePanel) {
+    startLobby();
+    receive(proto::mSG_USER_LOGIN, user("u9", "Zed", 1500, 150, 12));
+    receive(proto::mSG_USER_LOGIN, user("u8", "Cat"));
+    settle();
+    clickOn(playerRow("u9"));
+    settle();
+    ASSERT_EQ(panel().statsName->text(), "Zed");
+
+    players().UpdateImage("u8", "", "");
+    settle();
+    EXPECT_EQ(shown(), "u9");
+    EXPECT_EQ(panel().statsName->text(), "Zed");
+
+    players().UpdateImage(myUid(), "", "");
+    settle();
+    EXPECT_EQ(shown(), myUid());
+    EXPECT_EQ(panel().statsName->text(), "Me");
+    EXPECT_TRUE(panelShowsRowOf(myUid()));
+}
+

@@ -20,6 +20,7 @@
 #include "kit/URLRequest.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "lobby/playerList/CPlayerListTable.h"
+#include "comms/CProfile.h"
 #include "comms/Profile.h"
 #include "lobby/LobbyContext.h"
 
@@ -396,6 +397,9 @@ void CPlayerList::ProcessImageQueue() {
             pictLdr->load(kit::URLRequest(loadTestPicture()));
         } else if (!row->m_imgURL || row->m_imgURL->empty()) {
             bBusy = false;
+            // Nothing to load: the local player's panel shows his row's picture as it is.
+            const Profile* me = context.me.get();
+            if (me && row->m_uid == me->fbUID) context.needs.requestProfile(row->m_uid);
         } else {
             pictLdr->load(kit::URLRequest(*row->m_imgURL));
         }
@@ -414,6 +418,9 @@ void CPlayerList::OnImgLoaded(kit::Event&) {
         row->m_spr->setScaleY(1);
         row->m_spr->addChild(pictLdr->content());
         row->ReSizeSpr();
+        // The profile panel shows a copy of the picture, so the player it shows needs a new one.
+        const CProfile* shown = context.widgets.profileData.get();
+        if (shown && processIamgeObjUID == shown->friendUID) context.needs.requestProfile(processIamgeObjUID);
     } else {
         tracePlayerList("OnImgLoaded", "picture for " + processIamgeObjUID + " arrived after its row went; dropped");
     }

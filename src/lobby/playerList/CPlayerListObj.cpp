@@ -222,8 +222,13 @@ void CPlayerListObj::UpdateAvatar() {
     const Users* u = context.users();
     if (!u || u->GetUserIdxFromUID(m_uid) == -1) return;
     UpdateImageFromAsset(AvatarNames::PicturePath(u->AvatarData(m_uid)));
-    const std::string friendUID = context.widgets.profileData.get() ? context.widgets.profileData.get()->friendUID : std::string();
+    const CProfile* shown = context.widgets.profileData.get();
+    const std::string friendUID = shown ? shown->friendUID : std::string();
     tracePlayerListObj("UpdateAvatar", "UpdateAvatar, m_uid: " + m_uid + ", friendUID: " + friendUID);
+    // The profile panel holds a copy of this row's picture, taken when it was filled; the
+    // avatar can arrive after that (it does at every guest login), so the panel takes the
+    // new picture now.
+    if (shown && m_uid == friendUID) context.needs.requestProfile(m_uid);
 }
 
 void CPlayerListObj::UpdateImageFromAsset(const std::string& path) {
