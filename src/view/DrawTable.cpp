@@ -479,7 +479,11 @@ void DrawTable::resetArrows(double k, bool scaled) {
 
 void DrawTable::placeBallStats() {
     const bool full = ctx.geometry._bFullScreenMode;
-    drawBallStats->setX(_tableWidth / 2 + (full ? 50 : 30));
+    // 30 pixels right of the middle (50 in full screen); in a window wide enough that the
+    // store's tab, which grows with the window, would run under the board's first balls, the
+    // board keeps 20 pixels at the window's scale instead.
+    const double gap = std::max(full ? 50.0 : 30.0, 20 * ctx.geometry.gameScaleX);
+    drawBallStats->setX(_tableWidth / 2 + gap);
     drawBallStats->setY(full ? 4 : 0);
 }
 
