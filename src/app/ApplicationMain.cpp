@@ -47,6 +47,7 @@ std::unique_ptr<kit::Application> ApplicationMain::create(std::unique_ptr<kit::B
         assets = ManifestResources::Config{it->second};
     ManifestResources::init(assets);
     auto app = std::make_unique<kit::Application>(std::move(backend), std::move(commandLine));
+    for (const auto& [key, value] : meta()) app->setMeta(key, value);
     app->setAssetRoot(ManifestResources::rootPath);
     if (!app->init()) {
         if (error) *error = app->error();
@@ -83,7 +84,8 @@ std::string ApplicationMain::usage() {
     return "usage: baize [name=value]... [--window-ATTRIBUTE=value]...\n"
            "  name=value                  a start-up parameter (rootPath=DIR names the asset folder)\n"
            "  --window-ATTRIBUTE=value    a window attribute (width, height, title, ...)\n"
-           "  --help                      this text\n"
+           "  --help, -h                  this text\n"
+           "Any other argument is ignored.\n"
            "Settings come from settings.json beside the program and BAIZE_<NAME> variables;\n"
            "BAIZE_TRACE=1 writes the trace lines to standard error.";
 }
@@ -96,17 +98,19 @@ int ApplicationMain::main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         if (argv[i]) args.emplace_back(argv[i]);
+    std::string ignored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::cout << usage() << std::endl;
             return 0;
         }
-        // The argument's position, never its text: a mistyped parameter may hold a secret.
-        if (!isArgument(args[i])) {
-            std::cerr << "baize: argument " << i + 1 << " is neither an option nor name=value\n" << usage() << std::endl;
-            return 2;
-        }
+        // By position, never by text: a mistyped parameter may hold a secret.
+        if (!isArgument(args[i])) ignored += (ignored.empty() ? "" : ", ") + std::to_string(i + 1);
     }
+    // Any other argument is ignored and the client starts; one line says which.
+    if (!ignored.empty())
+        std::cerr << "baize: ignored argument" << (ignored.find(',') == std::string::npos ? " " : "s ") << ignored
+                  << " (neither name=value nor --window-ATTRIBUTE=value)" << std::endl;
     // Ctrl-C in the terminal and a polite kill end the client as closing its window does: the
     // frame that sees the request completes and the stage hears its exit. Set before the
     // window opens, so the video layer keeps its hands off them.

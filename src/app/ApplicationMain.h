@@ -13,7 +13,7 @@
 
 class ApplicationMain {
 public:
-    // The application's meta values, in the order they are set.
+    // The application's meta values, in the order create sets them on the application.
     static const std::vector<std::pair<std::string, std::string>>& meta();
     // The window attributes of the client: 950×700, resizable, vsync, its title.
     static kit::WindowOptions windowOptions();
@@ -23,15 +23,16 @@ public:
     // ignored with a trace line naming its position (never its text, which may hold a secret).
     static kit::CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-    // What the client's command line takes, for --help and a refused argument.
+    // What the client's command line takes, for --help.
     static std::string usage();
     // Whether the client takes `arg`: name=value with a name, or a window attribute.
     static bool isArgument(const std::string& arg);
 
     // The desktop client: a real window; returns the exit code (0 after the window closed or
-    // SIGINT or SIGTERM asked it to, 2 for an argument it does not take, after the usage; 1
-    // when the window cannot open, or when the asset folder lacks what the game cannot start
-    // without, named on standard error).
+    // SIGINT or SIGTERM asked it to, or after --help or -h printed the usage; 1 when the window
+    // cannot open, or when the asset folder lacks what the game cannot start without, named on
+    // standard error). An argument it does not take is ignored, named by position in one line
+    // on standard error.
     static int main(int argc, char** argv);
     // Builds the application on a backend and opens its window. Null, with the reason in
     // `error`, when the backend cannot start. A "rootPath" parameter names the asset folder,

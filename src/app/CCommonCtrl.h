@@ -44,6 +44,7 @@ class CLoadTest;
 class CMessageCtrl;
 class CNoticeDlg;
 class CBetAward;
+class CStarCtrl;
 class CProposeBetDlg;
 class MoneyArea;
 class CPlayerList;
@@ -257,7 +258,7 @@ public:
     void CreateBetStars();
     void DestroyBetStars();
     std::shared_ptr<CBetAward>& betAward;      // the running award, or null
-    std::shared_ptr<kit::Sprite>& betStars;    // the sparkle layer, or null
+    std::shared_ptr<CStarCtrl>& betStars;      // the sparkle layer, or null
     // The money text (NumberText::cashText).
     static std::string VCashFormat(long long cents);
 

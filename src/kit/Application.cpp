@@ -67,6 +67,15 @@ Application::~Application() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
+void Application::setMeta(const std::string& key, const std::string& value) {
+    for (auto& [k, v] : meta_)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    meta_.emplace_back(key, value);
+}
+
 bool Application::init() {
     if (opened_) return true;
     if (!backend_) {

@@ -59,6 +59,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -90,6 +92,10 @@ public:
     Backend& backend() { return *backend_; }
     Renderer& renderer() { return renderer_; }
     InputRouter* input() { return router_.get(); }
+    // The program's meta values (its build, maker, file and package names, version), kept in
+    // the order they were first set; setting a key again replaces its value in place.
+    void setMeta(const std::string& key, const std::string& value);
+    const std::vector<std::pair<std::string, std::string>>& meta() const { return meta_; }
     // The root's start-up parameters (from the command line).
     const std::map<std::string, std::string>& parameters() const { return commandLine_.parameters; }
     const WindowOptions& windowOptions() const { return commandLine_.window; }
@@ -124,6 +130,7 @@ private:
     std::unique_ptr<Backend> backend_;
     std::string assetRoot_;
     CommandLine commandLine_;
+    std::vector<std::pair<std::string, std::string>> meta_;
     std::string error_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<MovieClip> root_;

@@ -35,8 +35,7 @@ CBetSetDlg::CBetSetDlg(MoneyContext& ctx) : ctx_(ctx) {
     m_textToBoxWidth = wholeBet(300 * s);
 
     surface = kit::Sprite::create();
-    // Opaque: the table's widgets below must not show through the dialog.
-    surface->graphics().beginFill(0x000000, 1);
+    surface->graphics().beginFill(0x000000, 0.85);
     surface->graphics().drawRoundRect(0, 0, 650 * s, 180 * s, 20 * s, 20 * s);
     surface->graphics().endFill();
     addChild(surface);

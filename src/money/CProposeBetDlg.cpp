@@ -35,8 +35,7 @@ CProposeBetDlg::CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::
     _bet = bet;
 
     background_spr = kit::Sprite::create();
-    // Opaque: the table's widgets below must not show through the question.
-    background_spr->graphics().beginFill(0x000000, 1);
+    background_spr->graphics().beginFill(0x000000, 0.75);
     background_spr->graphics().drawRoundRect(0, 0, _width, _height, 10, 10);
     background_spr->graphics().endFill();
     addChild(background_spr);

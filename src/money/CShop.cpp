@@ -37,8 +37,8 @@ void CShop::Build() {
 
     surface = kit::Sprite::create();
     surface->setName("surface");
-    // Opaque: the game buttons and the table's texts below must not show through the pages.
-    surface->graphics().beginFill(0x000000, 1);
+    // Translucent black: the table shows dimmed behind the pages.
+    surface->graphics().beginFill(0x000000, 0.5);
     surface->graphics().drawRect(0, 0, _width, _height);
     surface->graphics().endFill();
     addChild(surface);

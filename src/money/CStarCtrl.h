@@ -5,8 +5,8 @@
 // frame it asks its layer to remove it. The layer has 16 slots: a new star takes the lowest
 // free one, and with every slot taken a new star is not made.
 //
-// The shared controller is to keep one layer below the bet-payout coins (betStars); no screen
-// of the game spawns stars yet. Randomness (which picture a star shows) is the kit's plain
+// The shared controller keeps one layer below the bet-payout coins (betStars), made afresh
+// with each payout and cleared when it goes; no screen of the game spawns stars in it. Randomness (which picture a star shows) is the kit's plain
 // random source, never the seeded one the clients share.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"

@@ -12,6 +12,7 @@
 #include "money/CCueChanger.h"
 #include "money/CProposeBetDlg.h"
 #include "money/CShop.h"
+#include "money/CStarCtrl.h"
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "table/CGameCtrl.h"
@@ -94,7 +95,7 @@ bool MoneyArea::EndBetAward(const CBetAward& award) {
 
 void MoneyArea::CreateBetStars(kit::Sprite& layer) {
     DestroyBetStars();
-    betStars = kit::Sprite::create();
+    betStars = std::make_shared<CStarCtrl>();
     betStars->setName("betStars");
     betStars->setMouseEnabled(false);
     betStars->setMouseChildren(false);
@@ -103,7 +104,8 @@ void MoneyArea::CreateBetStars(kit::Sprite& layer) {
 
 void MoneyArea::DestroyBetStars() {
     if (!betStars) return;
-    betStars->removeChildren();
+    // Clearing stops every star's frame step; a star merely taken off would go on stepping.
+    betStars->DestroyAll();
     takeOff(betStars);
     betStars.reset();
 }

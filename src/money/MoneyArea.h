@@ -19,6 +19,7 @@ class CBet;
 class CBetAward;
 class CBetCtrl;
 class CProposeBetDlg;
+class CStarCtrl;
 struct MoneyContext;
 namespace kit {
 class Sprite;
@@ -48,7 +49,8 @@ public:
     // The award's last frame: lets go of it when it is the one held; false when it is not (the
     // award then ends itself).
     bool EndBetAward(const CBetAward& award);
-    // The bet's sparkle layer: made empty and nothing fills it.
+    // The bet's sparkle layer: a fresh, empty CStarCtrl (the earlier one cleared first); no
+    // screen of the game spawns stars in it.
     void CreateBetStars(kit::Sprite& layer);
     void DestroyBetStars();
     // A layer that goes lets go of what lies on it.
@@ -61,7 +63,7 @@ public:
 
     std::shared_ptr<CProposeBetDlg> proposeBetDlg;  // the open bet offer, or null
     std::shared_ptr<CBetAward> betAward;            // the running award, or null
-    std::shared_ptr<kit::Sprite> betStars;          // the sparkle layer, or null
+    std::shared_ptr<CStarCtrl> betStars;            // the sparkle layer, or null
 
     // ---- the table screen's events -------------------------------------------------------------------
     // The bet tab, then the store, become the screen's children.

@@ -184,7 +184,7 @@ void CGameCtrl::ProcessTableDetailsReceive() {
         rec->bCallShots = callShots == 1;
         if (setupChanged == 1 && rec->raceTo != raceTo) {
             ctx_.lines.Message("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
-                               true, true, 1);
+                               false, true, 1);
         }
         rec->raceTo = raceTo;
         rec->racksP1 = racksP1;

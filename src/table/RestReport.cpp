@@ -13,11 +13,15 @@
 namespace {
 
 void trace(const std::string& text) { KIT_TRACE("CGameCtrl", "RestReport", text); }
+// The two lines the shell's sender of the balls message writes: on entry, and once the
+// recipient is written.
+void traceSender(const std::string& text) { KIT_TRACE("Shell", "SendServerBalls", text); }
 
 } // namespace
 
 std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::optional<std::string>& recipient,
                                            bool rules, const proto::RestState* taken) {
+    traceSender("SendServerBalls");
     const int t = ctx.local.tableIdx;
     if (t == -1) return std::nullopt;
     const Console* console = ctx.game ? ctx.game->console.get() : nullptr;
@@ -39,6 +43,7 @@ std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::o
     m.table = t;
     m.rules = rules ? 1 : 0;
     m.target = recipient.value_or("all");
+    traceSender("SendServerBalls - 2");
     m.turn1P = tables && tables->GetTurn(t) ? 1 : 0;
     const CRulesCtrl* r = tables ? tables->rulesCtrl.get() : nullptr;
     m.rulesValue = !r ? 0 : r->RulesType() == 0 ? r->GetP1Spots() : r->GetNextBall();
@@ -47,7 +52,6 @@ std::optional<proto::RestState> RestReport(const TableContext& ctx, const std::o
 
 void SendRestReport(const TableContext& ctx, const std::optional<std::string>& recipient, bool rules,
                     const proto::RestState* taken) {
-    Outbox* out = ctx.outbox();
-    if (!out) return;
-    if (const std::optional<proto::RestState> m = RestReport(ctx, recipient, rules, taken)) out->Send(*m);
+    const std::optional<proto::RestState> m = RestReport(ctx, recipient, rules, taken);
+    if (Outbox* out = ctx.outbox(); m && out) out->Send(*m);
 }

@@ -39,8 +39,8 @@ CButton::CButton(const std::string& label, double width, double height, int font
 
     label_ = kit::TextField::create();
     kit::TextFormat f;
-    const char* font = "fonts/GarrisonBD.ttf";
-    if (kit::Assets::exists(font)) f.font = kit::Assets::getFont(font).fontName;
+    // A device font name: the kit maps it to the face shipped for it.
+    f.font = "Arial Bold";
     f.size = fontSize;
     f.color = kLabelColour;
     label_->setAutoSize("left");

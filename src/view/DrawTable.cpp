@@ -42,6 +42,7 @@ constexpr double kRegionAlphaTarget = 0.15;
 constexpr std::uint32_t kLabelColour = 0xEEEEFF;
 // The racks texts' size at a game scale of 1.
 constexpr int kRacksTextSize = 14;
+constexpr int kResizedRacksTextSize = 15;
 
 // A picture from the asset folder; a missing one leaves an empty bitmap (nothing drawn) and a
 // trace line, so a broken folder never stops the table screen.
@@ -399,8 +400,8 @@ void DrawTable::Resize(double scale, bool scaled) {
     // back returns it to where it was.
     placeBallStats();
 
-    // At the size UpdateRacksInfo writes them: a resize and back leaves them as they were.
-    const int racksSize = truncInt(kRacksTextSize * ctx.geometry.gameScale);
+    // A point larger than UpdateRacksInfo writes them, until the next UpdateRacksInfo.
+    const int racksSize = truncInt(kResizedRacksTextSize * ctx.geometry.gameScale);
     racksP1Text->SetFontSize(racksSize, 0);
     racksP2Text->SetFontSize(racksSize, 0);
     placeRacksTexts();
@@ -477,8 +478,13 @@ void DrawTable::resetArrows(double k, bool scaled) {
 // ---------------------------------------------------------------------------------------------
 
 void DrawTable::placeBallStats() {
-    drawBallStats->setX(_tableWidth / 2 + 20 * ctx.geometry.gameScaleX);
-    drawBallStats->setY(ctx.autoSize && ctx.geometry._bFullScreenMode ? 4 : 0);
+    const bool full = ctx.geometry._bFullScreenMode;
+    // 30 pixels right of the middle (50 in full screen); in a window wide enough that the
+    // store's tab, which grows with the window, would run under the board's first balls, the
+    // board keeps 20 pixels at the window's scale instead.
+    const double gap = std::max(full ? 50.0 : 30.0, 20 * ctx.geometry.gameScaleX);
+    drawBallStats->setX(_tableWidth / 2 + gap);
+    drawBallStats->setY(full ? 4 : 0);
 }
 
 void DrawTable::SetDrawBallStats(std::int32_t gameType) {

@@ -158,8 +158,10 @@ TEST_F(RaceHints, TheRacksTextsAndThePointingArrowStayWhole) {
     }
 }
 
-// A round trip to a large window and back returns the racks texts to their places.
+// A round trip to a large window and back returns the racks texts to their places. Both
+// layouts are a resize's, which sets the texts a point larger than UpdateRacksInfo writes them.
 TEST_F(RaceHints, ARoundTripReturnsTheRacksTexts) {
+    resizeTo(1280, 720);
     resizeTo(950, 700);
     std::vector<kit::Rectangle> before;
     for (const kit::TextField* f : racksTexts()) before.push_back(onStage(*f));

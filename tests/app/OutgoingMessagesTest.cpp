@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -170,8 +171,16 @@ TEST_F(CommsOutgoing, TheRestReportCarriesTheTableTheRulesAndEveryBall) {
     rules.SetNextBall(3);
     trace.lines.clear();
     auto sent = sentBy([](Shell&) { SendRestReport(programTableContext()); });
-    // The end-to-end scripts wait on this line for a rest state reported.
-    EXPECT_TRUE(trace.contains("Shell.SendServerBalls: ShellSendToQueue Balls"));
+    // The sender's two lines, the second once the recipient is written; the end-to-end
+    // scripts wait on the shell's own line for a rest state reported.
+    const auto at = [this](const std::string& line) {
+        const auto& l = trace.lines;
+        return std::find_if(l.begin(), l.end(), [&](const std::string& t) { return t.find(line) != std::string::npos; }) - l.begin();
+    };
+    const auto n = static_cast<std::ptrdiff_t>(trace.lines.size());
+    EXPECT_LT(at("Shell.SendServerBalls: SendServerBalls"), at("Shell.SendServerBalls: SendServerBalls - 2"));
+    EXPECT_LT(at("Shell.SendServerBalls: SendServerBalls - 2"), at("Shell.SendServerBalls: ShellSendToQueue Balls"));
+    EXPECT_LT(at("Shell.SendServerBalls: ShellSendToQueue Balls"), n);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_GAME_BALLS_SEND, CODE,
                                             concat({header9, i32(1), str("all"), i32(2), i32(1), i32(5), i32(3),

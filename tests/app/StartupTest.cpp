@@ -75,6 +75,21 @@ TEST(Startup, BuildsTheRootWithItsLayersOnTheStagesFirstChild) {
     EXPECT_TRUE(Main::_addedToStage);
 }
 
+// The meta values are on the application before its window opens, in their order.
+TEST(Startup, TheApplicationCarriesTheMetaValues) {
+    HeadlessClient client;
+    ASSERT_TRUE(client.running()) << client.error();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"build", "12607"},
+        {"company", "kovrak"},
+        {"file", "baizelinegame"},
+        {"name", "baizeline game"},
+        {"packageName", "com.kovrak.baizelinegamerelease"},
+        {"version", "1.6.024"},
+    };
+    EXPECT_EQ(client.app().meta(), expected);
+}
+
 TEST(Startup, InitRunsExactlyOnce) {
     TraceCapture traces;
     HeadlessClient client;

@@ -74,20 +74,30 @@ TEST_F(ClientEndToEnd, HelpPrintsTheUsageAndExits0) {
     }
 }
 
-// Anything that is neither an option nor name=value is a mistake: the usage and exit code 2,
-// naming the argument by its place only (it may be a mistyped secret).
-TEST_F(ClientEndToEnd, AStrayArgumentIsRefusedWithTheUsage) {
-    const std::vector<std::string> cases[] = {{"hunter2"}, {"a=1", "=x"}, {"--fullscreen"}, {"a=1", "b=2", "-"}};
-    for (const auto& args : cases) {
-        Start(args);
-        EXPECT_EQ(Exit(), 2) << args.back();
+// Anything that is neither name=value nor a window attribute is ignored and the client starts;
+// one line on standard error names what it ignored by position only (it may be a mistyped
+// secret).
+TEST_F(ClientEndToEnd, AStrayArgumentIsIgnoredAndTheClientStarts) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"hunter2"}, "baize: ignored argument 1 (neither name=value nor --window-ATTRIBUTE=value)"},
+        {{"a=1", "=x", "--fullscreen", "b=2", "-"}, "baize: ignored arguments 2, 3, 5 ("},
+    };
+    for (const Case& c : cases) {
+        Start(c.args, {"SDL_NO_SIGNAL_HANDLERS=1"});
+        // Running its frames: the game's start-up has finished.
+        ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+        ASSERT_TRUE(running(client)) << Log();
+        kill(client.pid, SIGTERM);
+        EXPECT_EQ(Exit(), 0) << Log();
         const std::string log = Log();
-        EXPECT_NE(log.find("baize: argument " + std::to_string(args.size()) + " is neither an option nor name=value"),
-                  std::string::npos)
-            << log;
-        EXPECT_NE(log.find("usage: baize"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(log.find("baize: ignored"), log.rfind("baize: ignored")) << "one line, not one per argument";
+        EXPECT_EQ(log.find("usage: baize"), std::string::npos) << log;
         EXPECT_EQ(log.find("hunter2"), std::string::npos) << "the argument's text is never repeated";
-        EXPECT_EQ(log.find("Main."), std::string::npos) << "the game must not start: " << log;
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,26 @@ protected:
     CCommonCtrl& common() const { return *Program::commonCtrl; }
     CGatewayLayer* window() const { return common().gatewaylayer.get(); }
     CGateway& list() const { return *window()->gateway; }
+
+    // The window's own scroll bar, not the lobby lists' shared one: below the thumb the DDDDDD
+    // track, on the thumb's upper part its BBBBBB face framed in 666666, and at the thumb's middle,
+    // on the bar's middle line, the grip's 666666.
+    void expectTheListsOwnBar() {
+        CGateway& l = list();
+        const kit::Point o = l.localToGlobal({0, 0});
+        const double mid = o.x + l.m_width - l.m_barWidth / 2.0;
+        const kit::Rectangle thumb = l.m_ScrollImg->getBounds(&stage());
+        const auto at = [&](double x, double y) {
+            return backend().framePixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))) & 0xFFFFFFu;
+        };
+        ASSERT_LT(thumb.bottom() + 10, o.y + l.m_height) << "the thumb fills the bar";
+        EXPECT_EQ(at(mid, o.y + l.m_height - 6), 0xDDDDDDu) << "the track";
+        EXPECT_EQ(at(thumb.x + 3, thumb.y + 5), 0xBBBBBBu) << "the thumb's face";
+        EXPECT_EQ(at(thumb.x, thumb.y + 5), 0x666666u) << "the thumb's frame";
+        EXPECT_EQ(thumb.x, o.x + l.m_width - l.m_barWidth - 1) << "the thumb stands a pixel left of the track";
+        EXPECT_EQ(at(mid, o.y + l.m_ScrollGripImg->y() + 1), 0x666666u) << "the grip's middle bar";
+        EXPECT_EQ(at(mid, o.y + l.m_ScrollGripImg->y() - 2), 0xBBBBBBu) << "between the grip's bars";
+    }
     CGatewayObj& lobbyRow(int number) const { return *list().obj.at(static_cast<std::size_t>(number - 1)); }
     // The player opens the window from the lobby's tab, and the page arrives.
     void openFromTab() {
@@ -191,6 +212,7 @@ TEST_F(GatewayWindow, ALongListScrollsByItsThumb) {
         EXPECT_TRUE(list().mask());
         hoverOn(lobbyRow(2));
         picture("lobby_select_" + std::to_string(w) + "x" + std::to_string(h));
+        expectTheListsOwnBar();
 
         const kit::Rectangle thumb = list().m_ScrollImg->getBounds(&stage());
         backend().move(thumb.x + thumb.width / 2, thumb.y + 4);

@@ -1,7 +1,7 @@
 // The bet dialogs at the window's size: the amount dialog opened by the Bet button with the
 // pointer, and the offer dialog opened by the opponent's offer, each lie whole inside the
-// window and the table view at 950x700 and 1920x1080, opaque, with nothing a player reaches
-// drawn over them; a round trip of the window's size returns an open amount dialog to its place and
+// window and the table view at 950x700 and 1920x1080, translucent black (the offer at 0.75, the
+// amount dialog at 0.85), with nothing a player reaches drawn over them; a round trip of the window's size returns an open amount dialog to its place and
 // size, still holding the amount chosen.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
@@ -50,17 +50,24 @@ protected:
     }
 
     // Whole inside the window and the table view, and nothing outside it drawn over it.
-    void expectWholeOnTop(kit::Sprite& dlg, const char* what) {
+    void expectWholeOnTop(kit::Sprite& dlg, const char* what, double alpha) {
         SCOPED_TRACE(what);
         const Box b = onStage(dlg);
         EXPECT_TRUE(b.inside(windowBox(stage()))) << b << " leaves the window";
         EXPECT_TRUE(b.inside(tableViewBox())) << b << " leaves the table view " << tableViewBox();
         for (const std::string& d : drawnOver(stage(), dlg, b)) ADD_FAILURE() << d << " is drawn over it at " << b;
-        // Opaque: just inside its left edge, halfway down, the panel's black shows and not
-        // what lies below it.
-        frames();
+        // Translucent: just inside its left edge, halfway down, the cloth shows dimmed by the
+        // panel's black at its alpha.
         const int x = static_cast<int>(b.left) + 3, y = static_cast<int>((b.top + b.bottom) / 2);
-        EXPECT_EQ(backend().framePixel(x, y), 0xFF000000u) << "the table shows through at " << x << ", " << y;
+        dlg.setVisible(false);
+        frames();
+        const std::uint32_t under = backend().framePixel(x, y);
+        dlg.setVisible(true);
+        frames();
+        const std::uint32_t seen = backend().framePixel(x, y);
+        ASSERT_TRUE(brightEnough(under)) << "too dark below to tell at " << x << ", " << y;
+        EXPECT_TRUE(throughBlack(under, seen, alpha))
+            << std::hex << seen << " over " << under << " at " << std::dec << x << ", " << y;
     }
 };
 
@@ -68,7 +75,7 @@ TEST_P(BetDialogsLayout, TheAmountDialogIsWholeAndOnTop) {
     click(*game().betDlg->_betDisp->_betButton);
     ASSERT_TRUE(game().betDlg->_betSetDlg) << "the Bet button opened no dialog";
     savePicture("bet_amount_" + sizeName(GetParam()));
-    expectWholeOnTop(*game().betDlg->_betSetDlg, "the amount dialog");
+    expectWholeOnTop(*game().betDlg->_betSetDlg, "the amount dialog", 0.85);
     // The amount lies between its arrows: each arrow's middle on the amount's middle line.
     CVCashBox& box = *game().betDlg->_betSetDlg->betNumBox;
     const Box amount = onStage(*box.numboxText);
@@ -84,7 +91,7 @@ TEST_P(BetDialogsLayout, TheOfferDialogIsWholeAndOnTop) {
     frames();
     ASSERT_TRUE(Program::commonCtrl->proposeBetDlg) << "the offer opened no dialog";
     savePicture("bet_offer_" + sizeName(GetParam()));
-    expectWholeOnTop(*Program::commonCtrl->proposeBetDlg, "the offer dialog");
+    expectWholeOnTop(*Program::commonCtrl->proposeBetDlg, "the offer dialog", 0.75);
 }
 
 // Opened at one size, through a resize to the other and back: at the other size it is laid
@@ -103,7 +110,7 @@ TEST_P(BetDialogsLayout, ARoundTripLaysTheAmountDialogOutAgain) {
     const Box there = onStage(*game().betDlg->_betSetDlg);
     EXPECT_NEAR(there.right - there.left, (before.right - before.left) * away.w / GetParam().w, 2)
         << "built at the window's scale";
-    expectWholeOnTop(*game().betDlg->_betSetDlg, "the amount dialog after the resize");
+    expectWholeOnTop(*game().betDlg->_betSetDlg, "the amount dialog after the resize", 0.85);
 
     backend().resizeWindow(GetParam().w, GetParam().h);
     frames(3);

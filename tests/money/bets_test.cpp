@@ -22,6 +22,7 @@
 #include "money/CBetCtrl.h"
 #include "money/CBetSetDlg.h"
 #include "money/CProposeBetDlg.h"
+#include "money/CStarCtrl.h"
 #include "money/CVCashBox.h"
 #include "ui/CButton.h"
 #include "lobby/CRakeItIn.h"
@@ -504,6 +505,40 @@ TEST_F(Bets, TheMatchsEndFliesTheRealBetFromTheTabToTheWinner) {
     EXPECT_DOUBLE_EQ(panel()._betButton->alpha(), 1);
     for (int i = 0; i < 400 && common().betAward; ++i) frames();
     EXPECT_FALSE(common().betAward) << "the award takes itself away on its last frame";
+}
+
+// The payout's sparkle layer is the star controller: made empty below the coins, and cleared
+// (every star's frame step stopped) when the next payout replaces it or the lobby takes it.
+TEST_F(Bets, ThePayoutsSparklesAreAStarLayerClearedWhenItGoes) {
+    seated(0);
+    betMessage(TABLE, 1, 2500, 1);
+    table().raceTo = 1;
+    matchWonBy(1, 97500, 102500);
+    frames();
+    auto layer = std::dynamic_pointer_cast<CStarCtrl>(common().betStars);
+    ASSERT_TRUE(layer) << "the sparkle layer is a plain sprite, not the star controller";
+    EXPECT_EQ(layer->numChildren(), 0) << "nothing spawns stars";
+    EXPECT_EQ(common().getChildIndex(layer), common().getChildIndex(common().betAward) - 1) << "right below the coins";
+
+    // Stars in the layer go with it: taken off, their slots freed, their frame step stopped.
+    layer->Create(100, 100, 1, -2);
+    layer->Create(120, 100, -1, -2);
+    const std::shared_ptr<CStar> star = layer->_stars[1];
+    ASSERT_TRUE(star);
+    common().CreateBetAward(50, 10, 10, 400, 300);
+    EXPECT_NE(common().betStars.get(), layer.get()) << "a new payout makes a new layer";
+    EXPECT_EQ(layer->parent(), nullptr);
+    EXPECT_FALSE(layer->_stars[0] || layer->_stars[1]);
+    EXPECT_EQ(star->parent(), nullptr);
+    EXPECT_FALSE(star->hasEventListener(kit::Event::ENTER_FRAME)) << "a cleared star still steps";
+
+    auto second = std::dynamic_pointer_cast<CStarCtrl>(common().betStars);
+    ASSERT_TRUE(second);
+    second->Create(100, 100, 0, 0);
+    const std::shared_ptr<CStar> last = second->_stars[0];
+    Program::lobbyCtrl->JoinLobby();
+    EXPECT_FALSE(common().betStars);
+    EXPECT_FALSE(last->hasEventListener(kit::Event::ENTER_FRAME));
 }
 
 // A match at the player's table, seated or watching: the table's bet is what the match is

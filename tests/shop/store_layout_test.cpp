@@ -1,6 +1,6 @@
 // The store laid out at the window's size: opened by its tab with the pointer at 950x700 and at
 // 1920x1080, its panel lies above every widget of the table (the game buttons of a player
-// seated before the start too), hides them where it is drawn, ends inside the table view, and
+// seated before the start too), dims them through its translucent black, ends inside the table view, and
 // its tab lies clear of the bet button; a round trip of the window's size returns it to its
 // place and size, still showing what it showed.
 #include "shop_fixture.h"
@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace stageboxes;
 using namespace windowsizes;
@@ -68,22 +70,38 @@ TEST_P(StoreLayoutAtSize, TheOpenStoreCoversTheTableAndStaysInsideIt) {
     expectWhole(panel);
     EXPECT_FALSE(panel.overlaps(onStage(*Program::commonCtrl->chatEdit))) << "the panel " << panel << " runs under the chat";
 
-    // Opaque: where a game button lies under the panel and no page draws, the panel's black shows.
-    int looked = 0;
-    for (const kit::Sprite* b : {tableView().gameButtons->gameStart_spr.get(), tableView().gameButtons->gamePractice_spr.get(),
-                                 tableView().gameButtons->gameHowtoplay_spr.get(), tableView().gameButtons->gameSearch_spr.get()}) {
-        const Box r = onStage(*b);
-        const Box corner{r.left + 2, r.top + 2, r.left + 5, r.top + 5};
-        bool underPage = false;
+    // Translucent: where no page draws, what lies below shows through the panel's black at
+    // half strength.
+    std::vector<std::pair<kit::Point, std::uint32_t>> spots;
+    const auto underPage = [&](const Box& spot) {
         for (const CShopChanger* page : {static_cast<const CShopChanger*>(&cues()), static_cast<const CShopChanger*>(&cloths())})
             for (int i = 0; i < page->numChildren(); ++i)
-                if (onStage(*page->getChildAt(i)).overlaps(corner)) underPage = true;
-        if (!corner.inside(panel) || underPage) continue;
-        ++looked;
-        EXPECT_EQ(backend().framePixel(static_cast<int>(r.left) + 3, static_cast<int>(r.top) + 3), 0xFF000000u)
-            << b->name() << " shows through the store at " << r;
+                if (onStage(*page->getChildAt(i)).overlaps(spot)) return true;
+        return false;
+    };
+    // The panel's own black rectangle (a page may reach past it).
+    const kit::Point fillTop = shop().surface->localToGlobal({0, 0});
+    const kit::Point fillEnd = shop().surface->localToGlobal({shop()._width, shop()._height});
+    for (double fy : {0.1, 0.5, 0.9})
+        for (double fx : {0.05, 0.3, 0.5, 0.7, 0.95}) {
+            const kit::Point p{fillTop.x + (fillEnd.x - fillTop.x) * fx, fillTop.y + (fillEnd.y - fillTop.y) * fy};
+            if (underPage(Box{p.x - 2, p.y - 2, p.x + 2, p.y + 2})) continue;
+            spots.emplace_back(p, backend().framePixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+        }
+    ASSERT_FALSE(spots.empty()) << "the pages cover the whole panel";
+    shop().surface->setVisible(false);
+    frames();
+    // A page's pictures and texts may still draw at a spot; most spots show the dimmed table.
+    std::size_t bright = 0, dimmed = 0;
+    for (auto& [p, seen] : spots) {
+        const std::uint32_t under = backend().framePixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        if (!brightEnough(under)) continue;
+        ++bright;
+        dimmed += throughBlack(under, seen, 0.5);
     }
-    EXPECT_GT(looked, 0) << "no game button lies under the panel to look at";
+    EXPECT_GT(bright, 0u) << "every spot looked at is too dark to tell";
+    EXPECT_GE(2 * dimmed, bright) << dimmed << " of " << bright << " spots show the table dimmed by half";
+    shop().surface->setVisible(true);
 }
 
 // The tab and the bet button are both whole: neither lies over the other, and the tab lies

@@ -6,6 +6,8 @@
 #include "table/TableContext.h"
 
 #include "app/Program.h"
+#include "app/CCommonCtrl.h"
+#include "chat/CMessageCtrl.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "table/CGameCtrl.h"
@@ -61,6 +63,10 @@ TEST_F(FlowMessages, ATableReceivesTheSixMessagesInOrder) {
     EXPECT_EQ(ctx().tables->rulesCtrl->m_gameType, 1);
     EXPECT_EQ(ctx().tables->rulesCtrl->RulesType(), 1);
     EXPECT_TRUE(chatHas("Table Setup Changed - Race To: 3|935E00"));
+    for (const auto& l : Program::commonCtrl->messageCtrl->lines())
+        if (l.text.starts_with("Table Setup Changed")) {
+            EXPECT_FALSE(l.bold) << "the set-up line is in the history's weight";
+        }
 
     // Pressed start, both seats: the game starts with the server's rack.
     startGame(11);

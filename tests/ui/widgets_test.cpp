@@ -7,6 +7,8 @@
 #include "kit/DisplayObject.h"
 #include "money/CVCashBox.h"
 #include "ui/CButton.h"
+#include "kit/FontRegistry.h"
+#include "kit/TextField.h"
 #include "ui/CCheckBox.h"
 #include "ui/CNumBox.h"
 #include "ui/DialogBox.h"
@@ -270,6 +272,21 @@ TEST_F(Widgets, ButtonHoversAndAnInactiveButtonTakesNoPointer) {
     pressAt(c);
     release();
     EXPECT_EQ(clicks, 2);
+}
+
+// The label is set in the device font "Arial Bold", which the kit maps to the bold face shipped
+// for it, at the size asked for, unscaled.
+TEST_F(Widgets, AButtonsLabelIsInTheDeviceBoldFace) {
+    auto button = put(std::make_shared<CButton>("Yes", 100, 50, 28), 100, 100);
+    std::shared_ptr<kit::TextField> label;
+    for (const auto& child : button->children())
+        if (auto f = std::dynamic_pointer_cast<kit::TextField>(child)) label = f;
+    ASSERT_TRUE(label);
+    const kit::TextFormat f = label->defaultTextFormat();
+    EXPECT_EQ(f.font.value_or(""), "Arial Bold");
+    EXPECT_EQ(f.size.value_or(0), 28);
+    const kit::FontRegistry::Face face = kit::FontRegistry::instance().resolve(*f.font, f.bold.value_or(false), false);
+    EXPECT_TRUE(face.file.ends_with("LiberationSans-Bold.ttf")) << face.file;
 }
 
 // -- scale ------------------------------------------------------------------------------------

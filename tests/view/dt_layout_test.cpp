@@ -197,6 +197,26 @@ TEST_F(DtLayoutTest, ResizeToA760WideViewScalesThePictureAndRemakesTheNames) {
     EXPECT_EQ(label(dt->tableTextP1_id), "Anna");
 }
 
+// After a resize the potted-ball board stands right of the table's middle, further and a little
+// lower in full screen (in a very wide window at least 20 pixels at the window's scale, clear of
+// the store's tab), and the racks texts are a point larger than UpdateRacksInfo writes them.
+TEST_F(DtLayoutTest, ResizePlacesTheBoardByTheDisplayStateAndEnlargesTheRacksTexts) {
+    struct Case {
+        bool fullScreen;
+        double dx, y;
+    };
+    for (const Case c : {Case{false, 30, 0}, Case{true, 50, 4}}) {
+        SCOPED_TRACE(c.fullScreen ? "full screen" : "windowed");
+        ctx().geometry._bFullScreenMode = c.fullScreen;
+        dt->Resize(1, true);
+        EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + std::max(c.dx, 20 * ctx().geometry.gameScaleX));
+        EXPECT_DOUBLE_EQ(dt->drawBallStats->y(), c.y);
+        for (FontEngine* text : {dt->racksP1Text.get(), dt->racksP2Text.get()})
+            EXPECT_EQ(text->field(0)->getTextFormat().size.value_or(0), static_cast<int>(15 * ctx().geometry.gameScale));
+    }
+    ctx().geometry._bFullScreenMode = false;
+}
+
 TEST_F(DtLayoutTest, ResizeOfADegenerateViewKeepsAUsableLayer) {
     Program::commonCtrl->screenDisplay->_tableViewWidth = 0;
     dt->Resize(1, true);
@@ -238,7 +258,7 @@ TEST_F(DtLayoutTest, EachGameTypeShowsItsOwnBoard) {
             EXPECT_EQ(dt->drawBallStats->numChildren(), 0);
         }
         dt->UpdateDrawBallStats();  // an unknown type refreshes nothing and must not fail
-        EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + 20 * ctx().geometry.gameScaleX);
+        EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + std::max(30.0, 20 * ctx().geometry.gameScaleX));
     }
 }
 

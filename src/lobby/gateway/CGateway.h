@@ -8,9 +8,12 @@
 // a plain host, or a port outside 1-65534, never appears. A page that fails puts a line in the
 // chat history and shows the window's cross, as does a page with no lobby to connect to; DeInit (the window going) cancels a request still in flight, so no answer
 // reaches a list that is gone. The rows are masked to the list's area.
+//
+// Its scroll bar is its own, not the one the lobby's other lists share: a DDDDDD track, a thumb
+// of a BBBBBB face framed in 666666 one pixel left of the track, and a grip of three 666666
+// bars (a thin one above two thicker ones) centred on the bar at the thumb's middle.
 #include "kit/Event.h"
 #include "kit/Sprite.h"
-#include "ui/ListScrollBar.h"
 
 #include <functional>
 #include <memory>
@@ -20,8 +23,10 @@
 class CGatewayObj;
 struct LobbyContext;
 namespace kit {
+class Bitmap;
+class Shape;
 class URLLoader;
-}
+} // namespace kit
 
 class CGateway : public kit::Sprite {
 public:
@@ -55,17 +60,25 @@ public:
     double m_objectHeight = 0;
     double m_y = 0;
     int m_barWidth = 0;
+    int m_gripWidth = 0;   // half the grip bars' width, and their spacing
+    int m_gripHeight = 0;  // the lower two grip bars' height
     int m_ScrollHeight = 0;
     int m_ScrollYPos = 0;
+    std::shared_ptr<kit::Bitmap> m_ScrollBG;     // the track
+    std::shared_ptr<kit::Sprite> m_ScrollImg;    // the thumb: m_scroller_bmp under m_border
+    std::shared_ptr<kit::Bitmap> m_scroller_bmp;
+    std::shared_ptr<kit::Shape> m_border;
+    std::shared_ptr<kit::Sprite> m_ScrollGripImg;  // follows the thumb's middle
+    std::shared_ptr<kit::Shape> m_grip;
     double m_ScrollGripImg_oldy = 0;
     bool m_bMouseDownBar = false;
     bool bUpdate = true;
-    ListScrollBar bar;
-    std::shared_ptr<kit::Sprite>& m_ScrollImg = bar.thumb;
-    std::shared_ptr<kit::Sprite>& m_ScrollGripImg = bar.gripHolder;
     std::shared_ptr<kit::Sprite> m_surface;
     std::shared_ptr<kit::URLLoader> loader;
 
 private:
     void DetachLoader();
+    // The panel, track, thumb and grip for the list's present size.
+    void DrawParts();
+    std::shared_ptr<kit::Shape> mask_;
 };

@@ -8,6 +8,7 @@
 #include "kit/TextField.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -88,6 +89,21 @@ inline bool drawnBelow(kit::DisplayObject& stage, const kit::DisplayObject& d, c
     drawingOrder(stage, order);
     const auto a = std::find(order.begin(), order.end(), &d), b = std::find(order.begin(), order.end(), &box);
     return a != order.end() && b != order.end() && a < b;
+}
+
+// Whether `shown` is `under` seen through black at `alpha`, each channel within a rounding
+// step or two: a translucent panel, neither opaque nor missing.
+// Bright enough in some channel for a dimming to be told from black.
+inline bool brightEnough(std::uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0x40 || ((rgb >> 8) & 0xFF) > 0x40 || (rgb & 0xFF) > 0x40;
+}
+
+inline bool throughBlack(std::uint32_t under, std::uint32_t shown, double alpha) {
+    for (int shift : {0, 8, 16}) {
+        const double below = (under >> shift) & 0xFF, seen = (shown >> shift) & 0xFF;
+        if (std::abs(seen - below * (1 - alpha)) > 2.5) return false;
+    }
+    return true;
 }
 
 } // namespace stageboxes
