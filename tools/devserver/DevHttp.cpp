@@ -20,18 +20,27 @@ std::string response(int status, const char* reason, const char* type, std::stri
 
 // -- PNG: stored deflate blocks, so no compressor is needed ----------------------------------------
 
+// Eight bytes a step (slicing by 8): a large picture's chunk is a megabyte and more.
 std::uint32_t crc32(const std::uint8_t* p, std::size_t n, std::uint32_t crc = 0) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
+    static const auto tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (std::size_t k = 1; k < 8; ++k)
+            for (std::uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
         return t;
     }();
     crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    for (; n >= 8; n -= 8, p += 8) {
+        const std::uint32_t lo = crc ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                        std::uint32_t{p[3]} << 24);
+        crc = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^ tables[4][lo >> 24] ^
+              tables[3][p[4]] ^ tables[2][p[5]] ^ tables[1][p[6]] ^ tables[0][p[7]];
+    }
+    for (; n > 0; --n, ++p) crc = tables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -151,12 +160,19 @@ std::vector<std::uint8_t> DevHttp::Picture(const std::string& seed, int w, int h
     const std::uint8_t r = 64 + (hash & 0x7F), g = 64 + ((hash >> 8) & 0x7F), b = 64 + ((hash >> 16) & 0x7F);
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * 3 + 1));
     std::uint8_t* at = raw.data();
+    // Each column's share of the disc's test, worked out once (the same products, so the same
+    // pixels as testing each one whole).
+    std::vector<double> dx2(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double dx = (x + 0.5) / w - 0.5;
+        dx2[static_cast<std::size_t>(x)] = dx * dx;
+    }
     for (int y = 0; y < h; ++y) {
         *at++ = 0;
+        const double dy = (y + 0.5) / h - 0.4, dy2 = dy * dy;
         for (int x = 0; x < w; ++x) {
             // A light disc on the seed's colour: a face-sized mark that shows the picture arrived.
-            const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.4;
-            const bool disc = dx * dx + dy * dy < 0.06;
+            const bool disc = dx2[static_cast<std::size_t>(x)] + dy2 < 0.06;
             *at++ = disc ? 230 : r;
             *at++ = disc ? 230 : g;
             *at++ = disc ? 220 : b;
