@@ -33,6 +33,13 @@
 //   short-lines   2.7-3.0 / 9.1-10 / 12-18     (1311 / 1923 / 1996)
 //   slow-heads    0.1 / 0.4-1.1 / 5-6, the gateway page served 32 of 32 times every run
 //                 (before: 9 of 32)
+// With new pictures fetched, 8 s runs on the same 8 cores with a load average of 27-41:
+//   strikes, 32 fetchers  8.0-17 / 218-386 / 298-465  (before new pictures were charged by
+//                                                     their processor time: 84 / 1044 / 1162)
+//   32 fetchers alone     1.2-8.7 / 196-227 / 227-314 (158 / 2533 / 2611)
+//   strikes alone         4.3 / 24 / 51               (4.1 / 41 / 64)
+// The tail left with fetchers came with the machine's loopback retransmitting (loss probes and
+// time-outs counted by nstat during the runs): peers starved of the processor, not the turn.
 #include "PosixServer.h"
 #include "PracticeFlood.h"
 #include "proto/FrameCodec.h"
