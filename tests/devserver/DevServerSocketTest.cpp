@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <cstring>
 #include <filesystem>
@@ -404,6 +405,79 @@ TEST(DevServerTurns, BigPicturesGoOutASliceATurnWhileOthersAreHeard) {
     }
 }
 
+// New pictures, milliseconds of work each, asked for before the gateway page: a turn makes one
+// of them, the page passes the others, and the next picture waits until the server's time
+// paid for the last one, asleep meanwhile; every picture still comes whole.
+TEST(DevServerTurns, NewPicturesWaitTheirShareOfTimeWhileThePagePassesThem) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    constexpr int kFetchers = 4;
+    PosixServer::Limits limits;
+    // A share so small that the wait for the next picture is plainly longer than a turn.
+    limits.pictureTimeShare = 0.01;
+    PosixServer server(options, {}, limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    LoopbackClient writer(server.gamePort(), kAddend, kCode), reader(server.gamePort(), kAddend, kCode);
+    writer.SendLogin("Writer", "1001");
+    reader.SendLogin("Reader", "1002");
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
+    ReadWhatCame(reader);
+    reader.Clear();
+
+    std::vector<std::unique_ptr<LoopbackClient>> fetchers;
+    for (int i = 0; i <= kFetchers; ++i) {
+        fetchers.push_back(std::make_unique<LoopbackClient>(server.httpPort(), 0, 0));
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == static_cast<std::size_t>(3 + i); }));
+    }
+    auto request = [](int i) {
+        return i < kFetchers ? "GET /pictures/new-" + std::to_string(i) + ".png?w=724&h=724 HTTP/1.0\r\n\r\n"
+                             : std::string("GET /vardrel_bz/ HTTP/1.0\r\n\r\n");
+    };
+    for (int i = 0; i <= kFetchers; ++i) {
+        const std::string r = request(i);
+        ASSERT_TRUE(fetchers[i]->SendRaw(std::vector<std::uint8_t>(r.begin(), r.end())));
+    }
+    writer.Chat("while the pictures are made");
+    server.RunOnce(0);
+
+    ReadWhatCame(reader);
+    EXPECT_EQ(reader.Count(proto::mSG_MSGROOM_RECEIVE,
+                           [](MyByteArray m) { return proto::RoomChat::Read(m).text == "while the pictures are made"; }),
+              1u);
+    auto waiting = [&](int i) {
+        int n = 0;
+        ioctl(fetchers[i]->fd(), FIONREAD, &n);
+        return n;
+    };
+    EXPECT_GT(waiting(0), 0) << "the oldest picture is made";
+    for (int i = 1; i < kFetchers; ++i) EXPECT_EQ(waiting(i), 0) << "picture " << i << " waits its turn";
+    EXPECT_GT(waiting(kFetchers), 0) << "the page passes the pictures";
+    EXPECT_GT(server.WaitMs(), 0) << "asleep until the picture is paid for, not turning";
+
+    std::vector<std::string> got(kFetchers + 1);
+    std::vector<bool> whole(kFetchers + 1, false);
+    auto allWhole = [&] { return std::all_of(whole.begin(), whole.end(), [](bool w) { return w; }); };
+    for (int turn = 0; turn < 20000 && !allWhole(); ++turn) {
+        server.RunOnce(10);
+        for (int i = 0; i <= kFetchers; ++i) {
+            char buf[65536];
+            for (ssize_t n; !whole[i] && (n = recv(fetchers[i]->fd(), buf, sizeof buf, MSG_DONTWAIT)) != -1;) {
+                if (n == 0) whole[i] = true;
+                got[i].append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    ASSERT_TRUE(allWhole());
+    for (int i = 0; i < kFetchers; ++i) {
+        const std::vector<std::uint8_t> picture = DevHttp::Picture("new-" + std::to_string(i) + ".png", 724, 724);
+        const std::string body = got[i].substr(got[i].find("\r\n\r\n") + 4);
+        EXPECT_TRUE(body.size() == picture.size() && std::memcmp(body.data(), picture.data(), body.size()) == 0) << i;
+    }
+    EXPECT_EQ(got[kFetchers].rfind("HTTP/1.0 200", 0), 0u);
+}
+
 // Silent HTTP connections count against their own small cap, never the players', and go
 // after the HTTP time-out, as does one that never finishes its request.
 TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
@@ -536,6 +610,86 @@ TEST_F(DevServerSockets, GuessesFromManyAddressesAreHeldToOneBudget) {
             EXPECT_LE(std::stoi(line.substr(at + 22)), 5) << line;
         }
     }
+}
+
+// Guessers that keep guessing, each sending its next wrong password as soon as the last one is
+// refused: once each has failed, every guess of theirs waits behind the administrator's login,
+// which is compared at the next second's budget, not after the whole queue of guesses.
+TEST_F(DevServerSockets, GuessesOfConnectionsThatFailedWaitBehindTheAdministrator) {
+    constexpr int kGuessers = 30, kBudget = 5;
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--admin-tries", "1000", "--admin-budget",
+                                    std::to_string(kBudget)},
+                                   {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> guessers;
+    std::vector<int> refused(kGuessers, 0);
+    for (int i = 0; i < kGuessers; ++i) {
+        guessers.push_back(Connect(s));
+        guessers.back()->SendLogin("Guesser", "900", "xyzzy");
+    }
+    // Takes every refusal that came, and guesses again; the refusals taken.
+    auto guess = [&] {
+        int taken = 0;
+        for (int i = 0; i < kGuessers; ++i) {
+            guessers[i]->Pump(0);
+            while (auto r = guessers[i]->WaitFor(proto::mSG_LOGIN_RESULT, 0)) {
+                EXPECT_EQ(proto::LoginResult::Read(*r).reason, "Wrong administrator password");
+                ++refused[i];
+                ++taken;
+                guessers[i]->SendLogin("Guesser", "900", "xyzzy");
+            }
+        }
+        return taken;
+    };
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    while (*std::min_element(refused.begin(), refused.end()) == 0 && Clock::now() < until) {
+        guess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(*std::min_element(refused.begin(), refused.end()), 0) << "every guesser failed once";
+
+    LoopbackClient root(s.game, kAddend, kCode);
+    root.SendLogin("Root", "900", "letmein-42");
+    int comparedMeanwhile = 0;
+    std::optional<MyByteArray> result;
+    while (!result && Clock::now() < until) {
+        comparedMeanwhile += guess();
+        root.Pump(5);
+        result = root.WaitFor(proto::mSG_LOGIN_RESULT, 0);
+    }
+    ASSERT_TRUE(result) << Log(s).substr(0, 3000);
+    EXPECT_GE(proto::LoginResult::Read(*result).idx, 0);
+    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator"));
+    // The guesses compared while he waited: what the second he came in still had, and the
+    // next second's budget at most; behind the queue of guesses it would be all of them.
+    EXPECT_LE(comparedMeanwhile, 2 * kBudget) << "guesses compared before the administrator's";
+}
+
+// Fresh connections' guesses that came first are compared first, the administrator's among
+// them in its turn: his login waits longer than the login time-out, and the time-out does not
+// drop it meanwhile, nor any guess waiting on the server: each is answered.
+TEST_F(DevServerSockets, ALoginHeldForTheBudgetIsNotDroppedByTheLoginTimeOut) {
+    constexpr int kGuessers = 8;
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "1", "--admin-tries", "1000",
+                                    "--admin-budget", "2"},
+                                   {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> guessers;
+    for (int i = 0; i < kGuessers; ++i) {
+        guessers.push_back(Connect(s));
+        guessers.back()->SendLogin("Guesser", "900", "xyzzy");
+    }
+    // All but a second's budget wait; then the administrator, behind them.
+    ASSERT_TRUE(WaitForCount(s, "waits: the second's failure budget is spent", kGuessers - 2)) << Log(s);
+    LoopbackClient root(s.game, kAddend, kCode);
+    EXPECT_GE(root.Login("Root", "900", "letmein-42").value_or(-1), 0) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator"));
+    for (auto& g : guessers) {
+        auto r = g->WaitFor(proto::mSG_LOGIN_RESULT);
+        ASSERT_TRUE(r) << "answered before any close";
+        EXPECT_EQ(proto::LoginResult::Read(*r).reason, "Wrong administrator password");
+    }
+    EXPECT_TRUE(root.RoundTrip("in at last"));
 }
 
 // -- a flood ------------------------------------------------------------------------------------------
@@ -761,8 +915,15 @@ TEST_F(DevServerSockets, IdleConnectionsAreClosedAndConnectionsOverTheCapRefused
     const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "1", "--max-connections", "4"});
     ASSERT_NE(s.game, 0) << Log(s);
     std::vector<std::unique_ptr<LoopbackClient>> idle;
-    for (int i = 0; i < 4; ++i) idle.push_back(Connect(s));
-    ASSERT_TRUE(WaitForLog(s, "#4: connected"));
+    for (int i = 0; i < 2; ++i) idle.push_back(Connect(s));
+    for (auto& c : idle) EXPECT_TRUE(c->WaitClosed(60)) << "closed after the login time-out";
+    EXPECT_TRUE(WaitForLog(s, "no login within 1000 ms"));
+    // Every slot logged in: nobody's slot is free to take, and a newcomer is refused at once.
+    std::vector<std::unique_ptr<LoopbackClient>> players;
+    for (int i = 0; i < 4; ++i) {
+        players.push_back(Connect(s));
+        ASSERT_GE(players.back()->Login("Player" + std::to_string(i), std::to_string(1001 + i)).value_or(-1), 0) << Log(s);
+    }
     auto over = Connect(s);
     EXPECT_TRUE(over->WaitClosed(60)) << "refused at once";
     EXPECT_TRUE(WaitForLog(s, "connection refused: 4 connections open"));
@@ -772,10 +933,79 @@ TEST_F(DevServerSockets, IdleConnectionsAreClosedAndConnectionsOverTheCapRefused
     const proto::LoginResult r = proto::LoginResult::Read(*refusal);
     EXPECT_LT(r.idx, 0);
     EXPECT_EQ(r.reason, "The server is full: no more connections are taken");
-    for (auto& c : idle) EXPECT_TRUE(c->WaitClosed(60)) << "closed after the login time-out";
-    EXPECT_TRUE(WaitForLog(s, "no login within 1000 ms"));
-    auto honest = Connect(s);
-    EXPECT_GE(honest->Login("Honest", "1001").value_or(-1), 0);
+    for (auto& p : players) EXPECT_TRUE(p->RoundTrip("still in"));
+}
+
+// The slots full of connections that never log in: a newcomer takes the oldest one's slot, and
+// that one hears why before its close. A logged-in player's slot is never taken.
+TEST_F(DevServerSockets, ANewcomerTakesTheSlotOfTheOldestConnectionNotLoggedIn) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", "4"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    auto first = Connect(s);
+    ASSERT_GE(first->Login("First", "1001").value_or(-1), 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> silent;
+    for (int i = 0; i < 3; ++i) silent.push_back(Connect(s));
+    ASSERT_TRUE(WaitForLog(s, "#4: connected"));
+    auto second = Connect(s);
+    EXPECT_GE(second->Login("Second", "1002").value_or(-1), 0) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "#2: not logged in after "));
+    EXPECT_TRUE(WaitForLog(s, "its slot goes to a newcomer (4 connections open)"));
+    auto told = silent[0]->WaitFor(proto::mSG_LOGIN_RESULT);
+    ASSERT_TRUE(told) << "the oldest silent one hears why";
+    EXPECT_EQ(proto::LoginResult::Read(*told).reason, "The server is full: no more connections are taken");
+    EXPECT_TRUE(silent[0]->WaitClosed(60));
+    // The next newcomer takes the next oldest; the players stay.
+    auto third = Connect(s);
+    EXPECT_GE(third->Login("Third", "1003").value_or(-1), 0) << Log(s);
+    EXPECT_TRUE(silent[1]->WaitClosed(60));
+    EXPECT_FALSE(silent[2]->closedByServer());
+    EXPECT_TRUE(first->RoundTrip("first still in"));
+    EXPECT_TRUE(second->RoundTrip("second still in"));
+}
+
+// One process opening connections as fast as it can, and never logging in, keeps the cap
+// full: a player logging in meanwhile is let in every time.
+TEST_F(DevServerSockets, AConnectionFloodKeepsNoPlayerOut) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", "64"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::atomic<bool> flooding{true};
+    std::atomic<int> opened{0};
+    std::thread flood([&] {
+        std::deque<int> fds;
+        while (flooding) {
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(static_cast<std::uint16_t>(s.game));
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                close(fd);
+                continue;
+            }
+            fds.push_back(fd);
+            ++opened;
+            // More than the server's cap, and never so many that this process runs out.
+            if (fds.size() > 100) {
+                close(fds.front());
+                fds.pop_front();
+            }
+        }
+        for (int fd : fds) close(fd);
+    });
+    ASSERT_TRUE(WaitForLog(s, "#64: connected")) << "the cap is full";
+    int admitted = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto player = Connect(s);
+        const auto idx = player->Login("Player", std::to_string(1001 + i));
+        admitted += idx.value_or(-1) >= 0 ? 1 : 0;
+    }
+    const int floodOpened = opened;
+    flooding = false;
+    flood.join();
+    EXPECT_EQ(admitted, 10) << floodOpened << " flood connections\n" << Log(s).substr(0, 3000);
+    // The first player at least came to a full cap (how many more did depends on how fast the
+    // flood's connections get through the port's queue on this machine).
+    EXPECT_TRUE(WaitForLog(s, "its slot goes to a newcomer (64 connections open)"));
 }
 
 TEST_F(DevServerSockets, OutOfDescriptorsTheServerWaitsInsteadOfSpinningAndRecovers) {

@@ -12,7 +12,8 @@
 //   slow-heads   each peer opens an HTTP connection and sends its request head one byte every
 //                4 seconds (from --slow-from, 127.0.0.1 by default: the address the honest
 //                requests come from too), again once the server closed it.
-// --fetchers N peers besides fetch the largest picture the HTTP port serves, again and again.
+// --fetchers N peers besides fetch a new 724 x 724 picture from the HTTP port (one the
+// server has not made lately), again and again.
 //
 // The server runs in this process on loopback, in a thread of its own (its loop is the
 // program's single-threaded one, unchanged); every peer is driven from the main thread over
@@ -32,6 +33,13 @@
 //   short-lines   2.7-3.0 / 9.1-10 / 12-18     (1311 / 1923 / 1996)
 //   slow-heads    0.1 / 0.4-1.1 / 5-6, the gateway page served 32 of 32 times every run
 //                 (before: 9 of 32)
+// With new pictures fetched, 8 s runs on the same 8 cores with a load average of 27-41:
+//   strikes, 32 fetchers  8.0-17 / 218-386 / 298-465  (before new pictures were charged by
+//                                                     their processor time: 84 / 1044 / 1162)
+//   32 fetchers alone     1.2-8.7 / 196-227 / 227-314 (158 / 2533 / 2611)
+//   strikes alone         4.3 / 24 / 51               (4.1 / 41 / 64)
+// The tail left with fetchers came with the machine's loopback retransmitting (loss probes and
+// time-outs counted by nstat during the runs): peers starved of the processor, not the turn.
 #include "PosixServer.h"
 #include "PracticeFlood.h"
 #include "proto/FrameCodec.h"
@@ -63,8 +71,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::int32_t kAddend = 4321;
 constexpr std::int32_t kCode = 77;
-// The largest picture the HTTP port makes: 1024 x 512 pixels, about 1.5 MB.
-constexpr const char* kPictureRequest = "GET /pictures/latency.png?w=1024&h=512 HTTP/1.0\r\n\r\n";
+// About the largest picture the HTTP port makes: 724 x 724 pixels, about 1.5 MB, named anew
+// for each request so that the server makes every one.
+std::string pictureRequest() {
+    static int made = 0;
+    return "GET /pictures/latency-" + std::to_string(made++) + ".png?w=724&h=724 HTTP/1.0\r\n\r\n";
+}
 constexpr const char* kGatewayRequest = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
 // The table the measured pair chats at while the lobby floods.
 constexpr std::int32_t kQuietTable = 45;
@@ -214,13 +226,15 @@ struct Flooder {
 
 // One HTTP request per connection: the picture fetchers' and the gateway page's.
 struct Fetcher {
-    const char* request = kPictureRequest;
+    bool pictures = true;
+    std::string request;
     int fd = -1;
     std::size_t sent = 0;
     std::string received;
     Clock::time_point started;
 
     void Start(int port) {
+        request = pictures ? pictureRequest() : kGatewayRequest;
         fd = connectTo(port);
         sent = 0;
         received.clear();
@@ -229,9 +243,9 @@ struct Fetcher {
     // True once the server closed the connection (the answer whole, or given up).
     bool Pump() {
         if (fd < 0) return true;
-        const std::size_t length = std::strlen(request);
+        const std::size_t length = request.size();
         while (sent < length) {
-            const ssize_t n = send(fd, request + sent, length - sent, MSG_NOSIGNAL);
+            const ssize_t n = send(fd, request.data() + sent, length - sent, MSG_NOSIGNAL);
             if (n <= 0) break;
             sent += static_cast<std::size_t>(n);
         }
@@ -435,7 +449,7 @@ int main(int argc, char** argv) {
         int next = 0;
         auto lastLine = Clock::time_point{}, lastPage = Clock::time_point{};
         Fetcher page;
-        page.request = kGatewayRequest;
+        page.pictures = false;
         auto pageDone = [&] {
             f.slowestPage = std::max(f.slowestPage, msBetween(page.started, Clock::now()));
             if (page.received.starts_with("HTTP/1.0 200") && page.received.find("</html>") != std::string::npos) ++f.pagesServed;
@@ -523,6 +537,6 @@ int main(int argc, char** argv) {
     if (flood == Flood::Strikes) std::printf("%ld strikes taken", struck);
     else if (flood == Flood::SlowHeads) std::printf("%d slow connections closed by the server", slowClosed);
     else std::printf("%ld chat lines relayed", relayed);
-    std::printf("; %d fetching the 1024x512 picture (%d pictures whole)\n", fetchers, pictures);
+    std::printf("; %d fetching new 724x724 pictures (%d pictures whole)\n", fetchers, pictures);
     return 0;
 }

@@ -25,6 +25,9 @@ public:
     static std::string Respond(std::string_view requestHead, const GatewayPage::Lobby& lobby, DevServer& server) {
         return Respond(requestHead, std::vector<GatewayPage::Lobby>{lobby}, server);
     }
+    // Answering that request head would make a new picture (not one of the last few made): the
+    // costly answer, milliseconds of the server's time for a large one.
+    static bool MakesPicture(std::string_view requestHead);
     // A w x h RGB PNG whose colours follow `seed`.
     static std::vector<std::uint8_t> Picture(const std::string& seed, int w, int h);
     // A query value by name ("" when absent), percent escapes decoded.

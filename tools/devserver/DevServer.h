@@ -278,6 +278,8 @@ public:
     // A type-3 login on that connection waits for its sign-in (it has spoken; the sign-in in the
     // browser may take a while).
     bool AwaitsSignIn(int conn) const;
+    // An administrator login on that connection waits for a later second's failure budget.
+    bool LoginHeld(int conn) const;
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
     // The bytes a connection's frame reader holds for a frame not yet whole.
@@ -479,6 +481,8 @@ private:
     };
     AdminSecond adminSecond_;
     std::deque<int> heldLogins_;
+    // A held login is being taken in its turn: the others waiting are behind it.
+    bool takingHeld_ = false;
     // The display settings each player last chose (by uid), given back at the next login.
     std::map<std::string, std::int32_t> displaySettingsByUid_;
     // The server's own copy of each table in play, run on every strike it relays.

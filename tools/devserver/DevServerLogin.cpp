@@ -9,10 +9,15 @@
 // Guessing the administrator password costs the guesser, never the administrator: every
 // wrong password is refused, and after Options::adminTries of them the connection is closed;
 // all connections together may fail Options::adminFailuresPerSecond times a second, and a
-// password login past that waits for the next second's budget before its password is
-// compared, however many addresses the guesses come from. The right password is always
-// compared in its turn and always logs the administrator in. The failures are logged once a
-// second with their counts, never the password tried.
+// password login past that waits for a later second's budget before its password is
+// compared, however many addresses the guesses come from. The logins that wait are compared
+// fewest failures first (their connection's), in the order they came among equals: a guess
+// from a connection that has failed already waits behind every login that has not, so a
+// flood of guesses costs the guessers, and the administrator waits at most behind the first
+// tries of connections that came before him. A login that waits is not held to the login
+// time-out meanwhile (LoginHeld). The right password is always compared in its turn and
+// always logs the administrator in. The failures are logged once a second with their counts,
+// never the password tried.
 #include "DevServer.h"
 #include "DevServerConn.h"
 #include "DevServerText.h"
@@ -109,10 +114,14 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
     // allows, and then only.
     bool admin = false;
     if (NamesAdmin(uid) && !password.empty() && !options_.adminPassword.empty()) {
-        if (AdminBudgetSpent()) {
+        // Behind those already waiting too: they are taken in their order (AdminLoginsTick),
+        // which a login that came as a second began must not jump.
+        const bool spent = AdminBudgetSpent();
+        if (spent || (!takingHeld_ && std::any_of(heldLogins_.begin(), heldLogins_.end(), [&](int id) { return LoginHeld(id); }))) {
             c.heldLogin = login;
             heldLogins_.push_back(c.id);
-            Log(c.id, "administrator login for uid " + logField(uid) + " waits: the second's failure budget is spent");
+            Log(c.id, "administrator login for uid " + logField(uid) +
+                          (spent ? " waits: the second's failure budget is spent" : " waits behind those already waiting"));
             return;
         }
         if (!sameSecret(password, options_.adminPassword)) return AdminLoginFailed(c, uid);
@@ -234,16 +243,34 @@ void DevServer::AdminLoginFailed(Conn& c, const std::string& uid) {
 }
 
 void DevServer::AdminLoginsTick() {
+    // Those whose connection went wait for nothing (a login taken may close one).
+    auto forgetGone = [&] {
+        std::erase_if(heldLogins_, [&](int conn) {
+            auto it = conns_.find(conn);
+            return it == conns_.end() || !it->second->heldLogin;
+        });
+    };
+    forgetGone();
     RollAdminSecond();
-    while (!heldLogins_.empty() && !AdminBudgetSpent()) {
-        const int conn = heldLogins_.front();
-        heldLogins_.pop_front();
-        auto it = conns_.find(conn);
-        if (it == conns_.end() || !it->second->heldLogin) continue;
-        const proto::LoginDetails login = *it->second->heldLogin;
-        it->second->heldLogin.reset();
-        TakeLogin(*it->second, login);
+    for (; !heldLogins_.empty() && !AdminBudgetSpent(); forgetGone()) {
+        // The fewest failures first; among equals the one that came first (min_element takes
+        // the first of equals).
+        const auto next = std::min_element(heldLogins_.begin(), heldLogins_.end(), [&](int a, int b) {
+            return conns_.at(a)->adminFailures < conns_.at(b)->adminFailures;
+        });
+        Conn& c = *conns_.at(*next);
+        heldLogins_.erase(next);
+        const proto::LoginDetails login = *c.heldLogin;
+        c.heldLogin.reset();
+        takingHeld_ = true;
+        TakeLogin(c, login);
+        takingHeld_ = false;
     }
+}
+
+bool DevServer::LoginHeld(int conn) const {
+    auto it = conns_.find(conn);
+    return it != conns_.end() && it->second->heldLogin.has_value();
 }
 
 // -- members ---------------------------------------------------------------------------------------

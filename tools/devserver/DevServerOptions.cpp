@@ -57,11 +57,13 @@ std::string DevServerOptions::usage() {
            " s (the player fouls when it runs out);\n"
            "  --shot-clock-grace lengthens only the server's own wait after it, before the\n"
            "  server calls time itself on a shooter whose client sent nothing (default 30);\n"
-           "  --max-connections counts game connections (one past it is told the server is\n"
-           "  full and closed), --max-http-connections HTTP ones;\n"
+           "  --max-connections counts game connections (a newcomer past it takes the slot\n"
+           "  of the oldest one not logged in, or is told the server is full and closed when\n"
+           "  all are), --max-http-connections HTTP ones;\n"
            "  a connection is closed after --admin-tries wrong administrator passwords, and\n"
            "  once --admin-budget of them failed in a second (from any address) the next\n"
-           "  password waits for the next second; 0: no such bound;\n"
+           "  password waits for a later second, behind those of connections that failed\n"
+           "  fewer times; 0: no such bound;\n"
            "  levels: " + DevLevels::Rule();
 }
 

@@ -15,6 +15,7 @@
 #include <set>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,13 @@ using Clock = std::chrono::steady_clock;
 
 std::int64_t msSince(Clock::time_point then, Clock::time_point now) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now - then).count();
+}
+
+// The processor time this thread has taken, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 bool setNonBlocking(int fd) {
@@ -197,6 +205,12 @@ bool PosixServer::Reads(int id, const Socket& s) const {
     return s.http || !lobbies_[s.lobby].server->HasQueued(id);
 }
 
+bool PosixServer::LoginTimeRuns(int id, const Socket& s) const {
+    const DevServer& server = *lobbies_[s.lobby].server;
+    // A login the server holds waits on the server, not the peer.
+    return !server.uidOf(id) && !server.AwaitsSignIn(id) && !server.LoginHeld(id);
+}
+
 int PosixServer::OpenCount(bool http) const {
     return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(), [&](const auto& p) { return p.second.http == http; }));
 }
@@ -204,9 +218,13 @@ int PosixServer::OpenCount(bool http) const {
 int PosixServer::WaitMs() const {
     const auto now = Clock::now();
     // Work left for later turns (input waiting behind the turn's bound, requests waiting for
-    // their answer) is taken up at once.
-    for (const auto& [id, s] : sockets_)
-        if (!s.closing && !Reads(id, s)) return 0;
+    // their answer) is taken up at once; a new picture when the last ones are paid for.
+    bool pictureWaits = false;
+    for (const auto& [id, s] : sockets_) {
+        if (s.closing || Reads(id, s)) continue;
+        if (!PictureWaits(s, now)) return 0;
+        pictureWaits = true;
+    }
     std::optional<std::int64_t> wait;
     auto until = [&](std::int64_t ms) {
         ms = std::max<std::int64_t>(0, ms);
@@ -217,12 +235,13 @@ int PosixServer::WaitMs() const {
         until(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
     };
     if (acceptPaused_) at(acceptPausedUntil_);
+    if (pictureWaits) at(picturesPaidUntil_);
     for (const auto& [id, s] : sockets_) {
         if (s.closing) continue;
         if (s.http) {
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
             if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
-        } else if (!lobbies_[s.lobby].server->uidOf(id) && !lobbies_[s.lobby].server->AwaitsSignIn(id)) {
+        } else if (LoginTimeRuns(id, s)) {
             at(s.opened + std::chrono::milliseconds(limits_.loginTimeoutMs));
         }
     }
@@ -337,16 +356,31 @@ void PosixServer::Serve() {
     if (least || most) workClock_ = std::max(workClock_, least ? *least : *most);
 }
 
+bool PosixServer::PictureWaits(const Socket& s, Clock::time_point now) const {
+    return now < picturesPaidUntil_ && s.answerDue &&
+           DevHttp::MakesPicture(std::string_view(reinterpret_cast<const char*>(s.in.data()), s.in.size()));
+}
+
 void PosixServer::AnswerHttp() {
     int answered = 0;
+    const auto now = Clock::now();
     // By id: the oldest connection's request first.
     for (auto& [id, s] : sockets_) {
         if (answered >= limits_.httpAnswersPerTurn) return;
-        if (!s.answerDue) continue;
+        if (!s.answerDue || PictureWaits(s, now)) continue;
         const std::string_view head(reinterpret_cast<const char*>(s.in.data()), s.in.size());
+        // A new picture is charged by the processor time it took: the next one waits until
+        // the time since paid for it at the pictures' share.
+        const bool makes = DevHttp::MakesPicture(head);
+        const double before = makes ? threadCpuMs() : 0;
         // The member sign-in's redirect page goes to the main lobby, where that road's logins
         // are served.
         const std::string r = DevHttp::Respond(head, PageLobbies(), server());
+        if (makes && limits_.pictureTimeShare > 0) {
+            const double owed = (threadCpuMs() - before) / limits_.pictureTimeShare;
+            picturesPaidUntil_ = std::max(picturesPaidUntil_, now) +
+                                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(owed));
+        }
         s.out.clear();
         s.unsent = 0;
         Queue(s, std::make_shared<const std::vector<std::uint8_t>>(r.begin(), r.end()));
@@ -408,18 +442,41 @@ bool PosixServer::MakeRoomForHttp(const std::string& address) {
     return true;
 }
 
+bool PosixServer::MakeRoomForGame() {
+    // By id: the oldest first. Closing ones are on their way out already.
+    for (const auto& [id, s] : sockets_) {
+        if (s.http || s.closing || lobbies_[s.lobby].server->uidOf(id)) continue;
+        const std::int64_t age = msSince(s.opened, Clock::now());
+        // Told why, as a connection over the cap is, unless a frame of its own is half written.
+        if (s.unsent == 0) TellFull(s.fd, s.lobby);
+        Drop(id, "not logged in after " + std::to_string(age) + " ms; its slot goes to a newcomer (" +
+                     std::to_string(limits_.maxConnections) + " connections open)");
+        return true;
+    }
+    return false;
+}
+
 void PosixServer::DropSilentLogins() {
     const auto now = Clock::now();
     std::vector<int> silent;
     for (const auto& [id, s] : sockets_)
-        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs &&
-            !lobbies_[s.lobby].server->uidOf(id) && !lobbies_[s.lobby].server->AwaitsSignIn(id))
+        if (!s.http && !s.closing && msSince(s.opened, now) >= limits_.loginTimeoutMs && LoginTimeRuns(id, s))
             silent.push_back(id);
-    for (int id : silent) Drop(id, "no login within " + std::to_string(limits_.loginTimeoutMs) + " ms");
+    for (int id : silent) {
+        const std::string why = "no login within " + std::to_string(limits_.loginTimeoutMs) + " ms";
+        Socket& s = sockets_.at(id);
+        if (s.unsent == 0) {
+            Drop(id, why);
+            continue;
+        }
+        // An answer it waited for (a refused login) still goes out first.
+        if (log_) log_("#" + std::to_string(id) + ": " + why + "; closed once its answer is written");
+        s.closing = true;
+    }
 }
 
 void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
-    while (true) {
+    for (int taken = 0; taken < limits_.acceptsPerTurn; ++taken) {
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);
@@ -434,8 +491,10 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         }
         char address[INET_ADDRSTRLEN] = "";
         if (peer.sin_family == AF_INET) inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-        // Full HTTP slots: the address holding the most gives one up, if it may.
+        // Full HTTP slots: the address holding the most gives one up, if it may; full game
+        // slots: the oldest connection that has not logged in.
         if (http && OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(address);
+        if (!http && OpenCount(false) >= limits_.maxConnections) MakeRoomForGame();
         const int open = OpenCount(http);
         if (open >= (http ? limits_.maxHttpConnections : limits_.maxConnections)) {
             Refuse(fd, http, lobby);
@@ -588,17 +647,19 @@ void PosixServer::Drop(int id, const std::string& why) {
 }
 
 void PosixServer::Refuse(int fd, bool http, std::size_t lobby) {
+    if (!http) TellFull(fd, lobby);
+    close(fd);
+}
+
+void PosixServer::TellFull(int fd, std::size_t lobby) {
     // A game connection hears why before the close, as a login past a full room does: one
     // small frame, which a fresh socket's buffer takes at once (or it is not sent at all).
     // Whatever the peer sent already is read away first, so the close is an orderly one and
     // does not reset the connection under the frame.
-    if (!http) {
-        const std::vector<std::uint8_t> frame = lobbies_[lobby].server->RefusalFrame(DevServer::kServerFull);
-        if (!frame.empty()) send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        shutdown(fd, SHUT_WR);
-        std::uint8_t discard[4096];
-        while (recv(fd, discard, sizeof discard, MSG_DONTWAIT) > 0) {
-        }
+    const std::vector<std::uint8_t> frame = lobbies_[lobby].server->RefusalFrame(DevServer::kServerFull);
+    if (!frame.empty()) send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    std::uint8_t discard[4096];
+    while (recv(fd, discard, sizeof discard, MSG_DONTWAIT) > 0) {
     }
-    close(fd);
 }

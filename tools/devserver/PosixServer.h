@@ -25,8 +25,15 @@
 //   what is left;
 // - a connection whose unsent output passes Limits::maxPendingOutput does not read what it is
 //   sent and is dropped, as is an HTTP request head that passes its cap;
-// - connections past Limits::maxConnections are closed as soon as they are accepted, and a
-//   game connection that has not logged in after Limits::loginTimeoutMs is closed;
+// - when the game connections are at Limits::maxConnections, a newcomer takes the slot of the
+//   oldest one that has not logged in (told why, as a refused login: the server is full), so
+//   one process opening connections as fast as it can never keeps a player out: a player's
+//   login comes before that many newcomers came after him. Only with every slot logged in is
+//   the newcomer closed as soon as it is accepted. A game connection that has not logged in
+//   after Limits::loginTimeoutMs is closed, unless its login waits on the server (an
+//   administrator's held for the failure budget, a member's sign-in);
+// - a turn accepts at most Limits::acceptsPerTurn connections on each port, so a flood of
+//   newcomers cannot take a slot from one accepted in the same turn before its login is read;
 // - HTTP connections count against a cap of their own (Limits::maxHttpConnections), so silent
 //   ones never keep a player out; one that neither sends nor takes a byte for
 //   Limits::httpTimeoutMs is closed, and so is one whose request head is not whole
@@ -37,7 +44,11 @@
 //   honest request for the gateway page out. A request being answered keeps its slot, and so
 //   does a silent one for its first Limits::httpSilentGraceMs;
 // - at most Limits::httpAnswersPerTurn HTTP answers are made in a turn (the oldest request
-//   first), and an HTTP answer goes out at most Limits::httpWritePerTurn bytes a turn, as its
+//   first); an answer that makes a new picture (milliseconds of work for a large one, which no
+//   turn can share out) is charged by the processor time it took, and the next such answer
+//   waits, while the others pass it, until the server's time since paid for it at
+//   Limits::pictureTimeShare, so a flood of new pictures takes at most that share of the
+//   server's time and stalls no turn for more than one picture's making. An HTTP answer goes out at most Limits::httpWritePerTurn bytes a turn, as its
 //   socket takes them (all HTTP answers together at most Limits::httpWriteAllPerTurn, shared
 //   out as the game connections' bytes are, so a small page passes a picture);
 // - when accept fails for want of descriptors or memory, the listening sockets are left out
@@ -70,6 +81,8 @@ struct PosixServerLimits {
     std::size_t readPerTurn = 64u << 10;
     std::size_t maxPendingOutput = 8u << 20;
     int maxConnections = 256;  // game connections
+    // New connections taken on one port in a turn; the rest wait in the port's queue.
+    int acceptsPerTurn = 32;
     std::int64_t loginTimeoutMs = 30000;
     std::int64_t acceptPauseMs = 250;
     int maxHttpConnections = 32;
@@ -93,6 +106,11 @@ struct PosixServerLimits {
     std::size_t writePerTurn = 2u << 20;
     // The largest picture takes milliseconds to make.
     int httpAnswersPerTurn = 2;
+    // The share of the server's time new pictures may take: a new picture is charged by the
+    // processor time it took (a 724 x 724 one took about 13 ms on the machine these were set
+    // on), and the next new one waits until the time since paid for it at this share. 0: no
+    // such bound.
+    double pictureTimeShare = 0.25;
     // Bytes of HTTP answers written in a turn: to one connection, and to all of them.
     std::size_t httpWritePerTurn = 64u << 10;
     std::size_t httpWriteAllPerTurn = 256u << 10;
@@ -194,6 +212,11 @@ private:
     // The HTTP slots are all taken: the slot a newcomer from `address` may take, given up
     // with a log line; false when none may be.
     bool MakeRoomForHttp(const std::string& address);
+    // The game slots are all taken: the oldest connection that has not logged in gives its
+    // slot up, with a log line; false when every one has.
+    bool MakeRoomForGame();
+    // The refusal of a full server, written to a game connection about to be closed.
+    void TellFull(int fd, std::size_t lobby);
     void ReadFrom(int id);
     // Handles the input waiting on the game connections, as far as the turn's work goes.
     void Serve();
@@ -207,8 +230,12 @@ private:
     void DropIdleHttp();
     // The oldest HTTP requests waiting, as many as a turn answers.
     void AnswerHttp();
+    // That connection's request would make a new picture, and the last ones are not paid for.
+    bool PictureWaits(const Socket& s, Clock::time_point now) const;
     // Connections open now, HTTP or game.
     int OpenCount(bool http) const;
+    // A game connection that has not logged in, and whose login waits on nobody but its peer.
+    bool LoginTimeRuns(int id, const Socket& s) const;
     // A game connection whose input waits for a later turn is not read meanwhile.
     bool Reads(int id, const Socket& s) const;
 
@@ -228,4 +255,6 @@ private:
     std::uint64_t workClock_ = 0;
     std::size_t lastTurnWork_ = 0;
     int lastTurnStrikes_ = 0;
+    // The new pictures made so far are paid for by the server's time until then.
+    Clock::time_point picturesPaidUntil_{};
 };
