@@ -313,6 +313,27 @@ TEST_F(ConcededBetEndToEnd, DroppedAtNilOneInARaceToThree) {
         << serverLog;
 }
 
+// The same drop while the stayer's client is held (stopped): the game over the leaver's drop
+// brings, his stand, his table exit and his logout all reach the stayer in one read, and the
+// game over waits for the next frame step. His exit and logout must wait behind it as his
+// stand does, or the result lacks the leaver's line.
+TEST_F(ConcededBetEndToEnd, DroppedWhileTheStayersClientIsHeld) {
+    Play(3, "1 start\n" + StakesRead() + "1 strike 182.98 98 0 0 0\n" + Award("held") + Purchase() + StayerToLobby("held"),
+         StakesRead() + "1 strike -169.59 74.6 0 0 0\n1 hear \"Wins rack 1 (Race To 3)\"\n1 hold\n");
+    AwaitDrive(0, "Wins rack 1 (Race To 3)");
+    AwaitDrive(1, "Wins rack 1 (Race To 3)");
+    ASSERT_EQ(kill(drives[0].pid, SIGSTOP), 0);
+    kill(drives[1].pid, SIGKILL);
+    childprocess::waitFor(drives[1], kTimeoutSeconds);
+    drives[1].pid = -1;
+    AwaitServer("logged out: ");
+    ASSERT_EQ(kill(drives[0].pid, SIGCONT), 0);
+    AwaitBoth();
+    ExpectTheBetLostByTheLeaver(3, false);
+    EXPECT_TRUE(linesWith(log[1], "leaves the table once the held table messages are applied").size() == 1u)
+        << "the exit reached the stayer while the game over was held";
+}
+
 // A player who leaves before the match starts (the other has pressed Start, he has not) takes
 // no stake and loses nothing: no game over, both keep their cash on the server and on both
 // screens, and each then buys a cue for its price alone.
