@@ -270,7 +270,9 @@ TEST_P(FlowHeldLeave, ADroppedOpponentsExitAndLogoutWaitForTheHeldGameOver) {
     receive(proto::mSG_USER_LOGOUT, fieldsOf(proto::UserLogout{2, "Bob", BOB}));
     Users& users = *ctx().shell->m_users;
     // With no shot running his stand applies the game over first; during the shot it is held.
-    if (duringTheShot) EXPECT_NE(users.GetUserIdxFromUID(BOB), -1) << "his record went before the game over was applied";
+    if (duringTheShot) {
+        EXPECT_NE(users.GetUserIdxFromUID(BOB), -1) << "his record went before the game over was applied";
+    }
     framesUntilSettled();
     std::vector<std::string> standings;
     const std::vector<std::string> lines = chat();
@@ -282,7 +284,7 @@ TEST_P(FlowHeldLeave, ADroppedOpponentsExitAndLogoutWaitForTheHeldGameOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(When, FlowHeldLeave, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "WhileTheLastShotRuns" : "BeforeTheFrameStep"); });
+                         [](const auto& info) { return std::string(info.param ? "WhileTheLastShotRuns" : "WithNoShotRunning"); });
 
 } // namespace
 
