@@ -276,12 +276,13 @@ std::vector<std::string> Assets::damagedFiles(const std::string& type) {
         bool whole = false;
         if (type == "font") {
             whole = FontRegistry::fileHasFace(st.root + path);
-        } else {
+        } else if (type == "image") {
+            // Decoding every picture would cost the start-up a third of a second; their structure
+            // tells a cut or empty file at once.
+            whole = imageFileLooksWhole(st.root + path);
+        } else if (type == "sound") {
             std::string why;
-            if (auto bytes = readFile(st.root + path, MAX_ASSET_FILE_BYTES, &why)) {
-                if (type == "image") whole = decodeImage(*bytes, nullptr) != nullptr;
-                else if (type == "sound") whole = Sound::wholeOggVorbis(*bytes);
-            }
+            if (auto bytes = readFile(st.root + path, MAX_ASSET_FILE_BYTES, &why)) whole = Sound::wholeOggVorbis(*bytes);
         }
         if (!whole) damaged.push_back(path);
     }
