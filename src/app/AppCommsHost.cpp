@@ -128,12 +128,20 @@ void AppCommsHost::Lost(bool hadSession) {
     if (sharedCtrl) sharedCtrl->Lost(hadSession);
 }
 
+void AppCommsHost::ConnectFailed() {
+    if (sharedCtrl) sharedCtrl->ConnectFailed();
+}
+
 void AppCommsHost::LoginAnswered(bool accepted) {
     if (sharedCtrl) sharedCtrl->LoginAnswered(accepted);
 }
 
 void AppCommsHost::NoLobby() {
     if (sharedCtrl) sharedCtrl->NoLobby();
+}
+
+void AppCommsHost::LoginRefused(const std::string& reason) {
+    if (sharedCtrl) sharedCtrl->ShowRefusal(reason);
 }
 
 // The news pop-up and the rankings panel belong to the lobby left behind.

@@ -29,6 +29,8 @@ public:
     void Lost(bool hadSession) override;
     void LoginAnswered(bool accepted) override;
     void NoLobby() override;
+    void LoginRefused(const std::string& reason) override;
+    void ConnectFailed() override;
     void LeavingLobby() override;
     void TablesReset() override;
     void LobbyChosen(int port) override;

@@ -117,7 +117,8 @@ int ApplicationMain::main(int argc, char** argv) {
     kit::Application::closeOnSignals({SIGINT, SIGTERM});
     kit::CommandLine commandLine = parseCommandLine(args);
     // A damaged install says so before the window opens: what the game cannot start without
-    // ends the start with exit code 1; missing pictures and sounds are named once, and the
+    // (the manifest, a font missing or one that will not load) ends the start with exit code
+    // 1; missing pictures and sounds, and those that do not decode, are named once, and the
     // game runs on with placeholders.
     {
         std::optional<ManifestResources::Config> assets;
@@ -127,7 +128,7 @@ int ApplicationMain::main(int argc, char** argv) {
         const ManifestResources::InstallCheck check = ManifestResources::CheckInstall(root);
         for (const std::string& line : ManifestResources::InstallReport(root, check)) std::cerr << "baize: " << line << "\n";
         std::cerr.flush();
-        if (!check.fatal.empty()) return 1;
+        if (check.Fatal()) return 1;
     }
     std::string error;
     auto app = create(std::make_unique<kit::SdlBackend>(), std::move(commandLine), &error);

@@ -428,8 +428,11 @@ void CCommonCtrl::UpdateConnectStatus(const std::string& text) {
         connectStatus->setMouseEnabled(false);
         connectStatus->setX(260);
         connectStatus->setY(200);
+        connectStatus->setName("connectStatus");
         addChild(connectStatus);
     }
+    // While a connection is awaited the screen under it takes no clicks.
+    connectStatusBackground->setMouseEnabled(true);
     connectStatus->setText(text);
     // Each attempt waits its own 16 ticks: a count left over from an earlier attempt would
     // time the new one out early, or (once stopped) never.
@@ -440,6 +443,19 @@ void CCommonCtrl::UpdateConnectStatus(const std::string& text) {
     connectStatusTimer->start();
 }
 
+void CCommonCtrl::ShowRefusal(const std::string& reason) {
+    // Made afresh, so it lies over whatever was opened since the attempt began.
+    DestroyConnectStatus();
+    UpdateConnectStatus(reason);
+    stopConnectTimer();
+    connectStatusBackground->setMouseEnabled(false);
+    KIT_TRACE("CCommonCtrl", "ShowRefusal", "the refusal shows: " + reason);
+}
+
+void CCommonCtrl::ConnectFailed() {
+    if (connectStatusTimer) connectRetryDue = true;
+}
+
 void CCommonCtrl::OnConnectStatusTimer(kit::TimerEvent&) {
     ++connectStatusTicks;
     if (connectStatusTicks == 16) {
@@ -447,10 +463,15 @@ void CCommonCtrl::OnConnectStatusTimer(kit::TimerEvent&) {
         CreateGatewayLayer(true);
         return;
     }
+    if (connectRetryDue) {
+        connectRetryDue = false;
+        if (mConnectCtrl) mConnectCtrl->RetryConnect();
+    }
     if (connectStatus) connectStatus->setText(connectMessage + std::string(connectStatusTicks % 6, '.'));
 }
 
 void CCommonCtrl::stopConnectTimer() {
+    connectRetryDue = false;
     if (!connectStatusTimer) return;
     connectStatusTimer->stop();
     connectStatusTimer->removeEventListener(kit::TimerEvent::TIMER, this, &CCommonCtrl::OnConnectStatusTimer);

@@ -190,6 +190,15 @@ public:
     // window opens without a close cross. Every attempt gets its own full wait.
     void UpdateConnectStatus(const std::string& text);
     void DestroyConnectStatus();
+    // The server's reason for refusing the login, in the connect status's place: on top of
+    // the pop-ups, with no timer (nothing is awaited any more) and letting clicks through to
+    // the lobby (its "Lobby Select" tab). The next attempt or a login replaces it.
+    void ShowRefusal(const std::string& reason);
+    // A connection that could not be made is asked for again at each tick of the connect
+    // status, until the server answers or the 16th tick gives way to the lobby-selection
+    // window: the click that goes back after a server's restart gets there once it listens,
+    // even when it came before.
+    void ConnectFailed();
     void OnConnectStatusTimer(kit::TimerEvent& e);
     void CreateGatewayLayer(bool force);
     void DestroyGatewayLayer();
@@ -219,6 +228,7 @@ public:
     std::shared_ptr<kit::Sprite> connectStatusBackground;  // the shade behind it, or null
     std::shared_ptr<kit::Timer> connectStatusTimer;   // the running wait, or null
     int connectStatusTicks = 0;                       // of the running wait
+    bool connectRetryDue = false;                     // the attempt failed; ask again at the next tick
 
     // ---- the table flow's dialogs and panels ----------------------------------------------
     // The notice, the join or sit question, the exit question and the help are the table

@@ -49,13 +49,20 @@ ManifestResources::InstallCheck ManifestResources::CheckInstall(const std::strin
     // no button shows. Read as the game reads it, then forgotten until the game's own start.
     const bool manifest = kit::Assets::init(root);
     if (!manifest) check.fatal.push_back("manifest/default.json");
-    for (const FontAsset& f : fontAssets())
+    const auto add = [](std::vector<std::string>& to, const std::string& path) {
+        if (std::find(to.begin(), to.end(), path) == to.end()) to.push_back(path);
+    };
+    for (const FontAsset& f : fontAssets()) {
         if (!isFile(root + f.path)) check.fatal.emplace_back(f.path);
+        else if (!kit::FontRegistry::fileHasFace(root + f.path)) check.brokenFonts.emplace_back(f.path);
+    }
     if (manifest) {
-        for (const std::string& path : kit::Assets::missingFiles("font"))
-            if (std::find(check.fatal.begin(), check.fatal.end(), path) == check.fatal.end()) check.fatal.push_back(path);
+        for (const std::string& path : kit::Assets::missingFiles("font")) add(check.fatal, path);
+        for (const std::string& path : kit::Assets::damagedFiles("font")) add(check.brokenFonts, path);
         check.pictures = kit::Assets::missingFiles("image");
         check.sounds = kit::Assets::missingFiles("sound");
+        check.brokenPictures = kit::Assets::damagedFiles("image");
+        check.brokenSounds = kit::Assets::damagedFiles("sound");
     }
     kit::Assets::reset();
     return check;
@@ -63,29 +70,50 @@ ManifestResources::InstallCheck ManifestResources::CheckInstall(const std::strin
 
 namespace {
 
-// "N KIND missing from ROOT (WHAT): a, b, c and M more"
-std::string missingLine(const std::string& root, const std::vector<std::string>& paths, const char* one,
-                        const char* many, const char* what) {
+// "N KIND BEFORE ROOT AFTER (WHAT): a, b, c and M more"
+struct PathsKind {
+    const char *one, *many, *before, *after;
+};
+std::string pathsLine(const std::string& root, const std::vector<std::string>& paths, const PathsKind& kind,
+                      const char* what) {
     constexpr std::size_t kNamed = 12;
-    std::string line = std::to_string(paths.size()) + " " + (paths.size() == 1 ? one : many) + " missing from the asset folder " +
-                       root + " (" + what + "): ";
+    std::string line = std::to_string(paths.size()) + " " + (paths.size() == 1 ? kind.one : kind.many) + " " +
+                       kind.before + " " + root + kind.after + " (" + what + "): ";
     for (std::size_t i = 0; i < paths.size() && i < kNamed; ++i) line += (i ? ", " : "") + paths[i];
     if (paths.size() > kNamed) line += " and " + std::to_string(paths.size() - kNamed) + " more";
     return line;
 }
 
+constexpr const char* kRebuild = "; the install is damaged: build the assets again (./test or ./run does)";
+
 } // namespace
 
 std::vector<std::string> ManifestResources::InstallReport(const std::string& root, const InstallCheck& check) {
     std::vector<std::string> lines;
+    const char* missing = "missing from the asset folder";
     if (!check.fatal.empty())
-        lines.push_back(missingLine(root, check.fatal, "file the game cannot start without is",
-                                    "files the game cannot start without are",
-                                    "the manifest lists every picture, font and sound; the fonts draw every text") +
-                        "; the install is damaged: build the assets again (./test or ./run does)");
+        lines.push_back(pathsLine(root, check.fatal,
+                                  {"file the game cannot start without is", "files the game cannot start without are",
+                                   missing, ""},
+                                  "the manifest lists every picture, font and sound; the fonts draw every text") +
+                        kRebuild);
+    if (!check.brokenFonts.empty())
+        lines.push_back(pathsLine(root, check.brokenFonts,
+                                  {"font the game cannot start without", "fonts the game cannot start without",
+                                   "will not load from the asset folder", ""},
+                                  "no font face in the file: every text would be drawn as empty boxes") +
+                        kRebuild);
     if (!check.pictures.empty())
-        lines.push_back(missingLine(root, check.pictures, "picture is", "pictures are", "each shows as an empty box"));
+        lines.push_back(pathsLine(root, check.pictures, {"picture is", "pictures are", missing, ""},
+                                  "each shows as an empty box"));
+    if (!check.brokenPictures.empty())
+        lines.push_back(pathsLine(root, check.brokenPictures,
+                                  {"picture", "pictures", "in the asset folder", " cannot be decoded"},
+                                  "each shows as an empty box"));
     if (!check.sounds.empty())
-        lines.push_back(missingLine(root, check.sounds, "sound is", "sounds are", "each stays silent"));
+        lines.push_back(pathsLine(root, check.sounds, {"sound is", "sounds are", missing, ""}, "each stays silent"));
+    if (!check.brokenSounds.empty())
+        lines.push_back(pathsLine(root, check.brokenSounds,
+                                  {"sound", "sounds", "in the asset folder", " cannot be decoded"}, "each stays silent"));
     return lines;
 }

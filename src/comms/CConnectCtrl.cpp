@@ -272,6 +272,13 @@ void CConnectCtrl::Reconnect() {
     ConnectToServer(server.host, server.port);
 }
 
+bool CConnectCtrl::RetryConnect() {
+    MySocket* open = transport();
+    if (!open || !open->RetryConnect()) return false;
+    trace("RetryConnect", "nobody answered; asking again");
+    return true;
+}
+
 ConnectionEvents& CConnectCtrl::events() const { return ctx_ ? ctx_->events : ConnectionEvents::none(); }
 
 MySocket* CConnectCtrl::transport() const { return ctx_ ? ctx_->socket.get() : nullptr; }

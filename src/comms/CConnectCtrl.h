@@ -105,6 +105,10 @@ public:
     // a player whose server restarted logs in again where he was. With neither, nothing
     // happens but a trace line.
     void Reconnect();
+    // The connection under way failed before it was made: it is asked for again, at the same
+    // address (a server that restarts listens again a moment later). False when there is
+    // nothing to ask again.
+    bool RetryConnect();
     // Closes the transport's connection if it has one.
     void CloseSocket();
 

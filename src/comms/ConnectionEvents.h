@@ -29,12 +29,17 @@ public:
     virtual void Connecting(const std::string& /*status*/) {}
     // The transport is connected (the login has just left).
     virtual void Connected() {}
+    // The connection asked for could not be made (nothing listened there, or not yet).
+    virtual void ConnectFailed() {}
     // The server closed the connection; hadSession: a login had been taken on it.
     virtual void Lost(bool /*hadSession*/) {}
     // The server answered the login: taken, or refused (its reason is in the chat).
     virtual void LoginAnswered(bool /*accepted*/) {}
     // There is no lobby to go to: the player chooses one.
     virtual void NoLobby() {}
+    // The server would not have the player (a full or locked lobby): he is shown why, where he
+    // can read it at once, until his next attempt.
+    virtual void LoginRefused(const std::string& /*reason*/) {}
     // The lobby logged in to is left for another: the local player's table and the lobby's
     // lists go.
     virtual void LeavingLobby() {}

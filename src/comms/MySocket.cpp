@@ -96,6 +96,13 @@ void MySocket::connect(const std::string& host, int port) {
     link_->connect(host, port);
 }
 
+bool MySocket::RetryConnect() {
+    if (bConnected || asked_.host.empty() || link_->connected()) return false;
+    const Server again = asked_;
+    connect(again.host, again.port);
+    return true;
+}
+
 void MySocket::close() {
     ResetReceiveState();
     m_sendQueue.clear();
@@ -318,6 +325,8 @@ void MySocket::closeHandler(kit::Event& e) {
 
 void MySocket::ioErrorHandler(kit::IOErrorEvent& e) {
     noticeLine("ioErrorHandler", "ioErrorHandler: " + e.toString() + (e.text.empty() ? "" : " " + e.text));
+    // The connection was never made: no "close" follows, so this is all the program hears.
+    if (!bConnected) events().ConnectFailed();
 }
 
 void MySocket::securityErrorHandler(kit::Event& e) {

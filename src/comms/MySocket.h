@@ -78,6 +78,9 @@ public:
         int port = 0;
     };
     const std::optional<Server>& lastConnected() const { return lastConnected_; }
+    // Asks again for the connection under way, when it failed before it was made (nobody
+    // listened there yet); false when there is none to ask for.
+    bool RetryConnect();
 
     // -- sending ------------------------------------------------------------------------------
     void ShellSendToQueue(const kit::ByteArray& message);

@@ -261,6 +261,34 @@ std::vector<std::string> Assets::missingFiles(const std::string& type) {
     return missing;
 }
 
+std::vector<std::string> Assets::damagedFiles(const std::string& type) {
+    const State& st = state();
+    std::vector<std::string> damaged;
+    if (!st.library) return damaged;
+    for (const std::string& id : st.library->ids) {
+        const auto it = st.entries.find(id);
+        if (it == st.entries.end() || it->second.type != type) continue;
+        const std::string& path = it->second.path;
+        if (std::find(damaged.begin(), damaged.end(), path) != damaged.end()) continue;
+        std::error_code ec;
+        // A file that is not there is missingFiles' to name.
+        if (!isInsidePath(path) || !std::filesystem::is_regular_file(st.root + path, ec)) continue;
+        bool whole = false;
+        if (type == "font") {
+            whole = FontRegistry::fileHasFace(st.root + path);
+        } else if (type == "image") {
+            // Decoding every picture would cost the start-up a third of a second; their structure
+            // tells a cut or empty file at once.
+            whole = imageFileLooksWhole(st.root + path);
+        } else if (type == "sound") {
+            std::string why;
+            if (auto bytes = readFile(st.root + path, MAX_ASSET_FILE_BYTES, &why)) whole = Sound::wholeOggVorbis(*bytes);
+        }
+        if (!whole) damaged.push_back(path);
+    }
+    return damaged;
+}
+
 std::shared_ptr<const AssetLibrary> Assets::getLibrary(const std::string& name) {
     const auto& lib = state().library;
     return lib && lib->name == name ? lib : nullptr;

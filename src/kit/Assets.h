@@ -48,6 +48,11 @@ public:
     // The files the manifest lists for `type` ("image", "font" or "sound") that are not in the
     // asset folder, each once, in manifest order: what a damaged install lacks.
     static std::vector<std::string> missingFiles(const std::string& type);
+    // The files the manifest lists for `type` that are there but will not serve, each once, in
+    // manifest order: a picture ("image") whose structure is cut short or not a picture's, a
+    // sound ("sound") that is not a whole Ogg Vorbis stream (cut short, or not one at all), a
+    // font ("font") with no face in it. Nothing is cached: a start-up check.
+    static std::vector<std::string> damagedFiles(const std::string& type);
     // The library of that name once its manifest has been read, else null.
     static std::shared_ptr<const AssetLibrary> getLibrary(const std::string& name);
 

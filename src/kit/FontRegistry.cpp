@@ -95,6 +95,21 @@ int FontRegistry::addFace(const std::string& file) {
     return id;
 }
 
+bool FontRegistry::fileHasFace(const std::string& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return false;
+    // The same load addFace makes, into a configuration of its own that is then let go.
+    FcConfig* config = FcConfigCreate();
+    if (!config) return false;
+    bool has = false;
+    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()))) {
+        const FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+        has = set && set->nfont > 0;
+    }
+    FcConfigDestroy(config);
+    return has;
+}
+
 // -- 2. names ---------------------------------------------------------------------------------------
 
 std::string FontRegistry::key(const std::string& name) {

@@ -41,6 +41,10 @@ public:
     // are skipped with a trace line.
     void loadManifest(const std::string& rootPath, const nlohmann::json& manifest);
 
+    // Whether the file holds a face this registry could load (a file of no bytes, or of any
+    // bytes that are not a font, holds none). Registers nothing.
+    static bool fileHasFace(const std::string& file);
+
     // Registers (or replaces) a name with a regular and optionally a bold file.
     void registerFont(const std::string& name, const std::string& file, const std::string& boldFile = {});
 

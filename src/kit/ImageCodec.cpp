@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 
 namespace kit {
 
@@ -136,6 +137,43 @@ std::shared_ptr<BitmapData> decodeImage(const unsigned char* bytes, std::size_t 
 
 std::shared_ptr<BitmapData> decodeImage(const std::vector<unsigned char>& bytes, std::string* error) {
     return decodeImage(bytes.data(), bytes.size(), error);
+}
+
+// -- 2b. structure check -------------------------------------------------------------------------
+
+bool imageFileLooksWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    unsigned char head[8] = {};
+    if (size < 8 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    switch (sniffImageFormat(head, sizeof head)) {
+    case ImageFormat::Jpeg: {
+        unsigned char tail[2] = {};
+        if (!in.seekg(size - 2) || !in.read(reinterpret_cast<char*>(tail), sizeof tail)) return false;
+        return tail[0] == 0xFF && tail[1] == 0xD9;
+    }
+    case ImageFormat::Png: {
+        // Each chunk: 4-byte length, 4-byte type, the data, a 4-byte checksum.
+        std::streamoff at = 8;
+        bool first = true;
+        while (size - at >= 12) {
+            unsigned char chunk[8] = {};
+            if (!in.seekg(at) || !in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return false;
+            const std::uint32_t length = std::uint32_t(chunk[0]) << 24 | std::uint32_t(chunk[1]) << 16 |
+                                         std::uint32_t(chunk[2]) << 8 | std::uint32_t(chunk[3]);
+            if (first && std::memcmp(chunk + 4, "IHDR", 4) != 0) return false;
+            first = false;
+            if (std::streamoff(length) > size - at - 12) return false;
+            if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+            at += 12 + std::streamoff(length);
+        }
+        return false;
+    }
+    case ImageFormat::Unknown:
+        break;
+    }
+    return false;
 }
 
 // -- 3. PNG encoding ------------------------------------------------------------------------------

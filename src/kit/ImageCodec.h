@@ -30,6 +30,12 @@ std::shared_ptr<BitmapData> decodeImage(const unsigned char* bytes, std::size_t 
                                         std::string* error);
 std::shared_ptr<BitmapData> decodeImage(const std::vector<unsigned char>& bytes, std::string* error);
 
+// Whether a picture file is whole as far as its structure shows, without decoding it: a PNG's
+// chunks follow one another to the end chunk within the file, a JPEG opens and closes with its
+// markers. It reads a few bytes per chunk, so the start-up can vouch for every picture of the
+// install at little cost; a file cut short, empty or of another kind answers false.
+bool imageFileLooksWhole(const std::string& path);
+
 // PNG encoding, un-premultiplied as the format requires. False (with a trace line) when the
 // picture is disposed or the file cannot be written.
 bool savePng(const BitmapData& data, const std::string& path);

@@ -12,6 +12,9 @@
 #include <stb/stb_vorbis.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -36,7 +39,61 @@ double oggLengthMs(const std::vector<unsigned char>& bytes) {
     return samples * 1000.0 / info.sample_rate;
 }
 
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, from 0, over the
+// page with its checksum field read as zero.
+std::uint32_t oggCrc(const unsigned char* page, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char b = (i >= 22 && i < 26) ? 0 : page[i];
+        crc = (crc << 8) ^ table[((crc >> 24) ^ b) & 0xFF];
+    }
+    return crc;
+}
+
+// Every page complete with its checksum right, from the first byte to the last, and the last
+// page flagged as the end of the stream.
+bool wholeOggPages(const std::vector<unsigned char>& bytes) {
+    constexpr std::size_t kHeader = 27;
+    std::size_t at = 0;
+    bool ended = false;
+    while (at < bytes.size()) {
+        if (ended) return false;  // bytes after the end of the stream
+        if (bytes.size() - at < kHeader || std::memcmp(bytes.data() + at, "OggS", 4) != 0) return false;
+        const unsigned char* page = bytes.data() + at;
+        const std::size_t segments = page[26];
+        if (bytes.size() - at < kHeader + segments) return false;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += page[kHeader + i];
+        const std::size_t size = kHeader + segments + body;
+        if (bytes.size() - at < size) return false;
+        const std::uint32_t stored = std::uint32_t(page[22]) | std::uint32_t(page[23]) << 8 |
+                                     std::uint32_t(page[24]) << 16 | std::uint32_t(page[25]) << 24;
+        if (oggCrc(page, size) != stored) return false;
+        ended = (page[5] & 0x04) != 0;
+        at += size;
+    }
+    return ended;
+}
+
 } // namespace
+
+bool Sound::wholeOggVorbis(const std::vector<unsigned char>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) || !wholeOggPages(bytes)) return false;
+    int channels = 0, rate = 0;
+    short* samples = nullptr;
+    const int decoded = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &samples);
+    std::free(samples);
+    return decoded > 0;
+}
 
 std::shared_ptr<Sound> Sound::fromBytes(std::string id, std::vector<unsigned char> bytes) {
     std::shared_ptr<Sound> s(new Sound(std::move(id), std::move(bytes)));

@@ -28,6 +28,11 @@ public:
     // Always shared: a playing channel keeps its Sound alive through this ownership.
     static std::shared_ptr<Sound> fromBytes(std::string id, std::vector<unsigned char> bytes);
 
+    // Whether the bytes are one whole Ogg Vorbis stream, checked without the mixer (which needs
+    // the device): every page is complete and its checksum right, the last page ends the
+    // stream, and the stream decodes. A file cut short fails the first and the second.
+    static bool wholeOggVorbis(const std::vector<unsigned char>& bytes);
+
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;

@@ -108,7 +108,15 @@ void ReceiveUserLogout(const MessageContext& c, LobbyContext& lobby, LobbyHooks&
     const std::string& name = m.name;
     const std::string& uid = m.uid;
     if (uid == myUid(lobby)) return;
-    c.users().RemoveUser(idx);
+    // His record is what the result of a game over still held at the local player's table
+    // reads for his line: it goes once that game over is applied. The slot is freed only if
+    // it is still his by then.
+    Users* users = &c.users();
+    const auto removeRecord = [users, idx, uid] {
+        const User* record = users->slot(users->GetUserIdxFromUID(uid));
+        if (record && record->idx == idx) users->RemoveUser(idx);
+    };
+    if (!lobby.game || !lobby.game->HoldForTableResult(uid, removeRecord)) c.users().RemoveUser(idx);
     if (CPlayerList* list = lobby.widgets.playerList.get()) list->Remove(uid);
     const std::string line = hooks.departureLine(name);
     if (lobby.local.InLobby()) lobby.lines.Post(line, "990000");

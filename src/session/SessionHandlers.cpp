@@ -38,9 +38,10 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
         c.connection().LoginAnswered(false);
         // A member login that cannot be served here puts the title page back.
         if (CFacebook* login = socialLogin(session); login && login->LoginRefused(r.reason)) return;
-        // A locked or full lobby would otherwise leave the player with nothing to do: the
-        // lobby-selection window offers the others.
-        c.connection().NoLobby();
+        // The reason is shown over the screen, not only in a chat line that pop-ups may cover.
+        // No lobby-selection window is forced on him: it would cover the reason, and it lists
+        // the lobby that just refused him as if it could be joined; its tab stays at hand.
+        c.connection().LoginRefused(r.reason);
         return;
     }
     const std::string& name = r.name;

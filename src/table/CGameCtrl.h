@@ -176,7 +176,8 @@ public:
     void ProcessTableDetailsReceive();
     void ProcessPressedStartReceive();
     // Empties the balls, cue-ball, pressed-start and game-over buffers, and drops the held
-    // strikes and the calls still waiting for a held rest state.
+    // strikes and the calls still waiting for a held rest state; the other players' held
+    // stands, exits and logouts are applied instead (see HoldForTableResult).
     void ClearAllBuffers();
     // While a shot runs on this client, the rest states, cue-ball places, game overs and
     // relayed strikes that reach it are held; once it has ended they are applied strictly in
@@ -199,9 +200,18 @@ public:
     // next one. A call that waits runs in arrival order with the held messages, after every
     // one that arrived before it.
     void AfterHeldRestState(std::function<void()> call);
+    // What a dropped player's stand, table exit and logout do to the records this table's
+    // result reads (his seat, his table, his user record) waits while this client still
+    // replays a shot or holds table messages: the game over he left behind (a lost rack, a
+    // conceded match) must still find him seated and known, or its result lacks his line.
+    // When `uid` is another player at this client's table and something is held, `call` is
+    // held behind it and true is returned; else false, and the caller applies it now. A held
+    // call runs even if the held messages are dropped (this client leaves the table).
+    bool HoldForTableResult(const std::string& uid, std::function<void()> call);
 
     // ---- joining and leaving ---------------------------------------------------------------------------------------
-    // tableIdx -1 and seatIdx -1: a leave (the table-exit message). Always true.
+    // tableIdx -1 and seatIdx -1: a leave (the table-exit message); another player's leave of
+    // this client's table is held as HoldForTableResult says. Always true.
     bool JoinTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
                            const std::optional<std::string>& host_uid);
     void ExitTableReceived(const std::string& uid);
@@ -239,6 +249,8 @@ private:
     void ProcessCueBallReceive(const MyByteArray& message);
     // `recordsAtArrival`: the users' record stamp when the game over arrived.
     void ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival);
+    void ApplyJoinTable(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
+                        const std::optional<std::string>& host_uid);
     bool processing_ = false;
     // The held strikes and the calls waiting for a held rest state, in arrival order; `run`
     // says whether it started a shot.
@@ -246,6 +258,10 @@ private:
         std::uint64_t arrival;
         bool strike;
         std::function<bool()> run;
+        // What another player's stand, exit or logout does to the room's records: it still
+        // runs when the held messages are dropped, or he would stay seated, at the table or
+        // logged in here for good.
+        bool runWhenDropped = false;
     };
     std::deque<HeldCall> heldCalls_;
     std::uint64_t nextArrival_ = 1;

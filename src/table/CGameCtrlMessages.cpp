@@ -158,11 +158,15 @@ void CGameCtrl::ReadPressedStartReceive(const Payload& message) {
 }
 
 void CGameCtrl::ClearAllBuffers() {
-    heldCalls_.clear();
+    std::deque<HeldCall> held;
+    held.swap(heldCalls_);
     ballsReceiveBuf.clear();
     cueballReceiveBuf.clear();
     pressedStartReceiveBuf.clear();
     gameoverReceiveBuf.clear();
+    // The room's records still learn of the other players' stands, exits and logouts.
+    for (HeldCall& h : held)
+        if (h.runWhenDropped) h.run();
 }
 
 // ---------------------------------------------------------------------------------------------

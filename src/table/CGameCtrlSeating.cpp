@@ -238,6 +238,30 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
               "table " + std::to_string(tableIdx) + ", seat " + std::to_string(seatIdx) + "; ignored");
         return true;
     }
+    if (tableIdx == -1 && HoldForTableResult(uid, [this, uid, seatIdx, host_uid] { ApplyJoinTable(uid, -1, seatIdx, host_uid); }))
+        trace("JoinTableReceived", "a player leaves the table once the held table messages are applied");
+    else
+        ApplyJoinTable(uid, tableIdx, seatIdx, host_uid);
+    return true;
+}
+
+bool CGameCtrl::HoldForTableResult(const std::string& uid, std::function<void()> call) {
+    if (uid == myUid(ctx_) || myTableIdx == -1) return false;
+    const Users* u = users(ctx_);
+    if (!u || u->TableIdx(uid) != myTableIdx) return false;
+    ApplyHeldMessages();
+    if (!console || !(ShotRunning() || HoldsTableMessages())) return false;
+    HeldCall held{nextArrival_++, false, [call = std::move(call)] {
+                      call();
+                      return false;
+                  }};
+    held.runWhenDropped = true;
+    heldCalls_.push_back(std::move(held));
+    return true;
+}
+
+void CGameCtrl::ApplyJoinTable(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
+                               const std::optional<std::string>& host_uid) {
     const bool own = uid == myUid(ctx_);
     Users* u = users(ctx_);
     const int old = u ? u->TableIdx(uid) : -1;
@@ -311,7 +335,6 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
         ctx_.chat.screen.localTableSettled(tableIdx);
         ctx_.money.screen.localTableSettled(tableIdx);
     }
-    return true;
 }
 
 void CGameCtrl::ExitTableReceived(const std::string&) {
@@ -354,15 +377,17 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
     // and its result is shown without him.
     if (myTable(ctx_, tableIdx) && uid != myUid(ctx_) && console && (ShotRunning() || HoldsTableMessages())) {
         trace("StandTableReceived", "seat " + std::to_string(seatIdx) + " stands once the held table messages are applied");
-        heldCalls_.push_back({nextArrival_++, false, [this, uid, tableIdx, seatIdx] {
-                                  if (registry(ctx_)) {
-                                      registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);
-                                      registry(ctx_)->ResetForMatchOver(tableIdx);
-                                  }
-                                  const CTable* t = record(ctx_, tableIdx);
-                                  if (t) ctx_.lobby.tableSeatsChanged(tableIdx, t->seat1P_uid, t->seat2P_uid);
-                                  return false;
-                              }});
+        HeldCall held{nextArrival_++, false, [this, uid, tableIdx, seatIdx] {
+                          if (registry(ctx_)) {
+                              registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);
+                              registry(ctx_)->ResetForMatchOver(tableIdx);
+                          }
+                          const CTable* t = record(ctx_, tableIdx);
+                          if (t) ctx_.lobby.tableSeatsChanged(tableIdx, t->seat1P_uid, t->seat2P_uid);
+                          return false;
+                      }};
+        held.runWhenDropped = true;
+        heldCalls_.push_back(std::move(held));
         return;
     }
     registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);

@@ -341,6 +341,47 @@ TEST_F(ConnectionControl, AnUnreachableLobbyLeavesTheStatusThenOpensTheLobbyWind
     EXPECT_TRUE(common().gatewaylayer);
 }
 
+// A lobby that refuses the connection (its server not listening yet, as just after a restart)
+// is asked again at each tick of the status, at the same address, until one is taken: the
+// login then goes out on it and nothing else opens. Once the status has run its 16 ticks, no
+// more is asked and the lobby window opens, as for any lobby that does not answer.
+TEST_F(ConnectionControl, ARefusedConnectionIsAskedAgainAtEachTickOfTheStatus) {
+    ctrl().ConnectToServer("a.example", 1722);
+    ASSERT_TRUE(link);
+    const std::shared_ptr<MemoryLink> first = link;
+    EXPECT_EQ(first->connects, 1);
+    first->failConnect();
+    EXPECT_EQ(first->connects, 1) << "not before the next tick";
+    ticks(1);
+    EXPECT_EQ(first->connects, 2);
+    EXPECT_EQ(first->lastHost, "a.example");
+    EXPECT_EQ(first->lastPort, 1722);
+    ticks(2);
+    EXPECT_EQ(first->connects, 2) << "an attempt still under way is not asked again";
+    first->failConnect();
+    ticks(1);
+    EXPECT_EQ(first->connects, 3);
+    first->accept();
+    EXPECT_FALSE(first->written.empty()) << "the login goes out on the connection taken";
+    EXPECT_EQ(link, first);
+    EXPECT_EQ(common().gatewaylayer, nullptr);
+
+    // A lobby that never listens: asked at each tick until the 16th opens the window.
+    ctrl().ConnectToServer("b.example", 1722);
+    const int before = link->connects;
+    for (int tick = 1; tick <= 15; ++tick) {
+        link->failConnect();
+        ticks(1);
+    }
+    EXPECT_EQ(link->connects, before + 15);
+    EXPECT_EQ(common().gatewaylayer, nullptr);
+    link->failConnect();
+    ticks(1);
+    EXPECT_TRUE(common().gatewaylayer);
+    ticks(4);
+    EXPECT_EQ(link->connects, before + 15) << "nothing is asked once the window is open";
+}
+
 // -- the guest login's road in local mode ---------------------------------------------------------
 
 TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {

@@ -5,7 +5,10 @@
 #include "ProgramAreas.h"
 #include "IncomingFixture.h"
 
+#include "app/CCommonCtrl.h"
 #include "app/Program.h"
+#include "kit/Scheduler.h"
+#include "lobby/CGatewayLayer.h"
 #include "chat/CChatEdit.h"
 #include "chat/CChatLog.h"
 #include "chat/CFriendsList.h"
@@ -236,6 +239,35 @@ TEST_F(IncomingRoom, AFailedLoginShowsTheReasonAndStaysLoggedOut) {
     EXPECT_EQ(chatLines(), std::vector<std::string>{"Lobby is full|994400"});
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"DestroyDisconnectCtrl", "DestroyConnectStatus"}));
     EXPECT_EQ(slot(0).idx, -1);
+}
+
+// The reason stands where the connecting status stood, over the pop-ups the shared controller
+// holds (a news pop-up left open, the lobby-selection window), and stays there: no window is
+// forced over it, the status's timer no longer runs, and clicks reach the lobby below it.
+TEST_F(IncomingRoom, ARefusedLoginShowsItsReasonOverEveryPopUpAndStays) {
+    CCommonCtrl& common = *Program::commonCtrl;
+    common.UpdateConnectStatus("Connecting to Lobby");
+    common.CreateGatewayLayer(false);
+    ASSERT_TRUE(common.gatewaylayer);
+    receive(proto::mSG_LOGIN_RESULT, concat({i32(-1), str("The server is full: no more connections are taken")}));
+    ASSERT_TRUE(common.connectStatus);
+    EXPECT_EQ(common.connectStatus->text(), "The server is full: no more connections are taken");
+    EXPECT_EQ(common.getChildIndex(common.connectStatus), common.numChildren() - 1) << "on top";
+    EXPECT_GT(common.getChildIndex(common.connectStatusBackground), common.getChildIndex(common.gatewaylayer));
+    EXPECT_FALSE(common.connectStatusBackground->mouseEnabled()) << "the lobby's tab must stay at hand";
+    EXPECT_FALSE(common.connectStatusTimer) << "nothing is awaited: no window after 16 ticks";
+    const auto window = common.gatewaylayer;
+    auto& clock = kit::Scheduler::instance();
+    for (int tick = 0; tick < 20; ++tick) {
+        clock.setNow(clock.now() + 500);
+        clock.fireDueTimers();
+    }
+    EXPECT_EQ(common.gatewaylayer, window) << "no forced window replaced the one the player opened";
+    EXPECT_EQ(common.connectStatus->text(), "The server is full: no more connections are taken");
+    // The next attempt says its own status.
+    common.UpdateConnectStatus("Connecting to Lobby");
+    EXPECT_EQ(common.connectStatus->text(), "Connecting to Lobby");
+    EXPECT_TRUE(common.connectStatusBackground->mouseEnabled());
 }
 
 TEST_F(IncomingRoom, LoginTypeThreeWaitsForTheAccessTokenWhichGetsThroughBeforeLogin) {

@@ -62,7 +62,8 @@ TEST(DevLevels, PlayingReachesTheBetAndTheStore) {
 
 // The client's level bar and the server count a level's end alike.
 TEST(DevLevels, TheLevelEndsWhereTheClientsBarSays) {
-    for (auto [level, max] : {std::pair{0, 0}, {1, 100}, {2, 282}, {3, 519}, {4, 800}, {5, 1118}, {10, 3162}, {20, 8944}})
+    for (auto [level, max] : {std::pair{0, 0}, {1, 100}, {2, 282}, {3, 519}, {4, 800}, {5, 1118}, {10, 3162}, {20, 8944},
+                              {77259, 2147452784}, {77260, INT32_MAX}, {INT32_MAX, INT32_MAX}})
         EXPECT_EQ(Levels::ProgressMax(level), max) << "level " << level;
 }
 

@@ -179,39 +179,57 @@ TEST_F(ClientEndToEnd, RunRefusesAPortItCannotUseBeforeBuilding) {
 }
 
 // A damaged install says so on standard error at start-up. Without the manifest or the fonts
-// the game cannot start (an empty lobby, text as empty boxes): it names what is missing and
-// ends with exit code 1 before its window opens. Missing pictures are named once, with their
-// count, and the game runs on with placeholders.
+// the game cannot start (an empty lobby, text as empty boxes), and a font file that holds no
+// face (zero bytes) is as fatal as a missing one: it names what is wrong and ends with exit
+// code 1 before its window opens. Missing pictures, and pictures and sounds that do not decode
+// (cut short), are named once, with their count, and the game runs on with placeholders.
 TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
     const fs::path whole = fs::path(BAIZE_BUILD_DIR) / "assets";
     ASSERT_TRUE(fs::is_regular_file(whole / "manifest" / "default.json")) << whole;
-    const auto copyWithout = [&](const std::string& name, const std::vector<std::string>& gone) {
+    // A copy of the install with files removed and others cut to a number of bytes.
+    const auto damagedCopy = [&](const std::string& name, const std::vector<std::string>& gone,
+                                 const std::vector<std::pair<std::string, std::uintmax_t>>& cut) -> std::string {
         const fs::path dir = work / name;
         fs::copy(whole, dir, fs::copy_options::recursive);
         for (const std::string& g : gone) EXPECT_TRUE(fs::remove_all(dir / g) > 0) << g;
+        for (const auto& [file, bytes] : cut) {
+            EXPECT_GT(fs::file_size(dir / file), bytes) << file;
+            fs::resize_file(dir / file, bytes);
+        }
         return dir.string() + "/";
     };
     struct Fatal {
         const char* name;
-        std::vector<std::string> gone, named;
+        std::vector<std::string> gone;
+        std::vector<std::pair<std::string, std::uintmax_t>> cut;
+        std::vector<std::string> named;
     };
     const Fatal fatal[] = {
-        {"no-manifest", {"manifest"}, {"1 file the game cannot start without is missing", "manifest/default.json"}},
-        {"no-fonts", {"fonts"}, {"files the game cannot start without are missing", "fonts/BaccaratUpright Regular.ttf",
-                                 "fonts/GarrisonBD.ttf"}},
+        {"no-manifest", {"manifest"}, {}, {"1 file the game cannot start without is missing from the asset folder ", "manifest/default.json"}},
+        {"no-fonts", {"fonts"}, {}, {"files the game cannot start without are missing from the asset folder ",
+                                     "fonts/BaccaratUpright Regular.ttf", "fonts/GarrisonBD.ttf"}},
+        {"empty-font", {}, {{"fonts/GarrisonBD.ttf", 0}},
+         {"1 font the game cannot start without will not load from the asset folder ", "fonts/GarrisonBD.ttf",
+          "no font face in the file"}},
+        {"cut-font", {}, {{"fonts/BaccaratUpright Regular.ttf", 100}},
+         {"1 font the game cannot start without will not load from the asset folder ",
+          "fonts/BaccaratUpright Regular.ttf"}},
     };
     for (const Fatal& f : fatal) {
-        const std::string root = copyWithout(f.name, f.gone);
+        SCOPED_TRACE(f.name);
+        const std::string root = damagedCopy(f.name, f.gone, f.cut);
         Start({"rootPath=" + root}, {"BAIZE_TRACE=1"});
         EXPECT_EQ(Exit(), 1) << f.name << "\n" << Log();
         const std::string said = Log();
         EXPECT_NE(said.find("baize: "), std::string::npos) << said;
-        EXPECT_NE(said.find("missing from the asset folder " + root), std::string::npos) << said;
+        EXPECT_NE(said.find("the asset folder " + root), std::string::npos) << said;
+        EXPECT_NE(said.find("the install is damaged"), std::string::npos) << said;
         for (const std::string& n : f.named) EXPECT_NE(said.find(n), std::string::npos) << n << "\n" << said;
         EXPECT_EQ(said.find("Main."), std::string::npos) << "the game must not start: " << said;
     }
 
-    const std::string root = copyWithout("no-pictures", {"popupbg_new.png", "quarnelad1.png"});
+    const std::string root = damagedCopy("no-pictures", {"popupbg_new.png", "quarnelad1.png"},
+                                         {{"img/levelbox.png", 200}, {"img/powerbar.png", 0}, {"sfx/click.ogg", 900}});
     Start({"rootPath=" + root}, {"BAIZE_TRACE=1"});
     ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
     // The pictures are asked for again and again as the screens come; the line stays one.
@@ -222,6 +240,16 @@ TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
     EXPECT_EQ(countOf(said, "pictures are missing"), 1u) << said;
     EXPECT_NE(said.find("baize: 2 pictures are missing from the asset folder " + root +
                         " (each shows as an empty box): popupbg_new.png, quarnelad1.png"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(countOf(said, "cannot be decoded"), 2u) << said;
+    EXPECT_NE(said.find("baize: 2 pictures in the asset folder " + root +
+                        " cannot be decoded (each shows as an empty box): "),
+              std::string::npos)
+        << said;
+    for (const char* picture : {"img/levelbox.png", "img/powerbar.png"})
+        EXPECT_NE(said.find(picture), std::string::npos) << picture << "\n" << said;
+    EXPECT_NE(said.find("baize: 1 sound in the asset folder " + root + " cannot be decoded (each stays silent): sfx/click.ogg"),
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("cannot start without"), std::string::npos) << said;

@@ -60,6 +60,47 @@ TEST_F(ReconnectEndToEnd, AClickOnTheOverlayLogsInAgainOnceTheServerIsBack) {
     EXPECT_EQ(childprocess::countOf(serverLog, "logged in as"), 1u) << serverLog;
 }
 
+// The click on the cover may come before the restarted server listens (a restart that builds
+// first takes a while): the connection it asks for is refused. It is asked for again at each
+// tick of the connecting status, so that one click gets the player back once the server
+// listens, with no lobby-selection window in between; the figures then shown are the new
+// server's (it starts a guest with other cash).
+TEST_F(ReconnectEndToEnd, AClickBeforeTheServerListensGetsBackOnceItDoes) {
+    StartServer("1");
+    const std::filesystem::path picture = work / "back-after-one-click.png";
+    StartDrive("player",
+               "1 join 3\n"
+               "2 sit 0\n"
+               "3 hear \"the lost-connection cover shows\"\n"
+               "4 press disconnectCtrl\n"
+               "5 hear \"Welcome to Baizeline Game\" 2\n"
+               "6 hear \"lobby shown\" 2\n"
+               "7 wait 90\n"
+               "8 read lobbyProfileDisp\n"
+               "9 snap \"" + picture.string() + "\"\n",
+               {"--size", "950x700"});
+    AwaitServer("sat at table 3 seat 0");
+    const int port = gamePort;
+    childprocess::stop(server);
+    AwaitDrive(0, "nobody answered; asking again");
+    const std::filesystem::path again = work / "again";
+    std::filesystem::create_directories(again);
+    ASSERT_EQ(childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, again, "1", server, true,
+                                           {"--port", std::to_string(port), "--starting-cash", "12345"}),
+              port)
+        << childprocess::readAll(again / "server.log");
+    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+
+    const std::string log = childprocess::readAll(drives[0].output);
+    EXPECT_EQ(childprocess::countOf(log, "press on disconnectCtrl"), 1u) << "one click";
+    EXPECT_EQ(log.find("CGateway."), std::string::npos) << "no lobby-selection window: " << Tail(drives[0].output);
+    const auto panel = childprocess::linesWith(log, "read lobbyProfileDisp: ");
+    ASSERT_EQ(panel.size(), 1u) << Tail(drives[0].output);
+    EXPECT_NE(panel[0].find("$123.45"), std::string::npos) << "the new server's cash: " << panel[0];
+    EXPECT_EQ(childprocess::countOf(childprocess::readAll(again / "server.log"), "logged in as"), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture));
+}
+
 // Right after the player's own strike, the table's content reaches past the window and the
 // cover drawn over it with it: the drive's press on the cover lands inside the window, where
 // the player sees it, and logs in again like any click there.
@@ -153,20 +194,31 @@ TEST_F(ReconnectEndToEnd, InTheLobbyTheCoverLogsInAgainAndTheListsLetTheLostPlay
 
 // Past --max-connections the server does not close a connection without a word: it refuses
 // it as a full room refuses a login, with its reason, and the client shows that reason, not a
-// time-out, and offers the lobby-selection window as after any refused login.
+// time-out. The reason stands in the middle of the screen, where the connecting status stood,
+// over everything (a chat line lies under pop-ups), and stays: no lobby-selection window is
+// forced over it, neither at once nor when the connect status would have timed out.
 TEST_F(ReconnectEndToEnd, AConnectionPastTheServersCapIsToldWhyAndTheClientSaysSo) {
     StartServer("1", {"--max-connections", "1"});
     StartDrive("first", "1 hear \"lobby shown\"\n2 hold\n");
     AwaitServer("logged in as");
-    StartDrive("second", "1 hear \"The server is full\"\n2 wait 30\n");
+    StartDrive("second", "1 hear \"The server is full\"\n"
+                         "2 read connectStatus\n"
+                         "3 wait 600\n"  // past the 16 ticks of the connect status's timer
+                         "4 read commonCtrl\n"
+                         "5 read connectStatus\n");
     EXPECT_EQ(childprocess::waitFor(drives[1], kTimeoutSeconds), 0) << Tail(drives[1].output);
     AwaitServer("connection refused: 1 connections open");
     const std::string log = childprocess::readAll(drives[1].output);
-    EXPECT_NE(log.find("The server is full: no more connections are taken"), std::string::npos) << Tail(drives[1].output);
+    const std::string reason = "The server is full: no more connections are taken";
+    EXPECT_NE(log.find(reason), std::string::npos) << Tail(drives[1].output);
     EXPECT_NE(log.find("the server closed the connection after refusing the login"), std::string::npos)
         << Tail(drives[1].output);
     EXPECT_EQ(log.find("(timeout)"), std::string::npos) << "a refusal is no time-out: " << Tail(drives[1].output);
     EXPECT_EQ(log.find("lost-connection cover"), std::string::npos) << Tail(drives[1].output);
+    EXPECT_EQ(childprocess::countOf(log, "read connectStatus: " + reason), 2u) << Tail(drives[1].output);
+    const auto screen = childprocess::linesWith(log, "read commonCtrl: ");
+    ASSERT_EQ(screen.size(), 1u) << Tail(drives[1].output);
+    EXPECT_EQ(screen[0].find("Select Lobby"), std::string::npos) << "a window over the reason: " << screen[0];
     EXPECT_EQ(childprocess::countOf(childprocess::readAll(work / "server.log"), "logged in as"), 1u);
 }
 

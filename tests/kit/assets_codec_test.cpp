@@ -177,6 +177,41 @@ TEST_F(ImageCodecTest, OnlyPngAndJpegSignaturesAreDecoded) {
     }
 }
 
+// The install's start-up check reads a picture's structure, not its pixels: every way a file
+// can be cut short, emptied or swapped for another kind answers "not whole".
+TEST_F(ImageCodecTest, APictureFileIsWholeOnlyToItsEndMarker) {
+    const Bytes png = kit::test::pngBytes(9, 7, [](int x, int) { return x % 2 ? 0xFF102030u : 0x80FFFFFFu; });
+    const Bytes jpeg = kit::test::jpegBytes(16, 8, 0x3366CC);
+    ASSERT_GT(png.size(), 60u);
+    const auto cut = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); };
+    Bytes noHeaderFirst = png;
+    std::memcpy(&noHeaderFirst[12], "IDAT", 4);
+    Bytes trailing = png;
+    trailing.push_back(0);
+
+    struct Case { const char* name; Bytes bytes; bool whole; };
+    const Case cases[] = {
+        {"png", png, true},
+        {"png with a byte after its end", trailing, true},
+        {"jpeg", jpeg, true},
+        {"empty", {}, false},
+        {"png signature only", cut(png, 8), false},
+        {"png cut in its header chunk", cut(png, 20), false},
+        {"png cut in its data", cut(png, png.size() / 2), false},
+        {"png without the end chunk's checksum", cut(png, png.size() - 4), false},
+        {"png whose first chunk is not the header", noHeaderFirst, false},
+        {"jpeg cut short", cut(jpeg, jpeg.size() - 1), false},
+        {"gif", kGif, false},
+        {"bmp", bmp1x1(), false},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        dir.write("p.img", c.bytes);
+        EXPECT_EQ(imageFileLooksWhole(dir.path("p.img")), c.whole) << c.name;
+    }
+    EXPECT_FALSE(imageFileLooksWhole(dir.path("absent.png")));
+}
+
 TEST_F(ImageCodecTest, SidesAbove4096AreRefusedBeforeDecoding) {
     auto solid = [](int, int) { return 0xFF808080u; };
     struct Case { int w, h; bool ok; };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 TEST(LevelBadges, ExperienceNeededPerLevel) {
@@ -17,7 +18,9 @@ TEST(LevelBadges, ExperienceNeededPerLevel) {
         int level, needed;
     };
     for (const Case& c : {Case{0, 0}, Case{1, 100}, Case{2, 282}, Case{3, 519}, Case{5, 1118}, Case{6, 1469},
-                          Case{10, 3162}, Case{20, 8944}, Case{30, 16431}})
+                          Case{10, 3162}, Case{20, 8944}, Case{30, 16431},
+                          // The last level whose figure fits an int, and the first ones past it.
+                          Case{77259, 2147452784}, Case{77260, INT_MAX}, Case{INT_MAX, INT_MAX}})
         EXPECT_EQ(CLevel::ProgressMax(c.level), c.needed) << "level " << c.level;
     EXPECT_EQ(CLevel::ProgressText(50, 100), "50 / 100 XP");
     EXPECT_EQ(CLevel::ProgressText(12.5, 282), "12.5 / 282 XP");
@@ -77,6 +80,10 @@ TEST_F(LevelBadgePictures, EdgeCases) {
     EXPECT_NEAR(-bar->levelMask->x(), bar->level_progress_bmp->width(), 1e-6);
     bar->Show(2, 282);
     EXPECT_NEAR(bar->levelMask->x(), 0, 1e-6) << "a full level shows the whole bar";
+    // The highest level a record can hold: the figure is bounded, never negative.
+    bar->Show(INT_MAX, INT_MAX);
+    EXPECT_EQ(bar->level_tf->text(), "2147483647 / 2147483647 XP");
+    EXPECT_NEAR(bar->levelMask->x(), 0, 1e-6);
 
     CLevelRequired plate(Program::geometry, 10);
     const double x = plate.surface->x();

@@ -241,6 +241,55 @@ TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndIts
 
 namespace {
 
+// A dropped opponent: the server sends the game over that gives his match away, his stand, his
+// table exit and his logout, and all reach this client together (here while the last shot
+// still runs, or with no shot running). The exit and the logout wait behind the game over as
+// the stand does, or its result lacks his line; then they apply: his seat is free and he is
+// gone from the room.
+class FlowHeldLeave : public FlowHeldMessages, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FlowHeldLeave, ADroppedOpponentsExitAndLogoutWaitForTheHeldGameOver) {
+    const bool duringTheShot = GetParam();
+    GameOver over;
+    over.winSeat = 0;
+    over.conceded = 1;
+    over.racksP1 = 1;
+    over.racksP2 = 0;
+    over.raceTo = 1;
+    over.rackIdx = 9;
+    over.turn1P = 1;
+    over.p1 = {myUid(), "Me"};
+    over.p2 = {BOB, "Bob"};
+    breakTheRack();
+    if (duringTheShot) frames(2);
+    else framesUntilSettled();
+    const std::size_t before = chat().size();
+    receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+    receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1}));
+    receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
+    receive(proto::mSG_USER_LOGOUT, fieldsOf(proto::UserLogout{2, "Bob", BOB}));
+    Users& users = *ctx().shell->m_users;
+    // With no shot running his stand applies the game over first; during the shot it is held.
+    if (duringTheShot) {
+        EXPECT_NE(users.GetUserIdxFromUID(BOB), -1) << "his record went before the game over was applied";
+    }
+    framesUntilSettled();
+    std::vector<std::string> standings;
+    const std::vector<std::string> lines = chat();
+    for (std::size_t i = before; i < lines.size(); ++i)
+        if (lines[i].find(" -> Rating: ") != std::string::npos) standings.push_back(lines[i].substr(0, lines[i].find(" -> ")));
+    EXPECT_EQ(standings, (std::vector<std::string>{"Me", "Bob"}));
+    EXPECT_EQ(table().seat2P_uid, std::nullopt) << "the stand was never applied";
+    EXPECT_EQ(users.GetUserIdxFromUID(BOB), -1) << "the logout was never applied";
+}
+
+INSTANTIATE_TEST_SUITE_P(When, FlowHeldLeave, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "WhileTheLastShotRuns" : "WithNoShotRunning"); });
+
+} // namespace
+
+namespace {
+
 // A bet match of two racks: the rack's game over reaches this client while it still replays
 // the rack's last shot, and is held. The opponent concedes before it is applied: the server
 // gives each stake back (the players' records, applied at once) and then sends the game over

@@ -133,6 +133,13 @@ public:
         record({"DestroyConnectStatus", "CreateGatewayLayer(true)"});
         if (program) program->NoLobby();
     }
+    void ConnectFailed() override {
+        if (program) program->ConnectFailed();
+    }
+    void LoginRefused(const std::string& reason) override {
+        overlayCalls.push_back("ShowRefusal(" + reason + ")");
+        if (program) program->LoginRefused(reason);
+    }
     void LeavingLobby() override {
         if (program) program->LeavingLobby();
     }

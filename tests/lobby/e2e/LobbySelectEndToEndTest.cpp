@@ -120,7 +120,7 @@ TEST_F(LobbySelectEndToEnd, TheGatewayPageListsThreeLobbiesOfOneProcess) {
 }
 
 // A guest whose first lobby is the full one: the server refuses the login, the client shows
-// why and opens the lobby-selection window, and choosing the open lobby there logs it in.
+// why, and the lobby-selection window, opened by the lobby's tab, logs it in to the open lobby.
 TEST_F(LobbySelectEndToEnd, RefusedByTheFullLobbyTheGuestChoosesTheOpenOne) {
     Process& d = startDrive("chooser",
                             "1 hear \"The lobby is full\"\n"
@@ -131,6 +131,7 @@ TEST_F(LobbySelectEndToEnd, RefusedByTheFullLobbyTheGuestChoosesTheOpenOne) {
     const std::string log = readAll(work / "chooser.log");
     const std::string serverLog = readAll(work / "server.log");
     EXPECT_NE(serverLog.find("login refused: The lobby is full"), std::string::npos) << serverLog;
+    EXPECT_NE(log.find("click on the \"Lobby Select\" tab"), std::string::npos) << log;
     EXPECT_NE(log.find("click on lobby row 1"), std::string::npos) << log;
     EXPECT_NE(log.find("connecting to 127.0.0.1:" + std::to_string(gamePort)), std::string::npos) << log;
     EXPECT_EQ(countOf(serverLog, "logged in as"), 1u) << serverLog;

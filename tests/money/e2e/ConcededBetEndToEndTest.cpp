@@ -313,6 +313,30 @@ TEST_F(ConcededBetEndToEnd, DroppedAtNilOneInARaceToThree) {
         << serverLog;
 }
 
+// The same drop while the stayer's client is held (stopped) from his break's rest on: the
+// leaver's strike that wins him the rack, its rest state, the rack's game over, then the game
+// over his drop brings, his stand, his table exit and his logout all reach the stayer in one
+// read. The stayer replays the strike and holds the rest behind it; the leaver's exit and
+// logout must wait as his stand does, or the match's result lacks the leaver's line.
+TEST_F(ConcededBetEndToEnd, DroppedWhileTheStayersClientIsHeld) {
+    Play(3, "1 start\n" + StakesRead() + "1 strike 182.98 98 0 0 0\n" + Award("held") + Purchase() + StayerToLobby("held"),
+         StakesRead() + "1 hold\n1 strike -169.59 74.6 0 0 0\n1 hear \"Wins rack 1 (Race To 3)\"\n"
+                        "1 hear \"a line never said\"\n");
+    AwaitDrive(0, "ShellSendToQueue Balls");  // the stayer's break at rest, reported
+    ASSERT_EQ(kill(drives[0].pid, SIGSTOP), 0);
+    childprocess::closeInput(drives[1]);
+    AwaitDrive(1, "Wins rack 1 (Race To 3)");
+    kill(drives[1].pid, SIGKILL);
+    childprocess::waitFor(drives[1], kTimeoutSeconds);
+    drives[1].pid = -1;
+    AwaitServer("logged out: ");
+    ASSERT_EQ(kill(drives[0].pid, SIGCONT), 0);
+    AwaitBoth();
+    ExpectTheBetLostByTheLeaver(3, false);
+    EXPECT_EQ(linesWith(log[1], "a player leaves the table once the held table messages are applied").size(), 1u)
+        << "the exit reached the stayer while the game over was held";
+}
+
 // A player who leaves before the match starts (the other has pressed Start, he has not) takes
 // no stake and loses nothing: no game over, both keep their cash on the server and on both
 // screens, and each then buys a cue for its price alone.
