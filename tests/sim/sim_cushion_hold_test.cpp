@@ -4,6 +4,7 @@
 // strikes it, so these are the places the boundary test has to get right.
 #include "sim_fixture.h"
 
+#include "sim/CueBallPlace.h"
 #include "sim/ObstacleCourse.h"
 
 #include <cmath>
@@ -148,5 +149,32 @@ TEST(CushionHoldCourse, ADiscStartingAHairIntoALineIsPutBackOnIt) {
         EXPECT_EQ(course.m_obstacleData_hitpos.x, c.px);
         EXPECT_NEAR(course.m_obstacleData_hitpos.y, c.hy, 1e-9);
         EXPECT_EQ(course.m_obstacleData_normal.y, 1);
+    }
+}
+
+// The lowest place the cue ball in hand may be put down, as the wire carries it, lets the ball
+// touch the bottom cushion and no more: struck straight down into it, the ball comes back.
+TEST_F(CushionHoldTest, TheCueBallPutDownOnTheBottomBoundComesBackOffTheCushion) {
+    for (const bool breakShot : {false, true}) {
+        for (const float power : {20.f, 50.f, 100.f}) {
+            SCOPED_TRACE(std::string(breakShot ? "break" : "ball in hand") + ", power " + std::to_string(power));
+            HeadlessTable t;
+            clearTable(t);
+            const cueplace::Area area = cueplace::Region(breakShot);
+            // Clear of the bottom middle pocket.
+            const double x = breakShot ? 2200 : 1500;
+            const double y = static_cast<float>(area.bottom);
+            ASSERT_EQ(cueplace::Problem(t.console, x, y, breakShot), "");
+            place(t, 0, x, y);
+            ASSERT_TRUE(t.Strike(strikeAt(t, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x),
+                                          static_cast<float>(y + 100), power)));
+            const int met = runCountingCushions(t, 0);
+            ASSERT_NE(met, -1);
+            const Ball& cue = *t.console.ball(0);
+            ASSERT_NE(cue.m_flags & Ball::Flg_BALL_ACTIVE, 0) << "at (" << cue.m_P.x << ", " << cue.m_P.y << ")";
+            EXPECT_GT(met, 0);
+            EXPECT_LT(cue.m_P.y, y);
+            EXPECT_EQ(pastACushion(cue, *t.console.m_ObstacleCourse), "");
+        }
     }
 }
