@@ -816,3 +816,33 @@ void Console::TestBall(const FrameInput& in, double x, double y, bool force, boo
     }
     if (view_) view_->ShowPrediction(prediction);
 }
+
+double Console::GetObjectBallExitAngle(const CVector& aim, const CVector& at, std::int32_t struck, std::int32_t target,
+                                       double error) {
+    // Made of the very sums of the line angle, so a caller may compare it with the drawn line's.
+    const double noContact = 999 * RAD2DEG;
+    const Ball* from = struck >= 0 && struck < ball_count ? ball(struck) : nullptr;
+    if (from == nullptr || !m_testBall) {
+        KIT_TRACE("Console", "GetObjectBallExitAngle", "no ball to strike at index " + std::to_string(struck));
+        return noContact;
+    }
+    takeTestBallState(*from, struck);
+    HitCushionBallsInit();
+    Ball& tb = *m_testBall;
+    tb.Strike(aim.x, aim.y, aim.z, at.x, at.y, at.z, t_Vector3D, error, 100, true);
+    Ball* other = target >= 0 && target < ball_count ? ball(target) : nullptr;
+    bool hit = false;
+    for (int step = 1; step <= 385 && !hit; ++step) {
+        if (!tb.Process(true)) break;
+        bActiveTestBall = true;
+        if (other && tb.CollideWithBall(*other, true, target)) {
+            copy(EndPos, tb.m_P);
+            hit = true;
+        }
+    }
+    kit::Vector3D v;
+    scaled(v, tb.m_V, 10);
+    double a = hit ? std::atan(v.y / v.x) : 999;
+    if (v.x > 0) a -= std::numbers::pi;
+    return a * RAD2DEG;
+}

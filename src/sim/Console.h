@@ -209,6 +209,15 @@ public:
     void TestBall(const FrameInput& in, double x, double y, bool force = false, bool screenPoint = true);
     Prediction prediction;
 
+    // The line angle (degrees) the target ball `target` would leave along when the test ball,
+    // taking ball `struck`'s state, is struck from `ball` towards `aim` and meets it within
+    // the prediction's reach; the test ball passes through every other ball. Without a
+    // contact the angle is made from 999 radians, a value no real direction has. As in the
+    // prediction, the test strike takes no error and no spin: `error` is passed on and has no
+    // effect. Nothing in the client asks for it.
+    double GetObjectBallExitAngle(const CVector& aim, const CVector& ball, std::int32_t struck, std::int32_t target,
+                                  double error);
+
     // The object-ball line's colour for the ball touched, by the picture set in force.
     static std::int32_t ObjectBallLineColour(std::int32_t number, bool ownColours);
 

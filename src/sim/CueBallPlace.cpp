@@ -2,6 +2,7 @@
 
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/ObstacleCourse.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,11 +13,14 @@ namespace {
 
 // The drag region the table view has always given the held cue ball, as the places its
 // centre reaches: the picture's corner kept in 3.2 % to 92.1 % of the table picture's width
-// (71 % to 92.2 % on the break) and 6.3 % to 86 % of its height, plus the cue ball picture's
-// half size, in table units. Multiples of a half, so a place narrowed to single precision at
-// a bound stays on it.
-constexpr Area kWhole{145.5, 152.0, 2462.0, 1285.5};
-constexpr Area kBreak{1912.0, 152.0, 2464.5, 1285.5};
+// (71 % to 92.2 % on the break) and from 6.3 % of its height, plus the cue ball picture's
+// half size, in table units; multiples of a half, so a place narrowed to single precision at
+// a bound stays on it. Taken from the picture, the bottom edge (86 %) would let the ball
+// overlap the bottom cushion, which the other three edges keep 42 to 46 units clear of: it
+// ends where the ball touches that cushion, and the slack below covers a place narrowed there.
+constexpr double kBottom = ObstacleCourse::kBottomCushionY - Ball::BALL_RADIUS;
+constexpr Area kWhole{145.5, 152.0, 2462.0, kBottom};
+constexpr Area kBreak{1912.0, 152.0, 2464.5, kBottom};
 // Pixels and table units meet in doubles on the placing client; a place on a bound may come
 // out a hair past it.
 constexpr double kSlack = 0.01;

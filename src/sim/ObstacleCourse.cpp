@@ -39,6 +39,8 @@ constexpr double kBoundary[24][4] = {
     {4, 33, 27, 4},       // top-left pocket, back
 };
 
+static_assert(kBoundary[13][1] == 383 && kBoundary[17][3] == 383, "the bottom cushion line moved");
+
 } // namespace
 
 ObstacleLine::ObstacleLine(ObstacleCourse* owner, const CVector& s, const CVector& e, bool doubleSided)
@@ -140,7 +142,10 @@ void ObstacleCourse::drawReach(ReachMap& map) const {
                     lo = k == 0 || d < lo ? d : lo;
                     hi = k == 0 || d > hi ? d : hi;
                 }
-                if (hi >= kReachRadius - reach && lo <= kReachRadius + reach) r.lines |= 1u << i;
+                // A centre from on the line (a ball pushed into a cushion up to its middle)
+                // to one move beyond touching it.
+                const double near = kReachRadius - reach < 0 ? kReachRadius - reach : 0;
+                if (hi >= near - kSlack && lo <= kReachRadius + reach) r.lines |= 1u << i;
             }
             for (int i = 0; i < m; ++i) {
                 const double dx = px_[i] < x0 ? x0 - px_[i] : (px_[i] > x1 ? px_[i] - x1 : 0);
@@ -198,11 +203,26 @@ bool ObstacleCourse::detectLines(const kit::Vector3D& P, const kit::Vector3D& V,
         const double s1 = ((stx - sx_[i]) * nx_[i] + (sty - sy_[i]) * ny_[i]) + (stz - sz_[i]) * nz_[i];
         const double s2 = ((enx - sx_[i]) * nx_[i] + (eny - sy_[i]) * ny_[i]) + (enz - sz_[i]) * nz_[i];
         const double sign = s1 * s2;
-        // Both on the same side (or a NaN): the contact point neither touches nor crosses.
-        if (sign > 0 || std::isnan(sign)) continue;
-        const double vn = (V.x * nx_[i] + V.y * ny_[i]) + V.z * nz_[i];
-        const double t = std::fabs(s1) / std::fabs(vn);
-        const double hx = stx + t * V.x, hy = sty + t * V.y;
+        double hx, hy;
+        if (sign > 0 || std::isnan(sign)) {
+            // Both on the same side (or a NaN): the contact point neither touches nor crosses.
+            // But a ball can start a move a little into a cushion: a contact with another ball
+            // pushes both apart without asking the cushions, and a ball frozen to one comes
+            // out of it a hair deep. Its contact point is then behind the line from the start,
+            // and a move on into the cushion would cross nothing and take it off the table.
+            // While its centre is still on the playing side, such a move meets the line at
+            // once, where the contact point is put back onto it. A centre already behind the
+            // line is no cushion contact: that is a ball in a pocket's mouth, seen from the
+            // wrong side of a jaw.
+            if (!(s1 < 0 && s1 > -R && s2 < s1)) continue;
+            hx = stx - s1 * nx_[i];
+            hy = sty - s1 * ny_[i];
+        } else {
+            const double vn = (V.x * nx_[i] + V.y * ny_[i]) + V.z * nz_[i];
+            const double t = std::fabs(s1) / std::fabs(vn);
+            hx = stx + t * V.x;
+            hy = sty + t * V.y;
+        }
         const double d1x = hx - sx_[i], d1y = hy - sy_[i], d1z = 0 - sz_[i];
         const double d2x = hx - ex_[i], d2y = hy - ey_[i], d2z = 0 - ez_[i];
         const double m1 = (d1x * d1x + d1y * d1y) + d1z * d1z;

@@ -12,6 +12,7 @@
 // physics tests one ball at a time and reads the results at once. The lines and points are
 // fixed once built: the tests run on a packed copy made by the constructor.
 #include "base/CVector.h"
+#include "base/TableSpace.h"
 
 #include <cstdint>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     };
     static Extent BoundaryExtent();
 
+    // The bottom cushion's line (lines 13 and 17), in table units: the cue ball in hand is
+    // kept one radius above it.
+    static constexpr double kBottomCushionY = 383 * TableSpace::kStartScreenToVP;
+
     // Screen units of the table view to table units and back, at the ratios in force.
     double S2Vx(double v) const;
     double S2Vy(double v) const;
@@ -77,6 +82,8 @@ public:
 
     // A disc of radius R moving from P by V: the first line it meets in table order, else
     // the first point; on true, m_obstacleData_hitpos and m_obstacleData_normal are set.
+    // A disc that starts already a little into a line (its centre still on the playing side)
+    // and moves deeper meets that line at its start, and is reported put back onto it.
     bool Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R);
     bool DetectLine(const kit::Vector3D& P, const kit::Vector3D& V, double R);
     bool DetectPoint(const kit::Vector3D& P, const kit::Vector3D& V, double R);
@@ -108,7 +115,8 @@ private:
     // The reach map: for each square of kCell units around the boundary, the lines and points
     // that a disc of kReachRadius starting in it may meet within kReachTravel. A line left
     // out has the disc's contact point on one side of it all the way, by more than the slack,
-    // so its crossing test fails anyway; a point left out stays more than kReachRadius plus
+    // and the disc's centre not on its playing side within the disc's radius, so its tests
+    // fail anyway; a point left out stays more than kReachRadius plus
     // the slack from the disc's centre all the move long, so the quadratic's roots lie
     // clear of the move, rounding included. The slack is a whole unit, where the sums'
     // rounding is below a millionth on a table of a few thousand units.

@@ -456,6 +456,7 @@ TEST_F(DevServerGameFlow, ACueBallPlaceGoesToTheOthersOnlyAndOnlyWhereTheRulesAl
                        {0, 0, "outside the cue ball's region"},
                        {2470, 600, "outside the cue ball's region"},
                        {600, 1290, "outside the cue ball's region"},
+                       {600, 1285.5, "outside the cue ball's region"},  // overlapping the bottom cushion
                        {one->x + 30, one->y, "on ball 1"},
                        {std::nan(""), 600, "not finite"},
                        {600, std::numeric_limits<double>::infinity(), "not finite"}};

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 using namespace simtest;
@@ -665,4 +666,63 @@ TEST_F(PredictionTest, WithoutAnAddressedBallOnlyTheAimPointIsKept) {
     EXPECT_EQ(host.ghostShown + host.ghostHidden + host.lineHidden, 0);
     c.TestBall(host.Input(), 321, 123);
     EXPECT_TRUE(traced("duplicate!!!"));
+}
+
+// The exit angle of a chosen target ball: the prediction's test strike towards a point, run to
+// its first contact with that ball only, as the line angle of the target's way out.
+TEST_F(PredictionTest, ObjectBallExitAngleFollowsTheLineOfCentresOfTheTargetOnly) {
+    const double RAD2DEG = Console::RAD2DEG;
+    const double pi = std::numbers::pi;
+    const double noContact = 999 * RAD2DEG;
+    struct Case {
+        const char* name;
+        double aimX, aimY;
+        int struck, target;
+        double error;
+        double angle, tolerance;
+    } cases[] = {
+        // Full on: the target leaves along the shot; the angle points back at the striker.
+        {"full, to the right", 1300, 600, 0, 1, 0, -pi * RAD2DEG, 0},
+        {"full, to the left", 700, 600, 0, 2, 0, 0, 0},
+        {"full, down", 1000, 900, 0, 3, 0, 90 * (pi / 180) * RAD2DEG, 1e-9},
+        // A cut: the target leaves along the line of centres at contact, 40 units off the
+        // shot's line over 62 (the test ball's steps land within a thousandth of touching).
+        {"cut to the right", 1300, 600, 0, 4, 0, (std::atan(40 / std::sqrt(62.0 * 62 - 40 * 40)) - pi) * RAD2DEG, 0.2},
+        // Another ball in the way is passed through: only the target counts.
+        {"through ball 1 to ball 5", 1300, 600, 0, 5, 0, -pi * RAD2DEG, 0},
+        // The test strike takes no error.
+        {"with an error", 1300, 600, 0, 1, 7.5, -pi * RAD2DEG, 0},
+        // Another ball struck, from its own place.
+        {"ball 1 struck into ball 0", 1000, 600, 1, 0, 0, 0, 0},
+        // No contact: the test ball's direction still turns the 999.
+        {"target off the line, moving right", 1300, 600, 0, 3, 0, (999 - pi) * RAD2DEG, 0},
+        {"target off the line, moving left", 700, 600, 0, 4, 0, noContact, 0},
+        {"target out of play", 1300, 600, 0, 6, 0, (999 - pi) * RAD2DEG, 0},
+        {"no such target", 1300, 600, 0, 40, 0, (999 - pi) * RAD2DEG, 0},
+        {"no such ball to strike", 1300, 600, -1, 1, 0, noContact, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clear();
+        put(0, 1000, 600);
+        put(1, 1300, 600);
+        put(2, 700, 600);
+        put(3, 1000, 900);
+        put(4, 1300, 640);
+        put(5, 1800, 600);
+        c.ball(6)->m_flags = 0;
+        const CVector at = k.struck >= 0 ? c.ball(k.struck)->m_P : CVector(1000, 600, 0);
+        const double angle = c.GetObjectBallExitAngle(CVector(k.aimX, k.aimY, 0), at, k.struck, k.target, k.error);
+        if (k.tolerance == 0) {
+            EXPECT_EQ(angle, k.angle);
+        } else {
+            EXPECT_NEAR(angle, k.angle, k.tolerance);
+        }
+        // The prediction moves no ball of the table.
+        const double places[][2] = {{1000, 600}, {1300, 600}, {700, 600}, {1000, 900}, {1300, 640}, {1800, 600}};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(c.ball(i)->m_P.x, places[i][0]) << "ball " << i;
+            EXPECT_EQ(c.ball(i)->m_P.y, places[i][1]) << "ball " << i;
+        }
+    }
 }

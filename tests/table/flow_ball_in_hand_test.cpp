@@ -86,7 +86,8 @@ TEST_F(FlowBallInHand, APlaceTheRulesRefuseIsSkipped) {
     receive(proto::mSG_GAME_TIME_UP_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
     frames();
     for (const Case& c : {Case{static_cast<float>(one.m_P.x) + 20, static_cast<float>(one.m_P.y), "on ball 1"},
-                          Case{0, 0, "outside the cue ball's region"}}) {
+                          Case{0, 0, "outside the cue ball's region"},
+                          Case{600, 1285.5f, "outside the cue ball's region"}}) {
         trace.lines.clear();
         EXPECT_FALSE(placed(c.x, c.y)) << c.why;
         EXPECT_TRUE(trace.contains(std::string("cue ball place refused by the rules (") + c.why)) << c.why;

@@ -12,6 +12,7 @@
 #include "kit/Scheduler.h"
 #include "kit/Sprite.h"
 #include "sim/CueBallPlace.h"
+#include "sim/ObstacleCourse.h"
 #include "app/CCommonCtrl.h"
 
 using namespace viewsimtest;
@@ -198,6 +199,8 @@ TEST_F(BallInputTest, TheDragStaysInsideTheRegionOfTheShot) {
         kit::Scheduler::instance().applyDrag(k.to);
         EXPECT_NEAR(view.sprite(cue).spr->x(), k.x, 1e-9) << k.isBreak << " " << k.to.x;
         EXPECT_NEAR(view.sprite(cue).spr->y(), k.y, 1e-9) << k.isBreak << " " << k.to.x;
+        // Held at the bottom, the ball touches the bottom cushion and does not overlap it.
+        EXPECT_LE(c.S2Vy(view.sprite(cue).spr->y() + 10) + Ball::BALL_RADIUS, ObstacleCourse::kBottomCushionY + 1e-9);
         // Draw leaves a dragged picture where the pointer put it.
         drawBall(view, cue);
         EXPECT_NEAR(view.sprite(cue).spr->x(), k.x, 1e-9);
@@ -226,7 +229,11 @@ TEST_F(BallInputTest, ThePlacementRuleRefusesTheRegionsOutsideAndAnotherBall) {
         {1912, 600, true, ""},
         {1500, 400, false, ""},
         {145.5, 152, false, ""},
-        {2462, 1285.5, false, ""},
+        {2462, 1282.1428, false, ""},
+        // Where the region used to end: the ball would overlap the bottom cushion.
+        {2462, 1285.5, false, "outside the cue ball's region"},
+        {2000, 1285.5, true, "outside the break area on the break"},
+        {2000, 1282.1428, true, ""},
         {0, 0, false, "outside the cue ball's region"},
         {2400, 600, false, ""},
         {2470, 600, false, "outside the cue ball's region"},
