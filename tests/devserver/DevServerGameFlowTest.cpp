@@ -137,7 +137,7 @@ TEST_F(DevServerGameFlow, AfterARestStateTheServersVerdictSaysWhoPlays) {
 
 // The aiming's cue state and cancel go to the table's other clients only, from the player on
 // turn; after a rest state they take no turn (the shooter's own client cancels its aim when its
-// shot comes to rest), so the player the verdict names still can.
+// shot comes to rest), so the player the verdict names still can, and his aim is shown at once.
 TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNoTurn) {
     StartGame();
     const MyByteArray cue = Msg(proto::mSG_GAME_CUE_SEND, proto::CueAim{kTable, 45.0, 50.0, 0.1, 3, 0});
@@ -164,11 +164,17 @@ TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNo
     Shot(breaker);
     Clear();
     Send(breaker, cancel);  // the breaker's client, at the end of its own shot
+    Send(breaker, cue);     // and a late aim of his: the turn has passed
     EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u);
-    EXPECT_TRUE(Logged("not the sender's turn"));
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u);
+    EXPECT_TRUE(Logged("after the sender's own shot came to rest")) << "his own shot's end: no fault";
+    EXPECT_TRUE(Logged("cue ignored: not the sender's turn"));
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0) << "a cancel takes no turn";
     Send(other, cue);
-    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u) << "his aim is shown once he has acted";
+    Send(other, cancel);
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 1u) << "his aim is shown before he has done anything else";
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 1u);
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUE_RECEIVE), 1u) << "the last shooter sees it too";
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << "the verdict's player strikes";
 

@@ -522,6 +522,7 @@ void DevServer::ResetGame(int t) {
     tb.inPlay = tb.practice = false;
     tb.started = {{false, false}};
     tb.racksP1 = tb.racksP2 = 0;
+    tb.lastShooter = -1;
     ReturnStakes(t);
     tb.bet = 0;
     NewRack(t);
@@ -643,6 +644,7 @@ void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
         tb.rackIdx = static_cast<int>(NextRandom() % 1000);
         tb.turn1P = (NextRandom() & 1) == 0;
         tb.racksP1 = tb.racksP2 = 0;
+        tb.lastShooter = -1;
         NewRack(t);
     }
     SendToRoom(Encode(proto::mSG_PRESSED_START_RECEIVE,
@@ -691,15 +693,11 @@ bool DevServer::Seated(Conn& c, int t, bool onTurn, const char* what) const {
     return true;
 }
 
-bool DevServer::OnTurn(Conn& c, int t, const char* what, bool aiming) {
+bool DevServer::OnTurn(Conn& c, int t, const char* what) {
     if (!Seated(c, t, true, what)) return false;
     const Table& tb = table(t);
     if (!tb.simEnd) {
         Log(c.id, std::string(what) + " ignored: the balls are still rolling");
-        return false;
-    }
-    if (aiming && !tb.practice && !tb.turnTaken) {
-        Log(c.id, std::string(what) + " ignored: the player to shoot has not taken his turn yet");
         return false;
     }
     return true;
@@ -727,7 +725,6 @@ void DevServer::StrikeDisagrees(Conn& c, int t) {
 void DevServer::NewRack(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.simEnd = true;
-    tb.turnTaken = true;
     tb.clockPassedTurn = false;
     tb.rackWinner = -1;
     tb.rackRunout = false;
@@ -769,7 +766,6 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
     tb.clockPassedTurn = false;
-    tb.turnTaken = true;
     tb.ballInHand = -1;
     // A strike is the answer to the question after the break (or the push it called).
     tb.question = rules::Verdict::kNone;
@@ -869,11 +865,11 @@ void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
     tb.otherRestDue = -1;
     tb.simEnd = true;
     tb.simEndIdx = simEndIdx;
+    tb.lastShooter = tb.shooter;
     tb.shooter = -1;
     tb.shots += 1;
     tb.push = tb.push == Push::Called ? Push::Played : Push::None;
     tb.question = rules::Verdict::kNone;
-    tb.turnTaken = tb.practice;
     SendToTable(t, r);
     StartShotClock(t);
     Log(conn, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
@@ -926,14 +922,18 @@ void DevServer::TakeOverdueRackWins() {
     for (int t = 0; t < TABLE_COUNT; ++t) {
         const Table& tb = table(t);
         if (tb.rackWinner < 0 || tb.rackWonDue < 0 || now < tb.rackWonDue) continue;
-        if (!tb.inPlay || tb.practice) continue;
-        const int winSeat = tb.rackWinner;
-        Log(tb.seat[static_cast<std::size_t>(winSeat)],
-            "the rack at table " + std::to_string(t) + " won by seat " + std::to_string(winSeat) +
-                " ends on the server's verdict: the winner's report did not come within " +
-                std::to_string(WonRackWaitMs()) + " ms");
-        FinishRack(t, winSeat, false, tb.rackRunout);
+        FinishWonRack(t, "the winner's report did not come within " + std::to_string(WonRackWaitMs()) + " ms");
     }
+}
+
+bool DevServer::FinishWonRack(int t, const std::string& why) {
+    const Table& tb = table(t);
+    if (tb.rackWinner < 0 || !tb.inPlay || tb.practice) return false;
+    const int winSeat = tb.rackWinner;
+    Log(tb.seat[static_cast<std::size_t>(winSeat)], "the rack at table " + std::to_string(t) + " won by seat " +
+                                                        std::to_string(winSeat) + " ends on the server's verdict: " + why);
+    FinishRack(t, winSeat, false, tb.rackRunout);
+    return true;
 }
 
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
@@ -951,7 +951,6 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     // would skip leaves them where they were, so it is not relayed; the holder may place again.
     const std::string why = replay_->PlacementProblem(t, x, y).value_or("the server holds no copy of the table");
     if (!why.empty()) return Log(c.id, "cue ball ignored: " + why);
-    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     // To the others only: the placer already holds the place, narrowed as the message is.
     const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
     SendToTable(t, relayed, c.id);
@@ -970,7 +969,7 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
-    if (!OnTurn(c, t, "cue", true)) return;
+    if (!OnTurn(c, t, "cue")) return;
     SendToTable(t,
                 Encode(proto::mSG_GAME_CUE_RECEIVE,
                        proto::CueAim{t, angle, power, tip, cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0, selected}),
@@ -981,7 +980,6 @@ void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "time up")) return;
     if (!OnTurn(c, t, "time up")) return;
-    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     RelayTimeUp(t);
     Log(c.id, "time up at table " + std::to_string(t) + " relayed");
 }
@@ -1035,7 +1033,17 @@ void DevServer::Tick() {
 
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
-    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot", true)) return;
+    if (!TableInRange(c, t, "cancel shot")) return;
+    // The shooter's own client gives up its aim when its shot comes to rest, after its report of
+    // it, when the turn may have passed or the rack been won. The others hid his cue at his
+    // strike: nothing is left to relay, and the message is no fault.
+    const Table& tb = table(t);
+    const int seat = c.user->seatIdx;
+    if (c.user->tableIdx == t && seat != -1 && seat == tb.lastShooter && tb.simEnd && !tb.practice &&
+        (tb.rackWinner >= 0 || !tb.inPlay || seat != (tb.turn1P ? 0 : 1)))
+        return Log(c.id, "cancel shot at table " + std::to_string(t) +
+                             " after the sender's own shot came to rest: his cue hid at his strike; nothing to relay");
+    if (!OnTurn(c, t, "cancel shot")) return;
     SendToTable(t, Encode(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::OneNumber{t}), c.id);
 }
 
@@ -1049,7 +1057,6 @@ void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
         return Log(c.id, "push shot ignored: only the shot after the break");
     if (!OnTurn(c, t, "push shot")) return;
     tables_[static_cast<std::size_t>(t)].push = Push::Called;
-    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     replay_->PushShot(t);
     // The pusher's own rules must know the coming shot is a push, like everyone else's.
     SendToTable(t, Encode(proto::mSG_GAME_PUSHSHOT_RECEIVE, proto::OneNumber{t}));
@@ -1068,7 +1075,6 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     if (!OnTurn(c, t, "player turn")) return;
     if (turn1P != (c.user->seatIdx == 1)) return Log(c.id, "player turn ignored: it must hand the shot to the other seat");
     Table& w = tables_[static_cast<std::size_t>(t)];
-    w.turnTaken = true;
     w.push = Push::None;
     w.question = rules::Verdict::kNone;
     // No foul on a push: whoever plays it on plays the cue ball where it lies.
@@ -1115,6 +1121,9 @@ void DevServer::OnConcede(Conn& c, MyByteArray& m) {
     if (seat != c.user->seatIdx) return Log(c.id, "concede ignored: not the sender's seat");
     if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "concede ignored: no game at the table");
     if (!tables_[static_cast<std::size_t>(t)].simEnd) return Log(c.id, "concede ignored: the balls are still rolling");
+    // A rack already won is not the concession's to take: its winner keeps it, run-out and all.
+    FinishWonRack(t, "seat " + std::to_string(seat) + " concedes the match first");
+    if (!tables_[static_cast<std::size_t>(t)].inPlay) return;
     FinishRack(t, 1 - seat, true, false);
 }
 
@@ -1355,6 +1364,10 @@ bool DevServer::ConcedeOnExit(Conn& c) {
     if (t < 0 || t >= TABLE_COUNT || (seat != 0 && seat != 1)) return false;
     const Table& tb = table(t);
     if (!tb.inPlay || tb.practice || tb.seat[static_cast<std::size_t>(1 - seat)] == -1) return false;
+    // The server's verdict stands: a rack won and waiting for its winner's report is his even
+    // when he is the one who goes, and only what is left of the match is conceded.
+    const bool finished = FinishWonRack(t, "seat " + std::to_string(seat) + " leaves the match first");
+    if (!tb.inPlay) return finished;
     Log(c.id, "leaves a match in play at table " + std::to_string(t) + ": the match goes to seat " +
                   std::to_string(1 - seat));
     FinishRack(t, 1 - seat, true, false);
