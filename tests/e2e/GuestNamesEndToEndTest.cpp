@@ -72,7 +72,9 @@ TEST_F(GuestNamesEndToEnd, TwoGuestsSeeEachOtherByNamesOfTheirOwn) {
 // asks for it: the others' chat still holds the first owner's lines under it. Bare clients on
 // the real server, so a login can ask for any name a client could.
 TEST_F(GuestNamesEndToEnd, ANameGivenOnceIsNotGivenAgainWhileTheServerRuns) {
-    // The server takes the frame's addend and the message code from here, as the bare clients do.
+    // The server takes the frame's addend and the message code from here, as the bare clients
+    // do: the fixture's own server goes, and one that speaks their protocol comes.
+    childprocess::stop(server);
     setenv("BAIZE_FRAME_ADDEND", std::to_string(kAddend).c_str(), 1);
     setenv("BAIZE_MESSAGE_CODE", std::to_string(kCode).c_str(), 1);
     StartServer("5");
