@@ -167,7 +167,7 @@ TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNo
     Send(breaker, cue);     // and a late aim of his: the turn has passed
     EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u);
     EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u);
-    EXPECT_TRUE(Logged("after the sender's own shot came to rest")) << "his own shot's end: no fault";
+    EXPECT_TRUE(Logged("no aim of the sender's is shown; nothing to hide")) << "his own shot's end: no fault";
     EXPECT_TRUE(Logged("cue ignored: not the sender's turn"));
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0) << "a cancel takes no turn";
     Send(other, cue);
@@ -192,19 +192,22 @@ TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
         const char* what;
         MyByteArray message;
         std::int32_t relayedId;
+        const char* logged;
     };
     Case cases[] = {
-        {"strike", Strike(UidOf(breaker), kTable, 0), proto::mSG_GAME_STRIKE_RECEIVE},
-        {"time up", TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable), proto::mSG_GAME_TIME_UP_RECEIVE},
-        {"cancel shot", TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable), proto::mSG_GAME_CANCEL_SHOT_RECEIVE},
-        {"concede", Concede(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE},
-        {"game over", GameOver(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE},
+        {"strike", Strike(UidOf(breaker), kTable, 0), proto::mSG_GAME_STRIKE_RECEIVE, "ignored"},
+        {"time up", TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable), proto::mSG_GAME_TIME_UP_RECEIVE, "ignored"},
+        // His strike hid his aim: a cancel has nothing left to hide.
+        {"cancel shot", TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable), proto::mSG_GAME_CANCEL_SHOT_RECEIVE,
+         "nothing to hide"},
+        {"concede", Concede(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE, "ignored"},
+        {"game over", GameOver(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE, "ignored"},
     };
     for (Case& c : cases) {
         Clear();
         Send(breaker, c.message);
         EXPECT_EQ(Count(3, c.relayedId), 0u) << c.what;
-        EXPECT_TRUE(Logged("ignored")) << c.what;
+        EXPECT_TRUE(Logged(c.logged)) << c.what;
     }
 }
 

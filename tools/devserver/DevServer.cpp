@@ -522,7 +522,6 @@ void DevServer::ResetGame(int t) {
     tb.inPlay = tb.practice = false;
     tb.started = {{false, false}};
     tb.racksP1 = tb.racksP2 = 0;
-    tb.lastShooter = -1;
     ReturnStakes(t);
     tb.bet = 0;
     NewRack(t);
@@ -644,7 +643,6 @@ void DevServer::OnPressedStart(Conn& c, MyByteArray& m) {
         tb.rackIdx = static_cast<int>(NextRandom() % 1000);
         tb.turn1P = (NextRandom() & 1) == 0;
         tb.racksP1 = tb.racksP2 = 0;
-        tb.lastShooter = -1;
         NewRack(t);
     }
     SendToRoom(Encode(proto::mSG_PRESSED_START_RECEIVE,
@@ -734,6 +732,7 @@ void DevServer::NewRack(int t) {
     tb.question = rules::Verdict::kNone;
     StartShotClock(t);
     tb.shooter = -1;
+    tb.aimShown = {{false, false}};
     tb.shots = 0;
     tb.push = Push::None;
     // The breaker places the cue ball for the break.
@@ -767,6 +766,7 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.clockDeadline = -1;
     tb.clockPassedTurn = false;
     tb.ballInHand = -1;
+    tb.aimShown = {{false, false}};
     // A strike is the answer to the question after the break (or the push it called).
     tb.question = rules::Verdict::kNone;
     SendToTable(t, relayed);
@@ -865,7 +865,7 @@ void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
     tb.otherRestDue = -1;
     tb.simEnd = true;
     tb.simEndIdx = simEndIdx;
-    tb.lastShooter = tb.shooter;
+    tb.aimShown = {{false, false}};
     tb.shooter = -1;
     tb.shots += 1;
     tb.push = tb.push == Push::Called ? Push::Played : Push::None;
@@ -970,6 +970,7 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
     if (!OnTurn(c, t, "cue")) return;
+    tables_[static_cast<std::size_t>(t)].aimShown[static_cast<std::size_t>(c.user->seatIdx)] = true;
     SendToTable(t,
                 Encode(proto::mSG_GAME_CUE_RECEIVE,
                        proto::CueAim{t, angle, power, tip, cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0, selected}),
@@ -992,6 +993,7 @@ void DevServer::RelayTimeUp(int t) {
     replay_->TimeExpired(t);
     FollowRules(t);
     tb.question = rules::Verdict::kNone;
+    tb.aimShown = {{false, false}};
     SendToTable(t, Encode(proto::mSG_GAME_TIME_UP_RECEIVE, proto::OneNumber{t}));
     StartShotClock(t);
 }
@@ -1034,16 +1036,14 @@ void DevServer::Tick() {
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "cancel shot")) return;
-    // The shooter's own client gives up its aim when its shot comes to rest, after its report of
-    // it, when the turn may have passed or the rack been won. The others hid his cue at his
-    // strike: nothing is left to relay, and the message is no fault.
-    const Table& tb = table(t);
+    // A client gives up its aim whenever its player's turn ends or a rack does, as the shooter's
+    // own does when his shot comes to rest: often with no aim of his shown, and then from a seat
+    // the turn has left. There is nothing to hide at the others', and it is no fault.
     const int seat = c.user->seatIdx;
-    if (c.user->tableIdx == t && seat != -1 && seat == tb.lastShooter && tb.simEnd && !tb.practice &&
-        (tb.rackWinner >= 0 || !tb.inPlay || seat != (tb.turn1P ? 0 : 1)))
-        return Log(c.id, "cancel shot at table " + std::to_string(t) +
-                             " after the sender's own shot came to rest: his cue hid at his strike; nothing to relay");
+    if (c.user->tableIdx == t && (seat == 0 || seat == 1) && !table(t).aimShown[static_cast<std::size_t>(seat)])
+        return Log(c.id, "cancel shot at table " + std::to_string(t) + ": no aim of the sender's is shown; nothing to hide");
     if (!OnTurn(c, t, "cancel shot")) return;
+    tables_[static_cast<std::size_t>(t)].aimShown = {{false, false}};
     SendToTable(t, Encode(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::OneNumber{t}), c.id);
 }
 
@@ -1077,6 +1077,7 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     Table& w = tables_[static_cast<std::size_t>(t)];
     w.push = Push::None;
     w.question = rules::Verdict::kNone;
+    w.aimShown = {{false, false}};
     // No foul on a push: whoever plays it on plays the cue ball where it lies.
     replay_->Turn(t, turn1P);
     FollowRules(t);

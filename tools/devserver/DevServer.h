@@ -37,7 +37,8 @@
 // refused without one. The aiming's cue and cancel of the seat to play are relayed as soon as
 // the rest state his turn follows has been relayed, so the other seat sees every shot aimed;
 // a late one of the previous shooter whose turn has passed comes from the wrong seat and is
-// refused like any other. While a won rack waits for its winner's report, no shot is taken
+// refused like any other. A cancel while no aim of its sender's is shown hides nothing and is
+// not relayed: every client sends one when its player's turn or a rack ends. While a won rack waits for its winner's report, no shot is taken
 // and the server's clock stands; after the rest grace (Options::restGraceMs) the server ends
 // the rack on its own verdict, so a winner whose client stays silent does not hang the table.
 // A player who leaves, stands, drops or concedes in that wait ends it the same way first: the
@@ -228,10 +229,11 @@ public:
         bool practice = false, callShots = false, inPlay = false, turn1P = true, simEnd = true;
         std::array<bool, 2> started{{false, false}};
         int raceTo = 1, racksP1 = 0, racksP2 = 0, gameType = 0, rackIdx = 0, simEndIdx = 0;
-        // The seat whose strike is rolling, -1 while the balls rest; and the seat whose shot's
-        // rest state was relayed last in this game, -1 before the first.
+        // The seat whose strike is rolling, -1 while the balls rest.
         int shooter = -1;
-        int lastShooter = -1;
+        // A seat's aim was relayed, and no strike, cancel, rest state or change of turn since
+        // hid it: the others' clients show his cue.
+        std::array<bool, 2> aimShown{{false, false}};
         // Shots of this rack whose rest state was relayed; the first is the break.
         int shots = 0;
         Push push = Push::None;
