@@ -325,6 +325,8 @@ TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
     // Each shot ends on its striker's own report, however slowly a busy machine runs his client:
     // the next shooter's aim then reaches a client that has judged the shot before it.
     stop(server);
+    // The new server's log starts empty: its port is read from it.
+    fs::remove(work / "server.log");
     gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server, true, {"--rest-grace", "0"});
     ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
     drives.push_back(startDrive("seat0",
