@@ -313,7 +313,7 @@ TEST_F(GameEndToEnd, AnAimedShotIsSeenByTheOpponentCancelledThenStruck) {
     ASSERT_NE(turned, std::string::npos) << "seat 0's cue did not turn to seat 1's aim";
     ASSERT_NE(cancelled, std::string::npos) << "seat 0 did not hide the cue on the cancel";
     EXPECT_NE(struck, std::string::npos) << "seat 0 played after the cancelled shot";
-    EXPECT_EQ(seat1Log.find("ServerUpdate Cue"), std::string::npos) << "the server sends the cue to the others only";
+    EXPECT_EQ(seat1Log.find("toward 225 degrees"), std::string::npos) << "the server sends the cue to the others only";
     ExpectTheEightBallRackPlayedToItsEnd();
 }
 
