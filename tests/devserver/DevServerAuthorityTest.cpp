@@ -698,6 +698,132 @@ TEST_F(DevServerVerdict, AWonRackWaitEndsByItself) {
     EXPECT_EQ(other->client->Count(proto::mSG_GAMEOVER_RECEIVE), 0u);
 }
 
+// -- leaving while a won rack waits for its winner's report ----------------------------------------
+
+// The rack is won on the server's verdict and the table waits for the winner's report; then a
+// player leaves, stands, drops or concedes. The rack stays its winner's, run-out and all; only
+// what is left of the match is conceded.
+class DevServerWonRackWait : public DevServerVerdict {
+protected:
+    enum class Way { Exit, Stand, Drop, Concede };
+    static void Leave(Seat& s, Way way) {
+        switch (way) {
+        case Way::Exit: s.Send(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{s.uid, kTable}); break;
+        case Way::Stand: s.Send(proto::mSG_TABLE_STAND_SEND, proto::TableSeat{s.uid, kTable, s.seat}); break;
+        case Way::Drop: s.client.reset(); break;
+        case Way::Concede: s.Send(proto::mSG_PRESSED_CONCEDE_SEND, proto::TableNumber{kTable, s.seat}); break;
+        }
+    }
+    // A 9-ball race to `raceTo` with a bet, its first rack won by the breaker's break; the
+    // winner's report is waited for long enough that only the test ends the wait.
+    void WinTheFirstRack(std::int32_t raceTo) {
+        DevServer::Options o = Options();
+        o.restGraceMs = 600000;
+        Serve(o);
+        SeatBoth(1);
+        alice.Send(proto::mSG_TABLE_DETAILS_SEND, proto::TableSetup{kTable, false, raceTo, 1});
+        AgreeBet(kBet);
+        Start();
+        const std::optional<RelayedStrike> golden = WinningBreak(start, breaker->seat);
+        ASSERT_TRUE(golden) << "no winning break found for rack " << start.rackIdx;
+        own = std::make_unique<HonestTable>(1, start);
+        PlayBreak(*own, *golden);
+        ASSERT_EQ(own->verdict.winnerSeat, breaker->seat);
+        runout = own->verdict.runout ? 1 : 0;
+    }
+    // The game overs the other seat's client hears, in order, until the match is over.
+    std::vector<proto::GameOver> OversUntilTheMatchEnds(Seat& watcher) {
+        std::vector<proto::GameOver> overs;
+        while (true) {
+            auto m = watcher.client->WaitFor(proto::mSG_GAMEOVER_RECEIVE);
+            if (!m) {
+                ADD_FAILURE() << "no game over ended the match\n" << server->Log();
+                return overs;
+            }
+            overs.push_back(proto::GameOver::Read(*m));
+            if (overs.back().racksP1 >= overs.back().raceTo || overs.back().racksP2 >= overs.back().raceTo) return overs;
+        }
+    }
+    std::unique_ptr<HonestTable> own;
+    // The server's verdict of the won rack: whether it was a run-out.
+    int runout = 0;
+};
+
+// The winner of the deciding rack goes before his client reports it: the match, the rack's
+// run-out and the bet are his all the same.
+TEST_F(DevServerWonRackWait, TheWinnerWhoLeavesStandsOrDropsKeepsTheDecidingRackAndTheBet) {
+    const struct {
+        const char* what;
+        Way way;
+    } cases[] = {{"leaving the table", Way::Exit}, {"standing up", Way::Stand}, {"a dropped connection", Way::Drop}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(WinTheFirstRack(1));
+        Leave(*breaker, c.way);
+        const std::vector<proto::GameOver> overs = OversUntilTheMatchEnds(*other);
+        ASSERT_EQ(overs.size(), 1u);
+        const proto::GameOver& g = overs[0];
+        EXPECT_EQ(g.winSeat, breaker->seat) << server->Log();
+        EXPECT_EQ(g.conceded, 0) << "won by play, not by the other's concession";
+        EXPECT_EQ(g.runout, runout);
+        ASSERT_TRUE(g.p1 && g.p2);
+        const auto& winner = breaker->seat == 0 ? g.p1 : g.p2;
+        const auto& loser = breaker->seat == 0 ? g.p2 : g.p1;
+        EXPECT_EQ(winner->vcash, 100000 + kBet);
+        EXPECT_EQ(loser->vcash, 100000 - kBet);
+        EXPECT_EQ(winner->runouts, runout);
+        EXPECT_EQ(winner->wins, 1);
+        EXPECT_EQ(loser->losses, 1);
+        EXPECT_TRUE(server->Logged("ends on the server's verdict: seat " + std::to_string(breaker->seat) +
+                                   " leaves the match first"))
+            << server->Log();
+        EXPECT_FALSE(server->Logged("leaves a match in play")) << "nothing was left of the match to concede";
+        server.reset();
+        alice = Seat{};
+        bob = Seat{};
+    }
+}
+
+// In a longer race the won rack is counted for its winner, then what is left of the match goes
+// to whoever stays: the winner who leaves concedes the rest of it, and a loser who concedes in
+// the wait leaves the winner's rack and run-out counted before the match goes to him.
+TEST_F(DevServerWonRackWait, InALongerRaceTheRackIsCountedAndOnlyTheRestIsConceded) {
+    const struct {
+        const char* what;
+        bool winnerGoes;
+        Way way;
+    } cases[] = {{"the winner leaves", true, Way::Exit},
+                 {"the winner drops", true, Way::Drop},
+                 {"the loser concedes", false, Way::Concede},
+                 {"the loser stands", false, Way::Stand}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(WinTheFirstRack(3));
+        Seat& goer = c.winnerGoes ? *breaker : *other;
+        Seat& stayer = c.winnerGoes ? *other : *breaker;
+        const int rackWinner = breaker->seat;
+        const int matchWinner = stayer.seat;
+        Leave(goer, c.way);
+        const std::vector<proto::GameOver> overs = OversUntilTheMatchEnds(stayer);
+        ASSERT_EQ(overs.size(), 2u) << server->Log();
+        EXPECT_EQ(overs[0].winSeat, rackWinner) << "the won rack first";
+        EXPECT_EQ(overs[0].conceded, 0);
+        EXPECT_EQ(overs[0].runout, runout) << "the server's verdict of the rack";
+        EXPECT_EQ(rackWinner == 0 ? overs[0].racksP1 : overs[0].racksP2, 1);
+        EXPECT_EQ(overs[1].winSeat, matchWinner) << "then the rest of the match, conceded";
+        EXPECT_EQ(overs[1].conceded, 1);
+        ASSERT_TRUE(overs[1].p1 && overs[1].p2);
+        const auto& rackOwner = rackWinner == 0 ? overs[1].p1 : overs[1].p2;
+        EXPECT_EQ(rackOwner->runouts, runout) << "the rack's run-out stays as the server judged it";
+        EXPECT_EQ(rackOwner->wins, matchWinner == rackWinner ? 2 : 1) << "the won rack is counted";
+        EXPECT_EQ((matchWinner == 0 ? overs[1].p1 : overs[1].p2)->vcash, 100000 + kBet);
+        EXPECT_EQ((matchWinner == 0 ? overs[1].p2 : overs[1].p1)->vcash, 100000 - kBet);
+        server.reset();
+        alice = Seat{};
+        bob = Seat{};
+    }
+}
+
 // -- the cue ball's place ------------------------------------------------------------------------
 
 TEST_F(DevServerVerdict, APlacementTheRulesRefuseIsNotRelayedALegalOneIs) {

@@ -137,7 +137,7 @@ TEST_F(DevServerGameFlow, AfterARestStateTheServersVerdictSaysWhoPlays) {
 
 // The aiming's cue state and cancel go to the table's other clients only, from the player on
 // turn; after a rest state they take no turn (the shooter's own client cancels its aim when its
-// shot comes to rest), so the player the verdict names still can.
+// shot comes to rest), so the player the verdict names still can, and his aim is shown at once.
 TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNoTurn) {
     StartGame();
     const MyByteArray cue = Msg(proto::mSG_GAME_CUE_SEND, proto::CueAim{kTable, 45.0, 50.0, 0.1, 3, 0});
@@ -164,11 +164,17 @@ TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNo
     Shot(breaker);
     Clear();
     Send(breaker, cancel);  // the breaker's client, at the end of its own shot
+    Send(breaker, cue);     // and a late aim of his: the turn has passed
     EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u);
-    EXPECT_TRUE(Logged("not the sender's turn"));
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u);
+    EXPECT_TRUE(Logged("no aim of the sender's is shown; nothing to hide")) << "his own shot's end: no fault";
+    EXPECT_TRUE(Logged("cue ignored: not the sender's turn"));
     EXPECT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0) << "a cancel takes no turn";
     Send(other, cue);
-    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u) << "his aim is shown once he has acted";
+    Send(other, cancel);
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 1u) << "his aim is shown before he has done anything else";
+    EXPECT_EQ(Count(3, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 1u);
+    EXPECT_EQ(Count(breaker, proto::mSG_GAME_CUE_RECEIVE), 1u) << "the last shooter sees it too";
     Send(other, Strike(UidOf(other), kTable, 0));
     EXPECT_EQ(Count(breaker, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << "the verdict's player strikes";
 
@@ -186,19 +192,22 @@ TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
         const char* what;
         MyByteArray message;
         std::int32_t relayedId;
+        const char* logged;
     };
     Case cases[] = {
-        {"strike", Strike(UidOf(breaker), kTable, 0), proto::mSG_GAME_STRIKE_RECEIVE},
-        {"time up", TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable), proto::mSG_GAME_TIME_UP_RECEIVE},
-        {"cancel shot", TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable), proto::mSG_GAME_CANCEL_SHOT_RECEIVE},
-        {"concede", Concede(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE},
-        {"game over", GameOver(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE},
+        {"strike", Strike(UidOf(breaker), kTable, 0), proto::mSG_GAME_STRIKE_RECEIVE, "ignored"},
+        {"time up", TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable), proto::mSG_GAME_TIME_UP_RECEIVE, "ignored"},
+        // His strike hid his aim: a cancel has nothing left to hide.
+        {"cancel shot", TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable), proto::mSG_GAME_CANCEL_SHOT_RECEIVE,
+         "nothing to hide"},
+        {"concede", Concede(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE, "ignored"},
+        {"game over", GameOver(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE, "ignored"},
     };
     for (Case& c : cases) {
         Clear();
         Send(breaker, c.message);
         EXPECT_EQ(Count(3, c.relayedId), 0u) << c.what;
-        EXPECT_TRUE(Logged("ignored")) << c.what;
+        EXPECT_TRUE(Logged(c.logged)) << c.what;
     }
 }
 

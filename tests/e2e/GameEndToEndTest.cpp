@@ -313,8 +313,56 @@ TEST_F(GameEndToEnd, AnAimedShotIsSeenByTheOpponentCancelledThenStruck) {
     ASSERT_NE(turned, std::string::npos) << "seat 0's cue did not turn to seat 1's aim";
     ASSERT_NE(cancelled, std::string::npos) << "seat 0 did not hide the cue on the cancel";
     EXPECT_NE(struck, std::string::npos) << "seat 0 played after the cancelled shot";
-    EXPECT_EQ(seat1Log.find("ServerUpdate Cue"), std::string::npos) << "the server sends the cue to the others only";
+    EXPECT_EQ(seat1Log.find("toward 225 degrees"), std::string::npos) << "the server sends the cue to the others only";
     ExpectTheEightBallRackPlayedToItsEnd();
+}
+
+// Every shot's aim reaches the opponent, not the break's alone: seat 1 breaks; seat 0 sets its
+// shot and waits before playing it, and so does seat 1 on the third shot. Each opponent's client
+// shows the cue turning to the aim it was sent (the cue lies opposite the shot's direction) and
+// hiding when the aimed shot is given up for the strike.
+TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
+    // Each shot ends on its striker's own report, however slowly a busy machine runs his client:
+    // the next shooter's aim then reaches a client that has judged the shot before it.
+    stop(server);
+    // The new server's log starts empty: its port is read from it.
+    fs::remove(work / "server.log");
+    gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server, true, {"--rest-grace", "0"});
+    ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
+    drives.push_back(startDrive("seat0",
+                                "1 join 5\n1 sit 0\n1 start\n"
+                                "1 aim 100 10\n"  // the cue at 280 degrees
+                                "1 wait 120\n"
+                                "1 strike 100 10 0 0 0\n"
+                                "1 hold\n",  // at the table until the test has seen the third shot
+                                {}, true));
+    AwaitServer("sat at table 5 seat 0");
+    drives.push_back(startDrive("seat1",
+                                "2 join 5\n2 sit 1\n2 start\n"
+                                "2 strike 182.98 98 0 0 0\n"
+                                "2 aim 300 10\n"  // the cue at 120 degrees
+                                "2 wait 120\n"
+                                "2 strike 300 10 0 0 0\n"
+                                "2 hold\n",
+                                {}, true));
+    // Both clients report the third shot's rest only after its strike, which came after its aim.
+    AwaitServer("rest state 3 at table 5 relayed");
+    for (auto& d : drives) stop(d);
+    ReadLogs();
+    EXPECT_EQ(Strikers(), (std::vector<int>{1, 0, 1})) << serverLog;
+    struct Case {
+        const char* shot;
+        const std::string* opponentLog;
+        const char* degrees;
+    };
+    for (const Case& c : {Case{"the second", &seat1Log, "280"}, Case{"the third", &seat0Log, "120"}}) {
+        SCOPED_TRACE(c.shot);
+        const std::size_t turned = c.opponentLog->find(std::string("toward ") + c.degrees + " degrees");
+        ASSERT_NE(turned, std::string::npos) << "the opponent's cue did not turn to the shot's aim\n"
+                                             << c.opponentLog->substr(0, 4000);
+        EXPECT_NE(c.opponentLog->find("was cancelled: the cue hides", turned), std::string::npos)
+            << "the aimed shot given up for the strike";
+    }
 }
 
 // 8-ball with call shots, race to 1: seat 1 breaks (no call on the break); seat 0 sets its

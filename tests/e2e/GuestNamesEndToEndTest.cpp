@@ -1,15 +1,21 @@
 // Two guests in one room, end to end: baize-devserver on a free loopback port and two headless
 // clients (baize-drive --guest). Every guest's client asks for the name "Guest"; each must
 // be shown to himself and to the other by a name of his own, the one the server gave him,
-// or the players could not tell who speaks, whose turn or whose foul it is.
+// or the players could not tell who speaks, whose turn or whose foul it is. And a name the
+// server gave once is not given to another guest while it runs, whatever his login asks for.
 //
 // Nothing waits on a share of real time: the drives wait on chat lines, the test on lines in
 // the logs; the limits are a last resort and say what was waited for.
+#include "devserver/LoopbackClient.h"
+#include "proto/RoomMessages.h"
 #include "support/DriveRunFixture.h"
 #include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -17,6 +23,9 @@ namespace {
 using childprocess::readAll;
 using childprocess::tailOf;
 using childprocess::waitFor;
+
+constexpr std::int32_t kAddend = 4321;
+constexpr std::int32_t kCode = 77;
 
 class GuestNamesEndToEnd : public DriveRunFixture {
 protected:
@@ -57,4 +66,62 @@ TEST_F(GuestNamesEndToEnd, TwoGuestsSeeEachOtherByNamesOfTheirOwn) {
     EXPECT_NE(firstLog.find(second + " says:"), std::string::npos) << tailOf(drives[0].output);
     EXPECT_NE(secondLog.find(first + " says:"), std::string::npos) << tailOf(drives[1].output);
     EXPECT_NE(firstLog.find(second + " logged in "), std::string::npos) << "the second's arrival, by his name";
+}
+
+// A name the server gave a guest is not given to another while it runs, however a later login
+// asks for it: the others' chat still holds the first owner's lines under it. Bare clients on
+// the real server, so a login can ask for any name a client could.
+TEST_F(GuestNamesEndToEnd, ANameGivenOnceIsNotGivenAgainWhileTheServerRuns) {
+    // The server takes the frame's addend and the message code from here, as the bare clients
+    // do: the fixture's own server goes, and one that speaks their protocol comes.
+    childprocess::stop(server);
+    setenv("BAIZE_FRAME_ADDEND", std::to_string(kAddend).c_str(), 1);
+    setenv("BAIZE_MESSAGE_CODE", std::to_string(kCode).c_str(), 1);
+    StartServer("5");
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    // Logs in asking for `name` under `uid`; the name the server gave.
+    const auto login = [&](const std::string& name, const std::string& uid) {
+        clients.push_back(std::make_unique<LoopbackClient>(gamePort, kAddend, kCode));
+        LoopbackClient& c = *clients.back();
+        EXPECT_TRUE(c.connected());
+        c.SendLogin(name, uid);
+        auto result = c.WaitFor(proto::mSG_LOGIN_RESULT);
+        EXPECT_TRUE(result) << Tail(work / "server.log");
+        return result ? proto::LoginResult::Read(*result).name : std::string();
+    };
+    EXPECT_EQ(login("Guest", "501"), "Guest1");
+    EXPECT_EQ(login("Guest", "502"), "Guest2");
+    clients.back().reset();  // Guest2 goes
+    ASSERT_TRUE(childprocess::waitForText(work / "server.log", "logged out: 502", kTimeoutSeconds))
+        << Tail(work / "server.log");
+
+    const struct {
+        const char* name;
+        const char* uid;
+        const char* given;  // nullptr: a name this run has not given
+        const char* why;
+    } cases[] = {
+        {"Guest", "503", "Guest3", "a new guest: the next number"},
+        {"Guest2", "504", nullptr, "another guest asks for the name of one who left"},
+        {"Guest2", "502", "Guest2", "the one who left, back under his uid: the lines under it are his"},
+        {"Guest2", "509", nullptr, "another asks for a name in the room"},
+        {"Guest1", "501", nullptr, "a name in the room, asked under the uid of the one who has it"},
+        {"Guest40", "506", "Guest40", "a name this run never gave (a client from a server started anew)"},
+        {"Guest", "507", "Guest41", "the count passed the name asked for"},
+        {"Alice", "508", "Alice", "a name that is no guest's"},
+    };
+    std::set<std::string> seen{"Guest1", "Guest2"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string given = login(c.name, c.uid);
+        if (c.given) {
+            EXPECT_EQ(given, c.given);
+            seen.insert(given);
+        } else {
+            EXPECT_EQ(given.rfind("Guest", 0), 0u) << given;
+            EXPECT_TRUE(seen.insert(given).second) << given << " was given before";
+        }
+    }
+    const std::string serverLog = childprocess::readAll(work / "server.log");
+    EXPECT_NE(serverLog.find("name \"Guest2\" was another guest's in this run"), std::string::npos) << serverLog;
 }

@@ -691,15 +691,11 @@ bool DevServer::Seated(Conn& c, int t, bool onTurn, const char* what) const {
     return true;
 }
 
-bool DevServer::OnTurn(Conn& c, int t, const char* what, bool aiming) {
+bool DevServer::OnTurn(Conn& c, int t, const char* what) {
     if (!Seated(c, t, true, what)) return false;
     const Table& tb = table(t);
     if (!tb.simEnd) {
         Log(c.id, std::string(what) + " ignored: the balls are still rolling");
-        return false;
-    }
-    if (aiming && !tb.practice && !tb.turnTaken) {
-        Log(c.id, std::string(what) + " ignored: the player to shoot has not taken his turn yet");
         return false;
     }
     return true;
@@ -727,7 +723,6 @@ void DevServer::StrikeDisagrees(Conn& c, int t) {
 void DevServer::NewRack(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.simEnd = true;
-    tb.turnTaken = true;
     tb.clockPassedTurn = false;
     tb.rackWinner = -1;
     tb.rackRunout = false;
@@ -737,6 +732,7 @@ void DevServer::NewRack(int t) {
     tb.question = rules::Verdict::kNone;
     StartShotClock(t);
     tb.shooter = -1;
+    tb.aimShown = {{false, false}};
     tb.shots = 0;
     tb.push = Push::None;
     // The breaker places the cue ball for the break.
@@ -769,8 +765,8 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     tb.shooter = c.user->seatIdx;
     tb.clockDeadline = -1;
     tb.clockPassedTurn = false;
-    tb.turnTaken = true;
     tb.ballInHand = -1;
+    tb.aimShown = {{false, false}};
     // A strike is the answer to the question after the break (or the push it called).
     tb.question = rules::Verdict::kNone;
     SendToTable(t, relayed);
@@ -869,11 +865,11 @@ void DevServer::RelayRest(int conn, int t, const proto::RestState& state) {
     tb.otherRestDue = -1;
     tb.simEnd = true;
     tb.simEndIdx = simEndIdx;
+    tb.aimShown = {{false, false}};
     tb.shooter = -1;
     tb.shots += 1;
     tb.push = tb.push == Push::Called ? Push::Played : Push::None;
     tb.question = rules::Verdict::kNone;
-    tb.turnTaken = tb.practice;
     SendToTable(t, r);
     StartShotClock(t);
     Log(conn, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " relayed");
@@ -926,14 +922,18 @@ void DevServer::TakeOverdueRackWins() {
     for (int t = 0; t < TABLE_COUNT; ++t) {
         const Table& tb = table(t);
         if (tb.rackWinner < 0 || tb.rackWonDue < 0 || now < tb.rackWonDue) continue;
-        if (!tb.inPlay || tb.practice) continue;
-        const int winSeat = tb.rackWinner;
-        Log(tb.seat[static_cast<std::size_t>(winSeat)],
-            "the rack at table " + std::to_string(t) + " won by seat " + std::to_string(winSeat) +
-                " ends on the server's verdict: the winner's report did not come within " +
-                std::to_string(WonRackWaitMs()) + " ms");
-        FinishRack(t, winSeat, false, tb.rackRunout);
+        FinishWonRack(t, "the winner's report did not come within " + std::to_string(WonRackWaitMs()) + " ms");
     }
+}
+
+bool DevServer::FinishWonRack(int t, const std::string& why) {
+    const Table& tb = table(t);
+    if (tb.rackWinner < 0 || !tb.inPlay || tb.practice) return false;
+    const int winSeat = tb.rackWinner;
+    Log(tb.seat[static_cast<std::size_t>(winSeat)], "the rack at table " + std::to_string(t) + " won by seat " +
+                                                        std::to_string(winSeat) + " ends on the server's verdict: " + why);
+    FinishRack(t, winSeat, false, tb.rackRunout);
+    return true;
 }
 
 void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
@@ -951,7 +951,6 @@ void DevServer::OnCueBall(Conn& c, MyByteArray& m) {
     // would skip leaves them where they were, so it is not relayed; the holder may place again.
     const std::string why = replay_->PlacementProblem(t, x, y).value_or("the server holds no copy of the table");
     if (!why.empty()) return Log(c.id, "cue ball ignored: " + why);
-    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     // To the others only: the placer already holds the place, narrowed as the message is.
     const MyByteArray relayed = Encode(proto::mSG_GAME_CUEBALL_RECEIVE, proto::CueBallPlace{t, "all", x, y});
     SendToTable(t, relayed, c.id);
@@ -970,7 +969,8 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
-    if (!OnTurn(c, t, "cue", true)) return;
+    if (!OnTurn(c, t, "cue")) return;
+    tables_[static_cast<std::size_t>(t)].aimShown[static_cast<std::size_t>(c.user->seatIdx)] = true;
     SendToTable(t,
                 Encode(proto::mSG_GAME_CUE_RECEIVE,
                        proto::CueAim{t, angle, power, tip, cueIdx >= 0 && cueIdx < kShopItems ? cueIdx : 0, selected}),
@@ -981,7 +981,6 @@ void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "time up")) return;
     if (!OnTurn(c, t, "time up")) return;
-    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     RelayTimeUp(t);
     Log(c.id, "time up at table " + std::to_string(t) + " relayed");
 }
@@ -994,6 +993,7 @@ void DevServer::RelayTimeUp(int t) {
     replay_->TimeExpired(t);
     FollowRules(t);
     tb.question = rules::Verdict::kNone;
+    tb.aimShown = {{false, false}};
     SendToTable(t, Encode(proto::mSG_GAME_TIME_UP_RECEIVE, proto::OneNumber{t}));
     StartShotClock(t);
 }
@@ -1035,7 +1035,15 @@ void DevServer::Tick() {
 
 void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
-    if (!TableInRange(c, t, "cancel shot") || !OnTurn(c, t, "cancel shot", true)) return;
+    if (!TableInRange(c, t, "cancel shot")) return;
+    // A client gives up its aim whenever its player's turn ends or a rack does, as the shooter's
+    // own does when his shot comes to rest: often with no aim of his shown, and then from a seat
+    // the turn has left. There is nothing to hide at the others', and it is no fault.
+    const int seat = c.user->seatIdx;
+    if (c.user->tableIdx == t && (seat == 0 || seat == 1) && !table(t).aimShown[static_cast<std::size_t>(seat)])
+        return Log(c.id, "cancel shot at table " + std::to_string(t) + ": no aim of the sender's is shown; nothing to hide");
+    if (!OnTurn(c, t, "cancel shot")) return;
+    tables_[static_cast<std::size_t>(t)].aimShown = {{false, false}};
     SendToTable(t, Encode(proto::mSG_GAME_CANCEL_SHOT_RECEIVE, proto::OneNumber{t}), c.id);
 }
 
@@ -1049,7 +1057,6 @@ void DevServer::OnPushShot(Conn& c, MyByteArray& m) {
         return Log(c.id, "push shot ignored: only the shot after the break");
     if (!OnTurn(c, t, "push shot")) return;
     tables_[static_cast<std::size_t>(t)].push = Push::Called;
-    tables_[static_cast<std::size_t>(t)].turnTaken = true;
     replay_->PushShot(t);
     // The pusher's own rules must know the coming shot is a push, like everyone else's.
     SendToTable(t, Encode(proto::mSG_GAME_PUSHSHOT_RECEIVE, proto::OneNumber{t}));
@@ -1068,9 +1075,9 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     if (!OnTurn(c, t, "player turn")) return;
     if (turn1P != (c.user->seatIdx == 1)) return Log(c.id, "player turn ignored: it must hand the shot to the other seat");
     Table& w = tables_[static_cast<std::size_t>(t)];
-    w.turnTaken = true;
     w.push = Push::None;
     w.question = rules::Verdict::kNone;
+    w.aimShown = {{false, false}};
     // No foul on a push: whoever plays it on plays the cue ball where it lies.
     replay_->Turn(t, turn1P);
     FollowRules(t);
@@ -1115,6 +1122,9 @@ void DevServer::OnConcede(Conn& c, MyByteArray& m) {
     if (seat != c.user->seatIdx) return Log(c.id, "concede ignored: not the sender's seat");
     if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "concede ignored: no game at the table");
     if (!tables_[static_cast<std::size_t>(t)].simEnd) return Log(c.id, "concede ignored: the balls are still rolling");
+    // A rack already won is not the concession's to take: its winner keeps it, run-out and all.
+    FinishWonRack(t, "seat " + std::to_string(seat) + " concedes the match first");
+    if (!tables_[static_cast<std::size_t>(t)].inPlay) return;
     FinishRack(t, 1 - seat, true, false);
 }
 
@@ -1355,6 +1365,10 @@ bool DevServer::ConcedeOnExit(Conn& c) {
     if (t < 0 || t >= TABLE_COUNT || (seat != 0 && seat != 1)) return false;
     const Table& tb = table(t);
     if (!tb.inPlay || tb.practice || tb.seat[static_cast<std::size_t>(1 - seat)] == -1) return false;
+    // The server's verdict stands: a rack won and waiting for its winner's report is his even
+    // when he is the one who goes, and only what is left of the match is conceded.
+    const bool finished = FinishWonRack(t, "seat " + std::to_string(seat) + " leaves the match first");
+    if (!tb.inPlay) return finished;
     Log(c.id, "leaves a match in play at table " + std::to_string(t) + ": the match goes to seat " +
                   std::to_string(1 - seat));
     FinishRack(t, 1 - seat, true, false);

@@ -34,11 +34,15 @@
 // and the seat to play, as the sender's rules held them at the strike) differ from the
 // server's, is also logged as a disagreement naming the seat and both views; honest clients
 // never cause one. A strike that crossed the server's own time-up of the striker's shot is
-// refused without one. After a rest state the aiming's cue and cancel of the seat to play are
-// relayed only once he has acted with another turn-bound message, as before the server judged
-// shots. While a won rack waits for its winner's report, no shot is taken and the server's
-// clock stands; after the rest grace (Options::restGraceMs) the server ends the rack on its
-// own verdict, so a winner whose client stays silent does not hang the table.
+// refused without one. The aiming's cue and cancel of the seat to play are relayed as soon as
+// the rest state his turn follows has been relayed, so the other seat sees every shot aimed;
+// a late one of the previous shooter whose turn has passed comes from the wrong seat and is
+// refused like any other. A cancel while no aim of its sender's is shown hides nothing and is
+// not relayed: every client sends one when its player's turn or a rack ends. While a won rack waits for its winner's report, no shot is taken
+// and the server's clock stands; after the rest grace (Options::restGraceMs) the server ends
+// the rack on its own verdict, so a winner whose client stays silent does not hang the table.
+// A player who leaves, stands, drops or concedes in that wait ends it the same way first: the
+// rack is its winner's, and only what is left of the match is conceded.
 //
 // One rest state per shot, and it is the server's. Both seated clients report the positions
 // when a shot ends; the striker's report is relayed to everyone at the table, the striker
@@ -223,15 +227,13 @@ public:
         std::vector<int> watchers;           // connection ids
         int host = -1;
         bool practice = false, callShots = false, inPlay = false, turn1P = true, simEnd = true;
-        // false between a rest state and the first other turn-bound message of the seat to
-        // play: until then the aiming's cue and cancel are not relayed (the shooter's client
-        // cancels its aim at its own shot's rest, and the next shooter's aim is shown once he
-        // acts, as it always was).
-        bool turnTaken = true;
         std::array<bool, 2> started{{false, false}};
         int raceTo = 1, racksP1 = 0, racksP2 = 0, gameType = 0, rackIdx = 0, simEndIdx = 0;
         // The seat whose strike is rolling, -1 while the balls rest.
         int shooter = -1;
+        // A seat's aim was relayed, and no strike, cancel, rest state or change of turn since
+        // hid it: the others' clients show his cue.
+        std::array<bool, 2> aimShown{{false, false}};
         // Shots of this rack whose rest state was relayed; the first is the break.
         int shots = 0;
         Push push = Push::None;
@@ -324,7 +326,11 @@ private:
     // -- login and room --
     void OnLogin(Conn& c, MyByteArray& m);
     void RefuseLogin(Conn& c, const std::string& reason);
-    std::string NewGuestName();
+    std::string NewGuestName(const std::string& uid);
+    bool NameInRoom(const std::string& name) const;
+    // The name a login of `uid` that asked for `asked` is given: a guest's name this run gave
+    // another uid is not given again (see DevServerLogin.cpp).
+    std::string GuestName(const std::string& asked, const std::string& uid);
     // The login itself, now or when its turn in the administrator budget came.
     void TakeLogin(Conn& c, const proto::LoginDetails& login);
     bool NamesAdmin(const std::string& uid) const;
@@ -360,7 +366,9 @@ private:
     void SetPractice(Conn& c, int t, bool start);
     void LeaveTable(Conn& c);
     // A seated player who leaves (or drops from) a started match concedes it: the opponent wins
-    // the match and the bet. True when it did.
+    // the match and the bet. A rack won and waiting for its winner's report is finished for its
+    // winner first; what is left of the match, if anything, is conceded. True when a game over
+    // was sent.
     bool ConcedeOnExit(Conn& c);
     // The display settings (185): stored for the next login when the client could show them.
     void OnDisplaySettings(Conn& c, MyByteArray& m);
@@ -373,9 +381,8 @@ private:
     // The sender sits at table t; with `onTurn`, it is also the seat to play (practice: alone).
     bool Seated(Conn& c, int t, bool onTurn, const char* what) const;
     // A turn-bound message: the sender sits at table t, a game (or practice) is on, no won
-    // rack waits for its report, the balls rest, and the sender is the seat to play; with
-    // `aiming` (the aiming's cue and cancel), he has also taken his turn (see Table::turnTaken).
-    bool OnTurn(Conn& c, int t, const char* what, bool aiming = false);
+    // rack waits for its report, the balls rest, and the sender is the seat to play.
+    bool OnTurn(Conn& c, int t, const char* what);
     // The shot state of a new rack, with the breaker known.
     void NewRack(int t);
     void OnStrike(Conn& c, MyByteArray& m);
@@ -395,6 +402,10 @@ private:
     void TakeOverdueRests();
     // Ends the won racks whose winner's report has not come in time on the server's verdict.
     void TakeOverdueRackWins();
+    // A won rack at table t waiting for its winner's report ends on the server's verdict now,
+    // paid to its winner with its run-out (`why`: what ended the wait). True when one waited;
+    // the match may be over with it.
+    bool FinishWonRack(int t, const std::string& why);
     std::int64_t WonRackWaitMs() const { return options_.restGraceMs > 0 ? options_.restGraceMs : kWonRackWaitMs; }
     // The host's positions (rules flag 0) for a newcomer at table t, sent on to him alone.
     void RelayNewcomerPositions(Conn& c, int t, const proto::RestState& state);
@@ -469,6 +480,8 @@ private:
     int nextGuest_ = 1;
     // Guest names are numbered by their own count, so no two guests of one run share one.
     int nextGuestName_ = 1;
+    // The uid each guest number of this run was given to.
+    std::map<int, std::string> guestNameOwners_;
     bool locked_ = false;
     // Member ids the redirect page handed a token for.
     std::set<std::string> members_;

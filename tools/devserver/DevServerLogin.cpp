@@ -46,16 +46,37 @@ std::vector<std::uint8_t> DevServer::RefusalFrame(const std::string& reason) con
     return frame ? *frame : std::vector<std::uint8_t>{};
 }
 
-// "Guest" and a number this run has not given before; a number whose name someone in the room
-// already uses (a guest back from another lobby keeps his) is passed over.
-std::string DevServer::NewGuestName() {
-    auto inRoom = [&](const std::string& name) {
-        return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->name == name; });
-    };
+// "Guest" and a number this run has not given before, now given to `uid`; a number whose name
+// someone in the room already uses (a guest back from another lobby keeps his) is passed over.
+std::string DevServer::NewGuestName(const std::string& uid) {
     std::string name;
     do name = "Guest" + std::to_string(nextGuestName_++);
-    while (inRoom(name));
+    while (NameInRoom(name));
+    guestNameOwners_[nextGuestName_ - 1] = uid;
     return name;
+}
+
+bool DevServer::NameInRoom(const std::string& name) const {
+    return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->name == name; });
+}
+
+// A client that logs in again asks for the name it was given. A guest's name is given once in a
+// run: to a later login it goes again only when that is the uid it was given to and nobody in
+// the room goes by it, for the others' chat still holds its owner's lines under it. A name this
+// run never gave (its guest comes from a server started anew) is his, and the count passes it.
+std::string DevServer::GuestName(const std::string& asked, const std::string& uid) {
+    if (asked.size() <= 5 || !asked.starts_with("Guest") || asked[5] == '0' || asked.size() > 5 + 9 ||
+        !std::all_of(asked.begin() + 5, asked.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return asked == "Guest" || asked.empty() ? NewGuestName(uid) : asked;
+    const int number = std::stoi(asked.substr(5));
+    if (number >= nextGuestName_) {
+        nextGuestName_ = number + 1;
+        guestNameOwners_[number] = uid;
+        return asked;
+    }
+    const auto owner = guestNameOwners_.find(number);
+    if (owner != guestNameOwners_.end() && owner->second == uid && !NameInRoom(asked)) return asked;
+    return NewGuestName(uid);
 }
 
 bool DevServer::NamesAdmin(const std::string& uid) const {
@@ -158,7 +179,10 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
     u.idx = nextUserIdx_++;
     // Every guest's client asks for the name "Guest": in a room of several the players could
     // not tell each other apart, nor whose turn or foul it is. The room names each one.
-    if (name.empty() || name == "Guest") name = NewGuestName();
+    const std::string asked = name;
+    name = GuestName(asked, uid);
+    if (name != asked && asked != "Guest" && !asked.empty())
+        Log(c.id, "name \"" + logField(asked) + "\" was another guest's in this run; given " + name);
     u.name = name;
     u.uid = uid;
     u.sex = sex == "female" ? "female" : "male";
