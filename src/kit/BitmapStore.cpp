@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -20,13 +22,13 @@ namespace {
 
 // The store holds two windows' worth: the layers and groups of a busy frame fit, and what a
 // rare frame needs beyond it comes from the system for that frame. The floor is for small
-// windows: with 16 MiB, a 950x700 window still sent a bitmap to the system now and then. Every byte of the store counts in the resident
-// size from the first frame, so it is no larger than this.
+// windows: with 16 MiB, a 950x700 window still sent a bitmap to the system now and then.
 constexpr std::size_t kWindows = 2;
 constexpr std::size_t kLeast = std::size_t(24) << 20;
 constexpr std::size_t kAlign = 64;
 // A bitmap under this share of the store is small: it is placed from the store's top.
 constexpr std::size_t kSmallShare = 32;
+constexpr std::size_t kPage = 4096;
 
 struct Store {
     unsigned char* base = nullptr;
@@ -35,17 +37,41 @@ struct Store {
     std::size_t used = 0;
     int lent = 0;
     bool current = true;
+    std::vector<bool> lentOnce;  // per page: some bitmap has had it
 
+    // The pages are the kernel's, taken as bitmaps first reach them. Touching all of them at
+    // the start (to keep the resident size from climbing later) cost the first frame a page
+    // fault per 4 KiB of 24 MiB, 80 to 160 ms of processor time on a virtual machine, for
+    // memory that frame does not draw into. The resident size now climbs to the most the
+    // bitmaps ever held at once and stays there: a page once had is never given back.
     explicit Store(std::size_t bytes) {
         void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) return;
         base = static_cast<unsigned char*>(p);
         size = bytes;
-        // Every page is made resident now, so the resident size does not climb as deeper
-        // parts of the store are first used.
-        std::memset(base, 0, size);
+        lentOnce.assign((size + kPage - 1) / kPage, false);
         gaps[0] = size;
     }
+
+    // The parts of [at, at + bytes) on pages lent before, as (offset, length) runs, and the
+    // whole range marked lent: a page no bitmap has had still holds the kernel's zeros, and
+    // clearing it would only make it resident sooner.
+    std::vector<std::pair<std::size_t, std::size_t>> dirtyRuns(std::size_t at, std::size_t bytes) {
+        std::vector<std::pair<std::size_t, std::size_t>> runs;
+        const std::size_t end = at + bytes;
+        for (std::size_t from = at; from < end;) {
+            const std::size_t page = from / kPage;
+            const std::size_t stop = std::min(end, (page + 1) * kPage);
+            if (lentOnce[page]) {
+                if (!runs.empty() && runs.back().first + runs.back().second == from) runs.back().second += stop - from;
+                else runs.emplace_back(from, stop - from);
+            }
+            lentOnce[page] = true;
+            from = stop;
+        }
+        return runs;
+    }
+
     ~Store() {
         if (base) munmap(base, size);
     }
@@ -156,9 +182,10 @@ cairo_surface_t* makeInStore(cairo_format_t format, int width, int height) {
     const auto at = current->take(rounded(bytes));
     if (!at) return nullptr;
     Store* s = current;
+    const auto dirty = s->dirtyRuns(*at, bytes);
     lock.unlock();
     unsigned char* data = s->base + *at;
-    std::memset(data, 0, bytes);
+    for (const auto& [from, length] : dirty) std::memset(s->base + from, 0, length);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(data, format, width, height, stride);
     auto* loan = new Loan{s, *at, rounded(bytes)};
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&

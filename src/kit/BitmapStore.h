@@ -7,9 +7,10 @@
 // it at its next change, a masked subtree needs a window-sized group while it is redrawn.
 // Each from the system, the resident size went up and down by megabytes with what happened
 // to be on the screen, and a long game's memory could not be told from its noise. From the
-// store, the resident size is the store's, whatever lives in it; only what does not fit
-// comes from the system, as before. Surfaces from the store hand their memory back when
-// cairo lets them go, and start cleared, as cairo's own do.
+// store, the resident size climbs to the most the bitmaps ever held at once and stays there
+// (the store's pages are taken as bitmaps first reach them, and never given back); only what
+// does not fit comes from the system, as before. Surfaces from the store hand their memory
+// back when cairo lets them go, and start cleared, as cairo's own do.
 #include <cairo.h>
 
 #include <cstddef>

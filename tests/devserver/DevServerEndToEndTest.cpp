@@ -67,7 +67,9 @@ TEST_F(DevServerEndToEnd, TwoGuestsLogInSeeEachOtherAndChat) {
         << readAll(work / "server.log");
     // A click on the chat input line gives it the keyboard; the line is typed and sent with
     // Enter, once the line shows in the lobby.
-    drives.push_back(startDrive("second", "1 say \"" + line + "\"\n", 2600));
+    // He stays until his own line is back from the server, not for a count of frames that a
+    // slow answer to his login could outlast.
+    drives.push_back(startDrive("second", "1 say \"" + line + "\"\n1 hear \"- " + line + "\"\n", 0));
     for (auto& d : drives) EXPECT_EQ(waitFor(d, 240), 0) << readAll(d.output).substr(0, 4000);
 
     const std::string serverLog = readAll(work / "server.log");

@@ -23,10 +23,17 @@ protected:
 } // namespace
 
 TEST_F(LevelsEndToEnd, TheMatchWinnersLevelBarShowsTheServersPointsAtOnce) {
-    StartDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike -169.59 74.6 0 0 0\n1 quit\n", {"--hold-quit"});
+    // Each player stays until his client has shown what is checked below: the level comes
+    // after the match's end, and a quick quit would leave before it, however the two
+    // programs' speeds fall.
+    StartDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike -169.59 74.6 0 0 0\n1 hear \"has reached level 2!\"\n1 quit\n",
+               {"--hold-quit"});
     AwaitServer("sat at table 5 seat 0");
     if (HasFatalFailure()) return;
-    StartDrive("seat1", "2 join 5\n2 sit 1\n2 start\n2 strike 182.98 98 0 0 0\n2 quit\n", {"--hold-quit"});
+    StartDrive("seat1",
+               "2 join 5\n2 sit 1\n2 start\n2 strike 182.98 98 0 0 0\n2 hear \"has reached level 2!\"\n"
+               "2 hear \"level 2: 50 / 282 XP\"\n2 hear \"Congratulations, you can now access Text Colours.\"\n2 quit\n",
+               {"--hold-quit"});
     ReleaseHeldDrives();
     if (HasFatalFailure()) return;
 

@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -231,9 +229,9 @@ TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
     const std::string root = damagedCopy("no-pictures", {"popupbg_new.png", "quarnelad1.png"},
                                          {{"img/levelbox.png", 200}, {"img/powerbar.png", 0}, {"sfx/click.ogg", 900}});
     Start({"rootPath=" + root}, {"BAIZE_TRACE=1"});
-    ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
-    // The pictures are asked for again and again as the screens come; the line stays one.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The pictures are asked for again and again as the screens come (the title page on the
+    // first frame, the controllers at the start-up's end); the line stays one.
+    ASSERT_TRUE(waitForText(log, "Main.Init: Init - 4", kTimeoutSeconds, 1, &client)) << Log();
     kill(client.pid, SIGTERM);
     EXPECT_EQ(Exit(), 0) << Log();
     const std::string said = Log();
@@ -353,6 +351,16 @@ TEST(TraceOutput, ControlCharactersAreEscaped) {
     close(saved);
     kit::setTraceSink(previous);
     EXPECT_EQ(readAll(file), "Chat.Receive: line one\\nChat.Forged: line two\\x85\nChat.Receive: shown\\x1b[31m\n");
+}
+
+// The tests' wait for a line counts the lines asked for even once the program writing them has
+// ended: a drive that said a line once and stopped has not said it twice.
+TEST(ChildProcessWait, AnEndedWritersLinesAreCountedAsWhileItRan) {
+    const fs::path work = freshTestFolder(BAIZE_E2E_WORK_DIR, "child-process-wait");
+    Process writer = spawn({"/bin/sh", "-c", "echo said once"}, work / "writer.log", {}, work);
+    ASSERT_EQ(waitFor(writer, kTimeoutSeconds), 0);
+    EXPECT_TRUE(waitForText(work / "writer.log", "said once", kTimeoutSeconds, 1, &writer));
+    EXPECT_FALSE(waitForText(work / "writer.log", "said once", kTimeoutSeconds, 2, &writer));
 }
 
 } // namespace

@@ -136,17 +136,17 @@ TEST_F(ReconnectEndToEnd, InTheLobbyTheCoverLogsInAgainAndTheListsLetTheLostPlay
     StartDrive("other", "1 hear \"lobby shown\"\n2 hold\n3 press disconnectCtrl\n4 hear \"Welcome to Baizeline Game\" 2\n"
                         "5 hear \"a line never said\"\n");
     AwaitServer("logged in as");
+    // The lobby shows before the server has answered the login: the walks wait for the room's
+    // players (message 9, sent after the login's answer), not for a count of frames.
     StartDrive("player",
-               "1 hear \"lobby shown\"\n"
-               "2 wait 30\n"
+               "1 hear \"message_id: 9,\"\n"
                "3 layout before\n"
                "4 hear \"the lost-connection cover shows\"\n"
                "5 wait 30\n"
                "6 layout lost\n"
                "7 hold\n"
                "8 press disconnectCtrl\n"
-               "9 hear \"Welcome to Baizeline Game\" 2\n"
-               "10 wait 90\n"
+               "9 hear \"message_id: 9,\" 2\n"
                "11 layout back\n",
                {"--layout-dir", work.string(), "--size", "950x700"});
     AwaitDrive(1, "widgets");  // the walk before

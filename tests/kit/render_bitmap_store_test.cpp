@@ -9,8 +9,10 @@
 #include "kit/Stage.h"
 #include "support/core_fixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 using namespace kit;
 using kit::test::CoreTest;
@@ -63,6 +65,36 @@ TEST_F(BitmapStoreTest, ABitmapStartsClearWhereAnEarlierOneWasDrawn) {
         cairo_surface_destroy(again);
         EXPECT_EQ(BitmapStore::used(), 0u);
     }
+}
+
+// The store's pages are the kernel's zeros until a bitmap first has them, and only what was
+// lent before is cleared: a bitmap sharing a page with a drawn neighbour starts clear without
+// touching the neighbour, and one spanning pages drawn before and pages never lent is clear
+// throughout.
+TEST_F(BitmapStoreTest, ABitmapOnPagesLentBeforeStartsClearAndLeavesItsNeighbourAsDrawn) {
+    BitmapStore::useForTest(64 * 1024);
+    cairo_surface_t* top = BitmapStore::make(CAIRO_FORMAT_ARGB32, 10, 10);
+    ASSERT_TRUE(BitmapStore::holds(top));
+    fill(top);
+    cairo_surface_flush(top);
+    const std::size_t topBytes = std::size_t(cairo_image_surface_get_stride(top)) * 10;
+    const std::string drawn(reinterpret_cast<const char*>(cairo_image_surface_get_data(top)), topBytes);
+
+    cairo_surface_t* below = BitmapStore::make(CAIRO_FORMAT_ARGB32, 10, 10);
+    ASSERT_TRUE(BitmapStore::holds(below));
+    const auto* b = cairo_image_surface_get_data(below);
+    const auto* t = cairo_image_surface_get_data(top);
+    ASSERT_EQ(std::uintptr_t(t) / 4096, std::uintptr_t(b) / 4096) << "the two share a page";
+    EXPECT_TRUE(allClear(below));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t), topBytes), drawn) << "the neighbour's pixels stay";
+    fill(below);
+    cairo_surface_destroy(top);
+    cairo_surface_destroy(below);
+
+    cairo_surface_t* whole = BitmapStore::make(CAIRO_FORMAT_ARGB32, 128, 128);
+    ASSERT_TRUE(BitmapStore::holds(whole)) << "the whole store in one bitmap";
+    EXPECT_TRUE(allClear(whole));
+    cairo_surface_destroy(whole);
 }
 
 // Bitmaps let go in any order leave one whole run behind them: a window-sized group still

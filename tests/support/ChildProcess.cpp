@@ -86,15 +86,16 @@ std::size_t countOf(const std::string& text, const std::string& part) {
 bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times,
                  Process* writer) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    do {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        const std::string all = s.str();
+    const auto holds = [&] {
+        const std::string all = readAll(file);
         int found = 0;
         for (auto at = all.find(text); at != std::string::npos && found < times; at = all.find(text, at + 1)) ++found;
-        if (found >= times) return true;
-        if (writer && !running(*writer)) return readAll(file).find(text) != std::string::npos;
+        return found >= times;
+    };
+    do {
+        if (holds()) return true;
+        // What an ended writer wrote is all there will be: read once more, past its last lines.
+        if (writer && !running(*writer)) return holds();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < until);
     return false;

@@ -44,9 +44,10 @@ protected:
                                               "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"},
                                              BAIZE_BUILD_DIR, true));
     }
-    void AwaitServer(const std::string& text) {
-        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kTimeoutSeconds))
-            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\"\n" << Tail(work / "server.log");
+    void AwaitServer(const std::string& text, int times = 1) {
+        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kTimeoutSeconds, times))
+            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\" " << times << " times\n"
+            << Tail(work / "server.log");
     }
     void AwaitDrive(std::size_t i, const std::string& text, int times = 1) {
         ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kTimeoutSeconds, times, &drives[i]))

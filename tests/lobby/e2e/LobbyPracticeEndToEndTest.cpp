@@ -43,9 +43,11 @@ protected:
                                              BAIZE_BUILD_DIR, true));
     }
 
-    // The road, with a picture at kPictureFrame while the player is at the practice table: this
-    // break comes to rest (its rest state relayed back, message 177) some 450 frames in, and
-    // the pause after it keeps the player there past the picture.
+    // The road. At the practice table, once his break has come to rest (its rest state
+    // relayed back, message 177), the player holds until the test lets him go: the server
+    // gives two players different practice tables only while both sit at theirs, and two
+    // programs' start-ups on a busy machine can leave one back in the lobby before the other
+    // has asked. Let go, he takes the picture of his table and leaves.
     static std::string Road(const std::string& picture) {
         // The lobby shows before the server's answer to the login; a press before that answer
         // asks for nothing, as it would for a player that quick.
@@ -54,26 +56,19 @@ protected:
                "1 press \"lobbyProfileDisp/_gamePractice_spr\"\n"
                "1 strike 180 60 0 0 0\n"
                "1 hear \"message_id: 177,\"\n"
-               "1 wait 400\n"
+               "1 hold\n"
+               "1 snap \"" + picture + "\"\n"
+               "1 wait 1\n"  // the picture's frame before the press on the cross
                "1 press \"drawTable/cross_spr\"\n"
                "1 press \"exitTableDlg/btnYes\"\n"
                "1 hear \"lobby shown\" 2\n"
-               "1 press \"lobbyProfileDisp/rankings_spr\"\n" +
-               std::to_string(kPictureFrame) + " png \"" + picture + "\"\n";
+               "1 press \"lobbyProfileDisp/rankings_spr\"\n";
     }
-    static constexpr int kPictureFrame = 600;
 
     // The uid the server's login result gave a drive's player, from its trace.
     std::string UidOf(std::size_t i) {
         const auto m = logmatch::search(readAll(drives[i].output), "Update Image URL: uid: ([^,\\s]+),");
         return m.empty() ? "" : m[1];
-    }
-    // The frame the last step of a drive's verb on that script line ran at, or -1.
-    int FrameOf(std::size_t i, int line) {
-        const std::string ran = "Drive\\.\\w+: line " + std::to_string(line) + " \\(frame 1\\) ran at frame ([0-9]+)";
-        int frame = -1;
-        for (const auto& m : logmatch::all(readAll(drives[i].output), ran)) frame = std::stoi(m[1]);
-        return frame;
     }
 };
 
@@ -86,6 +81,11 @@ TEST_F(LobbyPracticeEndToEnd, TheLobbysPracticeButtonLeadsToAPracticeTableAndBac
                                     (shots / "lobby_practice_1920x1080.png").string()};
     StartTitleDrive("small", Road(pictures[0]), {});
     StartTitleDrive("large", Road(pictures[1]), {"--size", "1920x1080"});
+    // Both players seated at their practice tables, each told so by his table's rest state:
+    // only then does either leave.
+    AwaitServer("practice join: table ", 2);
+    for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "message_id: 177,");
+    for (auto& d : drives) childprocess::closeInput(d);
     for (std::size_t i = 0; i < drives.size(); ++i)
         ASSERT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
                                                                         << Tail(drives[i].output);
@@ -125,13 +125,9 @@ TEST_F(LobbyPracticeEndToEnd, TheLobbysPracticeButtonLeadsToAPracticeTableAndBac
         EXPECT_EQ(linesWith(log, "CLobbyCtrl.JoinLobby: lobby shown").size(), 2u) << "after the login and after the table";
         EXPECT_EQ(log.find("was still waiting"), std::string::npos);
 
-        // The picture is of the practice table when its frame lies between the strike and
-        // the exit cross; a run whose frames fell otherwise says so and keeps its verdict.
-        const int struck = FrameOf(i, 3), crossed = FrameOf(i, 6);
-        if (struck < 0 || crossed < 0 || kPictureFrame < struck || kPictureFrame > crossed)
-            std::cout << "note: " << names[i] << "'s picture at frame " << kPictureFrame
-                      << " is not of the practice table (strike at frame " << struck << ", cross at " << crossed
-                      << ")\n";
+        const std::size_t saved = log.find(" saved as " + pictures[i]);
+        EXPECT_NE(saved, std::string::npos) << "no picture of the practice table";
+        EXPECT_LT(saved, log.find("press on drawTable/cross_spr")) << "the picture is of the practice table";
     }
     EXPECT_EQ(tables.size(), 2u) << "each player has a practice table of his own\n" << server;
 }

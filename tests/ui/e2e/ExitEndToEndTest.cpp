@@ -44,10 +44,18 @@ TEST_F(ExitEndToEnd, ASeatedPlayerConcedesByLeavingAndEveryoneAgreesOnTheWinnerA
     AwaitServer("left table 5");
     AwaitDrive(1, "Game Over - ");
     AwaitDrive(0, "CLobbyCtrl.JoinLobby: lobby shown", 2);  // the first lobby, then back from the table
+    // The new ratings come in the players' records after the result: both clients have them
+    // before they are stopped, however the two programs' speeds fall.
+    const std::string leaver = uidInSeat(readAll(work / "server.log"), 0),
+                      stayer = uidInSeat(readAll(work / "server.log"), 1);
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        AwaitDrive(i, "row of " + stayer + ": |R| 1210");
+        AwaitDrive(i, "row of " + leaver + ": |R| 1190");
+    }
+    AwaitDrive(1, "UpdateTableList: table 6: free | Guest");
     for (auto& d : drives) stop(d);
     const std::string serverLog = readAll(work / "server.log");
     const std::string seat0Log = readAll(work / "seat0.log"), seat1Log = readAll(work / "seat1.log");
-    const std::string leaver = uidInSeat(serverLog, 0), stayer = uidInSeat(serverLog, 1);
 
     // The question seat 0 answered, and what the server made of the answer.
     EXPECT_EQ(linesWith(seat0Log, "exit-table dialog: Concede and Exit Table?").size(), 1u) << seat0Log.substr(0, 4000);
