@@ -198,7 +198,7 @@ public:
     // status, until the server answers or the 16th tick gives way to the lobby-selection
     // window: the click that goes back after a server's restart gets there once it listens,
     // even when it came before.
-    void ConnectFailed();
+    void ConnectFailed() override;
     void OnConnectStatusTimer(kit::TimerEvent& e);
     void CreateGatewayLayer(bool force);
     void DestroyGatewayLayer();
