@@ -10,10 +10,8 @@
 #include "kit/URLLoader.h"
 #include "lobby/LobbyContext.h"
 #include "lobby/gateway/CGatewayObj.h"
-#include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Graphics.h"
-#include "kit/Shape.h"
 #include "ui/ListScrollBar.h"
 
 #include <algorithm>
@@ -31,23 +29,9 @@ CGateway::CGateway(LobbyContext& context, int max, int viewNum, int width, int h
     m_barWidth = static_cast<int>(20 * context.geometry.gameScaleX);
     m_gripWidth = m_barWidth / 3;
     m_gripHeight = static_cast<int>(3 * context.geometry.gameScaleY);
-    m_ScrollBG = kit::Bitmap::create();
-    m_scroller_bmp = kit::Bitmap::create();
-    m_border = kit::Shape::create();
-    m_ScrollImg = kit::Sprite::create();
-    m_ScrollImg->addChild(m_scroller_bmp);
-    m_ScrollImg->addChild(m_border);
-    m_grip = kit::Shape::create();
-    m_ScrollGripImg = kit::Sprite::create();
-    m_ScrollGripImg->setMouseEnabled(false);
-    m_ScrollGripImg->addChild(m_grip);
+    bar.Build(*this, m_barWidth);
     m_surface = kit::Sprite::create();
-    mask_ = kit::Shape::create();
-    addChild(m_ScrollBG);
-    addChild(m_ScrollImg);
-    addChild(m_ScrollGripImg);
     addChild(m_surface);
-    addChild(mask_);
     DrawParts();
     m_ScrollImg->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CGateway::OnMouseDownScrollImg);
     m_ScrollImg->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CGateway::OnMouseUpScrollImg);
@@ -72,12 +56,12 @@ void CGateway::DrawParts() {
     };
     ListScrollBar::DrawBackground(graphics(), m_width, m_height);
 
-    m_ScrollBG->setBitmapData(solid(m_barWidth, m_height - 2, 0xDDDDDD));
-    m_ScrollBG->setX(m_width - m_barWidth);
-    m_ScrollBG->setY(0);
+    bar.track->setBitmapData(solid(m_barWidth, m_height - 2, 0xDDDDDD));
+    bar.track->setX(m_width - m_barWidth);
+    bar.track->setY(0);
 
-    m_scroller_bmp->setBitmapData(solid(m_barWidth - 2, m_ScrollHeight, 0x666666));
-    kit::Graphics& face = m_border->graphics();
+    bar.body->setBitmapData(solid(m_barWidth - 2, m_ScrollHeight, 0x666666));
+    kit::Graphics& face = bar.face->graphics();
     face.clear();
     face.beginFill(0xBBBBBB);
     face.drawRect(1, 1, m_barWidth - 4, m_ScrollHeight - 2);
@@ -86,23 +70,18 @@ void CGateway::DrawParts() {
     m_ScrollImg->setY(m_ScrollYPos);
 
     // Drawn about x 0, so the bars' middle is where the grip stands.
-    kit::Graphics& g = m_grip->graphics();
+    kit::Graphics& g = bar.grip->graphics();
     g.clear();
     g.beginFill(0x666666);
     g.drawRect(-m_gripWidth, -m_gripWidth, 2 * m_gripWidth, 2);
     g.drawRect(-m_gripWidth, 0, 2 * m_gripWidth, m_gripHeight);
     g.drawRect(-m_gripWidth, m_gripWidth, 2 * m_gripWidth, m_gripHeight);
     g.endFill();
-    const double G = m_grip->width();
-    m_grip->setX(m_width - G + (m_barWidth - G) * 0.5 - 2 * context.geometry.gameScaleX);
-    m_grip->setY(0);
+    const double G = bar.grip->width();
+    bar.grip->setX(m_width - G + (m_barWidth - G) * 0.5 - 2 * context.geometry.gameScaleX);
+    bar.grip->setY(0);
 
-    kit::Graphics& m = mask_->graphics();
-    m.clear();
-    m.beginFill(0xFFFFFF);
-    m.drawRect(0, 0, m_width, m_height);
-    m.endFill();
-    setMask(mask_);
+    bar.ClipTo(*this, m_width, m_height);
 }
 
 void CGateway::GetGatewayData() {

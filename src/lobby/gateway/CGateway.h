@@ -9,11 +9,12 @@
 // chat history and shows the window's cross, as does a page with no lobby to connect to; DeInit (the window going) cancels a request still in flight, so no answer
 // reaches a list that is gone. The rows are masked to the list's area.
 //
-// Its scroll bar is its own, not the one the lobby's other lists share: a DDDDDD track, a thumb
+// Its scroll bar is made of the shared bar's parts but drawn its own way: a DDDDDD track, a thumb
 // of a BBBBBB face framed in 666666 one pixel left of the track, and a grip of three 666666
 // bars (a thin one above two thicker ones) centred on the bar at the thumb's middle.
 #include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "ui/ListScrollBar.h"
 
 #include <functional>
 #include <memory>
@@ -23,8 +24,6 @@
 class CGatewayObj;
 struct LobbyContext;
 namespace kit {
-class Bitmap;
-class Shape;
 class URLLoader;
 } // namespace kit
 
@@ -64,12 +63,10 @@ public:
     int m_gripHeight = 0;  // the lower two grip bars' height
     int m_ScrollHeight = 0;
     int m_ScrollYPos = 0;
-    std::shared_ptr<kit::Bitmap> m_ScrollBG;     // the track
-    std::shared_ptr<kit::Sprite> m_ScrollImg;    // the thumb: m_scroller_bmp under m_border
-    std::shared_ptr<kit::Bitmap> m_scroller_bmp;
-    std::shared_ptr<kit::Shape> m_border;
-    std::shared_ptr<kit::Sprite> m_ScrollGripImg;  // follows the thumb's middle
-    std::shared_ptr<kit::Shape> m_grip;
+    // The shared bar's parts, drawn in this window's own colours and places (DrawParts).
+    ListScrollBar bar;
+    std::shared_ptr<kit::Sprite>& m_ScrollImg = bar.thumb;
+    std::shared_ptr<kit::Sprite>& m_ScrollGripImg = bar.gripHolder;  // follows the thumb's middle
     double m_ScrollGripImg_oldy = 0;
     bool m_bMouseDownBar = false;
     bool bUpdate = true;
@@ -80,5 +77,4 @@ private:
     void DetachLoader();
     // The panel, track, thumb and grip for the list's present size.
     void DrawParts();
-    std::shared_ptr<kit::Shape> mask_;
 };
