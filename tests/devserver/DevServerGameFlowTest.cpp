@@ -211,6 +211,17 @@ TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
     }
 }
 
+// Whoever has no seat at the table (a watcher, or a player whose client cancels as he leaves)
+// has no aim shown there: his cancel is relayed to nobody and is no fault.
+TEST_F(DevServerGameFlow, ACancelFromNoSeatHidesNothingAndIsNoFault) {
+    StartGame();
+    Clear();
+    Send(3, TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable));
+    for (int conn : {1, 2}) EXPECT_EQ(Count(conn, proto::mSG_GAME_CANCEL_SHOT_RECEIVE), 0u) << conn;
+    EXPECT_TRUE(Logged("nothing to hide"));
+    EXPECT_FALSE(Logged("ignored"));
+}
+
 TEST_F(DevServerGameFlow, TimeUpReachesEveryoneAtTheTableAndPassesTheTurn) {
     StartGame();
     Send(other, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));

@@ -1039,8 +1039,10 @@ void DevServer::OnCancelShot(Conn& c, MyByteArray& m) {
     // A client gives up its aim whenever its player's turn ends or a rack does, as the shooter's
     // own does when his shot comes to rest: often with no aim of his shown, and then from a seat
     // the turn has left. There is nothing to hide at the others', and it is no fault.
+    // A player who has just left the table sends his too, from no seat: no aim of his is shown.
     const int seat = c.user->seatIdx;
-    if (c.user->tableIdx == t && (seat == 0 || seat == 1) && !table(t).aimShown[static_cast<std::size_t>(seat)])
+    const bool seated = c.user->tableIdx == t && (seat == 0 || seat == 1);
+    if (!seated || !table(t).aimShown[static_cast<std::size_t>(seat)])
         return Log(c.id, "cancel shot at table " + std::to_string(t) + ": no aim of the sender's is shown; nothing to hide");
     if (!OnTurn(c, t, "cancel shot")) return;
     tables_[static_cast<std::size_t>(t)].aimShown = {{false, false}};
