@@ -405,6 +405,59 @@ TEST(DevServerTurns, BigPicturesGoOutASliceATurnWhileOthersAreHeard) {
     }
 }
 
+// Requests read, answered one a turn and written a slice a turn, with the server's turns
+// further apart than the idle time (a loaded machine): an answer that waited for its turn,
+// and one whose next slice waits for the next turn, wait on the server, not their peers. The
+// readers take what came before each turn, a slice at a time, and every answer comes whole.
+TEST(DevServerTurns, AnswersWaitingForTheServerAreNotIdle) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    PosixServer::Limits limits;
+    limits.httpTimeoutMs = 100;
+    limits.httpHeadTimeoutMs = 60000;
+    limits.httpAnswersPerTurn = 1;
+    limits.httpWritePerTurn = 16u << 10;
+    limits.pictureTimeShare = 0;
+    std::vector<std::string> log;
+    PosixServer server(options, [&](const std::string& line) { log.push_back(line); }, limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    const std::string request = "GET /pictures/idle.png?w=256&h=256 HTTP/1.0\r\n\r\n";
+    const std::vector<std::uint8_t> picture = DevHttp::Picture("idle.png", 256, 256);
+    ASSERT_GT(picture.size(), 8 * limits.httpWritePerTurn);
+    constexpr int kFetchers = 3;
+    std::vector<std::unique_ptr<LoopbackClient>> fetchers;
+    for (int i = 0; i < kFetchers; ++i) {
+        fetchers.push_back(std::make_unique<LoopbackClient>(server.httpPort(), 0, 0));
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == static_cast<std::size_t>(i + 1); }));
+    }
+    for (auto& f : fetchers) ASSERT_TRUE(f->SendRaw(std::vector<std::uint8_t>(request.begin(), request.end())));
+
+    std::vector<std::string> got(kFetchers);
+    std::vector<bool> whole(kFetchers, false);
+    auto allWhole = [&] { return std::all_of(whole.begin(), whole.end(), [](bool w) { return w; }); };
+    for (int turn = 0; turn < 400 && !allWhole(); ++turn) {
+        // Each reader takes at most a slice of what came, as a slow one does.
+        for (int i = 0; i < kFetchers; ++i) {
+            char buf[16384];
+            const ssize_t n = whole[i] ? -1 : recv(fetchers[i]->fd(), buf, sizeof buf, MSG_DONTWAIT);
+            if (n == 0) whole[i] = true;
+            if (n > 0) got[i].append(buf, static_cast<std::size_t>(n));
+        }
+        server.RunOnce(0);
+        // The next turn comes later than the idle time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(limits.httpTimeoutMs * 3 / 2));
+    }
+    ASSERT_TRUE(allWhole());
+    for (int i = 0; i < kFetchers; ++i) {
+        ASSERT_EQ(got[i].rfind("HTTP/1.0 200", 0), 0u) << "fetcher " << i << ": " << got[i].substr(0, 200);
+        const std::string body = got[i].substr(got[i].find("\r\n\r\n") + 4);
+        EXPECT_TRUE(body.size() == picture.size() && std::memcmp(body.data(), picture.data(), body.size()) == 0) << i;
+    }
+    for (const std::string& line : log) EXPECT_EQ(line.find("nothing sent or taken"), std::string::npos) << line;
+}
+
 // New pictures, milliseconds of work each, asked for before the gateway page: a turn makes one
 // of them, the page passes the others, and the next picture waits until the server's time
 // paid for the last one, asleep meanwhile; every picture still comes whole.

@@ -237,6 +237,8 @@ int PosixServer::WaitMs() const {
     if (acceptPaused_) at(acceptPausedUntil_);
     if (pictureWaits) at(picturesPaidUntil_);
     for (const auto& [id, s] : sockets_) {
+        // An answer its peer takes nothing of.
+        if (s.http && s.closing && s.peerFull) at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
         if (s.closing) continue;
         if (s.http) {
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
@@ -288,10 +290,11 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     AnswerHttp();
     for (Served& l : lobbies_) l.server->Tick();
     DropSilentLogins();
-    DropIdleHttp();
     // What this turn produced goes out now, before the next slice of anyone's input is read;
     // a peer that cannot take it all keeps the rest for its next POLLOUT.
     WriteAll();
+    // After the writes: an answer is idle only when its socket still takes nothing.
+    DropIdleHttp();
     std::vector<int> done, gone;
     for (const auto& [id, s] : sockets_) {
         if (s.closing && s.unsent == 0) done.push_back(id);
@@ -387,6 +390,9 @@ void PosixServer::AnswerHttp() {
         s.in.clear();
         s.answerDue = false;
         s.closing = true;
+        // However long the request waited for its answer, that wait was the server's.
+        s.lastActive = now;
+        s.peerFull = false;
         ++answered;
     }
 }
@@ -395,8 +401,9 @@ void PosixServer::DropIdleHttp() {
     const auto now = Clock::now();
     std::vector<int> idle, slow;
     for (const auto& [id, s] : sockets_) {
-        // A request waiting for its answer waits on the server, not the peer.
-        if (!s.http || s.answerDue) continue;
+        // A request waiting for its answer waits on the server, not the peer; so does an
+        // answer waiting for its turn's slice, unless its socket took nothing the last time.
+        if (!s.http || s.answerDue || (s.unsent > 0 && !s.peerFull)) continue;
         if (msSince(s.lastActive, now) >= limits_.httpTimeoutMs) idle.push_back(id);
         // However it trickles in, a head has this long from its first byte.
         else if (s.firstByte && s.out.empty() && msSince(*s.firstByte, now) >= limits_.httpHeadTimeoutMs) slow.push_back(id);
@@ -604,10 +611,14 @@ std::size_t PosixServer::WriteTo(int id, std::size_t budget) {
                 if (c.at == c.bytes->size()) s.out.pop_front();
             }
             s.lastActive = Clock::now();
+            s.peerFull = false;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            s.peerFull = true;
+            break;
+        }
         Drop(id, std::string("write: ") + std::strerror(errno));
         break;
     }

@@ -36,7 +36,9 @@
 //   newcomers cannot take a slot from one accepted in the same turn before its login is read;
 // - HTTP connections count against a cap of their own (Limits::maxHttpConnections), so silent
 //   ones never keep a player out; one that neither sends nor takes a byte for
-//   Limits::httpTimeoutMs is closed, and so is one whose request head is not whole
+//   Limits::httpTimeoutMs is closed (a request read waits on the server, not the peer: while
+//   it waits for its answer, and while the answer goes out a slice a turn, the time runs only
+//   while its socket takes nothing), and so is one whose request head is not whole
 //   Limits::httpHeadTimeoutMs after its first byte, however it trickles in;
 // - the HTTP slots are shared out by address: when they are all taken, a newcomer takes the
 //   slot of the oldest request still unfinished of the address that holds the most (its own
@@ -188,6 +190,8 @@ private:
         std::vector<std::uint8_t> in;  // HTTP: the request head so far
         std::deque<Chunk> out;
         std::size_t unsent = 0;
+        // The last write found its socket full: what waits for it, waits on the peer.
+        bool peerFull = false;
         // Work done for this connection, against which the turn's is shared out.
         std::uint64_t work = 0;
         int strikesThisTurn = 0;
