@@ -300,8 +300,12 @@ TEST(DevServerFanOut, TheLinesSentJustBeforeACloseStillReachTheRoom) {
 
 // A reader that does not read: the room's frames wait for it, each held once for all their
 // readers, and the others get every line meanwhile. When it goes, its share goes with it.
+// (Megabytes for each reader from one sender: the bound on what one connection may make the
+// others take is off, as if many sent them.)
 TEST(DevServerFanOut, ASlowReaderHoldsUpNobodyAndAClosedOneFreesItsShare) {
-    Room room(4);
+    PosixServer::Limits unbounded;
+    unbounded.othersPerSecond = 0;
+    Room room(4, unbounded);
     const std::string text(500, 'w');
     // 7.4 MB to each reader: more than a socket's buffers hold (4 MB at most on this
     // machine's loopback), less than the server keeps for a reader.
@@ -464,6 +468,86 @@ TEST(DevServerTurns, ALongLineFloodMakesNoMoreOutputATurnThanTheTurnsWork) {
         }
     }
     EXPECT_EQ(lines, (kUsers - 2) * 40u) << "every line reaches the lobby";
+}
+
+// -- what one connection makes the others take --------------------------------------------------------
+
+// A guest joins a table and leaves it again as fast as his socket takes it: every join and
+// exit goes to everyone in the room. A reader who falls behind (a client busy drawing) finds
+// another's chat line behind a little of the flood at most, not behind all the flood handled
+// meanwhile; and the flood still goes on, nothing of it lost.
+TEST(DevServerRoomTraffic, OneGuestsJoinsAndExitsDoNotHoldAnothersChatLine) {
+    Room room(4);
+    PosixServer& server = *room.server;
+    LoopbackClient &flooder = room[0], &writer = room[1], &reader = room[2], &other = room[3];
+    std::vector<std::uint8_t> flood;
+    for (int i = 0; i < 20000; ++i)
+        for (const MyByteArray& m : {flooder.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1001", 5, -1}),
+                                     flooder.Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{"1001", 5})}) {
+            const auto frame = flooder.Frame(m);
+            flood.insert(flood.end(), frame.begin(), frame.end());
+        }
+    std::size_t sent = 0;
+    auto topUp = [&] {
+        while (sent < flood.size()) {
+            const ssize_t n = send(flooder.fd(), flood.data() + sent, flood.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += static_cast<std::size_t>(n);
+        }
+    };
+    std::size_t joins = 0, seen = 0;
+    auto joined = [&] {
+        for (; seen < room.log.lines.size(); ++seen) joins += room.log.lines[seen].find(": joined table 5") != std::string::npos;
+        return joins;
+    };
+    // The reader reads nothing meanwhile; the others read all that comes.
+    auto turn = [&] {
+        topUp();
+        server.RunOnce(1);
+        for (LoopbackClient* c : {&flooder, &writer, &other}) {
+            ReadWhatCame(*c);
+            c->Clear();
+        }
+    };
+    for (int t = 0; t < 400 && joined() < 5000; ++t) turn();
+    const std::size_t before = joined();
+    ASSERT_GT(before, 0u);
+
+    writer.Chat("past the flood");
+    auto isLine = [](MyByteArray m) {
+        m.setPosition(0);
+        return proto::Header::Read(m).id == proto::mSG_MSGROOM_RECEIVE && IsText(m, "past the flood");
+    };
+    auto lineCame = [&] {
+        ReadWhatCame(reader);
+        return std::any_of(reader.inbox().begin(), reader.inbox().end(), isLine);
+    };
+    for (int t = 0; t < 3000 && !lineCame(); ++t) turn();
+    std::size_t ahead = 0;
+    bool found = false;
+    for (MyByteArray m : reader.inbox()) {
+        if (isLine(m)) {
+            found = true;
+            break;
+        }
+        m.setPosition(0);
+        const std::int32_t id = proto::Header::Read(m).id;
+        ahead += id == proto::mSG_TABLE_JOIN_RECEIVE || id == proto::mSG_TABLE_EXIT_RECEIVE;
+    }
+    ASSERT_TRUE(found) << "the chat line came";
+    // A burst of the flood (some 700 of its messages) and what the time since allowed: a
+    // couple of hundred a second.
+    EXPECT_LT(ahead, 3000u) << "flood messages the reader took before the chat line; " << before
+                            << " joins were handled before it was sent";
+
+    // The flood goes on, a little at a time.
+    reader.Clear();
+    ASSERT_TRUE(TurnUntil(server, [&] {
+        turn();
+        ReadWhatCame(reader);
+        return reader.Count(proto::mSG_TABLE_EXIT_RECEIVE) >= 100;
+    }));
+    EXPECT_EQ(room.log.count("ignored"), 0u);
 }
 
 // -- asleep -------------------------------------------------------------------------------------------

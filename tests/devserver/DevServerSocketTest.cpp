@@ -757,8 +757,11 @@ std::vector<std::uint8_t> chatFlood(const LoopbackClient& from, int lines, const
     return flood;
 }
 
+// One sender's flood that makes every reader take megabytes needs the bound on what one
+// connection may make the others take off (--room-traffic 0): it is what many senders'
+// floods together could do.
 TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
-    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--room-traffic", "0"});
     ASSERT_NE(s.game, 0) << Log(s);
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     for (int i = 0; i < 4; ++i) {
@@ -799,7 +802,7 @@ TEST_F(DevServerSockets, OneSendersFloodReachesReadersWithoutDroppingThem) {
 }
 
 TEST_F(DevServerSockets, APeerThatDoesNotReadIsDroppedAndOnlyIt) {
-    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--room-traffic", "0"});
     ASSERT_NE(s.game, 0) << Log(s);
     auto sender = Connect(s), reader = Connect(s), sleeper = Connect(s);
     ASSERT_GE(sender->Login("Sender", "1001").value_or(-1), 0);

@@ -162,6 +162,8 @@ public:
         return false;
     }
     void Clear() { inbox_.clear(); }
+    // What was read and not taken, in the order it came.
+    const std::vector<MyByteArray>& inbox() const { return inbox_; }
 
 private:
     int fd_ = -1;

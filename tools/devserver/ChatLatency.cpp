@@ -11,7 +11,13 @@
 //   short-lines  the same with 8-byte lines;
 //   slow-heads   each peer opens an HTTP connection and sends its request head one byte every
 //                4 seconds (from --slow-from, 127.0.0.1 by default: the address the honest
-//                requests come from too), again once the server closed it.
+//                requests come from too), again once the server closed it;
+//   join-exit    each peer in the lobby joins a table to watch and leaves it again, over and
+//                over, as fast as the server reads them: every join and exit goes to everyone
+//                in the room, the measured pair at its table included;
+//   join-exit-answered  the same, each join and exit sent once the last one's echo came.
+// --readers N more peers sit in the lobby and read all the room sends them, as other users'
+// clients do (the join and exit floods reach them all).
 // --fetchers N peers besides fetch a new 724 x 724 picture from the HTTP port (one the
 // server has not made lately), again and again.
 //
@@ -23,8 +29,9 @@
 // worst latency of each phase in milliseconds, how many gateway requests were served whole
 // (and the slowest), and how much load the server took meanwhile.
 //
-// usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads]
-//                           [--flooders N] [--fetchers N] [--slow-from ADDRESS]
+// usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads|
+//                           join-exit|join-exit-answered] [--flooders N] [--readers N]
+//                           [--fetchers N] [--slow-from ADDRESS]
 //
 // What it showed with 40 flooders for 8 s, on 8 cores shared with other builds (load average
 // 10-15), three runs each: others' chat median / 99th percentile / worst in ms
@@ -81,7 +88,7 @@ constexpr const char* kGatewayRequest = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
 // The table the measured pair chats at while the lobby floods.
 constexpr std::int32_t kQuietTable = 45;
 
-enum class Flood { Strikes, LongLines, ShortLines, SlowHeads };
+enum class Flood { Strikes, LongLines, ShortLines, SlowHeads, JoinExit, JoinExitAnswered };
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -199,15 +206,34 @@ std::int32_t join(GamePeer& peer, std::int32_t t, std::int32_t seat) {
     return joined ? proto::TableJoin::Read(*joined).table : -1;
 }
 
-// A flooding game peer: strikes at its practice table, or chat lines in the lobby. What it
-// sends is kept topped up; the server reads it as fast as it takes it.
+// A flooding game peer: strikes at its practice table, chat lines in the lobby, or a table's
+// joins and exits. What it sends is kept topped up; the server reads it as fast as it takes
+// it. The answered joins and exits go one at a time instead, each once the last one's echo
+// came.
 struct Flooder {
     GamePeer peer;
     Flood flood = Flood::Strikes;
     std::int32_t table = -1, simEndIdx = 0;
     int line = 0;
+    bool joined = false, answered = true;
 
     void TopUp() {
+        if (flood == Flood::JoinExitAnswered) {
+            const std::int32_t echo = joined ? proto::mSG_TABLE_JOIN_RECEIVE : proto::mSG_TABLE_EXIT_RECEIVE;
+            for (MyByteArray m : peer.inbox) {
+                m.setPosition(0);
+                if (proto::Header::Read(m).id != echo) continue;
+                const std::string uid = joined ? proto::TableJoin::Read(m).uid : proto::TableExit::Read(m).uid;
+                answered = answered || uid == peer.uid;
+            }
+            peer.inbox.clear();
+            if (!answered) return;
+            answered = false;
+            joined = !joined;
+            if (joined) peer.Send(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{peer.uid, table, -1});
+            else peer.Send(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{peer.uid, table});
+            return;
+        }
         while (peer.out.size() < (64u << 10)) {
             if (flood == Flood::Strikes) {
                 for (const MyByteArray& m : PracticeFloodRound(kCode, peer.uid, table, simEndIdx)) {
@@ -215,6 +241,11 @@ struct Flooder {
                     peer.out.insert(peer.out.end(), frame.begin(), frame.end());
                 }
                 ++simEndIdx;
+                continue;
+            }
+            if (flood == Flood::JoinExit) {
+                peer.Send(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{peer.uid, table, -1});
+                peer.Send(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{peer.uid, table});
                 continue;
             }
             std::string text = "flood " + std::to_string(line++ % 100);
@@ -310,14 +341,15 @@ void figuresOf(std::vector<double> ms, Figures& f) {
 }
 
 const char* const kUsage =
-    "usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads]\n"
-    "                          [--flooders N] [--fetchers N] [--slow-from ADDRESS]\n";
+    "usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads|\n"
+    "                          join-exit|join-exit-answered] [--flooders N] [--readers N]\n"
+    "                          [--fetchers N] [--slow-from ADDRESS]\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     double seconds = 5;
-    int flooders = 4, fetchers = 0;
+    int flooders = 4, fetchers = 0, readers = 0;
     Flood flood = Flood::Strikes;
     std::string floodName = "strikes", slowFrom = "127.0.0.1";
     for (int i = 1; i < argc; i += 2) {
@@ -330,6 +362,7 @@ int main(int argc, char** argv) {
         if (name == "--seconds") seconds = std::stod(value);
         else if (name == "--flooders") flooders = std::stoi(value);
         else if (name == "--fetchers") fetchers = std::stoi(value);
+        else if (name == "--readers") readers = std::stoi(value);
         else if (name == "--slow-from") slowFrom = value;
         else if (name == "--flood") {
             floodName = value;
@@ -337,6 +370,8 @@ int main(int argc, char** argv) {
             else if (value == "long-lines") flood = Flood::LongLines;
             else if (value == "short-lines") flood = Flood::ShortLines;
             else if (value == "slow-heads") flood = Flood::SlowHeads;
+            else if (value == "join-exit") flood = Flood::JoinExit;
+            else if (value == "join-exit-answered") flood = Flood::JoinExitAnswered;
             else {
                 std::cerr << kUsage;
                 return 2;
@@ -347,7 +382,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::atomic<long> strikes{0}, lines{0};
+    std::atomic<long> strikes{0}, lines{0}, joins{0};
     DevServer::Options options;
     options.frameAddend = kAddend;
     options.messageCode = kCode;
@@ -361,6 +396,7 @@ int main(int argc, char** argv) {
         [&](const std::string& line) {
             if (line.find(": strike at table ") != std::string::npos && line.ends_with(" relayed")) ++strikes;
             else if (line.find(": room chat on ") != std::string::npos && line.find(" 2001: ") == std::string::npos) ++lines;
+            else if (line.find(": joined table ") != std::string::npos) ++joins;
         },
         limits);
     std::string error;
@@ -383,8 +419,10 @@ int main(int argc, char** argv) {
     GamePeer writer, reader;
     if (!login(writer, game, "Writer", "2001") || !login(reader, game, "Reader", "2002"))
         return quit("the writer and reader could not log in");
-    const bool lobbyFlood = flood == Flood::LongLines || flood == Flood::ShortLines;
-    // While the lobby floods, the pair chats at a table, away from the flood's audience.
+    const bool joinFlood = flood == Flood::JoinExit || flood == Flood::JoinExitAnswered;
+    const bool lobbyFlood = flood == Flood::LongLines || flood == Flood::ShortLines || joinFlood;
+    // While the lobby floods, the pair chats at a table, away from the chat flood's audience
+    // (a table's joins and exits reach the whole room, the pair too).
     if (lobbyFlood && (join(writer, kQuietTable, -1) != kQuietTable || join(reader, kQuietTable, -1) != kQuietTable))
         return quit("the writer and reader could not join their table");
     std::vector<Flooder> floods;
@@ -405,8 +443,17 @@ int main(int argc, char** argv) {
             return quit("a flooder could not log in");
         // The lobby's practice button: table 99 seats the player at the first free table.
         if (flood == Flood::Strikes && (f.table = join(f.peer, 99, 0)) < 0) return quit("a flooder could not sit down");
-        f.peer.keepMessages = false;
+        // Each joins and leaves a table of its own, none the pair's.
+        if (joinFlood) f.table = i % (kQuietTable - 1);
+        f.peer.keepMessages = flood == Flood::JoinExitAnswered;
         f.peer.inbox.clear();
+    }
+    std::vector<GamePeer> lobby(static_cast<std::size_t>(readers));
+    for (int i = 0; i < readers; ++i) {
+        GamePeer& r = lobby[static_cast<std::size_t>(i)];
+        if (!login(r, game, "Reader" + std::to_string(i), std::to_string(5001 + i))) return quit("a reader could not log in");
+        r.keepMessages = false;
+        r.inbox.clear();
     }
     writer.inbox.clear();
     reader.inbox.clear();
@@ -423,6 +470,7 @@ int main(int argc, char** argv) {
                 fl.TopUp();
                 fl.peer.Pump();
             }
+            for (GamePeer& r : lobby) r.Pump();
             for (SlowHead& s : slowHeads) s.Tick(http, slowFrom.c_str(), now);
             for (Fetcher& fe : fetches) {
                 if (fe.fd < 0) fe.Start(http);
@@ -433,6 +481,7 @@ int main(int argc, char** argv) {
             }
             std::vector<pollfd> fds;
             for (const Flooder& fl : floods) fds.push_back({fl.peer.fd, POLLIN | POLLOUT, 0});
+            for (const GamePeer& r : lobby) fds.push_back({r.fd, POLLIN, 0});
             for (const Fetcher& fe : fetches) fds.push_back({fe.fd, POLLIN, 0});
             for (const SlowHead& s : slowHeads)
                 if (s.fd >= 0) fds.push_back({s.fd, POLLIN, 0});
@@ -508,9 +557,9 @@ int main(int argc, char** argv) {
     };
 
     const Figures idle = phase(1.0, false);
-    const long strikesBefore = strikes, linesBefore = lines;
+    const long strikesBefore = strikes, linesBefore = lines, joinsBefore = joins;
     const Figures loaded = phase(seconds, true);
-    const long struck = strikes - strikesBefore, relayed = lines - linesBefore;
+    const long struck = strikes - strikesBefore, relayed = lines - linesBefore, joined = joins - joinsBefore;
     int slowClosed = 0;
     for (SlowHead& s : slowHeads) {
         slowClosed += s.closedByServer;
@@ -522,6 +571,7 @@ int main(int argc, char** argv) {
     for (Fetcher& f : fetches)
         if (f.fd >= 0) close(f.fd);
     for (Flooder& f : floods) close(f.peer.fd);
+    for (GamePeer& r : lobby) close(r.fd);
     close(writer.fd);
     close(reader.fd);
 
@@ -533,9 +583,10 @@ int main(int argc, char** argv) {
     };
     print("chat latency, server idle:", idle);
     print("chat latency, under load:", loaded);
-    std::printf("load: %d peers flooding %s over %.1f s: ", flooders, floodName.c_str(), seconds);
+    std::printf("load: %d peers flooding %s over %.1f s, %d reading the room: ", flooders, floodName.c_str(), seconds, readers);
     if (flood == Flood::Strikes) std::printf("%ld strikes taken", struck);
     else if (flood == Flood::SlowHeads) std::printf("%d slow connections closed by the server", slowClosed);
+    else if (joinFlood) std::printf("%ld table joins relayed", joined);
     else std::printf("%ld chat lines relayed", relayed);
     std::printf("; %d fetching new 724x724 pictures (%d pictures whole)\n", fetchers, pictures);
     return 0;

@@ -129,9 +129,12 @@ DevServer::Handled DevServer::HandleNext(int conn) {
     MyByteArray payload(std::move(c.queued.front()));
     c.queued.pop_front();
     payload.setEndian(kit::Endian::Big);
-    const std::size_t before = output_;
+    const std::size_t before = output_, othersBefore = forOthers_;
+    handling_ = conn;
     Handle(conn, payload);
+    handling_ = -1;
     done.output = output_ - before;
+    done.forOthers = forOthers_ - othersBefore;
     return done;
 }
 
@@ -226,6 +229,7 @@ DevServer::Frame DevServer::FrameOf(int conn, const MyByteArray& message) {
 void DevServer::Deliver(int conn, const Frame& frame) {
     if (!frame) return;
     output_ += frame->size();
+    if (conn != handling_) forOthers_ += frame->size();
     if (share_) share_(conn, frame);
     else if (send_) send_(conn, *frame);
 }

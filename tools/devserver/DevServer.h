@@ -198,6 +198,9 @@ public:
         bool done = false;  // a message was waiting and was handled
         bool strike = false;
         std::size_t output = 0;
+        // The part of that output for the other connections (a frame once for each of its
+        // readers but the sender): what the message made the others take.
+        std::size_t forOthers = 0;
     };
     // Handles the next waiting message of that connection (scheduled: see setScheduled).
     Handled HandleNext(int conn);
@@ -470,8 +473,10 @@ private:
     LogFn log_;
     std::function<void(int)> close_;
     bool scheduled_ = false;
-    // Bytes of output made so far (a frame once for each reader).
-    std::size_t output_ = 0;
+    // Bytes of output made so far (a frame once for each reader), and of that the part for
+    // others than the connection whose message is being handled (handling_, -1: none).
+    std::size_t output_ = 0, forOthers_ = 0;
+    int handling_ = -1;
     std::vector<std::string> banned_;
     std::map<int, std::unique_ptr<Conn>> conns_;
     std::array<Table, TABLE_COUNT> tables_{};

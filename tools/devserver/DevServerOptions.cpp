@@ -32,6 +32,7 @@ constexpr Numeric kNumeric[] = {
     {"--http-timeout", 3600, "whole seconds from 0 to 3600"},
     {"--admin-tries", 1000, "a count from 0 to 1000"},
     {"--admin-budget", 100000, "a count from 0 to 100000"},
+    {"--room-traffic", 1u << 30, "bytes a second from 0 to 1073741824"},
     {"--max-users", 100000, "a count from 0 to 100000"},
     {"--starting-level", 99, "a level from 0 to 99"},
     {"--starting-cash", 0x7FFFFFFFull, "cents from 0 to 2147483647"},
@@ -48,7 +49,7 @@ std::string DevServerOptions::usage() {
            "                       [--max-http-connections N] [--http-timeout SECONDS]\n"
            "                       [--admin-tries N] [--admin-budget N]\n"
            "                       [--exact-shots] [--starting-level L]\n"
-           "                       [--starting-cash CENTS]\n"
+           "                       [--starting-cash CENTS] [--room-traffic BYTES]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
            "  the administrator password may also come from BAIZE_ADMIN_PASSWORD;\n"
            "  --member-token T turns on the member sign-in road with that fake token\n"
@@ -64,6 +65,8 @@ std::string DevServerOptions::usage() {
            "  once --admin-budget of them failed in a second (from any address) the next\n"
            "  password waits for a later second, behind those of connections that failed\n"
            "  fewer times; 0: no such bound;\n"
+           "  --room-traffic: what one connection's messages may make each other user take,\n"
+           "  bytes a second on average (past a burst its input waits); 0: no bound;\n"
            "  levels: " + DevLevels::Rule();
 }
 
@@ -129,6 +132,7 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         else if (name == "--http-timeout") o.httpTimeoutSeconds = n;
         else if (name == "--admin-tries") o.adminTries = n;
         else if (name == "--admin-budget") o.adminFailuresPerSecond = n;
+        else if (name == "--room-traffic") o.roomTrafficPerSecond = *v;
         else o.maxConnections = n;
     }
     return o;

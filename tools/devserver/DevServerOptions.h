@@ -5,7 +5,7 @@
 //                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
 //                   [--starting-cash CENTS] [--starting-level N]
 //                   [--max-http-connections N] [--http-timeout S] [--admin-tries N]
-//                   [--admin-budget N]
+//                   [--admin-budget N] [--room-traffic BYTES]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
@@ -48,6 +48,10 @@ struct DevServerOptions {
     // at 5).
     std::int32_t startingCash = 100000;
     std::int32_t startingLevel = 1;
+    // What one connection's messages may make each other user take, bytes a second on
+    // average (PosixServer::Limits::othersPerSecond, whose default holds when unset); 0: no
+    // bound.
+    std::optional<std::uint64_t> roomTrafficPerSecond;
     bool help = false;
     std::string error;  // set when the line could not be read
 

@@ -205,6 +205,12 @@ bool PosixServer::Reads(int id, const Socket& s) const {
     return s.http || !lobbies_[s.lobby].server->HasQueued(id);
 }
 
+PosixServer::Clock::time_point PosixServer::OthersPaidAt(const Socket& s) const {
+    if (limits_.othersPerSecond == 0) return {};
+    const std::chrono::duration<double> burst(static_cast<double>(limits_.othersBurst) / static_cast<double>(limits_.othersPerSecond));
+    return s.othersPaidUntil - std::chrono::duration_cast<Clock::duration>(burst);
+}
+
 bool PosixServer::LoginTimeRuns(int id, const Socket& s) const {
     const DevServer& server = *lobbies_[s.lobby].server;
     // A login the server holds waits on the server, not the peer.
@@ -219,11 +225,14 @@ int PosixServer::WaitMs() const {
     const auto now = Clock::now();
     // Work left for later turns (input waiting behind the turn's bound, requests waiting for
     // their answer) is taken up at once; a new picture when the last ones are paid for.
+    // Input whose sender still owes the others for what he made them take waits until then.
     bool pictureWaits = false;
+    std::optional<Clock::time_point> owed;
     for (const auto& [id, s] : sockets_) {
         if (s.closing || Reads(id, s)) continue;
-        if (!PictureWaits(s, now)) return 0;
-        pictureWaits = true;
+        if (PictureWaits(s, now)) pictureWaits = true;
+        else if (!s.http && OwesOthers(s, now)) owed = std::min(owed.value_or(OthersPaidAt(s)), OthersPaidAt(s));
+        else return 0;
     }
     std::optional<std::int64_t> wait;
     auto until = [&](std::int64_t ms) {
@@ -236,6 +245,7 @@ int PosixServer::WaitMs() const {
     };
     if (acceptPaused_) at(acceptPausedUntil_);
     if (pictureWaits) at(picturesPaidUntil_);
+    if (owed) at(*owed);
     for (const auto& [id, s] : sockets_) {
         // An answer its peer takes nothing of.
         if (s.http && s.closing && s.peerFull) at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
@@ -312,9 +322,14 @@ void PosixServer::Serve() {
     auto expected = [&](int id, const Socket& s) {
         return limits_.messageWork + (ServerOf(s).NextIsStrike(id) ? limits_.strikeWork : 0);
     };
+    const auto now = Clock::now();
+    // The others a message's output is shared over: the lobby's other users, as the turn
+    // began.
+    std::vector<std::size_t> others;
+    for (const Served& l : lobbies_) others.push_back(static_cast<std::size_t>(std::max(1, l.server->userCount() - 1)));
     for (auto& [id, s] : sockets_) {
         s.strikesThisTurn = 0;
-        if (s.http || s.closing || !ServerOf(s).HasQueued(id)) continue;
+        if (s.http || s.closing || !ServerOf(s).HasQueued(id) || OwesOthers(s, now)) continue;
         // Idle, a connection banks nothing: it starts level with the least served.
         s.work = std::max(s.work, workClock_);
         ready.push({s.work + expected(id, s), id});
@@ -346,14 +361,20 @@ void PosixServer::Serve() {
         Socket& s = it->second;
         s.work += cost;
         s.strikesThisTurn += h.strike ? 1 : 0;
-        if (!s.closing && server.HasQueued(id)) ready.push({s.work + expected(id, s), id});
+        if (h.forOthers > 0 && limits_.othersPerSecond > 0) {
+            const double each = static_cast<double>(h.forOthers) / static_cast<double>(others[s.lobby]);
+            const std::chrono::duration<double> paid(each / static_cast<double>(limits_.othersPerSecond));
+            s.othersPaidUntil = std::max(s.othersPaidUntil, now) + std::chrono::duration_cast<Clock::duration>(paid);
+        }
+        if (!s.closing && server.HasQueued(id) && !OwesOthers(s, now)) ready.push({s.work + expected(id, s), id});
     }
     // The clock a connection with new input starts from: the least work of those whose input
-    // still waits (none banks a claim by having waited less), or of all, when none waits.
+    // still waits for the turn's work (none banks a claim by having waited less), or of all,
+    // when none waits.
     std::optional<std::uint64_t> least, most;
     for (const auto& [id, s] : sockets_) {
         if (s.http || s.closing) continue;
-        if (ServerOf(s).HasQueued(id)) least = std::min(least.value_or(s.work), s.work);
+        if (ServerOf(s).HasQueued(id) && !OwesOthers(s, now)) least = std::min(least.value_or(s.work), s.work);
         most = std::max(most.value_or(s.work), s.work);
     }
     if (least || most) workClock_ = std::max(workClock_, least ? *least : *most);

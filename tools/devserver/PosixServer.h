@@ -18,6 +18,13 @@
 //   line waits behind nobody's flood, and the floods share what is left of the turn. A strike
 //   the turn has no room left for waits for the next one (unless it is the turn's first
 //   work), as do a connection's strikes past Limits::strikesPerTurn;
+// - the turn's share bounds how much of a turn a connection's messages take, not how fast
+//   they come: what each of them makes the others take (a table's join or exit reaches
+//   everyone in the lobby) is charged to it by the time, at most Limits::othersPerSecond
+//   for each reader on average, and past a burst its input waits, unread, until the time
+//   since paid for it. So however fast one peer sends, every reader's queue holds little of
+//   his, and another's chat line is not held behind it; nothing is dropped or changed, so
+//   every reader still hears all and ends with the room as it is;
 // - output is made once and queued by reference: a frame for a room is one buffer, held by
 //   each reader's queue until that reader's socket took it (gathered into one sendmsg), and
 //   freed when the last one did or went. A turn writes at most Limits::writePerTurn bytes to
@@ -106,6 +113,15 @@ struct PosixServerLimits {
     std::size_t strikeWork = 512u << 10;
     // Bytes written to game connections in one turn, all together.
     std::size_t writePerTurn = 2u << 20;
+    // What one connection's messages make each of the others take: the bytes of the frames
+    // they sent to the others (once for each reader), over the other users of its lobby. At
+    // most othersPerSecond of it on average, and othersBurst at once; past that its input
+    // waits, unread, until the time since paid for it. A guest's table joins and exits (some
+    // 35 bytes each, to everyone) pass at about 230 a second, long chat lines to the lobby at
+    // 15; a game's messages reach its table alone and cost the table's share of the room.
+    // 0: no such bound.
+    std::size_t othersPerSecond = 8u << 10;
+    std::size_t othersBurst = 32u << 10;
     // The largest picture takes milliseconds to make.
     int httpAnswersPerTurn = 2;
     // The share of the server's time new pictures may take: a new picture is charged by the
@@ -194,6 +210,9 @@ private:
         bool peerFull = false;
         // Work done for this connection, against which the turn's is shared out.
         std::uint64_t work = 0;
+        // What its messages made the others take is paid for by the time until then (see
+        // Limits::othersPerSecond).
+        Clock::time_point othersPaidUntil{};
         int strikesThisTurn = 0;
     };
 
@@ -242,6 +261,10 @@ private:
     bool LoginTimeRuns(int id, const Socket& s) const;
     // A game connection whose input waits for a later turn is not read meanwhile.
     bool Reads(int id, const Socket& s) const;
+    // What that connection made the others take is not paid for yet: its input waits until
+    // OthersPaidAt.
+    bool OwesOthers(const Socket& s, Clock::time_point now) const { return now < OthersPaidAt(s); }
+    Clock::time_point OthersPaidAt(const Socket& s) const;
 
     DevServer::LogFn log_;
     Limits limits_;

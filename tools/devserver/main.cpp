@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     limits.maxConnections = opts.maxConnections;
     limits.maxHttpConnections = opts.maxHttpConnections;
     limits.httpTimeoutMs = std::int64_t{opts.httpTimeoutSeconds} * 1000;
+    if (opts.roomTrafficPerSecond) limits.othersPerSecond = static_cast<std::size_t>(*opts.roomTrafficPerSecond);
 
     PosixServer server(
         options, [](const std::string& line) { std::cout << "devserver " << line << std::endl; }, limits);
