@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -472,46 +473,50 @@ TEST(DevServerTurns, ALongLineFloodMakesNoMoreOutputATurnThanTheTurnsWork) {
 
 // -- what one connection makes the others take --------------------------------------------------------
 
-// A guest joins a table and leaves it again as fast as his socket takes it: every join and
-// exit goes to everyone in the room. A reader who falls behind (a client busy drawing) finds
-// another's chat line behind a little of the flood at most, not behind all the flood handled
-// meanwhile; and the flood still goes on, nothing of it lost.
-TEST(DevServerRoomTraffic, OneGuestsJoinsAndExitsDoNotHoldAnothersChatLine) {
-    Room room(4);
+// Guests join a table each and leave it again as fast as their sockets take it: every join
+// and exit goes to everyone in the room. The reader reads nothing while the floods run (a
+// client busy drawing); then the writer chats. Returns how many of the floods' messages the
+// reader took before the chat line, or nothing when it never came; `handled`: the joins the
+// server had handled when the line was sent.
+std::optional<std::size_t> FloodMessagesBeforeALine(Room& room, int flooders, std::size_t& handled) {
     PosixServer& server = *room.server;
-    LoopbackClient &flooder = room[0], &writer = room[1], &reader = room[2], &other = room[3];
-    std::vector<std::uint8_t> flood;
-    for (int i = 0; i < 20000; ++i)
-        for (const MyByteArray& m : {flooder.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{"1001", 5, -1}),
-                                     flooder.Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{"1001", 5})}) {
-            const auto frame = flooder.Frame(m);
-            flood.insert(flood.end(), frame.begin(), frame.end());
-        }
-    std::size_t sent = 0;
-    auto topUp = [&] {
-        while (sent < flood.size()) {
-            const ssize_t n = send(flooder.fd(), flood.data() + sent, flood.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<std::size_t>(n);
-        }
-    };
+    LoopbackClient &writer = room[static_cast<std::size_t>(flooders)], &reader = room[static_cast<std::size_t>(flooders) + 1];
+    std::vector<std::vector<std::uint8_t>> floods(static_cast<std::size_t>(flooders));
+    std::vector<std::size_t> sent(floods.size(), 0);
+    for (int f = 0; f < flooders; ++f) {
+        LoopbackClient& c = room[static_cast<std::size_t>(f)];
+        const std::string uid = std::to_string(1001 + f);
+        for (int i = 0; i < 20000; ++i)
+            for (const MyByteArray& m : {c.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{uid, f, -1}),
+                                         c.Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{uid, f})}) {
+                const auto frame = c.Frame(m);
+                floods[static_cast<std::size_t>(f)].insert(floods[static_cast<std::size_t>(f)].end(), frame.begin(), frame.end());
+            }
+    }
     std::size_t joins = 0, seen = 0;
     auto joined = [&] {
-        for (; seen < room.log.lines.size(); ++seen) joins += room.log.lines[seen].find(": joined table 5") != std::string::npos;
+        for (; seen < room.log.lines.size(); ++seen) joins += room.log.lines[seen].find(": joined table ") != std::string::npos;
         return joins;
     };
-    // The reader reads nothing meanwhile; the others read all that comes.
+    // The floods are written as their sockets take them; everyone but the reader reads all
+    // that comes.
     auto turn = [&] {
-        topUp();
+        for (std::size_t f = 0; f < floods.size(); ++f) {
+            const auto& flood = floods[f];
+            while (sent[f] < flood.size()) {
+                const ssize_t n = send(room[f].fd(), flood.data() + sent[f], flood.size() - sent[f], MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent[f] += static_cast<std::size_t>(n);
+            }
+        }
         server.RunOnce(1);
-        for (LoopbackClient* c : {&flooder, &writer, &other}) {
-            ReadWhatCame(*c);
-            c->Clear();
+        for (std::size_t c = 0; c < floods.size() + 1; ++c) {
+            ReadWhatCame(room[c]);
+            room[c].Clear();
         }
     };
-    for (int t = 0; t < 400 && joined() < 5000; ++t) turn();
-    const std::size_t before = joined();
-    ASSERT_GT(before, 0u);
+    for (int t = 0; t < 600 && joined() < 20000; ++t) turn();
+    handled = joined();
 
     writer.Chat("past the flood");
     auto isLine = [](MyByteArray m) {
@@ -524,30 +529,48 @@ TEST(DevServerRoomTraffic, OneGuestsJoinsAndExitsDoNotHoldAnothersChatLine) {
     };
     for (int t = 0; t < 3000 && !lineCame(); ++t) turn();
     std::size_t ahead = 0;
-    bool found = false;
     for (MyByteArray m : reader.inbox()) {
         if (isLine(m)) {
-            found = true;
-            break;
+            // The floods go on, a little at a time.
+            reader.Clear();
+            const bool goesOn = TurnUntil(server, [&] {
+                turn();
+                ReadWhatCame(reader);
+                return reader.Count(proto::mSG_TABLE_EXIT_RECEIVE) >= 100;
+            });
+            EXPECT_TRUE(goesOn);
+            EXPECT_EQ(room.log.count("ignored"), 0u);
+            return ahead;
         }
         m.setPosition(0);
         const std::int32_t id = proto::Header::Read(m).id;
         ahead += id == proto::mSG_TABLE_JOIN_RECEIVE || id == proto::mSG_TABLE_EXIT_RECEIVE;
     }
-    ASSERT_TRUE(found) << "the chat line came";
-    // A burst of the flood (some 700 of its messages) and what the time since allowed: a
-    // couple of hundred a second.
-    EXPECT_LT(ahead, 3000u) << "flood messages the reader took before the chat line; " << before
-                            << " joins were handled before it was sent";
+    return std::nullopt;
+}
 
-    // The flood goes on, a little at a time.
-    reader.Clear();
-    ASSERT_TRUE(TurnUntil(server, [&] {
-        turn();
-        ReadWhatCame(reader);
-        return reader.Count(proto::mSG_TABLE_EXIT_RECEIVE) >= 100;
-    }));
-    EXPECT_EQ(room.log.count("ignored"), 0u);
+// One guest's flood: the reader finds the chat line behind a burst of it (some 900 of its
+// messages) and what the time since allowed (a couple of hundred a second), not behind all
+// the flood handled meanwhile.
+TEST(DevServerRoomTraffic, OneGuestsJoinsAndExitsDoNotHoldAnothersChatLine) {
+    Room room(3);
+    std::size_t handled = 0;
+    const auto ahead = FloodMessagesBeforeALine(room, 1, handled);
+    ASSERT_TRUE(ahead) << "the chat line came";
+    EXPECT_LT(*ahead, 3000u) << "flood messages the reader took before the chat line; " << handled
+                             << " joins were handled before it was sent";
+}
+
+// Forty guests at once: together they share one room's rate, and the line is behind a few
+// thousand of their messages, not each one's burst forty times over.
+TEST(DevServerRoomTraffic, FortyGuestsJoinsAndExitsShareOneRoomsWorth) {
+    constexpr int kFlooders = 40;
+    Room room(kFlooders + 2);
+    std::size_t handled = 0;
+    const auto ahead = FloodMessagesBeforeALine(room, kFlooders, handled);
+    ASSERT_TRUE(ahead) << "the chat line came";
+    EXPECT_LT(*ahead, 12000u) << "flood messages the reader took before the chat line; " << handled
+                              << " joins were handled before it was sent";
 }
 
 // -- asleep -------------------------------------------------------------------------------------------

@@ -327,6 +327,16 @@ void PosixServer::Serve() {
     // began.
     std::vector<std::size_t> others;
     for (const Served& l : lobbies_) others.push_back(static_cast<std::size_t>(std::max(1, l.server->userCount() - 1)));
+    // Those of each lobby who owe the others, counted as they come to owe: they share the
+    // room's rate.
+    std::vector<int> owing(lobbies_.size(), 0);
+    for (const auto& [id, s] : sockets_)
+        if (!s.http && s.othersPaidUntil > now) ++owing[s.lobby];
+    auto rate = [&](std::size_t lobby) {
+        double r = static_cast<double>(limits_.othersPerSecond);
+        if (limits_.roomPerSecond > 0) r = std::min(r, static_cast<double>(limits_.roomPerSecond) / std::max(1, owing[lobby]));
+        return r;
+    };
     for (auto& [id, s] : sockets_) {
         s.strikesThisTurn = 0;
         if (s.http || s.closing || !ServerOf(s).HasQueued(id) || OwesOthers(s, now)) continue;
@@ -363,7 +373,8 @@ void PosixServer::Serve() {
         s.strikesThisTurn += h.strike ? 1 : 0;
         if (h.forOthers > 0 && limits_.othersPerSecond > 0) {
             const double each = static_cast<double>(h.forOthers) / static_cast<double>(others[s.lobby]);
-            const std::chrono::duration<double> paid(each / static_cast<double>(limits_.othersPerSecond));
+            if (s.othersPaidUntil <= now) ++owing[s.lobby];
+            const std::chrono::duration<double> paid(each / rate(s.lobby));
             s.othersPaidUntil = std::max(s.othersPaidUntil, now) + std::chrono::duration_cast<Clock::duration>(paid);
         }
         if (!s.closing && server.HasQueued(id) && !OwesOthers(s, now)) ready.push({s.work + expected(id, s), id});

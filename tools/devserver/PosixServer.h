@@ -22,9 +22,10 @@
 //   they come: what each of them makes the others take (a table's join or exit reaches
 //   everyone in the lobby) is charged to it by the time, at most Limits::othersPerSecond
 //   for each reader on average, and past a burst its input waits, unread, until the time
-//   since paid for it. So however fast one peer sends, every reader's queue holds little of
-//   his, and another's chat line is not held behind it; nothing is dropped or changed, so
-//   every reader still hears all and ends with the room as it is;
+//   since paid for it. Those who owe share Limits::roomPerSecond evenly, so many peers
+//   together make no more than one room's worth. So however fast peers send, every reader's
+//   queue holds little of theirs, and another's chat line is not held behind it; nothing is
+//   dropped or changed, so every reader still hears all and ends with the room as it is;
 // - output is made once and queued by reference: a frame for a room is one buffer, held by
 //   each reader's queue until that reader's socket took it (gathered into one sendmsg), and
 //   freed when the last one did or went. A turn writes at most Limits::writePerTurn bytes to
@@ -122,6 +123,12 @@ struct PosixServerLimits {
     // 0: no such bound.
     std::size_t othersPerSecond = 8u << 10;
     std::size_t othersBurst = 32u << 10;
+    // What all the connections of a lobby together may make each reader take, a second: when
+    // more owe the others than this leaves each othersPerSecond, it is shared evenly among
+    // those who owe (and the burst, being the same time, shrinks with it), so forty floods
+    // together pass no more than one room's worth. An honest user owes nothing most of the
+    // time and keeps his burst. 0: no such bound.
+    std::size_t roomPerSecond = 32u << 10;
     // The largest picture takes milliseconds to make.
     int httpAnswersPerTurn = 2;
     // The share of the server's time new pictures may take: a new picture is charged by the
