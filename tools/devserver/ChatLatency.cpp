@@ -18,20 +18,27 @@
 //   join-exit-answered  the same, each join and exit sent once the last one's echo came.
 // --readers N more peers sit in the lobby and read all the room sends them, as other users'
 // clients do (the join and exit floods reach them all).
+// --port P drives a server already running on 127.0.0.1:P (baize-devserver, its HTTP port
+// P + 1) instead of one in this process, with the protocol's constants from the settings
+// beside this program, so that a real client can sit in its lobby meanwhile: the measured
+// pair chats in the lobby then, each line's text ending in the wall clock's milliseconds
+// when it was sent, for that client's log to be timed against. The counts of what the
+// server relayed are not known then. A line every 5 ms to the whole lobby is a flood of its
+// own there (see PosixServer.h): --line-every 100 is a busy chatter's pace.
 // --fetchers N peers besides fetch a new 724 x 724 picture from the HTTP port (one the
 // server has not made lately), again and again.
 //
 // The server runs in this process on loopback, in a thread of its own (its loop is the
 // program's single-threaded one, unchanged); every peer is driven from the main thread over
-// real sockets. A writer sends a numbered chat line every 5 ms and a reader notes when each
-// arrives, first with the server idle for a second, then under the load; an honest request for
-// the gateway page is made every 250 ms throughout. Printed: the median, 99th percentile and
-// worst latency of each phase in milliseconds, how many gateway requests were served whole
-// (and the slowest), and how much load the server took meanwhile.
+// real sockets. A writer sends a numbered chat line every 5 ms (--line-every MS) and a reader
+// notes when each arrives, first with the server idle for a second, then under the load; an
+// honest request for the gateway page is made every 250 ms throughout. Printed: the median,
+// 99th percentile and worst latency of each phase in milliseconds, how many gateway requests
+// were served whole (and the slowest), and how much load the server took meanwhile.
 //
 // usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads|
 //                           join-exit|join-exit-answered] [--flooders N] [--readers N]
-//                           [--fetchers N] [--slow-from ADDRESS]
+//                           [--fetchers N] [--slow-from ADDRESS] [--port P] [--line-every MS]
 //
 // What it showed with 40 flooders for 8 s, on 8 cores shared with other builds (load average
 // 10-15), three runs each: others' chat median / 99th percentile / worst in ms
@@ -47,8 +54,24 @@
 //   strikes alone         4.3 / 24 / 51               (4.1 / 41 / 64)
 // The tail left with fetchers came with the machine's loopback retransmitting (loss probes and
 // time-outs counted by nstat during the runs): peers starved of the processor, not the turn.
+// Once what a connection's messages make the others take was charged to it by the time
+// (PosixServer.h), 8 s runs with the whole program on one core (taskset -c 7) of the 8, load
+// average 23-30 from other work; others' chat median / 99th percentile / worst in ms, before
+// and after, and what the server relayed:
+//   join-exit, 1 flooder, 40 readers  12.0 / 20.0 / 31.4  ->  0.2 / 1.9 / 24.4
+//                                     (192778 table joins  ->  1425)
+//   join-exit-answered, 40, 40 readers 3.3 / 7.3 / 9.5    ->  0.2 / 5.8 / 14.1  (30350 -> 5687)
+//   join-exit, 40, 40 readers         28.9 / 48.8 / 193   ->  0.7 / 25.2 / 37.5 (45293 -> 6106)
+//   strikes, 40                       26.6 / 39.0 / 95.1  -> 12.8 / 24.6 / 42.0
+//   long-lines, 40                     4.1 / 14.0 / 18.3  ->  0.2 / 1.3 / 15.4  (92449 lines -> 911)
+//   short-lines, 40                   15.0 / 30.0 / 69.3  ->  0.2 / 11.5 / 22.0 (195908 -> 11855)
+//   slow-heads, 40                     0.2 / 2.8 / 4.8    ->  0.2 / 0.4 / 7.0
+// The measured writer's 200 lines a second are themselves more than one connection may make
+// a lone reader take (54-byte frames, some 11 KB a second): with nobody else in the room (the
+// slow-heads flood), past some 11 s of chat its lines wait their turn too.
 #include "PosixServer.h"
 #include "PracticeFlood.h"
+#include "base/Settings.h"
 #include "proto/FrameCodec.h"
 #include "proto/GameMessages.h"
 #include "proto/RoomMessages.h"
@@ -66,6 +89,7 @@
 #include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -76,8 +100,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::int32_t kAddend = 4321;
-constexpr std::int32_t kCode = 77;
+// The protocol's constants: this program's own with its own server, the settings' with
+// another (--port).
+std::int32_t kAddend = 4321;
+std::int32_t kCode = 77;
 // About the largest picture the HTTP port makes: 724 x 724 pixels, about 1.5 MB, named anew
 // for each request so that the server makes every one.
 std::string pictureRequest() {
@@ -343,13 +369,13 @@ void figuresOf(std::vector<double> ms, Figures& f) {
 const char* const kUsage =
     "usage: baize-chat-latency [--seconds S] [--flood strikes|long-lines|short-lines|slow-heads|\n"
     "                          join-exit|join-exit-answered] [--flooders N] [--readers N]\n"
-    "                          [--fetchers N] [--slow-from ADDRESS]\n";
+    "                          [--fetchers N] [--slow-from ADDRESS] [--port P] [--line-every MS]\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     double seconds = 5;
-    int flooders = 4, fetchers = 0, readers = 0;
+    int flooders = 4, fetchers = 0, readers = 0, port = 0, lineEvery = 5;
     Flood flood = Flood::Strikes;
     std::string floodName = "strikes", slowFrom = "127.0.0.1";
     for (int i = 1; i < argc; i += 2) {
@@ -363,6 +389,8 @@ int main(int argc, char** argv) {
         else if (name == "--flooders") flooders = std::stoi(value);
         else if (name == "--fetchers") fetchers = std::stoi(value);
         else if (name == "--readers") readers = std::stoi(value);
+        else if (name == "--port") port = std::stoi(value);
+        else if (name == "--line-every") lineEvery = std::max(1, std::stoi(value));
         else if (name == "--slow-from") slowFrom = value;
         else if (name == "--flood") {
             floodName = value;
@@ -391,7 +419,8 @@ int main(int argc, char** argv) {
     limits.maxConnections = 1000;
     // The HTTP slots as the server has them, and room for the picture fetchers beside.
     limits.maxHttpConnections += fetchers;
-    PosixServer server(
+    std::optional<PosixServer> server;
+    if (port == 0) server.emplace(
         options,
         [&](const std::string& line) {
             if (line.find(": strike at table ") != std::string::npos && line.ends_with(" relayed")) ++strikes;
@@ -400,15 +429,20 @@ int main(int argc, char** argv) {
         },
         limits);
     std::string error;
-    if (!server.Listen(0, 0, error)) {
+    if (server && !server->Listen(0, 0, error)) {
         std::cerr << "baize-chat-latency: " << error << "\n";
         return 1;
     }
+    if (!server) {
+        Settings::load(Settings::programDirectory());
+        kAddend = Settings::instance().getInt("FRAME_ADDEND");
+        kCode = Settings::instance().getInt("MESSAGE_CODE");
+    }
     std::atomic<bool> stop{false};
     std::thread serving([&] {
-        while (!stop) server.RunOnce(50);
+        while (server && !stop) server->RunOnce(50);
     });
-    const int game = server.gamePort(), http = server.httpPort();
+    const int game = server ? server->gamePort() : port, http = server ? server->httpPort() : port + 1;
     auto quit = [&](const char* why) {
         std::cerr << "baize-chat-latency: " << why << "\n";
         stop = true;
@@ -422,8 +456,9 @@ int main(int argc, char** argv) {
     const bool joinFlood = flood == Flood::JoinExit || flood == Flood::JoinExitAnswered;
     const bool lobbyFlood = flood == Flood::LongLines || flood == Flood::ShortLines || joinFlood;
     // While the lobby floods, the pair chats at a table, away from the chat flood's audience
-    // (a table's joins and exits reach the whole room, the pair too).
-    if (lobbyFlood && (join(writer, kQuietTable, -1) != kQuietTable || join(reader, kQuietTable, -1) != kQuietTable))
+    // (a table's joins and exits reach the whole room, the pair too). With another server the
+    // pair chats in the lobby, where a client sitting there hears it.
+    if (server && lobbyFlood && (join(writer, kQuietTable, -1) != kQuietTable || join(reader, kQuietTable, -1) != kQuietTable))
         return quit("the writer and reader could not join their table");
     std::vector<Flooder> floods;
     std::vector<SlowHead> slowHeads;
@@ -489,7 +524,7 @@ int main(int argc, char** argv) {
         }
     };
 
-    // One chat phase: a numbered line every 5 ms, a gateway request every 250 ms, with the
+    // One chat phase: a numbered line every lineEvery ms, a gateway request every 250 ms, with the
     // load running meanwhile or not.
     auto phase = [&](double length, bool loaded) {
         Figures f;
@@ -517,9 +552,14 @@ int main(int argc, char** argv) {
                 loading = false;
                 loader.join();
             }
-            if (running && now - lastLine >= std::chrono::milliseconds(5)) {
+            if (running && now - lastLine >= std::chrono::milliseconds(lineEvery)) {
                 sentAt[next] = now;
-                writer.Send(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, "line " + std::to_string(next++), "000000"});
+                std::string text = "line " + std::to_string(next++);
+                if (!server)
+                    text += " sent " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::system_clock::now().time_since_epoch())
+                                                          .count());
+                writer.Send(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"});
                 lastLine = now;
             }
             if (running && page.fd < 0 && now - lastPage >= std::chrono::milliseconds(250)) {
@@ -584,7 +624,8 @@ int main(int argc, char** argv) {
     print("chat latency, server idle:", idle);
     print("chat latency, under load:", loaded);
     std::printf("load: %d peers flooding %s over %.1f s, %d reading the room: ", flooders, floodName.c_str(), seconds, readers);
-    if (flood == Flood::Strikes) std::printf("%ld strikes taken", struck);
+    if (!server) std::printf("what the server relayed is in its own log");
+    else if (flood == Flood::Strikes) std::printf("%ld strikes taken", struck);
     else if (flood == Flood::SlowHeads) std::printf("%d slow connections closed by the server", slowClosed);
     else if (joinFlood) std::printf("%ld table joins relayed", joined);
     else std::printf("%ld chat lines relayed", relayed);
