@@ -881,7 +881,7 @@ TEST_F(DevServerSockets, TheAdministratorGetsInUnderGuessersOnFreshConnectionsAn
     const auto start = Clock::now();
     int turnedAway = 0;
     std::optional<proto::LoginResult> in;
-    while (!in && Clock::now() < until) {
+    while (!in && Clock::now() < start + std::chrono::seconds(120)) {
         LoopbackClient root(s.game, kAddend, kCode);
         if (!root.connected()) continue;
         root.SendLogin("Root", "900", "letmein-42");
