@@ -76,7 +76,8 @@
 // striker's report and then relays the other seat's in its place.
 //
 // Logins (DevServerLogin.cpp): a reserved uid (an administrator's, the member's) only for a
-// login that proves it; the administrator password's guesses held to a budget.
+// login that proves it; the administrator password's guesses held to a budget; a guest's
+// name held for him by a uid the server issued.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin. The logins are in DevServerLogin.cpp.
