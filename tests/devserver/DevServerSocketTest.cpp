@@ -1107,6 +1107,49 @@ TEST_F(DevServerSockets, NoGuestNameOfAnyLengthIsGivenTwice) {
     EXPECT_TRUE(clients.back()->RoundTrip("all in"));
 }
 
+// A guest who goes to another lobby of the server and back keeps his name and the uid that holds
+// it: the lobbies keep one book of guest names, and none of them issues him another uid.
+TEST(DevServerLobbies, AGuestKeepsHisNameAndUidFromLobbyToLobby) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    PosixServer server(options, {});
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(server.AddLobby({"Other", "Another open lobby", false, 64}, error)) << error;
+    // Logs in at that lobby's port and goes; what the login was given.
+    auto visit = [&](int port, const std::string& name, const std::string& uid) {
+        Given given{"(no answer)", ""};
+        {
+            LoopbackClient c(port, kAddend, kCode);
+            c.SendLogin(name, uid);
+            std::optional<MyByteArray> r;
+            TurnUntil(server, [&] {
+                ReadWhatCame(c);
+                if (!r) r = c.WaitFor(proto::mSG_LOGIN_RESULT, 0);
+                return r.has_value();
+            });
+            if (r) {
+                const proto::LoginResult result = proto::LoginResult::Read(*r);
+                given = {result.name, result.uid};
+            }
+        }
+        EXPECT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 0; })) << "the visit ends";
+        return given;
+    };
+    const int main = server.lobbyPorts().at(0), other = server.lobbyPorts().at(1);
+    const Given first = visit(main, "Guest", "-5550001");
+    ASSERT_EQ(first.name, "Guest1");
+    const Given there = visit(other, first.name, first.uid);
+    EXPECT_EQ(there.name, first.name);
+    EXPECT_EQ(there.uid, first.uid);
+    const Given back = visit(main, there.name, there.uid);
+    EXPECT_EQ(back.name, first.name);
+    EXPECT_EQ(back.uid, first.uid);
+    // Nor does the other lobby give his name to a newcomer.
+    EXPECT_NE(visit(other, "Guest", "-5550002").name, first.name);
+}
+
 // -- rest states ---------------------------------------------------------------------------------------
 
 TEST_F(DevServerSockets, ARestStateOffTheTableIsNotRelayed) {
