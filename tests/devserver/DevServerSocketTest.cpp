@@ -902,6 +902,34 @@ TEST_F(DevServerSockets, TheAdministratorGetsInUnderGuessersOnFreshConnectionsAn
     EXPECT_LE(comparedMeanwhile, 2 * budget) << "guesses compared before the administrator's";
 }
 
+// Every slot but the players' held by guessers whose logins wait for the budget: a newcomer
+// takes the slot of the guess that would be compared last, so the administrator still gets a
+// connection, and his login, from an address that has not failed, goes first.
+TEST_F(DevServerSockets, SlotsFullOfHeldGuessesStillLetTheAdministratorIn) {
+    constexpr int kGuessers = 4;
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", std::to_string(kGuessers),
+                                    "--admin-tries", "1000", "--admin-budget", "1"},
+                                   {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    LoopbackClient probe(s.game, kAddend, kCode, "127.0.1.1");
+    if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
+    probe.SendLogin("Guesser", "900", "xyzzy");
+    std::vector<std::unique_ptr<LoopbackClient>> guessers;
+    for (int i = 1; i < kGuessers; ++i) {
+        const std::string from = "127.0.1." + std::to_string(i + 1);
+        guessers.push_back(std::make_unique<LoopbackClient>(s.game, kAddend, kCode, from.c_str()));
+        guessers.back()->SendLogin("Guesser", "900", "xyzzy");
+    }
+    // The first is compared at once; the others wait for the next seconds' budget.
+    ASSERT_TRUE(WaitForCount(s, "waits: the second's failure budget is spent", kGuessers - 1)) << Log(s);
+    probe.SendLogin("Guesser", "900", "xyzzy");
+    ASSERT_TRUE(WaitForCount(s, "waits", kGuessers)) << Log(s);
+    LoopbackClient root(s.game, kAddend, kCode);
+    EXPECT_GE(root.Login("Root", "900", "letmein-42").value_or(-1), 0) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "its administrator login compared last of " + std::to_string(kGuessers))) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator"));
+}
+
 // -- a flood ------------------------------------------------------------------------------------------
 
 // `lines` room chat lines of `text`, framed back to back for one write.

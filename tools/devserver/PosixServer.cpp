@@ -466,9 +466,9 @@ bool PosixServer::MakeRoomForGame() {
     };
     // The oldest silent one: not logged in, and no login of its own waits on the server (nor any
     // message it sent whole). A login held for the administrator budget, or waiting for its
-    // sign-in, was sent whole and waits on the server, not its peer; by id, the oldest first.
-    // Closing ones are on their way out.
-    // One accepted in this turn has not been read yet: it is not silent, only new.
+    // sign-in, was sent whole and waits on the server, not its peer; one accepted in this turn
+    // has not been read yet, and is new rather than silent. By id, the oldest first; closing
+    // ones are on their way out.
     std::optional<int> signIn;
     for (const auto& [id, s] : sockets_) {
         if (s.http || s.closing || s.acceptedTurn == turn_) continue;
