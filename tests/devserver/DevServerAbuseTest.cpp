@@ -140,7 +140,7 @@ TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) 
         bool admin;
     };
     const Case cases[] = {
-        {"guest with an administrator's uid: not his to keep", "900", "", "guest1", false},
+        {"guest with an administrator's uid: not his to keep", "900", "", "guest", false},
         {"administrator's uid, wrong password", "900", "secret-passwore", nullptr, false},
         {"administrator's uid, the password and more", "900", "secret-password!", nullptr, false},
         {"the password, but not an administrator's uid", "1005", "secret-password", "1005", false},
@@ -152,7 +152,12 @@ TEST_F(DevServerAbuse, OnlyALoginWithTheAdministratorPasswordIsAnAdministrator) 
         Login(1, "Alice", "1001", 0, "");
         Login(2, "Bob", "1002", 0, "");
         Login(3, "Root", c.uid, 0, c.password);
-        ASSERT_EQ(server->uidOf(3), c.given ? std::optional<std::string>(c.given) : std::nullopt) << c.what;
+        // "guest": a uid the server issued in its place.
+        const auto given = server->uidOf(3);
+        if (c.given && std::string(c.given) == "guest")
+            ASSERT_TRUE(given && given->starts_with("guest") && *given != c.uid) << c.what << ": " << given.value_or("none");
+        else
+            ASSERT_EQ(given, c.given ? std::optional<std::string>(c.given) : std::nullopt) << c.what;
         if (!c.given) {
             const auto refused = ReceivedAs<proto::LoginResult>(3, proto::mSG_LOGIN_RESULT);
             ASSERT_EQ(refused.size(), 1u) << c.what;

@@ -88,13 +88,21 @@ TEST_F(DevServerRoom, EachGuestIsGivenANameOfHisOwn) {
     EXPECT_EQ(arrivals[1].name, third);
 
     // A number once given is not given again, though its guest has gone; a guest who comes
-    // back under the name he was given (from another lobby) keeps it.
+    // back under the name and the uid he was given (from another lobby) keeps them. The uid
+    // his client made is not the one that holds his name.
+    const auto firstResult = ReceivedAs<proto::LoginResult>(1, proto::mSG_LOGIN_RESULT);
+    ASSERT_EQ(firstResult.size(), 1u);
+    const std::string firstUid = firstResult[0].uid;
+    EXPECT_NE(firstUid, "2001");
     server->Disconnected(1);
     Login(5, "Guest", "2005");
     const std::string fifth = nameGiven(5);
     for (const std::string& earlier : {first, second, third}) EXPECT_NE(fifth, earlier);
     Login(6, first, "2001");
-    EXPECT_EQ(nameGiven(6), first);
+    EXPECT_NE(nameGiven(6), first) << "his name, under the uid anyone could send";
+    Login(7, first, firstUid);
+    EXPECT_EQ(nameGiven(7), first);
+    EXPECT_EQ(server->uidOf(7), firstUid);
 }
 
 // A guest number whose name someone in the room already goes by is passed over.

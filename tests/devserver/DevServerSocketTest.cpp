@@ -20,10 +20,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <deque>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -745,6 +748,241 @@ TEST_F(DevServerSockets, ALoginHeldForTheBudgetIsNotDroppedByTheLoginTimeOut) {
     EXPECT_TRUE(root.RoundTrip("in at last"));
 }
 
+// A number from the environment (a measurement's knob), or `otherwise`.
+int envNumber(const char* name, int otherwise) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : otherwise;
+}
+
+// Guessers of the administrator password, each from a loopback address of its own, each opening
+// a new connection for every guess, so always on its connection's first try: it guesses as soon
+// as its connection is up, and as soon as the answer comes (or the server closes it) again on a
+// new one. They run on a thread of their own until destroyed.
+class GuessFlood {
+public:
+    GuessFlood(int port, const std::vector<std::string>& addresses, std::string password)
+        : port_(port), login_(proto::EncodeFrame(proto::Encode(proto::mSG_LOGIN_DETAILS, kCode,
+                                                               proto::LoginDetails{"test", "Guesser", password, "900", "male", 0}),
+                                                 kAddend)
+                                  .value()),
+          refusedBy_(addresses.size()) {
+        for (const auto& a : addresses) guessers_.push_back({a, -1, false, nullptr});
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~GuessFlood() {
+        running_ = false;
+        thread_.join();
+        for (auto& g : guessers_)
+            if (g.fd >= 0) close(g.fd);
+    }
+    // Wrong-password answers so far, all together and the fewest any guesser had.
+    int refused() const { return refused_; }
+    int fewestRefused() const {
+        int fewest = INT_MAX;
+        for (const auto& n : refusedBy_) fewest = std::min(fewest, n.load());
+        return fewest;
+    }
+
+private:
+    struct Guesser {
+        std::string from;
+        int fd = -1;
+        bool sent = false;
+        std::unique_ptr<proto::FrameReader> reader;
+    };
+    void Open(Guesser& g) {
+        g.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, g.from.c_str(), &source.sin_addr);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(g.fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+            (connect(g.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS)) {
+            close(g.fd);
+            g.fd = -1;
+            return;
+        }
+        g.sent = false;
+        g.reader = std::make_unique<proto::FrameReader>(kAddend, 1 << 20);
+    }
+    void Again(Guesser& g) {
+        close(g.fd);
+        g.fd = -1;
+    }
+    void Run() {
+        while (running_) {
+            std::vector<pollfd> fds;
+            for (auto& g : guessers_) {
+                if (g.fd < 0) Open(g);
+                fds.push_back({g.fd, static_cast<short>(g.sent ? POLLIN : POLLOUT), 0});
+            }
+            if (poll(fds.data(), fds.size(), 10) <= 0) continue;
+            for (std::size_t i = 0; i < guessers_.size(); ++i) {
+                Guesser& g = guessers_[i];
+                if (g.fd < 0 || fds[i].revents == 0) continue;
+                if (!g.sent) {
+                    int error = 0;
+                    socklen_t length = sizeof error;
+                    getsockopt(g.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+                    if (error != 0 || send(g.fd, login_.data(), login_.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(login_.size())) {
+                        Again(g);
+                        continue;
+                    }
+                    g.sent = true;
+                    continue;
+                }
+                std::uint8_t buf[4096];
+                const ssize_t n = recv(g.fd, buf, sizeof buf, 0);
+                if (n <= 0) {
+                    if (n == 0 || (errno != EAGAIN && errno != EINTR)) Again(g);
+                    continue;
+                }
+                for (auto& payload : g.reader->Feed(buf, static_cast<std::size_t>(n))) {
+                    MyByteArray m(std::move(payload));
+                    m.setEndian(kit::Endian::Big);
+                    if (proto::Header::Read(m).id != proto::mSG_LOGIN_RESULT) continue;
+                    if (proto::LoginResult::Read(m).reason == "Wrong administrator password") {
+                        ++refused_;
+                        ++refusedBy_[i];
+                    }
+                }
+                // Answered (or turned away): the next guess goes on a new connection.
+                Again(g);
+            }
+        }
+    }
+
+    int port_;
+    std::vector<std::uint8_t> login_;
+    std::vector<Guesser> guessers_;
+    std::vector<std::atomic<int>> refusedBy_;
+    std::atomic<int> refused_{0};
+    std::atomic<bool> running_{true};
+    std::thread thread_;
+};
+
+// One process opening connections as fast as it can and never sending a byte, on a thread of
+// its own until destroyed: it does not wait for one to be taken before it opens the next, and
+// it closes its oldest when it holds more than `keep`.
+class ConnectionFlood {
+public:
+    ConnectionFlood(int port, std::size_t keep) {
+        thread_ = std::thread([this, port, keep] {
+            std::deque<int> fds;
+            while (running_) {
+                sockaddr_in addr{};
+                addr.sin_family = AF_INET;
+                addr.sin_port = htons(static_cast<std::uint16_t>(port));
+                addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS) {
+                    close(fd);
+                    continue;
+                }
+                fds.push_back(fd);
+                ++opened_;
+                if (fds.size() > keep) {
+                    close(fds.front());
+                    fds.pop_front();
+                }
+            }
+            for (int fd : fds) close(fd);
+        });
+    }
+    ~ConnectionFlood() {
+        running_ = false;
+        thread_.join();
+    }
+    int opened() const { return opened_; }
+
+private:
+    std::atomic<bool> running_{true};
+    std::atomic<int> opened_{0};
+    std::thread thread_;
+};
+
+// Guessers from many addresses, each opening a new connection for every guess, and a flood of
+// connections that keeps the cap full, together: the administrator's login, from an address
+// that has not failed, is compared at the next second's budget at the latest, ahead of every
+// guess of an address that has failed; and his held login, sent whole, never gives its slot to
+// the flood. (The knobs BAIZE_TEST_GUESSERS, BAIZE_TEST_ADMIN_BUDGET and BAIZE_TEST_CAP set
+// the measurement's size; the seconds he waited are printed.)
+TEST_F(DevServerSockets, TheAdministratorGetsInUnderGuessersOnFreshConnectionsAndAConnectionFlood) {
+    const int guessers = envNumber("BAIZE_TEST_GUESSERS", 100), budget = envNumber("BAIZE_TEST_ADMIN_BUDGET", 20),
+              cap = envNumber("BAIZE_TEST_CAP", 200);
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--admin-budget", std::to_string(budget),
+                                    "--max-connections", std::to_string(cap)},
+                                   {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    LoopbackClient probe(s.game, kAddend, kCode, "127.0.1.1");
+    if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
+    std::vector<std::string> addresses;
+    for (int i = 0; i < guessers; ++i) addresses.push_back("127.0.1." + std::to_string(i + 1));
+    GuessFlood guesses(s.game, addresses, "xyzzy");
+    ConnectionFlood connections(s.game, static_cast<std::size_t>(cap) + 50);
+    // Every guesser's address has failed, and the flood has filled the cap.
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    while ((guesses.fewestRefused() == 0 || Log(s).find("its slot goes to a newcomer") == std::string::npos) &&
+           Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(guesses.fewestRefused(), 0) << "every guesser failed once before the administrator came";
+
+    const int comparedBefore = guesses.refused();
+    const auto start = Clock::now();
+    int turnedAway = 0;
+    std::optional<proto::LoginResult> in;
+    while (!in && Clock::now() < start + std::chrono::seconds(120)) {
+        LoopbackClient root(s.game, kAddend, kCode);
+        if (!root.connected()) continue;
+        root.SendLogin("Root", "900", "letmein-42");
+        auto r = root.WaitFor(proto::mSG_LOGIN_RESULT, 120);
+        if (!r) continue;
+        const proto::LoginResult result = proto::LoginResult::Read(*r);
+        if (result.idx >= 0) in = result;
+        else if (result.reason == DevServer::kServerFull) ++turnedAway;
+        else ADD_FAILURE() << result.reason;
+    }
+    const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+    const int comparedMeanwhile = guesses.refused() - comparedBefore;
+    std::cout << "administrator in after " << waited << " s; " << comparedMeanwhile << " guesses compared meanwhile; "
+              << turnedAway << " times turned away at the cap; " << connections.opened() << " flood connections\n";
+    ASSERT_TRUE(in) << Log(s).substr(0, 3000);
+    EXPECT_EQ(turnedAway, 0) << "his login's slot went to the flood";
+    // What the second he came in still had, and the next second's budget at most.
+    EXPECT_LE(comparedMeanwhile, 2 * budget) << "guesses compared before the administrator's";
+}
+
+// Every slot but the players' held by guessers whose logins wait for the budget: a newcomer
+// takes the slot of the guess that would be compared last, so the administrator still gets a
+// connection, and his login, from an address that has not failed, goes first.
+TEST_F(DevServerSockets, SlotsFullOfHeldGuessesStillLetTheAdministratorIn) {
+    constexpr int kGuessers = 4;
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", std::to_string(kGuessers),
+                                    "--admin-tries", "1000", "--admin-budget", "1"},
+                                   {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    LoopbackClient probe(s.game, kAddend, kCode, "127.0.1.1");
+    if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
+    probe.SendLogin("Guesser", "900", "xyzzy");
+    std::vector<std::unique_ptr<LoopbackClient>> guessers;
+    for (int i = 1; i < kGuessers; ++i) {
+        const std::string from = "127.0.1." + std::to_string(i + 1);
+        guessers.push_back(std::make_unique<LoopbackClient>(s.game, kAddend, kCode, from.c_str()));
+        guessers.back()->SendLogin("Guesser", "900", "xyzzy");
+    }
+    // The first is compared at once; the others wait for the next seconds' budget.
+    ASSERT_TRUE(WaitForCount(s, "waits: the second's failure budget is spent", kGuessers - 1)) << Log(s);
+    probe.SendLogin("Guesser", "900", "xyzzy");
+    ASSERT_TRUE(WaitForCount(s, "waits", kGuessers)) << Log(s);
+    LoopbackClient root(s.game, kAddend, kCode);
+    EXPECT_GE(root.Login("Root", "900", "letmein-42").value_or(-1), 0) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "its administrator login compared last of " + std::to_string(kGuessers))) << Log(s);
+    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator"));
+}
+
 // -- a flood ------------------------------------------------------------------------------------------
 
 // `lines` room chat lines of `text`, framed back to back for one write.
@@ -874,6 +1112,126 @@ TEST_F(DevServerSockets, AGuestWithAnAdministratorsUidIsNoAdministrator) {
     EXPECT_TRUE(alice->WaitClosed(60));
     EXPECT_NE(Log(s).find("as an administrator"), std::string::npos);
     EXPECT_EQ(Log(s).find("letmein"), std::string::npos) << "the password is never logged";
+}
+
+// -- guest names ---------------------------------------------------------------------------------------
+
+// A guest's login and what it was given: the name and the uid.
+struct Given {
+    std::string name, uid;
+};
+Given loginAs(LoopbackClient& c, const std::string& name, const std::string& uid) {
+    c.SendLogin(name, uid);
+    auto r = c.WaitFor(proto::mSG_LOGIN_RESULT);
+    if (!r) return {"(no answer)", ""};
+    const proto::LoginResult result = proto::LoginResult::Read(*r);
+    return {result.name, result.uid};
+}
+
+// A guest's name is held by a uid only the server could have issued, never by the one his client
+// made from its clock, nor by one of a count: a stranger who names those after the guest has
+// gone does not get his name, and the guest, back under what he was given, does.
+TEST_F(DevServerSockets, AGuestsNameIsHeldByAUidOnlyTheServerIssued) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    auto login = [&](const std::string& name, const std::string& uid) {
+        clients.push_back(Connect(s));
+        return loginAs(*clients.back(), name, uid);
+    };
+    const Given first = login("Guest", "-1234567");
+    const Given second = login("Guest", "-1234566");
+    ASSERT_EQ(first.name, "Guest1");
+    EXPECT_NE(first.uid, "-1234567") << "his client's own uid holds no name";
+    EXPECT_NE(second.uid, first.uid);
+    // Nothing a stranger could count or guess: long, and unlike the one given next.
+    EXPECT_GE(first.uid.size(), 24u) << first.uid;
+    EXPECT_EQ(first.uid.find(second.uid.substr(5)), std::string::npos) << first.uid << " " << second.uid;
+
+    clients[0].reset();
+    ASSERT_TRUE(WaitForLog(s, "logged out: " + first.uid)) << Log(s);
+    for (const std::string& stranger : {std::string("-1234567"), std::string("guest1"), std::string("guest2"),
+                                        std::string("1"), first.uid.substr(0, first.uid.size() - 1)}) {
+        SCOPED_TRACE(stranger);
+        const Given taken = login("Guest1", stranger);
+        EXPECT_NE(taken.name, "Guest1");
+        EXPECT_NE(taken.uid, first.uid);
+    }
+    const Given back = login("Guest1", first.uid);
+    EXPECT_EQ(back.name, "Guest1") << "back under the name and the uid he was given";
+    EXPECT_EQ(back.uid, first.uid);
+    EXPECT_TRUE(clients.back()->RoundTrip("back"));
+}
+
+// However long a guest name, the room never holds it twice, and a name asked for with a number
+// past the count does not push the count to it.
+TEST_F(DevServerSockets, NoGuestNameOfAnyLengthIsGivenTwice) {
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+    ASSERT_NE(s.game, 0) << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    std::multiset<std::string> room;
+    auto login = [&](const std::string& name, const std::string& uid) {
+        clients.push_back(Connect(s));
+        const Given g = loginAs(*clients.back(), name, uid);
+        room.insert(g.name);
+        return g.name;
+    };
+    // Names no guest of this run was given: each is his who asks first.
+    EXPECT_EQ(login("Guest999999999", "7001"), "Guest999999999");
+    const std::string next = login("Guest", "7002");
+    EXPECT_EQ(next, "Guest1") << "the count stays where it was";
+    for (const std::string& long_ : {std::string("Guest1000000000"), std::string("Guest98765432109876543210")}) {
+        SCOPED_TRACE(long_);
+        EXPECT_EQ(login(long_, "7003" + long_), long_);
+        EXPECT_NE(login(long_, "7004" + long_), long_) << "a second user in the room by that name";
+    }
+    EXPECT_NE(login("Guest999999999", "7005"), "Guest999999999");
+    EXPECT_NE(login(next, "7006"), next);
+    for (const std::string& name : room) EXPECT_EQ(room.count(name), 1u) << name << " twice in the room";
+    EXPECT_TRUE(clients.back()->RoundTrip("all in"));
+}
+
+// A guest who goes to another lobby of the server and back keeps his name and the uid that holds
+// it: the lobbies keep one book of guest names, and none of them issues him another uid.
+TEST(DevServerLobbies, AGuestKeepsHisNameAndUidFromLobbyToLobby) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    PosixServer server(options, {});
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(server.AddLobby({"Other", "Another open lobby", false, 64}, error)) << error;
+    // Logs in at that lobby's port and goes; what the login was given.
+    auto visit = [&](int port, const std::string& name, const std::string& uid) {
+        Given given{"(no answer)", ""};
+        {
+            LoopbackClient c(port, kAddend, kCode);
+            c.SendLogin(name, uid);
+            std::optional<MyByteArray> r;
+            TurnUntil(server, [&] {
+                ReadWhatCame(c);
+                if (!r) r = c.WaitFor(proto::mSG_LOGIN_RESULT, 0);
+                return r.has_value();
+            });
+            if (r) {
+                const proto::LoginResult result = proto::LoginResult::Read(*r);
+                given = {result.name, result.uid};
+            }
+        }
+        EXPECT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 0; })) << "the visit ends";
+        return given;
+    };
+    const int main = server.lobbyPorts().at(0), other = server.lobbyPorts().at(1);
+    const Given first = visit(main, "Guest", "-5550001");
+    ASSERT_EQ(first.name, "Guest1");
+    const Given there = visit(other, first.name, first.uid);
+    EXPECT_EQ(there.name, first.name);
+    EXPECT_EQ(there.uid, first.uid);
+    const Given back = visit(main, there.name, there.uid);
+    EXPECT_EQ(back.name, first.name);
+    EXPECT_EQ(back.uid, first.uid);
+    // Nor does the other lobby give his name to a newcomer.
+    EXPECT_NE(visit(other, "Guest", "-5550002").name, first.name);
 }
 
 // -- rest states ---------------------------------------------------------------------------------------

@@ -62,6 +62,7 @@ bool allFinite(std::initializer_list<double> values) {
 DevServer::DevServer(Options options, SendFn send, LogFn log)
     : options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
       random_(options_.seed ? options_.seed : 1), locked_(options_.locked),
+      guests_(options_.guestBook ? options_.guestBook : std::make_shared<GuestBook>()),
       replay_(std::make_unique<DevServerReplay>([this](int conn, const std::string& line) { Log(conn, line); })) {
     for (Table& t : tables_) t.rackIdx = static_cast<int>(NextRandom() % 1000);
 }

@@ -76,7 +76,8 @@
 // striker's report and then relays the other seat's in its place.
 //
 // Logins (DevServerLogin.cpp): a reserved uid (an administrator's, the member's) only for a
-// login that proves it; the administrator password's guesses held to a budget.
+// login that proves it; the administrator password's guesses held to a budget; a guest's
+// name held for him by a uid the server issued.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin. The logins are in DevServerLogin.cpp.
@@ -93,6 +94,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace proto {
@@ -105,6 +107,17 @@ class DevServerReplay;
 
 class DevServer {
 public:
+    // The guests' names this run gave and the uids that hold them (see DevServerLogin.cpp),
+    // one book for all the lobbies of a server: a guest who goes to another lobby and back
+    // keeps his name and uid.
+    struct GuestBook {
+        // New guest names are numbered by their own count; a name asked for does not move it.
+        std::int64_t nextName = 1;
+        // Each guest name given, and the uid that holds it.
+        std::map<std::string, std::string> names;
+        // The guest uids issued.
+        std::set<std::string> issued;
+    };
     struct Options {
         std::int32_t frameAddend = 0;
         std::int32_t messageCode = 0;
@@ -155,6 +168,8 @@ public:
         // second; 0 for either: no such bound.
         int adminTries = 3;
         int adminFailuresPerSecond = 10;
+        // Shared by the lobbies of one server; a DevServer given none keeps its own.
+        std::shared_ptr<GuestBook> guestBook;
     };
     // A frame to write to connection `conn`.
     using SendFn = std::function<void(int conn, const std::vector<std::uint8_t>& frame)>;
@@ -285,6 +300,11 @@ public:
     bool AwaitsSignIn(int conn) const;
     // An administrator login on that connection waits for a later second's failure budget.
     bool LoginHeld(int conn) const;
+    // Of the logins held for the budget, the one that would be compared last (the most
+    // failures of its address, then of its connection, the latest among equals), and how many
+    // are held: a full server gives that one's slot to a newcomer when no silent one is left.
+    std::optional<int> HeldLoginComparedLast() const;
+    std::size_t heldLoginCount() const;
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
     // The bytes a connection's frame reader holds for a frame not yet whole.
@@ -329,11 +349,15 @@ private:
     // -- login and room --
     void OnLogin(Conn& c, MyByteArray& m);
     void RefuseLogin(Conn& c, const std::string& reason);
-    std::string NewGuestName(const std::string& uid);
+    // A guest's uid nobody but this server's answer to him can know.
+    std::string IssueGuestUid();
+    void HoldGuestName(const std::string& name, std::string& uid, bool proven);
+    std::string NewGuestName(std::string& uid, bool proven);
     bool NameInRoom(const std::string& name) const;
     // The name a login of `uid` that asked for `asked` is given: a guest's name this run gave
-    // another uid is not given again (see DevServerLogin.cpp).
-    std::string GuestName(const std::string& asked, const std::string& uid);
+    // is given again only under the uid that holds it, a uid this server issued (or a proven
+    // one); `uid` becomes such a one when it is given a guest's name (see DevServerLogin.cpp).
+    std::string GuestName(const std::string& asked, std::string& uid, bool proven);
     // The login itself, now or when its turn in the administrator budget came.
     void TakeLogin(Conn& c, const proto::LoginDetails& login);
     bool NamesAdmin(const std::string& uid) const;
@@ -465,6 +489,9 @@ private:
     void AdminLoginFailed(Conn& c, const std::string& uid);
     // Every turn: the second rolls, and the logins held for the budget are taken in turn.
     void AdminLoginsTick();
+    // A held login's place: its address's failures, then its connection's; fewer goes first.
+    std::pair<int, int> HeldRank(int conn) const;
+    bool HeldBefore(int a, int b) const;
     void OnAdmin(Conn& c, std::int32_t id, MyByteArray& m);
 
     Options options_;
@@ -482,12 +509,9 @@ private:
     std::array<Table, TABLE_COUNT> tables_{};
     std::uint64_t random_;
     int nextUserIdx_ = 1;
-    int nextGuest_ = 1;
-    // Guest names are numbered by their own count, so no two guests of one run share one.
-    int nextGuestName_ = 1;
-    // The uid each guest number of this run was given to.
-    std::map<int, std::string> guestNameOwners_;
     bool locked_ = false;
+    // The guests' names and uids (Options::guestBook).
+    std::shared_ptr<GuestBook> guests_;
     // Member ids the redirect page handed a token for.
     std::set<std::string> members_;
     // The administrator logins of this second: when it is, how many failed from which
@@ -499,6 +523,8 @@ private:
     };
     AdminSecond adminSecond_;
     std::deque<int> heldLogins_;
+    // Wrong administrator passwords by the address they came from, over the server's life.
+    std::map<std::string, int> addressFailures_;
     // A held login is being taken in its turn: the others waiting are behind it.
     bool takingHeld_ = false;
     // The display settings each player last chose (by uid), given back at the next login.

@@ -6,16 +6,27 @@
 // still held by an earlier connection takes it over: the earlier one is logged out and closed
 // (only a proven login can have held it).
 //
+// A guest's name ("Guest" and a number) is held for him by a uid only this server could have
+// issued: 104 random bits, given in the login result in place of the uid his client made
+// from its clock, which anyone may send. His client keeps the uid and the name for its next
+// login, which gets the name back once his earlier connection is gone. A uid issued is the
+// room's to see as every uid is, so it keeps a name from strangers, not from those who shared
+// the room with him; it takes no connection over, for the same reason.
+//
 // Guessing the administrator password costs the guesser, never the administrator: every
 // wrong password is refused, and after Options::adminTries of them the connection is closed;
 // all connections together may fail Options::adminFailuresPerSecond times a second, and a
 // password login past that waits for a later second's budget before its password is
 // compared, however many addresses the guesses come from. The logins that wait are compared
-// fewest failures first (their connection's), in the order they came among equals: a guess
-// from a connection that has failed already waits behind every login that has not, so a
-// flood of guesses costs the guessers, and the administrator waits at most behind the first
-// tries of connections that came before him. A login that waits is not held to the login
-// time-out meanwhile (LoginHeld). The right password is always compared in its turn and
+// fewest failures first: their address's failures, then their connection's, then in the
+// order they came. A guesser who opens a new connection for every guess is on his
+// connection's first try every time, but not his address's: his guesses wait behind every
+// login from an address that has failed less, so a flood of guesses costs the guessers, and
+// the administrator waits at most behind the first tries of addresses that had failed no
+// more than his before he came. (From one address the server cannot tell him from a guesser
+// there: he shares its place.) A login that waits is not held to the login time-out
+// meanwhile (LoginHeld), nor does its slot go to a newcomer while a silent connection's may
+// (HeldLoginComparedLast). The right password is always compared in its turn and
 // always logs the administrator in. The failures are logged once a second with their counts,
 // never the password tried.
 #include "DevServer.h"
@@ -26,6 +37,9 @@
 #include "proto/TableMessages.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <random>
+#include <sys/random.h>
 
 using devserver::cleanText;
 using devserver::kMaxNameBytes;
@@ -46,13 +60,63 @@ std::vector<std::uint8_t> DevServer::RefusalFrame(const std::string& reason) con
     return frame ? *frame : std::vector<std::uint8_t>{};
 }
 
-// "Guest" and a number this run has not given before, now given to `uid`; a number whose name
-// someone in the room already uses (a guest back from another lobby keeps his) is passed over.
-std::string DevServer::NewGuestName(const std::string& uid) {
+namespace {
+
+// "Guest" and a number without leading zeros, of any length: the names the room gives guests.
+bool isGuestNumber(const std::string& name) {
+    return name.size() > 5 && name.starts_with("Guest") && name[5] >= '1' && name[5] <= '9' &&
+           std::all_of(name.begin() + 6, name.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// Bytes nobody can foresee, from the kernel's generator; the library's device only if the
+// kernel's call is missing.
+void fillRandom(unsigned char* out, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = getrandom(out + got, n - got, 0);
+        if (r > 0) got += static_cast<std::size_t>(r);
+        else if (r < 0 && errno != EINTR) break;
+    }
+    if (got == n) return;
+    std::random_device device;
+    for (; got < n; ++got) out[got] = static_cast<unsigned char>(device());
+}
+
+} // namespace
+
+// A guest uid of the server's own: 104 random bits, so a uid that holds a name can only have
+// come from this server's answer to that guest. It fits the 32 bytes a uid is cut to.
+std::string DevServer::IssueGuestUid() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string uid;
+    do {
+        unsigned char bytes[13];
+        fillRandom(bytes, sizeof bytes);
+        uid = "guest";
+        for (unsigned char b : bytes) {
+            uid += kHex[b >> 4];
+            uid += kHex[b & 15];
+        }
+    } while (guests_->issued.contains(uid));
+    guests_->issued.insert(uid);
+    return uid;
+}
+
+// The name is held from now on by `uid`, which must be one only its owner can name: a uid this
+// server issued, or a proven one. Any other (a guest's clock-made uid, which anyone may send)
+// is replaced by a uid issued now, which the client keeps for its next login.
+void DevServer::HoldGuestName(const std::string& name, std::string& uid, bool proven) {
+    if (!proven && !guests_->issued.contains(uid)) uid = IssueGuestUid();
+    guests_->names[name] = uid;
+}
+
+// "Guest" and a number no guest of this run was given and nobody in the room goes by, now held
+// by `uid` (see HoldGuestName).
+std::string DevServer::NewGuestName(std::string& uid, bool proven) {
     std::string name;
-    do name = "Guest" + std::to_string(nextGuestName_++);
-    while (NameInRoom(name));
-    guestNameOwners_[nextGuestName_ - 1] = uid;
+    do name = "Guest" + std::to_string(guests_->nextName++);
+    while (guests_->names.contains(name) || NameInRoom(name));
+    HoldGuestName(name, uid, proven);
     return name;
 }
 
@@ -60,23 +124,19 @@ bool DevServer::NameInRoom(const std::string& name) const {
     return std::any_of(conns_.begin(), conns_.end(), [&](const auto& p) { return p.second->user && p.second->user->name == name; });
 }
 
-// A client that logs in again asks for the name it was given. A guest's name is given once in a
-// run: to a later login it goes again only when that is the uid it was given to and nobody in
-// the room goes by it, for the others' chat still holds its owner's lines under it. A name this
-// run never gave (its guest comes from a server started anew) is his, and the count passes it.
-std::string DevServer::GuestName(const std::string& asked, const std::string& uid) {
-    if (asked.size() <= 5 || !asked.starts_with("Guest") || asked[5] == '0' || asked.size() > 5 + 9 ||
-        !std::all_of(asked.begin() + 5, asked.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return asked == "Guest" || asked.empty() ? NewGuestName(uid) : asked;
-    const int number = std::stoi(asked.substr(5));
-    if (number >= nextGuestName_) {
-        nextGuestName_ = number + 1;
-        guestNameOwners_[number] = uid;
+// A client that logs in again asks for the name it was given, under the uid it was given. A
+// guest's name is given once in a run: to a later login it goes again only under the uid that
+// holds it and while nobody in the room goes by it, for the others' chat still holds its
+// owner's lines under it. A guest name this run never gave (its guest comes from a server
+// started anew) is his, whatever its length; the count of new names does not jump to it.
+std::string DevServer::GuestName(const std::string& asked, std::string& uid, bool proven) {
+    if (!isGuestNumber(asked)) return asked == "Guest" || asked.empty() ? NewGuestName(uid, proven) : asked;
+    const auto held = guests_->names.find(asked);
+    if (!NameInRoom(asked) && (held == guests_->names.end() || held->second == uid)) {
+        HoldGuestName(asked, uid, proven);
         return asked;
     }
-    const auto owner = guestNameOwners_.find(number);
-    if (owner != guestNameOwners_.end() && owner->second == uid && !NameInRoom(asked)) return asked;
-    return NewGuestName(uid);
+    return NewGuestName(uid, proven);
 }
 
 bool DevServer::NamesAdmin(const std::string& uid) const {
@@ -163,9 +223,7 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
         if (close_) close_(earlier);
     }
     if (uid.empty() || (reserved && !proven) || holder(uid) != conns_.end()) {
-        std::string fresh;
-        do fresh = "guest" + std::to_string(nextGuest_++);
-        while (holder(fresh) != conns_.end() || NamesAdmin(fresh));
+        const std::string fresh = IssueGuestUid();
         Log(c.id, "uid \"" + logField(uid) + "\" is " +
                       (uid.empty() ? "empty" : reserved && !proven ? "reserved and not proved" : "in use") + "; given " +
                       fresh);
@@ -179,10 +237,11 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
     u.idx = nextUserIdx_++;
     // Every guest's client asks for the name "Guest": in a room of several the players could
     // not tell each other apart, nor whose turn or foul it is. The room names each one.
-    const std::string asked = name;
-    name = GuestName(asked, uid);
+    const std::string asked = name, uidAsked = uid;
+    name = GuestName(asked, uid, proven);
     if (name != asked && asked != "Guest" && !asked.empty())
         Log(c.id, "name \"" + logField(asked) + "\" was another guest's in this run; given " + name);
+    if (uid != uidAsked) Log(c.id, "uid \"" + logField(uidAsked) + "\" holds no guest name; given " + uid);
     u.name = name;
     u.uid = uid;
     u.sex = sex == "female" ? "female" : "male";
@@ -256,6 +315,7 @@ void DevServer::AdminLoginFailed(Conn& c, const std::string& uid) {
     ++adminSecond_.failures;
     adminSecond_.addresses.insert(c.address);
     ++c.adminFailures;
+    ++addressFailures_[c.address];
     RefuseLogin(c, "Wrong administrator password");
     Log(c.id, "administrator login failed for uid " + logField(uid) + " from " + logField(c.address) + " (" +
                   std::to_string(c.adminFailures) + " on this connection)");
@@ -279,9 +339,8 @@ void DevServer::AdminLoginsTick() {
     for (; !heldLogins_.empty() && !AdminBudgetSpent(); forgetGone()) {
         // The fewest failures first; among equals the one that came first (min_element takes
         // the first of equals).
-        const auto next = std::min_element(heldLogins_.begin(), heldLogins_.end(), [&](int a, int b) {
-            return conns_.at(a)->adminFailures < conns_.at(b)->adminFailures;
-        });
+        const auto next = std::min_element(heldLogins_.begin(), heldLogins_.end(),
+                                           [&](int a, int b) { return HeldBefore(a, b); });
         Conn& c = *conns_.at(*next);
         heldLogins_.erase(next);
         const proto::LoginDetails login = *c.heldLogin;
@@ -290,6 +349,26 @@ void DevServer::AdminLoginsTick() {
         TakeLogin(c, login);
         takingHeld_ = false;
     }
+}
+
+std::pair<int, int> DevServer::HeldRank(int conn) const {
+    const Conn& c = *conns_.at(conn);
+    const auto address = addressFailures_.find(c.address);
+    return {address == addressFailures_.end() ? 0 : address->second, c.adminFailures};
+}
+
+bool DevServer::HeldBefore(int a, int b) const { return HeldRank(a) < HeldRank(b); }
+
+std::optional<int> DevServer::HeldLoginComparedLast() const {
+    std::optional<int> last;
+    // The last of equals is the one that came last.
+    for (int conn : heldLogins_)
+        if (LoginHeld(conn) && (!last || !HeldBefore(conn, *last))) last = conn;
+    return last;
+}
+
+std::size_t DevServer::heldLoginCount() const {
+    return static_cast<std::size_t>(std::count_if(heldLogins_.begin(), heldLogins_.end(), [&](int conn) { return LoginHeld(conn); }));
 }
 
 bool DevServer::LoginHeld(int conn) const {

@@ -42,6 +42,12 @@ bool setNonBlocking(int fd) {
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+// The port's queue of connections not yet accepted. Under a flood of connections a short one
+// stays full, and the kernel drops a newcomer's SYN: the player's connect then waits for its
+// retry, a second and more, before the server ever sees him. A turn takes
+// Limits::acceptsPerTurn of the queue, so a long one is soon worked through.
+constexpr int kListenQueue = 1024;
+
 int listenOn(int port, int& bound, std::string& error) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
@@ -55,7 +61,7 @@ int listenOn(int port, int& bound, std::string& error) {
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     // Loopback only: this server trusts nobody, but it is not meant to be reachable either.
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0 || !setNonBlocking(fd)) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, kListenQueue) != 0 || !setNonBlocking(fd)) {
         error = "127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
         close(fd);
         return -1;
@@ -70,6 +76,9 @@ int listenOn(int port, int& bound, std::string& error) {
 
 PosixServer::PosixServer(DevServer::Options options, DevServer::LogFn log, Limits limits)
     : log_(std::move(log)), limits_(limits), options_(options) {
+    // One book of guest names for all the lobbies (AddLobby copies options_).
+    if (!options_.guestBook) options_.guestBook = std::make_shared<DevServer::GuestBook>();
+    options.guestBook = options_.guestBook;
     Served main;
     main.lobby.name = "Development";
     main.lobby.description = "This machine's development lobby";
@@ -285,9 +294,9 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     if (ppoll(fds.data(), fds.size(), timeoutMs < 0 ? nullptr : &timeout, mask) < 0) return;  // EINTR: the caller looks at its flag
     // A new turn: each lobby's connections may strike again.
     for (Served& l : lobbies_) l.server->NextTurn();
-    if (fds[0].revents & POLLIN) Accept(httpFd_, true);
-    for (std::size_t l = 0; l < lobbies_.size(); ++l)
-        if (fds[l + 1].revents & POLLIN) Accept(lobbies_[l].fd, false, l);
+    ++turn_;
+    // What the connections sent is read before newcomers are taken: a login that came is then
+    // whole before a newcomer looks for a silent slot to take.
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const int id = ids[i];
         const short re = fds[i + listening].revents;
@@ -295,6 +304,9 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
         if (it == sockets_.end() || !Reads(id, it->second)) continue;
         if (re & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
     }
+    if (fds[0].revents & POLLIN) Accept(httpFd_, true);
+    for (std::size_t l = 0; l < lobbies_.size(); ++l)
+        if (fds[l + 1].revents & POLLIN) Accept(lobbies_[l].fd, false, l);
     // Everyone's input of this turn is in: the turn's work is shared out among them.
     Serve();
     AnswerHttp();
@@ -482,16 +494,43 @@ bool PosixServer::MakeRoomForHttp(const std::string& address) {
 }
 
 bool PosixServer::MakeRoomForGame() {
-    // By id: the oldest first. Closing ones are on their way out already.
-    for (const auto& [id, s] : sockets_) {
-        if (s.http || s.closing || lobbies_[s.lobby].server->uidOf(id)) continue;
-        const std::int64_t age = msSince(s.opened, Clock::now());
+    const auto now = Clock::now();
+    auto evict = [&](int id, const std::string& what) {
+        const Socket& s = sockets_.at(id);
         // Told why, as a connection over the cap is, unless a frame of its own is half written.
         if (s.unsent == 0) TellFull(s.fd, s.lobby);
-        Drop(id, "not logged in after " + std::to_string(age) + " ms; its slot goes to a newcomer (" +
+        Drop(id, what + " after " + std::to_string(msSince(s.opened, now)) + " ms; its slot goes to a newcomer (" +
                      std::to_string(limits_.maxConnections) + " connections open)");
         return true;
+    };
+    // The oldest silent one: not logged in, and no login of its own waits on the server (nor any
+    // message it sent whole). A login held for the administrator budget, or waiting for its
+    // sign-in, was sent whole and waits on the server, not its peer; one accepted in this turn
+    // has not been read yet, and is new rather than silent. By id, the oldest first; closing
+    // ones are on their way out.
+    std::optional<int> signIn;
+    for (const auto& [id, s] : sockets_) {
+        if (s.http || s.closing || s.acceptedTurn == turn_) continue;
+        const DevServer& server = *lobbies_[s.lobby].server;
+        if (server.uidOf(id) || server.LoginHeld(id) || server.HasQueued(id)) continue;
+        if (server.AwaitsSignIn(id)) {
+            if (!signIn) signIn = id;
+            continue;
+        }
+        return evict(id, "not logged in");
     }
+    // Only held logins are left to give a slot: the one its lobby would compare last, in the
+    // lobby holding the most, so guessers filling the slots keep no administrator out. A login
+    // waiting for a member's sign-in goes only after them.
+    std::size_t most = 0;
+    std::optional<int> last;
+    for (const Served& l : lobbies_)
+        if (const auto id = l.server->HeldLoginComparedLast(); id && l.server->heldLoginCount() > most) {
+            most = l.server->heldLoginCount();
+            last = id;
+        }
+    if (last && sockets_.count(*last)) return evict(*last, "its administrator login compared last of " + std::to_string(most));
+    if (signIn) return evict(*signIn, "waiting for its sign-in");
     return false;
 }
 
@@ -554,6 +593,7 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         s.lobby = lobby;
         s.address = address;
         s.opened = s.lastActive = Clock::now();
+        s.acceptedTurn = turn_;
         sockets_[id] = std::move(s);
         if (!http) lobbies_[lobby].server->Connected(id, address);
     }

@@ -34,10 +34,16 @@
 // - a connection whose unsent output passes Limits::maxPendingOutput does not read what it is
 //   sent and is dropped, as is an HTTP request head that passes its cap;
 // - when the game connections are at Limits::maxConnections, a newcomer takes the slot of the
-//   oldest one that has not logged in (told why, as a refused login: the server is full), so
-//   one process opening connections as fast as it can never keeps a player out: a player's
-//   login comes before that many newcomers came after him. Only with every slot logged in is
-//   the newcomer closed as soon as it is accepted. A game connection that has not logged in
+//   oldest silent one: not logged in, and with no login of its own waiting on the server
+//   (told why, as a refused login: the server is full), so one process opening connections as
+//   fast as it can never keeps a player out: a player's login comes before that many
+//   newcomers came after him (a turn reads what came before it accepts newcomers, and one
+//   accepted in a turn is not silent until the next has read it). A login held for the
+//   administrator budget was sent whole: its
+//   slot goes only when no silent one is left, and then the one that would be compared last
+//   goes first, so guessers filling the slots keep no administrator out; a login waiting for a
+//   member's sign-in goes after those. Only with every slot logged in is the newcomer closed
+//   as soon as it is accepted. A game connection that has not logged in
 //   after Limits::loginTimeoutMs is closed, unless its login waits on the server (an
 //   administrator's held for the failure budget, a member's sign-in);
 // - a turn accepts at most Limits::acceptsPerTurn connections on each port, so a flood of
@@ -207,6 +213,7 @@ private:
         // The peer closed its side: what it sent before is still handled, then it goes.
         bool peerClosed = false;
         std::size_t lobby = 0; // the lobby of a game connection
+        std::uint64_t acceptedTurn = 0;  // the turn it was accepted in
         std::string address;   // the peer's
         Clock::time_point opened, lastActive;
         std::optional<Clock::time_point> firstByte;  // HTTP: the request's first byte came
@@ -242,8 +249,8 @@ private:
     // The HTTP slots are all taken: the slot a newcomer from `address` may take, given up
     // with a log line; false when none may be.
     bool MakeRoomForHttp(const std::string& address);
-    // The game slots are all taken: the oldest connection that has not logged in gives its
-    // slot up, with a log line; false when every one has.
+    // The game slots are all taken: the oldest silent connection gives its slot up (failing
+    // that, a held login: see the header), with a log line; false when every one is logged in.
     bool MakeRoomForGame();
     // The refusal of a full server, written to a game connection about to be closed.
     void TellFull(int fd, std::size_t lobby);
@@ -281,6 +288,8 @@ private:
     int gamePort_ = 0, httpPort_ = 0;
     std::map<int, Socket> sockets_;  // by connection id
     int nextId_ = 1;
+    // Turns taken so far.
+    std::uint64_t turn_ = 0;
     // Accepting waits until then after a failure for want of resources.
     Clock::time_point acceptPausedUntil_{};
     bool acceptPaused_ = false;
