@@ -907,10 +907,6 @@ protected:
     // it) the rest of the match to the stayer, conceded; the bet to the match's winner.
     void ExpectTheShotJudgedFirst(Seat& stayer, std::int32_t raceTo) {
         const std::vector<proto::GameOver> overs = OversUntilTheMatchEnds(stayer);
-        auto relayed = stayer.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE, 1);
-        ASSERT_TRUE(relayed) << "the stayer hears where the shot ended\n" << server->Log();
-        EXPECT_EQ(RestFingerprint(proto::RestState::Read(*relayed)), RestFingerprint(rest)) << "the copy's rest state";
-        EXPECT_EQ(stayer.client->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u) << "one rest state for the shot";
         const int matchWinner = raceTo == 1 ? rackWinner : stayer.seat;
         ASSERT_EQ(overs.size(), raceTo == 1 ? 1u : 2u) << server->Log();
         EXPECT_EQ(overs[0].winSeat, rackWinner) << "the shot's rack first";
@@ -926,6 +922,11 @@ protected:
         EXPECT_EQ((matchWinner == 0 ? last.p1 : last.p2)->vcash, 100000 + kBet) << server->Log();
         EXPECT_EQ((matchWinner == 0 ? last.p2 : last.p1)->vcash, 100000 - kBet);
         EXPECT_EQ((rackWinner == 0 ? last.p1 : last.p2)->runouts, runout);
+        // It came before the game overs, and waits in the inbox.
+        auto relayed = stayer.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE, 1);
+        ASSERT_TRUE(relayed) << "the stayer hears where the shot ended\n" << server->Log();
+        EXPECT_EQ(RestFingerprint(proto::RestState::Read(*relayed)), RestFingerprint(rest)) << "the copy's rest state";
+        EXPECT_EQ(stayer.client->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u) << "one rest state for the shot";
         EXPECT_TRUE(server->Logged("taken from the server's copy (")) << server->Log();
         EXPECT_FALSE(server->Logged("disagrees")) << server->Log();
     }
