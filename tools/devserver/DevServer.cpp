@@ -805,7 +805,11 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     // Both seated clients report the same rest state; the striker's is the one relayed.
     const bool judged = rules && (tb.practice || (turn1P == 1) == (tb.shooter == 0));
     if (tb.simEnd || tb.shooter != c.user->seatIdx) {
-        Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
+        // A report after the shot ended (the other seat's, slower than the striker's, or the
+        // striker's own after the server ended his shot when his opponent left) has nothing
+        // left to end.
+        Log(c.id, "balls at table " + std::to_string(t) + " not relayed: " +
+                      (tb.simEnd ? "the shot's rest state was relayed already" : "the striker reports this shot"));
         // The other seat's word, when it is the copy's own rest state, stands in for a
         // striker gone quiet.
         if (!tb.simEnd && agreed && judged && options_.restGraceMs > 0 && !tb.otherRest) {

@@ -45,7 +45,9 @@
 // rack is its winner's, and only what is left of the match is conceded. One who does so while
 // a shot rolls ends the shot first, on the rest state the server's copy reached, relayed to
 // the table and judged as an overdue report is: a rack that shot wins is its winner's, the
-// leaver's or the stayer's, and only then is what is left of the match conceded.
+// leaver's or the stayer's, and only then is what is left of the match conceded. The honest
+// winner's client still reports a rack so ended once it has played the shot out: that report
+// is logged as such and counts nothing more.
 //
 // One rest state per shot, and it is the server's. Both seated clients report the positions
 // when a shot ends; the striker's report is relayed to everyone at the table, the striker
