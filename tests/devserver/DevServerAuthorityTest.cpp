@@ -998,6 +998,27 @@ TEST_F(DevServerShotInTheAir, ALosingShotInTheAirLosesWhoeverGoes) {
     }
 }
 
+// A shot that decides nothing is rolling when its striker drops: it still ends where the copy
+// ends it, and every client hears that before the match is conceded.
+TEST_F(DevServerShotInTheAir, AnOrdinaryShotInTheAirEndsBeforeTheConcession) {
+    ASSERT_NO_FATAL_FAILURE(BetAndStartRace(0, 1));
+    Strike(*breaker, Break());
+    for (Seat* seat : {&alice, &bob}) ASSERT_TRUE(seat->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    rest = own->Play(Break());
+    ASSERT_FALSE(own->verdict.winnerSeat);
+    Seat& stayer = *other;
+    Leave(*breaker, Way::Drop);
+    const std::vector<proto::GameOver> overs = OversUntilTheMatchEnds(stayer);
+    ASSERT_EQ(overs.size(), 1u) << server->Log();
+    EXPECT_EQ(overs[0].winSeat, stayer.seat);
+    EXPECT_EQ(overs[0].conceded, 1);
+    ASSERT_TRUE(overs[0].p1 && overs[0].p2);
+    EXPECT_EQ((stayer.seat == 0 ? overs[0].p1 : overs[0].p2)->vcash, 100000 + kBet);
+    auto relayed = stayer.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE, 1);
+    ASSERT_TRUE(relayed) << "the stayer hears where the shot ended\n" << server->Log();
+    EXPECT_EQ(RestFingerprint(proto::RestState::Read(*relayed)), RestFingerprint(rest));
+}
+
 // The stayer who struck the winning shot has his client report the rack once it has played the
 // shot out, after the server ended it: counted once, and no fault of his.
 TEST_F(DevServerShotInTheAir, TheStayingWinnersOwnLateReportIsNoFault) {
