@@ -174,6 +174,10 @@ public:
     void ReadPressedStartReceive(const Payload& message);
     void ProcessJoinTableReceive();
     void ProcessTableDetailsReceive();
+    // This table's details while a shot runs here or table messages are held: held behind them
+    // as a call, in arrival order (true), since they re-rack the table. Else false.
+    bool HoldTableDetails(const MyByteArray& message);
+    void ApplyTableDetails(const MyByteArray& message);
     void ProcessPressedStartReceive();
     // Empties the balls, cue-ball, pressed-start and game-over buffers, and drops the held
     // strikes and the calls still waiting for a held rest state; the other players' held

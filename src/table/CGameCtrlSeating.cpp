@@ -157,74 +157,103 @@ void CGameCtrl::ProcessTableDetailsReceive() {
     for (std::size_t i = 0; i < buf.MessageCount(); ++i) {
         if (buf.RestFrom(i) < 12) break;
         MyByteArray m = buf.Message(i);
-        std::int32_t t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2,
-            simEnd, setupChanged, bet;
-        std::optional<std::string> seat1, seat2, host, name1, name2;
-        try {
-            if (!readHeader(ctx_, m, "ProcessTableDetailsReceive")) continue;
-            const proto::TableDetails d = proto::TableDetails::Read(m);
-            std::tie(t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2, simEnd,
-                     setupChanged, bet) = std::tie(d.table, d.rackIdx, d.practice, d.callShots, d.raceTo, d.racksP1,
-                                                   d.racksP2, d.gameType, d.turn1P, d.start1, d.start2, d.simEnd,
-                                                   d.setupChanged, d.bet);
-            std::tie(seat1, seat2, host, name1, name2) = std::make_tuple(
-                emptyAsNull(d.seat1), emptyAsNull(d.seat2), emptyAsNull(d.host), emptyAsNull(d.name1), emptyAsNull(d.name2));
-        } catch (const kit::EOFError&) {
-            trace("ProcessTableDetailsReceive", "message cut short; skipped");
-            continue;
-        }
-        CTable* rec = record(ctx_, t);
-        if (!validTable(t) || gameType < 0 || gameType > 3) {
-            trace("ProcessTableDetailsReceive",
-                  "table " + std::to_string(t) + ", game type " + std::to_string(gameType) + "; details skipped");
-            continue;
-        }
-        ctx_.money.tableBetReported(t, bet, -1);
-        if (!rec) continue;
-        rec->bCallShots = callShots == 1;
-        if (setupChanged == 1 && rec->raceTo != raceTo) {
-            ctx_.lines.Message("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
-                               false, true, 1);
-        }
-        rec->raceTo = raceTo;
-        rec->racksP1 = racksP1;
-        rec->racksP2 = racksP2;
-        rec->gameType = gameType;
-        registry(ctx_)->UpdateStartNames(t, name1, name2);
-        registry(ctx_)->UpdateStarted(t, start1, start2);
-        registry(ctx_)->UpdatePractice(t, practice);
-        rec->bTurn1P = turn1P == 1;
-        rec->UpdateSit(seat1, 0);
-        rec->UpdateSit(seat2, 1);
-        registry(ctx_)->UpdateHost(t, host);
-        ctx_.lobby.tableSeatsChanged(t, seat1, seat2);
-
-        DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
-        if (myTable(ctx_, t)) {
-            if (tableSetupDlg) tableSetupDlg->Reset(rec->bCallShots, rec->raceTo, rec->gameType);
-            if (dt) dt->UpdateRacksInfo();
-            if (CRulesCtrl* rules = rulesCtrl(ctx_)) rules->SetGameType(gameType);
-            if (dt) dt->SetDrawBallStats(gameType);
-            if (console) console->ReRack(rec->bTurn1P, rackIdx, rec->gameType);
-        }
-        const User* me = localUser(ctx_);
-        if (commonTable(ctx_) != -1 && me && me->tableIdx == t) {
-            if (simEnd == 1) {
-                if (me->seatIdx != -1) {
-                    if (dt) dt->ToggleBallInHand(false, false);
-                    if (console) tableView->ShowEndPracticeButton(practice == 1);
-                    // With neither a game nor a practice (an ended practice) nobody places the
-                    // cue ball: its shading must not stay on the cloth, as after a join.
-                    if (dt && !gameStarted(ctx_, t) && practice != 1) dt->BallInHandOff();
-                }
-                registry(ctx_)->SetSimEnd(t, true);
-                if (console) console->SimStage = 0;
-            }
-            if (dt) dt->UpdateTableButtons();
-        }
-        if (myTable(ctx_, t)) UpdateTableText();
+        if (HoldTableDetails(m)) continue;
+        ApplyTableDetails(m);
     }
     buf.clear();
+}
+
+bool CGameCtrl::HoldTableDetails(const MyByteArray& message) {
+    if (!console || !(ShotRunning() || HoldsTableMessages())) return false;
+    MyByteArray m = message;
+    try {
+        if (!readHeader(ctx_, m, "ProcessTableDetailsReceive")) return false;
+        if (!myTable(ctx_, proto::TableDetails::Read(m).table)) return false;
+    } catch (const kit::EOFError&) {
+        return false;
+    }
+    // The details of this table re-rack it: sent after a result this client still holds (a
+    // player left while a shot rolled, and the server ended the match on that shot), they
+    // wait for that shot to end here and its result to be shown, in the order they came.
+    trace("ProcessTableDetailsReceive", "this table's details wait for the shot and the held table messages");
+    HeldCall held{nextArrival_++, false, [this, message] {
+                      ApplyTableDetails(message);
+                      return false;
+                  }};
+    // Leaving the table drops what is held; the room's record of the table still takes them.
+    held.runWhenDropped = true;
+    heldCalls_.push_back(std::move(held));
+    return true;
+}
+
+void CGameCtrl::ApplyTableDetails(const MyByteArray& message) {
+    MyByteArray m = message;
+    std::int32_t t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2,
+        simEnd, setupChanged, bet;
+    std::optional<std::string> seat1, seat2, host, name1, name2;
+    try {
+        if (!readHeader(ctx_, m, "ProcessTableDetailsReceive")) return;
+        const proto::TableDetails d = proto::TableDetails::Read(m);
+        std::tie(t, rackIdx, practice, callShots, raceTo, racksP1, racksP2, gameType, turn1P, start1, start2, simEnd,
+                 setupChanged, bet) = std::tie(d.table, d.rackIdx, d.practice, d.callShots, d.raceTo, d.racksP1,
+                                               d.racksP2, d.gameType, d.turn1P, d.start1, d.start2, d.simEnd,
+                                               d.setupChanged, d.bet);
+        std::tie(seat1, seat2, host, name1, name2) = std::make_tuple(
+            emptyAsNull(d.seat1), emptyAsNull(d.seat2), emptyAsNull(d.host), emptyAsNull(d.name1), emptyAsNull(d.name2));
+    } catch (const kit::EOFError&) {
+        trace("ProcessTableDetailsReceive", "message cut short; skipped");
+        return;
+    }
+    CTable* rec = record(ctx_, t);
+    if (!validTable(t) || gameType < 0 || gameType > 3) {
+        trace("ProcessTableDetailsReceive",
+              "table " + std::to_string(t) + ", game type " + std::to_string(gameType) + "; details skipped");
+        return;
+    }
+    ctx_.money.tableBetReported(t, bet, -1);
+    if (!rec) return;
+    rec->bCallShots = callShots == 1;
+    if (setupChanged == 1 && rec->raceTo != raceTo) {
+        ctx_.lines.Message("Table Setup Changed - Race To: " + std::to_string(raceTo), "935E00", true,
+                           false, true, 1);
+    }
+    rec->raceTo = raceTo;
+    rec->racksP1 = racksP1;
+    rec->racksP2 = racksP2;
+    rec->gameType = gameType;
+    registry(ctx_)->UpdateStartNames(t, name1, name2);
+    registry(ctx_)->UpdateStarted(t, start1, start2);
+    registry(ctx_)->UpdatePractice(t, practice);
+    rec->bTurn1P = turn1P == 1;
+    rec->UpdateSit(seat1, 0);
+    rec->UpdateSit(seat2, 1);
+    registry(ctx_)->UpdateHost(t, host);
+    ctx_.lobby.tableSeatsChanged(t, seat1, seat2);
+
+    DrawTable* dt = console ? tableView->drawTable.get() : nullptr;
+    if (myTable(ctx_, t)) {
+        if (tableSetupDlg) tableSetupDlg->Reset(rec->bCallShots, rec->raceTo, rec->gameType);
+        if (dt) dt->UpdateRacksInfo();
+        if (CRulesCtrl* rules = rulesCtrl(ctx_)) rules->SetGameType(gameType);
+        if (dt) dt->SetDrawBallStats(gameType);
+        if (console) console->ReRack(rec->bTurn1P, rackIdx, rec->gameType);
+    }
+    const User* me = localUser(ctx_);
+    if (commonTable(ctx_) != -1 && me && me->tableIdx == t) {
+        if (simEnd == 1) {
+            if (me->seatIdx != -1) {
+                if (dt) dt->ToggleBallInHand(false, false);
+                if (console) tableView->ShowEndPracticeButton(practice == 1);
+                // With neither a game nor a practice (an ended practice) nobody places the
+                // cue ball: its shading must not stay on the cloth, as after a join.
+                if (dt && !gameStarted(ctx_, t) && practice != 1) dt->BallInHandOff();
+            }
+            registry(ctx_)->SetSimEnd(t, true);
+            if (console) console->SimStage = 0;
+        }
+        if (dt) dt->UpdateTableButtons();
+    }
+    if (myTable(ctx_, t)) UpdateTableText();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -187,7 +187,10 @@ void ReceiveChangeCue(const MessageContext& c, const TableMessageTargets& t, MyB
 void ReceiveChangeCloth(const MessageContext& c, const TableMessageTargets& t, MyByteArray& msg) { ReceiveChangeItem(c, t, msg, true); }
 
 void ReceiveTimeUp(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {
-    if (AtMyTable(t.table, proto::OneNumber::Read(msg).value)) t.screen.SimEndShotTimeExpired();
+    // The clock ran out on the turn that the last rest state gave: that rest state, still held
+    // here, is judged first, or the foul would pass a turn the judgement then hands back.
+    if (AtMyTable(t.table, proto::OneNumber::Read(msg).value))
+        afterHeldRestState(t, [t] { t.screen.SimEndShotTimeExpired(); });
 }
 
 void ReceiveCancelShot(const MessageContext&, const TableMessageTargets& t, MyByteArray& msg) {

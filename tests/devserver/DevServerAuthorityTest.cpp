@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -822,6 +823,217 @@ TEST_F(DevServerWonRackWait, InALongerRaceTheRackIsCountedAndOnlyTheRestIsConced
         alice = Seat{};
         bob = Seat{};
     }
+}
+
+// -- leaving while a shot rolls --------------------------------------------------------------------
+
+// A strike is relayed and no report of its rest has come when a player leaves, stands, drops or
+// concedes. The shot ends where the server's copy ends it, as if an overdue report had come:
+// the one who stays hears that rest state, then a rack it won goes to its winner (whoever of
+// the two it is), and only what is left of the match is conceded.
+class DevServerShotInTheAir : public DevServerWonRackWait {
+protected:
+    // A race to `raceTo` of `gameType` with a bet, started; nobody's report is taken from the
+    // other seat in place of the striker's while the test runs.
+    void BetAndStartRace(std::int32_t gameType, std::int32_t raceTo) {
+        DevServer::Options o = Options();
+        o.restGraceMs = 600000;
+        Serve(o);
+        SeatBoth(gameType);
+        alice.Send(proto::mSG_TABLE_DETAILS_SEND, proto::TableSetup{kTable, false, raceTo, gameType});
+        AgreeBet(kBet);
+        Start();
+        own = std::make_unique<HonestTable>(gameType, start);
+    }
+    // The breaker's 9-ball break that wins the rack, struck: it rolls.
+    void StrikeAWinningBreak() {
+        const std::optional<RelayedStrike> golden = WinningBreak(start, breaker->seat);
+        ASSERT_TRUE(golden) << "no winning break found for rack " << start.rackIdx;
+        Roll(*breaker, *golden);
+    }
+    // An 8-ball break played, then a shot of the seat on turn that sends the 8 down on the open
+    // table, struck: it rolls, and the rack is the other seat's.
+    void StrikeALosingShot() {
+        PlayBreak(*own);
+        const int shooter = own->rules.turn1P ? 0 : 1;
+        // Found on a copy played as this one was: aimed at the 8 from where the cue ball lies,
+        // thin to full on either side, until one sends the 8 down.
+        std::optional<RelayedStrike> losing;
+        for (float power : {70.0f, 100.0f, 45.0f}) {
+            for (int step = -60; step <= 60 && !losing; ++step) {
+                HonestTable trial(0, start);
+                trial.Play(Break());
+                RelayedStrike s = NextShot(trial);
+                const Ball* eight = nullptr;
+                for (int i = 1; i <= 15; ++i)
+                    if (const Ball* b = trial.console().ball(i); b && b->m_colour == 8) eight = b;
+                ASSERT_TRUE(eight);
+                const double dx = eight->m_P.x - s.Q[0], dy = eight->m_P.y - s.Q[1];
+                const double d = std::hypot(dx, dy);
+                // Across the 8 from edge to edge (two radii either way), a step a sixtieth of it.
+                const double across = step / 60.0 * 2 * Ball::BALL_RADIUS;
+                s.P[0] = static_cast<float>(eight->m_P.x - dy / d * across);
+                s.P[1] = static_cast<float>(eight->m_P.y + dx / d * across);
+                s.power = power;
+                trial.Play(s);
+                if (trial.verdict.winnerSeat == 1 - shooter) losing = s;
+            }
+            if (losing) break;
+        }
+        ASSERT_TRUE(losing) << "no shot found that loses rack " << start.rackIdx;
+        Roll(shooter == 0 ? alice : bob, *losing);
+    }
+    // `s` struck by `striker` and relayed to both seats; the copy's rest of it is `rest`, and
+    // `verdict` what every client will judge of it.
+    void Roll(Seat& striker, const RelayedStrike& s) {
+        striker_ = &striker;
+        Strike(striker, s);
+        for (Seat* seat : {&alice, &bob}) ASSERT_TRUE(seat->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+        rest = own->Play(s);
+        ASSERT_TRUE(own->verdict.winnerSeat) << "the shot wins or loses the rack";
+        rackWinner = *own->verdict.winnerSeat;
+        runout = own->verdict.runout ? 1 : 0;
+    }
+    Seat& Striker() { return *striker_; }
+    Seat& NotStriker() { return striker_ == &alice ? bob : alice; }
+    void Reset() {
+        server.reset();
+        alice = Seat{};
+        bob = Seat{};
+        own.reset();
+    }
+    // What the one who stays heard, and what the server did: the rolling shot's rest as the
+    // copy reached it, the rack to its winner by play, then (when the race is not over with
+    // it) the rest of the match to the stayer, conceded; the bet to the match's winner.
+    void ExpectTheShotJudgedFirst(Seat& stayer, std::int32_t raceTo) {
+        const std::vector<proto::GameOver> overs = OversUntilTheMatchEnds(stayer);
+        const int matchWinner = raceTo == 1 ? rackWinner : stayer.seat;
+        ASSERT_EQ(overs.size(), raceTo == 1 ? 1u : 2u) << server->Log();
+        EXPECT_EQ(overs[0].winSeat, rackWinner) << "the shot's rack first";
+        EXPECT_EQ(overs[0].conceded, 0) << "won by play";
+        EXPECT_EQ(overs[0].runout, runout);
+        EXPECT_EQ(rackWinner == 0 ? overs[0].racksP1 : overs[0].racksP2, 1);
+        if (raceTo > 1) {
+            EXPECT_EQ(overs[1].winSeat, matchWinner) << "then the rest of the match, conceded";
+            EXPECT_EQ(overs[1].conceded, 1);
+        }
+        const proto::GameOver& last = overs.back();
+        ASSERT_TRUE(last.p1 && last.p2);
+        EXPECT_EQ((matchWinner == 0 ? last.p1 : last.p2)->vcash, 100000 + kBet) << server->Log();
+        EXPECT_EQ((matchWinner == 0 ? last.p2 : last.p1)->vcash, 100000 - kBet);
+        EXPECT_EQ((rackWinner == 0 ? last.p1 : last.p2)->runouts, runout);
+        // It came before the game overs, and waits in the inbox.
+        auto relayed = stayer.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE, 1);
+        ASSERT_TRUE(relayed) << "the stayer hears where the shot ended\n" << server->Log();
+        EXPECT_EQ(RestFingerprint(proto::RestState::Read(*relayed)), RestFingerprint(rest)) << "the copy's rest state";
+        EXPECT_EQ(stayer.client->Count(proto::mSG_GAME_BALLS_RECEIVE), 0u) << "one rest state for the shot";
+        EXPECT_TRUE(server->Logged("taken from the server's copy (")) << server->Log();
+        EXPECT_FALSE(server->Logged("disagrees")) << server->Log();
+    }
+
+    proto::RestState rest;
+    int rackWinner = -1;
+    Seat* striker_ = nullptr;
+};
+
+// A 9-ball break that wins the rack is rolling. Whoever goes, and however, the rack is the
+// breaker's; in a longer race the rest of the match is the stayer's.
+TEST_F(DevServerShotInTheAir, AWinningShotInTheAirIsItsStrikersWhoeverGoes) {
+    const struct {
+        const char* what;
+        bool strikerGoes;
+        Way way;
+        std::int32_t raceTo;
+    } cases[] = {
+        {"the striker drops", true, Way::Drop, 1},
+        {"the striker leaves the table", true, Way::Exit, 1},
+        {"the striker stands up", true, Way::Stand, 1},
+        {"the striker concedes", true, Way::Concede, 1},
+        {"the other drops", false, Way::Drop, 1},
+        {"the other leaves the table", false, Way::Exit, 1},
+        {"the other stands up", false, Way::Stand, 1},
+        {"the other concedes", false, Way::Concede, 1},
+        {"the striker drops, race to 3", true, Way::Drop, 3},
+        {"the other concedes, race to 3", false, Way::Concede, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(BetAndStartRace(1, c.raceTo));
+        ASSERT_NO_FATAL_FAILURE(StrikeAWinningBreak());
+        ASSERT_EQ(rackWinner, Striker().seat);
+        Seat& goer = c.strikerGoes ? Striker() : NotStriker();
+        Seat& stayer = c.strikerGoes ? NotStriker() : Striker();
+        Leave(goer, c.way);
+        ExpectTheShotJudgedFirst(stayer, c.raceTo);
+        Reset();
+    }
+}
+
+// An 8-ball shot that sends the 8 down on the open table is rolling: the rack is the other
+// seat's, the one who goes or the one who stays.
+TEST_F(DevServerShotInTheAir, ALosingShotInTheAirLosesWhoeverGoes) {
+    const struct {
+        const char* what;
+        bool strikerGoes;
+        Way way;
+        std::int32_t raceTo;
+    } cases[] = {
+        {"the other drops: the rack and the match are his", false, Way::Drop, 1},
+        {"the other leaves the table", false, Way::Exit, 1},
+        {"the striker drops", true, Way::Drop, 1},
+        {"the striker concedes", true, Way::Concede, 1},
+        {"the other drops, race to 2: his rack, then the match to the striker", false, Way::Drop, 2},
+        {"the other stands up, race to 2", false, Way::Stand, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(BetAndStartRace(0, c.raceTo));
+        ASSERT_NO_FATAL_FAILURE(StrikeALosingShot());
+        ASSERT_EQ(rackWinner, NotStriker().seat);
+        Seat& goer = c.strikerGoes ? Striker() : NotStriker();
+        Seat& stayer = c.strikerGoes ? NotStriker() : Striker();
+        Leave(goer, c.way);
+        ExpectTheShotJudgedFirst(stayer, c.raceTo);
+        Reset();
+    }
+}
+
+// A shot that decides nothing is rolling when its striker drops: it still ends where the copy
+// ends it, and every client hears that before the match is conceded.
+TEST_F(DevServerShotInTheAir, AnOrdinaryShotInTheAirEndsBeforeTheConcession) {
+    ASSERT_NO_FATAL_FAILURE(BetAndStartRace(0, 1));
+    Strike(*breaker, Break());
+    for (Seat* seat : {&alice, &bob}) ASSERT_TRUE(seat->client->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE));
+    rest = own->Play(Break());
+    ASSERT_FALSE(own->verdict.winnerSeat);
+    Seat& stayer = *other;
+    Leave(*breaker, Way::Drop);
+    const std::vector<proto::GameOver> overs = OversUntilTheMatchEnds(stayer);
+    ASSERT_EQ(overs.size(), 1u) << server->Log();
+    EXPECT_EQ(overs[0].winSeat, stayer.seat);
+    EXPECT_EQ(overs[0].conceded, 1);
+    ASSERT_TRUE(overs[0].p1 && overs[0].p2);
+    EXPECT_EQ((stayer.seat == 0 ? overs[0].p1 : overs[0].p2)->vcash, 100000 + kBet);
+    auto relayed = stayer.client->WaitFor(proto::mSG_GAME_BALLS_RECEIVE, 1);
+    ASSERT_TRUE(relayed) << "the stayer hears where the shot ended\n" << server->Log();
+    EXPECT_EQ(RestFingerprint(proto::RestState::Read(*relayed)), RestFingerprint(rest));
+}
+
+// The stayer who struck the winning shot has his client report the rack once it has played the
+// shot out, after the server ended it: counted once, and no fault of his.
+TEST_F(DevServerShotInTheAir, TheStayingWinnersOwnLateReportIsNoFault) {
+    ASSERT_NO_FATAL_FAILURE(BetAndStartRace(1, 1));
+    ASSERT_NO_FATAL_FAILURE(StrikeAWinningBreak());
+    Seat& winner = Striker();
+    Leave(NotStriker(), Way::Stand);
+    ASSERT_EQ(OversUntilTheMatchEnds(winner).size(), 1u);
+    winner.Send(proto::mSG_GAME_BALLS_SEND, rest);
+    winner.Send(proto::mSG_GAMEOVER_SEND, proto::GameOverSend{kTable, winner.seat, 0, runout});
+    ASSERT_TRUE(winner.client->RoundTrip("after the report"));
+    EXPECT_EQ(winner.client->Count(proto::mSG_GAMEOVER_RECEIVE), 0u) << "counted once";
+    EXPECT_TRUE(server->Logged("reports the rack the server ended on its verdict before")) << server->Log();
+    EXPECT_FALSE(server->Logged("game over ignored")) << server->Log();
+    EXPECT_FALSE(server->Logged("game over refused")) << server->Log();
 }
 
 // -- the cue ball's place ------------------------------------------------------------------------

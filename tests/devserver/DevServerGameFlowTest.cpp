@@ -185,6 +185,7 @@ TEST_F(DevServerGameFlow, CueAndCancelReachTheOthersFromThePlayerOnTurnAndTakeNo
     EXPECT_EQ(Count(3, proto::mSG_GAME_CUE_RECEIVE), 0u) << "another table, a bad ball, no number";
 }
 
+// (A concession does not wait: it ends the rolling shot on the server's copy first.)
 TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
     StartGame();
     Send(breaker, Strike(UidOf(breaker), kTable, 0));
@@ -200,7 +201,6 @@ TEST_F(DevServerGameFlow, TurnBoundMessagesWaitForTheBallsToRest) {
         // His strike hid his aim: a cancel has nothing left to hide.
         {"cancel shot", TableOnly(proto::mSG_GAME_CANCEL_SHOT_SEND, kTable), proto::mSG_GAME_CANCEL_SHOT_RECEIVE,
          "nothing to hide"},
-        {"concede", Concede(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE, "ignored"},
         {"game over", GameOver(kTable, SeatOf(breaker)), proto::mSG_GAMEOVER_RECEIVE, "ignored"},
     };
     for (Case& c : cases) {

@@ -509,6 +509,7 @@ void DevServer::SeatAt(Conn& c, int t, int seat) {
 void DevServer::FreeSeat(int t, int seat) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.seat[static_cast<std::size_t>(seat)] = -1;
+    if (tb.endedRackSeat == seat) tb.endedRackWinner = tb.endedRackSeat = -1;
     // Every client resets the table's match when a player stands, both Start presses
     // included; the server forgets them too, or the next press would start a game here that
     // the clients still wait for.
@@ -768,6 +769,8 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     if (!replay_->Strike(c.id, t, c.user->seatIdx, relayed)) return;
     tb.simEnd = false;
     tb.shooter = c.user->seatIdx;
+    // A report still owed for the last rack comes before its winner's client strikes again.
+    tb.endedRackWinner = tb.endedRackSeat = -1;
     tb.clockDeadline = -1;
     tb.clockPassedTurn = false;
     tb.ballInHand = -1;
@@ -807,7 +810,11 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     // Both seated clients report the same rest state; the striker's is the one relayed.
     const bool judged = rules && (tb.practice || (turn1P == 1) == (tb.shooter == 0));
     if (tb.simEnd || tb.shooter != c.user->seatIdx) {
-        Log(c.id, "balls at table " + std::to_string(t) + " not relayed: the striker reports this shot");
+        // A report after the shot ended (the other seat's, slower than the striker's, or the
+        // striker's own after the server ended his shot when his opponent left) has nothing
+        // left to end.
+        Log(c.id, "balls at table " + std::to_string(t) + " not relayed: " +
+                      (tb.simEnd ? "the shot's rest state was relayed already" : "the striker reports this shot"));
         // The other seat's word, when it is the copy's own rest state, stands in for a
         // striker gone quiet.
         if (!tb.simEnd && agreed && judged && options_.restGraceMs > 0 && !tb.otherRest) {
@@ -931,13 +938,36 @@ void DevServer::TakeOverdueRackWins() {
     }
 }
 
+bool DevServer::EndShotInTheAir(int t, const std::string& why) {
+    const Table& tb = table(t);
+    if (tb.simEnd || tb.shooter < 0 || !tb.inPlay || tb.practice) return false;
+    const int striker = tb.seat[static_cast<std::size_t>(tb.shooter)];
+    const std::optional<DevServerReplay::Truth> truth = replay_->LatestShot(t);
+    if (!truth || !truth->reached) {
+        Log(striker, "the shot rolling at table " + std::to_string(t) +
+                         " is not judged: the server's copy did not follow it to its rest, and " + why);
+        return false;
+    }
+    proto::RestState own = *truth->reached;
+    own.rackIdx = tb.racksP1 + tb.racksP2;
+    Log(striker, "rest state " + std::to_string(own.simEndIdx) + " at table " + std::to_string(t) +
+                     " taken from the server's copy (" +
+                     RestFingerprint(own) + "): " + why);
+    RelayRest(striker, t, own);
+    return true;
+}
+
 bool DevServer::FinishWonRack(int t, const std::string& why) {
     const Table& tb = table(t);
     if (tb.rackWinner < 0 || !tb.inPlay || tb.practice) return false;
     const int winSeat = tb.rackWinner;
     Log(tb.seat[static_cast<std::size_t>(winSeat)], "the rack at table " + std::to_string(t) + " won by seat " +
                                                         std::to_string(winSeat) + " ends on the server's verdict: " + why);
+    const int winner = tb.seat[static_cast<std::size_t>(winSeat)];
     FinishRack(t, winSeat, false, tb.rackRunout);
+    Table& ended = tables_[static_cast<std::size_t>(t)];
+    ended.endedRackWinner = winner;
+    ended.endedRackSeat = winSeat;
     return true;
 }
 
@@ -1104,7 +1134,14 @@ void DevServer::OnGameOver(Conn& c, MyByteArray& m) {
     Log(c.id, "game over received: seat " + std::to_string(winSeat) + " wins at table " + std::to_string(t));
     if (!Seated(c, t, false, "game over")) return;
     if (winSeat != c.user->seatIdx) return Log(c.id, "game over ignored: only the winner reports a win");
-    const Table& tb = table(t);
+    Table& tb = tables_[static_cast<std::size_t>(t)];
+    // The winner's client reports the rack once it has played its last shot out, which may be
+    // after the server ended the rack on its verdict (a player left, or the report was late).
+    if (tb.endedRackWinner == c.id && tb.endedRackSeat == winSeat) {
+        tb.endedRackWinner = tb.endedRackSeat = -1;
+        return Log(c.id, "game over at table " + std::to_string(t) + ": seat " + std::to_string(winSeat) +
+                             " reports the rack the server ended on its verdict before; it is counted once");
+    }
     if (!tb.inPlay) return Log(c.id, "game over ignored: no game at the table");
     // A rack is won on a shot's rest state, and only once.
     if (!tb.simEnd || tb.shots == 0) return Log(c.id, "game over ignored: no shot of this rack has ended");
@@ -1128,9 +1165,11 @@ void DevServer::OnConcede(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "concede") || !Seated(c, t, false, "concede")) return;
     if (seat != c.user->seatIdx) return Log(c.id, "concede ignored: not the sender's seat");
     if (!tables_[static_cast<std::size_t>(t)].inPlay) return Log(c.id, "concede ignored: no game at the table");
-    if (!tables_[static_cast<std::size_t>(t)].simEnd) return Log(c.id, "concede ignored: the balls are still rolling");
-    // A rack already won is not the concession's to take: its winner keeps it, run-out and all.
-    FinishWonRack(t, "seat " + std::to_string(seat) + " concedes the match first");
+    // A shot in the air is judged first, and a rack already won is not the concession's to
+    // take: its winner keeps it, run-out and all.
+    const std::string why = "seat " + std::to_string(seat) + " concedes the match first";
+    EndShotInTheAir(t, why);
+    FinishWonRack(t, why);
     if (!tables_[static_cast<std::size_t>(t)].inPlay) return;
     FinishRack(t, 1 - seat, true, false);
 }
@@ -1372,9 +1411,12 @@ bool DevServer::ConcedeOnExit(Conn& c) {
     if (t < 0 || t >= TABLE_COUNT || (seat != 0 && seat != 1)) return false;
     const Table& tb = table(t);
     if (!tb.inPlay || tb.practice || tb.seat[static_cast<std::size_t>(1 - seat)] == -1) return false;
-    // The server's verdict stands: a rack won and waiting for its winner's report is his even
-    // when he is the one who goes, and only what is left of the match is conceded.
-    const bool finished = FinishWonRack(t, "seat " + std::to_string(seat) + " leaves the match first");
+    // The server's verdict stands: a shot still rolling ends where the server's copy ends it,
+    // and a rack won by it (or won and waiting for its winner's report) is its winner's even
+    // when he is the one who goes; only what is left of the match is conceded.
+    const std::string why = "seat " + std::to_string(seat) + " leaves the match first";
+    EndShotInTheAir(t, why);
+    const bool finished = FinishWonRack(t, why);
     if (!tb.inPlay) return finished;
     Log(c.id, "leaves a match in play at table " + std::to_string(t) + ": the match goes to seat " +
                   std::to_string(1 - seat));

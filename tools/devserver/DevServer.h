@@ -42,7 +42,12 @@
 // and the server's clock stands; after the rest grace (Options::restGraceMs) the server ends
 // the rack on its own verdict, so a winner whose client stays silent does not hang the table.
 // A player who leaves, stands, drops or concedes in that wait ends it the same way first: the
-// rack is its winner's, and only what is left of the match is conceded.
+// rack is its winner's, and only what is left of the match is conceded. One who does so while
+// a shot rolls ends the shot first, on the rest state the server's copy reached, relayed to
+// the table and judged as an overdue report is: a rack that shot wins is its winner's, the
+// leaver's or the stayer's, and only then is what is left of the match conceded. The honest
+// winner's client still reports a rack so ended once it has played the shot out: that report
+// is logged as such and counts nothing more.
 //
 // One rest state per shot, and it is the server's. Both seated clients report the positions
 // when a shot ends; the striker's report is relayed to everyone at the table, the striker
@@ -280,6 +285,10 @@ public:
         // When the server ends a won rack on its own verdict if the winner's report has not
         // come; -1 while no rack waits.
         std::int64_t rackWonDue = -1;
+        // The rack the server last ended on its own verdict, before its winner's report came:
+        // the winner's connection and seat, whose honest client still reports it once it has
+        // played the shot out; -1 when none is owed (cleared by the next strike).
+        int endedRackWinner = -1, endedRackSeat = -1;
         // The rack now on, numbered across the server's tables (see User::newcomerOfRack).
         std::int64_t rackSerial = 0;
         // The bet's stake taken from each seat's cash when the match started, by connection:
@@ -393,9 +402,9 @@ private:
     void SetPractice(Conn& c, int t, bool start);
     void LeaveTable(Conn& c);
     // A seated player who leaves (or drops from) a started match concedes it: the opponent wins
-    // the match and the bet. A rack won and waiting for its winner's report is finished for its
-    // winner first; what is left of the match, if anything, is conceded. True when a game over
-    // was sent.
+    // the match and the bet. A shot still rolling is ended on the server's copy first, and a
+    // rack it won (or won and waiting for its winner's report) is finished for its winner;
+    // what is left of the match, if anything, is conceded. True when a game over was sent.
     bool ConcedeOnExit(Conn& c);
     // The display settings (185): stored for the next login when the client could show them.
     void OnDisplaySettings(Conn& c, MyByteArray& m);
@@ -429,6 +438,11 @@ private:
     void TakeOverdueRests();
     // Ends the won racks whose winner's report has not come in time on the server's verdict.
     void TakeOverdueRackWins();
+    // The shot rolling at table t ends now on the rest state the server's copy reached, relayed
+    // and judged as an overdue report is (`why`: what would not wait for it), so a rack it
+    // wins waits for FinishWonRack. True when a shot was ended; false when none rolled, or the
+    // copy could not follow it (the shot is then left unjudged).
+    bool EndShotInTheAir(int t, const std::string& why);
     // A won rack at table t waiting for its winner's report ends on the server's verdict now,
     // paid to its winner with its run-out (`why`: what ended the wait). True when one waited;
     // the match may be over with it.
