@@ -36,6 +36,7 @@
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 #include "kit/Graphics.h"
+#include "ui/PopupScale.h"
 #include "base/NumberText.h"
 #include "kit/Trace.h"
 #include "lobby/CBanners.h"
@@ -64,6 +65,7 @@
 #include "view/DrawTable.h"
 #include "view/display3D/CRender3D.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -404,36 +406,36 @@ void CCommonCtrl::RemovePlayerListTable() { lobbyWidgets.RemovePlayerListTable()
 
 // -- connect status, lobby-selection window, lost-connection overlay ----------------------------
 
+namespace {
+
+// The connect status as drawn for the 950 x 700 window the client opens with: a shade, a darker
+// band across it from 185 to 240 and the text at (260, 200) in it. Any other window shows that
+// picture at the pop-ups' scale, centred, with the shade and the band across the whole window.
+constexpr double kStatusTextX = 260, kStatusTextY = 200, kStatusTextSize = 20;
+constexpr double kStatusBandY = 185, kStatusBandHeight = 55;
+// A text too long for its place moves left, and shrinks if the window cannot hold it, keeping
+// this much from the window's edges.
+constexpr double kStatusMargin = 10;
+
+} // namespace
+
 void CCommonCtrl::UpdateConnectStatus(const std::string& text) {
     connectMessage = text;
     if (!connectStatusBackground) {
         connectStatusBackground = std::make_shared<kit::Sprite>();
-        kit::Graphics& g = connectStatusBackground->graphics();
-        g.beginFill(0x000000, 0.4);
-        g.drawRect(0, 0, 760, 600);
-        g.endFill();
-        g.beginFill(0x000000, 0.6);
-        g.drawRect(0, 185, 760, 55);
-        g.endFill();
         addChild(connectStatusBackground);
     }
     if (!connectStatus) {
         connectStatus = kit::TextField::create();
-        kit::TextFormat f;
-        f.font = "Arial";
-        f.size = 20;
-        f.color = 0xFFFFFF;
-        connectStatus->setDefaultTextFormat(f);
         connectStatus->setAutoSize("left");
         connectStatus->setMouseEnabled(false);
-        connectStatus->setX(260);
-        connectStatus->setY(200);
         connectStatus->setName("connectStatus");
         addChild(connectStatus);
     }
     // While a connection is awaited the screen under it takes no clicks.
     connectStatusBackground->setMouseEnabled(true);
     connectStatus->setText(text);
+    PlaceConnectStatus();
     // Each attempt waits its own 16 ticks: a count left over from an earlier attempt would
     // time the new one out early, or (once stopped) never.
     stopConnectTimer();
@@ -467,7 +469,93 @@ void CCommonCtrl::OnConnectStatusTimer(kit::TimerEvent&) {
         connectRetryDue = false;
         if (mConnectCtrl) mConnectCtrl->RetryConnect();
     }
-    if (connectStatus) connectStatus->setText(connectMessage + std::string(connectStatusTicks % 6, '.'));
+    if (connectStatus) {
+        connectStatus->setText(connectMessage + std::string(connectStatusTicks % 6, '.'));
+        PlaceConnectStatusText();
+    }
+}
+
+kit::Rectangle CCommonCtrl::ConnectStatusWindow() const {
+    const kit::Stage* s = stage();
+    if (!s) {
+        kit::Application* app = kit::Application::current();
+        s = app ? app->stage().get() : nullptr;
+    }
+    const double w = s ? s->stageWidth() : Program::stageWidth;
+    const double h = s ? s->stageHeight() : Program::stageHeight;
+    if (w <= 0 || h <= 0) return {0, 0, popupscale::kDrawnForWidth, popupscale::kDrawnForHeight};
+    return {0, 0, w, h};
+}
+
+void CCommonCtrl::PlaceConnectStatus() {
+    if (!connectStatusBackground) return;
+    // Drawn in the stage's coordinates and taken into this layer's, which full screen moves.
+    const kit::Rectangle window = ConnectStatusWindow();
+    const double k = popupscale::ForWindow(window.width, window.height);
+    const double top = (window.height - popupscale::kDrawnForHeight * k) * 0.5;
+    const kit::Point from = globalToLocal({0, 0});
+    const kit::Point to = globalToLocal({window.width, window.height});
+    kit::Graphics& g = connectStatusBackground->graphics();
+    g.clear();
+    g.beginFill(0x000000, 0.4);
+    g.drawRect(from.x, from.y, to.x - from.x, to.y - from.y);
+    g.endFill();
+    g.beginFill(0x000000, 0.6);
+    g.drawRect(from.x, from.y + top + kStatusBandY * k, to.x - from.x, kStatusBandHeight * k);
+    g.endFill();
+    PlaceConnectStatusText();
+}
+
+void CCommonCtrl::PlaceConnectStatusText() {
+    if (!connectStatus) return;
+    const kit::Rectangle window = ConnectStatusWindow();
+    const double k = popupscale::ForWindow(window.width, window.height);
+    const double left = (window.width - popupscale::kDrawnForWidth * k) * 0.5;
+    const double top = (window.height - popupscale::kDrawnForHeight * k) * 0.5;
+    const double margin = kStatusMargin * k;
+    const std::string text = connectStatus->text();
+    const auto sized = [&](double size) {
+        kit::TextFormat f;
+        f.font = "Arial";
+        f.size = size;
+        f.color = 0xFFFFFF;
+        connectStatus->setDefaultTextFormat(f);
+        connectStatus->setText(text);
+    };
+    double size = kStatusTextSize * k;
+    sized(size);
+    // A reason longer than the window is wide is written smaller rather than cut.
+    const double room = window.width - 2 * margin;
+    if (connectStatus->width() > room && connectStatus->width() > 0) {
+        size *= room / connectStatus->width();
+        sized(size);
+    }
+    double x = left + kStatusTextX * k;
+    if (x + connectStatus->width() > window.width - margin) x = std::max(margin, window.width - margin - connectStatus->width());
+    const kit::Point at = globalToLocal({x, top + kStatusTextY * k});
+    connectStatus->setX(at.x);
+    connectStatus->setY(at.y);
+}
+
+std::vector<std::shared_ptr<kit::DisplayObject>> CCommonCtrl::OverConnectStatus() const {
+    std::vector<std::shared_ptr<kit::DisplayObject>> over;
+    if (!connectStatusBackground || connectStatusBackground->parent() != this) return over;
+    const int from = getChildIndex(connectStatusBackground);
+    for (int i = from + 1; i < numChildren(); ++i)
+        if (const auto child = getChildAt(i); child && child != connectStatus) over.push_back(child);
+    return over;
+}
+
+void CCommonCtrl::ConnectStatusLaidOut(const std::vector<std::shared_ptr<kit::DisplayObject>>& over) {
+    if (!connectStatusBackground || !connectStatus) return;
+    PlaceConnectStatus();
+    // A layout makes some widgets anew, on top of this layer (the lobby's tabs): they go back
+    // under the status, whose text nothing may cover; what the player opened over it since it
+    // showed (the lobby-selection window he went to) stays over it, in its order.
+    if (connectStatusBackground->parent() == this) setChildIndex(connectStatusBackground, numChildren() - 1);
+    if (connectStatus->parent() == this) setChildIndex(connectStatus, numChildren() - 1);
+    for (const auto& child : over)
+        if (child && child->parent() == this) setChildIndex(child, numChildren() - 1);
 }
 
 void CCommonCtrl::stopConnectTimer() {

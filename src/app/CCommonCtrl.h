@@ -8,6 +8,7 @@
 #include "comms/ConnectionEvents.h"
 #include "kit/ColorTransform.h"
 #include "kit/FPS.h"
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 #include "kit/Timer.h"
 #include "comms/CProfile.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Areas;
 class CBanners;
@@ -194,6 +196,17 @@ public:
     // the pop-ups, with no timer (nothing is awaited any more) and letting clicks through to
     // the lobby (its "Lobby Select" tab). The next attempt or a login replaces it.
     void ShowRefusal(const std::string& reason);
+    // The status covers the window whatever its size: the shade over all of it, the band
+    // across it, the text at its place in the 950 x 700 picture scaled and centred as the
+    // pop-ups are, kept inside the window. Every change of the window's size lays it again.
+    void PlaceConnectStatus();
+    void PlaceConnectStatusText();
+    // The window's box on the stage (the opening size before there is a stage).
+    kit::Rectangle ConnectStatusWindow() const;
+    // Around a layout of the screens (Main::Resize): what lies over the status before it,
+    // and, after it, the status laid again for the window and back over what the layout made.
+    std::vector<std::shared_ptr<kit::DisplayObject>> OverConnectStatus() const;
+    void ConnectStatusLaidOut(const std::vector<std::shared_ptr<kit::DisplayObject>>& over);
     // A connection that could not be made is asked for again at each tick of the connect
     // status, until the server answers or the 16th tick gives way to the lobby-selection
     // window: the click that goes back after a server's restart gets there once it listens,

@@ -52,7 +52,9 @@
 #include "app/CCommonCtrl.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 Main* g_root = nullptr;
@@ -331,7 +333,10 @@ void Main::OnResize(kit::Event&) {
 
 void Main::Resize() {
     trace("Resize", "************************************ RESIZE *************************");
+    const auto& common = Program::commonCtrl;
+    const auto overStatus = common ? common->OverConnectStatus() : std::vector<std::shared_ptr<kit::DisplayObject>>{};
     if (CScreenDisplay* sd = areas ? areas->table->screenDisplay() : nullptr) sd->Resize();
+    if (common) common->ConnectStatusLaidOut(overStatus);
     setX(0);
     setY(0);
 }

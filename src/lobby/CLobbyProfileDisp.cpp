@@ -107,11 +107,15 @@ CLobbyProfileDisp::CLobbyProfileDisp(CLobbyCtrl* app, double width, double heigh
     statsName->setX(10);
     statsName->setY(0.32 * H);
     addChild(statsName);
-    statsTitles = profileField("Arial", LobbyText::FontSize(14, s));
+    // The figures' column runs down the panel, which grows with the window's height: sized by
+    // the width's scale alone, a wide window made it taller than its share and left the
+    // banners under it no room. At 950 x 700 both scales give the same whole size.
+    const int figuresSize = LobbyText::FontSize(14, std::min(s, sy));
+    statsTitles = profileField("Arial", figuresSize);
     statsTitles->setX(0.45 * W);
     statsTitles->setY(0.38 * H);
     addChild(statsTitles);
-    statsValues = profileField("Arial Bold", LobbyText::FontSize(14, s));
+    statsValues = profileField("Arial Bold", figuresSize);
     statsValues->setX(0.79 * W);
     statsValues->setY(0.38 * H);
     addChild(statsValues);

@@ -55,21 +55,58 @@ CBet::CBet(MoneyContext& ctx, int level, double width) : access_level(level), _w
     addChild(_betStatusInfo);
     addChild(_betStatusInfoSub);
 
+    MakeBetButton();
+    _betButton->addEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
+    addChild(_betButton);
+    MakeLevelRequired();
+    levelReq->setVisible(true);
+    levelReq->setAlpha(1);
+    addChild(levelReq);
+}
+
+void CBet::MakeBetButton() {
+    const double s = ctx_.geometry.gameScale;
+    builtScale = s;
     _betButton = std::make_shared<CButton>("Bet", 70 * s, 30 * s, whole(20 * s));
     _betButton->setName("betButton");
     _betButton->setX(140 * ctx_.geometry.gameScaleX);
     _betButton->setY(4 * ctx_.geometry.gameScaleY);
-    addChild(_betButton);
-    _betButton->addEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
     _betButton->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBet::OnBetButtonMouseOver);
     _betButton->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBet::OnBetButtonMouseOut);
+}
 
+void CBet::MakeLevelRequired() {
     levelReq = std::make_shared<CLevelRequired>(ctx_.geometry, access_level);
     levelReq->setX(_betButton->x() + _betButton->width() / 2 - levelReq->width() / 2);
-    levelReq->setY(_betButton->y() + _betButton->height() + 2 * s);
-    levelReq->setVisible(true);
-    levelReq->setAlpha(1);
-    addChild(levelReq);
+    levelReq->setY(_betButton->y() + _betButton->height() + 2 * ctx_.geometry.gameScale);
+}
+
+void CBet::RescaleBetButton() {
+    if (builtScale == ctx_.geometry.gameScale) {
+        _betButton->setX(140 * ctx_.geometry.gameScaleX);
+        _betButton->setY(4 * ctx_.geometry.gameScaleY);
+        return;
+    }
+    // Made anew at the window's scale, in the old one's place among the children and in its
+    // state: the click armed or not, dimmed or not, the hint showing or not.
+    const std::shared_ptr<CButton> old = _betButton;
+    const std::shared_ptr<CLevelRequired> oldHint = levelReq;
+    MakeBetButton();
+    if (bEventListeners != 0) _betButton->addEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
+    _betButton->setAlpha(old->alpha());
+    old->removeEventListener(kit::MouseEvent::CLICK, this, &CBet::OnBetButtonClick);
+    old->removeEventListener(kit::MouseEvent::MOUSE_OVER, this, &CBet::OnBetButtonMouseOver);
+    old->removeEventListener(kit::MouseEvent::MOUSE_OUT, this, &CBet::OnBetButtonMouseOut);
+    const int at = getChildIndex(old);
+    removeChild(old);
+    addChildAt(_betButton, at < 0 ? numChildren() : at);
+    MakeLevelRequired();
+    levelReq->setVisible(oldHint->visible());
+    levelReq->setAlpha(oldHint->alpha());
+    levelReq->setMouseEnabled(oldHint->mouseEnabled());
+    const int hintAt = getChildIndex(oldHint);
+    removeChild(oldHint);
+    addChildAt(levelReq, hintAt < 0 ? numChildren() : hintAt);
 }
 
 CBet::~CBet() = default;
@@ -111,6 +148,9 @@ void CBet::UpdateTableDetailsBets(int table, std::int32_t bet) {
 }
 
 void CBet::Resize() {
+    // The button follows the scale as the coin does: kept at the size of an earlier window, a
+    // grown window's coin and amount lay under it.
+    RescaleBetButton();
     // Only once a bet has been drawn for the player's table; the label then follows the scale.
     if (myTable() != -1 && tableBet_spr->numChildren() > 0) DrawTableBet(drawnBet);
 }

@@ -54,7 +54,8 @@ public:
     void UpdateBet(int table, std::int32_t bet, int seat);
     // The registry takes every table's bet; the player's own table's redraws coin and label.
     void UpdateTableDetailsBets(int table, std::int32_t bet);
-    // Draws the coin and the label again at the current scale, after the window's size changed.
+    // Draws the coin and the label again at the current scale, after the window's size changed,
+    // and the button beside them, made again when the scale it was made at is not the window's.
     void Resize();
     void UpdateMatchBet();
     void SetStatus(bool on);
@@ -86,6 +87,11 @@ private:
     // The coin of that bet and the agreed bet's label, at the current scale.
     void DrawTableBet(std::int32_t bet);
     std::int32_t drawnBet = 0;  // the bet whose coin is shown
+    // The Bet button and the level hint under it, at the current scale; the scale it was made at.
+    void MakeBetButton();
+    void MakeLevelRequired();
+    void RescaleBetButton();
+    double builtScale = 0;
     bool levelOk() const;
     // The panel's height without its two status lines, which stand below everything else:
     // a line still fading must not push the next one further down.

@@ -1,6 +1,8 @@
 // The layout check's walk and its findings, on small display lists of the kit's own objects.
 #include "LayoutCheck.h"
 
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
 #include "kit/Event.h"
 #include "kit/Shape.h"
 #include "kit/Sprite.h"
@@ -194,6 +196,88 @@ TEST(LayoutCheck, OverlapsAreFoundUnlessADialogAboveCoversThem) {
         c.build(*stage);
         const auto all = findings(*stage, dialogsNamed("setupDlg"));
         EXPECT_EQ(kinds(all), c.expected) << (all.empty() ? "" : layoutcheck::describe(all[0]));
+    }
+}
+
+// A picture of w x h at (x, y), in a sprite named `name`.
+std::shared_ptr<kit::Sprite> picture(const std::string& name, double x, double y, int w, int h) {
+    auto holder = kit::Sprite::create();
+    holder->setName(name);
+    holder->addChild(kit::Bitmap::create(kit::BitmapData::create(w, h, false, 0xFF336699)));
+    holder->setX(x);
+    holder->setY(y);
+    return holder;
+}
+
+// A pair that must stay clear is told wherever the upper lies on the lower: wholly on it, as
+// an opened dialog drawn over it, and for pictures, which only such a pair makes widgets.
+// Without the pair the same screens pass, as they did before it was listed.
+TEST(LayoutCheck, APairThatMustStayClearIsToldWhereverTheUpperLiesOnTheLower) {
+    struct Case {
+        const char* what;
+        std::function<void(kit::Stage&)> build;
+        std::vector<Kind> listed, unlisted;
+    } cases[] = {
+        {"a coin wholly under a button",
+         [](kit::Stage& s) {
+             s.addChild(picture("coin", 100, 10, 30, 20));
+             s.addChild(button("betButton", 90, 5, 60, 40));
+         },
+         {Kind::Overlap}, {}},
+        {"a coin beside the button",
+         [](kit::Stage& s) {
+             s.addChild(picture("coin", 10, 10, 30, 20));
+             s.addChild(button("betButton", 90, 5, 60, 40));
+         },
+         {}, {}},
+        // Without the pair the label alone is seen, on the amount's line.
+        {"an amount wholly under a button, told once and not again for the button's label",
+         [](kit::Stage& s) {
+             auto amount = label("amount", "$0.05", 100, 10, 10, 10);
+             amount->setAutoSize("left");
+             s.addChild(amount);
+             auto bet = button("betButton", 90, 5, 80, 40);
+             auto caption = label("caption", "Bet", 5, 5, 10, 10);
+             caption->setAutoSize("left");
+             bet->addChild(caption);
+             s.addChild(bet);
+         },
+         {Kind::TextOverlap}, {Kind::TextOverlap}},
+        {"a dialog over a text, told once and not again for its buttons",
+         [](kit::Stage& s) {
+             auto racks = label("amount", "win 0 (2)", 120, 60, 10, 10);
+             racks->setAutoSize("left");
+             s.addChild(racks);
+             auto dlg = button("setupDlg", 100, 40, 200, 100);
+             dlg->addChild(button("okBtn", 15, 15));
+             s.addChild(dlg);
+         },
+         {Kind::TextOverlap}, {}},
+        {"a text drawn over the dialog is not under it",
+         [](kit::Stage& s) {
+             s.addChild(button("setupDlg", 100, 40, 200, 100));
+             auto racks = label("amount", "win 0 (2)", 120, 60, 10, 10);
+             racks->setAutoSize("left");
+             s.addChild(racks);
+         },
+         {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = kit::Stage::create(400, 300);
+        c.build(*stage);
+        layoutcheck::Rules rules = dialogsNamed("setupDlg");
+        rules.keepClear = {{"coin/(Bitmap)", "betButton", "the coin shows"},
+                           {"amount", "betButton", "the amount shows"},
+                           {"amount", "setupDlg", "the racks show"}};
+        const auto all = findings(*stage, rules);
+        EXPECT_EQ(kinds(all), c.listed) << (all.empty() ? "" : layoutcheck::describe(all[0]));
+        if (!all.empty()) {
+            EXPECT_NE(layoutcheck::describe(all[0]).find("(must stay clear: "), std::string::npos);
+        }
+        rules.keepClear.clear();
+        const auto before = findings(*stage, rules);
+        EXPECT_EQ(kinds(before), c.unlisted) << (before.empty() ? "" : layoutcheck::describe(before[0]));
     }
 }
 

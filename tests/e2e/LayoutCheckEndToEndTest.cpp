@@ -11,6 +11,8 @@
 // of the message he sends, the shot set mid-aim, and the match over. The match is the seed-5
 // 8-ball race to 2 with exact shots, so it ends as written.
 //
+// Two cases open the windows at 950x700 and grow them before the road, as a player's window is
+// made larger after it opened.
 // Each size is a test case of its own; the findings the check's allow-list does not hold fail
 // it, listed. Nothing waits on time: the drives wait on messages and on each screen settling,
 // the test on the drives' ends.
@@ -70,11 +72,17 @@ class LayoutCheck : public DriveRunFixture {
 protected:
     void SetUp() override { StartServer("5", {"--starting-level", "5"}); }
 
-    // Both drives along the road at `size`, each walk's findings in their logs.
-    void Travel(const std::string& size, bool roundTrip) {
+    // Both drives along the road at `size`, each walk's findings in their logs. Opened at
+    // `openedAt` (the road's size when empty), the window grows to `size` before the road
+    // starts, as a player's window opened at its first size and then made larger.
+    void Travel(const std::string& size, bool roundTrip, const std::string& openedAt = "") {
         const std::string w = size.substr(0, size.find('x')), h = size.substr(size.find('x') + 1);
-        const auto script = [&](const std::string& s) { return roundTrip ? WithRoundTrips(s, "1920 1080", w + " " + h) : s; };
-        StartDrive("host", script(Road("host.txt")), {"--size", size}, false);
+        const auto script = [&](const std::string& s) {
+            const std::string grown = openedAt.empty() ? "" : "1 window " + w + " " + h + "\n1 wait 5\n";
+            return grown + (roundTrip ? WithRoundTrips(s, "1920 1080", w + " " + h) : s);
+        };
+        const std::string start = openedAt.empty() ? size : openedAt;
+        StartDrive("host", script(Road("host.txt")), {"--size", start}, false);
         AwaitServer("table 5 set up");
         std::string host;
         for (const std::string& line : linesWith(readAll(work / "server.log"), "sat at table 5 seat 0"))
@@ -82,7 +90,7 @@ protected:
         ASSERT_FALSE(host.empty());
         std::string guest = Road("guest.txt");
         for (std::size_t at; (at = guest.find("HOST_UID")) != std::string::npos;) guest.replace(at, 8, host);
-        StartDrive("guest", script(guest), {"--size", size});
+        StartDrive("guest", script(guest), {"--size", start});
         for (std::size_t i = 0; i < drives.size(); ++i)
             ASSERT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
                                                                             << Tail(drives[i].output);
@@ -123,5 +131,8 @@ TEST_F(LayoutCheck, At1280x720) { Travel("1280x720", false); }
 TEST_F(LayoutCheck, At1920x1080) { Travel("1920x1080", false); }
 TEST_F(LayoutCheck, At2560x1440) { Travel("2560x1440", false); }
 TEST_F(LayoutCheck, RoundTrip950x700To1920x1080) { Travel("950x700", true); }
+// The widgets made at the first size (the Bet button among them) follow the window's growth.
+TEST_F(LayoutCheck, At1920x1080GrownFrom950x700) { Travel("1920x1080", false, "950x700"); }
+TEST_F(LayoutCheck, At2560x1440GrownFrom950x700) { Travel("2560x1440", false, "950x700"); }
 
 } // namespace

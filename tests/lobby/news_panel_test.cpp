@@ -110,6 +110,28 @@ TEST_F(NewsPanel, TheServersNewsAndBannersShow) {
     picture("lobby_news_950x700");
 }
 
+// In a wide window the three banners keep their room between the player's figures and the
+// rankings button: the figures grow no taller than the panel does.
+TEST_F(NewsPanel, TheThreeBannersShowAboveTheRankingsButtonAtEverySize) {
+    for (const auto& [w, h] : {std::pair{950, 700}, std::pair{1920, 1080}, std::pair{2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        start(w, h);
+        EXPECT_EQ(banners().numChildren(), 3) << "banners left out for want of room";
+        const CLobbyProfileDisp& panel = *Program::lobbyCtrl->lobbyProfileDisp;
+        const kit::Rectangle rankings = panel.rankings_btn->getBounds(&stage());
+        const kit::Rectangle figures = panel.statsValues->getBounds(&stage());
+        for (int i = 0; i < banners().numChildren(); ++i) {
+            const kit::Rectangle b = banners().getChildAt(i)->getBounds(&stage());
+            EXPECT_LE(b.bottom(), rankings.y) << "banner " << i << " under the rankings button";
+            EXPECT_GE(b.y, figures.bottom()) << "banner " << i << " on the figures";
+        }
+        picture("lobby_banners_" + std::to_string(w) + "x" + std::to_string(h));
+        kit::setHttpInterceptor({});
+        kit::HttpClient::instance().reset();
+        stopClient();
+    }
+}
+
 TEST_F(NewsPanel, PictureAtTheLargeSize) {
     start(1920, 1080);
     ASSERT_TRUE(news().img);

@@ -7,6 +7,7 @@
 //  5. text for logs
 #include "LayoutCheck.h"
 
+#include "kit/Bitmap.h"
 #include "kit/DisplayObjectContainer.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -66,8 +67,25 @@ constexpr Allowed kAllowed[] = {
 };
 
 bool holds(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
+bool holds(const std::string& path, const std::string& part) { return path.find(part) != std::string::npos; }
 
 } // namespace
+
+// What must stay clear whatever else the check excuses (a widget wholly on another, an opened
+// dialog over what it covers).
+const std::vector<KeepClear>& keptClear() {
+    static const std::vector<KeepClear> pairs = {
+        // The stake at a table, its coin and the amount under it, stands left of the Bet button.
+        {"betDisp/(Bitmap)", "betDisp/betButton", "the stake's coin stands beside the Bet button"},
+        {"betDisp/(TextField) \"$", "betDisp/betButton", "the stake's amount stands beside the Bet button"},
+        // The lobby's banners fill the profile panel's free part, above its rankings button.
+        {"banners/(Bitmap)", "rankings_spr", "the banners stand above the rankings button"},
+        // The sit question is asked over the table, whose racks texts on the bottom rail tell
+        // the race the player sits down to.
+        {"drawTable/(TextField) \"win ", "joinTableDlg", "the sit question stands above the racks texts"},
+    };
+    return pairs;
+}
 
 void applyAllowList(std::vector<Finding>& findings, const std::string& screen) {
     for (Finding& f : findings)
@@ -175,7 +193,7 @@ struct Walker {
         const int mine = order++;
         if (dialog < 0 && rules.isDialog && rules.isDialog(o)) {
             dialog = static_cast<int>(out.dialogs.size());
-            out.dialogs.push_back({named.empty() ? className(o) : named, mine, mine});
+            out.dialogs.push_back({named.empty() ? className(o) : named, mine, mine, {}});
         }
         transient = transient || (rules.isTransient && rules.isTransient(o));
         moving = moving || (rules.movesByItself && rules.movesByItself(o));
@@ -196,26 +214,34 @@ struct Walker {
                 shown.add(visit(*child, stage, clip, passes, dialog, transient, moving, childNamed, childKey));
             }
         }
-        if (dialog >= 0 && out.dialogs[static_cast<std::size_t>(dialog)].first == mine)
-            out.dialogs[static_cast<std::size_t>(dialog)].last = order;
         kit::Rectangle box = shown.rect();
         if (clip) box = box.intersection(*clip);
+        if (dialog >= 0 && out.dialogs[static_cast<std::size_t>(dialog)].first == mine) {
+            out.dialogs[static_cast<std::size_t>(dialog)].last = order;
+            out.dialogs[static_cast<std::size_t>(dialog)].box = box;
+        }
         if (box.isEmpty()) return {};
 
         const auto* field = dynamic_cast<const kit::TextField*>(&o);
         const bool pointer = pointerPasses && &o != &stage && takesPointer(o);
         const bool text = field && !field->text().empty();
-        if (pointer || text) {
+        std::string path = named;
+        if (o.name().empty()) path += (named.empty() ? "" : "/") + std::string("(") + className(o) + ")";
+        if (field) path += " \"" + shortText(field->text()) + "\"";
+        // A picture is a widget only where a pair that must stay clear names it.
+        const bool picture = !pointer && !text && dynamic_cast<const kit::Bitmap*>(&o) &&
+                             std::any_of(out.keepClear.begin(), out.keepClear.end(),
+                                         [&path](const KeepClear& k) { return holds(path, k.lower); });
+        if (pointer || text || picture) {
             Widget w;
             w.key = key;
-            w.path = named;
-            if (o.name().empty()) w.path += (named.empty() ? "" : "/") + std::string("(") + className(o) + ")";
-            if (field) w.path += " \"" + shortText(field->text()) + "\"";
+            w.path = path;
             w.box = box;
             w.ink = pointer || !field ? box : linesOnStage(*field, box);
             if (field && !pointer) w.lines = eachLineOnStage(*field, box);
             w.pointer = pointer;
             w.text = text;
+            w.picture = picture;
             w.transient = transient;
             w.moving = moving;
             w.dialog = dialog;
@@ -249,6 +275,7 @@ Walk walk(kit::Stage& stage, const Rules& rules) {
     Walk w;
     w.stageWidth = stage.stageWidth();
     w.stageHeight = stage.stageHeight();
+    w.keepClear = rules.keepClear;
     Walker walker{rules, w};
     walker.visit(stage, stage, std::nullopt, true, -1, false, false, "", "");
     // In drawing order, lowest first.
@@ -288,6 +315,55 @@ bool linesMeet(const Widget& a, const Widget& b, double slack) {
     return false;
 }
 
+const KeepClear* keepClearOf(const Walk& w, const std::string& lower, const std::string& upper) {
+    for (const KeepClear& k : w.keepClear)
+        if (holds(lower, k.lower) && holds(upper, k.upper)) return &k;
+    return nullptr;
+}
+
+bool mustStayClear(const Walk& w, const Widget& lower, const Widget& upper) {
+    return keepClearOf(w, lower.path, upper.path) != nullptr;
+}
+
+bool within(const Widget& inner, const std::string& outerKey) { return inner.key.rfind(outerKey + "/", 0) == 0; }
+
+bool meet(const kit::Rectangle& a, const kit::Rectangle& b, double slack) {
+    const kit::Rectangle both = a.intersection(b);
+    return both.width > slack && both.height > slack;
+}
+
+// The pairs that must stay clear: the lower is hidden by any part of a later widget or of an
+// opened dialog drawn over it, whether the upper holds it wholly or not. Told once, by the
+// outermost upper widget that meets it (a button, not also its label).
+void keepClearFindings(const Walk& w, std::vector<Finding>& out) {
+    for (std::size_t i = 0; i < w.widgets.size(); ++i) {
+        const Widget& lower = w.widgets[i];
+        std::vector<int> dialogsOver;
+        for (std::size_t d = 0; d < w.dialogs.size(); ++d) {
+            const Walk::Dialog& dialog = w.dialogs[d];
+            const KeepClear* k = keepClearOf(w, lower.path, dialog.path);
+            if (!k || dialog.first <= lower.order || lower.dialog == int(d) || !meet(lower.ink, dialog.box, kSlack)) continue;
+            dialogsOver.push_back(int(d));
+            out.push_back({lower.text ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key, lower.path,
+                           dialog.path, lower.box, dialog.box, k->reason, ""});
+        }
+        std::vector<std::size_t> uppers;
+        for (std::size_t j = i + 1; j < w.widgets.size(); ++j) {
+            const Widget& upper = w.widgets[j];
+            if (within(upper, lower.key) || !keepClearOf(w, lower.path, upper.path)) continue;
+            if (std::find(dialogsOver.begin(), dialogsOver.end(), upper.dialog) != dialogsOver.end()) continue;
+            if (std::any_of(uppers.begin(), uppers.end(), [&](std::size_t u) { return within(upper, w.widgets[u].key); }))
+                continue;
+            if (meet(lower.ink, upper.ink, lower.text && upper.text ? kTextSlack : kSlack)) uppers.push_back(j);
+        }
+        for (std::size_t j : uppers) {
+            const Widget& upper = w.widgets[j];
+            out.push_back({lower.text || upper.text ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key,
+                           lower.path, upper.path, lower.box, upper.box, keepClearOf(w, lower.path, upper.path)->reason, ""});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Finding> check(const Walk& w) {
@@ -308,6 +384,8 @@ std::vector<Finding> check(const Walk& w) {
         for (std::size_t j = i + 1; j < w.widgets.size(); ++j) {
             const Widget& lower = w.widgets[i];
             const Widget& upper = w.widgets[j];
+            // Pictures, and the pairs that must stay clear, are the next pass's.
+            if (lower.picture || upper.picture || mustStayClear(w, lower, upper)) continue;
             // A text under or over a button, or over another text, is as hidden as a button
             // under a button; a text is measured by its lines' area, within its gutters.
             if (!(lower.pointer && upper.pointer) && !(lower.text || upper.text)) continue;
@@ -345,6 +423,7 @@ std::vector<Finding> check(const Walk& w) {
         out.push_back({texts ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key, lower.path, upper.path,
                        lower.box, upper.box, "", ""});
     }
+    keepClearFindings(w, out);
     return out;
 }
 
@@ -397,6 +476,7 @@ std::string describe(const Finding& f) {
     case K::OnlyBefore: s = "gone after the round trip: " + f.a + " " + box(f.boxA); break;
     case K::OnlyAfter: s = "new after the round trip: " + f.a + " " + box(f.boxA); break;
     }
+    if ((f.kind == K::Overlap || f.kind == K::TextOverlap) && !f.detail.empty()) s += " (must stay clear: " + f.detail + ")";
     if (!f.allowedBecause.empty()) s += " (allowed: " + f.allowedBecause + ")";
     return s;
 }

@@ -18,6 +18,9 @@
 //    rules call it transient: a chat line comes and goes on its own).
 // Findings a screen has on purpose are on the allow-list in LayoutCheck.cpp, each with its
 // reason; they are reported as allowed and fail nothing.
+// The opposite list, of what must stay clear, names pairs no rule above excuses: the lower
+// shows whole wherever the upper is drawn, wholly on it or as an opened dialog over it. The
+// walk keeps the pictures that list names (the stake's coin, the banners) as widgets too.
 //
 // Objects are named by their name path, as scripts name them (WidgetPath.h): the names of
 // their named ancestors and their own, with the class and the text of an unnamed one. Two
@@ -35,6 +38,15 @@ class Stage;
 
 namespace layoutcheck {
 
+// A pair that must stay clear: a widget whose path holds `lower` and a widget drawn after it,
+// or an opened dialog drawn over it, whose path holds `upper` may not overlap at all.
+struct KeepClear {
+    std::string lower, upper;
+    std::string reason;
+};
+// The game's pairs (LayoutCheck.cpp).
+const std::vector<KeepClear>& keptClear();
+
 // What the game knows and the kit does not: which objects are opened dialogs, and which come
 // and go by themselves.
 struct Rules {
@@ -42,6 +54,8 @@ struct Rules {
     std::function<bool(const kit::DisplayObject&)> isTransient;
     // What moves by itself (a bobbing marker, a history's thumb): no round trip compares it.
     std::function<bool(const kit::DisplayObject&)> movesByItself;
+    // The pairs that must stay clear; the game's unless a walk is given others.
+    std::vector<KeepClear> keepClear = keptClear();
 };
 
 struct Widget {
@@ -54,6 +68,7 @@ struct Widget {
     std::vector<kit::Rectangle> lines;
     bool pointer = false;    // takes the pointer
     bool text = false;       // a text field with text
+    bool picture = false;    // a picture a pair that must stay clear names
     bool transient = false;
     bool moving = false;     // it moves by itself, so no round trip compares it
     int dialog = -1;         // the opened dialog it lies in (its order in `dialogs`), or -1
@@ -70,8 +85,10 @@ struct Walk {
     struct Dialog {
         std::string path;
         int first = 0, last = 0;
+        kit::Rectangle box;  // what it shows on the stage
     };
     std::vector<Dialog> dialogs;
+    std::vector<KeepClear> keepClear;  // the rules' pairs, for the check
 };
 
 struct Finding {
@@ -80,7 +97,7 @@ struct Finding {
     std::string key;           // a's key
     std::string a, b;          // the widgets' paths (b for overlaps only: a under b)
     kit::Rectangle boxA, boxB;  // Moved: before and after
-    std::string detail;        // the text's size against the box, say
+    std::string detail;        // the text's size against the box, say, or why a pair must stay clear
     std::string allowedBecause;  // empty unless the allow-list holds it
 };
 
