@@ -10,10 +10,8 @@
 #include "aim_fixture.h"
 
 #include "kit/Timer.h"
-
 #include "proto/GameMessages.h"
 #include "table/CShotTimer.h"
-#include "table/CTableCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +33,7 @@ struct Rest {
     bool push = false;
 };
 
-struct WonRack {
+struct WonRackCase {
     const char* name;
     std::int32_t game;
     std::vector<Rest> rack;  // the last rest state wins it
@@ -45,7 +43,7 @@ struct WonRack {
 // A dry break: the 1 met first, a cushion touched, nothing down; the turn passes to Bob.
 const Rest kDryBreak{kMe, 1, {}};
 
-const std::vector<WonRack> kWonRacks = {
+const std::vector<WonRackCase> kWonRacks = {
     // 8-ball: the turn passes on a legal 8 as on any visit that ends, so the loser's client
     // has the turn when the rack is won.
     {"8-ball, Bob runs his stripes and the 8", 0,
@@ -63,9 +61,9 @@ const std::vector<WonRack> kWonRacks = {
     {"15-ball, Bob drops the 15", 3, {kDryBreak, {kBob, 1, {15}}}, kBob},
 };
 
-class WonRackFixture : public AimFixture {
+class WonRack : public AimFixture {
 protected:
-    WonRackFixture() { raceTo = 2; }
+    WonRack() { raceTo = 2; }
 
     // Starts the match afresh at `game`.
     void matchOf(std::int32_t game) {
@@ -123,8 +121,8 @@ std::int32_t timesSent(const std::vector<std::int32_t>& ids, std::int32_t id) {
     return static_cast<std::int32_t>(std::count(ids.begin(), ids.end(), id));
 }
 
-TEST_F(WonRackFixture, NoShotIsOfferedFromTheWinningRestStateToTheGameOverThenTheNextRackPlays) {
-    for (const WonRack& c : kWonRacks) {
+TEST_F(WonRack, NoShotIsOfferedFromTheWinningRestStateToTheGameOverThenTheNextRackPlays) {
+    for (const WonRackCase& c : kWonRacks) {
         SCOPED_TRACE(c.name);
         matchOf(c.game);
         for (std::size_t i = 0; i + 1 < c.rack.size(); ++i) relay(c.rack[i]);
@@ -158,7 +156,7 @@ TEST_F(WonRackFixture, NoShotIsOfferedFromTheWinningRestStateToTheGameOverThenTh
 
 // The shot clock still runs down after a won rack, on every client; the one the verdict left
 // on turn does not report it run out.
-TEST_F(WonRackFixture, TheShotClockRunningOutInAWonRackSendsNoTimeUp) {
+TEST_F(WonRack, TheShotClockRunningOutInAWonRackSendsNoTimeUp) {
     matchOf(0);
     for (const Rest& r : kWonRacks[0].rack) relay(r);
     sent();
