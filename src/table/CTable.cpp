@@ -8,6 +8,7 @@ CTable::CTable(std::int32_t gameTypeDefault) : gameType(gameTypeDefault), gameTy
 void CTable::ResetGame() {
     bTurn1P = bTurn1PStart;
     bSimEnd = true;
+    bRackWon = false;
     SimEndIdx = 0;
 }
 
@@ -16,6 +17,7 @@ void CTable::ResetMatch() {
     bTurn1P = bTurn1PStart;
     bSimEnd = true;
     bGameStarted = false;
+    bRackWon = false;
     SimEndIdx = 0;
     P1StartName.reset();
     P2StartName.reset();
@@ -38,6 +40,8 @@ void CTable::ResetAll() {
     bPressedStart = {false, false};
     bTurn1PStart = true;
     SimEndIdx = 0;
+    // A rack won before the connection was lost: what comes next is the server's to say.
+    bRackWon = false;
     practice = 0;
     P1StartName.reset();
     P2StartName.reset();

@@ -29,6 +29,10 @@ public:
     bool bTurn1PStart = true;  // seat 0 breaks the current rack; the turn returns here on a reset
     bool bSimEnd = true;       // no relayed shot is running at the table
     bool bGameStarted = false;
+    // This client's rules judged the last rest state a won rack. The rack is over: nobody
+    // shoots again until the server's game over ends it (and maybe racks the next), so no
+    // strike leaves that the server would judge against another rack.
+    bool bRackWon = false;
     std::int32_t SimEndIdx = 0;
     std::int32_t practice = 0;  // 1 while someone practises alone
     Uid P1StartName;            // display names when the game started, for the rules' lines
@@ -42,13 +46,14 @@ public:
     std::int32_t gameTypeDefault = 0;
 
     // -- resets --------------------------------------------------------------------------
-    // End of a rack: the breaker's turn, rest state 0.
+    // End of a rack: the breaker's turn, rest state 0, no rack won.
     void ResetGame();
     // End of a match: start handshake, names and racks go; seats and settings stay.
     void ResetMatch();
     // The last player left: match state and settings go; host, bet and practice stay.
     void Clear();
-    // After a (re)connection. Turn, bSimEnd and bGameStarted are left as they are.
+    // After a (re)connection. Turn, bSimEnd and bGameStarted are left as they are; a won rack
+    // is forgotten.
     void ResetAll();
 
     // -- seats and host --------------------------------------------------------------------

@@ -204,7 +204,8 @@ bool CTableCtrl::MyTurn() const {
     const User* me = tableLocalUser(ctx_);
     if (!me) return false;
     const CTable* t = GetTable(me->tableIdx);
-    if (!t || !t->bGameStarted) return false;
+    // In a won rack the turn the verdict left is nobody's shot: the rack waits for its game over.
+    if (!t || !t->bGameStarted || t->bRackWon) return false;
     return seatHasTurn(*t, *me);
 }
 

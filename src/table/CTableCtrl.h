@@ -72,7 +72,8 @@ public:
 
     // -- queries about the local player ------------------------------------------------------
     // The local player may shoot: his user record's table has a started game (MyTurn) or is
-    // his practice table (MyTurnPractice), and the turn matches his seat. Watchers never may.
+    // his practice table (MyTurnPractice), and the turn matches his seat. Watchers never may,
+    // nor anyone while the rules here see the rack won and its game over has not come.
     bool MyTurn() const;
     bool MyTurnPractice() const;
     // Game type of the local player's table; 0 in the lobby.

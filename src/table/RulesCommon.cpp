@@ -158,6 +158,10 @@ void RulesCommon::JudgeShot(std::int32_t tableIdx, bool practice) {
     if (verdict.practiceCleared && ctx_.outbox()) ctx_.outbox()->SendServerPractice(tableIdx, false);
 
     if (!practice) {
+        // Set before anything below asks whose turn it is: in a won rack no one is asked a
+        // question, given ball in hand or offered the aim. A verdict that wins nothing (the
+        // server went on with the rack after all) offers the turn again.
+        if (table) table->bRackWon = verdict.winnerSeat.has_value();
         if (verdict.winnerSeat && ReportWonGame(tableIdx, *verdict.winnerSeat, verdict.runout)) {
             // The reporter keeps the turn until the next rack.
             if (verdict.turnPasses) m_bTurn1P = !m_bTurn1P;

@@ -12,7 +12,8 @@
 // inputs, the balls message relayed by the server, so the verdict is the same everywhere;
 // only the shooter's client gets ball in hand and questions, and only the winner's client
 // reports a won rack. The winner's client keeps the turn (it reports instead); the others
-// show the verdict's turn until the game-over message arrives.
+// show the verdict's turn until the game-over message arrives. Either way the rack is over:
+// the table record's bRackWon keeps every client from offering a shot until then.
 //
 // Balls are addressed by index in the play controller's list (the table screen's console):
 // index 0 is the cue ball, index n object ball n. A game covers balls 0..LastBall(); its key

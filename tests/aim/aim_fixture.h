@@ -1,6 +1,7 @@
 #pragma once
-// AimFixture: a whole client seated in seat 0 of a started 8-ball game against Bob, on its
-// turn with the balls at rest and the pointer control in force, with the test as the server.
+// AimFixture: a whole client seated in seat 0 of a started game (8-ball unless a derived
+// fixture sets another) against Bob, on its turn with the balls at rest and the pointer
+// control in force, with the test as the server.
 // Input goes through the headless backend and the kit's router; helpers find the widgets on
 // the stage.
 #include "support/flow_fixture.h"
@@ -40,13 +41,15 @@ protected:
         // A player without wins gets the how-to-play picture on joining; it lies over the table.
         closeHelpOnJoin = true;
         joinAsSeat(0, 1);
-        if (raceTo != 1) {
-            // The host's details set the race before the start, as the set-up dialog does.
+        if (raceTo != 1 || gameType != 0) {
+            // The host's details set the game and the race before the start, as the set-up
+            // dialog does.
             Details d;
             d.seat1 = myUid();
             d.seat2 = BOB;
             d.host = BOB;
             d.raceTo = raceTo;
+            d.gameType = gameType;
             receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
             frames(2);
         }
@@ -60,8 +63,9 @@ protected:
         sent();
     }
 
-    // The race of the match; a derived fixture may set another before SetUp.
+    // The race and the game of the match; a derived fixture may set others before SetUp.
     std::int32_t raceTo = 1;
+    std::int32_t gameType = 0;
 
 public:
     // What the table screen hands its view and the aiming widgets.

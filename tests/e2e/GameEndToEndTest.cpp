@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -289,6 +290,62 @@ TEST_F(GameEndToEnd, NineBallRackWithAPushOutPlayedToItsEnd) {
     EXPECT_EQ(std::count(seen0.begin(), seen0.end(), "Push Shot called"), 1);
     ASSERT_FALSE(seen0.empty()) << seat0Log.substr(0, 4000);
     EXPECT_EQ(seen0.back().rfind("Game Over - ", 0), 0u) << seen0.back();
+}
+
+// A won rack offers no shot until the server's game over. The 9-ball rack above, in a race to
+// 2, the players going on with random legal shots (as the soak plays) once their scripts are
+// done: seat 0's script ends with the strike that wins, so from that rest state on its client
+// alone chooses whether to shoot. It must wait for the game over and the next rack; a strike
+// sent in the won rack is refused by the server ("the rack is won"), or, when it arrives after
+// the server racked the next rack, judged there as a strike out of turn ("disagrees with the
+// server's rules"). Seat 1 hears the rack end before it plays at random: after its answer the
+// turn is seat 0's only once the server has relayed it.
+TEST_F(GameEndToEnd, NoStrikeLeavesInAWonRackAndTheNextRackIsRacked) {
+    const std::vector<std::string> soak0{"--soak-racks", "1", "--soak-seed", "1"};
+    const std::vector<std::string> soak1{"--soak-racks", "1", "--soak-seed", "2"};
+    // A race above 1 is set once both sit (a longer race asks the player before he sits), and
+    // seat 1 presses Start once it is set, as the soak's players do.
+    drives.push_back(startDrive("seat0",
+                                "1 join 5\n1 sit 0\n1 hear \"- seat one sat\"\n1 setup 1 2 0\n"
+                                "1 say \"race set\"\n1 start\n"
+                                "1 answer yes\n"                 // Play Push Shot?
+                                "1 strike 192.04 19.4 0 0 0\n"   // the push
+                                "1 strike 149.65 86.9 0 0 0\n",  // the 9, to win
+                                soak0));
+    AwaitServer("sat at table 5 seat 0");
+    drives.push_back(startDrive("seat1",
+                                "1 join 5\n1 sit 1\n1 say \"seat one sat\"\n1 hear \"- race set\"\n1 start\n"
+                                "1 strike 178.57 76.9 0 0 0\n"
+                                "1 answer yes\n"  // Put Opponent In Play?
+                                "1 hear \"Wins rack 1 (Race To 2)\"\n",
+                                soak1));
+    // With the first rack over both have played their one rack, and leave in the next.
+    Finish();
+
+    EXPECT_EQ(linesWith(serverLog, "set up: game type 1, race to 2").size(), 1u) << serverLog;
+    EXPECT_EQ(linesWith(serverLog, "game starts at table 5, rack 571, seat 1 breaks").size(), 1u) << serverLog;
+    // The first rack's end; the players' leaving may end the match after it.
+    const auto won = linesWith(serverLog, "wins a rack at table 5");
+    ASSERT_FALSE(won.empty()) << serverLog;
+    EXPECT_EQ(connOf(won[0]), seat[0]);
+    EXPECT_EQ(won[0].find("match over"), std::string::npos) << "the match goes on: " << won[0];
+    EXPECT_EQ(linesWith(serverLog, "ignored: the rack is won").size(), 0u) << serverLog;
+    EXPECT_EQ(linesWith(serverLog, "disagrees with the server").size(), 0u) << serverLog;
+    EXPECT_EQ(Strikers(), (std::vector<int>{1, 0, 0})) << "a strike after the rack was won";
+    // Unloaded, the game over may come back before a strike begun in the won rack is through,
+    // so the strike is seen where it begins: the winner's random shots start once his script
+    // is done, and none was offered before his one rack was over.
+    EXPECT_NE(seat0Log.find("all 1 racks played: 0 strikes"), std::string::npos)
+        << "a shot was offered in the won rack\n" << tail(work / "seat0.log");
+    ExpectAgreedRestStates(3);
+    // Both clients took the game over of a match that goes on.
+    for (const std::string* log : {&seat0Log, &seat1Log}) {
+        const auto seen = verdicts(*log);
+        const auto firstRack = [](const std::string& v) {
+            return v.find(" Wins rack 1 (Race To 2)") != std::string::npos;
+        };
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), firstRack)) << log->substr(0, 4000);
+    }
 }
 
 // Seat 1 aims its break with the pointer and sets the shot, waits, then gives that shot up and
