@@ -156,7 +156,7 @@ TEST(GeneratorCheck, MakesADamagedFolderAgain) {
     };
     const auto cutInHalf = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
     const Damage damages[] = {
-        {"img/lobby/title.jpg", overwriteMiddle},
+        {"img/menu/title.jpg", overwriteMiddle},
         {"sfx/click.ogg", cutInHalf},
         {"fonts/GarrisonBD.ttf", [](const fs::path& file) { fs::resize_file(file, 0); }},
         {"manifest/default.json", cutInHalf},
