@@ -48,7 +48,9 @@ ManifestResources::InstallCheck ManifestResources::CheckInstall(const std::strin
     // The manifest names every picture, font and sound: without it the lobby stays empty and
     // no button shows. Read as the game reads it, then forgotten until the game's own start.
     const bool manifest = kit::Assets::init(root);
-    if (!manifest) check.fatal.push_back("manifest/default.json");
+    // One there but cut short is damaged, not missing: the remedy is the same, the cause not.
+    if (!manifest && isFile(root + "manifest/default.json")) check.brokenManifest.push_back("manifest/default.json");
+    else if (!manifest) check.fatal.push_back("manifest/default.json");
     const auto add = [](std::vector<std::string>& to, const std::string& path) {
         if (std::find(to.begin(), to.end(), path) == to.end()) to.push_back(path);
     };
@@ -96,6 +98,12 @@ std::vector<std::string> ManifestResources::InstallReport(const std::string& roo
                                   {"file the game cannot start without is", "files the game cannot start without are",
                                    missing, ""},
                                   "the manifest lists every picture, font and sound; the fonts draw every text") +
+                        kRebuild);
+    if (!check.brokenManifest.empty())
+        lines.push_back(pathsLine(root, check.brokenManifest,
+                                  {"file the game cannot start without", "files the game cannot start without",
+                                   "will not load from the asset folder", ""},
+                                  "not a whole manifest; the manifest lists every picture, font and sound") +
                         kRebuild);
     if (!check.brokenFonts.empty())
         lines.push_back(pathsLine(root, check.brokenFonts,

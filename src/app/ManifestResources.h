@@ -45,14 +45,16 @@ public:
     // What a damaged install lacks, looked for before the window opens. `fatal`: what the game
     // cannot start without (the manifest, the fonts its text is drawn with), as paths under
     // the root; `pictures` and `sounds`: the files the manifest lists that are not there (a
-    // picture then shows as a placeholder box, a sound stays silent). `brokenFonts`: font files
-    // that are there but hold no face (text would be drawn as empty boxes), as fatal as missing
-    // ones; `brokenPictures` and `brokenSounds`: files that are there but do not decode.
+    // picture then shows as a placeholder box, a sound stays silent). `brokenManifest`: the
+    // manifest when it is there but is not one (cut short, not JSON), as fatal as a missing one;
+    // `brokenFonts`: font files that are there but hold no face (text would be drawn as empty
+    // boxes), as fatal as missing ones; `brokenPictures` and `brokenSounds`: files that are there
+    // but do not decode.
     struct InstallCheck {
         std::vector<std::string> fatal, pictures, sounds;
-        std::vector<std::string> brokenFonts, brokenPictures, brokenSounds;
+        std::vector<std::string> brokenManifest, brokenFonts, brokenPictures, brokenSounds;
         // The game cannot start.
-        bool Fatal() const { return !fatal.empty() || !brokenFonts.empty(); }
+        bool Fatal() const { return !fatal.empty() || !brokenManifest.empty() || !brokenFonts.empty(); }
     };
     static InstallCheck CheckInstall(const std::string& root);
     // The lines for standard error, none for a whole install: each kind of loss or damage once,

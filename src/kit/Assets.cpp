@@ -20,6 +20,7 @@
 #include <fstream>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kit {
 
@@ -46,6 +47,8 @@ struct State {
     std::shared_ptr<const AssetLibrary> library;
     std::unordered_map<std::string, std::shared_ptr<BitmapData>> images;
     std::unordered_map<std::string, std::shared_ptr<Sound>> sounds;
+    // Files already named as damaged inside, so that each is named once.
+    std::unordered_set<std::string> namedDamaged;
 };
 
 // Never destroyed: cached Sounds must not be torn down after the audio device at exit.
@@ -208,7 +211,15 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     if (auto bytes = readAsset(id, e, "getBitmapData")) {
         std::string error;
         bd = decodeImage(*bytes, &error);
-        if (!bd) KIT_TRACE("Assets", "getBitmapData", "\"" + id + "\": " + error);
+        // A file whose structure is whole passed the start-up's check, which does not decode:
+        // damaged inside, it is named here, where it is first shown, once for all its ids.
+        // One cut short or of another kind the start-up has named already.
+        if (!bd && imageFileLooksWhole(st.root + e.path) && st.namedDamaged.insert(e.path).second)
+            KIT_NOTICE("Assets", "getBitmapData",
+                       "the picture " + e.path + " in the asset folder " + st.root +
+                           " cannot be decoded (it shows as an empty box): " + error);
+        else if (!bd)
+            KIT_TRACE("Assets", "getBitmapData", "\"" + id + "\": " + error);
     }
     if (!bd) {
         const int w = e.w > 0 ? e.w : PLACEHOLDER_SIDE, h = e.h > 0 ? e.h : PLACEHOLDER_SIDE;
@@ -317,6 +328,7 @@ void Assets::reset() {
     st.library.reset();
     st.images.clear();
     st.sounds.clear();
+    st.namedDamaged.clear();
 }
 
 } // namespace kit

@@ -10,7 +10,9 @@
 // probes ids this way. Everything else that can go wrong with the folder is reported by a
 // trace line and never thrown: an unreadable or malformed manifest leaves the library empty,
 // a malformed entry is skipped, a missing or corrupt picture becomes a placeholder of the
-// entry's w×h (16×16 when not given), a missing or corrupt sound plays silently.
+// entry's w×h (16×16 when not given), a missing or corrupt sound plays silently. A picture
+// whose file looks whole (damagedFiles passes it) but will not decode is damaged inside: it is
+// named once by a notice, on standard error, where it is first asked for.
 //
 // Who calls it: start-up (init), every game class that shows a picture or plays a sound,
 // TextFormat users through getFont.

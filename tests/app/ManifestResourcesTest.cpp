@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -133,6 +135,46 @@ TEST_F(ManifestResourcesTest, AMissingFontFileIsTracedAtRegistration) {
     EXPECT_TRUE(traces.contains("missing font file " + empty.root() + "fonts/BaccaratUpright Regular.ttf"));
     EXPECT_TRUE(traces.contains("missing font file " + empty.root() + "fonts/GarrisonBD.ttf"));
     EXPECT_EQ(ManifestResources::registeredFonts.size(), 2u);
+}
+
+// The start-up's word on the manifest: not there, it is missing; there but not a manifest (cut
+// in half, empty, not JSON), it will not load. Either way the game cannot start, and the line
+// names the remedy.
+TEST_F(ManifestResourcesTest, AManifestCutShortIsDamagedNotMissing) {
+    const char* whole = std::getenv("BAIZE_ASSET_ROOT");
+    if (!whole) GTEST_SKIP() << "needs the generated asset folder";
+    std::ifstream in(std::string(whole) + "manifest/default.json", std::ios::binary);
+    const std::string manifest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(manifest.size(), 1000u);
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;
+        const char* said;
+    };
+    const char* missing = "1 file the game cannot start without is missing from the asset folder ";
+    const char* damaged = "1 file the game cannot start without will not load from the asset folder ";
+    const Case cases[] = {
+        {"gone", std::nullopt, missing},
+        {"cut in half", manifest.substr(0, manifest.size() / 2), damaged},
+        {"empty", std::string(), damaged},
+        {"not JSON", std::string("not a manifest"), damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAssetRoot root;
+        // The fonts whole, so that only the manifest is in question.
+        std::filesystem::copy(std::string(whole) + "fonts", root.root() + "fonts", std::filesystem::copy_options::recursive);
+        if (c.text) root.write("manifest/default.json", *c.text);
+        const ManifestResources::InstallCheck check = ManifestResources::CheckInstall(root.root());
+        EXPECT_TRUE(check.Fatal());
+        const std::vector<std::string> lines = ManifestResources::InstallReport(root.root(), check);
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].rfind(c.said + root.root(), 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("manifest/default.json"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("; the install is damaged: build the assets again (./test or ./run does)"),
+                  std::string::npos)
+            << lines[0];
+    }
 }
 
 } // namespace

@@ -25,9 +25,10 @@ std::map<std::string, json> entriesById() {
     return byId;
 }
 
-// Files the folder holds besides the assets: the review sheet and the fonts' licence texts.
+// Files the folder holds besides the assets: the review sheet, the manifest and the list of
+// every file's digest, and the fonts' licence texts.
 bool isCompanionFile(const std::string& path) {
-    return path == "contact-sheet.png" || path == "manifest/default.json" ||
+    return path == "contact-sheet.png" || path == "manifest/default.json" || path == "manifest/digests.txt" ||
            (path.rfind("fonts/", 0) == 0 && path.size() > 14 &&
             path.compare(path.size() - 14, 14, "-copyright.txt") == 0);
 }

@@ -1,6 +1,8 @@
 // Running the generator: it is deterministic (two runs with different thread counts give
 // byte-identical folders), fails with a clear message and no manifest when a font is
 // missing, clears what an earlier run left, and never clears a folder that is not its own.
+// The build's check of the folder (--unless-whole) leaves a whole folder untouched and makes a
+// damaged one again.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,65 @@ TEST(Generator, RefusesAnOutputFolderHoldingSomethingElse) {
     EXPECT_NE(run.errors.find("notes.txt"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::exists(out.path() / "notes.txt"));
     EXPECT_FALSE(fs::exists(out.path() / "img"));
+}
+
+// A copy of the build's asset folder, with its digest list.
+void copyAssetFolder(const fs::path& to) {
+    fs::copy(assetRoot(), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+TEST(GeneratorCheck, LeavesAWholeFolderAsItIs) {
+    TempDir out;
+    copyAssetFolder(out.path());
+    std::vector<std::pair<std::string, fs::file_time_type>> written;
+    for (const std::string& file : filesUnder(out.path()))
+        written.emplace_back(file, fs::last_write_time(out.path() / file));
+    ASSERT_GT(written.size(), 200u);
+    const RunResult run = runGenerator(out.path(), {"--unless-whole"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    for (const auto& [file, time] : written)
+        EXPECT_EQ(fs::last_write_time(out.path() / file), time) << file << " was written again";
+}
+
+// Damage as an install meets it: a picture with 64 bytes of its data overwritten (its size
+// and structure whole), a sound or a font cut short, the manifest cut in half, the digest
+// list itself cut short. Each time the folder is made again, byte for byte the build's own.
+TEST(GeneratorCheck, MakesADamagedFolderAgain) {
+    const fs::path whole = assetRoot();
+    ASSERT_TRUE(fs::is_regular_file(whole / "manifest" / "digests.txt")) << whole;
+    struct Damage {
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const auto overwriteMiddle = [](const fs::path& file) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+        f.write(std::string(64, '\x5a').data(), 64);
+    };
+    const auto cutInHalf = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
+    const Damage damages[] = {
+        {"img/menu/title.jpg", overwriteMiddle},
+        {"sfx/click.ogg", cutInHalf},
+        {"fonts/GarrisonBD.ttf", [](const fs::path& file) { fs::resize_file(file, 0); }},
+        {"manifest/default.json", cutInHalf},
+        {"manifest/digests.txt", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 40); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.file);
+        TempDir out;
+        copyAssetFolder(out.path());
+        const std::vector<std::uint8_t> original = readBytes(out.path() / d.file);
+        ASSERT_FALSE(original.empty());
+        d.spoil(out.path() / d.file);
+        ASSERT_NE(readBytes(out.path() / d.file), original);
+
+        const RunResult run = runGenerator(out.path(), {"--unless-whole"});
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(readBytes(out.path() / d.file), original);
+        // The folder made again is whole by its own list.
+        EXPECT_EQ(runGenerator(out.path(), {"--unless-whole"}).exitCode, 0);
+        EXPECT_EQ(readBytes(out.path() / "manifest" / "digests.txt"), readBytes(whole / "manifest" / "digests.txt"));
+    }
 }
 
 }  // namespace

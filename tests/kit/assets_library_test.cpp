@@ -4,10 +4,12 @@
 #include "kit/BitmapData.h"
 #include "kit/Errors.h"
 #include "kit/FontRegistry.h"
+#include "kit/ImageCodec.h"
 #include "kit/Sound.h"
 #include "support/assets_fixture.h"
 #include "support/core_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace kit;
@@ -246,4 +248,84 @@ TEST_F(AssetsLibraryTest, ProgramDirectoryIsTheRunningProgramsFolder) {
     // No root given: the program's folder, used as the root as it is.
     Assets::init("");
     EXPECT_EQ(Assets::rootPath(), dir);
+}
+
+namespace {
+
+// A picture whose structure is whole but whose picture data is spoilt: the start-up's look at
+// the structure passes it, and only decoding it tells. Damaged as a disk or a careless copy
+// does: 64 bytes of a PNG's picture data overwritten, 256 foreign bytes put in a JPEG's middle.
+Bytes pngSpoiltInside() {
+    Bytes png = kit::test::pngBytes(96, 64, [](int x, int y) {
+        return 0xFF000000u | (std::uint32_t(x * 2) << 16) | (std::uint32_t(y * 3) << 8) | std::uint32_t((x ^ y) & 0xFF);
+    });
+    const std::string idat = "IDAT";
+    const auto at = std::search(png.begin(), png.end(), idat.begin(), idat.end());
+    EXPECT_NE(at, png.end());
+    const std::size_t data = static_cast<std::size_t>(at - png.begin()) + 4;
+    const std::size_t length = std::size_t(png[data - 8]) << 24 | std::size_t(png[data - 7]) << 16 |
+                               std::size_t(png[data - 6]) << 8 | std::size_t(png[data - 5]);
+    EXPECT_GT(length, 200u);
+    for (std::size_t i = 0; i < 64; ++i) png[data + length / 2 + i] = static_cast<unsigned char>(0x5A ^ (i * 37));
+    return png;
+}
+
+Bytes jpegSpoiltInside() {
+    Bytes jpeg = kit::test::jpegBytes(96, 64, 0x2050A0);
+    Bytes foreign(256);
+    for (std::size_t i = 0; i < foreign.size(); ++i) foreign[i] = static_cast<unsigned char>((i * 97 + 13) & 0xFF);
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2), foreign.begin(), foreign.end());
+    return jpeg;
+}
+
+} // namespace
+
+// Named on standard error where it is first shown, once per file: again and again asked for,
+// through an alias, or fresh from the file, the line stays one. A whole picture says nothing.
+TEST(AssetsDamagedInside, APictureThatWillNotDecodeIsNamedOnceOnStandardError) {
+    TempFolder tmp;
+    tmp.write("img/spoilt.png", pngSpoiltInside());
+    tmp.write("img/spoilt.jpg", jpegSpoiltInside());
+    tmp.write("img/red.png", kit::test::pngBytes(4, 3, redPixel));
+    tmp.write("manifest/default.json", std::string(R"({"library": "default", "assets": [
+        {"id": "img/spoilt.png", "path": "img/spoilt.png", "type": "image", "w": 96, "h": 64},
+        {"id": "spoilt.png", "path": "img/spoilt.png", "type": "image", "w": 96, "h": 64, "alias": true},
+        {"id": "img/spoilt.jpg", "path": "img/spoilt.jpg", "type": "image", "w": 96, "h": 64},
+        {"id": "img/red.png", "path": "img/red.png", "type": "image", "w": 4, "h": 3}
+    ]})"));
+    for (const char* picture : {"img/spoilt.png", "img/spoilt.jpg"})
+        ASSERT_TRUE(imageFileLooksWhole(tmp.path(picture))) << picture << " must pass the start-up's check";
+    Assets::reset();
+    ASSERT_TRUE(Assets::init(tmp.root()));
+
+    setTraceEnabled(false);
+    const TraceSink previous = setTraceSink(nullptr);  // the program's own: standard error
+    ::testing::internal::CaptureStderr();
+    for (int round = 0; round < 3; ++round) {
+        for (const char* id : {"img/spoilt.png", "spoilt.png", "img/spoilt.jpg"}) {
+            auto bd = Assets::getBitmapData(id, round != 1);
+            ASSERT_TRUE(bd) << id;
+            EXPECT_EQ(bd->getPixel32(0, 0), kMagenta) << id;
+        }
+        EXPECT_EQ(Assets::getBitmapData("img/red.png", round != 1)->getPixel32(0, 0), redPixel(0, 0));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    setTraceSink(previous);
+    Assets::reset();
+
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, end; from < said.size(); from = end + 1) {
+        end = said.find('\n', from);
+        if (end == std::string::npos) end = said.size();
+        lines.push_back(said.substr(from, end - from));
+    }
+    ASSERT_EQ(lines.size(), 2u) << said;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string picture = i == 0 ? "img/spoilt.png" : "img/spoilt.jpg";
+        SCOPED_TRACE(picture);
+        EXPECT_NE(lines[i].find(picture), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("in the asset folder " + tmp.root()), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("cannot be decoded"), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(said.find("red.png"), std::string::npos) << said;
 }

@@ -12,6 +12,7 @@
 
 #include "AssetCatalog.h"
 #include "ContactSheet.h"
+#include "FolderDigests.h"
 #include "FontInstaller.h"
 #include "ImageFiles.h"
 #include "ManifestWriter.h"
@@ -64,6 +65,12 @@ AssetGenerator::AssetGenerator(GeneratorOptions options) : options_(std::move(op
 
 int AssetGenerator::run() {
     const auto started = std::chrono::steady_clock::now();
+    if (options_.unlessWhole) {
+        const std::optional<std::string> damage = folderDamage(options_.outDir);
+        if (!damage) return 0;
+        std::cout << "baize-assetgen: " << options_.outDir.string() << ": " << *damage
+                  << "; making the asset folder again" << std::endl;
+    }
     const FontInstaller fonts(options_.fonts, options_.licences);
     try {
         fonts.validate();
@@ -170,9 +177,21 @@ int AssetGenerator::run() {
             const std::string manifest = manifestText(pictures, aliases, sounds,
                                                       fonts.manifestEntries(), fonts.deviceFonts());
             fs::create_directories(out / "manifest");
-            std::ofstream file(out / "manifest" / "default.json", std::ios::binary);
-            file << manifest;
-            if (!file) throw std::runtime_error("cannot write the manifest");
+            {
+                std::ofstream file(out / "manifest" / "default.json", std::ios::binary);
+                file << manifest;
+                if (!file.flush()) throw std::runtime_error("cannot write the manifest");
+            }
+            // Last of all, and whole or not at all: the build checks the folder against it.
+            const fs::path list = out / kDigestListPath;
+            const fs::path partial = list.string() + ".partial";
+            const std::string digests = digestListText(out);
+            {
+                std::ofstream file(partial, std::ios::binary);
+                file << digests;
+                if (!file.flush()) throw std::runtime_error("cannot write " + list.string());
+            }
+            fs::rename(partial, list);
         } catch (const std::exception& e) {
             errors.push_back(e.what());
         }

@@ -62,6 +62,8 @@ GeneratorOptions parseGeneratorOptions(const std::vector<std::string>& input) {
             options.jobs = std::stoi(value());
         } else if (a == "--no-contact-sheet") {
             options.contactSheet = false;
+        } else if (a == "--unless-whole") {
+            options.unlessWhole = true;
         } else {
             throw std::invalid_argument("unknown argument '" + a + "'");
         }

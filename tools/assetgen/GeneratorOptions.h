@@ -2,7 +2,10 @@
 // which finds them at configure time; nothing that depends on the machine is compiled in.
 //
 //   baize-assetgen --out DIR [--args-file FILE] [--font ROLE=PATH]... [--licence PKG=PATH]...
-//                  [--jobs N] [--no-contact-sheet]
+//                  [--jobs N] [--no-contact-sheet] [--unless-whole]
+//
+// --unless-whole checks the folder against the digest list its last run wrote (FolderDigests.h)
+// and makes it again only when a file differs; the build runs it on every build.
 //
 // An args file holds further arguments, one per line, so paths may contain spaces. Later
 // arguments override earlier ones.
@@ -21,6 +24,7 @@ struct GeneratorOptions {
     std::map<std::string, std::filesystem::path> licences;  // package -> copyright file
     int jobs = 0;                                           // 0: one per core
     bool contactSheet = true;
+    bool unlessWhole = false;
 };
 
 // Throws std::invalid_argument with a usage hint on a bad command line.

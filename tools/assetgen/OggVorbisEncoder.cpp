@@ -10,7 +10,7 @@ namespace baize::assetgen {
 
 namespace {
 
-struct FileCloser {
+struct OggFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
@@ -27,7 +27,7 @@ void writePage(std::FILE* out, const ogg_page& page) {
 
 void writeOggVorbis(const std::vector<float>& samples, const std::filesystem::path& file,
                     float quality, int serialNumber) {
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+    std::unique_ptr<std::FILE, OggFileCloser> out(std::fopen(file.c_str(), "wb"));
     if (!out) throw std::runtime_error("cannot write " + file.string());
 
     vorbis_info info;

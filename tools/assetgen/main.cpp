@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "baize-assetgen: " << e.what()
                   << "\nusage: baize-assetgen --out DIR [--args-file FILE] [--font ROLE=PATH]..."
-                     " [--licence PACKAGE=PATH]... [--jobs N] [--no-contact-sheet]\n";
+                     " [--licence PACKAGE=PATH]... [--jobs N] [--no-contact-sheet]"
+                     " [--unless-whole]\n";
         return 2;
     }
     try {
