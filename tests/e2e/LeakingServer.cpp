@@ -6,7 +6,9 @@
 
 namespace {
 
-std::uintptr_t scrambled = 0;  // the block's address, kept in a form no pointer scan reads
+// The block's address, kept in a form no pointer scan reads; volatile, so the compiler keeps
+// the store and with it the allocation.
+volatile std::uintptr_t scrambled = 0;
 
 [[maybe_unused]] const bool leaked = [] {
     char* block = new char[4096];
