@@ -135,9 +135,9 @@ namespace {
 constexpr int kNetworkWaitMs = 100;
 // A table verb that has waited this many frames for its moment gives up: the last resort of
 // a run whose moment never comes, never a pace. It counts the client's own frames, so a
-// loaded machine makes the wait slower, never shorter: a frame that waits on the others
-// lasts at least the network wait above, and the longest the others may legitimately take
-// (a shot clock's 3,060 frames of theirs, a whole road of verbs) passes well within it.
+// loaded machine makes the wait longer in real time, never shorter in frames; while it waits
+// on the others a frame lasts up to the network wait above, so the longest they may take (a
+// shot clock's 3,060 frames of theirs, a whole road of verbs) passes well within it.
 constexpr std::int64_t kVerbGiveUpFrames = 200000;
 // A screen has settled once its widgets' boxes have stayed put this long (a pop-up slides in
 // over a few dozen frames); one that never does (a clock's text that keeps changing) is
