@@ -40,7 +40,8 @@ namespace fs = std::filesystem;
 
 // The seed whose table 5 starts with rack 571 and seat 1 breaking.
 constexpr const char* kSeed = "5";
-// Last resorts, far beyond what a loaded machine takes.
+// Last resorts: the processor time a watched program may spend in one wait (ChildProcess.h),
+// far beyond what any takes; a loaded machine stretches the wall clock, not this.
 constexpr int kTimeoutSeconds = 600;
 
 using childprocess::closeInput;
@@ -84,14 +85,19 @@ protected:
 
     // Waits until the server's log holds `text`; fails the test naming what it waited for.
     void AwaitServer(const std::string& text, int times = 1) {
-        ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds, times))
-            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\"\n"
+        // What the server logs, the drives' moves cause: the wait lasts while one of them moves.
+        std::vector<Process*> movers;
+        for (auto& d : drives) movers.push_back(&d);
+        ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds, times, movers))
+            << "the server did not log \"" << text << "\" while the drives moved\n"
             << tail(work / "server.log");
     }
     void AwaitDrive(std::size_t i, const std::string& text) {
         ASSERT_TRUE(waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
             << "drive " << names[i] << " did not log \"" << text << "\""
-            << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended") << "\n"
+            << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s of its processor time"
+                                   : " before it ended")
+            << "\n"
             << tail(drives[i].output);
     }
 

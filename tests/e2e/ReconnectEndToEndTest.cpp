@@ -154,7 +154,7 @@ TEST_F(ReconnectEndToEnd, InTheLobbyTheCoverLogsInAgainAndTheListsLetTheLostPlay
     const std::filesystem::path serverLogAgain = RestartServerOnTheSamePort(1, "widgets", 2);  // the walk under the cover
     // The other player first, so the player's new list holds him again.
     childprocess::closeInput(drives[0]);
-    ASSERT_TRUE(childprocess::waitForText(serverLogAgain, "logged in as", kTimeoutSeconds))
+    ASSERT_TRUE(childprocess::waitForText(serverLogAgain, "logged in as", kTimeoutSeconds, 1, Movers()))
         << childprocess::readAll(serverLogAgain);
     childprocess::closeInput(drives[1]);
     EXPECT_EQ(childprocess::waitFor(drives[1], kTimeoutSeconds), 0) << Tail(drives[1].output);

@@ -78,6 +78,28 @@ TEST(SoakVerdict, ALoneReportARackBackIsNotJoined) {
     EXPECT_EQ(r.unpaired.size(), 1u);
 }
 
+// A client that lags reports each shot late, five shots behind the other here and past the
+// rack's end: each of its reports still pairs with the other seat's of that index and rack.
+TEST(SoakVerdict, ASeatFiveShotsBehindPairsEveryShot) {
+    auto report = [](int index, int seat, const std::string& print) {
+        return "devserver #" + std::to_string(seat + 1) + " 11: rest state " + std::to_string(index) +
+               " at table 5 reported by seat " + std::to_string(seat) + ": " + print + "\n";
+    };
+    std::string log;
+    for (int i = 1; i <= 8; ++i) {
+        log += report(i, 0, "a" + std::to_string(i));
+        if (i > 5) log += report(i - 5, 1, "a" + std::to_string(i - 5));
+    }
+    log += "devserver #1 11: wins a rack at table 5: 1-0 (race to 50), next rack 3\n";
+    log += report(1, 0, "b1") + report(2, 0, "b2");
+    for (int i = 4; i <= 8; ++i) log += report(i, 1, "a" + std::to_string(i));
+    log += report(1, 1, "b1") + report(2, 1, "b2");
+    const soak::RestStates r = soak::restStates(log, 5);
+    EXPECT_EQ(r.agreed, 10);
+    EXPECT_TRUE(r.desyncs.empty()) << r.desyncs.front();
+    EXPECT_TRUE(r.unpaired.empty()) << r.unpaired.size() << " unpaired, the first: " << r.unpaired.front();
+}
+
 soak::Sample sample(int rack, std::int64_t server, std::int64_t seat0, std::int64_t seat1) {
     soak::Sample s;
     s.rack = rack;

@@ -45,7 +45,11 @@ constexpr int kBet = 25;  // cents: presses of the bet dialog's right arrow from
 class WholeRoad : public DriveRunFixture {
 protected:
     // Guests start at the betting level and with $500.00, so the standing lines show cents.
-    void SetUp() override { StartServer("5", {"--starting-level", "3", "--starting-cash", "50000"}); }
+    // Each shot ends on its striker's own report (no rest grace, which runs on real time):
+    // both seats report every shot however slowly a loaded machine runs one of them.
+    void SetUp() override {
+        StartServer("5", {"--starting-level", "3", "--starting-cash", "50000", "--rest-grace", "0"});
+    }
 
     // The uid the server seated in a seat of table 5: the "#N UID: sat at ..." line.
     std::string UidInSeat(int seat) {

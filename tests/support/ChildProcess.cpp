@@ -1,6 +1,8 @@
 #include "support/ChildProcess.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace childprocess {
 
@@ -83,41 +87,110 @@ std::size_t countOf(const std::string& text, const std::string& part) {
     return n;
 }
 
+double processorSeconds(const Process& p) {
+    if (p.pid <= 0) return 0;
+    const std::string stat = readAll("/proc/" + std::to_string(p.pid) + "/stat");
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos || name + 2 > stat.size()) return 0;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string f;
+    long long ticks = 0;
+    // After the name: the state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i >= 14) ticks += std::atoll(f.c_str());
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+namespace {
+
+// How often a wait looks again; how long it waits is the watched programs' affair.
+void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+
+bool holdsText(const std::filesystem::path& file, const std::string& text, int times) {
+    const std::string all = readAll(file);
+    int found = 0;
+    for (auto at = all.find(text); at != std::string::npos && found < times; at = all.find(text, at + 1)) ++found;
+    return found >= times;
+}
+
+// A watched program's processor time at the start of a wait, to measure its spending since.
+struct Watched {
+    Process* p;
+    double from;
+};
+std::vector<Watched> watch(const std::vector<Process*>& ps) {
+    std::vector<Watched> out;
+    for (Process* p : ps)
+        if (p) out.push_back({p, processorSeconds(*p)});
+    return out;
+}
+// The sanitizer build's programs spend several times the processor time on the same work.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlower = 4;
+#else
+constexpr int kSlower = 1;
+#endif
+
+// Still moving: running, and within its share of processor time for the wait.
+bool moving(Watched& w, int seconds) {
+    return running(*w.p) && processorSeconds(*w.p) - w.from <= static_cast<double>(seconds) * kSlower;
+}
+
+} // namespace
+
 bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times,
                  Process* writer) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    const auto holds = [&] {
-        const std::string all = readAll(file);
-        int found = 0;
-        for (auto at = all.find(text); at != std::string::npos && found < times; at = all.find(text, at + 1)) ++found;
-        return found >= times;
-    };
-    do {
-        if (holds()) return true;
+    if (!writer) return waitForText(file, text, seconds, times, std::vector<Process*>{});
+    std::vector<Watched> w = watch({writer});
+    while (true) {
+        if (holdsText(file, text, times)) return true;
         // What an ended writer wrote is all there will be: read once more, past its last lines.
-        if (writer && !running(*writer)) return holds();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
+        if (!moving(w.front(), seconds)) return holdsText(file, text, times);
+        pause();
+    }
+}
+
+bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times,
+                 const std::vector<Process*>& movers) {
+    std::vector<Watched> w = watch(movers);
+    while (true) {
+        if (holdsText(file, text, times)) return true;
+        if (!w.empty() && std::none_of(w.begin(), w.end(), [&](Watched& m) { return moving(m, seconds); }))
+            // The other program may still be writing what the last of them caused.
+            return holdsText(file, text, times);
+        pause();
+    }
 }
 
 int waitFor(Process& p, int seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (!running(p)) return p.exitCode;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    Watched w = watch({&p}).front();
+    while (moving(w, seconds)) pause();
+    if (!running(p)) return p.exitCode;
     kill(p.pid, SIGKILL);
     waitpid(p.pid, nullptr, 0);
     p.pid = -1;
     return -1;
 }
 
-void stop(Process& p) {
+int stop(Process& p) {
     closeInput(p);
-    if (p.pid <= 0) return;
-    kill(p.pid, SIGTERM);
-    waitFor(p, 5);
+    if (p.pid > 0) {
+        kill(p.pid, SIGTERM);
+        while (running(p)) pause();
+    }
+    const int status = p.exitCode;
+    if (p.judgedAtStop && status != 0) {
+        p.judgedAtStop = false;
+        // Inside a test (or a suite's set-up or tear-down) the failure is that entry's; a
+        // program of its own (the soak) reads the status returned.
+        const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+        if (unit.current_test_info() || unit.current_test_suite())
+            ADD_FAILURE() << p.output.filename().string() << ": the program ended with "
+                          << (status == -1 ? std::string("a signal") : "exit status " + std::to_string(status))
+                          << " when stopped; the end of its output:\n"
+                          << tailOf(p.output, 6000);
+    }
+    return status;
 }
 
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName) {
@@ -135,19 +208,17 @@ int startDevServer(const char* program, const std::filesystem::path& work, const
     if (exactShots) args.push_back("--exact-shots");
     args.insert(args.end(), extra.begin(), extra.end());
     server = spawn(args, work / "server.log", {}, work);
-    // The server prints the ports it bound before it serves; a busy machine may take a while.
+    server.judgedAtStop = true;
+    // The server prints the ports it bound before it serves; a busy machine may take a while,
+    // and one that ends first has said all it will.
     int gamePort = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (gamePort == 0 && std::chrono::steady_clock::now() < until) {
+    while (gamePort == 0) {
+        const bool ended = !running(server);
         std::istringstream line(readAll(work / "server.log"));
         std::string word;
         while (line >> word)
             if (word == "game") line >> gamePort;
-        if (gamePort != 0) break;
-        if (waitpid(server.pid, nullptr, WNOHANG) == server.pid) {
-            server.pid = -1;
-            break;
-        }
+        if (gamePort != 0 || ended) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return gamePort;

@@ -1,6 +1,11 @@
 #pragma once
 // ChildProcess: the end-to-end tests' programs (the development server, headless drives) run
-// as child processes with their output in a file, waited for with a deadline.
+// as child processes with their output in a file. A wait gives up on the programs' progress,
+// never on the wall clock: when the program it watches has ended, or has spent a given
+// amount of its own processor time in the wait. A loaded machine makes a program slower in
+// real time, not in its own, so it never cuts a wait short; a program that waits on another
+// spends next to nothing, and the overall limit of the test program (its CTest TIMEOUT) is
+// the last resort. In the sanitizer build a wait allows four times the processor time.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -15,6 +20,9 @@ struct Process {
     std::filesystem::path output;
     int input = -1;  // the write end of its standard input, when it was given a pipe
     int exitCode = -1;  // once it has ended: its exit status, or -1 if a signal ended it
+    // Its exit status is judged when stop() ends it (the development server's): anything but
+    // 0, a sanitizer's report as it stops among them, fails the running test.
+    bool judgedAtStop = false;
 };
 
 // Whether the process still runs; once it has ended, exitCode says how.
@@ -41,23 +49,39 @@ std::string tailOf(const std::filesystem::path& file, std::size_t chars = 6000);
 // How many times `part` stands in `text`.
 std::size_t countOf(const std::string& text, const std::string& part);
 
-// Waits until `file` holds `text` (`times` times), up to `seconds`, or until `writer` (the
-// process that writes the file, if given) has ended; whether the text came.
+// The processor time (user and system) the process has used so far, in seconds; 0 once it is
+// gone.
+double processorSeconds(const Process& p);
+
+// Waits until `file` holds `text` (`times` times); whether the text came. It gives up once
+// `writer` (the process that writes the file, if given) has ended or has spent `seconds` of
+// processor time in the wait; without a writer it has no limit of its own (name the programs
+// to watch with the form below).
 bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times = 1,
                  Process* writer = nullptr);
+// As above, for a file that `movers` make another program write (the drives whose moves the
+// server logs): it gives up once each of them has ended or spent `seconds` of processor time
+// in the wait.
+bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times,
+                 const std::vector<Process*>& movers);
 
-// Waits for the process to end; kills it after `seconds`. Its exit status, or -1 if killed.
+// Waits for the process to end; kills it once it has spent `seconds` of processor time in the
+// wait. Its exit status, or -1 if killed.
 int waitFor(Process& p, int seconds);
 
-void stop(Process& p);
+// Ends the process (its input closed, then SIGTERM) and waits for it however long its end
+// takes (a sanitizer's leak check may take a while). Its exit status, or -1 if a signal ended
+// it; with judgedAtStop, anything but 0 fails the running test with the end of its output.
+int stop(Process& p);
 
 // An empty folder under `base` for the running test of this process, so copies of a test
 // program may run side by side.
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName);
 
 // Starts the development server in `work` (its log there as server.log) with the given seed
-// on free loopback ports. The game port it bound, or 0 when it never said. With exactShots
-// every strike goes where it was aimed: the scripted games end as they were written.
+// on free loopback ports. The game port it bound, or 0 when it ended without saying. With
+// exactShots every strike goes where it was aimed: the scripted games end as they were
+// written. Its exit status is judged when it is stopped.
 int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
                    Process& server, bool exactShots = true, const std::vector<std::string>& extra = {});
 

@@ -15,6 +15,8 @@
 
 class DriveRunFixture : public ::testing::Test {
 protected:
+    // A wait's last resort: the processor time the programs it watches may spend in it (their
+    // own progress, not the wall clock: ChildProcess.h).
     static constexpr int kTimeoutSeconds = 600;
 
     // The server with the seed and more options; fails the test when it does not come up.
@@ -45,14 +47,16 @@ protected:
                                              BAIZE_BUILD_DIR, true));
     }
     void AwaitServer(const std::string& text, int times = 1) {
-        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kTimeoutSeconds, times))
-            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\" " << times << " times\n"
+        // What the server logs, the drives' moves cause: the wait lasts while one of them moves.
+        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kTimeoutSeconds, times, Movers()))
+            << "the server did not log \"" << text << "\" " << times << " times while the drives moved\n"
             << Tail(work / "server.log");
     }
     void AwaitDrive(std::size_t i, const std::string& text, int times = 1) {
         ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kTimeoutSeconds, times, &drives[i]))
             << "drive " << names[i] << " did not log \"" << text << "\""
-            << (childprocess::running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s" : " before it ended")
+            << (childprocess::running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s of its processor time"
+                                                 : " before it ended")
             << "\n" << Tail(drives[i].output);
     }
     // Drives run with --hold-quit: each ready to quit, then all let go together; each must
@@ -63,6 +67,11 @@ protected:
         for (std::size_t i = 0; i < drives.size(); ++i)
             EXPECT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
                                                                             << Tail(drives[i].output);
+    }
+    std::vector<childprocess::Process*> Movers() {
+        std::vector<childprocess::Process*> out;
+        for (auto& d : drives) out.push_back(&d);
+        return out;
     }
     static std::string Tail(const std::filesystem::path& file) {
         const std::string all = childprocess::readAll(file);

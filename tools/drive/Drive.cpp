@@ -133,9 +133,12 @@ namespace {
 // How long one wait for the server may block before the frame runs anyway: the client's own
 // timers (the outbox's flush among them) still move, at a fraction of real time.
 constexpr int kNetworkWaitMs = 100;
-// A table verb that has waited this long for its moment gives up: the last resort of a run
-// whose other players are gone, never a pace.
-constexpr std::chrono::seconds kVerbGiveUp{300};
+// A table verb that has waited this many frames for its moment gives up: the last resort of
+// a run whose moment never comes, never a pace. It counts the client's own frames, so a
+// loaded machine makes the wait longer in real time, never shorter in frames; while it waits
+// on the others a frame lasts up to the network wait above, so the longest they may take (a
+// shot clock's 3,060 frames of theirs, a whole road of verbs) passes well within it.
+constexpr std::int64_t kVerbGiveUpFrames = 200000;
 // A screen has settled once its widgets' boxes have stayed put this long (a pop-up slides in
 // over a few dozen frames); one that never does (a clock's text that keeps changing) is
 // checked as it stands after the longer wait.
@@ -246,14 +249,14 @@ int Drive::run() {
             next = actions.size();
             break;
         }
-        if (!waiting_.empty() && waitingSince_ && std::chrono::steady_clock::now() - *waitingSince_ > kVerbGiveUp) {
+        if (!waiting_.empty() && waitingFrom_ && f - *waitingFrom_ >= kVerbGiveUpFrames) {
             gaveUp = true;
             break;
         }
     }
     for (const DriveAction& a : waiting_)
         std::cerr << "baize-drive: script line " << a.line << " (" << verbName(a) << ") was still waiting for "
-                  << waitsFor(a) << (gaveUp ? " after " + std::to_string(kVerbGiveUp.count()) + " s; gave up" : " at the last frame")
+                  << waitsFor(a) << (gaveUp ? " for " + std::to_string(kVerbGiveUpFrames) + " frames; gave up" : " at the last frame")
                   << " (frame " << ran << "); not run\n";
     for (; next < actions.size(); ++next)
         std::cerr << "baize-drive: script line " << actions[next].line << " is for frame " << actions[next].frame
@@ -384,7 +387,7 @@ bool Drive::runTableVerbs() {
     while (!waiting_.empty() && canRun(waiting_.front())) {
         DriveAction a = waiting_.front();
         waiting_.pop_front();
-        waitingSince_.reset();
+        waitingFrom_.reset();
         // The soak player's turn: the shot is chosen now, from the balls as they lie.
         if (soak_ && a.line == 0 && a.kind == DriveAction::Kind::Strike) {
             a = soak_->next();
@@ -453,7 +456,7 @@ bool Drive::runTableVerbs() {
         }
     }
     if (!waiting_.empty() && waiting_.front().kind == DriveAction::Kind::Wait && !waitStart_) waitStart_ = frame_;
-    if (!waiting_.empty() && !waitingSince_) waitingSince_ = std::chrono::steady_clock::now();
+    if (!waiting_.empty() && !waitingFrom_) waitingFrom_ = frame_;
     return true;
 }
 

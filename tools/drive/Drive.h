@@ -20,8 +20,9 @@
 // manual clock, and the shot clock with it, so stands nearly still however slow the others
 // are, and a slow machine makes a run slower, never different. The run's length: --frames if given; else the last
 // frame the script or a --png names, and on until every table verb has run. A verb that
-// waits 5 minutes of real time gives up (the last resort of a game whose other players are
-// gone), and the run fails naming it and what it waited for.
+// has waited 200,000 frames gives up (the last resort of a game whose moment never comes;
+// frames, not real time, so a loaded machine never cuts a wait short), and the run fails
+// naming it and what it waited for.
 //
 // With --window the client runs on the real window backend instead: real clock, real pacing
 // (a frame slot of 1/60 s), no scripted input and no read-back, and no waiting on the server
@@ -194,8 +195,8 @@ private:
     std::unique_ptr<SoakPlayer> soak_;
     void queueSoak();
     bool quitHeldNoted_ = false, stdinEnded_ = false;
-    // Since when the first waiting verb has waited (real time, for the last-resort give-up).
-    std::optional<std::chrono::steady_clock::time_point> waitingSince_;
+    // The frame the first waiting verb began to wait at (for the last-resort give-up).
+    std::optional<std::int64_t> waitingFrom_;
     std::int64_t flatBallFrames_ = 0;  // frames that showed flat balls over the 3D view
     // The texts the script's hear verbs wait for, and those the client's trace has shown.
     std::vector<std::string> awaited_;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <regex>
+#include <map>
+#include <utility>
 #include <sstream>
 
 namespace soak {
@@ -24,40 +25,84 @@ std::string lower(std::string s) {
 
 } // namespace
 
+namespace {
+
+// "rest state N at table T reported by seat S: PRINT", read by hand: the index, the seat and
+// the print, when the line is such a report for `table`.
+struct Report {
+    int index = 0;
+    int seat = 0;
+    std::string print;
+};
+bool readReport(const std::string& line, const std::string& atTable, Report& r) {
+    static const std::string kRest = "rest state ";
+    static const std::string kSeat = " reported by seat ";
+    const std::size_t at = line.find(kRest);
+    if (at == std::string::npos) return false;
+    std::size_t p = at + kRest.size();
+    const std::size_t digits = p;
+    int index = 0;
+    for (; p < line.size() && std::isdigit(static_cast<unsigned char>(line[p])) && p - digits < 9; ++p)
+        index = index * 10 + (line[p] - '0');
+    if (p == digits || line.compare(p, atTable.size(), atTable) != 0) return false;
+    p += atTable.size();
+    if (line.compare(p, kSeat.size(), kSeat) != 0) return false;
+    p += kSeat.size();
+    if (p + 3 > line.size() || (line[p] != '0' && line[p] != '1') || line.compare(p + 1, 2, ": ") != 0) return false;
+    r.index = index;
+    r.seat = line[p] - '0';
+    std::size_t end = p + 3;
+    while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end]))) ++end;
+    r.print = line.substr(p + 3, end - (p + 3));
+    return !r.print.empty();
+}
+
+} // namespace
+
 RestStates restStates(const std::string& serverLog, int table) {
-    constexpr std::ptrdiff_t kReach = 4;
+    // The seats' reports of one shot carry one index in one rack, however far apart they
+    // come: a client that lags reports late, and the other may be many shots on by then. A
+    // report's rack is its seat's own count: it moves on when the seat's index goes back (a
+    // new rack counts from the start again), and never stays behind the racks the server has
+    // ended before the seat's report of the new rack (a rack the seat reported nothing of,
+    // or only its first shots, is not taken for the one before). A late report whose index
+    // still goes up belongs to the rack the seat was in, though the server has ended it.
     struct Shot {
-        std::string index;
+        int index = 0;
         std::string print[2];
         bool seen[2] = {false, false};
-        bool closed = false;
     };
     std::vector<Shot> shots;
-    const std::regex report("rest state ([0-9]+) at table " + std::to_string(table) +
-                            " reported by seat ([01]): ([0-9a-f]+)");
+    std::map<std::pair<int, int>, std::size_t> byKey;  // (rack, index) -> shot
+    int rack[2] = {-1, -1}, last[2] = {0, 0};
+    int ended = 0;  // racks the server has ended so far
+    const std::string atTable = " at table " + std::to_string(table);
+    const std::string rackEnds[] = {"wins a rack" + atTable + ":", "wins a conceded match" + atTable + ":"};
     for (const std::string& line : lines(serverLog)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, report)) continue;
-        const int seat = m[2].str() == "1" ? 1 : 0;
-        // The reports of one shot come within a few shots of each other (a client that lags
-        // reports late, never a rack late): a shot still missing a report further back, or
-        // with a later shot of its index begun since, stays without it.
-        const auto recent = shots.size() > kReach ? shots.end() - kReach : shots.begin();
-        auto open = std::find_if(recent, shots.end(),
-                                 [&](const Shot& s) { return s.index == m[1].str() && !s.closed && !s.seen[seat]; });
-        if (open == shots.end()) {
-            for (Shot& s : shots)
-                if (s.index == m[1].str()) s.closed = true;
-            shots.push_back({m[1].str(), {}, {false, false}, false});
-            open = shots.end() - 1;
+        if (line.find(rackEnds[0]) != std::string::npos || line.find(rackEnds[1]) != std::string::npos) {
+            ++ended;
+            continue;
         }
-        open->seen[seat] = true;
-        open->print[seat] = m[3].str();
+        Report r;
+        if (!readReport(line, atTable, r)) continue;
+        const int seat = r.seat;
+        if (rack[seat] < 0) rack[seat] = ended;
+        else if (r.index <= last[seat]) rack[seat] = std::max(rack[seat] + 1, ended);
+        last[seat] = r.index;
+        const auto key = std::make_pair(rack[seat], r.index);
+        auto it = byKey.find(key);
+        if (it == byKey.end() || shots[it->second].seen[seat]) {
+            shots.push_back({r.index, {}, {false, false}});
+            it = byKey.insert_or_assign(key, shots.size() - 1).first;
+        }
+        Shot& s = shots[it->second];
+        s.seen[seat] = true;
+        s.print[seat] = r.print;
     }
     RestStates out;
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const Shot& s = shots[i];
-        const std::string which = "rest state " + s.index + " (report " + std::to_string(i + 1) + ")";
+        const std::string which = "rest state " + std::to_string(s.index) + " (report " + std::to_string(i + 1) + ")";
         if (!s.seen[0] || !s.seen[1])
             out.unpaired.push_back(which + " reported by seat " + (s.seen[0] ? "0" : "1") + " only");
         else if (s.print[0] != s.print[1])

@@ -3,10 +3,10 @@
 // verdict can be checked on made-up logs.
 //  - desync: the server logs each rest state as each seated client reports it ("rest state N
 //    at table T reported by seat S: PRINT"); the two seats' reports of one shot must carry one
-//    print. The index starts again every rack, so reports are matched in the order they come:
-//    a seat's report joins the report of the same index still missing that seat, unless a
-//    later shot of that index has begun since. A shot only one seat reported is listed apart:
-//    its prints cannot be compared;
+//    print. The index starts again every rack, so reports are matched by rack and index,
+//    however many shots one seat lags behind the other; each seat's rack is counted from its
+//    own reports (its index going back) and the racks the server logged as ended. A shot only
+//    one seat reported is listed apart: its prints cannot be compared;
 //  - growth: each process's resident memory after the baseline rack may not pass the
 //    baseline by more than the limit. The baseline is the most it held up to and with that
 //    rack (a process's memory swings from rack to rack; the first racks show how far), and

@@ -159,6 +159,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
 using childprocess::closeInput;
 using childprocess::countOf;
 using childprocess::Process;
+using childprocess::processorSeconds;
 using childprocess::readAll;
 using childprocess::running;
 
@@ -171,20 +172,6 @@ void finish(Process& p, int seconds, int signal = 0) {
 
 std::int64_t resident(const Process& p) {
     return soak::residentKib(readAll("/proc/" + std::to_string(p.pid) + "/status"));
-}
-
-// The processor time a process has used so far, user and system, in seconds.
-double processorSeconds(const Process& p) {
-    const std::string stat = readAll("/proc/" + std::to_string(p.pid) + "/stat");
-    const std::size_t name = stat.rfind(')');
-    if (name == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(name + 2));
-    std::string f;
-    long ticks = 0;
-    // After the name: the state is field 3; utime and stime are fields 14 and 15.
-    for (int i = 3; i <= 15 && fields >> f; ++i)
-        if (i >= 14) ticks += std::stol(f);
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // A log read as it grows: the whole lines added since the last look.
@@ -361,6 +348,11 @@ int main(int argc, char** argv) {
             ok = false;
             out << "seat " << s << "'s drive exited with " << drives[s].exitCode << "\n";
         }
+    // A sanitizer's report as the server stops (a leak) shows in its status alone.
+    if (failure.empty() && server.exitCode != 0) {
+        ok = false;
+        out << "the server exited with " << server.exitCode << " when stopped\n";
+    }
 
     out << "desync: " << (rest.desyncs.empty() ? "none" : "FOUND") << " (" << rest.agreed
         << " rest states agreed by both clients)\n";
