@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,12 +102,25 @@ protected:
         peerName = result.name;
         peer->Send(peer->Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{peerUid, kTable, seat}));
         peer->Send(peer->Msg(proto::mSG_GAME_PROPOSEBET_SEND, proto::SeatNumber{kTable, seat, kBet}));
-        ASSERT_TRUE(peer->WaitFor(proto::mSG_GAME_PROPOSEBET_RECEIVE, 600, [](MyByteArray m) {
+        ASSERT_TRUE(PeerAwaits(proto::mSG_GAME_PROPOSEBET_RECEIVE, [](MyByteArray m) {
             const proto::ProposeBet r = proto::ProposeBet::Read(m);
             return r.kind == 1 && r.amount == kBet;
         })) << Tail(work / "server.log");
         peer->Send(peer->Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{kTable, seat, 1}));
         AwaitServer("game starts at table 5, rack 571, seat 1 breaks");
+    }
+
+    // The peer waits on what the drive does: as long as the drive runs and has not spent the
+    // harness's limit of processor time in the wait, as the harness's own waits give up, so a
+    // loaded machine that only slows the drive fails nothing.
+    std::optional<MyByteArray> PeerAwaits(std::int32_t id, const std::function<bool(MyByteArray)>& match = {}) {
+        const double before = drives.empty() ? 0 : childprocess::processorSeconds(drives[0]);
+        while (true) {
+            if (auto m = peer->WaitFor(id, 1, match)) return m;
+            if (peer->closedByServer() || drives.empty() || !childprocess::running(drives[0]) ||
+                childprocess::processorSeconds(drives[0]) - before > kTimeoutSeconds)
+                return std::nullopt;
+        }
     }
 
     // The peer's connection drops as a killed client's does.
@@ -186,7 +200,7 @@ TEST_F(ShotInTheAirEndToEnd, TheStrikerDropsWhileHisWinningShotRolls) {
     ASSERT_NO_FATAL_FAILURE(PeerSitsAndBets(1));
 
     peer->Send(peer->Msg(proto::mSG_GAME_STRIKE_SEND, proto::GameStrikeSend{peerUid, *golden}));
-    ASSERT_TRUE(peer->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE)) << Tail(work / "server.log");
+    ASSERT_TRUE(PeerAwaits(proto::mSG_GAME_STRIKE_RECEIVE)) << Tail(work / "server.log");
     PeerDrops();
     ReleaseHeldDrives();
     ASSERT_NO_FATAL_FAILURE(ReadLogs());
@@ -207,11 +221,11 @@ TEST_F(ShotInTheAirEndToEnd, TheOpponentDropsWhileTheStrikersLosingShotRolls) {
     AwaitServer("sat at table 5 seat 1");
     ASSERT_NO_FATAL_FAILURE(PeerSitsAndBets(0));
 
-    ASSERT_TRUE(peer->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE, 600)) << "the break";
-    ASSERT_TRUE(peer->WaitFor(proto::mSG_GAME_BALLS_RECEIVE, 600)) << "the break's rest";
+    ASSERT_TRUE(PeerAwaits(proto::mSG_GAME_STRIKE_RECEIVE)) << "the break";
+    ASSERT_TRUE(PeerAwaits(proto::mSG_GAME_BALLS_RECEIVE)) << "the break's rest";
     peer->Send(peer->Msg(proto::mSG_GAME_TIME_UP_SEND, proto::OneNumber{kTable}));
-    ASSERT_TRUE(peer->WaitFor(proto::mSG_GAME_TIME_UP_RECEIVE, 600));
-    ASSERT_TRUE(peer->WaitFor(proto::mSG_GAME_STRIKE_RECEIVE, 600)) << "the losing shot";
+    ASSERT_TRUE(PeerAwaits(proto::mSG_GAME_TIME_UP_RECEIVE));
+    ASSERT_TRUE(PeerAwaits(proto::mSG_GAME_STRIKE_RECEIVE)) << "the losing shot";
     PeerDrops();
     ReleaseHeldDrives();
     ASSERT_NO_FATAL_FAILURE(ReadLogs());
