@@ -147,7 +147,10 @@ bool Ball::ProcessBalls(bool test) {
     } else {
         still = Motionless();
     }
-    if (still && !m_bInsidePocketSuction) {
+    // A ball found at rest is at rest wherever it lies, on a pocket's lip inside its pull
+    // too: too slow for the rest test, the pull could never move it again, and the shot would
+    // never end. A ball the pocket has captured is never found at rest.
+    if (still) {
         m_flags = SetFlag(m_flags, Flg_BALL_MOTIONLESS);
         copy(m_POld, m_P);
         copy(m_VOld, m_V);
@@ -474,8 +477,13 @@ bool Ball::CollideWithBall(Ball& other, bool test, std::int32_t, bool markHit, b
     V.normalize();
     if (mag(V) == 0) V.x = 1.0;
     scale(V, 31.1);
+    const kit::Vector3D before(m_P.x, m_P.y, m_P.z), otherBefore(other.m_P.x, other.m_P.y, other.m_P.z);
     set(m_P, mid.x + V.x, mid.y + V.y, mid.z + V.z);
     set(other.m_P, mid.x - V.x, mid.y - V.y, mid.z - V.z);
+    // Centres that nearly coincided are pushed apart in any direction, a radius each: not
+    // into a cushion or past it.
+    if (const ObstacleCourse* course = MyApp->m_ObstacleCourse.get())
+        course->KeepPushedPairOffLines(m_P, before, other.m_P, otherBefore, BALL_RADIUS);
 
     const double w = m_wSide;
     CVector Vsur_nor(m_P.x - other.m_P.x, m_P.y - other.m_P.y, m_P.z - other.m_P.z);

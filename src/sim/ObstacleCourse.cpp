@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -260,6 +261,11 @@ bool ObstacleCourse::detectPoints(const kit::Vector3D& P, const kit::Vector3D& V
         const double sx = P.x - px_[i];
         const double sy = P.y - py_[i];
         const double b = 2 * sx * V.x + 2 * sy * V.y;
+        // Only a ball moving toward the corner meets it. One that overlaps a jaw's tip and
+        // moves away from it (a contact can push a ball against a jaw a little into it) is on
+        // its way off; taken back to where it first touched, it would land behind the
+        // cushion beside the pocket and go on off the table.
+        if (!(b < 0)) continue;
         const double c = sx * sx + sy * sy - R2;
         const double disc = b * b - (a * 4) * c;
         // No real roots: the quadratic would be left unsolved, its last roots kept.
@@ -270,14 +276,72 @@ bool ObstacleCourse::detectPoints(const kit::Vector3D& P, const kit::Vector3D& V
             start.x = sx;
             start.y = sy;
             // Taken at the smaller root: a ball already overlapping the point at the start
-            // of the move is put back to where it first touched.
-            simmath::set(m_obstacleData_hitpos, P.x + g_s2 * V.x, P.y + g_s2 * V.y, 0);
-            simmath::set(m_obstacleData_normal, sx + g_s2 * V.x, sy + g_s2 * V.y, 0);
+            // of the move is put back to where it first touched. Its path may have turned
+            // since (a contact), and that place may lie past a line: it is then put back
+            // straight out from the corner, touching it, from where it starts.
+            double s = g_s2;
+            if (s < 0 && !Holds(P.x + s * V.x, P.y + s * V.y)) s = 0;
+            simmath::set(m_obstacleData_normal, sx + s * V.x, sy + s * V.y, 0);
             m_obstacleData_normal.normalize();
+            if (s == g_s2) {
+                simmath::set(m_obstacleData_hitpos, P.x + g_s2 * V.x, P.y + g_s2 * V.y, 0);
+            } else {
+                simmath::set(m_obstacleData_hitpos, px_[i] + R * m_obstacleData_normal.x,
+                             py_[i] + R * m_obstacleData_normal.y, 0);
+            }
             return true;
         }
     }
     return false;
+}
+
+bool ObstacleCourse::Holds(double x, double y) const {
+    // Counts the lines a ray from the point to the right crosses: odd inside, even outside.
+    const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
+    bool inside = false;
+    for (int i = 0; i < n; ++i)
+        if ((sy_[i] > y) != (ey_[i] > y) && x < sx_[i] + (y - sy_[i]) * (ex_[i] - sx_[i]) / (ey_[i] - sy_[i]))
+            inside = !inside;
+    return inside;
+}
+
+double ObstacleCourse::depthInto(int i, double x, double y, double R) const {
+    const double lx = ex_[i] - sx_[i], ly = ey_[i] - sy_[i];
+    const double along = (x - sx_[i]) * lx + (y - sy_[i]) * ly;
+    if (!(along >= 0 && along <= len2_[i])) return -std::numeric_limits<double>::infinity();
+    return R - ((x - sx_[i]) * nx_[i] + (y - sy_[i]) * ny_[i]);
+}
+
+void ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
+                                            const kit::Vector3D& bBefore, double R) const {
+    // Nearly every contact lies clear of every line: the cloth between the cushion lines,
+    // narrowed by the radius and the slack, holds no line's stretch within reach.
+    const double k = TableSpace::kStartScreenToVP, clear = R + kPushSlack + 1;
+    const auto clearOfLines = [&](const kit::Vector3D& p) {
+        return p.x >= 29 * k + clear && p.x <= 731 * k - clear && p.y >= 32 * k + clear && p.y <= 383 * k - clear;
+    };
+    if (clearOfLines(a) && clearOfLines(b)) return;
+    const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
+    // A move along one line's normal can take the other ball towards another line: a second
+    // look settles that.
+    for (int round = 0; round < 2; ++round) {
+        bool moved = false;
+        for (int i = 0; i < n; ++i) {
+            for (int which = 0; which < 2; ++which) {
+                const kit::Vector3D& p = which == 0 ? a : b;
+                const kit::Vector3D& before = which == 0 ? aBefore : bBefore;
+                const double depth = depthInto(i, p.x, p.y, R);
+                if (!(depth > kPushSlack) || !(depth > depthInto(i, before.x, before.y, R))) continue;
+                const double out = depth + 0.001;
+                a.x += out * nx_[i];
+                a.y += out * ny_[i];
+                b.x += out * nx_[i];
+                b.y += out * ny_[i];
+                moved = true;
+            }
+        }
+        if (!moved) return;
+    }
 }
 
 bool ObstacleCourse::SolveQuadratic(double a, double b, double c) {

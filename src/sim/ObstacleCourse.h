@@ -83,10 +83,29 @@ public:
     // A disc of radius R moving from P by V: the first line it meets in table order, else
     // the first point; on true, m_obstacleData_hitpos and m_obstacleData_normal are set.
     // A disc that starts already a little into a line (its centre still on the playing side)
-    // and moves deeper meets that line at its start, and is reported put back onto it.
+    // and moves deeper meets that line at its start, and is reported put back onto it. A
+    // corner is met only by a disc moving toward it; one that starts overlapping it is
+    // reported where it first touched it, back along the move, unless that place lies off the
+    // boundary: then straight out from the corner, touching it.
     bool Detect(const kit::Vector3D& P, const kit::Vector3D& V, double R);
     bool DetectLine(const kit::Vector3D& P, const kit::Vector3D& V, double R);
     bool DetectPoint(const kit::Vector3D& P, const kit::Vector3D& V, double R);
+    // Whether a ball's centre at (x, y) lies inside the closed boundary: on the cloth or in a
+    // pocket's mouth. A ball in play anywhere else has left the table through a line.
+    bool Holds(double x, double y) const;
+
+    // Two touching balls just pushed apart, each from where it was before: when the push
+    // left either more than kPushSlack deeper into a line than it was (its nearest point
+    // behind the line, where the line's stretch lies beside its centre), both are moved on
+    // together along that line's normal until that ball's nearest point is a hair in front
+    // of the line. A push is a tenth of a unit at most unless the two centres nearly
+    // coincided; then it is up to a radius in any direction, and could leave a ball resting
+    // half into a cushion or put its centre behind the line, where no cushion test meets it
+    // again. Touching, the pair stays as far apart as it was pushed.
+    void KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
+                                const kit::Vector3D& bBefore, double R) const;
+    static constexpr double kPushSlack = 1.0;
+
     // Real roots of a·s² + b·s + c into g_s1 ≥ g_s2 (for a > 0); false, with the roots
     // untouched, when there are none or a is 0.
     bool SolveQuadratic(double a, double b, double c);
@@ -138,4 +157,8 @@ private:
     Reach reachOf(const kit::Vector3D& P, const kit::Vector3D& V, double R) const;
     bool detectLines(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t lines);
     bool detectPoints(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t points);
+    // How far a disc of radius R at (x, y) lies into line i, its nearest point behind it (0
+    // touching, R with its centre on the line), where the line's stretch lies beside the
+    // centre; no value (minus infinity) elsewhere.
+    double depthInto(int i, double x, double y, double R) const;
 };

@@ -24,6 +24,32 @@ std::string BallProblem(std::int32_t flags, double x, double y) {
     return {};
 }
 
+std::uint32_t InPlay(const Console& c) {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < c.ball_count && i < Console::kMaxBalls; ++i)
+        if (const Ball* b = c.ball(i); b && Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE)) bits |= 1u << i;
+    return bits;
+}
+
+std::vector<std::string> Strays(const Console& c, std::uint32_t inPlay) {
+    std::vector<std::string> out;
+    const ObstacleCourse* course = c.m_ObstacleCourse.get();
+    if (course == nullptr) return out;
+    for (int i = 0; i < c.ball_count && i < Console::kMaxBalls; ++i) {
+        const Ball* b = c.ball(i);
+        if (b == nullptr || course->Holds(b->m_P.x, b->m_P.y)) continue;
+        const bool active = Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE);
+        // Taken off by a pocket, it was captured there first.
+        const bool takenOff = !active && (inPlay >> i & 1u) != 0 && b->m_InsidePocketStatus == 0;
+        if (!active && !takenOff) continue;
+        char where[96];
+        std::snprintf(where, sizeof where, "(%.3f, %.3f)", b->m_P.x, b->m_P.y);
+        out.push_back("ball " + std::to_string(i) + (active ? " at rest off the cloth at " : " taken off off the cloth at ") +
+                      where + ", outside every pocket's mouth");
+    }
+    return out;
+}
+
 } // namespace restcheck
 
 namespace restrecord {

@@ -27,6 +27,15 @@ namespace restcheck {
 // boundary extent. A potted ball's position is not read by the game, so only finiteness counts.
 std::string BallProblem(std::int32_t flags, double x, double y);
 
+// The balls in play at a strike, one bit per ball index, to hold the shot's end against.
+std::uint32_t InPlay(const Console& console);
+
+// What no shot may leave, one line a ball, empty when there is none: a ball at rest with its
+// centre off the cloth and outside every pocket's mouth, or one in play at the strike (inPlay)
+// that was taken off there rather than by a pocket. Such a ball went through a cushion or a
+// jaw: the simulation has a fault, which the server's copy of a table and the soak look for.
+std::vector<std::string> Strays(const Console& console, std::uint32_t inPlay);
+
 } // namespace restcheck
 
 namespace restrecord {

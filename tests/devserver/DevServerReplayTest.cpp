@@ -460,6 +460,52 @@ TEST_F(DevServerReplayTest, AShotStillRollingAtTheFrameLimitIsLoggedOnceAndCompa
     EXPECT_EQ(lines.size(), 1u) << "nothing to compare the reports with";
 }
 
+// A rest state may set a ball down behind a cushion line (within the table's extent, so every
+// client takes it); a shot that leaves it there, or takes it off there, ends with a ball off
+// the cloth, and the copy says so at the strike, ball by ball.
+TEST_F(DevServerReplayTest, AShotThatLeavesABallOffTheClothIsLoggedAtItsStrike) {
+    std::vector<std::string> lines;
+    DevServerReplay replay([&](int, const std::string& line) { lines.push_back(line); });
+    replay.Rack(kReplayTable, 0, 42, true, 0);
+    proto::RestState rest;
+    rest.table = kReplayTable;
+    rest.simEndIdx = 0;
+    rest.domino = -1;
+    rest.rules = 1;
+    rest.target = "all";
+    rest.turn1P = 1;
+    rest.balls = {{0, 0, Ball::Flg_BALL_ACTIVE, 0, -1, 1961.0, 617.0},
+                  {1, 1, Ball::Flg_BALL_ACTIVE, 0, -1, 1200.0, 300.0},
+                  {2, 2, Ball::Flg_BALL_ACTIVE, 0, -1, 95.0, 600.0},
+                  {3, 3, Ball::Flg_BALL_ACTIVE, 0, -1, 90.0, 900.0}};
+    ASSERT_TRUE(replay.RestRelayed(1, kReplayTable, Msg(proto::mSG_GAME_BALLS_RECEIVE, rest), false));
+    lines.clear();
+    RelayedStrike s;
+    s.tableIdx = kReplayTable;
+    s.Q[0] = 1961;
+    s.Q[1] = 617;
+    s.P[0] = 1800;
+    s.P[1] = 1000;
+    s.power = 20;
+    s.errorFactor = 1;
+    EXPECT_TRUE(replay.Strike(1, kReplayTable, 0, Msg(proto::mSG_GAME_STRIKE_RECEIVE, s)));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("ends with ball 2 at rest off the cloth at (95.000, 600.000)"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("ends with ball 3 taken off off the cloth at (90.000, 900.000)"), std::string::npos)
+        << lines[1];
+
+    // A shot that leaves every ball on the cloth says nothing.
+    lines.clear();
+    rest.simEndIdx = 1;
+    rest.balls = {{0, 0, Ball::Flg_BALL_ACTIVE, 0, -1, 1961.0, 617.0}, {1, 1, Ball::Flg_BALL_ACTIVE, 0, -1, 1200.0, 300.0}};
+    ASSERT_TRUE(replay.RestRelayed(1, kReplayTable, Msg(proto::mSG_GAME_BALLS_RECEIVE, rest), false));
+    lines.clear();
+    s.simEndIdx = 1;
+    EXPECT_TRUE(replay.Strike(1, kReplayTable, 0, Msg(proto::mSG_GAME_STRIKE_RECEIVE, s)));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
 TEST_F(DevServerReplayTest, ALateReportIsComparedWithItsOwnRestStateEvenAfterTheRackWasWon) {
     StartGame(2);
     const int slow = 3 - breaker;

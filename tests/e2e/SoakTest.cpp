@@ -167,6 +167,8 @@ TEST(SoakProgram, PlaysMatchAfterMatchOfRandomLegalShotsAndPasses) {
     EXPECT_NE(out.find("racks 2 of 2 in 2 whole matches (race to 1)"), std::string::npos) << out;
     EXPECT_NE(out.find("desync: none"), std::string::npos) << out;
     EXPECT_NE(out.find("error lines: none"), std::string::npos) << out;
+    EXPECT_NE(out.find("balls left off the cloth, outside every pocket's mouth: none"), std::string::npos) << out;
+    EXPECT_NE(out.find("shots not at rest after the server's frame limit: none"), std::string::npos) << out;
     EXPECT_NE(out.find("verdict: PASS"), std::string::npos) << out;
     // The second match began from the button, pressed by each player.
     for (const char* seat : {"seat0.log", "seat1.log"})

@@ -142,11 +142,19 @@ TEST_F(BallTest, RestingBallOffTheTableIsTakenOff) {
     EXPECT_FALSE(c.bNothingPotted);
 }
 
-TEST_F(BallTest, StillBallInsideASuctionRadiusKeepsMoving) {
+TEST_F(BallTest, StillBallInsideASuctionRadiusRestsUnlessCaptured) {
+    // On a pocket's lip, too slow for the rest test: at rest there, or the pull, smaller than
+    // the rest test's speed, would keep it from ever resting.
     Ball& b = place(t, 2, 1000, 600);
     b.m_bInsidePocketSuction = true;
-    EXPECT_TRUE(b.Process());
-    EXPECT_FALSE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_MOTIONLESS));
+    EXPECT_FALSE(b.Process());
+    EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_MOTIONLESS));
+    // Captured, it is never at rest.
+    Ball& in = place(t, 4, 1000, 800);
+    in.m_bInsidePocketSuction = true;
+    in.m_InsidePocketStatus = 2;
+    EXPECT_TRUE(in.Process());
+    EXPECT_FALSE(Ball::TestFlag(in.m_flags, Ball::Flg_BALL_MOTIONLESS));
 
     Ball& off = *c.ball(3);  // inactive after clearTable
     off.m_V = CVector(3, 0, 0);

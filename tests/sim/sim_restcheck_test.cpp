@@ -73,3 +73,35 @@ TEST(RestCheck, BallsInPlayOffTheTableAndPositionsAtNoPlaceAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// What no shot may leave: a ball off the cloth outside every pocket's mouth, at rest there or
+// taken off there other than by a pocket. The server's copy and the soak look for it.
+TEST(RestCheck, StraysAreBallsLeftOffTheClothOutsideThePocketsMouths) {
+    HeadlessTable table;
+    Console& c = table.console;
+    for (int i = 0; i < Console::kMaxBalls; ++i) c.ball(i)->Init(1200, 600, 0, i, 0);
+    const auto at = [&](int i, double x, double y, std::int32_t flags = Ball::Flg_BALL_ACTIVE) -> Ball& {
+        Ball& b = *c.ball(i);
+        b.Init(x, y, 0, i, flags);
+        return b;
+    };
+    at(0, 1300, 700);                     // on the cloth
+    at(1, 95, 600);                       // at rest behind the left cushion line
+    at(2, 1300, 95);                      // in the top middle pocket's mouth, on its lip
+    at(3, 50, 600, Ball::Flg_BALL_POTTED);  // taken off behind the left cushion
+    at(4, 1230, 60, Ball::Flg_BALL_POTTED);  // taken off behind the top middle pocket's jaw
+    at(5, 1300, 60, Ball::Flg_BALL_POTTED);  // taken off in the top middle pocket's mouth, at rest
+    at(6, 12254, 12850, Ball::Flg_BALL_POTTED).m_InsidePocketStatus = 2;  // a pocket took it
+    at(7, 50, 700, Ball::Flg_BALL_POTTED);  // potted before the shot
+    const std::uint32_t inPlay = 0x7f;     // balls 0 to 6 were in play at the strike
+    const std::vector<std::string> strays = restcheck::Strays(c, inPlay);
+    ASSERT_EQ(strays.size(), 3u);
+    EXPECT_EQ(strays[0], "ball 1 at rest off the cloth at (95.000, 600.000), outside every pocket's mouth");
+    EXPECT_EQ(strays[1], "ball 3 taken off off the cloth at (50.000, 600.000), outside every pocket's mouth");
+    EXPECT_NE(strays[2].find("ball 4 taken off"), std::string::npos) << strays[2];
+    EXPECT_EQ(restcheck::InPlay(c), 0x7u);
+}
+
+} // namespace

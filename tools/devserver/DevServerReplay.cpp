@@ -124,6 +124,12 @@ bool DevServerReplay::Strike(int conn, int t, int seat, const MyByteArray& relay
         shot.print = RestFingerprint(shot.reached);
     }
     Keep(*copy, std::move(shot));
+    // Every client's simulation is the copy's: a ball it leaves off the table, each client
+    // leaves there too. No shot may; said once, at the strike.
+    if (run == ServerTable::Run::Rested)
+        for (const std::string& stray : copy->table->Strays())
+            log_(conn, "strike at table " + std::to_string(t) + " ends with " + stray +
+                           ": the simulation let it through the boundary");
     if (run == ServerTable::Run::StillMoving)
         log_(conn, "strike at table " + std::to_string(t) + " not followed by the server's copy: the balls still moved after " +
                        std::to_string(maxFrames_) + " frames; it follows again from the next rest state relayed");

@@ -23,7 +23,9 @@
 // not reach is compared with nothing. A strike the copy refused is not relayed at all (every
 // client would refuse it too); one it could not bring to rest within its frame limit is logged
 // once (the striker's positions are then all there is, relayed with the server's index and
-// rules' value), and the copy is in step again from the next relayed rest state.
+// rules' value), and the copy is in step again from the next relayed rest state. A shot whose
+// rest leaves a ball off the cloth and outside every pocket's mouth, at rest or taken off
+// there, is logged at its strike, ball by ball: no shot may, and the soak looks for it.
 //
 // The print of a rest state covers the fields a report is compared by (RestFingerprint),
 // made from the copy's table the way a client makes its report.

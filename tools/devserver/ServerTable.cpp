@@ -61,8 +61,12 @@ ServerTable::Run ServerTable::Simulate(const RelayedStrike& strike, int maxFrame
     // The play controller checks the simulation index but not whose table the strike is for:
     // on a client the message handler refuses other tables first, and so does this copy.
     const QuietTraces quiet;
+    strays_.clear();
+    const std::uint32_t inPlay = restcheck::InPlay(table_->console);
     if (strike.tableIdx != table_->host.tableIdx || !table_->Strike(strike)) return Run::Refused;
-    return table_->RunToRest(maxFrames) >= 0 ? Run::Rested : Run::StillMoving;
+    if (table_->RunToRest(maxFrames) < 0) return Run::StillMoving;
+    strays_ = restcheck::Strays(table_->console, inPlay);
+    return Run::Rested;
 }
 
 std::string ServerTable::Apply(const proto::RestState& state) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ServerTable {
 public:
@@ -49,6 +50,9 @@ public:
     // the simulation index it reached, the first ball hit and the balls. The turn, the
     // rules' value and the routing fields are the game's and are left as they were.
     const proto::RestState& Report() const { return report_; }
+    // What the last shot Simulate ran to its end left where no shot may (restcheck::Strays):
+    // one line a ball, empty when every ball is on the cloth, in a pocket's mouth or potted.
+    const std::vector<std::string>& Strays() const { return strays_; }
 
     // A relayed rest state, applied as every client applies it (RestRecord): the balls set
     // down where it says and the simulation index taken. Empty when applied; otherwise why
@@ -73,4 +77,5 @@ public:
 private:
     std::unique_ptr<HeadlessTable> table_;
     proto::RestState report_;
+    std::vector<std::string> strays_;
 };

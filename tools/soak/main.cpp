@@ -6,8 +6,9 @@
 // Run from a built tree:  build/baize-soak [--racks 50] [--seed 1] [--work DIR] ...
 // (--help lists the options). The exit code is 0 only when every rack was played, no rest
 // state differs between the two clients, the server's log names no seat that disagrees with
-// it, no process grew past the limit after the baseline rack, and no log holds an error line;
-// 1 otherwise; 2 for a bad option.
+// it, no ball left off the cloth and no shot that did not end within the frame limit of the
+// server's copy, no process grew past the limit after the baseline rack, and no log holds an
+// error line; 1 otherwise; 2 for a bad option.
 //
 // It waits on the processes' logs, never on a share of real time: a rack takes as long as it
 // takes. --stall is the last resort, the longest a rack may go without ending.
@@ -369,6 +370,24 @@ int main(int argc, char** argv) {
         << (disagreements.empty() ? "none" : std::to_string(disagreements.size())) << "\n";
     for (std::size_t k = 0; k < disagreements.size() && k < 10; ++k) out << "  " << disagreements[k] << "\n";
     ok = ok && disagreements.empty();
+    // The server's copy runs every client's simulation: a ball it leaves off the table, or a
+    // shot it cannot bring to rest within its frame limit, is a fault of the simulation that
+    // every client shares, so no desync shows it.
+    std::vector<std::string> strays, unended;
+    {
+        std::istringstream in(logs[0]);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("let it through the boundary") != std::string::npos) strays.push_back(line);
+            if (line.find("not followed by the server's copy") != std::string::npos) unended.push_back(line);
+        }
+    }
+    out << "balls left off the cloth, outside every pocket's mouth: "
+        << (strays.empty() ? "none" : std::to_string(strays.size())) << "\n";
+    for (std::size_t k = 0; k < strays.size() && k < 10; ++k) out << "  " << strays[k] << "\n";
+    out << "shots not at rest after the server's frame limit: "
+        << (unended.empty() ? "none" : std::to_string(unended.size())) << "\n";
+    for (std::size_t k = 0; k < unended.size() && k < 10; ++k) out << "  " << unended[k] << "\n";
+    ok = ok && strays.empty() && unended.empty();
     // Not a desync, but not a check either: one client never reported that shot's rest.
     out << "rest states one client alone reported (not compared): " << rest.unpaired.size() << "\n";
     for (const auto& d : rest.unpaired) out << "  " << d << "\n";
