@@ -8,7 +8,9 @@
 #include "sim/RestRecord.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace simtest;
@@ -83,17 +85,14 @@ const double kCentreX = (29 + 731) / 2.0 * (2400.0 / 700), kCentreY = (32 + 383)
 
 class JawTest : public SimTest {};
 
-// The case as the clients played it: 6-ball, rack 12345, seat 0 breaks dry at full power;
-// then a rest state puts the cue ball and the 1 down, the 1 against the top right pocket's
-// jaw on the right cushion, and seat 1 strikes it full at full power.
-TEST_F(JawTest, TheOneStruckAgainstTheTopRightJawStaysOnTheTable) {
-    HeadlessTable t;
+// 6-ball, rack 12345, seat 0's dry break at full power; then a rest state that puts the balls
+// `places` names (index, x, y) down where the clients put them, the rest where they stopped.
+void BreakDryThenPlace(HeadlessTable& t, std::initializer_list<std::tuple<int, double, double>> places) {
     t.Rack(2, 12345);
     ASSERT_TRUE(t.Strike(strikeAt(t, 1961, 617, 695, 710, 100)));
     ASSERT_GT(t.RunToRest(), 0);
     for (int i = 1; i <= 6; ++i)
         ASSERT_FALSE(Ball::TestFlag(t.console.ball(i)->m_flags, Ball::Flg_BALL_POTTED)) << "the break pots " << i;
-
     proto::RestState rest;
     restrecord::Take(t.console, rest);
     for (auto& b : rest.balls) {
@@ -102,12 +101,21 @@ TEST_F(JawTest, TheOneStruckAgainstTheTopRightJawStaysOnTheTable) {
         b.pocket = -1;
         b.x = static_cast<float>(b.x);
         b.y = static_cast<float>(b.y);
-        if (b.index == 0) b.x = 2216.86767578125, b.y = 290.591796875;
-        if (b.index == 1) b.x = 2489.411376953125, b.y = 165.2129364013672;
+        for (const auto& [index, x, y] : places)
+            if (b.index == index) b.x = x, b.y = y;
     }
     ASSERT_EQ(restrecord::Problem(t.console, rest.balls), "");
     restrecord::Apply(t.console, -1, rest.balls);
     t.console.SimStage = 0;
+}
+
+// The case as the clients played it: 6-ball, rack 12345, seat 0 breaks dry at full power;
+// then a rest state puts the cue ball and the 1 down, the 1 against the top right pocket's
+// jaw on the right cushion, and seat 1 strikes it full at full power.
+TEST_F(JawTest, TheOneStruckAgainstTheTopRightJawStaysOnTheTable) {
+    HeadlessTable t;
+    ASSERT_NO_FATAL_FAILURE(
+        BreakDryThenPlace(t, {{0, 2216.86767578125, 290.591796875}, {1, 2489.411376953125, 165.2129364013672}}));
     const Ball& one = *t.console.ball(1);
     ASSERT_TRUE(t.Strike(strikeAt(t, 2216.86767578125f, 290.591796875f, static_cast<float>(one.m_P.x),
                                   static_cast<float>(one.m_P.y), 100)));
@@ -242,24 +250,12 @@ class LipTest : public SimTest {};
 // pocket at power 80, and the cue ball stops 66.3 from that pocket's centre.
 TEST_F(LipTest, TheCueBallStoppingOnTheTopMiddleLipEndsTheShot) {
     HeadlessTable t;
-    t.Rack(2, 12345);
-    ASSERT_TRUE(t.Strike(strikeAt(t, 1961, 617, 695, 710, 100)));
-    ASSERT_GT(t.RunToRest(), 0);
-    proto::RestState rest;
-    restrecord::Take(t.console, rest);
-    const double places[6][2] = {{1303, 711}, {1272.9468994140625, 108.67210388183594}, {2000, 1100},
-                                 {2100, 1100}, {2200, 1100}, {2300, 1100}};
-    for (auto& b : rest.balls) {
-        b.flags = Ball::Flg_BALL_ACTIVE;
-        b.hitCushion = 0;
-        b.pocket = -1;
-        b.x = static_cast<float>(b.x);
-        b.y = static_cast<float>(b.y);
-        if (b.index <= 5) b.x = places[b.index][0], b.y = places[b.index][1];
-    }
-    ASSERT_EQ(restrecord::Problem(t.console, rest.balls), "");
-    restrecord::Apply(t.console, -1, rest.balls);
-    t.console.SimStage = 0;
+    ASSERT_NO_FATAL_FAILURE(BreakDryThenPlace(t, {{0, 1303, 711},
+                                                  {1, 1272.9468994140625, 108.67210388183594},
+                                                  {2, 2000, 1100},
+                                                  {3, 2100, 1100},
+                                                  {4, 2200, 1100},
+                                                  {5, 2300, 1100}}));
     ASSERT_TRUE(t.Strike(strikeAt(t, 1303, 711, 1272.9468994140625f, 108.67210388183594f, 80)));
     ASSERT_GT(t.RunToRest(3000), 0) << "the shot never ends";
     const Ball& one = *t.console.ball(1);
