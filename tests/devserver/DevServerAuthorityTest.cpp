@@ -936,60 +936,47 @@ protected:
     Seat* striker_ = nullptr;
 };
 
-// A 9-ball break that wins the rack is rolling. Whoever goes, and however, the rack is the
-// breaker's; in a longer race the rest of the match is the stayer's.
-TEST_F(DevServerShotInTheAir, AWinningShotInTheAirIsItsStrikersWhoeverGoes) {
+// A shot that decides the rack is rolling when a player goes, the striker or the other, by
+// any way: a 9-ball break that wins it is the breaker's rack; an 8-ball shot that sends the 8
+// down on the open table is the other seat's. In a longer race what is left of the match is
+// then the stayer's.
+TEST_F(DevServerShotInTheAir, ARackDecidedInTheAirGoesAsTheShotDecidesWhoeverGoes) {
     const struct {
         const char* what;
+        bool winningBreak;  // else the losing 8-ball shot
         bool strikerGoes;
         Way way;
         std::int32_t raceTo;
     } cases[] = {
-        {"the striker drops", true, Way::Drop, 1},
-        {"the striker leaves the table", true, Way::Exit, 1},
-        {"the striker stands up", true, Way::Stand, 1},
-        {"the striker concedes", true, Way::Concede, 1},
-        {"the other drops", false, Way::Drop, 1},
-        {"the other leaves the table", false, Way::Exit, 1},
-        {"the other stands up", false, Way::Stand, 1},
-        {"the other concedes", false, Way::Concede, 1},
-        {"the striker drops, race to 3", true, Way::Drop, 3},
-        {"the other concedes, race to 3", false, Way::Concede, 3},
+        {"winning break: the striker drops", true, true, Way::Drop, 1},
+        {"winning break: the striker leaves the table", true, true, Way::Exit, 1},
+        {"winning break: the striker stands up", true, true, Way::Stand, 1},
+        {"winning break: the striker concedes", true, true, Way::Concede, 1},
+        {"winning break: the other drops", true, false, Way::Drop, 1},
+        {"winning break: the other leaves the table", true, false, Way::Exit, 1},
+        {"winning break: the other stands up", true, false, Way::Stand, 1},
+        {"winning break: the other concedes", true, false, Way::Concede, 1},
+        {"winning break: the striker drops, race to 3", true, true, Way::Drop, 3},
+        {"winning break: the other concedes, race to 3", true, false, Way::Concede, 3},
+        {"losing shot: the other drops: the rack and the match are his", false, false, Way::Drop, 1},
+        {"losing shot: the other leaves the table", false, false, Way::Exit, 1},
+        {"losing shot: the striker drops", false, true, Way::Drop, 1},
+        {"losing shot: the striker concedes", false, true, Way::Concede, 1},
+        {"losing shot: the other drops, race to 2: his rack, then the match to the striker", false, false,
+         Way::Drop, 2},
+        {"losing shot: the other stands up, race to 2", false, false, Way::Stand, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(BetAndStartRace(1, c.raceTo));
-        ASSERT_NO_FATAL_FAILURE(StrikeAWinningBreak());
-        ASSERT_EQ(rackWinner, Striker().seat);
-        Seat& goer = c.strikerGoes ? Striker() : NotStriker();
-        Seat& stayer = c.strikerGoes ? NotStriker() : Striker();
-        Leave(goer, c.way);
-        ExpectTheShotJudgedFirst(stayer, c.raceTo);
-        Reset();
-    }
-}
-
-// An 8-ball shot that sends the 8 down on the open table is rolling: the rack is the other
-// seat's, the one who goes or the one who stays.
-TEST_F(DevServerShotInTheAir, ALosingShotInTheAirLosesWhoeverGoes) {
-    const struct {
-        const char* what;
-        bool strikerGoes;
-        Way way;
-        std::int32_t raceTo;
-    } cases[] = {
-        {"the other drops: the rack and the match are his", false, Way::Drop, 1},
-        {"the other leaves the table", false, Way::Exit, 1},
-        {"the striker drops", true, Way::Drop, 1},
-        {"the striker concedes", true, Way::Concede, 1},
-        {"the other drops, race to 2: his rack, then the match to the striker", false, Way::Drop, 2},
-        {"the other stands up, race to 2", false, Way::Stand, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(BetAndStartRace(0, c.raceTo));
-        ASSERT_NO_FATAL_FAILURE(StrikeALosingShot());
-        ASSERT_EQ(rackWinner, NotStriker().seat);
+        if (c.winningBreak) {
+            ASSERT_NO_FATAL_FAILURE(BetAndStartRace(1, c.raceTo));
+            ASSERT_NO_FATAL_FAILURE(StrikeAWinningBreak());
+            ASSERT_EQ(rackWinner, Striker().seat);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(BetAndStartRace(0, c.raceTo));
+            ASSERT_NO_FATAL_FAILURE(StrikeALosingShot());
+            ASSERT_EQ(rackWinner, NotStriker().seat);
+        }
         Seat& goer = c.strikerGoes ? Striker() : NotStriker();
         Seat& stayer = c.strikerGoes ? NotStriker() : Striker();
         Leave(goer, c.way);
