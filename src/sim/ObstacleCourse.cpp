@@ -42,6 +42,12 @@ constexpr double kBoundary[24][4] = {
 
 static_assert(kBoundary[13][1] == 383 && kBoundary[17][3] == 383, "the bottom cushion line moved");
 
+// The four cushion lines, taken from the boundary: the cloth between them holds no stretch of
+// any line but theirs.
+constexpr double kTopLine = kBoundary[1][1], kRightLine = kBoundary[9][0], kBottomLine = kBoundary[13][1],
+                 kLeftLine = kBoundary[21][0];
+static_assert(kBoundary[5][1] == kTopLine && kBoundary[21][2] == kLeftLine, "a cushion line moved");
+
 } // namespace
 
 ObstacleLine::ObstacleLine(ObstacleCourse* owner, const CVector& s, const CVector& e, bool doubleSided)
@@ -318,7 +324,8 @@ void ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3
     // narrowed by the radius and the slack, holds no line's stretch within reach.
     const double k = TableSpace::kStartScreenToVP, clear = R + kPushSlack + 1;
     const auto clearOfLines = [&](const kit::Vector3D& p) {
-        return p.x >= 29 * k + clear && p.x <= 731 * k - clear && p.y >= 32 * k + clear && p.y <= 383 * k - clear;
+        return p.x >= kLeftLine * k + clear && p.x <= kRightLine * k - clear && p.y >= kTopLine * k + clear &&
+               p.y <= kBottomLine * k - clear;
     };
     if (clearOfLines(a) && clearOfLines(b)) return;
     const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
