@@ -319,6 +319,11 @@ bool Ball::CheckOutOfBounds(bool testOnly) {
                      m_P.y > t.VPTableHeight + kOutMargin;
     if (testOnly) return out;
     if (!out) return false;
+    // Past the bounds beside a middle pocket lies the deep end of its mouth: a ball that
+    // stops there hangs on the lip and stays in play. Only a centre off the boundary is off
+    // the table.
+    if (const ObstacleCourse* course = MyApp->m_ObstacleCourse.get(); course && course->Holds(m_P.x, m_P.y))
+        return false;
     RemoveBall();
     if (MyApp->bNothingPotted) {
         m_flags = SetFlag(m_flags, Flg_BALL_POTTED_FIRST);
@@ -480,10 +485,13 @@ bool Ball::CollideWithBall(Ball& other, bool test, std::int32_t, bool markHit, b
     const kit::Vector3D before(m_P.x, m_P.y, m_P.z), otherBefore(other.m_P.x, other.m_P.y, other.m_P.z);
     set(m_P, mid.x + V.x, mid.y + V.y, mid.z + V.z);
     set(other.m_P, mid.x - V.x, mid.y - V.y, mid.z - V.z);
-    // Centres that nearly coincided are pushed apart in any direction, a radius each: not
-    // into a cushion or past it.
-    if (const ObstacleCourse* course = MyApp->m_ObstacleCourse.get())
-        course->KeepPushedPairOffLines(m_P, before, other.m_P, otherBefore, BALL_RADIUS);
+    // Centres that nearly coincided are pushed apart in any direction, a radius each: never
+    // across a cushion line, beyond which no cushion test meets the ball again.
+    if (const ObstacleCourse* course = MyApp->m_ObstacleCourse.get();
+        course && course->KeepPushedPairOffLines(m_P, before, other.m_P, otherBefore, BALL_RADIUS))
+        KIT_TRACE("Ball", "CollideWithBall",
+                  "balls " + std::to_string(m_idx) + " and " + std::to_string(other.m_idx) +
+                      " pushed across a cushion line: moved back onto the cloth");
 
     const double w = m_wSide;
     CVector Vsur_nor(m_P.x - other.m_P.x, m_P.y - other.m_P.y, m_P.z - other.m_P.z);

@@ -143,6 +143,9 @@ public:
     bool SlippingFriction();
     bool RollingFriction();
     bool SideSpinFriction();
+    // Whether the centre lies past the table's bounds rectangle. Unless testOnly, a ball past
+    // it and off the boundary too is taken off (the answer is then true); one past it in a
+    // pocket's mouth stays in play (false).
     bool CheckOutOfBounds(bool testOnly);
 
     // -- cushions ----------------------------------------------------------------------------

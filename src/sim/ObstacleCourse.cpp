@@ -311,35 +311,41 @@ bool ObstacleCourse::Holds(double x, double y) const {
     return inside;
 }
 
-double ObstacleCourse::depthInto(int i, double x, double y, double R) const {
+double ObstacleCourse::frontOf(int i, double x, double y) const {
     const double lx = ex_[i] - sx_[i], ly = ey_[i] - sy_[i];
     const double along = (x - sx_[i]) * lx + (y - sy_[i]) * ly;
-    if (!(along >= 0 && along <= len2_[i])) return -std::numeric_limits<double>::infinity();
-    return R - ((x - sx_[i]) * nx_[i] + (y - sy_[i]) * ny_[i]);
+    if (!(along >= 0 && along <= len2_[i])) return std::numeric_limits<double>::infinity();
+    return (x - sx_[i]) * nx_[i] + (y - sy_[i]) * ny_[i];
 }
 
-void ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
+bool ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
                                             const kit::Vector3D& bBefore, double R) const {
-    // Nearly every contact lies clear of every line: the cloth between the cushion lines,
-    // narrowed by the radius and the slack, holds no line's stretch within reach.
-    const double k = TableSpace::kStartScreenToVP, clear = R + kPushSlack + 1;
+    // Nearly every contact lies clear of every line: a centre inside the four cushion lines
+    // (by a unit, for the rounding of the sums) is in front of all of them, since the cloth
+    // between them holds no other line's stretch.
+    const double k = TableSpace::kStartScreenToVP, clear = 1;
     const auto clearOfLines = [&](const kit::Vector3D& p) {
         return p.x >= kLeftLine * k + clear && p.x <= kRightLine * k - clear && p.y >= kTopLine * k + clear &&
                p.y <= kBottomLine * k - clear;
     };
-    if (clearOfLines(a) && clearOfLines(b)) return;
+    if (clearOfLines(a) && clearOfLines(b)) return false;
     const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
-    // A move along one line's normal can take the other ball towards another line: a second
-    // look settles that.
+    // A move along one line's normal can take the other ball behind another line, one met
+    // earlier in the order: a second look settles that.
+    bool any = false;
     for (int round = 0; round < 2; ++round) {
         bool moved = false;
         for (int i = 0; i < n; ++i) {
             for (int which = 0; which < 2; ++which) {
                 const kit::Vector3D& p = which == 0 ? a : b;
                 const kit::Vector3D& before = which == 0 ? aBefore : bBefore;
-                const double depth = depthInto(i, p.x, p.y, R);
-                if (!(depth > kPushSlack) || !(depth > depthInto(i, before.x, before.y, R))) continue;
-                const double out = depth + 0.001;
+                const double front = frontOf(i, p.x, p.y);
+                if (!(front < 0)) continue;
+                // Crossed by the push, not already behind the line's run (a ball in a
+                // pocket's mouth lies beyond the cushion lines beside it).
+                const double was = (before.x - sx_[i]) * nx_[i] + (before.y - sy_[i]) * ny_[i];
+                if (!(was >= 0)) continue;
+                const double out = (R + 0.001) - front;
                 a.x += out * nx_[i];
                 a.y += out * ny_[i];
                 b.x += out * nx_[i];
@@ -347,8 +353,10 @@ void ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3
                 moved = true;
             }
         }
-        if (!moved) return;
+        if (!moved) break;
+        any = true;
     }
+    return any;
 }
 
 bool ObstacleCourse::SolveQuadratic(double a, double b, double c) {

@@ -94,17 +94,16 @@ public:
     // pocket's mouth. A ball in play anywhere else has left the table through a line.
     bool Holds(double x, double y) const;
 
-    // Two touching balls just pushed apart, each from where it was before: when the push
-    // left either more than kPushSlack deeper into a line than it was (its nearest point
-    // behind the line, where the line's stretch lies beside its centre), both are moved on
-    // together along that line's normal until that ball's nearest point is a hair in front
-    // of the line. A push is a tenth of a unit at most unless the two centres nearly
-    // coincided; then it is up to a radius in any direction, and could leave a ball resting
-    // half into a cushion or put its centre behind the line, where no cushion test meets it
-    // again. Touching, the pair stays as far apart as it was pushed.
-    void KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
+    // Two touching balls just pushed apart, each from where it was before. Pushed from
+    // centres that nearly coincided, a ball goes up to a radius in any direction, and may land
+    // with its centre behind a line (beyond it, level with its stretch), where no cushion test
+    // meets it again. Where the push carried a centre across a line that way, both move on
+    // together along that line's normal until that centre lies a radius and a hair in front of
+    // it. Any other push stands, however far a ball now overlaps a cushion: its next move meets
+    // that cushion. Touching, the pair stays as far apart as it was pushed. True when it
+    // moved them.
+    bool KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
                                 const kit::Vector3D& bBefore, double R) const;
-    static constexpr double kPushSlack = 1.0;
 
     // Real roots of a·s² + b·s + c into g_s1 ≥ g_s2 (for a > 0); false, with the roots
     // untouched, when there are none or a is 0.
@@ -157,8 +156,7 @@ private:
     Reach reachOf(const kit::Vector3D& P, const kit::Vector3D& V, double R) const;
     bool detectLines(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t lines);
     bool detectPoints(const kit::Vector3D& P, const kit::Vector3D& V, double R, std::uint32_t points);
-    // How far a disc of radius R at (x, y) lies into line i, its nearest point behind it (0
-    // touching, R with its centre on the line), where the line's stretch lies beside the
-    // centre; no value (minus infinity) elsewhere.
-    double depthInto(int i, double x, double y, double R) const;
+    // How far a centre at (x, y) lies in front of line i, on its normal's side (below 0
+    // behind it), where the line's stretch lies beside it; infinity elsewhere.
+    double frontOf(int i, double x, double y) const;
 };

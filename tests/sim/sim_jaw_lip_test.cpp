@@ -4,6 +4,7 @@
 // a pocket's pull but outside its drop radius is too slow for the pull ever to move it again.
 #include "sim_fixture.h"
 
+#include "rules/Judgement.h"
 #include "sim/ObstacleCourse.h"
 #include "sim/RestRecord.h"
 
@@ -212,33 +213,66 @@ TEST(JawCourse, ABallDeepOverATipIsPutBackOnTheCloth) {
     EXPECT_FALSE(course.Holds(P.x - 4 * V.x, P.y - 4 * V.y));
 }
 
-// Two balls whose centres nearly coincide, one of them touching a cushion, are pushed apart
-// along the line between them: straight into the cushion, that would put the one's centre
-// behind the cushion line, where no cushion test meets it again.
-TEST_F(JawTest, BallsPushedApartFromNearlyOneSpotStayOnTheCloth) {
-    const double top = 32 * (2400.0 / 700), left = 29 * (2400.0 / 700);
-    struct Case {
-        const char* name;
-        double x, y, dx, dy;  // the ball on the cushion, and where the other lies from it
-    } cases[] = {
-        {"top cushion", 1600, top + kR, 0, 0.001},
-        {"top cushion, slanting", 800, top + kR, 0.0003, 0.0005},
-        {"left cushion", left + kR, 700, 0.001, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (bool struckFirst : {false, true}) {
-            HeadlessTable t;
-            clearTable(t);
-            place(t, 1, c.x, c.y);
-            place(t, 2, c.x + c.dx, c.y + c.dy);
-            place(t, 0, 1300, 1000);
-            // The shot goes elsewhere; the two are pushed apart in its first sub-step.
-            ASSERT_TRUE(t.Strike(strikeAt(t, 1300, 1000, 1500, 1100, struckFirst ? 60.f : 5.f)));
-            ASSERT_GT(t.RunToRest(), 0);
-            for (int i : {1, 2}) EXPECT_EQ(misplaced(*t.console.ball(i), *t.console.m_ObstacleCourse), "");
+// A ball that starts overlapping a jaw's tip and moves toward it is met where it first touched
+// the tip, back along its move; when that place lies off the boundary (its path came round
+// from behind a cushion), it is met where it starts, put out along the line from the tip
+// through its centre, touching the tip. Every tip, a ball a little, well or deep over it, from
+// the middle of the cloth's side or round toward either line, moving toward the tip straight
+// or at a slant up to nearly across.
+TEST(JawCourse, ABallStartingOverATipIsMetWhereItFirstTouchedUnlessThatIsOffTheBoundary) {
+    Console console;
+    ObstacleCourse course{&console};
+    const int tips[] = {1, 2, 5, 6, 9, 10, 13, 14, 17, 18, 21, 22};
+    int alongThePath = 0, outFromTheTip = 0;
+    for (int tip : tips) {
+        const CVector& c = course.obstaclePoint[static_cast<std::size_t>(tip)].m_start;
+        // Into the cloth between the two lines that meet at the tip.
+        const CVector& n0 = course.obstacleLine[static_cast<std::size_t>((tip + 23) % 24)].m_normal;
+        const CVector& n1 = course.obstacleLine[static_cast<std::size_t>(tip)].m_normal;
+        const double bl = std::hypot(n0.x + n1.x, n0.y + n1.y), bx = (n0.x + n1.x) / bl, by = (n0.y + n1.y) / bl;
+        for (double over : {0.25, 12.0, 21.0}) {
+            for (int side : {-60, 0, 60}) {
+                for (int turn : {-85, -45, 0, 45, 85}) {
+                    const std::string at = "tip " + std::to_string(tip) + ", " + std::to_string(over) + " over at " +
+                                           std::to_string(side) + " degrees, turned " + std::to_string(turn);
+                    // The centre `side` degrees round from the middle of the cloth's side; the move
+                    // toward the tip, `turn` degrees off straight at it.
+                    const auto round = [&](int degrees, double& x, double& y) {
+                        const double a = degrees * 3.14159265358979 / 180;
+                        x = bx * std::cos(a) - by * std::sin(a);
+                        y = bx * std::sin(a) + by * std::cos(a);
+                    };
+                    double ux, uy, wx, wy;
+                    round(side, ux, uy);
+                    round(side + turn, wx, wy);
+                    const double px = c.x + (kR - over) * ux, py = c.y + (kR - over) * uy;
+                    const double vx = -6 * wx, vy = -6 * wy;
+                    ASSERT_TRUE(insideBoundary(course, px, py)) << at;
+                    ASSERT_TRUE(course.DetectPoint(CVector(px, py, 0), CVector(vx, vy, 0), kR)) << at;
+                    // Where the ball first touched the tip: the earlier root of |P + sV - C| = R.
+                    const double qa = vx * vx + vy * vy, qb = 2 * ((px - c.x) * vx + (py - c.y) * vy);
+                    const double qc = (px - c.x) * (px - c.x) + (py - c.y) * (py - c.y) - kR * kR;
+                    const double s = (-qb - std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
+                    double hx = px + s * vx, hy = py + s * vy;
+                    if (insideBoundary(course, hx, hy)) {
+                        ++alongThePath;
+                    } else {
+                        ++outFromTheTip;
+                        const double d = std::hypot(px - c.x, py - c.y);
+                        hx = c.x + kR * (px - c.x) / d;
+                        hy = c.y + kR * (py - c.y) / d;
+                    }
+                    EXPECT_NEAR(course.m_obstacleData_hitpos.x, hx, 1e-6) << at;
+                    EXPECT_NEAR(course.m_obstacleData_hitpos.y, hy, 1e-6) << at;
+                    EXPECT_NEAR(course.m_obstacleData_normal.x, (hx - c.x) / kR, 1e-6) << at;
+                    EXPECT_NEAR(course.m_obstacleData_normal.y, (hy - c.y) / kR, 1e-6) << at;
+                    EXPECT_TRUE(insideBoundary(course, course.m_obstacleData_hitpos.x, course.m_obstacleData_hitpos.y)) << at;
+                }
+            }
         }
     }
+    EXPECT_GT(alongThePath, 0);
+    EXPECT_GT(outFromTheTip, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,10 +302,20 @@ TEST_F(LipTest, TheCueBallStoppingOnTheTopMiddleLipEndsTheShot) {
     EXPECT_EQ(misplaced(cue, *t.console.m_ObstacleCourse), "");
 }
 
+// The way out of a pocket through the middle of its mouth, between its two jaw tips.
+CVector outOfPocket(const HeadlessTable& t, int pocket) {
+    const Pocket& p = t.console.m_PocketCtrl->m_pocket[static_cast<std::size_t>(pocket)];
+    const int tips[6][2] = {{1, 22}, {2, 5}, {6, 9}, {10, 13}, {14, 17}, {18, 21}};
+    const CVector& a = t.console.m_ObstacleCourse->obstaclePoint[static_cast<std::size_t>(tips[pocket][0])].m_start;
+    const CVector& z = t.console.m_ObstacleCourse->obstaclePoint[static_cast<std::size_t>(tips[pocket][1])].m_start;
+    const double ux = (a.x + z.x) / 2 - p.m_pos.x, uy = (a.y + z.y) / 2 - p.m_pos.y;
+    const double n = std::hypot(ux, uy);
+    return CVector(ux / n, uy / n, 0);
+}
+
 // A ball that creeps out from each pocket, along the pocket's axis, and stops between its drop
-// radius and the edge of its pull: the shot ends with the ball where it stopped, at rest there,
-// or, beyond the table's bounds deep in a middle pocket's mouth, taken off there at rest as
-// every ball at rest beyond them is.
+// radius and the edge of its pull: the shot ends with the ball where it stopped, at rest there
+// and in play, deep in a middle pocket's mouth beyond the table's bounds too.
 TEST_F(LipTest, ABallStoppedOnAnyLipRestsWhereItStopped) {
     std::vector<std::string> hung;
     for (int pocket = 0; pocket < 6; ++pocket) {
@@ -279,14 +323,8 @@ TEST_F(LipTest, ABallStoppedOnAnyLipRestsWhereItStopped) {
             HeadlessTable t;
             clearTable(t);
             const Pocket& p = t.console.m_PocketCtrl->m_pocket[static_cast<std::size_t>(pocket)];
-            // Out of the pocket through the middle of its mouth, between its two jaw tips.
-            const int tips[6][2] = {{1, 22}, {2, 5}, {6, 9}, {10, 13}, {14, 17}, {18, 21}};
-            const CVector& a = t.console.m_ObstacleCourse->obstaclePoint[static_cast<std::size_t>(tips[pocket][0])].m_start;
-            const CVector& z = t.console.m_ObstacleCourse->obstaclePoint[static_cast<std::size_t>(tips[pocket][1])].m_start;
-            double ux = (a.x + z.x) / 2 - p.m_pos.x, uy = (a.y + z.y) / 2 - p.m_pos.y;
-            const double n = std::hypot(ux, uy);
-            ux /= n;
-            uy /= n;
+            const CVector axis = outOfPocket(t, pocket);
+            const double ux = axis.x, uy = axis.y;
             Ball& b = place(t, 0, p.m_pos.x + d * ux, p.m_pos.y + d * uy);
             ASSERT_EQ(misplaced(b, *t.console.m_ObstacleCourse), "") << "pocket " << pocket << ", " << d;
             // The weakest strike there is, straight out of the pocket: the ball creeps a few
@@ -317,13 +355,80 @@ TEST_F(LipTest, ABallStoppedOnAnyLipRestsWhereItStopped) {
             EXPECT_GT(out, p.m_radius) << at;
             EXPECT_LT(out, p.m_suctionRadius) << at;
             EXPECT_EQ(misplaced(b, *t.console.m_ObstacleCourse), "") << at;
-            if (Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE))
-                EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_MOTIONLESS)) << at;
-            else
-                EXPECT_TRUE(b.CheckOutOfBounds(true)) << at << ": taken off within the table's bounds";
+            EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE)) << at;
+            EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_MOTIONLESS)) << at;
         }
     }
     EXPECT_TRUE(hung.empty()) << hung.size() << " shots never ended, the first " << hung.front();
+}
+
+// Deep in a middle pocket's mouth, 42 to 58 from its centre (54 at the bottom), a ball lies
+// beyond the table's bounds and still on the boundary's playing side. Stopped there, it hangs on the lip: the cue
+// ball creeping out of the pocket, and the 8 of an 8-ball game lying there while the shooter
+// plays his own ball. The shot ends, and the rules see the ball on the table: no scratch, and
+// the 8 does not lose the game.
+TEST_F(LipTest, ABallStoppedDeepInAMiddlePocketsMouthStaysInPlay) {
+    for (int pocket : {1, 4}) {
+        for (int d = 42; d <= 58; ++d) {
+            for (int hanging : {0, 8}) {
+                const std::string at = "pocket " + std::to_string(pocket) + ", " + std::to_string(d) +
+                                       " from its centre, ball " + std::to_string(hanging);
+                HeadlessTable t;
+                t.Rack(rules::kEightBall, 1);
+                // The spots are seat 0's, the 1 still up; the 9 is the other side's.
+                for (int i = 0; i < Console::kMaxBalls; ++i) t.console.ball(i)->Init(1200, 600, 0, i, Ball::Flg_BALL_POTTED);
+                place(t, 1, 700, 640);
+                place(t, 8, 1200, 600);
+                place(t, 9, 1800, 600);
+                place(t, 0, 1000, 800);
+                const Pocket& p = t.console.m_PocketCtrl->m_pocket[static_cast<std::size_t>(pocket)];
+                const CVector out = outOfPocket(t, pocket);
+                Ball& b = place(t, hanging, p.m_pos.x + d * out.x, p.m_pos.y + d * out.y);
+                // The bottom middle pocket lies nearer the bounds: from 55 out its lip is
+                // within them, where a ball has always rested.
+                if (!b.CheckOutOfBounds(true)) {
+                    EXPECT_TRUE(pocket == 4 && d >= 55) << at << ": not beyond the table's bounds";
+                    continue;
+                }
+                ASSERT_TRUE(t.console.m_ObstacleCourse->Holds(b.m_P.x, b.m_P.y)) << at;
+                rules::RackState rack = rules::NewRack(rules::kEightBall, true);
+                rack.breakShot = false;
+                rack.p1Spots = 1;
+                rules::MarkPottedBallsRecorded(rack, t.console);
+                rules::ShotFacts facts;
+                facts.callShots = true;
+                facts.calledPocket = 0;
+                const float x = static_cast<float>(b.m_P.x), y = static_cast<float>(b.m_P.y);
+                // The cue ball creeps straight out of the pocket; or, with the 8 hanging, the
+                // shooter plays the 1 softly.
+                const RelayedStrike strike =
+                    hanging == 0 ? strikeAt(t, x, y, x + static_cast<float>(out.x) * 100, y + static_cast<float>(out.y) * 100, 0)
+                                 : strikeAt(t, 1000, 800, 700, 640, 15);
+                ASSERT_TRUE(t.Strike(strike)) << at;
+                // Where it first lies still: it must not move again.
+                double stopX = 0, stopY = 0;
+                bool stopped = false;
+                for (int frame = 0; frame < 2000 && t.console.SimStage == 1; ++frame) {
+                    t.Step();
+                    if (!stopped && std::hypot(b.m_V.x, b.m_V.y) == 0) {
+                        stopped = true;
+                        stopX = b.m_P.x;
+                        stopY = b.m_P.y;
+                    }
+                }
+                ASSERT_NE(t.console.SimStage, 1) << at << ": the shot never ends";
+                EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE)) << at << ": taken off";
+                EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_MOTIONLESS)) << at;
+                EXPECT_EQ(b.m_P.x, stopX) << at;
+                EXPECT_EQ(b.m_P.y, stopY) << at;
+                EXPECT_TRUE(b.CheckOutOfBounds(true)) << at << ": it came back within the bounds";
+                const rules::Verdict v = rules::Judge(rack, t.console, facts);
+                EXPECT_FALSE(v.winnerSeat.has_value()) << at << ": seat " << v.winnerSeat.value_or(-1) << " wins";
+                for (const rules::Line& l : v.lines) EXPECT_NE(l.kind, rules::Line::kScratch) << at;
+                EXPECT_TRUE(Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE)) << at << ": the rules took it off";
+            }
+        }
+    }
 }
 
 } // namespace jawlip
