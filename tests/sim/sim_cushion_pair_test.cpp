@@ -51,7 +51,7 @@ bool potted(const Ball& b) { return Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POT
 // The six cushion lines of the boundary, each between two pockets.
 const int kCushions[] = {1, 5, 9, 13, 17, 21};
 
-const double kBottom = 383 * (2400.0 / 700);
+const double kBottom = ObstacleCourse::kBottomCushionY;
 
 class CushionPairTest : public SimTest {
 protected:
