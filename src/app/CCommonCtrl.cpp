@@ -456,11 +456,23 @@ void CCommonCtrl::ShowRefusal(const std::string& reason) {
 
 void CCommonCtrl::ConnectFailed() {
     if (connectStatusTimer) connectRetryDue = true;
+    else if (mConnectCtrl && mConnectCtrl->FindingWayBack()) CoverAgain();
+}
+
+void CCommonCtrl::CoverAgain() {
+    KIT_NOTICE("CCommonCtrl", "CoverAgain", "no server answered the way back; the cover shows again");
+    DestroyConnectStatus();
+    CreateDisconnectCtrl();
+    DisconnectCtrlConnect(false);
 }
 
 void CCommonCtrl::OnConnectStatusTimer(kit::TimerEvent&) {
     ++connectStatusTicks;
     if (connectStatusTicks == 16) {
+        if (mConnectCtrl && mConnectCtrl->FindingWayBack()) {
+            CoverAgain();
+            return;
+        }
         DestroyConnectStatus();
         CreateGatewayLayer(true);
         return;
@@ -625,8 +637,9 @@ void CCommonCtrl::Lost(bool hadSession) {
     DisconnectCtrlConnect(false);
 }
 
-void CCommonCtrl::LoginAnswered(bool accepted) {
-    if (!accepted) DestroyDisconnectCtrl();
+void CCommonCtrl::LoginAnswered(bool) {
+    // A cover brought back while the answer was on its way would lie over a live session.
+    DestroyDisconnectCtrl();
     DestroyConnectStatus();
 }
 

@@ -210,7 +210,10 @@ public:
     // A connection that could not be made is asked for again at each tick of the connect
     // status, until the server answers or the 16th tick gives way to the lobby-selection
     // window: the click that goes back after a server's restart gets there once it listens,
-    // even when it came before.
+    // even when it came before. The way back from a lost session (the cover's click) fails
+    // also when a connection closes before its login is answered, and gives way to the cover
+    // again, whose next click tries once more: a lost player is never left in a lobby that no
+    // server holds.
     void ConnectFailed() override;
     void OnConnectStatusTimer(kit::TimerEvent& e);
     void CreateGatewayLayer(bool force);
@@ -228,7 +231,7 @@ public:
     // connection is back and takes it down. A close before any login in the lobby has no session
     // to go back to: the lobby-selection window; otherwise the cover whose click logs in again
     // (not the lobby-selection window, which without the server's page is empty and leads
-    // nowhere). An accepted login clears the status; a refused one takes the overlay down too.
+    // nowhere). A login answered clears the status and takes the overlay down.
     void Connecting(const std::string& status) override;
     void Connected() override;
     void Lost(bool hadSession) override;
@@ -242,6 +245,8 @@ public:
     std::shared_ptr<kit::Timer> connectStatusTimer;   // the running wait, or null
     int connectStatusTicks = 0;                       // of the running wait
     bool connectRetryDue = false;                     // the attempt failed; ask again at the next tick
+    // The way back failed with no attempt running: the cover again, for another click.
+    void CoverAgain();
 
     // ---- the table flow's dialogs and panels ----------------------------------------------
     // The notice, the join or sit question, the exit question and the help are the table

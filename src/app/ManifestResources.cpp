@@ -16,8 +16,10 @@ const std::vector<ManifestResources::FontAsset>& ManifestResources::fontAssets()
 }
 
 std::string ManifestResources::RootFor(const std::optional<Config>& config) {
-    if (config && config->rootPath) return *config->rootPath;
-    if (const char* env = std::getenv("BAIZE_ASSET_ROOT"); env && *env) return env;
+    // A folder named by hand ends in "/" or not, as the shell completed it; the file names
+    // below are appended to it.
+    if (config && config->rootPath) return kit::Assets::asRoot(*config->rootPath);
+    if (const char* env = std::getenv("BAIZE_ASSET_ROOT"); env && *env) return kit::Assets::asRoot(env);
     return kit::Assets::programDirectory();
 }
 
@@ -33,13 +35,13 @@ void ManifestResources::init(const std::optional<Config>& config) {
         kit::FontRegistry::instance().registerFont(f.fontName, rootPath + f.path);
         registeredFonts.emplace_back(f.fontName);
     }
-    // Joined directly: a root without a trailing "/" is the caller's choice.
     defaultLibraryPath = rootPath + "manifest/default.json";
     if (auto library = kit::Assets::getLibrary("default")) preloadLibraries.push_back(library);
     else preloadLibraryNames.push_back("default");
 }
 
-ManifestResources::InstallCheck ManifestResources::CheckInstall(const std::string& root) {
+ManifestResources::InstallCheck ManifestResources::CheckInstall(const std::string& folder) {
+    const std::string root = kit::Assets::asRoot(folder);
     InstallCheck check;
     const auto isFile = [](const std::string& path) {
         std::error_code ec;

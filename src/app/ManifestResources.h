@@ -35,9 +35,9 @@ public:
     // The registered font names, in registration order.
     static inline std::vector<std::string> registeredFonts;
 
-    // The root is config.rootPath unchanged when given, else the BAIZE_ASSET_ROOT environment
-    // variable when set (tests and the development run), else the program's directory with a
-    // trailing "/" (wherever the program was started from).
+    // The root is config.rootPath when given, else the BAIZE_ASSET_ROOT environment variable
+    // when set (tests and the development run), either with a "/" added when it lacks one,
+    // else the program's directory with a trailing "/" (wherever the program was started from).
     static void init(const std::optional<Config>& config = std::nullopt);
     // The root init chooses for that config.
     static std::string RootFor(const std::optional<Config>& config);

@@ -142,6 +142,10 @@ std::string CConnectCtrl::GatewayUrl(bool local, std::string_view webBase, std::
     return base + (local ? "/vardrel_bz/index.php" : "/vardrel_bz") + "?time=" + std::to_string(nowMs);
 }
 
+bool CConnectCtrl::LocalMode(const CommsContext* context) {
+    return (context && context->localMode) || Settings::instance().getBool("LOCAL");
+}
+
 // -- connection control -------------------------------------------------------------------------------
 
 CConnectCtrl::CConnectCtrl() = default;
@@ -164,7 +168,7 @@ void CConnectCtrl::AutoConnect() {
 
 void CConnectCtrl::ConnectBusiestLobby() {
     trace("ConnectBusiestLobby", "ConnectBusiestLobby******************************");
-    const std::string url = GatewayUrl(ctx_ && ctx_->localMode, Settings::instance().getString("WEB_BASE"),
+    const std::string url = GatewayUrl(LocalMode(ctx_), Settings::instance().getString("WEB_BASE"),
                                        kit::Scheduler::instance().wallClockMs());
     kit::URLRequest request(url);
     request.requestHeaders.emplace_back("Cache-Control", "no-cache");
@@ -206,7 +210,9 @@ void CConnectCtrl::OpenLobbyWindow(const std::string& why) {
     events().NoLobby();
 }
 
-void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
+void CConnectCtrl::ConnectToServer(const std::string& host, int port) { Connect(host, port, false); }
+
+void CConnectCtrl::Connect(const std::string& host, int port, bool wayBack) {
     if (!ctx_ || !ctx_->me || ctx_->me->fbUID.empty()) return;
     ConnectionEvents& h = events();
     // The address may come from a plain-HTTP page; the login (with its password) goes there.
@@ -247,6 +253,7 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
         transport()->setShell(shell_);
         transport()->connect(host, port);
     }
+    transport()->bWayBack = wayBack;
     trace("ConnectToServer", "************ ConnectToServer [3]");
 
     UpdateLobbyInfo(host, port);
@@ -256,9 +263,9 @@ void CConnectCtrl::ConnectToServer(const std::string& host, int port) {
 void CConnectCtrl::Reconnect() {
     const Settings& s = Settings::instance();
     const std::string fixed = s.getString("SERVER_HOST");
-    if (!fixed.empty() && !(ctx_ && ctx_->localMode) && !s.getBool("LOCAL")) {
+    if (!fixed.empty() && !LocalMode(ctx_)) {
         trace("Reconnect", "through the fixed server");
-        ConnectToServer(fixed, s.getInt("SERVER_RECONNECT_PORT"));
+        Connect(fixed, s.getInt("SERVER_RECONNECT_PORT"), true);
         return;
     }
     const MySocket* open = transport();
@@ -269,7 +276,13 @@ void CConnectCtrl::Reconnect() {
     // Copied: the connection below may replace what the transport remembers.
     const MySocket::Server server = *open->lastConnected();
     trace("Reconnect", "back to " + server.host + ":" + std::to_string(server.port));
-    ConnectToServer(server.host, server.port);
+    Connect(server.host, server.port, true);
+}
+
+bool CConnectCtrl::FindingWayBack() const {
+    const MySocket* open = transport();
+    const std::shared_ptr<Shell> shell = shell_.lock();
+    return open && open->bWayBack && !(shell && shell->bLoggedIn);
 }
 
 bool CConnectCtrl::RetryConnect() {

@@ -86,6 +86,10 @@ public:
     // The gateway page's address: WEB_BASE (in local mode this machine's web server unless
     // WEB_BASE names one) + the page path + "?time=" + the wall clock in ms.
     static std::string GatewayUrl(bool local, std::string_view webBase, std::int64_t nowMs);
+    // Whether the client runs against this machine: the program's local mode, or the LOCAL
+    // setting (BAIZE_LOCAL=1, as ./run and the drives start it). Every choice of a server or a
+    // page asks this one question.
+    static bool LocalMode(const CommsContext* context);
 
     // ---- connection control -------------------------------------------------------------------
     // Shows "Connecting To Gateway" and asks the gateway page for the busiest lobby.
@@ -103,8 +107,13 @@ public:
     // (SERVER_HOST), through that server's reconnect port, which sends the player on; else to
     // the server of the last connection made (the transport's lastConnected), on its port, so
     // a player whose server restarted logs in again where he was. With neither, nothing
-    // happens but a trace line.
+    // happens but a trace line. The connection it makes is the way back (FindingWayBack).
     void Reconnect();
+    // The connection under way was asked for by Reconnect and no login has been taken since:
+    // one that ends before the server answers its login (a relay in front of a server that is
+    // down or restarting) is a failed attempt like a refused one, and an attempt that times
+    // out brings back the cover, never the lobby-selection window.
+    bool FindingWayBack() const;
     // The connection under way failed before it was made: it is asked for again, at the same
     // address (a server that restarts listens again a moment later). False when there is
     // nothing to ask again.
@@ -118,6 +127,8 @@ public:
     static inline SocketFactory socketFactory;
 
 private:
+    // ConnectToServer's work; `wayBack`: Reconnect asked for it.
+    void Connect(const std::string& host, int port, bool wayBack);
     // No lobby to go to: the player chooses one in the lobby-selection window.
     void OpenLobbyWindow(const std::string& why);
     void DetachLoader();

@@ -292,7 +292,12 @@ void MySocket::connectHandler(kit::Event& e) {
 
 void MySocket::closeHandler(kit::Event& e) {
     noticeLine("closeHandler", "closeHandler: " + e.toString());
-    lines().PostToConversations("Logged Out!", "995500");
+    const auto shell = shell_.lock();
+    // The way back reached something that took the connection and let it go before the
+    // login's answer: no server is there yet. The conversations heard "Logged Out!" when the
+    // session was lost; each attempt since says nothing to them.
+    const bool wayBackFailed = bWayBack && !bReconnecting && !(shell && (shell->bLoggedIn || shell->bLoginRefused));
+    if (!wayBackFailed) lines().PostToConversations("Logged Out!", "995500");
     // Whatever comes next is a new connection: the half-read frame and the frames still
     // queued for the old one go now.
     ResetReceiveState();
@@ -302,7 +307,11 @@ void MySocket::closeHandler(kit::Event& e) {
         return;
     }
     bConnected = false;
-    const auto shell = shell_.lock();
+    if (wayBackFailed) {
+        noticeLine("closeHandler", "the connection closed before the server answered the login; the way back is asked for again");
+        events().ConnectFailed();
+        return;
+    }
     if (shell && shell->bLoginRefused) {
         // The server said why it would not have the player (the reason is in the chat, the
         // lobby-selection window open): its close is the end of that answer, not a time-out.

@@ -132,6 +132,11 @@ public:
     std::int32_t m_crc = 0;
     std::int32_t m_ocrc = 0;
     bool bReconnecting = false;
+    // The connection under way is the player's way back to a lost session (set by the
+    // connection control for each connection it asks for). A close before its login is
+    // answered is then told as a failed connect (ConnectionEvents::ConnectFailed), to be asked
+    // again, and not as a lost connection.
+    bool bWayBack = false;
     std::shared_ptr<kit::Timer> m_timer;
     bool bBusy = false;
     // Oldest first.

@@ -99,10 +99,10 @@ public:
     // The root's start-up parameters (from the command line).
     const std::map<std::string, std::string>& parameters() const { return commandLine_.parameters; }
     const WindowOptions& windowOptions() const { return commandLine_.window; }
-    // The "rootPath" parameter when given (used unchanged), else BAIZE_ASSET_ROOT, else the
-    // program's directory with a trailing "/".
+    // The "rootPath" parameter when given, else BAIZE_ASSET_ROOT, else the program's directory
+    // with a trailing "/". Assets::init joins the first two with a "/" when they lack one.
     std::string assetRoot() const;
-    // A root chosen by the program (used unchanged); it wins over the rules above.
+    // A root chosen by the program; it wins over the rules above.
     void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
     LocalTime localTime() { return backend_->localTime(); }
     std::int64_t frameCount() const { return frames_; }

@@ -163,7 +163,7 @@ void registerFonts(const std::string& root, const nlohmann::json& manifest) {
 bool Assets::init(const std::string& rootPath) {
     reset();
     State& st = state();
-    st.root = rootPath.empty() ? programDirectory() : rootPath;
+    st.root = rootPath.empty() ? programDirectory() : asRoot(rootPath);
 
     const std::string manifestPath = st.root + "manifest/default.json";
     std::string why;
@@ -308,6 +308,11 @@ std::shared_ptr<const AssetLibrary> Assets::getLibrary(const std::string& name) 
 // -- 4. paths and reset ---------------------------------------------------------------------------
 
 const std::string& Assets::rootPath() { return state().root; }
+
+std::string Assets::asRoot(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
 
 std::string Assets::programDirectory() {
     std::error_code ec;

@@ -37,9 +37,12 @@ struct AssetLibrary {
 
 class Assets {
 public:
-    // rootPath is used unchanged (it normally ends in "/"); empty means programDirectory().
-    // False when no usable manifest was found; the library is then empty.
+    // rootPath names the asset folder, with or without a trailing "/" (asRoot); empty means
+    // programDirectory(). False when no usable manifest was found; the library is then empty.
     static bool init(const std::string& rootPath = "");
+    // A folder as a root that the manifest's paths are appended to: "/" added when it does not
+    // end in one. Empty stays empty (paths then name files under the working directory).
+    static std::string asRoot(std::string folder);
 
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static AssetFont getFont(const std::string& id);

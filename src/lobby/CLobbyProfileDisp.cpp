@@ -226,6 +226,13 @@ void CLobbyProfileDisp::UpdateStats() {
     if (MyApp && MyApp->lobbyProfileDisp.get() == this) MyApp->PlaceBanners();
 }
 
+void CLobbyProfileDisp::ClearStats() {
+    statsTitles->setText("");
+    statsValues->setText("");
+    statsLevel->setText("");
+    rankings_btn->setVisible(false);
+}
+
 void CLobbyProfileDisp::UpdateProfileImage() {
     const CProfile* shown = context.widgets.profileData.get();
     const CPlayerList* list = context.widgets.playerList.get();

@@ -51,6 +51,10 @@ public:
 
     // The figures of the player in profileData; nothing changes for one not in the room.
     void UpdateStats();
+    // No figures at all: the server that held them is gone (a lost login), and the next
+    // login's record fills them again. The name stays; the rankings button goes with the
+    // figures, as before any record was shown.
+    void ClearStats();
     // The picture the online-player list shows for that player (or the default one), and the
     // own-profile look when it is the local player.
     void UpdateProfileImage();

@@ -1,6 +1,7 @@
 #include "table/CNoticeDlg.h"
 
 #include "comms/Outbox.h"
+#include "table/CTable.h"
 #include "table/CTableCtrl.h"
 #include "ui/CButton.h"
 #include "ui/DialogBox.h"
@@ -52,6 +53,9 @@ void CNoticeDlg::OnOptionYes() {
         ctx_.lines.Post("SendServerPlayerTurn - tableIdx: " + std::to_string(table) +
                             ", turn1P: " + (!turn1P ? "true" : "false"),
                         COLOUR_TURN_CHOICE);
+        // The shot is the other player's from this answer on, but the record changes only
+        // with the server's turn message: a strike started meanwhile would be refused there.
+        if (CTable* record = ctx_.tables ? ctx_.tables->GetTable(table) : nullptr) record->bTurnAnswered = true;
         if (ctx_.outbox()) ctx_.outbox()->SendServerPlayerTurn(table, !turn1P);
     }
 }

@@ -9,6 +9,7 @@ void CTable::ResetGame() {
     bTurn1P = bTurn1PStart;
     bSimEnd = true;
     bRackWon = false;
+    bTurnAnswered = false;
     SimEndIdx = 0;
 }
 
@@ -18,6 +19,7 @@ void CTable::ResetMatch() {
     bSimEnd = true;
     bGameStarted = false;
     bRackWon = false;
+    bTurnAnswered = false;
     SimEndIdx = 0;
     P1StartName.reset();
     P2StartName.reset();
@@ -42,6 +44,7 @@ void CTable::ResetAll() {
     SimEndIdx = 0;
     // A rack won before the connection was lost: what comes next is the server's to say.
     bRackWon = false;
+    bTurnAnswered = false;
     practice = 0;
     P1StartName.reset();
     P2StartName.reset();

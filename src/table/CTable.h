@@ -33,6 +33,11 @@ public:
     // shoots again until the server's game over ends it (and maybe racks the next), so no
     // strike leaves that the server would judge against another rack.
     bool bRackWon = false;
+    // This client answered Yes to "Put Opponent In Play?": the shot goes back to the player
+    // who pushed, but the turn is the server's to hand over. Until its turn message (or
+    // another word of the server's on the turn) arrives, the same hold as a won rack's keeps
+    // this client from offering the shot the answer gave away.
+    bool bTurnAnswered = false;
     std::int32_t SimEndIdx = 0;
     std::int32_t practice = 0;  // 1 while someone practises alone
     Uid P1StartName;            // display names when the game started, for the rules' lines
@@ -53,7 +58,7 @@ public:
     // The last player left: match state and settings go; host, bet and practice stay.
     void Clear();
     // After a (re)connection. Turn, bSimEnd and bGameStarted are left as they are; a won rack
-    // is forgotten.
+    // and an answered turn are forgotten.
     void ResetAll();
 
     // -- seats and host --------------------------------------------------------------------

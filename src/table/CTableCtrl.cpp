@@ -205,7 +205,9 @@ bool CTableCtrl::MyTurn() const {
     if (!me) return false;
     const CTable* t = GetTable(me->tableIdx);
     // In a won rack the turn the verdict left is nobody's shot: the rack waits for its game over.
-    if (!t || !t->bGameStarted || t->bRackWon) return false;
+    // A turn handed back by this client's answer is not its shot either, though the record
+    // still says so until the server's turn message.
+    if (!t || !t->bGameStarted || t->bRackWon || t->bTurnAnswered) return false;
     return seatHasTurn(*t, *me);
 }
 

@@ -8,6 +8,9 @@ Rules9Ball::Rules9Ball(TableContext& ctx)
 void Rules9Ball::UpdateTurn(bool bTurn1P) {
     m_bTurn1P = bTurn1P;
     if (!AtATable()) return;
-    if (CTable* table = Table(MyTableIdx())) table->bTurn1P = bTurn1P;
+    if (CTable* table = Table(MyTableIdx())) {
+        table->bTurn1P = bTurn1P;
+        table->bTurnAnswered = false;
+    }
     RestartShotClock();
 }

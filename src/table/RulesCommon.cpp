@@ -161,7 +161,11 @@ void RulesCommon::JudgeShot(std::int32_t tableIdx, bool practice) {
         // Set before anything below asks whose turn it is: in a won rack no one is asked a
         // question, given ball in hand or offered the aim. A verdict that wins nothing (the
         // server went on with the rack after all) offers the turn again.
-        if (table) table->bRackWon = verdict.winnerSeat.has_value();
+        if (table) {
+            table->bRackWon = verdict.winnerSeat.has_value();
+            // A shot came to rest: whatever was answered before it, the turn is this verdict's.
+            table->bTurnAnswered = false;
+        }
         if (verdict.winnerSeat && ReportWonGame(tableIdx, *verdict.winnerSeat, verdict.runout)) {
             // The reporter keeps the turn until the next rack.
             if (verdict.turnPasses) m_bTurn1P = !m_bTurn1P;
@@ -198,6 +202,8 @@ void RulesCommon::SimEndShotTimeExpired() {
         return;
     }
     m_bTurn1P = table->bTurn1P;
+    // The server's clock settles the turn, an answer still unconfirmed or not.
+    table->bTurnAnswered = false;
     const bool practice = table->practice != 0;
     PostLines(rules::TimeExpired(state_, practice).lines, table);
     if (!practice) {

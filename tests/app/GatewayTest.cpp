@@ -382,6 +382,113 @@ TEST_F(ConnectionControl, ARefusedConnectionIsAskedAgainAtEachTickOfTheStatus) {
     EXPECT_EQ(link->connects, before + 15) << "nothing is asked once the window is open";
 }
 
+// -- the way back from a lost session -------------------------------------------------------------
+
+// A session is lost; the cover's click (Reconnect) goes back to its server. What answers may
+// take the connection and close it before the login is answered (a relay in front of a server
+// that is down or restarting): that is one more failed attempt, asked again at the next tick
+// as a refused one is, never the lobby-selection window. An attempt that times out brings the
+// cover back for the next click; a login answered takes it down.
+TEST_F(ConnectionControl, TheWayBackGoesOnAskingUntilAServerAnswersTheLogin) {
+    const auto loseSession = [&] {
+        ctrl().ConnectToServer("a.example", 1722);
+        ASSERT_TRUE(link);
+        link->accept();
+        Program::clientShell->bLoggedIn = true;
+        programAreas().comms->LoginAnswered(true);
+        link->peerClose();
+        ASSERT_TRUE(common().mDisconnectCtrl) << "the cover shows";
+    };
+    struct Case {
+        const char* what;
+        bool closedBeforeTheAnswer;  // else refused
+    };
+    for (const Case c : {Case{"taken and closed before the login's answer", true}, Case{"refused", false}}) {
+        SCOPED_TRACE(c.what);
+        loseSession();
+        if (HasFatalFailure()) return;
+        const std::size_t chatBefore = chat().size();
+        const int before = link->connects;
+        ctrl().Reconnect();
+        EXPECT_EQ(link->connects, before + 1);
+        for (int tick = 1; tick <= 15; ++tick) {
+            if (c.closedBeforeTheAnswer) {
+                const std::size_t sentBefore = link->written.size();
+                link->accept();
+                ASSERT_GT(link->written.size(), sentBefore) << "the login went out";
+                link->peerClose();
+            } else {
+                link->failConnect();
+            }
+            ticks(1);
+            ASSERT_EQ(link->connects, before + 1 + tick) << "asked again at tick " << tick;
+            ASSERT_EQ(link->lastHost, "a.example");
+            ASSERT_FALSE(common().gatewaylayer) << "the lobby window at tick " << tick;
+        }
+        for (std::size_t i = chatBefore; i < chat().size(); ++i)
+            EXPECT_EQ(chat()[i].find("please rejoin a room"), std::string::npos) << chat()[i];
+
+        // The 16th tick: the cover again, not the lobby window; its click tries once more.
+        ticks(1);
+        EXPECT_FALSE(common().connectStatus);
+        EXPECT_FALSE(common().gatewaylayer) << "the lobby window opened";
+        ASSERT_TRUE(common().mDisconnectCtrl) << "the cover came back";
+        EXPECT_FALSE(common().mDisconnectCtrl->bConnected);
+        const int atCover = link->connects;
+        ticks(4);
+        EXPECT_EQ(link->connects, atCover) << "nothing is asked while the cover waits for a click";
+        ctrl().Reconnect();
+        EXPECT_EQ(link->connects, atCover + 1);
+        link->accept();
+        Program::clientShell->bLoggedIn = true;
+        programAreas().comms->LoginAnswered(true);
+        EXPECT_FALSE(common().mDisconnectCtrl);
+        EXPECT_FALSE(common().connectStatus);
+    }
+}
+
+// A server that answers the way back's connection but not its login before the status times
+// out: the cover comes back, and the answer that arrives after all takes it down again, so no
+// cover lies over a live session.
+TEST_F(ConnectionControl, ALoginAnsweredAfterTheCoverCameBackTakesItDown) {
+    ctrl().ConnectToServer("a.example", 1722);
+    link->accept();
+    Program::clientShell->bLoggedIn = true;
+    link->peerClose();
+    ctrl().Reconnect();
+    link->accept();
+    ticks(16);
+    ASSERT_TRUE(common().mDisconnectCtrl);
+    Program::clientShell->bLoggedIn = true;
+    programAreas().comms->LoginAnswered(true);
+    EXPECT_FALSE(common().mDisconnectCtrl) << "a cover over a live session";
+}
+
+// In local mode (the program's own, or the LOCAL setting that ./run and the drives use) the
+// lobby window asks this machine's web server for the page, by the local path.
+TEST_F(ConnectionControl, TheLobbyWindowAsksTheLocalPageInLocalMode) {
+    struct Case {
+        const char* webBase;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"", "http://127.0.0.1/vardrel_bz/index.php?time=1704067200123"},
+        {"http://127.0.0.1:1723/", "http://127.0.0.1:1723/vardrel_bz/index.php?time=1704067200123"},
+    };
+    ASSERT_TRUE(Settings::overrideForTest("LOCAL", "1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.webBase);
+        ASSERT_TRUE(Settings::overrideForTest("WEB_BASE", c.webBase));
+        kit::HttpClient::instance().clearRecorded();
+        common().DestroyGatewayLayer();
+        common().CreateGatewayLayer(true);
+        // Every request asked for, the ones the HTTP client refuses to send too.
+        const auto& asked = kit::HttpClient::instance().recorded();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].url, c.url);
+    }
+}
+
 // -- the guest login's road in local mode ---------------------------------------------------------
 
 TEST_F(ConnectionControl, AGuestLoginInLocalModeConnectsAndSendsTheLogin) {

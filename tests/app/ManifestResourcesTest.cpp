@@ -62,7 +62,7 @@ void PrintTo(const RootCase& c, std::ostream* os) { *os << (c.given ? "\"" + *c.
 
 class ManifestResourcesRoot : public ManifestResourcesTest, public ::testing::WithParamInterface<RootCase> {};
 
-TEST_P(ManifestResourcesRoot, AGivenRootIsUsedUnchanged) {
+TEST_P(ManifestResourcesRoot, AGivenRootIsJoinedWithOneSeparator) {
     ManifestResources::init(ManifestResources::Config{GetParam().given});
     EXPECT_EQ(ManifestResources::rootPath, GetParam().root);
     EXPECT_EQ(ManifestResources::defaultLibraryPath, GetParam().libraryPath);
@@ -71,9 +71,46 @@ TEST_P(ManifestResourcesRoot, AGivenRootIsUsedUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Roots, ManifestResourcesRoot,
     ::testing::Values(RootCase{"/opt/baize/assets/", "/opt/baize/assets/", "/opt/baize/assets/manifest/default.json"},
-                      RootCase{"/opt/baize/assets", "/opt/baize/assets", "/opt/baize/assetsmanifest/default.json"},
+                      RootCase{"/opt/baize/assets", "/opt/baize/assets/", "/opt/baize/assets/manifest/default.json"},
                       RootCase{"", "", "manifest/default.json"},
-                      RootCase{"relative/", "relative/", "relative/manifest/default.json"}));
+                      RootCase{"relative/", "relative/", "relative/manifest/default.json"},
+                      RootCase{"relative", "relative/", "relative/manifest/default.json"}));
+
+// The generated folder named by hand, by the rootPath parameter or BAIZE_ASSET_ROOT, with its
+// trailing "/" or without (as a shell completes a folder's name): the start-up's check finds
+// the whole install either way, and the fonts are registered from it.
+TEST_F(ManifestResourcesTest, TheInstallIsWholeWhetherOrNotItsFolderEndsInASlash) {
+    const char* generated = std::getenv("BAIZE_ASSET_ROOT");
+    if (!generated) GTEST_SKIP() << "needs the generated asset folder";
+    std::string withSlash = generated;
+    if (withSlash.back() != '/') withSlash += '/';
+    const std::string bare = withSlash.substr(0, withSlash.size() - 1);
+    struct Case {
+        const char* how;
+        bool parameter;  // else the environment
+        std::string folder;
+    };
+    const Case cases[] = {{"rootPath=, with /", true, withSlash},
+                          {"rootPath=, without", true, bare},
+                          {"BAIZE_ASSET_ROOT, with /", false, withSlash},
+                          {"BAIZE_ASSET_ROOT, without", false, bare}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScopedSurroundings s(c.parameter ? std::optional<std::string>() : c.folder);
+        const std::optional<ManifestResources::Config> config =
+            c.parameter ? std::optional(ManifestResources::Config{c.folder}) : std::nullopt;
+        const std::string root = ManifestResources::RootFor(config);
+        const ManifestResources::InstallCheck check = ManifestResources::CheckInstall(root);
+        EXPECT_FALSE(check.Fatal());
+        const std::vector<std::string> report = ManifestResources::InstallReport(root, check);
+        EXPECT_TRUE(report.empty()) << report.front();
+        TraceCapture traces;
+        ManifestResources::init(config);
+        EXPECT_TRUE(std::filesystem::is_regular_file(ManifestResources::defaultLibraryPath))
+            << ManifestResources::defaultLibraryPath;
+        EXPECT_FALSE(traces.contains("missing font file"));
+    }
+}
 
 TEST_F(ManifestResourcesTest, WithoutARootTheProgramsDirectoryServesFromAnyWorkingDirectory) {
     const std::string expected = testProgramDirectory();

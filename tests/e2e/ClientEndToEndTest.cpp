@@ -253,6 +253,31 @@ TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
     EXPECT_EQ(said.find("cannot start without"), std::string::npos) << said;
 }
 
+// The asset folder named without its trailing "/", as a shell completes a folder's name, by
+// the rootPath parameter or by BAIZE_ASSET_ROOT: the same whole install, nothing reported
+// missing, and the game starts.
+TEST_F(ClientEndToEnd, AnAssetFolderNamedWithoutItsTrailingSlashIsWhole) {
+    const std::string bare = (fs::path(BAIZE_BUILD_DIR) / "assets").string();
+    ASSERT_NE(bare.back(), '/');
+    struct Case {
+        const char* how;
+        std::vector<std::string> args, env;
+    };
+    const Case cases[] = {{"rootPath=", {"rootPath=" + bare}, {}}, {"BAIZE_ASSET_ROOT", {}, {"BAIZE_ASSET_ROOT=" + bare}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<std::string> env = c.env;
+        env.push_back("SDL_NO_SIGNAL_HANDLERS=1");
+        Start(c.args, env);
+        ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+        kill(client.pid, SIGTERM);
+        EXPECT_EQ(Exit(), 0) << Log();
+        const std::string said = Log();
+        EXPECT_EQ(said.find("missing from the asset folder"), std::string::npos) << said;
+        EXPECT_EQ(said.find("will not load"), std::string::npos) << said;
+    }
+}
+
 // A port ./run cannot give both the server and the client: 0 (the server would take a random
 // one, its web pages port 1, while the client goes to 1722), past the last port, or the last
 // one (its web pages would take the port after it). Each is refused as a word is, before any

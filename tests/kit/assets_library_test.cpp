@@ -95,6 +95,19 @@ TEST_F(AssetsLibraryTest, CacheGivesOneSharedPictureAndNoCacheAFreshOne) {
     EXPECT_EQ(a->getPixel32(0, 0), 0xFF000000u);
 }
 
+// A folder named without its trailing "/" (as a shell completes it) is the same folder: the
+// manifest is read, its pictures served and none of its files reported missing.
+TEST_F(AssetsLibraryTest, AFolderNamedWithoutItsTrailingSlashServesTheSame) {
+    const std::vector<std::string> missing = Assets::missingFiles("image"), silent = Assets::missingFiles("sound");
+    std::string bare = root();
+    bare.pop_back();
+    ASSERT_TRUE(Assets::init(bare));
+    EXPECT_EQ(Assets::rootPath(), root());
+    EXPECT_EQ(Assets::getBitmapData("img/red.png")->getPixel32(3, 2), redPixel(3, 2));
+    EXPECT_EQ(Assets::missingFiles("image"), missing);
+    EXPECT_EQ(Assets::missingFiles("sound"), silent);
+}
+
 TEST_F(AssetsLibraryTest, IdsNamingOneFileShowTheSamePicture) {
     auto byPath = Assets::getBitmapData("img/red.png");
     auto byAlias = Assets::getBitmapData("red.png");

@@ -85,7 +85,8 @@ void CGateway::DrawParts() {
 }
 
 void CGateway::GetGatewayData() {
-    const std::string url = CConnectCtrl::GatewayUrl(context.comms.localMode, Settings::instance().getString("WEB_BASE"),
+    const std::string url = CConnectCtrl::GatewayUrl(CConnectCtrl::LocalMode(&context.comms),
+                                                     Settings::instance().getString("WEB_BASE"),
                                                      kit::Scheduler::instance().wallClockMs());
     DetachLoader();
     if (loader) loader->close();
