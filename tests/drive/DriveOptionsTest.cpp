@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,27 @@ TEST(DriveOptions, ParseStartsAfresh) {
     ASSERT_TRUE(o.parse({"--window"}));
     ASSERT_TRUE(o.parse({}));
     EXPECT_FALSE(o.window);
+}
+
+// The give-up moment a harness hands over: a bad one must read as none, never as a moment
+// long past (a drive that gave up its first wait at once) or one that wrapped round.
+TEST(DriveOptions, AHandedMomentIsAWholeNumberOfMillisecondsOrNone) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> moment;
+    } cases[] = {
+        {"1", 1},
+        {"86400000", 86400000},
+        {"9223372036854775807", INT64_MAX},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"-5000", std::nullopt},
+        {"12s", std::nullopt},
+        {" 12", std::nullopt},
+        {"1.5", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DriveOptions::parseMoment(c.text), c.moment) << '"' << c.text << '"';
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace childprocess;
 
-constexpr int kTimeoutSeconds = 300;  // a last resort
+constexpr int kWaitProcessorSeconds = 300;  // a last resort: a watched program's processor time in one wait
 
 class ClientEndToEnd : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ protected:
     void StartRun(const std::vector<std::string>& args, std::vector<std::string> env) {
         Start(args, std::move(env), BAIZE_RUN_SCRIPT);
     }
-    int Exit() { return waitFor(client, kTimeoutSeconds); }
+    int Exit() { return waitFor(client, kWaitProcessorSeconds); }
     std::string Log() { return readAll(log); }
 
     fs::path work, log;
@@ -87,7 +87,7 @@ TEST_F(ClientEndToEnd, AStrayArgumentIsIgnoredAndTheClientStarts) {
     for (const Case& c : cases) {
         Start(c.args, {"SDL_NO_SIGNAL_HANDLERS=1"});
         // Running its frames: the game's start-up has finished.
-        ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+        ASSERT_TRUE(waitForText(log, "Main.checkReady", kWaitProcessorSeconds, 1, &client)) << Log();
         ASSERT_TRUE(running(client)) << Log();
         kill(client.pid, SIGTERM);
         EXPECT_EQ(Exit(), 0) << Log();
@@ -105,7 +105,7 @@ TEST_F(ClientEndToEnd, SigintAndSigtermCloseTheClientCleanly) {
     for (int signal : {SIGINT, SIGTERM}) {
         Start({}, {"SDL_NO_SIGNAL_HANDLERS=1"});
         // Running its frames: the game's start-up has finished.
-        ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+        ASSERT_TRUE(waitForText(log, "Main.checkReady", kWaitProcessorSeconds, 1, &client)) << Log();
         ASSERT_TRUE(running(client)) << Log();
         kill(client.pid, signal);
         EXPECT_EQ(Exit(), 0) << "signal " << signal << "\n" << Log();
@@ -117,9 +117,9 @@ TEST_F(ClientEndToEnd, SigintAndSigtermCloseTheClientCleanly) {
 TEST_F(ClientEndToEnd, TraceLinesOnlyWhenTheSettingAsksForThem) {
     for (const char* trace : {"BAIZE_TRACE=0", "BAIZE_TRACE=1"}) {
         Start({}, {trace, "BAIZE_LOCAL_PORT=abc"});
-        ASSERT_TRUE(waitForText(log, "Settings.load: BAIZE_LOCAL_PORT needs a valid", kTimeoutSeconds, 1, &client)) << Log();
+        ASSERT_TRUE(waitForText(log, "Settings.load: BAIZE_LOCAL_PORT needs a valid", kWaitProcessorSeconds, 1, &client)) << Log();
         if (trace[12] == '1') {
-            ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+            ASSERT_TRUE(waitForText(log, "Main.checkReady", kWaitProcessorSeconds, 1, &client)) << Log();
         }
         kill(client.pid, SIGTERM);
         EXPECT_EQ(Exit(), 0);
@@ -231,7 +231,7 @@ TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
     Start({"rootPath=" + root}, {"BAIZE_TRACE=1"});
     // The pictures are asked for again and again as the screens come (the title page on the
     // first frame, the controllers at the start-up's end); the line stays one.
-    ASSERT_TRUE(waitForText(log, "Main.Init: Init - 4", kTimeoutSeconds, 1, &client)) << Log();
+    ASSERT_TRUE(waitForText(log, "Main.Init: Init - 4", kWaitProcessorSeconds, 1, &client)) << Log();
     kill(client.pid, SIGTERM);
     EXPECT_EQ(Exit(), 0) << Log();
     const std::string said = Log();
@@ -314,7 +314,7 @@ TEST_F(ClientEndToEnd, RunClientBecomesAClientOfTheRunningServer) {
     const int port = startDevServer(BAIZE_DEVSERVER_PROGRAM, work, "1", server);
     ASSERT_NE(port, 0) << readAll(work / "server.log");
     StartRun({"--client", "--window-title=second"}, {"BAIZE_LOCAL_PORT=" + std::to_string(port)});
-    ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+    ASSERT_TRUE(waitForText(log, "Main.checkReady", kWaitProcessorSeconds, 1, &client)) << Log();
 
     const std::string proc = "/proc/" + std::to_string(client.pid);
     EXPECT_TRUE(fs::equivalent(fs::read_symlink(proc + "/exe"), tree / "baize"));
@@ -383,9 +383,9 @@ TEST(TraceOutput, ControlCharactersAreEscaped) {
 TEST(ChildProcessWait, AnEndedWritersLinesAreCountedAsWhileItRan) {
     const fs::path work = freshTestFolder(BAIZE_E2E_WORK_DIR, "child-process-wait");
     Process writer = spawn({"/bin/sh", "-c", "echo said once"}, work / "writer.log", {}, work);
-    ASSERT_EQ(waitFor(writer, kTimeoutSeconds), 0);
-    EXPECT_TRUE(waitForText(work / "writer.log", "said once", kTimeoutSeconds, 1, &writer));
-    EXPECT_FALSE(waitForText(work / "writer.log", "said once", kTimeoutSeconds, 2, &writer));
+    ASSERT_EQ(waitFor(writer, kWaitProcessorSeconds), 0);
+    EXPECT_TRUE(waitForText(work / "writer.log", "said once", kWaitProcessorSeconds, 1, &writer));
+    EXPECT_FALSE(waitForText(work / "writer.log", "said once", kWaitProcessorSeconds, 2, &writer));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace childprocess;
 
-constexpr int kTimeoutSeconds = 300;  // a last resort
+constexpr int kWaitProcessorSeconds = 300;  // a last resort: a watched program's processor time in one wait
 
 // One step of the road: a widget pressed, then the client's line that says it took effect.
 struct Step {
@@ -62,7 +62,7 @@ protected:
     void Take(const Step& step) {
         const std::string line = "press " + step.press + "\n";
         ASSERT_EQ(::write(client.input, line.data(), line.size()), ssize_t(line.size()));
-        ASSERT_TRUE(waitForText(log, step.awaited, kTimeoutSeconds, 1, &client))
+        ASSERT_TRUE(waitForText(log, step.awaited, kWaitProcessorSeconds, 1, &client))
             << "after the press on " << step.press << ", waited for \"" << step.awaited << "\"\n"
             << tailOf(log) << "\n-- server --\n" << tailOf(work / "server.log");
     }
@@ -94,7 +94,7 @@ TEST_F(ClientQuit, SigintAndSigtermEndTheStartedGameWithStatus0) {
             for (const Step& step : place.road) ASSERT_NO_FATAL_FAILURE(Take(step));
             ASSERT_TRUE(running(client)) << tailOf(log);
             kill(client.pid, signal);
-            const int status = waitFor(client, kTimeoutSeconds);
+            const int status = waitFor(client, kWaitProcessorSeconds);
             EXPECT_EQ(status, 0) << "(-1: a signal such as SIGSEGV ended it)\n" << tailOf(log);
             const std::string said = readAll(log);
             EXPECT_NE(said.find("Application.run: signal " + std::to_string(signal) + " closes the window"),

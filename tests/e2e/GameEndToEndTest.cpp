@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSeed = "5";
 // Last resorts: the processor time a watched program may spend in one wait (ChildProcess.h),
 // far beyond what any takes; a loaded machine stretches the wall clock, not this.
-constexpr int kTimeoutSeconds = 600;
+constexpr int kWaitProcessorSeconds = 600;
 
 using childprocess::closeInput;
 using childprocess::linesWith;
@@ -88,14 +88,14 @@ protected:
         // What the server logs, the drives' moves cause: the wait lasts while one of them moves.
         std::vector<Process*> movers;
         for (auto& d : drives) movers.push_back(&d);
-        ASSERT_TRUE(waitForText(work / "server.log", text, kTimeoutSeconds, times, movers))
+        ASSERT_TRUE(waitForText(work / "server.log", text, kWaitProcessorSeconds, times, movers))
             << "the server did not log \"" << text << "\" while the drives moved\n"
             << tail(work / "server.log");
     }
     void AwaitDrive(std::size_t i, const std::string& text) {
-        ASSERT_TRUE(waitForText(drives[i].output, text, kTimeoutSeconds, 1, &drives[i]))
+        ASSERT_TRUE(waitForText(drives[i].output, text, kWaitProcessorSeconds, 1, &drives[i]))
             << "drive " << names[i] << " did not log \"" << text << "\""
-            << (running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s of its processor time"
+            << (running(drives[i]) ? " within " + std::to_string(kWaitProcessorSeconds) + " s of its processor time"
                                    : " before it ended")
             << "\n"
             << tail(drives[i].output);
@@ -117,7 +117,7 @@ protected:
         for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "held until standard input ends");
         for (auto& d : drives) closeInput(d);
         for (std::size_t i = 0; i < drives.size(); ++i)
-            EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
+            EXPECT_EQ(waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
         ReadLogs();
     }
 
@@ -470,7 +470,7 @@ TEST_F(GameEndToEnd, APlayerInTheLobbySeesTwoOthersSitStartAndFinishAGame) {
     for (std::size_t i : {1u, 2u}) AwaitDrive(i, "held until standard input ends");
     for (std::size_t i : {1u, 2u}) closeInput(drives[i]);
     for (std::size_t i = 0; i < drives.size(); ++i)
-        EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
+        EXPECT_EQ(waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
     ReadLogs();
     EXPECT_EQ(linesWith(serverLog, "game starts at table 5").size(), 1u) << serverLog;
     ExpectTheWinnersClientAloneReportedTheGame(1);
@@ -497,7 +497,7 @@ TEST_F(GameEndToEnd, ChatReachesTheLobbyOrTheSpeakersTableOnly) {
     // the server sent him before it.
     drives.push_back(startDrive("tableD", "1 join 5\n1 hear \"Joined table 6\"\n1 say \"table again\"\n1 hear \"- table again\"\n", {}, traced));
     for (std::size_t i = 0; i < drives.size(); ++i)
-        EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
+        EXPECT_EQ(waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n" << tail(drives[i].output);
     const std::string lobbyA = readAll(drives[2].output), lobbyB = readAll(drives[0].output),
                       tableC = readAll(drives[1].output);
     EXPECT_NE(lobbyB.find("- lobby hello"), std::string::npos);

@@ -47,7 +47,7 @@ TEST_F(GuestNamesEndToEnd, TwoGuestsSeeEachOtherByNamesOfTheirOwn) {
     AwaitServer("logged in as");
     StartDrive("second", "1 say \"from the second\"\n1 hear \"- from the first\"\n");
     for (std::size_t i = 0; i < drives.size(); ++i)
-        ASSERT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tailOf(drives[i].output);
+        ASSERT_EQ(waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n" << tailOf(drives[i].output);
 
     const std::string first = ownName(0), second = ownName(1);
     ASSERT_FALSE(first.empty()) << tailOf(drives[0].output);
@@ -98,7 +98,7 @@ TEST_F(GuestNamesEndToEnd, ANameGivenOnceIsNotGivenAgainWhileTheServerRuns) {
     // The name is held by a uid the server gave him, not by the one his client made.
     EXPECT_NE(secondUid, "502");
     clients.back().reset();  // Guest2 goes
-    ASSERT_TRUE(childprocess::waitForText(work / "server.log", "logged out: " + secondUid, kTimeoutSeconds))
+    ASSERT_TRUE(childprocess::waitForText(work / "server.log", "logged out: " + secondUid, kWaitProcessorSeconds))
         << Tail(work / "server.log");
 
     const struct {
@@ -173,7 +173,7 @@ TEST_F(GuestNamesEndToEnd, ADroppedGuestComesBackUnderHisNameAndNoStrangerTakesI
 
     AwaitDrive(0, "the lost-connection cover shows");
     childprocess::closeInput(drives[0]);
-    ASSERT_EQ(waitFor(drives[0], kTimeoutSeconds), 0) << tailOf(drives[0].output);
+    ASSERT_EQ(waitFor(drives[0], kWaitProcessorSeconds), 0) << tailOf(drives[0].output);
     // The client asked for what it was given, and got it.
     const auto again = logmatch::all(readAll(drives[0].output), "SendServerLoginDetails\\((\\S+), <hidden>, (\\S+)");
     ASSERT_EQ(again.size(), 2u) << tailOf(drives[0].output);

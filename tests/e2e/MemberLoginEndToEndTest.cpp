@@ -18,7 +18,7 @@ TEST_F(MemberLoginEndToEnd, ARefusedMemberLoginLeavesThePlayerOnTheTitlePageWher
                "3 press loginguest_spr\n"
                "4 hear \"Welcome to Baizeline Game\"\n",
                {}, false);
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string log = childprocess::readAll(drives[0].output);
     const std::size_t refused = log.find("back on the title page");

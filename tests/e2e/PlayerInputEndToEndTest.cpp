@@ -34,7 +34,7 @@ protected:
     }
     // The uid the server's login result gave a drive's player, from his client's trace.
     std::string uidOf(std::size_t i) {
-        if (!childprocess::waitForText(drives[i].output, "Update Image URL: uid: ", kTimeoutSeconds, 1, &drives[i]))
+        if (!childprocess::waitForText(drives[i].output, "Update Image URL: uid: ", kWaitProcessorSeconds, 1, &drives[i]))
             return "";
         const auto m = logmatch::search(readAll(drives[i].output), "Update Image URL: uid: ([^,\\s]+),");
         return m.empty() ? "" : m[1];
@@ -62,7 +62,7 @@ TEST_F(PlayerInputEndToEnd, AMessageTypedInTheWindowReachesItsAddresseeOnly) {
     ASSERT_FALSE(senderUid.empty());
 
     for (std::size_t i = 0; i < drives.size(); ++i)
-        EXPECT_EQ(waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n" << tailOf(drives[i].output);
+        EXPECT_EQ(waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n" << tailOf(drives[i].output);
 
     const std::string senderLog = readAll(drives[sender].output), addresseeLog = readAll(drives[addressee].output),
                       bystanderLog = readAll(drives[bystander].output);
@@ -86,7 +86,7 @@ TEST_F(PlayerInputEndToEnd, WidgetsArePressedByTheirNames) {
                                                     "1 press \"drawTable/cross_spr\"\n"
                                                     "1 wait 60\n");
     AwaitServer("left table 5");
-    EXPECT_EQ(waitFor(drives[player], kTimeoutSeconds), 0) << tailOf(drives[player].output);
+    EXPECT_EQ(waitFor(drives[player], kWaitProcessorSeconds), 0) << tailOf(drives[player].output);
     const std::string log = readAll(work / "server.log");
     const std::size_t joined = log.find("joined table 5"), sat = log.find("sat at table 5 seat 0"),
                       left = log.find("left table 5");

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace childprocess;
 
-constexpr int kTimeoutSeconds = 600;  // a last resort
+constexpr int kWaitProcessorSeconds = 600;  // a last resort: a watched program's processor time in one wait
 
 struct Example {
     std::string seed;        // of the README's server command
@@ -75,12 +75,12 @@ TEST(ReadmeExample, TheTwoDriveGameIsPlayedToItsEndAsWritten) {
                                 "SDL_AUDIODRIVER=dummy"},
                                work));
         if (seat == 0) {
-            ASSERT_TRUE(waitForText(work / "server.log", "sat at table 5 seat 0", kTimeoutSeconds, 1, &drives[0]))
+            ASSERT_TRUE(waitForText(work / "server.log", "sat at table 5 seat 0", kWaitProcessorSeconds, 1, &drives[0]))
                 << "seat 0 never sat down\n" << readAll(work / "seat0.log").substr(0, 4000);
         }
     }
     for (int seat = 0; seat < 2; ++seat) {
-        EXPECT_EQ(waitFor(drives[seat], kTimeoutSeconds), 0) << "seat " << seat << "\n" << readAll(drives[seat].output);
+        EXPECT_EQ(waitFor(drives[seat], kWaitProcessorSeconds), 0) << "seat " << seat << "\n" << readAll(drives[seat].output);
         const std::string log = readAll(drives[seat].output);
         EXPECT_TRUE(logmatch::found(log, "line 5 \\(frame 1\\) ran at frame [0-9]+: quit")) << log;
         EXPECT_EQ(log.find("ran out of Time"), std::string::npos) << "no shot clock ran out: " << log;

@@ -44,7 +44,7 @@ TEST_F(ReconnectEndToEnd, AClickOnTheOverlayLogsInAgainOnceTheServerIsBack) {
     const int port = gamePort;
     const std::filesystem::path serverLogAgain = RestartServerOnTheSamePort(0, "the lost-connection cover shows");
     childprocess::closeInput(drives[0]);
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string log = childprocess::readAll(drives[0].output);
     const std::string address = "127.0.0.1:" + std::to_string(port);
@@ -89,7 +89,7 @@ TEST_F(ReconnectEndToEnd, AClickBeforeTheServerListensGetsBackOnceItDoes) {
                                            {"--port", std::to_string(port), "--starting-cash", "12345"}),
               port)
         << childprocess::readAll(again / "server.log");
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string log = childprocess::readAll(drives[0].output);
     EXPECT_EQ(childprocess::countOf(log, "press on disconnectCtrl"), 1u) << "one click";
@@ -119,7 +119,7 @@ TEST_F(ReconnectEndToEnd, APressOnTheCoverRightAfterTheOwnStrikeLogsInAgain) {
     const int port = gamePort;
     RestartServerOnTheSamePort(0, "the lost-connection cover shows");
     childprocess::closeInput(drives[0]);
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
     const std::string log = childprocess::readAll(drives[0].output);
     EXPECT_NE(log.find("press on disconnectCtrl"), std::string::npos) << Tail(drives[0].output);
     EXPECT_NE(log.find("Reconnect: back to 127.0.0.1:" + std::to_string(port)), std::string::npos) << Tail(drives[0].output);
@@ -154,10 +154,10 @@ TEST_F(ReconnectEndToEnd, InTheLobbyTheCoverLogsInAgainAndTheListsLetTheLostPlay
     const std::filesystem::path serverLogAgain = RestartServerOnTheSamePort(1, "widgets", 2);  // the walk under the cover
     // The other player first, so the player's new list holds him again.
     childprocess::closeInput(drives[0]);
-    ASSERT_TRUE(childprocess::waitForText(serverLogAgain, "logged in as", kTimeoutSeconds, 1, Movers()))
+    ASSERT_TRUE(childprocess::waitForText(serverLogAgain, "logged in as", kWaitProcessorSeconds, 1, Movers()))
         << childprocess::readAll(serverLogAgain);
     childprocess::closeInput(drives[1]);
-    EXPECT_EQ(childprocess::waitFor(drives[1], kTimeoutSeconds), 0) << Tail(drives[1].output);
+    EXPECT_EQ(childprocess::waitFor(drives[1], kWaitProcessorSeconds), 0) << Tail(drives[1].output);
 
     const std::string log = childprocess::readAll(drives[1].output);
     const std::string address = "127.0.0.1:" + std::to_string(port);
@@ -206,7 +206,7 @@ TEST_F(ReconnectEndToEnd, AConnectionPastTheServersCapIsToldWhyAndTheClientSaysS
                          "3 wait 600\n"  // past the 16 ticks of the connect status's timer
                          "4 read commonCtrl\n"
                          "5 read connectStatus\n");
-    EXPECT_EQ(childprocess::waitFor(drives[1], kTimeoutSeconds), 0) << Tail(drives[1].output);
+    EXPECT_EQ(childprocess::waitFor(drives[1], kWaitProcessorSeconds), 0) << Tail(drives[1].output);
     AwaitServer("connection refused: 1 connections open");
     const std::string log = childprocess::readAll(drives[1].output);
     const std::string reason = "The server is full: no more connections are taken";

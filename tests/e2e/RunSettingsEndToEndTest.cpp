@@ -59,7 +59,7 @@ TEST_F(RunSettingsEndToEnd, LobbySelectListsTheServersLobbiesAndTheNewsShows) {
     drives.push_back(childprocess::spawn(
         {BAIZE_DRIVE_PROGRAM, "--guest", "--http", "--size", "950x700", "--script", script.string()},
         work / "reader.log", env, BAIZE_BUILD_DIR));
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string log = childprocess::readAll(drives[0].output);
     EXPECT_EQ(log.find("Could not load the lobby list."), std::string::npos) << Tail(drives[0].output);

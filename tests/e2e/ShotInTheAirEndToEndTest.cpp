@@ -118,7 +118,7 @@ protected:
         while (true) {
             if (auto m = peer->WaitFor(id, 1, match)) return m;
             if (peer->closedByServer() || drives.empty() || !childprocess::running(drives[0]) ||
-                childprocess::processorSeconds(drives[0]) - before > kTimeoutSeconds)
+                childprocess::processorSeconds(drives[0]) - before > kWaitProcessorSeconds)
                 return std::nullopt;
         }
     }

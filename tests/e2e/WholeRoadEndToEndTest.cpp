@@ -111,7 +111,7 @@ protected:
                        "1 hear \"lobby shown\" 2\n",
                    {}, false);
         for (std::size_t i = 0; i < drives.size(); ++i)
-            EXPECT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
+            EXPECT_EQ(childprocess::waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n"
                                                                             << Tail(drives[i].output);
         serverLog = readAll(work / "server.log");
         log[0] = readAll(work / "seat0.log");
@@ -296,7 +296,7 @@ TEST_F(WholeRoad, APracticeTableAlone) {
                "1 press exitTableDlg/btnYes\n"
                "1 hear \"lobby shown\" 2\n",
                {}, false);
-    ASSERT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    ASSERT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
     serverLog = readAll(work / "server.log");
     log[0] = readAll(work / "player.log");
     conn[0] = drivelog::connOf(linesWith(serverLog, "sat at table 5 seat 0").at(0));

@@ -1,6 +1,7 @@
 #include "support/ChildProcess.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
@@ -12,9 +13,48 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 namespace childprocess {
+
+namespace {
+
+// As near to the program's start as the helpers can tell: the moment CTest's TIMEOUT counts
+// from.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+// The environment entry that hands a drive its give-up moment, made before the fork.
+std::string giveUpEntry() {
+    const auto at = driveGiveUpAt();
+    if (!at) return {};
+    return "BAIZE_DRIVE_GIVE_UP_AT=" +
+           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(at->time_since_epoch()).count());
+}
+
+// A whole positive number, or none.
+std::optional<long long> wholeNumber(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v <= 0) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt() {
+    using namespace std::chrono;
+    // A program started by a harness (the soak under its test) passes on the moment it was
+    // handed: its own TIMEOUT, inherited, would count from its later start.
+    if (const auto handed = wholeNumber(std::getenv("BAIZE_DRIVE_GIVE_UP_AT")))
+        return steady_clock::time_point(milliseconds(*handed));
+    const auto timeout = wholeNumber(std::getenv("BAIZE_TEST_TIMEOUT"));
+    if (!timeout) return std::nullopt;
+    // Room for the test to see the drive end, fail, and stop the server and the other drives
+    // (a sanitizer's leak check at each end among it) before CTest ends the program.
+    const long long margin = std::max(10LL, *timeout / 10);
+    if (*timeout <= margin) return std::nullopt;
+    return kProgramStart + seconds(*timeout - margin);
+}
 
 bool running(Process& p) {
     if (p.pid <= 0) return false;
@@ -28,6 +68,8 @@ bool running(Process& p) {
 Process spawn(const std::vector<std::string>& argv, const std::filesystem::path& output,
               const std::vector<std::string>& extraEnv, const std::filesystem::path& workDir,
               bool pipeInput) {
+    // Made before the fork: the child only puts it in place.
+    std::string giveUp = giveUpEntry();
     Process p;
     p.output = output;
     int ends[2] = {-1, -1};
@@ -43,6 +85,7 @@ Process spawn(const std::vector<std::string>& argv, const std::filesystem::path&
         }
         if (ends[0] >= 0) dup2(ends[0], 0);
         putenv(const_cast<char*>("BAIZE_TRACE=1"));
+        if (!giveUp.empty()) putenv(giveUp.data());
         if (chdir(workDir.c_str()) != 0) _exit(126);
         for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> args;
@@ -132,39 +175,39 @@ constexpr int kSlower = 1;
 #endif
 
 // Still moving: running, and within its share of processor time for the wait.
-bool moving(Watched& w, int seconds) {
-    return running(*w.p) && processorSeconds(*w.p) - w.from <= static_cast<double>(seconds) * kSlower;
+bool moving(Watched& w, int processorSecondsAllowed) {
+    return running(*w.p) && processorSeconds(*w.p) - w.from <= static_cast<double>(processorSecondsAllowed) * kSlower;
 }
 
 } // namespace
 
-bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times,
+bool waitForText(const std::filesystem::path& file, const std::string& text, int processorSecondsAllowed, int times,
                  Process* writer) {
-    if (!writer) return waitForText(file, text, seconds, times, std::vector<Process*>{});
+    if (!writer) return waitForText(file, text, processorSecondsAllowed, times, std::vector<Process*>{});
     std::vector<Watched> w = watch({writer});
     while (true) {
         if (holdsText(file, text, times)) return true;
         // What an ended writer wrote is all there will be: read once more, past its last lines.
-        if (!moving(w.front(), seconds)) return holdsText(file, text, times);
+        if (!moving(w.front(), processorSecondsAllowed)) return holdsText(file, text, times);
         pause();
     }
 }
 
-bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times,
+bool waitForText(const std::filesystem::path& file, const std::string& text, int processorSecondsAllowed, int times,
                  const std::vector<Process*>& movers) {
     std::vector<Watched> w = watch(movers);
     while (true) {
         if (holdsText(file, text, times)) return true;
-        if (!w.empty() && std::none_of(w.begin(), w.end(), [&](Watched& m) { return moving(m, seconds); }))
+        if (!w.empty() && std::none_of(w.begin(), w.end(), [&](Watched& m) { return moving(m, processorSecondsAllowed); }))
             // The other program may still be writing what the last of them caused.
             return holdsText(file, text, times);
         pause();
     }
 }
 
-int waitFor(Process& p, int seconds) {
+int waitFor(Process& p, int processorSecondsAllowed) {
     Watched w = watch({&p}).front();
-    while (moving(w, seconds)) pause();
+    while (moving(w, processorSecondsAllowed)) pause();
     if (!running(p)) return p.exitCode;
     kill(p.pid, SIGKILL);
     waitpid(p.pid, nullptr, 0);
@@ -172,25 +215,13 @@ int waitFor(Process& p, int seconds) {
     return -1;
 }
 
-int stop(Process& p) {
+int end(Process& p) {
     closeInput(p);
     if (p.pid > 0) {
         kill(p.pid, SIGTERM);
         while (running(p)) pause();
     }
-    const int status = p.exitCode;
-    if (p.judgedAtStop && status != 0) {
-        p.judgedAtStop = false;
-        // Inside a test (or a suite's set-up or tear-down) the failure is that entry's; a
-        // program of its own (the soak) reads the status returned.
-        const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-        if (unit.current_test_info() || unit.current_test_suite())
-            ADD_FAILURE() << p.output.filename().string() << ": the program ended with "
-                          << (status == -1 ? std::string("a signal") : "exit status " + std::to_string(status))
-                          << " when stopped; the end of its output:\n"
-                          << tailOf(p.output, 6000);
-    }
-    return status;
+    return p.exitCode;
 }
 
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName) {

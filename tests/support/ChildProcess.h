@@ -6,8 +6,20 @@
 // real time, not in its own, so it never cuts a wait short; a program that waits on another
 // spends next to nothing, and the overall limit of the test program (its CTest TIMEOUT) is
 // the last resort. In the sanitizer build a wait allows four times the processor time.
+//
+// That last resort is handed on: a test program that knows its CTest TIMEOUT (the build puts
+// it in BAIZE_TEST_TIMEOUT) gives every program it starts the moment, a little before it, at
+// which a drive's waiting verb gives up (BAIZE_DRIVE_GIVE_UP_AT, see tools/drive/Drive.h). The
+// drive then ends naming the verb and what it waited for, and the test's wait on it reports
+// that line, where the TIMEOUT would have left a bare "Timeout".
+//
+// Nothing here links a test framework: the soak tool runs its programs with these helpers.
+// The tests' own stop(), which fails the running test on a bad end, is in StopJudged.cpp
+// (the tests' library, e2e_support).
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +32,8 @@ struct Process {
     std::filesystem::path output;
     int input = -1;  // the write end of its standard input, when it was given a pipe
     int exitCode = -1;  // once it has ended: its exit status, or -1 if a signal ended it
-    // Its exit status is judged when stop() ends it (the development server's): anything but
-    // 0, a sanitizer's report as it stops among them, fails the running test.
+    // Its exit status is judged when the tests' stop() ends it (the development server's):
+    // anything but 0, a sanitizer's report as it stops among them, fails the running test.
     bool judgedAtStop = false;
 };
 
@@ -29,7 +41,8 @@ struct Process {
 bool running(Process& p);
 
 // Starts `argv` in `workDir` with its stdout and stderr in `output` and `extraEnv` added to
-// the environment. The programs' trace lines are on (BAIZE_TRACE=1): the tests read them.
+// the environment. The programs' trace lines are on (BAIZE_TRACE=1): the tests read them, and
+// a drive's waits give up by driveGiveUpAt() when there is one.
 // With `pipeInput` its standard input is a pipe that stays open until closeInput().
 Process spawn(const std::vector<std::string>& argv, const std::filesystem::path& output,
               const std::vector<std::string>& extraEnv, const std::filesystem::path& workDir,
@@ -54,25 +67,35 @@ std::size_t countOf(const std::string& text, const std::string& part);
 double processorSeconds(const Process& p);
 
 // Waits until `file` holds `text` (`times` times); whether the text came. It gives up once
-// `writer` (the process that writes the file, if given) has ended or has spent `seconds` of
-// processor time in the wait; without a writer it has no limit of its own (name the programs
-// to watch with the form below).
-bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times = 1,
-                 Process* writer = nullptr);
+// `writer` (the process that writes the file, if given) has ended or has spent
+// `processorSecondsAllowed` of processor time in the wait; without a writer it has no limit of
+// its own (name the programs to watch with the form below).
+bool waitForText(const std::filesystem::path& file, const std::string& text, int processorSecondsAllowed,
+                 int times = 1, Process* writer = nullptr);
 // As above, for a file that `movers` make another program write (the drives whose moves the
-// server logs): it gives up once each of them has ended or spent `seconds` of processor time
-// in the wait.
-bool waitForText(const std::filesystem::path& file, const std::string& text, int seconds, int times,
-                 const std::vector<Process*>& movers);
+// server logs): it gives up once each of them has ended or spent `processorSecondsAllowed` of
+// processor time in the wait.
+bool waitForText(const std::filesystem::path& file, const std::string& text, int processorSecondsAllowed,
+                 int times, const std::vector<Process*>& movers);
 
-// Waits for the process to end; kills it once it has spent `seconds` of processor time in the
-// wait. Its exit status, or -1 if killed.
-int waitFor(Process& p, int seconds);
+// Waits for the process to end; kills it once it has spent `processorSecondsAllowed` of
+// processor time in the wait. Its exit status, or -1 if killed.
+int waitFor(Process& p, int processorSecondsAllowed);
 
 // Ends the process (its input closed, then SIGTERM) and waits for it however long its end
 // takes (a sanitizer's leak check may take a while). Its exit status, or -1 if a signal ended
-// it; with judgedAtStop, anything but 0 fails the running test with the end of its output.
+// it. It judges nothing: the caller reads the status (the soak writes it in its verdict).
+int end(Process& p);
+
+// The tests' stop (StopJudged.cpp, in e2e_support): end(), and with judgedAtStop anything but
+// 0 fails the running test with the end of the program's output.
 int stop(Process& p);
+
+// The moment at which the drives this program starts give up a waiting verb: the one this
+// program was handed (BAIZE_DRIVE_GIVE_UP_AT), else the one its CTest TIMEOUT sets
+// (BAIZE_TEST_TIMEOUT seconds after it started, less a tenth and at least 10 s for the test to
+// report and stop its programs); none without either.
+std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt();
 
 // An empty folder under `base` for the running test of this process, so copies of a test
 // program may run side by side.

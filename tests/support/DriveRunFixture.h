@@ -17,7 +17,9 @@ class DriveRunFixture : public ::testing::Test {
 protected:
     // A wait's last resort: the processor time the programs it watches may spend in it (their
     // own progress, not the wall clock: ChildProcess.h).
-    static constexpr int kTimeoutSeconds = 600;
+    static constexpr int kWaitProcessorSeconds = 600;
+    // The same, under the name end-to-end programs in other folders still read.
+    static constexpr int kTimeoutSeconds = kWaitProcessorSeconds;
 
     // The server with the seed and more options; fails the test when it does not come up.
     void StartServer(const std::string& seed, const std::vector<std::string>& extra = {}) {
@@ -48,14 +50,14 @@ protected:
     }
     void AwaitServer(const std::string& text, int times = 1) {
         // What the server logs, the drives' moves cause: the wait lasts while one of them moves.
-        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kTimeoutSeconds, times, Movers()))
+        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kWaitProcessorSeconds, times, Movers()))
             << "the server did not log \"" << text << "\" " << times << " times while the drives moved\n"
-            << Tail(work / "server.log");
+            << Tail(work / "server.log") << DriveEnds();
     }
     void AwaitDrive(std::size_t i, const std::string& text, int times = 1) {
-        ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kTimeoutSeconds, times, &drives[i]))
+        ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kWaitProcessorSeconds, times, &drives[i]))
             << "drive " << names[i] << " did not log \"" << text << "\""
-            << (childprocess::running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s of its processor time"
+            << (childprocess::running(drives[i]) ? " within " + std::to_string(kWaitProcessorSeconds) + " s of its processor time"
                                                  : " before it ended")
             << "\n" << Tail(drives[i].output);
     }
@@ -65,13 +67,24 @@ protected:
         for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "held until standard input ends");
         for (auto& d : drives) childprocess::closeInput(d);
         for (std::size_t i = 0; i < drives.size(); ++i)
-            EXPECT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
-                                                                            << Tail(drives[i].output);
+            EXPECT_EQ(childprocess::waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n"
+                                                                                  << Tail(drives[i].output);
     }
     std::vector<childprocess::Process*> Movers() {
         std::vector<childprocess::Process*> out;
         for (auto& d : drives) out.push_back(&d);
         return out;
+    }
+    // What each drive that has ended said of its end: a verb that gave up names itself there,
+    // for a wait on the server's log that ended with the drives.
+    std::string DriveEnds() {
+        std::string out;
+        for (std::size_t i = 0; i < drives.size(); ++i) {
+            if (childprocess::running(drives[i])) continue;
+            for (const std::string& line : childprocess::linesWith(childprocess::readAll(drives[i].output), "baize-drive: "))
+                out += "drive " + names[i] + ": " + line + "\n";
+        }
+        return out.empty() ? out : "\n" + out;
     }
     static std::string Tail(const std::filesystem::path& file) {
         const std::string all = childprocess::readAll(file);

@@ -75,6 +75,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <numbers>
@@ -137,7 +138,8 @@ constexpr int kNetworkWaitMs = 100;
 // a run whose moment never comes, never a pace. It counts the client's own frames, so a
 // loaded machine makes the wait longer in real time, never shorter in frames; while it waits
 // on the others a frame lasts up to the network wait above, so the longest they may take (a
-// shot clock's 3,060 frames of theirs, a whole road of verbs) passes well within it.
+// shot clock's 3,060 frames of theirs, a whole road of verbs) passes well within it. At that
+// pace it comes after hours: under a test, the moment the harness hands over comes first.
 constexpr std::int64_t kVerbGiveUpFrames = 200000;
 // A screen has settled once its widgets' boxes have stayed put this long (a pop-up slides in
 // over a few dozen frames); one that never does (a clock's text that keeps changing) is
@@ -203,12 +205,19 @@ int Drive::run() {
         return 1;
     }
 
+    if (const char* handed = std::getenv("BAIZE_DRIVE_GIVE_UP_AT")) {
+        if (const auto ms = DriveOptions::parseMoment(handed))
+            giveUpAt_ = std::chrono::steady_clock::time_point(std::chrono::milliseconds(*ms));
+        else
+            std::cerr << "baize-drive: BAIZE_DRIVE_GIVE_UP_AT=" << handed << " is no moment; ignored\n";
+    }
+
     const std::int64_t named = lastNamedFrame();
     const std::int64_t limit = frameLimit();
     const auto& actions = script_.actions();
     std::size_t next = 0;
     bool picturesWritten = true;
-    bool gaveUp = false;
+    enum class GaveUp { No, Frames, HarnessLimit } gaveUp = GaveUp::No;
     std::int64_t ran = 0;
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
@@ -249,15 +258,20 @@ int Drive::run() {
             next = actions.size();
             break;
         }
-        if (!waiting_.empty() && waitingFrom_ && f - *waitingFrom_ >= kVerbGiveUpFrames) {
-            gaveUp = true;
-            break;
+        if (!waiting_.empty() && waitingFrom_) {
+            if (f - *waitingFrom_ >= kVerbGiveUpFrames) gaveUp = GaveUp::Frames;
+            else if (giveUpAt_ && std::chrono::steady_clock::now() >= *giveUpAt_) gaveUp = GaveUp::HarnessLimit;
+            if (gaveUp != GaveUp::No) break;
         }
     }
+    const std::string how = gaveUp == GaveUp::Frames ? " for " + std::to_string(kVerbGiveUpFrames) + " frames; gave up"
+                            : gaveUp == GaveUp::HarnessLimit
+                                ? " when the limit its harness gave ran out (after " + std::to_string(ran - waitingFrom_.value_or(ran)) +
+                                      " frames of waiting); gave up"
+                                : std::string(" at the last frame");
     for (const DriveAction& a : waiting_)
         std::cerr << "baize-drive: script line " << a.line << " (" << verbName(a) << ") was still waiting for "
-                  << waitsFor(a) << (gaveUp ? " for " + std::to_string(kVerbGiveUpFrames) + " frames; gave up" : " at the last frame")
-                  << " (frame " << ran << "); not run\n";
+                  << waitsFor(a) << how << " (frame " << ran << "); not run\n";
     for (; next < actions.size(); ++next)
         std::cerr << "baize-drive: script line " << actions[next].line << " is for frame " << actions[next].frame
                   << ", after the last frame (" << ran << "); not run\n";

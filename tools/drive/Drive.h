@@ -23,6 +23,11 @@
 // has waited 200,000 frames gives up (the last resort of a game whose moment never comes;
 // frames, not real time, so a loaded machine never cuts a wait short), and the run fails
 // naming it and what it waited for.
+// A drive started by a test harness is also handed the moment its test's own limit is about
+// to end it (BAIZE_DRIVE_GIVE_UP_AT: milliseconds of the system's monotonic clock, as
+// std::chrono::steady_clock counts them). A verb still waiting then gives up the same way, so
+// the line naming it reaches the test's output; waiting on the others at up to a tenth of a
+// second a frame, the 200,000 frames would outlast any test's limit by hours.
 //
 // With --window the client runs on the real window backend instead: real clock, real pacing
 // (a frame slot of 1/60 s), no scripted input and no read-back, and no waiting on the server
@@ -197,6 +202,8 @@ private:
     bool quitHeldNoted_ = false, stdinEnded_ = false;
     // The frame the first waiting verb began to wait at (for the last-resort give-up).
     std::optional<std::int64_t> waitingFrom_;
+    // The moment the harness's limit is near (BAIZE_DRIVE_GIVE_UP_AT), when it gave one.
+    std::optional<std::chrono::steady_clock::time_point> giveUpAt_;
     std::int64_t flatBallFrames_ = 0;  // frames that showed flat balls over the 3D view
     // The texts the script's hear verbs wait for, and those the client's trace has shown.
     std::vector<std::string> awaited_;

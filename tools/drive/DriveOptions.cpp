@@ -157,3 +157,7 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
     }
     return true;
 }
+
+std::optional<std::int64_t> DriveOptions::parseMoment(const std::string& text) {
+    return wholeNumber(text, 1, INT64_MAX);
+}

@@ -71,6 +71,10 @@ public:
 
     static std::string usage();
 
+    // A moment handed over in the environment (BAIZE_DRIVE_GIVE_UP_AT, Drive.h): milliseconds
+    // of the monotonic clock, a whole number above 0; none for anything else.
+    static std::optional<std::int64_t> parseMoment(const std::string& text);
+
 private:
     std::string error_;
 };

@@ -2,6 +2,7 @@
 
 #include "aim/CCallShotPocket.h"
 #include "aim/CCallShots.h"
+#include "aim/CControlsHelper.h"
 #include "aim/CPowerBar.h"
 #include "aim/Cue.h"
 #include "aim/DrawMiniCam.h"
@@ -226,14 +227,24 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
             return fail("the tip is at " + number(cam.m_cuetip.x) + ", " + number(cam.m_cuetip.y) + ", not " +
                         number(shot_.spinX) + ", " + number(shot_.spinY));
         simEndIdx_ = Program::tableCtrl && Program::commonCtrl ? Program::tableCtrl->GetSimEndIdx(Program::commonCtrl->myTableIdx) : -1;
+        helperBefore_ = v->controlsHelper.get();
+        shotsBefore_ = helperBefore_ ? helperBefore_->g_myShotCount : 0;
         pressAt(input, px_, py_);
         stage_ = Stage::Strike;
         return Status::Working;
 
-    case Stage::Strike:
-        if (cue.select != 3 || cue.ball_select != -1) return fail("the press on the close-up did not strike: " + phase);
+    case Stage::Strike: {
+        // Judged by what the client did, not by the cue's phase: the server's answer to
+        // another player (a stand, which resets the cue) may come in the frame after the press.
+        // The table screen counts the player's strikes where it sends the strike message, so a
+        // count gone up is the message sent; a shot rolling is a strike the server relayed.
+        const CControlsHelper* helper = v->controlsHelper.get();
+        const bool sent = helper && helper == helperBefore_ && helper->g_myShotCount > shotsBefore_;
+        if (!sent && !console->bActiveSim)
+            return fail("the press on the close-up sent no strike and started no shot: " + phase);
         stage_ = Stage::Sent;
         return Status::Done;
+    }
 
     case Stage::Sent: return Status::Done;
     }

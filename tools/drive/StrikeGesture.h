@@ -11,7 +11,8 @@
 //  6. the pointer goes to the tip's place on the close-up, and a press and release there
 //     strikes.
 // One step a frame; each step first checks that the last one took (the phase, the power, the
-// raise, the tip), so a gesture that goes wrong stops at once and says where.
+// raise, the tip), so a gesture that goes wrong stops at once and says where. The strike
+// itself took when the client sent it or the shot started, whatever the cue's phase by then.
 //
 // Positions are computed from the widgets as they lie on the stage, in stage coordinates:
 // whatever the layout, the pointer lands where a player would put it.
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <string>
+
+class CControlsHelper;
 
 class StrikeGesture {
 public:
@@ -48,6 +51,10 @@ private:
     Stage stage_ = Stage::Begin;
     int resets_ = 0;
     int simEndIdx_ = -1;
+    // The table screen's count of the player's own strikes as the strike was pressed, and
+    // whose count it was.
+    const CControlsHelper* helperBefore_ = nullptr;
+    int shotsBefore_ = 0;
     double px_ = 0, py_ = 0;  // where the pointer was left
     std::string why_;
 };

@@ -164,11 +164,12 @@ using childprocess::processorSeconds;
 using childprocess::readAll;
 using childprocess::running;
 
-// Ends the process (a signal first, when given) and waits for it, up to `seconds`.
-void finish(Process& p, int seconds, int signal = 0) {
+// Ends the process (a signal first, when given) and waits for it while it spends up to
+// `processorSecondsAllowed` of processor time; then kills it.
+void finish(Process& p, int processorSecondsAllowed, int signal = 0) {
     if (signal && running(p)) kill(p.pid, signal);
     closeInput(p);
-    childprocess::waitFor(p, seconds);
+    childprocess::waitFor(p, processorSecondsAllowed);
 }
 
 std::int64_t resident(const Process& p) {
