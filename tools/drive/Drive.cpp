@@ -1193,6 +1193,13 @@ void Drive::checkLayout(const DriveAction& a) {
     note("layout", at(a) + screen + (again ? " (against its first walk)" : "") + ": " + std::to_string(faults) +
                        " findings, " + std::to_string(findings.size() - faults) + " allowed, " +
                        std::to_string(walk.widgets.size()) + " widgets" + dialogs);
+    // Which pairs that must stay clear this screen showed whole: a road must meet each once.
+    const std::vector<layoutcheck::KeepClear> met = layoutcheck::pairsMet(walk);
+    for (const layoutcheck::KeepClear& k : walk.keepClear) {
+        const bool whole = std::any_of(met.begin(), met.end(),
+                                       [&k](const layoutcheck::KeepClear& m) { return m.lower == k.lower && m.upper == k.upper; });
+        note("layoutPairs", screen + (whole ? ": met " : ": did not meet ") + layoutcheck::describe(k));
+    }
     if (options_.layoutDir.empty()) return;
     const std::string file = options_.layoutDir + "/" + a.text + "-" + std::to_string(walk.stageWidth) + "x" +
                              std::to_string(walk.stageHeight) + (again ? "-again" : "") + ".txt";
