@@ -100,7 +100,11 @@ protected:
             return resized + (roundTrip ? WithRoundTrips(s, "1920 1080", w + " " + h) : s);
         };
         const std::string start = openedAt.empty() ? size : openedAt;
-        StartDrive("host", script(Road("host.txt")), {"--size", start, "--http", "--layout-dir", work.string()}, false);
+        // The lobby is walked once its banners have come, however slowly the server's pages
+        // answer.
+        std::string road = Road("host.txt");
+        road.insert(road.find("1 layout lobby"), "1 hear \"banner arrived\" 3\n");
+        StartDrive("host", script(road), {"--size", start, "--http", "--layout-dir", work.string()}, false);
         AwaitServer("table 5 set up");
         std::string host;
         for (const std::string& line : linesWith(readAll(work / "server.log"), "sat at table 5 seat 0"))
