@@ -37,7 +37,8 @@ bool mayRest(const ObstacleCourse& course, double x, double y) {
 
 struct Place {
     std::string name;
-    double x, y;  // table units
+    double x, y;    // table units
+    CVector pocket;  // its pocket's centre
 };
 
 // Along each pocket's way in, from just outside its drop radius to the edge of its pull: the
@@ -54,11 +55,11 @@ std::vector<Place> lipPlaces(const Console& c) {
         const std::vector<double> reach = middle ? std::vector<double>{42, 56, 60, 70} : std::vector<double>{41.5, 50, 60, 71};
         for (double d : reach)
             out.push_back({std::string(names[i]) + " pocket, " + std::to_string(d).substr(0, 4) + " from its centre",
-                           p.m_pos.x + ux * d, p.m_pos.y + uy * d});
+                           p.m_pos.x + ux * d, p.m_pos.y + uy * d, p.m_pos});
         if (middle)
             for (double side : {-14.0, 14.0})
                 out.push_back({std::string(names[i]) + " pocket's mouth, " + std::to_string(int(side)) + " aside",
-                               p.m_pos.x + side, p.m_pos.y + uy * 44});
+                               p.m_pos.x + side, p.m_pos.y + uy * 44, p.m_pos});
     }
     return out;
 }
@@ -109,9 +110,14 @@ TEST_P(CueBallAtThePockets, APressOnTheCueBallStartsTheAimAndTheShotLeaves) {
         ASSERT_TRUE(mayRest(*console().m_ObstacleCourse, at.x, at.y)) << "a ball may rest there";
         putCueBall(at.x, at.y);
         ASSERT_EQ(cue().select, 0) << "my turn " << ctx().tables->MyTurn() << ", shot ended " << ctx().tables->GetSimEnd(TABLE);
+        // The press lands on the ball's side toward the pocket, two thirds of its radius out:
+        // the part of it the rail's widgets reach first.
         const kit::Point b = ballAt(0);
-        const std::string under = found(b);
-        press(b.x, b.y);
+        const double r = Console::BALL_RADIUS * ctx().geometry.VPToScreenTableWidth * 2 / 3;
+        const double d = std::hypot(at.x - at.pocket.x, at.y - at.pocket.y);
+        const kit::Point onBall{b.x + (at.pocket.x - at.x) / d * r, b.y + (at.pocket.y - at.y) / d * r};
+        const std::string under = found(onBall);
+        press(onBall.x, onBall.y);
         EXPECT_EQ(cue().select, 1) << "the press met " << under;
         EXPECT_EQ(cue().ball_select, 0);
         if (cue().select != 1) continue;
