@@ -12,11 +12,13 @@
 // 8-ball race to 2 with exact shots, so it ends as written.
 //
 // Two cases open the windows at 950x700 and grow them before the road, as a player's window is
-// made larger after it opened. Each pair that must stay clear has to meet both its widgets on
+// made larger after it opened; two open them at 2560x1440 and shrink them.
+// On each table screen the pockets are walked too: no widget may lie over one but the game's
+// own placements on the rails. Each pair that must stay clear has to meet both its widgets on
 // some screen of the road, or it guards nothing.
 // The drives write their walks into the test's work folder. Each size is a test case of its
-// own; the findings the check's allow-list does not hold fail it, listed. Nothing waits on time: the drives wait on messages and on each screen settling,
-// the test on the drives' ends.
+// own; the findings the check's allow-list does not hold fail it, listed. Nothing waits on
+// time: the drives wait on messages and on each screen settling, the test on the drives' ends.
 #include "support/DriveRunFixture.h"
 #include "support/LogMatch.h"
 
@@ -173,5 +175,8 @@ TEST_F(LayoutCheck, RoundTrip950x700To1920x1080) { Travel("950x700", true); }
 // The widgets made at the first size (the Bet button among them) follow the window's growth.
 TEST_F(LayoutCheck, At1920x1080GrownFrom950x700) { Travel("1920x1080", false, "950x700"); }
 TEST_F(LayoutCheck, At2560x1440GrownFrom950x700) { Travel("2560x1440", false, "950x700"); }
+// Made smaller, every widget follows the window down: laid out as in a window opened there.
+TEST_F(LayoutCheck, At1920x1080ShrunkFrom2560x1440) { Travel("1920x1080", false, "2560x1440"); }
+TEST_F(LayoutCheck, At950x700ShrunkFrom2560x1440) { Travel("950x700", false, "2560x1440"); }
 
 } // namespace

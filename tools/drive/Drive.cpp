@@ -64,6 +64,7 @@
 #include "session/CTitlePage.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/PocketCtrl.h"
 #include "app/CCommonCtrl.h"
 #include "table/CHelpDlg.h"
 #include "table/CNoticeDlg.h"
@@ -1103,6 +1104,29 @@ bool isRunoutsClock(const kit::DisplayObject& o) {
     return lobby && lobby->dailyRunoutsBoard && &o == lobby->dailyRunoutsBoard->timeText.get();
 }
 
+// The table's pockets where the table screen shows: the circles its balls drop through.
+std::vector<layoutcheck::Pocket> tablePockets() {
+    static const char* const names[] = {"top left", "top middle", "top right", "bottom right", "bottom middle", "bottom left"};
+    std::vector<layoutcheck::Pocket> out;
+    CGameCtrl* game = Program::gameCtrl.get();
+    TableViewCtrl* view = game ? game->tableView.get() : nullptr;
+    const Console* console = game ? game->console.get() : nullptr;
+    const kit::Sprite* table = view ? view->display() : nullptr;
+    if (!table || !console || !console->m_PocketCtrl || !table->stage()) return out;
+    for (const kit::DisplayObject* o = table; o; o = o->parent())
+        if (!o->visible() || o->alpha() <= 0) return out;
+    const auto onStage = [table](double x, double y) {
+        return table->localToGlobal({x * Program::VPToScreenTableWidth, y * Program::VPToScreenTableHeight});
+    };
+    const std::vector<Pocket>& pockets = console->m_PocketCtrl->m_pocket;
+    for (std::size_t i = 0; i < pockets.size() && i < std::size(names); ++i) {
+        const Pocket& p = pockets[i];
+        const kit::Point centre = onStage(p.m_pos.x, p.m_pos.y), rim = onStage(p.m_pos.x + p.m_radius, p.m_pos.y);
+        out.push_back({names[i], centre, std::hypot(rim.x - centre.x, rim.y - centre.y)});
+    }
+    return out;
+}
+
 } // namespace
 
 layoutcheck::Rules Drive::layoutRules() const {
@@ -1137,6 +1161,7 @@ layoutcheck::Rules Drive::layoutRules() const {
         return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" ||
                dynamic_cast<const CCallShotPocket*>(&o) || isRunoutsClock(o);
     };
+    rules.pockets = tablePockets;
     return rules;
 }
 
