@@ -115,11 +115,11 @@ std::vector<std::string> ManifestResources::InstallReport(const std::string& roo
                         kRebuild);
     if (!check.pictures.empty())
         lines.push_back(pathsLine(root, check.pictures, {"picture is", "pictures are", missing, ""},
-                                  "each shows as an empty box"));
+                                  "a checkerboard shows in the place of each"));
     if (!check.brokenPictures.empty())
         lines.push_back(pathsLine(root, check.brokenPictures,
                                   {"picture", "pictures", "in the asset folder", " cannot be decoded"},
-                                  "each shows as an empty box"));
+                                  "a checkerboard shows in the place of each"));
     if (!check.sounds.empty())
         lines.push_back(pathsLine(root, check.sounds, {"sound is", "sounds are", missing, ""}, "each stays silent"));
     if (!check.brokenSounds.empty())

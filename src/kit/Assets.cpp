@@ -217,7 +217,7 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
         if (!bd && imageFileLooksWhole(st.root + e.path) && st.namedDamaged.insert(e.path).second)
             KIT_NOTICE("Assets", "getBitmapData",
                        "the picture " + e.path + " in the asset folder " + st.root +
-                           " cannot be decoded (it shows as an empty box): " + error);
+                           " cannot be decoded (a checkerboard shows in its place): " + error);
         else if (!bd)
             KIT_TRACE("Assets", "getBitmapData", "\"" + id + "\": " + error);
     }

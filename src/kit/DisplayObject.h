@@ -13,6 +13,7 @@
 #include "Geom.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,7 +195,17 @@ public:
     // The cursor this object asks for at a local point (null: let ancestors decide).
     virtual std::optional<Cursor> cursorAt(Point local) const { (void)local; return std::nullopt; }
 
+    // -- a claim on left presses ---------------------------------------------------------------
+    // A left press where this object (or its subtree) would be hit, were nothing drawn over
+    // it, goes to it rather than to `over`, the object drawn over it there, when the claim
+    // answers true for `over`; the release of that press goes to it too while the pointer is
+    // still on it. Asked at the press, so the owner answers for that moment. Empty: no claim.
+    using PressClaim = std::function<bool(const InteractiveObject& over)>;
+    void setPressClaim(PressClaim claim) { pressClaim_ = std::move(claim); }
+    const PressClaim& pressClaim() const { return pressClaim_; }
+
 private:
+    PressClaim pressClaim_;
     bool mouseEnabled_ = true;
     bool doubleClickEnabled_ = false;
     bool tabEnabled_ = false;

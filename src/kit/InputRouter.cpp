@@ -86,6 +86,42 @@ Hit hitObject(DisplayObject& o, const Matrix& parentToStage, Point p) {
     return {};
 }
 
+bool within(const DisplayObject* o, const DisplayObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The topmost object with a press claim that the point would hit were nothing drawn over it,
+// and that claims the press from `over`: the target in its subtree, else null. Only what a
+// press could reach is searched: shown, unmasked there, under containers that pass the mouse on.
+InteractiveObject* claimant(DisplayObjectContainer& c, const Matrix& toStage, Point p, const InteractiveObject& over) {
+    if (!c.mouseChildren()) return nullptr;
+    const auto& kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        DisplayObject& k = **it;
+        if (!k.visible() || k.isMask() || !k.isInteractive() || !maskAdmits(k, p)) continue;
+        const auto& io = static_cast<const InteractiveObject&>(k);
+        if (io.pressClaim() && !within(&over, &k)) {
+            const Hit h = hitObject(k, toStage, p);
+            if (h.kind == HitKind::Target && io.pressClaim()(over)) return h.target;
+        }
+        if (!k.isContainer()) continue;
+        const Matrix kToStage = k.matrix().then(toStage);
+        if (!kToStage.invertible()) continue;
+        if (InteractiveObject* found = claimant(static_cast<DisplayObjectContainer&>(k), kToStage, p, over)) return found;
+    }
+    return nullptr;
+}
+
+// Whether a press at the point still lands on `o` (or its subtree) with nothing drawn over it.
+bool stillOn(InteractiveObject& o, Point p) {
+    const DisplayObject* parent = o.parent();
+    if (!parent || !o.stage()) return false;
+    const Hit h = hitObject(o, parent->concatenatedMatrix(), p);
+    return h.kind == HitKind::Target && within(h.target, &o);
+}
+
 } // namespace
 
 // -- 1. hit-testing and the cursor --------------------------------------------------------------
@@ -230,6 +266,7 @@ void InputRouter::mouseButton(const InputEvent& e, bool down) {
     setPointer(p);
     auto target = targetAt(p, in);
     if (in) updateHover(target.get());
+    if (e.button == MouseButton::Left) target = claimedTarget(target, p, in, down);
 
     if (e.button == MouseButton::Left) {
         if (down) leftDown(target);
@@ -241,6 +278,24 @@ void InputRouter::mouseButton(const InputEvent& e, bool down) {
 
     if (!down && !in && wasHeld && !buttonHeld()) leaveWindow();
     else if (in) updateCursor(target.get());
+}
+
+std::shared_ptr<InteractiveObject> InputRouter::claimedTarget(const std::shared_ptr<InteractiveObject>& target, Point p,
+                                                              bool inWindow, bool down) {
+    if (!down) {
+        // The release of a claimed press goes where the press went while the pointer is on it.
+        auto claimed = claimedPress_ ? downTarget_.alive() : nullptr;
+        claimedPress_ = false;
+        return claimed && inWindow && stillOn(*claimed, p) ? claimed : target;
+    }
+    claimedPress_ = false;
+    if (!inWindow) return target;
+    InteractiveObject* c = claimant(stage_, Matrix(), p, *target);
+    if (!c) return target;
+    auto alive = WeakTarget::of(c).alive();
+    if (!alive) return target;
+    claimedPress_ = true;
+    return alive;
 }
 
 void InputRouter::leftDown(const std::shared_ptr<InteractiveObject>& target) {

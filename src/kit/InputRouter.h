@@ -10,7 +10,9 @@
 // What it delivers, per event:
 //  - move: drag applied first, then hover (out, rollOut…, rollOver…, over), then mouseMove;
 //  - left press: hover, focus (given to a target that takes it, cleared otherwise), mouseDown,
-//    then the target's pointerPressed hook;
+//    then the target's pointerPressed hook; an object with a press claim under the pointer
+//    (InteractiveObject::setPressClaim) may take the press, and its release, from what is
+//    drawn over it;
 //  - left release: hover, mouseUp, pointerReleased, then click — or doubleClick for a second
 //    click on the same doubleClickEnabled target within 500 ms; a release outside the window
 //    goes to the stage and is followed by mouseLeave;
@@ -69,6 +71,9 @@ private:
 
     void mouseMove(const InputEvent& e);
     void mouseButton(const InputEvent& e, bool down);
+    // The target of a left press or release once press claims are heard.
+    std::shared_ptr<InteractiveObject> claimedTarget(const std::shared_ptr<InteractiveObject>& target, Point p,
+                                                     bool inWindow, bool down);
     void leftDown(const std::shared_ptr<InteractiveObject>& target);
     void leftUp(const std::shared_ptr<InteractiveObject>& target, std::int64_t timeMs);
     void wheel(const InputEvent& e);
@@ -95,6 +100,7 @@ private:
     std::vector<WeakTarget> hoverChain_;
     WeakTarget hoverTarget_;
     WeakTarget downTarget_;
+    bool claimedPress_ = false;  // the held left press was taken by a claim
     WeakTarget lastClick_;
     std::int64_t lastClickTime_ = 0;
     double wheelRemainder_ = 0;

@@ -487,6 +487,20 @@ bool TableViewCtrl::MayChooseBall(int& table) const {
     return ctx_.game && ctx_.game->simHost().MayChooseBall(table);
 }
 
+// The press that starts the aim, on the cue ball at rest on the player's turn with no shot in
+// hand, wins over what the table screen itself draws there (its buttons and labels on the
+// rails, the store's tab): a ball on a pocket's lip or against a cushion lies under them at
+// some window sizes. The dialogs lie on the layer above the table screen and keep their
+// presses, and so does the store while it is open over the table.
+bool TableViewCtrl::BallTakesPressOver(Ball& ball, const kit::InteractiveObject& over) const {
+    if (ball.m_idx != 0 || !cue || cue->select != 0 || !ctx_.game || ctx_.money.shopOpen()) return false;
+    bool onTableScreen = false;
+    for (const kit::DisplayObject* o = &over; o && !onTableScreen; o = o->parent()) onTableScreen = o == ctx_.game.get();
+    if (!onTableScreen || !ball.Motionless()) return false;
+    int table = -1;
+    return MayChooseBall(table) && GetSimEnd(table);
+}
+
 bool TableViewCtrl::GetSimEnd(int table) const { return !ctx_.tables || ctx_.tables->GetSimEnd(table); }
 
 bool TableViewCtrl::IsBreak() const {

@@ -110,12 +110,16 @@ void BallSprite::installListeners() {
                                                        [this](kit::MouseEvent& e) { OnMouseDown(e); });
     upToken_ = spr->addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_UP,
                                                      [this](kit::MouseEvent& e) { OnMouseUp(e); });
+    // A ball resting on a pocket's lip or against a cushion may lie under a widget on the rail:
+    // the press the player aims at the ball is still the ball's.
+    spr->setPressClaim([this](const kit::InteractiveObject& over) { return view_.BallTakesPressOver(ball, over); });
 }
 
 void BallSprite::removeListeners() {
     if (downToken_ == 0) return;
     spr->removeEventListener(kit::MouseEvent::MOUSE_DOWN, downToken_);
     spr->removeEventListener(kit::MouseEvent::MOUSE_UP, upToken_);
+    spr->setPressClaim(nullptr);
     downToken_ = upToken_ = 0;
 }
 

@@ -27,6 +27,7 @@ class Console;
 class CRender3D;
 class CVector;
 namespace kit {
+class InteractiveObject;
 class Sound;
 class Sprite;
 }
@@ -130,6 +131,10 @@ public:
         table = -1;
         return false;
     }
+    // Whether a press on the ball, where `over` is drawn over it, is the ball's rather than
+    // that object's: a press on the cue ball that starts the aim wins over the table screen's
+    // own widgets lying over it.
+    virtual bool BallTakesPressOver(Ball& /*ball*/, const kit::InteractiveObject& /*over*/) const { return false; }
     // The table's last shot has ended (the table registry's GetSimEnd).
     virtual bool GetSimEnd(int /*table*/) const { return true; }
     // The next shot is the break, so ball in hand is kept behind the head string.

@@ -281,6 +281,108 @@ TEST(LayoutCheck, APairThatMustStayClearIsToldWhereverTheUpperLiesOnTheLower) {
     }
 }
 
+// A pocket is a circle on the stage: a widget whose box or text line reaches into it hides a
+// ball dropping there; one whose box only reaches the circle's square does not. An opened
+// dialog covers the table on purpose, and a notice that comes and goes leaves it again.
+TEST(LayoutCheck, AWidgetOverAPocketIsFound) {
+    const layoutcheck::Pocket pocket{"top middle", {200, 150}, 12};
+    struct Case {
+        const char* what;
+        std::function<void(kit::Stage&)> build;
+        bool over;
+    } cases[] = {
+        {"a button beside the pocket", [](kit::Stage& s) { s.addChild(button("stand", 215, 140)); }, false},
+        {"a button over the pocket's rim", [](kit::Stage& s) { s.addChild(button("tab", 170, 130)); }, true},
+        {"a button wholly over the pocket", [](kit::Stage& s) { s.addChild(button("tab", 150, 100, 100, 100)); }, true},
+        {"a button in the corner of the pocket's square, off its circle",
+         [](kit::Stage& s) { s.addChild(button("tab", 150, 100, 40, 40)); }, false},
+        {"a text whose box reaches over the pocket, its line above it",
+         [](kit::Stage& s) { s.addChild(label("xp", "0 / 1118 XP", 170, 110, 120, 60)); }, false},
+        {"a text whose line lies over the pocket",
+         [](kit::Stage& s) { s.addChild(label("xp", "0 / 1118 XP", 170, 136, 120, 30)); }, true},
+        {"a tab on a panel, both over the pocket: told once, by the tab",
+         [](kit::Stage& s) {
+             auto panel = button("shopDlg", 150, 0, 100, 40);
+             panel->addChild(button("tab_spr", 0, 0, 100, 150));
+             s.addChild(panel);
+         },
+         true},
+        {"a button in an opened dialog",
+         [](kit::Stage& s) {
+             auto dlg = button("setupDlg", 100, 40, 200, 200);
+             dlg->addChild(button("okBtn", 90, 100));
+             s.addChild(dlg);
+         },
+         false},
+        {"a notice that comes and goes", [](kit::Stage& s) { s.addChild(label("chat", "Bob has just clicked Start", 150, 140, 200, 20)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = kit::Stage::create(400, 300);
+        c.build(*stage);
+        layoutcheck::Rules rules = dialogsNamed("setupDlg");
+        rules.pockets = [&pocket] { return std::vector<layoutcheck::Pocket>{pocket}; };
+        std::vector<std::string> over;
+        for (const auto& f : findings(*stage, rules))
+            if (f.kind == Kind::OverPocket) over.push_back(layoutcheck::describe(f));
+        ASSERT_EQ(over.size(), c.over ? 1u : 0u) << ::testing::PrintToString(over);
+        if (c.over) {
+            EXPECT_NE(over[0].find("over the top middle pocket [188.0,138.0 24.0x24.0]: hides "), std::string::npos) << over[0];
+            EXPECT_EQ(over[0].find("shopDlg ["), std::string::npos) << "the innermost widget tells it: " << over[0];
+        }
+    }
+}
+
+// A pair guards a screen only where both its widgets show: the lower with the upper as a
+// widget, or as an opened dialog; a renamed widget leaves the pair met nowhere.
+TEST(LayoutCheck, APairIsMetOnlyWhereBothItsWidgetsShow) {
+    struct Case {
+        const char* what;
+        std::function<void(kit::Stage&)> build;
+        std::vector<std::string> met;  // the lower ones
+    } cases[] = {
+        {"the amount and the Bet button",
+         [](kit::Stage& s) {
+             s.addChild(label("amount", "$100", 10, 10, 60, 20));
+             s.addChild(button("betButton", 100, 10));
+         },
+         {"amount"}},
+        {"the Bet button renamed",
+         [](kit::Stage& s) {
+             s.addChild(label("amount", "$100", 10, 10, 60, 20));
+             s.addChild(button("bet_btn", 100, 10));
+         },
+         {}},
+        {"the Bet button hidden",
+         [](kit::Stage& s) {
+             s.addChild(label("amount", "$100", 10, 10, 60, 20));
+             auto b = button("betButton", 100, 10);
+             b->setVisible(false);
+             s.addChild(b);
+         },
+         {}},
+        {"the racks text under an opened dialog",
+         [](kit::Stage& s) {
+             s.addChild(label("racks", "win 0 (2)", 10, 200, 80, 20));
+             auto dlg = kit::Sprite::create();
+             dlg->setName("setupDlg");
+             dlg->addChild(label("question", "Sit down?", 100, 40, 100, 20));
+             s.addChild(dlg);
+         },
+         {"racks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = kit::Stage::create(400, 300);
+        c.build(*stage);
+        layoutcheck::Rules rules = dialogsNamed("setupDlg");
+        rules.keepClear = {{"amount", "betButton", "the amount shows"}, {"racks", "setupDlg", "the racks show"}};
+        std::vector<std::string> met;
+        for (const layoutcheck::KeepClear& k : layoutcheck::pairsMet(layoutcheck::walk(*stage, rules))) met.push_back(k.lower);
+        EXPECT_EQ(met, c.met);
+    }
+}
+
 // A button over a list is one fault however deep the list's rows lie under it.
 TEST(LayoutCheck, AnOverlapIsToldOnceByItsInnermostWidgets) {
     auto stage = kit::Stage::create(400, 300);
@@ -333,12 +435,22 @@ TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
         {Kind::Outside, "k", "gameCtrl/upsize_spr", "", {}, {}, "", ""},
         {Kind::Overlap, "k", "gameCtrl/(CRender3D)", "gameCtrl/drawTable/(CCallShotPocket)", {}, {}, "", ""},
         {Kind::Overlap, "k", "gameCtrl/betDlg/betDisp/betButton", "gameCtrl/shopDlg/tab_spr", {}, {}, "", ""},
+        {Kind::OverPocket, "k", "gameCtrl/ball_spr", "top middle", {}, {}, "", ""},
+        {Kind::OverPocket, "k", "gameCtrl/shopDlg/tab_spr", "top middle", {}, {}, "", ""},
+        {Kind::OverPocket, "k", "gameCtrl/upsize_spr", "bottom right", {}, {}, "", "", 0.4},
+        {Kind::OverPocket, "k", "gameCtrl/upsize_spr", "bottom right", {}, {}, "", "", 0.9},
+        {Kind::OverPocket, "k", "gameCtrl/upsize_spr", "bottom left", {}, {}, "", "", 0.1},
     };
     layoutcheck::applyAllowList(all, "seated");
     EXPECT_FALSE(all[0].allowedBecause.empty());
     EXPECT_TRUE(all[1].allowedBecause.empty());
     EXPECT_FALSE(all[2].allowedBecause.empty()) << "either order";
     EXPECT_TRUE(all[3].allowedBecause.empty());
+    EXPECT_FALSE(all[4].allowedBecause.empty()) << "a ball on a pocket's lip";
+    EXPECT_TRUE(all[5].allowedBecause.empty()) << "the store's tab over a pocket";
+    EXPECT_FALSE(all[6].allowedBecause.empty()) << "the player-list button on its corner, as at 950x700";
+    EXPECT_TRUE(all[7].allowedBecause.empty()) << "the player-list button hiding most of the pocket";
+    EXPECT_TRUE(all[8].allowedBecause.empty()) << "the player-list button over another pocket";
     EXPECT_NE(layoutcheck::describe(all[0]).find("(allowed: "), std::string::npos);
 }
 

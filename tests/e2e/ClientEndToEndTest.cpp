@@ -237,12 +237,12 @@ TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
     const std::string said = Log();
     EXPECT_EQ(countOf(said, "pictures are missing"), 1u) << said;
     EXPECT_NE(said.find("baize: 2 pictures are missing from the asset folder " + root +
-                        " (each shows as an empty box): popupbg_new.png, quarnelad1.png"),
+                        " (a checkerboard shows in the place of each): popupbg_new.png, quarnelad1.png"),
               std::string::npos)
         << said;
     EXPECT_EQ(countOf(said, "cannot be decoded"), 2u) << said;
     EXPECT_NE(said.find("baize: 2 pictures in the asset folder " + root +
-                        " cannot be decoded (each shows as an empty box): "),
+                        " cannot be decoded (a checkerboard shows in the place of each): "),
               std::string::npos)
         << said;
     for (const char* picture : {"img/levelbox.png", "img/powerbar.png"})

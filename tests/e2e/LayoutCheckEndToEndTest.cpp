@@ -12,16 +12,22 @@
 // 8-ball race to 2 with exact shots, so it ends as written.
 //
 // Two cases open the windows at 950x700 and grow them before the road, as a player's window is
-// made larger after it opened.
-// Each size is a test case of its own; the findings the check's allow-list does not hold fail
-// it, listed. Nothing waits on time: the drives wait on messages and on each screen settling,
-// the test on the drives' ends.
+// made larger after it opened; two open them at 2560x1440 and shrink them.
+// On each table screen the pockets are walked too: no widget may lie over one but the game's
+// own placements on the rails. Each pair that must stay clear has to meet both its widgets on
+// some screen of the road, or it guards nothing.
+// The drives write their walks into the test's work folder. Each size is a test case of its
+// own; the findings the check's allow-list does not hold fail it, listed. Nothing waits on
+// time: the drives wait on messages and on each screen settling, the test on the drives' ends.
 #include "support/DriveRunFixture.h"
 #include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,19 +76,37 @@ std::vector<std::string> summaries(const std::string& log, const std::string& sc
 
 class LayoutCheck : public DriveRunFixture {
 protected:
-    void SetUp() override { StartServer("5", {"--starting-level", "5"}); }
+    // The drives take the server's web pages (the lobby's news and its banners) as a player's
+    // client takes them, so the lobby's walks see the banners.
+    void SetUp() override {
+        StartServer("5", {"--starting-level", "5"});
+        std::istringstream log(readAll(work / "server.log"));
+        int http = 0;
+        for (std::string word; log >> word;)
+            if (word == "http" && log >> http) break;
+        ASSERT_NE(http, 0) << readAll(work / "server.log");
+        setenv("BAIZE_WEB_BASE", ("http://127.0.0.1:" + std::to_string(http) + "/").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("BAIZE_WEB_BASE");
+        DriveRunFixture::TearDown();
+    }
 
     // Both drives along the road at `size`, each walk's findings in their logs. Opened at
-    // `openedAt` (the road's size when empty), the window grows to `size` before the road
-    // starts, as a player's window opened at its first size and then made larger.
+    // `openedAt` (the road's size when empty), the window is made `size` before the road
+    // starts, as a player's window opened at its first size and then made larger or smaller.
     void Travel(const std::string& size, bool roundTrip, const std::string& openedAt = "") {
         const std::string w = size.substr(0, size.find('x')), h = size.substr(size.find('x') + 1);
         const auto script = [&](const std::string& s) {
-            const std::string grown = openedAt.empty() ? "" : "1 window " + w + " " + h + "\n1 wait 5\n";
-            return grown + (roundTrip ? WithRoundTrips(s, "1920 1080", w + " " + h) : s);
+            const std::string resized = openedAt.empty() ? "" : "1 window " + w + " " + h + "\n1 wait 5\n";
+            return resized + (roundTrip ? WithRoundTrips(s, "1920 1080", w + " " + h) : s);
         };
         const std::string start = openedAt.empty() ? size : openedAt;
-        StartDrive("host", script(Road("host.txt")), {"--size", start}, false);
+        // The lobby is walked once its banners have come, however slowly the server's pages
+        // answer.
+        std::string road = Road("host.txt");
+        road.insert(road.find("1 layout lobby"), "1 hear \"banner arrived\" 3\n");
+        StartDrive("host", script(road), {"--size", start, "--http", "--layout-dir", work.string()}, false);
         AwaitServer("table 5 set up");
         std::string host;
         for (const std::string& line : linesWith(readAll(work / "server.log"), "sat at table 5 seat 0"))
@@ -90,13 +114,14 @@ protected:
         ASSERT_FALSE(host.empty());
         std::string guest = Road("guest.txt");
         for (std::size_t at; (at = guest.find("HOST_UID")) != std::string::npos;) guest.replace(at, 8, host);
-        StartDrive("guest", script(guest), {"--size", start});
+        StartDrive("guest", script(guest), {"--size", start, "--http", "--layout-dir", work.string()});
         for (std::size_t i = 0; i < drives.size(); ++i)
             ASSERT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
                                                                             << Tail(drives[i].output);
         ExpectScreens(0, kHostScreens, size, roundTrip);
         ExpectScreens(1, kGuestScreens, size, roundTrip);
         ExpectNoFindings(size);
+        ExpectEveryPairMet(size);
     }
 
     template <std::size_t N>
@@ -113,6 +138,22 @@ protected:
                 EXPECT_NE(walked[0].find(s.dialog), std::string::npos) << "the walk shows " << s.dialog << ": " << walked[0];
             }
         }
+    }
+
+    // Each walk tells every pair it met whole and every one it did not; a pair that no walk of
+    // either drive met names widgets the road never shows together.
+    void ExpectEveryPairMet(const std::string& size) {
+        std::set<std::string> met, unmet;
+        for (std::size_t i = 0; i < drives.size(); ++i)
+            for (const std::string& line : linesWith(readAll(drives[i].output), "Drive.layoutPairs: layout ")) {
+                for (const auto& [word, into] : {std::pair{": met ", &met}, std::pair{": did not meet ", &unmet}})
+                    if (const std::size_t at = line.find(word); at != std::string::npos) into->insert(line.substr(at + std::strlen(word)));
+            }
+        EXPECT_FALSE(met.empty() && unmet.empty()) << "no walk told its pairs at " << size;
+        std::string never;
+        for (const std::string& pair : unmet)
+            if (!met.count(pair)) never += pair + "\n";
+        EXPECT_TRUE(never.empty()) << "pairs that must stay clear met on no screen walked at " << size << ":\n" << never;
     }
 
     // Every finding of both drives, less the allowed ones.
@@ -134,5 +175,8 @@ TEST_F(LayoutCheck, RoundTrip950x700To1920x1080) { Travel("950x700", true); }
 // The widgets made at the first size (the Bet button among them) follow the window's growth.
 TEST_F(LayoutCheck, At1920x1080GrownFrom950x700) { Travel("1920x1080", false, "950x700"); }
 TEST_F(LayoutCheck, At2560x1440GrownFrom950x700) { Travel("2560x1440", false, "950x700"); }
+// Made smaller, every widget follows the window down: laid out as in a window opened there.
+TEST_F(LayoutCheck, At1920x1080ShrunkFrom2560x1440) { Travel("1920x1080", false, "2560x1440"); }
+TEST_F(LayoutCheck, At950x700ShrunkFrom2560x1440) { Travel("950x700", false, "2560x1440"); }
 
 } // namespace

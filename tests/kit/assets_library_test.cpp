@@ -338,7 +338,7 @@ TEST(AssetsDamagedInside, APictureThatWillNotDecodeIsNamedOnceOnStandardError) {
         SCOPED_TRACE(picture);
         EXPECT_NE(lines[i].find(picture), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find("in the asset folder " + tmp.root()), std::string::npos) << lines[i];
-        EXPECT_NE(lines[i].find("cannot be decoded"), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("cannot be decoded (a checkerboard shows in its place)"), std::string::npos) << lines[i];
     }
     EXPECT_EQ(said.find("red.png"), std::string::npos) << said;
 }

@@ -64,6 +64,7 @@
 #include "session/CTitlePage.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/PocketCtrl.h"
 #include "app/CCommonCtrl.h"
 #include "table/CHelpDlg.h"
 #include "table/CNoticeDlg.h"
@@ -1117,6 +1118,29 @@ bool isRunoutsClock(const kit::DisplayObject& o) {
     return lobby && lobby->dailyRunoutsBoard && &o == lobby->dailyRunoutsBoard->timeText.get();
 }
 
+// The table's pockets where the table screen shows: the circles its balls drop through.
+std::vector<layoutcheck::Pocket> tablePockets() {
+    static const char* const names[] = {"top left", "top middle", "top right", "bottom right", "bottom middle", "bottom left"};
+    std::vector<layoutcheck::Pocket> out;
+    CGameCtrl* game = Program::gameCtrl.get();
+    TableViewCtrl* view = game ? game->tableView.get() : nullptr;
+    const Console* console = game ? game->console.get() : nullptr;
+    const kit::Sprite* table = view ? view->display() : nullptr;
+    if (!table || !console || !console->m_PocketCtrl || !table->stage()) return out;
+    for (const kit::DisplayObject* o = table; o; o = o->parent())
+        if (!o->visible() || o->alpha() <= 0) return out;
+    const auto onStage = [table](double x, double y) {
+        return table->localToGlobal({x * Program::VPToScreenTableWidth, y * Program::VPToScreenTableHeight});
+    };
+    const std::vector<Pocket>& pockets = console->m_PocketCtrl->m_pocket;
+    for (std::size_t i = 0; i < pockets.size() && i < std::size(names); ++i) {
+        const Pocket& p = pockets[i];
+        const kit::Point centre = onStage(p.m_pos.x, p.m_pos.y), rim = onStage(p.m_pos.x + p.m_radius, p.m_pos.y);
+        out.push_back({names[i], centre, std::hypot(rim.x - centre.x, rim.y - centre.y)});
+    }
+    return out;
+}
+
 } // namespace
 
 layoutcheck::Rules Drive::layoutRules() const {
@@ -1151,6 +1175,7 @@ layoutcheck::Rules Drive::layoutRules() const {
         return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" ||
                dynamic_cast<const CCallShotPocket*>(&o) || isRunoutsClock(o);
     };
+    rules.pockets = tablePockets;
     return rules;
 }
 
@@ -1207,6 +1232,13 @@ void Drive::checkLayout(const DriveAction& a) {
     note("layout", at(a) + screen + (again ? " (against its first walk)" : "") + ": " + std::to_string(faults) +
                        " findings, " + std::to_string(findings.size() - faults) + " allowed, " +
                        std::to_string(walk.widgets.size()) + " widgets" + dialogs);
+    // Which pairs that must stay clear this screen showed whole: a road must meet each once.
+    const std::vector<layoutcheck::KeepClear> met = layoutcheck::pairsMet(walk);
+    for (const layoutcheck::KeepClear& k : walk.keepClear) {
+        const bool whole = std::any_of(met.begin(), met.end(),
+                                       [&k](const layoutcheck::KeepClear& m) { return m.lower == k.lower && m.upper == k.upper; });
+        note("layoutPairs", screen + (whole ? ": met " : ": did not meet ") + layoutcheck::describe(k));
+    }
     if (options_.layoutDir.empty()) return;
     const std::string file = options_.layoutDir + "/" + a.text + "-" + std::to_string(walk.stageWidth) + "x" +
                              std::to_string(walk.stageHeight) + (again ? "-again" : "") + ".txt";

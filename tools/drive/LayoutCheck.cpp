@@ -32,13 +32,16 @@ namespace layoutcheck {
 namespace {
 
 // A finding a screen has on purpose. Paths match when the widget's path holds the text
-// (either order for an overlap); an empty screen matches every screen.
+// (either order for an overlap); an empty screen matches every screen. Over a pocket, `b` is
+// the pocket's name (empty: any pocket), and the widget may hide up to `upTo` of it: what the
+// 950x700 layout hides there, so a widget that grows over the pocket at another size is found.
 struct Allowed {
     Finding::Kind kind;
     const char* screen;
     const char* a;
     const char* b;
     const char* reason;
+    double upTo = 1;
 };
 
 constexpr Allowed kAllowed[] = {
@@ -60,6 +63,27 @@ constexpr Allowed kAllowed[] = {
     // them, and the button over it takes the press first.
     {Finding::Kind::Overlap, "", "gameCtrl/ball_spr", "gameCtrl/gameButtons/",
      "the game buttons lie over the cloth's middle, where a ball may rest"},
+    // A ball rests on a pocket's lip or in its mouth, and each call-shot marker is centred on
+    // its pocket: neither hides a pocket from the player.
+    {Finding::Kind::OverPocket, "", "gameCtrl/ball_spr", "", "a ball may rest on a pocket's lip or in its mouth"},
+    {Finding::Kind::OverPocket, "", "drawTable/(CCallShotPocket)", "", "a call-shot marker is centred on its pocket"},
+    {Finding::Kind::OverPocket, "", "gameCtrl/(CRender3D)", "", "the 3D view draws the table itself, its pockets and balls"},
+    // What the table screen places on its rails over a pocket's edge at 950x700, each up to
+    // the share it hides in a window opened at any of the sizes walked (the table grows with
+    // the window's height, the rail's widgets with its width): more is a widget that did not
+    // follow the window.
+    {Finding::Kind::OverPocket, "", "commonCtrl/screenDisplay/(Sprite)", "top left",
+     "the full-screen icon sits in the window's top left corner, over the pocket's outer edge", 0.56},
+    {Finding::Kind::OverPocket, "", "drawTable/cross_spr", "top right",
+     "the table's exit cross sits on the top right corner of the rail", 0.80},
+    {Finding::Kind::OverPocket, "", "gamesremaining/(TextField)", "top right",
+     "the remaining games' count stands on the right rail below the corner", 0.05},
+    {Finding::Kind::OverPocket, "", "gameCtrl/upsize_spr", "bottom right",
+     "the player-list button sits on the bottom right corner of the rail", 0.62},
+    {Finding::Kind::OverPocket, "", "gameCtrl/(CPowerBar)", "bottom right",
+     "the power bar's all but transparent hit area ends at the pocket's edge", 0.05},
+    {Finding::Kind::OverPocket, "", " XP\"", "bottom middle",
+     "the level bar's text is centred on the bottom rail, over the middle pocket's outer half", 0.65},
     // The run-outs board's title is placed at y = -1 of the board, which lies on the window's
     // top edge: a pixel of its gutter, no glyph, lies above the window.
     {Finding::Kind::Outside, "", "lobbyCtrl/(TextField) \"Daily Runouts Leaderboard\"", "",
@@ -92,8 +116,9 @@ void applyAllowList(std::vector<Finding>& findings, const std::string& screen) {
         for (const Allowed& e : kAllowed) {
             if (e.kind != f.kind || (*e.screen && screen != e.screen)) continue;
             const bool pair = f.kind == Finding::Kind::Overlap || f.kind == Finding::Kind::TextOverlap;
+            // Over a pocket: the widget, and the pocket's name unless the entry holds any.
             const bool match = pair ? (holds(f.a, e.a) && holds(f.b, e.b)) || (holds(f.a, e.b) && holds(f.b, e.a))
-                                    : holds(f.a, e.a);
+                                    : holds(f.a, e.a) && (f.kind != Finding::Kind::OverPocket || (holds(f.b, e.b) && f.share <= e.upTo));
             if (match) {
                 f.allowedBecause = e.reason;
                 break;
@@ -276,6 +301,7 @@ Walk walk(kit::Stage& stage, const Rules& rules) {
     w.stageWidth = stage.stageWidth();
     w.stageHeight = stage.stageHeight();
     w.keepClear = rules.keepClear;
+    if (rules.pockets) w.pockets = rules.pockets();
     Walker walker{rules, w};
     walker.visit(stage, stage, std::nullopt, true, -1, false, false, "", "");
     // In drawing order, lowest first.
@@ -364,6 +390,59 @@ void keepClearFindings(const Walk& w, std::vector<Finding>& out) {
     }
 }
 
+// Whether a box covers part of a circle: its nearest point lies inside it, past the slack.
+bool covers(const kit::Rectangle& box, const Pocket& p) {
+    if (box.isEmpty()) return false;
+    const double nx = std::clamp(p.centre.x, box.x, box.right()), ny = std::clamp(p.centre.y, box.y, box.bottom());
+    return std::hypot(p.centre.x - nx, p.centre.y - ny) < p.radius - kSlack;
+}
+
+// The share of a pocket's circle that boxes hide, from a grid of points over it: the same at
+// every scale for a layout that scales with the table.
+double hiddenShare(const std::vector<kit::Rectangle>& boxes, const Pocket& p) {
+    constexpr int kSteps = 40;
+    int inCircle = 0, hidden = 0;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const double x = p.centre.x - p.radius + (i + 0.5) * 2 * p.radius / kSteps;
+            const double y = p.centre.y - p.radius + (j + 0.5) * 2 * p.radius / kSteps;
+            if (std::hypot(x - p.centre.x, y - p.centre.y) > p.radius) continue;
+            ++inCircle;
+            hidden += std::any_of(boxes.begin(), boxes.end(), [x, y](const kit::Rectangle& b) {
+                return x >= b.x && x <= b.right() && y >= b.y && y <= b.bottom();
+            });
+        }
+    return inCircle ? double(hidden) / inCircle : 0;
+}
+
+// A widget over a pocket hides a ball dropping there. An opened dialog covers the whole table
+// on purpose while it is open, and what comes and goes by itself (a notice, a help text
+// beside the ball) leaves the pocket again.
+void pocketFindings(const Walk& w, std::vector<Finding>& out) {
+    const std::size_t first = out.size();
+    for (const Widget& x : w.widgets) {
+        if (x.dialog >= 0 || x.transient) continue;
+        const std::vector<kit::Rectangle> ink = x.lines.empty() ? std::vector<kit::Rectangle>{x.ink} : x.lines;
+        for (const Pocket& p : w.pockets) {
+            if (std::none_of(ink.begin(), ink.end(), [&p](const kit::Rectangle& r) { return covers(r, p); })) continue;
+            const kit::Rectangle circle(p.centre.x - p.radius, p.centre.y - p.radius, 2 * p.radius, 2 * p.radius);
+            const double share = hiddenShare(ink, p);
+            out.push_back({Finding::Kind::OverPocket, x.key, x.path, p.name, x.box, circle,
+                           "hides " + std::to_string(int(std::lround(share * 100))) + " % of it", "", share});
+        }
+    }
+    // A panel and its tab over one pocket are one fault: the innermost widget tells it.
+    const auto inner = [&out, first](const Finding& f) {
+        return std::any_of(out.begin() + std::ptrdiff_t(first), out.end(), [&f](const Finding& g) {
+            return g.b == f.b && g.key.rfind(f.key + "/", 0) == 0;
+        });
+    };
+    std::vector<Finding> kept(out.begin(), out.begin() + std::ptrdiff_t(first));
+    for (std::size_t i = first; i < out.size(); ++i)
+        if (!inner(out[i])) kept.push_back(out[i]);
+    out = std::move(kept);
+}
+
 } // namespace
 
 std::vector<Finding> check(const Walk& w) {
@@ -424,7 +503,22 @@ std::vector<Finding> check(const Walk& w) {
                        lower.box, upper.box, "", ""});
     }
     keepClearFindings(w, out);
+    pocketFindings(w, out);
     return out;
+}
+
+std::vector<KeepClear> pairsMet(const Walk& w) {
+    std::vector<KeepClear> met;
+    for (const KeepClear& k : w.keepClear) {
+        const auto lower = [&k](const Widget& x) { return holds(x.path, k.lower); };
+        const auto upper = [&k](const Widget& x) { return holds(x.path, k.upper); };
+        const bool dialog = std::any_of(w.dialogs.begin(), w.dialogs.end(),
+                                        [&k](const Walk::Dialog& d) { return holds(d.path, k.upper); });
+        if (std::any_of(w.widgets.begin(), w.widgets.end(), lower) &&
+            (dialog || std::any_of(w.widgets.begin(), w.widgets.end(), upper)))
+            met.push_back(k);
+    }
+    return met;
 }
 
 // -- 4. two walks compared ------------------------------------------------------------------------
@@ -472,6 +566,9 @@ std::string describe(const Finding& f) {
     case K::Outside: s = "outside the window: " + f.a + " " + box(f.boxA); break;
     case K::Overlap: s = "overlap: " + f.a + " " + box(f.boxA) + " under " + f.b + " " + box(f.boxB); break;
     case K::TextOverlap: s = "text overlap: " + f.a + " " + box(f.boxA) + " under " + f.b + " " + box(f.boxB); break;
+    case K::OverPocket:
+        s = "over a pocket: " + f.a + " " + box(f.boxA) + " over the " + f.b + " pocket " + box(f.boxB) + ": " + f.detail;
+        break;
     case K::Moved: s = "moved by the round trip: " + f.a + " " + box(f.boxA) + " -> " + box(f.boxB); break;
     case K::OnlyBefore: s = "gone after the round trip: " + f.a + " " + box(f.boxA); break;
     case K::OnlyAfter: s = "new after the round trip: " + f.a + " " + box(f.boxA); break;
@@ -488,6 +585,8 @@ std::string describe(const Walk& w) {
              " " + x.path + "\n";
     return s;
 }
+
+std::string describe(const KeepClear& k) { return "\"" + k.lower + "\" under \"" + k.upper + "\""; }
 
 std::size_t signature(const Walk& w) {
     std::size_t h = std::hash<int>()(w.stageWidth * 65536 + w.stageHeight);

@@ -13,6 +13,8 @@
 //    an opened dialog that is itself above the lower (the dialog covers what is under it);
 //    likewise a text's lines under a pointer widget or under another text's lines (a label
 //    drawn over its button is the button's face);
+//  - a widget over a pocket of the table: a ball dropping there must show (the game's own
+//    placements on the rails are on the allow-list; an opened dialog covers the table);
 // and, comparing two walks of one screen (before and after a resize round trip),
 //  - a widget whose box moved or changed size, or that shows in one walk only (unless the
 //    rules call it transient: a chat line comes and goes on its own).
@@ -20,7 +22,9 @@
 // reason; they are reported as allowed and fail nothing.
 // The opposite list, of what must stay clear, names pairs no rule above excuses: the lower
 // shows whole wherever the upper is drawn, wholly on it or as an opened dialog over it. The
-// walk keeps the pictures that list names (the stake's coin, the banners) as widgets too.
+// walk keeps the pictures that list names (the stake's coin, the banners) as widgets too. A
+// pair guards nothing on a screen that lacks either of its widgets, so a walk also tells which
+// pairs it met whole (pairsMet): a pair no walk of a road meets names widgets that are gone.
 //
 // Objects are named by their name path, as scripts name them (WidgetPath.h): the names of
 // their named ancestors and their own, with the class and the text of an unnamed one. Two
@@ -47,13 +51,22 @@ struct KeepClear {
 // The game's pairs (LayoutCheck.cpp).
 const std::vector<KeepClear>& keptClear();
 
-// What the game knows and the kit does not: which objects are opened dialogs, and which come
-// and go by themselves.
+// A pocket of the table on the stage: the circle a ball drops through.
+struct Pocket {
+    std::string name;
+    kit::Point centre;
+    double radius = 0;
+};
+
+// What the game knows and the kit does not: which objects are opened dialogs, which come and
+// go by themselves, and where the table's pockets lie.
 struct Rules {
     std::function<bool(const kit::DisplayObject&)> isDialog;
     std::function<bool(const kit::DisplayObject&)> isTransient;
     // What moves by itself (a bobbing marker, a history's thumb): no round trip compares it.
     std::function<bool(const kit::DisplayObject&)> movesByItself;
+    // The pockets of the table shown, none off the table screen.
+    std::function<std::vector<Pocket>()> pockets;
     // The pairs that must stay clear; the game's unless a walk is given others.
     std::vector<KeepClear> keepClear = keptClear();
 };
@@ -89,28 +102,34 @@ struct Walk {
     };
     std::vector<Dialog> dialogs;
     std::vector<KeepClear> keepClear;  // the rules' pairs, for the check
+    std::vector<Pocket> pockets;
 };
 
 struct Finding {
-    enum class Kind { TextCut, Outside, Overlap, TextOverlap, Moved, OnlyBefore, OnlyAfter };
+    enum class Kind { TextCut, Outside, Overlap, TextOverlap, OverPocket, Moved, OnlyBefore, OnlyAfter };
     Kind kind = Kind::TextCut;
     std::string key;           // a's key
-    std::string a, b;          // the widgets' paths (b for overlaps only: a under b)
+    std::string a, b;          // the widgets' paths (b for overlaps only: a under b; the pocket's name over one)
     kit::Rectangle boxA, boxB;  // Moved: before and after
     std::string detail;        // the text's size against the box, say, or why a pair must stay clear
     std::string allowedBecause;  // empty unless the allow-list holds it
+    double share = 0;            // over a pocket: the share of the pocket it hides, 0 to 1
 };
 
 Walk walk(kit::Stage& stage, const Rules& rules);
 // The findings of one walk, and of a walk against an earlier walk of the same screen.
 std::vector<Finding> check(const Walk& w);
 std::vector<Finding> compare(const Walk& before, const Walk& after);
+// The pairs of the walk's rules whose two widgets it met: a widget whose path holds the lower,
+// and another widget or an opened dialog whose path holds the upper.
+std::vector<KeepClear> pairsMet(const Walk& w);
 // Marks the findings the allow-list holds for the screen named `screen`.
 void applyAllowList(std::vector<Finding>& findings, const std::string& screen);
 
 // One line per finding, and a walk as text (a line per widget), for logs and files.
 std::string describe(const Finding& f);
 std::string describe(const Walk& w);
+std::string describe(const KeepClear& k);
 // Changes whenever a widget's box or the set of widgets changes: a screen has settled when
 // this stays the same from frame to frame.
 std::size_t signature(const Walk& w);

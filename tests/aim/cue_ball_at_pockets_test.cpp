@@ -1,0 +1,146 @@
+// A cue ball at rest on a pocket's lip or in its mouth is struck like any other: a press on it
+// starts the aim, whatever table widget lies over that pocket at the window's size, and the
+// shot set from there leaves as a strike. The places run from just outside the drop radius to
+// the edge of the pull, at every pocket, at each size a player opens the window at.
+#include "aim_fixture.h"
+
+#include "kit/InputRouter.h"
+#include "kit/Stage.h"
+#include "sim/ObstacleCourse.h"
+#include "sim/PocketCtrl.h"
+#include "support/window_sizes.h"
+#include "view/BallSprite.h"
+
+#include <cmath>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+using namespace aimtest;
+using windowsizes::Size;
+
+namespace {
+
+constexpr double kR = Console::BALL_RADIUS;
+
+// A place where a ball may rest: its centre on the cloth or in a pocket's mouth, no deeper
+// than a unit into any line or corner of the boundary.
+bool mayRest(const ObstacleCourse& course, double x, double y) {
+    if (!course.Holds(x, y)) return false;
+    for (const ObstacleLine& l : course.obstacleLine) {
+        const double lx = l.m_end.x - l.m_start.x, ly = l.m_end.y - l.m_start.y;
+        const double t = std::clamp(((x - l.m_start.x) * lx + (y - l.m_start.y) * ly) / (lx * lx + ly * ly), 0.0, 1.0);
+        if (std::hypot(x - (l.m_start.x + t * lx), y - (l.m_start.y + t * ly)) < kR - 1) return false;
+    }
+    return true;
+}
+
+struct Place {
+    std::string name;
+    double x, y;    // table units
+    CVector pocket;  // its pocket's centre
+};
+
+// Along each pocket's way in, from just outside its drop radius to the edge of its pull: the
+// corner pockets on their diagonal, the middle pockets straight across, and in a middle
+// pocket's mouth off its centre line too.
+std::vector<Place> lipPlaces(const Console& c) {
+    static const char* const names[] = {"top left", "top middle", "top right", "bottom right", "bottom middle", "bottom left"};
+    std::vector<Place> out;
+    for (int i = 0; i < 6; ++i) {
+        const Pocket& p = c.m_PocketCtrl->m_pocket[static_cast<std::size_t>(i)];
+        const bool middle = i == 1 || i == 4;
+        const double ux = middle ? 0 : (i == 0 || i == 5 ? 1 : -1) / std::sqrt(2.0);
+        const double uy = (i <= 2 ? 1 : -1) / (middle ? 1 : std::sqrt(2.0));
+        const std::vector<double> reach = middle ? std::vector<double>{42, 56, 60, 70} : std::vector<double>{41.5, 50, 60, 71};
+        for (double d : reach)
+            out.push_back({std::string(names[i]) + " pocket, " + std::to_string(d).substr(0, 4) + " from its centre",
+                           p.m_pos.x + ux * d, p.m_pos.y + uy * d, p.m_pos});
+        if (middle)
+            for (double side : {-14.0, 14.0})
+                out.push_back({std::string(names[i]) + " pocket's mouth, " + std::to_string(int(side)) + " aside",
+                               p.m_pos.x + side, p.m_pos.y + uy * 44, p.m_pos});
+    }
+    return out;
+}
+
+class CueBallAtThePockets : public windowsizes::AtSize<AimFixture> {
+protected:
+    // The cue ball put at (x, y) table units as a placement puts it, the local player to play.
+    void putCueBall(double x, double y) {
+        console().ball(0)->Init(x, y, 0, 0);
+        ctx().tables->rulesCtrl->UpdateTurn(true);
+        step(2);
+    }
+    // What the pointer meets at a stage point, innermost first, named for a failure message.
+    std::string found(kit::Point p) {
+        std::string path;
+        for (const kit::DisplayObject* o = kit::InputRouter::hitTest(stage(), p); o; o = o->parent()) {
+            if (!path.empty()) path += " < ";
+            path += o->name().empty() ? typeid(*o).name() : o->name();
+        }
+        return path;
+    }
+    // The server's rest state after a shot of Bob's that left every ball where it lay, legal
+    // (the 1 met first, a cushion touched) and nothing down: the turn comes back to the local
+    // player, whose cue waits for a new shot.
+    void relayRest() {
+        console().ball(0)->m_hitCushion = 1;
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, 0, ctx().tables->GetSimEndIdx(TABLE) + 1, 1));
+        frames(2);
+        tableView().mouseCtrl->ResetClick();
+        step();
+    }
+
+    void pressOnTheCloseUp() {
+        const kit::Point c = camCentre();
+        move(c.x + 1, c.y);
+        move(c.x, c.y);
+        press(c.x, c.y);
+    }
+};
+
+TEST_P(CueBallAtThePockets, APressOnTheCueBallStartsTheAimAndTheShotLeaves) {
+    const std::vector<Place> places = lipPlaces(console());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Place& at = places[i];
+        SCOPED_TRACE(at.name);
+        // Each place from a new rest state: a strike sent leaves the table waiting for it.
+        if (i > 0) relayRest();
+        ASSERT_TRUE(mayRest(*console().m_ObstacleCourse, at.x, at.y)) << "a ball may rest there";
+        putCueBall(at.x, at.y);
+        ASSERT_EQ(cue().select, 0) << "my turn " << ctx().tables->MyTurn() << ", shot ended " << ctx().tables->GetSimEnd(TABLE);
+        // The press lands on the ball's side toward the pocket, two thirds of its radius out:
+        // the part of it the rail's widgets reach first.
+        const kit::Point b = ballAt(0);
+        const double r = Console::BALL_RADIUS * ctx().geometry.VPToScreenTableWidth * 2 / 3;
+        const double d = std::hypot(at.x - at.pocket.x, at.y - at.pocket.y);
+        const kit::Point onBall{b.x + (at.pocket.x - at.x) / d * r, b.y + (at.pocket.y - at.y) / d * r};
+        const std::string under = found(onBall);
+        press(onBall.x, onBall.y);
+        EXPECT_EQ(cue().select, 1) << "the press met " << under;
+        EXPECT_EQ(cue().ball_select, 0);
+        if (cue().select != 1) continue;
+
+        // The pointer on the cloth side of the ball; the aim point is its mirror, in the pocket.
+        const CVector& corner1 = console().m_PocketCtrl->m_pocket[0].m_pos;
+        const CVector& corner2 = console().m_PocketCtrl->m_pocket[3].m_pos;
+        const kit::Point centre = tableView().display()->localToGlobal(
+            {(corner1.x + corner2.x) / 2 * ctx().geometry.VPToScreenTableWidth,
+             (corner1.y + corner2.y) / 2 * ctx().geometry.VPToScreenTableHeight});
+        const double len = std::hypot(centre.x - b.x, centre.y - b.y);
+        const double px = b.x + (centre.x - b.x) / len * 60, py = b.y + (centre.y - b.y) / len * 60;
+        move(px + 1, py);
+        move(px, py);
+        press(px, py);
+        ASSERT_EQ(cue().select, 2) << "the shot is set";
+        pressOnTheCloseUp();
+        EXPECT_EQ(countSent(proto::mSG_GAME_STRIKE_SEND), 1) << "the strike left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CueBallAtThePockets,
+                         ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}),
+                         windowsizes::SizeName());
+
+} // namespace
