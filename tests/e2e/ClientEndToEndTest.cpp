@@ -269,7 +269,7 @@ TEST_F(ClientEndToEnd, AnAssetFolderNamedWithoutItsTrailingSlashIsWhole) {
         std::vector<std::string> env = c.env;
         env.push_back("SDL_NO_SIGNAL_HANDLERS=1");
         Start(c.args, env);
-        ASSERT_TRUE(waitForText(log, "Main.checkReady", kTimeoutSeconds, 1, &client)) << Log();
+        ASSERT_TRUE(waitForText(log, "Main.checkReady", kWaitProcessorSeconds, 1, &client)) << Log();
         kill(client.pid, SIGTERM);
         EXPECT_EQ(Exit(), 0) << Log();
         const std::string said = Log();
