@@ -46,9 +46,10 @@ TEST_P(LeaverRecordsEndToEnd, TheLeaversListShowsBothPlayersAtThePayment) {
     const std::string waitForTheShot =
         c.ownShot ? "1 strike 182.98 98 0 0 0\n" : "1 hear \"message_id: " + std::to_string(proto::mSG_GAME_STRIKE_RECEIVE) + ",\"\n";
     StartDrive("leaver", "1 join 5\n"
-                         "1 setup 1 " + std::to_string(c.raceTo) + " 0\n"
+                         "1 setup 1 " + std::to_string(c.raceTo) + " 0\n" +
+                         // A race past 1, once the table has it, is put to whoever sits down.
+                         (c.raceTo > 1 ? "1 hear \"Table Setup Changed - Race To: 2\"\n" : "") +
                          "1 sit " + std::to_string(driveSeat) + "\n" +
-                         // A race past 1 is put to whoever sits down.
                          (c.raceTo > 1 ? "1 press joinTableDlg/btnYes\n" : "") +
                          "1 press proposeBetDlg/yes_btn\n"
                          "1 hear \"UpdateBet Myself, Bet: 25\"\n"
