@@ -7,10 +7,10 @@
 // `cap` uids: past that the one unused longest goes. A uid held by a live connection never
 // goes. A uid forgotten is one the server never issued: its next login starts a new guest.
 //
-// Memory: an entry (its uid, a name, the figures, its place in the order of use) takes about
-// 450 bytes of heap on this machine's 64-bit build; kBytesPerGuestBound is the figure the
-// README and the test hold a full book to, and the default cap of 10,000 keeps it under
-// 10 MiB however many guests come.
+// Memory: a guest (his uid, a name, the figures, his place in the order of use, the name's
+// entry) takes about 500 bytes of heap on a 64-bit build (a full book of 10,000 measured
+// 4.8 MiB); kBytesPerGuestBound is the figure the README and the test hold a full book to, so
+// the default cap keeps it under 10 MiB however many guests come.
 //
 // DevServer calls it (DevServerLogin.cpp); time is the calling server's clock, in ms.
 #include <cstddef>
