@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <string>
 
 namespace {
@@ -377,6 +378,47 @@ TEST_F(DevServerBetsConceded, TheLeaverHearsHisOwnRecordAfterHisExit) {
     EXPECT_NE(std::find(exit, ids.end(), proto::mSG_USER_DETAILS), ids.end());
     EXPECT_EQ(RecordedCash(2, "1002").back(), kCash - kStake);
     EXPECT_EQ(RecordedCash(1, "1002"), std::vector<std::int32_t>{kCash}) << "the stayer's client has the game over";
+}
+
+// The leaver by the table's cross, while a shot rolls (his own or his opponent's), in a race to
+// 1 or 2: his client drops the held game over with the table, so both players' records at
+// the server's payment follow his exit to him.
+TEST_F(DevServerBetsConceded, TheLeaverWhileAShotRollsHearsBothRecordsAtThePayment) {
+    for (const bool ownShot : {true, false})
+        for (const std::int32_t raceTo : {1, 2}) {
+            SCOPED_TRACE(std::string(ownShot ? "his own shot" : "his opponent's shot") + ", race to " +
+                         std::to_string(raceTo));
+            Start(3);
+            Propose(1, 5, 0, kStake);
+            Answer(2, 5, 1, kStake);
+            Send(1, Setup(5, false, raceTo, 1));
+            PressStart(1, 5, 0);
+            PressStart(2, 5, 1);
+            ASSERT_TRUE(server->table(5).inPlay);
+            const int striker = server->table(5).turn1P ? 1 : 2;
+            const int leaver = ownShot ? striker : 3 - striker, stayer = 3 - leaver;
+            const std::string leaverUid = leaver == 1 ? "1001" : "1002", stayerUid = stayer == 1 ? "1001" : "1002";
+            Send(striker, Strike(striker == 1 ? "1001" : "1002", 5, 0));
+            ASSERT_FALSE(server->table(5).simEnd) << "the shot rolls";
+            Clear();
+            Send(leaver, Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{leaverUid, 5}));
+            ASSERT_TRUE(Logged("taken from the server's copy")) << "the shot ended on the server's copy first";
+            ASSERT_FALSE(server->table(5).inPlay) << "the match is conceded";
+
+            const auto ids = Ids(leaver);
+            const auto exit = std::find(ids.begin(), ids.end(), proto::mSG_TABLE_EXIT_RECEIVE);
+            ASSERT_NE(exit, ids.end());
+            const auto afterExit = static_cast<std::size_t>(exit - ids.begin());
+            std::map<std::string, std::int32_t> heard;
+            for (std::size_t i = afterExit; i < inbox[leaver].size(); ++i) {
+                MyByteArray m = inbox[leaver][i];
+                m.setPosition(0);
+                if (proto::Header::Read(m).id != proto::mSG_USER_DETAILS) continue;
+                const proto::UserRecord r = proto::UserRecord::Read(m);
+                heard[r.uid] = r.vcash;
+            }
+            EXPECT_EQ(heard, (std::map<std::string, std::int32_t>{{leaverUid, kCash - kStake}, {stayerUid, kCash + kStake}}));
+        }
 }
 
 // A player who leaves before both have pressed Start leaves no match: no stake was taken, no

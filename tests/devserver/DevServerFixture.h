@@ -180,6 +180,8 @@ protected:
                 s.calledPocket = -1;
                 if (trial.Simulate(s) != ServerTable::Run::Rested) continue;
                 proto::RestState rest = Reported(trial, state, winSeat);
+                // As the client reports it: with its count of the match's racks so far.
+                rest.rackIdx = tb.racksP1 + tb.racksP2;
                 MyByteArray wire;
                 rest.Write(wire);
                 wire.setPosition(0);

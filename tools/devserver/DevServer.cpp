@@ -187,6 +187,9 @@ void DevServer::Disconnected(int conn) {
         LeaveTable(c);
         const MyByteArray m = Encode(proto::mSG_USER_LOGOUT, proto::UserLogout{c.user->idx, c.user->name, c.user->uid});
         const std::string uid = c.user->uid;
+        // A guest's record waits in the book for his next login (after LeaveTable, which
+        // settles what his going concedes).
+        guests_->Leave(uid, FiguresOf(*c.user), Now());
         c.user.reset();
         SendToRoom(m, conn);
         Log(conn, "logged out: " + uid);
@@ -538,6 +541,7 @@ void DevServer::LeaveTable(Conn& c) {
     const int t = c.user->tableIdx;
     Table& tb = tables_[static_cast<std::size_t>(t)];
     const int seat = c.user->seatIdx;
+    const int opponent = seat == 0 || seat == 1 ? tb.seat[static_cast<std::size_t>(1 - seat)] : -1;
     const bool conceded = ConcedeOnExit(c);
     if (seat == 0 || seat == 1) {
         FreeSeat(t, seat);
@@ -554,10 +558,15 @@ void DevServer::LeaveTable(Conn& c) {
     SendToRoom(Encode(proto::mSG_TABLE_EXIT_RECEIVE, proto::TableExit{c.user->uid, UidOrEmpty(tb.host)}));
     if (seat == 0 || seat == 1) BroadcastTableDetails(t, false);
     // The leaver's client drops the table's held messages with the table: a game over it had
-    // not applied yet (a shot still rolling there) would leave it showing the cash before the
-    // match. His record follows the exit to him alone: at another client it could be applied
-    // before that client's held game over, whose result lines compare with the cash before.
-    if (conceded) SendTo(c.id, Encode(proto::mSG_USER_DETAILS, static_cast<const proto::UserRecord&>(*c.user)));
+    // not applied yet (a shot still rolling there) would leave it showing both players' cash
+    // from before the payment. Both records follow the exit to him alone: at another client
+    // they could be applied before that client's held game over, whose result lines compare
+    // with the cash before.
+    if (conceded) {
+        SendTo(c.id, Encode(proto::mSG_USER_DETAILS, static_cast<const proto::UserRecord&>(*c.user)));
+        if (auto other = conns_.find(opponent); other != conns_.end() && other->second->user)
+            SendTo(c.id, Encode(proto::mSG_USER_DETAILS, static_cast<const proto::UserRecord&>(*other->second->user)));
+    }
     Log(c.id, "left table " + std::to_string(t));
 }
 
@@ -806,6 +815,20 @@ void DevServer::OnBalls(Conn& c, MyByteArray& m) {
     if (!Seated(c, t, false, "balls")) return;
     Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " reported by seat " +
                   std::to_string(c.user->seatIdx) + ": " + RestFingerprint(state));
+    // A client behind the table reports a shot of a rack that has ended since: an earlier rack
+    // of this match (its count says so), or the last match (counted from 0 again, or the rest
+    // state the server reached in that rack). That shot was judged long ago; held to the shot of
+    // the same index now, an honest client would look like a liar, and as the striker's report
+    // it would end his shot now rolling.
+    const int racks = tb.racksP1 + tb.racksP2;
+    if (state.rackIdx != racks || replay_->OfAnEarlierRack(state)) {
+        const std::string of = state.rackIdx < racks   ? "rack " + std::to_string(state.rackIdx) + " of this match"
+                               : state.rackIdx > racks ? "the last match"
+                                                       : "a rack that has ended";
+        return Log(c.id, "rest state " + std::to_string(simEndIdx) + " at table " + std::to_string(t) + " from seat " +
+                             std::to_string(c.user->seatIdx) + " is late: it is of " + of + ", the table is at rack " +
+                             std::to_string(racks) + "; not compared");
+    }
     const bool agreed = replay_->Report(c.id, c.user->seatIdx, state);
     // Both seated clients report the same rest state; the striker's is the one relayed.
     const bool judged = rules && (tb.practice || (turn1P == 1) == (tb.shooter == 0));
@@ -1402,7 +1425,8 @@ void DevServer::OnDisplaySettings(Conn& c, MyByteArray& m) {
     if (!d.InRange() || d.Pack() != packed)
         return Log(c.id, "display settings " + std::to_string(packed) + " ignored: out of range");
     c.user->displaySettings = packed;
-    displaySettingsByUid_[c.user->uid] = packed;
+    // A guest's are in his record, which the guest book keeps as long as it keeps him.
+    if (!guests_->Live(c.user->uid)) displaySettingsByUid_[c.user->uid] = packed;
     Log(c.id, "display settings " + std::to_string(packed) + " stored");
 }
 

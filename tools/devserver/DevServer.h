@@ -82,10 +82,11 @@
 //
 // Logins (DevServerLogin.cpp): a reserved uid (an administrator's, the member's) only for a
 // login that proves it; the administrator password's guesses held to a budget; a guest's
-// name held for him by a uid the server issued.
+// name and record held for him by a uid the server issued.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin. The logins are in DevServerLogin.cpp.
+#include "GuestBook.h"
 #include "proto/GameMessages.h"
 #include "proto/Message.h"
 #include "rules/Judgement.h"
@@ -112,17 +113,10 @@ class DevServerReplay;
 
 class DevServer {
 public:
-    // The guests' names this run gave and the uids that hold them (see DevServerLogin.cpp),
-    // one book for all the lobbies of a server: a guest who goes to another lobby and back
-    // keeps his name and uid.
-    struct GuestBook {
-        // New guest names are numbered by their own count; a name asked for does not move it.
-        std::int64_t nextName = 1;
-        // Each guest name given, and the uid that holds it.
-        std::map<std::string, std::string> names;
-        // The guest uids issued.
-        std::set<std::string> issued;
-    };
+    // The guests this run issued a uid to, with their names and records (GuestBook.h), one book
+    // for all the lobbies of a server: a guest who goes to another lobby and back keeps his
+    // name, uid and record.
+    using GuestBook = ::GuestBook;
     struct Options {
         std::int32_t frameAddend = 0;
         std::int32_t messageCode = 0;
@@ -367,6 +361,9 @@ private:
     // is given again only under the uid that holds it, a uid this server issued (or a proven
     // one); `uid` becomes such a one when it is given a guest's name (see DevServerLogin.cpp).
     std::string GuestName(const std::string& asked, std::string& uid, bool proven);
+    // A guest's record as the book keeps it between his connections, and back.
+    static GuestBook::Figures FiguresOf(const User& u);
+    static void TakeFigures(User& u, const GuestBook::Figures& f);
     // The login itself, now or when its turn in the administrator budget came.
     void TakeLogin(Conn& c, const proto::LoginDetails& login);
     bool NamesAdmin(const std::string& uid) const;

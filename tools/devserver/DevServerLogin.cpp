@@ -9,9 +9,12 @@
 // A guest's name ("Guest" and a number) is held for him by a uid only this server could have
 // issued: 104 random bits, given in the login result in place of the uid his client made
 // from its clock, which anyone may send. His client keeps the uid and the name for its next
-// login, which gets the name back once his earlier connection is gone. A uid issued is the
-// room's to see as every uid is, so it keeps a name from strangers, not from those who shared
-// the room with him; it takes no connection over, for the same reason.
+// login, which gets the name back once his earlier connection is gone, and his record with it
+// (cash, rating, results, level, cue, cloth, avatar) as that connection left it: a dropped
+// connection costs a guest nothing. A uid issued is the room's to see as every uid is, so it
+// keeps a name and a record from strangers, not from those who shared the room with him; it
+// takes no connection over, in this lobby or another, for the same reason. The guest book
+// (GuestBook.h) keeps an issued uid a day after its last use, and no more uids than its cap.
 //
 // Guessing the administrator password costs the guesser, never the administrator: every
 // wrong password is refused, and after Options::adminTries of them the connection is closed;
@@ -97,8 +100,8 @@ std::string DevServer::IssueGuestUid() {
             uid += kHex[b >> 4];
             uid += kHex[b & 15];
         }
-    } while (guests_->issued.contains(uid));
-    guests_->issued.insert(uid);
+    } while (guests_->Issued(uid, Now()));
+    guests_->Issue(uid, Now());
     return uid;
 }
 
@@ -106,8 +109,8 @@ std::string DevServer::IssueGuestUid() {
 // server issued, or a proven one. Any other (a guest's clock-made uid, which anyone may send)
 // is replaced by a uid issued now, which the client keeps for its next login.
 void DevServer::HoldGuestName(const std::string& name, std::string& uid, bool proven) {
-    if (!proven && !guests_->issued.contains(uid)) uid = IssueGuestUid();
-    guests_->names[name] = uid;
+    if (!proven && !guests_->Issued(uid, Now())) uid = IssueGuestUid();
+    guests_->HoldName(name, uid);
 }
 
 // "Guest" and a number no guest of this run was given and nobody in the room goes by, now held
@@ -115,7 +118,7 @@ void DevServer::HoldGuestName(const std::string& name, std::string& uid, bool pr
 std::string DevServer::NewGuestName(std::string& uid, bool proven) {
     std::string name;
     do name = "Guest" + std::to_string(guests_->nextName++);
-    while (guests_->names.contains(name) || NameInRoom(name));
+    while (guests_->NameHolder(name) || NameInRoom(name));
     HoldGuestName(name, uid, proven);
     return name;
 }
@@ -131,12 +134,56 @@ bool DevServer::NameInRoom(const std::string& name) const {
 // started anew) is his, whatever its length; the count of new names does not jump to it.
 std::string DevServer::GuestName(const std::string& asked, std::string& uid, bool proven) {
     if (!isGuestNumber(asked)) return asked == "Guest" || asked.empty() ? NewGuestName(uid, proven) : asked;
-    const auto held = guests_->names.find(asked);
-    if (!NameInRoom(asked) && (held == guests_->names.end() || held->second == uid)) {
+    const std::optional<std::string> held = guests_->NameHolder(asked);
+    if (!NameInRoom(asked) && (!held || *held == uid)) {
         HoldGuestName(asked, uid, proven);
         return asked;
     }
     return NewGuestName(uid, proven);
+}
+
+GuestBook::Figures DevServer::FiguresOf(const User& u) {
+    GuestBook::Figures f;
+    f.rating = u.rating;
+    f.highestRating = u.highestRating;
+    f.vcash = u.vcash;
+    f.runouts = u.runouts;
+    f.streak = u.streak;
+    f.highestStreak = u.highestStreak;
+    f.wins = u.wins;
+    f.losses = u.losses;
+    f.level = u.level;
+    f.levelProgress = u.level_progress;
+    f.cueIdx = u.cueIdx;
+    f.clothIdx = u.clothIdx;
+    f.inventory = u.inventory;
+    f.avatarData = u.avatarData;
+    f.dailyRunouts = u.dailyRunouts;
+    f.highestDailyRunouts = u.highestDailyRunouts;
+    f.colour = u.colour;
+    f.displaySettings = u.displaySettings;
+    return f;
+}
+
+void DevServer::TakeFigures(User& u, const GuestBook::Figures& f) {
+    u.rating = f.rating;
+    u.highestRating = f.highestRating;
+    u.vcash = f.vcash;
+    u.runouts = f.runouts;
+    u.streak = f.streak;
+    u.highestStreak = f.highestStreak;
+    u.wins = f.wins;
+    u.losses = f.losses;
+    u.level = f.level;
+    u.level_progress = f.levelProgress;
+    u.cueIdx = f.cueIdx;
+    u.clothIdx = f.clothIdx;
+    u.inventory = f.inventory;
+    u.avatarData = f.avatarData;
+    u.dailyRunouts = f.dailyRunouts;
+    u.highestDailyRunouts = f.highestDailyRunouts;
+    u.colour = f.colour;
+    u.displaySettings = f.displaySettings;
 }
 
 bool DevServer::NamesAdmin(const std::string& uid) const {
@@ -190,6 +237,8 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
     if (loginType == 1 && !memberProven) return RefuseLogin(c, "Unknown member");
     if (loginType != 0 && loginType != 1) return RefuseLogin(c, "Unknown login type");
     if (std::find(banned_.begin(), banned_.end(), uid) != banned_.end()) return RefuseLogin(c, "You are banned");
+    // A guest uid unused for the keeping time is one this server never issued, name and all.
+    guests_->ForgetExpired(Now());
 
     // An administrator's uid with a password is a claim to be him: compared when the budget
     // allows, and then only.
@@ -222,7 +271,9 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
         Disconnected(earlier);
         if (close_) close_(earlier);
     }
-    if (uid.empty() || (reserved && !proven) || holder(uid) != conns_.end()) {
+    // A guest uid held by a live connection, here or in another lobby, is not taken over.
+    const bool inUse = holder(uid) != conns_.end() || (!proven && guests_->Live(uid));
+    if (uid.empty() || (reserved && !proven) || inUse) {
         const std::string fresh = IssueGuestUid();
         Log(c.id, "uid \"" + logField(uid) + "\" is " +
                       (uid.empty() ? "empty" : reserved && !proven ? "reserved and not proved" : "in use") + "; given " +
@@ -249,6 +300,13 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
     u.vcash = options_.startingCash;
     u.level = options_.startingLevel;
     if (auto kept = displaySettingsByUid_.find(uid); kept != displaySettingsByUid_.end()) u.displaySettings = kept->second;
+    // A guest whose earlier connection ended gets his record back.
+    if (const std::optional<GuestBook::Figures> kept = proven ? std::nullopt : guests_->Record(uid)) {
+        TakeFigures(u, *kept);
+        Log(c.id, "guest " + uid + " gets his record back: cash " + std::to_string(u.vcash) + ", rating " +
+                      std::to_string(u.rating));
+    }
+    if (!proven) guests_->Enter(uid, Now());
     c.user = u;
     c.admin = admin;
 

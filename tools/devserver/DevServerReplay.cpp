@@ -63,6 +63,7 @@ void DevServerReplay::Rack(int t, std::int32_t gameType, std::int32_t seed, bool
     copy.table->Rack(gameType, seed, turn1P, simEndIdx);
     copy.active = true;
     copy.practice = practice;
+    ++copy.rack;
     copy.rules = rules::NewRack(gameType, turn1P);
     copy.calledPocket = -1;
 }
@@ -89,8 +90,9 @@ void DevServerReplay::Drop(int t) {
 }
 
 void DevServerReplay::Keep(Copy& copy, Shot shot) {
-    // A rest state of the same index (an earlier rack's) is the older one: it goes.
-    std::erase_if(copy.shots, [&](const Shot& s) { return s.simEndIdx == shot.simEndIdx; });
+    // An earlier rack's rest state of the same index stays: a client behind the table may
+    // still report it, and it must be known for what it is.
+    std::erase_if(copy.shots, [&](const Shot& s) { return s.simEndIdx == shot.simEndIdx && s.rack == shot.rack; });
     copy.shots.push_back(std::move(shot));
     while (copy.shots.size() > kShotsKept) copy.shots.pop_front();
 }
@@ -112,6 +114,7 @@ bool DevServerReplay::Strike(int conn, int t, int seat, const MyByteArray& relay
     shot.rulesValue = copy->rules.ReportedValue();
     shot.turn1P = copy->rules.turn1P;
     shot.practice = copy->practice;
+    shot.rack = copy->rack;
     shot.followed = run == ServerTable::Run::Rested;
     if (shot.followed) {
         // The report an honest striker makes of it: his seat in the turn flag, the rules'
@@ -181,9 +184,9 @@ bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report)
     auto it = copies_.find(report.table);
     if (it == copies_.end()) return false;
     auto& shots = it->second.shots;
-    auto shot =
-        std::find_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.simEndIdx == report.simEndIdx; });
-    if (shot == shots.end()) return false;
+    const std::optional<std::size_t> found = Matching(it->second, report.simEndIdx);
+    if (!found) return false;
+    const auto shot = shots.begin() + static_cast<std::ptrdiff_t>(*found);
     const bool rulesAgree = CompareRules(conn, seat, *shot, report);
     if (!shot->followed) return false;
     const std::string at = At(shot->simEndIdx, report.table);
@@ -193,10 +196,7 @@ bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report)
     }
     // The positions and flags are compared on their own: a report whose rules alone differ
     // is one disagreement, not two.
-    proto::RestState positions = report;
-    positions.turn1P = shot->reached.turn1P;
-    positions.rulesValue = shot->reached.rulesValue;
-    const std::string theirs = RestFingerprint(positions);
+    const std::string theirs = PositionsPrint(*shot, report);
     if (theirs != shot->print) {
         log_(conn, at + ": seat " + std::to_string(seat) + " disagrees with the server: it reported " + theirs +
                        ", the server reached " + shot->print);
@@ -204,6 +204,37 @@ bool DevServerReplay::Report(int conn, int seat, const proto::RestState& report)
     }
     // Only the latest shot is one a report may still end.
     return rulesAgree && &*shot == &shots.back();
+}
+
+std::optional<std::size_t> DevServerReplay::Matching(const Copy& copy, std::int32_t simEndIdx) {
+    std::optional<std::size_t> earlier;
+    for (std::size_t i = copy.shots.size(); i-- > 0;) {
+        const Shot& s = copy.shots[i];
+        if (s.simEndIdx != simEndIdx) continue;
+        if (s.rack == copy.rack) return i;
+        if (!earlier) earlier = i;
+    }
+    return earlier;
+}
+
+std::string DevServerReplay::PositionsPrint(const Shot& shot, const proto::RestState& report) {
+    proto::RestState positions = report;
+    positions.turn1P = shot.reached.turn1P;
+    positions.rulesValue = shot.reached.rulesValue;
+    return RestFingerprint(positions);
+}
+
+bool DevServerReplay::OfAnEarlierRack(const proto::RestState& report) const {
+    auto it = copies_.find(report.table);
+    if (it == copies_.end()) return false;
+    const Copy& copy = it->second;
+    bool earlier = false;
+    for (const Shot& s : copy.shots) {
+        if (s.simEndIdx != report.simEndIdx || !s.followed || s.print != PositionsPrint(s, report)) continue;
+        if (s.rack == copy.rack) return false;
+        earlier = true;
+    }
+    return earlier;
 }
 
 std::optional<DevServerReplay::Truth> DevServerReplay::LatestShot(int t) const {

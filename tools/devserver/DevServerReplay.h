@@ -86,6 +86,11 @@ public:
     // it is of the latest shot struck, which the copy followed to its rest, and equals the
     // copy's rest state in every compared field, the rules' value included.
     bool Report(int conn, int seat, const proto::RestState& report);
+    // The report is a rest state the copy reached in an earlier rack (the last match's, say) at
+    // table report.table, and not the one of that index in the rack now on: a client behind
+    // the table reporting a shot it has only now played out. Such a report is late, and is
+    // compared with nothing.
+    bool OfAnEarlierRack(const proto::RestState& report) const;
     // What the copy holds of the latest shot struck at table t, for the server to relay in
     // place of a report that is not the truth: the rest state the copy reached (nothing when
     // it could not follow the shot), and the rules' value and the rest state's index every
@@ -116,6 +121,8 @@ private:
         std::int32_t rulesValue = 0;
         bool turn1P = true;
         bool practice = false;
+        // The rack it was struck in (Copy::rack).
+        std::uint64_t rack = 0;
     };
     struct Copy {
         std::unique_ptr<ServerTable> table;
@@ -123,6 +130,9 @@ private:
         bool practice = false;
         rules::RackState rules;
         std::int32_t calledPocket = -1;  // the latest strike's
+        // Counts the racks set up on this copy: the rest states of each rack are numbered
+        // from 1 again, so a kept one is known by its rack and its index.
+        std::uint64_t rack = 0;
         std::deque<Shot> shots;  // the latest last
     };
     Copy* Active(int t);
@@ -131,6 +141,11 @@ private:
     // strike; true when they agree.
     bool CompareRules(int conn, int seat, const Shot& shot, const proto::RestState& report);
     void Keep(Copy& copy, Shot shot);
+    // The kept shot a report of that index is compared with: the rack now on's, else the
+    // latest earlier one's, by its place in Copy::shots; nothing when none is kept.
+    static std::optional<std::size_t> Matching(const Copy& copy, std::int32_t simEndIdx);
+    // The report's positions and flags, with the rules' fields as the shot's, printed.
+    static std::string PositionsPrint(const Shot& shot, const proto::RestState& report);
 
     LogFn log_;
     int maxFrames_;

@@ -1,0 +1,171 @@
+#pragma once
+// TcpRelay: a loopback listener that hands every connection it accepts on to a target port on
+// loopback, byte for byte in both directions, on a thread of its own. A test puts it between a
+// client and the server to cut the client's connection while the server runs on: the server's
+// side first, then the client's, each closed with a FIN or reset (RST). Connections accepted
+// after a cut are relayed as before.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TcpRelay {
+public:
+    enum class Close { Fin, Rst };
+
+    explicit TcpRelay(int targetPort) : target_(targetPort) {
+        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_, 8) != 0) return;
+        socklen_t len = sizeof addr;
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        if (pipe(wake_) != 0) return;
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TcpRelay() {
+        Command(Order::Stop, Close::Fin);
+        if (thread_.joinable()) thread_.join();
+        for (Pair& p : pairs_) {
+            if (p.client >= 0) close(p.client);
+            if (p.server >= 0) close(p.server);
+        }
+        if (listen_ >= 0) close(listen_);
+        for (int fd : wake_)
+            if (fd >= 0) close(fd);
+    }
+    TcpRelay(const TcpRelay&) = delete;
+    TcpRelay& operator=(const TcpRelay&) = delete;
+
+    // The port the clients connect to; 0 when the relay could not listen.
+    int port() const { return port_; }
+    // Closes the server's side of every connection open now; the client's side stays open
+    // (what the client sends meanwhile goes nowhere). Returns once done.
+    void CutServerSide(Close how) { Command(Order::CutServer, how); }
+    // Closes the client's side of every connection open now. Returns once done.
+    void CutClientSide(Close how) { Command(Order::CutClient, how); }
+
+private:
+    enum class Order { None, CutServer, CutClient, Stop };
+    struct Pair {
+        int client = -1, server = -1;
+    };
+
+    void Command(Order order, Close how) {
+        if (!thread_.joinable()) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        order_ = order;
+        how_ = how;
+        const char byte = 1;
+        if (write(wake_[1], &byte, 1) != 1) return;
+        done_.wait(lock, [this] { return order_ == Order::None; });
+    }
+
+    static void Shut(int& fd, Close how) {
+        if (fd < 0) return;
+        if (how == Close::Rst) {
+            const linger reset{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
+        close(fd);
+        fd = -1;
+    }
+
+    int ConnectTarget() const {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(target_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    static bool WriteAll(int fd, const char* data, ssize_t n) {
+        while (n > 0) {
+            const ssize_t w = write(fd, data, static_cast<std::size_t>(n));
+            if (w <= 0) return false;
+            data += w;
+            n -= w;
+        }
+        return true;
+    }
+
+    void Run() {
+        while (true) {
+            std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listen_, POLLIN, 0}};
+            for (const Pair& p : pairs_) {
+                fds.push_back({p.client, static_cast<short>(p.client >= 0 ? POLLIN : 0), 0});
+                fds.push_back({p.server, static_cast<short>(p.server >= 0 ? POLLIN : 0), 0});
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0) continue;
+            if (fds[0].revents) {
+                char byte;
+                if (read(wake_[0], &byte, 1) != 1) continue;
+                std::lock_guard<std::mutex> lock(mutex_);
+                const Order order = order_;
+                for (Pair& p : pairs_) {
+                    if (order == Order::CutServer) Shut(p.server, how_);
+                    if (order == Order::CutClient) Shut(p.client, how_);
+                }
+                order_ = Order::None;
+                done_.notify_all();
+                if (order == Order::Stop) return;
+                continue;
+            }
+            if (fds[1].revents & POLLIN) {
+                const int client = accept(listen_, nullptr, nullptr);
+                if (client >= 0) {
+                    const int server = ConnectTarget();
+                    if (server < 0) close(client);
+                    else pairs_.push_back({client, server});
+                }
+            }
+            char buffer[65536];
+            for (std::size_t i = 0; i + 2 < fds.size() && i / 2 < pairs_.size(); i += 2) {
+                Pair& p = pairs_[i / 2];
+                // One side's end (or error) ends the other with a FIN, as a plain relay does.
+                if (p.client >= 0 && fds[i + 2].revents) {
+                    const ssize_t n = read(p.client, buffer, sizeof buffer);
+                    if (n <= 0 || (p.server >= 0 && !WriteAll(p.server, buffer, n))) {
+                        Shut(p.client, Close::Fin);
+                        Shut(p.server, Close::Fin);
+                    }
+                }
+                if (p.server >= 0 && i + 3 < fds.size() && fds[i + 3].revents) {
+                    const ssize_t n = read(p.server, buffer, sizeof buffer);
+                    if (n <= 0 || (p.client >= 0 && !WriteAll(p.client, buffer, n))) {
+                        Shut(p.server, Close::Fin);
+                        Shut(p.client, Close::Fin);
+                    }
+                }
+            }
+        }
+    }
+
+    int target_;
+    int listen_ = -1;
+    int port_ = 0;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    Order order_ = Order::None;
+    Close how_ = Close::Fin;
+    std::vector<Pair> pairs_;  // touched by the relay's thread alone once it runs
+};
