@@ -624,22 +624,30 @@ TEST(DevServerRoomTraffic, AHigherRoomTrafficNeverHoldsAWriterSooner) {
 }
 
 // 180 guests each owe the room for their floods of joins and exits, so the room's rate left to
-// each who owes is small; the administrator kicks twenty of them and broadcasts. His messages
-// are handled as they come, ahead of the debts: between his sending and his broadcast, a
-// reader takes no more of the floods than a turn or two of them, and the kicks' departures
-// come before the broadcast, as he sent them. (Charged as a guest is, the administrator waited
-// seconds for the room's rate, while the floods went on.)
+// each who owes is small; the administrator kicks twenty watchers out and broadcasts a notice.
+// His messages are handled as they come, ahead of the debts: between his sending and his
+// broadcast, a reader takes no more of the floods than a turn or two of them, and every kick
+// is done before the broadcast, as he sent them. (Charged as a guest is, his kicks' departures
+// and his notice to 200 users were seconds of that rate, and he waited while the floods went
+// on.)
 TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts) {
     constexpr int kDebtors = 180, kKicks = 20;
     DevServer::Options options = serverOptions();
+    options.maxUsers = 250;
     options.adminIds = {900};
     options.adminPassword = "letmein-42";
-    Room room(kDebtors + 1, {}, options);
+    Room room(kDebtors + kKicks + 1, {}, options);
     PosixServer& server = *room.server;
-    LoopbackClient& reader = room[kDebtors];
+    LoopbackClient& reader = room[kDebtors + kKicks];
+    // The ones to be kicked watch the tables the floods leave alone.
+    for (int k = 0; k < kKicks; ++k) {
+        LoopbackClient& c = room[static_cast<std::size_t>(kDebtors + k)];
+        c.Send(c.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{std::to_string(1001 + kDebtors + k), 40 + k % 10, -1}));
+    }
+    ASSERT_TRUE(TurnUntil(server, [&] { return room.log.count(": joined table ") == kKicks; }));
     LoopbackClient admin(server.gamePort(), kAddend, kCode);
     admin.SendLogin("Root", "900", "letmein-42");
-    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == kDebtors + 2; }));
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == kDebtors + kKicks + 2; }));
     ASSERT_TRUE(TurnUntil(server, [&] { return room.log.count("as an administrator") == 1; })) << "logged in as one";
 
     std::vector<std::vector<std::uint8_t>> floods(kDebtors);
@@ -669,7 +677,7 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
                 sent[f] += static_cast<std::size_t>(n);
             }
         server.RunOnce(1);
-        for (std::size_t c = 0; c < floods.size(); ++c) {
+        for (std::size_t c = 0; c < kDebtors + kKicks; ++c) {
             ReadWhatCame(room[c]);
             room[c].Clear();
         }
@@ -679,16 +687,17 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
     };
     // Every one of them past its burst: it owes, and its floods wait unread.
     auto joins = [&] { return room.log.count(": joined table "); };
-    for (int t = 0; t < 20000 && joins() < kDebtors * 20u; ++t) turn();
-    ASSERT_GE(joins(), kDebtors * 20u);
+    for (int t = 0; t < 20000 && joins() < kKicks + kDebtors * 20u; ++t) turn();
+    ASSERT_GE(joins(), kKicks + kDebtors * 20u);
     reader.Clear();
 
     std::vector<std::uint8_t> commands;
     for (int k = 0; k < kKicks; ++k) {
-        const auto f = admin.Frame(admin.Msg(proto::mSG_KICK, proto::OneText{std::to_string(1001 + k)}));
+        const auto f = admin.Frame(admin.Msg(proto::mSG_KICK, proto::OneText{std::to_string(1001 + kDebtors + k)}));
         commands.insert(commands.end(), f.begin(), f.end());
     }
-    const auto b = admin.Frame(admin.Msg(proto::mSG_BROADCAST, proto::OneText{"behave"}));
+    const std::string notice = "behave: " + std::string(300, '!');
+    const auto b = admin.Frame(admin.Msg(proto::mSG_BROADCAST, proto::OneText{notice}));
     commands.insert(commands.end(), b.begin(), b.end());
     const auto start = Clock::now();
     ASSERT_TRUE(admin.SendRaw(commands));
@@ -696,7 +705,7 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
         for (std::size_t i = 0; i < reader.inbox().size(); ++i) {
             MyByteArray m = reader.inbox()[i];
             m.setPosition(0);
-            if (proto::Header::Read(m).id == proto::mSG_MSGROOM_RECEIVE && IsText(m, "behave")) return i;
+            if (proto::Header::Read(m).id == proto::mSG_MSGROOM_RECEIVE && IsText(m, notice)) return i;
         }
         return std::nullopt;
     };
@@ -711,7 +720,7 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
     EXPECT_LT(ahead, 400) << "flood messages the reader took ahead of the broadcast";
     EXPECT_EQ(room.log.count("admin command " + std::to_string(proto::mSG_KICK) + " done"), static_cast<std::size_t>(kKicks))
         << "every kick handled before the broadcast";
-    EXPECT_EQ(server.server().userCount(), kDebtors + 2 - kKicks);
+    EXPECT_EQ(server.server().userCount(), kDebtors + 2);
 }
 
 // -- asleep -------------------------------------------------------------------------------------------
