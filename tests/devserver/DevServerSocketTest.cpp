@@ -535,6 +535,47 @@ TEST(DevServerTurns, NewPicturesWaitTheirShareOfTimeWhileThePagePassesThem) {
     EXPECT_EQ(got[kFetchers].rfind("HTTP/1.0 200", 0), 0u);
 }
 
+// A whole request waits on the server for its picture however long that is: neither the
+// head's deadline nor the idle time-out (a millisecond each here) runs for it, so the server
+// sleeps until the last picture is paid for instead of turning at once, again and again, and
+// the request is answered in its time.
+TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    PosixServer::Limits limits;
+    limits.pictureTimeShare = 0.05;
+    limits.httpHeadTimeoutMs = 1;
+    limits.httpTimeoutMs = 1;
+    PosixServer server(options, {}, limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    LoopbackClient first(server.httpPort(), 0, 0), second(server.httpPort(), 0, 0);
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
+    for (auto* c : {&first, &second}) {
+        const std::string r = "GET /pictures/asleep-" + std::to_string(c == &first) + ".png?w=724&h=724 HTTP/1.0\r\n\r\n";
+        ASSERT_TRUE(c->SendRaw(std::vector<std::uint8_t>(r.begin(), r.end())));
+    }
+    auto waiting = [](LoopbackClient& c) {
+        int n = 0;
+        ioctl(c.fd(), FIONREAD, &n);
+        return n;
+    };
+    // The first picture made (milliseconds of work: both deadlines of the second have passed).
+    ASSERT_TRUE(TurnUntil(server, [&] { return waiting(first) > 0; }));
+    ASSERT_EQ(waiting(second), 0) << "the second picture waits its share";
+    server.RunOnce(0);
+    EXPECT_GT(server.WaitMs(), 0) << "asleep until the picture is paid for";
+    // Answered in its time, whole.
+    std::string got;
+    char buf[65536];
+    ASSERT_TRUE(TurnUntil(server, [&] {
+        for (ssize_t n; (n = recv(second.fd(), buf, sizeof buf, MSG_DONTWAIT)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+        return got.size() > 1000000;
+    }));
+    EXPECT_EQ(got.rfind("HTTP/1.0 200", 0), 0u);
+}
+
 // Silent HTTP connections count against their own small cap, never the players', and go
 // after the HTTP time-out, as does one that never finishes its request.
 TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {

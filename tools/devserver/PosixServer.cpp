@@ -307,6 +307,10 @@ int PosixServer::WaitMs() const {
         if (s.http && s.closing && s.peerFull) at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
         if (s.closing) continue;
         if (s.http) {
+            // A whole request waiting for its answer waits on the server, and neither of its
+            // time-outs runs (DropIdleHttp): their passed deadlines would have poll return at
+            // once, turn after turn, while a picture waits for its share of the time.
+            if (s.answerDue) continue;
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
             if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
         } else if (LoginTimeRuns(id, s)) {
