@@ -28,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -219,8 +220,8 @@ struct Room {
     std::unique_ptr<PosixServer> server;
     std::vector<std::unique_ptr<LoopbackClient>> clients;
 
-    explicit Room(int users, PosixServer::Limits limits = {}) {
-        server = std::make_unique<PosixServer>(serverOptions(), log.fn(), limits);
+    explicit Room(int users, PosixServer::Limits limits = {}, DevServer::Options options = serverOptions()) {
+        server = std::make_unique<PosixServer>(std::move(options), log.fn(), limits);
         std::string error;
         EXPECT_TRUE(server->Listen(0, 0, error)) << error;
         for (int i = 0; i < users; ++i) {
@@ -571,6 +572,155 @@ TEST(DevServerRoomTraffic, FortyGuestsJoinsAndExitsShareOneRoomsWorth) {
     ASSERT_TRUE(ahead) << "the chat line came";
     EXPECT_LT(*ahead, 12000u) << "flood messages the reader took before the chat line; " << handled
                               << " joins were handled before it was sent";
+}
+
+// One writer's lines to one reader, far past what the default lets through at once: the rate
+// the operator gives is what holds the writer, and a higher one never holds him sooner. 0 and
+// the largest rate let all of it through as it comes; the default holds him once his burst
+// (32 KB) is spent.
+TEST(DevServerRoomTraffic, AHigherRoomTrafficNeverHoldsAWriterSooner) {
+    constexpr std::size_t kLines = 2000;
+    const std::string text(50, 'w');
+    struct Case {
+        std::size_t perSecond;
+        bool allPass;
+    };
+    const Case cases[] = {{0, true}, {8u << 10, false}, {64u << 10, true}, {std::size_t{1} << 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("--room-traffic " + std::to_string(c.perSecond));
+        PosixServer::Limits limits;
+        limits.othersPerSecond = c.perSecond;
+        Room room(2, limits);
+        std::vector<std::uint8_t> lines;
+        for (std::size_t i = 0; i < kLines; ++i) {
+            const auto f = room[0].Frame(room[0].Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, text, "000000"}));
+            lines.insert(lines.end(), f.begin(), f.end());
+        }
+        // Written as the socket takes it, until all of it reached the reader or the server
+        // holds the writer's input for what it owes (nothing else in this room waits on a
+        // timer).
+        std::size_t sent = 0, got = 0;
+        bool held = false;
+        for (int turn = 0; turn < 100000 && got < kLines && !held; ++turn) {
+            const ssize_t n = send(room[0].fd(), lines.data() + sent, lines.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            room.server->RunOnce(0);
+            for (std::size_t r : {0u, 1u}) {
+                ReadWhatCame(room[r]);
+                if (r == 1) got += room[r].Count(proto::mSG_MSGROOM_RECEIVE);
+                room[r].Clear();
+            }
+            held = room.server->WaitMs() > 0;
+        }
+        if (c.allPass) {
+            EXPECT_EQ(got, kLines) << "lines through before the writer was held";
+        } else {
+            EXPECT_TRUE(held);
+            // His burst went through at once, some 440 of these lines.
+            EXPECT_GT(got, 300u);
+            EXPECT_LT(got, kLines);
+        }
+    }
+}
+
+// 180 guests each owe the room for their floods of joins and exits, so the room's rate left to
+// each who owes is small; the administrator kicks twenty watchers out and broadcasts a notice.
+// His messages are handled as they come, ahead of the debts: between his sending and his
+// broadcast, a reader takes no more of the floods than a turn or two of them, and every kick
+// is done before the broadcast, as he sent them. (Charged as a guest is, his kicks' departures
+// and his notice to 200 users were seconds of that rate, and he waited while the floods went
+// on.)
+TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts) {
+    constexpr int kDebtors = 180, kKicks = 20;
+    DevServer::Options options = serverOptions();
+    options.maxUsers = 250;
+    options.adminIds = {900};
+    options.adminPassword = "letmein-42";
+    Room room(kDebtors + kKicks + 1, {}, options);
+    PosixServer& server = *room.server;
+    LoopbackClient& reader = room[kDebtors + kKicks];
+    // The ones to be kicked watch the tables the floods leave alone.
+    for (int k = 0; k < kKicks; ++k) {
+        LoopbackClient& c = room[static_cast<std::size_t>(kDebtors + k)];
+        c.Send(c.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{std::to_string(1001 + kDebtors + k), 40 + k % 10, -1}));
+    }
+    ASSERT_TRUE(TurnUntil(server, [&] { return room.log.count(": joined table ") == kKicks; }));
+    LoopbackClient admin(server.gamePort(), kAddend, kCode);
+    admin.SendLogin("Root", "900", "letmein-42");
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == kDebtors + kKicks + 2; }));
+    ASSERT_TRUE(TurnUntil(server, [&] { return room.log.count("as an administrator") == 1; })) << "logged in as one";
+
+    std::vector<std::vector<std::uint8_t>> floods(kDebtors);
+    std::vector<std::size_t> sent(kDebtors, 0);
+    for (int f = 0; f < kDebtors; ++f) {
+        LoopbackClient& c = room[static_cast<std::size_t>(f)];
+        const std::string uid = std::to_string(1001 + f);
+        for (int i = 0; i < 200; ++i)
+            for (const MyByteArray& m : {c.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{uid, f % 40, -1}),
+                                         c.Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{uid, f % 40})}) {
+                const auto frame = c.Frame(m);
+                floods[static_cast<std::size_t>(f)].insert(floods[static_cast<std::size_t>(f)].end(), frame.begin(), frame.end());
+            }
+    }
+    auto isFlood = [](MyByteArray m) {
+        m.setPosition(0);
+        const std::int32_t id = proto::Header::Read(m).id;
+        return id == proto::mSG_TABLE_JOIN_RECEIVE || id == proto::mSG_TABLE_EXIT_RECEIVE;
+    };
+    // The floods are written as the sockets take them; everyone reads what comes, the reader
+    // into its inbox.
+    auto turn = [&] {
+        for (std::size_t f = 0; f < floods.size(); ++f)
+            while (sent[f] < floods[f].size()) {
+                const ssize_t n = send(room[f].fd(), floods[f].data() + sent[f], floods[f].size() - sent[f], MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent[f] += static_cast<std::size_t>(n);
+            }
+        server.RunOnce(1);
+        for (std::size_t c = 0; c < kDebtors + kKicks; ++c) {
+            ReadWhatCame(room[c]);
+            room[c].Clear();
+        }
+        ReadWhatCame(admin);
+        admin.Clear();
+        ReadWhatCame(reader);
+    };
+    // Every one of them past its burst: it owes, and its floods wait unread.
+    auto joins = [&] { return room.log.count(": joined table "); };
+    for (int t = 0; t < 20000 && joins() < kKicks + kDebtors * 20u; ++t) turn();
+    ASSERT_GE(joins(), kKicks + kDebtors * 20u);
+    reader.Clear();
+
+    std::vector<std::uint8_t> commands;
+    for (int k = 0; k < kKicks; ++k) {
+        const auto f = admin.Frame(admin.Msg(proto::mSG_KICK, proto::OneText{std::to_string(1001 + kDebtors + k)}));
+        commands.insert(commands.end(), f.begin(), f.end());
+    }
+    const std::string notice = "behave: " + std::string(300, '!');
+    const auto b = admin.Frame(admin.Msg(proto::mSG_BROADCAST, proto::OneText{notice}));
+    commands.insert(commands.end(), b.begin(), b.end());
+    const auto start = Clock::now();
+    ASSERT_TRUE(admin.SendRaw(commands));
+    auto broadcastAt = [&]() -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < reader.inbox().size(); ++i) {
+            MyByteArray m = reader.inbox()[i];
+            m.setPosition(0);
+            if (proto::Header::Read(m).id == proto::mSG_MSGROOM_RECEIVE && IsText(m, notice)) return i;
+        }
+        return std::nullopt;
+    };
+    for (int t = 0; t < 20000 && !broadcastAt(); ++t) turn();
+    const auto at = broadcastAt();
+    ASSERT_TRUE(at) << "the broadcast came";
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const std::vector<MyByteArray> before(reader.inbox().begin(), reader.inbox().begin() + static_cast<std::ptrdiff_t>(*at));
+    const auto ahead = std::count_if(before.begin(), before.end(), isFlood);
+    std::cout << "the administrator's " << kKicks << " kicks and broadcast under " << kDebtors << " debtors: " << ms
+              << " ms, " << ahead << " flood messages ahead of the broadcast\n";
+    EXPECT_LT(ahead, 400) << "flood messages the reader took ahead of the broadcast";
+    EXPECT_EQ(room.log.count("admin command " + std::to_string(proto::mSG_KICK) + " done"), static_cast<std::size_t>(kKicks))
+        << "every kick handled before the broadcast";
+    EXPECT_EQ(server.server().userCount(), kDebtors + 2);
 }
 
 // -- asleep -------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <cstring>
@@ -532,6 +533,47 @@ TEST(DevServerTurns, NewPicturesWaitTheirShareOfTimeWhileThePagePassesThem) {
         EXPECT_TRUE(body.size() == picture.size() && std::memcmp(body.data(), picture.data(), body.size()) == 0) << i;
     }
     EXPECT_EQ(got[kFetchers].rfind("HTTP/1.0 200", 0), 0u);
+}
+
+// A whole request waits on the server for its picture however long that is: neither the
+// head's deadline nor the idle time-out (a millisecond each here) runs for it, so the server
+// sleeps until the last picture is paid for instead of turning at once, again and again, and
+// the request is answered in its time.
+TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
+    DevServer::Options options;
+    options.frameAddend = kAddend;
+    options.messageCode = kCode;
+    PosixServer::Limits limits;
+    limits.pictureTimeShare = 0.05;
+    limits.httpHeadTimeoutMs = 1;
+    limits.httpTimeoutMs = 1;
+    PosixServer server(options, {}, limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    LoopbackClient first(server.httpPort(), 0, 0), second(server.httpPort(), 0, 0);
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
+    for (auto* c : {&first, &second}) {
+        const std::string r = "GET /pictures/asleep-" + std::to_string(c == &first) + ".png?w=724&h=724 HTTP/1.0\r\n\r\n";
+        ASSERT_TRUE(c->SendRaw(std::vector<std::uint8_t>(r.begin(), r.end())));
+    }
+    auto waiting = [](LoopbackClient& c) {
+        int n = 0;
+        ioctl(c.fd(), FIONREAD, &n);
+        return n;
+    };
+    // The first picture made (milliseconds of work: both deadlines of the second have passed).
+    ASSERT_TRUE(TurnUntil(server, [&] { return waiting(first) > 0; }));
+    ASSERT_EQ(waiting(second), 0) << "the second picture waits its share";
+    server.RunOnce(0);
+    EXPECT_GT(server.WaitMs(), 0) << "asleep until the picture is paid for";
+    // Answered in its time, whole.
+    std::string got;
+    char buf[65536];
+    ASSERT_TRUE(TurnUntil(server, [&] {
+        for (ssize_t n; (n = recv(second.fd(), buf, sizeof buf, MSG_DONTWAIT)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+        return got.size() > 1000000;
+    }));
+    EXPECT_EQ(got.rfind("HTTP/1.0 200", 0), 0u);
 }
 
 // Silent HTTP connections count against their own small cap, never the players', and go
@@ -1422,21 +1464,98 @@ TEST_F(DevServerSockets, AConnectionFloodKeepsNoPlayerOut) {
     EXPECT_TRUE(WaitForLog(s, "its slot goes to a newcomer (64 connections open)"));
 }
 
-TEST_F(DevServerSockets, OutOfDescriptorsTheServerWaitsInsteadOfSpinningAndRecovers) {
-    // Three standard streams, two listening sockets and a few spare: the rest is soon used.
+// The caps a server under a descriptor limit announced at start: game and HTTP connections,
+// and the descriptors it had open; nothing when it announced none.
+struct FittedCaps {
+    int limit = 0, open = 0, game = 0, http = 0;
+};
+std::optional<FittedCaps> AnnouncedCaps(const std::string& log) {
+    const auto at = log.find("descriptor limit ");
+    if (at == std::string::npos) return std::nullopt;
+    FittedCaps c;
+    if (std::sscanf(log.c_str() + at, "descriptor limit %d with %d open: connections capped at %d (--max-connections %*d) and HTTP ones at %d",
+                    &c.limit, &c.open, &c.game, &c.http) != 4)
+        return std::nullopt;
+    return c;
+}
+
+// What a few descriptors are shared out as: the caps as given while they fit; else shared as
+// they were, each keeping one while there is room, the game connections first.
+TEST(DevServerDescriptorCaps, TheCapsShareWhatTheLimitLeaves) {
+    struct Case {
+        int game, http;
+        long room;
+        std::pair<int, int> caps;
+    };
+    const Case cases[] = {
+        {256, 32, 1000, {256, 32}}, {256, 32, 288, {256, 32}}, {256, 32, 32, {29, 3}}, {256, 32, 8, {7, 1}},
+        {256, 32, 1, {1, 0}},       {256, 32, 0, {0, 0}},      {256, 32, -3, {0, 0}},  {256, 0, 10, {10, 0}},
+        {0, 32, 10, {0, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PosixServer::CapsWithin(c.game, c.http, c.room), c.caps) << c.game << " and " << c.http << " in " << c.room;
+}
+
+TEST_F(DevServerSockets, UnderATightDescriptorLimitTheServerNeitherRunsOutNorSpins) {
+    // Three standard streams and four listening sockets: little is left of 16.
     const RunningServer& s = Start({"--port", "0", "--http-port", "0"}, {}, "ulimit -n 16");
     ASSERT_NE(s.game, 0) << Log(s);
+    const auto caps = AnnouncedCaps(Log(s));
+    ASSERT_TRUE(caps) << Log(s);
     std::vector<std::unique_ptr<LoopbackClient>> hogs;
     for (int i = 0; i < 24; ++i) hogs.push_back(Connect(s));
-    ASSERT_TRUE(WaitForLog(s, "Too many open files")) << Log(s);
+    ASSERT_TRUE(WaitForLog(s, "its slot goes to a newcomer (" + std::to_string(caps->game) + " connections open)")) << Log(s);
     const double before = cpuSeconds(s.process.pid);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double used = cpuSeconds(s.process.pid) - before;
-    EXPECT_LT(used, 0.5) << "CPU seconds in one second out of descriptors";
+    EXPECT_LT(used, 0.5) << "CPU seconds in one second with every slot taken";
+    EXPECT_EQ(Log(s).find("Too many open files"), std::string::npos) << Log(s).substr(0, 3000);
 
     hogs.clear();
     auto honest = Connect(s);
     EXPECT_GE(honest->Login("Honest", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
+}
+
+// A descriptor limit far below the cap: the server takes its caps down to fit beside what it
+// has open, and says so. Eighty silent connections then never leave it without a descriptor;
+// each newcomer takes the oldest one's slot, and a login that comes after them all is served
+// while they are held open (an hour's login time-out: none of them goes by time). The newest
+// silent ones keep the slots left.
+TEST_F(DevServerSockets, UnderADescriptorLimitTheCapFitsAndALoginPassesEightySilentConnections) {
+    constexpr int kLimit = 40, kSilent = 80;
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "3600"}, {},
+                                   "ulimit -n " + std::to_string(kLimit));
+    ASSERT_NE(s.game, 0) << Log(s);
+    const auto caps = AnnouncedCaps(Log(s));
+    ASSERT_TRUE(caps) << "the caps it took down at start\n" << Log(s);
+    EXPECT_EQ(caps->limit, kLimit);
+    // A descriptor besides for the newcomer accepted before a slot is given up.
+    EXPECT_LE(caps->game + caps->http + caps->open + 1, kLimit);
+    EXPECT_GE(caps->http, 1);
+    EXPECT_GT(caps->game, caps->http);
+
+    std::vector<std::unique_ptr<LoopbackClient>> silent;
+    for (int i = 0; i < kSilent; ++i) {
+        silent.push_back(Connect(s));
+        ASSERT_TRUE(silent.back()->connected());
+    }
+    const auto start = Clock::now();
+    auto player = Connect(s);
+    ASSERT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
+    std::cout << "with " << kLimit << " descriptors (cap " << caps->game << "), a login after " << kSilent
+              << " silent connections served in " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+    EXPECT_EQ(Log(s).find("Too many open files"), std::string::npos) << Log(s).substr(0, 3000);
+    // The slots left to the silent ones: the newest of them, the player's taken from the oldest.
+    std::vector<int> held;
+    for (int i = 0; i < kSilent; ++i) {
+        LoopbackClient& c = *silent[static_cast<std::size_t>(i)];
+        bool open = true;
+        for (int reads = 0; reads < 10 && open; ++reads) open = c.Pump(0);
+        if (open) held.push_back(i);
+    }
+    ASSERT_EQ(held.size(), static_cast<std::size_t>(caps->game - 1)) << Log(s).substr(0, 3000);
+    EXPECT_EQ(held.front(), kSilent - (caps->game - 1));
+    EXPECT_TRUE(player->RoundTrip("in"));
 }
 
 } // namespace

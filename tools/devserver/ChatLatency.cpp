@@ -69,6 +69,17 @@
 // The measured writer's 200 lines a second are themselves more than one connection may make
 // a lone reader take (54-byte frames, some 11 KB a second): with nobody else in the room (the
 // slow-heads flood), past some 11 s of chat its lines wait their turn too.
+// The writer alone against baize-devserver --room-traffic BYTES (--port P --flooders 0
+// --line-every 1: some 650-700 lines a second, about 49 KB a second to the reader), two 8 s
+// runs each, others' chat median / 99th percentile / worst in ms, once the burst and the
+// room's shared rate followed the option; before, the room's rate stayed 32 KB a second and
+// the burst, 32 KB over the option, shrank as it grew:
+//   0            0.1 / 1.6-1.8 / 8.8-9.0                (0.1 / 1.4-3.4 / 8.2-15.4)
+//   8192         14958-15352 / 30331-30538 / 30646-30858, and 432-562 lines not heard 30 s
+//                on: the writer runs six times over the bound   (15065-15339 / 30636-30781 /
+//                30929-31104, 742-792)
+//   65536        0.1-0.2 / 2.2-4.3 / 9.0-22.1           (418-655 / 892-1655 / 911-1685)
+//   1073741824   0.1 / 1.6-2.8 / 7.7-19.2               (2507-2812 / 4931-5655 / 4984-5751)
 #include "PosixServer.h"
 #include "PracticeFlood.h"
 #include "base/Settings.h"

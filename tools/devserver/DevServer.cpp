@@ -1369,6 +1369,11 @@ void DevServer::OnFindGame(Conn& c) {
 
 bool DevServer::IsAdmin(const Conn& c) const { return c.user && c.admin; }
 
+bool DevServer::IsAdministrator(int conn) const {
+    auto it = conns_.find(conn);
+    return it != conns_.end() && IsAdmin(*it->second);
+}
+
 void DevServer::OnAdmin(Conn& c, std::int32_t id, MyByteArray& m) {
     // The client's check is only a gate for its chat line; this one is the authority.
     if (!IsAdmin(c)) return Log(c.id, "admin command " + std::to_string(id) + " ignored: not an administrator");

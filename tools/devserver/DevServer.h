@@ -310,6 +310,8 @@ public:
     std::size_t heldLoginCount() const;
     // The uid a connection logged in with, or nothing.
     std::optional<std::string> uidOf(int conn) const;
+    // That connection logged in as an administrator (with the administrator password).
+    bool IsAdministrator(int conn) const;
     // The bytes a connection's frame reader holds for a frame not yet whole.
     std::size_t heldInput(int conn) const;
 

@@ -49,8 +49,8 @@ struct DevServerOptions {
     std::int32_t startingCash = 100000;
     std::int32_t startingLevel = 1;
     // What one connection's messages may make each other user take, bytes a second on
-    // average (PosixServer::Limits::othersPerSecond, whose default holds when unset); 0: no
-    // bound.
+    // average (PosixServer::Limits::othersPerSecond, whose default holds when unset; the
+    // burst and the room's shared rate follow it); 0: no bound.
     std::optional<std::uint64_t> roomTrafficPerSecond;
     bool help = false;
     std::string error;  // set when the line could not be read

@@ -13,6 +13,8 @@
 #include <poll.h>
 #include <queue>
 #include <set>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -195,6 +197,50 @@ bool PosixServer::Listen(int gamePort, int httpPort, std::string& error) {
     return httpFd_ >= 0;
 }
 
+namespace {
+
+// The descriptors this process has open.
+int openDescriptors(rlim_t limit) {
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        int n = 0;
+        const std::string own = std::to_string(dirfd(dir));
+        while (const dirent* e = readdir(dir))
+            if (e->d_name[0] != '.' && e->d_name != own) ++n;
+        closedir(dir);
+        return n;
+    }
+    int n = 0;
+    for (rlim_t fd = 0; fd < std::min<rlim_t>(limit, 1u << 16); ++fd) n += fcntl(static_cast<int>(fd), F_GETFD) != -1;
+    return n;
+}
+
+} // namespace
+
+std::pair<int, int> PosixServer::CapsWithin(int game, int http, long room) {
+    if (static_cast<long>(game) + http <= room) return {game, http};
+    if (room <= 0) return {0, 0};
+    long h = http == 0 ? 0 : std::max(1L, room * http / (static_cast<long>(game) + http));
+    if (game > 0 && room - h < 1) h = room - 1;
+    return {static_cast<int>(room - h), static_cast<int>(h)};
+}
+
+std::optional<std::string> PosixServer::FitCapsToDescriptors() {
+    rlimit nofile{};
+    if (getrlimit(RLIMIT_NOFILE, &nofile) != 0 || nofile.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    const int open = openDescriptors(nofile.rlim_cur);
+    // One besides for the newcomer a full server accepts before it frees a slot (or refuses it).
+    const long room = static_cast<long>(std::min<rlim_t>(nofile.rlim_cur, LONG_MAX / 2)) - open - 1;
+    const auto [game, http] = CapsWithin(limits_.maxConnections, limits_.maxHttpConnections, room);
+    if (game == limits_.maxConnections && http == limits_.maxHttpConnections) return std::nullopt;
+    std::string line = "descriptor limit " + std::to_string(nofile.rlim_cur) + " with " + std::to_string(open) +
+                       " open: connections capped at " + std::to_string(game) + " (--max-connections " +
+                       std::to_string(limits_.maxConnections) + ") and HTTP ones at " + std::to_string(http) +
+                       " (--max-http-connections " + std::to_string(limits_.maxHttpConnections) + ")";
+    limits_.maxConnections = game;
+    limits_.maxHttpConnections = http;
+    return line;
+}
+
 void PosixServer::Run(const volatile std::sig_atomic_t& stop) {
     // The stop signals wait while a turn runs and are let in only during poll (ppoll), so one
     // that comes between the look at `stop` and the wait ends the wait.
@@ -216,7 +262,8 @@ bool PosixServer::Reads(int id, const Socket& s) const {
 
 PosixServer::Clock::time_point PosixServer::OthersPaidAt(const Socket& s) const {
     if (limits_.othersPerSecond == 0) return {};
-    const std::chrono::duration<double> burst(static_cast<double>(limits_.othersBurst) / static_cast<double>(limits_.othersPerSecond));
+    // The burst is a time: however the rate is shared, a sender may be that far ahead of it.
+    const std::chrono::duration<double> burst(limits_.othersBurstSeconds);
     return s.othersPaidUntil - std::chrono::duration_cast<Clock::duration>(burst);
 }
 
@@ -260,6 +307,10 @@ int PosixServer::WaitMs() const {
         if (s.http && s.closing && s.peerFull) at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
         if (s.closing) continue;
         if (s.http) {
+            // A whole request waiting for its answer waits on the server, and neither of its
+            // time-outs runs (DropIdleHttp): their passed deadlines would have poll return at
+            // once, turn after turn, while a picture waits for its share of the time.
+            if (s.answerDue) continue;
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
             if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
         } else if (LoginTimeRuns(id, s)) {
@@ -344,9 +395,10 @@ void PosixServer::Serve() {
     std::vector<int> owing(lobbies_.size(), 0);
     for (const auto& [id, s] : sockets_)
         if (!s.http && s.othersPaidUntil > now) ++owing[s.lobby];
+    // Each one's share of the room: a higher othersPerSecond never leaves anyone less.
     auto rate = [&](std::size_t lobby) {
         double r = static_cast<double>(limits_.othersPerSecond);
-        if (limits_.roomPerSecond > 0) r = std::min(r, static_cast<double>(limits_.roomPerSecond) / std::max(1, owing[lobby]));
+        if (limits_.roomShares > 0) r *= std::min(1.0, static_cast<double>(limits_.roomShares) / std::max(1, owing[lobby]));
         return r;
     };
     for (auto& [id, s] : sockets_) {
@@ -383,7 +435,10 @@ void PosixServer::Serve() {
         Socket& s = it->second;
         s.work += cost;
         s.strikesThisTurn += h.strike ? 1 : 0;
-        if (h.forOthers > 0 && limits_.othersPerSecond > 0) {
+        // The administrator's kicks, broadcasts and chat are the room's remedy, not its load:
+        // they owe nothing, and what others owe never holds them.
+        if (server.IsAdministrator(id)) s.othersPaidUntil = {};
+        else if (h.forOthers > 0 && limits_.othersPerSecond > 0) {
             const double each = static_cast<double>(h.forOthers) / static_cast<double>(others[s.lobby]);
             if (s.othersPaidUntil <= now) ++owing[s.lobby];
             const std::chrono::duration<double> paid(each / rate(s.lobby));
@@ -495,14 +550,18 @@ bool PosixServer::MakeRoomForHttp(const std::string& address) {
 
 bool PosixServer::MakeRoomForGame() {
     const auto now = Clock::now();
-    auto evict = [&](int id, const std::string& what) {
-        const Socket& s = sockets_.at(id);
-        // Told why, as a connection over the cap is, unless a frame of its own is half written.
-        if (s.unsent == 0) TellFull(s.fd, s.lobby);
-        Drop(id, what + " after " + std::to_string(msSince(s.opened, now)) + " ms; its slot goes to a newcomer (" +
-                     std::to_string(limits_.maxConnections) + " connections open)");
-        return true;
-    };
+    const auto slot = GameSlotToGive();
+    if (!slot) return false;
+    const auto& [id, what] = *slot;
+    const Socket& s = sockets_.at(id);
+    // Told why, as a connection over the cap is, unless a frame of its own is half written.
+    if (s.unsent == 0) TellFull(s.fd, s.lobby);
+    Drop(id, what + " after " + std::to_string(msSince(s.opened, now)) + " ms; its slot goes to a newcomer (" +
+                 std::to_string(limits_.maxConnections) + " connections open)");
+    return true;
+}
+
+std::optional<std::pair<int, std::string>> PosixServer::GameSlotToGive() const {
     // The oldest silent one: not logged in, and no login of its own waits on the server (nor any
     // message it sent whole). A login held for the administrator budget, or waiting for its
     // sign-in, was sent whole and waits on the server, not its peer; one accepted in this turn
@@ -517,7 +576,7 @@ bool PosixServer::MakeRoomForGame() {
             if (!signIn) signIn = id;
             continue;
         }
-        return evict(id, "not logged in");
+        return std::pair{id, std::string("not logged in")};
     }
     // Only held logins are left to give a slot: the one its lobby would compare last, in the
     // lobby holding the most, so guessers filling the slots keep no administrator out. A login
@@ -529,9 +588,14 @@ bool PosixServer::MakeRoomForGame() {
             most = l.server->heldLoginCount();
             last = id;
         }
-    if (last && sockets_.count(*last)) return evict(*last, "its administrator login compared last of " + std::to_string(most));
-    if (signIn) return evict(*signIn, "waiting for its sign-in");
-    return false;
+    if (last && sockets_.count(*last)) return std::pair{*last, "its administrator login compared last of " + std::to_string(most)};
+    if (signIn) return std::pair{*signIn, std::string("waiting for its sign-in")};
+    return std::nullopt;
+}
+
+bool PosixServer::AcceptedThisTurn() const {
+    return std::any_of(sockets_.begin(), sockets_.end(),
+                       [&](const auto& p) { return !p.second.http && !p.second.closing && p.second.acceptedTurn == turn_; });
 }
 
 void PosixServer::DropSilentLogins() {
@@ -555,6 +619,11 @@ void PosixServer::DropSilentLogins() {
 
 void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
     for (int taken = 0; taken < limits_.acceptsPerTurn; ++taken) {
+        // The slots all taken, and none to give but by ones accepted in this turn, which no
+        // turn has read yet: the rest wait in the port's queue for the next turn, when those
+        // are read and the silent among them give their slots up in order. Refused now, a
+        // login among them would be turned away while silent connections hold the slots.
+        if (!http && OpenCount(false) >= limits_.maxConnections && !GameSlotToGive() && AcceptedThisTurn()) return;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);

@@ -22,8 +22,9 @@
 //   they come: what each of them makes the others take (a table's join or exit reaches
 //   everyone in the lobby) is charged to it by the time, at most Limits::othersPerSecond
 //   for each reader on average, and past a burst its input waits, unread, until the time
-//   since paid for it. Those who owe share Limits::roomPerSecond evenly, so many peers
-//   together make no more than one room's worth. So however fast peers send, every reader's
+//   since paid for it. Those who owe share Limits::roomShares of that rate evenly, so many
+//   peers together make no more than one room's worth. An administrator is not charged: his
+//   kicks and broadcasts never wait on what the others owe. So however fast peers send, every reader's
 //   queue holds little of theirs, and another's chat line is not held behind it; nothing is
 //   dropped or changed, so every reader still hears all and ends with the room as it is;
 // - output is made once and queued by reference: a frame for a room is one buffer, held by
@@ -48,6 +49,8 @@
 //   administrator's held for the failure budget, a member's sign-in);
 // - a turn accepts at most Limits::acceptsPerTurn connections on each port, so a flood of
 //   newcomers cannot take a slot from one accepted in the same turn before its login is read;
+//   when the slots are full of ones accepted in this turn, the rest wait in the queue for the
+//   next turn rather than be refused;
 // - HTTP connections count against a cap of their own (Limits::maxHttpConnections), so silent
 //   ones never keep a player out; one that neither sends nor takes a byte for
 //   Limits::httpTimeoutMs is closed (a request read waits on the server, not the peer: while
@@ -67,8 +70,11 @@
 //   server's time and stalls no turn for more than one picture's making. An HTTP answer goes out at most Limits::httpWritePerTurn bytes a turn, as its
 //   socket takes them (all HTTP answers together at most Limits::httpWriteAllPerTurn, shared
 //   out as the game connections' bytes are, so a small page passes a picture);
-// - when accept fails for want of descriptors or memory, the listening sockets are left out
-//   of poll for Limits::acceptPauseMs instead of waking it at once, again and again.
+// - the caps are taken down at start to what the descriptor limit holds
+//   (FitCapsToDescriptors), so a full server can always accept a newcomer and free a slot
+//   for him; should accept still fail for want of descriptors or memory, the listening
+//   sockets are left out of poll for Limits::acceptPauseMs instead of waking it at once,
+//   again and again.
 //
 // Asleep when nothing happens: poll waits for a socket or the next timer (a login's or an
 // HTTP request's time-out, the accept pause, each lobby's shot clocks and frozen strikers'
@@ -91,6 +97,7 @@
 #include <optional>
 #include <signal.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PosixServerLimits {
@@ -122,19 +129,21 @@ struct PosixServerLimits {
     std::size_t writePerTurn = 2u << 20;
     // What one connection's messages make each of the others take: the bytes of the frames
     // they sent to the others (once for each reader), over the other users of its lobby. At
-    // most othersPerSecond of it on average, and othersBurst at once; past that its input
-    // waits, unread, until the time since paid for it. A guest's table joins and exits (some
-    // 35 bytes each, to everyone) pass at about 230 a second, long chat lines to the lobby at
-    // 15; a game's messages reach its table alone and cost the table's share of the room.
-    // 0: no such bound.
+    // most othersPerSecond of it on average, and othersBurstSeconds of that rate ahead at
+    // once (32 KB at the default); past that its input waits, unread, until the time since
+    // paid for it. A guest's table joins and exits (some 35 bytes each, to everyone) pass at
+    // about 230 a second, long chat lines to the lobby at 15; a game's messages reach its
+    // table alone and cost the table's share of the room. An administrator's messages (his
+    // kicks, broadcasts and chat) are not charged. 0: no such bound.
     std::size_t othersPerSecond = 8u << 10;
-    std::size_t othersBurst = 32u << 10;
-    // What all the connections of a lobby together may make each reader take, a second: when
-    // more owe the others than this leaves each othersPerSecond, it is shared evenly among
-    // those who owe (and the burst, being the same time, shrinks with it), so forty floods
-    // together pass no more than one room's worth. An honest user owes nothing most of the
-    // time and keeps his burst. 0: no such bound.
-    std::size_t roomPerSecond = 32u << 10;
+    double othersBurstSeconds = 4;
+    // What all the connections of a lobby together may make each reader take, a second, in
+    // connections' worth of othersPerSecond (32 KB at the default): when more owe the others
+    // than this leaves each othersPerSecond, it is shared evenly among those who owe (and the
+    // burst, being the same time, shrinks with it), so forty floods together pass no more than
+    // one room's worth. An honest user owes nothing most of the time and keeps his burst.
+    // Both follow othersPerSecond, so a higher one is never stricter. 0: no such bound.
+    int roomShares = 4;
     // The largest picture takes milliseconds to make.
     int httpAnswersPerTurn = 2;
     // The share of the server's time new pictures may take: a new picture is charged by the
@@ -174,6 +183,18 @@ public:
     // Every lobby's port, the main one first.
     std::vector<int> lobbyPorts() const;
     int httpPort() const { return httpPort_; }
+    // Takes the connection caps down so that they fit the process's descriptor limit
+    // (RLIMIT_NOFILE) beside the descriptors open now (the listening sockets, the standard
+    // streams, whatever else it holds) and the one a newcomer is accepted on before a full
+    // server frees a slot: a login then always comes to a slot given up in order, never to a
+    // server that cannot accept. After Listen and AddLobby. The line that says so, or nothing
+    // when the caps fit as they are.
+    std::optional<std::string> FitCapsToDescriptors();
+    // The caps, game and HTTP, that `room` descriptors hold: as given when they fit, else that
+    // room shared between them as they were (each keeps one while there is room for it, the
+    // game connections first).
+    static std::pair<int, int> CapsWithin(int game, int http, long room);
+    const Limits& limits() const { return limits_; }
 
     // One round of poll(), waiting at most timeoutMs (a negative one: as long as no timer
     // runs out), and at once when work waits from the last turn.
@@ -252,6 +273,11 @@ private:
     // The game slots are all taken: the oldest silent connection gives its slot up (failing
     // that, a held login: see the header), with a log line; false when every one is logged in.
     bool MakeRoomForGame();
+    // The connection MakeRoomForGame would take the slot of, and why; nothing when none may
+    // give it up.
+    std::optional<std::pair<int, std::string>> GameSlotToGive() const;
+    // A game connection accepted in this turn is open: no turn has read it yet.
+    bool AcceptedThisTurn() const;
     // The refusal of a full server, written to a game connection about to be closed.
     void TellFull(int fd, std::size_t lobby);
     void ReadFrom(int id);

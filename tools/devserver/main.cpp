@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Past the descriptor limit the server could accept nobody, and a login would wait in the
+    // port's queue behind every silent connection there.
+    if (const auto fitted = server.FitCapsToDescriptors()) std::cout << "baize-devserver: " << *fitted << std::endl;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
