@@ -95,7 +95,7 @@ TEST_P(GuestRecordEndToEnd, AGuestCutOffComesBackWithHisRecord) {
     relay.CutClientSide(GetParam());
     AwaitDrive(0, "the lost-connection cover shows");
     childprocess::closeInput(drives[0]);
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string serverLog = readAll(work / "server.log");
     EXPECT_NE(serverLog.find("guest " + driveUid + " gets his record back: cash 50025, rating 1210"), std::string::npos)
@@ -111,7 +111,7 @@ TEST_P(GuestRecordEndToEnd, AGuestCutOffComesBackWithHisRecord) {
     // The loser's connection ends too; under his uid he gets what the server holds for him.
     peer.reset();
     // The drive has ended: the server's own progress is what this wait watches.
-    ASSERT_TRUE(childprocess::waitForText(work / "server.log", "logged out: " + peerUid, kTimeoutSeconds, 1, &server))
+    ASSERT_TRUE(childprocess::waitForText(work / "server.log", "logged out: " + peerUid, kWaitProcessorSeconds, 1, &server))
         << Tail(work / "server.log");
     LoopbackClient mirror(gamePort, kAddend, kCode);
     const std::optional<proto::LoginResult> back = LogIn(mirror, peerName, peerUid);

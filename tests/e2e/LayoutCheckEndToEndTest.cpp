@@ -116,7 +116,7 @@ protected:
         for (std::size_t at; (at = guest.find("HOST_UID")) != std::string::npos;) guest.replace(at, 8, host);
         StartDrive("guest", script(guest), {"--size", start, "--http", "--layout-dir", work.string()});
         for (std::size_t i = 0; i < drives.size(); ++i)
-            ASSERT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
+            ASSERT_EQ(childprocess::waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n"
                                                                             << Tail(drives[i].output);
         ExpectScreens(0, kHostScreens, size, roundTrip);
         ExpectScreens(1, kGuestScreens, size, roundTrip);

@@ -78,7 +78,7 @@ TEST_P(LeaverRecordsEndToEnd, TheLeaversListShowsBothPlayersAtThePayment) {
     AwaitServer("game starts at table 5, rack 571, seat 1 breaks");
     if (!c.ownShot) peer.Send(peer.Msg(proto::mSG_GAME_STRIKE_SEND, OrdinaryBreak(result.uid, kLeaverTable)));
     AwaitServer("strike at table 5 relayed");
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string serverLog = readAll(work / "server.log");
     EXPECT_NE(serverLog.find("taken from the server's copy"), std::string::npos) << "the shot rolled at the exit\n"

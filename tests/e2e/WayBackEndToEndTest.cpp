@@ -66,7 +66,7 @@ protected:
             }
             if (!childprocess::running(drives[drive])) return false;
             if (childprocess::readAll(drives[drive].output).find(giveUp) != std::string::npos) return false;
-            if (childprocess::processorSeconds(drives[drive]) - from > kTimeoutSeconds) return false;
+            if (childprocess::processorSeconds(drives[drive]) - from > kWaitProcessorSeconds) return false;
         }
     }
 
@@ -112,7 +112,7 @@ TEST_F(WayBackEndToEnd, AClickGetsInOnceAServerAnswersThoughTwoConnectionsClosed
                                            {"--port", std::to_string(port), "--starting-cash", "12345"}),
               port)
         << childprocess::readAll(again / "server.log");
-    EXPECT_EQ(childprocess::waitFor(drives[0], kTimeoutSeconds), 0) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string log = childprocess::readAll(drives[0].output);
     EXPECT_EQ(childprocess::countOf(log, "press on disconnectCtrl"), 1u) << "one click";

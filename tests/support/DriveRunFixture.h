@@ -18,8 +18,6 @@ protected:
     // A wait's last resort: the processor time the programs it watches may spend in it (their
     // own progress, not the wall clock: ChildProcess.h).
     static constexpr int kWaitProcessorSeconds = 600;
-    // The same, under the name end-to-end programs in other folders still read.
-    static constexpr int kTimeoutSeconds = kWaitProcessorSeconds;
 
     // The server with the seed and more options; fails the test when it does not come up.
     void StartServer(const std::string& seed, const std::vector<std::string>& extra = {}) {

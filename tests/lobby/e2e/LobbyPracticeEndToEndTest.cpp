@@ -87,7 +87,7 @@ TEST_F(LobbyPracticeEndToEnd, TheLobbysPracticeButtonLeadsToAPracticeTableAndBac
     for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "message_id: 177,");
     for (auto& d : drives) childprocess::closeInput(d);
     for (std::size_t i = 0; i < drives.size(); ++i)
-        ASSERT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
+        ASSERT_EQ(childprocess::waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n"
                                                                         << Tail(drives[i].output);
 
     const std::string server = readAll(work / "server.log");

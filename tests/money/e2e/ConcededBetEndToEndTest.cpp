@@ -108,7 +108,7 @@ protected:
     void AwaitBoth() {
         for (std::size_t i = 0; i < drives.size(); ++i) {
             if (!childprocess::running(drives[i])) continue;
-            EXPECT_EQ(childprocess::waitFor(drives[i], kTimeoutSeconds), 0) << "drive " << names[i] << "\n"
+            EXPECT_EQ(childprocess::waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n"
                                                                             << Tail(drives[i].output);
         }
         serverLog = readAll(work / "server.log");
@@ -305,7 +305,7 @@ TEST_F(ConcededBetEndToEnd, DroppedAtNilOneInARaceToThree) {
          StakesRead() + "1 strike -169.59 74.6 0 0 0\n1 hear \"Wins rack 1 (Race To 3)\"\n1 hold\n");
     AwaitDrive(1, "Wins rack 1 (Race To 3)");
     kill(drives[1].pid, SIGKILL);
-    childprocess::waitFor(drives[1], kTimeoutSeconds);
+    childprocess::waitFor(drives[1], kWaitProcessorSeconds);
     drives[1].pid = -1;
     AwaitBoth();
     ExpectTheBetLostByTheLeaver(3, false);
@@ -327,7 +327,7 @@ TEST_F(ConcededBetEndToEnd, DroppedWhileTheStayersClientIsHeld) {
     childprocess::closeInput(drives[1]);
     AwaitDrive(1, "Wins rack 1 (Race To 3)");
     kill(drives[1].pid, SIGKILL);
-    childprocess::waitFor(drives[1], kTimeoutSeconds);
+    childprocess::waitFor(drives[1], kWaitProcessorSeconds);
     drives[1].pid = -1;
     AwaitServer("logged out: ");
     ASSERT_EQ(kill(drives[0].pid, SIGCONT), 0);

@@ -15,7 +15,7 @@
 class TableDrives : public ::testing::Test {
 protected:
     static constexpr const char* kSeed = "5";  // table 5: rack 571, seat 1 breaks
-    static constexpr int kTimeoutSeconds = 600;
+    static constexpr int kWaitProcessorSeconds = 600;
 
     void SetUp() override {
         work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR,
@@ -39,14 +39,14 @@ protected:
                                    BAIZE_BUILD_DIR, true);
     }
     void AwaitServer(const std::string& text, int times = 1) {
-        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kTimeoutSeconds, times))
-            << "waited " << kTimeoutSeconds << " s for the server to log \"" << text << "\" " << times << " times\n"
+        ASSERT_TRUE(childprocess::waitForText(work / "server.log", text, kWaitProcessorSeconds, times))
+            << "waited " << kWaitProcessorSeconds << " s of processor time for the server to log \"" << text << "\" " << times << " times\n"
             << childprocess::tailOf(work / "server.log");
     }
     void AwaitDrive(std::size_t i, const std::string& text, int times = 1) {
-        ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kTimeoutSeconds, times, &drives[i]))
+        ASSERT_TRUE(childprocess::waitForText(drives[i].output, text, kWaitProcessorSeconds, times, &drives[i]))
             << "drive " << names[i] << " did not log \"" << text << "\""
-            << (childprocess::running(drives[i]) ? " within " + std::to_string(kTimeoutSeconds) + " s"
+            << (childprocess::running(drives[i]) ? " within " + std::to_string(kWaitProcessorSeconds) + " s of its processor time"
                                                  : " before it ended")
             << "\n"
             << childprocess::tailOf(drives[i].output);

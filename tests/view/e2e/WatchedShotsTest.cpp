@@ -24,7 +24,7 @@ using childprocess::Process;
 
 constexpr const char* kSeed = "5";
 // Only a last resort: the drives wait on the server and on each other, never on the clock.
-constexpr int kTimeoutSeconds = 600;
+constexpr int kWaitProcessorSeconds = 600;
 
 class WatchedShots : public ::testing::Test {
 protected:
@@ -57,19 +57,19 @@ protected:
     void Play(const std::string& seat0Script, const std::string& seat1Script) {
         const char* names[] = {"seat0", "seat1"};
         drives.push_back(startDrive(names[0], seat0Script));
-        ASSERT_TRUE(childprocess::waitForText(work / "server.log", "sat at table 5 seat 0", kTimeoutSeconds))
+        ASSERT_TRUE(childprocess::waitForText(work / "server.log", "sat at table 5 seat 0", kWaitProcessorSeconds))
             << "the server never seated seat 0\n" << childprocess::readAll(work / "server.log");
         drives.push_back(startDrive(names[1], seat1Script));
         for (std::size_t i = 0; i < drives.size(); ++i) {
             const bool ready = childprocess::waitForText(drives[i].output, "held until standard input ends",
-                                                         kTimeoutSeconds, 1, &drives[i]);
+                                                         kWaitProcessorSeconds, 1, &drives[i]);
             const std::string log = childprocess::readAll(drives[i].output);
             ASSERT_TRUE(ready) << names[i] << "'s drive never became ready to quit:\n"
                                << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
         }
         for (auto& d : drives) childprocess::closeInput(d);
         for (std::size_t i = 0; i < drives.size(); ++i) {
-            const int code = childprocess::waitFor(drives[i], kTimeoutSeconds);
+            const int code = childprocess::waitFor(drives[i], kWaitProcessorSeconds);
             const std::string log = childprocess::readAll(drives[i].output);
             EXPECT_EQ(code, 0) << names[i] << "'s drive failed:\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
             EXPECT_EQ(log.find("show over the 3D balls"), std::string::npos) << names[i];
