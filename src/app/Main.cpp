@@ -327,7 +327,11 @@ void Main::OnMouseOut(kit::MouseEvent&) {
 }
 
 void Main::OnResize(kit::Event&) {
-    if (!_started) return;
+    // The title page lays itself out with the widgets' scale before the game starts.
+    if (!_started) {
+        Program::UpdateScale();
+        return;
+    }
     Resize();
 }
 

@@ -77,7 +77,7 @@ void CShop::Build() {
     surface->addChild(_clothChanger);
 }
 
-void CShop::Resize(double width, double clearOf, double roomEnd) {
+void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLeft, double pocketRight) {
     if (builtScale != ctx_.geometry.gameScale || _height != PanelHeight()) {
         // What the store shows survives: open or closed (and how far it slid), the items the
         // pages show and have in use, a step still queued, the tab's hover, the hint's fade.
@@ -117,17 +117,35 @@ void CShop::Resize(double width, double clearOf, double roomEnd) {
         levelReq->setAlpha(hintAlpha);
         if (bShow) Show(true);
     }
+    // The tab from its place on the panel's middle, as built; the pocket may move it below.
+    placeTab(surface->width() / 2 - tab_spr->width() / 2);
     double x = width * 0.5 - this->width() * 0.5 - 80 * ctx_.geometry.gameScaleX;
     const double tabLeft = x + tab_spr->x(), tabWidth = tab_spr->width();
     if (tabLeft < clearOf) {
         const double room = roomEnd - clearOf;
         x += (room >= tabWidth ? clearOf + (room - tabWidth) / 2 : clearOf) - tabLeft;
     }
+    // In a wide window the widgets' scale follows the width while the table follows the
+    // height, so the tab grows faster than the rail it sits on and would reach the pocket. The
+    // tab alone moves: the panel keeps its place over the table.
+    if (pocketRight > pocketLeft) {
+        const double gap = 4 * ctx_.geometry.gameScale;
+        const double left = x + tab_spr->x();
+        if (left < pocketRight + gap && left + tabWidth > pocketLeft - gap) {
+            const double beforePocket = pocketLeft - gap - tabWidth;
+            placeTab((beforePocket >= clearOf ? beforePocket : pocketRight + gap) - x);
+        }
+    }
     setX(x);
     setY(0);
 }
 
 CShop::~CShop() = default;
+
+void CShop::placeTab(double tabX) {
+    tab_spr->setX(tabX);
+    levelReq->setX(tab_spr->x() + tab_spr->width() / 2 - levelReq->width() / 2);
+}
 
 bool CShop::LevelSuffices() const {
     const Shell* shell = ctx_.shell.get();

@@ -131,6 +131,14 @@ void CTitlePage::Layout() {
     g.drawRect(0, picH - picH / 10, picW, picH / 10);
     g.endFill();
 
+    // The status line's point follows the widgets' scale like the buttons.
+    const int statusSize = static_cast<int>(ctx_.geometry.gameScale * 16);
+    if (debugTf.size != statusSize) {
+        debugTf.size = statusSize;
+        debugInfo->setDefaultTextFormat(debugTf);
+        debugInfo->setTextFormat(debugTf);
+    }
+
     const double scale = ctx_.geometry.gameScale * 0.65;
     for (auto* b : {&loginguest_bmp, &loginguestmo_bmp, &loginwithfacebook_bmp, &loginwithfacebookmo_bmp,
                     &loginwithgoogle_bmp, &loginwithgooglemo_bmp}) {

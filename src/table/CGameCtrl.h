@@ -158,6 +158,9 @@ public:
     void SetupUpSize();
     void ProcessPlayerListSize();
     void Resize(double width, double height);
+    // The screen's own widgets made at the scale the program opened with (the Stand button, the
+    // player-list button's pictures) take the widgets' scale in force; first in every layout.
+    void FollowScale();
 
     // ---- the status text ------------------------------------------------------------------------------------
     void UpdateTableText();

@@ -8,6 +8,7 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "table/CGameButtons.h"
+#include "ui/CButton.h"
 #include "table/CShotTimer.h"
 #include "table/CTableSetup.h"
 #include "table/TableLobbyNeeds.h"
@@ -141,6 +142,16 @@ void CGameCtrl::SetupUpSize() {
 
 void CGameCtrl::ProcessPlayerListSize() {
     if (upsize_spr) upsize_spr->setVisible(commonTable(ctx_) != -1);
+}
+
+void CGameCtrl::FollowScale() {
+    const double gs = ctx_.geometry.gameScale;
+    if (standButton) standButton->Resize(90 * gs, 25 * gs, truncated(20 * gs));
+    for (const auto& icon : {upsizeUp_bmp, upsizeDn_bmp})
+        if (icon) {
+            icon->setScaleX(0.35 * gs);
+            icon->setScaleY(0.35 * gs);
+        }
 }
 
 void CGameCtrl::Resize(double width, double height) {
