@@ -117,8 +117,9 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
         levelReq->setAlpha(hintAlpha);
         if (bShow) Show(true);
     }
-    // The tab from its place on the panel's middle, as built; the pocket may move it below.
-    placeTab(surface->width() / 2 - tab_spr->width() / 2);
+    // The tab from its place on the panel's middle, as built (the pages may reach wider than
+    // the panel); the pocket may move it below.
+    placeTab(_width / 2 - tab_spr->width() / 2);
     double x = width * 0.5 - this->width() * 0.5 - 80 * ctx_.geometry.gameScaleX;
     const double tabLeft = x + tab_spr->x(), tabWidth = tab_spr->width();
     if (tabLeft < clearOf) {
