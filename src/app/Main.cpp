@@ -327,11 +327,7 @@ void Main::OnMouseOut(kit::MouseEvent&) {
 }
 
 void Main::OnResize(kit::Event&) {
-    // The title page lays itself out with the widgets' scale before the game starts.
-    if (!_started) {
-        Program::UpdateScale();
-        return;
-    }
+    if (!_started) return;
     Resize();
 }
 

@@ -9,6 +9,7 @@
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,9 @@ public:
 
 private:
     void Build();
+    void OnEnterFrame(kit::Event& e);
+    const kit::DisplayObject* standButton() const;
+    std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the text was placed
     double builtFor_[3] = {0, 0, 0};  // the window's width and the two widgets' scales
 };
 

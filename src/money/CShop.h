@@ -11,8 +11,11 @@
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "kit/Stage.h"
+#include "kit/TextField.h"
 
 #include <memory>
+#include <vector>
 
 class CCueChanger;
 class CClothChanger;
@@ -65,6 +68,10 @@ private:
     void Build();
     // The tab at `tabX` on the store, the level hint centred under it.
     void placeTab(double tabX);
+    // Hides the table's centre texts that a shown page's name or arrow meets, and shows again
+    // those it hid that no page part meets any more.
+    void KeepTableTextsClear();
+    std::vector<std::weak_ptr<kit::TextField>> hiddenTexts_;
     // 500 at the game scale; in a wide window the scale follows the window's width while the
     // table view is bounded by its height, so the open panel ends at the view's bottom at most.
     double PanelHeight() const;

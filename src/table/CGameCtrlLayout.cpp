@@ -19,6 +19,7 @@
 #include "view/DrawTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -255,6 +256,28 @@ void CGameCtrl::UpdateTableText() {
     if (!info) return;
     info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
+    KeepStatusClear();
+}
+
+void CGameCtrl::FollowStand() {
+    if (!standButton || !console) return;
+    const std::array<double, 3> now{standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
+    if (now == standSeen_) return;
+    FontEngine* info = engine(tableView->TableInfoText);
+    const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
+    if (!slot) {
+        standSeen_ = now;
+        return;
+    }
+    // From the status's own place again, then clear of Stand where it lies now.
+    info->SetPosition(slot->anchorX, slot->anchorY, 0);
+    KeepStatusClear();
+}
+
+void CGameCtrl::KeepStatusClear() {
+    FontEngine* info = engine(tableView->TableInfoText);
+    if (standButton) standSeen_ = {standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
+    if (!info || !console) return;
     // Nor over the game's buttons, which show beside it before a start, the Stand button and
     // the level bar on the rail below it, or the second line ("... has just clicked Start"):
     // in a wide window their scaled sizes outgrow the room the anchors leave between them.

@@ -2,8 +2,8 @@
 // opened (the title page's buttons and welcome line, the lobby's chat square, the table's Stand,
 // player-list, chat, full-screen and close icons, the level bar and its text) lies where it lies
 // in a window opened at the new size. At every size no widget covers a pocket's mouth that it
-// does not cover at 950x700, and the store's texts and the Stand button keep clear of the level
-// text before the start.
+// does not cover at 950x700, and the store's texts and the Stand button keep clear of the table's
+// centre texts and of the level text, the winner's after a match among them.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
 
@@ -304,6 +304,9 @@ protected:
         std::vector<std::pair<std::string, const kit::DisplayObject*>> movers = storeTexts();
         movers.emplace_back("the Stand button", game().standButton.get());
         std::vector<std::pair<std::string, const kit::DisplayObject*>> fixed;
+        for (FontEngine* texts : {tableView().TableInfoText.get(), tableView().TableInfoTextSub.get()})
+            for (int i = 0; texts && i < static_cast<int>(texts->obj.size()); ++i)
+                if (kit::TextField* f = texts->field(i)) fixed.emplace_back("the centre text \"" + f->text() + "\"", f);
         fixed.emplace_back("the level text \"" + game().myLevel->level_tf->text() + "\"", game().myLevel->level_tf.get());
         std::vector<std::string> out;
         for (const auto& [an, a] : movers)
@@ -345,9 +348,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PocketsClear, ::testing::Values(Screen::Seated
 
 class TextsClear : public TableAtSizes, public ::testing::WithParamInterface<Resize> {};
 
-TEST_P(TextsClear, TheStoresTextsAndStandKeepClearOfTheLevelText) {
+TEST_P(TextsClear, TheStoresTextsAndStandKeepClearOfTheCentreTextsAndTheLevelText) {
     const Resize r = GetParam();
-    for (const Screen screen : {Screen::Seated, Screen::Store}) {
+    for (const Screen screen : {Screen::Seated, Screen::Store, Screen::Won}) {
         SCOPED_TRACE(screenName(screen));
         reach(screen, r.opened, r.made);
         for (const std::string& met : textsMet()) ADD_FAILURE() << met;
