@@ -37,11 +37,7 @@ CColorPicker::CColorPicker(ChatContext& context, kit::Sprite* owner, int accessL
     spr->setName("spr");
     spr->addChild(img);
     spr->setButtonMode(true);
-    spr->setScaleX(1.5 * ctx_.geometry.gameScale);
-    spr->setScaleY(1.5 * ctx_.geometry.gameScale);
-    // Right edges aligned, the palette's bottom on the button's top.
-    spr->setX(button_spr->width() - spr->width());
-    spr->setY(-spr->height());
+    placePalette();
     spr->setVisible(false);
     addChild(spr);
     spr->addEventListener(kit::MouseEvent::ROLL_OVER, this, &CColorPicker::onRollOver);
@@ -53,8 +49,8 @@ CColorPicker::CColorPicker(ChatContext& context, kit::Sprite* owner, int accessL
     button_spr->setAlpha(0.5);
 
     levelReq = std::make_shared<CLevelRequired>(ctx_.geometry, access_level);
-    levelReq->setX(button_spr->x() + 4 * ctx_.geometry.gameScale);
-    levelReq->setY(button_spr->y() + 4 * ctx_.geometry.gameScale);
+    noticeScale_ = ctx_.geometry.gameScale;
+    placeNotice();
     // The notice lies over the button but never takes the pointer from it.
     levelReq->setMouseEnabled(false);
     levelReq->setMouseChildren(false);
@@ -70,6 +66,36 @@ CColorPicker::~CColorPicker() {
 bool CColorPicker::hasAccess() const {
     const Shell* shell = ctx_.shell.get();
     return shell && shell->m_users && shell->m_users->HasAccess(0, access_level);
+}
+
+void CColorPicker::placePalette() {
+    spr->setScaleX(1.5 * ctx_.geometry.gameScale);
+    spr->setScaleY(1.5 * ctx_.geometry.gameScale);
+    // Right edges aligned, the palette's bottom on the button's top.
+    spr->setX(button_spr->width() - spr->width());
+    spr->setY(-spr->height());
+}
+
+void CColorPicker::placeNotice() {
+    if (noticeScale_ != ctx_.geometry.gameScale) {
+        // Made at the window's scale: made again, in its place and state, at the new one.
+        auto notice = std::make_shared<CLevelRequired>(ctx_.geometry, access_level);
+        if (levelReq) {
+            notice->setVisible(levelReq->visible());
+            notice->setAlpha(levelReq->alpha());
+            const int at = levelReq->parent() == this ? getChildIndex(levelReq.get()) : -1;
+            if (at >= 0) {
+                removeChild(levelReq.get());
+                addChildAt(notice, at);
+            }
+        }
+        notice->setMouseEnabled(false);
+        notice->setMouseChildren(false);
+        levelReq = notice;
+        noticeScale_ = ctx_.geometry.gameScale;
+    }
+    levelReq->setX(button_spr->x() + 4 * ctx_.geometry.gameScale);
+    levelReq->setY(button_spr->y() + 4 * ctx_.geometry.gameScale);
 }
 
 void CColorPicker::drawButton() {
@@ -133,6 +159,16 @@ void CColorPicker::Resize() {
               "****************************** CColorPicker gameScaleY: " + NumberText::realToText(ctx_.geometry.gameScaleY));
     buttonSize = static_cast<int>(ctx_.geometry.gameScaleY * buttonSizeDefault);
     UpdateColor(color);
+    // Made at the scale the program opened with, the palette follows the window too.
+    placePalette();
+    placeNotice();
+}
+
+void CColorPicker::FollowScale() {
+    buttonSize = static_cast<int>(ctx_.geometry.gameScaleY * buttonSizeDefault);
+    drawButton();
+    placePalette();
+    placeNotice();
 }
 
 void CColorPicker::Process() {

@@ -32,6 +32,9 @@ public:
     void UpdateColor(int colour);
     // The button at the current scale; the colour is adopted (and sent) again.
     void Resize();
+    // The button redrawn at the current scale, and nothing sent: the lobby's layout, where
+    // the button keeps whatever colour it shows.
+    void FollowScale();
     void Process();
     // Six upper-case hexadecimal digits, red first; bits above the 24th are ignored.
     static std::string Dec2Hex(int colour);
@@ -68,6 +71,10 @@ public:
 private:
     bool hasAccess() const;
     void drawButton();
+    // The palette above the button and the level notice on it, at the scale in force.
+    void placePalette();
+    void placeNotice();
+    double noticeScale_ = 0;  // the scale the level notice was made at
     void showColor(int colour);
     ChatContext& ctx_;
 };

@@ -14,6 +14,9 @@
 bool ChatInLobby::Lay(double stageHeight, double imBarHeight, kit::Rectangle& historyBox, double& scrollBarColumn) {
     const ChatObjects& c = ctx_.objects;
     if (c.conversations) c.conversations->m_barHeight = imBarHeight;
+    // Drawn at the scale the window had when the picker was made, or last at a table: first,
+    // as the input line ends where its button starts.
+    if (c.picker) c.picker->FollowScale();
     if (c.historyField()) {
         c.historyField()->SetOverlay(false);
         c.historyField()->Resize();

@@ -4,6 +4,7 @@
 #include "base/Levels.h"
 #include "lobby/LobbyContext.h"
 #include "table/CGameCtrl.h"
+#include "ui/CButton.h"
 #include "lobby/CGamesRemaining.h"
 #include "base/NumberText.h"
 #include "comms/Shell.h"
@@ -18,6 +19,21 @@
 
 CLevel::CLevel(LobbyContext& context) : context(context) {
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage);
+    addEventListener(kit::Event::ENTER_FRAME, this, &CLevel::OnEnterFrame);
+}
+
+const kit::DisplayObject* CLevel::standButton() const {
+    const CGameCtrl* game = context.game.get();
+    return game ? game->standButton.get() : nullptr;
+}
+
+void CLevel::OnEnterFrame(kit::Event&) {
+    // The table places Stand after a match or a seat change without telling the lobby; the
+    // text follows the button the frame it moved.
+    const kit::DisplayObject* stand = standButton();
+    if (!stand || !level_tf || level_tf->text().empty()) return;
+    if (stand->x() == standSeen_[0] && stand->y() == standSeen_[1] && stand->visible() == (standSeen_[2] != 0)) return;
+    Show(level, level_progress);
 }
 
 int CLevel::ProgressMax(int level) { return Levels::ProgressMax(level); }
@@ -28,7 +44,26 @@ std::string CLevel::ProgressText(double progress, int max) {
 
 void CLevel::OnAddedToStage(kit::Event&) {
     removeEventListener(kit::Event::ADDED_TO_STAGE, this, &CLevel::OnAddedToStage);
+    Build();
+}
+
+void CLevel::FollowScale() {
+    // Built when it reaches the stage, at the scale in force then; a bar made otherwise has no
+    // scale of its own to follow.
+    if (!background || builtFor_[1] == 0) return;
+    const Geometry& g = context.geometry;
+    if (builtFor_[0] == g._screenWidth && builtFor_[1] == g.gameScale && builtFor_[2] == g.gameScaleY) return;
+    const bool shown = level_tf && !level_tf->text().empty();
+    removeChildren();
+    Build();
+    if (shown) Show(level, level_progress);
+}
+
+void CLevel::Build() {
     const double s = context.geometry.gameScale, sy = context.geometry.gameScaleY;
+    builtFor_[0] = context.geometry._screenWidth;
+    builtFor_[1] = s;
+    builtFor_[2] = sy;
     const double w = context.geometry._screenWidth * 0.7 / 12, h = 14 * sy;
     background = kit::Sprite::create();
     background->graphics().beginFill(0xFFFFFF, 1);
@@ -49,7 +84,9 @@ void CLevel::OnAddedToStage(kit::Event&) {
     levelMask->setX(-300);
     level_progress_bmp->setMask(levelMask);
 
-    level_tf = kit::TextField::create();
+    // The text keeps its object through a rebuild: others hold it (the store hides it where an
+    // open page reaches it).
+    if (!level_tf) level_tf = kit::TextField::create();
     level_tf->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(12, s), 0xFFFFFF));
     level_tf->setAutoSize("left");
     level_tf->setMouseEnabled(false);
@@ -85,5 +122,17 @@ void CLevel::Show(int lvl, double progress) {
     const double standLeft = kStandSeat1X * g._tableWidth - 4 * g.gameScale - x();
     level_tf->setX(std::min((background->width() - level_tf->width()) / 2, standLeft - level_tf->width()));
     level_tf->setY(-1 * context.geometry.gameScaleY);
+    // Nor under the Stand button where it lies now (beside the player's name before a start,
+    // on the seat's line after it): the text goes to the button's free side.
+    const kit::DisplayObject* stand = standButton();
+    if (stand) standSeen_ = {stand->x(), stand->y(), stand->visible() ? 1.0 : 0.0};
+    if (stand && stand->visible() && parent() && stand->parent() == parent()) {
+        const kit::Rectangle s = stand->getBounds(this), t = level_tf->getBounds(this);
+        if (s.x < t.right() && t.x < s.right() && s.y < t.bottom() && t.y < s.bottom()) {
+            const double gap = 4 * g.gameScale;
+            const bool leftOfStand = t.x + t.width / 2 < s.x + s.width / 2;
+            level_tf->setX(leftOfStand ? s.x - gap - t.width : s.right() + gap);
+        }
+    }
 }
 

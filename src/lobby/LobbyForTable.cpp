@@ -217,6 +217,7 @@ void LobbyForTable::PlaceLevelOnTable(double tableViewWidth, double tableViewHei
     CGameCtrl* game = context_.game.get();
     if (!game || !game->myLevel || !game->myLevel->background) return;
     CLevel& level = *game->myLevel;
+    level.FollowScale();
     const kit::DisplayObject& bg = *level.background;
     // Its text is taller than its bar in a wide window and reaches below it: the lower of
     // the two rests on the table view's bottom edge, above the chat.

@@ -38,7 +38,6 @@ std::string CBet::MoneyText(std::int64_t cents) { return "$" + NumberText::cents
 
 CBet::CBet(MoneyContext& ctx, int level, double width) : access_level(level), _width(width), ctx_(ctx) {
     setName("betDisp");
-    const double s = ctx_.geometry.gameScale;
     for (const std::string& id : BetCoins::Ids()) {
         coins_bmp.push_back(AssetPicture("CBet", id, true));
         ++total_coins_images;
@@ -47,8 +46,7 @@ CBet::CBet(MoneyContext& ctx, int level, double width) : access_level(level), _w
     addChild(tableBet_spr);
     betAgreedText = FontEngine::create(this, 1);
     addChild(betAgreedText);
-    betAgreedText->Create(8, 30 * ctx_.geometry.gameScaleY, "$0", whole(14 * s), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 20,
-                          0x000000, false, 0);
+    DrawIdleLabel();
     KIT_TRACE("CBet", "CBet", "CBet - 5");
     _betStatusInfo = FontEngine::create(this, 1);
     _betStatusInfoSub = FontEngine::create(this, 1);
@@ -62,6 +60,13 @@ CBet::CBet(MoneyContext& ctx, int level, double width) : access_level(level), _w
     levelReq->setVisible(true);
     levelReq->setAlpha(1);
     addChild(levelReq);
+}
+
+void CBet::DrawIdleLabel() {
+    const double s = ctx_.geometry.gameScale;
+    idleLabelScale = s;
+    betAgreedText->Create(8, 30 * ctx_.geometry.gameScaleY, "$0", whole(14 * s), 0xFFFFFF, 0, 0, false, 0, false, 1.3, 20,
+                          0x000000, false, 0);
 }
 
 void CBet::MakeBetButton() {
@@ -153,6 +158,8 @@ void CBet::Resize() {
     RescaleBetButton();
     // Only once a bet has been drawn for the player's table; the label then follows the scale.
     if (myTable() != -1 && tableBet_spr->numChildren() > 0) DrawTableBet(drawnBet);
+    // Before that the label made with the panel follows the scale too.
+    else if (tableBet_spr->numChildren() == 0 && idleLabelScale != ctx_.geometry.gameScale) DrawIdleLabel();
 }
 
 void CBet::DrawTableBet(std::int32_t bet) {

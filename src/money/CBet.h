@@ -89,9 +89,13 @@ private:
     std::int32_t drawnBet = 0;  // the bet whose coin is shown
     // The Bet button and the level hint under it, at the current scale; the scale it was made at.
     void MakeBetButton();
+    // The "$0" label the panel shows before a bet is drawn, at the scale in force.
+    void DrawIdleLabel();
     void MakeLevelRequired();
     void RescaleBetButton();
     double builtScale = 0;
+    // The scale the "$0" label shown before a bet is drawn was made at.
+    double idleLabelScale = 0;
     bool levelOk() const;
     // The panel's height without its two status lines, which stand below everything else:
     // a line still fading must not push the next one further down.

@@ -9,6 +9,9 @@
 #include "money/CShopChanger.h"
 #include "money/MoneyContext.h"
 #include "base/Geometry.h"
+#include "table/CGameCtrl.h"
+#include "table/TableViewCtrl.h"
+#include "ui/FontEngine.h"
 #include "ui/WidgetArt.h"
 
 #include <algorithm>
@@ -77,7 +80,7 @@ void CShop::Build() {
     surface->addChild(_clothChanger);
 }
 
-void CShop::Resize(double width, double clearOf, double roomEnd) {
+void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLeft, double pocketRight) {
     if (builtScale != ctx_.geometry.gameScale || _height != PanelHeight()) {
         // What the store shows survives: open or closed (and how far it slid), the items the
         // pages show and have in use, a step still queued, the tab's hover, the hint's fade.
@@ -117,17 +120,47 @@ void CShop::Resize(double width, double clearOf, double roomEnd) {
         levelReq->setAlpha(hintAlpha);
         if (bShow) Show(true);
     }
+    // The tab at its built size, from its place on the panel's middle as built (the pages may
+    // reach wider than the panel); the pocket may move it below.
+    tab_spr->setScaleX(0.8 * builtScale);
+    tab_spr->setScaleY(0.8 * builtScale);
+    placeTab(_width / 2 - tab_spr->width() / 2);
     double x = width * 0.5 - this->width() * 0.5 - 80 * ctx_.geometry.gameScaleX;
     const double tabLeft = x + tab_spr->x(), tabWidth = tab_spr->width();
     if (tabLeft < clearOf) {
         const double room = roomEnd - clearOf;
         x += (room >= tabWidth ? clearOf + (room - tabWidth) / 2 : clearOf) - tabLeft;
     }
+    // In a wide window the widgets' scale follows the width while the table follows the
+    // height, so the tab grows faster than the rail it sits on and would reach the pocket. The
+    // tab alone moves: the panel keeps its place over the table.
+    // Beside the pocket, on the rail between the bet button and the potted-ball board: on the
+    // side with room for it, or narrowed to the wider side's room where neither has enough.
+    if (pocketRight > pocketLeft) {
+        const double gap = 4 * ctx_.geometry.gameScale;
+        const double left = x + tab_spr->x();
+        if (left < pocketRight + gap && left + tabWidth > pocketLeft - gap) {
+            const double roomBefore = pocketLeft - gap - clearOf, roomAfter = roomEnd - (pocketRight + gap);
+            const bool before = tabWidth <= roomBefore || (tabWidth > roomAfter && roomBefore >= roomAfter);
+            const double room = before ? roomBefore : roomAfter;
+            if (tabWidth > room && room > 0) {
+                const double k = room / tabWidth;
+                tab_spr->setScaleX(tab_spr->scaleX() * k);
+                tab_spr->setScaleY(tab_spr->scaleY() * k);
+            }
+            placeTab((before ? pocketLeft - gap - tab_spr->width() : pocketRight + gap) - x);
+        }
+    }
     setX(x);
     setY(0);
 }
 
 CShop::~CShop() = default;
+
+void CShop::placeTab(double tabX) {
+    tab_spr->setX(tabX);
+    levelReq->setX(tab_spr->x() + tab_spr->width() / 2 - levelReq->width() / 2);
+}
 
 bool CShop::LevelSuffices() const {
     const Shell* shell = ctx_.shell.get();
@@ -161,6 +194,51 @@ void CShop::Process() {
     _cueChanger->Process();
     _clothChanger->Process();
     Slide();
+    KeepTableTextsClear();
+}
+
+void CShop::KeepTableTextsClear() {
+    // The pages' names and arrows where they lie on the stage while the panel shows.
+    std::vector<kit::Rectangle> pageParts;
+    kit::Stage* onStage = stage();
+    if (onStage && surface->visible())
+        for (const CShopChanger* page :
+             {static_cast<const CShopChanger*>(_cueChanger.get()), static_cast<const CShopChanger*>(_clothChanger.get())})
+            for (const kit::DisplayObject* part : {static_cast<const kit::DisplayObject*>(page->info_tf.get()),
+                                                   static_cast<const kit::DisplayObject*>(page->upArrow_spr.get()),
+                                                   static_cast<const kit::DisplayObject*>(page->downArrow_spr.get())})
+                if (part && part->visible()) pageParts.push_back(part->getBounds(onStage));
+    const auto meets = [&](const kit::TextField& f) {
+        const kit::Rectangle r = f.getBounds(onStage);
+        for (const kit::Rectangle& p : pageParts)
+            if (r.x < p.right() && p.x < r.right() && r.y < p.bottom() && p.y < r.bottom()) return true;
+        return false;
+    };
+    // A centre text under a page's name or arrow would read as one line with it ("Waiting
+    // fo1. Bluer"): it is not drawn while they meet, and shows again once they part.
+    std::vector<std::weak_ptr<kit::TextField>> stillHidden;
+    for (const auto& weak : hiddenTexts_)
+        if (const auto f = weak.lock()) {
+            if (onStage && f->stage() && meets(*f)) stillHidden.push_back(f);
+            else f->setVisible(true);
+        }
+    hiddenTexts_ = std::move(stillHidden);
+    CGameCtrl* game = ctx_.game.get();
+    TableViewCtrl* view = game ? game->tableView.get() : nullptr;
+    if (!view || pageParts.empty()) return;
+    const auto hideIfMet = [&](const std::shared_ptr<kit::TextField>& f) {
+        if (!f || !f->visible() || !f->stage() || !meets(*f)) return;
+        f->setVisible(false);
+        hiddenTexts_.push_back(f);
+    };
+    for (FontEngine* texts : {view->TableInfoText.get(), view->TableInfoTextSub.get()})
+        if (texts)
+            for (const auto& slot : texts->obj) hideIfMet(slot ? slot->str : nullptr);
+    // The level bar's text on the rail, which the open panel's lowest arrow reaches in a window
+    // whose table is bounded by its height.
+    if (const auto bar = std::dynamic_pointer_cast<const kit::DisplayObjectContainer>(game->levelBar.lock()))
+        for (int i = 0; i < bar->numChildren(); ++i)
+            hideIfMet(std::dynamic_pointer_cast<kit::TextField>(bar->getChildAt(i)));
 }
 
 void CShop::Slide() {

@@ -11,8 +11,11 @@
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "kit/Stage.h"
+#include "kit/TextField.h"
 
 #include <memory>
+#include <vector>
 
 class CCueChanger;
 class CClothChanger;
@@ -48,7 +51,10 @@ public:
     // on a table screen `width` wide. The tab keeps clear of the bet button, which ends at
     // `clearOf`: where the usual place would cover it, the tab is centred between it and
     // `roomEnd` (the potted-ball board), or put right after it if there is no such room.
-    void Resize(double width, double clearOf, double roomEnd);
+    // Nor does it cover the top middle pocket's mouth, from `pocketLeft` to `pocketRight`
+    // (both 0: no pocket yet): where it would, it lies beside the pocket, on its left, or on
+    // its right where the left has no room before the bet button.
+    void Resize(double width, double clearOf, double roomEnd, double pocketLeft = 0, double pocketRight = 0);
 
     void OnTabClick(kit::MouseEvent& e);
     void OnTabMouseOver(kit::MouseEvent& e);
@@ -60,6 +66,12 @@ private:
     MoneyContext& ctx_;
     // Makes the panel, the tab, the hint and the pages at the current scale.
     void Build();
+    // The tab at `tabX` on the store, the level hint centred under it.
+    void placeTab(double tabX);
+    // Hides the table's centre texts that a shown page's name or arrow meets, and shows again
+    // those it hid that no page part meets any more.
+    void KeepTableTextsClear();
+    std::vector<std::weak_ptr<kit::TextField>> hiddenTexts_;
     // 500 at the game scale; in a wide window the scale follows the window's width while the
     // table view is bounded by its height, so the open panel ends at the view's bottom at most.
     double PanelHeight() const;

@@ -182,7 +182,7 @@ void MoneyArea::TableScreenLaidOut(const TableScreenLayout& layout) {
     if (!game || !game->shopDlg) return;
     const CBet* bet = betPanel();
     const double betEnd = bet && bet->_betButton ? bet->_betButton->getBounds(game).right() : 0;
-    game->shopDlg->Resize(layout.tableViewWidth, betEnd, layout.boardStart);
+    game->shopDlg->Resize(layout.tableViewWidth, betEnd, layout.boardStart, layout.topPocketLeft, layout.topPocketRight);
 }
 
 // ---- the table's bet and store messages ---------------------------------------------------------------------

@@ -131,7 +131,18 @@ void CTitlePage::Layout() {
     g.drawRect(0, picH - picH / 10, picW, picH / 10);
     g.endFill();
 
-    const double scale = ctx_.geometry.gameScale * 0.65;
+    // The widgets' scale of the window as it is now: before the game starts the program's
+    // scale factors keep their start-up values, and the page follows the window without them.
+    const double gameScale = W / Geometry::baseGameWidth, gameScaleX = gameScale;
+    // The status line's point follows the scale like the buttons.
+    const int statusSize = static_cast<int>(gameScale * 16);
+    if (debugTf.size != statusSize) {
+        debugTf.size = statusSize;
+        debugInfo->setDefaultTextFormat(debugTf);
+        debugInfo->setTextFormat(debugTf);
+    }
+
+    const double scale = gameScale * 0.65;
     for (auto* b : {&loginguest_bmp, &loginguestmo_bmp, &loginwithfacebook_bmp, &loginwithfacebookmo_bmp,
                     &loginwithgoogle_bmp, &loginwithgooglemo_bmp}) {
         (*b)->setScaleX(scale);
@@ -139,9 +150,9 @@ void CTitlePage::Layout() {
     }
     loginguest_spr->setX(0);
     loginguest_spr->setY(0);
-    loginwithfacebook_spr->setX(loginguest_spr->x() + loginguest_spr->width() + ctx_.geometry.gameScaleX * 15);
+    loginwithfacebook_spr->setX(loginguest_spr->x() + loginguest_spr->width() + gameScaleX * 15);
     loginwithfacebook_spr->setY(0);
-    loginwithgoogle_spr->setX(loginwithfacebook_spr->x() + loginwithfacebook_spr->width() + ctx_.geometry.gameScaleX * 15);
+    loginwithgoogle_spr->setX(loginwithfacebook_spr->x() + loginwithfacebook_spr->width() + gameScaleX * 15);
     loginwithgoogle_spr->setY(0);
     surf->setX(picW / 2 - surf->width() / 2);
     // At four fifths of the picture; a window wider than the picture cuts off its bottom,

@@ -68,31 +68,15 @@ CGameButtons::CGameButtons(TableContext& ctx) : ctx_(ctx) {
     gameSearch_spr = pictureButton(gameSearch_bmp, "gameSearch_spr");
     addChild(gameStart_spr);
 
-    // The hint: 12 px a character wide, 24 scaled pixels high, its text centred on it.
-    const double s = ctx_.geometry.gameScale;
     gameStartHelperMsg = kit::Sprite::create();
     gameStartHelperMsg->setName("gameStartHelperMsg");
     gameStartHelperMsg->setMouseEnabled(false);
     gameStartHelperMsg->setMouseChildren(false);
-    const double boxW = 12.0 * std::string(kHint).size(), boxH = 24 * s;
-    gameStartHelperMsg->graphics().beginFill(0x000000, 0.6);
-    gameStartHelperMsg->graphics().drawRoundRect(0, 0, boxW, boxH, 12, 12);
-    gameStartHelperMsg->graphics().endFill();
     gameStartHelperText = kit::TextField::create();
-    kit::TextFormat f;
-    f.font = "Arial Bold";
-    f.size = static_cast<int>(18 * s);
-    f.color = 0xEEEEEE;
-    const std::string font = "fonts/GarrisonBD.ttf";
-    if (kit::Assets::exists(font)) f.font = kit::Assets::getFont(font).fontName;
-    f.align = "center";
-    gameStartHelperText->setDefaultTextFormat(f);
-    gameStartHelperText->setText(kHint);
     gameStartHelperText->setAutoSize("center");
     gameStartHelperText->setEmbedFonts(true);
     gameStartHelperText->setMouseEnabled(false);
-    gameStartHelperText->setX(boxW * 0.5 - gameStartHelperText->width() * 0.5);
-    gameStartHelperText->setY(boxH * 0.5 - gameStartHelperText->height() * 0.5);
+    DrawHint();
     gameStartHelperMsg->addChild(gameStartHelperText);
     gameStartHelperMsg->setVisible(false);
     gameStartHelperMsg->setAlpha(0);
@@ -110,8 +94,33 @@ CGameButtons::CGameButtons(TableContext& ctx) : ctx_(ctx) {
     setAlpha(0);
 }
 
+void CGameButtons::DrawHint() {
+    // The hint: 12 px a character wide, 24 scaled pixels high, its text centred on it.
+    const double s = ctx_.geometry.gameScale;
+    hintScale_ = s;
+    const double boxW = 12.0 * std::string(kHint).size(), boxH = 24 * s;
+    kit::Graphics& g = gameStartHelperMsg->graphics();
+    g.clear();
+    g.beginFill(0x000000, 0.6);
+    g.drawRoundRect(0, 0, boxW, boxH, 12, 12);
+    g.endFill();
+    kit::TextFormat f;
+    f.font = "Arial Bold";
+    f.size = static_cast<int>(18 * s);
+    f.color = 0xEEEEEE;
+    const std::string font = "fonts/GarrisonBD.ttf";
+    if (kit::Assets::exists(font)) f.font = kit::Assets::getFont(font).fontName;
+    f.align = "center";
+    gameStartHelperText->setDefaultTextFormat(f);
+    gameStartHelperText->setText(kHint);
+    gameStartHelperText->setX(boxW * 0.5 - gameStartHelperText->width() * 0.5);
+    gameStartHelperText->setY(boxH * 0.5 - gameStartHelperText->height() * 0.5);
+}
+
 void CGameButtons::Resize() {
     const double s = ctx_.geometry.gameScale, sy = ctx_.geometry.gameScaleY;
+    // Made at the scale the screen had then: the hint follows the scale in force.
+    if (hintScale_ != s) DrawHint();
     auto scale = [](kit::Sprite& b, double k) {
         b.setScaleX(k);
         b.setScaleY(k);
@@ -131,6 +140,7 @@ void CGameButtons::Resize() {
     gameStartHelperMsg->setX(gameStart_spr->x() + gameStart_spr->width() / 2 - gameStartHelperMsg->width() / 2);
     gameStartHelperMsg->setY(gameStart_spr->y() - gameStartHelperMsg->height());
     if (m_width > 0) {
+        m_width = static_cast<int>(gameStart_spr->width());
         setX((ctx_.geometry._tableWidth - m_width) / 2);
         setY(100 * ctx_.geometry._scaleFactor);
     }

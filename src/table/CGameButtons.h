@@ -65,6 +65,9 @@ public:
     static constexpr const char* kHint = "Both players must be seated";
 
 private:
+    // Draws the start hint at the widgets' scale in force.
+    void DrawHint();
+    double hintScale_ = 0;
     static bool Enabled(const kit::Sprite& button) { return button.alpha() >= 1; }
     void SetPractice(bool enabled);
     // Adds (or removes) the mouse over, mouse out and click listeners of the four buttons.

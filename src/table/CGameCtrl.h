@@ -158,9 +158,15 @@ public:
     void SetupUpSize();
     void ProcessPlayerListSize();
     void Resize(double width, double height);
+    // The screen's own widgets made at the scale the program opened with (the Stand button, the
+    // player-list button's pictures) take the widgets' scale in force; first in every layout.
+    void FollowScale();
 
     // ---- the status text ------------------------------------------------------------------------------------
     void UpdateTableText();
+    // The status placed again, clear of Stand, when Stand moved or showed since it was placed
+    // (after a match, a seat change): once a frame.
+    void FollowStand();
 
     // ---- incoming table messages ------------------------------------------------------------------------------
     // Each takes one whole server message (id and code first). The frame step runs first, so
@@ -236,6 +242,9 @@ public:
                           const std::string& name2);
 
 private:
+    // The status text kept clear of the balls, the game's buttons, Stand and the level bar.
+    void KeepStatusClear();
+    std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed
     // Puts the set-up panel on top of its layer, above whatever was added after it.
     void raiseSetupDlg();
     // Builds the set-up panel again at the game scale in force, in the old one's place and state.

@@ -8,6 +8,7 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "table/CGameButtons.h"
+#include "ui/CButton.h"
 #include "table/CShotTimer.h"
 #include "table/CTableSetup.h"
 #include "table/TableLobbyNeeds.h"
@@ -18,6 +19,7 @@
 #include "view/DrawTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -143,6 +145,16 @@ void CGameCtrl::ProcessPlayerListSize() {
     if (upsize_spr) upsize_spr->setVisible(commonTable(ctx_) != -1);
 }
 
+void CGameCtrl::FollowScale() {
+    const double gs = ctx_.geometry.gameScale;
+    if (standButton) standButton->Resize(90 * gs, 25 * gs, truncated(20 * gs));
+    for (const auto& icon : {upsizeUp_bmp, upsizeDn_bmp})
+        if (icon) {
+            icon->setScaleX(0.35 * gs);
+            icon->setScaleY(0.35 * gs);
+        }
+}
+
 void CGameCtrl::Resize(double width, double height) {
     trace("Resize", "CGameCtrl Resize()");
     if (shotTimer) shotTimer->ReSize();
@@ -244,6 +256,28 @@ void CGameCtrl::UpdateTableText() {
     if (!info) return;
     info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
+    KeepStatusClear();
+}
+
+void CGameCtrl::FollowStand() {
+    if (!standButton || !console) return;
+    const std::array<double, 3> now{standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
+    if (now == standSeen_) return;
+    FontEngine* info = engine(tableView->TableInfoText);
+    const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
+    if (!slot) {
+        standSeen_ = now;
+        return;
+    }
+    // From the status's own place again, then clear of Stand where it lies now.
+    info->SetPosition(slot->anchorX, slot->anchorY, 0);
+    KeepStatusClear();
+}
+
+void CGameCtrl::KeepStatusClear() {
+    FontEngine* info = engine(tableView->TableInfoText);
+    if (standButton) standSeen_ = {standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
+    if (!info || !console) return;
     // Nor over the game's buttons, which show beside it before a start, the Stand button and
     // the level bar on the rail below it, or the second line ("... has just clicked Start"):
     // in a wide window their scaled sizes outgrow the room the anchors leave between them.

@@ -176,11 +176,20 @@ void CScreenDisplay::ReSizeObjectsTable() {
     }
     ctx_.geometry.InitScreenSize(_screenWidth, _screenHeight, _tableViewWidth, _tableViewHeight, _bFullScreenMode,
                                  scale, sx, sy);
+    if (game) game->FollowScale();
 
     PlaceFullScreenIcon();
     if (con && con->drawTable) {
         con->drawTable->Resize(scale, true);
         if (con->drawTable->callShotsCtrl) con->drawTable->callShotsCtrl->ReSize(scale);
+    }
+    // Stand on the seat's line before the lobby lays the level bar out: its text keeps clear
+    // of the button where it lies now.
+    if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
+        game->standButton->setX(con->drawTable->sit1PButton->x());
+        game->standButton->setY(con->drawTable->sit1PButton->y());
+        // Seated before the start, the button keeps its place beside the player's name.
+        con->drawTable->PlaceStandButton();
     }
     // After the table's widgets: the sit question is placed above the seat buttons.
     if (ctx_.dialogs) ctx_.dialogs->Resize();
@@ -204,20 +213,20 @@ void CScreenDisplay::ReSizeObjectsTable() {
     {
         // Money's and the chat's widgets follow, in the room the table screen leaves them.
         const DrawTable* dt = game && game->tableView ? game->tableView->drawTable.get() : nullptr;
-        const TableScreenLayout laidOut{
+        TableScreenLayout laidOut{
             _tableViewWidth, _tableViewHeight,
             game && dt && dt->drawBallStats ? game->globalToLocal(dt->drawBallStats->localToGlobal({0, 0})).x
                                             : _tableViewWidth};
+        // The pocket's mouth is the circle in which a ball is drawn in: its picture's hole.
+        if (const Console* sim = console(ctx_); sim && sim->m_PocketCtrl && sim->m_PocketCtrl->m_pocket.size() > 1) {
+            const Pocket& top = sim->m_PocketCtrl->m_pocket[1];
+            laidOut.topPocketLeft = (top.m_sx - top.m_sSuctionRadius) * scale;
+            laidOut.topPocketRight = (top.m_sx + top.m_sSuctionRadius) * scale;
+        }
         ctx_.money.screen.tableScreenLaidOut(laidOut);
         ctx_.chat.screen.tableScreenLaidOut(laidOut);
     }
     if (con) con->ShowStrikeCueBallHelper(false);
-    if (game && game->standButton && con && con->drawTable && con->drawTable->sit1PButton) {
-        game->standButton->setX(con->drawTable->sit1PButton->x());
-        game->standButton->setY(con->drawTable->sit1PButton->y());
-        // Seated before the start, the button keeps its place beside the player's name.
-        con->drawTable->PlaceStandButton();
-    }
     if (con && con->powerBar) con->powerBar->Resize(_tableViewWidth, _tableViewHeight, true);
     if (game) game->UpdateTableText();
     if (con) {

@@ -14,6 +14,9 @@ struct TableScreenLayout {
     double tableViewHeight = 0;
     // Where the potted-ball board begins along the top edge: the room before it is free.
     double boardStart = 0;
+    // The top middle pocket's mouth along the top edge (left and right ends): a ball drops
+    // there, and what lies over it hides the ball. Both 0 before the table is built.
+    double topPocketLeft = 0, topPocketRight = 0;
 };
 
 struct TableScreenEvents {

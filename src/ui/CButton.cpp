@@ -28,7 +28,7 @@ std::shared_ptr<kit::Bitmap> face(const char* id, double w, double h) {
 
 } // namespace
 
-CButton::CButton(const std::string& label, double width, double height, int fontSize) {
+CButton::CButton(const std::string& label, double width, double height, int fontSize) : firstLabel_(label) {
     active_ = face("img/button_active.png", width, height);
     hover_ = face("img/button_mo.png", width, height);
     inactive_ = face("img/button_inactive.png", width, height);
@@ -56,6 +56,28 @@ CButton::CButton(const std::string& label, double width, double height, int font
     setButtonMode(true);
     addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CButton::OnMouseOver);
     addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CButton::OnMouseOut);
+}
+
+void CButton::Resize(double width, double height, int fontSize) {
+    for (const auto& b : {active_, hover_, inactive_}) {
+        b->setWidth(width);
+        b->setHeight(height);
+    }
+    graphics().clear();
+    graphics().beginFill(0, 0);
+    graphics().drawRect(0, 0, width, height);
+    graphics().endFill();
+
+    // The default format carries the label's colour (active or not) with the new point.
+    kit::TextFormat f = label_->defaultTextFormat();
+    f.size = fontSize;
+    const std::string shown = label_->text();
+    label_->setDefaultTextFormat(f);
+    // Centred by the first label in the new point, as a button made at this size was.
+    label_->setText(firstLabel_);
+    label_->setX(width * 0.5 - label_->width() * 0.5);
+    label_->setY(0.5 * (height - label_->height()));
+    if (shown != firstLabel_) label_->setText(shown);
 }
 
 std::string CButton::Label() const { return label_->text(); }

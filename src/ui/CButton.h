@@ -20,6 +20,10 @@ public:
 
     bool _bActive = true;
 
+    // The button again at another size, as if it had been made at it: the faces, the hit
+    // area, the label's point and its place, centred on the label the button was made with.
+    void Resize(double width, double height, int fontSize);
+
     std::string Label() const;
     void UpdateLabel(const std::string& text);
     // true: active picture, black label, mouse input, shown. false: inactive picture, label
@@ -34,4 +38,6 @@ private:
 
     std::shared_ptr<kit::Bitmap> active_, hover_, inactive_;
     std::shared_ptr<kit::TextField> label_;
+    // The label the button was made with: a later label keeps the left edge it was centred at.
+    std::string firstLabel_;
 };

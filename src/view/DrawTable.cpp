@@ -412,17 +412,28 @@ void DrawTable::Resize(double scale, bool scaled) {
                                     static_cast<CTargetBallStats*>(draw15BallStats.get())})
         if (board) board->Resize(ctx.geometry._scaleFactor);
 
+    // The widgets made at the scale the table first had take the scale in force, whichever
+    // way the window went since.
+    const double gs = ctx.geometry.gameScale;
+    crossPressBorder = 30 * gs;
+    cross_bmp->setX(crossPressBorder);
+    cross_mo_bmp->setX(crossPressBorder);
+    cross_spr->setScaleX(gs);
+    cross_spr->setScaleY(gs);
     placeCross();
 
     options_spr->setX(60 * ctx.geometry.gameScaleX);
     options_spr->setY(0);
     options_spr->setScaleX(0.35 * ctx.geometry.gameScaleY);
     options_spr->setScaleY(0.35 * ctx.geometry.gameScaleY);
+    speech_spr->setScaleX(0.35 * gs);
+    speech_spr->setScaleY(0.35 * gs);
     speech_spr->setX(0);
     speech_spr->setY(60 * ctx.geometry.gameScaleY);
 
     resetArrows(k, scaled);
 
+    for (CButton* sit : {sit1PButton.get(), sit2PButton.get()}) sit->Resize(70 * gs, 25 * gs, truncInt(20 * gs));
     sit1PButton->setX(_tableWidth / 2 - sit1PButton->width() - 50 * ctx.geometry.gameScaleX);
     sit1PButton->setY(_namePlayer1Ypos);
     sit2PButton->setX(_tableWidth / 2 + 50 * ctx.geometry.gameScaleX);

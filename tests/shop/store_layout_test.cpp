@@ -137,8 +137,10 @@ TEST_F(StoreLayout, ARoundTripReturnsTheOpenStoreToItsPlace) {
 
     const double smallScale = Program::gameScale;
     resizeTo({1920, 1080});
-    const Box tab = onStage(*shop().tab_spr);
-    EXPECT_NEAR(tab.right - tab.left, (before[0].right - before[0].left) * Program::gameScale / smallScale, 1)
+    // The pages are built at the window's scale (the tab may be narrowed to its room on the
+    // rail beside the top middle pocket).
+    const Box arrow = onStage(*cues().upArrow_spr);
+    EXPECT_NEAR(arrow.right - arrow.left, (before[2].right - before[2].left) * Program::gameScale / smallScale, 1)
         << "built at the window's scale";
     expectWhole(onStage(*shop().surface));
     EXPECT_TRUE(shop().bShow);
