@@ -98,6 +98,10 @@ void CShotTimer::OnSecondTick(kit::TimerEvent&) {
 }
 
 void CShotTimer::ReSize() {
+    // The box is sized by the scale of the moment, as when it was made: one made in a large
+    // window would otherwise keep its size and push the count off a smaller one.
+    m_width = std::floor(ctx_.geometry.gameScale * 32 + 0.5);
+    m_height = std::floor(ctx_.geometry.gameScale * 24 + 0.5);
     const double size = static_cast<double>(static_cast<int>(ctx_.geometry._scaleFactor * 15));
     surface->graphics().clear();
     drawBox();

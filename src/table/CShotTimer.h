@@ -37,7 +37,7 @@ public:
     std::shared_ptr<kit::GlowFilter> outline;
     std::vector<std::shared_ptr<kit::BitmapFilter>> filterArray;
     std::int32_t SHOT_TIME;  // rules::kShotClockSeconds, the clock the server counts too
-    double m_width = 0;   // box size, fixed at construction from the game scale
+    double m_width = 0;   // box size, from the game scale at construction and at each resize
     double m_height = 0;
 
     void Reset();  // the count back to SHOT_TIME
