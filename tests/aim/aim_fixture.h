@@ -12,6 +12,8 @@
 #include "aim/DrawSightLine.h"
 #include "aim/MouseCtrl.h"
 #include "table/CScreenDisplay.h"
+#include "table/CRulesCtrl.h"
+#include "table/CTableCtrl.h"
 #include "app/Program.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
@@ -26,8 +28,11 @@
 #include "sim/Console.h"
 #include "app/CCommonCtrl.h"
 #include "ui/FontEngine.h"
+#include "kit/InputRouter.h"
 
 #include <cmath>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace aimtest {
@@ -118,6 +123,30 @@ public:
         aim(dx, dy);
         const kit::Point b = ballAt(0);
         press(b.x + dx, b.y + dy);
+    }
+
+    // The cue ball put at (x, y) table units as a placement puts it (a seated player's client
+    // takes no positions message mid-game), the local player to play.
+    void putCueBall(double x, double y) {
+        console().ball(0)->Init(x, y, 0, 0);
+        ctx().tables->rulesCtrl->UpdateTurn(true);
+        step(2);
+    }
+    // What the pointer meets at a stage point, innermost first, named for a failure message.
+    std::string pathAt(kit::Point p) {
+        std::string path;
+        for (const kit::DisplayObject* o = kit::InputRouter::hitTest(stage(), p); o; o = o->parent()) {
+            if (!path.empty()) path += " < ";
+            path += o->name().empty() ? typeid(*o).name() : o->name();
+        }
+        return path;
+    }
+    // A press on the close-up's centre, the pointer brought there by a move as a hand would.
+    void pressOnTheCloseUp() {
+        const kit::Point c = camCentre();
+        move(c.x + 1, c.y);
+        move(c.x, c.y);
+        press(c.x, c.y);
     }
 
     int countSent(std::int32_t id) {

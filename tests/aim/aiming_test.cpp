@@ -23,13 +23,6 @@ namespace {
 
 class Aiming : public AimFixture {
 protected:
-    // A press and release on the close-up's centre, the pointer arriving there as a hand moves it.
-    void pressOnTheCloseUp() {
-        const kit::Point c = camCentre();
-        move(c.x + 1, c.y);
-        move(c.x, c.y);
-        press(c.x, c.y);
-    }
     // A press on the close-up's centre released well off it, above the cue ball.
     void releaseOffTheCloseUp() {
         const kit::Point c = camCentre();

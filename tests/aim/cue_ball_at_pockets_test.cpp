@@ -66,21 +66,6 @@ std::vector<Place> lipPlaces(const Console& c) {
 
 class CueBallAtThePockets : public windowsizes::AtSize<AimFixture> {
 protected:
-    // The cue ball put at (x, y) table units as a placement puts it, the local player to play.
-    void putCueBall(double x, double y) {
-        console().ball(0)->Init(x, y, 0, 0);
-        ctx().tables->rulesCtrl->UpdateTurn(true);
-        step(2);
-    }
-    // What the pointer meets at a stage point, innermost first, named for a failure message.
-    std::string found(kit::Point p) {
-        std::string path;
-        for (const kit::DisplayObject* o = kit::InputRouter::hitTest(stage(), p); o; o = o->parent()) {
-            if (!path.empty()) path += " < ";
-            path += o->name().empty() ? typeid(*o).name() : o->name();
-        }
-        return path;
-    }
     // The server's rest state after a shot of Bob's that left every ball where it lay, legal
     // (the 1 met first, a cushion touched) and nothing down: the turn comes back to the local
     // player, whose cue waits for a new shot.
@@ -92,12 +77,6 @@ protected:
         step();
     }
 
-    void pressOnTheCloseUp() {
-        const kit::Point c = camCentre();
-        move(c.x + 1, c.y);
-        move(c.x, c.y);
-        press(c.x, c.y);
-    }
 };
 
 TEST_P(CueBallAtThePockets, APressOnTheCueBallStartsTheAimAndTheShotLeaves) {
@@ -116,7 +95,7 @@ TEST_P(CueBallAtThePockets, APressOnTheCueBallStartsTheAimAndTheShotLeaves) {
         const double r = Console::BALL_RADIUS * ctx().geometry.VPToScreenTableWidth * 2 / 3;
         const double d = std::hypot(at.x - at.pocket.x, at.y - at.pocket.y);
         const kit::Point onBall{b.x + (at.pocket.x - at.x) / d * r, b.y + (at.pocket.y - at.y) / d * r};
-        const std::string under = found(onBall);
+        const std::string under = pathAt(onBall);
         press(onBall.x, onBall.y);
         EXPECT_EQ(cue().select, 1) << "the press met " << under;
         EXPECT_EQ(cue().ball_select, 0);

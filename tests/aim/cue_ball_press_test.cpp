@@ -26,23 +26,6 @@ protected:
         step();
         ASSERT_EQ(ctx().geometry._screenWidth, w);
     }
-    // The server's rest state with the cue ball at (x, y) table units, the local player to play.
-    void putCueBall(double x, double y) {
-        // Put there as a placement puts it: a seated player's client takes no positions
-        // message mid-game.
-        console().ball(0)->Init(x, y, 0, 0);
-        ctx().tables->rulesCtrl->UpdateTurn(true);
-        step(2);
-    }
-    // What the pointer finds at a stage point, named for a failure message.
-    std::string found(kit::Point p) {
-        std::string path;
-        for (const kit::DisplayObject* o = kit::InputRouter::hitTest(stage(), p); o; o = o->parent()) {
-            if (!path.empty()) path += " < ";
-            path += o->name().empty() ? typeid(*o).name() : o->name();
-        }
-        return path;
-    }
     bool onTheCueBall(kit::Point p) {
         const kit::DisplayObject* ball = tableView().sprite(*console().ball(0)).spr.get();
         for (const kit::DisplayObject* o = kit::InputRouter::hitTest(stage(), p); o; o = o->parent())
@@ -94,7 +77,7 @@ TEST_F(CueBallByTheBar, APressOnTheCueBallUnderTheBarsHitAreaStartsTheAim) {
         ASSERT_TRUE(b.x > hit.x && b.x < hit.x + hit.width && b.y > hit.y && b.y < hit.y + hit.height)
             << "the ball's centre lies on the bar's hit area";
 
-        EXPECT_TRUE(onTheCueBall(b)) << "the press meets " << found(b);
+        EXPECT_TRUE(onTheCueBall(b)) << "the press meets " << pathAt(b);
         press(b.x, b.y);
         EXPECT_EQ(cue().select, 1) << "the aim started";
         EXPECT_EQ(cue().ball_select, 0);

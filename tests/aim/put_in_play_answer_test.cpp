@@ -63,13 +63,6 @@ protected:
         step();
     }
 
-    void pressOnTheCloseUp() {
-        const kit::Point c = camCentre();
-        move(c.x + 1, c.y);
-        move(c.x, c.y);
-        press(c.x, c.y);
-    }
-
     // Every way the pointer starts a shot, in turn; how many strikes left the client.
     std::size_t strikesTried() {
         sent();

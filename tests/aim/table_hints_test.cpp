@@ -37,15 +37,6 @@ protected:
 class AimingHelpPlace : public HintsFixture {
 protected:
 
-    // The server's rest state with the cue ball at (x, y) table units, the local player to play.
-    void putCueBall(double x, double y) {
-        // Put there as a placement puts it: a seated player's client takes no positions
-        // message mid-game.
-        console().ball(0)->Init(x, y, 0, 0);
-        ctx().tables->rulesCtrl->UpdateTurn(true);
-        step(2);
-    }
-
     void expectInside(FontEngine& engine, const std::string& text) {
         const kit::TextField* f = engine.field(0);
         ASSERT_NE(f, nullptr) << text << " is shown";

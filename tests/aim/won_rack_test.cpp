@@ -87,13 +87,6 @@ protected:
         frames(2);
     }
 
-    void pressOnTheCloseUp() {
-        const kit::Point c = camCentre();
-        move(c.x + 1, c.y);
-        move(c.x, c.y);
-        press(c.x, c.y);
-    }
-
     // A whole shot by the pointer: the cue ball chosen, the shot aimed and set, the close-up
     // pressed. What left the client meanwhile.
     std::vector<std::int32_t> playAShot() {
