@@ -18,7 +18,6 @@
 #include "lobby/CGatewayLayer.h"
 #include "lobby/CLevel.h"
 #include "lobby/CLobbyCtrl.h"
-#include "lobby/CLobbyProfileDisp.h"
 #include "lobby/LobbyWidgets.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/tableList/CTableList.h"
@@ -53,12 +52,6 @@ LobbyWidgets* lobbyWidgets() { return Main::areas ? Main::areas->lobbyWidgets.ge
 void emptyPlayerList() {
     LobbyWidgets* lobby = lobbyWidgets();
     if (lobby && lobby->playerList) lobby->playerList->RemoveAll();
-}
-
-// The lobby's profile panel shows figures the lost server held (cash with a stake in it,
-// rating, wins): none of them is anybody's now.
-void clearLobbyFigures() {
-    if (Program::lobbyCtrl && Program::lobbyCtrl->lobbyProfileDisp) Program::lobbyCtrl->lobbyProfileDisp->ClearStats();
 }
 
 void resetTableRecords() {
@@ -130,7 +123,7 @@ void AppCommsHost::Connected() {
 void AppCommsHost::Lost(bool hadSession) {
     if (hadSession) {
         emptyPlayerList();
-        clearLobbyFigures();
+        if (Program::lobbyCtrl) Program::lobbyCtrl->ClearFigures();
         if (Program::local.InLobby()) resetTableRecords();
     }
     if (sharedCtrl) sharedCtrl->Lost(hadSession);

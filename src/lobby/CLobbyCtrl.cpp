@@ -334,3 +334,7 @@ void CLobbyCtrl::OnChatBtnClick(kit::MouseEvent&) {
 void CLobbyCtrl::ShowAvatarChanger(bool show) {
     if (avatarChanger) context.needs.avatarPickerWanted(*avatarChanger, show);
 }
+
+void CLobbyCtrl::ClearFigures() {
+    if (lobbyProfileDisp) lobbyProfileDisp->ClearStats();
+}

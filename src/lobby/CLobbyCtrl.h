@@ -42,6 +42,9 @@ public:
     // The profile panel right of the player list: made anew by every lay-out, null between
     // ExitLobby and the next one.
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
+    // The session is lost: the panel's figures were the lost server's (cash with a stake in it,
+    // rating, wins) and are nobody's now. The name stays.
+    void ClearFigures();
     // The news in the header band's right end, for the whole run; asked for on the first show.
     std::shared_ptr<CLobbyNewsDisp> lobbyNewsDisp;
     // The daily run-outs board in the top left corner, for the whole run.

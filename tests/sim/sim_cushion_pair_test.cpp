@@ -28,11 +28,9 @@ std::string behindALine(const Ball& b, const ObstacleCourse& course) {
                            std::to_string(b.m_P.y) + ")";
     if (!course.Holds(b.m_P.x, b.m_P.y)) return at + " is off the boundary";
     for (std::size_t i = 0; i < course.obstacleLine.size(); ++i) {
-        const ObstacleLine& l = course.obstacleLine[i];
-        const double lx = l.m_end.x - l.m_start.x, ly = l.m_end.y - l.m_start.y;
-        const double along = ((b.m_P.x - l.m_start.x) * lx + (b.m_P.y - l.m_start.y) * ly) / (lx * lx + ly * ly);
-        if (along < 0 || along > 1) continue;
-        const double d = (b.m_P.x - l.m_start.x) * l.m_normal.x + (b.m_P.y - l.m_start.y) * l.m_normal.y;
+        const std::optional<double> front = simtest::frontOfLine(course.obstacleLine[i], b.m_P.x, b.m_P.y);
+        if (!front) continue;
+        const double d = *front;
         if (d < 0) return at + " lies " + std::to_string(-d) + " behind line " + std::to_string(i);
     }
     return {};

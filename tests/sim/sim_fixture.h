@@ -5,11 +5,13 @@
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/HeadlessTable.h"
+#include "sim/ObstacleCourse.h"
 #include "sim/SimView.h"
 #include "kit/Trace.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,15 @@ inline RelayedStrike strikeAt(const HeadlessTable& t, float qx, float qy, float 
     s.R[2] = raise;
     s.power = power;
     return s;
+}
+
+// How far a centre at (x, y) lies in front of a line, on its normal's side (below 0 behind it);
+// nothing where the line's stretch does not lie beside it.
+inline std::optional<double> frontOfLine(const ObstacleLine& l, double x, double y) {
+    const double lx = l.m_end.x - l.m_start.x, ly = l.m_end.y - l.m_start.y;
+    const double along = ((x - l.m_start.x) * lx + (y - l.m_start.y) * ly) / (lx * lx + ly * ly);
+    if (along < 0 || along > 1) return std::nullopt;
+    return (x - l.m_start.x) * l.m_normal.x + (y - l.m_start.y) * l.m_normal.y;
 }
 
 } // namespace simtest
