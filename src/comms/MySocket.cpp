@@ -283,7 +283,9 @@ void MySocket::connectHandler(kit::Event& e) {
     traceLine("connectHandler", "connectHandler: " + e.toString());
     if (const auto shell = shell_.lock()) {
         const Profile me = ctx_ && ctx_->me ? *ctx_->me : Profile();
-        shell->SendServerLoginDetails(me.fbName, me.fbPass, me.fbUID, me.fbSex, events().LoginType());
+        // The way back proves the player is the one whose connection was lost.
+        const std::string& password = bWayBack && !me.wayBackKey.empty() ? me.wayBackKey : me.fbPass;
+        shell->SendServerLoginDetails(me.fbName, password, me.fbUID, me.fbSex, events().LoginType());
     } else {
         traceLine("connectHandler", "no protocol object; no login sent");
     }

@@ -16,6 +16,10 @@ public:
     std::string fbImageSqureURL;  // the square picture a social login delivers
     std::string fbUID;            // the player's id; empty until a login road has run
     std::string fbSex;
+    // The key the server gave this player's last accepted login, which only that connection
+    // received: the way back after a lost connection presents it as the password, so the server
+    // knows him even while his old connection still seems alive to it. Empty: none. Never traced.
+    std::string wayBackKey;
     std::string city, country, about_me, refurl;  // filled by no login road
 
     // Copies fbName, fbPass, fbImageURL, fbUID, fbSex, city, country and about_me of `source`;

@@ -25,7 +25,9 @@ void LoginResult::Write(MyByteArray& m) const {
     field::WriteAll(m, name, uid, colour, rating, vcash, runouts, streak, wins, losses, highestStreak, invites_sent,
                     level, level_progress, cueIdx, clothIdx, inventory, highestRating, dailyRunouts,
                     highestDailyRunouts, loginType);
-    if (HasTail()) field::WriteAll(m, avatarData, newUser, memberId, bonus, settings, lobbyName);
+    if (!HasTail()) return;
+    field::WriteAll(m, avatarData, newUser, memberId, bonus, settings, lobbyName);
+    if (!reason.empty()) m.WriteStr(reason);
 }
 
 LoginResult LoginResult::ReadHead(MyByteArray& m) {
@@ -41,7 +43,10 @@ LoginResult LoginResult::ReadHead(MyByteArray& m) {
     return r;
 }
 
-void LoginResult::ReadTail(MyByteArray& m) { field::ReadAll(m, avatarData, newUser, memberId, bonus, settings, lobbyName); }
+void LoginResult::ReadTail(MyByteArray& m) {
+    field::ReadAll(m, avatarData, newUser, memberId, bonus, settings, lobbyName);
+    if (m.bytesAvailable() > 0) reason = m.ReadStrField();
+}
 
 LoginResult LoginResult::Read(MyByteArray& m) {
     LoginResult r = ReadHead(m);

@@ -22,7 +22,10 @@ struct LoginDetails {
 // head before it reads the tail, so a result cut in the tail keeps what the head did.
 struct LoginResult {
     std::int32_t idx = -1;
-    std::string reason;  // a refusal's
+    // A refusal's, right after the index. An accepted login's (a guest's key for his way back,
+    // see the development server) goes after the tail, where a reader that does not know it
+    // leaves it unread; none is written when empty.
+    std::string reason;
     std::string name, uid;
     std::int32_t colour = 0, rating = 0, vcash = 0, runouts = 0, streak = 0, wins = 0, losses = 0, highestStreak = 0,
                  invites_sent = 0, level = 0, level_progress = 0, cueIdx = 0, clothIdx = 0, inventory = 0,

@@ -18,6 +18,7 @@ void Fill(Profile& profile, std::int64_t nowMs) {
     profile.fbPass = Settings::instance().getString("GUEST_PASSWORD");
     profile.fbSex = "male";
     profile.fbImageURL.clear();
+    profile.wayBackKey.clear();
 }
 
 void Fill(Profile& profile) { Fill(profile, kit::Scheduler::instance().wallClockMs()); }

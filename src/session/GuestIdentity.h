@@ -14,7 +14,7 @@ std::string Id(std::int64_t nowMs);
 // The same low 32 bits read as an unsigned number (the web page's hand-over of a guest).
 std::string UnsignedId(std::int64_t nowMs);
 // That id, the name "Guest", the fixed guest password (the GUEST_PASSWORD setting), sex
-// "male" and no picture; the square picture address stays as it was.
+// "male", no picture and no key for the way back; the square picture address stays as it was.
 void Fill(Profile& profile, std::int64_t nowMs);
 // The same at the kit's wall clock.
 void Fill(Profile& profile);

@@ -91,10 +91,14 @@ void ReceiveLoginResult(const MessageContext& c, SessionHooks& hooks, SessionCon
     // and the one given a fresh uid must name it, or the server refuses what he asks and his
     // client takes the other's joins and exits for his own.
     Profile* me = session.me.get();
+    // An accepted login's reason is the server's key for the way back (empty when it gives
+    // none); it goes to the profile alone, never to the trace or the hooks.
     if (me) {
         me->fbName = name;
         if (!uid.empty()) me->fbUID = uid;
+        me->wayBackKey = std::move(r.reason);
     }
+    r.reason.clear();
     trace("ReceiveLoginResult", "Update Image URL: uid: " + uid + ", fbImageURL: " + (me ? me->fbImageURL : ""));
 
     lines.Post("Welcome to Baizeline Game v" + session.clientVersion, "994400");

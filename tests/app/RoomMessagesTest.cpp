@@ -67,10 +67,11 @@ struct LoginFields {
     std::int32_t rating = 1250, vcash = 2500, cue = 2, cloth = 1, inventory = 0, loginType = 1;
     std::int32_t avatar = 5, newUser = -1, member = 777, bonus = 0, settings = 0;
     std::string lobby = "Green Room";
+    std::string reason;  // an accepted login's: the key for the way back
     Bytes bytes() const {
         // Run-outs 1, streak 2, wins 3, losses 4, best streak 5, invites 6, level 7 at 8%, best
         // rating 1300, no daily run-outs.
-        return fieldsOf(proto::LoginResult{idx, "", name, uid, colour, rating, vcash, 1, 2, 3, 4, 5, 6, 7, 8, cue,
+        return fieldsOf(proto::LoginResult{idx, reason, name, uid, colour, rating, vcash, 1, 2, 3, 4, 5, 6, 7, 8, cue,
                                            cloth, inventory, 1300, 0, 0, loginType, avatar, newUser, member, bonus,
                                            settings, lobby});
     }
@@ -188,6 +189,23 @@ TEST_F(IncomingRoom, TheNameAndUidTheServerGivesAreThePlayersOwn) {
     const auto line = programAreas().chatLog().GetJoinStr("Guest7", 2, -1);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->rfind("Joined table 3 at ", 0), 0u) << *line;
+}
+
+// An accepted login's key is kept for the way back and shown nowhere; a login given none
+// leaves none from before.
+TEST_F(IncomingRoom, TheKeyOfAnAcceptedLoginIsKeptForTheWayBackAndShownNowhere) {
+    Program::fbProfileData->fbPass = "the guest password";
+    LoginFields f;
+    f.reason = "0123456789abcdef0123456789abcdef";
+    receive(proto::mSG_LOGIN_RESULT, f.bytes());
+    EXPECT_TRUE(real->bLoggedIn);
+    EXPECT_EQ(Program::fbProfileData->wayBackKey, f.reason);
+    EXPECT_EQ(Program::fbProfileData->fbPass, "the guest password") << "kept for the other connections";
+    for (const std::string& line : chatLines()) EXPECT_EQ(line.find(f.reason), std::string::npos) << line;
+
+    f.reason.clear();
+    receive(proto::mSG_LOGIN_RESULT, f.bytes());
+    EXPECT_TRUE(Program::fbProfileData->wayBackKey.empty());
 }
 
 // A record of the player the users table still holds (a connection lost and made again) is

@@ -73,6 +73,36 @@ TEST_F(CommsTransport, MessagesBeforeTheConnectionAreLostAndTheLoginLeavesFirst)
     for (const auto& line : trace.lines) EXPECT_EQ(line.find("pw-secret"), std::string::npos) << line;
 }
 
+// The way back after a lost connection proves the player with the key the server gave his last
+// login, in place of the password; any other connection sends the password. Neither is traced.
+TEST_F(CommsTransport, TheWayBackPresentsTheLastLoginsKeyInPlaceOfThePassword) {
+    host.me->wayBackKey = "key-0123456789";
+    for (const bool wayBack : {false, true}) {
+        SCOPED_TRACE(wayBack ? "the way back" : "a first connection");
+        recreateSocket();
+        socket->bWayBack = wayBack;
+        open(/*keepLogin=*/true);
+        const auto sent = sentPayloads();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(toHex(sent[0]), toHex(message(proto::mSG_LOGIN_DETAILS, CODE,
+                                                concat({str("1.6.02"), str("Ann"),
+                                                        str(wayBack ? "key-0123456789" : "pw-secret"), str("1001"),
+                                                        str("female"), i32(host.loginType)}))));
+    }
+    // A way back with no key (none was given) sends the password.
+    host.me->wayBackKey.clear();
+    recreateSocket();
+    socket->bWayBack = true;
+    open(/*keepLogin=*/true);
+    const auto sent = sentPayloads();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(std::string(sent[0].begin(), sent[0].end()).find("pw-secret"), std::string::npos);
+    for (const auto& line : trace.lines) {
+        EXPECT_EQ(line.find("key-0123456789"), std::string::npos) << line;
+        EXPECT_EQ(line.find("pw-secret"), std::string::npos) << line;
+    }
+}
+
 TEST_F(CommsTransport, AFrameSplitAcrossReadsIsDeliveredOnceComplete) {
     open();
     const Bytes f = chatFrame("a line long enough to need several reads");

@@ -1,13 +1,19 @@
 // The development server keeps each guest's record for as long as it keeps his uid: a guest
 // whose connection ends and who logs in again under the uid the server issued him gets back
-// his cash, rating, results, level and avatar; a login never takes over a live connection,
-// and a uid the server never issued (or has forgotten) starts a new guest. What is kept is
-// bounded: a uid unused for a day goes, and so does the longest unused at the book's cap.
+// his cash, rating, results, level and avatar; a login takes over a live connection only with
+// the key that connection's login was given, and a uid the server never issued (or has
+// forgotten) starts a new guest. What is kept is bounded: a uid unused for a day goes, and so
+// does the longest unused at the book's cap; a refused login takes no place, and a uid holds
+// one name.
 #include "DevServerFixture.h"
 #include "GuestBook.h"
+#include "base/DisplaySettings.h"
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,19 +34,22 @@ protected:
         o.guestBook = book;
         return o;
     }
-    void SetUp() override { server = std::make_unique<DevServer>(Lobby(), sendFn(), logFn()); }
+    void SetUp() override {
+        server = std::make_unique<DevServer>(Lobby(), sendFn(), logFn());
+        server->setCloser([this](int conn) { closed.push_back(conn); });
+    }
 
     // The login's answer as conn got it.
-    proto::LoginResult LogIn(int conn, const std::string& name, const std::string& uid) {
-        Login(conn, name, uid);
+    proto::LoginResult LogIn(int conn, const std::string& name, const std::string& uid, const std::string& password = "") {
+        Login(conn, name, uid, 0, password);
         const auto results = ReceivedAs<proto::LoginResult>(conn, proto::mSG_LOGIN_RESULT);
         EXPECT_EQ(results.size(), 1u) << conn;
         return results.empty() ? proto::LoginResult{} : results.back();
     }
 
     // Two guests (conns 1 and 2, as their clients log in: "Guest" and a uid from the clock)
-    // play a one-rack match for kGuestBet at table 5, won by conn 1; conn 1 also picks an avatar.
-    void PlayABetMatch() {
+    // at table 5 with a bet of kGuestBet held, their one-rack match on (conn 1 proposed it).
+    void StartABetMatch() {
         first = LogIn(1, "Guest", "clock-1");
         second = LogIn(2, "Guest", "clock-2");
         Join(1, first.uid, kGuestTable, 0);
@@ -51,15 +60,32 @@ protected:
         PressStart(1, kGuestTable, 0);
         PressStart(2, kGuestTable, 1);
         ASSERT_TRUE(server->table(kGuestTable).inPlay);
+        Clear();
+    }
+    // The same match, won by conn 1, who also picks an avatar.
+    void PlayABetMatch() {
+        ASSERT_NO_FATAL_FAILURE(StartABetMatch());
         WinRack(kGuestTable, 0);
         ASSERT_FALSE(server->table(kGuestTable).inPlay) << "the match is over";
         Send(1, Msg(proto::mSG_AVATAR_DATA_SEND, proto::OneNumber{5}));
         Clear();
     }
+    // Every byte the server sent to connections other than `conn`, and every line it logged.
+    bool SeenOutside(int conn, const std::string& secret) const {
+        for (const auto& [id, messages] : inbox) {
+            if (id == conn) continue;
+            for (const MyByteArray& m : messages) {
+                const std::string bytes(m.bytes().begin(), m.bytes().end());
+                if (bytes.find(secret) != std::string::npos) return true;
+            }
+        }
+        return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(secret) != std::string::npos; });
+    }
 
     std::int64_t clock = 1000;
     std::shared_ptr<GuestBook> book = std::make_shared<GuestBook>();
     proto::LoginResult first, second;
+    std::vector<int> closed;
 };
 
 } // namespace
@@ -149,6 +175,190 @@ TEST_F(DevServerGuestRecords, ALiveConnectionAStrangerAndADayUnusedStartANewGues
     isNew(LogIn(24, first.name, first.uid), "and again: the uid forgotten stays unknown");
 }
 
+// A guest whose own side of the connection dropped logs in again while the server still holds
+// his old connection: with the key his login was given, the old connection ends as a drop (he
+// concedes the match and the bet, as on any drop) and the new login is him, record and name.
+TEST_F(DevServerGuestRecords, TheKeyOfHisLoginTakesHisLiveConnectionOverAsADrop) {
+    StartABetMatch();
+    ASSERT_EQ(second.reason.size(), 32u) << "a key of 128 bits, in hex";
+    EXPECT_NE(first.reason, second.reason);
+
+    const proto::LoginResult back = LogIn(12, second.name, second.uid, second.reason);
+    EXPECT_EQ(closed, std::vector<int>{2}) << "the old connection is ended";
+    EXPECT_FALSE(server->uidOf(2));
+    EXPECT_EQ(back.uid, second.uid);
+    EXPECT_EQ(back.name, second.name);
+    EXPECT_EQ(back.vcash, kGuestCash - kGuestBet);
+    EXPECT_EQ(back.rating, 1190);
+    EXPECT_EQ(back.losses, 1);
+    EXPECT_FALSE(back.reason.empty());
+    EXPECT_NE(back.reason, second.reason) << "a new key at each login";
+    EXPECT_FALSE(server->table(kGuestTable).inPlay);
+    EXPECT_EQ(server->table(kGuestTable).seat[1], -1);
+    EXPECT_EQ(server->uidOf(1), first.uid);
+
+    // The room saw the old self go before the new one came; the new one's list holds no old self.
+    const auto gone = ReceivedAs<proto::UserLogout>(1, proto::mSG_USER_LOGOUT);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].idx, second.idx);
+    const auto arrivals = ReceivedAs<proto::UserRecord>(1, proto::mSG_USER_LOGIN);
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].idx, back.idx);
+    EXPECT_EQ(arrivals[0].vcash, kGuestCash - kGuestBet);
+    const auto room = ReceivedAs<proto::UserDetailsGroup>(12, proto::mSG_USER_DETAILS_GRP);
+    ASSERT_EQ(room.size(), 1u);
+    ASSERT_EQ(room[0].records.size(), 1u);
+    EXPECT_EQ(room[0].records[0].uid, first.uid);
+    EXPECT_EQ(room[0].records[0].vcash, kGuestCash + kGuestBet);
+
+    // The old key went with the old connection.
+    const proto::LoginResult stale = LogIn(13, second.name, second.uid, second.reason);
+    EXPECT_NE(stale.uid, second.uid);
+    EXPECT_EQ(server->uidOf(12), second.uid);
+
+    // In another lobby of the server too: the key ends the connection where it lives.
+    auto otherLobby = std::make_unique<DevServer>(Lobby(), sendFn(), logFn());
+    std::vector<int> closedThere;
+    otherLobby->setCloser([&](int conn) { closedThere.push_back(conn); });
+    otherLobby->Connected(31);
+    const auto frame = proto::EncodeFrame(
+        Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"1.6.02", "Guest", "", "clock-31", "male", 0}), kAddend);
+    otherLobby->Received(31, frame->data(), frame->size());
+    const auto there = ReceivedAs<proto::LoginResult>(31, proto::mSG_LOGIN_RESULT);
+    ASSERT_EQ(there.size(), 1u);
+    const proto::LoginResult here = LogIn(14, there[0].name, there[0].uid, there[0].reason);
+    EXPECT_EQ(here.uid, there[0].uid);
+    EXPECT_EQ(closedThere, std::vector<int>{31});
+    EXPECT_FALSE(otherLobby->uidOf(31));
+}
+
+// Without the key of the live connection's login nothing is taken over: the login is a new
+// guest, and the old connection, its seat and its match stay as they were.
+TEST_F(DevServerGuestRecords, NoKeyOrAWrongOneTakesNothingOver) {
+    StartABetMatch();
+    const std::string key = second.reason;
+    std::string upper = key;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    const struct {
+        const char* what;
+        std::string password;
+    } cases[] = {
+        {"no key", ""},
+        {"the fixed guest password", "secret-password"},
+        {"a wrong key", std::string(32, 'a')},
+        {"the other guest's key", first.reason},
+        {"his key cut short", key.substr(0, 31)},
+        {"his key and a byte more", key + "0"},
+        {"his key in capitals", upper},
+    };
+    int conn = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const proto::LoginResult r = LogIn(++conn, second.name, second.uid, c.password);
+        EXPECT_NE(r.uid, second.uid);
+        EXPECT_NE(r.name, second.name);
+        EXPECT_EQ(r.vcash, kGuestCash);
+        EXPECT_TRUE(closed.empty());
+        EXPECT_EQ(server->uidOf(2), second.uid);
+        EXPECT_TRUE(server->table(kGuestTable).inPlay);
+        EXPECT_EQ(server->table(kGuestTable).seat[1], 2);
+    }
+    // The right key still works after all those.
+    EXPECT_EQ(LogIn(++conn, second.name, second.uid, key).uid, second.uid);
+}
+
+// The key reaches its own connection alone: no other connection's messages carry it, the log
+// never does, and a proven login (the administrator's) is given none.
+TEST_F(DevServerGuestRecords, TheKeyReachesItsConnectionAloneAndIsNeverLogged) {
+    StartABetMatch();
+    Send(1, Msg(proto::mSG_MSGROOM_SEND, proto::RoomChatSend{0, "hello", "000000"}));
+    const proto::LoginResult back = LogIn(12, second.name, second.uid, second.reason);
+    ASSERT_EQ(back.uid, second.uid);
+    const proto::LoginResult admin = LogIn(13, "Admin", "900", "secret-password");
+    ASSERT_NE(admin.idx, -1);
+    EXPECT_TRUE(admin.reason.empty());
+    EXPECT_FALSE(SeenOutside(1, first.reason));
+    EXPECT_FALSE(SeenOutside(12, back.reason));
+    EXPECT_TRUE(Logged("comes back with his key"));
+}
+
+// A refused login is issued nothing: 12,000 of them at a full or a locked lobby of the server,
+// with no uid, a live guest's uid or an administrator's without its password (each of which a
+// login that gets in is given a fresh uid for), leave the book as it was, and a guest whose
+// connection ended still gets his record back.
+TEST_F(DevServerGuestRecords, RefusedLoginsTakeNoPlaceInTheBook) {
+    const struct {
+        const char* what;
+        bool locked;
+        int maxUsers;
+    } lobbies[] = {{"the full lobby", false, 0}, {"the locked lobby", true, 64}};
+    for (const auto& l : lobbies) {
+        SCOPED_TRACE(l.what);
+        book = std::make_shared<GuestBook>();
+        server = std::make_unique<DevServer>(Lobby(), sendFn(), logFn());
+        PlayABetMatch();
+        server->Disconnected(1);
+        const std::size_t kept = book->size();
+        DevServer::Options o = Lobby();
+        o.locked = l.locked;
+        o.maxUsers = l.maxUsers;
+        std::size_t refusals = 0;
+        DevServer counting(o, [&](int, const std::vector<std::uint8_t>&) { ++refusals; }, [](const std::string&) {});
+        std::vector<std::uint8_t> flood;
+        const std::string uids[] = {"", second.uid, "900"};
+        for (int i = 0; i < 12000; ++i) {
+            const auto frame = proto::EncodeFrame(
+                Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"1.6.02", "Guest", "", uids[i % 3], "male", 0}), kAddend);
+            flood.insert(flood.end(), frame->begin(), frame->end());
+        }
+        counting.Connected(50);
+        counting.Received(50, flood.data(), flood.size());
+        EXPECT_EQ(refusals, 12000u) << "every login refused, the connection open for the next";
+        EXPECT_EQ(book->size(), kept);
+        server->Disconnected(2);
+        const proto::LoginResult back = LogIn(11, first.name, first.uid);
+        EXPECT_EQ(back.uid, first.uid);
+        EXPECT_EQ(back.vcash, kGuestCash + kGuestBet);
+        Clear();
+        inbox.clear();
+    }
+}
+
+// Every figure of the login's answer that is the guest's comes back after his connection ends,
+// and goes back into the book as it was when the next one ends.
+TEST_F(DevServerGuestRecords, EveryFigureOfTheRecordComesBack) {
+    const proto::LoginResult guest = LogIn(1, "Guest", "clock-1");
+    server->Disconnected(1);
+    GuestBook::Figures f;
+    std::int32_t n = 0;
+#define NUMBER_EACH(name) f.name = ++n * 3;
+    GUESTBOOK_RECORD_FIELDS(NUMBER_EACH)
+#undef NUMBER_EACH
+    f.displaySettings = DisplaySettings{true, false, 3, 2}.Pack();
+    f.invites_sent = 17;
+    book->Enter(guest.uid, clock);
+    book->Leave(guest.uid, f, clock);
+
+    const proto::LoginResult r = LogIn(2, guest.name, guest.uid);
+    EXPECT_EQ(r.invites_sent, 17);
+    const std::pair<std::int32_t, std::int32_t> shown[] = {
+        {r.rating, f.rating},           {r.highestRating, f.highestRating},
+        {r.vcash, f.vcash},             {r.runouts, f.runouts},
+        {r.streak, f.streak},           {r.highestStreak, f.highestStreak},
+        {r.wins, f.wins},               {r.losses, f.losses},
+        {r.invites_sent, f.invites_sent}, {r.level, f.level},
+        {r.level_progress, f.level_progress}, {r.cueIdx, f.cueIdx},
+        {r.clothIdx, f.clothIdx},       {r.inventory, f.inventory},
+        {r.avatarData, f.avatarData},   {r.dailyRunouts, f.dailyRunouts},
+        {r.highestDailyRunouts, f.highestDailyRunouts}, {r.colour, f.colour},
+        {r.settings, f.displaySettings},
+    };
+    for (std::size_t i = 0; i < std::size(shown); ++i) EXPECT_EQ(shown[i].first, shown[i].second) << "figure " << i;
+    server->Disconnected(2);
+    ASSERT_TRUE(book->Record(guest.uid));
+    EXPECT_EQ(*book->Record(guest.uid), f);
+}
+
 // The book's bounds, on the book alone: the longest unused goes at the cap, a live uid never
 // goes, and a forgotten uid's names are free again.
 TEST(GuestBookBounds, TheCapForgetsTheLongestUnusedAndNeverALiveUid) {
@@ -221,4 +431,119 @@ TEST(GuestBookMemory, SixtyThousandGuestLoginsStayWithinTheCapsBound) {
     EXPECT_LT(after - before, bound);
     // Past the cap each newcomer takes the place of one forgotten: nothing more is kept.
     EXPECT_LT(after - full, bound / 10);
+}
+
+// A uid holds one name: a new one frees the old, an issued uid's as a proven one's, and a name
+// another uid took meanwhile stays that uid's.
+TEST(GuestBookNames, AUidHoldsOneNameAtATime) {
+    GuestBook book;
+    book.Issue("a", 0);
+    book.Issue("b", 0);
+    book.HoldName("Guest1", "a");
+    book.HoldName("Guest2", "a");
+    EXPECT_FALSE(book.NameHolder("Guest1"));
+    EXPECT_EQ(book.NameHolder("Guest2"), "a");
+    book.HoldName("Guest2", "b");
+    book.HoldName("Guest3", "a");
+    EXPECT_EQ(book.NameHolder("Guest2"), "b");
+    EXPECT_EQ(book.NameHolder("Guest3"), "a");
+    book.HoldName("Guest7", "900");  // a proven uid, not in the book
+    book.HoldName("Guest8", "900");
+    EXPECT_FALSE(book.NameHolder("Guest7"));
+    EXPECT_EQ(book.NameHolder("Guest8"), "900");
+}
+
+// Whatever mix of logins comes, what the server keeps for them stays within the README's bound
+// (10 MiB), and once the caps are reached a kind of login that goes on keeps nothing more:
+// many new guests; one uid logging in again and again, each time asking a new name; logins
+// under a name of their own (no record kept) that send display settings; logins refused at a
+// full lobby.
+TEST(GuestBookMemory, EveryMixOfLoginsStaysWithinTheBound) {
+    constexpr std::int32_t kAddend = 4321, kCode = 77;
+    auto book = std::make_shared<GuestBook>();
+    DevServer::Options o;
+    o.frameAddend = kAddend;
+    o.messageCode = kCode;
+    o.guestBook = book;
+    std::int64_t clock = 0;
+    o.now = [&clock] { return clock; };
+    std::string lastUid;
+    std::int32_t lastIdx = -1;
+    auto keepUid = [&](int, const std::vector<std::uint8_t>& frame) {
+        proto::FrameReader reader(kAddend, 1 << 20);
+        for (auto& p : reader.Feed(frame.data(), frame.size())) {
+            MyByteArray m(std::move(p));
+            m.setEndian(kit::Endian::Big);
+            if (proto::Header::Read(m).id != proto::mSG_LOGIN_RESULT) continue;
+            const proto::LoginResult r = proto::LoginResult::ReadHead(m);
+            lastIdx = r.idx;
+            if (r.idx != -1) lastUid = r.uid;
+        }
+    };
+    DevServer server(o, keepUid, [](const std::string&) {});
+    DevServer::Options fullOptions = o;
+    fullOptions.maxUsers = 0;
+    DevServer full(fullOptions, keepUid, [](const std::string&) {});
+    auto send = [&](DevServer& lobby, const MyByteArray& message) {
+        const auto frame = proto::EncodeFrame(message, kAddend);
+        lobby.Received(1, frame->data(), frame->size());
+    };
+    auto login = [&](DevServer& lobby, const std::string& name, const std::string& uid) {
+        lobby.Connected(1);
+        send(lobby, proto::Encode(proto::mSG_LOGIN_DETAILS, kCode, proto::LoginDetails{"1.6.02", name, "", uid, "male", 0}));
+    };
+    auto leave = [&](DevServer& lobby) {
+        lobby.Disconnected(1);
+        ++clock;
+    };
+    std::string oneUid;  // issued at its first login
+
+    const struct {
+        const char* what;
+        int logins;
+        std::function<void(int)> login;
+    } mixes[] = {
+        {"a new guest each time", 12000,
+         [&](int n) {
+             login(server, "Guest", "clock-" + std::to_string(n));
+             leave(server);
+         }},
+        {"one uid asking a new name each time", 40000,
+         [&](int n) {
+             login(server, n % 2 ? "Guest" : "Guest" + std::to_string(900000 + n), n ? oneUid : "clock-one");
+             if (n == 0) oneUid = lastUid;
+             ASSERT_EQ(lastUid, oneUid);
+             leave(server);
+         }},
+        {"a name of his own and display settings", 30000,
+         [&](int n) {
+             login(server, "Player" + std::to_string(n), "own-" + std::to_string(n));
+             send(server, proto::Encode(proto::mSG_GAME_SETUP_SEND, kCode, proto::OneNumber{DisplaySettings{true, false, 3, 2}.Pack()}));
+             leave(server);
+         }},
+        {"refused at the full lobby", 12000,
+         [&](int n) {
+             login(full, "Guest", n % 2 ? "" : "clock-" + std::to_string(n));
+             ASSERT_EQ(lastIdx, -1);
+             leave(full);
+         }},
+    };
+    auto heap = [] { return static_cast<long long>(mallinfo2().uordblks); };
+    const long long bound = 10LL << 20;
+    const long long start = heap();
+    for (const auto& mix : mixes) {
+        SCOPED_TRACE(mix.what);
+        const long long before = heap();
+        int n = 0;
+        for (; n < static_cast<int>(book->cap()); ++n) mix.login(n);
+        const long long capped = heap();
+        for (; n < mix.logins; ++n) mix.login(n);
+        const long long after = heap();
+        std::cout << mix.what << ": " << mix.logins << " logins; heap +" << (capped - before) / 1024 << " KiB for the first "
+                  << book->cap() << ", +" << (after - capped) / 1024 << " KiB for the rest; " << (after - start) / 1024
+                  << " KiB in all\n";
+        EXPECT_LT(after - capped, bound / 20) << "past the caps nothing more is kept";
+        EXPECT_LT(after - start, bound);
+    }
+    EXPECT_LE(book->size(), book->cap());
 }

@@ -1233,32 +1233,46 @@ TEST_F(DevServerSockets, NoGuestNameOfAnyLengthIsGivenTwice) {
     EXPECT_TRUE(clients.back()->RoundTrip("all in"));
 }
 
-// A guest who goes to another lobby of the server and back keeps his name and the uid that holds
-// it: the lobbies keep one book of guest names, and none of them issues him another uid.
-TEST(DevServerLobbies, AGuestKeepsHisNameAndUidFromLobbyToLobby) {
+// A server in the test's process, listening on free ports, with these lobbies beside its own;
+// nothing when it could not listen.
+std::unique_ptr<PosixServer> serverWithLobbies(const std::vector<PosixServer::Lobby>& lobbies) {
     DevServer::Options options;
     options.frameAddend = kAddend;
     options.messageCode = kCode;
-    PosixServer server(options, {});
+    auto server = std::make_unique<PosixServer>(options, DevServer::LogFn{});
     std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
-    ASSERT_TRUE(server.AddLobby({"Other", "Another open lobby", false, 64}, error)) << error;
+    if (!server->Listen(0, 0, error)) return nullptr;
+    for (const PosixServer::Lobby& lobby : lobbies)
+        if (!server->AddLobby(lobby, error)) return nullptr;
+    return server;
+}
+
+// The answer to the login `c` sent, the server turned until it came (idx -1 and no reason
+// when none did).
+proto::LoginResult loginAnswer(PosixServer& server, LoopbackClient& c) {
+    std::optional<MyByteArray> r;
+    TurnUntil(server, [&] {
+        ReadWhatCame(c);
+        if (!r) r = c.WaitFor(proto::mSG_LOGIN_RESULT, 0);
+        return r.has_value();
+    });
+    return r ? proto::LoginResult::Read(*r) : proto::LoginResult{};
+}
+
+// A guest who goes to another lobby of the server and back keeps his name and the uid that holds
+// it: the lobbies keep one book of guest names, and none of them issues him another uid.
+TEST(DevServerLobbies, AGuestKeepsHisNameAndUidFromLobbyToLobby) {
+    const auto running = serverWithLobbies({{"Other", "Another open lobby", false, 64}});
+    ASSERT_TRUE(running);
+    PosixServer& server = *running;
     // Logs in at that lobby's port and goes; what the login was given.
     auto visit = [&](int port, const std::string& name, const std::string& uid) {
         Given given{"(no answer)", ""};
         {
             LoopbackClient c(port, kAddend, kCode);
             c.SendLogin(name, uid);
-            std::optional<MyByteArray> r;
-            TurnUntil(server, [&] {
-                ReadWhatCame(c);
-                if (!r) r = c.WaitFor(proto::mSG_LOGIN_RESULT, 0);
-                return r.has_value();
-            });
-            if (r) {
-                const proto::LoginResult result = proto::LoginResult::Read(*r);
-                given = {result.name, result.uid};
-            }
+            const proto::LoginResult result = loginAnswer(server, c);
+            if (!result.uid.empty()) given = {result.name, result.uid};
         }
         EXPECT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 0; })) << "the visit ends";
         return given;
@@ -1274,6 +1288,85 @@ TEST(DevServerLobbies, AGuestKeepsHisNameAndUidFromLobbyToLobby) {
     EXPECT_EQ(back.uid, first.uid);
     // Nor does the other lobby give his name to a newcomer.
     EXPECT_NE(visit(other, "Guest", "-5550002").name, first.name);
+}
+
+// The key of a guest's login, presented from another lobby of the server, ends his connection
+// where it still lives: the lobbies share one book, and the way to end each live connection.
+TEST(DevServerLobbies, AGuestsKeyEndsHisLiveConnectionInAnotherLobby) {
+    const auto running = serverWithLobbies({{"Other", "Another open lobby", false, 64}});
+    ASSERT_TRUE(running);
+    PosixServer& server = *running;
+    auto logIn = [&](LoopbackClient& c, const std::string& name, const std::string& uid, const std::string& key) {
+        c.SendLogin(name, uid, key);
+        return loginAnswer(server, c);
+    };
+    LoopbackClient here(server.lobbyPorts().at(0), kAddend, kCode);
+    const proto::LoginResult first = logIn(here, "Guest", "-5550001", "");
+    ASSERT_FALSE(first.reason.empty());
+    LoopbackClient there(server.lobbyPorts().at(1), kAddend, kCode);
+    const proto::LoginResult back = logIn(there, first.name, first.uid, first.reason);
+    EXPECT_EQ(back.uid, first.uid);
+    EXPECT_EQ(back.name, first.name);
+    EXPECT_TRUE(TurnUntil(server, [&] {
+        ReadWhatCame(here);
+        return here.closedByServer();
+    })) << "the old connection is closed";
+    EXPECT_EQ(server.server().userCount(), 0);
+}
+
+// 12,000 logins refused at the full lobby, and as many at the locked one, each on one
+// connection in one write (with no uid, or a live guest's, which a login let in would be given
+// a fresh uid for), take no place in the book: a guest whose connection ended still gets his
+// uid, name and record back.
+TEST(DevServerLobbies, RefusedLoginsAtTheFullAndTheLockedLobbyTakeNoPlaceInTheBook) {
+    const auto running = serverWithLobbies({{"Locked", "A locked lobby", true, 64}, {"Full", "A full lobby", false, 0}});
+    ASSERT_TRUE(running);
+    PosixServer& server = *running;
+    const int main = server.lobbyPorts().at(0);
+    auto answer = [&](LoopbackClient& c) { return loginAnswer(server, c); };
+    proto::LoginResult dropped;
+    {
+        LoopbackClient c(main, kAddend, kCode);
+        c.SendLogin("Guest", "-5550001");
+        dropped = answer(c);
+    }
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 0; }));
+    LoopbackClient live(main, kAddend, kCode);
+    live.SendLogin("Guest", "-5550002");
+    const proto::LoginResult stays = answer(live);
+    ASSERT_NE(stays.idx, -1);
+
+    constexpr int kRefused = 12000;
+    for (const int port : {server.lobbyPorts().at(1), server.lobbyPorts().at(2)}) {
+        SCOPED_TRACE(port);
+        LoopbackClient flood(port, kAddend, kCode);
+        std::vector<std::uint8_t> frames;
+        for (int i = 0; i < kRefused; ++i) {
+            const auto frame = flood.Frame(flood.Msg(
+                proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"test", "Guest", "", i % 2 ? stays.uid : "", "male", 0}));
+            frames.insert(frames.end(), frame.begin(), frame.end());
+        }
+        // Written as the server reads: the test turns it between the slices.
+        for (std::size_t at = 0; at < frames.size(); at += 32768) {
+            const std::size_t end = std::min(frames.size(), at + 32768);
+            ASSERT_TRUE(flood.SendRaw({frames.begin() + static_cast<std::ptrdiff_t>(at),
+                                       frames.begin() + static_cast<std::ptrdiff_t>(end)}));
+            TurnUntil(server, [] { return false; }, 2);
+            ReadWhatCame(flood);
+        }
+        auto refused = [&] {
+            return flood.Count(proto::mSG_LOGIN_RESULT, [](MyByteArray m) { return proto::LoginResult::Read(m).Refused(); });
+        };
+        EXPECT_TRUE(TurnUntil(server, [&] {
+            ReadWhatCame(flood);
+            return refused() == static_cast<std::size_t>(kRefused);
+        }, 30000)) << refused();
+    }
+    LoopbackClient again(main, kAddend, kCode);
+    again.SendLogin(dropped.name, dropped.uid);
+    const proto::LoginResult back = answer(again);
+    EXPECT_EQ(back.uid, dropped.uid);
+    EXPECT_EQ(back.name, dropped.name);
 }
 
 // -- rest states ---------------------------------------------------------------------------------------

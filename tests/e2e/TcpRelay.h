@@ -2,8 +2,10 @@
 // TcpRelay: a loopback listener that hands every connection it accepts on to a target port on
 // loopback, byte for byte in both directions, on a thread of its own. A test puts it between a
 // client and the server to cut the client's connection while the server runs on: the server's
-// side first, then the client's, each closed with a FIN or reset (RST). Connections accepted
-// after a cut are relayed as before.
+// side first, then the client's, each closed with a FIN or reset (RST); or the client's side
+// alone, the server's staying open and hearing nothing more, as when a middle box resets only
+// the client's end. Connections accepted after a cut are relayed as before. What the server
+// sent on each connection is kept for the test to read.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -54,8 +56,15 @@ public:
     // Closes the server's side of every connection open now; the client's side stays open
     // (what the client sends meanwhile goes nowhere). Returns once done.
     void CutServerSide(Close how) { Command(Order::CutServer, how); }
-    // Closes the client's side of every connection open now. Returns once done.
+    // Closes the client's side of every connection open now; what the server sends on it
+    // afterwards is read and dropped, so its side stays open and sees nothing amiss. Returns
+    // once done.
     void CutClientSide(Close how) { Command(Order::CutClient, how); }
+    // The bytes the server sent on the relay's connection `i` (in the order accepted) so far.
+    std::vector<std::uint8_t> FromServer(std::size_t i) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return i < fromServer_.size() ? fromServer_[i] : std::vector<std::uint8_t>{};
+    }
 
 private:
     enum class Order { None, CutServer, CutClient, Stop };
@@ -133,7 +142,11 @@ private:
                 if (client >= 0) {
                     const int server = ConnectTarget();
                     if (server < 0) close(client);
-                    else pairs_.push_back({client, server});
+                    else {
+                        pairs_.push_back({client, server});
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        fromServer_.emplace_back();
+                    }
                 }
             }
             char buffer[65536];
@@ -149,6 +162,11 @@ private:
                 }
                 if (p.server >= 0 && i + 3 < fds.size() && fds[i + 3].revents) {
                     const ssize_t n = read(p.server, buffer, sizeof buffer);
+                    if (n > 0) {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        std::vector<std::uint8_t>& kept = fromServer_[i / 2];
+                        kept.insert(kept.end(), buffer, buffer + n);
+                    }
                     if (n <= 0 || (p.client >= 0 && !WriteAll(p.client, buffer, n))) {
                         Shut(p.server, Close::Fin);
                         Shut(p.client, Close::Fin);
@@ -168,4 +186,5 @@ private:
     Order order_ = Order::None;
     Close how_ = Close::Fin;
     std::vector<Pair> pairs_;  // touched by the relay's thread alone once it runs
+    std::vector<std::vector<std::uint8_t>> fromServer_;  // by pair, under mutex_
 };

@@ -27,6 +27,9 @@ struct Case {
     std::function<Bytes()> write;
     // Reads the bytes as the type and writes what it read.
     std::function<Bytes(MyByteArray&)> reread;
+    // A shorter length at which the bytes are a whole message too (an optional last field
+    // left out); 0: none.
+    std::size_t wholeAt = 0;
 };
 
 template <class T>
@@ -43,6 +46,12 @@ Case layout(std::string name, const T& value, Bytes expected) {
                 read.Write(out);
                 return out.bytes();
             }};
+}
+
+// The case whose last `bytes` may be left out.
+Case withOptionalEnd(Case c, std::size_t bytes) {
+    c.wholeAt = c.expected.size() - bytes;
+    return c;
 }
 
 Bytes reals(std::initializer_list<float> values) {
@@ -118,6 +127,8 @@ std::vector<Case> cases() {
     const proto::FriendsRating friends{20, {0, 1300, -1}};
     proto::LoginResult refused;
     refused.reason = "Lobby is full";
+    proto::LoginResult keyed = login(0);
+    keyed.reason = "0123abcd";
     return {
         // ---- room ----
         layout("login details", proto::LoginDetails{"1.6.02", "Ann", "pw", "1001", "female", 3},
@@ -125,6 +136,9 @@ std::vector<Case> cases() {
         layout("login result", login(1),
                concat({loginHead(1), ints({5, -1, 777, 150, 1039}), str("Green Room")})),
         layout("login result of type 3 ends at the login type", login(3), loginHead(3)),
+        withOptionalEnd(layout("an accepted login's key follows the tail", keyed,
+                               concat({loginHead(0), ints({5, -1, 777, 150, 1039}), str("Green Room"), str("0123abcd")})),
+                        str("0123abcd").size()),
         layout("refused login result", refused, concat({i32(-1), str("Lobby is full")})),
         layout("user record", user("2002"), userBytes("2002")),
         layout("user details group", group, concat({i32(2), userBytes("2002"), userBytes("3003")})),
@@ -196,6 +210,7 @@ TEST(Messages, AMessageCutAnywhereRaisesTheEOFError) {
     for (const Case& c : cases()) {
         const Bytes written = c.write();
         for (std::size_t n = 0; n < written.size(); ++n) {
+            if (n == c.wholeAt && n > 0) continue;
             MyByteArray cut(Bytes(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(n)));
             EXPECT_THROW(c.reread(cut), kit::EOFError) << c.name << " cut to " << n << " bytes";
         }

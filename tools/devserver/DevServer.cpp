@@ -67,7 +67,12 @@ DevServer::DevServer(Options options, SendFn send, LogFn log)
     for (Table& t : tables_) t.rackIdx = static_cast<int>(NextRandom() % 1000);
 }
 
-DevServer::~DevServer() = default;
+DevServer::~DevServer() {
+    // A lobby that goes lets its guests go as a drop would: the book, which other lobbies share,
+    // keeps no way to end a connection of a lobby that is gone.
+    for (const auto& [id, c] : conns_)
+        if (c->user) guests_->LeaveWithLobby(c->user->uid, FiguresOf(*c->user));
+}
 
 // -- 2. connections -----------------------------------------------------------------------------
 
@@ -1431,7 +1436,7 @@ void DevServer::OnDisplaySettings(Conn& c, MyByteArray& m) {
         return Log(c.id, "display settings " + std::to_string(packed) + " ignored: out of range");
     c.user->displaySettings = packed;
     // A guest's are in his record, which the guest book keeps as long as it keeps him.
-    if (!guests_->Live(c.user->uid)) displaySettingsByUid_[c.user->uid] = packed;
+    if (!guests_->Live(c.user->uid)) guests_->unbooked.Keep(c.user->uid, packed, Now());
     Log(c.id, "display settings " + std::to_string(packed) + " stored");
 }
 

@@ -82,7 +82,8 @@
 //
 // Logins (DevServerLogin.cpp): a reserved uid (an administrator's, the member's) only for a
 // login that proves it; the administrator password's guesses held to a budget; a guest's
-// name and record held for him by a uid the server issued.
+// name and record held for him by a uid the server issued, and his live connection taken over
+// only by a login that presents the key his last login was given.
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin. The logins are in DevServerLogin.cpp.
@@ -356,6 +357,9 @@ private:
     void RefuseLogin(Conn& c, const std::string& reason);
     // A guest's uid nobody but this server's answer to him can know.
     std::string IssueGuestUid();
+    // A guest login's key: the proof, which only its connection ever receives, that a later login
+    // of the uid is his while that connection still lives (see DevServerLogin.cpp).
+    static std::string NewGuestKey();
     void HoldGuestName(const std::string& name, std::string& uid, bool proven);
     std::string NewGuestName(std::string& uid, bool proven);
     bool NameInRoom(const std::string& name) const;
@@ -540,8 +544,6 @@ private:
     std::map<std::string, int> addressFailures_;
     // A held login is being taken in its turn: the others waiting are behind it.
     bool takingHeld_ = false;
-    // The display settings each player last chose (by uid), given back at the next login.
-    std::map<std::string, std::int32_t> displaySettingsByUid_;
     // The server's own copy of each table in play, run on every strike it relays.
     std::unique_ptr<DevServerReplay> replay_;
     std::int64_t rackSerials_ = 0;

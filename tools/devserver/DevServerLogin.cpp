@@ -13,8 +13,18 @@
 // (cash, rating, results, level, cue, cloth, avatar) as that connection left it: a dropped
 // connection costs a guest nothing. A uid issued is the room's to see as every uid is, so it
 // keeps a name and a record from strangers, not from those who shared the room with him; it
-// takes no connection over, in this lobby or another, for the same reason. The guest book
-// (GuestBook.h) keeps an issued uid a day after its last use, and no more uids than its cap.
+// takes no connection over, in this lobby or another, for the same reason.
+//
+// What takes a guest's live connection over is the key his login was given: 128 random bits
+// in the accepted login's answer (its reason field, which a client reads only on a refusal),
+// new at each login, sent to that connection alone and never logged. A player whose own side
+// of the connection dropped while the server's stays open (a reset by a middle box, a machine
+// that changed networks) comes back with his uid and that key as the login's password: the
+// connection that still holds the uid is ended as a drop (its table, match and bet settled as
+// for any), and the login gets his record. With no key or a wrong one, a live connection is
+// never taken over. The guest book (GuestBook.h) keeps an issued uid a day after its last use,
+// and no more uids than its cap; only a guest who entered a lobby takes a place in it: a
+// refused login is issued nothing.
 //
 // Guessing the administrator password costs the guesser, never the administrator: every
 // wrong password is refused, and after Options::adminTries of them the connection is closed;
@@ -85,25 +95,32 @@ void fillRandom(unsigned char* out, std::size_t n) {
     for (; got < n; ++got) out[got] = static_cast<unsigned char>(device());
 }
 
+// `n` random bytes in hex.
+std::string randomHex(std::size_t n) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::vector<unsigned char> bytes(n);
+    fillRandom(bytes.data(), n);
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += kHex[b >> 4];
+        text += kHex[b & 15];
+    }
+    return text;
+}
+
 } // namespace
 
 // A guest uid of the server's own: 104 random bits, so a uid that holds a name can only have
 // come from this server's answer to that guest. It fits the 32 bytes a uid is cut to.
 std::string DevServer::IssueGuestUid() {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string uid;
-    do {
-        unsigned char bytes[13];
-        fillRandom(bytes, sizeof bytes);
-        uid = "guest";
-        for (unsigned char b : bytes) {
-            uid += kHex[b >> 4];
-            uid += kHex[b & 15];
-        }
-    } while (guests_->Issued(uid, Now()));
+    do uid = "guest" + randomHex(13);
+    while (guests_->Issued(uid, Now()));
     guests_->Issue(uid, Now());
     return uid;
 }
+
+std::string DevServer::NewGuestKey() { return randomHex(16); }
 
 // The name is held from now on by `uid`, which must be one only its owner can name: a uid this
 // server issued, or a proven one. Any other (a guest's clock-made uid, which anyone may send)
@@ -144,46 +161,16 @@ std::string DevServer::GuestName(const std::string& asked, std::string& uid, boo
 
 GuestBook::Figures DevServer::FiguresOf(const User& u) {
     GuestBook::Figures f;
-    f.rating = u.rating;
-    f.highestRating = u.highestRating;
-    f.vcash = u.vcash;
-    f.runouts = u.runouts;
-    f.streak = u.streak;
-    f.highestStreak = u.highestStreak;
-    f.wins = u.wins;
-    f.losses = u.losses;
-    f.level = u.level;
-    f.levelProgress = u.level_progress;
-    f.cueIdx = u.cueIdx;
-    f.clothIdx = u.clothIdx;
-    f.inventory = u.inventory;
-    f.avatarData = u.avatarData;
-    f.dailyRunouts = u.dailyRunouts;
-    f.highestDailyRunouts = u.highestDailyRunouts;
-    f.colour = u.colour;
-    f.displaySettings = u.displaySettings;
+#define GUESTBOOK_FROM_USER(name) f.name = u.name;
+    GUESTBOOK_RECORD_FIELDS(GUESTBOOK_FROM_USER)
+#undef GUESTBOOK_FROM_USER
     return f;
 }
 
 void DevServer::TakeFigures(User& u, const GuestBook::Figures& f) {
-    u.rating = f.rating;
-    u.highestRating = f.highestRating;
-    u.vcash = f.vcash;
-    u.runouts = f.runouts;
-    u.streak = f.streak;
-    u.highestStreak = f.highestStreak;
-    u.wins = f.wins;
-    u.losses = f.losses;
-    u.level = f.level;
-    u.level_progress = f.levelProgress;
-    u.cueIdx = f.cueIdx;
-    u.clothIdx = f.clothIdx;
-    u.inventory = f.inventory;
-    u.avatarData = f.avatarData;
-    u.dailyRunouts = f.dailyRunouts;
-    u.highestDailyRunouts = f.highestDailyRunouts;
-    u.colour = f.colour;
-    u.displaySettings = f.displaySettings;
+#define GUESTBOOK_TO_USER(name) u.name = f.name;
+    GUESTBOOK_RECORD_FIELDS(GUESTBOOK_TO_USER)
+#undef GUESTBOOK_TO_USER
 }
 
 bool DevServer::NamesAdmin(const std::string& uid) const {
@@ -264,6 +251,15 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
         return std::find_if(conns_.begin(), conns_.end(),
                             [&](const auto& p) { return p.second->user && p.second->user->uid == id; });
     };
+    // A guest whose live connection holds his uid comes back over a new one (a drop only his
+    // side saw): the key his last login was given proves him.
+    const bool comesBack = !proven && !reserved && !uid.empty() && guests_->LiveKey(uid, password);
+    // The lobby's checks come first, so a refused login takes nothing over and is issued
+    // nothing. The administrator gets in however full or locked the lobby is; a connection
+    // taken over here leaves its place to the login that takes it.
+    const bool replacesHere = (proven || comesBack) && holder(uid) != conns_.end();
+    if (!admin && userCount() - (replacesHere ? 1 : 0) >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
+    if (locked_ && !admin) return RefuseLogin(c, "The lobby is locked");
     if (proven && holder(uid) != conns_.end()) {
         // The same administrator or member again, from a new connection: the old one goes.
         const int earlier = holder(uid)->first;
@@ -271,7 +267,12 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
         Disconnected(earlier);
         if (close_) close_(earlier);
     }
-    // A guest uid held by a live connection, here or in another lobby, is not taken over.
+    if (comesBack) {
+        Log(c.id, "guest " + uid + " comes back with his key; his earlier connection ends as a drop");
+        guests_->EndLive(uid);
+    }
+    // A guest uid held by a live connection, here or in another lobby, is not taken over
+    // without its key.
     const bool inUse = holder(uid) != conns_.end() || (!proven && guests_->Live(uid));
     if (uid.empty() || (reserved && !proven) || inUse) {
         const std::string fresh = IssueGuestUid();
@@ -280,9 +281,6 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
                       fresh);
         uid = fresh;
     }
-    // The administrator gets in however full or locked the lobby is.
-    if (!admin && userCount() >= options_.maxUsers) return RefuseLogin(c, "The lobby is full");
-    if (locked_ && !admin) return RefuseLogin(c, "The lobby is locked");
 
     User u;
     u.idx = nextUserIdx_++;
@@ -299,20 +297,29 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
     u.loginType = loginType & 15;
     u.vcash = options_.startingCash;
     u.level = options_.startingLevel;
-    if (auto kept = displaySettingsByUid_.find(uid); kept != displaySettingsByUid_.end()) u.displaySettings = kept->second;
+    if (const auto kept = guests_->unbooked.Find(uid, Now())) u.displaySettings = *kept;
     // A guest whose earlier connection ended gets his record back.
     if (const std::optional<GuestBook::Figures> kept = proven ? std::nullopt : guests_->Record(uid)) {
         TakeFigures(u, *kept);
         Log(c.id, "guest " + uid + " gets his record back: cash " + std::to_string(u.vcash) + ", rating " +
                       std::to_string(u.rating));
     }
-    if (!proven) guests_->Enter(uid, Now());
+    // A guest of the book gets his key; the way to end his connection goes with it.
+    std::string key;
+    if (!proven && guests_->Issued(uid, Now())) {
+        key = NewGuestKey();
+        const int conn = c.id;
+        guests_->Enter(uid, Now(), key, [this, conn] {
+            Disconnected(conn);
+            if (close_) close_(conn);
+        });
+    }
     c.user = u;
     c.admin = admin;
 
     // Not a new member (the share panel stays shut), the member number is the user's index,
     // and there is no daily bonus.
-    const proto::LoginResult r{u.idx,           "",
+    const proto::LoginResult r{u.idx,           key,
                                u.name,          u.uid,
                                u.colour,        u.rating,
                                u.vcash,         u.runouts,

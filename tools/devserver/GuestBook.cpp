@@ -1,4 +1,5 @@
 #include "GuestBook.h"
+#include "DevServerText.h"
 
 #include <algorithm>
 
@@ -8,10 +9,8 @@ void GuestBook::Touch(Entries::iterator it, std::int64_t now) {
 }
 
 void GuestBook::Forget(Entries::iterator it) {
-    for (const std::string& name : it->second.names) {
-        auto held = names_.find(name);
-        if (held != names_.end() && held->second == it->first) names_.erase(held);
-    }
+    if (const auto held = names_.find(it->second.name); held != names_.end() && held->second == it->first)
+        names_.erase(held);
     order_.erase(it->second.order);
     entries_.erase(it);
 }
@@ -57,26 +56,57 @@ std::optional<std::string> GuestBook::NameHolder(const std::string& name) const 
 }
 
 void GuestBook::HoldName(const std::string& name, const std::string& uid) {
-    names_[name] = uid;
     const auto it = entries_.find(uid);
-    if (it == entries_.end()) return;
-    std::vector<std::string>& names = it->second.names;
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    std::string& held = it != entries_.end() ? it->second.name : provenNames_[uid];
+    if (held != name) {
+        // The old name is free again, unless another uid took it meanwhile.
+        if (const auto old = names_.find(held); old != names_.end() && old->second == uid) names_.erase(old);
+        held = name;
+    }
+    names_[name] = uid;
 }
 
-void GuestBook::Enter(const std::string& uid, std::int64_t now) {
+void GuestBook::Enter(const std::string& uid, std::int64_t now, std::string key, std::function<void()> end) {
     const auto it = entries_.find(uid);
     if (it == entries_.end()) return;
     ++it->second.live;
+    it->second.key = std::move(key);
+    it->second.end = std::move(end);
     Touch(it, now);
 }
 
-void GuestBook::Leave(const std::string& uid, const Figures& figures, std::int64_t now) {
+GuestBook::Entries::iterator GuestBook::Left(const std::string& uid, const Figures& figures) {
     const auto it = entries_.find(uid);
-    if (it == entries_.end()) return;
+    if (it == entries_.end()) return it;
     it->second.live = std::max(0, it->second.live - 1);
     it->second.figures = figures;
-    Touch(it, now);
+    if (it->second.live == 0) {
+        it->second.key.clear();
+        it->second.end = nullptr;
+    }
+    return it;
+}
+
+void GuestBook::Leave(const std::string& uid, const Figures& figures, std::int64_t now) {
+    if (const auto it = Left(uid, figures); it != entries_.end()) Touch(it, now);
+}
+
+void GuestBook::LeaveWithLobby(const std::string& uid, const Figures& figures) { Left(uid, figures); }
+
+bool GuestBook::LiveKey(const std::string& uid, const std::string& key) const {
+    const auto it = entries_.find(uid);
+    if (it == entries_.end() || it->second.live == 0 || it->second.key.empty()) return false;
+    return devserver::sameSecret(key, it->second.key);
+}
+
+bool GuestBook::EndLive(const std::string& uid) {
+    const auto it = entries_.find(uid);
+    if (it == entries_.end() || it->second.live == 0 || !it->second.end) return false;
+    // Moved out first: the end comes back here through Leave, which clears it.
+    const std::function<void()> end = std::move(it->second.end);
+    it->second.end = nullptr;
+    end();
+    return true;
 }
 
 bool GuestBook::Live(const std::string& uid) const {
@@ -88,4 +118,37 @@ std::optional<GuestBook::Figures> GuestBook::Record(const std::string& uid) cons
     const auto it = entries_.find(uid);
     if (it == entries_.end()) return std::nullopt;
     return it->second.figures;
+}
+
+void SettingsByUid::ForgetExpired(std::int64_t now) {
+    while (!order_.empty()) {
+        const auto front = entries_.find(*order_.front());
+        if (now - front->second.lastUsed < keepMs_) return;
+        order_.pop_front();
+        entries_.erase(front);
+    }
+}
+
+void SettingsByUid::Keep(const std::string& uid, std::int32_t settings, std::int64_t now) {
+    ForgetExpired(now);
+    auto it = entries_.find(uid);
+    if (it == entries_.end()) {
+        if (entries_.size() >= cap_ && !order_.empty()) {
+            entries_.erase(*order_.front());
+            order_.pop_front();
+        }
+        it = entries_.emplace(uid, Entry{}).first;
+        it->second.order = order_.insert(order_.end(), &it->first);
+    } else {
+        order_.splice(order_.end(), order_, it->second.order);
+    }
+    it->second.settings = settings;
+    it->second.lastUsed = now;
+}
+
+std::optional<std::int32_t> SettingsByUid::Find(const std::string& uid, std::int64_t now) {
+    ForgetExpired(now);
+    const auto it = entries_.find(uid);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second.settings;
 }
