@@ -518,7 +518,8 @@ TEST(GuestBookMemory, EveryMixOfLoginsStaysWithinTheBound) {
         {"a name of his own and display settings", 30000,
          [&](int n) {
              login(server, "Player" + std::to_string(n), "own-" + std::to_string(n));
-             send(server, proto::Encode(proto::mSG_GAME_SETUP_SEND, kCode, proto::OneNumber{DisplaySettings{true, false, 3, 2}.Pack()}));
+             const std::int32_t settings = DisplaySettings{true, false, 3, 2}.Pack();
+             send(server, proto::Encode(proto::mSG_GAME_SETUP_SEND, kCode, proto::OneNumber{settings}));
              leave(server);
          }},
         {"refused at the full lobby", 12000,
