@@ -193,6 +193,159 @@ TEST(DevServerHttpSlots, TheGatewayPageIsServedWhileFortySlowHeadsWait) {
     EXPECT_LE(server.connectionCount(), static_cast<std::size_t>(slots));
 }
 
+// The order in which the HTTP slots are given up, all from one address: an unfinished head
+// first; then, of the requests waiting for a new picture, the one that would be answered last;
+// never the one whose picture is made next, nor a silent newcomer in its grace.
+TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst) {
+    PosixServer::Limits limits;
+    limits.maxHttpConnections = 3;
+    // One large picture leaves the next ones unpaid for far longer than the test.
+    limits.pictureTimeShare = 0.0001;
+    limits.pictureWaitMs = 600000;
+    limits.httpSilentGraceMs = 600000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    auto picture = [](const std::string& name, int side = 64) {
+        return "GET /pictures/" + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) + " HTTP/1.0\r\n\r\n";
+    };
+    // A connection, its request sent ("": none) and read: accepted in one turn, read in the next.
+    auto open = [&](const std::string& request) {
+        auto peer = std::make_unique<HttpPeer>(server.httpPort());
+        if (!request.empty()) peer->Send(request);
+        for (int i = 0; i < 10; ++i) server.RunOnce(5);
+        return peer;
+    };
+    auto served = [&](HttpPeer& p) { return TurnUntil(server, [&] { return p.Closed(); }) && p.received().rfind("HTTP/1.0 200", 0) == 0; };
+    ASSERT_TRUE(served(*open(picture("paid", 724))));
+    auto next = open(picture("next"));
+    auto second = open(picture("second"));
+    // Each step: the slots are the next picture's, the second one's and a third; a newcomer
+    // asks for the page and is served, and one of them gave way.
+    const struct {
+        const char* why;
+        std::string third;  // its request: "G" is a head begun, "" a silent newcomer
+        bool secondGoes;
+    } steps[] = {
+        {"its request head unfinished", "G", false},
+        {"waiting for a new picture", picture("third"), false},
+        {"waiting for a new picture", "", true},
+    };
+    std::vector<std::unique_ptr<HttpPeer>> kept;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.third.empty() ? "a silent third" : step.third);
+        auto third = open(step.third);
+        ASSERT_EQ(server.connectionCount(), 3u);
+        const std::size_t before = log.count(std::string(step.why) + " (3 of the 3 slots by its address)");
+        auto page = open(kGatewayRequest);
+        EXPECT_TRUE(served(*page));
+        EXPECT_EQ(log.count(std::string(step.why) + " (3 of the 3 slots by its address): its slot goes to a newcomer from 127.0.0.1"),
+                  before + 1);
+        EXPECT_EQ(second->Closed(), step.secondGoes);
+        EXPECT_EQ(third->Closed(), !step.secondGoes);
+        EXPECT_EQ(third->received(), "");
+        kept.push_back(std::move(third));
+    }
+    // The next picture's request and two silent newcomers in their grace: nobody gives way.
+    kept.push_back(open(""));
+    HttpPeer refused(server.httpPort());
+    EXPECT_TRUE(TurnUntil(server, [&] { return refused.Closed(); }));
+    EXPECT_EQ(refused.received(), "");
+    EXPECT_EQ(log.count("http connection refused: 3 http connections open"), 1u);
+    EXPECT_FALSE(next->Closed());
+    EXPECT_EQ(next->received(), "");
+}
+
+// A request waits for its new picture until its deadline, asleep meanwhile, and then hears
+// that the server is busy rather than wait on.
+TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
+    PosixServer::Limits limits;
+    limits.pictureTimeShare = 0.0001;
+    limits.pictureWaitMs = 200;
+    limits.httpTimeoutMs = 600000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    HttpPeer first(server.httpPort()), second(server.httpPort());
+    first.Send("GET /pictures/deadline-1.png?w=724&h=724 HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(TurnUntil(server, [&] { return first.Closed(); }));
+    second.Send("GET /pictures/deadline-2.png?w=64&h=64 HTTP/1.0\r\n\r\n");
+    // Once the request is read: asleep until its deadline, not until the picture is paid for
+    // (more than a minute) nor turning at once.
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.WaitMs() <= 200; }));
+    EXPECT_GT(server.WaitMs(), 0);
+    EXPECT_FALSE(second.Closed());
+    ASSERT_TRUE(TurnUntil(server, [&] { return second.Closed(); }));
+    EXPECT_EQ(second.received().rfind("HTTP/1.0 503 Service Unavailable", 0), 0u) << second.received();
+    EXPECT_EQ(log.count("its new picture waited 200 ms; answered busy"), 1u);
+}
+
+// Sixty-four clients ask for new pictures one after another, each again as soon as its last
+// request ended (answered, its slot given up or refused): twice as many as the HTTP slots,
+// from one address and from an address each. An honest asker's requests for the gateway page
+// and the news are all served, and the pictures still come.
+TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNewPictures) {
+    for (const bool addressEach : {false, true}) {
+        SCOPED_TRACE(addressEach ? "an address each" : "one address");
+        if (addressEach && !secondLoopbackAddress()) {
+            std::cout << "no second loopback address here: the askers share one\n";
+            continue;
+        }
+        Logged log;
+        PosixServer server(serverOptions(), log.fn());
+        std::string error;
+        ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+        constexpr int kAskers = 64;
+        struct Asker {
+            std::string from;
+            std::unique_ptr<HttpPeer> peer;
+            int asked = 0;
+        };
+        std::vector<Asker> askers(kAskers);
+        int pictures = 0;
+        auto ask = [&](std::size_t i) {
+            Asker& a = askers[i];
+            a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
+            a.peer->Send("GET /pictures/flood-" + std::to_string(i) + "-" + std::to_string(a.asked++) +
+                         ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
+        };
+        for (std::size_t i = 0; i < askers.size(); ++i) {
+            if (addressEach) askers[i].from = "127.0.1." + std::to_string(i + 1);
+            ask(i);
+        }
+        auto askAgain = [&] {
+            for (std::size_t i = 0; i < askers.size(); ++i) {
+                if (!askers[i].peer->Closed()) continue;
+                if (askers[i].peer->received().rfind("HTTP/1.0 200", 0) == 0) ++pictures;
+                ask(i);
+            }
+        };
+        constexpr int kTries = 40;
+        int pages = 0, news = 0;
+        for (int attempt = 0; attempt < 2 * kTries; ++attempt) {
+            for (int t = 0; t < 5; ++t) {
+                server.RunOnce(10);
+                askAgain();
+            }
+            const bool page = attempt % 2 == 0;
+            HttpPeer honest(server.httpPort());
+            honest.Send(page ? kGatewayRequest : std::string("GET /news.json HTTP/1.0\r\n\r\n"));
+            ASSERT_TRUE(TurnUntil(server, [&] {
+                askAgain();
+                return honest.Closed();
+            }));
+            if (honest.received().rfind("HTTP/1.0 200", 0) == 0) ++(page ? pages : news);
+        }
+        std::cout << (addressEach ? "an address each" : "one address") << ": the gateway page served " << pages << " of "
+                  << kTries << " times, the news " << news << " of " << kTries << "; " << pictures << " pictures whole\n";
+        EXPECT_EQ(pages, kTries);
+        EXPECT_EQ(news, kTries);
+        EXPECT_GT(pictures, 0);
+    }
+}
+
 // A request being answered keeps its slot, and so does a silent connection in its grace: past
 // them a newcomer is refused as before.
 TEST(DevServerHttpSlots, AnswersAndFreshSilentConnectionsKeepTheirSlots) {
