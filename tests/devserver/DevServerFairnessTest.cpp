@@ -1,8 +1,9 @@
 // The development server under load, on real loopback sockets: nobody's flood holds up the
 // others, and a server with nothing to do sleeps.
-//  - HTTP: a request head has a deadline from its first byte however it trickles in; when the
-//    slots are all taken, the address holding the most gives one up to a newcomer, so the
-//    gateway page is served while slow heads wait;
+//  - HTTP: a request head has a deadline from its first byte however it trickles in, and a
+//    request waiting for its picture one of its own; when the slots are all taken, the address
+//    holding the most gives one up to a newcomer (a slow head, else a picture wait), so the
+//    gateway page is served while slow heads and picture askers wait;
 //  - the fan-out: a frame for many readers is one buffer in all their queues, delivered in one
 //    order to every reader; a reader that does not read holds up nobody, and one that goes
 //    frees its share;
@@ -208,7 +209,7 @@ TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst)
     std::string error;
     ASSERT_TRUE(server.Listen(0, 0, error)) << error;
     auto picture = [](const std::string& name, int side = 64) {
-        return "GET /pictures/" + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) + " HTTP/1.0\r\n\r\n";
+        return "GET /pictures/order-" + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) + " HTTP/1.0\r\n\r\n";
     };
     // A connection, its request sent ("": none) and read: accepted in one turn, read in the next.
     auto open = [&](const std::string& request) {
@@ -255,6 +256,45 @@ TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst)
     EXPECT_EQ(log.count("http connection refused: 3 http connections open"), 1u);
     EXPECT_FALSE(next->Closed());
     EXPECT_EQ(next->received(), "");
+}
+
+// More newcomers in one turn than slots to give: those past the last slot given up wait in
+// the port's queue for the next turn, when the ones before them are read and may give way in
+// turn, rather than be refused while picture askers hold the slots.
+TEST(DevServerHttpSlots, NewcomersPastTheSlotsGivenUpInATurnWaitForTheNext) {
+    PosixServer::Limits limits;
+    limits.maxHttpConnections = 3;
+    limits.pictureTimeShare = 0.0001;
+    limits.pictureWaitMs = 600000;
+    limits.httpSilentGraceMs = 600000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    auto picture = [](const std::string& name, int side = 64) {
+        return "GET /pictures/newcomers-" + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) + " HTTP/1.0\r\n\r\n";
+    };
+    {
+        HttpPeer paid(server.httpPort());
+        paid.Send(picture("paid", 724));
+        ASSERT_TRUE(TurnUntil(server, [&] { return paid.Closed(); }));
+    }
+    std::vector<std::unique_ptr<HttpPeer>> waiting;
+    for (const char* name : {"next", "w2", "w3"}) {
+        waiting.push_back(std::make_unique<HttpPeer>(server.httpPort()));
+        waiting.back()->Send(picture(name));
+        for (int i = 0; i < 10; ++i) server.RunOnce(5);
+    }
+    ASSERT_EQ(server.connectionCount(), 3u);
+    // Three newcomers in the port's queue at once, the honest one last.
+    HttpPeer a(server.httpPort()), b(server.httpPort()), honest(server.httpPort());
+    a.Send(picture("a"));
+    b.Send(picture("b"));
+    honest.Send(kGatewayRequest);
+    ASSERT_TRUE(TurnUntil(server, [&] { return honest.Closed(); }));
+    EXPECT_EQ(honest.received().rfind("HTTP/1.0 200", 0), 0u) << honest.received();
+    EXPECT_EQ(log.count("http connection refused"), 0u);
+    EXPECT_FALSE(waiting[0]->Closed()) << "the next picture's request keeps its slot";
 }
 
 // A request waits for its new picture until its deadline, asleep meanwhile, and then hears
@@ -308,7 +348,8 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
         auto ask = [&](std::size_t i) {
             Asker& a = askers[i];
             a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
-            a.peer->Send("GET /pictures/flood-" + std::to_string(i) + "-" + std::to_string(a.asked++) +
+            a.peer->Send("GET /pictures/flood-" + std::string(addressEach ? "each-" : "one-") + std::to_string(i) + "-" +
+                         std::to_string(a.asked++) +
                          ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
         };
         for (std::size_t i = 0; i < askers.size(); ++i) {

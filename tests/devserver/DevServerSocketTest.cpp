@@ -1,7 +1,7 @@
 // The development server on real loopback sockets, under abuse: its ports beside another
 // server, a reader that must not keep handled frames, a flood from one sender, verified
-// administrators, rest states off the table, its own shot clock, idle connections, a
-// connection cap and a process out of descriptors.
+// administrators, rest states off the table, its own shot clock, a peer that vanished, idle
+// connections, a connection cap and a process out of descriptors.
 //
 // Most tests run baize-devserver as a child process and read its log; the frame reader's
 // memory is measured on a PosixServer in this process, since only there can it be asked.
@@ -1476,6 +1476,11 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             socklen_t length = sizeof his;
             getsockname(gone->fd(), reinterpret_cast<sockaddr*>(&his), &length);
             const std::string port = std::to_string(ntohs(his.sin_port));
+            // Nothing left unacknowledged before the cut: his kernel acknowledges what came at
+            // once, and a line's echo shows all that the server sent him before came.
+            const int one = 1;
+            setsockopt(gone->fd(), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+            ASSERT_TRUE(gone->RoundTrip("before the cut"));
             // On loopback each packet passes the output hook once, whichever way it goes.
             ASSERT_TRUE(filter("add table inet vanish; add chain inet vanish out { type filter hook output priority 0; }; "
                                "add rule inet vanish out tcp sport " + port + " drop; add rule inet vanish out tcp dport " +
@@ -1657,10 +1662,14 @@ TEST(DevServerDescriptorCaps, TheCapsShareWhatTheLimitLeaves) {
 
 // A limit that leaves no slot for one kind of connection or both: the server says so in one
 // line, with the limit that would do, and exits with a failure, rather than start and refuse
-// everyone. At that limit it starts, and serves a player and the gateway page.
+// everyone. At that limit it starts, and serves a player and the gateway page. Each time it
+// holds two inherited descriptors, one above the limit, which it counts as well, also where
+// the limit leaves it none to look at its descriptors with.
 TEST_F(DevServerSockets, ADescriptorLimitThatLeavesNoSlotStopsTheServerWithItsLine) {
     const std::vector<std::string> args{"--port", "0", "--http-port", "0"};
-    const RunningServer& none = Start(args, {}, "ulimit -n 8");
+    // Whatever else this process left open below 10 is not the server's.
+    const std::string inherited = "exec 3>&- 4>&- 5>&- 6>&- 8>&- 7</dev/null 9</dev/null; ulimit -n ";
+    const RunningServer& none = Start(args, {}, inherited + "8");
     EXPECT_EQ(none.game, 0) << Log(none);
     EXPECT_EQ(none.process.exitCode, 1) << Log(none);
     int open = 0, needed = 0;
@@ -1672,7 +1681,7 @@ TEST_F(DevServerSockets, ADescriptorLimitThatLeavesNoSlotStopsTheServerWithItsLi
     EXPECT_EQ(needed, open + 3);
 
     // Room for one game connection and no HTTP one.
-    const RunningServer& noHttp = Start(args, {}, "ulimit -n " + std::to_string(open + 2));
+    const RunningServer& noHttp = Start(args, {}, inherited + std::to_string(open + 2));
     EXPECT_EQ(noHttp.game, 0) << Log(noHttp);
     EXPECT_EQ(noHttp.process.exitCode, 1) << Log(noHttp);
     EXPECT_NE(Log(noHttp).find("leaves no slot for HTTP connections; at least " + std::to_string(needed) + " are needed"),
@@ -1680,7 +1689,7 @@ TEST_F(DevServerSockets, ADescriptorLimitThatLeavesNoSlotStopsTheServerWithItsLi
         << Log(noHttp);
 
     // What it said would do.
-    const RunningServer& enough = Start(args, {}, "ulimit -n " + std::to_string(needed));
+    const RunningServer& enough = Start(args, {}, inherited + std::to_string(needed));
     ASSERT_NE(enough.game, 0) << Log(enough);
     const auto caps = AnnouncedCaps(Log(enough));
     ASSERT_TRUE(caps) << Log(enough);
@@ -1690,6 +1699,8 @@ TEST_F(DevServerSockets, ADescriptorLimitThatLeavesNoSlotStopsTheServerWithItsLi
     EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(enough);
     LoopbackClient page(enough.http, 0, 0);
     ASSERT_TRUE(page.SendRaw(std::vector<std::uint8_t>(kGatewayHead.begin(), kGatewayHead.end())));
+    timeval patience{60, 0};
+    setsockopt(page.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     std::string response;
     char buf[4096];
     for (ssize_t n; (n = recv(page.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));

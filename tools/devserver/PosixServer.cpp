@@ -228,8 +228,11 @@ int openDescriptors(rlim_t limit) {
         closedir(dir);
         return n;
     }
+    // No descriptor left for the folder (the limit is reached already): each one asked. An
+    // inherited one may stand above the limit, so the count goes past it.
     int n = 0;
-    for (rlim_t fd = 0; fd < std::min<rlim_t>(limit, 1u << 16); ++fd) n += fcntl(static_cast<int>(fd), F_GETFD) != -1;
+    for (rlim_t fd = 0; fd < std::max<rlim_t>(std::min<rlim_t>(limit, 1u << 20), 1u << 16); ++fd)
+        n += fcntl(static_cast<int>(fd), F_GETFD) != -1;
     return n;
 }
 
