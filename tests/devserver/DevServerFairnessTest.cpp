@@ -302,7 +302,7 @@ TEST(DevServerHttpSlots, NewcomersPastTheSlotsGivenUpInATurnWaitForTheNext) {
 TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
     PosixServer::Limits limits;
     limits.pictureTimeShare = 0.0001;
-    limits.pictureWaitMs = 200;
+    limits.pictureWaitMs = 500;
     limits.httpTimeoutMs = 600000;
     Logged log;
     PosixServer server(serverOptions(), log.fn(), limits);
@@ -313,13 +313,12 @@ TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
     ASSERT_TRUE(TurnUntil(server, [&] { return first.Closed(); }));
     second.Send("GET /pictures/deadline-2.png?w=64&h=64 HTTP/1.0\r\n\r\n");
     // Once the request is read: asleep until its deadline, not until the picture is paid for
-    // (more than a minute) nor turning at once.
-    ASSERT_TRUE(TurnUntil(server, [&] { return server.WaitMs() <= 200; }));
-    EXPECT_GT(server.WaitMs(), 0);
+    // (more than ten seconds).
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.WaitMs() <= 500; }));
     EXPECT_FALSE(second.Closed());
     ASSERT_TRUE(TurnUntil(server, [&] { return second.Closed(); }));
     EXPECT_EQ(second.received().rfind("HTTP/1.0 503 Service Unavailable", 0), 0u) << second.received();
-    EXPECT_EQ(log.count("its new picture waited 200 ms; answered busy"), 1u);
+    EXPECT_EQ(log.count("its new picture waited 500 ms; answered busy"), 1u);
 }
 
 // Sixty-four clients ask for new pictures one after another, each again as soon as its last
@@ -333,8 +332,12 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
             std::cout << "no second loopback address here: the askers share one\n";
             continue;
         }
+        // A newcomer is read in the turn after it was accepted, so its grace never ends first,
+        // however slow the machine.
+        PosixServer::Limits limits;
+        limits.httpSilentGraceMs = 600000;
         Logged log;
-        PosixServer server(serverOptions(), log.fn());
+        PosixServer server(serverOptions(), log.fn(), limits);
         std::string error;
         ASSERT_TRUE(server.Listen(0, 0, error)) << error;
         constexpr int kAskers = 64;

@@ -1464,6 +1464,11 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             childprocess::Process p = childprocess::spawn({nft, script}, work / "nft.log", {}, work);
             return childprocess::waitFor(p, 30) == 0;
         };
+        // A kernel without the packet filter cannot silence anyone.
+        if (!filter("add table inet probe; delete table inet probe")) {
+            skip = "the packet filter refused: " + childprocess::readAll(work / "nft.log");
+            return;
+        }
         for (const bool sentTo : {false, true}) {
             SCOPED_TRACE(sentTo ? "sent a chat line while gone" : "sent nothing while gone");
             const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--peer-timeout", std::to_string(seconds)});
