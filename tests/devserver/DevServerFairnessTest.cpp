@@ -194,23 +194,40 @@ TEST(DevServerHttpSlots, TheGatewayPageIsServedWhileFortySlowHeadsWait) {
     EXPECT_LE(server.connectionCount(), static_cast<std::size_t>(slots));
 }
 
+// Three HTTP slots, and new pictures that wait: one large picture made first leaves the next
+// ones unpaid for far longer than a test. Pictures are named after the test, since the server
+// keeps the last few made for all.
+struct PictureQueue {
+    explicit PictureQueue(std::string prefix) : prefix(std::move(prefix)) {
+        PosixServer::Limits limits;
+        limits.maxHttpConnections = 3;
+        limits.pictureTimeShare = 0.0001;
+        limits.pictureWaitMs = 600000;
+        limits.httpSilentGraceMs = 600000;
+        server = std::make_unique<PosixServer>(serverOptions(), log.fn(), limits);
+        std::string error;
+        EXPECT_TRUE(server->Listen(0, 0, error)) << error;
+        HttpPeer paid(server->httpPort());
+        paid.Send(Picture("paid", 724));
+        EXPECT_TRUE(TurnUntil(*server, [&] { return paid.Closed(); }));
+    }
+    std::string Picture(const std::string& name, int side = 64) const {
+        return "GET /pictures/" + prefix + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) +
+               " HTTP/1.0\r\n\r\n";
+    }
+    std::string prefix;
+    Logged log;
+    std::unique_ptr<PosixServer> server;
+};
+
 // The order in which the HTTP slots are given up, all from one address: an unfinished head
 // first; then, of the requests waiting for a new picture, the one that would be answered last;
 // never the one whose picture is made next, nor a silent newcomer in its grace.
 TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst) {
-    PosixServer::Limits limits;
-    limits.maxHttpConnections = 3;
-    // One large picture leaves the next ones unpaid for far longer than the test.
-    limits.pictureTimeShare = 0.0001;
-    limits.pictureWaitMs = 600000;
-    limits.httpSilentGraceMs = 600000;
-    Logged log;
-    PosixServer server(serverOptions(), log.fn(), limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
-    auto picture = [](const std::string& name, int side = 64) {
-        return "GET /pictures/order-" + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) + " HTTP/1.0\r\n\r\n";
-    };
+    PictureQueue q("order-");
+    PosixServer& server = *q.server;
+    Logged& log = q.log;
+    auto picture = [&](const std::string& name) { return q.Picture(name); };
     // A connection, its request sent ("": none) and read: accepted in one turn, read in the next.
     auto open = [&](const std::string& request) {
         auto peer = std::make_unique<HttpPeer>(server.httpPort());
@@ -219,7 +236,6 @@ TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst)
         return peer;
     };
     auto served = [&](HttpPeer& p) { return TurnUntil(server, [&] { return p.Closed(); }) && p.received().rfind("HTTP/1.0 200", 0) == 0; };
-    ASSERT_TRUE(served(*open(picture("paid", 724))));
     auto next = open(picture("next"));
     auto second = open(picture("second"));
     // Each step: the slots are the next picture's, the second one's and a third; a newcomer
@@ -262,23 +278,9 @@ TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst)
 // the port's queue for the next turn, when the ones before them are read and may give way in
 // turn, rather than be refused while picture askers hold the slots.
 TEST(DevServerHttpSlots, NewcomersPastTheSlotsGivenUpInATurnWaitForTheNext) {
-    PosixServer::Limits limits;
-    limits.maxHttpConnections = 3;
-    limits.pictureTimeShare = 0.0001;
-    limits.pictureWaitMs = 600000;
-    limits.httpSilentGraceMs = 600000;
-    Logged log;
-    PosixServer server(serverOptions(), log.fn(), limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
-    auto picture = [](const std::string& name, int side = 64) {
-        return "GET /pictures/newcomers-" + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) + " HTTP/1.0\r\n\r\n";
-    };
-    {
-        HttpPeer paid(server.httpPort());
-        paid.Send(picture("paid", 724));
-        ASSERT_TRUE(TurnUntil(server, [&] { return paid.Closed(); }));
-    }
+    PictureQueue q("newcomers-");
+    PosixServer& server = *q.server;
+    auto picture = [&](const std::string& name) { return q.Picture(name); };
     std::vector<std::unique_ptr<HttpPeer>> waiting;
     for (const char* name : {"next", "w2", "w3"}) {
         waiting.push_back(std::make_unique<HttpPeer>(server.httpPort()));
@@ -293,7 +295,7 @@ TEST(DevServerHttpSlots, NewcomersPastTheSlotsGivenUpInATurnWaitForTheNext) {
     honest.Send(kGatewayRequest);
     ASSERT_TRUE(TurnUntil(server, [&] { return honest.Closed(); }));
     EXPECT_EQ(honest.received().rfind("HTTP/1.0 200", 0), 0u) << honest.received();
-    EXPECT_EQ(log.count("http connection refused"), 0u);
+    EXPECT_EQ(q.log.count("http connection refused"), 0u);
     EXPECT_FALSE(waiting[0]->Closed()) << "the next picture's request keeps its slot";
 }
 

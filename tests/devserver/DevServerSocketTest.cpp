@@ -86,6 +86,19 @@ double cpuSeconds(pid_t pid) {
 
 const std::string kGatewayHead = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
 
+// What the HTTP port answers `request` with, up to its close (a deadline for the answer,
+// should another program hold the port).
+std::string AnswerTo(int port, const std::string& request) {
+    LoopbackClient c(port, 0, 0);
+    if (!c.SendRaw(std::vector<std::uint8_t>(request.begin(), request.end()))) return "";
+    timeval patience{60, 0};
+    setsockopt(c.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::string response;
+    char buf[4096];
+    for (ssize_t n; (n = recv(c.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
+    return response;
+}
+
 struct RunningServer {
     childprocess::Process process;
     fs::path log;
@@ -208,16 +221,7 @@ TEST_F(DevServerSockets, TheHttpPortFollowsTheGamePortUnlessGiven) {
         ASSERT_NE(s->game, 0) << Log(*s);
         EXPECT_NE(s->http, 0) << Log(*s);
         EXPECT_NE(s->http, s->game);
-        LoopbackClient page(s->http, 0, 0);
-        ASSERT_TRUE(page.connected());
-        const std::string get = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
-        page.SendRaw(std::vector<std::uint8_t>(get.begin(), get.end()));
-        // A deadline for the answer, should another program hold the port.
-        timeval patience{30, 0};
-        setsockopt(page.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        std::string response;
-        char buf[4096];
-        for (ssize_t n; (n = recv(page.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
+        const std::string response = AnswerTo(s->http, kGatewayHead);
         EXPECT_NE(response.find("127.0.0.1:" + std::to_string(s->game)), std::string::npos)
             << "the page names its own game port: " << response;
     }
@@ -597,17 +601,7 @@ TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
     for (auto& c : silent) ASSERT_TRUE(c->WaitClosed(60)) << "over the cap at once, the others after the time-out";
     EXPECT_TRUE(WaitForLog(s, "nothing sent or taken for 1000 ms; closed"));
 
-    // What the server answers `request` with, up to its close.
-    auto answer = [&](const std::string& request) {
-        LoopbackClient c(s.http, 0, 0);
-        EXPECT_TRUE(c.SendRaw(std::vector<std::uint8_t>(request.begin(), request.end())));
-        timeval patience{60, 0};
-        setsockopt(c.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        std::string response;
-        char buf[4096];
-        for (ssize_t n; (n = recv(c.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
-        return response;
-    };
+    auto answer = [&](const std::string& request) { return AnswerTo(s.http, request); };
     // Half a request head, then nothing: closed unanswered.
     EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n"), "");
     EXPECT_EQ(CountInLog(s, "nothing sent or taken for 1000 ms; closed"), 3);
@@ -1702,13 +1696,7 @@ TEST_F(DevServerSockets, ADescriptorLimitThatLeavesNoSlotStopsTheServerWithItsLi
     EXPECT_EQ(caps->http, 1);
     auto player = Connect(enough);
     EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(enough);
-    LoopbackClient page(enough.http, 0, 0);
-    ASSERT_TRUE(page.SendRaw(std::vector<std::uint8_t>(kGatewayHead.begin(), kGatewayHead.end())));
-    timeval patience{60, 0};
-    setsockopt(page.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    std::string response;
-    char buf[4096];
-    for (ssize_t n; (n = recv(page.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
+    const std::string response = AnswerTo(enough.http, kGatewayHead);
     EXPECT_EQ(response.rfind("HTTP/1.0 200", 0), 0u) << response.substr(0, 200);
 }
 
