@@ -198,9 +198,9 @@ TEST(DevServerHttpSlots, TheGatewayPageIsServedWhileFortySlowHeadsWait) {
 // ones unpaid for far longer than a test. Pictures are named after the test, since the server
 // keeps the last few made for all.
 struct PictureQueue {
-    explicit PictureQueue(std::string prefix) : prefix(std::move(prefix)) {
+    explicit PictureQueue(std::string prefix, int slots = 3) : prefix(std::move(prefix)) {
         PosixServer::Limits limits;
-        limits.maxHttpConnections = 3;
+        limits.maxHttpConnections = slots;
         limits.pictureTimeShare = 0.0001;
         limits.pictureWaitMs = 600000;
         limits.httpSilentGraceMs = 600000;
@@ -264,14 +264,35 @@ TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst)
         EXPECT_EQ(third->received(), "");
         kept.push_back(std::move(third));
     }
-    // The next picture's request and two silent newcomers in their grace: nobody gives way.
+    // The next picture's request and two silent newcomers in their grace: nobody gives way,
+    // and a newcomer waits in the port's queue until one of them asks for a picture.
     kept.push_back(open(""));
-    HttpPeer refused(server.httpPort());
-    EXPECT_TRUE(TurnUntil(server, [&] { return refused.Closed(); }));
-    EXPECT_EQ(refused.received(), "");
-    EXPECT_EQ(log.count("http connection refused: 3 http connections open"), 1u);
+    ASSERT_EQ(server.connectionCount(), 3u);
+    HttpPeer waits(server.httpPort());
+    waits.Send(kGatewayRequest);
+    for (int i = 0; i < 20; ++i) server.RunOnce(5);
+    EXPECT_FALSE(waits.Closed());
+    EXPECT_EQ(log.count("http connection refused"), 0u);
+    EXPECT_GT(server.WaitMs(), 0) << "asleep meanwhile";
+    kept.back()->Send(picture("late"));
+    EXPECT_TRUE(served(waits));
+    EXPECT_TRUE(kept.back()->Closed()) << "the silent one gave way once it asked for a picture";
     EXPECT_FALSE(next->Closed());
     EXPECT_EQ(next->received(), "");
+}
+
+// The one slot held by the request whose picture is made next, and nobody silent: a newcomer
+// is refused at once.
+TEST(DevServerHttpSlots, ANewcomerIsRefusedWhenNoSlotMayGoAndNoneIsInItsGrace) {
+    PictureQueue q("refused-", 1);
+    HttpPeer next(q.server->httpPort());
+    next.Send(q.Picture("next"));
+    for (int i = 0; i < 10; ++i) q.server->RunOnce(5);
+    HttpPeer refused(q.server->httpPort());
+    EXPECT_TRUE(TurnUntil(*q.server, [&] { return refused.Closed(); }));
+    EXPECT_EQ(refused.received(), "");
+    EXPECT_EQ(q.log.count("http connection refused: 1 http connections open"), 1u);
+    EXPECT_FALSE(next.Closed());
 }
 
 // More newcomers in one turn than slots to give: those past the last slot given up wait in
@@ -325,11 +346,23 @@ TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
 
 // Sixty-four clients ask for new pictures one after another, each again as soon as its last
 // request ended (answered, its slot given up or refused): twice as many as the HTTP slots,
-// from one address and from an address each. An honest asker's requests for the gateway page
-// and the news are all served, and the pictures still come.
+// from one address and from an address each, and with the pictures made faster than they go
+// out (not charged by their time, and a small write budget): the answers going out never take
+// every slot. An honest asker's requests for the gateway page and the news are all served,
+// and the pictures still come.
 TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNewPictures) {
-    for (const bool addressEach : {false, true}) {
-        SCOPED_TRACE(addressEach ? "an address each" : "one address");
+    const struct {
+        const char* what;
+        bool addressEach;
+        bool madeFast;
+    } cases[] = {
+        {"one address", false, false},
+        {"an address each", true, false},
+        {"pictures made faster than they go out", false, true},
+    };
+    for (const auto& c : cases) {
+        const bool addressEach = c.addressEach;
+        SCOPED_TRACE(c.what);
         if (addressEach && !secondLoopbackAddress()) {
             std::cout << "no second loopback address here: the askers share one\n";
             continue;
@@ -338,6 +371,10 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
         // however slow the machine.
         PosixServer::Limits limits;
         limits.httpSilentGraceMs = 600000;
+        if (c.madeFast) {
+            limits.pictureTimeShare = 0;
+            limits.httpWritePerTurn = limits.httpWriteAllPerTurn = 16u << 10;
+        }
         Logged log;
         PosixServer server(serverOptions(), log.fn(), limits);
         std::string error;
@@ -353,7 +390,7 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
         auto ask = [&](std::size_t i) {
             Asker& a = askers[i];
             a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
-            a.peer->Send("GET /pictures/flood-" + std::string(addressEach ? "each-" : "one-") + std::to_string(i) + "-" +
+            a.peer->Send("GET /pictures/flood-" + std::to_string(&c - cases) + "-" + std::to_string(i) + "-" +
                          std::to_string(a.asked++) +
                          ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
         };
@@ -384,7 +421,7 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
             }));
             if (honest.received().rfind("HTTP/1.0 200", 0) == 0) ++(page ? pages : news);
         }
-        std::cout << (addressEach ? "an address each" : "one address") << ": the gateway page served " << pages << " of "
+        std::cout << c.what << ": the gateway page served " << pages << " of "
                   << kTries << " times, the news " << news << " of " << kTries << "; " << pictures << " pictures whole\n";
         EXPECT_EQ(pages, kTries);
         EXPECT_EQ(news, kTries);
@@ -392,12 +429,12 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
     }
 }
 
-// A request being answered keeps its slot, and so does a silent connection in its grace: past
-// them a newcomer is refused as before.
-TEST(DevServerHttpSlots, AnswersAndFreshSilentConnectionsKeepTheirSlots) {
+// Silent connections keep their slots in their grace: a newcomer meanwhile waits in the port's
+// queue, asleep, and when the grace ends takes the oldest one's slot.
+TEST(DevServerHttpSlots, FreshSilentConnectionsKeepTheirSlotsForTheirGrace) {
     PosixServer::Limits limits;
     limits.maxHttpConnections = 2;
-    limits.httpSilentGraceMs = 60000;
+    limits.httpSilentGraceMs = 300;
     Logged log;
     PosixServer server(serverOptions(), log.fn(), limits);
     std::string error;
@@ -405,10 +442,15 @@ TEST(DevServerHttpSlots, AnswersAndFreshSilentConnectionsKeepTheirSlots) {
     HttpPeer a(server.httpPort()), b(server.httpPort());
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
     HttpPeer c(server.httpPort());
+    c.Send(kGatewayRequest);
+    server.RunOnce(0);
+    EXPECT_GT(server.WaitMs(), 0) << "asleep until the grace ends";
+    EXPECT_LE(server.WaitMs(), 300);
+    EXPECT_FALSE(c.Closed());
     ASSERT_TRUE(TurnUntil(server, [&] { return c.Closed(); }));
-    EXPECT_EQ(c.received(), "");
-    EXPECT_EQ(log.count("http connection refused: 2 http connections open"), 1u);
-    EXPECT_FALSE(a.Closed());
+    EXPECT_EQ(c.received().rfind("HTTP/1.0 200", 0), 0u) << c.received();
+    EXPECT_EQ(log.count("http connection refused"), 0u);
+    EXPECT_TRUE(a.Closed()) << "the oldest silent one gave way";
     EXPECT_FALSE(b.Closed());
 }
 

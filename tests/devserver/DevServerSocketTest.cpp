@@ -586,25 +586,26 @@ TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
     EXPECT_EQ(got.rfind("HTTP/1.0 200", 0), 0u);
 }
 
-// Silent HTTP connections count against their own small cap, never the players', and go
-// after the HTTP time-out, as does one that never finishes its request.
+// Silent HTTP connections count against their own small cap, never the players', and go:
+// those past the cap wait in the port's queue while the first are in their first second, then
+// come in as those go, and all go after the HTTP time-out (here as long as that second), as
+// does one that never finishes its request.
 TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
     const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", "4",
                                     "--max-http-connections", "2", "--http-timeout", "1"});
     ASSERT_NE(s.game, 0) << Log(s);
     std::vector<std::unique_ptr<LoopbackClient>> silent;
     for (int i = 0; i < 6; ++i) silent.push_back(std::make_unique<LoopbackClient>(s.http, 0, 0));
-    ASSERT_TRUE(WaitForLog(s, "refused"));
     auto player = Connect(s);
     EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
-    EXPECT_TRUE(WaitForLog(s, "http connection refused: 2 http connections open"));
-    for (auto& c : silent) ASSERT_TRUE(c->WaitClosed(60)) << "over the cap at once, the others after the time-out";
+    for (auto& c : silent) ASSERT_TRUE(c->WaitClosed(60)) << "each gave its slot up or timed out";
     EXPECT_TRUE(WaitForLog(s, "nothing sent or taken for 1000 ms; closed"));
 
     auto answer = [&](const std::string& request) { return AnswerTo(s.http, request); };
     // Half a request head, then nothing: closed unanswered.
+    const int idle = CountInLog(s, "nothing sent or taken for 1000 ms; closed");
     EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n"), "");
-    EXPECT_EQ(CountInLog(s, "nothing sent or taken for 1000 ms; closed"), 3);
+    EXPECT_EQ(CountInLog(s, "nothing sent or taken for 1000 ms; closed"), idle + 1);
     // The gateway page is served as before, and the player is still in.
     EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n\r\n").rfind("HTTP/1.0 200", 0), 0u);
     EXPECT_TRUE(player->RoundTrip("still here"));

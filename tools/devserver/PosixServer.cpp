@@ -333,7 +333,9 @@ int PosixServer::WaitMs() const {
         until(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
     };
     if (acceptPaused_) at(acceptPausedUntil_);
-    if (pictureWaits) at(picturesPaidUntil_);
+    if (HttpAcceptWaits(now)) at(*HttpGraceEnds(now));
+    // A picture waiting for answers to go out is woken by their sockets.
+    if (pictureWaits && now < picturesPaidUntil_) at(picturesPaidUntil_);
     if (owed) at(*owed);
     for (const auto& [id, s] : sockets_) {
         // An answer its peer takes nothing of.
@@ -366,8 +368,8 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     std::vector<pollfd> fds;
     std::vector<int> ids;
     // While accepting is paused the listening sockets sit out: they stay ready, and poll
-    // would return at once every time.
-    fds.push_back({acceptPaused_ ? -1 : httpFd_, POLLIN, 0});
+    // would return at once every time. So does the HTTP port's while its newcomers wait.
+    fds.push_back({acceptPaused_ || HttpAcceptWaits(now) ? -1 : httpFd_, POLLIN, 0});
     for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
     const std::size_t listening = fds.size();
     for (const auto& [id, s] : sockets_) {
@@ -496,8 +498,15 @@ void PosixServer::Serve() {
 }
 
 bool PosixServer::PictureWaits(const Socket& s, Clock::time_point now) const {
-    return now < picturesPaidUntil_ && s.http && AsksNewPicture(s);
+    return s.http && AsksNewPicture(s) && (now < picturesPaidUntil_ || AnswersInFlight() >= MostAnswersInFlight());
 }
+
+int PosixServer::AnswersInFlight() const {
+    return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(),
+                                          [](const auto& p) { return p.second.http && p.second.closing && p.second.unsent > 0; }));
+}
+
+int PosixServer::MostAnswersInFlight() const { return std::max(1, limits_.maxHttpConnections / 2); }
 
 void PosixServer::AnswerHttp() {
     int answered = 0;
@@ -673,10 +682,23 @@ std::optional<std::pair<int, std::string>> PosixServer::GameSlotToGive() const {
     return std::nullopt;
 }
 
-bool PosixServer::AcceptedThisTurn(bool http) const {
-    return std::any_of(sockets_.begin(), sockets_.end(), [&](const auto& p) {
-        return p.second.http == http && !p.second.closing && p.second.acceptedTurn == turn_;
-    });
+bool PosixServer::AcceptedThisTurn() const {
+    return std::any_of(sockets_.begin(), sockets_.end(),
+                       [&](const auto& p) { return !p.second.http && !p.second.closing && p.second.acceptedTurn == turn_; });
+}
+
+std::optional<PosixServer::Clock::time_point> PosixServer::HttpGraceEnds(Clock::time_point now) const {
+    std::optional<Clock::time_point> first;
+    for (const auto& [id, s] : sockets_) {
+        if (!s.http || s.closing || s.firstByte || s.answerDue) continue;
+        const auto ends = s.opened + std::chrono::milliseconds(limits_.httpSilentGraceMs);
+        if (ends > now) first = std::min(first.value_or(ends), ends);
+    }
+    return first;
+}
+
+bool PosixServer::HttpAcceptWaits(Clock::time_point now) const {
+    return OpenCount(true) >= limits_.maxHttpConnections && HttpGraceEnds(now) && !HttpSlotToGive("");
 }
 
 void PosixServer::DropSilentLogins() {
@@ -704,10 +726,12 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         // turn has read yet: the rest wait in the port's queue for the next turn, when those
         // are read and the silent among them give their slots up in order. Refused now, a
         // login among them would be turned away while silent connections hold the slots.
-        if (!http && OpenCount(false) >= limits_.maxConnections && !GameSlotToGive() && AcceptedThisTurn(false)) return;
-        // So with the HTTP slots: an honest request among the rest would be refused while
-        // those newcomers, once read, may well be picture askers whose slots go first.
-        if (http && OpenCount(true) >= limits_.maxHttpConnections && !HttpSlotToGive("") && AcceptedThisTurn(true)) return;
+        if (!http && OpenCount(false) >= limits_.maxConnections && !GameSlotToGive() && AcceptedThisTurn()) return;
+        // So with the HTTP slots while a silent newcomer holds one in its grace: once read (a
+        // picture asker, say) or past its grace, it may give its slot up. Refused now, an
+        // honest request among the rest would be turned away, and each asker refused would
+        // be back at once, ahead of it.
+        if (http && HttpAcceptWaits(Clock::now())) return;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);

@@ -64,9 +64,13 @@
 //   from one address or many, never keep an honest request for the gateway page out, and the
 //   pictures still come in their order. A request being answered keeps its slot, as does the
 //   one whose picture is made next, and a silent one for its first Limits::httpSilentGraceMs.
-//   When no slot may be given up but some went to newcomers accepted in this turn, the rest
-//   wait in the port's queue for the next turn, when those newcomers' requests are read;
-// - a request waits for its new picture at most Limits::pictureWaitMs, then is answered that
+//   When no slot may be given up but a silent one in its grace holds one, newcomers wait in
+//   the port's queue (in their order) until it is read or its grace ends, rather than be
+//   refused: else the picture askers refused would be back at once, ahead of an honest
+//   request refused with them. With none in its grace, a newcomer is refused;
+// - a new picture is made only while fewer than half the HTTP slots hold answers still going
+//   out, so the slots held by answers, which are not given up, never leave a newcomer none;
+//   a request waits for its new picture at most Limits::pictureWaitMs, then is answered that
 //   the server is busy (503);
 // - at most Limits::httpAnswersPerTurn HTTP answers are made in a turn (the oldest request
 //   first); an answer that makes a new picture (milliseconds of work for a large one, which no
@@ -305,8 +309,14 @@ private:
     // The connection MakeRoomForGame would take the slot of, and why; nothing when none may
     // give it up.
     std::optional<std::pair<int, std::string>> GameSlotToGive() const;
-    // A connection of that kind accepted in this turn is open: no turn has read it yet.
-    bool AcceptedThisTurn(bool http) const;
+    // A game connection accepted in this turn is open: no turn has read it yet.
+    bool AcceptedThisTurn() const;
+    // When the first silent HTTP connection still in its grace (Limits::httpSilentGraceMs)
+    // comes out of it; nothing when none is.
+    std::optional<Clock::time_point> HttpGraceEnds(Clock::time_point now) const;
+    // The HTTP slots are all taken and none may be given up, but a silent newcomer in its
+    // grace holds one: newcomers wait in the port's queue until it is read or its grace ends.
+    bool HttpAcceptWaits(Clock::time_point now) const;
     // The refusal of a full server, written to a game connection about to be closed.
     void TellFull(int fd, std::size_t lobby);
     void ReadFrom(int id);
@@ -324,8 +334,14 @@ private:
     void DropIdleHttp();
     // The oldest HTTP requests waiting, as many as a turn answers.
     void AnswerHttp();
-    // That connection's request would make a new picture, and the last ones are not paid for.
+    // That connection's request would make a new picture, and the last ones are not paid for,
+    // or half the HTTP slots hold answers still going out (MostAnswersInFlight).
     bool PictureWaits(const Socket& s, Clock::time_point now) const;
+    // HTTP answers made and not yet written whole, and how many may be before a new picture
+    // waits: pictures made faster than their askers take them would hold every slot, none of
+    // them to be given up, while the askers are still reading.
+    int AnswersInFlight() const;
+    int MostAnswersInFlight() const;
     // That connection's whole request asks for a new picture.
     static bool AsksNewPicture(const Socket& s);
     // Connections open now, HTTP or game.
